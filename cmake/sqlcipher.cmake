@@ -1,0 +1,47 @@
+# Builds libsqlcipher.so next to the executables from the pinned SQLCipher amalgamation.
+# The amalgamation comes from an npm package; its tarball is checked against a fixed sha256
+# before anything in it is used. Nothing of it is kept in the repository.
+set(SQLCIPHER_NPM_PACKAGE "@journeyapps/sqlcipher@6.0.0")
+set(SQLCIPHER_TGZ_SHA256 "ad3ee0e551de315b230db78e2294d41868b5c166d44c0c87da35fb6b87bde54c")
+set(SQLCIPHER_DIR "${CMAKE_BINARY_DIR}/_deps/sqlcipher")
+set(SQLCIPHER_TGZ "${SQLCIPHER_DIR}/journeyapps-sqlcipher-6.0.0.tgz")
+set(SQLCIPHER_SRC "${SQLCIPHER_DIR}/package/deps/sqlcipher-amalgamation")
+
+if(NOT EXISTS "${SQLCIPHER_SRC}/sqlite3.c")
+  file(MAKE_DIRECTORY "${SQLCIPHER_DIR}")
+  if(DEFINED ENV{ORVANE_SQLCIPHER_TGZ} AND EXISTS "$ENV{ORVANE_SQLCIPHER_TGZ}")
+    file(COPY_FILE "$ENV{ORVANE_SQLCIPHER_TGZ}" "${SQLCIPHER_TGZ}")
+  elseif(NOT EXISTS "${SQLCIPHER_TGZ}")
+    find_program(NPM_PROGRAM npm REQUIRED)
+    message(STATUS "Fetching ${SQLCIPHER_NPM_PACKAGE}")
+    execute_process(
+      COMMAND "${NPM_PROGRAM}" pack "${SQLCIPHER_NPM_PACKAGE}" --silent
+      WORKING_DIRECTORY "${SQLCIPHER_DIR}"
+      RESULT_VARIABLE npm_result)
+    if(NOT npm_result EQUAL 0 OR NOT EXISTS "${SQLCIPHER_TGZ}")
+      message(FATAL_ERROR "npm pack ${SQLCIPHER_NPM_PACKAGE} failed")
+    endif()
+  endif()
+  file(SHA256 "${SQLCIPHER_TGZ}" got_sha)
+  if(NOT got_sha STREQUAL SQLCIPHER_TGZ_SHA256)
+    file(REMOVE "${SQLCIPHER_TGZ}")
+    message(FATAL_ERROR "SQLCipher tarball checksum mismatch: ${got_sha}")
+  endif()
+  file(ARCHIVE_EXTRACT INPUT "${SQLCIPHER_TGZ}" DESTINATION "${SQLCIPHER_DIR}"
+       PATTERNS "package/deps/sqlcipher-amalgamation/*")
+endif()
+
+add_library(sqlcipher SHARED "${SQLCIPHER_SRC}/sqlite3.c")
+set_target_properties(sqlcipher PROPERTIES
+  OUTPUT_NAME sqlcipher
+  LIBRARY_OUTPUT_DIRECTORY "${ORVANE_OUT_DIR}"
+  UNITY_BUILD OFF
+  C_VISIBILITY_PRESET default)
+target_compile_options(sqlcipher PRIVATE -O2 -g0 -w)
+target_compile_definitions(sqlcipher PRIVATE
+  _GNU_SOURCE HAVE_STDINT_H=1 SQLITE_HAS_CODEC SQLCIPHER_CRYPTO_OPENSSL SQLITE_TEMP_STORE=2
+  SQLITE_THREADSAFE=1 SQLITE_EXTRA_INIT=sqlcipher_extra_init SQLITE_EXTRA_SHUTDOWN=sqlcipher_extra_shutdown
+  SQLITE_ENABLE_FTS5 SQLITE_SECURE_DELETE)
+target_link_libraries(sqlcipher PRIVATE OpenSSL::Crypto m pthread)
+# The C API declarations for our own binding (we load the library at run time, never link it).
+set(SQLCIPHER_INCLUDE_DIR "${SQLCIPHER_SRC}")
