@@ -1,0 +1,1 @@
+#include "cubit/cubit.h"

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+
+#include <utility>
+#include <variant>
+
+// The signal half of a state holder (moc cannot handle templates).
+class CubitBase : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    bool isClosed() const { return m_closed; }
+    // After close() nothing is published any more; screens that went away never hear late states.
+    void close() { m_closed = true; }
+
+signals:
+    void changed();
+
+protected:
+    bool m_closed = false;
+};
+
+// A state holder: publishes immutable states (usually a std::variant of small structs) to the
+// screens that listen to `changed`. Publishing after close() is ignored; an equal state is not
+// published again unless the state holder asks for it.
+template <typename State>
+class Cubit : public CubitBase {
+public:
+    explicit Cubit(State initial, QObject* parent = nullptr)
+        : CubitBase(parent)
+        , m_state(std::move(initial))
+    {
+    }
+
+    const State& state() const { return m_state; }
+
+protected:
+    // Publishes `next`. Returns false when nothing was published (closed, or equal and suppressed).
+    bool emitState(State next, bool suppressEqual = false)
+    {
+        if (m_closed)
+            return false;
+        if constexpr (requires(const State& a, const State& b) { a == b; }) {
+            if (suppressEqual && next == m_state)
+                return false;
+        }
+        m_state = std::move(next);
+        emit changed();
+        return true;
+    }
+
+private:
+    State m_state;
+};

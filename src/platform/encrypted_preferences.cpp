@@ -1,0 +1,206 @@
+#include "platform/encrypted_preferences.h"
+
+#include "platform/app_paths.h"
+#include "platform/credential_store.h"
+#include "platform/env_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+#include <sodium.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+const QString kKeyName = QStringLiteral("orvane_preferences_key");
+constexpr int kStoreKeyLength = 16;
+
+std::unique_ptr<EncryptedPreferences>& current()
+{
+    static std::unique_ptr<EncryptedPreferences> store;
+    return store;
+}
+
+QString randomStoreKey()
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!@#$%^&*-_=+";
+    QString key;
+    for (int i = 0; i < kStoreKeyLength; ++i)
+        key += QLatin1Char(alphabet[randombytes_uniform(sizeof(alphabet) - 1)]);
+    return key;
+}
+
+QString storeKey()
+{
+    if (auto fromEnv = EnvFile::value(QStringLiteral("PREFERENCES_KEY")); fromEnv && !fromEnv->isEmpty())
+        return *fromEnv;
+    if (auto stored = CredentialStore::read(kKeyName); stored && !stored->isEmpty())
+        return *stored;
+    const QString made = randomStoreKey();
+    if (!CredentialStore::write(kKeyName, made))
+        throw std::runtime_error("cannot keep the preference-store key in the credential store");
+    return made;
+}
+
+QByteArray deriveKey(const QString& storeKeyText)
+{
+    const QByteArray text = storeKeyText.toUtf8();
+    QByteArray key(crypto_secretbox_KEYBYTES, 0);
+    crypto_generichash(reinterpret_cast<unsigned char*>(key.data()), key.size(),
+                       reinterpret_cast<const unsigned char*>(text.constData()), text.size(), nullptr, 0);
+    return key;
+}
+
+} // namespace
+
+EncryptedPreferences::EncryptedPreferences(QString path, QByteArray key, QJsonObject values)
+    : m_path(std::move(path))
+    , m_key(std::move(key))
+    , m_values(std::move(values))
+{
+}
+
+EncryptedPreferences& EncryptedPreferences::init()
+{
+    if (current())
+        return *current();
+    if (sodium_init() < 0)
+        throw std::runtime_error("libsodium could not be initialised");
+    const QString dir = AppPaths::applicationSupportDir();
+    if (dir.isEmpty() || !QDir().mkpath(dir))
+        throw std::runtime_error("no application-support folder for the preference store");
+    const QString path = dir + QStringLiteral("/preferences.enc");
+    const QByteArray key = deriveKey(storeKey());
+
+    QJsonObject values;
+    QFile f(path);
+    if (f.exists()) {
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error("the preference store cannot be read");
+        const QByteArray sealed = f.readAll();
+        if (sealed.size() < int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES))
+            throw std::runtime_error("the preference store is damaged");
+        QByteArray plain(sealed.size() - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, 0);
+        const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.constData());
+        const auto* cipher = nonce + crypto_secretbox_NONCEBYTES;
+        if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), cipher,
+                                       sealed.size() - crypto_secretbox_NONCEBYTES, nonce,
+                                       reinterpret_cast<const unsigned char*>(key.constData()))
+            != 0)
+            throw std::runtime_error("the preference store cannot be opened with its key");
+        values = QJsonDocument::fromJson(plain).object();
+    }
+    current().reset(new EncryptedPreferences(path, key, values));
+    return *current();
+}
+
+EncryptedPreferences& EncryptedPreferences::instance()
+{
+    if (!current())
+        throw std::runtime_error("the preference store is not ready yet");
+    return *current();
+}
+
+bool EncryptedPreferences::isInitialised()
+{
+    return current() != nullptr;
+}
+
+void EncryptedPreferences::resetForTests()
+{
+    current().reset();
+}
+
+std::optional<QString> EncryptedPreferences::getString(const QString& key) const
+{
+    const auto v = m_values.value(key);
+    if (!v.isString())
+        return std::nullopt;
+    return v.toString();
+}
+
+std::optional<bool> EncryptedPreferences::getBool(const QString& key) const
+{
+    const auto v = m_values.value(key);
+    if (!v.isBool())
+        return std::nullopt;
+    return v.toBool();
+}
+
+std::optional<qint64> EncryptedPreferences::getInt(const QString& key) const
+{
+    const auto v = m_values.value(key);
+    if (!v.isDouble())
+        return std::nullopt;
+    return v.toInteger();
+}
+
+std::optional<double> EncryptedPreferences::getDouble(const QString& key) const
+{
+    const auto v = m_values.value(key);
+    if (!v.isDouble())
+        return std::nullopt;
+    return v.toDouble();
+}
+
+bool EncryptedPreferences::containsKey(const QString& key) const
+{
+    return m_values.contains(key);
+}
+
+void EncryptedPreferences::setString(const QString& key, const QString& value)
+{
+    m_values.insert(key, value);
+    persist();
+}
+
+void EncryptedPreferences::setBool(const QString& key, bool value)
+{
+    m_values.insert(key, value);
+    persist();
+}
+
+void EncryptedPreferences::setInt(const QString& key, qint64 value)
+{
+    m_values.insert(key, value);
+    persist();
+}
+
+void EncryptedPreferences::setDouble(const QString& key, double value)
+{
+    m_values.insert(key, value);
+    persist();
+}
+
+void EncryptedPreferences::remove(const QString& key)
+{
+    m_values.remove(key);
+    persist();
+}
+
+void EncryptedPreferences::clear()
+{
+    m_values = QJsonObject{};
+    persist();
+}
+
+void EncryptedPreferences::persist()
+{
+    const QByteArray plain = QJsonDocument(m_values).toJson(QJsonDocument::Compact);
+    QByteArray sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(), 0);
+    auto* nonce = reinterpret_cast<unsigned char*>(sealed.data());
+    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(plain.constData()),
+                          plain.size(), nonce, reinterpret_cast<const unsigned char*>(m_key.constData()));
+    QSaveFile f(m_path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw std::runtime_error("the preference store cannot be written");
+    f.write(sealed);
+    if (!f.commit())
+        throw std::runtime_error("the preference store cannot be written");
+    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}

@@ -1,0 +1,23 @@
+#include "service_locator.h"
+
+ServiceLocator& ServiceLocator::instance()
+{
+    static ServiceLocator locator;
+    return locator;
+}
+
+QCoro::Task<void> ServiceLocator::allReady()
+{
+    // Tasks are started eagerly at registration; awaiting a finished task returns at once and
+    // rethrows its failure.
+    auto pending = std::move(m_pending);
+    m_pending.clear();
+    for (auto& task : pending)
+        co_await task;
+}
+
+void ServiceLocator::resetForTests()
+{
+    m_entries.clear();
+    m_pending.clear();
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+// Raised when a type is looked up that was never registered, or an asynchronous singleton
+// before it is ready.
+class ServiceLocatorError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The process-wide registry of services, repositories and state holders, looked up by type.
+// Three kinds: lazy singletons (built on first lookup, then shared for the life of the process),
+// factories (a new object, owned by the caller, on every lookup) and asynchronous singletons
+// (built by a coroutine started at registration; usable once allReady() has completed).
+// Everything runs on the UI thread; there is no locking.
+class ServiceLocator {
+public:
+    static ServiceLocator& instance();
+
+    template <typename T>
+    void registerLazySingleton(std::function<std::shared_ptr<T>()> make)
+    {
+        Entry e;
+        e.kind = Kind::LazySingleton;
+        e.make = [make]() -> std::any { return std::shared_ptr<T>(make()); };
+        add<T>(std::move(e));
+    }
+
+    template <typename T>
+    void registerFactory(std::function<std::unique_ptr<T>()> make)
+    {
+        Entry e;
+        e.kind = Kind::Factory;
+        e.factory = std::any(std::function<std::unique_ptr<T>()>(make));
+        add<T>(std::move(e));
+    }
+
+    // Starts the coroutine now; the object is usable after allReady().
+    template <typename T>
+    void registerSingletonAsync(std::function<QCoro::Task<std::shared_ptr<T>>()> make)
+    {
+        Entry e;
+        e.kind = Kind::AsyncSingleton;
+        add<T>(std::move(e));
+        auto key = std::type_index(typeid(T));
+        m_pending.push_back(startAsync<T>(key, std::move(make)));
+    }
+
+    // The shared object of a lazy or asynchronous singleton. Throws ServiceLocatorError when the
+    // type is not registered, is a factory, or is an asynchronous singleton not ready yet.
+    template <typename T>
+    std::shared_ptr<T> get()
+    {
+        Entry& e = entry<T>();
+        if (e.kind == Kind::Factory)
+            throw ServiceLocatorError(std::string("ServiceLocator: ") + typeid(T).name() + " is a factory; use create()");
+        if (e.kind == Kind::AsyncSingleton && !e.instance.has_value())
+            throw ServiceLocatorError(std::string("ServiceLocator: ") + typeid(T).name()
+                                      + " is not ready yet; wait for allReady() before looking it up");
+        if (!e.instance.has_value())
+            e.instance = e.make();
+        return std::any_cast<std::shared_ptr<T>>(e.instance);
+    }
+
+    // A new object of a factory registration, owned by the caller.
+    template <typename T>
+    std::unique_ptr<T> create()
+    {
+        Entry& e = entry<T>();
+        if (e.kind != Kind::Factory)
+            throw ServiceLocatorError(std::string("ServiceLocator: ") + typeid(T).name() + " is not a factory; use get()");
+        return std::any_cast<std::function<std::unique_ptr<T>()>&>(e.factory)();
+    }
+
+    template <typename T>
+    bool isRegistered() const
+    {
+        return m_entries.count(std::type_index(typeid(T))) > 0;
+    }
+
+    template <typename T>
+    bool isReady() const
+    {
+        auto it = m_entries.find(std::type_index(typeid(T)));
+        return it != m_entries.end() && (it->second.kind != Kind::AsyncSingleton || it->second.instance.has_value());
+    }
+
+    // Completes when every asynchronous singleton registered so far is ready; rethrows the first
+    // failure of their constructors.
+    QCoro::Task<void> allReady();
+
+    // Drops every registration (tests only; the program never resets the registry).
+    void resetForTests();
+
+private:
+    enum class Kind { LazySingleton, Factory, AsyncSingleton };
+    struct Entry {
+        Kind kind = Kind::LazySingleton;
+        std::function<std::any()> make;
+        std::any factory;
+        std::any instance;
+    };
+
+    template <typename T>
+    void add(Entry e)
+    {
+        auto key = std::type_index(typeid(T));
+        if (m_entries.count(key))
+            throw ServiceLocatorError(std::string("ServiceLocator: ") + typeid(T).name() + " is already registered");
+        m_entries.emplace(key, std::move(e));
+    }
+
+    template <typename T>
+    Entry& entry()
+    {
+        auto it = m_entries.find(std::type_index(typeid(T)));
+        if (it == m_entries.end())
+            throw ServiceLocatorError(std::string("ServiceLocator: ") + typeid(T).name() + " is not registered");
+        return it->second;
+    }
+
+    template <typename T>
+    QCoro::Task<void> startAsync(std::type_index key, std::function<QCoro::Task<std::shared_ptr<T>>()> make)
+    {
+        std::shared_ptr<T> made = co_await make();
+        auto it = m_entries.find(key);
+        if (it != m_entries.end())
+            it->second.instance = made;
+    }
+
+    std::unordered_map<std::type_index, Entry> m_entries;
+    std::vector<QCoro::Task<void>> m_pending;
+};
+
+// The registry, as the rest of the program spells it.
+inline ServiceLocator& getIt()
+{
+    return ServiceLocator::instance();
+}
+
+// Makes every registration of the program, once, at start-up.
+void setupLocator();
