@@ -1,0 +1,113 @@
+#include "services/database_error_state_service.h"
+
+#include "utils/logger/logger.h"
+
+namespace {
+
+struct State {
+    std::optional<DatabaseError> error;
+    bool shown = false;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+} // namespace
+
+QString toString(DatabaseErrorType type)
+{
+    switch (type) {
+    case DatabaseErrorType::critical:
+        return QStringLiteral("DatabaseErrorType.critical");
+    case DatabaseErrorType::encryptionFailure:
+        return QStringLiteral("DatabaseErrorType.encryptionFailure");
+    case DatabaseErrorType::corruption:
+        return QStringLiteral("DatabaseErrorType.corruption");
+    }
+    return {};
+}
+
+QString DatabaseError::toString() const
+{
+    return QStringLiteral("DatabaseError(type: ") + ::toString(type) + QStringLiteral(", message: ") + message
+        + QStringLiteral(", timestamp: ") + timestamp.toString(Qt::ISODateWithMs) + QStringLiteral(")");
+}
+
+void DatabaseErrorStateService::storeEncryptionFailure(const QString& detail)
+{
+    storeCriticalError(QStringLiteral("Database encryption could not be initialized:\n\n") + detail
+                           + QStringLiteral("\n\nThis may indicate:"
+                                            "\n• SQLCipher library is missing or corrupted"
+                                            "\n• Database file is corrupted"
+                                            "\n• Insufficient system permissions"
+                                            "\n• Security software interference"),
+                       DatabaseErrorType::encryptionFailure);
+}
+
+void DatabaseErrorStateService::storeDatabaseCorruption(const QString& detail)
+{
+    storeCriticalError(QStringLiteral("Database file appears to be corrupted or inaccessible:\n\n") + detail
+                           + QStringLiteral("\n\nThis may indicate:"
+                                            "\n• File system corruption"
+                                            "\n• Unauthorized file modification"
+                                            "\n• Insufficient disk space"
+                                            "\n• Security software blocking access"),
+                       DatabaseErrorType::corruption);
+}
+
+void DatabaseErrorStateService::storeCriticalDatabaseError(const QString& detail)
+{
+    storeCriticalError(QStringLiteral("A critical security error occurred while initializing the database:\n\n") + detail
+                           + QStringLiteral("\n\nThe application cannot continue safely. Please contact support or restart the application."),
+                       DatabaseErrorType::critical);
+}
+
+void DatabaseErrorStateService::storeCriticalError(const QString& message, DatabaseErrorType type)
+{
+    state().error = DatabaseError{message, type, QDateTime::currentDateTime()};
+    state().shown = false;
+    loggerDavuveZaz().error(QStringLiteral("Database error stored for later display: ") + ::toString(type)
+                            + QStringLiteral(" - ") + message);
+}
+
+bool DatabaseErrorStateService::hasError()
+{
+    return state().error.has_value();
+}
+
+std::optional<DatabaseError> DatabaseErrorStateService::error()
+{
+    return state().error;
+}
+
+bool DatabaseErrorStateService::wasShown()
+{
+    return state().shown;
+}
+
+void DatabaseErrorStateService::markErrorAsShown()
+{
+    state().shown = true;
+    loggerDavuveZaz().info(QStringLiteral("Database error dialog has been shown to user"));
+}
+
+QString DatabaseErrorStateService::titleFor(DatabaseErrorType type)
+{
+    switch (type) {
+    case DatabaseErrorType::critical:
+        return QStringLiteral("Database Security Exception");
+    case DatabaseErrorType::encryptionFailure:
+        return QStringLiteral("Database Encryption Failure");
+    case DatabaseErrorType::corruption:
+        return QStringLiteral("Database Corruption Detected");
+    }
+    return {};
+}
+
+void DatabaseErrorStateService::resetForTests()
+{
+    state() = State{};
+}
