@@ -1,12 +1,13 @@
+#include "app/my_app.h"
+
 #include <QApplication>
 #include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Orvane Pro"));
-    window.resize(1280, 800);
-    window.show();
+    MyApp myApp;
+    myApp.window()->setWindowTitle(QStringLiteral("Orvane Pro"));
+    myApp.start();
     return app.exec();
 }
