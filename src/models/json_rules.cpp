@@ -1,0 +1,333 @@
+#include "models/json_rules.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QUuid>
+
+#include <cmath>
+
+JsonReadError::JsonReadError(Kind kind, const std::string& key, const std::string& what)
+    : std::runtime_error(what), m_kind(kind), m_key(key)
+{
+}
+
+namespace json_rules {
+namespace {
+
+[[noreturn]] void typeError(const char* key, const char* expected, const OrderedJson& value)
+{
+    throw JsonReadError(JsonReadError::Kind::Type, key,
+                        std::string("JSON key '") + key + "' holds " + value.type_name() + ", expected " +
+                            expected);
+}
+
+[[noreturn]] void missing(const char* key)
+{
+    throw JsonReadError(JsonReadError::Kind::Missing, key, std::string("JSON key '") + key + "' is missing");
+}
+
+const OrderedJson* present(const OrderedJson& obj, const char* key)
+{
+    if (!obj.is_object())
+        throw JsonReadError(JsonReadError::Kind::Type, key,
+                            std::string("expected a JSON object, got ") + obj.type_name());
+    auto it = obj.find(key);
+    if (it == obj.end() || it->is_null()) return nullptr;
+    return &*it;
+}
+
+QString toQString(const std::string& s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QString textForm(const OrderedJson& v)
+{
+    if (v.is_string()) return toQString(v.get<std::string>());
+    return toQString(v.dump());
+}
+
+std::optional<double> parseDecimal(const QString& text)
+{
+    bool ok = false;
+    const double d = text.trimmed().toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return d;
+}
+
+QDateTime strictParse(const char* key, const QString& text)
+{
+    auto parsed = parseIsoDateTime(text);
+    if (!parsed)
+        throw JsonReadError(JsonReadError::Kind::Format, key,
+                            std::string("JSON key '") + key + "' is not an ISO-8601 date-time: '" +
+                                text.toStdString() + "'");
+    return *parsed;
+}
+
+}  // namespace
+
+bool isAbsent(const OrderedJson& obj, const char* key)
+{
+    return present(obj, key) == nullptr;
+}
+
+QString text(const OrderedJson& obj, const char* key, const QString& fallback)
+{
+    auto v = optText(obj, key);
+    return v ? *v : fallback;
+}
+
+std::optional<QString> optText(const OrderedJson& obj, const char* key)
+{
+    const OrderedJson* v = present(obj, key);
+    if (!v) return std::nullopt;
+    if (!v->is_string()) typeError(key, "a string", *v);
+    return toQString(v->get<std::string>());
+}
+
+QString requiredText(const OrderedJson& obj, const char* key)
+{
+    auto v = optText(obj, key);
+    if (!v) missing(key);
+    return *v;
+}
+
+QString anyText(const OrderedJson& obj, const char* key, const QString& fallback)
+{
+    auto v = optAnyText(obj, key);
+    return v ? *v : fallback;
+}
+
+std::optional<QString> optAnyText(const OrderedJson& obj, const char* key)
+{
+    const OrderedJson* v = present(obj, key);
+    if (!v) return std::nullopt;
+    return textForm(*v);
+}
+
+qint64 integer(const OrderedJson& obj, const char* key, qint64 fallback)
+{
+    auto v = optInteger(obj, key);
+    return v ? *v : fallback;
+}
+
+std::optional<qint64> optInteger(const OrderedJson& obj, const char* key)
+{
+    const OrderedJson* v = present(obj, key);
+    if (!v) return std::nullopt;
+    if (!v->is_number_integer()) typeError(key, "an integer", *v);
+    return v->get<qint64>();
+}
+
+qint64 requiredInteger(const OrderedJson& obj, const char* key)
+{
+    auto v = optInteger(obj, key);
+    if (!v) missing(key);
+    return *v;
+}
+
+qint64 truncatedInteger(const OrderedJson& obj, const char* key, qint64 fallback)
+{
+    const OrderedJson* v = present(obj, key);
+    if (!v) return fallback;
+    if (v->is_number_integer()) return v->get<qint64>();
+    if (v->is_number_float()) {
+        const double d = v->get<double>();
+        if (!std::isfinite(d)) typeError(key, "a finite number", *v);
+        return static_cast<qint64>(std::trunc(d));
+    }
+    typeError(key, "a number", *v);
+}
+
+double real(const OrderedJson& obj, const char* key, double fallback)
+{
+    auto v = optReal(obj, key);
+    return v ? *v : fallback;
+}
+
+std::optional<double> optReal(const OrderedJson& obj, const char* key)
+{
+    const OrderedJson* v = present(obj, key);
+    if (!v) return std::nullopt;
+    if (!v->is_number()) typeError(key, "a number", *v);
+    return v->get<double>();
+}
+
+double requiredReal(const OrderedJson& obj, const char* key)
+{
+    auto v = optReal(obj, key);
+    if (!v) missing(key);
+    return *v;
+}
+
+std::optional<double> optNumericTextReal(const OrderedJson& obj, const char* key)
+{
+    const OrderedJson* v = present(obj, key);
+    if (!v) return std::nullopt;
+    if (v->is_number()) return v->get<double>();
+    if (v->is_string()) {
+        auto d = parseDecimal(toQString(v->get<std::string>()));
+        if (d) return d;
+    }
+    typeError(key, "a number or a text holding a decimal number", *v);
+}
+
+std::optional<double> lenientReal(const OrderedJson& obj, const char* key)
+{
+    const OrderedJson* v = present(obj, key);
+    if (!v) return std::nullopt;
+    if (v->is_number()) return v->get<double>();
+    return parseDecimal(textForm(*v));
+}
+
+double amount(const OrderedJson& obj, const char* key)
+{
+    return lenientReal(obj, key).value_or(0.0);
+}
+
+bool boolean(const OrderedJson& obj, const char* key, bool fallback)
+{
+    const OrderedJson* v = present(obj, key);
+    if (!v) return fallback;
+    if (!v->is_boolean()) typeError(key, "a boolean", *v);
+    return v->get<bool>();
+}
+
+bool flag(const OrderedJson& obj, const char* key)
+{
+    const OrderedJson* v = present(obj, key);
+    if (!v) return false;
+    if (v->is_boolean()) return v->get<bool>();
+    if (v->is_number()) return v->get<double>() == 1.0;
+    return false;
+}
+
+bool conflictFlag(const OrderedJson& obj)
+{
+    if (flag(obj, "has_conflict")) return true;
+    const OrderedJson* camel = present(obj, "hasConflict");
+    return camel && camel->is_boolean() && camel->get<bool>();
+}
+
+std::optional<QDateTime> parseIsoDateTime(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(^([+-]?\d{4,6})-(\d{2})-(\d{2}))"
+        R"((?:[T ](\d{2})(?::?(\d{2})(?::?(\d{2})(?:[.,](\d+))?)?)?)"
+        R"( ?(Z|z|[+-]\d{2}(?::?\d{2})?)?)?$)"));
+    const auto m = pattern.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!date.isValid()) return std::nullopt;
+    int ms = 0;
+    if (m.hasCaptured(7)) ms = (m.captured(7) + QStringLiteral("00")).left(3).toInt();
+    const QTime time(m.hasCaptured(4) ? m.captured(4).toInt() : 0, m.hasCaptured(5) ? m.captured(5).toInt() : 0,
+                     m.hasCaptured(6) ? m.captured(6).toInt() : 0, ms);
+    if (!time.isValid()) return std::nullopt;
+    if (!m.hasCaptured(8)) return QDateTime(date, time, Qt::LocalTime);
+    const QString zone = m.captured(8);
+    QDateTime utc(date, time, Qt::UTC);
+    if (zone.compare(QStringLiteral("Z"), Qt::CaseInsensitive) == 0) return utc;
+    QString digits = zone.mid(1);
+    digits.remove(QLatin1Char(':'));
+    const int hours = digits.left(2).toInt();
+    const int minutes = digits.size() > 2 ? digits.mid(2, 2).toInt() : 0;
+    if (minutes > 59) return std::nullopt;
+    const int offset = (hours * 3600 + minutes * 60) * (zone.startsWith(QLatin1Char('-')) ? -1 : 1);
+    return utc.addSecs(-offset);
+}
+
+QDateTime requiredDateTime(const OrderedJson& obj, const char* key)
+{
+    auto v = optDateTime(obj, key);
+    if (!v) return strictParse(key, QString());
+    return *v;
+}
+
+std::optional<QDateTime> optDateTime(const OrderedJson& obj, const char* key)
+{
+    auto t = optText(obj, key);
+    if (!t) return std::nullopt;
+    return strictParse(key, *t);
+}
+
+QDateTime dateTimeOrNow(const OrderedJson& obj, const char* key)
+{
+    auto v = optDateTime(obj, key);
+    return v ? *v : QDateTime::currentDateTime();
+}
+
+std::optional<QDateTime> lenientDateTime(const OrderedJson& obj, const char* key)
+{
+    auto t = optAnyText(obj, key);
+    if (!t) return std::nullopt;
+    return parseIsoDateTime(*t);
+}
+
+QString isoText(const QDateTime& value)
+{
+    if (!value.isValid()) return QString();
+    static const QString format = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz");
+    if (value.timeSpec() == Qt::LocalTime) return value.toString(format);
+    return value.toUTC().toString(format) + QLatin1Char('Z');
+}
+
+OrderedJson dateTimeValue(const std::optional<QDateTime>& value)
+{
+    if (!value) return nullptr;
+    return isoText(*value).toStdString();
+}
+
+OrderedJson textValue(const std::optional<QString>& value)
+{
+    if (!value) return nullptr;
+    return value->toStdString();
+}
+
+OrderedJson integerValue(const std::optional<qint64>& value)
+{
+    if (!value) return nullptr;
+    return *value;
+}
+
+OrderedJson realValue(const std::optional<double>& value)
+{
+    if (!value) return nullptr;
+    return *value;
+}
+
+QString realText(double value)
+{
+    return QString::fromStdString(OrderedJson(value).dump());
+}
+
+}  // namespace json_rules
+
+DateTimeKey dateKey(const QDateTime& value)
+{
+    if (!value.isValid()) return {};
+    return {true, value.toMSecsSinceEpoch(), value.timeSpec() == Qt::LocalTime ? 0 : 1};
+}
+
+std::optional<DateTimeKey> dateKey(const std::optional<QDateTime>& value)
+{
+    if (!value) return std::nullopt;
+    return dateKey(*value);
+}
+
+namespace model_hash {
+std::size_t one(const QString& v) { return qHash(v); }
+std::size_t one(const QStringList& v) { return qHashRange(v.begin(), v.end()); }
+std::size_t one(qint64 v) { return std::hash<qint64>{}(v); }
+std::size_t one(int v) { return std::hash<int>{}(v); }
+std::size_t one(bool v) { return v ? 1231 : 1237; }
+std::size_t one(double v) { return std::hash<double>{}(v); }
+std::size_t one(const DateTimeKey& v) { return std::hash<qint64>{}(v.msecs) ^ (v.valid ? 7u : 0u) ^ (v.spec * 131u); }
+std::size_t one(const OrderedJson& v) { return std::hash<std::string>{}(v.dump()); }
+}  // namespace model_hash
+
+QString newUuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
