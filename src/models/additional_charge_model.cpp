@@ -1,0 +1,58 @@
+#include "models/additional_charge_model.h"
+
+namespace jr = json_rules;
+
+AdditionalChargeModel AdditionalChargeModel::create(const QString& name, double amount, bool isSystemGenerated)
+{
+    AdditionalChargeModel m;
+    m.id = newUuid();
+    m.name = name;
+    m.amount = amount;
+    m.isSystemGenerated = isSystemGenerated;
+    return m;
+}
+
+AdditionalChargeModel AdditionalChargeModel::fromJson(const OrderedJson& j)
+{
+    AdditionalChargeModel m;
+    m.id = jr::text(j, "id");
+    m.saleId = jr::optText(j, "sale_id");
+    m.purchaseId = jr::optText(j, "purchase_id");
+    m.name = jr::text(j, "name");
+    m.amount = jr::real(j, "amount");
+    m.isTaxable = jr::boolean(j, "is_taxable");
+    m.taxRate = jr::real(j, "tax_rate");
+    m.taxAmount = jr::real(j, "tax_amount");
+    m.taxGroupId = jr::optText(j, "tax_group_id");
+    return m;
+}
+
+OrderedJson AdditionalChargeModel::toJson() const
+{
+    OrderedJson j = OrderedJson::object();
+    j["id"] = id.toStdString();
+    if (saleId) j["sale_id"] = saleId->toStdString();
+    if (purchaseId) j["purchase_id"] = purchaseId->toStdString();
+    j["name"] = name.toStdString();
+    j["amount"] = amount;
+    j["is_taxable"] = isTaxable;
+    j["tax_rate"] = taxRate;
+    j["tax_amount"] = isTaxable ? amount * taxRate / 100.0 : 0.0;
+    j["tax_group_id"] = jr::textValue(taxGroupId);
+    return j;
+}
+
+AdditionalChargeModel AdditionalChargeModel::copyWith(const Patch& p) const
+{
+    AdditionalChargeModel m = *this;
+    applyPatch(m.id, p.id);
+    applyPatch(m.saleId, p.saleId);
+    applyPatch(m.purchaseId, p.purchaseId);
+    applyPatch(m.name, p.name);
+    applyPatch(m.amount, p.amount);
+    applyPatch(m.isTaxable, p.isTaxable);
+    applyPatch(m.taxRate, p.taxRate);
+    applyPatch(m.taxGroupId, p.taxGroupId);
+    applyPatch(m.isSystemGenerated, p.isSystemGenerated);
+    return m;
+}
