@@ -28,10 +28,10 @@ struct AccountModel {
     bool isSynced = false;
 
     struct Patch {
-        std::optional<bool> hasConflict;
         std::optional<bool> isDefault;
         Nullable<QDateTime> updatedAt;
         std::optional<qint64> version;
+        std::optional<bool> hasConflict;
         std::optional<bool> isSynced;
     };
 
@@ -75,15 +75,15 @@ struct AccountTransactionModel {
 
     struct Patch {
         std::optional<QString> accountId;
-        std::optional<double> amount;
         std::optional<QDateTime> date;
-        Nullable<QDateTime> deletedAt;
+        std::optional<qint64> type;
+        std::optional<double> amount;
         std::optional<qint64> isOpeningBalance;
-        std::optional<qint64> isSynced;
         Nullable<QString> narration;
         Nullable<QString> transactionId;
-        std::optional<qint64> type;
+        std::optional<qint64> isSynced;
         Nullable<QDateTime> updatedAt;
+        Nullable<QDateTime> deletedAt;
     };
 
     // Throws JsonReadError on a missing date or created_at, or a wrong JSON type (a boolean flag included).
@@ -116,14 +116,14 @@ struct ChequeModel {
     std::optional<QDateTime> deletedAt;
 
     struct Patch {
-        std::optional<QString> accountId;
         std::optional<double> amount;
         std::optional<QString> chequeNo;
-        std::optional<qint64> chequeStatus;
-        Nullable<QDateTime> deletedAt;
-        std::optional<bool> isSynced;
         std::optional<QDateTime> issueDate;
+        std::optional<QString> accountId;
+        std::optional<qint64> chequeStatus;
+        std::optional<bool> isSynced;
         Nullable<QDateTime> updatedAt;
+        Nullable<QDateTime> deletedAt;
     };
 
     // Throws JsonReadError on a missing issue_date or created_at, or a wrong JSON type.

@@ -27,14 +27,14 @@ struct BatchModel {
     std::optional<QDateTime> deletedAt;
 
     struct Patch {
-        std::optional<QString> companyId;
-        Nullable<QDateTime> createdAt;
         std::optional<QString> id;
-        std::optional<bool> isSynced;
+        std::optional<QString> companyId;
         std::optional<QString> itemId;
         std::optional<double> quantity;
-        Nullable<QDateTime> updatedAt;
         Nullable<QString> warehouseId;
+        std::optional<bool> isSynced;
+        Nullable<QDateTime> createdAt;
+        Nullable<QDateTime> updatedAt;
     };
 
     struct NewBatch {

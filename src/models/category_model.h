@@ -20,12 +20,12 @@ struct CategoryModel {
     std::optional<QDateTime> deletedAt;
 
     struct Patch {
-        Nullable<QDateTime> deletedAt;
+        std::optional<QString> name;
+        std::optional<qint64> version;
         std::optional<bool> hasConflict;
         std::optional<bool> isSynced;
-        std::optional<QString> name;
         std::optional<QDateTime> updatedAt;
-        std::optional<qint64> version;
+        Nullable<QDateTime> deletedAt;
     };
 
     // A missing id reads as the empty text; deleted_at that is not a date reads as none.

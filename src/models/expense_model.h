@@ -48,10 +48,10 @@ struct ExpenseModel {
 
     struct Patch {
         Nullable<QString> attachment;
-        Nullable<QDateTime> deletedAt;
+        std::optional<qint64> version;
         std::optional<bool> hasConflict;
         std::optional<bool> isSynced;
-        std::optional<qint64> version;
+        Nullable<QDateTime> deletedAt;
     };
 
     // Reads the attachment from attachment_path; a missing expense_date or created_at is now.

@@ -39,29 +39,29 @@ struct ItemModel {
     std::optional<QDateTime> deletedAt;
 
     struct Patch {
-        Nullable<QString> categoryId;
         std::optional<QString> companyId;
-        Nullable<QDateTime> deletedAt;
-        Nullable<QString> description;
-        Nullable<double> discountOnPrice;
-        Nullable<QString> discountType;
-        std::optional<bool> hasConflict;
-        Nullable<QString> hsnCode;
-        Nullable<qint64> isLineItem;
-        std::optional<bool> isSynced;
         Nullable<qint64> itemType;
-        Nullable<double> minStock;
         std::optional<QString> name;
+        Nullable<QString> categoryId;
+        Nullable<QString> hsnCode;
+        Nullable<QString> description;
+        Nullable<QString> serialNo;
         Nullable<double> purchasePrice;
         Nullable<QString> purchasePriceTaxType;
         std::optional<double> sellingPrice;
         Nullable<QString> sellingPriceTaxType;
-        Nullable<QString> serialNo;
-        Nullable<QString> taxGroupId;
-        Nullable<QString> unitConversationId;
+        Nullable<double> discountOnPrice;
+        Nullable<QString> discountType;
+        Nullable<double> minStock;
         Nullable<QString> unitId;
-        std::optional<QDateTime> updatedAt;
+        Nullable<QString> unitConversationId;
+        Nullable<QString> taxGroupId;
+        std::optional<bool> isSynced;
         std::optional<qint64> version;
+        std::optional<bool> hasConflict;
+        Nullable<qint64> isLineItem;
+        std::optional<QDateTime> updatedAt;
+        Nullable<QDateTime> deletedAt;
     };
 
     // Throws JsonReadError when id, company_id, name, purchase_price, selling_price or updated_at is

@@ -83,8 +83,8 @@ struct PartyAddressModel {
 
     struct Patch {
         std::optional<QString> address;
-        Nullable<QString> city;
         Nullable<QString> pincode;
+        Nullable<QString> city;
         Nullable<QString> stateId;
         Nullable<QDateTime> updatedAt;
         std::optional<bool> isSynced;

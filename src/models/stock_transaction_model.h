@@ -35,23 +35,23 @@ struct StockTransactionModel {
     std::optional<QDateTime> deletedAt;
 
     struct Patch {
-        Nullable<QString> batchId;
-        Nullable<QDateTime> deletedAt;
-        std::optional<bool> isSynced;
-        std::optional<QString> itemId;
-        std::optional<double> pricePerUnit;
-        Nullable<QString> purchaseId;
-        std::optional<double> quantity;
-        Nullable<QString> saleId;
-        std::optional<double> stockValue;
-        Nullable<QDateTime> transactionDate;
-        std::optional<QString> transactionType;
-        std::optional<QString> type;
-        Nullable<QString> unitId;
-        std::optional<QDateTime> updatedAt;
         std::optional<QString> warehouseId;
+        std::optional<QString> itemId;
+        std::optional<double> quantity;
+        std::optional<QString> type;
+        std::optional<double> stockValue;
+        std::optional<double> pricePerUnit;
+        std::optional<QString> transactionType;
+        std::optional<bool> isSynced;
+        Nullable<QString> unitId;
         // Not a "keep" field: the copy always takes this value, so leaving it out clears the conversion.
         std::optional<QString> unitConversationId;
+        Nullable<QString> purchaseId;
+        Nullable<QString> saleId;
+        Nullable<QString> batchId;
+        Nullable<QDateTime> transactionDate;
+        std::optional<QDateTime> updatedAt;
+        Nullable<QDateTime> deletedAt;
     };
 
     // Throws JsonReadError when a required key is missing, on a wrong JSON type or an invalid date-time.
@@ -87,9 +87,9 @@ struct StockInternalTransferModel {
     std::optional<QDateTime> deletedAt;
 
     struct Patch {
+        std::optional<qint64> version;
         std::optional<bool> hasConflict;
         std::optional<QDateTime> updatedAt;
-        std::optional<qint64> version;
     };
 
     // has_conflict counts only as the boolean true. Throws JsonReadError when a required key is missing,

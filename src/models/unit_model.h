@@ -21,13 +21,13 @@ struct UnitModel {
     bool isSynced = false;
 
     struct Patch {
-        Nullable<QDateTime> deletedAt;
-        std::optional<bool> hasConflict;
-        std::optional<bool> isSynced;
         std::optional<QString> name;
         std::optional<QString> shortName;
-        Nullable<QDateTime> updatedAt;
         std::optional<qint64> version;
+        std::optional<bool> hasConflict;
+        Nullable<QDateTime> updatedAt;
+        Nullable<QDateTime> deletedAt;
+        std::optional<bool> isSynced;
     };
 
     // Throws JsonReadError on a missing or invalid created_at or a wrong JSON type.

@@ -25,17 +25,17 @@ struct WarehouseModel {
     std::optional<QDateTime> deletedAt;
 
     struct Patch {
-        Nullable<QString> address;
-        Nullable<QDateTime> deletedAt;
+        std::optional<QString> name;
+        std::optional<qint64> type;
+        Nullable<QString> phoneNo;
         Nullable<QString> emailId;
-        std::optional<bool> hasConflict;
+        Nullable<QString> address;
         std::optional<bool> isDefault;
         std::optional<bool> isSynced;
-        std::optional<QString> name;
-        Nullable<QString> phoneNo;
-        std::optional<qint64> type;
-        std::optional<QDateTime> updatedAt;
         std::optional<qint64> version;
+        std::optional<bool> hasConflict;
+        std::optional<QDateTime> updatedAt;
+        Nullable<QDateTime> deletedAt;
     };
 
     // Throws JsonReadError when id, company_id, name, type, created_at or updated_at is missing, or on a
