@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <concepts>
 #include <tuple>
 
 using OrderedJson = nlohmann::ordered_json;
@@ -141,3 +142,21 @@ void applyPatch(T& field, const std::optional<T>& given)
 }
 
 QString newUuid();
+
+// Models with value equality expose hash(); these let them key QHash/QSet and std::unordered_* containers.
+template <typename M>
+concept HashableModel = requires(const M& m) {
+    { m.hash() } -> std::convertible_to<std::size_t>;
+    { m == m } -> std::convertible_to<bool>;
+};
+
+template <HashableModel M>
+std::size_t qHash(const M& model, std::size_t seed = 0)
+{
+    return model.hash() ^ seed;
+}
+
+template <HashableModel M>
+struct std::hash<M> {
+    std::size_t operator()(const M& model) const { return model.hash(); }
+};

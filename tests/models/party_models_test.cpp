@@ -2,6 +2,10 @@
 
 #include "models/party_model.h"
 
+#include <QSet>
+
+#include <unordered_set>
+
 namespace {
 
 PartyModel partyWith(std::optional<double> balance, std::optional<qint64> direction)
@@ -116,4 +120,15 @@ TEST(PartyGroupModel, ConflictCopyIsSynced)
     EXPECT_TRUE(settled.isSynced);
     EXPECT_EQ(settled.version, 4);
     expectRoundTrip(settled, "id company_id name type created_at updated_at deleted_at version has_conflict is_synced");
+}
+
+TEST(PartyModel, KeysHashContainers)
+{
+    auto a = partyWith(10, 1);
+    auto sameButGroup = a;
+    sameButGroup.groupName = "Retail";
+    QSet<PartyModel> qset{a, sameButGroup};
+    std::unordered_set<PartyModel> stdset{a, sameButGroup, partyWith(11, 1)};
+    EXPECT_EQ(qset.size(), 1);
+    EXPECT_EQ(stdset.size(), 2u);
 }
