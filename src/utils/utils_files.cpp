@@ -83,8 +83,12 @@ QString Utils::fileTempPath()
         return usual;
     const QString fallback = fallbackTempFolder();
     if (PrivateFolder::ensure(fallback)) {
-        loggerDavuveZaz().error(QStringLiteral("[TempFolder] ") + usual
-                                + QStringLiteral(" is not a private folder of this user; using ") + fallback);
+        static QString reported;
+        if (reported != fallback) {
+            reported = fallback;
+            loggerDavuveZaz().error(QStringLiteral("[TempFolder] ") + usual
+                                    + QStringLiteral(" is not a private folder of this user; using ") + fallback);
+        }
         return fallback;
     }
     // Both names are taken: a fresh private folder with a random name for the rest of the process.

@@ -3,6 +3,7 @@
 #include "app_startup/startup_wait.h"
 #include "platform/app_paths.h"
 #include "platform/build_flavour.h"
+#include "platform/ca_bundle.h"
 #include "platform/encrypted_preferences.h"
 #include "platform/env_file.h"
 #include "platform/push_messaging.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSslConfiguration>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -243,4 +245,31 @@ TEST_F(StartupTest, WindowStepFindsOnlyTheExactTitle)
     EXPECT_TRUE(flags.testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint)) << "no flag is cleared";
+}
+
+TEST_F(StartupTest, BundledRootsJoinTheDefaultTrustStore)
+{
+    const auto before = QSslConfiguration::defaultConfiguration().caCertificates().size();
+    const int added = loadBundledCaCerts(AppPaths::executableDir() + QStringLiteral("/assets/certs/cacert.pem"));
+    EXPECT_GT(added, 10);
+    EXPECT_GE(QSslConfiguration::defaultConfiguration().caCertificates().size(), before);
+
+    ASSERT_TRUE(initLogger());
+    EXPECT_EQ(loadBundledCaCerts(folders.root() + QStringLiteral("/missing.pem")), 0);
+    EXPECT_TRUE(readText(todaysLog()).contains(QStringLiteral("[CaBundle] Failed to load bundled CA roots: ")));
+}
+
+TEST_F(StartupTest, AMissingCertificateAssetNeitherStopsStartUpNorReachesTheLog)
+{
+    AppPaths::Overrides o;
+    o.applicationSupport = folders.appSupport();
+    o.temporary = folders.temp();
+    o.assets = folders.root() + QStringLiteral("/no-assets");
+    AppPaths::setOverrides(o);
+    waitForTask(AppStartup::run({}));
+    EXPECT_TRUE(getIt().isReady<EncryptedPreferences>());
+    loggerDavuveZaz().error(QStringLiteral("after start"));
+    const QString text = readText(todaysLog());
+    EXPECT_TRUE(text.contains(QStringLiteral("after start")));
+    EXPECT_FALSE(text.contains(QStringLiteral("CaBundle")));
 }

@@ -254,6 +254,7 @@ void ConfiguredLogger::log(LogLevel level, const QString& message, const std::op
 {
     if (level < m_minimumLevel)
         return;
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     try {
         const QStringList frames = stackTrace ? stackTrace->split(QLatin1Char('\n')) : currentStackTrace();
         const QStringList lines = m_formatter.format(level, message, error, frames);

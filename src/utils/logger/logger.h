@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -104,6 +105,8 @@ public:
 private:
     LogLevel m_minimumLevel;
     PrettyLogFormatter m_formatter;
+    // Qt may report from its own threads; the lines of two events must not interleave.
+    std::recursive_mutex m_mutex;
     std::vector<std::unique_ptr<LogOutput>> m_outputs;
 };
 
