@@ -213,6 +213,7 @@ TEST_F(StartupTest, AToolkitErrorDuringStartUpLandsInTheDailyLog)
 
     AppStartup::afterAppCreated();
     loggerDavuveZaz().info(QStringLiteral("[Startup] info only"));
+    qWarning("QFont: a warning is not an error");
     qCritical("QWidget::setLayout: attempting to set a layout twice");
 
     const QString text = readText(todaysLog());
@@ -229,6 +230,7 @@ TEST_F(StartupTest, AToolkitErrorDuringStartUpLandsInTheDailyLog)
         << "the stack starts at the code that reported the error";
     EXPECT_TRUE(text.contains(QStringLiteral("│ #0   StartupTest_AToolkitError")));
     EXPECT_FALSE(text.contains(QStringLiteral("info only")));
+    EXPECT_EQ(text.count(QStringLiteral("┌")), 1) << "one event: the critical; the warning and the info stay out";
 }
 
 TEST_F(StartupTest, WindowStepFindsOnlyTheExactTitle)
