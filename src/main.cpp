@@ -1,13 +1,42 @@
 #include "app/my_app.h"
+#include "app_startup/app_startup.h"
+#include "app_startup/startup_wait.h"
+#include "platform/build_flavour.h"
+#include "platform/file_dialogs.h"
+#include "utils/logger/logger.h"
+#include "utils/utils_texts.h"
+#include "widgets/common/qt_file_dialogs.h"
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMessageBox>
+
+#include <exception>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The package name gives the program its own application-support folder per build flavour.
+    QCoreApplication::setApplicationName(BuildFlavour::packageName());
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
+
+    QtFileDialogs fileDialogs;
+    FileDialogs::install(&fileDialogs);
+
+    try {
+        waitForTask(AppStartup::run(app.arguments()));
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().fatal(QStringLiteral("[Startup] Start-up failed: ") + QString::fromUtf8(e.what()));
+        QMessageBox::critical(nullptr, BuildFlavour::windowTitle(), utilsText(UtilsText::StartupPreferencesUnavailable));
+        return 1;
+    }
+
     MyApp myApp;
-    myApp.window()->setWindowTitle(QStringLiteral("Orvane Pro"));
+    if (myApp.window()->windowTitle().isEmpty())
+        myApp.window()->setWindowTitle(BuildFlavour::windowTitle());
     myApp.start();
-    return app.exec();
+    AppStartup::afterAppCreated();
+    const int rc = app.exec();
+    FileDialogs::install(nullptr);
+    return rc;
 }

@@ -1,5 +1,9 @@
 #include "service_locator.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+
 ServiceLocator& ServiceLocator::instance()
 {
     static ServiceLocator locator;
@@ -20,4 +24,13 @@ void ServiceLocator::resetForTests()
 {
     m_entries.clear();
     m_pending.clear();
+}
+
+std::string ServiceLocator::demangle(const char* mangled)
+{
+    int status = 0;
+    char* name = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string out = status == 0 && name ? name : mangled;
+    std::free(name);
+    return out;
 }

@@ -63,12 +63,24 @@ public:
     {
         Entry& e = entry<T>();
         if (e.kind == Kind::Factory)
-            throw ServiceLocatorError(std::string("ServiceLocator: ") + typeid(T).name() + " is a factory; use create()");
+            throw ServiceLocatorError("ServiceLocator: " + typeName<T>() + " is a factory; use create()");
         if (e.kind == Kind::AsyncSingleton && !e.instance.has_value())
-            throw ServiceLocatorError(std::string("ServiceLocator: ") + typeid(T).name()
+            throw ServiceLocatorError("ServiceLocator: " + typeName<T>()
                                       + " is not ready yet; wait for allReady() before looking it up");
-        if (!e.instance.has_value())
-            e.instance = e.make();
+        if (!e.instance.has_value()) {
+            // A constructor that looks its own type up again (directly or through others) would
+            // otherwise recurse until the stack overflows.
+            if (e.constructing)
+                throw ServiceLocatorError("ServiceLocator: " + typeName<T>() + " depends on itself");
+            e.constructing = true;
+            try {
+                e.instance = e.make();
+            } catch (...) {
+                e.constructing = false;
+                throw;
+            }
+            e.constructing = false;
+        }
         return std::any_cast<std::shared_ptr<T>>(e.instance);
     }
 
@@ -78,7 +90,7 @@ public:
     {
         Entry& e = entry<T>();
         if (e.kind != Kind::Factory)
-            throw ServiceLocatorError(std::string("ServiceLocator: ") + typeid(T).name() + " is not a factory; use get()");
+            throw ServiceLocatorError("ServiceLocator: " + typeName<T>() + " is not a factory; use get()");
         return std::any_cast<std::function<std::unique_ptr<T>()>&>(e.factory)();
     }
 
@@ -96,7 +108,7 @@ public:
     }
 
     // Completes when every asynchronous singleton registered so far is ready; rethrows the first
-    // failure of their constructors.
+    // failure of their constructors. No time limit: a constructor that never completes keeps it waiting.
     QCoro::Task<void> allReady();
 
     // Drops every registration (tests only; the program never resets the registry).
@@ -109,14 +121,22 @@ private:
         std::function<std::any()> make;
         std::any factory;
         std::any instance;
+        bool constructing = false;
     };
+
+    static std::string demangle(const char* mangled);
+    template <typename T>
+    static std::string typeName()
+    {
+        return demangle(typeid(T).name());
+    }
 
     template <typename T>
     void add(Entry e)
     {
         auto key = std::type_index(typeid(T));
         if (m_entries.count(key))
-            throw ServiceLocatorError(std::string("ServiceLocator: ") + typeid(T).name() + " is already registered");
+            throw ServiceLocatorError("ServiceLocator: " + typeName<T>() + " is already registered");
         m_entries.emplace(key, std::move(e));
     }
 
@@ -125,7 +145,7 @@ private:
     {
         auto it = m_entries.find(std::type_index(typeid(T)));
         if (it == m_entries.end())
-            throw ServiceLocatorError(std::string("ServiceLocator: ") + typeid(T).name() + " is not registered");
+            throw ServiceLocatorError("ServiceLocator: " + typeName<T>() + " is not registered");
         return it->second;
     }
 

@@ -92,7 +92,13 @@ EncryptedPreferences& EncryptedPreferences::init()
                                        reinterpret_cast<const unsigned char*>(key.constData()))
             != 0)
             throw std::runtime_error("the preference store cannot be opened with its key");
-        values = QJsonDocument::fromJson(plain).object();
+        // A store that opens but holds no JSON object would be replaced by the next write;
+        // refuse it instead of silently losing every preference.
+        QJsonParseError parseError;
+        const QJsonDocument doc = QJsonDocument::fromJson(plain, &parseError);
+        if (parseError.error != QJsonParseError::NoError || !doc.isObject())
+            throw std::runtime_error("the preference store is damaged");
+        values = doc.object();
     }
     current().reset(new EncryptedPreferences(path, key, values));
     return *current();

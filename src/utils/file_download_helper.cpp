@@ -1,0 +1,156 @@
+#include "utils/file_download_helper.h"
+
+#include "platform/app_paths.h"
+#include "platform/file_dialogs.h"
+#include "utils/logger/logger.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+namespace {
+
+const QString kTag = QStringLiteral("FileDownloadHelper");
+
+// The extension with its dot, lower-cased ("" when none).
+QString dottedExtension(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix.toLower();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        throw std::runtime_error(("cannot create the folder of " + path).toStdString());
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw std::runtime_error(("cannot write " + path + ": " + f.errorString()).toStdString());
+}
+
+} // namespace
+
+QString FileDownloadHelper::resolveSavePath(const QString& chosenPath, const QString& suggestedName,
+                                            const QStringList& allowedExtensions)
+{
+    const QString s = dottedExtension(suggestedName);
+    const QString c = dottedExtension(chosenPath);
+    if (s.isEmpty() || c == s)
+        return chosenPath;
+    if (!allowedExtensions.isEmpty() && !c.isEmpty()) {
+        for (const QString& ext : allowedExtensions) {
+            if (c.mid(1).compare(ext, Qt::CaseInsensitive) == 0)
+                return chosenPath;
+        }
+    }
+    return chosenPath + s;
+}
+
+QCoro::Task<std::optional<QString>> FileDownloadHelper::showSaveFileDialog(QStringList allowedExtensions, QString suggestedName)
+{
+    try {
+        const FileTypeGroup group = allowedExtensions.isEmpty()
+            ? FileTypeGroup{QStringLiteral("All Files"), {}}
+            : FileTypeGroup{QStringLiteral("Allowed Files"), allowedExtensions};
+        // Arguments of a co_await are kept in named locals: g++ 12 mishandles temporaries there.
+        const QString initialFolder = getDefaultDownloadsDirectory().value_or(QString());
+        const auto chosen = co_await FileDialogs::instance().saveFile(suggestedName, group, initialFolder);
+        if (!chosen || chosen->isEmpty()) {
+            loggerDavuveZaz().info(kTag + QStringLiteral("-User cancelled file save dialog"));
+            co_return std::nullopt;
+        }
+        const QString path = resolveSavePath(*chosen, suggestedName, allowedExtensions);
+        loggerDavuveZaz().info(kTag + QStringLiteral("-User selected save location: ") + path);
+        co_return path;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(kTag + QStringLiteral("-Error showing save file dialog: ") + QString::fromUtf8(e.what()));
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<bool> FileDownloadHelper::downloadFileWithUserSelection(QStringList allowedExtensions, QByteArray bytes,
+                                                                    QString suggestedName)
+{
+    try {
+        loggerDavuveZaz().info(kTag + QStringLiteral("-Starting file download: ") + suggestedName);
+        const auto path = co_await showSaveFileDialog(allowedExtensions, suggestedName);
+        if (!path) {
+            loggerDavuveZaz().info(kTag + QStringLiteral("-Download cancelled by user"));
+            co_return false;
+        }
+        writeFile(*path, bytes);
+        loggerDavuveZaz().info(kTag + QStringLiteral("-File downloaded successfully: ") + *path);
+        co_return true;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(kTag + QStringLiteral("-Error downloading file: ") + QString::fromUtf8(e.what()));
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> FileDownloadHelper::copyFileWithUserSelection(QString sourcePath, QString suggestedName)
+{
+    try {
+        if (!QFileInfo::exists(sourcePath)) {
+            loggerDavuveZaz().error(kTag + QStringLiteral("-Source file does not exist: ") + sourcePath);
+            co_return false;
+        }
+        loggerDavuveZaz().info(kTag + QStringLiteral("-Starting file copy: ") + suggestedName);
+        const QStringList noExtensions;
+        const auto path = co_await showSaveFileDialog(noExtensions, suggestedName);
+        if (!path) {
+            loggerDavuveZaz().info(kTag + QStringLiteral("-Copy cancelled by user"));
+            co_return false;
+        }
+        QFile source(sourcePath);
+        if (!source.open(QIODevice::ReadOnly))
+            throw std::runtime_error(("cannot read " + sourcePath + ": " + source.errorString()).toStdString());
+        if (QFileInfo(*path).absoluteFilePath() != QFileInfo(sourcePath).absoluteFilePath())
+            writeFile(*path, source.readAll());
+        loggerDavuveZaz().info(kTag + QStringLiteral("-File copied successfully: ") + *path);
+        co_return true;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(kTag + QStringLiteral("-Error copying file: ") + QString::fromUtf8(e.what()));
+        co_return false;
+    }
+}
+
+QCoro::Task<QString> FileDownloadHelper::downloadFilesToUserDirectory(std::vector<std::pair<QString, QByteArray>> files)
+{
+    try {
+        const QString initialFolder = getDefaultDownloadsDirectory().value_or(QString());
+        const auto folder = co_await FileDialogs::instance().pickFolder(initialFolder);
+        if (!folder || folder->isEmpty())
+            co_return QString();
+        const QString root = QDir(*folder).absolutePath();
+        for (const auto& [name, bytes] : files) {
+            // Names come from export code, but one holding ".." must still not write outside the folder.
+            const QString target = QDir::cleanPath(root + QLatin1Char('/') + name);
+            if (!target.startsWith(root + QLatin1Char('/')))
+                throw std::runtime_error(("file name leaves the chosen folder: " + name).toStdString());
+            writeFile(target, bytes);
+        }
+        co_return *folder;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(kTag + QStringLiteral("-Error saving files to directory: ") + QString::fromUtf8(e.what()));
+        co_return QString();
+    }
+}
+
+std::optional<QString> FileDownloadHelper::getDefaultDownloadsDirectory()
+{
+    try {
+        const QString downloads = AppPaths::downloadsDir();
+        if (!downloads.isEmpty() && QFileInfo(downloads).isDir())
+            return downloads;
+        const QString documents = AppPaths::documentsDir();
+        if (documents.isEmpty())
+            return std::nullopt;
+        return documents;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(kTag + QStringLiteral("-Error getting default downloads directory: ") + QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+}

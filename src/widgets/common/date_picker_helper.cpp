@@ -1,0 +1,76 @@
+#include "widgets/common/date_picker_helper.h"
+
+#include <QCalendarWidget>
+#include <QCoro/QCoroSignal>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPalette>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+// The picker's light theme: primary blue with white text, white surfaces, dark surface text.
+QPalette pickerPalette()
+{
+    const QColor primaryBlue(0x1E, 0x63, 0xD6);
+    QPalette p;
+    p.setColor(QPalette::Window, Qt::white);
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::AlternateBase, Qt::white);
+    p.setColor(QPalette::WindowText, QColor(0xFF222B45u));
+    p.setColor(QPalette::Text, QColor(0xFF222B45u));
+    p.setColor(QPalette::ButtonText, Qt::black);
+    p.setColor(QPalette::Button, Qt::white);
+    p.setColor(QPalette::Highlight, primaryBlue);
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Link, QColor(0xFF03DAC6u));
+    p.setColor(QPalette::BrightText, QColor(0xFFB00020u));
+    return p;
+}
+
+} // namespace
+
+DatePickerHelper& DatePickerHelper::instance()
+{
+    static DatePickerHelper helper;
+    return helper;
+}
+
+QCoro::Task<std::optional<QDate>> DatePickerHelper::showCustomDatePicker(QWidget* parent, QDate initialDate, QDate firstDate,
+                                                                         QDate lastDate)
+{
+    auto* dialog = new QDialog(parent);
+    dialog->setObjectName(QStringLiteral("datePickerDialog"));
+    dialog->setModal(true);
+    dialog->setPalette(pickerPalette());
+    dialog->setAutoFillBackground(true);
+
+    auto* calendar = new QCalendarWidget(dialog);
+    calendar->setObjectName(QStringLiteral("datePickerCalendar"));
+    calendar->setGridVisible(false);
+    calendar->setDateRange(firstDate, lastDate);
+    calendar->setSelectedDate(qBound(firstDate, initialDate, lastDate));
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    buttons->setObjectName(QStringLiteral("datePickerButtons"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(calendar);
+    layout->addWidget(buttons);
+
+    QPointer<QDialog> guard(dialog);
+    dialog->open();
+    const int result = co_await qCoro(dialog, &QDialog::finished);
+    if (!guard)
+        co_return std::nullopt;
+    const bool accepted = result == QDialog::Accepted;
+    const QDate chosen = calendar->selectedDate();
+    dialog->deleteLater();
+    if (!accepted)
+        co_return std::nullopt;
+    co_return chosen;
+}

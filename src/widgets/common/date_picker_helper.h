@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QDate>
+
+#include <optional>
+
+class QWidget;
+
+// The shared date picker: a modal calendar in the light picker theme, limited to a range of
+// selectable dates. One process-wide instance.
+class DatePickerHelper {
+public:
+    static DatePickerHelper& instance();
+
+    // Opens the picker over `parent` at `initialDate` (clamped into [firstDate, lastDate]);
+    // yields the chosen date, or none when the user closes it without choosing.
+    QCoro::Task<std::optional<QDate>> showCustomDatePicker(QWidget* parent, QDate initialDate, QDate firstDate, QDate lastDate);
+
+private:
+    DatePickerHelper() = default;
+};
