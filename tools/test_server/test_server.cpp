@@ -77,7 +77,8 @@ protected:
             reply = ServerReply::failure(500, QStringLiteral("Server error: ") + QString::fromUtf8(e.what()));
         }
         auto responder = makeResponder(request, socket);
-        responder.write(QByteArray::fromStdString(reply.body.dump()), QByteArrayLiteral("application/json"),
+        const std::string text = reply.body.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+        responder.write(QByteArray::fromStdString(text), QByteArrayLiteral("application/json"),
                         static_cast<QHttpServerResponder::StatusCode>(reply.status));
         return true;
     }
