@@ -238,3 +238,31 @@ TEST_F(AuthFlowTest, AServerThatIsDownGivesAClearFailureAndNothingIsStored)
     EXPECT_FALSE(SessionManager::isLogin());
     EXPECT_FALSE(SessionManager::getCompanyId().has_value());
 }
+
+TEST_F(AuthFlowTest, TheStandInAnswersMalformedRequestsWithTheirStatus)
+{
+    registerAndReadCompany(kPhone);
+    const ApiResponse signedIn = wait(auth->loginRequest(kPhone, *server->lastOtp(kPhone)));
+    ASSERT_TRUE(signedIn.status);
+    SessionManager::saveSession(QString::fromStdString(signedIn.data["access_token"]), QStringLiteral(""), std::nullopt,
+                                QStringLiteral(""));
+
+    ApiClient raw(server->baseUrl());
+    struct Case {
+        const char* method;
+        QString path;
+        int status;
+    };
+    const Case cases[] = {
+        {"GET", ApiEndpoints::login, 405},
+        {"GET", QStringLiteral("/no/such/route"), 404},
+        {"POST", ApiEndpoints::validateOtp, 422},  // no phone number
+    };
+    for (const Case& c : cases) {
+        const HttpResponse r = QByteArray(c.method) == "GET" ? wait(raw.get(c.path)) : wait(raw.post(c.path));
+        EXPECT_EQ(r.statusCode, c.status) << c.method << " " << c.path.toStdString();
+        EXPECT_FALSE(ApiResponse::fromBody(r.body).status);
+    }
+    const HttpResponse broken = wait(raw.put(ApiEndpoints::login, ordered_json{{"a", 1}}));
+    EXPECT_EQ(broken.statusCode, 405);
+}
