@@ -14,7 +14,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -157,14 +156,12 @@ QString ApiClient::baseUrl()
     return m_baseUrl;
 }
 
-QNetworkRequest ApiClient::jsonRequest(const QString& path, bool withToken)
+QNetworkRequest ApiClient::jsonRequest(const QString& path)
 {
     QNetworkRequest request(QUrl(baseUrl() + path));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    if (withToken) {
-        if (auto token = SessionManager::getToken(); token && !token->isEmpty())
-            request.setRawHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token->toUtf8());
-    }
+    if (auto token = SessionManager::getToken(); token && !token->isEmpty())
+        request.setRawHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token->toUtf8());
     return request;
 }
 

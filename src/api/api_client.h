@@ -77,7 +77,7 @@ public:
 private:
     QCoro::Task<HttpResponse> send(QByteArray verb, QNetworkRequest request, QByteArray body, QString logName);
     QCoro::Task<HttpResponse> finish(QNetworkReply* reply, QString logName);
-    QNetworkRequest jsonRequest(const QString& path, bool withToken = true);
+    QNetworkRequest jsonRequest(const QString& path);
 
     std::unique_ptr<QNetworkAccessManager> m_network;
     QString m_baseUrl;
