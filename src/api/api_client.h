@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+
+// One HTTP answer of the server, or the failure that stood in for it. When no answer came
+// (time-out, refused connection, failed name lookup or TLS handshake) `statusCode` is 0,
+// `transportError` says why, and `body` holds a failure envelope {"status": false, "message": ...}
+// with a message for the user, so callers that read the envelope end in a failure.
+struct HttpResponse {
+    int statusCode = 0;
+    QByteArray body;
+    QString transportError;
+    bool timedOut = false;
+
+    bool hasAnswer() const { return statusCode != 0; }
+    // The body decoded as a JSON object; an empty object when it is empty or not an object.
+    nlohmann::ordered_json jsonObject() const;
+};
+
+// Multipart text fields, in order.
+using FormFields = QList<QPair<QString, QString>>;
+
+// The client of the server API. JSON requests carry "Content-Type: application/json" and, when
+// the session holds a token, "Authorization: Bearer <token>"; POST bodies get the session's
+// company id. It never throws because of an HTTP status, and every request has a time-out that
+// ends as a failure answer (see HttpResponse). Throws only for local faults: a POST body that is
+// not a JSON object, or a failing session store.
+class ApiClient {
+public:
+    static constexpr std::chrono::milliseconds kDefaultTimeout{30000};
+
+    // `baseUrl` empty: the root is resolved from the settings on first use (ApiConfig).
+    explicit ApiClient(QString baseUrl = {});
+    ~ApiClient();
+    ApiClient(const ApiClient&) = delete;
+    ApiClient& operator=(const ApiClient&) = delete;
+
+    QString baseUrl();
+    void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    std::chrono::milliseconds timeout() const { return m_timeout; }
+
+    // GET root + path; given query parameters replace the URL's query.
+    QCoro::Task<HttpResponse> get(QString path, std::optional<FormFields> queryParameters = std::nullopt);
+    // POST: a body with a text "logo" member, or (without "logo") an "expense" object with a text
+    // "attachment", goes as a multipart form with that file; any other body goes as JSON with the
+    // session's company id added when it has none. A null body is an empty map.
+    QCoro::Task<HttpResponse> post(QString path, nlohmann::ordered_json body = nullptr);
+    // PUT with the JSON text of the body (no body when null); no company id is added.
+    QCoro::Task<HttpResponse> put(QString path, nlohmann::ordered_json body = nullptr);
+    // DELETE without a body.
+    QCoro::Task<HttpResponse> del(QString path);
+    // Multipart POST of text fields and one file part (left out when the file does not exist).
+    // The session's company id replaces any "company_id" among the fields.
+    QCoro::Task<HttpResponse> postMultipart(QString path, FormFields fields, QString filePath,
+                                            QString fileFieldName = QStringLiteral("logo"));
+
+    // Nested form names: expense[amount], expense[tags][0]; booleans "1"/"0" (inside lists
+    // "true"/"false"), null an empty text.
+    static FormFields flattenToStringMap(const nlohmann::ordered_json& map, const QString& prefix = {});
+    // One field per member; nested maps and lists in their "{k: v}" / "[a, b]" text form.
+    static FormFields convertToStringMap(const nlohmann::ordered_json& map);
+
+private:
+    QCoro::Task<HttpResponse> send(QByteArray verb, QNetworkRequest request, QByteArray body, QString logName);
+    QCoro::Task<HttpResponse> finish(QNetworkReply* reply, QString logName);
+    QNetworkRequest jsonRequest(const QString& path);
+
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    QString m_baseUrl;
+    std::chrono::milliseconds m_timeout = kDefaultTimeout;
+};

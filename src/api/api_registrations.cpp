@@ -1,0 +1,15 @@
+#include "api/api_registrations.h"
+
+#include "api/api_client.h"
+#include "api/auth_repository.h"
+#include "service_locator.h"
+#include "services/device_info_service.h"
+
+void registerApiServices(ServiceLocator& locator)
+{
+    locator.registerLazySingleton<ApiClient>([] { return std::make_shared<ApiClient>(); });
+    locator.registerLazySingleton<DeviceInfoService>([] { return std::make_shared<DeviceInfoService>(); });
+    locator.registerLazySingleton<AuthRepository>([&locator] {
+        return std::make_shared<AuthRepository>(locator.get<ApiClient>(), locator.get<DeviceInfoService>());
+    });
+}

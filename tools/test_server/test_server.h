@@ -1,0 +1,84 @@
+#pragma once
+
+#include "test_server/server_store.h"
+#include "test_server/server_types.h"
+
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace testserver {
+
+class HttpFrontend;
+
+// The local stand-in of the server API. Every route lives under "/api" and answers the server's
+// envelope {"status", "message", "data", "errors"}. The sign-in routes ("/auth/...") are open;
+// every other route needs a bearer token issued by "/auth/validate-otp" (401 otherwise). Records
+// are kept in a SQLite file in the data folder. Runs on the thread that creates it.
+class TestServer : public QObject {
+    Q_OBJECT
+public:
+    // Throws std::runtime_error when the data folder or its database cannot be opened.
+    explicit TestServer(const QString& dataDir, QObject* parent = nullptr);
+    ~TestServer() override;
+
+    // Listens on `address`:`port` (0 picks a free port). Returns the port, or 0 on failure.
+    quint16 listen(quint16 port = 0, const QHostAddress& address = QHostAddress::LocalHost);
+    quint16 port() const { return m_port; }
+    // "http://127.0.0.1:<port>/api".
+    QString baseUrl() const;
+
+    // Adds a route below "/api". `pattern` may hold "<name>" segments ("/conflicts/<id>/resolve").
+    // Routes added later win over earlier ones with the same method and pattern.
+    void addRoute(const QByteArray& method, const QString& pattern, RouteHandler handler, bool requiresAuth = true);
+
+    // The last one-time code issued for `phone` (for tests; the executable prints it).
+    std::optional<QString> lastOtp(const QString& phone) const;
+    void setOtpLifetime(std::chrono::seconds lifetime) { m_otpLifetime = lifetime; }
+    std::chrono::seconds otpLifetime() const { return m_otpLifetime; }
+
+    QList<RecordedRequest> requests() const { return m_requests; }
+    void clearRequests() { m_requests.clear(); }
+
+    ServerStore& store() { return *m_store; }
+
+    // Makes a new six-digit code for `phone`, keeps its digest and announces it.
+    QString issueOtp(const QString& phone);
+    // Makes a new access token for the context and keeps its digest.
+    QString issueToken(const AuthContext& context);
+    static QString digest(const QString& secret);
+
+    // Handles one request (the HTTP front end calls it).
+    ServerReply dispatch(ServerRequest& request);
+
+signals:
+    void otpIssued(const QString& phone, const QString& code);
+
+private:
+    struct Route {
+        QByteArray method;
+        QStringList segments;
+        RouteHandler handler;
+        bool requiresAuth = true;
+    };
+    static bool matches(const Route& route, const QStringList& segments, QHash<QString, QString>& params);
+
+    std::unique_ptr<ServerStore> m_store;
+    std::unique_ptr<HttpFrontend> m_http;
+    QList<Route> m_routes;
+    QList<RecordedRequest> m_requests;
+    QHash<QString, QString> m_lastOtps;
+    std::chrono::seconds m_otpLifetime{600};
+    quint16 m_port = 0;
+};
+
+// Adds "/auth/login", "/auth/resend-otp", "/auth/validate-otp", "/auth/register" and "/user/delete".
+void addAuthRoutes(TestServer& server);
+
+} // namespace testserver
