@@ -1,11 +1,14 @@
 #include "service_locator.h"
 
+#include "api/api_registrations.h"
 #include "platform/encrypted_preferences.h"
 
 // Every registration of the program, in registration order. Each feature adds its own lines.
 void setupLocator()
 {
     auto& locator = getIt();
+
+    registerApiServices(locator);
 
     // The encrypted preference store: the start-up sequence waits for it (allReady) before any
     // screen exists. The store's own instance stays the owner, hence the empty deleter.
