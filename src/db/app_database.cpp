@@ -102,7 +102,7 @@ void AppDatabase::createAllTables()
 void AppDatabase::upgrade(int from)
 {
     qInfo().noquote() << QStringLiteral("from: %1, to: %2").arg(from).arg(kSchemaVersion);
-    for (const MigrationStep& step : migrationSteps()) {
+    for (const MigrationStep& step : m_testSteps ? *m_testSteps : migrationSteps()) {
         if (step.toVersion <= from || step.toVersion > kSchemaVersion)
             continue;
         // One transaction per step, the version written with it: a failure leaves the file at

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/database_opener.h"
+#include "db/migrations/migration_step.h"
 #include "db/tables/generated_database.h"
 
 #include <optional>
@@ -27,6 +28,9 @@ public:
     // The file's user version.
     int userVersion();
 
+    // Tests: upgrade with these steps instead of the registered ones.
+    void setMigrationStepsForTests(std::vector<MigrationStep> steps) { m_testSteps = std::move(steps); }
+
 private:
     std::unique_ptr<db::SqliteConnection> openAndMigrate();
     void createAllTables();
@@ -35,4 +39,5 @@ private:
     DatabaseOpenOptions m_options;
     bool m_optionsResolved = false;
     std::optional<DatabaseConnectionKind> m_kind;
+    std::optional<std::vector<MigrationStep>> m_testSteps;
 };

@@ -61,7 +61,7 @@ OpenedDatabase DatabaseOpener::migrateUnencryptedToEncrypted(const std::shared_p
         bool originalDeleted = false;
         try {
             enc = db::SqliteConnection::open(library, temp);
-            enc->execute(QStringLiteral("PRAGMA busy_timeout = 60000;"));
+            enc->execute(QStringLiteral("PRAGMA busy_timeout = %1;").arg(m_options.busyTimeoutMs));
             sendKeyAndCipherSettings(*enc, m_options.key, QStringLiteral("Some SQLCipher optimizations failed on migrated database: "));
             log.info(QStringLiteral("Created new encrypted database for migration"));
 
@@ -126,7 +126,7 @@ OpenedDatabase DatabaseOpener::migrateUnencryptedToEncrypted(const std::shared_p
                 throw db::DatabaseException(QStringLiteral("cannot move the encrypted copy to ") + path);
 
             auto c = db::SqliteConnection::open(library, path);
-            applyFileSettings(*c, m_options.key, 60000);
+            applyFileSettings(*c, m_options.key, m_options.busyTimeoutMs);
             log.info(QStringLiteral("Applied SQLCipher optimizations to migrated database"));
             log.info(QStringLiteral("✅ Successfully migrated unencrypted database to encrypted format"));
             log.info(QStringLiteral("Original database backed up to: ") + backup);

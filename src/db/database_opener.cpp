@@ -49,6 +49,11 @@ QString DatabaseOpener::keyStatement(const QString& key)
 void DatabaseOpener::sendKeyAndCipherSettings(db::SqliteConnection& c, const QString& key, const QString& warningPrefix)
 {
     c.execute(keyStatement(key));
+    sendCipherSettings(c, warningPrefix);
+}
+
+bool DatabaseOpener::sendCipherSettings(db::SqliteConnection& c, const QString& warningPrefix)
+{
     // The cipher settings go before the first read, so that a file is always read with the
     // settings it was written with.
     try {
@@ -57,7 +62,9 @@ void DatabaseOpener::sendKeyAndCipherSettings(db::SqliteConnection& c, const QSt
         c.execute(QStringLiteral("PRAGMA cipher_memory_security = ON;"));
     } catch (const std::exception& e) {
         loggerDavuveZaz().warning(warningPrefix + errorText(e));
+        return false;
     }
+    return true;
 }
 
 void DatabaseOpener::sendConnectionSettings(db::SqliteConnection& c)
@@ -110,8 +117,8 @@ OpenedDatabase DatabaseOpener::openFile(const std::shared_ptr<db::SqliteLibrary>
 {
     auto& log = loggerDavuveZaz();
     auto c = db::SqliteConnection::open(library, m_options.path);
-    c->execute(QStringLiteral("PRAGMA busy_timeout = 60000;"));
-    log.info(QStringLiteral("Database busy timeout set to 60 seconds"));
+    c->execute(QStringLiteral("PRAGMA busy_timeout = %1;").arg(m_options.busyTimeoutMs));
+    log.info(QStringLiteral("Database busy timeout set to %1 seconds").arg(m_options.busyTimeoutMs / 1000));
     try {
         c->execute(keyStatement(m_options.key));
     } catch (const std::exception& e) {
@@ -121,20 +128,15 @@ OpenedDatabase DatabaseOpener::openFile(const std::shared_ptr<db::SqliteLibrary>
         throw db::DatabaseException(QStringLiteral("SQLCipher encryption is mandatory but failed: ") + errorText(e));
     }
     log.info(QStringLiteral("Static multithreaded SQLCipher encryption enabled successfully"));
-    bool cipherSettingsApplied = true;
-    try {
-        c->execute(QStringLiteral("PRAGMA cipher_page_size = 4096;"));
-        c->execute(QStringLiteral("PRAGMA kdf_iter = 64000;"));
-        c->execute(QStringLiteral("PRAGMA cipher_memory_security = ON;"));
-    } catch (const std::exception& e) {
-        cipherSettingsApplied = false;
-        log.warning(QStringLiteral("Some SQLCipher optimizations failed: ") + errorText(e));
-    }
+    const bool cipherSettingsApplied = sendCipherSettings(*c, QStringLiteral("Some SQLCipher optimizations failed: "));
     try {
         c->query(kVerify);
         log.info(QStringLiteral("Encrypted database access verified successfully"));
     } catch (const std::exception& e) {
         c->close();
+        // A lock is no sign of an unencrypted file: that goes to the lock recovery, not the conversion.
+        if (errorText(e).contains(QStringLiteral("database is locked")))
+            throw;
         log.warning(QStringLiteral("Cannot access with encryption - checking if database exists without encryption: ") + errorText(e));
         if (QFile::exists(m_options.path)) {
             log.info(QStringLiteral("Database file exists - attempting migration from unencrypted to encrypted format"));
@@ -189,7 +191,7 @@ OpenedDatabase DatabaseOpener::recoverFromLock(const std::shared_ptr<db::SqliteL
 {
     auto& log = loggerDavuveZaz();
     auto c = db::SqliteConnection::open(library, m_options.path);
-    c->execute(QStringLiteral("PRAGMA busy_timeout = 120000;"));
+    c->execute(QStringLiteral("PRAGMA busy_timeout = %1;").arg(m_options.recoveryBusyTimeoutMs));
     try {
         c->execute(keyStatement(m_options.key));
     } catch (const std::exception& e) {
@@ -199,7 +201,7 @@ OpenedDatabase DatabaseOpener::recoverFromLock(const std::shared_ptr<db::SqliteL
     }
     log.info(QStringLiteral("Encryption applied during recovery"));
     // The recovery connection gets the same settings as a normal one.
-    sendKeyAndCipherSettings(*c, m_options.key, QStringLiteral("Some SQLCipher optimizations failed: "));
+    sendCipherSettings(*c, QStringLiteral("Some SQLCipher optimizations failed: "));
     c->query(kVerify);
     sendConnectionSettings(*c);
     log.info(QStringLiteral("Encrypted database recovered successfully after lock issue"));
@@ -210,7 +212,7 @@ OpenedDatabase DatabaseOpener::createNewFile(const std::shared_ptr<db::SqliteLib
 {
     auto& log = loggerDavuveZaz();
     auto c = db::SqliteConnection::open(library, m_options.path);
-    c->execute(QStringLiteral("PRAGMA busy_timeout = 60000;"));
+    c->execute(QStringLiteral("PRAGMA busy_timeout = %1;").arg(m_options.busyTimeoutMs));
     try {
         sendKeyAndCipherSettings(*c, m_options.key, QStringLiteral("Some SQLCipher optimizations failed: "));
     } catch (const std::exception& e) {

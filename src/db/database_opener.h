@@ -15,6 +15,8 @@ struct DatabaseOpenOptions {
     // The binding's default lookup, used by the last resort when no cipher library was found.
     std::function<std::shared_ptr<db::SqliteLibrary>()> loadDefaultLibrary;
     int lockRecoveryDelayMs = 1000;
+    int busyTimeoutMs = 60000;
+    int recoveryBusyTimeoutMs = 120000;
 
     // The application-support folder + DATABASE_NAME ("inventory_test.sqlite" when absent), the
     // key of DatabaseKey and the library of WindowsSqlite3Service.
@@ -50,6 +52,8 @@ public:
     // Key, cipher settings, "PRAGMA foreign_keys = ON;" for in-memory databases.
     static void applyMemorySettings(db::SqliteConnection& c, const QString& key);
     static void sendKeyAndCipherSettings(db::SqliteConnection& c, const QString& key, const QString& warningPrefix);
+    // Cipher page size, key-derivation iterations, memory security; false (and a warning) when one fails.
+    static bool sendCipherSettings(db::SqliteConnection& c, const QString& warningPrefix);
     static void sendConnectionSettings(db::SqliteConnection& c);
 
 private:
