@@ -1,8 +1,10 @@
 #include "db/app_database.h"
 
+#include "db/database_key.h"
 #include "db/migrations/migration_step.h"
 #include "db/migrations/migrator.h"
 #include "services/database_error_state_service.h"
+#include "services/windows_sqlite3_service.h"
 #include "utils/logger/logger.h"
 
 #include <QDebug>
@@ -56,7 +58,22 @@ int AppDatabase::userVersion()
 std::unique_ptr<db::SqliteConnection> AppDatabase::openAndMigrate()
 {
     if (!m_optionsResolved) {
-        m_options = DatabaseOpenOptions::standard();
+        try {
+            m_options = DatabaseOpenOptions::standard();
+        } catch (const std::exception& e) {
+            // Without a kept key the file must not be touched: it would be unreadable next time.
+            const QString text = QString::fromUtf8(e.what());
+            loggerDavuveZaz().error(QStringLiteral("CRITICAL DATABASE ERROR: ") + text);
+            DatabaseErrorStateService::storeCriticalDatabaseError(QStringLiteral("Critical SQLCipher database error: ") + text);
+            DatabaseOpenOptions memoryOnly;
+            memoryOnly.key = DatabaseKey::generate();
+            DatabaseOpener opener(memoryOnly);
+            OpenedDatabase fallback = opener.openInMemoryFallback(WindowsSqlite3Service::loadSqlite3Dll());
+            m_kind = DatabaseConnectionKind::InMemory;
+            setConnection(std::move(fallback.connection));
+            createAllTables();
+            return nullptr;
+        }
         m_optionsResolved = true;
     }
     DatabaseOpener opener(m_options);

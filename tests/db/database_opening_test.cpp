@@ -246,3 +246,45 @@ TEST_F(OpeningTest, LockedFileIsOpenedByTheRecoveryConnection)
     EXPECT_EQ(pragma(database.connection(), QStringLiteral("kdf_iter")), QStringLiteral("64000"));
     EXPECT_FALSE(DatabaseErrorStateService::hasError()) << DatabaseErrorStateService::error()->message.toStdString() << logLines.join(QStringLiteral("\n")).toStdString();
 }
+
+TEST_F(OpeningTest, CandidateWithoutSqliteSymbolsIsSkipped)
+{
+    const QString exe = folders.root() + QStringLiteral("/exe");
+    QDir().mkpath(exe + QStringLiteral("/assets/sqlcipher"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/usr/lib/x86_64-linux-gnu/libz.so.1"), exe + QStringLiteral("/assets/sqlcipher/libsqlcipher.so")));
+    ASSERT_TRUE(QFile::link(QCoreApplication::applicationDirPath() + QStringLiteral("/libsqlcipher.so"), exe + QStringLiteral("/libsqlcipher.so")));
+    WindowsSqlite3Service::setExecutableDirForTests(exe);
+    const QStringList candidates = WindowsSqlite3Service::_generateDllPaths(exe);
+    ASSERT_EQ(candidates.size(), 8);
+    EXPECT_EQ(candidates.front(), exe + QStringLiteral("/assets/sqlcipher/libsqlcipher.so"));
+    EXPECT_EQ(candidates.back(), QStringLiteral("libsqlcipher.so"));
+    const auto lib = WindowsSqlite3Service::loadSqlite3Dll();
+    ASSERT_NE(lib, nullptr);
+    EXPECT_EQ(lib->path(), exe + QStringLiteral("/libsqlcipher.so"));
+    EXPECT_TRUE(logLines.filter(QStringLiteral("missing expected SQLCipher symbols")).size() == 1) << logLines.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(OpeningTest, KeyStatementKeepsQuotesInsideTheLiteral)
+{
+    struct Case {
+        QString key;
+        QString statement;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("abc123"), QStringLiteral("PRAGMA key = 'abc123';")},
+        {QStringLiteral("it's'; DROP TABLE x; --"), QStringLiteral("PRAGMA key = 'it''s''; DROP TABLE x; --';")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DatabaseOpener::keyStatement(c.key), c.statement);
+
+    // Such a key opens and reopens the same file.
+    DatabaseOpenOptions o = options();
+    o.key = cases[1].key;
+    {
+        AppDatabase first(o);
+        first.insert(first.syncQueue(), SyncQueueCompanion::insert(QStringLiteral("q1"), QStringLiteral("sale"), QStringLiteral("{}")));
+    }
+    AppDatabase second(o);
+    EXPECT_EQ(second.select(second.syncQueue()).get().size(), 1u);
+    EXPECT_EQ(second.connectionKind(), DatabaseConnectionKind::File);
+}

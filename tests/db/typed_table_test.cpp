@@ -191,3 +191,23 @@ TEST_F(ProbeDatabaseTest, WatchFiresOncePerCommittedTransactionAndNotAfterRollba
     addAccount(QStringLiteral("z"), QStringLiteral("Z"));
     EXPECT_EQ(seen.size(), 3u);
 }
+
+TEST_F(ProbeDatabaseTest, InsertReturningAndSuspendedNotificationsFireOnce)
+{
+    int runs = 0;
+    auto sub = db.select(db.probeAccounts()).watch([&](const std::vector<ProbeAccount>&) { ++runs; });
+    db.suspendNotifications();
+    const ProbeAccount made = db.insertReturning(db.probeAccounts(), ProbeAccountsCompanion::insert(QStringLiteral("c1"), QStringLiteral("Cash")));
+    EXPECT_EQ(made.id.size(), 36);
+    EXPECT_EQ(made.name, QStringLiteral("Cash"));
+    std::vector<ProbeAccountsCompanion> many;
+    for (int i = 0; i < 20; ++i) {
+        auto c = ProbeAccountsCompanion::insert(QStringLiteral("c1"), QStringLiteral("Row %1").arg(i));
+        many.push_back(c);
+    }
+    db.insertAll(db.probeAccounts(), many);
+    EXPECT_EQ(runs, 1);
+    db.resumeNotifications();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(db.select(db.probeAccounts()).get().size(), 21u);
+}

@@ -16,6 +16,7 @@ TYPES = {
     "bool": ("bool", "INTEGER", "Bool"),
     "datetime": ("QDateTime", "INTEGER", "DateTime"),
 }
+TYPE_ALIASES = {"integer": "int", "boolean": "bool", "date-time": "datetime", "dateTime": "datetime", "double": "real", "string": "text"}
 CLIENT_DEFAULTS = {"newUuid": "NewUuid", "localNow": "LocalNow", "utcNow": "UtcNow"}
 TABLE_KEYS = {"table", "accessor", "order", "table_class", "row_class", "companion_class", "primary_key",
               "insert_constructor", "quote_table_name", "quote_column_names", "columns"}
@@ -49,6 +50,10 @@ STEP_RE = re.compile(r"ORVANE_MIGRATION_STEP\(\s*(\d+)\s*,\s*([A-Za-z_][A-Za-z0-
 
 class SchemaError(Exception):
     pass
+
+
+def warn(message):
+    print(f"schema_gen: warning: {message}", file=sys.stderr)
 
 
 def lower_camel(name):
@@ -95,7 +100,7 @@ def load_table(path):
     where = os.path.basename(path)
     unknown = set(t) - TABLE_KEYS
     if unknown:
-        raise SchemaError(f"{where}: unknown keys {sorted(unknown)}")
+        warn(f"{where}: ignoring unknown keys {sorted(unknown)}")
     for key in ("table", "order", "table_class", "row_class", "companion_class", "columns"):
         if key not in t:
             raise SchemaError(f"{where}: missing '{key}'")
@@ -110,9 +115,14 @@ def load_table(path):
     for c in t["columns"]:
         unknown = set(c) - COLUMN_KEYS
         if unknown:
-            raise SchemaError(f"{where}: column {c.get('name')}: unknown keys {sorted(unknown)}")
+            warn(f"{where}: column {c.get('name')}: ignoring unknown keys {sorted(unknown)}")
         if "name" not in c or "type" not in c:
             raise SchemaError(f"{where}: every column needs 'name' and 'type'")
+        c["type"] = TYPE_ALIASES.get(c["type"], c["type"])
+        if isinstance(c.get("default"), bool):
+            c["default"] = "1" if c["default"] else "0"
+        elif isinstance(c.get("default"), (int, float)):
+            c["default"] = repr(c["default"])
         if c["type"] not in TYPES:
             raise SchemaError(f"{where}: column {c['name']}: unknown type {c['type']}")
         if c.get("client_default") is not None and c["client_default"] not in CLIENT_DEFAULTS:
