@@ -19,6 +19,8 @@ function(orvane_generate_tables out_var)
     RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "Table declarations are invalid: ${err}")
+  elseif(err)
+    message(WARNING "${err}")
   endif()
   # Generate once now so that the headers exist before the first build.
   execute_process(COMMAND "${Python3_EXECUTABLE}" "${ORVANE_SCHEMA_GEN}" ${args} RESULT_VARIABLE rc ERROR_VARIABLE err)

@@ -102,4 +102,17 @@ private:
     QString m_name;
 };
 
+// Aggregates for JoinedSelect::addColumn.
+inline Expr countAll() { return Expr{QStringLiteral("COUNT(*)"), {}}; }
+template <typename T>
+Expr sumOf(const Column<T>& c)
+{
+    return Expr{QStringLiteral("TOTAL(") + c.qualified() + QStringLiteral(")"), {}};
+}
+template <typename T>
+Expr maxOf(const Column<T>& c)
+{
+    return Expr{QStringLiteral("MAX(") + c.qualified() + QStringLiteral(")"), {}};
+}
+
 } // namespace db

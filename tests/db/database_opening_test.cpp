@@ -44,7 +44,12 @@ TEST_F(OpeningTest, FirstStartCreatesEncryptedFileWithAllSettingsAndTables)
     QStringList tables;
     for (const auto& row : database.customSelect(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY rowid")))
         tables << row.readText(QStringLiteral("name"));
-    EXPECT_EQ(tables, (QStringList{QStringLiteral("conflicts"), QStringLiteral("local_activity_logs"), QStringLiteral("sync_queue")}));
+    QStringList declared;
+    for (const auto* t : database.allTables())
+        declared << t->actualTableName();
+    EXPECT_EQ(tables, declared) << "created in declaration order";
+    for (const char* name : {"conflicts", "local_activity_logs", "sync_queue"})
+        EXPECT_TRUE(tables.contains(QString::fromLatin1(name))) << name;
 
     c.query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
     const QByteArray bytes = readAll(dbPath());

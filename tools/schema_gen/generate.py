@@ -485,6 +485,12 @@ def main():
     if a.list_outputs:
         print(";".join(s.replace("\\", "/") for s in sources))
         return 0
+    # Classes of tables whose declaration is gone must not linger on the include path.
+    keep = {t["file_stem"] + ext for t in tables for ext in (".h", ".cpp")}
+    if os.path.isdir(outdir):
+        for name in os.listdir(outdir):
+            if re.fullmatch(r".+_table\.(h|cpp)", name) and name not in keep:
+                os.remove(os.path.join(outdir, name))
     for t in tables:
         include = f"{a.subdir}/{t['file_stem']}.h"
         write_if_changed(os.path.join(outdir, t["file_stem"] + ".h"), gen_header(t, a.subdir))
