@@ -9,6 +9,7 @@ WatchSubscription& WatchSubscription::operator=(WatchSubscription&& o) noexcept
     if (this != &o) {
         cancel();
         m_engine = o.m_engine;
+        m_alive = std::move(o.m_alive);
         m_id = o.m_id;
         o.m_engine = nullptr;
     }
@@ -17,7 +18,7 @@ WatchSubscription& WatchSubscription::operator=(WatchSubscription&& o) noexcept
 
 void WatchSubscription::cancel()
 {
-    if (m_engine)
+    if (m_engine && !m_alive.expired())
         m_engine->cancelWatch(m_id);
     m_engine = nullptr;
 }
@@ -358,7 +359,7 @@ WatchSubscription DatabaseEngine::watchTables(const QStringList& tables, std::fu
 {
     const int id = m_nextWatchId++;
     m_watches.emplace(id, Watch{QSet<QString>(tables.begin(), tables.end()), std::move(rerun)});
-    return WatchSubscription(this, id);
+    return WatchSubscription(this, m_alive, id);
 }
 
 void DatabaseEngine::cancelWatch(int id)

@@ -25,8 +25,9 @@ enum class JoinKind { Inner, Left };
 class WatchSubscription {
 public:
     WatchSubscription() = default;
-    WatchSubscription(DatabaseEngine* engine, int id)
+    WatchSubscription(DatabaseEngine* engine, std::weak_ptr<int> alive, int id)
         : m_engine(engine)
+        , m_alive(std::move(alive))
         , m_id(id)
     {
     }
@@ -41,6 +42,7 @@ public:
 
 private:
     DatabaseEngine* m_engine = nullptr;
+    std::weak_ptr<int> m_alive; // expires with the engine, so a late cancel is harmless
     int m_id = 0;
 };
 
@@ -231,6 +233,7 @@ private:
     QSet<QString> m_pendingWhileSuspended;
     bool m_notifying = false;
     std::vector<QSet<QString>> m_queuedNotifications;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 // A select over one table, mapped into its row class.

@@ -211,3 +211,16 @@ TEST_F(ProbeDatabaseTest, InsertReturningAndSuspendedNotificationsFireOnce)
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(db.select(db.probeAccounts()).get().size(), 21u);
 }
+
+TEST(DatabaseEngineLifetime, SubscriptionOutlivingTheDatabaseIsHarmless)
+{
+    TempAppFolders folders;
+    db::WatchSubscription sub;
+    {
+        ProbeDatabase db(folders.appSupport() + QStringLiteral("/probe.sqlite"));
+        sub = db.select(db.probeAccounts()).watch([](const std::vector<ProbeAccount>&) {});
+        EXPECT_TRUE(sub.active());
+    }
+    sub.cancel();
+    EXPECT_FALSE(sub.active());
+}
