@@ -159,6 +159,30 @@ std::vector<UpgradeCase> upgradeCases()
          {QStringLiteral("SELECT version || has_conflict || ifnull(state, '-') AS v FROM companies"), QStringLiteral("10-")},
          {QStringLiteral("SELECT ifnull(remark, '-') || version AS v FROM stock_internal_transfer_item"), QStringLiteral("-1")}}});
 
+    UpgradeCase fromOne = cases.back();
+    fromOne.label = "version 1: the items rebuilds keep the items and fill their missing change times";
+    fromOne.version = 1;
+    cases.push_back(fromOne);
+
+    cases.push_back({"version 9: financial years keep their rows and lose company_id", 9,
+        {QStringLiteral("CREATE TABLE financial_years (id TEXT NOT NULL PRIMARY KEY, company_id TEXT NOT NULL, year TEXT NOT NULL, "
+                        "is_current_year INTEGER NOT NULL DEFAULT 0, created_at INTEGER NOT NULL, updated_at INTEGER, deleted_at INTEGER, "
+                        "is_synced INTEGER NOT NULL DEFAULT 0)"),
+         expectedCreateSql("sync_queue"),
+         QStringLiteral("INSERT INTO financial_years VALUES ('fy1', 'c1', '2024-25', 1, 1700000000, NULL, NULL, 1)")},
+        {{QStringLiteral("SELECT year || is_current_year || is_synced || version AS v FROM financial_years WHERE id = 'fy1'"),
+          QStringLiteral("2024-25111")}}});
+
+    cases.push_back({"version 18: purchase lines keep their rows through the two replacements", 18,
+        {QStringLiteral("CREATE TABLE purchase_items (id TEXT NOT NULL PRIMARY KEY, purchase_id TEXT NOT NULL, product_id TEXT NOT NULL, "
+                        "quantity REAL NOT NULL, unit_id TEXT, price_per_unit REAL NOT NULL, total_amount REAL NOT NULL, "
+                        "created_at INTEGER NOT NULL, updated_at INTEGER, deleted_at INTEGER)"),
+         expectedCreateSql("sync_queue"),
+         QStringLiteral("INSERT INTO purchase_items VALUES ('pi1', 'pu1', 'i1', 3, NULL, 10, 30, 1700000000, NULL, NULL)")},
+        {{QStringLiteral("SELECT quantity || '/' || unit_id || '/' || tax_percentage || '/' || total_amount || '/' || is_synced AS v "
+                         "FROM purchase_items WHERE id = 'pi1'"),
+          QStringLiteral("3.0//0.0/30.0/0")}}});
+
     cases.push_back({"version 29: keeps the state of companies and runs the steps to 30 through 43", 29,
         {olderForm("companies", kVersionColumns),
          QStringLiteral("CREATE TABLE users (id TEXT NOT NULL, name TEXT NOT NULL, email TEXT NOT NULL, phone TEXT NOT NULL, pin TEXT NULL, "
