@@ -35,8 +35,6 @@ void UiTest::TearDown()
 {
     CommonSnackbar::closeAll();
     app.reset();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        w->deleteLater();
     processEvents(10);
     setExitHandlerForTests({});
     StartHooks::reset();

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "app/my_app.h"
+#include "generated/app_localizations.h"
 #include "support/temp_app_folders.h"
 
 #include <QString>
 
 #include <optional>
 
-class MyApp;
 class QWidget;
 
 // A fresh application state per test: own folders, preference store, registry, language, hooks

@@ -239,6 +239,8 @@ QString CommonTextField::errorText() const
 bool CommonTextField::validateAll(QWidget* root)
 {
     bool ok = true;
+    if (auto* self = qobject_cast<CommonTextField*>(root))
+        ok = self->validate();
     for (CommonTextField* f : root->findChildren<CommonTextField*>())
         ok = f->validate() && ok;
     return ok;

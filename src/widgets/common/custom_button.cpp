@@ -3,7 +3,6 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 
-#include <QEvent>
 
 CustomButton::CustomButton(const QString& label, std::function<void()> onPressed, QWidget* parent, int height,
                            std::optional<QColor> color)
@@ -34,13 +33,6 @@ void CustomButton::setColor(std::optional<QColor> color)
 {
     m_color = color;
     restyle();
-}
-
-void CustomButton::changeEvent(QEvent* e)
-{
-    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange)
-        restyle();
-    QPushButton::changeEvent(e);
 }
 
 void CustomButton::restyle()

@@ -17,9 +17,6 @@ public:
     void setOnPressed(std::function<void()> onPressed);
     void setColor(std::optional<QColor> color);
 
-protected:
-    void changeEvent(QEvent* e) override;
-
 private:
     void restyle();
     std::function<void()> m_onPressed;

@@ -3,7 +3,6 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 
-#include <QEvent>
 
 SecondaryButton::SecondaryButton(const QString& label, std::function<void()> onPressed, QWidget* parent, int radius,
                                  std::optional<int> height)
@@ -21,13 +20,6 @@ SecondaryButton::SecondaryButton(const QString& label, std::function<void()> onP
         setEnabled(false);
     connect(&ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, &SecondaryButton::restyle);
     restyle();
-}
-
-void SecondaryButton::changeEvent(QEvent* e)
-{
-    if (e->type() == QEvent::PaletteChange)
-        restyle();
-    QPushButton::changeEvent(e);
 }
 
 void SecondaryButton::restyle()

@@ -12,9 +12,6 @@ public:
     SecondaryButton(const QString& label, std::function<void()> onPressed, QWidget* parent = nullptr,
                     int radius = 4, std::optional<int> height = std::nullopt);
 
-protected:
-    void changeEvent(QEvent* e) override;
-
 private:
     void restyle();
     int m_radius;
