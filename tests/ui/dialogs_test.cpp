@@ -112,12 +112,12 @@ TEST_F(DialogTest, SidePanelFollowsTheWindowWidth)
                                    [&](const QVariant& v) { ++results; last = v; });
     ModalOverlay* panel = top();
     ASSERT_TRUE(panel);
-    processEvents(400);
+    // It slides in to the right edge.
+    EXPECT_TRUE(waitFor([&] { return panel->panel()->geometry().right() == 999; }));
     EXPECT_EQ(panel->panel()->width(), 820);
-    EXPECT_EQ(panel->panel()->geometry().right(), 999);
+    EXPECT_EQ(panel->panel()->height(), 700);
     window.resize(1500, 700);
-    processEvents(50);
-    EXPECT_EQ(panel->panel()->width(), 1230);
+    EXPECT_TRUE(waitFor([&] { return panel->panel()->width() == 1230 && panel->panel()->geometry().right() == 1499; }));
     QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(50, 300)); // the dimmed area
     EXPECT_FALSE(QCoro::waitFor(task).isValid());
     EXPECT_EQ(results, 1);
@@ -132,7 +132,7 @@ TEST_F(DialogTest, SidePanelThatIgnoresTheBarrierClosesWithItsValue)
     QTest::mouseClick(top(), Qt::LeftButton, {}, QPoint(20, 20));
     processEvents();
     ASSERT_TRUE(top());
-    processEvents(400);
+    ASSERT_TRUE(waitFor([&] { return top()->panel()->geometry().right() == 999; }));
     QTest::mouseClick(form, Qt::LeftButton);
     EXPECT_EQ(QCoro::waitFor(task), QVariant(true));
 }

@@ -6,6 +6,10 @@
 #include "screens/splash/splash_screen.h"
 #include "generated/app_localizations.h"
 
+#include "screens/splash/stored_database_error_dialog.h"
+#include "services/database_error_state_service.h"
+#include "widgets/common/common_snackbar.h"
+
 #include <QDir>
 #include <QMainWindow>
 
@@ -31,4 +35,24 @@ TEST_F(UiTest, StartScreensScreenshots)
     MyApp::setLocale(lang, QStringLiteral("hi"));
     processEvents(50);
     app->window()->grab().save(dir + QStringLiteral("/language_hi.png"));
+}
+
+TEST_F(UiTest, ThemeDialogAndToastScreenshots)
+{
+    const QString dir = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "ORVANE_SCREENSHOT_DIR not set";
+    SplashScreen::setDecisionDelayForTests(60000);
+    startApp();
+    app->navigator()->pushReplacementNamed(QStringLiteral("/theme_settings"));
+    processEvents(100);
+    app->window()->grab().save(dir + QStringLiteral("/theme_settings.png"));
+    CommonSnackbar::showError(QStringLiteral("Failed to save the party. The server did not answer in time; please try again."));
+    CommonSnackbar::showSuccess(QStringLiteral("Violet theme applied successfully"));
+    DatabaseErrorStateService::storeEncryptionFailure(QStringLiteral("file is not a database"));
+    auto task = checkAndShowStoredErrors(app->navigator()->currentPage());
+    processEvents(400);
+    app->window()->grab().save(dir + QStringLiteral("/dialog_toasts.png"));
+    app->navigator()->pushReplacementNamed(QStringLiteral("/reports"));
+    processEvents(100);
 }

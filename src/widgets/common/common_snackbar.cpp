@@ -80,8 +80,9 @@ ToastCard::ToastCard(Kind kind, const QString& message, bool autoHide, int id, Q
     row->setContentsMargins(14, 12, 8, kind == Kind::success ? 16 : 12);
     row->setSpacing(10);
     auto* icon = new QLabel(this);
-    icon->setPixmap(AppIcons::pixmap(kind == Kind::success ? AppIcons::Icon::checkCircle
-                                     : kind == Kind::info ? AppIcons::Icon::info : AppIcons::Icon::error,
+    // Outline icons: the card is already filled with the toast's colour.
+    icon->setPixmap(AppIcons::pixmap(kind == Kind::success ? AppIcons::Icon::check
+                                     : kind == Kind::info ? AppIcons::Icon::info : AppIcons::Icon::errorOutline,
                                      22, Qt::white));
     icon->setFixedSize(22, 22);
     icon->setStyleSheet(QStringLiteral("background: transparent;"));

@@ -1,5 +1,7 @@
 #include "widgets/common/modal_overlay.h"
 
+#include "widgets/common/common_snackbar.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -63,6 +65,9 @@ void ModalOverlay::open()
     setGeometry(parentWidget()->rect());
     show();
     raise();
+    // Toasts stay readable above dialogs and side panels.
+    if (ToastOverlay* toasts = CommonSnackbar::overlay(); toasts && toasts->parentWidget() == parentWidget())
+        toasts->raise();
     layoutPanel();
     if (m_o.placement == Placement::right) {
         const QRect target = panelTarget();
