@@ -3,6 +3,7 @@
 #include "db/database_key.h"
 #include "db/migrations/migration_step.h"
 #include "db/migrations/migrator.h"
+#include "db/migrations/v42tov43.h"
 #include "services/database_error_state_service.h"
 #include "services/windows_sqlite3_service.h"
 #include "utils/logger/logger.h"
@@ -91,6 +92,12 @@ std::unique_ptr<db::SqliteConnection> AppDatabase::openAndMigrate()
                                         .arg(kSchemaVersion));
         } else if (version < kSchemaVersion) {
             upgrade(version);
+        } else {
+            // A file that reached this version before the batch picks had their line column.
+            transaction([&] {
+                Migrator migrator(*this, version, kSchemaVersion);
+                repairSaleItemBatchLines(migrator);
+            });
         }
         qInfo().noquote() << QStringLiteral("details.versionNow: %1").arg(kSchemaVersion);
     } catch (const std::exception& e) {
