@@ -80,5 +80,7 @@ private:
 
 // Adds "/auth/login", "/auth/resend-otp", "/auth/validate-otp", "/auth/register" and "/user/delete".
 void addAuthRoutes(TestServer& server);
+// Adds GET "/staffs/<id>/devices" and DELETE "/staffs/<id>/devices/<deviceId>" (own company only).
+void addStaffDeviceRoutes(TestServer& server);
 
 } // namespace testserver
