@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -172,6 +173,8 @@ void StaffPermissionService::load(const std::optional<QString>& userId, const st
     m_currentRole.reset();
     m_isOwner = false;
     try {
+        if (!m_users || !m_staff || !m_roles || !m_rolePermissions)
+            throw std::runtime_error("the permission service has no repositories");
         if (!userId || !companyId || userId->isEmpty() || companyId->isEmpty()) {
             loggerDavuveZaz().warning(QStringLiteral("[StaffPermissionService] No user or company in session"));
             finish(userId, companyId);

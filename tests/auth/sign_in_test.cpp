@@ -3,6 +3,7 @@
 #include "cubit/auth/auth_cubit.h"
 #include "cubit/registration/registration_cubit.h"
 #include "db/database_maintenance.h"
+#include "db/repositories/business_category_repository.h"
 #include "db/repositories/company_repository.h"
 #include "db/repositories/staff_repository.h"
 #include "db/repositories/user_repository.h"
@@ -144,6 +145,34 @@ TEST_F(SignInTest, SignInStoresTheSessionUserCompanyAndWarehouse)
     auto permissions = getIt().get<StaffPermissionService>();
     wait(permissions->initialize());
     EXPECT_TRUE(permissions->isOwner());
+}
+
+TEST_F(SignInTest, ANonDairyCompanyLeavesTheDairyPdfTheme)
+{
+    registerBusiness();
+    SessionManager::setRegularPdfTheme(QStringLiteral("theme3"));
+    signIn();
+    EXPECT_EQ(SessionManager::getRegularPdfTheme(), QStringLiteral("theme1"));
+}
+
+TEST_F(SignInTest, DairyIsTheCategoryNamedDairyProducts)
+{
+    auto categories = getIt().get<BusinessCategoryRepository>();
+    categories->insertBusinessCategory({QStringLiteral("bc-d"), QStringLiteral("Milk & Dairy Products"), {}, false});
+    categories->insertBusinessCategory({QStringLiteral("bc-x"), QStringLiteral("Dairy"), {}, false});
+    CompanyModel c;
+    c.id = QStringLiteral("c1");
+    c.businessName = QStringLiteral("Gokul");
+    c.businessCategoryId = QStringLiteral("bc-d");
+    auto companies = getIt().get<CompanyRepository>();
+    companies->insertCompany(c);
+    EXPECT_EQ(companies->isDairyIndustry(QStringLiteral("c1")), std::make_pair(true, std::optional<QString>(QStringLiteral("Milk & Dairy Products"))));
+    c.id = QStringLiteral("c2");
+    c.businessCategoryId = QString();
+    companies->insertCompany(c);
+    SessionManager::setBusinessCategoryId(QStringLiteral("bc-x"));
+    EXPECT_EQ(companies->isDairyIndustry(QStringLiteral("c2")), std::make_pair(false, std::optional<QString>(QStringLiteral("Dairy"))));
+    EXPECT_EQ(companies->isDairyIndustry(QStringLiteral("none")).second, QStringLiteral("Dairy"));
 }
 
 TEST_F(SignInTest, AWrongCodeIsRefusedWithTheServersMessageAndStoresNothing)
