@@ -15,6 +15,8 @@
 #include "screens/registration/registration_screen.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/custom_button.h"
+#include "widgets/common/dialog_card.h"
+#include "widgets/common/modal_overlay.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -201,4 +203,58 @@ TEST_F(AuthScreensTest, ThePasscodePageValidatesAndChecksOnlyOnSubmit)
     QTest::mouseClick(page.findChild<CustomButton*>(QStringLiteral("pinSubmitButton")), Qt::LeftButton);
     EXPECT_EQ(passed, true);
     EXPECT_EQ(page.findChild<QWidget*>(QStringLiteral("fingerprintButton")), nullptr);
+}
+
+TEST_F(AuthScreensTest, AForgottenPasscodeIsResetAfterTheSignedInNumbersCode)
+{
+    const QString phone = QStringLiteral("9876543210");
+    auto reg = RegistrationCubitPtr(getIt().create<RegistrationCubit>().release());
+    waitForTask(reg->register_(std::nullopt, QStringLiteral("Asha Patel"), QString(), phone, QStringLiteral("Asha Stores"), QString(), QString()));
+    AuthCubitPtr auth(getIt().create<AuthCubit>().release());
+    waitForTask(auth->loginWithMobile(phone, server->lastOtp(phone).value(), false));
+    ASSERT_TRUE(std::holds_alternative<AuthSuccess>(auth->state()));
+    const QString userId = SessionManager::getUserId().value();
+    getIt().get<UserRepository>()->updateUserPin(userId, PasscodeHash::hash(QStringLiteral("4821"), 10000));
+
+    navigator->pushNamed(QStringLiteral("/settings"));
+    std::optional<bool> passed;
+    auto* card = new DialogCard(16);
+    card->setBody(new PinEntryScreen([&](bool ok) { passed = ok; }));
+    ModalOverlay::Options o;
+    o.barrierDismissible = false;
+    auto* gate = new ModalOverlay(stack.get(), card, o);
+    gate->open();
+    auto find = [this]<typename T>(T*, const char* name) { return stack->window()->findChild<T*>(QString::fromLatin1(name)); };
+
+    QTest::mouseClick(find((QPushButton*)nullptr, "forgotPasscodeButton"), Qt::LeftButton);
+    QLineEdit* mobile = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (mobile = find((QLineEdit*)nullptr, "forgotMobileField")) != nullptr; }));
+    QTest::keyClicks(mobile, QStringLiteral("9123456789"));
+    QTest::mouseClick(find((CustomButton*)nullptr, "forgotSubmitButton"), Qt::LeftButton);
+    QTest::qWait(100);
+    EXPECT_EQ(navigator->depth(), 1) << "another number gets no code";
+
+    QTest::mouseClick(find((QPushButton*)nullptr, "forgotPasscodeButton"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        auto all = stack->window()->findChildren<QLineEdit*>(QStringLiteral("forgotMobileField"));
+        mobile = all.isEmpty() ? nullptr : all.last();
+        return mobile && mobile->text().isEmpty();
+    }));
+    QTest::keyClicks(mobile, phone);
+    QTest::mouseClick(mobile->parentWidget()->findChild<CustomButton*>(QStringLiteral("forgotSubmitButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return top<OTPVerifyScreen>() != nullptr; }));
+    QTest::keyClicks(child<QLineEdit>("otpField"), server->lastOtp(phone).value());
+    QTest::mouseClick(child<CustomButton>("verifyButton"), Qt::LeftButton);
+    QWidget* setup = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (setup = find((QWidget*)nullptr, "pinSetupDialog")) != nullptr; }));
+    EXPECT_EQ(navigator->depth(), 1);
+    QTest::keyClicks(setup->findChild<QLineEdit*>(QStringLiteral("newPinField")), QStringLiteral("7788"));
+    QTest::keyClicks(setup->findChild<QLineEdit*>(QStringLiteral("confirmPinField")), QStringLiteral("7788"));
+    QTest::mouseClick(setup->findChild<CustomButton*>(QStringLiteral("pinSetupSave")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return passed.has_value(); }));
+    EXPECT_TRUE(*passed);
+    const QString stored = getIt().get<UserRepository>()->getUserPin(userId).value();
+    EXPECT_TRUE(PasscodeHash::matches(QStringLiteral("7788"), stored));
+    EXPECT_FALSE(PasscodeHash::matches(QStringLiteral("4821"), stored));
+    gate->closeWith({});
 }
