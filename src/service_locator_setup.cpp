@@ -1,6 +1,7 @@
 #include "service_locator.h"
 
 #include "api/api_registrations.h"
+#include "db/app_database.h"
 #include "platform/encrypted_preferences.h"
 
 // Every registration of the program, in registration order. Each feature adds its own lines.
@@ -8,6 +9,7 @@ void setupLocator()
 {
     auto& locator = getIt();
 
+    locator.registerLazySingleton<AppDatabase>([] { return std::make_shared<AppDatabase>(); });
     registerApiServices(locator);
 
     // The encrypted preference store: the start-up sequence waits for it (allReady) before any

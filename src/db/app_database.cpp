@@ -1,0 +1,153 @@
+#include "db/app_database.h"
+
+#include "db/database_key.h"
+#include "db/migrations/migration_step.h"
+#include "db/migrations/migrator.h"
+#include "db/migrations/v42tov43.h"
+#include "services/database_error_state_service.h"
+#include "services/windows_sqlite3_service.h"
+#include "utils/logger/logger.h"
+
+#include <QDebug>
+
+namespace {
+
+// In wipe order: tables that refer to others first.
+const QStringList kClearedTables = {
+    QStringLiteral("transaction_payments"), QStringLiteral("account_transactions"), QStringLiteral("cheques"),
+    QStringLiteral("additional_charges"), QStringLiteral("sale_item_batches"), QStringLiteral("purchase_item_batches"),
+    QStringLiteral("sale_items"), QStringLiteral("purchase_items"), QStringLiteral("stock_internal_transfer_item"),
+    QStringLiteral("stock_transaction"), QStringLiteral("warehouses_items"), QStringLiteral("batches"),
+    QStringLiteral("item_wholesale_prices"), QStringLiteral("party_addresses"), QStringLiteral("transactions"),
+    QStringLiteral("sales"), QStringLiteral("purchases"), QStringLiteral("stock_internal_transfer"),
+    QStringLiteral("recurring_expenses"), QStringLiteral("expenses"), QStringLiteral("expense_categories"),
+    QStringLiteral("accounts"), QStringLiteral("parties"), QStringLiteral("items"), QStringLiteral("warehouses"),
+    QStringLiteral("financial_years"), QStringLiteral("prefix_settings"), QStringLiteral("template_settings"),
+    QStringLiteral("party_groups"), QStringLiteral("categories"), QStringLiteral("units"),
+    QStringLiteral("unit_conversations"), QStringLiteral("tax_rates"), QStringLiteral("tax_groups"),
+    QStringLiteral("transaction_types"), QStringLiteral("states"), QStringLiteral("staff_companies"),
+    QStringLiteral("staffs"), QStringLiteral("pos_terminal_sessions"), QStringLiteral("pos_terminals"),
+    QStringLiteral("role_permissions"), QStringLiteral("modules"), QStringLiteral("module_groups"),
+    QStringLiteral("roles"), QStringLiteral("business_categories"), QStringLiteral("sync_queue"),
+    QStringLiteral("users"), QStringLiteral("companies"),
+};
+
+class SchemaTooNewError : public db::DatabaseException {
+public:
+    using db::DatabaseException::DatabaseException;
+};
+
+} // namespace
+
+AppDatabase::AppDatabase()
+    : GeneratedDatabase([this](db::DatabaseEngine&) { return openAndMigrate(); })
+{
+}
+
+AppDatabase::AppDatabase(DatabaseOpenOptions options)
+    : GeneratedDatabase([this](db::DatabaseEngine&) { return openAndMigrate(); })
+    , m_options(std::move(options))
+    , m_optionsResolved(true)
+{
+}
+
+int AppDatabase::userVersion()
+{
+    return int(db::intFromSql(connection().queryValue(QStringLiteral("PRAGMA user_version;"))));
+}
+
+std::unique_ptr<db::SqliteConnection> AppDatabase::openAndMigrate()
+{
+    if (!m_optionsResolved) {
+        try {
+            m_options = DatabaseOpenOptions::standard();
+        } catch (const std::exception& e) {
+            // Without a kept key the file must not be touched: it would be unreadable next time.
+            const QString text = QString::fromUtf8(e.what());
+            loggerDavuveZaz().error(QStringLiteral("CRITICAL DATABASE ERROR: ") + text);
+            DatabaseErrorStateService::storeCriticalDatabaseError(QStringLiteral("Critical SQLCipher database error: ") + text);
+            DatabaseOpenOptions memoryOnly;
+            memoryOnly.key = DatabaseKey::generate();
+            DatabaseOpener opener(memoryOnly);
+            OpenedDatabase fallback = opener.openInMemoryFallback(WindowsSqlite3Service::loadSqlite3Dll());
+            m_kind = DatabaseConnectionKind::InMemory;
+            setConnection(std::move(fallback.connection));
+            createAllTables();
+            return nullptr;
+        }
+        m_optionsResolved = true;
+    }
+    DatabaseOpener opener(m_options);
+    OpenedDatabase opened = opener.open();
+    m_kind = opened.kind;
+    auto library = opened.library;
+    setConnection(std::move(opened.connection));
+    try {
+        const int version = userVersion();
+        if (version == 0) {
+            createAllTables();
+        } else if (version > kSchemaVersion) {
+            throw SchemaTooNewError(QStringLiteral("The database file has schema version %1; this program knows versions up to %2.")
+                                        .arg(version)
+                                        .arg(kSchemaVersion));
+        } else if (version < kSchemaVersion) {
+            upgrade(version);
+        } else {
+            // A file that reached this version before the batch picks had their line column.
+            transaction([&] {
+                Migrator migrator(*this, version, kSchemaVersion);
+                repairSaleItemBatchLines(migrator);
+            });
+        }
+        qInfo().noquote() << QStringLiteral("details.versionNow: %1").arg(kSchemaVersion);
+    } catch (const std::exception& e) {
+        // The file stays as it is (a newer program's, or half-upgraded and resumable next start).
+        const QString text = QString::fromUtf8(e.what());
+        loggerDavuveZaz().error(QStringLiteral("Database schema could not be prepared: ") + text);
+        DatabaseErrorStateService::storeCriticalDatabaseError(QStringLiteral("Critical SQLCipher database error: ") + text);
+        setConnection(nullptr);
+        OpenedDatabase fallback = opener.openInMemoryFallback(library);
+        m_kind = DatabaseConnectionKind::InMemory;
+        setConnection(std::move(fallback.connection));
+        createAllTables();
+    }
+    return nullptr;
+}
+
+void AppDatabase::createAllTables()
+{
+    transaction([this] {
+        for (const db::TableBase* table : allTables())
+            customStatement(table->createSql());
+        customStatement(QStringLiteral("PRAGMA user_version = %1;").arg(kSchemaVersion));
+    });
+}
+
+void AppDatabase::upgrade(int from)
+{
+    qInfo().noquote() << QStringLiteral("from: %1, to: %2").arg(from).arg(kSchemaVersion);
+    for (const MigrationStep& step : m_testSteps ? *m_testSteps : migrationSteps()) {
+        if (step.toVersion <= from || step.toVersion > kSchemaVersion)
+            continue;
+        // One transaction per step, the version written with it: a failure leaves the file at
+        // the last completed step, and the next start resumes there.
+        transaction([&] {
+            Migrator migrator(*this, from, kSchemaVersion);
+            step.run(migrator);
+            customStatement(QStringLiteral("PRAGMA user_version = %1;").arg(step.toVersion));
+        });
+    }
+    customStatement(QStringLiteral("PRAGMA user_version = %1;").arg(kSchemaVersion));
+}
+
+void AppDatabase::clearAllData()
+{
+    QStringList declared;
+    for (const db::TableBase* t : allTables())
+        declared << t->actualTableName();
+    transaction([&] {
+        for (const QString& name : kClearedTables)
+            if (declared.contains(name))
+                customStatement(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(name), {}, {name});
+    });
+}

@@ -1,0 +1,410 @@
+#include "db/database_engine.h"
+
+#include "utils/logger/logger.h"
+
+namespace db {
+
+WatchSubscription& WatchSubscription::operator=(WatchSubscription&& o) noexcept
+{
+    if (this != &o) {
+        cancel();
+        m_engine = o.m_engine;
+        m_alive = std::move(o.m_alive);
+        m_id = o.m_id;
+        o.m_engine = nullptr;
+    }
+    return *this;
+}
+
+void WatchSubscription::cancel()
+{
+    if (m_engine && !m_alive.expired())
+        m_engine->cancelWatch(m_id);
+    m_engine = nullptr;
+}
+
+QStringList SelectSpec::readTables() const
+{
+    QStringList out{from->actualTableName()};
+    for (const auto& j : joins)
+        if (!out.contains(j.table->actualTableName()))
+            out << j.table->actualTableName();
+    return out;
+}
+
+DatabaseEngine::DatabaseEngine(ConnectionFactory factory)
+    : m_factory(std::move(factory))
+{
+}
+
+DatabaseEngine::~DatabaseEngine() = default;
+
+SqliteConnection& DatabaseEngine::connection()
+{
+    if (m_connection)
+        return *m_connection;
+    if (m_openFailure)
+        throw DatabaseException(*m_openFailure);
+    if (m_opening)
+        throw DatabaseException(QStringLiteral("The database is still being opened"));
+    m_opening = true;
+    try {
+        auto made = m_factory(*this);
+        if (!m_connection)
+            m_connection = std::move(made);
+        if (!m_connection)
+            throw DatabaseException(QStringLiteral("No database connection"));
+    } catch (const std::exception& e) {
+        m_opening = false;
+        m_connection.reset();
+        m_openFailure = QString::fromUtf8(e.what());
+        throw DatabaseException(*m_openFailure);
+    }
+    m_opening = false;
+    return *m_connection;
+}
+
+namespace {
+
+QString insertVerb(InsertMode mode)
+{
+    switch (mode) {
+    case InsertMode::InsertOrReplace:
+        return QStringLiteral("INSERT OR REPLACE");
+    case InsertMode::InsertOrIgnore:
+        return QStringLiteral("INSERT OR IGNORE");
+    case InsertMode::Insert:
+        break;
+    }
+    return QStringLiteral("INSERT");
+}
+
+QString selectList(const TableBase& table, bool prefixed)
+{
+    QStringList cols;
+    const QString q = quoteIdentifier(table.aliasedName());
+    for (const auto& c : table.columnList()) {
+        const QString as = prefixed ? table.aliasedName() + QLatin1Char('.') + c.name : c.name;
+        cols << q + QLatin1Char('.') + quoteIdentifier(c.name) + QStringLiteral(" AS ") + quoteIdentifier(as);
+    }
+    return cols.join(QStringLiteral(", "));
+}
+
+QString fromClause(const TableBase& table)
+{
+    QString s = quoteIdentifier(table.actualTableName());
+    if (table.isAlias())
+        s += QStringLiteral(" AS ") + quoteIdentifier(table.aliasedName());
+    return s;
+}
+
+} // namespace
+
+qint64 DatabaseEngine::insertColumns(const TableBase& table, const ColumnMap& map, InsertMode mode, bool upsert,
+                                     QueryResult* returning)
+{
+    auto failures = table.validateColumns(map, true);
+    if (!failures.empty())
+        throw InvalidDataException(std::move(failures));
+
+    const auto& columns = table.columnList();
+    std::vector<const SqlValue*> given(columns.size(), nullptr);
+    for (const auto& [index, value] : map.values)
+        given[std::size_t(index)] = &value;
+
+    QStringList names;
+    QStringList marks;
+    QStringList updates;
+    std::vector<SqlValue> args;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (given[i]) {
+            args.push_back(*given[i]);
+            updates << quoteIdentifier(columns[i].name) + QStringLiteral(" = \"excluded\".") + quoteIdentifier(columns[i].name);
+        } else if (columns[i].clientDefault != ClientDefault::None) {
+            args.push_back(clientDefaultValue(columns[i].clientDefault));
+        } else {
+            continue;
+        }
+        names << quoteIdentifier(columns[i].name);
+        marks << QStringLiteral("?");
+    }
+    if (map.rowid) {
+        names << QStringLiteral("rowid");
+        marks << QStringLiteral("?");
+        args.push_back(*map.rowid);
+    }
+    QString sql = insertVerb(mode) + QStringLiteral(" INTO ") + quoteIdentifier(table.actualTableName());
+    if (names.isEmpty())
+        sql += QStringLiteral(" DEFAULT VALUES");
+    else
+        sql += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+    if (upsert) {
+        sql += QStringLiteral(" ON CONFLICT (") + quoteIdentifier(table.primaryKey().name) + QStringLiteral(")");
+        // The key alone present: nothing to update on a clash.
+        QStringList set;
+        for (const QString& u : updates)
+            if (!u.startsWith(quoteIdentifier(table.primaryKey().name) + QStringLiteral(" =")))
+                set << u;
+        sql += set.isEmpty() ? QStringLiteral(" DO NOTHING") : QStringLiteral(" DO UPDATE SET ") + set.join(QStringLiteral(", "));
+    }
+    SqliteConnection& c = connection();
+    if (returning) {
+        QStringList ret;
+        for (const auto& col : columns)
+            ret << quoteIdentifier(col.name);
+        sql += QStringLiteral(" RETURNING ") + ret.join(QStringLiteral(", "));
+        *returning = c.query(sql, args);
+        markTablesUpdated({table.actualTableName()});
+        return c.lastInsertRowId();
+    }
+    const int changes = c.execute(sql, args);
+    if (changes > 0)
+        markTablesUpdated({table.actualTableName()});
+    return c.lastInsertRowId();
+}
+
+int DatabaseEngine::updateColumns(const TableBase& table, const ColumnMap& map, const Expr& where)
+{
+    auto failures = table.validateColumns(map, false);
+    if (!failures.empty())
+        throw InvalidDataException(std::move(failures));
+    if (map.values.empty())
+        return 0;
+    QStringList set;
+    std::vector<SqlValue> args;
+    for (const auto& [index, value] : map.values) {
+        set << quoteIdentifier(table.columnList()[std::size_t(index)].name) + QStringLiteral(" = ?");
+        args.push_back(value);
+    }
+    QString sql = QStringLiteral("UPDATE ") + fromClause(table) + QStringLiteral(" SET ") + set.join(QStringLiteral(", "));
+    if (!where.empty()) {
+        sql += QStringLiteral(" WHERE ") + where.sql;
+        args.insert(args.end(), where.args.begin(), where.args.end());
+    }
+    const int changes = connection().execute(sql, args);
+    if (changes > 0)
+        markTablesUpdated({table.actualTableName()});
+    return changes;
+}
+
+int DatabaseEngine::deleteWhere(const TableBase& table, const Expr& where)
+{
+    QString sql = QStringLiteral("DELETE FROM ") + fromClause(table);
+    if (!where.empty())
+        sql += QStringLiteral(" WHERE ") + where.sql;
+    const int changes = connection().execute(sql, where.args);
+    if (changes > 0)
+        markTablesUpdated({table.actualTableName()});
+    return changes;
+}
+
+QueryResult DatabaseEngine::runSelect(const SelectSpec& spec, bool joined)
+{
+    QStringList cols{selectList(*spec.from, joined)};
+    for (const auto& j : spec.joins)
+        cols << selectList(*j.table, true);
+    std::vector<SqlValue> args;
+    for (const auto& [e, name] : spec.extraColumns) {
+        cols << e.sql + QStringLiteral(" AS ") + quoteIdentifier(name);
+        args.insert(args.end(), e.args.begin(), e.args.end());
+    }
+    QString sql = (spec.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) + cols.join(QStringLiteral(", "))
+        + QStringLiteral(" FROM ") + fromClause(*spec.from);
+    for (const auto& j : spec.joins) {
+        sql += (j.kind == JoinKind::Left ? QStringLiteral(" LEFT OUTER JOIN ") : QStringLiteral(" INNER JOIN ")) + fromClause(*j.table);
+        if (!j.on.empty()) {
+            sql += QStringLiteral(" ON ") + j.on.sql;
+            args.insert(args.end(), j.on.args.begin(), j.on.args.end());
+        }
+    }
+    if (!spec.where.empty()) {
+        sql += QStringLiteral(" WHERE ") + spec.where.sql;
+        args.insert(args.end(), spec.where.args.begin(), spec.where.args.end());
+    }
+    if (!spec.groupBy.empty()) {
+        QStringList g;
+        for (const auto& e : spec.groupBy) {
+            g << e.sql;
+            args.insert(args.end(), e.args.begin(), e.args.end());
+        }
+        sql += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
+    }
+    if (!spec.orderBy.empty()) {
+        QStringList o;
+        for (const auto& t : spec.orderBy) {
+            o << t.expr.sql + (t.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+            args.insert(args.end(), t.expr.args.begin(), t.expr.args.end());
+        }
+        sql += QStringLiteral(" ORDER BY ") + o.join(QStringLiteral(", "));
+    }
+    if (spec.limit) {
+        sql += QStringLiteral(" LIMIT ?");
+        args.push_back(*spec.limit);
+        if (spec.offset) {
+            sql += QStringLiteral(" OFFSET ?");
+            args.push_back(*spec.offset);
+        }
+    }
+    return connection().query(sql, args);
+}
+
+std::vector<JoinedRow> JoinedSelect::get() const
+{
+    QueryResult r = m_engine->runSelect(m_spec, true);
+    std::vector<JoinedRow> rows;
+    rows.reserve(r.rows.size());
+    for (auto& row : r.rows)
+        rows.emplace_back(std::move(row));
+    return rows;
+}
+
+WatchSubscription JoinedSelect::watch(std::function<void(const std::vector<JoinedRow>&)> onRows) const
+{
+    auto self = std::make_shared<JoinedSelect>(*this);
+    auto run = [self, onRows] { onRows(self->get()); };
+    run();
+    return m_engine->watchTables(m_spec.readTables(), run);
+}
+
+std::vector<ResultRow> DatabaseEngine::customSelect(const QString& sql, const std::vector<SqlValue>& args)
+{
+    return connection().query(sql, args).rows;
+}
+
+int DatabaseEngine::customStatement(const QString& sql, const std::vector<SqlValue>& args, const QStringList& writes)
+{
+    const int changes = connection().execute(sql, args);
+    if (!writes.isEmpty())
+        markTablesUpdated(writes);
+    return changes;
+}
+
+WatchSubscription DatabaseEngine::watchCustom(const QString& sql, const std::vector<SqlValue>& args, const QStringList& reads,
+                                              std::function<void(const std::vector<ResultRow>&)> onRows)
+{
+    auto run = [this, sql, args, onRows] { onRows(customSelect(sql, args)); };
+    run();
+    return watchTables(reads, run);
+}
+
+void DatabaseEngine::beginTransaction()
+{
+    SqliteConnection& c = connection();
+    if (m_levels.empty())
+        c.execute(QStringLiteral("BEGIN"));
+    else
+        c.execute(QStringLiteral("SAVEPOINT s%1").arg(m_levels.size()));
+    m_levels.emplace_back();
+}
+
+void DatabaseEngine::commitTransaction()
+{
+    SqliteConnection& c = connection();
+    if (m_levels.size() > 1) {
+        c.execute(QStringLiteral("RELEASE s%1").arg(m_levels.size() - 1));
+        QSet<QString> touched = std::move(m_levels.back());
+        m_levels.pop_back();
+        m_levels.back().unite(touched);
+        return;
+    }
+    c.execute(QStringLiteral("COMMIT"));
+    QSet<QString> touched = std::move(m_levels.back());
+    m_levels.pop_back();
+    notify(touched);
+}
+
+void DatabaseEngine::rollbackTransaction()
+{
+    if (m_levels.empty())
+        return;
+    try {
+        SqliteConnection& c = connection();
+        if (m_levels.size() > 1) {
+            const QString name = QStringLiteral("s%1").arg(m_levels.size() - 1);
+            c.execute(QStringLiteral("ROLLBACK TO ") + name);
+            c.execute(QStringLiteral("RELEASE ") + name);
+        } else if (!c.inAutocommit()) {
+            c.execute(QStringLiteral("ROLLBACK"));
+        }
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("Rollback failed"), QString::fromUtf8(e.what()));
+    }
+    m_levels.pop_back();
+}
+
+void DatabaseEngine::markTablesUpdated(const QStringList& tables)
+{
+    QSet<QString> set(tables.begin(), tables.end());
+    if (!m_levels.empty())
+        m_levels.back().unite(set);
+    else
+        notify(set);
+}
+
+void DatabaseEngine::suspendNotifications()
+{
+    ++m_suspended;
+}
+
+void DatabaseEngine::resumeNotifications()
+{
+    if (m_suspended > 0 && --m_suspended == 0 && !m_pendingWhileSuspended.isEmpty()) {
+        QSet<QString> pending = std::move(m_pendingWhileSuspended);
+        m_pendingWhileSuspended.clear();
+        notify(pending);
+    }
+}
+
+WatchSubscription DatabaseEngine::watchTables(const QStringList& tables, std::function<void()> rerun)
+{
+    const int id = m_nextWatchId++;
+    m_watches.emplace(id, Watch{QSet<QString>(tables.begin(), tables.end()), std::move(rerun)});
+    return WatchSubscription(this, m_alive, id);
+}
+
+void DatabaseEngine::cancelWatch(int id)
+{
+    m_watches.erase(id);
+}
+
+void DatabaseEngine::notify(const QSet<QString>& tables)
+{
+    if (tables.isEmpty())
+        return;
+    if (m_suspended > 0) {
+        m_pendingWhileSuspended.unite(tables);
+        return;
+    }
+    // A watcher that writes from its callback queues its notification behind the current one.
+    if (m_notifying) {
+        m_queuedNotifications.push_back(tables);
+        return;
+    }
+    m_notifying = true;
+    std::vector<QSet<QString>> queue{tables};
+    while (!queue.empty()) {
+        const QSet<QString> current = queue.front();
+        queue.erase(queue.begin());
+        std::vector<int> ids;
+        for (const auto& [id, w] : m_watches)
+            if (w.tables.intersects(current))
+                ids.push_back(id);
+        for (int id : ids) {
+            auto it = m_watches.find(id);
+            if (it == m_watches.end())
+                continue;
+            auto rerun = it->second.rerun;
+            try {
+                rerun();
+            } catch (const std::exception& e) {
+                loggerDavuveZaz().error(QStringLiteral("A watched query failed"), QString::fromUtf8(e.what()));
+            }
+        }
+        for (auto& q : m_queuedNotifications)
+            queue.push_back(std::move(q));
+        m_queuedNotifications.clear();
+    }
+    m_notifying = false;
+}
+
+} // namespace db

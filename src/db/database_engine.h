@@ -1,0 +1,374 @@
+#pragma once
+
+#include "db/sqlite/sqlite_connection.h"
+#include "db/table_base.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+namespace db {
+
+class DatabaseEngine;
+
+enum class InsertMode { Insert, InsertOrReplace, InsertOrIgnore };
+enum class JoinKind { Inner, Left };
+
+// Ends a watch when destroyed (or when cancel() is called). Movable, not copyable.
+class WatchSubscription {
+public:
+    WatchSubscription() = default;
+    WatchSubscription(DatabaseEngine* engine, std::weak_ptr<int> alive, int id)
+        : m_engine(engine)
+        , m_alive(std::move(alive))
+        , m_id(id)
+    {
+    }
+    WatchSubscription(WatchSubscription&& o) noexcept { *this = std::move(o); }
+    WatchSubscription& operator=(WatchSubscription&& o) noexcept;
+    WatchSubscription(const WatchSubscription&) = delete;
+    WatchSubscription& operator=(const WatchSubscription&) = delete;
+    ~WatchSubscription() { cancel(); }
+
+    void cancel();
+    bool active() const { return m_engine != nullptr; }
+
+private:
+    DatabaseEngine* m_engine = nullptr;
+    std::weak_ptr<int> m_alive; // expires with the engine, so a late cancel is harmless
+    int m_id = 0;
+};
+
+// One row of a joined select; read each table's row with read() / readOrNull().
+class JoinedRow {
+public:
+    explicit JoinedRow(ResultRow row)
+        : m_row(std::move(row))
+    {
+    }
+    template <typename T>
+    typename T::Row read(const T& table) const
+    {
+        return table.map(m_row, table.aliasedName());
+    }
+    // None when the table's columns are all NULL (an outer join found nothing).
+    template <typename T>
+    std::optional<typename T::Row> readOrNull(const T& table) const
+    {
+        return table.mapOrNull(m_row, table.aliasedName());
+    }
+    // An extra column added with addColumn().
+    const SqlValue& value(const QString& name) const { return m_row.value(name); }
+    const ResultRow& raw() const { return m_row; }
+
+private:
+    ResultRow m_row;
+};
+
+// The shape of a select, shared by the single-table and joined forms.
+struct SelectSpec {
+    const TableBase* from = nullptr;
+    struct Join {
+        JoinKind kind;
+        const TableBase* table;
+        Expr on;
+    };
+    std::vector<Join> joins;
+    std::vector<std::pair<Expr, QString>> extraColumns;
+    Expr where;
+    std::vector<Expr> groupBy;
+    std::vector<OrderTerm> orderBy;
+    std::optional<qint64> limit;
+    std::optional<qint64> offset;
+    bool distinct = false;
+    // Tables read: watches re-run when one of them changes.
+    QStringList readTables() const;
+};
+
+template <typename T>
+class SimpleSelect;
+class JoinedSelect;
+
+// The statement runner under the database object: lazily opened connection, typed inserts,
+// updates, deletes and selects, custom SQL, savepoint-nested transactions and watched queries.
+// Every failure throws DatabaseException (InvalidDataException for a refused change set).
+class DatabaseEngine {
+public:
+    // Makes the connection on the first statement; the engine calls it once. A throw makes that
+    // statement and every later one fail with the same error.
+    using ConnectionFactory = std::function<std::unique_ptr<SqliteConnection>(DatabaseEngine&)>;
+
+    explicit DatabaseEngine(ConnectionFactory factory);
+    virtual ~DatabaseEngine();
+    DatabaseEngine(const DatabaseEngine&) = delete;
+    DatabaseEngine& operator=(const DatabaseEngine&) = delete;
+
+    // The open connection (opening it first).
+    SqliteConnection& connection();
+    bool isOpen() const { return m_connection != nullptr; }
+
+    // --- inserts -------------------------------------------------------------------------
+    // Returns the new row's rowid.
+    template <typename T>
+    qint64 insert(const T& table, const typename T::Companion& c, InsertMode mode = InsertMode::Insert)
+    {
+        return insertColumns(table, c.toColumns(), mode, false, nullptr);
+    }
+    template <typename T>
+    typename T::Row insertReturning(const T& table, const typename T::Companion& c, InsertMode mode = InsertMode::Insert)
+    {
+        QueryResult r;
+        insertColumns(table, c.toColumns(), mode, false, &r);
+        return table.map(r.rows.at(0));
+    }
+    // Insert, or on a clash of the primary key update exactly the change set's present columns.
+    template <typename T>
+    void insertOnConflictUpdate(const T& table, const typename T::Companion& c)
+    {
+        insertColumns(table, c.toColumns(), InsertMode::Insert, true, nullptr);
+    }
+    // Several inserts in one transaction.
+    template <typename T>
+    void insertAll(const T& table, const std::vector<typename T::Companion>& rows, InsertMode mode = InsertMode::Insert)
+    {
+        transaction([&] {
+            for (const auto& c : rows)
+                insertColumns(table, c.toColumns(), mode, false, nullptr);
+        });
+    }
+
+    // --- updates and deletes ---------------------------------------------------------------
+    // Sets the present columns on the rows `where` selects (all rows for an empty filter);
+    // returns the rows changed (0 without present values).
+    template <typename T>
+    int update(const T& table, const typename T::Companion& c, const Expr& where)
+    {
+        return updateColumns(table, c.toColumns(), where);
+    }
+    int deleteWhere(const TableBase& table, const Expr& where);
+    int deleteAll(const TableBase& table) { return deleteWhere(table, Expr{}); }
+
+    // --- selects ---------------------------------------------------------------------------
+    template <typename T>
+    SimpleSelect<T> select(const T& table);
+    JoinedSelect selectJoined(const TableBase& from);
+
+    // --- custom SQL ------------------------------------------------------------------------
+    // `sql` is program text; every value goes in `args` and is bound.
+    std::vector<ResultRow> customSelect(const QString& sql, const std::vector<SqlValue>& args = {});
+    // Runs a writing statement; `writes` names the tables it changes, for the watches.
+    int customStatement(const QString& sql, const std::vector<SqlValue>& args = {}, const QStringList& writes = {});
+    // Re-runs `sql` after each commit that touched one of `reads`; delivers the rows at once and then after each such commit.
+    WatchSubscription watchCustom(const QString& sql, const std::vector<SqlValue>& args, const QStringList& reads,
+                                  std::function<void(const std::vector<ResultRow>&)> onRows);
+
+    // --- transactions ----------------------------------------------------------------------
+    // Runs `body` in a transaction (a savepoint when nested); commits when it returns, rolls back
+    // and rethrows when it throws. Watches hear of the tables it touched once, after the outer commit.
+    template <typename F>
+    auto transaction(F&& body) -> std::invoke_result_t<F>
+    {
+        beginTransaction();
+        try {
+            if constexpr (std::is_void_v<std::invoke_result_t<F>>) {
+                body();
+                commitTransaction();
+            } else {
+                auto result = body();
+                commitTransaction();
+                return result;
+            }
+        } catch (...) {
+            rollbackTransaction();
+            throw;
+        }
+    }
+    bool inTransaction() const { return !m_levels.empty(); }
+
+    // --- watches ---------------------------------------------------------------------------
+    // Calls `rerun` after every commit that touched one of `tables` (SQL table names).
+    WatchSubscription watchTables(const QStringList& tables, std::function<void()> rerun);
+    // Bulk work: notifications wait until the matching resume, then fire once.
+    void suspendNotifications();
+    void resumeNotifications();
+    // Tells the watches that `tables` changed (after the current transaction, if one runs).
+    void markTablesUpdated(const QStringList& tables);
+
+    // Used by the select builders.
+    QueryResult runSelect(const SelectSpec& spec, bool joined);
+    void cancelWatch(int id);
+
+protected:
+    // Replaces the connection (the opening sequence's fallbacks); nothing else may hold the old one.
+    void setConnection(std::unique_ptr<SqliteConnection> connection) { m_connection = std::move(connection); }
+
+private:
+    qint64 insertColumns(const TableBase& table, const ColumnMap& map, InsertMode mode, bool upsert, QueryResult* returning);
+    int updateColumns(const TableBase& table, const ColumnMap& map, const Expr& where);
+    void beginTransaction();
+    void commitTransaction();
+    void rollbackTransaction();
+    void notify(const QSet<QString>& tables);
+
+    ConnectionFactory m_factory;
+    std::unique_ptr<SqliteConnection> m_connection;
+    std::optional<QString> m_openFailure;
+    bool m_opening = false;
+    std::vector<QSet<QString>> m_levels;
+    int m_savepointCounter = 0;
+    struct Watch {
+        QSet<QString> tables;
+        std::function<void()> rerun;
+    };
+    std::map<int, Watch> m_watches;
+    int m_nextWatchId = 1;
+    int m_suspended = 0;
+    QSet<QString> m_pendingWhileSuspended;
+    bool m_notifying = false;
+    std::vector<QSet<QString>> m_queuedNotifications;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};
+
+// A select over one table, mapped into its row class.
+template <typename T>
+class SimpleSelect {
+public:
+    SimpleSelect(DatabaseEngine* engine, const T& table)
+        : m_engine(engine)
+        , m_table(table)
+    {
+    }
+    SimpleSelect& where(const Expr& e)
+    {
+        m_spec.where = m_spec.where.empty() ? e : (m_spec.where && e);
+        return *this;
+    }
+    SimpleSelect& orderBy(std::vector<OrderTerm> terms)
+    {
+        m_spec.orderBy = std::move(terms);
+        return *this;
+    }
+    SimpleSelect& limit(qint64 n, std::optional<qint64> offset = std::nullopt)
+    {
+        m_spec.limit = n;
+        m_spec.offset = offset;
+        return *this;
+    }
+    std::vector<typename T::Row> get() const
+    {
+        QueryResult r = m_engine->runSelect(spec(), false);
+        std::vector<typename T::Row> rows;
+        rows.reserve(r.rows.size());
+        for (const auto& row : r.rows)
+            rows.push_back(m_table.map(row));
+        return rows;
+    }
+    std::optional<typename T::Row> getSingleOrNull() const
+    {
+        auto rows = get();
+        if (rows.size() > 1)
+            throw DatabaseException(QStringLiteral("Expected at most one row, got %1").arg(rows.size()));
+        if (rows.empty())
+            return std::nullopt;
+        return rows.front();
+    }
+    // Throws DatabaseException unless exactly one row matches.
+    typename T::Row getSingle() const
+    {
+        auto row = getSingleOrNull();
+        if (!row)
+            throw DatabaseException(QStringLiteral("Expected one row, got none"));
+        return *row;
+    }
+    // Delivers the rows now and after every commit that touched the table.
+    WatchSubscription watch(std::function<void(const std::vector<typename T::Row>&)> onRows) const
+    {
+        auto self = std::make_shared<SimpleSelect>(*this);
+        auto run = [self, onRows] { onRows(self->get()); };
+        run();
+        return m_engine->watchTables(spec().readTables(), run);
+    }
+
+private:
+    SelectSpec spec() const
+    {
+        SelectSpec s = m_spec;
+        s.from = &m_table;
+        return s;
+    }
+
+    DatabaseEngine* m_engine;
+    T m_table;
+    SelectSpec m_spec;
+};
+
+// A select over a table with joined tables (each under its effective name); rows come back as
+// JoinedRow. The table objects passed in must outlive the select.
+class JoinedSelect {
+public:
+    JoinedSelect(DatabaseEngine* engine, const TableBase& from)
+        : m_engine(engine)
+    {
+        m_spec.from = &from;
+    }
+    JoinedSelect& join(JoinKind kind, const TableBase& table, const Expr& on)
+    {
+        m_spec.joins.push_back({kind, &table, on});
+        return *this;
+    }
+    JoinedSelect& leftJoin(const TableBase& table, const Expr& on) { return join(JoinKind::Left, table, on); }
+    JoinedSelect& innerJoin(const TableBase& table, const Expr& on) { return join(JoinKind::Inner, table, on); }
+    // An extra result column (an aggregate, say), read back with JoinedRow::value(name).
+    JoinedSelect& addColumn(const Expr& e, const QString& name)
+    {
+        m_spec.extraColumns.emplace_back(e, name);
+        return *this;
+    }
+    JoinedSelect& where(const Expr& e)
+    {
+        m_spec.where = m_spec.where.empty() ? e : (m_spec.where && e);
+        return *this;
+    }
+    JoinedSelect& groupBy(std::vector<Expr> terms)
+    {
+        m_spec.groupBy = std::move(terms);
+        return *this;
+    }
+    JoinedSelect& orderBy(std::vector<OrderTerm> terms)
+    {
+        m_spec.orderBy = std::move(terms);
+        return *this;
+    }
+    JoinedSelect& limit(qint64 n, std::optional<qint64> offset = std::nullopt)
+    {
+        m_spec.limit = n;
+        m_spec.offset = offset;
+        return *this;
+    }
+    std::vector<JoinedRow> get() const;
+    WatchSubscription watch(std::function<void(const std::vector<JoinedRow>&)> onRows) const;
+
+private:
+    DatabaseEngine* m_engine;
+    SelectSpec m_spec;
+};
+
+template <typename T>
+SimpleSelect<T> DatabaseEngine::select(const T& table)
+{
+    return SimpleSelect<T>(this, table);
+}
+
+inline JoinedSelect DatabaseEngine::selectJoined(const TableBase& from)
+{
+    return JoinedSelect(this, from);
+}
+
+} // namespace db

@@ -1,0 +1,257 @@
+#include "db/database_opener.h"
+
+#include "db/database_key.h"
+#include "platform/app_paths.h"
+#include "platform/env_file.h"
+#include "services/database_error_state_service.h"
+#include "services/windows_sqlite3_service.h"
+#include "utils/logger/logger.h"
+
+#include <QDebug>
+
+#include <QFile>
+#include <QThread>
+
+namespace {
+
+const QString kVerify = QStringLiteral("SELECT count(*) FROM sqlite_master;");
+
+QString errorText(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+DatabaseOpenOptions DatabaseOpenOptions::standard()
+{
+    DatabaseOpenOptions o;
+    const QString name = EnvFile::value(QStringLiteral("DATABASE_NAME")).value_or(QString());
+    o.path = AppPaths::applicationSupportDir() + QLatin1Char('/') + (name.isEmpty() ? QStringLiteral("inventory_test.sqlite") : name);
+    o.key = DatabaseKey::resolve();
+    o.loadLibrary = [] { return WindowsSqlite3Service::loadSqlite3Dll(); };
+    o.loadDefaultLibrary = [] { return db::SqliteLibrary::load(QStringLiteral("libsqlite3.so.0")); };
+    return o;
+}
+
+DatabaseOpener::DatabaseOpener(DatabaseOpenOptions options)
+    : m_options(std::move(options))
+{
+}
+
+QString DatabaseOpener::keyStatement(const QString& key)
+{
+    QString escaped = key;
+    escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QStringLiteral("PRAGMA key = '") + escaped + QStringLiteral("';");
+}
+
+void DatabaseOpener::sendKeyAndCipherSettings(db::SqliteConnection& c, const QString& key, const QString& warningPrefix)
+{
+    c.execute(keyStatement(key));
+    sendCipherSettings(c, warningPrefix);
+}
+
+bool DatabaseOpener::sendCipherSettings(db::SqliteConnection& c, const QString& warningPrefix)
+{
+    // The cipher settings go before the first read, so that a file is always read with the
+    // settings it was written with.
+    try {
+        c.execute(QStringLiteral("PRAGMA cipher_page_size = 4096;"));
+        c.execute(QStringLiteral("PRAGMA kdf_iter = 64000;"));
+        c.execute(QStringLiteral("PRAGMA cipher_memory_security = ON;"));
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().warning(warningPrefix + errorText(e));
+        return false;
+    }
+    return true;
+}
+
+void DatabaseOpener::sendConnectionSettings(db::SqliteConnection& c)
+{
+    c.query(QStringLiteral("PRAGMA journal_mode = WAL;"));
+    c.execute(QStringLiteral("PRAGMA synchronous = NORMAL;"));
+    c.execute(QStringLiteral("PRAGMA cache_size = 10000;"));
+    c.execute(QStringLiteral("PRAGMA temp_store = MEMORY;"));
+    c.execute(QStringLiteral("PRAGMA foreign_keys = ON;"));
+}
+
+void DatabaseOpener::applyFileSettings(db::SqliteConnection& c, const QString& key, int busyTimeoutMs)
+{
+    c.execute(QStringLiteral("PRAGMA busy_timeout = %1;").arg(busyTimeoutMs));
+    sendKeyAndCipherSettings(c, key, QStringLiteral("Some SQLCipher optimizations failed: "));
+    c.query(kVerify);
+    sendConnectionSettings(c);
+}
+
+void DatabaseOpener::applyMemorySettings(db::SqliteConnection& c, const QString& key)
+{
+    sendKeyAndCipherSettings(c, key, QStringLiteral("Some SQLCipher optimizations failed: "));
+    c.execute(QStringLiteral("PRAGMA foreign_keys = ON;"));
+}
+
+OpenedDatabase DatabaseOpener::open()
+{
+    auto& log = loggerDavuveZaz();
+    log.info(QStringLiteral("Starting static multithreaded SQLCipher database connection initialization..."));
+    std::shared_ptr<db::SqliteLibrary> library = m_options.loadLibrary ? m_options.loadLibrary() : nullptr;
+    if (!library) {
+        log.error(QStringLiteral("CRITICAL: SQLCipher library not found - encryption is MANDATORY"));
+        return lastResort(nullptr, QStringLiteral("SQLCipher library is required for encrypted database. Please ensure ")
+                                       + WindowsSqlite3Service::libraryFileName() + QStringLiteral(" is available."));
+    }
+    log.info(QStringLiteral("Static multithreaded SQLCipher successfully configured for Linux"));
+    qInfo().noquote() << QStringLiteral("Database path: ") + m_options.path;
+    try {
+        try {
+            return openFile(library);
+        } catch (const std::exception& e) {
+            return failurePath(library, errorText(e));
+        }
+    } catch (const std::exception& e) {
+        return lastResort(library, errorText(e));
+    }
+}
+
+OpenedDatabase DatabaseOpener::openFile(const std::shared_ptr<db::SqliteLibrary>& library)
+{
+    auto& log = loggerDavuveZaz();
+    auto c = db::SqliteConnection::open(library, m_options.path);
+    c->execute(QStringLiteral("PRAGMA busy_timeout = %1;").arg(m_options.busyTimeoutMs));
+    log.info(QStringLiteral("Database busy timeout set to %1 seconds").arg(m_options.busyTimeoutMs / 1000));
+    try {
+        c->execute(keyStatement(m_options.key));
+    } catch (const std::exception& e) {
+        c->close();
+        log.error(QStringLiteral("CRITICAL: Failed to enable SQLCipher encryption: ") + errorText(e));
+        DatabaseErrorStateService::storeEncryptionFailure(QStringLiteral("SQLCipher encryption failed: ") + errorText(e));
+        throw db::DatabaseException(QStringLiteral("SQLCipher encryption is mandatory but failed: ") + errorText(e));
+    }
+    log.info(QStringLiteral("Static multithreaded SQLCipher encryption enabled successfully"));
+    const bool cipherSettingsApplied = sendCipherSettings(*c, QStringLiteral("Some SQLCipher optimizations failed: "));
+    try {
+        c->query(kVerify);
+        log.info(QStringLiteral("Encrypted database access verified successfully"));
+    } catch (const std::exception& e) {
+        c->close();
+        // A lock is no sign of an unencrypted file: that goes to the lock recovery, not the conversion.
+        if (errorText(e).contains(QStringLiteral("database is locked")))
+            throw;
+        log.warning(QStringLiteral("Cannot access with encryption - checking if database exists without encryption: ") + errorText(e));
+        if (QFile::exists(m_options.path)) {
+            log.info(QStringLiteral("Database file exists - attempting migration from unencrypted to encrypted format"));
+            return migrateUnencryptedToEncrypted(library);
+        }
+        log.error(QStringLiteral("CRITICAL: Cannot access encrypted database and no file exists: ") + errorText(e));
+        throw db::DatabaseException(QStringLiteral("Encrypted database access failed: ") + errorText(e));
+    }
+    sendConnectionSettings(*c);
+    if (cipherSettingsApplied)
+        log.info(QStringLiteral("SQLCipher performance optimizations applied"));
+    log.info(QStringLiteral("Static multithreaded SQLCipher database opened successfully with mandatory encryption"));
+    return OpenedDatabase{std::move(c), DatabaseConnectionKind::File, library};
+}
+
+OpenedDatabase DatabaseOpener::failurePath(const std::shared_ptr<db::SqliteLibrary>& library, const QString& error)
+{
+    auto& log = loggerDavuveZaz();
+    log.error(QStringLiteral("Database error: ") + error);
+    if (error.contains(QStringLiteral("database is locked"))) {
+        log.warning(QStringLiteral("Database locked - attempting encrypted recovery..."));
+        QThread::msleep(std::max(0, m_options.lockRecoveryDelayMs));
+        try {
+            return recoverFromLock(library);
+        } catch (const std::exception& e) {
+            log.error(QStringLiteral("Encrypted database recovery failed: ") + errorText(e));
+            DatabaseErrorStateService::storeDatabaseCorruption(QStringLiteral("Encrypted database recovery failed: ") + errorText(e));
+        }
+    }
+    if (QFile::exists(m_options.path)) {
+        // The file stays exactly as it is; the program runs on memory until it is looked at.
+        if (!DatabaseErrorStateService::hasError())
+            DatabaseErrorStateService::storeCriticalDatabaseError(QStringLiteral("Critical SQLCipher database error: ") + error);
+    } else {
+        try {
+            return createNewFile(library);
+        } catch (const std::exception& e) {
+            log.error(QStringLiteral("Failed to create new encrypted database: ") + errorText(e));
+        }
+    }
+    try {
+        OpenedDatabase fallback = openInMemoryFallback(library);
+        log.warning(QStringLiteral("Using encrypted in-memory database (data will not persist)"));
+        return fallback;
+    } catch (const std::exception& e) {
+        log.error(QStringLiteral("CRITICAL: Cannot create even in-memory encrypted database: ") + errorText(e));
+        throw db::DatabaseException(QStringLiteral("All database creation attempts failed with mandatory encryption: ") + errorText(e));
+    }
+}
+
+OpenedDatabase DatabaseOpener::recoverFromLock(const std::shared_ptr<db::SqliteLibrary>& library)
+{
+    auto& log = loggerDavuveZaz();
+    auto c = db::SqliteConnection::open(library, m_options.path);
+    c->execute(QStringLiteral("PRAGMA busy_timeout = %1;").arg(m_options.recoveryBusyTimeoutMs));
+    try {
+        c->execute(keyStatement(m_options.key));
+    } catch (const std::exception& e) {
+        c->close();
+        log.error(QStringLiteral("CRITICAL: Recovery failed - encryption is mandatory: ") + errorText(e));
+        throw db::DatabaseException(QStringLiteral("Recovery encryption failed: ") + errorText(e));
+    }
+    log.info(QStringLiteral("Encryption applied during recovery"));
+    // The recovery connection gets the same settings as a normal one.
+    sendCipherSettings(*c, QStringLiteral("Some SQLCipher optimizations failed: "));
+    c->query(kVerify);
+    sendConnectionSettings(*c);
+    log.info(QStringLiteral("Encrypted database recovered successfully after lock issue"));
+    return OpenedDatabase{std::move(c), DatabaseConnectionKind::RecoveredFile, library};
+}
+
+OpenedDatabase DatabaseOpener::createNewFile(const std::shared_ptr<db::SqliteLibrary>& library)
+{
+    auto& log = loggerDavuveZaz();
+    auto c = db::SqliteConnection::open(library, m_options.path);
+    c->execute(QStringLiteral("PRAGMA busy_timeout = %1;").arg(m_options.busyTimeoutMs));
+    try {
+        sendKeyAndCipherSettings(*c, m_options.key, QStringLiteral("Some SQLCipher optimizations failed: "));
+    } catch (const std::exception& e) {
+        c->close();
+        log.error(QStringLiteral("CRITICAL: Failed to encrypt new database: ") + errorText(e));
+        throw db::DatabaseException(QStringLiteral("New database encryption failed: ") + errorText(e));
+    }
+    log.info(QStringLiteral("New encrypted database created successfully"));
+    c->query(kVerify);
+    sendConnectionSettings(*c);
+    log.info(QStringLiteral("New encrypted database verified successfully"));
+    return OpenedDatabase{std::move(c), DatabaseConnectionKind::NewFile, library};
+}
+
+OpenedDatabase DatabaseOpener::openInMemoryFallback(const std::shared_ptr<db::SqliteLibrary>& library)
+{
+    auto c = db::SqliteConnection::openInMemory(library);
+    applyMemorySettings(*c, m_options.key);
+    return OpenedDatabase{std::move(c), DatabaseConnectionKind::InMemory, library};
+}
+
+OpenedDatabase DatabaseOpener::lastResort(const std::shared_ptr<db::SqliteLibrary>& library, const QString& error)
+{
+    auto& log = loggerDavuveZaz();
+    log.error(QStringLiteral("CRITICAL DATABASE ERROR: ") + error);
+    DatabaseErrorStateService::storeCriticalDatabaseError(QStringLiteral("Critical SQLCipher database error: ") + error);
+    try {
+        std::shared_ptr<db::SqliteLibrary> lib = library;
+        if (!lib && m_options.loadDefaultLibrary)
+            lib = m_options.loadDefaultLibrary();
+        if (!lib)
+            throw db::DatabaseException(QStringLiteral("no SQLite library could be loaded"));
+        auto c = db::SqliteConnection::openInMemory(lib);
+        c->execute(keyStatement(m_options.key));
+        c->execute(QStringLiteral("PRAGMA foreign_keys = ON;"));
+        log.error(QStringLiteral("EMERGENCY: Using encrypted in-memory database (data will not persist)"));
+        return OpenedDatabase{std::move(c), DatabaseConnectionKind::EmergencyInMemory, lib};
+    } catch (const std::exception& e) {
+        log.error(QStringLiteral("FATAL: Cannot create any encrypted database: ") + errorText(e));
+        throw db::DatabaseException(QStringLiteral("FATAL: SQLCipher encryption is mandatory but completely failed: ") + errorText(e));
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "db/sqlite/sqlite_connection.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// What the opening needs; `standard()` reads the deployment settings.
+struct DatabaseOpenOptions {
+    QString path;
+    QString key;
+    std::function<std::shared_ptr<db::SqliteLibrary>()> loadLibrary;
+    // The binding's default lookup, used by the last resort when no cipher library was found.
+    std::function<std::shared_ptr<db::SqliteLibrary>()> loadDefaultLibrary;
+    int lockRecoveryDelayMs = 1000;
+    int busyTimeoutMs = 60000;
+    int recoveryBusyTimeoutMs = 120000;
+
+    // The application-support folder + DATABASE_NAME ("inventory_test.sqlite" when absent), the
+    // key of DatabaseKey and the library of WindowsSqlite3Service.
+    static DatabaseOpenOptions standard();
+};
+
+enum class DatabaseConnectionKind { File, ConvertedFile, RecoveredFile, NewFile, InMemory, EmergencyInMemory };
+
+struct OpenedDatabase {
+    std::unique_ptr<db::SqliteConnection> connection;
+    DatabaseConnectionKind kind = DatabaseConnectionKind::File;
+    std::shared_ptr<db::SqliteLibrary> library;
+};
+
+// The opening sequence of the encrypted database file: library, key and cipher settings before
+// the first read, verification, conversion of an unencrypted file, lock recovery, a new file,
+// and the encrypted in-memory fallbacks. Failures are stored in DatabaseErrorStateService; an
+// existing file is never deleted or replaced except by its complete encrypted copy.
+class DatabaseOpener {
+public:
+    explicit DatabaseOpener(DatabaseOpenOptions options);
+
+    // Throws db::DatabaseException only when not even an in-memory database can be made.
+    OpenedDatabase open();
+    // The encrypted in-memory database of the failure path (used also when a file is refused).
+    OpenedDatabase openInMemoryFallback(const std::shared_ptr<db::SqliteLibrary>& library);
+
+    // "PRAGMA key = '...';" with quotes doubled.
+    static QString keyStatement(const QString& key);
+    // Sends the busy timeout, the key and the cipher settings (before any read), the verification
+    // query, then the connection settings: the same on every file connection.
+    static void applyFileSettings(db::SqliteConnection& c, const QString& key, int busyTimeoutMs);
+    // Key, cipher settings, "PRAGMA foreign_keys = ON;" for in-memory databases.
+    static void applyMemorySettings(db::SqliteConnection& c, const QString& key);
+    static void sendKeyAndCipherSettings(db::SqliteConnection& c, const QString& key, const QString& warningPrefix);
+    // Cipher page size, key-derivation iterations, memory security; false (and a warning) when one fails.
+    static bool sendCipherSettings(db::SqliteConnection& c, const QString& warningPrefix);
+    static void sendConnectionSettings(db::SqliteConnection& c);
+
+private:
+    OpenedDatabase openFile(const std::shared_ptr<db::SqliteLibrary>& library);
+    OpenedDatabase failurePath(const std::shared_ptr<db::SqliteLibrary>& library, const QString& error);
+    OpenedDatabase recoverFromLock(const std::shared_ptr<db::SqliteLibrary>& library);
+    OpenedDatabase createNewFile(const std::shared_ptr<db::SqliteLibrary>& library);
+    OpenedDatabase lastResort(const std::shared_ptr<db::SqliteLibrary>& library, const QString& error);
+    // Converts the unencrypted file at the database path; throws on failure (file and backup stay).
+    OpenedDatabase migrateUnencryptedToEncrypted(const std::shared_ptr<db::SqliteLibrary>& library);
+
+    DatabaseOpenOptions m_options;
+};

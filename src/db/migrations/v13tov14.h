@@ -1,0 +1,6 @@
+#pragma once
+
+class Migrator;
+
+// Adds `pin` to `users` (the step to schema version 14).
+void migrateV13toV14(Migrator& migrator);

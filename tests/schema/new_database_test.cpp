@@ -1,0 +1,77 @@
+#include "schema/expected_create_sql.h"
+#include "schema/schema_fixture.h"
+
+#include "db/tables/financial_years_table.h"
+
+namespace {
+
+// What SQLite keeps of a creating statement: no IF NOT EXISTS, no closing semicolon.
+QString storedForm(const QString& createSql)
+{
+    QString s = createSql;
+    s.replace(QStringLiteral("CREATE TABLE IF NOT EXISTS "), QStringLiteral("CREATE TABLE "));
+    if (s.endsWith(QLatin1Char(';')))
+        s.chop(1);
+    return s;
+}
+
+} // namespace
+
+TEST_F(SchemaTest, NewFileHasVersion43AndExactlyTheFiftyTablesAsDescribed)
+{
+    AppDatabase database;
+    const QStringList names = tableNames(database);
+    EXPECT_EQ(database.userVersion(), 43);
+
+    QStringList expectedNames;
+    for (const ExpectedTable& t : kExpectedTables)
+        expectedNames << QString::fromLatin1(t.name);
+    ASSERT_EQ(names, expectedNames) << "the 50 tables in creation order";
+
+    const auto tables = database.allTables();
+    ASSERT_EQ(tables.size(), std::size(kExpectedTables));
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        const ExpectedTable& expected = kExpectedTables[i];
+        const QString name = QString::fromLatin1(expected.name);
+        EXPECT_EQ(tables[i]->actualTableName(), name);
+        EXPECT_EQ(tables[i]->createSql(), QString::fromUtf8(expected.createSql)) << expected.name;
+        const auto stored = database.customSelect(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {name});
+        ASSERT_EQ(stored.size(), 1u) << expected.name;
+        EXPECT_EQ(stored.front().readText(QStringLiteral("sql")), storedForm(QString::fromUtf8(expected.createSql))) << expected.name;
+    }
+    EXPECT_EQ(value(database, QStringLiteral("SELECT count(*) AS v FROM sqlite_master WHERE type IN ('index', 'trigger') AND sql IS NOT NULL")),
+              QStringLiteral("0"))
+        << "a new file has no index and no trigger";
+}
+
+TEST_F(SchemaTest, ForeignKeysOfTheAccessTablesHoldOnANewFile)
+{
+    AppDatabase database;
+    // A user of a company that is not stored is refused; once the company exists it is accepted.
+    const QString user = QStringLiteral(
+        "INSERT INTO users (id, name, email, phone, company_id) VALUES ('u1', 'Asha', '', '98', 'c1')");
+    EXPECT_THROW(database.customStatement(user), db::DatabaseException);
+    database.customStatement(QStringLiteral("INSERT INTO companies (id, buisness_name, name, updated_at) VALUES ('c1', 'Shop', 'Asha', 0)"));
+    EXPECT_NO_THROW(database.customStatement(user));
+    EXPECT_EQ(value(database, QStringLiteral("SELECT user_type AS v FROM users")), QStringLiteral("admin"));
+    EXPECT_THROW(database.customStatement(QStringLiteral(
+                     "INSERT INTO role_permissions (role_permission_id, role_id, module_id, created_at, updated_at) "
+                     "VALUES ('rp1', 'nope', 'nope', 0, 0)")),
+                 db::DatabaseException);
+    // A boolean column refuses anything but 0 and 1.
+    EXPECT_THROW(database.customStatement(QStringLiteral("UPDATE companies SET is_default = 2")), db::DatabaseException);
+}
+
+TEST_F(SchemaTest, SchemaAllowsTwoCurrentFinancialYears)
+{
+    // Nothing in the schema keeps the current year single (the server may send two); the
+    // current-year lookup has to choose between them.
+    AppDatabase database;
+    auto first = FinancialYearsCompanion::insert(QStringLiteral("2024-25"));
+    first.isCurrentYear = true;
+    auto second = FinancialYearsCompanion::insert(QStringLiteral("2025-26"));
+    second.isCurrentYear = true;
+    database.insert(database.financialYears(), first);
+    database.insert(database.financialYears(), second);
+    EXPECT_EQ(database.select(database.financialYears()).where(database.financialYears().isCurrentYear().equals(true)).get().size(), 2u);
+}
