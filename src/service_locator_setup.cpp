@@ -1,16 +1,29 @@
 #include "service_locator.h"
 
 #include "api/api_registrations.h"
+#include "cubit/settings/settings_cubit.h"
+#include "cubit/theme/theme_cubit.h"
 #include "db/app_database.h"
+#include "db/repositories/settings_repository.h"
+#include "db/repositories/theme_repository.h"
 #include "platform/encrypted_preferences.h"
 
-// Every registration of the program, in registration order. Each feature adds its own lines.
+// Every registration of the program, in registration order. Each feature adds its own lines
+// (preferably one call to a register function of its own).
 void setupLocator()
 {
     auto& locator = getIt();
 
     locator.registerLazySingleton<AppDatabase>([] { return std::make_shared<AppDatabase>(); });
     registerApiServices(locator);
+
+    // Preference-backed settings stores.
+    locator.registerLazySingleton<SettingsRepository>([] { return std::make_shared<SettingsRepository>(); });
+    locator.registerLazySingleton<ThemeRepository>([] { return std::make_shared<ThemeRepository>(); });
+
+    // Application settings and theme state.
+    locator.registerFactory<SettingsCubit>([] { return std::make_unique<SettingsCubit>(getIt().get<SettingsRepository>()); });
+    locator.registerLazySingleton<ThemeCubit>([] { return std::make_shared<ThemeCubit>(getIt().get<ThemeRepository>()); });
 
     // The encrypted preference store: the start-up sequence waits for it (allReady) before any
     // screen exists. The store's own instance stays the owner, hence the empty deleter.

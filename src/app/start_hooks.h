@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+// The pull of reference data and company data as the splash screen drives it: it starts either
+// pull and hears progress and the end of each.
+class MasterDataPull : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // The reference-data pull; reports through the signals, never throws.
+    virtual void syncMasterDataForSyncQueue() = 0;
+    // The company-data pull of the current company; reports through the signals, never throws.
+    virtual void syncMasterData() = 0;
+
+signals:
+    void loading(const QString& progressText);
+    void succeeded();
+    void failed(const QString& errorText);
+};
+
+// What the start screens need of the session, the network and the pulls. The defaults read the
+// session's keys of the encrypted preference store ("session_token", "user_id", "locale_language")
+// and report no pull and no passcode entry; the session, sync and sign-in features install theirs.
+struct StartHooks {
+    std::function<QCoro::Task<bool>()> isOnline;
+    std::function<bool()> isLogin;
+    std::function<std::optional<QString>()> getToken;
+    std::function<std::optional<QString>()> getUserId;
+    std::function<std::optional<QString>()> getLocale;
+    std::function<void(const QString&)> saveLocale;
+    // A new pull holder for one splash screen; empty when no pull exists in this build.
+    std::function<std::unique_ptr<MasterDataPull>()> createMasterDataPull;
+    // Builds the passcode entry shown in the passcode dialog; it calls `done(true)` once the user
+    // has passed. Empty when this build has no passcode entry.
+    std::function<QWidget*(std::function<void(bool)> done)> createPinEntry;
+
+    static StartHooks& instance();
+    // Restores the defaults (tests).
+    static void reset();
+};

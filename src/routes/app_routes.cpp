@@ -1,0 +1,191 @@
+#include "routes/app_routes.h"
+
+#include "screens/not_available/not_available_screen.h"
+#include "screens/splash/splash_screen.h"
+#include "screens/theme_settings/theme_settings_screen.h"
+
+#include <QVariantMap>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Builder = std::function<QWidget*(const QVariant& arguments)>;
+
+struct RouteEntry {
+    const char* name;
+    Builder generate; // the route generator's page
+    Builder lookup;   // the page lookup's page
+    bool carriesSettings = false;
+};
+
+// A route whose screen arrives with a later feature.
+Builder notAvailable(const char* name)
+{
+    return [name](const QVariant&) { return new NotAvailableScreen(QString::fromLatin1(name)); };
+}
+
+
+// Routes whose generator reads a whole number (or nothing) check its kind even before their
+// screen exists, so that callers learn of a wrong argument now.
+Builder intArgument(const char* name)
+{
+    return [name](const QVariant& args) {
+        (void)AppRoutes::optionalInt(args, QString::fromLatin1(name));
+        return new NotAvailableScreen(QString::fromLatin1(name));
+    };
+}
+
+const std::vector<RouteEntry>& table()
+{
+    static const std::vector<RouteEntry> routes = {
+        {"/dashboard", notAvailable("/dashboard"), notAvailable("/dashboard")},
+        {"/splash", [](const QVariant&) { return new SplashScreen(); }, [](const QVariant&) { return new SplashScreen(); }},
+        {"/otp_verify",
+         [](const QVariant& args) {
+             (void)AppRoutes::otpVerifyArguments(args);
+             return new NotAvailableScreen(QStringLiteral("/otp_verify"));
+         },
+         notAvailable("/otp_verify")},
+        {"/login", notAvailable("/login"), notAvailable("/login")},
+        {"/registration", notAvailable("/registration"), notAvailable("/registration")},
+        {"/settings", notAvailable("/settings"), notAvailable("/settings")},
+        {"/pin_entry", notAvailable("/pin_entry"), notAvailable("/pin_entry")},
+        {"/units", notAvailable("/units"), notAvailable("/units")},
+        {"/items", notAvailable("/items"), notAvailable("/items")},
+        {"/purchases", notAvailable("/purchases"), notAvailable("/purchases")},
+        {"/parties", notAvailable("/parties"), notAvailable("/parties")},
+        {"/purchase-bills", notAvailable("/purchase-bills"), notAvailable("/purchase-bills")},
+        {"/purchase-returns", notAvailable("/purchase-returns"), notAvailable("/purchase-returns")},
+        {"/payment-out", notAvailable("/payment-out"), notAvailable("/payment-out")},
+        {"/bills", notAvailable("/bills"), notAvailable("/bills")},
+        {"/sale-bills", notAvailable("/sale-bills"), notAvailable("/sale-bills")},
+        {"/sale-returns", notAvailable("/sale-returns"), notAvailable("/sale-returns")},
+        {"/payment-in", notAvailable("/payment-in"), notAvailable("/payment-in")},
+        {"/firm", notAvailable("/firm"), notAvailable("/firm")},
+        {"/cash_acc", notAvailable("/cash_acc"), notAvailable("/cash_acc")},
+        {"/reports", notAvailable("/reports"), notAvailable("/reports")},
+        {"/cash_mobile_acc", notAvailable("/cash_mobile_acc"), notAvailable("/cash_mobile_acc")},
+        {"/more-actions", notAvailable("/more-actions"), notAvailable("/more-actions")},
+        {"/barcode_generator", notAvailable("/barcode_generator"), notAvailable("/barcode_generator")},
+        {"/barcode_list", notAvailable("/barcode_list"), notAvailable("/barcode_list")},
+        {"/add_firm", notAvailable("/add_firm"), notAvailable("/add_firm")},
+        {"/bank", notAvailable("/bank"), notAvailable("/bank")},
+        {"/printer_settings", notAvailable("/printer_settings"), notAvailable("/printer_settings")},
+        {"/staff_role", notAvailable("/staff_role"), notAvailable("/staff_role")},
+        {"/theme_settings", [](const QVariant&) { return new ThemeSettingsScreen(); },
+         [](const QVariant&) { return new ThemeSettingsScreen(); }},
+        {"/quotations", notAvailable("/quotations"), notAvailable("/quotations")},
+        {"/expanse", intArgument("/expanse"), intArgument("/expanse")},
+        {"/pos_screen", notAvailable("/pos_screen"), notAvailable("/pos_screen"), true},
+        {"/pos_terminal_selection", notAvailable("/pos_terminal_selection"), notAvailable("/pos_terminal_selection"), true},
+        {"/cheque_payments", intArgument("/cheque_payments"), notAvailable("/cheque_payments")},
+        {"/sale-bills-workspace", notAvailable("/sale-bills-workspace"), notAvailable("/sale-bills-workspace"), true},
+        {"/purchase-bills-workspace", notAvailable("/purchase-bills-workspace"), notAvailable("/purchase-bills-workspace"), true},
+        {"/pos-workspace", notAvailable("/pos-workspace"), notAvailable("/pos-workspace"), true},
+        {"/conflict-center", notAvailable("/conflict-center"), notAvailable("/conflict-center")},
+        {"/activity-logs-screen", notAvailable("/activity-logs-screen"), notAvailable("/activity-logs-screen")},
+        {"/warehouse", intArgument("/warehouse"), notAvailable("/warehouse"), true},
+        {"/stock_transfer", notAvailable("/stock_transfer"), notAvailable("/stock_transfer"), true},
+        {"/stock_transaction_history", intArgument("/stock_transaction_history"), notAvailable("/stock_transaction_history"), true},
+    };
+    return routes;
+}
+
+const RouteEntry* find(const QString& name)
+{
+    for (const RouteEntry& e : table()) {
+        if (name == QLatin1String(e.name))
+            return &e;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+PageRoute AppRoutes::onGenerateRoute(const RouteSettings& settings)
+{
+    const QString name = settings.name.value_or(QString());
+    PageRoute route;
+    if (const RouteEntry* e = find(name)) {
+        route.page = e->generate(settings.arguments);
+        if (e->carriesSettings) {
+            route.name = name;
+            route.arguments = settings.arguments;
+        }
+    } else {
+        // Unknown names open the dashboard inside a route that carries the name asked for.
+        route.page = find(QStringLiteral("/dashboard"))->generate(QVariant());
+        route.name = settings.name;
+        route.arguments = settings.arguments;
+    }
+    return route;
+}
+
+QWidget* AppRoutes::getPageForRoute(const QString& name, const QVariant& arguments)
+{
+    if (const RouteEntry* e = find(name))
+        return e->lookup(arguments);
+    return find(QStringLiteral("/dashboard"))->lookup(QVariant());
+}
+
+PageRoute AppRoutes::fadeRouteByName(const QString& name, const QVariant& arguments)
+{
+    return fade(getPageForRoute(name, arguments));
+}
+
+PageRoute AppRoutes::fade(QWidget* page)
+{
+    PageRoute route;
+    route.page = page;
+    route.transition = PageRoute::Transition::fade;
+    return route;
+}
+
+QStringList AppRoutes::routeNames()
+{
+    QStringList names;
+    for (const RouteEntry& e : table())
+        names << QString::fromLatin1(e.name);
+    return names;
+}
+
+const QStringList& AppRoutes::headerlessRoutes()
+{
+    static const QStringList list = {QStringLiteral("/splash"), QStringLiteral("/login"), QStringLiteral("/registration"),
+                                     QStringLiteral("/otp_verify"), QStringLiteral("/pin_entry")};
+    return list;
+}
+
+AppRoutes::OtpVerifyArguments AppRoutes::otpVerifyArguments(const QVariant& arguments)
+{
+    OtpVerifyArguments out;
+    if (!arguments.isValid() || arguments.isNull())
+        return out;
+    if (arguments.typeId() != QMetaType::QVariantMap)
+        throw RouteArgumentError("\"/otp_verify\" expects a map of arguments");
+    const QVariantMap map = arguments.toMap();
+    const QVariant mobile = map.value(QStringLiteral("mobile"));
+    if (mobile.isValid() && !mobile.isNull())
+        out.mobile = mobile.toString();
+    out.isForgotPasscode = map.value(QStringLiteral("isForgotPasscode")).toBool();
+    out.isSignup = map.value(QStringLiteral("isSignup")).toBool();
+    return out;
+}
+
+std::optional<int> AppRoutes::optionalInt(const QVariant& arguments, const QString& routeName)
+{
+    if (!arguments.isValid() || arguments.isNull())
+        return std::nullopt;
+    switch (arguments.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+        return arguments.toInt();
+    default:
+        throw RouteArgumentError(("\"" + routeName + "\" expects a whole number as its argument").toStdString());
+    }
+}

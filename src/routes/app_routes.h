@@ -1,0 +1,41 @@
+#pragma once
+
+#include "routes/navigator.h"
+
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+// The one place that turns a route name into a screen. Names are matched exactly; a name that is
+// not in the table (also the empty name) opens the dashboard. Screens that this build does not
+// have yet show NotAvailableScreen under their route name.
+class AppRoutes {
+public:
+    // The route generator of named navigation. Only the workspace, warehouse, stock transfer,
+    // stock history, POS and unknown-name routes carry their settings. Throws RouteArgumentError
+    // when the arguments are of the wrong kind for the route.
+    static PageRoute onGenerateRoute(const RouteSettings& settings);
+    // The page the desktop menu and the shortcuts open (list screens get the menu index). Never
+    // fails: an unknown name gives the dashboard.
+    static QWidget* getPageForRoute(const QString& name, const QVariant& arguments = {});
+    // A fading route around getPageForRoute; it carries no name.
+    static PageRoute fadeRouteByName(const QString& name, const QVariant& arguments = {});
+    static PageRoute fade(QWidget* page);
+
+    // Every route name of the table, in table order.
+    static QStringList routeNames();
+    // Routes shown without the application header and the global shortcuts.
+    static const QStringList& headerlessRoutes();
+
+    // The values the route generator reads from "/otp_verify" arguments.
+    struct OtpVerifyArguments {
+        std::optional<QString> mobile;
+        bool isForgotPasscode = false;
+        bool isSignup = false;
+    };
+    static OtpVerifyArguments otpVerifyArguments(const QVariant& arguments);
+    // An optional whole-number argument; throws RouteArgumentError for any other kind.
+    static std::optional<int> optionalInt(const QVariant& arguments, const QString& routeName);
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+class QStackedWidget;
+class QWidget;
+
+// A route's name and the optional value that travels with it.
+struct RouteSettings {
+    std::optional<QString> name;
+    QVariant arguments;
+};
+
+// A page on the navigator's stack. `name` is what code searching the stack by name sees; most
+// routes carry none.
+struct PageRoute {
+    enum class Transition { platform, fade };
+
+    QWidget* page = nullptr;
+    std::optional<QString> name;
+    QVariant arguments;
+    Transition transition = Transition::platform;
+    // Runs with the result when the route is popped (not when it is replaced or removed).
+    std::function<void(const QVariant&)> onPopped;
+};
+
+// Raised when a route's arguments are of the wrong kind; no route is made.
+class RouteArgumentError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// A small router over a stacked widget: push, replace, pop, pop to root, and navigation by name
+// through a route generator. Pages are owned by the stack and deleted when their route leaves it.
+class Navigator : public QObject {
+    Q_OBJECT
+public:
+    using RouteGenerator = std::function<PageRoute(const RouteSettings&)>;
+
+    Navigator(QStackedWidget* stack, RouteGenerator generator, QObject* parent = nullptr);
+    ~Navigator() override;
+
+    // The navigator whose stack holds `widget`, or the root navigator when none does.
+    static Navigator* of(const QWidget* widget);
+    static Navigator* root();
+    static void setRoot(Navigator* navigator);
+
+    // Navigation by name through the route generator; RouteArgumentError propagates.
+    void pushNamed(const QString& name, const QVariant& arguments = {});
+    void pushReplacementNamed(const QString& name, const QVariant& arguments = {});
+    // Opens `name` and removes every route below it.
+    void pushNamedAndRemoveUntilEmpty(const QString& name, const QVariant& arguments = {});
+
+    void push(PageRoute route);
+    void pushReplacement(PageRoute route);
+    void pushAndRemoveAll(PageRoute route);
+    // Pops the top route with `result`; false (and nothing happens) when it is the only route.
+    bool pop(const QVariant& result = {});
+    void popUntilRoot();
+    bool canPop() const { return m_routes.size() > 1; }
+
+    QWidget* currentPage() const;
+    std::optional<QString> currentRouteName() const;
+    int depth() const { return int(m_routes.size()); }
+    // The names the routes carry, bottom first ("" for routes without one).
+    QStringList routeNames() const;
+    QStackedWidget* stack() const { return m_stack; }
+
+signals:
+    // A route was made by the route generator (before it is shown).
+    void routeGenerated(const RouteSettings& settings);
+    // The page on top changed.
+    void currentChanged(QWidget* page);
+
+private:
+    PageRoute generate(const QString& name, const QVariant& arguments);
+    void show(const PageRoute& route);
+    void discard(PageRoute& route);
+
+    QStackedWidget* m_stack;
+    RouteGenerator m_generator;
+    std::vector<PageRoute> m_routes;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+class QLabel;
+class MasterDataPull;
+
+// The first page of every start: logo and progress, the stored database error (the start ends
+// there), the data pulls, and after 2 seconds the way on: passcode gate and "/dashboard" when a
+// session is stored, else the language selection on a first start or "/login".
+class SplashScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit SplashScreen(QWidget* parent = nullptr);
+    ~SplashScreen() override;
+
+    // The wait before the start decision (2 seconds; tests shorten it).
+    static void setDecisionDelayForTests(int milliseconds);
+    QString statusText() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void retranslateUi();
+    QCoro::Task<void> startUp();
+    QCoro::Task<void> checkCodePatch();
+    QCoro::Task<void> handlePostSyncNavigation();
+    void onPullEnded(const QString* failure);
+    bool isCurrent() const;
+
+    QLabel* m_title;
+    QLabel* m_subtitle;
+    QLabel* m_status;
+    std::unique_ptr<MasterDataPull> m_pull;
+    bool m_started = false;
+    bool m_navigated = false;
+};

@@ -1,0 +1,376 @@
+#include "widgets/common/common_snackbar.h"
+
+#include "theme/app_colors.h"
+#include "theme/app_theme.h"
+#include "widgets/common/app_icons.h"
+#include "widgets/common/elided_label.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kCardWidth = 360;
+constexpr int kTickMs = 50;
+QPointer<QWidget> g_host;
+QPointer<ToastOverlay> g_overlay;
+int g_nextId = 1;
+
+QColor colorFor(ToastCard::Kind kind)
+{
+    switch (kind) {
+    case ToastCard::Kind::error:
+        return AppColors::errorRed;
+    case ToastCard::Kind::success:
+        return AppColors::successGreen;
+    case ToastCard::Kind::info:
+        return AppColors::primaryBlue;
+    }
+    return AppColors::errorRed;
+}
+
+QWidget* hostWindow()
+{
+    if (g_host)
+        return g_host->window();
+    if (QWidget* w = QApplication::activeWindow())
+        return w;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && !qobject_cast<ToastOverlay*>(w))
+            return w;
+    }
+    return nullptr;
+}
+
+ToastOverlay* ensureOverlay()
+{
+    QWidget* host = hostWindow();
+    if (!host)
+        return nullptr;
+    if (g_overlay && g_overlay->parentWidget() == host)
+        return g_overlay;
+    if (g_overlay)
+        g_overlay->deleteLater();
+    g_overlay = new ToastOverlay(host);
+    return g_overlay;
+}
+
+} // namespace
+
+ToastCard::ToastCard(Kind kind, const QString& message, bool autoHide, int id, QWidget* parent)
+    : QFrame(parent)
+    , m_kind(kind)
+    , m_id(id)
+{
+    setObjectName(kind == Kind::error ? QStringLiteral("errorToast") : kind == Kind::success ? QStringLiteral("successToast") : QStringLiteral("infoToast"));
+    setFixedWidth(kCardWidth);
+    setAttribute(Qt::WA_StyledBackground, false);
+    setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 12, 8, kind == Kind::success ? 16 : 12);
+    row->setSpacing(10);
+    auto* icon = new QLabel(this);
+    // Outline icons: the card is already filled with the toast's colour.
+    icon->setPixmap(AppIcons::pixmap(kind == Kind::success ? AppIcons::Icon::check
+                                     : kind == Kind::info ? AppIcons::Icon::info : AppIcons::Icon::errorOutline,
+                                     22, Qt::white));
+    icon->setFixedSize(22, 22);
+    icon->setStyleSheet(QStringLiteral("background: transparent;"));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    m_label = new ElidedLabel(message, 4, this);
+    m_label->setObjectName(QStringLiteral("toastMessage"));
+    m_label->setFont(AppTheme::baseFont(14, QFont::DemiBold));
+    m_label->setColor(Qt::white);
+    row->addWidget(m_label, 1);
+    if (kind == Kind::error) {
+        auto* close = new QPushButton(this);
+        close->setObjectName(QStringLiteral("toastCloseButton"));
+        close->setIcon(AppIcons::icon(AppIcons::Icon::close, 20, Qt::white));
+        close->setIconSize(QSize(20, 20));
+        close->setFixedSize(32, 32);
+        close->setFlat(true);
+        close->setCursor(Qt::PointingHandCursor);
+        close->setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:none;border-radius:16px;}"
+                                            "QPushButton:hover{background:rgba(255,255,255,40);}"));
+        connect(close, &QPushButton::clicked, this, &ToastCard::closePressed);
+        row->addWidget(close, 0, Qt::AlignTop);
+        m_closeButton = close;
+    }
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(18);
+    shadow->setOffset(0, 4);
+    shadow->setColor(QColor(0, 0, 0, 60));
+    setGraphicsEffect(shadow);
+
+    if (autoHide) {
+        m_remainingMs = CommonSnackbar::kAutoHideMs;
+        m_tick = new QTimer(this);
+        m_tick->setInterval(kTickMs);
+        connect(m_tick, &QTimer::timeout, this, [this] {
+            if (m_paused)
+                return;
+            m_remainingMs -= kTickMs;
+            update();
+            if (m_remainingMs <= 0) {
+                m_tick->stop();
+                emit autoCloseCompleted();
+            }
+        });
+        m_tick->start();
+    }
+}
+
+QString ToastCard::message() const
+{
+    return m_label->text();
+}
+
+bool ToastCard::autoHides() const
+{
+    return m_tick != nullptr;
+}
+
+bool ToastCard::hasCloseButton() const
+{
+    return m_closeButton != nullptr;
+}
+
+bool ToastCard::hasCountdownBar() const
+{
+    return m_kind == Kind::success;
+}
+
+qreal ToastCard::remaining() const
+{
+    return autoHides() ? std::max(0, m_remainingMs) / qreal(CommonSnackbar::kAutoHideMs) : 1.0;
+}
+
+void ToastCard::mousePressEvent(QMouseEvent* e)
+{
+    m_pressed = true;
+    m_pressPos = e->position().toPoint();
+}
+
+void ToastCard::mouseMoveEvent(QMouseEvent* e)
+{
+    if (m_pressed) {
+        const int dx = int(e->position().x()) - m_pressPos.x();
+        move(std::max(x(), x() + dx / 4), y());
+    }
+}
+
+void ToastCard::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (!m_pressed)
+        return;
+    m_pressed = false;
+    const int dx = int(e->position().x()) - m_pressPos.x();
+    if (std::abs(dx) > 80)
+        emit swiped();
+    else
+        emit tapped();
+}
+
+void ToastCard::enterEvent(QEnterEvent*)
+{
+    // Error toasts wait while the pointer rests on them; success toasts always run down.
+    if (m_kind == Kind::error)
+        m_paused = true;
+}
+
+void ToastCard::leaveEvent(QEvent*)
+{
+    m_paused = false;
+}
+
+void ToastCard::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), 12, 12);
+    p.fillPath(path, colorFor(m_kind));
+    if (hasCountdownBar()) {
+        p.setClipPath(path);
+        const qreal w = width() * remaining();
+        p.fillRect(QRectF(0, height() - 4, w, 4), QColor(255, 255, 255, 150));
+    }
+}
+
+ToastOverlay::ToastOverlay(QWidget* host)
+    : QWidget(host)
+    , m_layout(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("toastOverlay"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_layout->setContentsMargins(12, 12, 12, 12);
+    m_layout->setSpacing(10);
+    m_layout->setSizeConstraint(QLayout::SetFixedSize);
+    host->installEventFilter(this);
+    hide();
+}
+
+void ToastOverlay::addToast(ToastCard* card)
+{
+    card->setParent(this);
+    m_layout->insertWidget(0, card);
+    card->show();
+    show();
+    raise();
+    reposition();
+}
+
+void ToastOverlay::removeToast(ToastCard* card)
+{
+    m_layout->removeWidget(card);
+    card->hide();
+    card->deleteLater();
+    if (toasts().isEmpty())
+        hide();
+    else
+        reposition();
+}
+
+void ToastOverlay::closeAll()
+{
+    for (ToastCard* c : toasts())
+        removeToast(c);
+}
+
+QList<ToastCard*> ToastOverlay::toasts() const
+{
+    QList<ToastCard*> list;
+    for (int i = 0; i < m_layout->count(); ++i) {
+        if (auto* c = qobject_cast<ToastCard*>(m_layout->itemAt(i)->widget()))
+            list << c;
+    }
+    return list;
+}
+
+bool ToastOverlay::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        reposition();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ToastOverlay::reposition()
+{
+    adjustSize();
+    if (QWidget* host = parentWidget())
+        move(host->width() - width(), 0);
+    raise();
+}
+
+void CommonSnackbar::showError(const QString& message, bool isAutoHide, std::function<void(bool)> onClose)
+{
+    ToastOverlay* overlay = ensureOverlay();
+    if (!overlay) {
+        qDebug().noquote() << "Toast without a window:" << message;
+        return;
+    }
+    const int id = g_nextId++;
+    auto* card = new ToastCard(ToastCard::Kind::error, message, isAutoHide, id);
+    QPointer<ToastOverlay> o(overlay);
+    QObject::connect(card, &ToastCard::tapped, card, [o, onClose] {
+        if (o)
+            o->closeAll();
+        if (onClose)
+            onClose(true);
+    });
+    QObject::connect(card, &ToastCard::closePressed, card, [o, onClose] {
+        if (o)
+            o->closeAll();
+        if (onClose)
+            onClose(true);
+    });
+    QObject::connect(card, &ToastCard::swiped, card, [o, card, onClose] {
+        if (o)
+            o->removeToast(card);
+        if (onClose)
+            onClose(true);
+    });
+    QObject::connect(card, &ToastCard::autoCloseCompleted, card, [o, card, id] {
+        qDebug().noquote() << QStringLiteral("Toast %1 auto complete completed").arg(id);
+        if (o)
+            o->removeToast(card);
+    });
+    overlay->addToast(card);
+}
+
+void CommonSnackbar::showSuccess(const QString& message, std::function<void()> onOk)
+{
+    if (onOk)
+        onOk();
+    ToastOverlay* overlay = ensureOverlay();
+    if (!overlay) {
+        qDebug().noquote() << "Toast without a window:" << message;
+        return;
+    }
+    const int id = g_nextId++;
+    auto* card = new ToastCard(ToastCard::Kind::success, message, true, id);
+    QPointer<ToastOverlay> o(overlay);
+    QObject::connect(card, &ToastCard::tapped, card, [o] {
+        if (o)
+            o->closeAll();
+    });
+    QObject::connect(card, &ToastCard::swiped, card, [o, card, id] {
+        qDebug().noquote() << QStringLiteral("Toast %1 dismissed").arg(id);
+        if (o)
+            o->removeToast(card);
+    });
+    QObject::connect(card, &ToastCard::autoCloseCompleted, card, [o, card, id] {
+        qDebug().noquote() << QStringLiteral("Toast %1 auto complete completed").arg(id);
+        if (o)
+            o->removeToast(card);
+    });
+    overlay->addToast(card);
+}
+
+void CommonSnackbar::showInfo(const QString& message)
+{
+    ToastOverlay* overlay = ensureOverlay();
+    if (!overlay)
+        return;
+    auto* card = new ToastCard(ToastCard::Kind::info, message, true, g_nextId++);
+    QPointer<ToastOverlay> o(overlay);
+    QObject::connect(card, &ToastCard::tapped, card, [o] {
+        if (o)
+            o->closeAll();
+    });
+    QObject::connect(card, &ToastCard::swiped, card, [o, card] {
+        if (o)
+            o->removeToast(card);
+    });
+    QObject::connect(card, &ToastCard::autoCloseCompleted, card, [o, card] {
+        if (o)
+            o->removeToast(card);
+    });
+    overlay->addToast(card);
+}
+
+void CommonSnackbar::closeAll()
+{
+    if (g_overlay)
+        g_overlay->closeAll();
+}
+
+void CommonSnackbar::setHost(QWidget* host)
+{
+    g_host = host;
+}
+
+ToastOverlay* CommonSnackbar::overlay()
+{
+    return g_overlay;
+}

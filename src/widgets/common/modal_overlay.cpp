@@ -1,0 +1,187 @@
+#include "widgets/common/modal_overlay.h"
+
+#include "widgets/common/common_snackbar.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QVBoxLayout>
+
+#include <QCoro/QCoroSignal>
+
+namespace {
+constexpr int kSlideMs = 250;
+}
+
+ModalOverlay::ModalOverlay(QWidget* host, QWidget* content, Options options)
+    : QWidget(host ? host->window() : nullptr)
+    , m_o(std::move(options))
+    , m_panel(new QWidget(this))
+    , m_content(content)
+{
+    setObjectName(QStringLiteral("modalOverlay"));
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    if (!m_o.accessibleName.isEmpty())
+        setAccessibleName(m_o.accessibleName);
+    m_panel->setObjectName(QStringLiteral("modalPanel"));
+    if (m_o.placement == Placement::right) {
+        m_panel->setAttribute(Qt::WA_StyledBackground);
+        m_panel->setStyleSheet(QStringLiteral("#modalPanel{background:white;}"));
+    }
+    auto* lay = new QVBoxLayout(m_panel);
+    lay->setContentsMargins(0, 0, 0, 0);
+    content->setParent(m_panel);
+    lay->addWidget(content);
+    if (m_o.placement == Placement::right && m_o.sheetShadow) {
+        auto* shadow = new QGraphicsDropShadowEffect(m_panel);
+        shadow->setBlurRadius(10);
+        shadow->setOffset(-2, 0);
+        shadow->setColor(QColor(0, 0, 0, 0x42));
+        m_panel->setGraphicsEffect(shadow);
+    }
+    if (parentWidget())
+        parentWidget()->installEventFilter(this);
+    hide();
+}
+
+ModalOverlay::~ModalOverlay()
+{
+    if (!m_closing) {
+        m_closing = true;
+        emit closed({});
+    }
+}
+
+void ModalOverlay::open()
+{
+    if (!parentWidget())
+        return;
+    m_previousFocus = QApplication::focusWidget();
+    setGeometry(parentWidget()->rect());
+    show();
+    raise();
+    // Toasts stay readable above dialogs and side panels.
+    if (ToastOverlay* toasts = CommonSnackbar::overlay(); toasts && toasts->parentWidget() == parentWidget())
+        toasts->raise();
+    layoutPanel();
+    if (m_o.placement == Placement::right) {
+        const QRect target = panelTarget();
+        m_slide = new QPropertyAnimation(m_panel, "pos", this);
+        m_slide->setDuration(kSlideMs);
+        m_slide->setStartValue(QPoint(target.x() + target.width(), target.y()));
+        m_slide->setEndValue(target.topLeft());
+        m_slide->setEasingCurve(m_o.sheetShadow ? QEasingCurve::InOutCubic : QEasingCurve::OutCubic);
+        m_slide->start();
+    }
+    m_content->setFocus();
+    if (QWidget* first = m_content->nextInFocusChain(); first && m_content->isAncestorOf(first))
+        first->setFocus();
+}
+
+QRect ModalOverlay::panelTarget() const
+{
+    const QRect r = rect();
+    if (m_o.placement == Placement::right) {
+        const int w = int(r.width() * m_o.widthFactor);
+        return QRect(r.width() - w, 0, w, r.height());
+    }
+    const QRect avail = r.adjusted(m_o.insetFromEdges, m_o.insetFromEdges, -m_o.insetFromEdges, -m_o.insetFromEdges);
+    QSize hint = m_content->sizeHint().expandedTo(m_content->minimumSizeHint());
+    int w = hint.width();
+    if (m_o.maxWidth > 0)
+        w = std::min(std::max(w, m_o.maxWidth), m_o.maxWidth);
+    w = std::min(w, avail.width());
+    int h = m_content->hasHeightForWidth() ? m_content->heightForWidth(w) : hint.height();
+    if (auto* l = m_content->layout(); l && l->hasHeightForWidth())
+        h = std::max(h, l->totalHeightForWidth(w));
+    h = std::min(h, avail.height());
+    return QRect(r.center().x() - w / 2, r.center().y() - h / 2, w, h);
+}
+
+void ModalOverlay::layoutPanel()
+{
+    const QRect target = panelTarget();
+    if (m_slide && m_slide->state() == QAbstractAnimation::Running) {
+        m_slide->setEndValue(target.topLeft());
+        m_panel->resize(target.size());
+    } else {
+        m_panel->setGeometry(target);
+    }
+}
+
+void ModalOverlay::closeWith(const QVariant& result)
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    hide();
+    if (m_previousFocus)
+        m_previousFocus->setFocus();
+    emit closed(result);
+    deleteLater();
+}
+
+QCoro::Task<QVariant> ModalOverlay::result()
+{
+    QPointer<ModalOverlay> self(this);
+    const QVariant value = co_await qCoro(this, &ModalOverlay::closed);
+    co_return value;
+}
+
+ModalOverlay* ModalOverlay::of(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* o = qobject_cast<const ModalOverlay*>(w))
+            return const_cast<ModalOverlay*>(o);
+    }
+    return nullptr;
+}
+
+QList<ModalOverlay*> ModalOverlay::openOverlays(const QWidget* host)
+{
+    QList<ModalOverlay*> list;
+    const QList<QWidget*> windows = host ? QList<QWidget*>{host->window()} : QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        for (ModalOverlay* o : w->findChildren<ModalOverlay*>(Qt::FindDirectChildrenOnly)) {
+            if (!o->isClosing())
+                list << o;
+        }
+    }
+    return list;
+}
+
+bool ModalOverlay::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible()) {
+        setGeometry(parentWidget()->rect());
+        layoutPanel();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ModalOverlay::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_panel->geometry().contains(event->position().toPoint()) && m_o.barrierDismissible)
+        closeWith({});
+    event->accept();
+}
+
+void ModalOverlay::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && m_o.barrierDismissible) {
+        closeWith({});
+        return;
+    }
+    event->accept(); // keys never reach the page under a modal layer
+}
+
+void ModalOverlay::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), m_o.barrierColor);
+}

@@ -1,0 +1,48 @@
+#include "widgets/empty_state_message.h"
+
+#include "theme/app_colors.h"
+#include "theme/app_theme.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+EmptyStateMessage::EmptyStateMessage(const QPixmap& icon, const QString& title, const QString& subtitle, QWidget* parent)
+    : QWidget(parent)
+    , m_title(new QLabel(title, this))
+    , m_subtitle(new QLabel(subtitle, this))
+{
+    auto* col = new QVBoxLayout(this);
+    col->setAlignment(Qt::AlignCenter);
+    col->setSpacing(0);
+    auto* iconLabel = new QLabel(this);
+    iconLabel->setObjectName(QStringLiteral("emptyStateIcon"));
+    iconLabel->setPixmap(icon);
+    iconLabel->setAlignment(Qt::AlignCenter);
+    col->addWidget(iconLabel, 0, Qt::AlignHCenter);
+    col->addSpacing(16);
+    m_title->setObjectName(QStringLiteral("emptyStateTitle"));
+    m_title->setFont(AppTheme::baseFont(20, QFont::Bold));
+    m_title->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::primaryBlue)));
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setWordWrap(true);
+    col->addWidget(m_title);
+    col->addSpacing(8);
+    m_subtitle->setObjectName(QStringLiteral("emptyStateSubtitle"));
+    m_subtitle->setFont(AppTheme::baseFont(15));
+    m_subtitle->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::textGrey)));
+    m_subtitle->setAlignment(Qt::AlignCenter);
+    m_subtitle->setWordWrap(true);
+    m_subtitle->setVisible(!subtitle.isEmpty());
+    col->addWidget(m_subtitle);
+}
+
+void EmptyStateMessage::setTitle(const QString& title)
+{
+    m_title->setText(title);
+}
+
+void EmptyStateMessage::setSubtitle(const QString& subtitle)
+{
+    m_subtitle->setText(subtitle);
+    m_subtitle->setVisible(!subtitle.isEmpty());
+}

@@ -1,0 +1,138 @@
+#include "ui_fixture.h"
+
+#include "app/my_app.h"
+
+#include "generated/app_localizations.h"
+#include "widgets/common/common_text_field.h"
+#include "widgets/common/delete_alert_dialog.h"
+#include "widgets/common/modal_overlay.h"
+#include "widgets/common/right_side_modal.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+class DialogTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        window.resize(1000, 700);
+        window.show();
+    }
+    ModalOverlay* top() const
+    {
+        const auto list = ModalOverlay::openOverlays(&window);
+        return list.isEmpty() ? nullptr : list.last();
+    }
+    QWidget window;
+};
+
+TEST_F(DialogTest, DefaultButtonTextsFollowTheLanguage)
+{
+    for (const char* code : {"en", "hi"}) {
+        LocalizationX::instance().setLocale(QString::fromLatin1(code));
+        DeleteAlertDialog::Options o;
+        o.title = QStringLiteral("Delete Item");
+        o.message = QStringLiteral("Sure?");
+        auto task = DeleteAlertDialog::show(&window, o);
+        ASSERT_TRUE(top());
+        EXPECT_EQ(top()->findChild<QPushButton*>(QStringLiteral("dialogConfirmButton"))->text(), loc("delete"));
+        EXPECT_EQ(top()->findChild<QPushButton*>(QStringLiteral("dialogCancelButton"))->text(), loc("cancel"));
+        QTest::mouseClick(top()->findChild<QPushButton*>(QStringLiteral("dialogCancelButton")), Qt::LeftButton);
+        EXPECT_EQ(QCoro::waitFor(task), std::optional<bool>(false));
+    }
+    EXPECT_EQ(loc("delete"), QStringLiteral("हटाएँ"));
+}
+
+TEST_F(DialogTest, ConfirmClosesWithTrueThenRunsTheAction)
+{
+    bool closedBeforeAction = false;
+    DeleteAlertDialog::Options o;
+    o.title = QStringLiteral("t");
+    o.message = QStringLiteral("m");
+    o.hideCancel = true;
+    o.onConfirm = [&] { closedBeforeAction = top() == nullptr; };
+    auto task = DeleteAlertDialog::show(&window, o);
+    EXPECT_FALSE(top()->findChild<QPushButton*>(QStringLiteral("dialogCancelButton")));
+    QTest::mouseClick(top()->findChild<QPushButton*>(QStringLiteral("dialogConfirmButton")), Qt::LeftButton);
+    EXPECT_TRUE(closedBeforeAction);
+    EXPECT_EQ(QCoro::waitFor(task), std::optional<bool>(true));
+}
+
+TEST_F(DialogTest, OutsideClickGivesNoResultAndNoAction)
+{
+    bool confirmed = false;
+    DeleteAlertDialog::Options o;
+    o.title = QStringLiteral("t");
+    o.message = QStringLiteral("m");
+    o.hideCancel = true;
+    o.onConfirm = [&] { confirmed = true; };
+    auto task = DeleteAlertDialog::show(&window, o);
+    QTest::mouseClick(top(), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(QCoro::waitFor(task), std::nullopt);
+    EXPECT_FALSE(confirmed);
+}
+
+TEST_F(DialogTest, InvalidExtraContentKeepsTheDialogOpen)
+{
+    bool confirmed = false;
+    DeleteAlertDialog::Options o;
+    o.title = QStringLiteral("Delete Account");
+    o.message = QStringLiteral("Type DELETE");
+    o.onConfirm = [&] { confirmed = true; };
+    CommonTextField::Options fo;
+    fo.maxLines = 1;
+    fo.validator = [](const QString& s) -> std::optional<QString> {
+        if (s != QLatin1String("DELETE"))
+            return QStringLiteral("Type DELETE");
+        return std::nullopt;
+    };
+    auto* field = new CommonTextField(QStringLiteral("DELETE"), fo);
+    o.extraContent = field;
+    auto task = DeleteAlertDialog::show(&window, o);
+    auto* confirm = top()->findChild<QPushButton*>(QStringLiteral("dialogConfirmButton"));
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    EXPECT_TRUE(top());
+    EXPECT_FALSE(confirmed);
+    EXPECT_EQ(field->errorText(), QStringLiteral("Type DELETE"));
+    QTest::keyClicks(field->editor(), QStringLiteral("DELETE"));
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(QCoro::waitFor(task), std::optional<bool>(true));
+}
+
+TEST_F(DialogTest, SidePanelFollowsTheWindowWidth)
+{
+    int results = 0;
+    QVariant last = QStringLiteral("unset");
+    auto task = showRightSideModal([] { return new QLabel(QStringLiteral("form")); }, &window, 0.82, true,
+                                   [&](const QVariant& v) { ++results; last = v; });
+    ModalOverlay* panel = top();
+    ASSERT_TRUE(panel);
+    // It slides in to the right edge.
+    EXPECT_TRUE(waitFor([&] { return panel->panel()->geometry().right() == 999; }));
+    EXPECT_EQ(panel->panel()->width(), 820);
+    EXPECT_EQ(panel->panel()->height(), 700);
+    window.resize(1500, 700);
+    EXPECT_TRUE(waitFor([&] { return panel->panel()->width() == 1230 && panel->panel()->geometry().right() == 1499; }));
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(50, 300)); // the dimmed area
+    EXPECT_FALSE(QCoro::waitFor(task).isValid());
+    EXPECT_EQ(results, 1);
+    EXPECT_FALSE(last.isValid());
+}
+
+TEST_F(DialogTest, SidePanelThatIgnoresTheBarrierClosesWithItsValue)
+{
+    auto* form = new QPushButton(QStringLiteral("save"));
+    QObject::connect(form, &QPushButton::clicked, [form] { closeRightSideModal(form, true); });
+    auto task = showRightSideModal([form] { return form; }, &window, 0.4, false);
+    QTest::mouseClick(top(), Qt::LeftButton, {}, QPoint(20, 20));
+    processEvents();
+    ASSERT_TRUE(top());
+    ASSERT_TRUE(waitFor([&] { return top()->panel()->geometry().right() == 999; }));
+    QTest::mouseClick(form, Qt::LeftButton);
+    EXPECT_EQ(QCoro::waitFor(task), QVariant(true));
+}

@@ -1,0 +1,90 @@
+#include "ui_fixture.h"
+
+#include "app/my_app.h"
+#include "app/start_hooks.h"
+#include "generated/app_localizations.h"
+#include "routes/navigator.h"
+#include "screens/language/language_selection_screen.h"
+#include "screens/not_available/not_available_screen.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+LanguageSelectionScreen* openLanguageScreen(MyApp& app)
+{
+    auto* screen = new LanguageSelectionScreen(AppLocalizations::supportedLanguages());
+    PageRoute r;
+    r.page = screen;
+    app.navigator()->pushReplacement(std::move(r));
+    return screen;
+}
+
+LanguageTile* tile(QWidget* screen, const char* code)
+{
+    return screen->findChild<LanguageTile*>(QStringLiteral("languageTile_") + QLatin1String(code));
+}
+
+} // namespace
+
+TEST_F(UiTest, ChoosingALanguageAndDone)
+{
+    startApp();
+    LanguageSelectionScreen* screen = openLanguageScreen(*app);
+    EXPECT_TRUE(tile(screen, "en")->isSelected());
+    EXPECT_FALSE(screen->findChild<QPushButton*>(QStringLiteral("backButton"))->isVisible());
+    QTest::mouseClick(tile(screen, "gu"), Qt::LeftButton);
+    EXPECT_TRUE(tile(screen, "gu")->isSelected());
+    EXPECT_FALSE(tile(screen, "en")->isSelected());
+    EXPECT_EQ(LocalizationX::instance().languageCode(), QStringLiteral("en")); // only "Done" switches
+
+    QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("languageDoneButton")), Qt::LeftButton);
+    EXPECT_EQ(LocalizationX::instance().languageCode(), QStringLiteral("gu"));
+    EXPECT_EQ(storedString(QStringLiteral("selected_locale")), QStringLiteral("gu"));
+    EXPECT_EQ(storedString(QStringLiteral("locale_language")), QStringLiteral("gu"));
+    EXPECT_FALSE(storedString(QStringLiteral("app_language")).has_value());
+    auto* page = qobject_cast<NotAvailableScreen*>(app->navigator()->currentPage());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->routeName(), QStringLiteral("/login"));
+    EXPECT_EQ(app->navigator()->depth(), 1);
+    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("notAvailableTitle"))->text(), QStringLiteral("હજી ઉપલબ્ધ નથી"));
+}
+
+TEST_F(UiTest, StoredLanguageIsPreselected)
+{
+    storeString(QStringLiteral("locale_language"), QStringLiteral("mr"));
+    startApp();
+    LanguageSelectionScreen* screen = openLanguageScreen(*app);
+    EXPECT_EQ(screen->selectedLanguage(), QStringLiteral("mr"));
+    storeString(QStringLiteral("locale_language"), QStringLiteral("xx"));
+    EXPECT_EQ(openLanguageScreen(*app)->selectedLanguage(), QStringLiteral("en"));
+}
+
+TEST_F(UiTest, SignedInUserGoesBackAfterDone)
+{
+    storeString(QStringLiteral("user_id"), QStringLiteral("u-1"));
+    startApp();
+    app->navigator()->pushReplacementNamed(QStringLiteral("/settings"));
+    auto* screen = new LanguageSelectionScreen(AppLocalizations::supportedLanguages());
+    PageRoute r;
+    r.page = screen;
+    app->navigator()->push(std::move(r));
+    EXPECT_TRUE(screen->findChild<QPushButton*>(QStringLiteral("backButton"))->isVisible());
+    screen->selectLanguage(QStringLiteral("hi"));
+    screen->done();
+    EXPECT_EQ(app->navigator()->depth(), 1);
+    EXPECT_EQ(qobject_cast<NotAvailableScreen*>(app->navigator()->currentPage())->routeName(), QStringLiteral("/settings"));
+    EXPECT_EQ(LocalizationX::instance().languageCode(), QStringLiteral("hi"));
+}
+
+TEST_F(UiTest, SetLocaleOutsideTheApplicationChangesNothing)
+{
+    startApp();
+    QWidget stray;
+    MyApp::setLocale(&stray, QStringLiteral("mr"));
+    EXPECT_EQ(LocalizationX::instance().languageCode(), QStringLiteral("en"));
+    EXPECT_FALSE(storedString(QStringLiteral("selected_locale")).has_value());
+}

@@ -1,0 +1,47 @@
+#include "ui_fixture.h"
+
+#include "db/repositories/theme_repository.h"
+#include "routes/navigator.h"
+#include "screens/not_available/not_available_screen.h"
+#include "screens/theme_settings/theme_settings_screen.h"
+#include "theme/app_colors.h"
+#include "widgets/common/common_snackbar.h"
+
+#include <QMainWindow>
+#include <QTest>
+
+TEST_F(UiTest, TappingAPresetAppliesItAndCloses)
+{
+    startApp();
+    app->navigator()->pushReplacementNamed(QStringLiteral("/settings"));
+    app->navigator()->pushNamed(QStringLiteral("/theme_settings"));
+    auto* screen = qobject_cast<ThemeSettingsScreen*>(app->navigator()->currentPage());
+    ASSERT_TRUE(screen);
+    processEvents();
+    auto* red = screen->findChild<ThemePresetCard*>(QStringLiteral("themeCard_crimson_red"));
+    auto* violet = screen->findChild<ThemePresetCard*>(QStringLiteral("themeCard_soft_violet"));
+    ASSERT_TRUE(red && violet);
+    EXPECT_TRUE(red->isSelected());
+    EXPECT_FALSE(violet->isSelected());
+    QTest::mouseClick(violet, Qt::LeftButton);
+    processEvents();
+    EXPECT_EQ(storedString(ThemeRepository::kThemeKey), QStringLiteral("soft_violet"));
+    EXPECT_EQ(AppColors::primaryBlue.rgba(), 0xFFBF7FDFu);
+    EXPECT_EQ(app->navigator()->depth(), 1);
+    EXPECT_EQ(qobject_cast<NotAvailableScreen*>(app->navigator()->currentPage())->routeName(), QStringLiteral("/settings"));
+    ASSERT_TRUE(CommonSnackbar::overlay());
+    ASSERT_EQ(CommonSnackbar::overlay()->toasts().size(), 1);
+    EXPECT_EQ(CommonSnackbar::overlay()->toasts().first()->message(), QStringLiteral("Violet theme applied successfully"));
+}
+
+TEST_F(UiTest, ThemeToastNamesThePresetInEnglishAndTheRestTranslated)
+{
+    startApp();
+    LocalizationX::instance().setLocale(QStringLiteral("gu"));
+    app->navigator()->pushNamed(QStringLiteral("/theme_settings"));
+    auto* screen = qobject_cast<ThemeSettingsScreen*>(app->navigator()->currentPage());
+    ASSERT_TRUE(screen);
+    screen->applyPreset(ThemeModel::byId(QStringLiteral("coral_orange")));
+    ASSERT_TRUE(CommonSnackbar::overlay());
+    EXPECT_EQ(CommonSnackbar::overlay()->toasts().first()->message(), QStringLiteral("Blue થીમ સફળતાપૂર્વક લાગુ થઈ"));
+}

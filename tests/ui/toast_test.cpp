@@ -1,0 +1,95 @@
+#include "ui_fixture.h"
+
+#include "app/my_app.h"
+
+#include "widgets/common/common_snackbar.h"
+#include "widgets/common/elided_label.h"
+
+#include <QPushButton>
+#include <QTest>
+
+class ToastTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        host.resize(900, 600);
+        host.show();
+        CommonSnackbar::setHost(&host);
+    }
+    void TearDown() override
+    {
+        CommonSnackbar::closeAll();
+        CommonSnackbar::setHost(nullptr);
+        UiTest::TearDown();
+    }
+    QList<ToastCard*> toasts() const
+    {
+        return CommonSnackbar::overlay() ? CommonSnackbar::overlay()->toasts() : QList<ToastCard*>{};
+    }
+    QWidget host;
+};
+
+TEST_F(ToastTest, ErrorToastStaysUntilClosed)
+{
+    CommonSnackbar::showError(QStringLiteral("Failed to save"));
+    processEvents(2500);
+    ASSERT_EQ(toasts().size(), 1);
+    ToastCard* t = toasts().first();
+    EXPECT_TRUE(t->hasCloseButton());
+    EXPECT_FALSE(t->hasCountdownBar());
+    EXPECT_GE(t->x() + t->width() + CommonSnackbar::overlay()->x(), host.width() - 20); // top-right corner
+    EXPECT_LE(CommonSnackbar::overlay()->y(), 0);
+    QTest::mouseClick(t, Qt::LeftButton);
+    processEvents();
+    EXPECT_TRUE(toasts().isEmpty());
+}
+
+TEST_F(ToastTest, AutoHideErrorClosesWithoutCallingOnClose)
+{
+    int closes = 0;
+    CommonSnackbar::showError(QStringLiteral("No data"), true, [&](bool) { ++closes; });
+    EXPECT_EQ(toasts().size(), 1);
+    EXPECT_TRUE(waitFor([&] { return toasts().isEmpty(); }, 3000));
+    EXPECT_EQ(closes, 0);
+}
+
+TEST_F(ToastTest, CloseButtonClosesAllAndCallsItsOwnOnCloseOnce)
+{
+    int firstCloses = 0;
+    std::vector<bool> secondCloses;
+    CommonSnackbar::showError(QStringLiteral("one"), false, [&](bool) { ++firstCloses; });
+    CommonSnackbar::showError(QStringLiteral("two"), false, [&](bool v) { secondCloses.push_back(v); });
+    ASSERT_EQ(toasts().size(), 2);
+    EXPECT_EQ(toasts().first()->message(), QStringLiteral("two")); // newest on top
+    QTest::mouseClick(toasts().first()->findChild<QPushButton*>(QStringLiteral("toastCloseButton")), Qt::LeftButton);
+    processEvents();
+    EXPECT_TRUE(toasts().isEmpty());
+    EXPECT_EQ(secondCloses, std::vector<bool>{true});
+    EXPECT_EQ(firstCloses, 0);
+}
+
+TEST_F(ToastTest, SuccessToastRunsOnOkFirstAndHidesByItself)
+{
+    bool shownBeforeOk = true;
+    CommonSnackbar::showSuccess(QStringLiteral("Saved"), [&] { shownBeforeOk = !toasts().isEmpty(); });
+    EXPECT_FALSE(shownBeforeOk);
+    ASSERT_EQ(toasts().size(), 1);
+    EXPECT_FALSE(toasts().first()->hasCloseButton());
+    EXPECT_TRUE(toasts().first()->hasCountdownBar());
+    EXPECT_TRUE(waitFor([&] { return toasts().isEmpty(); }, 3000));
+}
+
+TEST_F(ToastTest, LongMessagesAreCutAtFourLines)
+{
+    QString longText;
+    for (int i = 0; i < 60; ++i)
+        longText += QStringLiteral("word%1 ").arg(i);
+    CommonSnackbar::showError(longText);
+    processEvents();
+    auto* label = toasts().first()->findChild<ElidedLabel*>(QStringLiteral("toastMessage"));
+    const QStringList lines = label->displayedLines();
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines.last().endsWith(QChar(0x2026)));
+    EXPECT_LE(label->height(), 4 * label->fontMetrics().lineSpacing() + 2);
+}
