@@ -24,3 +24,9 @@ QList<QPair<QString, QString>> activityLogUserNames(AppDatabase& database, const
     }
     return names;
 }
+
+bool activityLogPartyExists(AppDatabase& database, const QString& partyId)
+{
+    return !database.customSelect(QStringLiteral("SELECT 1 AS found FROM parties WHERE id = ? AND deleted_at IS NULL"), {partyId})
+                .empty();
+}

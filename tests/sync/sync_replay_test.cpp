@@ -4,6 +4,7 @@
 #include "services/sync/sync_conflict_support.h"
 #include "services/sync/sync_helper.h"
 #include "services/sync/sync_manager.h"
+#include "platform/ui_host.h"
 
 #include <QMap>
 
@@ -216,4 +217,38 @@ TEST_F(SyncReplayTest, TheServerListIsMergedIntoTheLocalTable)
     EXPECT_EQ(ConflictService::extractEntityPayload(c, QStringLiteral("server"), data)["name"], "answer");
     EXPECT_EQ(ConflictService::extractEntityPayload(c, QStringLiteral("server"), SyncJson())["name"], "stored");
     EXPECT_EQ(ConflictService::extractEntityPayload(c, QStringLiteral("client"), SyncJson()), SyncJson::object());
+}
+
+namespace {
+
+// A window that can carry toasts; counts the error toasts asked for.
+class CountingUiHost : public UiHost {
+public:
+    bool hasCurrentScreen() const override { return true; }
+    void showError(const QString& message, bool) override
+    {
+        ++errors;
+        last = message;
+    }
+    int errors = 0;
+    QString last;
+};
+
+} // namespace
+
+TEST_F(SyncReplayTest, ManyRefusedRowsShowOneToast)
+{
+    CountingUiHost host;
+    UiHost::install(&host);
+    server->addRoute("POST", QStringLiteral("/units/sync"), [](const testserver::ServerRequest&) {
+        return testserver::ServerReply::failure(500, QStringLiteral("down"));
+    });
+    for (int i = 0; i < 10; ++i)
+        queue->insertSyncQueue(QStringLiteral("r%1").arg(i), QStringLiteral(R"({"unit":{"id":"u%1","version":1}})").arg(i),
+                               QStringLiteral("unit"));
+    waitForTask(manager->processPendingSyncs());
+    UiHost::install(nullptr);
+    EXPECT_EQ(host.errors, 1);
+    EXPECT_EQ(host.last, QStringLiteral("Something went wrong. Please try again after some time."));
+    EXPECT_EQ(queue->getAll().size(), 10u);
 }

@@ -8,6 +8,8 @@
 #include "services/activity_logger.h"
 #include "services/device_info_service.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -199,4 +201,21 @@ TEST(ActivityLogFormatTest, LabelsAndFieldRules)
     EXPECT_EQ(changes[0].key, QStringLiteral("b"));
     EXPECT_EQ(changes[1].key, QStringLiteral("c"));
     EXPECT_EQ(lists, QStringList{QStringLiteral("items")});
+}
+
+TEST_F(SyncScreensTest, ViewCopiesTheIdOfARecordWithoutAScreen)
+{
+    waitForTask(ActivityLogger::logSafely(QStringLiteral("create"), QStringLiteral("cat-123456789"), QStringLiteral("category"),
+                                          SyncJson{{"id", "cat-123456789"}, {"name", "Soaps"}}));
+    ActivityLogScreen screen;
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return screen.findChildren<ActivityLogCard*>().size() == 1; }));
+    auto* card = screen.findChildren<ActivityLogCard*>().front();
+    EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("cardTitle"))->text(), QStringLiteral("category Created"));
+    EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("cardRecord"))->text(), QStringLiteral("Soaps"));
+    EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("cardStatus"))->text(), QStringLiteral("Pending"));
+    auto* view = card->findChild<QPushButton*>(QStringLiteral("viewButton"));
+    EXPECT_EQ(view->text(), QStringLiteral("View category"));
+    QTest::mouseClick(view, Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("cat-123456789"));
 }

@@ -2,7 +2,10 @@
 
 #include "api/api_client.h"
 #include "api/api_response.h"
+#include "db/app_database.h"
 #include "db/repositories/local_activity_log_repository.h"
+#include "service_locator.h"
+#include "services/activity_log_user_names.h"
 #include "services/activity_log_sync_service.h"
 #include "services/session_manager.h"
 
@@ -29,6 +32,15 @@ ActivityLogCubit::ActivityLogCubit(std::shared_ptr<LocalActivityLogRepository> l
     , m_api(std::move(api))
     , m_userNames(std::move(userNames))
 {
+}
+
+bool ActivityLogCubit::partyExists(const QString& partyId) const
+{
+    try {
+        return activityLogPartyExists(*getIt().get<AppDatabase>(), partyId);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 QCoro::Task<std::vector<ActivityLogEntry>> ActivityLogCubit::fetchRemoteLogs()

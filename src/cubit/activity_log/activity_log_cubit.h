@@ -48,6 +48,8 @@ public:
                      std::shared_ptr<ApiClient> api, UserNames userNames);
 
     QCoro::Task<void> loadLogs();
+    // Whether the party an entry names is still stored (the "View" action's check). Never throws.
+    bool partyExists(const QString& partyId) const;
     QCoro::Task<void> syncPending();
 
     static std::vector<ActivityLogEntry> mergeLogs(const std::vector<LocalActivityLog>& local,

@@ -437,9 +437,7 @@ void ActivityLogScreen::navigateToEntity(const ActivityLogEntry& entry)
         return v ? v : intMember(entry.oldData, "transaction_type");
     };
     if (type == QLatin1String("customer") || type == QLatin1String("supplier") || type == QLatin1String("party")) {
-        const auto rows = getIt().get<AppDatabase>()->customSelect(
-            QStringLiteral("SELECT 1 AS found FROM parties WHERE id = ? AND deleted_at IS NULL"), {*entry.entityId});
-        if (rows.empty())
+        if (!m_cubit->partyExists(*entry.entityId))
             CommonSnackbar::showError(QStringLiteral("Party record not found"));
         else
             open(QStringLiteral("/parties"), QVariant());
