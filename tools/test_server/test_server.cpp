@@ -101,6 +101,7 @@ TestServer::TestServer(const QString& dataDir, QObject* parent)
 {
     addAuthRoutes(*this);
     addStaffDeviceRoutes(*this);
+    addSyncRoutes(*this);
 }
 
 TestServer::~TestServer() = default;
