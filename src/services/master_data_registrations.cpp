@@ -16,6 +16,7 @@
 #include "db/repositories/tax_group_repository.h"
 #include "db/repositories/tax_rate_repository.h"
 #include "db/repositories/template_settings_repository.h"
+#include "db/repositories/thermal_printer_settings_repository.h"
 #include "db/repositories/unit_conversation_repository.h"
 #include "db/repositories/unit_repository.h"
 #include "db/repositories/warehouse_repository.h"
@@ -477,5 +478,6 @@ void registerMasterDataServices(ServiceLocator& locator)
     registerRepository<StockInternalTransferItemRepository>(locator);
     registerRepository<PrefixSettingsRepository>(locator);
     registerRepository<TemplateSettingsRepository>(locator);
+    registerRepository<ThermalPrinterSettingsRepository>(locator);
     registerMasterDataSyncTypes();
 }

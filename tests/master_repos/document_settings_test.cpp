@@ -4,6 +4,7 @@
 #include "db/repositories/party_repository.h"
 #include "db/repositories/prefix_settings_repository.h"
 #include "db/repositories/template_settings_repository.h"
+#include "db/repositories/thermal_printer_settings_repository.h"
 #include "db/tables/template_settings_table.h"
 
 namespace {
@@ -132,4 +133,22 @@ TEST_F(MasterReposTest, RegistersEveryMasterSyncType)
     for (const char* conflict : {"unit", "category", "warehouse", "product", "party_group", "party"})
         EXPECT_TRUE(ConflictTypeRegistry::instance().find(QString::fromLatin1(conflict))) << conflict;
     EXPECT_EQ(SyncTypeRegistry::instance().find(QStringLiteral("party"))->wrapKey, QStringLiteral("party"));
+}
+
+TEST_F(MasterReposTest, ThermalSaveRefusesDuplicateRowsAndWritesNothing)
+{
+    ThermalPrinterSettingsRepository thermal(*db);
+    auto settings = ThermalPrinterSettingsRepository::createDefaultTemplateSettings(5);
+    const auto first = thermal.saveThermalPrinterSettings(QStringLiteral("c1"), QStringLiteral("sale_bill"), settings);
+    settings["th_thank_you_message"] = "Visit again";
+    EXPECT_EQ(thermal.saveThermalPrinterSettings(QStringLiteral("c1"), QStringLiteral("sale_bill"), settings).id, first.id);
+    EXPECT_EQ(thermal.getThermalPrinterSettings(QStringLiteral("c1")).at(QStringLiteral("sale_bill")).at("th_thank_you_message"),
+              "Visit again");
+
+    auto dup = TemplateSettingsCompanion::insert(QStringLiteral("c1"), 5, QStringLiteral("{}"));
+    dup.id = QStringLiteral("dup");
+    db->insert(db->templateSettings(), dup);
+    settings["th_thank_you_message"] = "Changed";
+    EXPECT_THROW(thermal.saveThermalPrinterSettings(QStringLiteral("c1"), QStringLiteral("sale_bill"), settings), db::DatabaseException);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) AS v FROM template_settings WHERE details LIKE '%Changed%'")), 0);
 }

@@ -248,3 +248,35 @@ TEST_F(MasterReposTest, CategoryStockSummaryIsLive)
     EXPECT_DOUBLE_EQ(emitted.back().at(QStringLiteral("totalValue")), 80.0);
     EXPECT_DOUBLE_EQ(emitted.back().at(QStringLiteral("itemCount")), 1.0);
 }
+
+TEST_F(MasterReposTest, LineGridItemsCarryStockUnitsTaxAndPrices)
+{
+    auto items = repo<ItemRepository>();
+    repo<UnitRepository>()->insertUnit(unit(QStringLiteral("u1"), QStringLiteral("Litre")));
+    TaxGroupModel g;
+    g.id = QStringLiteral("t1");
+    g.name = QStringLiteral("GST 5%");
+    g.rate = 5;
+    g.createdAt = at(2026, 1, 1);
+    repo<TaxGroupRepository>()->insert(g);
+    auto milk = item(QStringLiteral("i1"), QStringLiteral("Milk"));
+    milk.unitId = QStringLiteral("u1");
+    milk.taxGroupId = QStringLiteral("t1");
+    items->insertItem(milk);
+    auto ghee = item(QStringLiteral("i2"), QStringLiteral("Ghee"));
+    ghee.updatedAt = at(2026, 2, 1);
+    items->insertItem(ghee);
+    repo<WarehousesItemsRepository>()->updateStock(QStringLiteral("i1"), QStringLiteral("w1"), 7);
+
+    const auto rows = items->fetchItemsWithAvailableQtyByWarehouse(QStringLiteral("c1"), 10, 0, std::nullopt, QStringLiteral("w1"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].item.item.name, QStringLiteral("Ghee")) << "newest change first";
+    EXPECT_DOUBLE_EQ(rows[0].availableQuantity, 0);
+    EXPECT_DOUBLE_EQ(rows[1].availableQuantity, 7);
+    ASSERT_EQ(rows[1].units.size(), 1u);
+    EXPECT_EQ(rows[1].taxGroup->name, QStringLiteral("GST 5%"));
+    EXPECT_EQ(items->fetchItemsWithAvailableQtyByWarehouse(QStringLiteral("c1"), 1, 0, QStringLiteral("%"), QStringLiteral("w1")).size(), 0u);
+    EXPECT_EQ(items->fetchItemsWithAvailableQtyByWarehouse(QStringLiteral("c1"), 1, 0, std::nullopt, QStringLiteral("w1"),
+                                                           {QStringLiteral("i1"), QStringLiteral("i2")}).size(),
+              2u) << "a list of ids is not paged";
+}

@@ -5,6 +5,8 @@
 #include "db/repositories/batch_repository.h"
 #include "db/repositories/conflicts_repository.h"
 #include "db/repositories/item_repository.h"
+#include "db/repositories/party_repository.h"
+#include "db/repositories/stock_transaction_repository.h"
 #include "db/repositories/sync_queue_repository.h"
 #include "db/repositories/warehouse_repository.h"
 #include "platform/connectivity.h"
@@ -79,7 +81,8 @@ TEST_F(RecordPushTest, WarehouseQueuedOfflineIsDeliveredByTheReplay)
     answer(QStringLiteral("/warehouses/sync"), 200, true, SyncJson{{"version", 4}});
 
     NetworkHelper::setOverrideForTests(false);
-    waitForTask(warehouses->trySyncWarehouse(warehouse(3)));
+    const WarehouseModel pushed = warehouse(3);
+    waitForTask(warehouses->trySyncWarehouse(pushed));
     auto rows = queued();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].type, QStringLiteral("warehouse"));
@@ -122,7 +125,8 @@ TEST_F(RecordPushTest, WarehouseOutcomesFollowTheEnvelopeAndTheConflictAnswer)
         db->customStatement(QStringLiteral("DELETE FROM conflicts"), {}, {QStringLiteral("conflicts")});
         warehouses->insertWarehouse(warehouse(3));
         answer(QStringLiteral("/warehouses/sync"), c.http, c.accepted, c.data);
-        waitForTask(warehouses->trySyncWarehouse(warehouse(3)));
+        const WarehouseModel pushed = warehouse(3);
+        waitForTask(warehouses->trySyncWarehouse(pushed));
         const auto stored = warehouses->getWarehouseById(QStringLiteral("w1"));
         EXPECT_EQ(stored->isSynced, c.synced) << c.name;
         EXPECT_EQ(stored->version, c.version) << c.name;
@@ -174,7 +178,62 @@ TEST_F(RecordPushTest, ItemPushMarksItsBatchesAndBulkQueuesWhatFailed)
     EXPECT_EQ(queued().size(), 3u) << "index 3 of each batch; index 60 is outside every batch";
 
     NetworkHelper::setOverrideForTests(false);
-    const SyncJson offline = waitForTask(items->trySyncItemsBulk({payload}));
+    const std::vector<ItemSyncPayload> one{payload};
+    const SyncJson offline = waitForTask(items->trySyncItemsBulk(one));
     EXPECT_EQ(offline["message"], "Offline - items queued for sync");
     EXPECT_EQ(queued().size(), 4u);
+}
+
+TEST_F(RecordPushTest, OfflinePushesQueueTheirOwnBodies)
+{
+    NetworkHelper::setOverrideForTests(false);
+    // Batch deletions reported by a save are pushed after the transaction has committed.
+    auto batches = repo<BatchRepository>();
+    BatchModel b;
+    b.id = QStringLiteral("b1");
+    b.companyId = QStringLiteral("c1");
+    b.itemId = QStringLiteral("i1");
+    b.batchNumber = QStringLiteral("B-1");
+    batches->insert(b);
+    const BatchSaveResult saved = db->transaction([&] { return batches->saveAllForItem(QStringLiteral("i1"), {}); });
+    EXPECT_TRUE(queued().empty()) << "nothing is sent inside the transaction";
+    waitForTask(batches->pushDeletions(saved));
+
+    StockTransactionModel m;
+    m.id = QStringLiteral("m1");
+    m.warehouseId = QStringLiteral("w1");
+    m.itemId = QStringLiteral("i1");
+    m.quantity = 2;
+    m.type = QStringLiteral("in");
+    m.transactionType = QStringLiteral("stock_adjustment");
+    m.batchId = QString();
+    m.createdAt = at(2026, 1, 1);
+    m.updatedAt = m.createdAt;
+    const std::optional<WarehousesItemsModel> noStockRow;
+    waitForTask(repo<StockTransactionRepository>()->trySyncStockTransaction(m, noStockRow));
+
+    PartyModel p;
+    p.id = QStringLiteral("p1");
+    p.companyId = QStringLiteral("c1");
+    p.partyGroupId = QStringLiteral("g1");
+    p.name = QStringLiteral("Ramesh");
+    p.version = 2;
+    p.createdAt = at(2026, 1, 1);
+    const std::vector<PartyAddressModel> noAddresses;
+    const std::optional<TransactionModel> noOpening;
+    waitForTask(repo<PartyRepository>()->trySyncParty(noAddresses, noOpening, p));
+
+    const auto rows = queued();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].type, QStringLiteral("batch_delete"));
+    EXPECT_EQ(SyncJson::parse(rows[0].payload.toStdString())["id"], "b1");
+    EXPECT_EQ(rows[1].type, QStringLiteral("stock_transaction"));
+    const SyncJson movement = SyncJson::parse(rows[1].payload.toStdString());
+    EXPECT_FALSE(movement.contains("batches"));
+    EXPECT_FALSE(movement.contains("warehouse_item"));
+    EXPECT_EQ(rows[2].type, QStringLiteral("party"));
+    const SyncJson party = SyncJson::parse(rows[2].payload.toStdString());
+    EXPECT_EQ(party["party"]["version"], 3);
+    EXPECT_FALSE(party["party"].contains("is_synced"));
+    EXPECT_TRUE(party["party"]["addresses"].is_array());
 }

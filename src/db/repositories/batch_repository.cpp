@@ -202,7 +202,9 @@ QCoro::Task<void> BatchRepository::trySyncBatchDelete(QString batchId, QDateTime
     body["deleted_at"] = json_rules::isoText(deletedAt).toStdString();
     const QString endpoint = QStringLiteral("/batches/sync-delete");
     const QString type = QStringLiteral("batch_delete");
-    co_await SyncHelper::syncOrQueue(endpoint, body, type, std::nullopt, [this, batchId] { markBatchSynced(batchId); });
+    const std::optional<QString> noFile;
+    const std::function<void()> markSynced = [this, batchId] { markBatchSynced(batchId); };
+    co_await SyncHelper::syncOrQueue(endpoint, body, type, noFile, markSynced);
 }
 
 QCoro::Task<void> BatchRepository::pushDeletions(BatchSaveResult saved)

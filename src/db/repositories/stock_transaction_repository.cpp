@@ -296,5 +296,7 @@ QCoro::Task<void> StockTransactionRepository::trySyncStockTransaction(StockTrans
     const QString endpoint = QStringLiteral("/stock-transaction/sync");
     const QString type = QStringLiteral("stock_transaction");
     const QString id = movement.id;
-    co_await SyncHelper::syncOrQueue(endpoint, body, type, std::nullopt, [this, id] { markStockTransactionAsSynced(id); });
+    const std::optional<QString> noFile;
+    const std::function<void()> markSynced = [this, id] { markStockTransactionAsSynced(id); };
+    co_await SyncHelper::syncOrQueue(endpoint, body, type, noFile, markSynced);
 }
