@@ -235,6 +235,39 @@ void addPullLists()
     pulls.add({QStringLiteral("settingsUpdated"), 21, true, false, [](const SyncJson& entry) { storeTemplateSettingsEntry(entry); }});
 }
 
+void addReferenceLists()
+{
+    auto& reference = ReferencePullRegistry::instance();
+    PullListHandler rates;
+    rates.key = QStringLiteral("taxRates");
+    rates.order = 1;
+    rates.store = [](const SyncJson& r) {
+        auto m = TaxRateModel::fromJson(r);
+        m.isSynced = true;
+        repo<TaxRateRepository>()->upsert(m);
+    };
+    reference.add(rates);
+    PullListHandler groups;
+    groups.key = QStringLiteral("taxGroups");
+    groups.order = 2;
+    groups.store = [](const SyncJson& received) {
+        SyncJson r = received;
+        // Some servers send the component ids as the JSON text of a list.
+        if (r.contains("tax_rates") && r["tax_rates"].is_string()) {
+            const SyncJson decoded = SyncJson::parse(r["tax_rates"].get<std::string>(), nullptr, false);
+            SyncJson ids = SyncJson::array();
+            if (decoded.is_array())
+                for (const auto& e : decoded)
+                    ids.push_back(e.is_string() ? e.get<std::string>() : e.dump());
+            r["tax_rates"] = ids;
+        }
+        auto m = TaxGroupModel::fromJson(r);
+        m.isSynced = true;
+        repo<TaxGroupRepository>()->upsert(m);
+    };
+    reference.add(groups);
+}
+
 void addSyncTypes()
 {
     auto& types = SyncTypeRegistry::instance();
@@ -454,6 +487,7 @@ void addConflictHandlers()
 void registerMasterDataSyncTypes()
 {
     addSyncTypes();
+    addReferenceLists();
     addPullLists();
     addConflictHandlers();
 }

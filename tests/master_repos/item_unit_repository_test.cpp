@@ -280,3 +280,31 @@ TEST_F(MasterReposTest, LineGridItemsCarryStockUnitsTaxAndPrices)
                                                            {QStringLiteral("i1"), QStringLiteral("i2")}).size(),
               2u) << "a list of ids is not paged";
 }
+
+TEST_F(MasterReposTest, ReferencePullStoresTaxGroupsWhoseRatesComeAsText)
+{
+    const PullListHandler* groups = nullptr;
+    const auto handlers = ReferencePullRegistry::instance().ordered();
+    for (const auto& h : handlers)
+        if (h.key == QStringLiteral("taxGroups"))
+            groups = &h;
+    ASSERT_TRUE(groups);
+    struct Case {
+        SyncJson rates;
+        QStringList expected;
+    } cases[] = {
+        {"[\"cgst\",\"sgst\"]", {QStringLiteral("cgst"), QStringLiteral("sgst")}},
+        {"not json", {}},
+        {"{\"a\":1}", {}},
+        {SyncJson::array({"igst"}), {QStringLiteral("igst")}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString id = QStringLiteral("tg%1").arg(++n);
+        groups->store(SyncJson{{"id", id.toStdString()}, {"name", "GST"}, {"rate", 18}, {"tax_rates", c.rates},
+                               {"created_at", "2026-01-01T10:00:00"}});
+        const auto stored = repo<TaxGroupRepository>()->getById(id);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->taxRates, c.expected) << id.toStdString();
+    }
+}

@@ -30,6 +30,7 @@ protected:
         getIt().resetForTests();
         SyncTypeRegistry::instance().clearForTests();
         CompanyPullRegistry::instance().clearForTests();
+        ReferencePullRegistry::instance().clearForTests();
         ConflictTypeRegistry::instance().clearForTests();
         getIt().registerLazySingleton<AppDatabase>([] { return std::make_shared<AppDatabase>(); });
         registerSyncServices(getIt());
@@ -44,6 +45,7 @@ protected:
         getIt().resetForTests();
         SyncTypeRegistry::instance().clearForTests();
         CompanyPullRegistry::instance().clearForTests();
+        ReferencePullRegistry::instance().clearForTests();
         ConflictTypeRegistry::instance().clearForTests();
         EncryptedPreferences::resetForTests();
     }
