@@ -237,3 +237,30 @@ TEST_F(RecordPushTest, OfflinePushesQueueTheirOwnBodies)
     EXPECT_FALSE(party["party"].contains("is_synced"));
     EXPECT_TRUE(party["party"]["addresses"].is_array());
 }
+
+TEST_F(RecordPushTest, PartyAgainstTheStandInIsAcceptedThenRefusedAsAConflictWhenStale)
+{
+    auto parties = repo<PartyRepository>();
+    PartyModel p;
+    p.id = QStringLiteral("p1");
+    p.companyId = QStringLiteral("c1");
+    p.partyGroupId = QStringLiteral("g1");
+    p.name = QStringLiteral("Ramesh");
+    p.version = 1;
+    p.createdAt = at(2026, 1, 1);
+    p.updatedAt = p.createdAt;
+    parties->insert(p);
+    const std::vector<PartyAddressModel> noAddresses;
+    const std::optional<TransactionModel> noOpening;
+    waitForTask(parties->trySyncParty(noAddresses, noOpening, p));
+    auto stored = parties->getById(QStringLiteral("p1"));
+    EXPECT_TRUE(stored->isSynced);
+    EXPECT_TRUE(queued().empty());
+
+    // Another device's copy sits at the same version: the server holds a newer one and refuses.
+    waitForTask(parties->trySyncParty(noAddresses, noOpening, p));
+    stored = parties->getById(QStringLiteral("p1"));
+    EXPECT_TRUE(stored->hasConflict);
+    EXPECT_TRUE(queued().empty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) AS v FROM conflicts WHERE entity_type = 'party' AND entity_id = 'p1'")), 1);
+}
