@@ -1,6 +1,7 @@
 #include "service_locator.h"
 
 #include "api/api_registrations.h"
+#include "services/auth_registrations.h"
 #include "cubit/settings/settings_cubit.h"
 #include "cubit/theme/theme_cubit.h"
 #include "db/app_database.h"
@@ -20,6 +21,7 @@ void setupLocator()
     registerApiServices(locator);
     registerSyncServices(locator);
     registerMasterDataServices(locator);
+    registerAuthServices(locator);
 
     // Preference-backed settings stores.
     locator.registerLazySingleton<SettingsRepository>([] { return std::make_shared<SettingsRepository>(); });
