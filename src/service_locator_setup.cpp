@@ -9,6 +9,7 @@
 #include "db/repositories/theme_repository.h"
 #include "platform/encrypted_preferences.h"
 #include "services/sync/sync_services.h"
+#include "services/master_data_registrations.h"
 
 // Every registration of the program, in registration order. Each feature adds its own lines
 // (preferably one call to a register function of its own).
@@ -18,8 +19,9 @@ void setupLocator()
 
     locator.registerLazySingleton<AppDatabase>([] { return std::make_shared<AppDatabase>(); });
     registerApiServices(locator);
-    registerAuthServices(locator);
     registerSyncServices(locator);
+    registerMasterDataServices(locator);
+    registerAuthServices(locator);
 
     // Preference-backed settings stores.
     locator.registerLazySingleton<SettingsRepository>([] { return std::make_shared<SettingsRepository>(); });

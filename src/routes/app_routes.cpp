@@ -1,9 +1,9 @@
 #include "routes/app_routes.h"
 
-#include "screens/auth/login_screen.h"
-#include "screens/auth/otp_verify_screen.h"
 #include "screens/activity_log/activity_log_screen.h"
 #include "screens/conflicts/conflict_screen.h"
+#include "screens/auth/login_screen.h"
+#include "screens/auth/otp_verify_screen.h"
 #include "screens/not_available/not_available_screen.h"
 #include "screens/passcode/pin_entry_screen.h"
 #include "screens/registration/registration_screen.h"

@@ -100,8 +100,8 @@ TestServer::TestServer(const QString& dataDir, QObject* parent)
     , m_http(std::make_unique<HttpFrontend>(*this))
 {
     addAuthRoutes(*this);
-    addStaffDeviceRoutes(*this);
     addSyncRoutes(*this);
+    addStaffDeviceRoutes(*this);
 }
 
 TestServer::~TestServer() = default;

@@ -80,9 +80,9 @@ private:
 
 // Adds "/auth/login", "/auth/resend-otp", "/auth/validate-otp", "/auth/register" and "/user/delete".
 void addAuthRoutes(TestServer& server);
-// Adds GET "/staffs/<id>/devices" and DELETE "/staffs/<id>/devices/<deviceId>" (own company only).
-void addStaffDeviceRoutes(TestServer& server);
 // Adds the record sync, pull, conflict and activity-log routes (sync_routes.cpp).
 void addSyncRoutes(TestServer& server);
+// Adds GET "/staffs/<id>/devices" and DELETE "/staffs/<id>/devices/<deviceId>" (own company only).
+void addStaffDeviceRoutes(TestServer& server);
 
 } // namespace testserver
