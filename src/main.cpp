@@ -1,3 +1,4 @@
+#include "app/app_start_hooks.h"
 #include "app/my_app.h"
 #include "app_startup/app_startup.h"
 #include "app_startup/startup_wait.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     }
 
     AuthScreens::installAuthStartHooks();
+    installAppStartHooks();
     MyApp myApp;
     if (myApp.window()->windowTitle().isEmpty())
         myApp.window()->setWindowTitle(BuildFlavour::windowTitle());

@@ -27,6 +27,7 @@
 #include "models/warehouse_model.h"
 #include "service_locator.h"
 #include "services/session_manager.h"
+#include "services/reference_pull_registrations.h"
 #include "services/staff_permission_service.h"
 #include "services/sync/sync_registry.h"
 #include "utils/logger/logger.h"
@@ -180,4 +181,5 @@ void registerAuthServices(ServiceLocator& locator)
     }
     SessionManager::setDatabaseWipe([&locator] { DatabaseMaintenance::clearAllData(*locator.get<AppDatabase>()); });
     registerSyncTypes(locator);
+    registerReferencePullLists();
 }

@@ -272,7 +272,10 @@ ordered_json currentFinancialYear()
                         {"year", QStringLiteral("%1-%2").arg(start).arg((start + 1) % 100, 2, 10, QLatin1Char('0')).toStdString()},
                         {"start_date", QStringLiteral("%1-04-01").arg(start).toStdString()},
                         {"end_date", QStringLiteral("%1-03-31").arg(start + 1).toStdString()},
-                        {"is_current", true}};
+                        {"is_current_year", true},
+                        {"created_at", QStringLiteral("%1-04-01T00:00:00.000Z").arg(start).toStdString()},
+                        {"updated_at", QStringLiteral("%1-04-01T00:00:00.000Z").arg(start).toStdString()},
+                        {"deleted_at", nullptr}};
 }
 
 ServerReply masterDataRoute(TestServer& server, const ServerRequest& request)

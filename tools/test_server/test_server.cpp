@@ -102,6 +102,7 @@ TestServer::TestServer(const QString& dataDir, QObject* parent)
     addAuthRoutes(*this);
     addSyncRoutes(*this);
     addStaffDeviceRoutes(*this);
+    addReferenceData(*this);
 }
 
 TestServer::~TestServer() = default;

@@ -82,6 +82,8 @@ private:
 void addAuthRoutes(TestServer& server);
 // Adds the record sync, pull, conflict and activity-log routes (sync_routes.cpp).
 void addSyncRoutes(TestServer& server);
+// Shared reference data a new user needs: the states, the permission module groups and modules.
+void addReferenceData(TestServer& server);
 // Adds GET "/staffs/<id>/devices" and DELETE "/staffs/<id>/devices/<deviceId>" (own company only).
 void addStaffDeviceRoutes(TestServer& server);
 

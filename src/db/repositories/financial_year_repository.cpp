@@ -42,6 +42,7 @@ void FinancialYearRepository::insert(const FinancialYearModel& year)
         c.id = *year.id;
     c.year = year.year;
     c.isCurrentYear = year.isCurrentYear;
+    c.isSynced = year.isSynced;
     c.createdAt = year.createdAt;
     c.updatedAt = year.updatedAt;
     c.deletedAt = year.deletedAt;
