@@ -1,4 +1,5 @@
 #include "db/app_database.h"
+#include "db/database_maintenance.h"
 
 #include "db/database_key.h"
 #include "db/migrations/migration_step.h"
@@ -11,26 +12,6 @@
 #include <QDebug>
 
 namespace {
-
-// In wipe order: tables that refer to others first.
-const QStringList kClearedTables = {
-    QStringLiteral("transaction_payments"), QStringLiteral("account_transactions"), QStringLiteral("cheques"),
-    QStringLiteral("additional_charges"), QStringLiteral("sale_item_batches"), QStringLiteral("purchase_item_batches"),
-    QStringLiteral("sale_items"), QStringLiteral("purchase_items"), QStringLiteral("stock_internal_transfer_item"),
-    QStringLiteral("stock_transaction"), QStringLiteral("warehouses_items"), QStringLiteral("batches"),
-    QStringLiteral("item_wholesale_prices"), QStringLiteral("party_addresses"), QStringLiteral("transactions"),
-    QStringLiteral("sales"), QStringLiteral("purchases"), QStringLiteral("stock_internal_transfer"),
-    QStringLiteral("recurring_expenses"), QStringLiteral("expenses"), QStringLiteral("expense_categories"),
-    QStringLiteral("accounts"), QStringLiteral("parties"), QStringLiteral("items"), QStringLiteral("warehouses"),
-    QStringLiteral("financial_years"), QStringLiteral("prefix_settings"), QStringLiteral("template_settings"),
-    QStringLiteral("party_groups"), QStringLiteral("categories"), QStringLiteral("units"),
-    QStringLiteral("unit_conversations"), QStringLiteral("tax_rates"), QStringLiteral("tax_groups"),
-    QStringLiteral("transaction_types"), QStringLiteral("states"), QStringLiteral("staff_companies"),
-    QStringLiteral("staffs"), QStringLiteral("pos_terminal_sessions"), QStringLiteral("pos_terminals"),
-    QStringLiteral("role_permissions"), QStringLiteral("modules"), QStringLiteral("module_groups"),
-    QStringLiteral("roles"), QStringLiteral("business_categories"), QStringLiteral("sync_queue"),
-    QStringLiteral("users"), QStringLiteral("companies"),
-};
 
 class SchemaTooNewError : public db::DatabaseException {
 public:
@@ -142,12 +123,5 @@ void AppDatabase::upgrade(int from)
 
 void AppDatabase::clearAllData()
 {
-    QStringList declared;
-    for (const db::TableBase* t : allTables())
-        declared << t->actualTableName();
-    transaction([&] {
-        for (const QString& name : kClearedTables)
-            if (declared.contains(name))
-                customStatement(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(name), {}, {name});
-    });
+    DatabaseMaintenance::clearAllData(*this);
 }

@@ -73,11 +73,13 @@ private:
 };
 
 // The shape of a select, shared by the single-table and joined forms.
+// Tables are held as copies of their name and alias, so a select (and its watch) never points
+// at a caller's alias object.
 struct SelectSpec {
-    const TableBase* from = nullptr;
+    std::shared_ptr<const TableBase> from;
     struct Join {
         JoinKind kind;
-        const TableBase* table;
+        std::shared_ptr<const TableBase> table;
         Expr on;
     };
     std::vector<Join> joins;
@@ -244,6 +246,7 @@ public:
         : m_engine(engine)
         , m_table(table)
     {
+        m_spec.from = std::make_shared<TableBase>(table);
     }
     SimpleSelect& where(const Expr& e)
     {
@@ -263,7 +266,7 @@ public:
     }
     std::vector<typename T::Row> get() const
     {
-        QueryResult r = m_engine->runSelect(spec(), false);
+        QueryResult r = m_engine->runSelect(m_spec, false);
         std::vector<typename T::Row> rows;
         rows.reserve(r.rows.size());
         for (const auto& row : r.rows)
@@ -293,34 +296,27 @@ public:
         auto self = std::make_shared<SimpleSelect>(*this);
         auto run = [self, onRows] { onRows(self->get()); };
         run();
-        return m_engine->watchTables(spec().readTables(), run);
+        return m_engine->watchTables(m_spec.readTables(), run);
     }
 
 private:
-    SelectSpec spec() const
-    {
-        SelectSpec s = m_spec;
-        s.from = &m_table;
-        return s;
-    }
-
     DatabaseEngine* m_engine;
     T m_table;
     SelectSpec m_spec;
 };
 
 // A select over a table with joined tables (each under its effective name); rows come back as
-// JoinedRow. The table objects passed in must outlive the select.
+// JoinedRow, read with the same table objects (or equal alias copies).
 class JoinedSelect {
 public:
     JoinedSelect(DatabaseEngine* engine, const TableBase& from)
         : m_engine(engine)
     {
-        m_spec.from = &from;
+        m_spec.from = std::make_shared<TableBase>(from);
     }
     JoinedSelect& join(JoinKind kind, const TableBase& table, const Expr& on)
     {
-        m_spec.joins.push_back({kind, &table, on});
+        m_spec.joins.push_back({kind, std::make_shared<TableBase>(table), on});
         return *this;
     }
     JoinedSelect& leftJoin(const TableBase& table, const Expr& on) { return join(JoinKind::Left, table, on); }

@@ -9,7 +9,9 @@
 
 #include <QDebug>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 namespace {
@@ -102,6 +104,7 @@ OpenedDatabase DatabaseOpener::open()
     }
     log.info(QStringLiteral("Static multithreaded SQLCipher successfully configured for Linux"));
     qInfo().noquote() << QStringLiteral("Database path: ") + m_options.path;
+    QDir().mkpath(QFileInfo(m_options.path).absolutePath());
     try {
         try {
             return openFile(library);
@@ -166,17 +169,17 @@ OpenedDatabase DatabaseOpener::failurePath(const std::shared_ptr<db::SqliteLibra
             DatabaseErrorStateService::storeDatabaseCorruption(QStringLiteral("Encrypted database recovery failed: ") + errorText(e));
         }
     }
-    if (QFile::exists(m_options.path)) {
-        // The file stays exactly as it is; the program runs on memory until it is looked at.
-        if (!DatabaseErrorStateService::hasError())
-            DatabaseErrorStateService::storeCriticalDatabaseError(QStringLiteral("Critical SQLCipher database error: ") + error);
-    } else {
+    if (!QFile::exists(m_options.path)) {
         try {
             return createNewFile(library);
         } catch (const std::exception& e) {
             log.error(QStringLiteral("Failed to create new encrypted database: ") + errorText(e));
         }
     }
+    // An existing file stays exactly as it is. Either way the user must hear that nothing will
+    // be kept, so an error is stored when none is held yet.
+    if (!DatabaseErrorStateService::hasError())
+        DatabaseErrorStateService::storeCriticalDatabaseError(QStringLiteral("Critical SQLCipher database error: ") + error);
     try {
         OpenedDatabase fallback = openInMemoryFallback(library);
         log.warning(QStringLiteral("Using encrypted in-memory database (data will not persist)"));

@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <map>
+#include <vector>
+
 AppLocalizations::AppLocalizations(QString localeName, const Entry* entries, std::size_t count)
     : m_localeName(std::move(localeName))
 {
@@ -28,11 +31,22 @@ const QString& AppLocalizations::text(std::string_view key) const
 
 QString AppLocalizations::format(std::string_view key, std::initializer_list<QString> args) const
 {
-    QString result = text(key);
-    int n = 1;
-    for (const QString& a : args) {
-        result.replace(QLatin1Char('%') + QString::number(n), a);
-        ++n;
+    // One pass, so that a value holding "%2" is not substituted again.
+    const QString& pattern = text(key);
+    const std::vector<QString> values(args);
+    QString result;
+    result.reserve(pattern.size());
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('%') && i + 1 < pattern.size() && pattern.at(i + 1).isDigit()) {
+            const int n = pattern.at(i + 1).digitValue();
+            if (n >= 1 && std::size_t(n) <= values.size()) {
+                result += values[std::size_t(n - 1)];
+                ++i;
+                continue;
+            }
+        }
+        result += c;
     }
     return result;
 }
@@ -88,8 +102,22 @@ LocalizationX& LocalizationX::instance()
     return *self;
 }
 
+namespace {
+
+// Tables stay alive for the process, so a text read from one stays valid after a language change.
+const AppLocalizations& cachedTable(const QString& code)
+{
+    static std::map<QString, std::unique_ptr<AppLocalizations>> tables;
+    auto& slot = tables[code];
+    if (!slot)
+        slot = lookupAppLocalizations(code);
+    return *slot;
+}
+
+} // namespace
+
 LocalizationX::LocalizationX()
-    : m_current(std::make_unique<AppLocalizationsEn>())
+    : m_current(&cachedTable(QStringLiteral("en")))
 {
 }
 
@@ -99,7 +127,7 @@ void LocalizationX::setLocale(const QString& localeName)
                                                                     : QStringLiteral("en");
     if (code == m_current->localeName())
         return;
-    m_current = lookupAppLocalizations(code);
+    m_current = &cachedTable(code);
     emit languageChanged(code);
 }
 

@@ -99,7 +99,7 @@ signals:
 
 private:
     LocalizationX();
-    std::unique_ptr<AppLocalizations> m_current;
+    const AppLocalizations* m_current;
 };
 
 // The text of `key` in the language in effect.

@@ -3,6 +3,7 @@
 #include "screens/not_available/not_available_screen.h"
 #include "screens/splash/splash_screen.h"
 #include "screens/theme_settings/theme_settings_screen.h"
+#include "widgets/common/modal_overlay.h"
 
 #include <QVariantMap>
 
@@ -141,6 +142,19 @@ PageRoute AppRoutes::fade(QWidget* page)
     route.page = page;
     route.transition = PageRoute::Transition::fade;
     return route;
+}
+
+QCoro::Task<QVariant> AppRoutes::rightSideModal(QWidget* context, QWidget* page, double widthFraction)
+{
+    ModalOverlay::Options o;
+    o.placement = ModalOverlay::Placement::right;
+    o.barrierColor = QColor::fromRgba(0x8A000000);
+    o.barrierDismissible = true;
+    o.widthFactor = widthFraction;
+    o.sheetShadow = true;
+    auto* overlay = new ModalOverlay(context, page, o);
+    overlay->open();
+    co_return co_await overlay->result();
 }
 
 QStringList AppRoutes::routeNames()

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <QCoro/QCoroTask>
+
 #include <optional>
 
 class QWidget;
@@ -23,6 +25,10 @@ public:
     // A fading route around getPageForRoute; it carries no name.
     static PageRoute fadeRouteByName(const QString& name, const QVariant& arguments = {});
     static PageRoute fade(QWidget* page);
+    // A side sheet over the window of `context`: `page` in a white, shadowed panel at the right
+    // edge, `widthFraction` of the window wide, over black at 54 %, sliding in; a click on the
+    // barrier closes it. Completes with the value it closes with (invalid when dismissed).
+    static QCoro::Task<QVariant> rightSideModal(QWidget* context, QWidget* page, double widthFraction = 0.82);
 
     // Every route name of the table, in table order.
     static QStringList routeNames();

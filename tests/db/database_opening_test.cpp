@@ -293,3 +293,25 @@ TEST_F(OpeningTest, KeyStatementKeepsQuotesInsideTheLiteral)
     EXPECT_EQ(second.select(second.syncQueue()).get().size(), 1u);
     EXPECT_EQ(second.connectionKind(), DatabaseConnectionKind::File);
 }
+
+TEST_F(OpeningTest, MissingFolderIsCreatedAndAnUnusablePlaceIsReported)
+{
+    DatabaseOpenOptions o = options();
+    o.path = folders.appSupport() + QStringLiteral("/not/yet/there/books.sqlite");
+    {
+        AppDatabase database(o);
+        database.select(database.conflicts()).get();
+        EXPECT_EQ(database.connectionKind(), DatabaseConnectionKind::File);
+    }
+    EXPECT_TRUE(QFile::exists(o.path));
+
+    // A folder where the file should be: nothing can be opened there, memory is used, and the
+    // user is told.
+    o.path = folders.appSupport() + QStringLiteral("/a-folder");
+    QDir().mkpath(o.path);
+    AppDatabase database(o);
+    database.select(database.conflicts()).get();
+    EXPECT_EQ(database.connectionKind(), DatabaseConnectionKind::InMemory);
+    ASSERT_TRUE(DatabaseErrorStateService::hasError());
+    EXPECT_EQ(DatabaseErrorStateService::error()->type, DatabaseErrorType::critical);
+}

@@ -105,3 +105,26 @@ TEST_F(ProbeDatabaseTest, BooleanCheckAndLikeEscapingHold)
                  db::DatabaseException)
         << "foreign keys are on";
 }
+
+TEST_F(ProbeDatabaseTest, JoinedWatchKeepsWorkingAfterTheAliasObjectIsGone)
+{
+    std::vector<QString> owners;
+    db::WatchSubscription sub;
+    {
+        const ProbeAccountsTable owner = db.probeAccounts().createAlias(QStringLiteral("owner"));
+        sub = db.selectJoined(db.probeEntries())
+                  .innerJoin(owner, owner.id().equalsColumn(db.probeEntries().accountId()))
+                  .watch([this](const std::vector<db::JoinedRow>&) {});
+    }
+    auto sub2 = db.selectJoined(db.probeEntries())
+                    .innerJoin(db.probeAccounts().createAlias(QStringLiteral("owner")),
+                               db.probeAccounts().createAlias(QStringLiteral("owner")).id().equalsColumn(db.probeEntries().accountId()))
+                    .watch([&](const std::vector<db::JoinedRow>& rows) {
+                        const ProbeAccountsTable owner = db.probeAccounts().createAlias(QStringLiteral("owner"));
+                        for (const auto& r : rows)
+                            owners.push_back(r.read(owner).name);
+                    });
+    addAccount(QStringLiteral("a1"), QStringLiteral("Cash"));
+    db.insert(db.probeEntries(), ProbeEntriesCompanion::insert(QStringLiteral("e1"), QStringLiteral("a1"), 1.0, 1));
+    EXPECT_EQ(owners, std::vector<QString>{QStringLiteral("Cash")});
+}

@@ -7,6 +7,7 @@
 #include "widgets/common/delete_alert_dialog.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/common/right_side_modal.h"
+#include "routes/app_routes.h"
 
 #include <QCoro/QCoroTask>
 
@@ -135,4 +136,16 @@ TEST_F(DialogTest, SidePanelThatIgnoresTheBarrierClosesWithItsValue)
     ASSERT_TRUE(waitFor([&] { return top()->panel()->geometry().right() == 999; }));
     QTest::mouseClick(form, Qt::LeftButton);
     EXPECT_EQ(QCoro::waitFor(task), QVariant(true));
+}
+
+TEST_F(DialogTest, RouteSideSheetDefaultsToEightyTwoPercent)
+{
+    auto task = AppRoutes::rightSideModal(&window, new QLabel(QStringLiteral("sheet")));
+    ModalOverlay* sheet = top();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(waitFor([&] { return sheet->panel()->geometry().right() == 999; }));
+    EXPECT_EQ(sheet->panel()->width(), 820);
+    QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(100, 350));
+    EXPECT_FALSE(QCoro::waitFor(task).isValid());
+    EXPECT_TRUE(ModalOverlay::openOverlays(&window).isEmpty());
 }

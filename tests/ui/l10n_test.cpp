@@ -72,6 +72,7 @@ TEST(Localization, ErrorWithDetail)
     EXPECT_EQ(table("mr")->errorWithDetail(QStringLiteral("x")), QStringLiteral("त्रुटी: x"));
     // A detail that itself holds a placeholder is not substituted again.
     EXPECT_EQ(table("en")->errorWithDetail(QStringLiteral("%1 left")), QStringLiteral("Error: %1 left"));
+    EXPECT_EQ(table("en")->format("syncFailedWithError", {QStringLiteral("50% done")}), QStringLiteral("Sync failed: 50% done"));
 }
 
 TEST(Localization, LocaleResolution)
@@ -97,8 +98,10 @@ TEST(Localization, SwitchingAnnouncesOnceAndFallsBackToEnglish)
     l.setLocale(QStringLiteral("en"));
     int changes = 0;
     auto c = QObject::connect(&l, &LocalizationX::languageChanged, [&](const QString&) { ++changes; });
+    const QString& english = loc("cancel");
     l.setLocale(QStringLiteral("mr"));
     EXPECT_EQ(loc("cancel"), QStringLiteral("रद्द करा"));
+    EXPECT_EQ(english, QStringLiteral("Cancel")); // a text read before the switch stays valid
     l.setLocale(QStringLiteral("mr_IN"));
     EXPECT_EQ(changes, 1);
     l.setLocale(QStringLiteral("fr"));

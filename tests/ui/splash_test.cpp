@@ -6,7 +6,9 @@
 #include "routes/navigator.h"
 #include "screens/language/language_selection_screen.h"
 #include "screens/not_available/not_available_screen.h"
+#include "screens/splash/passcode_gate.h"
 #include "screens/splash/splash_screen.h"
+#include "screens/splash/stored_database_error_dialog.h"
 #include "services/database_error_state_service.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/modal_overlay.h"
@@ -169,4 +171,37 @@ TEST_F(UiTest, StoredDatabaseErrorStopsTheStartAndCloseAppExits)
     QTest::mouseClick(close, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return exitCode.has_value(); }));
     EXPECT_EQ(*exitCode, 0);
+}
+
+TEST_F(UiTest, StoredErrorDialogShowsOnce)
+{
+    SplashScreen::setDecisionDelayForTests(60000); // the page stays while the test uses it
+    startApp();
+    QWidget* page = app->navigator()->currentPage();
+    QCoro::waitFor(checkAndShowStoredErrors(page)); // nothing stored: returns at once
+    EXPECT_TRUE(ModalOverlay::openOverlays(app->window()).isEmpty());
+    DatabaseErrorStateService::storeDatabaseCorruption(QStringLiteral("disk"));
+    auto first = checkAndShowStoredErrors(page);
+    EXPECT_EQ(ModalOverlay::openOverlays(app->window()).size(), 1);
+    QCoro::waitFor(checkAndShowStoredErrors(page)); // already shown: nothing more
+    EXPECT_EQ(ModalOverlay::openOverlays(app->window()).size(), 1);
+    EXPECT_EQ(ModalOverlay::openOverlays(app->window()).first()->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(),
+              QStringLiteral("Database Corruption Detected"));
+}
+
+TEST_F(UiTest, PasscodeGateOutsideTheStartCanBeClosed)
+{
+    SplashScreen::setDecisionDelayForTests(60000); // the page stays while the test uses it
+    startApp();
+    QWidget* page = app->navigator()->currentPage();
+    EXPECT_TRUE(QCoro::waitFor(PasscodeGate::isPasscodeEnabled(page))); // setting off: through at once
+    EncryptedPreferences::instance().setBool(QStringLiteral("passcode_enabled"), true);
+    StartHooks::instance().createPinEntry = [](std::function<void(bool)>) { return new QLabel(QStringLiteral("pin")); };
+    auto gate = PasscodeGate::isPasscodeEnabled(page);
+    ASSERT_EQ(ModalOverlay::openOverlays(app->window()).size(), 1);
+    auto* close = ModalOverlay::openOverlays(app->window()).first()->findChild<QPushButton*>(QStringLiteral("passcodeCloseButton"));
+    ASSERT_TRUE(close);
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_FALSE(QCoro::waitFor(gate));
+    EXPECT_FALSE(exitCode.has_value());
 }

@@ -2,9 +2,11 @@
 
 #include "app/my_app.h"
 
+#include "platform/ui_host.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/elided_label.h"
 
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
 
@@ -92,4 +94,21 @@ TEST_F(ToastTest, LongMessagesAreCutAtFourLines)
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines.last().endsWith(QChar(0x2026)));
     EXPECT_LE(label->height(), 4 * label->fontMetrics().lineSpacing() + 2);
+}
+
+TEST_F(UiTest, CoreCodeReachesTheToastsThroughTheUiHost)
+{
+    EXPECT_FALSE(UiHost::instance().hasCurrentScreen());
+    startApp();
+    EXPECT_TRUE(UiHost::instance().hasCurrentScreen());
+    UiHost::instance().showError(QStringLiteral("Something went wrong. Please try again after some time."), false);
+    UiHost::instance().showSuccess(QStringLiteral("Synced"));
+    ToastOverlay* overlay = CommonSnackbar::overlay();
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->parentWidget(), static_cast<QWidget*>(app->window()));
+    ASSERT_EQ(overlay->toasts().size(), 2);
+    EXPECT_EQ(overlay->toasts().at(1)->kind(), ToastCard::Kind::error);
+    EXPECT_FALSE(overlay->toasts().at(1)->autoHides());
+    app.reset();
+    EXPECT_FALSE(UiHost::instance().hasCurrentScreen()); // the default host again
 }

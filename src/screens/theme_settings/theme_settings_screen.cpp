@@ -116,6 +116,10 @@ ThemeSettingsScreen::ThemeSettingsScreen(QWidget* parent)
     static_cast<QLabel*>(m_failed)->setAlignment(Qt::AlignCenter);
     m_body->addWidget(m_failed);
 
+    connect(&LocalizationX::instance(), &LocalizationX::languageChanged, this, [this] {
+        static_cast<QLabel*>(m_failed)->setText(loc("failedToLoadTheme"));
+        m_list->update();
+    });
     connect(m_cubit.get(), &CubitBase::changed, this, &ThemeSettingsScreen::render);
     m_cubit->loadTheme();
     render();
@@ -154,7 +158,6 @@ void ThemeSettingsScreen::rebuildList()
 
 void ThemeSettingsScreen::applyPreset(const ThemeModel& theme)
 {
-    QPointer<ThemeSettingsScreen> self(this);
     std::shared_ptr<ThemeCubit> cubit = m_cubit;
     // The screen closes first; the save and its states reach the application object.
     CommonSnackbar::showSuccess(theme.name + QLatin1Char(' ') + loc("themeAppliedSuccessfully"));

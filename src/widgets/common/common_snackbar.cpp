@@ -116,10 +116,15 @@ ToastCard::ToastCard(Kind kind, const QString& message, bool autoHide, int id, Q
         m_remainingMs = CommonSnackbar::kAutoHideMs;
         m_tick = new QTimer(this);
         m_tick->setInterval(kTickMs);
+        m_clock.start();
         connect(m_tick, &QTimer::timeout, this, [this] {
+            // Counted by the clock, so a busy event loop does not stretch the 2 seconds.
+            const qint64 now = m_clock.elapsed();
+            const qint64 step = now - m_lastTick;
+            m_lastTick = now;
             if (m_paused)
                 return;
-            m_remainingMs -= kTickMs;
+            m_remainingMs -= int(step);
             update();
             if (m_remainingMs <= 0) {
                 m_tick->stop();

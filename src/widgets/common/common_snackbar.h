@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QPointer>
 #include <QString>
@@ -52,7 +53,9 @@ private:
     QTimer* m_timer = nullptr;
     QTimer* m_tick = nullptr;
     int m_remainingMs = 0;
+    qint64 m_lastTick = 0;
     bool m_paused = false;
+    QElapsedTimer m_clock;
     QPoint m_pressPos;
     bool m_pressed = false;
 };

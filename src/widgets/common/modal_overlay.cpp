@@ -128,7 +128,6 @@ void ModalOverlay::closeWith(const QVariant& result)
 
 QCoro::Task<QVariant> ModalOverlay::result()
 {
-    QPointer<ModalOverlay> self(this);
     const QVariant value = co_await qCoro(this, &ModalOverlay::closed);
     co_return value;
 }
