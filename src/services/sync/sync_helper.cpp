@@ -1,0 +1,137 @@
+#include "services/sync/sync_helper.h"
+
+#include "api/api_client.h"
+#include "api/api_response.h"
+#include "db/repositories/sync_queue_repository.h"
+#include "db/table_base.h"
+#include "platform/connectivity.h"
+#include "service_locator.h"
+#include "services/sync/sync_attachments.h"
+#include "utils/logger/logger.h"
+
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+bool isSecretKey(const std::string& key)
+{
+    const QString k = QString::fromStdString(key).toLower();
+    static const QStringList secrets{QStringLiteral("token"),    QStringLiteral("password"), QStringLiteral("otp"),
+                                     QStringLiteral("pin"),      QStringLiteral("passcode"), QStringLiteral("secret"),
+                                     QStringLiteral("authorization"), QStringLiteral("api_key"), QStringLiteral("apikey"),
+                                     QStringLiteral("access_token"), QStringLiteral("refresh_token")};
+    if (secrets.contains(k))
+        return true;
+    return k.endsWith(QStringLiteral("_token")) || k.endsWith(QStringLiteral("password")) || k.endsWith(QStringLiteral("_secret"));
+}
+
+} // namespace
+
+QString SyncHelper::responseLogText(const QByteArray& body)
+{
+    if (const auto decoded = decodeJsonBody(body))
+        return logText(*decoded);
+    return QString::fromUtf8(body.left(2000));
+}
+
+QCoro::Task<void> SyncHelper::syncOrQueue(QString endpoint, SyncJson body, QString type, std::optional<QString> file,
+                                          std::function<void()> markSynced)
+{
+    loggerDavuveZaz().info(QStringLiteral("[SyncHelper] syncOrQueue started"));
+    const bool online = NetworkHelper::isOnline();
+    auto api = getIt().get<ApiClient>();
+
+    if (file) {
+        // Only a copy inside the attachment folder is ever named in a body (see SyncAttachments).
+        const auto adopted = SyncAttachments::adopt(*file);
+        if (!adopted)
+            throw std::invalid_argument("The attachment file cannot be read: " + file->toStdString());
+        body["logo"] = adopted->toStdString();
+    }
+
+    if (online) {
+        bool accepted = false;
+        try {
+            const SyncJson sent = body;
+            HttpResponse response = co_await api->post(endpoint, sent);
+            loggerDavuveZaz().info(QStringLiteral("[SyncHelper] syncOrQueue response>") + responseLogText(response.body));
+            accepted = ApiResponse::fromBody(response.body).status;
+        } catch (const std::exception& e) {
+            // A send that fails on the way (no connection, an answer that is no envelope) is one
+            // more refusal: the body waits in the queue instead of being lost.
+            loggerDavuveZaz().error(QStringLiteral("[SyncHelper] syncOrQueue send failed; queued"), QString::fromUtf8(e.what()));
+        }
+        if (accepted) {
+            if (markSynced)
+                markSynced();
+            co_return;
+        }
+    }
+    enqueue(body, type);
+}
+
+QString SyncHelper::enqueue(const SyncJson& body, const QString& type)
+{
+    const QString id = db::newUuidV4();
+    getIt().get<SyncQueueRepository>()->insertSyncQueue(id, QString::fromStdString(body.dump()), type);
+    return id;
+}
+
+std::optional<QString> SyncHelper::pluckId(const SyncJson& body, const QString& idPath)
+{
+    for (const QString& alternative : idPath.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        const SyncJson* current = &body;
+        bool reached = true;
+        for (const QString& member : alternative.split(QLatin1Char('.'), Qt::SkipEmptyParts)) {
+            if (!current->is_object()) {
+                reached = false;
+                break;
+            }
+            auto it = current->find(member.toStdString());
+            if (it == current->end()) {
+                reached = false;
+                break;
+            }
+            current = &*it;
+        }
+        if (!reached || current->is_null())
+            continue;
+        if (current->is_string())
+            return QString::fromStdString(current->get<std::string>());
+        return QString::fromStdString(current->dump());
+    }
+    return std::nullopt;
+}
+
+bool SyncHelper::hasUnsentChanges(const QString& type, const QString& id)
+{
+    return getIt().get<SyncQueueRepository>()->hasUnsentChanges(type, id);
+}
+
+bool SyncHelper::hasUnsentChanges(const QStringList& types, const QString& id)
+{
+    return getIt().get<SyncQueueRepository>()->hasUnsentChanges(types, id);
+}
+
+SyncJson SyncHelper::redactForLog(const SyncJson& payload)
+{
+    if (payload.is_object()) {
+        SyncJson out = SyncJson::object();
+        for (auto it = payload.begin(); it != payload.end(); ++it)
+            out[it.key()] = isSecretKey(it.key()) && !it.value().is_null() ? SyncJson("***") : redactForLog(it.value());
+        return out;
+    }
+    if (payload.is_array()) {
+        SyncJson out = SyncJson::array();
+        for (const auto& v : payload)
+            out.push_back(redactForLog(v));
+        return out;
+    }
+    return payload;
+}
+
+QString SyncHelper::logText(const SyncJson& payload)
+{
+    return QString::fromStdString(redactForLog(payload).dump());
+}

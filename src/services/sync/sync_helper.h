@@ -1,0 +1,44 @@
+#pragma once
+
+#include "services/sync/sync_registry.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The send-or-queue step that ends every local write of a record.
+class SyncHelper {
+public:
+    // Online: posts `body` to `endpoint`; when the answer's envelope has status true (whatever the
+    // HTTP status) runs `markSynced`. Offline, refused, or when the send itself fails (no
+    // connection, an answer that is not a JSON envelope), queues the body under `type` instead.
+    // With `file`, the body's "logo" member is set to the file's path first (so the queued body
+    // keeps it); a file outside the program's attachment folders is refused with
+    // std::invalid_argument before anything is sent or queued. Failures of `markSynced` and of the
+    // queue insert reach the caller. Uses the SyncQueueRepository and ApiClient of the registry.
+    static QCoro::Task<void> syncOrQueue(QString endpoint, SyncJson body, QString type,
+                                         std::optional<QString> file = std::nullopt,
+                                         std::function<void()> markSynced = {});
+
+    // Queues `body` under `type` with a new id (the queue row's id is returned).
+    static QString enqueue(const SyncJson& body, const QString& type);
+
+    // The id found in `body` along `idPath`: alternatives separated by "|", each a dotted member
+    // path; the first alternative that reaches a non-null value wins. Strings as they are, numbers
+    // in their JSON text; none when no alternative reaches a value.
+    static std::optional<QString> pluckId(const SyncJson& body, const QString& idPath);
+
+    // True when the record `id` of sync type `type` has a body waiting in the queue. The pulls'
+    // list handlers call it before overwriting a local record (see SyncQueueRepository).
+    static bool hasUnsentChanges(const QString& type, const QString& id);
+    static bool hasUnsentChanges(const QStringList& types, const QString& id);
+
+    // A copy of `payload` fit for a log line: members that hold secrets (token, password, otp,
+    // pin, passcode, secret, authorization, ...) are replaced by "***" at any depth.
+    static SyncJson redactForLog(const SyncJson& payload);
+    static QString logText(const SyncJson& payload);
+    // A response body for a log line: a JSON body redacted like logText, anything else cut short.
+    static QString responseLogText(const QByteArray& body);
+};

@@ -1,0 +1,187 @@
+#include "services/sync/sync_manager.h"
+
+#include "api/api_client.h"
+#include "api/api_response.h"
+#include "app_startup/startup_wait.h"
+#include "db/repositories/conflicts_repository.h"
+#include "db/repositories/sync_queue_repository.h"
+#include "platform/connectivity.h"
+#include "platform/ui_host.h"
+#include "services/sync/sync_attachments.h"
+#include "services/sync/sync_conflict_support.h"
+#include "services/sync/sync_helper.h"
+#include "utils/logger/logger.h"
+
+#include <QCoro/QCoroSignal>
+#include <QTimer>
+
+#include <exception>
+
+namespace {
+const QString kToastText = QStringLiteral("Something went wrong. Please try again after some time.");
+constexpr int kToastMs = 4000;
+} // namespace
+
+struct SyncManager::Flight {
+    bool done = false;
+    TaskEndSignal signal;
+};
+
+SyncManager::SyncManager(std::shared_ptr<ApiClient> api, std::shared_ptr<SyncQueueRepository> queue,
+                         std::shared_ptr<ConflictsRepository> conflicts)
+    : m_api(std::move(api))
+    , m_queue(std::move(queue))
+    , m_conflicts(std::move(conflicts))
+{
+}
+
+SyncManager::~SyncManager() = default;
+
+bool SyncManager::isRunning() const
+{
+    return m_flight && !m_flight->done;
+}
+
+QCoro::Task<void> SyncManager::startListening()
+{
+    if (!NetworkHelper::isOnline())
+        co_return;
+    co_await processPendingSyncs();
+}
+
+QCoro::Task<void> SyncManager::processPendingSyncs()
+{
+    if (isRunning()) {
+        // Join the running replay: it already holds every row queued before it started.
+        auto running = m_flight;
+        co_await qCoro(&running->signal, &TaskEndSignal::ended);
+        co_return;
+    }
+    auto flight = std::make_shared<Flight>();
+    m_flight = flight;
+    struct EndFlight {
+        std::shared_ptr<Flight> f;
+        ~EndFlight()
+        {
+            f->done = true;
+            emit f->signal.ended();
+        }
+    } endFlight{flight};
+
+    const auto rows = m_queue->getAll();
+    for (const auto& row : rows) {
+        const SyncConfig* found = SyncTypeRegistry::instance().find(row.type);
+        if (!found) {
+            loggerDavuveZaz().error(QStringLiteral("[SyncManager] Unknown sync type ") + row.type);
+            continue;
+        }
+        const SyncConfig config = *found; // the registry may change while we wait
+        SyncJson body = SyncJson::parse(row.payload.toStdString(), nullptr, false);
+        if (body.is_discarded()) {
+            // Kept for inspection; it must not hold up the rows queued after it.
+            loggerDavuveZaz().error(QStringLiteral("[SyncManager] Skipping a queued row that is not JSON: ") + row.id);
+            continue;
+        }
+        loggerDavuveZaz().error(QStringLiteral("[SyncManager] Syncing ") + row.type + QStringLiteral(" with payload ")
+                                + SyncHelper::logText(body));
+        if ((row.type == QLatin1String("sale_order") || row.type == QLatin1String("purchase_order")) && body.is_object()) {
+            auto items = body.find("items");
+            if (items != body.end() && items->is_array() && items->empty()) {
+                m_queue->deleteSyncQueue(row.id);
+                continue;
+            }
+        }
+        const SyncResult result = co_await syncGeneric(config, body);
+        if (result != SyncResult::Failed)
+            m_queue->deleteSyncQueue(row.id);
+    }
+}
+
+SyncJson SyncManager::normalizeWrappedPayload(const SyncJson& body, const QString& key)
+{
+    if (!body.is_object() || body.contains(key.toStdString()))
+        return body;
+    return SyncConflictSupport::versionedPayload(key, body);
+}
+
+QCoro::Task<SyncManager::SyncResult> SyncManager::syncGeneric(const SyncConfig& config, SyncJson body)
+{
+    try {
+        SyncJson sent = config.wrapKey.isEmpty() ? body : normalizeWrappedPayload(body, config.wrapKey);
+        if (config.buildBody)
+            sent = config.buildBody(sent);
+        // Files are only ever uploaded from the program's own attachment folder.
+        SyncAttachments::stripForeignFiles(sent);
+        const QString method = config.method.toLower();
+        const QString path = config.endpointFor ? config.endpointFor(body) : config.endpoint;
+        loggerDavuveZaz().error(QStringLiteral("[SyncManager] Syncing (") + method + QStringLiteral(")") + path
+                                + QStringLiteral(" with body ") + SyncHelper::logText(sent));
+
+        HttpResponse response;
+        if (method == QLatin1String("put"))
+            response = co_await m_api->put(path, sent);
+        else if (method == QLatin1String("delete"))
+            response = co_await m_api->del(path);
+        else
+            response = co_await m_api->post(path, sent);
+
+        const ApiResponse envelope = ApiResponse::fromBody(response.body);
+        const auto id = SyncHelper::pluckId(body, config.idPath);
+        const SyncJson data = envelope.data.is_object() ? envelope.data : SyncJson();
+
+        if (envelope.status) {
+            if (id && config.applySyncSuccess && data.is_object())
+                config.applySyncSuccess(*id, SyncConflictSupport::extractVersion(data));
+            else if (id && config.onSynced)
+                config.onSynced(*id);
+            else if (id && config.applySyncSuccess)
+                config.applySyncSuccess(*id, std::nullopt);
+            co_return SyncResult::Synced;
+        }
+
+        const int status = response.statusCode;
+        if (status == 422) {
+            const auto errors = envelope.allErrors();
+            if (!errors.empty()) {
+                showSyncErrorToast();
+                QStringList messages;
+                for (const auto& e : errors)
+                    messages << e;
+                loggerDavuveZaz().error(QStringLiteral("[SyncManager] Validation errors: ") + messages.join(QStringLiteral(", ")));
+                co_return SyncResult::Failed;
+            }
+        } else if (status == 409) {
+            if (data.is_object() && id && config.setConflictState && !config.conflictType.isEmpty()) {
+                const QString recordId = *id;
+                auto mark = config.setConflictState;
+                SyncConflictSupport::storeConflict(*m_conflicts, data, recordId, config.conflictType,
+                                                   [mark, recordId](bool on) { mark(recordId, on); });
+                loggerDavuveZaz().warning(QStringLiteral("[SyncManager] Conflict detected for ") + config.endpoint
+                                          + QStringLiteral(" and stored locally"));
+                co_return SyncResult::Conflict;
+            }
+        } else if (status != 200) {
+            showSyncErrorToast();
+        }
+        loggerDavuveZaz().error(QStringLiteral("[SyncManager] Sync failed with status code ") + QString::number(status)
+                                + QStringLiteral("\n body:") + SyncHelper::responseLogText(response.body));
+        co_return SyncResult::Failed;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[SyncManager] Sync failed with catch error ") + QString::fromUtf8(e.what()));
+        co_return SyncResult::Failed;
+    }
+}
+
+void SyncManager::showSyncErrorToast()
+{
+    if (*m_toastShown || !UiHost::instance().hasCurrentScreen())
+        return;
+    *m_toastShown = true;
+    UiHost::instance().showError(kToastText);
+    // The host has no close notification; the flag falls back when the toast has gone.
+    std::weak_ptr<bool> flag = m_toastShown;
+    QTimer::singleShot(kToastMs, [flag] {
+        if (auto f = flag.lock())
+            *f = false;
+    });
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "services/sync/sync_registry.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class ApiClient;
+class ConflictsRepository;
+class SyncQueueRepository;
+struct SyncConfig;
+
+// Replays the sync queue: every queued body is sent again through the type's entry of the
+// SyncTypeRegistry, in queue order; rows that end accepted or as a stored conflict are deleted,
+// every other row stays for the next replay. One replay at a time: a replay asked for while one
+// runs joins it (waits for its end) instead of walking the queue a second time, so no row is
+// sent twice.
+class SyncManager {
+public:
+    enum class SyncResult { Synced, Conflict, Failed };
+
+    SyncManager(std::shared_ptr<ApiClient> api, std::shared_ptr<SyncQueueRepository> queue,
+                std::shared_ptr<ConflictsRepository> conflicts);
+    ~SyncManager();
+
+    // Online: one replay (processPendingSyncs); offline: nothing.
+    QCoro::Task<void> startListening();
+    // One replay of the whole queue, or the end of the replay already running. A queue that
+    // cannot be read fails the replay; a row that cannot be decoded is logged and kept.
+    QCoro::Task<void> processPendingSyncs();
+    bool isRunning() const;
+
+    // Sends one queued body of the given type (the replay's step for one row). Never throws.
+    QCoro::Task<SyncResult> syncGeneric(const SyncConfig& config, SyncJson body);
+
+    // A wrapped body: as it is when it is no object or already has `key`, else
+    // SyncConflictSupport::versionedPayload(key, body).
+    static SyncJson normalizeWrappedPayload(const SyncJson& body, const QString& key);
+
+private:
+    void showSyncErrorToast();
+
+    struct Flight;
+    std::shared_ptr<ApiClient> m_api;
+    std::shared_ptr<SyncQueueRepository> m_queue;
+    std::shared_ptr<ConflictsRepository> m_conflicts;
+    std::shared_ptr<Flight> m_flight;
+    // True while a sync error toast is on screen; shared with its reset timer.
+    std::shared_ptr<bool> m_toastShown = std::make_shared<bool>(false);
+};

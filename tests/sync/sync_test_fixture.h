@@ -1,0 +1,87 @@
+#pragma once
+
+#include "api/api_client.h"
+#include "app_startup/startup_wait.h"
+#include "db/app_database.h"
+#include "db/repositories/conflicts_repository.h"
+#include "db/repositories/sync_queue_repository.h"
+#include "platform/connectivity.h"
+#include "platform/encrypted_preferences.h"
+#include "platform/env_file.h"
+#include "service_locator.h"
+#include "services/session_manager.h"
+#include "services/sync/sync_registry.h"
+#include "services/sync/sync_services.h"
+#include "support/temp_app_folders.h"
+#include "test_server/test_server.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// One device against the in-process stand-in: its own folders, encrypted database, session (a
+// token the stand-in issued for a test company) and the sync services in the registry.
+class SyncTest : public ::testing::Test {
+protected:
+    static inline const QString kCompanyId = QStringLiteral("company-1");
+    static inline const QString kUserId = QStringLiteral("user-1");
+
+    void SetUp() override
+    {
+        EncryptedPreferences::resetForTests();
+        SessionManager::resetHooksForTests();
+        EnvFile::setValues({});
+        ServiceLocator::instance().resetForTests();
+        SyncTypeRegistry::instance().clearForTests();
+        CompanyPullRegistry::instance().clearForTests();
+        ConflictTypeRegistry::instance().clearForTests();
+        NetworkHelper::setOverrideForTests(true);
+
+        server = std::make_unique<testserver::TestServer>(folders.root() + QStringLiteral("/server"));
+        ASSERT_NE(server->listen(), 0);
+        token = server->issueToken(testserver::AuthContext{kUserId, kCompanyId, QStringLiteral("DEVICE")});
+        SessionManager::saveSession(token, kCompanyId, kUserId, QStringLiteral("Test Co"));
+
+        auto& locator = getIt();
+        database = std::make_shared<AppDatabase>();
+        locator.registerLazySingleton<AppDatabase>([db = database] { return db; });
+        api = std::make_shared<ApiClient>(server->baseUrl());
+        api->setTimeout(std::chrono::milliseconds(5000));
+        locator.registerLazySingleton<ApiClient>([a = api] { return a; });
+        registerSyncServices(locator);
+        queue = locator.get<SyncQueueRepository>();
+        conflicts = locator.get<ConflictsRepository>();
+    }
+
+    void TearDown() override
+    {
+        queue.reset();
+        conflicts.reset();
+        ServiceLocator::instance().resetForTests();
+        SyncTypeRegistry::instance().clearForTests();
+        CompanyPullRegistry::instance().clearForTests();
+        ConflictTypeRegistry::instance().clearForTests();
+        NetworkHelper::setOverrideForTests(std::nullopt);
+        api.reset();
+        database.reset();
+        server.reset();
+        EncryptedPreferences::resetForTests();
+        SessionManager::resetHooksForTests();
+    }
+
+    int requestsTo(const QString& path) const
+    {
+        int n = 0;
+        for (const auto& r : server->requests())
+            n += r.path == QStringLiteral("/api") + path ? 1 : 0;
+        return n;
+    }
+
+    TempAppFolders folders;
+    std::unique_ptr<testserver::TestServer> server;
+    QString token;
+    std::shared_ptr<AppDatabase> database;
+    std::shared_ptr<ApiClient> api;
+    std::shared_ptr<SyncQueueRepository> queue;
+    std::shared_ptr<ConflictsRepository> conflicts;
+};
