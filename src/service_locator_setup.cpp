@@ -8,6 +8,7 @@
 #include "db/repositories/theme_repository.h"
 #include "platform/encrypted_preferences.h"
 #include "services/sync/sync_services.h"
+#include "services/transaction_registrations.h"
 
 // Every registration of the program, in registration order. Each feature adds its own lines
 // (preferably one call to a register function of its own).
@@ -18,6 +19,7 @@ void setupLocator()
     locator.registerLazySingleton<AppDatabase>([] { return std::make_shared<AppDatabase>(); });
     registerApiServices(locator);
     registerSyncServices(locator);
+    registerTransactionServices(locator);
 
     // Preference-backed settings stores.
     locator.registerLazySingleton<SettingsRepository>([] { return std::make_shared<SettingsRepository>(); });
