@@ -114,8 +114,13 @@ void AccountRepository::upsert(const AccountModel& model)
 
 void AccountRepository::setBalance(const QString& id, double balance)
 {
-    if (!getById(id))
+    const auto account = getById(id);
+    if (!account)
         throw std::runtime_error(("Account with ID " + id + " not found").toStdString());
+    // An unchanged balance leaves the row alone, so re-marking entries after an accepted push
+    // does not mark the account unsent again.
+    if (account->currentBalance == balance)
+        return;
     auto& a = m_db->accounts();
     AccountsCompanion c;
     c.currentBalance = balance;

@@ -29,7 +29,8 @@ public:
     // Update by id (deleted or not) keeping the larger version; insert when missing. Throws
     // std::invalid_argument for a model without id.
     void upsert(const AccountModel& model);
-    // Writes the cached balance (and marks the account not synced). Throws std::runtime_error
+    // Writes a changed cached balance (and marks the account not synced); an equal balance writes
+    // nothing. Throws std::runtime_error
     // "Account with ID <id> not found" for a missing or deleted account.
     void setBalance(const QString& id, double balance);
 
