@@ -1,5 +1,7 @@
 #include "routes/app_routes.h"
 
+#include "screens/activity_log/activity_log_screen.h"
+#include "screens/conflicts/conflict_screen.h"
 #include "screens/not_available/not_available_screen.h"
 #include "screens/splash/splash_screen.h"
 #include "screens/theme_settings/theme_settings_screen.h"
@@ -85,8 +87,9 @@ const std::vector<RouteEntry>& table()
         {"/sale-bills-workspace", notAvailable("/sale-bills-workspace"), notAvailable("/sale-bills-workspace"), true},
         {"/purchase-bills-workspace", notAvailable("/purchase-bills-workspace"), notAvailable("/purchase-bills-workspace"), true},
         {"/pos-workspace", notAvailable("/pos-workspace"), notAvailable("/pos-workspace"), true},
-        {"/conflict-center", notAvailable("/conflict-center"), notAvailable("/conflict-center")},
-        {"/activity-logs-screen", notAvailable("/activity-logs-screen"), notAvailable("/activity-logs-screen")},
+        {"/conflict-center", [](const QVariant&) { return new ConflictScreen(); }, [](const QVariant&) { return new ConflictScreen(); }},
+        {"/activity-logs-screen", [](const QVariant&) { return new ActivityLogScreen(); },
+         [](const QVariant&) { return new ActivityLogScreen(); }},
         {"/warehouse", intArgument("/warehouse"), notAvailable("/warehouse"), true},
         {"/stock_transfer", notAvailable("/stock_transfer"), notAvailable("/stock_transfer"), true},
         {"/stock_transaction_history", intArgument("/stock_transaction_history"), notAvailable("/stock_transaction_history"), true},

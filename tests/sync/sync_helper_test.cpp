@@ -83,14 +83,23 @@ TEST_F(SyncHelperTest, ANoConnectionSendIsQueuedWithItsAttachment)
     f.write("png-bytes");
     f.close();
 
-    waitForTask(SyncHelper::syncOrQueue(QStringLiteral("/companies/sync"), SyncJson{{"id", "c1"}},
+    // A file outside the attachment folder is never named in a body, however it arrives.
+    waitForTask(SyncHelper::syncOrQueue(QStringLiteral("/companies/sync"),
+                                        SyncJson{{"id", "c0"}, {"expense", {{"attachment", picked.toStdString()}}}},
                                         QStringLiteral("company"), picked));
+    // The user's pick, imported into the attachment folder first, travels with the queued body.
+    const auto adopted = SyncAttachments::adopt(picked);
+    ASSERT_TRUE(adopted);
+    waitForTask(SyncHelper::syncOrQueue(QStringLiteral("/companies/sync"), SyncJson{{"id", "c1"}},
+                                        QStringLiteral("company"), *adopted));
     const auto rows = queue->getAll();
-    ASSERT_EQ(rows.size(), 1u);
-    const auto body = payloadOf(rows[0]);
+    ASSERT_EQ(rows.size(), 2u);
+    const auto refused = payloadOf(rows[0]);
+    EXPECT_FALSE(refused.contains("logo"));
+    EXPECT_FALSE(refused["expense"].contains("attachment"));
+    const auto body = payloadOf(rows[1]);
     ASSERT_TRUE(body.contains("logo"));
     const QString logo = QString::fromStdString(body["logo"].get<std::string>());
-    // The queued body names the program's own copy, never the user's original path.
     EXPECT_TRUE(SyncAttachments::isInsideFolder(logo));
     QFile copy(logo);
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));

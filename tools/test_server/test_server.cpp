@@ -100,6 +100,7 @@ TestServer::TestServer(const QString& dataDir, QObject* parent)
     , m_http(std::make_unique<HttpFrontend>(*this))
 {
     addAuthRoutes(*this);
+    addSyncRoutes(*this);
 }
 
 TestServer::~TestServer() = default;

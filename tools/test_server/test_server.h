@@ -80,5 +80,7 @@ private:
 
 // Adds "/auth/login", "/auth/resend-otp", "/auth/validate-otp", "/auth/register" and "/user/delete".
 void addAuthRoutes(TestServer& server);
+// Adds the record sync, pull, conflict and activity-log routes (sync_routes.cpp).
+void addSyncRoutes(TestServer& server);
 
 } // namespace testserver

@@ -43,12 +43,14 @@ QCoro::Task<void> SyncHelper::syncOrQueue(QString endpoint, SyncJson body, QStri
     auto api = getIt().get<ApiClient>();
 
     if (file) {
-        // Only a copy inside the attachment folder is ever named in a body (see SyncAttachments).
-        const auto adopted = SyncAttachments::adopt(*file);
-        if (!adopted)
-            throw std::invalid_argument("The attachment file cannot be read: " + file->toStdString());
-        body["logo"] = adopted->toStdString();
+        // Only files inside the program's attachment folder are ever uploaded (SyncAttachments):
+        // a path that came with a record must never make the program send another file.
+        if (SyncAttachments::isInsideFolder(*file))
+            body["logo"] = file->toStdString();
+        else
+            loggerDavuveZaz().warning(QStringLiteral("[SyncHelper] Not attaching a file outside the attachment folder: ") + *file);
     }
+    SyncAttachments::stripForeignFiles(body);
 
     if (online) {
         bool accepted = false;

@@ -15,9 +15,11 @@ public:
     // HTTP status) runs `markSynced`. Offline, refused, or when the send itself fails (no
     // connection, an answer that is not a JSON envelope), queues the body under `type` instead.
     // With `file`, the body's "logo" member is set to the file's path first (so the queued body
-    // keeps it); a file outside the program's attachment folders is refused with
-    // std::invalid_argument before anything is sent or queued. Failures of `markSynced` and of the
-    // queue insert reach the caller. Uses the SyncQueueRepository and ApiClient of the registry.
+    // keeps it). Only files inside the attachment folder are attached: callers import the user's
+    // pick with SyncAttachments::adopt first; any other file (also a "logo" or
+    // "expense"."attachment" already in the body) is left out and the record sent without it.
+    // Failures of `markSynced` and of the queue insert reach the caller. Uses the
+    // SyncQueueRepository and ApiClient of the registry.
     static QCoro::Task<void> syncOrQueue(QString endpoint, SyncJson body, QString type,
                                          std::optional<QString> file = std::nullopt,
                                          std::function<void()> markSynced = {});

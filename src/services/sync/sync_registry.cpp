@@ -62,6 +62,33 @@ void CompanyPullRegistry::clearForTests()
     m_handlers.clear();
 }
 
+ReferencePullRegistry& ReferencePullRegistry::instance()
+{
+    static ReferencePullRegistry registry;
+    return registry;
+}
+
+void ReferencePullRegistry::add(PullListHandler handler)
+{
+    for (const auto& h : m_handlers) {
+        if (h.key == handler.key)
+            throw std::logic_error("pull list registered twice: " + handler.key.toStdString());
+    }
+    m_handlers.push_back(std::move(handler));
+}
+
+std::vector<PullListHandler> ReferencePullRegistry::ordered() const
+{
+    auto out = m_handlers;
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
+    return out;
+}
+
+void ReferencePullRegistry::clearForTests()
+{
+    m_handlers.clear();
+}
+
 ConflictTypeRegistry& ConflictTypeRegistry::instance()
 {
     static ConflictTypeRegistry registry;

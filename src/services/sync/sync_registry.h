@@ -63,6 +63,17 @@ struct PullListHandler {
     std::function<void(const SyncJson& record)> store;
     // Runs once after the list was stored (for example a refresh of cached settings); optional.
     std::function<void()> afterList;
+    // The value under `key` is one record object, not a list (the reference pull's "financialYears").
+    bool singleObject = false;
+    // A missing or null value fails the pull instead of being skipped.
+    bool required = false;
+    // Sync types whose queued bodies carry these records: a received record whose id has a queued
+    // body of one of them is not stored (the local change is newer and the queue delivers it).
+    // Handlers check the record's own unsynced flag themselves (SyncHelper::hasUnsentChanges).
+    QStringList queueTypes;
+    // A member holding an image address ("logo_path", "attachment_path"): an https address is
+    // fetched into the image cache first and the member replaced by the local path.
+    QString cacheImageMember;
 };
 
 // What the conflict centre does for one conflict type when the user settles a conflict.
@@ -74,6 +85,13 @@ struct ConflictTypeHandler {
     std::function<std::optional<SyncJson>(const QString& entityId)> localBody;
     // Clears or sets the local record's conflict flag.
     std::function<void(const QString& entityId, bool hasConflict)> setConflictState;
+    // Optional, preferred over applyServerVersion: stores the winning record (server's answer, or
+    // the stored copy of the chosen side) with `version`, the conflict flag off and the synced flag
+    // on, through the repository's server upsert. Throws when the record cannot be parsed or saved.
+    std::function<void(const SyncJson& record, qint64 version)> applyResolved;
+    // Optional: marks the record `entityId` synced with `version` and clears its conflict flag
+    // (the repository's applySyncSuccess); without it setConflictState(entityId, false) is used.
+    std::function<void(const QString& entityId, qint64 version)> applySyncSuccess;
 };
 
 class CompanyPullRegistry {
@@ -82,6 +100,21 @@ public:
     // Throws std::logic_error when the key is already registered.
     void add(PullListHandler handler);
     // All handlers in ascending `order`.
+    std::vector<PullListHandler> ordered() const;
+    void clearForTests();
+
+private:
+    std::vector<PullListHandler> m_handlers;
+};
+
+// The lists of the reference-data pull ("/sync/master-data" answer's data[key]): financial year,
+// tax rates and groups, transaction types, states, module groups, modules, business categories,
+// companies. Same handler shape as the company-data pull.
+class ReferencePullRegistry {
+public:
+    static ReferencePullRegistry& instance();
+    // Throws std::logic_error when the key is already registered.
+    void add(PullListHandler handler);
     std::vector<PullListHandler> ordered() const;
     void clearForTests();
 

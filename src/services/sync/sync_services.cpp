@@ -2,10 +2,18 @@
 
 #include "api/api_client.h"
 #include "app_startup/app_startup.h"
+#include "cubit/activity_log/activity_log_cubit.h"
+#include "cubit/conflict/conflict_cubit.h"
+#include "cubit/master_data_sync/master_data_sync_cubit.h"
 #include "db/app_database.h"
 #include "db/repositories/conflicts_repository.h"
+#include "db/repositories/local_activity_log_repository.h"
 #include "db/repositories/sync_queue_repository.h"
 #include "service_locator.h"
+#include "services/activity_log_sync_service.h"
+#include "services/activity_log_user_names.h"
+#include "services/conflict_service.h"
+#include "services/session_manager.h"
 #include "services/sync/sync_manager.h"
 #include "utils/logger/logger.h"
 
@@ -24,6 +32,11 @@ QCoro::Task<void> replayUnawaited()
     }
 }
 
+QCoro::Task<int> uploadLogs()
+{
+    co_return co_await getIt().get<ActivityLogSyncService>()->syncPendingLogs();
+}
+
 } // namespace
 
 void registerSyncServices(ServiceLocator& locator)
@@ -32,12 +45,30 @@ void registerSyncServices(ServiceLocator& locator)
         [] { return std::make_shared<SyncQueueRepository>(*getIt().get<AppDatabase>()); });
     locator.registerLazySingleton<ConflictsRepository>(
         [] { return std::make_shared<ConflictsRepository>(*getIt().get<AppDatabase>()); });
+    locator.registerLazySingleton<LocalActivityLogRepository>(
+        [] { return std::make_shared<LocalActivityLogRepository>(*getIt().get<AppDatabase>()); });
     locator.registerLazySingleton<SyncManager>([] {
         return std::make_shared<SyncManager>(getIt().get<ApiClient>(), getIt().get<SyncQueueRepository>(),
                                              getIt().get<ConflictsRepository>());
     });
+    locator.registerLazySingleton<ActivityLogSyncService>([] {
+        return std::make_shared<ActivityLogSyncService>(getIt().get<ApiClient>(), getIt().get<LocalActivityLogRepository>());
+    });
+    locator.registerLazySingleton<ConflictService>(
+        [] { return std::make_shared<ConflictService>(getIt().get<ApiClient>(), getIt().get<ConflictsRepository>()); });
+
+    locator.registerFactory<MasterDataSyncCubit>([] { return std::make_unique<MasterDataSyncCubit>(); });
+    locator.registerFactory<ConflictCubit>([] { return std::make_unique<ConflictCubit>(getIt().get<ConflictService>()); });
+    locator.registerFactory<ConflictResolutionCubit>(
+        [] { return std::make_unique<ConflictResolutionCubit>(getIt().get<ConflictService>()); });
+    locator.registerFactory<ActivityLogCubit>([] {
+        return std::make_unique<ActivityLogCubit>(
+            getIt().get<LocalActivityLogRepository>(), getIt().get<ActivityLogSyncService>(), getIt().get<ApiClient>(),
+            [] { return activityLogUserNames(*getIt().get<AppDatabase>(), SessionManager::getCompanyId().value_or(QString())); });
+    });
 
     AppStartup::SyncHooks hooks;
     hooks.startSyncQueue = [] { replayUnawaited(); };
+    hooks.syncPendingLogs = [] { return uploadLogs(); };
     AppStartup::setSyncHooks(std::move(hooks));
 }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+class AppDatabase;
+
+// Adds readable names beside the foreign keys of a record ("customer_id" gains "customer_name"),
+// read from the local tables (soft-deleted rows included).
+class FkResolverService {
+public:
+    explicit FkResolverService(AppDatabase& database);
+    // A copy of `record` with the names added; names already present are kept. Database errors
+    // reach the caller.
+    nlohmann::ordered_json enrich(const nlohmann::ordered_json& record);
+    // "customer_id" -> "customer_name"; "created_by" -> "created_by_name".
+    static QString nameKey(const QString& key);
+
+private:
+    std::optional<QString> lookup(const QString& key, const QString& value);
+    AppDatabase& m_db;
+};
+
+// Writes one activity-log row per change a user makes (who, what, which record, on which device,
+// before and after).
+class ActivityLogger {
+public:
+    // Writes the row; any failure (session, device id, lookups, insert) is swallowed: the change
+    // itself is never affected. Uses the registry's database, repository and device service.
+    static QCoro::Task<void> logSafely(QString action, std::optional<QString> entityId, QString entityType,
+                                       std::optional<nlohmann::ordered_json> newData,
+                                       std::optional<nlohmann::ordered_json> oldData = std::nullopt);
+    // The same, failures reaching the caller.
+    static void log(const QString& action, const std::optional<QString>& entityId, const QString& entityType,
+                    const std::optional<nlohmann::ordered_json>& newData,
+                    const std::optional<nlohmann::ordered_json>& oldData);
+};

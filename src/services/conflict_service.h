@@ -1,0 +1,44 @@
+#pragma once
+
+#include "db/tables/conflicts_table.h"
+#include "services/sync/sync_registry.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class ApiClient;
+class ConflictsRepository;
+
+// Talks to the server about conflict records and settles them: the server's list is merged into
+// the local table, and a resolution tells the server the choice and writes the winning record
+// through the ConflictTypeRegistry handler of its type.
+class ConflictService {
+public:
+    ConflictService(std::shared_ptr<ApiClient> api, std::shared_ptr<ConflictsRepository> conflicts);
+
+    // With refreshRemote, first refreshRemoteConflicts (its failures fail the load); then the
+    // pending rows, newest first.
+    QCoro::Task<std::vector<Conflict>> loadPending(bool refreshRemote);
+    // GET "/conflicts" and upsert each listed conflict. A refusal changes nothing; transport
+    // failures, a body that is no envelope and a version that is not a number throw.
+    QCoro::Task<void> refreshRemoteConflicts();
+    // Tells the server the choice ("server"/"keep_server" or "client"/"keep_mine"), stores the
+    // winning record and marks the row "resolved_<word>". Throws std::invalid_argument for an
+    // unknown strategy (nothing sent) and std::runtime_error when the server refuses ("Failed to
+    // resolve conflict" without a message) or when the winning record cannot be stored; in every
+    // failure the row stays "pending".
+    QCoro::Task<void> resolveConflict(Conflict conflict, QString strategy);
+
+    // The change sets of a server list (entries without an id are dropped).
+    static std::vector<ConflictsCompanion> extractConflicts(const SyncJson& data);
+    // The record that wins: the first non-empty object of the server's answer under the known
+    // keys, else the stored copy of the chosen side (an empty object when none).
+    static SyncJson extractEntityPayload(const Conflict& conflict, const QString& word, const SyncJson& data);
+
+private:
+    std::shared_ptr<ApiClient> m_api;
+    std::shared_ptr<ConflictsRepository> m_conflicts;
+};

@@ -1,0 +1,412 @@
+#include "test_server/test_server.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QUuid>
+
+#include <cmath>
+
+// The stand-in's synchronisation routes: per-type "/<resource>/sync" and "/<resource>/sync-delete"
+// (records stored by type and id with a version; a versioned type answers 409 with conflict data
+// when the client's version is not above the stored one), "/products/bulk-sync", the pulls
+// "/sync" and "/sync/master-data", "/conflicts", "/conflicts/<id>/resolve" and the activity logs.
+
+namespace testserver {
+namespace {
+
+struct Resource {
+    const char* path;        // "/units"
+    const char* type;        // record type
+    const char* wrapKey;     // member holding the record, or nullptr for a flat body
+    const char* pullKey;     // list key of "/sync", or nullptr
+    const char* conflictType; // versioned types: the conflict type; nullptr otherwise
+};
+
+const Resource kResources[] = {
+    {"/units", "unit", "unit", "unitUpdated", "unit"},
+    {"/categories", "category", "category", "categoryUpdated", "category"},
+    {"/warehouses", "warehouse", "warehouse", "warehouseUpdated", "warehouse"},
+    {"/unit-conversations", "unit_conversation", "unit_conversation", "unitConversationUpdated", nullptr},
+    {"/products", "item", "item", "productUpdated", "product"},
+    {"/stock-transaction", "stock_transaction", "stock_transaction", "stockUpdated", nullptr},
+    {"/batches", "batch", nullptr, "batchesUpdated", nullptr},
+    {"/party-groups", "party_group", "group", "partyGroupUpdated", "party_group"},
+    {"/parties", "party", "party", "partyUpdated", "party"},
+    {"/purchases", "purchase", nullptr, "purchaseUpdated", "purchase"},
+    {"/sales", "sale", nullptr, "saleUpdated", "sale"},
+    {"/payments", "transaction", nullptr, "transactionUpdated", nullptr},
+    {"/cheques", "cheque", "cheque", "chequeUpdated", nullptr},
+    {"/accounts", "account", "account", "accountUpdated", "account"},
+    {"/companies", "company", nullptr, nullptr, nullptr},
+    {"/stock-internal-transfers", "stock_internal_transfer", nullptr, "stockInternalUpdated", nullptr},
+    {"/prefix-settings", "prefix_settings", "prefix_settings", "prefixUpdated", nullptr},
+    {"/settings", "template_settings", nullptr, "settingsUpdated", nullptr},
+    {"/expenses", "expense", "expense", "expenseUpdated", "expense"},
+    {"/expense-categories", "expense_category", "expense_category", "expenseCategoryUpdated", nullptr},
+    {"/recurring-expenses", "recurring_expense", "recurring_expense", "recurringExpenseUpdated", "recurring_expense"},
+    {"/roles", "role", "role", "rolesUpdated", nullptr},
+    {"/staffs", "staff", "staff", "staffsUpdated", nullptr},
+    {"/pos-terminals", "pos_terminal", "pos_terminal", "posTerminalUpdated", nullptr},
+    {"/pos-terminal-sessions", "pos_terminal_session", "pos_terminal_session", "posTerminalSessionUpdate", nullptr},
+};
+
+// Records that belong to an item body and are pulled in lists of their own.
+const struct {
+    const char* member;
+    const char* type;
+} kItemParts[] = {{"warehouse_item", "warehouses_item"}, {"opening_stock_transaction", "stock_transaction"},
+                  {"unit_conversation", "unit_conversation"}};
+
+const struct {
+    const char* type;
+    const char* key;
+} kExtraPullKeys[] = {{"item_wholesale_price", "wholesaleUpdated"}, {"warehouses_item", "warehouseItemUpdated"},
+                      {"conflict", nullptr}, {"activity_log", nullptr}};
+
+QString text(const ordered_json& v)
+{
+    if (v.is_string())
+        return QString::fromStdString(v.get<std::string>());
+    if (v.is_null())
+        return {};
+    return QString::fromStdString(v.dump());
+}
+
+ordered_json member(const ordered_json& o, const char* key)
+{
+    if (!o.is_object())
+        return nullptr;
+    auto it = o.find(key);
+    return it == o.end() ? ordered_json() : *it;
+}
+
+std::optional<qint64> versionOf(const ordered_json& v)
+{
+    if (v.is_number_integer())
+        return v.get<qint64>();
+    if (v.is_number_float())
+        return static_cast<qint64>(std::trunc(v.get<double>()));
+    if (v.is_string()) {
+        bool ok = false;
+        const qint64 n = QString::fromStdString(v.get<std::string>()).toLongLong(&ok);
+        if (ok)
+            return n;
+    }
+    return std::nullopt;
+}
+
+ordered_json bodyOf(const ServerRequest& r)
+{
+    return r.json && r.json->is_object() ? *r.json : ordered_json::object();
+}
+
+ServerReply reply(int status, bool ok, const QString& message, ordered_json data)
+{
+    ServerReply r;
+    r.status = status;
+    r.body = ordered_json{{"status", ok}, {"message", message.toStdString()}};
+    if (!data.is_null())
+        r.body["data"] = std::move(data);
+    return r;
+}
+
+const Resource* resourceOfType(const QString& type)
+{
+    for (const auto& res : kResources)
+        if (type == QLatin1String(res.type))
+            return &res;
+    return nullptr;
+}
+
+// Stores one record of a sync body. Answers 409 with conflict data when the type is versioned and
+// the client's version is not above the stored one.
+ServerReply storeRecord(TestServer& server, const Resource& res, ordered_json record, const AuthContext& auth)
+{
+    ServerStore& store = server.store();
+    const QString id = text(member(record, "id"));
+    if (id.isEmpty())
+        return ServerReply::failure(422, QStringLiteral("The record has no id."), ordered_json{{"id", {"The id is required."}}});
+    const auto stored = store.record(QString::fromLatin1(res.type), id);
+    const auto clientVersion = versionOf(member(record, "version"));
+    if (res.conflictType && stored && !stored->deletedAt && clientVersion && *clientVersion <= stored->version) {
+        const QString conflictId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        ordered_json conflict = {{"id", conflictId.toStdString()},
+                                 {"conflict_id", conflictId.toStdString()},
+                                 {"entity_type", res.conflictType},
+                                 {"entity_id", id.toStdString()},
+                                 {"server_version", stored->version},
+                                 {"client_version", *clientVersion},
+                                 {"server_data", stored->data},
+                                 {"client_data", record},
+                                 {"status", "pending"},
+                                 {"created_at", ServerStore::nowIso().toStdString()}};
+        ServerStore::Record c;
+        c.type = QStringLiteral("conflict");
+        c.id = conflictId;
+        c.companyId = auth.companyId;
+        c.data = conflict;
+        store.putRecord(c);
+        return reply(409, false, QStringLiteral("Version conflict"), conflict);
+    }
+    const qint64 version = res.conflictType ? clientVersion.value_or(stored ? stored->version + 1 : 1)
+                                            : std::max(clientVersion.value_or(1), stored ? stored->version + 1 : 1);
+    record["version"] = version;
+    ServerStore::Record r;
+    r.type = QString::fromLatin1(res.type);
+    r.id = id;
+    r.companyId = text(member(record, "company_id"));
+    if (r.companyId.isEmpty())
+        r.companyId = auth.companyId;
+    r.data = record;
+    r.version = version;
+    if (const auto deleted = member(record, "deleted_at"); deleted.is_string())
+        r.deletedAt = text(deleted);
+    store.putRecord(r);
+    return ServerReply::ok(QStringLiteral("Synced"), ordered_json{{"id", id.toStdString()}, {"version", version}});
+}
+
+void storeItemParts(TestServer& server, const ordered_json& body, const AuthContext& auth)
+{
+    auto put = [&](const char* type, const ordered_json& rec) {
+        if (!rec.is_object() || text(member(rec, "id")).isEmpty())
+            return;
+        ServerStore::Record r;
+        r.type = QString::fromLatin1(type);
+        r.id = text(member(rec, "id"));
+        r.companyId = auth.companyId;
+        r.data = rec;
+        const auto old = server.store().record(r.type, r.id);
+        r.version = old ? old->version + 1 : 1;
+        server.store().putRecord(r);
+    };
+    for (const auto& part : kItemParts)
+        put(part.type, member(body, part.member));
+    for (const auto& w : member(body, "wholesale_prices").is_array() ? member(body, "wholesale_prices") : ordered_json::array())
+        put("item_wholesale_price", w);
+    for (const auto& b : member(body, "batches").is_array() ? member(body, "batches") : ordered_json::array())
+        put("batch", b);
+}
+
+ServerReply syncRoute(TestServer& server, const Resource& res, const ServerRequest& request)
+{
+    ordered_json body = bodyOf(request);
+    ordered_json record = res.wrapKey && member(body, res.wrapKey).is_object() ? member(body, res.wrapKey) : body;
+    if (!res.wrapKey || !member(body, res.wrapKey).is_object())
+        record.erase("logo");
+    if (!request.formFields.isEmpty()) {
+        for (const auto& f : request.formFields)
+            record[f.first.toStdString()] = f.second.toStdString();
+    }
+    if (QLatin1String(res.type) == QLatin1String("sale") || QLatin1String(res.type) == QLatin1String("purchase")) {
+        const std::string lines = std::string(res.type) + "_items";
+        if (record.contains("items") && !record.contains(lines))
+            record[lines] = record["items"];
+    }
+    ServerReply answer = storeRecord(server, res, record, *request.auth);
+    if (answer.status == 200 && QLatin1String(res.type) == QLatin1String("item"))
+        storeItemParts(server, body, *request.auth);
+    return answer;
+}
+
+ServerReply syncDeleteRoute(TestServer& server, const Resource& res, const ServerRequest& request)
+{
+    const ordered_json body = bodyOf(request);
+    QString id = text(member(body, "id"));
+    if (id.isEmpty() && res.wrapKey)
+        id = text(member(member(body, res.wrapKey), "id"));
+    auto stored = server.store().record(QString::fromLatin1(res.type), id);
+    if (!stored) {
+        // Deleting what the server never saw is accepted: the outcome is the same.
+        return ServerReply::ok(QStringLiteral("Deleted"), ordered_json{{"id", id.toStdString()}});
+    }
+    const QString deletedAt = text(member(body, "deleted_at")).isEmpty() ? ServerStore::nowIso() : text(member(body, "deleted_at"));
+    stored->deletedAt = deletedAt;
+    stored->data["deleted_at"] = deletedAt.toStdString();
+    ++stored->version;
+    stored->data["version"] = stored->version;
+    server.store().putRecord(*stored);
+    return ServerReply::ok(QStringLiteral("Deleted"), ordered_json{{"id", id.toStdString()}, {"version", stored->version}});
+}
+
+qint64 sinceMs(const QString& lastSync)
+{
+    const QDateTime t = QDateTime::fromString(lastSync, Qt::ISODateWithMs);
+    return t.isValid() ? t.toMSecsSinceEpoch() : 0;
+}
+
+ServerReply pullRoute(TestServer& server, const ServerRequest& request)
+{
+    const ordered_json body = bodyOf(request);
+    QString companyId = text(member(body, "company_id"));
+    if (companyId.isEmpty())
+        companyId = request.auth->companyId;
+    // Taken before the read, so nothing changed meanwhile is skipped by the next pull.
+    const QString lastUpdate = ServerStore::nowIso();
+    ordered_json data = ordered_json::object();
+    for (const auto& r : server.store().changedSince(companyId, sinceMs(text(member(body, "last_sync"))))) {
+        const char* key = nullptr;
+        if (const Resource* res = resourceOfType(r.type))
+            key = res->pullKey;
+        for (const auto& extra : kExtraPullKeys)
+            if (r.type == QLatin1String(extra.type))
+                key = extra.key;
+        if (!key)
+            continue;
+        ordered_json rec = r.data;
+        rec["version"] = r.version;
+        if (r.type == QLatin1String("item_wholesale_price") || r.type == QLatin1String("warehouses_item")
+            || r.type == QLatin1String("stock_transaction"))
+            if (!rec.contains("product_id"))
+                rec["product_id"] = member(rec, "item_id");
+        data[key].push_back(rec);
+    }
+    data["last_update"] = lastUpdate.toStdString();
+    return ServerReply::ok(QStringLiteral("Synced"), data);
+}
+
+ordered_json currentFinancialYear()
+{
+    const QDate today = QDate::currentDate();
+    const int start = today.month() >= 4 ? today.year() : today.year() - 1;
+    return ordered_json{{"id", QStringLiteral("fy-%1").arg(start).toStdString()},
+                        {"year", QStringLiteral("%1-%2").arg(start).arg((start + 1) % 100, 2, 10, QLatin1Char('0')).toStdString()},
+                        {"start_date", QStringLiteral("%1-04-01").arg(start).toStdString()},
+                        {"end_date", QStringLiteral("%1-03-31").arg(start + 1).toStdString()},
+                        {"is_current", true}};
+}
+
+ServerReply masterDataRoute(TestServer& server, const ServerRequest& request)
+{
+    const QString companyId = request.auth ? request.auth->companyId : QString();
+    ordered_json data = ordered_json::object();
+    data["financialYears"] = currentFinancialYear();
+    const struct {
+        const char* type;
+        const char* key;
+    } lists[] = {{"tax_rate", "taxRates"}, {"tax_group", "taxGroups"}, {"transaction_type", "transactionTypes"},
+                 {"state", "states"}, {"module_group", "moduleGroups"}, {"module", "modules"},
+                 {"business_category", "businessCategories"}};
+    for (const auto& l : lists) {
+        ordered_json arr = ordered_json::array();
+        for (const auto& r : server.store().records(QString::fromLatin1(l.type), QStringLiteral("")))
+            arr.push_back(r.data);
+        data[l.key] = arr;
+    }
+    ordered_json companies = ordered_json::array();
+    if (!companyId.isEmpty())
+        for (const auto& r : server.store().records(QStringLiteral("company"), companyId))
+            companies.push_back(r.data);
+    data["companies"] = companies;
+    return ServerReply::ok(QStringLiteral("Master data"), data);
+}
+
+ServerReply conflictsRoute(TestServer& server, const ServerRequest& request)
+{
+    ordered_json list = ordered_json::array();
+    for (const auto& r : server.store().records(QStringLiteral("conflict"), request.auth->companyId))
+        if (text(member(r.data, "status")) == QLatin1String("pending"))
+            list.push_back(r.data);
+    return ServerReply::ok(QStringLiteral("Conflicts"), list);
+}
+
+ServerReply resolveRoute(TestServer& server, const ServerRequest& request)
+{
+    ServerStore& store = server.store();
+    auto conflict = store.record(QStringLiteral("conflict"), request.params.value(QStringLiteral("id")));
+    if (!conflict || conflict->companyId != request.auth->companyId)
+        return ServerReply::failure(404, QStringLiteral("Conflict not found"));
+    const QString word = text(member(bodyOf(request), "resolution"));
+    if (word != QLatin1String("server") && word != QLatin1String("client"))
+        return ServerReply::failure(422, QStringLiteral("Unknown resolution"));
+    QString entityType = text(member(conflict->data, "entity_type"));
+    const QString type = entityType == QLatin1String("product") ? QStringLiteral("item") : entityType;
+    const QString entityId = text(member(conflict->data, "entity_id"));
+    auto stored = store.record(type, entityId);
+    qint64 version = stored ? stored->version : versionOf(member(conflict->data, "server_version")).value_or(1);
+    ordered_json winner = stored ? stored->data : member(conflict->data, "server_data");
+    if (word == QLatin1String("client")) {
+        ++version;
+        winner = member(conflict->data, "client_data");
+        winner["version"] = version;
+        ServerStore::Record r;
+        r.type = type;
+        r.id = entityId;
+        r.companyId = request.auth->companyId;
+        r.data = winner;
+        r.version = version;
+        store.putRecord(r);
+    }
+    winner["version"] = version;
+    conflict->data["status"] = (QStringLiteral("resolved_") + word).toStdString();
+    store.putRecord(*conflict);
+    return ServerReply::ok(QStringLiteral("Conflict resolved"), ordered_json{{"resolved_record", winner}, {"version", version}});
+}
+
+ServerReply activityLogSyncRoute(TestServer& server, const ServerRequest& request)
+{
+    const ordered_json logs = member(bodyOf(request), "logs");
+    if (!logs.is_array())
+        return ServerReply::failure(422, QStringLiteral("logs must be a list"));
+    ordered_json ids = ordered_json::array();
+    for (const auto& log : logs) {
+        const QString id = text(member(log, "id"));
+        if (id.isEmpty())
+            continue;
+        ServerStore::Record r;
+        r.type = QStringLiteral("activity_log");
+        r.id = id;
+        r.companyId = text(member(log, "company_id")).isEmpty() ? request.auth->companyId : text(member(log, "company_id"));
+        r.data = log;
+        server.store().putRecord(r);
+        ids.push_back(id.toStdString());
+    }
+    return ServerReply::ok(QStringLiteral("Activity logs synced"), ordered_json{{"synced_ids", ids}});
+}
+
+ServerReply activityLogsRoute(TestServer& server, const ServerRequest& request)
+{
+    QString companyId = request.query.queryItemValue(QStringLiteral("company_id"));
+    if (companyId.isEmpty())
+        companyId = request.auth->companyId;
+    ordered_json list = ordered_json::array();
+    for (const auto& r : server.store().records(QStringLiteral("activity_log"), companyId))
+        list.push_back(r.data);
+    return ServerReply::ok(QStringLiteral("Activity logs"), list);
+}
+
+} // namespace
+
+void addSyncRoutes(TestServer& server)
+{
+    for (const auto& res : kResources) {
+        const QString base = QString::fromLatin1(res.path);
+        server.addRoute("POST", base + QStringLiteral("/sync"),
+                        [&server, &res](const ServerRequest& r) { return syncRoute(server, res, r); });
+        server.addRoute("POST", base + QStringLiteral("/sync-delete"),
+                        [&server, &res](const ServerRequest& r) { return syncDeleteRoute(server, res, r); });
+    }
+    server.addRoute("POST", QStringLiteral("/products/bulk-sync"), [&server](const ServerRequest& r) {
+        ordered_json ids = ordered_json::array();
+        const ordered_json body = bodyOf(r);
+        const ordered_json items = member(body, "items").is_array() ? member(body, "items") : member(body, "products");
+        for (const auto& payload : items.is_array() ? items : ordered_json::array()) {
+            ServerRequest one = r;
+            one.json = payload;
+            if (syncRoute(server, kResources[4], one).status == 200)
+                ids.push_back(member(member(payload, "item"), "id"));
+        }
+        return ServerReply::ok(QStringLiteral("Synced"), ordered_json{{"synced_ids", ids}});
+    });
+    server.addRoute("POST", QStringLiteral("/sync"), [&server](const ServerRequest& r) { return pullRoute(server, r); });
+    server.addRoute("POST", QStringLiteral("/sync/master-data"),
+                    [&server](const ServerRequest& r) { return masterDataRoute(server, r); }, false);
+    server.addRoute("GET", QStringLiteral("/conflicts"), [&server](const ServerRequest& r) { return conflictsRoute(server, r); });
+    server.addRoute("POST", QStringLiteral("/conflicts/<id>/resolve"),
+                    [&server](const ServerRequest& r) { return resolveRoute(server, r); });
+    server.addRoute("POST", QStringLiteral("/activity-logs/sync"),
+                    [&server](const ServerRequest& r) { return activityLogSyncRoute(server, r); });
+    server.addRoute("GET", QStringLiteral("/activity-logs"),
+                    [&server](const ServerRequest& r) { return activityLogsRoute(server, r); });
+}
+
+} // namespace testserver
