@@ -20,6 +20,7 @@
 #include "service_locator.h"
 #include "services/sync/sync_conflict_support.h"
 #include "services/sync/sync_helper.h"
+#include "models/json_rules.h"
 
 namespace {
 
@@ -175,11 +176,12 @@ void storeCheque(const SyncJson& record)
 void registerPullLists()
 {
     auto& pulls = CompanyPullRegistry::instance();
-    auto add = [&pulls](const char* key, int order, std::function<void(const SyncJson&)> store) {
+    auto add = [&pulls](const char* key, int order, std::function<void(const SyncJson&)> store, QStringList queueTypes = {}) {
         PullListHandler h;
         h.key = QString::fromLatin1(key);
         h.order = order;
         h.store = std::move(store);
+        h.queueTypes = std::move(queueTypes);
         pulls.add(h);
     };
     add("transactionUpdated", 12, [](const SyncJson& r) {
@@ -193,28 +195,42 @@ void registerPullLists()
         if (account.id && SyncHelper::hasUnsentChanges(QStringLiteral("account"), *account.id))
             return;
         repo<AccountRepository>()->upsert(account);
-    });
+    }, {QStringLiteral("account")});
     add("accountTransactionUpdated", 15, [](const SyncJson& r) { repo<AccountTransactionRepository>()->upsert(AccountTransactionModel::fromJson(r)); });
     add("chequeUpdated", 16, storeCheque);
-    add("purchaseUpdated", 18, storePurchase);
-    add("saleUpdated", 19, storeSale);
+    add("purchaseUpdated", 18, storePurchase, {QStringLiteral("purchase_order")});
+    add("saleUpdated", 19, storeSale, {QStringLiteral("sale_order")});
     add("expenseCategoryUpdated", 22, [](const SyncJson& r) {
         repo<ExpenseCategoryRepository>()->upsertCategory(ExpenseCategoryModel::fromJson(r).copyWith({.isSynced = true}));
     });
-    // The attachment address is stored as received; the download to a local file belongs to the
-    // pull's image cache, which runs outside these synchronous stores.
+    // The pull replaces an https "attachment_path" by its cached local file before this runs.
     add("expenseUpdated", 23, [](const SyncJson& r) {
         const ExpenseModel expense = ExpenseModel::fromJson(r).copyWith({.isSynced = true});
         if (SyncHelper::hasUnsentChanges(QStringLiteral("expense"), expense.id))
             return;
         repo<ExpenseRepository>()->upsertExpense(expense);
-    });
+    }, {QStringLiteral("expense")});
     add("recurringExpenseUpdated", 24, [](const SyncJson& r) {
         const ExpenseModel model = ExpenseModel::fromJson(r).copyWith({.isSynced = true});
         if (SyncHelper::hasUnsentChanges(QStringLiteral("recurring_expense"), model.id))
             return;
         repo<RecurringExpenseRepository>()->upsertRecurringExpense(model);
-    });
+    }, {QStringLiteral("recurring_expense")});
+
+    // Reference data: the transaction types, stamped with the time of the pull.
+    PullListHandler types;
+    types.key = QStringLiteral("transactionTypes");
+    types.order = 3;
+    types.store = [](const SyncJson& r) {
+        SyncJson stamped = r;
+        const std::string now = json_rules::isoText(QDateTime::currentDateTimeUtc()).toStdString();
+        stamped["created_at"] = now;
+        stamped["updated_at"] = now;
+        TransactionTypeModel model = TransactionTypeModel::fromJson(stamped);
+        model.isSynced = true;
+        repo<TransactionTypeRepository>()->upsert(model);
+    };
+    ReferencePullRegistry::instance().add(types);
 }
 
 void registerConflictHandlers()
@@ -235,7 +251,11 @@ void registerConflictHandlers()
                 return std::nullopt;
             return SaleRepository::buildQuotationPayload(repo<SaleItemRepository>()->getBySaleId(id), *sale);
         },
-        [](const QString& id, bool f) { repo<SaleRepository>()->setConflictState(id, f); }});
+        [](const QString& id, bool f) { repo<SaleRepository>()->setConflictState(id, f); },
+        [](const SyncJson& record, qint64 version) {
+            repo<SaleRepository>()->upsert(SaleModel::fromJson(record).copyWith({.version = version, .hasConflict = false}));
+        },
+        [](const QString& id, qint64 version) { repo<SaleRepository>()->applySyncSuccess(id, version); }});
     conflicts.add(ConflictTypeHandler{
         QStringLiteral("purchase"),
         [](const SyncJson& data) {
@@ -257,7 +277,12 @@ void registerConflictHandlers()
             body["items"] = items;
             return body;
         },
-        [](const QString& id, bool f) { repo<PurchaseRepository>()->setConflictState(id, f); }});
+        [](const QString& id, bool f) { repo<PurchaseRepository>()->setConflictState(id, f); },
+        [](const SyncJson& record, qint64 version) {
+            repo<PurchaseRepository>()->upsert(
+                PurchaseModel::fromJson(record).copyWith({.version = version, .hasConflict = false, .isSynced = true}));
+        },
+        [](const QString& id, qint64 version) { repo<PurchaseRepository>()->applySyncSuccess(id, version); }});
     conflicts.add(ConflictTypeHandler{
         QStringLiteral("account"),
         [](const SyncJson& data) {
@@ -273,7 +298,12 @@ void registerConflictHandlers()
                 return std::nullopt;
             return AccountRepository::buildSyncPayload(*account, repo<AccountTransactionRepository>()->getAllOpeningBalanceTransactions(id));
         },
-        [](const QString& id, bool f) { repo<AccountRepository>()->setConflictState(id, f); }});
+        [](const QString& id, bool f) { repo<AccountRepository>()->setConflictState(id, f); },
+        [](const SyncJson& record, qint64 version) {
+            repo<AccountRepository>()->upsert(
+                AccountModel::fromJson(record).copyWith({.version = version, .hasConflict = false, .isSynced = true}));
+        },
+        [](const QString& id, qint64 version) { repo<AccountRepository>()->applySyncSuccess(id, version); }});
     conflicts.add(ConflictTypeHandler{
         QStringLiteral("expense"),
         [](const SyncJson& data) {
@@ -287,7 +317,13 @@ void registerConflictHandlers()
                 return std::nullopt;
             return ExpenseRepository::buildSyncPayload(*expense, std::nullopt);
         },
-        [](const QString& id, bool f) { repo<ExpenseRepository>()->setConflictState(id, f); }});
+        [](const QString& id, bool f) { repo<ExpenseRepository>()->setConflictState(id, f); },
+        [](const SyncJson& record, qint64 version) {
+            // The expense upsert leaves the version alone; the sync mark that follows sets it.
+            repo<ExpenseRepository>()->upsertExpense(
+                ExpenseModel::fromJson(record).copyWith({.version = version, .hasConflict = false, .isSynced = true}));
+        },
+        [](const QString& id, qint64 version) { repo<ExpenseRepository>()->applySyncSuccess(id, version); }});
     conflicts.add(ConflictTypeHandler{
         QStringLiteral("recurring_expense"),
         [](const SyncJson& data) {
@@ -301,7 +337,12 @@ void registerConflictHandlers()
                 return std::nullopt;
             return RecurringExpenseRepository::buildSyncPayload(*model);
         },
-        [](const QString& id, bool f) { repo<RecurringExpenseRepository>()->setConflictState(id, f); }});
+        [](const QString& id, bool f) { repo<RecurringExpenseRepository>()->setConflictState(id, f); },
+        [](const SyncJson& record, qint64 version) {
+            repo<RecurringExpenseRepository>()->upsertRecurringExpense(
+                ExpenseModel::fromJson(record).copyWith({.version = version, .hasConflict = false, .isSynced = true}));
+        },
+        [](const QString& id, qint64 version) { repo<RecurringExpenseRepository>()->applySyncSuccess(id, version); }});
 }
 
 }  // namespace

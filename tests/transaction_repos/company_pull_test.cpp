@@ -1,6 +1,8 @@
 #include "txn_fixture.h"
 
+#include "db/repositories/account_repository.h"
 #include "db/repositories/cheque_repository.h"
+#include "db/repositories/transaction_type_repository.h"
 #include "db/repositories/sale_additional_charge_repository.h"
 #include "db/repositories/sale_item_batch_repository.h"
 #include "db/repositories/sale_item_repository.h"
@@ -76,6 +78,38 @@ TEST_F(CompanyPullTest, APulledLedgerRowIsStoredSynced)
     const auto rows = database->customSelect(QStringLiteral("SELECT is_synced AS v FROM transactions WHERE id = ?"), {QStringLiteral("t1")});
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].readInt(QStringLiteral("v")), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CompanyPullTest, TransactionTypesArriveThroughTheReferencePull)
+{
+    const auto handlers = ReferencePullRegistry::instance().ordered();
+    const auto it = std::find_if(handlers.begin(), handlers.end(), [](const PullListHandler& h) { return h.key == QStringLiteral("transactionTypes"); });
+    ASSERT_NE(it, handlers.end());
+    it->store({{"id", "tt-9"}, {"name", "Payment In"}, {"type", 1}, {"module_type", 9}, {"created_at", "bad"}});
+    const auto type = repo<TransactionTypeRepository>()->getTransactionType(1, QStringLiteral("payment"));
+    ASSERT_TRUE(type);
+    EXPECT_EQ(type->id, QStringLiteral("tt-9"));
+    EXPECT_FALSE(repo<TransactionTypeRepository>()->getTransactionType(3, QStringLiteral("payment")));
+}
+
+TEST_F(CompanyPullTest, AResolvedAccountConflictStoresTheWinnerSynced)
+{
+    const ConflictTypeHandler* handler = ConflictTypeRegistry::instance().find(QStringLiteral("account"));
+    ASSERT_TRUE(handler && handler->applyResolved && handler->applySyncSuccess);
+    handler->applyResolved({{"id", "acc-1"}, {"company_id", "company-1"}, {"type", 1}, {"name", "SBI"}, {"opening_balance", 0},
+                            {"initial_balance_date", "2026-04-01T00:00:00Z"}, {"current_balance", 0},
+                            {"created_at", "2026-04-01T00:00:00Z"}, {"has_conflict", true}},
+                           6);
+    handler->applySyncSuccess(QStringLiteral("acc-1"), 6);
+    const auto account = repo<AccountRepository>()->getById(QStringLiteral("acc-1"));
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->version, 6);
+    EXPECT_FALSE(account->hasConflict);
+    EXPECT_TRUE(account->isSynced);
 }
 
 }  // namespace

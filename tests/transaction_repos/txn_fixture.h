@@ -38,6 +38,7 @@ protected:
         ServiceLocator::instance().resetForTests();
         SyncTypeRegistry::instance().clearForTests();
         CompanyPullRegistry::instance().clearForTests();
+        ReferencePullRegistry::instance().clearForTests();
         ConflictTypeRegistry::instance().clearForTests();
         SessionManager::saveSession(QStringLiteral("tok"), kCompany, kUser, QStringLiteral("Test Co"));
         database = std::make_shared<AppDatabase>();
@@ -50,6 +51,7 @@ protected:
         ServiceLocator::instance().resetForTests();
         SyncTypeRegistry::instance().clearForTests();
         CompanyPullRegistry::instance().clearForTests();
+        ReferencePullRegistry::instance().clearForTests();
         ConflictTypeRegistry::instance().clearForTests();
         NetworkHelper::setOverrideForTests(std::nullopt);
         database.reset();
