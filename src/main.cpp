@@ -3,6 +3,7 @@
 #include "app_startup/startup_wait.h"
 #include "platform/build_flavour.h"
 #include "platform/file_dialogs.h"
+#include "screens/auth/auth_screen_support.h"
 #include "utils/logger/logger.h"
 #include "utils/utils_texts.h"
 #include "widgets/common/qt_file_dialogs.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    AuthScreens::installAuthStartHooks();
     MyApp myApp;
     if (myApp.window()->windowTitle().isEmpty())
         myApp.window()->setWindowTitle(BuildFlavour::windowTitle());

@@ -1,6 +1,7 @@
 #include "service_locator.h"
 
 #include "api/api_registrations.h"
+#include "services/auth_registrations.h"
 #include "cubit/settings/settings_cubit.h"
 #include "cubit/theme/theme_cubit.h"
 #include "db/app_database.h"
@@ -8,6 +9,7 @@
 #include "db/repositories/theme_repository.h"
 #include "platform/encrypted_preferences.h"
 #include "services/sync/sync_services.h"
+#include "services/master_data_registrations.h"
 #include "services/transaction_registrations.h"
 
 // Every registration of the program, in registration order. Each feature adds its own lines
@@ -19,6 +21,8 @@ void setupLocator()
     locator.registerLazySingleton<AppDatabase>([] { return std::make_shared<AppDatabase>(); });
     registerApiServices(locator);
     registerSyncServices(locator);
+    registerMasterDataServices(locator);
+    registerAuthServices(locator);
     registerTransactionServices(locator);
 
     // Preference-backed settings stores.

@@ -2,11 +2,16 @@
 
 #include "screens/activity_log/activity_log_screen.h"
 #include "screens/conflicts/conflict_screen.h"
+#include "screens/auth/login_screen.h"
+#include "screens/auth/otp_verify_screen.h"
 #include "screens/not_available/not_available_screen.h"
+#include "screens/passcode/pin_entry_screen.h"
+#include "screens/registration/registration_screen.h"
 #include "screens/splash/splash_screen.h"
 #include "screens/theme_settings/theme_settings_screen.h"
 #include "widgets/common/modal_overlay.h"
 
+#include <QVBoxLayout>
 #include <QVariantMap>
 
 #include <functional>
@@ -40,21 +45,35 @@ Builder intArgument(const char* name)
     };
 }
 
+QWidget* otpVerify(const QVariant& args)
+{
+    const AppRoutes::OtpVerifyArguments a = AppRoutes::otpVerifyArguments(args);
+    return new OTPVerifyScreen(a.mobile, a.isForgotPasscode, a.isSignup);
+}
+
+// The passcode entry as a page of its own: passing it closes the page with true.
+QWidget* pinEntry(const QVariant&)
+{
+    auto* holder = new QWidget;
+    auto* col = new QVBoxLayout(holder);
+    col->addWidget(new PinEntryScreen([holder](bool passed) {
+        if (Navigator* nav = Navigator::of(holder))
+            nav->pop(passed);
+    }), 0, Qt::AlignCenter);
+    return holder;
+}
+
 const std::vector<RouteEntry>& table()
 {
     static const std::vector<RouteEntry> routes = {
         {"/dashboard", notAvailable("/dashboard"), notAvailable("/dashboard")},
         {"/splash", [](const QVariant&) { return new SplashScreen(); }, [](const QVariant&) { return new SplashScreen(); }},
-        {"/otp_verify",
-         [](const QVariant& args) {
-             (void)AppRoutes::otpVerifyArguments(args);
-             return new NotAvailableScreen(QStringLiteral("/otp_verify"));
-         },
-         notAvailable("/otp_verify")},
-        {"/login", notAvailable("/login"), notAvailable("/login")},
-        {"/registration", notAvailable("/registration"), notAvailable("/registration")},
+        {"/otp_verify", otpVerify, otpVerify},
+        {"/login", [](const QVariant&) { return new LoginScreen(); }, [](const QVariant&) { return new LoginScreen(); }},
+        {"/registration", [](const QVariant&) { return new RegistrationScreen(); },
+         [](const QVariant&) { return new RegistrationScreen(); }},
         {"/settings", notAvailable("/settings"), notAvailable("/settings")},
-        {"/pin_entry", notAvailable("/pin_entry"), notAvailable("/pin_entry")},
+        {"/pin_entry", pinEntry, pinEntry},
         {"/units", notAvailable("/units"), notAvailable("/units")},
         {"/items", notAvailable("/items"), notAvailable("/items")},
         {"/purchases", notAvailable("/purchases"), notAvailable("/purchases")},

@@ -5,6 +5,7 @@
 #include "generated/app_localizations.h"
 #include "routes/navigator.h"
 #include "screens/language/language_selection_screen.h"
+#include "screens/auth/login_screen.h"
 #include "screens/not_available/not_available_screen.h"
 
 #include <QLabel>
@@ -46,11 +47,9 @@ TEST_F(UiTest, ChoosingALanguageAndDone)
     EXPECT_EQ(storedString(QStringLiteral("selected_locale")), QStringLiteral("gu"));
     EXPECT_EQ(storedString(QStringLiteral("locale_language")), QStringLiteral("gu"));
     EXPECT_FALSE(storedString(QStringLiteral("app_language")).has_value());
-    auto* page = qobject_cast<NotAvailableScreen*>(app->navigator()->currentPage());
-    ASSERT_TRUE(page);
-    EXPECT_EQ(page->routeName(), QStringLiteral("/login"));
+    EXPECT_TRUE(qobject_cast<LoginScreen*>(app->navigator()->currentPage()));
     EXPECT_EQ(app->navigator()->depth(), 1);
-    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("notAvailableTitle"))->text(), QStringLiteral("હજી ઉપલબ્ધ નથી"));
+    EXPECT_EQ(app->navigator()->currentPage()->findChild<QLabel*>(QStringLiteral("loginTitle"))->text(), QStringLiteral("લૉગિન"));
 }
 
 TEST_F(UiTest, StoredLanguageIsPreselected)

@@ -3,6 +3,7 @@
 #include "app/my_app.h"
 #include "routes/app_routes.h"
 #include "routes/navigator.h"
+#include "screens/auth/login_screen.h"
 #include "screens/not_available/not_available_screen.h"
 #include "screens/theme_settings/theme_settings_screen.h"
 #include "utils/app_shortcuts.h"
@@ -16,6 +17,8 @@ namespace {
 
 QString screenRoute(QWidget* page)
 {
+    if (qobject_cast<LoginScreen*>(page))
+        return QStringLiteral("/login");
     auto* na = qobject_cast<NotAvailableScreen*>(page);
     return na ? na->routeName() : QString();
 }
@@ -103,7 +106,7 @@ TEST_F(UiTest, NotAvailablePageOffersTheWayBack)
     EXPECT_TRUE(back->isVisible());
     QTest::mouseClick(back, Qt::LeftButton);
     EXPECT_EQ(nav->depth(), 1);
-    nav->pushReplacementNamed(QStringLiteral("/login"));
+    nav->pushReplacementNamed(QStringLiteral("/settings"));
     EXPECT_FALSE(nav->currentPage()->findChild<QPushButton*>(QStringLiteral("notAvailableBackButton"))->isVisible());
 }
 

@@ -5,6 +5,7 @@
 #include "platform/encrypted_preferences.h"
 #include "routes/navigator.h"
 #include "screens/language/language_selection_screen.h"
+#include "screens/auth/login_screen.h"
 #include "screens/not_available/not_available_screen.h"
 #include "screens/splash/passcode_gate.h"
 #include "screens/splash/splash_screen.h"
@@ -23,6 +24,8 @@ namespace {
 
 QString currentRoute(MyApp& app)
 {
+    if (qobject_cast<LoginScreen*>(app.navigator()->currentPage()))
+        return QStringLiteral("/login");
     auto* na = qobject_cast<NotAvailableScreen*>(app.navigator()->currentPage());
     return na ? na->routeName() : QString();
 }

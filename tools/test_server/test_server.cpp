@@ -101,6 +101,7 @@ TestServer::TestServer(const QString& dataDir, QObject* parent)
 {
     addAuthRoutes(*this);
     addSyncRoutes(*this);
+    addStaffDeviceRoutes(*this);
 }
 
 TestServer::~TestServer() = default;

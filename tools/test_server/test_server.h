@@ -82,5 +82,7 @@ private:
 void addAuthRoutes(TestServer& server);
 // Adds the record sync, pull, conflict and activity-log routes (sync_routes.cpp).
 void addSyncRoutes(TestServer& server);
+// Adds GET "/staffs/<id>/devices" and DELETE "/staffs/<id>/devices/<deviceId>" (own company only).
+void addStaffDeviceRoutes(TestServer& server);
 
 } // namespace testserver

@@ -1,0 +1,54 @@
+#include "api/requests/item_sync_payload.h"
+
+OrderedJson ItemSyncPayload::toJson() const
+{
+    OrderedJson j = OrderedJson::object();
+    j["item"] = item.toJson();
+    OrderedJson prices = OrderedJson::array();
+    for (const auto& p : wholesalePrices)
+        prices.push_back(p.toJson());
+    j["wholesale_prices"] = prices;
+    j["warehouse_item"] = warehouseItem ? warehouseItem->toJson() : OrderedJson();
+    j["opening_stock_transaction"] = openingStockTransaction ? openingStockTransaction->toJson() : OrderedJson();
+    j["unit_conversation"] = unitConversation ? unitConversation->toJson() : OrderedJson();
+    OrderedJson list = OrderedJson::array();
+    for (const auto& b : batches)
+        list.push_back(b.toJson());
+    j["batches"] = list;
+    return j;
+}
+
+OrderedJson StockTransactionSyncPayload::toJson() const
+{
+    OrderedJson j = OrderedJson::object();
+    j["stock_transaction"] = stockTransaction.toJson();
+    if (warehouseItem)
+        j["warehouse_item"] = warehouseItem->toJson();
+    if (!batches.empty()) {
+        OrderedJson list = OrderedJson::array();
+        for (const auto& b : batches)
+            list.push_back(b.toJson());
+        j["batches"] = list;
+    }
+    return j;
+}
+
+OrderedJson PartyApiRequest::buildPayload(const std::vector<PartyAddressModel>& addresses,
+                                          const std::optional<TransactionModel>& openingTransaction, const PartyModel& party)
+{
+    OrderedJson j = party.toJson();
+    j.erase("is_synced");
+    OrderedJson list = OrderedJson::array();
+    for (const auto& a : addresses) {
+        OrderedJson aj = a.toJson();
+        aj.erase("is_synced");
+        list.push_back(aj);
+    }
+    j["addresses"] = list;
+    if (openingTransaction) {
+        OrderedJson tj = openingTransaction->toJson();
+        tj.erase("is_synced");
+        j["opening_transaction"] = tj;
+    }
+    return j;
+}

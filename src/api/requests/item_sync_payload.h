@@ -1,0 +1,43 @@
+#pragma once
+
+#include "models/batch_model.h"
+#include "models/item_model.h"
+#include "models/party_model.h"
+#include "models/transaction_model.h"
+#include "models/stock_transaction_model.h"
+#include "models/unit_model.h"
+#include "models/warehouse_model.h"
+
+#include <optional>
+#include <vector>
+
+// The upload form of one item with what travels with it.
+struct ItemSyncPayload {
+    ItemModel item;
+    std::vector<ItemWholesalePriceModel> wholesalePrices;
+    std::optional<WarehousesItemsModel> warehouseItem;
+    std::optional<StockTransactionModel> openingStockTransaction;
+    std::optional<UnitConversationModel> unitConversation;
+    std::vector<BatchModel> batches;
+
+    // {"item", "wholesale_prices", "warehouse_item", "opening_stock_transaction",
+    //  "unit_conversation", "batches"}; missing parts are null, lists possibly empty.
+    OrderedJson toJson() const;
+};
+
+// The upload form of one stock movement with its stock row and batch.
+struct StockTransactionSyncPayload {
+    StockTransactionModel stockTransaction;
+    std::optional<WarehousesItemsModel> warehouseItem;
+    std::vector<BatchModel> batches;
+
+    // {"stock_transaction"}, plus "warehouse_item" when given and "batches" when not empty.
+    OrderedJson toJson() const;
+};
+
+// The party body of the party push: the party without is_synced, its addresses without is_synced
+// and, when given, the opening-balance ledger transaction without is_synced.
+struct PartyApiRequest {
+    static OrderedJson buildPayload(const std::vector<PartyAddressModel>& addresses,
+                                    const std::optional<TransactionModel>& openingTransaction, const PartyModel& party);
+};

@@ -1,0 +1,217 @@
+#include "db/repositories/batch_repository.h"
+#include "models/json_rules.h"
+#include "utils/logger/logger.h"
+#include "services/sync/sync_helper.h"
+
+#include "db/app_database.h"
+#include "db/tables/batches_table.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+BatchesCompanion columnsOf(const BatchModel& m)
+{
+    BatchesCompanion c;
+    c.companyId = m.companyId;
+    c.itemId = m.itemId;
+    c.batchNumber = m.batchNumber;
+    c.manufacturingDate = m.manufacturingDate;
+    c.expiryDate = m.expiryDate;
+    c.quantity = m.quantity;
+    c.mrp = m.mrp;
+    c.costPrice = m.costPrice;
+    c.sellingPrice = m.sellingPrice;
+    c.warehouseId = m.warehouseId;
+    c.notes = m.notes;
+    c.isSynced = m.isSynced;
+    c.deletedAt = m.deletedAt;
+    return c;
+}
+
+} // namespace
+
+BatchRepository::BatchRepository(AppDatabase& database)
+    : m_db(database)
+{
+}
+
+BatchModel BatchRepository::fromRow(const Batch& r)
+{
+    BatchModel m;
+    m.id = r.id;
+    m.companyId = r.companyId;
+    m.itemId = r.itemId;
+    m.batchNumber = r.batchNumber;
+    m.manufacturingDate = r.manufacturingDate;
+    m.expiryDate = r.expiryDate;
+    m.quantity = r.quantity;
+    m.mrp = r.mrp;
+    m.costPrice = r.costPrice;
+    m.sellingPrice = r.sellingPrice;
+    m.warehouseId = r.warehouseId;
+    m.notes = r.notes;
+    m.isSynced = r.isSynced;
+    m.createdAt = r.createdAt;
+    m.updatedAt = r.updatedAt;
+    m.deletedAt = r.deletedAt;
+    return m;
+}
+
+void BatchRepository::insert(const BatchModel& m)
+{
+    BatchesCompanion c = columnsOf(m);
+    if (!m.id.isEmpty())
+        c.id = m.id;
+    const QDateTime now = db::localNow();
+    c.createdAt = m.createdAt.value_or(now);
+    c.updatedAt = std::optional<QDateTime>(m.updatedAt.value_or(now));
+    m_db.insert(m_db.batches(), c);
+}
+
+void BatchRepository::upsert(const BatchModel& m)
+{
+    auto& t = m_db.batches();
+    if (!m_db.select(t).where(t.id().equals(m.id)).getSingleOrNull()) {
+        insert(m);
+        return;
+    }
+    BatchesCompanion c = columnsOf(m);
+    c.updatedAt = std::optional<QDateTime>(db::localNow());
+    m_db.update(t, c, t.id().equals(m.id));
+}
+
+std::optional<BatchModel> BatchRepository::getById(const QString& id)
+{
+    auto& t = m_db.batches();
+    auto row = m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()).getSingleOrNull();
+    if (!row)
+        return std::nullopt;
+    return fromRow(*row);
+}
+
+std::vector<BatchModel> BatchRepository::getByItemId(const QString& itemId)
+{
+    auto& t = m_db.batches();
+    std::vector<BatchModel> out;
+    for (const auto& r : m_db.select(t).where(t.itemId().equals(itemId) && t.deletedAt().isNull()).orderBy({t.createdAt().desc()}).get())
+        out.push_back(fromRow(r));
+    return out;
+}
+
+bool BatchRepository::reduceBatchQuantities(const std::vector<BatchModel>& entries)
+{
+    return m_db.transaction([&] {
+        for (const auto& e : entries) {
+            const auto batch = getById(e.id);
+            if (!batch || batch->quantity < e.quantity)
+                return false;
+        }
+        auto& t = m_db.batches();
+        for (const auto& e : entries) {
+            const auto batch = getById(e.id);
+            if (!batch)
+                continue;
+            BatchesCompanion c;
+            c.quantity = batch->quantity - e.quantity;
+            c.updatedAt = std::optional<QDateTime>(db::localNow());
+            m_db.update(t, c, t.id().equals(e.id));
+        }
+        return true;
+    });
+}
+
+void BatchRepository::increaseBatchQuantities(const std::vector<BatchModel>& entries)
+{
+    m_db.transaction([&] {
+        auto& t = m_db.batches();
+        for (const auto& e : entries) {
+            const auto batch = getById(e.id);
+            if (!batch)
+                continue;
+            BatchesCompanion c;
+            c.quantity = batch->quantity + e.quantity;
+            c.updatedAt = std::optional<QDateTime>(db::localNow());
+            m_db.update(t, c, t.id().equals(e.id));
+        }
+    });
+}
+
+void BatchRepository::adjustQuantity(const QString& batchId, double amount)
+{
+    const auto batch = getById(batchId);
+    if (!batch)
+        return;
+    BatchesCompanion c;
+    c.quantity = batch->quantity + amount;
+    c.isSynced = false;
+    c.updatedAt = std::optional<QDateTime>(db::localNow());
+    m_db.update(m_db.batches(), c, m_db.batches().id().equals(batchId));
+}
+
+BatchSaveResult BatchRepository::saveAllForItem(const QString& itemId, const std::vector<BatchModel>& batches)
+{
+    auto& t = m_db.batches();
+    QHash<QString, Batch> existing;
+    for (const auto& r : m_db.select(t).where(t.itemId().equals(itemId)).get())
+        existing.insert(r.id, r);
+    QSet<QString> given;
+    for (const auto& b : batches)
+        given.insert(b.id);
+    BatchSaveResult result;
+    result.deletedAt = db::localNow();
+    for (const auto& r : std::as_const(existing)) {
+        if (!r.deletedAt && !given.contains(r.id)) {
+            softDelete(r.id, result.deletedAt);
+            result.deletedIds.push_back(r.id);
+        }
+    }
+    for (const auto& b : batches) {
+        if (existing.contains(b.id))
+            upsert(b);
+        else
+            insert(b);
+    }
+    for (const auto& b : batches)
+        if (auto stored = getById(b.id))
+            result.stored.push_back(*stored);
+    return result;
+}
+
+void BatchRepository::softDelete(const QString& batchId, const QDateTime& at)
+{
+    BatchesCompanion c;
+    c.deletedAt = std::optional<QDateTime>(at);
+    c.updatedAt = std::optional<QDateTime>(at);
+    m_db.update(m_db.batches(), c, m_db.batches().id().equals(batchId));
+}
+
+void BatchRepository::markBatchSynced(const QString& id)
+{
+    BatchesCompanion c;
+    c.isSynced = true;
+    m_db.update(m_db.batches(), c, m_db.batches().id().equals(id));
+}
+
+QCoro::Task<void> BatchRepository::trySyncBatchDelete(QString batchId, QDateTime deletedAt)
+{
+    loggerDavuveZaz().info(QStringLiteral("[Batch] BatchRepository trySyncBatchDelete"));
+    SyncJson body = SyncJson::object();
+    body["id"] = batchId.toStdString();
+    body["deleted_at"] = json_rules::isoText(deletedAt).toStdString();
+    const QString endpoint = QStringLiteral("/batches/sync-delete");
+    const QString type = QStringLiteral("batch_delete");
+    const std::optional<QString> noFile;
+    const std::function<void()> markSynced = [this, batchId] { markBatchSynced(batchId); };
+    co_await SyncHelper::syncOrQueue(endpoint, body, type, noFile, markSynced);
+}
+
+QCoro::Task<void> BatchRepository::pushDeletions(BatchSaveResult saved)
+{
+    for (const QString& id : saved.deletedIds) {
+        const QString batchId = id;
+        const QDateTime at = saved.deletedAt;
+        co_await trySyncBatchDelete(batchId, at);
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "models/batch_model.h"
+
+#include <QDateTime>
+
+#include <QCoro/QCoroTask>
+#include <optional>
+#include <vector>
+
+class AppDatabase;
+struct Batch;
+
+// What saveAllForItem stored, and the batches it soft-deleted: their deletions are sent to the
+// server by the caller after its transaction has committed (pushDeletions).
+struct BatchSaveResult {
+    std::vector<BatchModel> stored;
+    std::vector<QString> deletedIds;
+    QDateTime deletedAt;
+};
+
+// The `batches` table (no version or conflict columns). Database errors reach the caller.
+class BatchRepository {
+public:
+    explicit BatchRepository(AppDatabase& database);
+
+    static BatchModel fromRow(const Batch& row);
+
+    // Missing time stamps become now.
+    void insert(const BatchModel& batch);
+    // By id whatever its deleted_at: rewrites every column but id and created_at (updated_at now),
+    // else inserts.
+    void upsert(const BatchModel& batch);
+    std::optional<BatchModel> getById(const QString& id);
+    // Live batches of the item, newest first.
+    std::vector<BatchModel> getByItemId(const QString& itemId);
+    // Takes each entry's quantity out of its batch, all or nothing in one transaction; false (and
+    // nothing changed) when a batch is missing, deleted or short.
+    bool reduceBatchQuantities(const std::vector<BatchModel>& entries);
+    // Gives the quantities back in one transaction; missing batches are passed over.
+    void increaseBatchQuantities(const std::vector<BatchModel>& entries);
+    // Adds a signed amount to one live batch and marks it not synced.
+    void adjustQuantity(const QString& batchId, double amount);
+    // Makes the list the item's live batches: others are soft-deleted, new ones inserted, known
+    // ones upserted. Opens no transaction and sends nothing.
+    BatchSaveResult saveAllForItem(const QString& itemId, const std::vector<BatchModel>& batches);
+    void softDelete(const QString& batchId, const QDateTime& at);
+    void markBatchSynced(const QString& id);
+    // Sends one batch deletion ("/batches/sync-delete") or queues it as "batch_delete".
+    QCoro::Task<void> trySyncBatchDelete(QString batchId, QDateTime deletedAt);
+    // The deletions a saveAllForItem reported; call after the transaction has committed.
+    QCoro::Task<void> pushDeletions(BatchSaveResult saved);
+
+private:
+    AppDatabase& m_db;
+};

@@ -1,0 +1,69 @@
+#include "db/repositories/business_category_repository.h"
+
+#include "db/app_database.h"
+#include "db/tables/business_categories_table.h"
+
+namespace {
+
+BusinessCategoryModel toModel(const BusinessCategory& row)
+{
+    BusinessCategoryModel m;
+    m.id = row.id;
+    m.name = row.name;
+    m.isPopular = row.isPopular;
+    for (const QString& part : row.examples.split(QStringLiteral(", ")))
+        if (!part.isEmpty())
+            m.examples << part;
+    return m;
+}
+
+} // namespace
+
+BusinessCategoryRepository::BusinessCategoryRepository(std::shared_ptr<AppDatabase> database)
+    : m_db(std::move(database))
+{
+}
+
+bool BusinessCategoryRepository::isEmpty()
+{
+    return m_db->customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM \"business_categories\"")).front().readInt(QStringLiteral("n")) == 0;
+}
+
+void BusinessCategoryRepository::insertBusinessCategory(const BusinessCategoryModel& category)
+{
+    BusinessCategoriesCompanion c;
+    c.id = category.id;
+    c.name = category.name;
+    c.examples = category.examplesAsString();
+    c.isPopular = category.isPopular;
+    m_db->insert(m_db->businessCategories(), c);
+}
+
+void BusinessCategoryRepository::upsertBusinessCategory(const BusinessCategoryModel& category)
+{
+    auto& t = m_db->businessCategories();
+    BusinessCategoriesCompanion c;
+    c.name = category.name;
+    c.examples = category.examplesAsString();
+    c.isPopular = category.isPopular;
+    if (m_db->update(t, c, t.id().equals(category.id)) == 0)
+        insertBusinessCategory(category);
+}
+
+std::optional<BusinessCategoryModel> BusinessCategoryRepository::getBusinessCategoryById(const QString& id)
+{
+    auto& t = m_db->businessCategories();
+    auto row = m_db->select(t).where(t.id().equals(id)).getSingleOrNull();
+    if (!row)
+        return std::nullopt;
+    return toModel(*row);
+}
+
+std::vector<BusinessCategoryModel> BusinessCategoryRepository::getAllBusinessCategories()
+{
+    auto& t = m_db->businessCategories();
+    std::vector<BusinessCategoryModel> out;
+    for (const BusinessCategory& row : m_db->select(t).orderBy({t.isPopular().desc(), t.name().asc()}).get())
+        out.push_back(toModel(row));
+    return out;
+}

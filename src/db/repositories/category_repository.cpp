@@ -1,0 +1,156 @@
+#include "db/repositories/category_repository.h"
+#include "services/sync/sync_conflict_support.h"
+#include "services/master_record_push.h"
+
+#include "db/app_database.h"
+#include "db/tables/categories_table.h"
+
+#include <QSet>
+
+#include <stdexcept>
+
+CategoryRepository::CategoryRepository(AppDatabase& database)
+    : m_db(database)
+{
+}
+
+CategoryModel CategoryRepository::fromRow(const Category& r)
+{
+    CategoryModel m;
+    m.id = r.id;
+    m.companyId = r.companyId;
+    m.name = r.name;
+    m.version = r.version;
+    m.hasConflict = r.hasConflict;
+    m.isSynced = r.isSynced;
+    m.createdAt = r.createdAt;
+    m.updatedAt = r.updatedAt;
+    m.deletedAt = r.deletedAt;
+    return m;
+}
+
+void CategoryRepository::insertCategory(const CategoryModel& m)
+{
+    if (!m.id)
+        throw std::invalid_argument("A category needs an id");
+    auto c = CategoriesCompanion::insert(*m.id, m.companyId, m.name, m.createdAt, m.updatedAt);
+    c.version = m.version;
+    c.hasConflict = m.hasConflict;
+    c.isSynced = m.isSynced;
+    if (m.deletedAt)
+        c.deletedAt = m.deletedAt;
+    m_db.insert(m_db.categories(), c);
+}
+
+void CategoryRepository::upsertCategory(const CategoryModel& m)
+{
+    auto& t = m_db.categories();
+    const QString id = m.id.value_or(QString());
+    const auto stored = m_db.select(t).where(t.id().equals(id)).getSingleOrNull();
+    CategoriesCompanion c;
+    c.companyId = m.companyId;
+    c.name = m.name;
+    c.version = stored && stored->version >= m.version ? stored->version : m.version;
+    c.hasConflict = m.hasConflict;
+    c.isSynced = m.isSynced;
+    c.createdAt = m.createdAt;
+    c.updatedAt = m.updatedAt;
+    c.deletedAt = m.deletedAt;
+    if (m_db.update(t, c, t.id().equals(id)) == 0)
+        insertCategory(m);
+}
+
+std::optional<CategoryModel> CategoryRepository::getCategoryById(const QString& id)
+{
+    auto& t = m_db.categories();
+    auto row = m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()).getSingleOrNull();
+    if (!row)
+        return std::nullopt;
+    return fromRow(*row);
+}
+
+std::vector<CategoryModel> CategoryRepository::getCategoriesByCompany(const QString& companyId)
+{
+    std::vector<CategoryModel> out;
+    auto& t = m_db.categories();
+    for (const auto& r : m_db.select(t).where(t.companyId().equals(companyId) && t.deletedAt().isNull()).get())
+        out.push_back(fromRow(r));
+    return out;
+}
+
+std::vector<Category> CategoryRepository::getAllCategories(const QString& companyId)
+{
+    auto& t = m_db.categories();
+    return m_db.select(t).where(t.companyId().equals(companyId) && t.deletedAt().isNull()).orderBy({t.name().asc()}).get();
+}
+
+db::WatchSubscription CategoryRepository::watchCategoryStockSummary(
+    const QString& categoryId, std::function<void(const std::map<QString, double>&)> onValue)
+{
+    if (categoryId.isEmpty()) {
+        onValue({{QStringLiteral("totalQuantity"), 0.0}, {QStringLiteral("totalValue"), 0.0}, {QStringLiteral("itemCount"), 0.0}});
+        return {};
+    }
+    const QString sql = QStringLiteral(
+        "SELECT wi.available_quantity AS qty, i.id AS item_id, i.purchase_price AS price "
+        "FROM warehouses_items wi LEFT OUTER JOIN items i ON i.id = wi.item_id "
+        "WHERE i.category_id = ? AND i.deleted_at IS NULL AND wi.deleted_at IS NULL");
+    return m_db.watchCustom(sql, {db::toSql(categoryId)}, {QStringLiteral("warehouses_items"), QStringLiteral("items")},
+                            [onValue](const std::vector<db::ResultRow>& rows) {
+                                double quantity = 0.0;
+                                double value = 0.0;
+                                QSet<QString> items;
+                                for (const auto& r : rows) {
+                                    if (r.isNull(QStringLiteral("item_id")))
+                                        continue;
+                                    const double q = r.readReal(QStringLiteral("qty"));
+                                    quantity += q;
+                                    value += q * r.readReal(QStringLiteral("price"));
+                                    const QString id = r.readText(QStringLiteral("item_id"));
+                                    if (!id.isEmpty())
+                                        items.insert(id);
+                                }
+                                onValue({{QStringLiteral("totalQuantity"), quantity},
+                                         {QStringLiteral("totalValue"), value},
+                                         {QStringLiteral("itemCount"), double(items.size())}});
+                            });
+}
+
+void CategoryRepository::markCategorySynced(const QString& id)
+{
+    CategoriesCompanion c;
+    c.isSynced = true;
+    m_db.update(m_db.categories(), c, m_db.categories().id().equals(id));
+}
+
+void CategoryRepository::applySyncSuccess(const QString& id, std::optional<qint64> serverVersion)
+{
+    CategoriesCompanion c;
+    c.isSynced = true;
+    c.hasConflict = false;
+    if (serverVersion)
+        c.version = *serverVersion;
+    m_db.update(m_db.categories(), c, m_db.categories().id().equals(id));
+}
+
+void CategoryRepository::setConflictState(const QString& id, bool hasConflict)
+{
+    CategoriesCompanion c;
+    c.hasConflict = hasConflict;
+    m_db.update(m_db.categories(), c, m_db.categories().id().equals(id));
+}
+
+QCoro::Task<void> CategoryRepository::trySyncCategory(CategoryModel record)
+{
+    MasterRecordPush push;
+    push.logTag = QStringLiteral("[Category] CategoryRepository trySyncCategory");
+    push.endpoint = QStringLiteral("/categories/sync");
+    push.queueType = QStringLiteral("category");
+    push.conflictType = QStringLiteral("category");
+    push.recordId = record.id.value_or(QString());
+    push.payload = SyncConflictSupport::versionedPayload(QStringLiteral("category"), record.toJson());
+    const QString id = push.recordId;
+    push.onAccepted = [this, id](std::optional<qint64> version) { applySyncSuccess(id, version); };
+    push.setConflictState = [this, id](bool flag) { setConflictState(id, flag); };
+    co_await pushMasterRecord(std::move(push));
+}

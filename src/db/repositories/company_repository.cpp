@@ -1,0 +1,162 @@
+#include "db/repositories/company_repository.h"
+
+#include "db/app_database.h"
+#include "db/tables/business_categories_table.h"
+#include "db/tables/companies_table.h"
+#include "services/session_manager.h"
+
+#include <stdexcept>
+
+CompanyRepository::CompanyRepository(std::shared_ptr<AppDatabase> database)
+    : m_db(std::move(database))
+{
+}
+
+CompanyModel CompanyRepository::toModel(const Company& row)
+{
+    CompanyModel m;
+    m.id = row.id;
+    m.name = row.name;
+    m.businessName = row.businessName;
+    m.gstin = row.gstin;
+    m.location = row.location;
+    m.stateId = row.state;
+    m.phoneNo = row.phoneNo;
+    m.email = row.email;
+    m.logo = row.logo;
+    m.businessCategoryId = row.businessCategoryId;
+    m.isDefault = row.isDefault;
+    m.parentCompanyId = row.parentCompanyId;
+    m.isSynced = row.isSynced;
+    m.createdAt = row.createdAt;
+    m.updatedAt = row.updatedAt;
+    m.deletedAt = row.deletedAt;
+    return m;
+}
+
+QString CompanyRepository::insertCompany(const CompanyModel& company, bool isCheckCompany)
+{
+    auto& t = m_db->companies();
+    if (isCheckCompany && company.id) {
+        if (auto found = m_db->select(t).where(t.id().equals(*company.id)).getSingleOrNull())
+            return found->id;
+    }
+    if (isCheckCompany) {
+        const QString wanted = company.businessName.trimmed().toLower();
+        const QString parent = company.parentCompanyId.value_or(QString());
+        // Compared in code: SQLite's lower() folds only ASCII, business names are often not.
+        std::vector<Company> same;
+        for (const Company& row : m_db->select(t).where(t.deletedAt().isNull() && t.parentCompanyId().equals(parent)).get())
+            if (row.businessName.toLower() == wanted)
+                same.push_back(row);
+        if (same.size() > 1)
+            throw db::DatabaseException(QStringLiteral("Expected at most one row, got %1").arg(same.size()));
+        if (!same.empty())
+            return same.front().id;
+    }
+    CompaniesCompanion c;
+    if (company.id)
+        c.id = *company.id;
+    c.name = company.name.value_or(company.businessName);
+    c.businessName = company.businessName;
+    c.gstin = company.gstin;
+    c.location = company.location;
+    c.state = company.stateId;
+    c.phoneNo = company.phoneNo;
+    c.email = company.email;
+    c.logo = company.logo;
+    c.businessCategoryId = company.businessCategoryId;
+    c.parentCompanyId = company.parentCompanyId;
+    c.isDefault = company.isDefault;
+    c.isSynced = company.isSynced;
+    const QDateTime now = QDateTime::currentDateTime();
+    c.createdAt = std::optional<QDateTime>(company.createdAt.value_or(now));
+    c.updatedAt = company.updatedAt.value_or(now);
+    c.deletedAt = company.deletedAt;
+    return m_db->insertReturning(t, c).id;
+}
+
+void CompanyRepository::upsert(const CompanyModel& company)
+{
+    auto& t = m_db->companies();
+    CompaniesCompanion c;
+    c.name = company.name.value_or(QString());
+    c.businessName = company.businessName;
+    c.gstin = std::optional<QString>(company.gstin.value_or(QString()));
+    c.location = std::optional<QString>(company.location.value_or(QString()));
+    c.phoneNo = std::optional<QString>(company.phoneNo.value_or(QString()));
+    c.email = std::optional<QString>(company.email.value_or(QString()));
+    c.logo = std::optional<QString>(company.logo.value_or(QString()));
+    c.businessCategoryId = std::optional<QString>(company.businessCategoryId.value_or(QString()));
+    c.state = company.stateId;
+    c.isDefault = company.isDefault;
+    c.parentCompanyId = company.parentCompanyId;
+    c.isSynced = company.isSynced;
+    c.createdAt = company.createdAt;
+    c.updatedAt = company.updatedAt.value_or(QDateTime::currentDateTime());
+    c.deletedAt = company.deletedAt;
+    if (m_db->update(t, c, t.id().equals(company.id.value_or(QString()))) == 0)
+        insertCompany(company);
+}
+
+std::optional<CompanyModel> CompanyRepository::getCompanyById(const QString& id)
+{
+    auto& t = m_db->companies();
+    auto row = m_db->select(t).where(t.id().equals(id)).getSingleOrNull();
+    if (!row)
+        return std::nullopt;
+    return toModel(*row);
+}
+
+std::pair<bool, std::optional<QString>> CompanyRepository::isDairyIndustry(const QString& companyId)
+{
+    std::optional<QString> categoryId;
+    if (auto company = getCompanyById(companyId); company && company->businessCategoryId && !company->businessCategoryId->isEmpty())
+        categoryId = company->businessCategoryId;
+    else
+        categoryId = SessionManager::getBusinessCategoryId();
+    auto& bc = m_db->businessCategories();
+    auto category = m_db->select(bc).where(bc.id().equals(categoryId.value_or(QString()))).getSingleOrNull();
+    if (!category)
+        return {false, std::nullopt};
+    return {category->name.toLower().contains(QStringLiteral("dairy product")), category->name};
+}
+
+void CompanyRepository::updateCompany(const CompanyModel& company)
+{
+    if (!company.id)
+        throw std::invalid_argument("updateCompany: the company has no id");
+    auto& t = m_db->companies();
+    CompaniesCompanion c;
+    c.name = company.name.value_or(company.businessName);
+    c.businessName = company.businessName;
+    if (company.gstin) c.gstin = company.gstin;
+    if (company.location) c.location = company.location;
+    if (company.phoneNo) c.phoneNo = company.phoneNo;
+    if (company.email) c.email = company.email;
+    if (company.logo) c.logo = company.logo;
+    if (company.businessCategoryId) c.businessCategoryId = company.businessCategoryId;
+    if (company.parentCompanyId) c.parentCompanyId = company.parentCompanyId;
+    c.state = company.stateId;
+    c.isDefault = company.isDefault;
+    c.isSynced = company.isSynced;
+    c.updatedAt = QDateTime::currentDateTime();
+    m_db->update(t, c, t.id().equals(*company.id));
+}
+
+std::vector<CompanyModel> CompanyRepository::getAllCompanies()
+{
+    auto& t = m_db->companies();
+    std::vector<CompanyModel> out;
+    for (const Company& row : m_db->select(t).where(t.parentCompanyId().isNull() || t.parentCompanyId().equals(QString())).get())
+        out.push_back(toModel(row));
+    return out;
+}
+
+void CompanyRepository::markCompanySynced(const QString& id)
+{
+    auto& t = m_db->companies();
+    CompaniesCompanion c;
+    c.isSynced = true;
+    m_db->update(t, c, t.id().equals(id));
+}

@@ -1,0 +1,63 @@
+#include "db/repositories/financial_year_repository.h"
+
+#include "db/app_database.h"
+#include "db/tables/financial_years_table.h"
+#include "utils/logger/logger.h"
+
+FinancialYearRepository::FinancialYearRepository(std::shared_ptr<AppDatabase> database)
+    : m_db(std::move(database))
+{
+}
+
+std::optional<FinancialYearModel> FinancialYearRepository::getCurrentFinancialYear()
+{
+    auto& t = m_db->financialYears();
+    // The year label begins with its start year ("2024-25"), so the latest start sorts first.
+    const auto rows = m_db->select(t)
+                          .where(t.isCurrentYear().equals(true) && t.deletedAt().isNull())
+                          .orderBy({t.year().desc(), t.createdAt().desc(), t.id().asc()})
+                          .get();
+    if (rows.empty())
+        return std::nullopt;
+    if (rows.size() > 1)
+        loggerDavuveZaz().warning(QStringLiteral("[FinancialYear] %1 financial years are marked current; using %2")
+                                      .arg(rows.size())
+                                      .arg(rows.front().year));
+    const FinancialYear& r = rows.front();
+    FinancialYearModel m;
+    m.id = r.id;
+    m.year = r.year;
+    m.isCurrentYear = r.isCurrentYear;
+    m.createdAt = r.createdAt;
+    m.updatedAt = r.updatedAt;
+    m.deletedAt = r.deletedAt;
+    m.isSynced = r.isSynced;
+    return m;
+}
+
+void FinancialYearRepository::insert(const FinancialYearModel& year)
+{
+    FinancialYearsCompanion c;
+    if (year.id)
+        c.id = *year.id;
+    c.year = year.year;
+    c.isCurrentYear = year.isCurrentYear;
+    c.createdAt = year.createdAt;
+    c.updatedAt = year.updatedAt;
+    c.deletedAt = year.deletedAt;
+    m_db->insert(m_db->financialYears(), c);
+}
+
+void FinancialYearRepository::upsert(const FinancialYearModel& year)
+{
+    auto& t = m_db->financialYears();
+    FinancialYearsCompanion c;
+    c.year = year.year;
+    c.isCurrentYear = year.isCurrentYear;
+    c.isSynced = true;
+    c.createdAt = year.createdAt;
+    c.updatedAt = year.updatedAt;
+    c.deletedAt = year.deletedAt;
+    if (m_db->update(t, c, t.id().equals(year.id.value_or(QString()))) == 0)
+        insert(year);
+}

@@ -1,0 +1,136 @@
+#include "db/repositories/firm_repository.h"
+
+#include "db/app_database.h"
+#include "db/repositories/company_repository.h"
+#include "db/tables/companies_table.h"
+
+#include <QUuid>
+
+FirmRepository::FirmRepository(std::shared_ptr<AppDatabase> database)
+    : m_db(std::move(database))
+{
+}
+
+QStringList FirmRepository::getCompanyAndChildIds(const QString& companyId)
+{
+    auto& t = m_db->companies();
+    QStringList ids{companyId};
+    for (const Company& row : m_db->select(t).where(t.parentCompanyId().equals(companyId) && t.deletedAt().isNull()).get())
+        ids << row.id;
+    return ids;
+}
+
+std::vector<CompanyModel> FirmRepository::getFirmsByCompanyId(const QString& companyId)
+{
+    auto& t = m_db->companies();
+    std::vector<CompanyModel> out;
+    if (auto self = m_db->select(t).where(t.id().equals(companyId) && t.deletedAt().isNull()).getSingleOrNull())
+        out.push_back(CompanyRepository::toModel(*self));
+    for (const Company& row : m_db->select(t).where(t.parentCompanyId().equals(companyId) && t.deletedAt().isNull()).get())
+        out.push_back(CompanyRepository::toModel(row));
+    return out;
+}
+
+int FirmRepository::getFirmsCount(const QString& companyId)
+{
+    auto& t = m_db->companies();
+    return int(m_db->select(t).where(t.parentCompanyId().equals(companyId) && t.deletedAt().isNull()).get().size());
+}
+
+std::vector<CompanyModel> FirmRepository::searchFirms(const QString& companyId, const QString& query)
+{
+    auto& t = m_db->companies();
+    std::vector<CompanyModel> out;
+    const bool blank = query.trimmed().isEmpty();
+    if (auto self = m_db->select(t).where(t.id().equals(companyId) && t.deletedAt().isNull()).getSingleOrNull()) {
+        const QString q = query.toLower();
+        if (blank || self->name.toLower().contains(q) || self->businessName.toLower().contains(q))
+            out.push_back(CompanyRepository::toModel(*self));
+    }
+    auto select = m_db->select(t).where(t.parentCompanyId().equals(companyId) && t.deletedAt().isNull());
+    if (!blank)
+        select.where(t.name().contains(query) || t.businessName().contains(query));
+    for (const Company& row : select.orderBy({t.name().asc()}).get())
+        out.push_back(CompanyRepository::toModel(row));
+    return out;
+}
+
+CompanyModel FirmRepository::addOrUpdateFirm(const std::optional<QString>& email, const std::optional<QString>& gstin,
+                                             const std::optional<QString>& firmId, const std::optional<QString>& location,
+                                             const std::optional<QString>& logo, const QString& businessName,
+                                             const QString& parentCompanyId, const std::optional<QString>& phoneNo,
+                                             const std::optional<QString>& state)
+{
+    auto& t = m_db->companies();
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString id = firmId.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    CompaniesCompanion c;
+    c.businessName = businessName;
+    c.email = email;
+    c.phoneNo = phoneNo;
+    c.location = location;
+    c.state = state;
+    c.gstin = gstin;
+    if (logo)
+        c.logo = logo;
+    c.isDefault = false;
+    c.parentCompanyId = std::optional<QString>(parentCompanyId);
+    c.isSynced = false;
+    c.updatedAt = now;
+
+    CompanyModel written;
+    written.id = id;
+    written.name = QString();
+    written.createdAt = now;
+    if (firmId) {
+        // An edit must not move the creation time nor blank the firm's name.
+        if (auto stored = m_db->select(t).where(t.id().equals(id)).getSingleOrNull()) {
+            written.name = stored->name;
+            written.createdAt = stored->createdAt;
+            if (!logo)
+                written.logo = stored->logo;
+        }
+        m_db->update(t, c, t.id().equals(id));
+    } else {
+        c.id = id;
+        c.name = QString();
+        c.createdAt = std::optional<QDateTime>(now);
+        m_db->insert(t, c);
+    }
+    written.businessName = businessName;
+    written.gstin = gstin;
+    written.location = location;
+    written.stateId = state;
+    written.phoneNo = phoneNo;
+    written.email = email;
+    if (logo)
+        written.logo = logo;
+    written.isDefault = false;
+    written.parentCompanyId = parentCompanyId;
+    written.isSynced = false;
+    written.updatedAt = now;
+    return written;
+}
+
+void FirmRepository::softDelete(const QString& firmId)
+{
+    const auto rows = m_db->customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM \"transactions\" WHERE \"company_id\" = ?"), {firmId});
+    if (!rows.empty() && rows.front().readInt(QStringLiteral("n")) > 0)
+        throw FirmHasTransactionsError();
+    auto& t = m_db->companies();
+    const QDateTime now = QDateTime::currentDateTime();
+    CompaniesCompanion c;
+    c.isSynced = false;
+    c.updatedAt = now;
+    c.deletedAt = std::optional<QDateTime>(now);
+    m_db->update(t, c, t.id().equals(firmId));
+}
+
+void FirmRepository::markCompanySynced(const QString& id)
+{
+    auto& t = m_db->companies();
+    CompaniesCompanion c;
+    c.isSynced = true;
+    c.updatedAt = QDateTime::currentDateTime();
+    m_db->update(t, c, t.id().equals(id));
+}

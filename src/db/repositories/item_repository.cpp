@@ -1,0 +1,332 @@
+#include "db/repositories/item_repository.h"
+
+#include "db/app_database.h"
+#include "db/repositories/category_repository.h"
+#include "db/repositories/item_wholesale_price_repository.h"
+#include "db/repositories/tax_group_repository.h"
+#include "db/repositories/unit_conversation_repository.h"
+#include "db/repositories/unit_repository.h"
+#include "db/tables/categories_table.h"
+#include "db/tables/items_table.h"
+#include "db/tables/units_table.h"
+#include "db/tables/warehouses_items_table.h"
+#include "service_locator.h"
+#include "utils/logger/logger.h"
+
+#include <QHash>
+
+#include <exception>
+
+namespace {
+
+ItemsCompanion companionOf(const ItemModel& m)
+{
+    ItemsCompanion c;
+    c.companyId = m.companyId;
+    c.itemType = m.itemType.value_or(1);
+    c.name = m.name;
+    c.categoryId = m.categoryId;
+    c.hsnCode = m.hsnCode;
+    c.description = m.description;
+    c.serialNo = m.serialNo;
+    c.purchasePrice = m.purchasePrice;
+    c.purchasePriceTaxType = m.purchasePriceTaxType;
+    c.sellingPrice = m.sellingPrice;
+    c.sellingPriceTaxType = m.sellingPriceTaxType;
+    c.discountOnPrice = m.discountOnPrice;
+    c.discountType = m.discountType;
+    c.minStock = m.minStock;
+    c.unitId = m.unitId;
+    c.unitConversationId = m.unitConversationId;
+    c.taxGroupId = m.taxGroupId;
+    c.isLineItem = m.isLineItem.value_or(0);
+    c.isSynced = m.isSynced;
+    c.updatedAt = m.updatedAt;
+    c.deletedAt = m.deletedAt;
+    c.version = m.version;
+    c.hasConflict = m.hasConflict;
+    return c;
+}
+
+db::Expr listFilter(AppDatabase& db, const ItemListFilter& f, bool searchGiven = true)
+{
+    auto& i = db.items();
+    auto& c = db.categories();
+    auto& u = db.units();
+    db::Expr where = i.companyId().equals(f.companyId) && i.deletedAt().isNull();
+    if (f.categoryId && !f.categoryId->isEmpty())
+        where = where && i.categoryId().equals(*f.categoryId);
+    if (searchGiven && !f.search.trimmed().isEmpty())
+        where = where
+            && (i.name().contains(f.search) || i.serialNo().contains(f.search) || c.name().contains(f.search)
+                || u.name().contains(f.search));
+    return where;
+}
+
+db::OrderTerm orderingTerm(ItemsTable& i, ItemSortColumn column, bool ascending)
+{
+    db::OrderTerm t = column == ItemSortColumn::sellingPrice ? i.sellingPrice().asc()
+        : column == ItemSortColumn::purchasePrice            ? i.purchasePrice().asc()
+        : column == ItemSortColumn::updatedAt                ? i.updatedAt().asc()
+                                                             : i.name().asc();
+    t.descending = !ascending;
+    return t;
+}
+
+db::JoinedSelect listSelect(AppDatabase& db, const ItemListFilter& f)
+{
+    auto& i = db.items();
+    auto& c = db.categories();
+    auto& u = db.units();
+    return db.selectJoined(i)
+        .leftJoin(c, c.id().equalsColumn(i.categoryId()))
+        .leftJoin(u, u.id().equalsColumn(i.unitId()))
+        .where(listFilter(db, f));
+}
+
+std::vector<ItemWithRelational> mapList(AppDatabase& db, const std::vector<db::JoinedRow>& rows)
+{
+    std::vector<ItemWithRelational> out;
+    out.reserve(rows.size());
+    for (const auto& r : rows) {
+        ItemWithRelational w;
+        w.item = ItemRepository::fromRow(r.read(db.items()));
+        if (auto c = r.readOrNull(db.categories()))
+            w.category = CategoryRepository::fromRow(*c);
+        if (auto u = r.readOrNull(db.units()))
+            w.unit = UnitRepository::fromRow(*u);
+        out.push_back(std::move(w));
+    }
+    return out;
+}
+
+} // namespace
+
+ItemRepository::ItemRepository(AppDatabase& database)
+    : m_db(database)
+{
+}
+
+ItemModel ItemRepository::fromRow(const Item& r, bool withLineItem)
+{
+    ItemModel m;
+    m.id = r.id;
+    m.companyId = r.companyId;
+    m.itemType = r.itemType;
+    m.name = r.name;
+    m.categoryId = r.categoryId;
+    m.hsnCode = r.hsnCode;
+    m.description = r.description;
+    m.serialNo = r.serialNo;
+    m.purchasePrice = r.purchasePrice;
+    m.purchasePriceTaxType = r.purchasePriceTaxType;
+    m.sellingPrice = r.sellingPrice;
+    m.sellingPriceTaxType = r.sellingPriceTaxType;
+    m.discountOnPrice = r.discountOnPrice;
+    m.discountType = r.discountType;
+    m.minStock = r.minStock;
+    m.unitId = r.unitId;
+    m.unitConversationId = r.unitConversationId;
+    m.taxGroupId = r.taxGroupId;
+    m.isSynced = r.isSynced;
+    m.version = r.version;
+    m.hasConflict = r.hasConflict;
+    if (withLineItem)
+        m.isLineItem = r.isLineItem;
+    m.createdAt = r.createdAt;
+    m.updatedAt = r.updatedAt;
+    m.deletedAt = r.deletedAt;
+    return m;
+}
+
+std::optional<ItemModel> ItemRepository::getSingleItem(const QString& id)
+{
+    auto& t = m_db.items();
+    const auto row = m_db.select(t).where(t.id().equals(id)).getSingleOrNull();
+    if (!row)
+        return std::nullopt;
+    loggerDavuveZaz().info(QStringLiteral("[Item] ItemRepository getSingleItem row:") + row->toString());
+    return fromRow(*row, false);
+}
+
+void ItemRepository::insertItem(const ItemModel& m)
+{
+    loggerDavuveZaz().info(QStringLiteral("[Item] ItemRepository insertItem"));
+    ItemsCompanion c = companionOf(m);
+    c.id = m.id;
+    c.createdAt = m.createdAt;
+    m_db.insert(m_db.items(), c);
+}
+
+int ItemRepository::updateItem(const ItemModel& m)
+{
+    auto& t = m_db.items();
+    const auto stored = m_db.select(t).where(t.id().equals(m.id)).getSingleOrNull();
+    ItemsCompanion c = companionOf(m);
+    if (!m.serialNo)
+        c.serialNo = std::optional<QString>(QString());
+    c.version = stored && stored->version >= m.version ? stored->version : m.version;
+    return m_db.update(t, c, t.id().equals(m.id));
+}
+
+void ItemRepository::upsertItem(const ItemModel& m)
+{
+    if (updateItem(m) == 0)
+        insertItem(m);
+}
+
+std::vector<ItemWithAvailableQuantity> ItemRepository::fetchItemsWithAvailableQtyByWarehouse(
+    const QString& companyId, int limit, int offset, const std::optional<QString>& search, const QString& warehouseId,
+    const std::vector<QString>& itemIds)
+{
+    loggerDavuveZaz().info(QStringLiteral("[Item] ItemRepository fetchItemsWithAvailableQtyByWarehouse"));
+    auto& i = m_db.items();
+    auto& c = m_db.categories();
+    auto& w = m_db.warehousesItems();
+    db::Expr where = i.companyId().equals(companyId) && i.deletedAt().isNull() && w.deletedAt().isNull();
+    if (!itemIds.empty())
+        where = where && i.id().isIn(itemIds);
+    if (search && !search->trimmed().isEmpty())
+        where = where && (i.name().contains(*search) || i.serialNo().contains(*search));
+    auto select = m_db.selectJoined(i)
+                      .leftJoin(c, c.id().equalsColumn(i.categoryId()))
+                      .leftJoin(w, w.itemId().equalsColumn(i.id()) && w.warehouseId().equals(warehouseId))
+                      .where(where)
+                      .orderBy({i.updatedAt().desc()});
+    if (itemIds.empty())
+        select.limit(limit, offset);
+    auto units = getIt().get<UnitRepository>();
+    auto conversions = getIt().get<UnitConversationRepository>();
+    auto taxGroups = getIt().get<TaxGroupRepository>();
+    auto prices = getIt().get<ItemWholesalePriceRepository>();
+    std::vector<ItemWithAvailableQuantity> out;
+    for (const auto& r : select.get()) {
+        ItemWithAvailableQuantity row;
+        row.item.item = fromRow(r.read(i));
+        if (auto category = r.readOrNull(c))
+            row.item.category = CategoryRepository::fromRow(*category);
+        if (auto stock = r.readOrNull(w))
+            row.availableQuantity = stock->availableQuantity;
+        const ItemModel& item = row.item.item;
+        row.units = units->getUnitsForStockAdjustment(item.unitConversationId, *conversions, item.unitId);
+        if (item.taxGroupId && !item.taxGroupId->isEmpty()) {
+            try {
+                row.taxGroup = taxGroups->getById(*item.taxGroupId);
+            } catch (const std::exception& e) {
+                loggerDavuveZaz().warning(QStringLiteral("Failed to load tax group ") + *item.taxGroupId + QStringLiteral(": ")
+                                          + QString::fromUtf8(e.what()));
+            }
+        }
+        row.wholesalePrices = prices->getByItemId(item.id);
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+std::vector<QString> ItemRepository::getItemNamesByIds(const QString& companyId, const std::vector<QString>& itemIds)
+{
+    if (itemIds.empty())
+        return {};
+    QHash<QString, QString> names;
+    for (const auto& item : getItemsByCompany(companyId))
+        names.insert(item.id, item.name);
+    std::vector<QString> out;
+    for (const auto& id : itemIds)
+        if (const auto it = names.constFind(id); it != names.constEnd())
+            out.push_back(*it);
+    return out;
+}
+
+std::vector<ItemModel> ItemRepository::getItemsByCompany(const QString& companyId)
+{
+    loggerDavuveZaz().info(QStringLiteral("[Item] ItemRepository getItemsByCompany"));
+    auto& t = m_db.items();
+    std::vector<ItemModel> out;
+    for (const auto& r : m_db.select(t).where(t.companyId().equals(companyId) && t.deletedAt().isNull()).get()) {
+        ItemModel m = fromRow(r, false);
+        m.itemType.reset();
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+std::vector<ItemWithRelational> ItemRepository::fetchItemsWithCategoryPaginated(const ItemListFilter& f, int limit, int offset)
+{
+    loggerDavuveZaz().info(QStringLiteral("[Item] ItemRepository fetchItemsWithCategoryPaginated"));
+    const auto rows = listSelect(m_db, f).orderBy({orderingTerm(m_db.items(), f.sortBy, f.ascending)}).limit(limit, offset).get();
+    return mapList(m_db, rows);
+}
+
+db::WatchSubscription ItemRepository::watchRecentItems(const ItemListFilter& f,
+                                                       std::function<void(const std::vector<ItemWithRelational>&)> onRows)
+{
+    loggerDavuveZaz().info(QStringLiteral("[Item] ItemRepository watchRecentItems"));
+    AppDatabase* db = &m_db;
+    return listSelect(m_db, f)
+        .orderBy({orderingTerm(m_db.items(), f.sortBy, f.ascending)})
+        .limit(10)
+        .watch([db, onRows](const std::vector<db::JoinedRow>& rows) { onRows(mapList(*db, rows)); });
+}
+
+int ItemRepository::getTotalItemsCount(const ItemListFilter& f)
+{
+    const int n = int(listSelect(m_db, f).get().size());
+    loggerDavuveZaz().info(QStringLiteral("[Item] ItemRepository getTotalItemsCount list:") + QString::number(n));
+    return n;
+}
+
+db::WatchSubscription ItemRepository::itemCountBasedOnCategory(const QString& categoryId, std::function<void(qint64)> onCount)
+{
+    return m_db.watchCustom(QStringLiteral("SELECT COUNT(*) AS n FROM items WHERE category_id = ? AND deleted_at IS NULL"),
+                            {db::toSql(categoryId)}, {QStringLiteral("items")},
+                            [onCount](const std::vector<db::ResultRow>& rows) { onCount(rows.front().readInt(QStringLiteral("n"))); });
+}
+
+void ItemRepository::insertItemsBulk(const std::vector<ItemModel>& items)
+{
+    loggerDavuveZaz().info(QStringLiteral("[Item] ItemRepository insertItemsBulk: %1 items").arg(items.size()));
+    std::vector<ItemsCompanion> rows;
+    rows.reserve(items.size());
+    for (const auto& m : items) {
+        ItemsCompanion c = companionOf(m);
+        c.id = m.id;
+        c.createdAt = m.createdAt;
+        rows.push_back(std::move(c));
+    }
+    m_db.insertAll(m_db.items(), rows);
+    loggerDavuveZaz().info(QStringLiteral("[Item] ItemRepository insertItemsBulk complete"));
+}
+
+void ItemRepository::softDeleteItem(const QString& id)
+{
+    const QDateTime now = db::localNow();
+    ItemsCompanion c;
+    c.updatedAt = now;
+    c.deletedAt = std::optional<QDateTime>(now);
+    c.isSynced = false;
+    m_db.update(m_db.items(), c, m_db.items().id().equals(id));
+}
+
+void ItemRepository::markItemSynced(const QString& id)
+{
+    ItemsCompanion c;
+    c.isSynced = true;
+    m_db.update(m_db.items(), c, m_db.items().id().equals(id));
+}
+
+void ItemRepository::applySyncSuccess(const QString& id, std::optional<qint64> serverVersion)
+{
+    ItemsCompanion c;
+    c.isSynced = true;
+    c.hasConflict = false;
+    if (serverVersion)
+        c.version = *serverVersion;
+    m_db.update(m_db.items(), c, m_db.items().id().equals(id));
+}
+
+void ItemRepository::setConflictState(const QString& id, bool hasConflict)
+{
+    ItemsCompanion c;
+    c.hasConflict = hasConflict;
+    m_db.update(m_db.items(), c, m_db.items().id().equals(id));
+}

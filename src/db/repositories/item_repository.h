@@ -1,0 +1,85 @@
+#pragma once
+
+#include "db/database_engine.h"
+#include "api/requests/item_sync_payload.h"
+#include "models/item_model.h"
+#include "models/tax_model.h"
+
+#include <functional>
+#include <QCoro/QCoroTask>
+#include <optional>
+#include <vector>
+
+class AppDatabase;
+struct Item;
+
+enum class ItemSortColumn { name, sellingPrice, purchasePrice, updatedAt };
+
+// One row of the document line grid: the item with its category, its stock in the asked
+// warehouse, the units it can be counted in, its tax group and wholesale slabs.
+struct ItemWithAvailableQuantity {
+    ItemWithRelational item;
+    double availableQuantity = 0.0;
+    std::vector<UnitModel> units;
+    std::optional<TaxGroupModel> taxGroup;
+    std::vector<ItemWholesalePriceModel> wholesalePrices;
+};
+
+// Filter of the item lists; the search text is matched literally (wildcards escaped) against
+// name, serial number, category name and unit name.
+struct ItemListFilter {
+    QString companyId;
+    std::optional<QString> categoryId;
+    QString search;
+    ItemSortColumn sortBy = ItemSortColumn::name;
+    bool ascending = true;
+};
+
+// The `items` table. Lists skip soft-deleted items and keep to the given company. Database errors
+// reach the caller as db::DatabaseException.
+class ItemRepository {
+public:
+    explicit ItemRepository(AppDatabase& database);
+
+    static ItemModel fromRow(const Item& row, bool withLineItem = true);
+
+    // The item with that id, soft-deleted or not.
+    std::optional<ItemModel> getSingleItem(const QString& id);
+    void insertItem(const ItemModel& item);
+    // Rewrites the row (not created_at or warehouse_id), never lowering the stored version;
+    // returns the rows changed.
+    int updateItem(const ItemModel& item);
+    void upsertItem(const ItemModel& item);
+    std::vector<ItemWithAvailableQuantity> fetchItemsWithAvailableQtyByWarehouse(
+        const QString& companyId, int limit, int offset, const std::optional<QString>& search,
+        const QString& warehouseId, const std::vector<QString>& itemIds = {});
+    std::vector<QString> getItemNamesByIds(const QString& companyId, const std::vector<QString>& itemIds);
+    std::vector<ItemModel> getItemsByCompany(const QString& companyId);
+    std::vector<ItemWithRelational> fetchItemsWithCategoryPaginated(const ItemListFilter& filter, int limit, int offset);
+    // Live first 10 rows of the list.
+    db::WatchSubscription watchRecentItems(const ItemListFilter& filter,
+                                           std::function<void(const std::vector<ItemWithRelational>&)> onRows);
+    int getTotalItemsCount(const ItemListFilter& filter);
+    // Live count of the category's live items.
+    db::WatchSubscription itemCountBasedOnCategory(const QString& categoryId, std::function<void(qint64)> onCount);
+    // All or nothing; an existing id fails the whole list.
+    void insertItemsBulk(const std::vector<ItemModel>& items);
+    void softDeleteItem(const QString& id);
+
+    void markItemSynced(const QString& id);
+    void applySyncSuccess(const QString& id, std::optional<qint64> serverVersion);
+    void setConflictState(const QString& id, bool hasConflict);
+
+    // The item payload with the item's version raised to the next version (no outer key).
+    static OrderedJson versionedSyncPayload(const ItemSyncPayload& payload);
+    // Sends one item ("/products/sync"); on acceptance marks the item and its batches synced.
+    QCoro::Task<void> trySyncItem(ItemSyncPayload payload);
+    // Sends items in batches of 50 ("/products/bulk-sync"); items that do not get through are
+    // queued as single-item pushes. Returns {"status", "message", "data"}.
+    QCoro::Task<OrderedJson> trySyncItemsBulk(std::vector<ItemSyncPayload> payloads);
+
+private:
+    QCoro::Task<OrderedJson> syncBatch(std::vector<ItemSyncPayload> batch);
+
+    AppDatabase& m_db;
+};

@@ -1,0 +1,214 @@
+// The pushes of ItemRepository: one item, and items in batches of 50.
+#include "db/repositories/item_repository.h"
+
+#include "api/api_client.h"
+#include "api/api_response.h"
+#include "db/repositories/batch_repository.h"
+#include "db/repositories/sync_queue_repository.h"
+#include "db/table_base.h"
+#include "platform/connectivity.h"
+#include "service_locator.h"
+#include "services/master_record_push.h"
+#include "services/sync/sync_conflict_support.h"
+#include "utils/logger/logger.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kBulkBatchSize = 50;
+
+void queueItem(SyncQueueRepository& queue, const ItemSyncPayload& payload)
+{
+    queue.insertSyncQueue(db::newUuidV4(), QString::fromStdString(ItemRepository::versionedSyncPayload(payload).dump()),
+                          QStringLiteral("item"));
+}
+
+qint64 countOf(const OrderedJson& data, const char* key)
+{
+    if (!data.contains(key) || data[key].is_null())
+        return 0;
+    if (!data[key].is_number_integer())
+        throw std::runtime_error(std::string("bulk answer: ") + key + " is not an integer");
+    return data[key].get<qint64>();
+}
+
+OrderedJson summary(bool status, const QString& message, OrderedJson data)
+{
+    OrderedJson j = OrderedJson::object();
+    j["status"] = status;
+    j["message"] = message.toStdString();
+    j["data"] = std::move(data);
+    return j;
+}
+
+OrderedJson countsOnly(std::size_t total)
+{
+    return OrderedJson{{"total", total}, {"synced", 0}, {"failed", total}};
+}
+
+} // namespace
+
+OrderedJson ItemRepository::versionedSyncPayload(const ItemSyncPayload& payload)
+{
+    OrderedJson j = payload.toJson();
+    if (j["item"].is_object())
+        j["item"]["version"] = SyncConflictSupport::nextVersion(j["item"].contains("version") ? j["item"]["version"] : OrderedJson());
+    return j;
+}
+
+QCoro::Task<void> ItemRepository::trySyncItem(ItemSyncPayload payload)
+{
+    MasterRecordPush push;
+    push.logTag = QStringLiteral("[Item] ItemRepository trySyncItem");
+    push.endpoint = QStringLiteral("/products/sync");
+    push.queueType = QStringLiteral("item");
+    push.conflictType = QStringLiteral("product");
+    push.recordId = payload.item.id;
+    push.payload = versionedSyncPayload(payload);
+    const QString id = payload.item.id;
+    std::vector<QString> batchIds;
+    for (const auto& b : payload.batches)
+        batchIds.push_back(b.id);
+    push.onAccepted = [this, id, batchIds](std::optional<qint64> version) {
+        markItemSynced(id);
+        auto batches = getIt().get<BatchRepository>();
+        for (const auto& batchId : batchIds)
+            batches->markBatchSynced(batchId);
+        applySyncSuccess(id, version);
+    };
+    push.setConflictState = [this, id](bool flag) { setConflictState(id, flag); };
+    co_await pushMasterRecord(std::move(push));
+}
+
+QCoro::Task<OrderedJson> ItemRepository::syncBatch(std::vector<ItemSyncPayload> batch)
+{
+    auto queue = getIt().get<SyncQueueRepository>();
+    auto api = getIt().get<ApiClient>();
+    OrderedJson answer;
+    bool queueAll = false;
+    try {
+        OrderedJson products = OrderedJson::array();
+        for (const auto& p : batch) {
+            const OrderedJson full = versionedSyncPayload(p);
+            OrderedJson entry = OrderedJson::object();
+            entry["item"] = full["item"];
+            if (!p.wholesalePrices.empty())
+                entry["wholesale_prices"] = full["wholesale_prices"];
+            for (const char* key : {"warehouse_item", "opening_stock_transaction", "unit_conversation"})
+                if (!full[key].is_null())
+                    entry[key] = full[key];
+            products.push_back(entry);
+        }
+        const QString endpoint = QStringLiteral("/products/bulk-sync");
+        const OrderedJson body = OrderedJson{{"products", products}};
+        const HttpResponse response = co_await api->post(endpoint, body);
+        const auto decoded = decodeJsonBody(response.body);
+        if (!decoded || !decoded->is_object())
+            throw std::runtime_error("the answer is not a JSON object");
+        answer = *decoded;
+        const bool status = answer.contains("status") && answer["status"] == true;
+        loggerDavuveZaz().info(QStringLiteral("[Item] ItemRepository _syncBatch response: ") + (status ? QStringLiteral("true") : QStringLiteral("false")));
+        if (status && answer.contains("data") && !answer["data"].is_null()) {
+            const OrderedJson& data = answer["data"];
+            if (!data.is_object())
+                throw std::runtime_error("bulk answer data is not an object");
+            if (data.contains("synced_ids") && data["synced_ids"].is_array())
+                for (const auto& id : data["synced_ids"])
+                    markItemSynced(id.is_string() ? QString::fromStdString(id.get<std::string>()) : QString::fromStdString(id.dump()));
+            if (data.contains("failed_items") && data["failed_items"].is_array() && !data["failed_items"].empty()) {
+                loggerDavuveZaz().warning(QStringLiteral("[Item] ItemRepository _syncBatch: %1 items failed in batch").arg(data["failed_items"].size()));
+                for (const auto& failed : data["failed_items"]) {
+                    const QString text = failed.contains("index") ? (failed["index"].is_string() ? QString::fromStdString(failed["index"].get<std::string>())
+                                                                                                : QString::fromStdString(failed["index"].dump()))
+                                                                  : QStringLiteral("0");
+                    bool ok = false;
+                    int index = text.toInt(&ok);
+                    if (!ok)
+                        index = 0;
+                    if (index < 0)
+                        throw std::runtime_error("bulk answer: negative failed index");
+                    if (index < int(batch.size()))
+                        queueItem(*queue, batch[std::size_t(index)]);
+                }
+            }
+        } else {
+            loggerDavuveZaz().error(QStringLiteral("[Item] ItemRepository _syncBatch failed - queuing batch items"));
+            for (const auto& p : batch)
+                queueItem(*queue, p);
+        }
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Item] ItemRepository _syncBatch error: "), QString::fromUtf8(e.what()));
+        answer = summary(false, QStringLiteral("Error: ") + QString::fromUtf8(e.what()), countsOnly(batch.size()));
+        queueAll = true;
+    }
+    if (queueAll)
+        for (const auto& p : batch)
+            queueItem(*queue, p);
+    co_return answer;
+}
+
+QCoro::Task<OrderedJson> ItemRepository::trySyncItemsBulk(std::vector<ItemSyncPayload> payloads)
+{
+    const std::size_t total = payloads.size();
+    loggerDavuveZaz().info(QStringLiteral("[Item] ItemRepository trySyncItemsBulk: %1 items").arg(total));
+    const bool online = NetworkHelper::isOnline();
+    auto queue = getIt().get<SyncQueueRepository>();
+    if (!online) {
+        loggerDavuveZaz().info(QStringLiteral("[Item] ItemRepository trySyncItemsBulk offline - queuing all items"));
+        for (const auto& p : payloads)
+            queueItem(*queue, p);
+        co_return summary(false, QStringLiteral("Offline - items queued for sync"), countsOnly(total));
+    }
+    qint64 synced = 0;
+    qint64 failed = 0;
+    OrderedJson syncedIds = OrderedJson::array();
+    OrderedJson failedItems = OrderedJson::array();
+    bool broke = false;
+    QString error;
+    for (std::size_t start = 0; start < total; start += kBulkBatchSize) {
+        const std::size_t end = std::min(start + kBulkBatchSize, total);
+        try {
+            loggerDavuveZaz().info(QStringLiteral("[Item] ItemRepository processing batch %1: items %2-%3")
+                                       .arg(start / kBulkBatchSize + 1)
+                                       .arg(start + 1)
+                                       .arg(end));
+            std::vector<ItemSyncPayload> batch(payloads.begin() + std::ptrdiff_t(start), payloads.begin() + std::ptrdiff_t(end));
+            const OrderedJson answer = co_await syncBatch(std::move(batch));
+            if (answer.contains("status") && answer["status"] == true && answer.contains("data") && !answer["data"].is_null()) {
+                const OrderedJson& data = answer["data"];
+                if (!data.is_object())
+                    throw std::runtime_error("bulk answer data is not an object");
+                synced += countOf(data, "synced");
+                failed += countOf(data, "failed");
+                if (data.contains("synced_ids") && data["synced_ids"].is_array())
+                    for (const auto& id : data["synced_ids"])
+                        syncedIds.push_back(id);
+                if (data.contains("failed_items") && data["failed_items"].is_array())
+                    for (const auto& f : data["failed_items"])
+                        failedItems.push_back(f);
+            } else {
+                failed += qint64(end - start);
+            }
+        } catch (const std::exception& e) {
+            broke = true;
+            error = QString::fromUtf8(e.what());
+        }
+        if (broke)
+            break;
+    }
+    if (broke) {
+        loggerDavuveZaz().error(QStringLiteral("[Item] ItemRepository trySyncItemsBulk error: ") + error);
+        for (const auto& p : payloads)
+            queueItem(*queue, p);
+        co_return summary(false, QStringLiteral("Error: ") + error, countsOnly(total));
+    }
+    loggerDavuveZaz().info(QStringLiteral("[Item] ItemRepository trySyncItemsBulk completed: %1 synced, %2 failed").arg(synced).arg(failed));
+    const QString message = failed == 0 ? QStringLiteral("All items synced successfully")
+                                        : QStringLiteral("%1 items synced, %2 failed").arg(synced).arg(failed);
+    co_return summary(synced > 0, message,
+                      OrderedJson{{"total", total}, {"synced", synced}, {"failed", failed}, {"synced_ids", syncedIds},
+                                  {"failed_items", failedItems}});
+}

@@ -1,0 +1,81 @@
+#include "db/repositories/module_repository.h"
+
+#include "db/app_database.h"
+#include "db/tables/modules_table.h"
+
+namespace {
+
+ModuleModel toModel(const Module& r)
+{
+    return ModuleModel{r.moduleId, r.moduleGroupId, r.name, r.moduleKey, r.isActive, r.isSync, r.createdAt, r.updatedAt, r.deletedAt};
+}
+
+} // namespace
+
+ModuleRepository::ModuleRepository(std::shared_ptr<AppDatabase> database)
+    : m_db(std::move(database))
+{
+}
+
+void ModuleRepository::insertModule(const ModuleModel& module)
+{
+    ModulesCompanion c;
+    c.moduleId = module.moduleId;
+    c.moduleGroupId = module.moduleGroupId;
+    c.name = module.name;
+    c.moduleKey = module.moduleKey;
+    c.isActive = module.isActive;
+    c.isSync = module.isSync;
+    c.createdAt = module.createdAt;
+    c.updatedAt = module.updatedAt;
+    c.deletedAt = module.deletedAt;
+    m_db->insert(m_db->modules(), c);
+}
+
+std::optional<ModuleModel> ModuleRepository::getModuleByNameAndGroup(const QString& name, const QString& moduleGroupId)
+{
+    auto& t = m_db->modules();
+    auto row = m_db->select(t)
+                   .where(t.name().equals(name) && t.moduleGroupId().equals(moduleGroupId) && t.deletedAt().isNull())
+                   .getSingleOrNull();
+    if (!row)
+        return std::nullopt;
+    return toModel(*row);
+}
+
+std::optional<QString> ModuleRepository::upsertModule(const ModuleModel& module)
+{
+    if (auto same = getModuleByNameAndGroup(module.name, module.moduleGroupId); same && same->moduleId != module.moduleId)
+        return QStringLiteral("Module with name \"%1\" already exists in this group").arg(module.name);
+    auto& t = m_db->modules();
+    ModulesCompanion c;
+    c.moduleGroupId = module.moduleGroupId;
+    c.name = module.name;
+    c.moduleKey = module.moduleKey;
+    c.isActive = module.isActive;
+    c.isSync = module.isSync;
+    c.updatedAt = module.updatedAt;
+    if (m_db->update(t, c, t.moduleId().equals(module.moduleId)) == 0)
+        insertModule(module);
+    return std::nullopt;
+}
+
+std::vector<ModuleModel> ModuleRepository::getAllModules()
+{
+    auto& t = m_db->modules();
+    std::vector<ModuleModel> out;
+    for (const Module& r : m_db->select(t).where(t.deletedAt().isNull() && t.isActive().equals(true)).orderBy({t.name().asc()}).get())
+        out.push_back(toModel(r));
+    return out;
+}
+
+std::vector<ModuleModel> ModuleRepository::getModulesByGroupId(const QString& moduleGroupId)
+{
+    auto& t = m_db->modules();
+    std::vector<ModuleModel> out;
+    for (const Module& r : m_db->select(t)
+                               .where(t.moduleGroupId().equals(moduleGroupId) && t.deletedAt().isNull() && t.isActive().equals(true))
+                               .get())
+        out.push_back(toModel(r));
+    return out;
+}

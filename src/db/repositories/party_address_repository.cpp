@@ -1,0 +1,85 @@
+#include "db/repositories/party_address_repository.h"
+
+#include "db/app_database.h"
+#include "db/tables/party_addresses_table.h"
+
+PartyAddressRepository::PartyAddressRepository(AppDatabase& database)
+    : m_db(database)
+{
+}
+
+PartyAddressModel PartyAddressRepository::fromRow(const PartyAddressesData& r)
+{
+    PartyAddressModel m;
+    m.id = r.id;
+    m.companyId = r.companyId;
+    m.partyId = r.partyId;
+    m.addressType = r.addressType;
+    m.type = r.type;
+    m.address = r.address;
+    m.pincode = r.pincode;
+    m.city = r.city;
+    m.stateId = r.stateId;
+    m.createdAt = r.createdAt;
+    m.updatedAt = r.updatedAt;
+    m.deletedAt = r.deletedAt;
+    m.isSynced = r.isSynced;
+    return m;
+}
+
+void PartyAddressRepository::insert(const PartyAddressModel& a)
+{
+    auto c = PartyAddressesCompanion::insert(a.companyId, a.partyId, a.addressType, a.type, a.address);
+    if (a.id)
+        c.id = *a.id;
+    c.pincode = a.pincode;
+    c.city = a.city;
+    c.stateId = a.stateId;
+    c.createdAt = a.createdAt;
+    c.updatedAt = a.updatedAt;
+    c.deletedAt = a.deletedAt;
+    c.isSynced = a.isSynced;
+    m_db.insert(m_db.partyAddresses(), c);
+}
+
+void PartyAddressRepository::upsert(const PartyAddressModel& a)
+{
+    auto& t = m_db.partyAddresses();
+    PartyAddressesCompanion c;
+    c.companyId = a.companyId;
+    c.partyId = a.partyId;
+    c.addressType = a.addressType;
+    c.type = a.type;
+    c.address = a.address;
+    c.pincode = a.pincode;
+    c.city = a.city;
+    c.stateId = a.stateId;
+    c.isSynced = true;
+    c.updatedAt = std::optional<QDateTime>(db::localNow());
+    c.deletedAt = a.deletedAt;
+    if (m_db.update(t, c, t.id().equals(a.id.value_or(QString()))) == 0)
+        insert(a);
+}
+
+std::vector<PartyAddressModel> PartyAddressRepository::getByParty(const QString& partyId, bool includeDeleted)
+{
+    auto& t = m_db.partyAddresses();
+    db::Expr where = t.partyId().equals(partyId);
+    if (!includeDeleted)
+        where = where && t.deletedAt().isNull();
+    std::vector<PartyAddressModel> out;
+    for (const auto& r : m_db.select(t).where(where).get())
+        out.push_back(fromRow(r));
+    return out;
+}
+
+void PartyAddressRepository::softDelete(const QString& addressId)
+{
+    auto& t = m_db.partyAddresses();
+    const QDateTime now = db::localNow();
+    PartyAddressesCompanion c;
+    c.isSynced = false;
+    c.updatedAt = std::optional<QDateTime>(now);
+    c.deletedAt = std::optional<QDateTime>(now);
+    m_db.update(t, c, t.id().equals(addressId));
+}

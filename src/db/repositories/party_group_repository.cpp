@@ -1,0 +1,126 @@
+#include "db/repositories/party_group_repository.h"
+#include "services/sync/sync_conflict_support.h"
+#include "services/master_record_push.h"
+
+#include "db/app_database.h"
+#include "db/tables/party_groups_table.h"
+#include "services/session_manager.h"
+
+PartyGroupRepository::PartyGroupRepository(AppDatabase& database)
+    : m_db(database)
+{
+}
+
+PartyGroupModel PartyGroupRepository::fromRow(const PartyGroup& r)
+{
+    PartyGroupModel m;
+    m.id = r.id;
+    m.companyId = r.companyId;
+    m.name = r.name;
+    m.type = r.type;
+    m.createdAt = r.createdAt;
+    m.updatedAt = r.updatedAt;
+    m.deletedAt = r.deletedAt;
+    m.version = r.version;
+    m.hasConflict = r.hasConflict;
+    m.isSynced = r.isSynced;
+    return m;
+}
+
+void PartyGroupRepository::insert(const PartyGroupModel& g)
+{
+    auto c = PartyGroupsCompanion::insert(g.companyId, g.name, g.type);
+    if (g.id)
+        c.id = *g.id;
+    if (g.createdAt.isValid())
+        c.createdAt = g.createdAt;
+    if (g.updatedAt)
+        c.updatedAt = g.updatedAt;
+    if (g.deletedAt)
+        c.deletedAt = g.deletedAt;
+    c.version = g.version;
+    c.hasConflict = g.hasConflict;
+    c.isSynced = g.isSynced;
+    m_db.insert(m_db.partyGroups(), c);
+}
+
+void PartyGroupRepository::upsert(const PartyGroupModel& g)
+{
+    auto& t = m_db.partyGroups();
+    const QString id = g.id.value_or(QString());
+    const auto stored = m_db.select(t).where(t.id().equals(id)).getSingleOrNull();
+    PartyGroupsCompanion c;
+    c.companyId = g.companyId;
+    c.name = g.name;
+    c.type = g.type;
+    c.createdAt = g.createdAt;
+    c.updatedAt = g.updatedAt;
+    c.deletedAt = g.deletedAt;
+    c.version = stored && stored->version >= g.version ? stored->version : g.version;
+    c.hasConflict = g.hasConflict;
+    c.isSynced = g.isSynced;
+    if (m_db.update(t, c, t.id().equals(id)) == 0)
+        insert(g);
+}
+
+std::vector<PartyGroupModel> PartyGroupRepository::getAll(qint64 partyType)
+{
+    const auto companyId = SessionManager::getCompanyId();
+    if (!companyId)
+        return {};
+    auto& t = m_db.partyGroups();
+    std::vector<PartyGroupModel> out;
+    for (const auto& r : m_db.select(t)
+                             .where(t.deletedAt().isNull() && t.type().equals(partyType) && t.companyId().equals(*companyId))
+                             .get())
+        out.push_back(fromRow(r));
+    return out;
+}
+
+std::optional<PartyGroupModel> PartyGroupRepository::getById(const QString& id)
+{
+    auto& t = m_db.partyGroups();
+    auto row = m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()).getSingleOrNull();
+    if (!row)
+        return std::nullopt;
+    return fromRow(*row);
+}
+
+void PartyGroupRepository::markSynced(const QString& id)
+{
+    PartyGroupsCompanion c;
+    c.isSynced = true;
+    m_db.update(m_db.partyGroups(), c, m_db.partyGroups().id().equals(id));
+}
+
+void PartyGroupRepository::applySyncSuccess(const QString& id, std::optional<qint64> serverVersion)
+{
+    PartyGroupsCompanion c;
+    c.isSynced = true;
+    c.hasConflict = false;
+    if (serverVersion)
+        c.version = *serverVersion;
+    m_db.update(m_db.partyGroups(), c, m_db.partyGroups().id().equals(id));
+}
+
+void PartyGroupRepository::setConflictState(const QString& id, bool hasConflict)
+{
+    PartyGroupsCompanion c;
+    c.hasConflict = hasConflict;
+    m_db.update(m_db.partyGroups(), c, m_db.partyGroups().id().equals(id));
+}
+
+QCoro::Task<void> PartyGroupRepository::trySyncPartyGroup(PartyGroupModel record)
+{
+    MasterRecordPush push;
+    push.logTag = QStringLiteral("[Party] PartyGroupRepository trySyncPartyGroup");
+    push.endpoint = QStringLiteral("/party-groups/sync");
+    push.queueType = QStringLiteral("party_group");
+    push.conflictType = QStringLiteral("party_group");
+    push.recordId = record.id.value_or(QString());
+    push.payload = SyncConflictSupport::versionedPayload(QStringLiteral("group"), record.toJson());
+    const QString id = push.recordId;
+    push.onAccepted = [this, id](std::optional<qint64> version) { applySyncSuccess(id, version); };
+    push.setConflictState = [this, id](bool flag) { setConflictState(id, flag); };
+    co_await pushMasterRecord(std::move(push));
+}

@@ -1,0 +1,269 @@
+#include "db/repositories/party_repository.h"
+#include "api/requests/item_sync_payload.h"
+#include "services/sync/sync_conflict_support.h"
+#include "services/master_record_push.h"
+
+#include "db/app_database.h"
+#include "db/tables/parties_table.h"
+#include "db/tables/party_groups_table.h"
+#include "db/tables/sales_table.h"
+#include "db/tables/transactions_table.h"
+#include "services/session_manager.h"
+
+#include <stdexcept>
+
+namespace {
+
+PartiesCompanion companionOf(const PartyModel& m)
+{
+    PartiesCompanion c;
+    c.companyId = m.companyId;
+    c.partyGroupId = m.partyGroupId;
+    c.name = m.name;
+    c.businessName = m.businessName;
+    c.email = m.email;
+    c.type = m.type;
+    c.mobileNo = m.mobileNo;
+    c.creditLimit = m.creditLimit;
+    c.totalBalance = m.totalBalance;
+    c.typeOfBalance = m.typeOfBalance;
+    c.gstin = m.gstin;
+    c.gstType = m.gstType;
+    c.walkingCustomer = m.walkingCustomer.value_or(false);
+    c.deletedAt = m.deletedAt;
+    c.hasConflict = m.hasConflict;
+    c.isSynced = m.isSynced;
+    return c;
+}
+
+} // namespace
+
+PartyRepository::PartyRepository(AppDatabase& database)
+    : m_db(database)
+{
+}
+
+PartyModel PartyRepository::fromRow(const Party& r)
+{
+    PartyModel m;
+    m.id = r.id;
+    m.companyId = r.companyId;
+    m.partyGroupId = r.partyGroupId;
+    m.name = r.name;
+    m.businessName = r.businessName;
+    m.email = r.email;
+    m.type = r.type;
+    m.mobileNo = r.mobileNo;
+    m.creditLimit = r.creditLimit;
+    m.totalBalance = r.totalBalance;
+    m.typeOfBalance = r.typeOfBalance;
+    m.gstin = r.gstin;
+    m.gstType = r.gstType;
+    m.createdAt = r.createdAt;
+    m.updatedAt = r.updatedAt;
+    m.deletedAt = r.deletedAt;
+    m.version = r.version;
+    m.hasConflict = r.hasConflict;
+    m.isSynced = r.isSynced;
+    m.walkingCustomer = r.walkingCustomer;
+    return m;
+}
+
+std::optional<PartyModel> PartyRepository::getById(const QString& id)
+{
+    auto& t = m_db.parties();
+    auto row = m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()).getSingleOrNull();
+    if (!row)
+        return std::nullopt;
+    return fromRow(*row);
+}
+
+std::vector<PartyModel> PartyRepository::getByTypePaginated(int limit, int offset, const PartyPageFilter& f)
+{
+    const auto companyId = SessionManager::getCompanyId();
+    if (!companyId)
+        throw std::runtime_error("No company ID in session");
+    auto& p = m_db.parties();
+    auto& g = m_db.partyGroups();
+    db::Expr where = p.deletedAt().isNull() && p.companyId().equals(*companyId);
+    if (f.type)
+        where = where && p.type().equals(*f.type);
+    if (f.search && !f.search->isEmpty())
+        where = where && (p.name().contains(*f.search) || p.mobileNo().contains(*f.search));
+    if (f.groupId)
+        where = where && g.id().equals(*f.groupId);
+    if (f.balanceFilter)
+        where = where && p.typeOfBalance().equals(*f.balanceFilter) && p.totalBalance().isBiggerThan(0.0);
+    db::OrderTerm order = f.sortBy == PartySortColumn::balance ? p.totalBalance().asc()
+        : f.sortBy == PartySortColumn::createdAt                ? p.createdAt().asc()
+                                                                : p.name().asc();
+    order.descending = !f.ascending;
+    const auto rows = m_db.selectJoined(p)
+                          .leftJoin(g, g.id().equalsColumn(p.partyGroupId()))
+                          .where(where)
+                          .orderBy({order})
+                          .limit(limit, offset)
+                          .get();
+    std::vector<PartyModel> out;
+    out.reserve(rows.size());
+    for (const auto& r : rows) {
+        PartyModel m = fromRow(r.read(p));
+        if (auto group = r.readOrNull(g))
+            m.groupName = group->name;
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+void PartyRepository::insert(const PartyModel& party)
+{
+    PartiesCompanion c = companionOf(party);
+    if (party.id)
+        c.id = *party.id;
+    c.createdAt = party.createdAt;
+    c.updatedAt = party.updatedAt;
+    c.version = party.version;
+    m_db.transaction([&] { m_db.insert(m_db.parties(), c); });
+}
+
+void PartyRepository::upsert(const PartyModel& party)
+{
+    auto& t = m_db.parties();
+    const QString id = party.id.value_or(QString());
+    const auto stored = m_db.select(t).where(t.id().equals(id)).getSingleOrNull();
+    const qint64 version = stored && stored->version >= party.version ? stored->version : party.version;
+    PartiesCompanion c = companionOf(party);
+    c.updatedAt = std::optional<QDateTime>(db::localNow());
+    c.version = version;
+    if (m_db.update(t, c, t.id().equals(id)) == 0)
+        insert(party);
+}
+
+std::optional<PartyModel> PartyRepository::updateBalance(const QString& id, qint64 direction, double amount)
+{
+    const auto party = getById(id);
+    if (!party)
+        return std::nullopt;
+    PartyModel changed = party->updateBalance(direction, amount);
+    upsert(changed);
+    return changed;
+}
+
+void PartyRepository::markSynced(const QString& id)
+{
+    PartiesCompanion c;
+    c.isSynced = true;
+    m_db.update(m_db.parties(), c, m_db.parties().id().equals(id));
+}
+
+void PartyRepository::applySyncSuccess(const QString& id, std::optional<qint64> serverVersion)
+{
+    PartiesCompanion c;
+    c.isSynced = true;
+    c.hasConflict = false;
+    if (serverVersion)
+        c.version = *serverVersion;
+    m_db.update(m_db.parties(), c, m_db.parties().id().equals(id));
+}
+
+void PartyRepository::setConflictState(const QString& id, bool hasConflict)
+{
+    PartiesCompanion c;
+    c.hasConflict = hasConflict;
+    m_db.update(m_db.parties(), c, m_db.parties().id().equals(id));
+}
+
+double PartyRepository::getPreviousBalanceForSale(const QDateTime& createdAt, const std::optional<QString>& excludeSaleId,
+                                                  const QString& partyId)
+{
+    const auto companyId = SessionManager::getCompanyId();
+    if (!companyId)
+        return 0.0;
+    auto& tx = m_db.transactions();
+    auto& s = m_db.sales();
+    auto& p = m_db.parties();
+    db::Expr where = tx.deletedAt().isNull() && s.deletedAt().isNull() && s.customerId().equals(partyId)
+        && s.type().equals(2) && s.createdAt().isSmallerThan(createdAt) && p.companyId().equals(*companyId);
+    if (excludeSaleId)
+        where = where && s.id().notEquals(*excludeSaleId);
+    const auto rows = m_db.selectJoined(tx)
+                          .innerJoin(s, s.id().equalsColumn(tx.saleId()))
+                          .innerJoin(p, p.id().equalsColumn(s.customerId()))
+                          .addColumn(db::sumOf(tx.balanceAmount()), QStringLiteral("total"))
+                          .where(where)
+                          .get();
+    return rows.empty() ? 0.0 : db::realFromSql(rows.front().value(QStringLiteral("total")));
+}
+
+db::WatchSubscription PartyRepository::watchTotalBalanceByPartyId(const QString& partyId, std::function<void(double)> onValue)
+{
+    const auto companyId = SessionManager::getCompanyId();
+    if (!companyId) {
+        onValue(0.0);
+        return {};
+    }
+    auto& t = m_db.parties();
+    return m_db.select(t)
+        .where(t.id().equals(partyId) && t.deletedAt().isNull() && t.companyId().equals(*companyId))
+        .watch([onValue](const std::vector<Party>& rows) {
+            onValue(rows.empty() ? 0.0 : rows.front().totalBalance.value_or(0.0));
+        });
+}
+
+db::WatchSubscription PartyRepository::getBalanceSummaryByPartyType(std::function<void(const std::map<QString, double>&)> onValue)
+{
+    const auto companyId = SessionManager::getCompanyId();
+    if (!companyId) {
+        onValue({{QStringLiteral("toReceive"), 0.0}, {QStringLiteral("toPay"), 0.0}});
+        return {};
+    }
+    const QString sql = QStringLiteral(
+        "SELECT TOTAL(CASE WHEN type_of_balance = 1 THEN total_balance END) AS to_receive, "
+        "TOTAL(CASE WHEN type_of_balance = 2 THEN total_balance END) AS to_pay "
+        "FROM parties WHERE deleted_at IS NULL AND company_id = ?");
+    return m_db.watchCustom(sql, {db::toSql(*companyId)}, {QStringLiteral("parties")},
+                            [onValue](const std::vector<db::ResultRow>& rows) {
+                                const auto& r = rows.front();
+                                onValue({{QStringLiteral("toReceive"), r.readReal(QStringLiteral("to_receive"))},
+                                         {QStringLiteral("toPay"), r.readReal(QStringLiteral("to_pay"))}});
+                            });
+}
+
+qint64 PartyRepository::getCountByType(const std::optional<QString>& companyId)
+{
+    if (!companyId)
+        return 0;
+    const auto rows = m_db.customSelect(
+        QStringLiteral("SELECT COUNT(id) AS n FROM parties WHERE deleted_at IS NULL AND company_id = ? AND type = 1"),
+        {db::toSql(*companyId)});
+    return rows.empty() ? 0 : rows.front().readInt(QStringLiteral("n"));
+}
+
+db::WatchSubscription PartyRepository::watchCountByType(qint64 partyType, std::function<void(qint64)> onValue)
+{
+    const auto companyId = SessionManager::getCompanyId();
+    if (!companyId) {
+        onValue(0);
+        return {};
+    }
+    return m_db.watchCustom(
+        QStringLiteral("SELECT COUNT(id) AS n FROM parties WHERE deleted_at IS NULL AND company_id = ? AND type = ?"),
+        {db::toSql(*companyId), db::toSql(partyType)}, {QStringLiteral("parties")},
+        [onValue](const std::vector<db::ResultRow>& rows) { onValue(rows.empty() ? 0 : rows.front().readInt(QStringLiteral("n"))); });
+}
+
+QCoro::Task<void> PartyRepository::trySyncParty(std::vector<PartyAddressModel> addresses, std::optional<TransactionModel> opening,
+                                                PartyModel party)
+{
+    MasterRecordPush push;
+    push.logTag = QStringLiteral("[Party] PartyRepository trySyncParty");
+    push.endpoint = QStringLiteral("/parties/sync");
+    push.queueType = QStringLiteral("party");
+    push.conflictType = QStringLiteral("party");
+    push.recordId = party.id.value_or(QString());
+    push.payload = SyncConflictSupport::versionedPayload(QStringLiteral("party"), PartyApiRequest::buildPayload(addresses, opening, party));
+    const QString id = push.recordId;
+    push.onAccepted = [this, id](std::optional<qint64> version) { applySyncSuccess(id, version); };
+    push.setConflictState = [this, id](bool flag) { setConflictState(id, flag); };
+    co_await pushMasterRecord(std::move(push));
+}

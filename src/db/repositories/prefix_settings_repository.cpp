@@ -1,0 +1,99 @@
+#include "db/repositories/prefix_settings_repository.h"
+
+#include "db/app_database.h"
+#include "db/tables/prefix_settings_table.h"
+
+PrefixSettingsRepository::PrefixSettingsRepository(AppDatabase& database)
+    : m_db(database)
+{
+}
+
+PrefixSettingsModel PrefixSettingsRepository::fromRow(const PrefixSetting& r)
+{
+    PrefixSettingsModel m;
+    m.id = r.id;
+    m.companyId = r.companyId;
+    m.type = r.type;
+    m.financialYearId = r.financialYearId;
+    m.prefix = r.prefix;
+    m.lastNumber = r.lastNumber;
+    m.isSynced = r.isSynced;
+    m.createdAt = r.createdAt;
+    m.updatedAt = r.updatedAt;
+    m.deletedAt = r.deletedAt;
+    return m;
+}
+
+void PrefixSettingsRepository::insertPrefixSettings(const PrefixSettingsModel& m)
+{
+    auto c = PrefixSettingsCompanion::insert(m.companyId, m.type, m.financialYearId, m.prefix);
+    if (m.id)
+        c.id = *m.id;
+    c.lastNumber = m.lastNumber;
+    if (m.createdAt.isValid())
+        c.createdAt = m.createdAt;
+    c.updatedAt = m.updatedAt;
+    c.deletedAt = m.deletedAt;
+    m_db.insert(m_db.prefixSettings(), c);
+}
+
+void PrefixSettingsRepository::upsertPrefixSettings(const PrefixSettingsModel& m)
+{
+    auto& t = m_db.prefixSettings();
+    PrefixSettingsCompanion c;
+    c.companyId = m.companyId;
+    c.type = m.type;
+    c.financialYearId = m.financialYearId;
+    c.prefix = m.prefix;
+    c.lastNumber = m.lastNumber;
+    c.isSynced = m.isSynced;
+    c.createdAt = m.createdAt;
+    c.updatedAt = m.updatedAt;
+    c.deletedAt = m.deletedAt;
+    if (m_db.update(t, c, t.id().equals(m.id.value_or(QString()))) == 0)
+        insertPrefixSettings(m);
+}
+
+std::vector<PrefixSettingsModel> PrefixSettingsRepository::getAllPrefixSettings(const QString& companyId,
+                                                                               const QString& financialYearId)
+{
+    auto& t = m_db.prefixSettings();
+    std::vector<PrefixSettingsModel> out;
+    for (const auto& r : m_db.select(t)
+                             .where(t.companyId().equals(companyId) && t.financialYearId().equals(financialYearId)
+                                    && t.deletedAt().isNull())
+                             .get())
+        out.push_back(fromRow(r));
+    return out;
+}
+
+std::optional<PrefixSettingsModel> PrefixSettingsRepository::getPrefixSettingsByTypeAndYear(const QString& companyId,
+                                                                                            const QString& financialYearId,
+                                                                                            const QString& prefix, qint64 type)
+{
+    auto& t = m_db.prefixSettings();
+    // = on text compares case-sensitively (BINARY collation), unlike LIKE.
+    auto row = m_db.select(t)
+                   .where(t.companyId().equals(companyId) && t.type().equals(type) && t.financialYearId().equals(financialYearId)
+                          && t.prefix().equals(prefix) && t.deletedAt().isNull())
+                   .getSingleOrNull();
+    if (!row)
+        return std::nullopt;
+    return fromRow(*row);
+}
+
+std::optional<PrefixSettingsModel> PrefixSettingsRepository::getPrefixSettingsById(const QString& id)
+{
+    auto& t = m_db.prefixSettings();
+    auto row = m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()).getSingleOrNull();
+    if (!row)
+        return std::nullopt;
+    return fromRow(*row);
+}
+
+void PrefixSettingsRepository::markPrefixSettingsSynced(const QString& id)
+{
+    PrefixSettingsCompanion c;
+    c.isSynced = true;
+    m_db.update(m_db.prefixSettings(), c, m_db.prefixSettings().id().equals(id));
+}

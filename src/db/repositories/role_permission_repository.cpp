@@ -1,0 +1,105 @@
+#include "db/repositories/role_permission_repository.h"
+
+#include "db/app_database.h"
+#include "db/tables/modules_table.h"
+#include "db/tables/role_permissions_table.h"
+
+namespace {
+
+RolePermissionModel toModel(const RolePermission& r)
+{
+    return RolePermissionModel{r.rolePermissionId, r.roleId, r.moduleId, r.isActive, r.isSync, r.createdAt, r.updatedAt, r.deletedAt};
+}
+
+} // namespace
+
+RolePermissionRepository::RolePermissionRepository(std::shared_ptr<AppDatabase> database)
+    : m_db(std::move(database))
+{
+}
+
+void RolePermissionRepository::insertRolePermission(const RolePermissionModel& grant)
+{
+    RolePermissionsCompanion c;
+    c.rolePermissionId = grant.rolePermissionId;
+    c.roleId = grant.roleId;
+    c.moduleId = grant.moduleId;
+    c.isActive = grant.isActive;
+    c.isSync = grant.isSync;
+    c.createdAt = grant.createdAt;
+    c.updatedAt = grant.updatedAt;
+    c.deletedAt = grant.deletedAt;
+    m_db->insert(m_db->rolePermissions(), c);
+}
+
+std::optional<RolePermissionModel> RolePermissionRepository::getPermissionByRoleAndModule(const QString& roleId, const QString& moduleId)
+{
+    auto& t = m_db->rolePermissions();
+    auto row = m_db->select(t)
+                   .where(t.roleId().equals(roleId) && t.moduleId().equals(moduleId) && t.deletedAt().isNull())
+                   .getSingleOrNull();
+    if (!row)
+        return std::nullopt;
+    return toModel(*row);
+}
+
+std::optional<QString> RolePermissionRepository::upsertRolePermission(const RolePermissionModel& grant)
+{
+    if (auto same = getPermissionByRoleAndModule(grant.roleId, grant.moduleId); same && same->rolePermissionId != grant.rolePermissionId)
+        return QStringLiteral("Permission for this role and module already exists");
+    auto& t = m_db->rolePermissions();
+    RolePermissionsCompanion c;
+    c.roleId = grant.roleId;
+    c.moduleId = grant.moduleId;
+    c.isActive = grant.isActive;
+    c.isSync = grant.isSync;
+    c.updatedAt = grant.updatedAt;
+    if (m_db->update(t, c, t.rolePermissionId().equals(grant.rolePermissionId)) == 0)
+        insertRolePermission(grant);
+    return std::nullopt;
+}
+
+std::vector<RolePermissionModel> RolePermissionRepository::getPermissionsByRoleId(const QString& roleId)
+{
+    auto& t = m_db->rolePermissions();
+    std::vector<RolePermissionModel> out;
+    for (const RolePermission& r : m_db->select(t).where(t.roleId().equals(roleId) && t.deletedAt().isNull() && t.isActive().equals(true)).get())
+        out.push_back(toModel(r));
+    return out;
+}
+
+QStringList RolePermissionRepository::getModuleKeysForRole(const QString& roleId)
+{
+    auto& p = m_db->rolePermissions();
+    auto& m = m_db->modules();
+    QStringList keys;
+    for (const auto& r : m_db->selectJoined(p)
+                             .innerJoin(m, m.moduleId().equalsColumn(p.moduleId()))
+                             .where(p.roleId().equals(roleId) && p.deletedAt().isNull() && p.isActive().equals(true)
+                                    && m.deletedAt().isNull() && m.isActive().equals(true))
+                             .get())
+        keys << r.read(m).moduleKey;
+    return keys;
+}
+
+QStringList RolePermissionRepository::getModuleNamesForRole(const QString& roleId)
+{
+    auto& p = m_db->rolePermissions();
+    auto& m = m_db->modules();
+    QStringList names;
+    for (const auto& r : m_db->selectJoined(p)
+                             .innerJoin(m, m.moduleId().equalsColumn(p.moduleId()))
+                             .where(p.roleId().equals(roleId) && p.deletedAt().isNull() && p.isActive().equals(true)
+                                    && m.deletedAt().isNull())
+                             .get())
+        names << r.read(m).name;
+    return names;
+}
+
+void RolePermissionRepository::markRolePermissionSynced(const QString& rolePermissionId)
+{
+    auto& t = m_db->rolePermissions();
+    RolePermissionsCompanion c;
+    c.isSync = true;
+    m_db->update(t, c, t.rolePermissionId().equals(rolePermissionId));
+}

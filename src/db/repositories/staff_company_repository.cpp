@@ -1,0 +1,62 @@
+#include "db/repositories/staff_company_repository.h"
+
+#include "db/app_database.h"
+#include "db/tables/staff_companies_table.h"
+
+namespace {
+
+StaffCompanyModel toModel(const StaffCompany& r)
+{
+    return StaffCompanyModel{r.id, r.staffId, r.companyId, r.isActive, r.createdAt, r.updatedAt, r.deletedAt};
+}
+
+} // namespace
+
+StaffCompanyRepository::StaffCompanyRepository(std::shared_ptr<AppDatabase> database)
+    : m_db(std::move(database))
+{
+}
+
+StaffCompanyModel StaffCompanyRepository::insertStaffCompany(const StaffCompanyModel& link)
+{
+    StaffCompaniesCompanion c;
+    c.id = link.id;
+    c.staffId = link.staffId;
+    c.companyId = link.companyId;
+    c.isActive = link.isActive;
+    c.createdAt = link.createdAt;
+    c.updatedAt = link.updatedAt;
+    c.deletedAt = link.deletedAt;
+    return toModel(m_db->insertReturning(m_db->staffCompanies(), c));
+}
+
+std::optional<StaffCompanyModel> StaffCompanyRepository::getByStaffAndCompany(const QString& staffId, const QString& companyId)
+{
+    auto& t = m_db->staffCompanies();
+    auto row = m_db->select(t)
+                   .where(t.staffId().equals(staffId) && t.companyId().equals(companyId) && t.deletedAt().isNull())
+                   .getSingleOrNull();
+    if (!row)
+        return std::nullopt;
+    return toModel(*row);
+}
+
+void StaffCompanyRepository::upsertStaffCompany(const StaffCompanyModel& link)
+{
+    auto found = getByStaffAndCompany(link.staffId, link.companyId);
+    if (!found) {
+        insertStaffCompany(link);
+        return;
+    }
+    auto& t = m_db->staffCompanies();
+    StaffCompaniesCompanion c;
+    c.isActive = link.isActive;
+    c.updatedAt = link.updatedAt;
+    c.deletedAt = link.deletedAt;
+    m_db->update(t, c, t.id().equals(found->id));
+}
+
+bool StaffCompanyRepository::isStaffInCompany(const QString& staffId, const QString& companyId)
+{
+    return getByStaffAndCompany(staffId, companyId).has_value();
+}

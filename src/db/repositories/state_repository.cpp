@@ -1,0 +1,77 @@
+#include "db/repositories/state_repository.h"
+
+#include "db/app_database.h"
+#include "db/tables/states_table.h"
+
+namespace {
+
+StateModel toModel(const State& row)
+{
+    StateModel m;
+    m.id = row.id;
+    m.name = row.name;
+    m.createdAt = row.createdAt;
+    m.updatedAt = row.updatedAt;
+    m.deletedAt = row.deletedAt;
+    m.isSynced = row.isSynced;
+    return m;
+}
+
+} // namespace
+
+StateRepository::StateRepository(std::shared_ptr<AppDatabase> database)
+    : m_db(std::move(database))
+{
+}
+
+void StateRepository::insert(const StateModel& state)
+{
+    StatesCompanion c;
+    if (state.id)
+        c.id = *state.id;
+    c.name = state.name;
+    c.createdAt = state.createdAt;
+    c.updatedAt = state.updatedAt;
+    c.deletedAt = state.deletedAt;
+    c.isSynced = state.isSynced;
+    m_db->insert(m_db->states(), c);
+}
+
+void StateRepository::upsert(const StateModel& state)
+{
+    auto& t = m_db->states();
+    StatesCompanion c;
+    c.name = state.name;
+    c.isSynced = true;
+    c.createdAt = state.createdAt;
+    c.updatedAt = state.updatedAt;
+    c.deletedAt = state.deletedAt;
+    if (m_db->update(t, c, t.id().equals(state.id.value_or(QString()))) == 0)
+        insert(state);
+}
+
+std::optional<StateModel> StateRepository::getById(const QString& id)
+{
+    auto& t = m_db->states();
+    auto row = m_db->select(t).where(t.id().equals(id) && t.deletedAt().isNull()).getSingleOrNull();
+    if (!row)
+        return std::nullopt;
+    return toModel(*row);
+}
+
+QString StateRepository::fetchStateName(const QString& id)
+{
+    if (id.isEmpty())
+        return {};
+    auto state = getById(id);
+    return state ? state->name : QString();
+}
+
+std::vector<StateModel> StateRepository::getAll()
+{
+    auto& t = m_db->states();
+    std::vector<StateModel> out;
+    for (const State& row : m_db->select(t).where(t.deletedAt().isNull()).get())
+        out.push_back(toModel(row));
+    return out;
+}

@@ -1,0 +1,73 @@
+#include "db/repositories/stock_internal_transfer_item_repository.h"
+
+#include "db/app_database.h"
+#include "db/tables/stock_internal_transfer_item_table.h"
+
+StockInternalTransferItemRepository::StockInternalTransferItemRepository(AppDatabase& database)
+    : m_db(database)
+{
+}
+
+StockInternalTransferItemModel StockInternalTransferItemRepository::fromRow(const StockInternalTransferItemData& r)
+{
+    StockInternalTransferItemModel m;
+    m.id = r.id;
+    m.stockInternalTransferId = r.stockInternalTransferId;
+    m.itemId = r.itemId;
+    m.quantity = r.quantity;
+    m.remark = r.remark;
+    m.unit = r.unit;
+    m.isSynced = r.isSynced;
+    m.createdAt = r.createdAt;
+    m.updatedAt = r.updatedAt;
+    m.deletedAt = r.deletedAt;
+    return m;
+}
+
+static StockInternalTransferItemCompanion lineCompanion(const StockInternalTransferItemModel& m)
+{
+    auto c = StockInternalTransferItemCompanion::insert(m.id, m.stockInternalTransferId, m.itemId, m.quantity, m.createdAt,
+                                                        m.updatedAt);
+    c.remark = m.remark;
+    c.unit = m.unit;
+    c.isSynced = m.isSynced;
+    c.deletedAt = m.deletedAt;
+    return c;
+}
+
+void StockInternalTransferItemRepository::insertTransferItem(const StockInternalTransferItemModel& m)
+{
+    m_db.insert(m_db.stockInternalTransferItem(), lineCompanion(m));
+}
+
+void StockInternalTransferItemRepository::upsert(const StockInternalTransferItemModel& m)
+{
+    m_db.insertOnConflictUpdate(m_db.stockInternalTransferItem(), lineCompanion(m));
+}
+
+std::vector<StockInternalTransferItemModel> StockInternalTransferItemRepository::getItemsByTransfer(const QString& transferId)
+{
+    auto& t = m_db.stockInternalTransferItem();
+    std::vector<StockInternalTransferItemModel> out;
+    for (const auto& r : m_db.select(t).where(t.stockInternalTransferId().equals(transferId) && t.deletedAt().isNull()).get())
+        out.push_back(fromRow(r));
+    return out;
+}
+
+void StockInternalTransferItemRepository::softDeleteStockInternalTransferItem(const QString& transferId)
+{
+    const QDateTime now = db::localNow();
+    StockInternalTransferItemCompanion c;
+    c.isSynced = false;
+    c.updatedAt = now;
+    c.deletedAt = std::optional<QDateTime>(now);
+    m_db.update(m_db.stockInternalTransferItem(), c, m_db.stockInternalTransferItem().stockInternalTransferId().equals(transferId));
+}
+
+void StockInternalTransferItemRepository::markItemsSyncedByTransferId(const QString& transferId)
+{
+    StockInternalTransferItemCompanion c;
+    c.isSynced = true;
+    c.updatedAt = db::localNow();
+    m_db.update(m_db.stockInternalTransferItem(), c, m_db.stockInternalTransferItem().stockInternalTransferId().equals(transferId));
+}

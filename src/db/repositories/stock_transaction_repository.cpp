@@ -1,0 +1,302 @@
+#include "db/repositories/stock_transaction_repository.h"
+#include "services/sync/sync_helper.h"
+#include "service_locator.h"
+#include "db/repositories/batch_repository.h"
+#include "api/requests/item_sync_payload.h"
+
+#include "db/app_database.h"
+#include "db/repositories/unit_conversation_repository.h"
+#include "db/repositories/warehouse_repository.h"
+#include "db/tables/stock_transaction_table.h"
+#include "db/tables/warehouses_table.h"
+#include "utils/logger/logger.h"
+
+namespace {
+
+void logItem(const QString& operation)
+{
+    loggerDavuveZaz().info(QStringLiteral("[Item] StockTransactionRepository ") + operation);
+}
+
+StockTransactionCompanion softDeletion(const QDateTime& deletedAt, const QDateTime& updatedAt)
+{
+    StockTransactionCompanion c;
+    c.deletedAt = std::optional<QDateTime>(deletedAt);
+    c.updatedAt = updatedAt;
+    c.isSynced = false;
+    return c;
+}
+
+} // namespace
+
+StockTransactionRepository::StockTransactionRepository(AppDatabase& database)
+    : m_db(database)
+{
+}
+
+bool StockTransactionRepository::movesStock(const QString& type)
+{
+    return type != QLatin1String("purchase_order") && type != QLatin1String("sale_order")
+        && type != QLatin1String("purchase_type") && type != QLatin1String("sale_type");
+}
+
+StockTransactionModel StockTransactionRepository::fromRow(const StockTransactionData& r)
+{
+    StockTransactionModel m;
+    m.id = r.id;
+    m.warehouseId = r.warehouseId;
+    m.itemId = r.itemId;
+    m.quantity = r.quantity;
+    m.type = r.type;
+    m.stockValue = r.stockValue;
+    m.pricePerUnit = r.pricePerUnit;
+    m.transactionType = r.transactionType;
+    m.stockInternalTransferId = r.stockInternalTransferId;
+    m.isSynced = r.isSynced;
+    m.unitId = r.unitId;
+    m.unitConversationId = r.unitConversationId;
+    m.purchaseId = r.purchaseId;
+    m.saleId = r.saleId;
+    m.batchId = r.batchId;
+    m.transactionDate = r.transactionDate;
+    m.createdAt = r.createdAt;
+    m.updatedAt = r.updatedAt;
+    m.deletedAt = r.deletedAt;
+    return m;
+}
+
+void StockTransactionRepository::insertTransaction(const StockTransactionModel& m)
+{
+    logItem(QStringLiteral("insertTransaction"));
+    auto c = StockTransactionCompanion::insert(m.id, m.warehouseId, m.itemId, m.quantity, m.type, m.stockValue,
+                                               m.pricePerUnit, m.transactionType, m.createdAt, m.updatedAt);
+    c.stockInternalTransferId = m.stockInternalTransferId;
+    c.transactionDate = m.transactionDate;
+    c.unitId = m.unitId;
+    c.purchaseId = m.purchaseId;
+    c.saleId = m.saleId;
+    c.batchId = m.batchId;
+    c.isSynced = m.isSynced;
+    c.deletedAt = m.deletedAt;
+    m_db.insert(m_db.stockTransaction(), c);
+}
+
+std::vector<StockTransactionModel> StockTransactionRepository::getBySaleId(const QString& saleId)
+{
+    logItem(QStringLiteral("getBySaleId"));
+    auto& t = m_db.stockTransaction();
+    std::vector<StockTransactionModel> out;
+    for (const auto& r : m_db.select(t).where(t.saleId().equals(saleId) && t.deletedAt().isNull()).get()) {
+        StockTransactionModel m = fromRow(r);
+        m.batchId.reset();
+        m.transactionDate.reset();
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+void StockTransactionRepository::softDeleteBySaleId(const QString& saleId, const QDateTime& at)
+{
+    logItem(QStringLiteral("softDeleteBySaleId"));
+    auto& t = m_db.stockTransaction();
+    m_db.update(t, softDeletion(at, at), t.saleId().equals(saleId) && t.deletedAt().isNull());
+}
+
+void StockTransactionRepository::upsertStockTransaction(const StockTransactionModel& m)
+{
+    logItem(QStringLiteral("upsertStockTransaction>>"));
+    auto& t = m_db.stockTransaction();
+    StockTransactionCompanion c;
+    c.warehouseId = m.warehouseId;
+    c.quantity = m.quantity;
+    c.type = m.type;
+    c.stockValue = m.stockValue;
+    c.pricePerUnit = m.pricePerUnit;
+    c.transactionType = m.transactionType;
+    c.unitId = m.unitId;
+    c.transactionDate = m.transactionDate;
+    c.stockInternalTransferId = m.stockInternalTransferId;
+    c.purchaseId = m.purchaseId;
+    c.saleId = m.saleId;
+    c.batchId = m.batchId;
+    c.isSynced = false;
+    c.updatedAt = db::localNow();
+    const int updated = m_db.update(t, c, t.id().equals(m.id));
+    logItem(QStringLiteral("upsertStockTransaction updatedCount:") + QString::number(updated));
+    if (updated == 0) {
+        logItem(QStringLiteral("upsertStockTransaction updatedCount is 0 insertTransaction"));
+        insertTransaction(m);
+    }
+}
+
+int StockTransactionRepository::updateStockTransaction(const StockTransactionModel& m)
+{
+    logItem(QStringLiteral("updateStockTransaction"));
+    auto& t = m_db.stockTransaction();
+    StockTransactionCompanion c;
+    c.warehouseId = m.warehouseId;
+    c.quantity = m.quantity;
+    c.type = m.type;
+    c.stockValue = m.stockValue;
+    c.pricePerUnit = m.pricePerUnit;
+    c.transactionType = m.transactionType;
+    c.unitId = m.unitId;
+    c.unitConversationId = m.unitConversationId;
+    c.transactionDate = m.transactionDate;
+    c.stockInternalTransferId = m.stockInternalTransferId;
+    c.purchaseId = m.purchaseId;
+    c.batchId = m.batchId;
+    c.createdAt = m.createdAt;
+    c.deletedAt = m.deletedAt;
+    c.isSynced = false;
+    c.updatedAt = db::localNow();
+    return m_db.update(t, c, t.id().equals(m.id));
+}
+
+BaseQuantity StockTransactionRepository::getBaseQuantity(const StockTransactionModel& m, const ItemModel& item,
+                                                         UnitConversationRepository& conversations)
+{
+    logItem(QStringLiteral("getBaseQuantity"));
+    const BaseQuantity unchanged{m.quantity, std::nullopt, 1.0};
+    if (m.unitId == item.unitId)
+        return unchanged;
+    const bool movementHas = m.unitConversationId && !m.unitConversationId->isEmpty();
+    const bool itemHas = item.unitConversationId && !item.unitConversationId->isEmpty();
+    if (!movementHas && !itemHas)
+        return unchanged;
+    const auto conversion = conversations.getConversationById(movementHas ? *m.unitConversationId : *item.unitConversationId);
+    if (conversion && m.unitId && conversion->conversation.secondaryUnitId == *m.unitId
+        && conversion->conversation.conversationRate > 0)
+        return {m.quantity / conversion->conversation.conversationRate, item.unitConversationId,
+                conversion->conversation.conversationRate};
+    return unchanged;
+}
+
+std::vector<StockTransactionModel> StockTransactionRepository::getByPurchaseId(const QString& purchaseId)
+{
+    logItem(QStringLiteral("getByPurchaseId"));
+    auto& t = m_db.stockTransaction();
+    std::vector<StockTransactionModel> out;
+    for (const auto& r : m_db.select(t).where(t.purchaseId().equals(purchaseId) && t.deletedAt().isNull()).get())
+        out.push_back(fromRow(r));
+    return out;
+}
+
+std::optional<StockTransactionModel> StockTransactionRepository::getStockTransactionById(const QString& id)
+{
+    logItem(QStringLiteral("getStockTransactionById"));
+    auto& t = m_db.stockTransaction();
+    auto row = m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()).getSingleOrNull();
+    if (!row)
+        return std::nullopt;
+    return fromRow(*row);
+}
+
+std::vector<StockTransactionModel> StockTransactionRepository::getTransactionsByInternalTransferId(const QString& transferId)
+{
+    logItem(QStringLiteral("getTransactionsByInternalTransferId"));
+    auto& t = m_db.stockTransaction();
+    std::vector<StockTransactionModel> out;
+    for (const auto& r : m_db.select(t)
+                             .where(t.stockInternalTransferId().equals(transferId) && t.deletedAt().isNull())
+                             .orderBy({t.createdAt().asc()})
+                             .get())
+        out.push_back(fromRow(r));
+    return out;
+}
+
+std::optional<StockTransactionWithRelational> StockTransactionRepository::getOpeningStockWithWarehouse(const QString& itemId)
+{
+    logItem(QStringLiteral("getOpeningStockWithWarehouse"));
+    auto& t = m_db.stockTransaction();
+    auto& w = m_db.warehouses();
+    const auto rows = m_db.selectJoined(t)
+                          .leftJoin(w, w.id().equalsColumn(t.warehouseId()) && w.deletedAt().isNull())
+                          .where(t.itemId().equals(itemId) && t.transactionType().equals(QStringLiteral("opening_stock"))
+                                 && t.deletedAt().isNull())
+                          .get();
+    if (rows.size() > 1)
+        throw db::DatabaseException(QStringLiteral("Expected at most one row, got %1").arg(rows.size()));
+    if (rows.empty()) {
+        logItem(QStringLiteral("getOpeningStockWithWarehouse row is null"));
+        return std::nullopt;
+    }
+    logItem(QStringLiteral("getOpeningStockWithWarehouse row in not null"));
+    StockTransactionWithRelational out;
+    out.stockTransaction = fromRow(rows.front().read(t));
+    if (auto warehouse = rows.front().readOrNull(w))
+        out.warehouse = WarehouseRepository::fromRow(*warehouse);
+    return out;
+}
+
+void StockTransactionRepository::deleteByItemId(const QString& itemId)
+{
+    logItem(QStringLiteral("deleteByItemId"));
+    const QDateTime now = db::localNow();
+    m_db.update(m_db.stockTransaction(), softDeletion(now, now), m_db.stockTransaction().itemId().equals(itemId));
+}
+
+void StockTransactionRepository::softDeleteByPurchaseId(const QString& purchaseId, const QDateTime& at)
+{
+    logItem(QStringLiteral("softDeleteByPurchaseId"));
+    auto& t = m_db.stockTransaction();
+    m_db.update(t, softDeletion(at, at), t.purchaseId().equals(purchaseId) && t.deletedAt().isNull());
+}
+
+void StockTransactionRepository::softDeleteById(const QString& id)
+{
+    const QDateTime now = db::localNow();
+    m_db.update(m_db.stockTransaction(), softDeletion(now, now), m_db.stockTransaction().id().equals(id));
+}
+
+void StockTransactionRepository::deleteOpeningStock(const QString& movementId)
+{
+    logItem(QStringLiteral("deleteOpeningStock"));
+    auto& t = m_db.stockTransaction();
+    const QDateTime now = db::localNow();
+    m_db.update(t, softDeletion(now, now), t.id().equals(movementId) && t.transactionType().equals(QStringLiteral("opening_stock")));
+}
+
+void StockTransactionRepository::softDeleteStockTransaction(const QString& transferId)
+{
+    auto& t = m_db.stockTransaction();
+    const QDateTime now = db::localNow();
+    m_db.update(t, softDeletion(now, now), t.stockInternalTransferId().equals(transferId));
+}
+
+void StockTransactionRepository::markStockTransactionAsSynced(const QString& id)
+{
+    StockTransactionCompanion c;
+    c.isSynced = true;
+    c.updatedAt = db::localNow();
+    m_db.update(m_db.stockTransaction(), c, m_db.stockTransaction().id().equals(id));
+}
+
+void StockTransactionRepository::markTransactionsSyncedByTransferId(const QString& transferId)
+{
+    logItem(QStringLiteral("markTransactionsSyncedByTransferId"));
+    StockTransactionCompanion c;
+    c.isSynced = true;
+    c.updatedAt = db::localNow();
+    m_db.update(m_db.stockTransaction(), c, m_db.stockTransaction().stockInternalTransferId().equals(transferId));
+}
+
+QCoro::Task<void> StockTransactionRepository::trySyncStockTransaction(StockTransactionModel movement,
+                                                                      std::optional<WarehousesItemsModel> warehouseItem)
+{
+    StockTransactionSyncPayload payload;
+    payload.stockTransaction = movement;
+    payload.warehouseItem = warehouseItem;
+    if (movement.batchId && !movement.batchId->isEmpty()) {
+        if (auto batch = getIt().get<BatchRepository>()->getById(*movement.batchId))
+            payload.batches.push_back(*batch);
+    }
+    logItem(QStringLiteral("trySyncStockTransaction"));
+    const SyncJson body = payload.toJson();
+    const QString endpoint = QStringLiteral("/stock-transaction/sync");
+    const QString type = QStringLiteral("stock_transaction");
+    const QString id = movement.id;
+    const std::optional<QString> noFile;
+    const std::function<void()> markSynced = [this, id] { markStockTransactionAsSynced(id); };
+    co_await SyncHelper::syncOrQueue(endpoint, body, type, noFile, markSynced);
+}

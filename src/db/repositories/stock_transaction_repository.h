@@ -1,0 +1,94 @@
+#pragma once
+
+#include "models/item_model.h"
+#include "models/stock_transaction_model.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <map>
+#include <QCoro/QCoroTask>
+#include <optional>
+#include <vector>
+
+class AppDatabase;
+class UnitConversationRepository;
+struct StockTransactionData;
+
+// Per-item stock of a period, in the item's base unit.
+struct ItemStockSummary {
+    QString itemId;
+    QString itemName;
+    QString description;
+    QString serialNo;
+    double beginningQuantity = 0.0;
+    double quantityIn = 0.0;
+    double quantityOut = 0.0;
+    double closingQuantity = 0.0;
+    std::optional<QString> categoryName;
+    double minStock = 0.0;
+    double stockValue = 0.0;
+    double salePrice = 0.0;
+    double purchasePrice = 0.0;
+    std::optional<QDateTime> lastTransactionDate;
+    bool operator==(const ItemStockSummary&) const = default;
+};
+
+// A movement's quantity in the item's base unit.
+struct BaseQuantity {
+    double quantity = 0.0;
+    std::optional<QString> conversationId;
+    // Secondary units per base unit applied (1 when none was).
+    double rate = 1.0;
+};
+
+// The `stock_transaction` table (stock movements; no company column: a movement belongs to the
+// company of its item). Database errors reach the caller as db::DatabaseException.
+class StockTransactionRepository {
+public:
+    explicit StockTransactionRepository(AppDatabase& database);
+
+    static StockTransactionModel fromRow(const StockTransactionData& row);
+    // Whether a movement of this cause changes stock (orders do not).
+    static bool movesStock(const QString& transactionType);
+
+    void insertTransaction(const StockTransactionModel& movement);
+    std::vector<StockTransactionModel> getBySaleId(const QString& saleId);
+    void softDeleteBySaleId(const QString& saleId, const QDateTime& at);
+    // Update by id (stored not synced; item, conversion, created and deleted times kept), else insert.
+    void upsertStockTransaction(const StockTransactionModel& movement);
+    // Rewrites the movement (deleted or not), not synced; item and sale kept. Returns rows changed.
+    int updateStockTransaction(const StockTransactionModel& movement);
+    BaseQuantity getBaseQuantity(const StockTransactionModel& movement, const ItemModel& item,
+                                 UnitConversationRepository& conversations);
+    std::vector<StockTransactionModel> getByPurchaseId(const QString& purchaseId);
+    std::optional<StockTransactionModel> getStockTransactionById(const QString& id);
+    std::vector<StockTransactionModel> getTransactionsByInternalTransferId(const QString& transferId);
+    // The item's live opening stock with its live warehouse; throws when there are several.
+    std::optional<StockTransactionWithRelational> getOpeningStockWithWarehouse(const QString& itemId);
+    void deleteByItemId(const QString& itemId);
+    void softDeleteByPurchaseId(const QString& purchaseId, const QDateTime& at);
+    void softDeleteById(const QString& id);
+    void deleteOpeningStock(const QString& movementId);
+    void softDeleteStockTransaction(const QString& transferId);
+
+    void markStockTransactionAsSynced(const QString& id);
+    void markTransactionsSyncedByTransferId(const QString& transferId);
+    // Sends the movement with its stock row and batch ("/stock-transaction/sync") or queues it.
+    QCoro::Task<void> trySyncStockTransaction(StockTransactionModel movement, std::optional<WarehousesItemsModel> warehouseItem);
+
+    // Ids of the session company's live items with live movements. Throws std::runtime_error
+    // without a company.
+    std::vector<QString> getAllItemIds();
+    // Stock figures per item over the period (bounds inclusive), in base units of stock-moving
+    // movements only.
+    std::vector<ItemStockSummary> getItemStockSummaries(const std::optional<QDateTime>& start,
+                                                        const std::optional<QDateTime>& end);
+    // Newest first; movements of converted orders are hidden.
+    std::vector<StockTransactionWithRelational> getTransactionsByItemId(const QString& itemId, int limit = 20, int offset = 0);
+    std::map<QDate, double> getAdjustmentQuantitiesByItemAndDateRange(const QString& itemId, const QDateTime& start,
+                                                                      const QDateTime& end);
+
+private:
+    AppDatabase& m_db;
+};

@@ -1,0 +1,86 @@
+#include "db/repositories/tax_group_repository.h"
+
+#include "db/app_database.h"
+#include "db/tables/tax_groups_table.h"
+
+TaxGroupRepository::TaxGroupRepository(AppDatabase& database)
+    : m_db(database)
+{
+}
+
+QString TaxGroupRepository::rateIdsText(const QStringList& ids)
+{
+    OrderedJson list = OrderedJson::array();
+    for (const QString& id : ids)
+        list.push_back(id.toStdString());
+    return QString::fromStdString(list.dump());
+}
+
+TaxGroupModel TaxGroupRepository::fromRow(const TaxGroup& r)
+{
+    TaxGroupModel m;
+    m.id = r.id;
+    m.name = r.name;
+    m.rate = r.rate;
+    const OrderedJson list = OrderedJson::parse(r.taxRates.toStdString(), nullptr, false);
+    if (!list.is_array())
+        throw JsonReadError(JsonReadError::Kind::Type, "tax_rates", "stored tax_rates is not a JSON array");
+    for (const auto& e : list) {
+        if (!e.is_string())
+            throw JsonReadError(JsonReadError::Kind::Type, "tax_rates", "stored tax_rates holds a non-text id");
+        m.taxRates.append(QString::fromStdString(e.get<std::string>()));
+    }
+    m.createdAt = r.createdAt;
+    m.updatedAt = r.updatedAt;
+    m.deletedAt = r.deletedAt;
+    m.isSynced = r.isSynced;
+    return m;
+}
+
+void TaxGroupRepository::insert(const TaxGroupModel& m)
+{
+    auto c = TaxGroupsCompanion::insert(m.name, m.rate, rateIdsText(m.taxRates));
+    if (m.id)
+        c.id = *m.id;
+    if (m.createdAt.isValid())
+        c.createdAt = m.createdAt;
+    if (m.updatedAt)
+        c.updatedAt = m.updatedAt;
+    if (m.deletedAt)
+        c.deletedAt = m.deletedAt;
+    c.isSynced = false;
+    m_db.insert(m_db.taxGroups(), c);
+}
+
+void TaxGroupRepository::upsert(const TaxGroupModel& m)
+{
+    auto& t = m_db.taxGroups();
+    TaxGroupsCompanion c;
+    c.name = m.name;
+    c.rate = m.rate;
+    c.taxRates = rateIdsText(m.taxRates);
+    c.createdAt = m.createdAt;
+    c.updatedAt = m.updatedAt;
+    c.deletedAt = m.deletedAt;
+    c.isSynced = true;
+    if (m_db.update(t, c, t.id().equals(m.id.value_or(QString()))) == 0)
+        insert(m);
+}
+
+std::vector<TaxGroupModel> TaxGroupRepository::getAll()
+{
+    auto& t = m_db.taxGroups();
+    std::vector<TaxGroupModel> out;
+    for (const auto& r : m_db.select(t).where(t.deletedAt().isNull()).get())
+        out.push_back(fromRow(r));
+    return out;
+}
+
+std::optional<TaxGroupModel> TaxGroupRepository::getById(const QString& id)
+{
+    auto& t = m_db.taxGroups();
+    auto row = m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()).getSingleOrNull();
+    if (!row)
+        return std::nullopt;
+    return fromRow(*row);
+}

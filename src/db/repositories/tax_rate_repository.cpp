@@ -1,0 +1,62 @@
+#include "db/repositories/tax_rate_repository.h"
+
+#include "db/app_database.h"
+#include "db/tables/tax_rates_table.h"
+
+TaxRateRepository::TaxRateRepository(AppDatabase& database)
+    : m_db(database)
+{
+}
+
+TaxRateModel TaxRateRepository::fromRow(const TaxRate& r)
+{
+    TaxRateModel m;
+    m.id = r.id;
+    m.name = r.name;
+    m.type = r.type;
+    m.rate = r.rate;
+    m.createdAt = r.createdAt;
+    m.updatedAt = r.updatedAt;
+    m.deletedAt = r.deletedAt;
+    m.isSynced = r.isSynced;
+    return m;
+}
+
+void TaxRateRepository::insert(const TaxRateModel& m)
+{
+    auto c = TaxRatesCompanion::insert(m.name, m.type, m.rate);
+    if (m.id)
+        c.id = *m.id;
+    if (m.createdAt.isValid())
+        c.createdAt = m.createdAt;
+    if (m.updatedAt)
+        c.updatedAt = m.updatedAt;
+    if (m.deletedAt)
+        c.deletedAt = m.deletedAt;
+    c.isSynced = false;
+    m_db.insert(m_db.taxRates(), c);
+}
+
+void TaxRateRepository::upsert(const TaxRateModel& m)
+{
+    auto& t = m_db.taxRates();
+    TaxRatesCompanion c;
+    c.name = m.name;
+    c.type = m.type;
+    c.rate = m.rate;
+    c.createdAt = m.createdAt;
+    c.updatedAt = m.updatedAt;
+    c.deletedAt = m.deletedAt;
+    c.isSynced = true;
+    if (m_db.update(t, c, t.id().equals(m.id.value_or(QString()))) == 0)
+        insert(m);
+}
+
+std::vector<TaxRateModel> TaxRateRepository::getAll()
+{
+    auto& t = m_db.taxRates();
+    std::vector<TaxRateModel> out;
+    for (const auto& r : m_db.select(t).where(t.deletedAt().isNull()).get())
+        out.push_back(fromRow(r));
+    return out;
+}

@@ -1,0 +1,229 @@
+#include "db/repositories/template_settings_repository.h"
+
+#include "db/app_database.h"
+#include "db/tables/template_settings_table.h"
+#include "utils/logger/logger.h"
+
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+OrderedJson parseObject(const QString& text)
+{
+    OrderedJson j = OrderedJson::parse(text.toStdString());
+    if (!j.is_object())
+        throw std::runtime_error("template settings details are not a JSON object");
+    return j;
+}
+
+QString textOf(const OrderedJson& j)
+{
+    return QString::fromStdString(j.dump());
+}
+
+} // namespace
+
+const std::vector<TemplateDocumentType>& TemplateDocumentType::all()
+{
+    static const std::vector<TemplateDocumentType> kinds = {
+        {1, QStringLiteral("purchase_order")}, {2, QStringLiteral("purchase_bill")}, {3, QStringLiteral("purchase_return")},
+        {4, QStringLiteral("sale_order")},     {5, QStringLiteral("sale_bill")},     {6, QStringLiteral("sale_return")},
+        {7, QStringLiteral("quotation")},
+    };
+    return kinds;
+}
+
+std::optional<TemplateDocumentType> TemplateDocumentType::fromCode(qint64 code)
+{
+    for (const auto& k : all())
+        if (k.code == code)
+            return k;
+    return std::nullopt;
+}
+
+std::optional<TemplateDocumentType> TemplateDocumentType::fromId(const QString& id)
+{
+    for (const auto& k : all())
+        if (k.id == id)
+            return k;
+    return std::nullopt;
+}
+
+TemplateSettingsRepository::TemplateSettingsRepository(AppDatabase& database)
+    : m_db(database)
+{
+}
+
+OrderedJson TemplateSettingsRepository::createDefaultTemplateSettings(int typeCode)
+{
+    const std::string bankQr = typeCode == 5 ? "true" : "false";
+    OrderedJson j = OrderedJson::object();
+    j["show_company_logo"] = "true";
+    j["show_company_address"] = "true";
+    j["show_contact_info"] = "true";
+    j["show_terms_conditions"] = "true";
+    j["show_signature_section"] = "true";
+    j["show_bank_qr_code"] = bankQr;
+    j["terms_and_conditions"] = "";
+    j["show_reference_notes"] = "true";
+    j["reference_notes"] = "";
+    j["show_advance_payment_note"] = "true";
+    j["advance_payment_note"] = "";
+    j["show_business_name"] = "true";
+    j["show_email_address"] = "true";
+    j["show_previous_balance"] = "true";
+    j["show_special_cash_discount"] = "false";
+    j["special_cash_discount_type"] = "fixed";
+    j["special_cash_discount_value"] = "0";
+    j["th_thank_you_message"] = "";
+    j["th_show_company_logo"] = "true";
+    j["th_show_company_address"] = "true";
+    j["th_show_contact_info"] = "true";
+    j["th_show_terms_conditions"] = "true";
+    j["th_show_signature_section"] = "true";
+    j["th_show_bank_qr_code"] = bankQr;
+    j["th_show_previous_balance"] = "true";
+    j["th_terms_and_conditions"] = "";
+    j["invoice_text_size"] = "8";
+    j["company_name_size"] = "14";
+    j["milk_collection_items"] = OrderedJson::array();
+    return j;
+}
+
+std::optional<OrderedJson> TemplateSettingsRepository::getTemplateSettings(const QString& companyId, int typeCode)
+{
+    try {
+        auto& t = m_db.templateSettings();
+        const auto rows = m_db.select(t)
+                              .where(t.companyId().equals(companyId) && t.type().equals(qint64(typeCode)) && t.deletedAt().isNull())
+                              .get();
+        if (rows.empty())
+            return std::nullopt;
+        return parseObject(rows.front().details);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("Error getting template settings: ") + QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+}
+
+std::map<QString, OrderedJson> TemplateSettingsRepository::getAllTemplateSettings(const QString& companyId)
+{
+    std::map<QString, OrderedJson> out;
+    try {
+        auto& t = m_db.templateSettings();
+        for (const auto& r : m_db.select(t).where(t.companyId().equals(companyId) && t.deletedAt().isNull()).get()) {
+            try {
+                const OrderedJson settings = parseObject(r.details);
+                if (const auto kind = TemplateDocumentType::fromCode(r.type))
+                    out[kind->id] = settings;
+            } catch (const std::exception& e) {
+                loggerDavuveZaz().error(QStringLiteral("Error parsing template settings for type %1: ").arg(r.type)
+                                        + QString::fromUtf8(e.what()));
+            }
+        }
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("Error getting all template settings: ") + QString::fromUtf8(e.what()));
+        return {};
+    }
+    return out;
+}
+
+TemplateSetting TemplateSettingsRepository::saveTemplateSettings(const QString& companyId, const QString& typeId,
+                                                                 const OrderedJson& settings)
+{
+    try {
+        const auto kind = TemplateDocumentType::fromId(typeId);
+        if (!kind)
+            throw std::invalid_argument("Unknown template type: " + typeId.toStdString());
+        const QString json = textOf(settings);
+        auto& t = m_db.templateSettings();
+        const auto rows = m_db.select(t)
+                              .where(t.companyId().equals(companyId) && t.type().equals(qint64(kind->code)) && t.deletedAt().isNull())
+                              .get();
+        const QDateTime now = db::localNow();
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            TemplateSettingsCompanion del;
+            del.updatedAt = std::optional<QDateTime>(now);
+            del.deletedAt = std::optional<QDateTime>(now);
+            m_db.update(t, del, t.id().equals(rows[i].id));
+        }
+        if (rows.empty()) {
+            auto c = TemplateSettingsCompanion::insert(companyId, kind->code, json);
+            const QString id = db::newUuidV4();
+            c.id = id;
+            c.isSynced = false;
+            c.createdAt = now;
+            c.updatedAt = std::optional<QDateTime>(now);
+            m_db.insert(t, c);
+            const auto stored = m_db.select(t).where(t.id().equals(id)).getSingleOrNull();
+            if (!stored)
+                throw std::runtime_error("Failed to retrieve inserted template settings");
+            return *stored;
+        }
+        TemplateSettingsCompanion c;
+        c.details = json;
+        c.isSynced = false;
+        c.updatedAt = std::optional<QDateTime>(now);
+        m_db.update(t, c, t.id().equals(rows.front().id));
+        if (auto stored = m_db.select(t).where(t.id().equals(rows.front().id)).getSingleOrNull())
+            return *stored;
+        TemplateSetting fallback = rows.front();
+        fallback.details = json;
+        fallback.updatedAt = now;
+        return fallback;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("Error saving template settings: ") + QString::fromUtf8(e.what()));
+        throw;
+    }
+}
+
+void TemplateSettingsRepository::upsertFromSync(const TemplateSettingsSyncValues& v)
+{
+    try {
+        auto& t = m_db.templateSettings();
+        auto found = m_db.select(t).where(t.id().equals(v.id)).getSingleOrNull();
+        if (!found)
+            found = m_db.select(t)
+                        .where(t.companyId().equals(v.companyId) && t.type().equals(qint64(v.type)) && t.deletedAt().isNull())
+                        .getSingleOrNull();
+        OrderedJson details = v.settings;
+        if (found) {
+            const OrderedJson stored = OrderedJson::parse(found->details.toStdString(), nullptr, false);
+            if (stored.is_object() && details.is_object()) {
+                for (const char* key : {"item_table_config", "invoice_text_size", "company_name_size"}) {
+                    const bool missing = !details.contains(key) || details[key].is_null();
+                    if (missing && stored.contains(key) && !stored[key].is_null())
+                        details[key] = stored[key];
+                }
+            }
+        }
+        TemplateSettingsCompanion c;
+        c.id = v.id;
+        c.companyId = v.companyId;
+        c.type = qint64(v.type);
+        c.details = textOf(details);
+        c.isSynced = true;
+        c.createdAt = v.createdAt;
+        c.updatedAt = v.updatedAt;
+        c.deletedAt = v.deletedAt;
+        if (found)
+            m_db.update(t, c, t.id().equals(found->id));
+        else
+            m_db.insert(t, c);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("Error upserting template settings from sync: ") + QString::fromUtf8(e.what()));
+        throw;
+    }
+}
+
+int TemplateSettingsRepository::markSettingsSynced(std::optional<int> typeCode)
+{
+    if (!typeCode || *typeCode == -1)
+        return -1;
+    auto& t = m_db.templateSettings();
+    TemplateSettingsCompanion c;
+    c.isSynced = true;
+    c.updatedAt = std::optional<QDateTime>(db::localNow());
+    return m_db.update(t, c, t.type().equals(qint64(*typeCode)));
+}

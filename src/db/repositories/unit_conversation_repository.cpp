@@ -1,0 +1,99 @@
+#include "db/repositories/unit_conversation_repository.h"
+
+#include "db/app_database.h"
+#include "db/repositories/unit_repository.h"
+#include "db/tables/unit_conversations_table.h"
+#include "db/tables/units_table.h"
+
+UnitConversationRepository::UnitConversationRepository(AppDatabase& database)
+    : m_db(database)
+{
+}
+
+UnitConversationModel UnitConversationRepository::fromRow(const UnitConversation& r)
+{
+    UnitConversationModel m;
+    m.id = r.id;
+    m.primaryUnitId = r.primaryUnitId;
+    m.secondaryUnitId = r.secondaryUnitId;
+    m.conversationRate = r.conversationRate;
+    m.isSynced = r.isSynced;
+    m.createdAt = r.createdAt;
+    m.updatedAt = r.updatedAt;
+    m.deletedAt = r.deletedAt;
+    return m;
+}
+
+void UnitConversationRepository::insertConversation(const UnitConversationModel& m)
+{
+    UnitConversationsCompanion c;
+    c.id = m.id;
+    c.primaryUnitId = m.primaryUnitId;
+    c.secondaryUnitId = m.secondaryUnitId;
+    c.conversationRate = m.conversationRate;
+    c.isSynced = m.isSynced;
+    c.createdAt = m.createdAt;
+    c.updatedAt = m.updatedAt;
+    c.deletedAt = m.deletedAt;
+    m_db.insert(m_db.unitConversations(), c, db::InsertMode::InsertOrReplace);
+}
+
+void UnitConversationRepository::upsertConversation(const UnitConversationModel& m)
+{
+    auto& t = m_db.unitConversations();
+    UnitConversationsCompanion c;
+    c.primaryUnitId = m.primaryUnitId;
+    c.secondaryUnitId = m.secondaryUnitId;
+    c.conversationRate = m.conversationRate;
+    c.isSynced = m.isSynced;
+    c.createdAt = m.createdAt;
+    c.updatedAt = m.updatedAt;
+    c.deletedAt = m.deletedAt;
+    if (m_db.update(t, c, t.id().equals(m.id)) == 0)
+        insertConversation(m);
+}
+
+std::optional<UnitConversationWithUnit> UnitConversationRepository::getConversationById(const QString& id)
+{
+    auto& t = m_db.unitConversations();
+    auto& u = m_db.units();
+    const auto rows = m_db.selectJoined(t)
+                          .leftJoin(u, u.id().equalsColumn(t.secondaryUnitId()) && u.deletedAt().isNull())
+                          .where(t.id().equals(id) && t.deletedAt().isNull())
+                          .get();
+    if (rows.empty())
+        return std::nullopt;
+    const auto unit = rows.front().readOrNull(u);
+    if (!unit)
+        return std::nullopt;
+    return UnitConversationWithUnit{fromRow(rows.front().read(t)), UnitRepository::fromRow(*unit)};
+}
+
+std::vector<UnitConversationModel> UnitConversationRepository::getConversationsForUnits(const QString& primaryUnitId,
+                                                                                       const QString& secondaryUnitId)
+{
+    auto& t = m_db.unitConversations();
+    std::vector<UnitConversationModel> out;
+    for (const auto& r : m_db.select(t)
+                             .where(t.primaryUnitId().equals(primaryUnitId) && t.secondaryUnitId().equals(secondaryUnitId)
+                                    && t.deletedAt().isNull())
+                             .get())
+        out.push_back(fromRow(r));
+    return out;
+}
+
+std::vector<UnitConversationModel> UnitConversationRepository::getConversationsWherePrimary(const QString& unitId)
+{
+    auto& t = m_db.unitConversations();
+    std::vector<UnitConversationModel> out;
+    for (const auto& r : m_db.select(t).where(t.primaryUnitId().equals(unitId) && t.deletedAt().isNull()).get())
+        out.push_back(fromRow(r));
+    return out;
+}
+
+void UnitConversationRepository::markConversationSynced(const QString& id)
+{
+    UnitConversationsCompanion c;
+    c.isSynced = true;
+    m_db.update(m_db.unitConversations(), c, m_db.unitConversations().id().equals(id));
+}

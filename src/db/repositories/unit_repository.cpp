@@ -1,0 +1,157 @@
+#include "db/repositories/unit_repository.h"
+#include "services/sync/sync_conflict_support.h"
+#include "services/master_record_push.h"
+
+#include "db/app_database.h"
+#include "db/repositories/unit_conversation_repository.h"
+#include "db/tables/units_table.h"
+
+UnitRepository::UnitRepository(AppDatabase& database)
+    : m_db(database)
+{
+    m_invalidation = m_db.watchTables({QStringLiteral("units"), QStringLiteral("unit_conversations")}, [this] {
+        m_cache.clear();
+        m_cacheOrder.clear();
+    });
+}
+
+UnitModel UnitRepository::fromRow(const Unit& r)
+{
+    UnitModel m;
+    m.id = r.id;
+    m.companyId = r.companyId;
+    m.name = r.name;
+    m.shortName = r.shortName;
+    m.version = r.version;
+    m.hasConflict = r.hasConflict;
+    m.createdAt = r.createdAt;
+    m.updatedAt = r.updatedAt;
+    m.deletedAt = r.deletedAt;
+    m.isSynced = r.isSynced;
+    return m;
+}
+
+void UnitRepository::insertUnit(const UnitModel& m)
+{
+    auto c = UnitsCompanion::insert(m.companyId, m.name, m.shortName);
+    if (m.id)
+        c.id = *m.id;
+    c.version = m.version;
+    c.hasConflict = m.hasConflict;
+    if (m.createdAt.isValid())
+        c.createdAt = m.createdAt;
+    if (m.updatedAt)
+        c.updatedAt = m.updatedAt;
+    if (m.deletedAt)
+        c.deletedAt = m.deletedAt;
+    c.isSynced = false;
+    m_db.insert(m_db.units(), c);
+}
+
+void UnitRepository::upsertUnit(const UnitModel& m)
+{
+    auto& t = m_db.units();
+    const QString id = m.id.value_or(QString());
+    const auto stored = m_db.select(t).where(t.id().equals(id)).getSingleOrNull();
+    UnitsCompanion c;
+    c.companyId = m.companyId;
+    c.name = m.name;
+    c.shortName = m.shortName;
+    c.version = stored && stored->version >= m.version ? stored->version : m.version;
+    c.hasConflict = m.hasConflict;
+    c.isSynced = true;
+    c.createdAt = m.createdAt;
+    c.updatedAt = m.updatedAt;
+    c.deletedAt = m.deletedAt;
+    if (m_db.update(t, c, t.id().equals(id)) == 0)
+        insertUnit(m);
+}
+
+std::optional<UnitModel> UnitRepository::getUnitById(const QString& id)
+{
+    auto& t = m_db.units();
+    auto row = m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()).getSingleOrNull();
+    if (!row)
+        return std::nullopt;
+    return fromRow(*row);
+}
+
+std::vector<UnitModel> UnitRepository::getUnitsByCompany(const QString& companyId)
+{
+    auto& t = m_db.units();
+    std::vector<UnitModel> out;
+    for (const auto& r : m_db.select(t).where(t.companyId().equals(companyId) && t.deletedAt().isNull()).get()) {
+        UnitModel m = fromRow(r);
+        m.isSynced = false;
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+std::vector<UnitModel> UnitRepository::getUnitsForStockAdjustment(const std::optional<QString>& conversionId,
+                                                                  UnitConversationRepository& conversations,
+                                                                  const std::optional<QString>& unitId)
+{
+    const bool hasConversion = conversionId && !conversionId->isEmpty();
+    const QString key = hasConversion ? *conversionId : unitId.value_or(QString());
+    if (const auto it = m_cache.constFind(key); it != m_cache.constEnd())
+        return *it;
+    std::vector<UnitModel> units;
+    if (hasConversion) {
+        if (const auto conversion = conversations.getConversationById(*conversionId)) {
+            if (auto primary = getUnitById(conversion->conversation.primaryUnitId))
+                units.push_back(*primary);
+            if (auto secondary = getUnitById(conversion->conversation.secondaryUnitId))
+                units.push_back(*secondary);
+        }
+    } else if (unitId && !unitId->isEmpty()) {
+        if (auto unit = getUnitById(*unitId))
+            units.push_back(*unit);
+    }
+    if (!key.isEmpty()) {
+        m_cache.insert(key, units);
+        m_cacheOrder.append(key);
+        if (m_cacheOrder.size() > kCacheLimit)
+            m_cache.remove(m_cacheOrder.takeFirst());
+    }
+    return units;
+}
+
+void UnitRepository::markUnitSynced(const QString& id)
+{
+    UnitsCompanion c;
+    c.isSynced = true;
+    m_db.update(m_db.units(), c, m_db.units().id().equals(id));
+}
+
+void UnitRepository::applySyncSuccess(const QString& id, std::optional<qint64> serverVersion)
+{
+    UnitsCompanion c;
+    c.isSynced = true;
+    c.hasConflict = false;
+    if (serverVersion)
+        c.version = *serverVersion;
+    m_db.update(m_db.units(), c, m_db.units().id().equals(id));
+}
+
+void UnitRepository::setConflictState(const QString& id, bool hasConflict)
+{
+    UnitsCompanion c;
+    c.hasConflict = hasConflict;
+    m_db.update(m_db.units(), c, m_db.units().id().equals(id));
+}
+
+QCoro::Task<void> UnitRepository::trySyncUnit(UnitModel record)
+{
+    MasterRecordPush push;
+    push.logTag = QStringLiteral("[Unit] UnitRepository trySyncUnit");
+    push.endpoint = QStringLiteral("/units/sync");
+    push.queueType = QStringLiteral("unit");
+    push.conflictType = QStringLiteral("unit");
+    push.recordId = record.id.value_or(QString());
+    push.payload = SyncConflictSupport::versionedPayload(QStringLiteral("unit"), record.toJson());
+    const QString id = push.recordId;
+    push.onAccepted = [this, id](std::optional<qint64> version) { applySyncSuccess(id, version); };
+    push.setConflictState = [this, id](bool flag) { setConflictState(id, flag); };
+    co_await pushMasterRecord(std::move(push));
+}

@@ -1,0 +1,112 @@
+#include "db/repositories/user_repository.h"
+
+#include "db/app_database.h"
+#include "db/tables/users_table.h"
+#include "services/session_manager.h"
+
+namespace {
+
+UserModel toModel(const User& row)
+{
+    UserModel m;
+    m.id = row.id;
+    m.userType = row.userType;
+    m.name = row.name;
+    m.email = row.email;
+    m.phone = row.phone;
+    m.companyId = row.companyId;
+    m.isSynced = row.isSynced;
+    return m;
+}
+
+} // namespace
+
+UserRepository::UserRepository(std::shared_ptr<AppDatabase> database)
+    : m_db(std::move(database))
+{
+}
+
+std::vector<UserModel> UserRepository::getAllUsers()
+{
+    std::vector<UserModel> out;
+    for (const User& row : m_db->select(m_db->users()).get())
+        out.push_back(toModel(row));
+    return out;
+}
+
+bool UserRepository::existsByPhone(const QString& phone)
+{
+    auto& t = m_db->users();
+    return !m_db->select(t).where(t.phone().equals(phone)).limit(1).get().empty();
+}
+
+std::optional<UserModel> UserRepository::getUserById(const QString& id)
+{
+    auto& t = m_db->users();
+    auto row = m_db->select(t).where(t.id().equals(id)).getSingleOrNull();
+    if (!row)
+        return std::nullopt;
+    return toModel(*row);
+}
+
+void UserRepository::upsertUser(const UserModel& user)
+{
+    auto& t = m_db->users();
+    UsersCompanion c;
+    c.userType = user.userType;
+    c.name = user.name;
+    c.email = user.email.value_or(QString());
+    c.phone = user.phone;
+    c.companyId = user.companyId;
+    c.isSynced = user.isSynced;
+    if (m_db->update(t, c, t.id().equals(user.id.value_or(QString()))) == 0)
+        insertUser(user);
+}
+
+QString UserRepository::insertUser(const UserModel& user)
+{
+    UsersCompanion c;
+    if (user.id)
+        c.id = *user.id;
+    c.userType = user.userType;
+    c.name = user.name;
+    c.email = user.email.value_or(QString());
+    c.phone = user.phone;
+    c.companyId = user.companyId;
+    c.isSynced = user.isSynced;
+    return m_db->insertReturning(m_db->users(), c).id;
+}
+
+std::optional<bool> UserRepository::getStaffUser()
+{
+    const auto userId = SessionManager::getUserId();
+    if (!userId)
+        return std::nullopt;
+    auto user = getUserById(*userId);
+    return user && user->userType == QLatin1String("staff");
+}
+
+std::optional<QString> UserRepository::getUserPin(const QString& userId)
+{
+    auto& t = m_db->users();
+    auto row = m_db->select(t).where(t.id().equals(userId)).getSingleOrNull();
+    if (!row)
+        return std::nullopt;
+    return row->pin;
+}
+
+bool UserRepository::updateUserPin(const QString& userId, const std::optional<QString>& pin)
+{
+    auto& t = m_db->users();
+    UsersCompanion c;
+    c.pin = pin;
+    return m_db->update(t, c, t.id().equals(userId)) > 0;
+}
+
+void UserRepository::markUserSynced(const QString& id)
+{
+    auto& t = m_db->users();
+    UsersCompanion c;
+    c.isSynced = true;
+    m_db->update(t, c, t.id().equals(id));
+}

@@ -1,0 +1,165 @@
+#include "db/repositories/warehouse_repository.h"
+#include "services/sync/sync_conflict_support.h"
+#include "services/master_record_push.h"
+
+#include "db/app_database.h"
+#include "db/tables/warehouses_table.h"
+
+WarehouseRepository::WarehouseRepository(AppDatabase& database)
+    : m_db(database)
+{
+}
+
+WarehouseModel WarehouseRepository::fromRow(const Warehouse& r)
+{
+    WarehouseModel m;
+    m.id = r.id;
+    m.companyId = r.companyId;
+    m.name = r.name;
+    m.type = r.type;
+    m.phoneNo = r.phoneNo;
+    m.emailId = r.emailId;
+    m.address = r.address;
+    m.isDefault = r.isDefault;
+    m.isSynced = r.isSynced;
+    m.version = r.version;
+    m.hasConflict = r.hasConflict;
+    m.createdAt = r.createdAt;
+    m.updatedAt = r.updatedAt;
+    m.deletedAt = r.deletedAt;
+    return m;
+}
+
+std::vector<WarehouseModel> WarehouseRepository::getWarehousesByCompany(const QString& companyId)
+{
+    auto& t = m_db.warehouses();
+    std::vector<WarehouseModel> out;
+    for (const auto& r : m_db.select(t).where(t.companyId().equals(companyId) && t.deletedAt().isNull()).get())
+        out.push_back(fromRow(r));
+    return out;
+}
+
+void WarehouseRepository::insertWarehouse(const WarehouseModel& m)
+{
+    auto c = WarehousesCompanion::insert(m.id, m.companyId, m.name, m.type, m.createdAt, m.updatedAt);
+    c.phoneNo = m.phoneNo;
+    c.emailId = m.emailId;
+    c.address = m.address;
+    c.isDefault = m.isDefault;
+    c.isSynced = m.isSynced;
+    c.version = m.version;
+    c.hasConflict = m.hasConflict;
+    c.deletedAt = m.deletedAt;
+    m_db.insert(m_db.warehouses(), c);
+}
+
+void WarehouseRepository::upsertWarehouse(const WarehouseModel& m)
+{
+    auto& t = m_db.warehouses();
+    const auto stored = m_db.select(t).where(t.id().equals(m.id)).getSingleOrNull();
+    WarehousesCompanion c;
+    c.companyId = m.companyId;
+    c.name = m.name;
+    c.type = m.type;
+    c.phoneNo = m.phoneNo;
+    c.emailId = m.emailId;
+    c.address = m.address;
+    c.isDefault = m.isDefault;
+    c.isSynced = m.isSynced;
+    c.version = stored && stored->version >= m.version ? stored->version : m.version;
+    c.hasConflict = m.hasConflict;
+    c.createdAt = m.createdAt;
+    c.updatedAt = m.updatedAt;
+    c.deletedAt = m.deletedAt;
+    if (m_db.update(t, c, t.id().equals(m.id)) == 0)
+        insertWarehouse(m);
+}
+
+std::optional<WarehouseModel> WarehouseRepository::getWarehouseById(const QString& id)
+{
+    auto& t = m_db.warehouses();
+    auto row = m_db.select(t).where(t.id().equals(id)).getSingleOrNull();
+    if (!row)
+        return std::nullopt;
+    return fromRow(*row);
+}
+
+void WarehouseRepository::updateWarehouse(const WarehouseModel& m)
+{
+    auto& t = m_db.warehouses();
+    WarehousesCompanion c;
+    c.name = m.name;
+    c.type = m.type;
+    c.phoneNo = m.phoneNo;
+    c.emailId = m.emailId;
+    c.address = m.address;
+    c.isDefault = m.isDefault;
+    c.isSynced = m.isSynced;
+    c.updatedAt = m.updatedAt;
+    m_db.update(t, c, t.id().equals(m.id));
+}
+
+std::optional<WarehouseModel> WarehouseRepository::getDefaultWarehouse(const QString& companyId)
+{
+    auto& t = m_db.warehouses();
+    const auto rows = m_db.select(t)
+                          .where(t.companyId().equals(companyId) && t.isDefault().equals(true) && t.deletedAt().isNull())
+                          .get();
+    if (rows.empty())
+        return std::nullopt;
+    return fromRow(rows.front());
+}
+
+void WarehouseRepository::unsetDefaultWarehouse(const QString& companyId)
+{
+    auto& t = m_db.warehouses();
+    WarehousesCompanion c;
+    c.isDefault = false;
+    m_db.update(t, c, t.companyId().equals(companyId) && t.isDefault().equals(true) && t.deletedAt().isNull());
+}
+
+void WarehouseRepository::softDeleteWarehouse(const QString& id)
+{
+    WarehousesCompanion c;
+    c.deletedAt = std::optional<QDateTime>(db::localNow());
+    m_db.update(m_db.warehouses(), c, m_db.warehouses().id().equals(id));
+}
+
+void WarehouseRepository::markWarehouseSynced(const QString& id)
+{
+    WarehousesCompanion c;
+    c.isSynced = true;
+    m_db.update(m_db.warehouses(), c, m_db.warehouses().id().equals(id));
+}
+
+void WarehouseRepository::applySyncSuccess(const QString& id, std::optional<qint64> serverVersion)
+{
+    WarehousesCompanion c;
+    c.isSynced = true;
+    c.hasConflict = false;
+    if (serverVersion)
+        c.version = *serverVersion;
+    m_db.update(m_db.warehouses(), c, m_db.warehouses().id().equals(id));
+}
+
+void WarehouseRepository::setConflictState(const QString& id, bool hasConflict)
+{
+    WarehousesCompanion c;
+    c.hasConflict = hasConflict;
+    m_db.update(m_db.warehouses(), c, m_db.warehouses().id().equals(id));
+}
+
+QCoro::Task<void> WarehouseRepository::trySyncWarehouse(WarehouseModel record)
+{
+    MasterRecordPush push;
+    push.logTag = QStringLiteral("[Warehouse] WarehouseRepository trySyncWarehouse");
+    push.endpoint = QStringLiteral("/warehouses/sync");
+    push.queueType = QStringLiteral("warehouse");
+    push.conflictType = QStringLiteral("warehouse");
+    push.recordId = record.id;
+    push.payload = SyncConflictSupport::versionedPayload(QStringLiteral("warehouse"), record.toJson());
+    const QString id = push.recordId;
+    push.onAccepted = [this, id](std::optional<qint64> version) { applySyncSuccess(id, version); };
+    push.setConflictState = [this, id](bool flag) { setConflictState(id, flag); };
+    co_await pushMasterRecord(std::move(push));
+}

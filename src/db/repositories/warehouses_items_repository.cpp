@@ -1,0 +1,138 @@
+#include "db/repositories/warehouses_items_repository.h"
+
+#include "db/app_database.h"
+#include "db/tables/warehouses_items_table.h"
+
+namespace {
+
+WarehousesItemsCompanion insertCompanion(const WarehousesItemsModel& m)
+{
+    auto c = WarehousesItemsCompanion::insert(m.id, m.warehouseId, m.itemId, m.createdAt, m.updatedAt);
+    c.availableQuantity = m.availableQuantity;
+    c.isSynced = m.isSynced;
+    c.deletedAt = m.deletedAt;
+    return c;
+}
+
+} // namespace
+
+WarehousesItemsRepository::WarehousesItemsRepository(AppDatabase& database)
+    : m_db(database)
+{
+}
+
+WarehousesItemsModel WarehousesItemsRepository::fromRow(const WarehousesItem& r)
+{
+    WarehousesItemsModel m;
+    m.id = r.id;
+    m.warehouseId = r.warehouseId;
+    m.itemId = r.itemId;
+    m.availableQuantity = r.availableQuantity;
+    m.isSynced = r.isSynced;
+    m.createdAt = r.createdAt;
+    m.updatedAt = r.updatedAt;
+    m.deletedAt = r.deletedAt;
+    return m;
+}
+
+void WarehousesItemsRepository::insertWarehouseItem(const WarehousesItemsModel& m)
+{
+    m_db.insert(m_db.warehousesItems(), insertCompanion(m));
+}
+
+std::optional<WarehousesItemsModel> WarehousesItemsRepository::getWarehouseItem(const QString& itemId, const QString& warehouseId)
+{
+    auto& t = m_db.warehousesItems();
+    auto row = m_db.select(t)
+                   .where(t.itemId().equals(itemId) && t.warehouseId().equals(warehouseId) && t.deletedAt().isNull())
+                   .getSingleOrNull();
+    if (!row)
+        return std::nullopt;
+    return fromRow(*row);
+}
+
+void WarehousesItemsRepository::updateStock(const QString& itemId, const QString& warehouseId, double change)
+{
+    auto& t = m_db.warehousesItems();
+    const auto row = m_db.select(t).where(t.itemId().equals(itemId) && t.warehouseId().equals(warehouseId)).getSingleOrNull();
+    const QDateTime now = db::localNow();
+    if (!row) {
+        auto c = WarehousesItemsCompanion::insert(db::newUuidV4(), warehouseId, itemId, now, now);
+        c.availableQuantity = change;
+        c.isSynced = false;
+        m_db.insert(t, c);
+        return;
+    }
+    WarehousesItemsCompanion c;
+    c.availableQuantity = row->availableQuantity + change;
+    c.updatedAt = now;
+    m_db.update(t, c, t.id().equals(row->id));
+}
+
+void WarehousesItemsRepository::updateWarehouseStock(const QString& itemId, const QString& warehouseId, double quantity)
+{
+    auto& t = m_db.warehousesItems();
+    WarehousesItemsCompanion c;
+    c.availableQuantity = quantity;
+    c.isSynced = false;
+    c.updatedAt = db::localNow();
+    m_db.update(t, c, t.itemId().equals(itemId) && t.warehouseId().equals(warehouseId));
+}
+
+void WarehousesItemsRepository::upsert(const WarehousesItemsModel& m, bool updateOnly)
+{
+    auto& t = m_db.warehousesItems();
+    WarehousesItemsCompanion c;
+    c.availableQuantity = m.availableQuantity;
+    c.isSynced = false;
+    c.updatedAt = db::localNow();
+    if (m_db.update(t, c, t.itemId().equals(m.itemId) && t.warehouseId().equals(m.warehouseId)) == 0 && !updateOnly)
+        insertWarehouseItem(m);
+}
+
+double WarehousesItemsRepository::getTotalAvailableStockForItem(const QString& itemId, const std::optional<QString>& warehouseId)
+{
+    auto& t = m_db.warehousesItems();
+    db::Expr where = t.itemId().equals(itemId) && t.deletedAt().isNull();
+    if (warehouseId)
+        where = where && t.warehouseId().equals(*warehouseId);
+    double total = 0.0;
+    for (const auto& r : m_db.select(t).where(where).get())
+        total += r.availableQuantity;
+    return total;
+}
+
+db::WatchSubscription WarehousesItemsRepository::watchTotalAvailableStockForItem(const QString& itemId,
+                                                                                const std::optional<QString>& warehouseId,
+                                                                                std::function<void(double)> onTotal)
+{
+    auto& t = m_db.warehousesItems();
+    db::Expr where = t.itemId().equals(itemId);
+    if (warehouseId && !warehouseId->trimmed().isEmpty())
+        where = where && t.warehouseId().equals(*warehouseId);
+    return m_db.select(t).where(where).watch([onTotal](const std::vector<WarehousesItem>& rows) {
+        double total = 0.0;
+        for (const auto& r : rows)
+            total += r.availableQuantity;
+        onTotal(total);
+    });
+}
+
+void WarehousesItemsRepository::insertWarehouseItemsBulk(const std::vector<WarehousesItemsModel>& rows)
+{
+    std::vector<WarehousesItemsCompanion> companions;
+    companions.reserve(rows.size());
+    for (const auto& m : rows)
+        companions.push_back(insertCompanion(m));
+    m_db.insertAll(m_db.warehousesItems(), companions);
+}
+
+void WarehousesItemsRepository::deleteByItemId(const QString& itemId)
+{
+    const QDateTime now = db::localNow();
+    WarehousesItemsCompanion c;
+    c.deletedAt = std::optional<QDateTime>(now);
+    c.updatedAt = now;
+    c.isSynced = false;
+    m_db.update(m_db.warehousesItems(), c, m_db.warehousesItems().itemId().equals(itemId));
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "db/database_engine.h"
+#include "models/warehouse_model.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class AppDatabase;
+struct WarehousesItem;
+
+// The `warehouses_items` table: one item's available quantity (base unit) in one warehouse.
+// Single-row reads throw db::DatabaseException when several rows match the pair.
+class WarehousesItemsRepository {
+public:
+    explicit WarehousesItemsRepository(AppDatabase& database);
+
+    static WarehousesItemsModel fromRow(const WarehousesItem& row);
+
+    void insertWarehouseItem(const WarehousesItemsModel& row);
+    // The live row of the item and warehouse, or none.
+    std::optional<WarehousesItemsModel> getWarehouseItem(const QString& itemId, const QString& warehouseId);
+    // Adds a signed change to the pair's row (deleted or not), creating the row when missing.
+    void updateStock(const QString& itemId, const QString& warehouseId, double change);
+    // Sets the pair's quantity (absolute), not synced; creates no row.
+    void updateWarehouseStock(const QString& itemId, const QString& warehouseId, double quantity);
+    // Update of the pair's quantity (not synced, created_at and deleted_at kept); inserts when
+    // missing unless updateOnly.
+    void upsert(const WarehousesItemsModel& row, bool updateOnly = false);
+    double getTotalAvailableStockForItem(const QString& itemId, const std::optional<QString>& warehouseId = std::nullopt);
+    // Live total over the item's rows (all warehouses when the id is blank).
+    db::WatchSubscription watchTotalAvailableStockForItem(const QString& itemId, const std::optional<QString>& warehouseId,
+                                                          std::function<void(double)> onTotal);
+    // One transaction; a duplicate id fails them all.
+    void insertWarehouseItemsBulk(const std::vector<WarehousesItemsModel>& rows);
+    void deleteByItemId(const QString& itemId);
+
+private:
+    AppDatabase& m_db;
+};

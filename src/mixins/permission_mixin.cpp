@@ -1,0 +1,23 @@
+#include "mixins/permission_mixin.h"
+
+#include "service_locator.h"
+
+std::shared_ptr<StaffPermissionService> PermissionMixin::permissionService() const
+{
+    if (getIt().isRegistered<StaffPermissionService>())
+        return getIt().get<StaffPermissionService>();
+    static auto unloaded = std::make_shared<StaffPermissionService>(nullptr, nullptr, nullptr, nullptr, nullptr);
+    return unloaded;
+}
+
+bool PermissionMixin::hasPermissionFor(const AppModule& module) const
+{
+    return permissionService()->hasModulePermissionByKey(module.key);
+}
+
+bool PermissionMixin::hasPermissionForAny(const std::vector<AppModule>& modules) const
+{
+    if (modules.empty())
+        return false;
+    return permissionService()->canAccessAny(modules);
+}

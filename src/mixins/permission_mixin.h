@@ -1,0 +1,26 @@
+#pragma once
+
+#include "services/staff_permission_service.h"
+
+#include <memory>
+#include <vector>
+
+// The permission checks a screen mixes in. The answers come from the registry's
+// StaffPermissionService; the mixin never loads permissions itself (the menu and the dashboard
+// do), so before a load every check answers false.
+class PermissionMixin {
+public:
+    virtual ~PermissionMixin() = default;
+
+    // The registry's service; a new, unloaded one when the registry has none (checks then fail).
+    std::shared_ptr<StaffPermissionService> permissionService() const;
+    // By the module's key alone (name and id are not consulted).
+    bool hasPermissionFor(const AppModule& module) const;
+    // False for an empty list, else canAccessAny (key, id, then name).
+    bool hasPermissionForAny(const std::vector<AppModule>& modules) const;
+};
+
+// The same checks for screens without state of their own; the access-denied page itself is
+// AccessDeniedPage (screens/access_denied).
+class StatelessPermissionMixin : public PermissionMixin {
+};

@@ -1,0 +1,257 @@
+#include "screens/registration/registration_screen.h"
+
+#include "db/repositories/business_category_repository.h"
+#include "generated/app_localizations.h"
+#include "platform/env_file.h"
+#include "routes/navigator.h"
+#include "screens/auth/auth_screen_support.h"
+#include "screens/auth/left_bar.h"
+#include "service_locator.h"
+#include "theme/app_colors.h"
+#include "utils/logger/logger.h"
+#include "utils/utills.h"
+#include "widgets/common/back_button_row.h"
+#include "widgets/common/common_snackbar.h"
+#include "widgets/common/common_text_field.h"
+#include "widgets/common/custom_button.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QVariantMap>
+
+#include <exception>
+
+namespace {
+
+QPushButton* linkButton(QWidget* parent, const char* objectName)
+{
+    auto* b = new QPushButton(parent);
+    b->setObjectName(QString::fromLatin1(objectName));
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QPushButton{border:none; color:%1; text-decoration:underline; font-weight:600; padding:0;}")
+                         .arg(AppColors::primaryBlue.name()));
+    return b;
+}
+
+CommonTextField* field(QWidget* parent, const char* objectName, CommonTextField::KeyboardType keyboard,
+                       std::function<std::optional<QString>(const QString&)> validator)
+{
+    CommonTextField::Options o;
+    o.keyboardType = keyboard;
+    o.maxLines = 1;
+    o.validator = std::move(validator);
+    auto* f = new CommonTextField(QString(), o, parent);
+    f->setObjectName(QString::fromLatin1(objectName));
+    return f;
+}
+
+} // namespace
+
+RegistrationScreen::RegistrationScreen(QWidget* parent)
+    : QWidget(parent)
+    , m_cubit(getIt().create<RegistrationCubit>().release())
+    , m_authCubit(AuthScreens::createAuthCubit(this))
+{
+    setObjectName(QStringLiteral("registrationScreen"));
+    AuthCubit* auth = m_authCubit.get();
+    m_cubit->setCheckUserExists([auth](QString mobile) { return auth->checkUserExists(std::move(mobile)); });
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(new LeftBar(this), 1);
+    auto* right = new QWidget(this);
+    auto* rightCol = new QVBoxLayout(right);
+    rightCol->addWidget(new BackButtonRow({}, nullptr, std::nullopt, right), 0, Qt::AlignLeft);
+    auto* scroll = new QScrollArea(right);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* body = new QWidget(scroll);
+    auto* col = new QVBoxLayout(body);
+    col->setContentsMargins(32, 8, 32, 24);
+    col->setSpacing(12);
+    m_title = new QLabel(body);
+    m_title->setStyleSheet(QStringLiteral("font-size:26px; font-weight:700;"));
+    col->addWidget(m_title);
+    auto* loginRow = new QHBoxLayout;
+    loginRow->setSpacing(0);
+    m_haveAccount = new QLabel(body);
+    loginRow->addWidget(m_haveAccount);
+    m_loginLink = linkButton(body, "loginLink");
+    loginRow->addWidget(m_loginLink);
+    loginRow->addStretch(1);
+    col->addLayout(loginRow);
+
+    static const QRegularExpression tenDigits(QStringLiteral("^[0-9]{10}$"));
+    static const QRegularExpression gstPattern(QStringLiteral("^[0-9]{2}[A-Z]{5}[0-9]{4}[A-Z]{1}[1-9A-Z]{1}Z[0-9A-Z]{1}$"));
+    using K = CommonTextField::KeyboardType;
+    m_name = field(body, "nameField", K::text, [](const QString& t) -> std::optional<QString> {
+        if (t.isEmpty()) return loc("authEnterYourName");
+        return std::nullopt;
+    });
+    m_phone = field(body, "phoneField", K::phone, [](const QString& t) -> std::optional<QString> {
+        if (t.isEmpty()) return loc("authEnterYourPhone");
+        if (!tenDigits.match(t).hasMatch()) return loc("authInvalidMobile");
+        return std::nullopt;
+    });
+    m_email = field(body, "emailField", K::email, [](const QString& t) -> std::optional<QString> {
+        if (t.isEmpty()) return std::nullopt;
+        return Utils::validateEmail(t.trimmed());
+    });
+    m_companyName = field(body, "companyNameField", K::text, [](const QString& t) -> std::optional<QString> {
+        if (t.isEmpty()) return loc("authEnterCompanyName");
+        return std::nullopt;
+    });
+    m_gst = field(body, "gstField", K::text, [](const QString& t) -> std::optional<QString> {
+        if (t.isEmpty() || gstPattern.match(t).hasMatch()) return std::nullopt;
+        return loc("authInvalidGst");
+    });
+    m_address = field(body, "addressField", K::text, {});
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(12);
+    grid->addWidget(m_name, 0, 0);
+    grid->addWidget(m_phone, 0, 1);
+    grid->addWidget(m_email, 1, 0);
+    grid->addWidget(m_companyName, 1, 1);
+    grid->addWidget(m_gst, 2, 0);
+    grid->addWidget(m_address, 2, 1);
+    auto* industryBox = new QWidget(body);
+    auto* industryCol = new QVBoxLayout(industryBox);
+    industryCol->setContentsMargins(0, 0, 0, 0);
+    m_industryLabel = new QLabel(industryBox);
+    industryCol->addWidget(m_industryLabel);
+    m_industry = new QComboBox(industryBox);
+    m_industry->setObjectName(QStringLiteral("industryType"));
+    m_industry->setMinimumHeight(40);
+    industryCol->addWidget(m_industry);
+    m_industryError = new QLabel(industryBox);
+    m_industryError->setObjectName(QStringLiteral("industryError"));
+    m_industryError->setStyleSheet(QStringLiteral("color:#D32F2F; font-size:12px;"));
+    m_industryError->hide();
+    industryCol->addWidget(m_industryError);
+    grid->addWidget(industryBox, 3, 0);
+    col->addLayout(grid);
+
+    auto* termsRow = new QHBoxLayout;
+    termsRow->setSpacing(0);
+    m_terms = new QCheckBox(body);
+    m_terms->setObjectName(QStringLiteral("termsCheck"));
+    termsRow->addWidget(m_terms);
+    m_agree = new QLabel(body);
+    termsRow->addWidget(m_agree);
+    m_termsLink = linkButton(body, "termsLink");
+    termsRow->addWidget(m_termsLink);
+    termsRow->addStretch(1);
+    col->addLayout(termsRow);
+    m_register = new CustomButton(QString(), [this] { onSubmit(); }, body, 50);
+    m_register->setObjectName(QStringLiteral("registerButton"));
+    col->addWidget(m_register);
+    col->addStretch(1);
+    scroll->setWidget(body);
+    rightCol->addWidget(scroll, 1);
+    row->addWidget(right, 1);
+
+    auto back = [this] {
+        if (Navigator* nav = Navigator::of(this))
+            nav->pop();
+    };
+    connect(m_loginLink, &QPushButton::clicked, this, back);
+    connect(m_termsLink, &QPushButton::clicked, this, [] {
+        const auto url = EnvFile::value(QStringLiteral("TERMS_AND_CONDITIONS_URL"));
+        if (!url || url->isEmpty()) {
+            loggerDavuveZaz().warning(QStringLiteral("[Registration] No terms-of-service address is configured"));
+            return;
+        }
+        Utils::openLink(*url);
+    });
+    connect(m_industry, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_industryError->isVisible() && m_industry->currentIndex() >= 0)
+            m_industryError->hide();
+    });
+    connect(m_cubit.get(), &CubitBase::changed, this, &RegistrationScreen::render);
+    connect(&LocalizationX::instance(), &LocalizationX::languageChanged, this, &RegistrationScreen::retranslateUi);
+    retranslateUi();
+    loadCategories();
+    Utils::logAnalyticsEvent(QStringLiteral("signup_screen_view"));
+}
+
+void RegistrationScreen::retranslateUi()
+{
+    m_title->setText(loc("authWelcomeTitle"));
+    m_haveAccount->setText(loc("authAlreadyHaveAccount"));
+    m_loginLink->setText(loc("authLoginLink"));
+    m_name->setLabel(loc("authName"));
+    m_phone->setLabel(loc("authPhone"));
+    m_email->setLabel(loc("authEmail"));
+    m_companyName->setLabel(loc("authCompanyName"));
+    m_gst->setLabel(loc("authGstNumber"));
+    m_address->setLabel(loc("authCompanyAddress"));
+    m_industryLabel->setText(loc("authIndustryType"));
+    m_industryError->setText(loc("authSelectIndustryType"));
+    m_agree->setText(loc("authIAgreeTo"));
+    m_termsLink->setText(loc("authTermsAndConditions"));
+    m_register->setText(loc("authRegister"));
+}
+
+void RegistrationScreen::loadCategories()
+{
+    try {
+        m_categories = getIt().get<BusinessCategoryRepository>()->getAllBusinessCategories();
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Registration] Error loading business categories: ") + QString::fromUtf8(e.what()));
+        m_categories.clear();
+    }
+    m_industry->clear();
+    for (const auto& c : m_categories)
+        m_industry->addItem(c.name, c.id);
+    m_industry->setCurrentIndex(-1);
+}
+
+bool RegistrationScreen::validateForm()
+{
+    bool ok = CommonTextField::validateAll(this);
+    const bool hasCategory = m_industry->currentIndex() >= 0;
+    m_industryError->setVisible(!hasCategory);
+    return ok && hasCategory;
+}
+
+void RegistrationScreen::onSubmit()
+{
+    loggerDavuveZaz().info(QStringLiteral("[Auth] RegistrationScreen _onSubmit"));
+    Utils::logAnalyticsEvent(QStringLiteral("signup_button_click"));
+    if (!validateForm())
+        return;
+    if (!m_terms->isChecked()) {
+        CommonSnackbar::showError(loc("authAcceptTerms"));
+        return;
+    }
+    std::optional<QString> categoryId;
+    if (m_industry->currentIndex() >= 0)
+        categoryId = m_industry->currentData().toString();
+    m_submittedMobile = m_phone->text().trimmed();
+    m_cubit->register_(categoryId, m_name->text().trimmed(), m_email->text().trimmed(), m_submittedMobile,
+                       m_companyName->text().trimmed(), m_gst->text().trimmed(), m_address->text().trimmed());
+}
+
+void RegistrationScreen::render()
+{
+    const RegistrationState& s = m_cubit->state();
+    const bool loading = std::holds_alternative<RegistrationLoading>(s);
+    m_register->setOnPressed(loading ? std::function<void()>() : std::function<void()>([this] { onSubmit(); }));
+    if (const auto* failure = std::get_if<RegistrationFailure>(&s)) {
+        CommonSnackbar::showError(failure->message);
+    } else if (const auto* sent = std::get_if<RegistrationSentOTP>(&s)) {
+        if (Navigator* nav = Navigator::of(this))
+            nav->pushNamed(QStringLiteral("/otp_verify"),
+                           QVariantMap{{QStringLiteral("mobile"), sent->mobile}, {QStringLiteral("isSignup"), true}});
+    }
+}

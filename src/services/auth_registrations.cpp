@@ -1,0 +1,183 @@
+#include "services/auth_registrations.h"
+
+#include "api/api_client.h"
+#include "api/auth_repository.h"
+#include "cubit/auth/auth_cubit.h"
+#include "cubit/passcode/passcode_cubit.h"
+#include "cubit/registration/registration_cubit.h"
+#include "db/app_database.h"
+#include "db/database_maintenance.h"
+#include "db/repositories/business_category_repository.h"
+#include "db/repositories/company_repository.h"
+#include "db/repositories/financial_year_repository.h"
+#include "db/repositories/firm_repository.h"
+#include "db/repositories/module_group_repository.h"
+#include "db/repositories/module_repository.h"
+#include "db/repositories/role_permission_repository.h"
+#include "db/repositories/role_repository.h"
+#include "db/repositories/staff_company_repository.h"
+#include "db/repositories/staff_repository.h"
+#include "db/repositories/state_repository.h"
+#include "db/repositories/user_repository.h"
+#include "db/tables/warehouses_table.h"
+#include "models/auth/role_model.h"
+#include "models/auth/role_permission_model.h"
+#include "models/auth/staff_company_model.h"
+#include "models/auth/staff_model.h"
+#include "models/warehouse_model.h"
+#include "service_locator.h"
+#include "services/session_manager.h"
+#include "services/staff_permission_service.h"
+#include "services/sync/sync_registry.h"
+#include "utils/logger/logger.h"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+void addSyncType(const QString& type, SyncConfig config)
+{
+    if (!SyncTypeRegistry::instance().find(type))
+        SyncTypeRegistry::instance().add(type, std::move(config));
+}
+
+void addPullList(PullListHandler handler)
+{
+    for (const auto& h : CompanyPullRegistry::instance().ordered())
+        if (h.key == handler.key)
+            return;
+    CompanyPullRegistry::instance().add(std::move(handler));
+}
+
+// The pull's records carry their key as "id"; the access records read it under their own name.
+json withKey(const json& record, const char* key)
+{
+    json copy = record;
+    if (record.contains("id"))
+        copy[key] = record["id"];
+    return copy;
+}
+
+void registerSyncTypes(ServiceLocator& locator)
+{
+    auto users = [&locator] { return locator.get<UserRepository>(); };
+    auto companies = [&locator] { return locator.get<CompanyRepository>(); };
+    auto staff = [&locator] { return locator.get<StaffRepository>(); };
+    auto roles = [&locator] { return locator.get<RoleRepository>(); };
+
+    addSyncType(QStringLiteral("registration"),
+                {.endpoint = QStringLiteral("/auth/register"), .idPath = QStringLiteral("user.id"),
+                 .onSynced = [users](const QString& id) { users()->markUserSynced(id); }});
+    addSyncType(QStringLiteral("company"),
+                {.endpoint = QStringLiteral("/companies/sync"), .idPath = QStringLiteral("id"),
+                 .onSynced = [companies](const QString& id) { companies()->markCompanySynced(id); }});
+    addSyncType(QStringLiteral("company_delete"),
+                {.endpoint = QStringLiteral("/companies/sync-delete"), .idPath = QStringLiteral("id"),
+                 .onSynced = [companies](const QString& id) { companies()->markCompanySynced(id); }});
+    addSyncType(QStringLiteral("role"),
+                {.endpoint = QStringLiteral("/roles/sync"), .idPath = QStringLiteral("role.id"),
+                 .onSynced = [roles](const QString& id) { roles()->markRoleSynced(id); }});
+    addSyncType(QStringLiteral("staff"),
+                {.endpoint = QStringLiteral("/staffs/sync"), .idPath = QStringLiteral("staff.id"),
+                 .onSynced = [staff](const QString& id) { staff()->markStaffSynced(id); }});
+    addSyncType(QStringLiteral("staff_delete"),
+                {.endpoint = QStringLiteral("/staffs/sync-delete"), .idPath = QStringLiteral("staff.id"),
+                 .onSynced = [staff](const QString& id) { staff()->markStaffSynced(id); }});
+
+    addPullList({.key = QStringLiteral("rolesUpdated"), .order = 25, .emptyWhenMissing = true,
+                 .store = [roles](const json& record) {
+                     RoleModel role = RoleModel::fromJson(withKey(record, "role_id"));
+                     role.isSync = true;
+                     roles()->upsertRoleAndReturn(role);
+                 }});
+    addPullList({.key = QStringLiteral("rolePermissionsUpdated"), .order = 26, .emptyWhenMissing = true,
+                 .store = [&locator](const json& record) {
+                     loggerDavuveZaz().info(QStringLiteral("Syncing rolePermission ") + QString::fromStdString(record.value("id", json("")).dump()));
+                     RolePermissionModel grant = RolePermissionModel::fromJson(withKey(record, "role_permission_id"));
+                     grant.isSync = true;
+                     locator.get<RolePermissionRepository>()->upsertRolePermission(grant);
+                 }});
+    addPullList({.key = QStringLiteral("staffsUpdated"), .order = 27, .guarded = true,
+                 .store = [staff](const json& record) {
+                     StaffModel s = StaffModel::fromJson(withKey(record, "staff_id"));
+                     s.isSync = true;
+                     staff()->upsertStaff(s);
+                 }});
+    addPullList({.key = QStringLiteral("staffCompaniesUpdated"), .order = 28, .guarded = true,
+                 .store = [&locator](const json& record) {
+                     locator.get<StaffCompanyRepository>()->upsertStaffCompany(StaffCompanyModel::fromJson(record));
+                 }});
+}
+
+} // namespace
+
+void upsertSignInWarehouse(AppDatabase& database, const WarehouseModel& w)
+{
+    auto& t = database.warehouses();
+    const auto stored = database.select(t).where(t.id().equals(w.id)).getSingleOrNull();
+    WarehousesCompanion c;
+    c.companyId = w.companyId;
+    c.name = w.name;
+    c.type = w.type;
+    c.phoneNo = w.phoneNo;
+    c.emailId = w.emailId;
+    c.address = w.address;
+    c.isDefault = w.isDefault;
+    c.isSynced = w.isSynced;
+    c.hasConflict = w.hasConflict;
+    c.createdAt = w.createdAt;
+    c.updatedAt = w.updatedAt;
+    c.deletedAt = w.deletedAt;
+    c.version = stored && stored->version >= w.version ? stored->version : w.version;
+    if (stored) {
+        database.update(t, c, t.id().equals(w.id));
+        return;
+    }
+    c.id = w.id;
+    database.insert(t, c);
+}
+
+void registerAuthServices(ServiceLocator& locator)
+{
+    auto db = [&locator] { return locator.get<AppDatabase>(); };
+    if (!locator.isRegistered<UserRepository>()) {
+        locator.registerLazySingleton<UserRepository>([db] { return std::make_shared<UserRepository>(db()); });
+        locator.registerLazySingleton<CompanyRepository>([db] { return std::make_shared<CompanyRepository>(db()); });
+        locator.registerLazySingleton<FirmRepository>([db] { return std::make_shared<FirmRepository>(db()); });
+        locator.registerLazySingleton<FinancialYearRepository>([db] { return std::make_shared<FinancialYearRepository>(db()); });
+        locator.registerLazySingleton<BusinessCategoryRepository>([db] { return std::make_shared<BusinessCategoryRepository>(db()); });
+        locator.registerLazySingleton<StateRepository>([db] { return std::make_shared<StateRepository>(db()); });
+        locator.registerLazySingleton<StaffRepository>([db, &locator] {
+            return std::make_shared<StaffRepository>(db(), locator.get<ApiClient>());
+        });
+        locator.registerLazySingleton<StaffCompanyRepository>([db] { return std::make_shared<StaffCompanyRepository>(db()); });
+        locator.registerLazySingleton<RoleRepository>([db] { return std::make_shared<RoleRepository>(db()); });
+        locator.registerLazySingleton<RolePermissionRepository>([db] { return std::make_shared<RolePermissionRepository>(db()); });
+        locator.registerLazySingleton<ModuleRepository>([db] { return std::make_shared<ModuleRepository>(db()); });
+        locator.registerLazySingleton<ModuleGroupRepository>([db] { return std::make_shared<ModuleGroupRepository>(db()); });
+        locator.registerLazySingleton<StaffPermissionService>([&locator] {
+            return std::make_shared<StaffPermissionService>(
+                locator.get<StaffRepository>(), locator.get<RoleRepository>(), locator.get<RolePermissionRepository>(),
+                locator.get<ModuleRepository>(), locator.get<UserRepository>(), locator.get<StaffCompanyRepository>());
+        });
+        locator.registerFactory<AuthCubit>([&locator, db] {
+            AuthCubit::Dependencies deps;
+            deps.api = locator.get<ApiClient>();
+            deps.authRepository = locator.get<AuthRepository>();
+            deps.userRepository = locator.get<UserRepository>();
+            deps.companyRepository = locator.get<CompanyRepository>();
+            deps.database = db();
+            deps.permissions = locator.get<StaffPermissionService>();
+            std::weak_ptr<AppDatabase> weak = deps.database;
+            deps.upsertWarehouse = [weak](const WarehouseModel& w) {
+                if (auto database = weak.lock())
+                    upsertSignInWarehouse(*database, w);
+            };
+            return std::make_unique<AuthCubit>(std::move(deps));
+        });
+        locator.registerFactory<RegistrationCubit>([&locator] { return std::make_unique<RegistrationCubit>(locator.get<ApiClient>()); });
+        locator.registerFactory<PasscodeCubit>([&locator] { return std::make_unique<PasscodeCubit>(locator.get<UserRepository>()); });
+    }
+    SessionManager::setDatabaseWipe([&locator] { DatabaseMaintenance::clearAllData(*locator.get<AppDatabase>()); });
+    registerSyncTypes(locator);
+}

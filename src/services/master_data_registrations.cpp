@@ -1,0 +1,517 @@
+#include "services/master_data_registrations.h"
+
+#include "db/app_database.h"
+#include "db/repositories/batch_repository.h"
+#include "db/repositories/category_repository.h"
+#include "db/repositories/item_repository.h"
+#include "db/repositories/item_wholesale_price_repository.h"
+#include "db/repositories/party_address_repository.h"
+#include "db/repositories/party_group_repository.h"
+#include "db/repositories/party_repository.h"
+#include "db/repositories/prefix_settings_repository.h"
+#include "db/repositories/stock_internal_transfer_item_repository.h"
+#include "db/repositories/stock_internal_transfer_repository.h"
+#include "db/repositories/stock_transaction_repository.h"
+#include "db/repositories/sync_queue_repository.h"
+#include "db/repositories/tax_group_repository.h"
+#include "db/repositories/tax_rate_repository.h"
+#include "db/repositories/template_settings_repository.h"
+#include "db/repositories/thermal_printer_settings_repository.h"
+#include "db/repositories/unit_conversation_repository.h"
+#include "db/repositories/unit_repository.h"
+#include "db/repositories/warehouse_repository.h"
+#include "db/repositories/warehouses_items_repository.h"
+#include "service_locator.h"
+#include "services/sync/sync_registry.h"
+#include "utils/logger/logger.h"
+
+#include <QStringList>
+
+namespace {
+
+template <typename R>
+void registerRepository(ServiceLocator& locator)
+{
+    locator.registerLazySingleton<R>([] { return std::make_shared<R>(*getIt().get<AppDatabase>()); });
+}
+
+template <typename R>
+std::shared_ptr<R> repo()
+{
+    return getIt().get<R>();
+}
+
+// A stored row of `table` with `id` that holds a change not yet sent (not synced, or a body of
+// `queueType` waiting in the queue): the pull keeps it and lets the queue deliver it. `table` is
+// one of the fixed names below, never outside input.
+bool hasUnsentLocalChange(const QString& table, const QString& id, const QString& queueType = QString())
+{
+    if (id.isEmpty())
+        return false;
+    if (!queueType.isEmpty() && getIt().get<SyncQueueRepository>()->hasUnsentChanges(queueType, id))
+        return true;
+    const auto rows = getIt().get<AppDatabase>()->customSelect(
+        QStringLiteral("SELECT is_synced FROM \"%1\" WHERE id = ?").arg(table), {db::toSql(id)});
+    return !rows.empty() && !rows.front().readBool(QStringLiteral("is_synced"));
+}
+
+SyncJson withItemId(SyncJson record)
+{
+    if (record.is_object() && record.contains("product_id") && !record["product_id"].is_null())
+        record["item_id"] = record["product_id"];
+    return record;
+}
+
+QString textId(const SyncJson& record, const char* key = "id")
+{
+    if (!record.is_object() || !record.contains(key) || record[key].is_null())
+        return {};
+    const auto& v = record[key];
+    return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString::fromStdString(v.dump());
+}
+
+std::optional<qint64> versionOf(const SyncJson& data)
+{
+    if (!data.is_object() || !data.contains("version"))
+        return std::nullopt;
+    const auto& v = data["version"];
+    if (v.is_number_integer())
+        return v.get<qint64>();
+    if (v.is_number())
+        return qint64(v.get<double>());
+    if (v.is_string()) {
+        bool ok = false;
+        const qint64 n = QString::fromStdString(v.get<std::string>()).toLongLong(&ok);
+        if (ok)
+            return n;
+    }
+    return std::nullopt;
+}
+
+void storeTemplateSettingsEntry(const SyncJson& entry)
+{
+    if (!entry.contains("settings") || !entry["settings"].is_array())
+        throw std::runtime_error("settings entry without settings list");
+    SyncJson map = SyncJson::object();
+    for (const auto& element : entry["settings"]) {
+        const std::string key = element.at("key").get<std::string>();
+        SyncJson value = element.contains("value") ? element["value"] : SyncJson();
+        if (value.is_string()) {
+            SyncJson decoded = SyncJson::parse(value.get<std::string>(), nullptr, false);
+            if (!decoded.is_discarded())
+                value = decoded;
+        }
+        map[key] = value;
+    }
+    if ((!map.contains("item_table_config") || map["item_table_config"].is_null()) && entry.contains("item_table_config")
+        && !entry["item_table_config"].is_null()) {
+        const auto& config = entry["item_table_config"];
+        if (config.is_string()) {
+            SyncJson decoded = SyncJson::parse(config.get<std::string>(), nullptr, false);
+            if (!decoded.is_discarded())
+                map["item_table_config"] = decoded;
+        } else if (config.is_object()) {
+            map["item_table_config"] = config;
+        }
+    }
+    TemplateSettingsSyncValues v;
+    v.id = textId(entry);
+    v.companyId = textId(entry, "company_id");
+    v.type = int(entry.at("type").get<qint64>());
+    v.settings = map;
+    v.createdAt = json_rules::requiredDateTime(entry, "created_at");
+    v.updatedAt = json_rules::optDateTime(entry, "updated_at");
+    v.deletedAt = json_rules::optDateTime(entry, "deleted_at");
+    repo<TemplateSettingsRepository>()->upsertFromSync(v);
+    loggerDavuveZaz().info(QStringLiteral("Template setting synced: ") + v.id);
+}
+
+void addPullLists()
+{
+    auto& pulls = CompanyPullRegistry::instance();
+    pulls.add({QStringLiteral("unitUpdated"), 1, false, false, [](const SyncJson& r) {
+                   auto m = UnitModel::fromJson(r);
+                   m.isSynced = true;
+                   if (!hasUnsentLocalChange(QStringLiteral("units"), m.id.value_or(QString()), QStringLiteral("unit")))
+                       repo<UnitRepository>()->upsertUnit(m);
+               }});
+    pulls.add({QStringLiteral("categoryUpdated"), 2, false, false, [](const SyncJson& r) {
+                   auto m = CategoryModel::fromJson(r);
+                   m.isSynced = true;
+                   if (!hasUnsentLocalChange(QStringLiteral("categories"), m.id.value_or(QString()), QStringLiteral("category")))
+                       repo<CategoryRepository>()->upsertCategory(m);
+               }});
+    pulls.add({QStringLiteral("warehouseUpdated"), 3, false, false, [](const SyncJson& r) {
+                   auto m = WarehouseModel::fromJson(r);
+                   m.isSynced = true;
+                   if (!hasUnsentLocalChange(QStringLiteral("warehouses"), m.id, QStringLiteral("warehouse")))
+                       repo<WarehouseRepository>()->upsertWarehouse(m);
+               }});
+    pulls.add({QStringLiteral("unitConversationUpdated"), 4, false, false, [](const SyncJson& r) {
+                   auto m = UnitConversationModel::fromJson(r);
+                   m.isSynced = true;
+                   if (!hasUnsentLocalChange(QStringLiteral("unit_conversations"), m.id, QStringLiteral("unit_conversation")))
+                       repo<UnitConversationRepository>()->upsertConversation(m);
+               }});
+    pulls.add({QStringLiteral("productUpdated"), 5, false, false, [](const SyncJson& r) {
+                   auto m = ItemModel::fromJson(r);
+                   m.isSynced = true;
+                   if (!hasUnsentLocalChange(QStringLiteral("items"), m.id, QStringLiteral("item")))
+                       repo<ItemRepository>()->upsertItem(m);
+               }});
+    pulls.add({QStringLiteral("wholesaleUpdated"), 6, false, false, [](const SyncJson& r) {
+                   auto m = ItemWholesalePriceModel::fromJson(withItemId(r));
+                   m.isSynced = true;
+                   if (!hasUnsentLocalChange(QStringLiteral("item_wholesale_prices"), m.id))
+                       repo<ItemWholesalePriceRepository>()->upsert(m);
+               }});
+    // Stock rows and movements are stored not synced by their upserts, so their sync flag cannot
+    // tell a local change: only a queued body keeps a movement.
+    pulls.add({QStringLiteral("warehouseItemUpdated"), 7, false, false, [](const SyncJson& r) {
+                   auto m = WarehousesItemsModel::fromJson(withItemId(r));
+                   m.isSynced = true;
+                   repo<WarehousesItemsRepository>()->upsert(m, false);
+               }});
+    pulls.add({QStringLiteral("stockUpdated"), 8, false, false, [](const SyncJson& r) {
+                   auto m = StockTransactionModel::fromJson(withItemId(r));
+                   m.isSynced = true;
+                   if (!getIt().get<SyncQueueRepository>()->hasUnsentChanges(QStringLiteral("stock_transaction"), m.id))
+                       repo<StockTransactionRepository>()->upsertStockTransaction(m);
+               }});
+    pulls.add({QStringLiteral("batchesUpdated"), 9, false, false, [](const SyncJson& r) {
+                   auto m = BatchModel::fromJson(r);
+                   m.isSynced = true;
+                   if (!hasUnsentLocalChange(QStringLiteral("batches"), m.id, QStringLiteral("batch_delete")))
+                       repo<BatchRepository>()->upsert(m);
+               }});
+    pulls.add({QStringLiteral("partyGroupUpdated"), 10, false, false, [](const SyncJson& r) {
+                   auto m = PartyGroupModel::fromJson(r);
+                   m.isSynced = true;
+                   if (!hasUnsentLocalChange(QStringLiteral("party_groups"), m.id.value_or(QString()), QStringLiteral("party_group")))
+                       repo<PartyGroupRepository>()->upsert(m);
+               }});
+    pulls.add({QStringLiteral("partyUpdated"), 11, false, false, [](const SyncJson& r) {
+                   auto m = PartyModel::fromJson(r);
+                   m.isSynced = true;
+                   if (hasUnsentLocalChange(QStringLiteral("parties"), m.id.value_or(QString()), QStringLiteral("party")))
+                       return;
+                   repo<PartyRepository>()->upsert(m);
+                   if (!r.contains("addresses") || r["addresses"].is_null())
+                       return;
+                   for (const auto& a : r["addresses"]) {
+                       auto address = PartyAddressModel::fromJson(a);
+                       address.isSynced = true;
+                       repo<PartyAddressRepository>()->upsert(address);
+                   }
+               }});
+    pulls.add({QStringLiteral("prefixUpdated"), 17, false, false, [](const SyncJson& r) {
+                   auto m = PrefixSettingsModel::fromJson(r);
+                   m.isSynced = true;
+                   if (!hasUnsentLocalChange(QStringLiteral("prefix_settings"), m.id.value_or(QString()), QStringLiteral("prefix_settings")))
+                       repo<PrefixSettingsRepository>()->upsertPrefixSettings(m);
+               }});
+    pulls.add({QStringLiteral("stockInternalUpdated"), 20, false, false, [](const SyncJson& r) {
+                   auto m = StockInternalTransferModel::fromJson(r);
+                   m.isSynced = true;
+                   if (hasUnsentLocalChange(QStringLiteral("stock_internal_transfer"), m.id, QStringLiteral("stock_internal_transfer")))
+                       return;
+                   repo<StockInternalTransferRepository>()->upsert(m);
+                   if (!r.contains("transfer_items") || r["transfer_items"].is_null())
+                       return;
+                   for (SyncJson line : r["transfer_items"]) {
+                       const auto present = [&](const char* k) { return line.contains(k) && !line[k].is_null(); };
+                       if (!present("id") || !present("stock_internal_transfer_id") || !present("product_id")) {
+                           loggerDavuveZaz().debug(QStringLiteral("Skipping transfer item with null required fields: ")
+                                                   + QString::fromStdString(line.dump()));
+                           continue;
+                       }
+                       if (!present("item_id"))
+                           line["item_id"] = line["product_id"];
+                       auto item = StockInternalTransferItemModel::fromJson(line);
+                       item.isSynced = true;
+                       repo<StockInternalTransferItemRepository>()->upsert(item);
+                   }
+               }});
+    pulls.add({QStringLiteral("settingsUpdated"), 21, true, false, [](const SyncJson& entry) { storeTemplateSettingsEntry(entry); }});
+}
+
+void addReferenceLists()
+{
+    auto& reference = ReferencePullRegistry::instance();
+    PullListHandler rates;
+    rates.key = QStringLiteral("taxRates");
+    rates.order = 1;
+    rates.store = [](const SyncJson& r) {
+        auto m = TaxRateModel::fromJson(r);
+        m.isSynced = true;
+        repo<TaxRateRepository>()->upsert(m);
+    };
+    reference.add(rates);
+    PullListHandler groups;
+    groups.key = QStringLiteral("taxGroups");
+    groups.order = 2;
+    groups.store = [](const SyncJson& received) {
+        SyncJson r = received;
+        // Some servers send the component ids as the JSON text of a list.
+        if (r.contains("tax_rates") && r["tax_rates"].is_string()) {
+            const SyncJson decoded = SyncJson::parse(r["tax_rates"].get<std::string>(), nullptr, false);
+            SyncJson ids = SyncJson::array();
+            if (decoded.is_array())
+                for (const auto& e : decoded)
+                    ids.push_back(e.is_string() ? e.get<std::string>() : e.dump());
+            r["tax_rates"] = ids;
+        }
+        auto m = TaxGroupModel::fromJson(r);
+        m.isSynced = true;
+        repo<TaxGroupRepository>()->upsert(m);
+    };
+    reference.add(groups);
+}
+
+void addSyncTypes()
+{
+    auto& types = SyncTypeRegistry::instance();
+    {
+        SyncConfig c;
+        c.endpoint = QStringLiteral("/units/sync");
+        c.idPath = QStringLiteral("unit.id");
+        c.onSynced = [](const QString& id) { repo<UnitRepository>()->markUnitSynced(id); };
+        c.applySyncSuccess = [](const QString& id, std::optional<qint64> v) { repo<UnitRepository>()->applySyncSuccess(id, v); };
+        c.conflictType = QStringLiteral("unit");
+        c.setConflictState = [](const QString& id, bool f) { repo<UnitRepository>()->setConflictState(id, f); };
+        types.add(QStringLiteral("unit"), c);
+    }
+    {
+        SyncConfig c;
+        c.endpoint = QStringLiteral("/unit-conversations/sync");
+        c.idPath = QStringLiteral("unit_conversation.id");
+        c.onSynced = [](const QString& id) { repo<UnitConversationRepository>()->markConversationSynced(id); };
+        types.add(QStringLiteral("unit_conversation"), c);
+    }
+    {
+        SyncConfig c;
+        c.endpoint = QStringLiteral("/categories/sync");
+        c.idPath = QStringLiteral("category.id");
+        c.onSynced = [](const QString& id) { repo<CategoryRepository>()->markCategorySynced(id); };
+        c.applySyncSuccess = [](const QString& id, std::optional<qint64> v) { repo<CategoryRepository>()->applySyncSuccess(id, v); };
+        c.conflictType = QStringLiteral("category");
+        c.setConflictState = [](const QString& id, bool f) { repo<CategoryRepository>()->setConflictState(id, f); };
+        types.add(QStringLiteral("category"), c);
+    }
+    {
+        SyncConfig c;
+        c.endpoint = QStringLiteral("/warehouses/sync");
+        c.idPath = QStringLiteral("warehouse.id");
+        c.onSynced = [](const QString& id) { repo<WarehouseRepository>()->markWarehouseSynced(id); };
+        c.applySyncSuccess = [](const QString& id, std::optional<qint64> v) { repo<WarehouseRepository>()->applySyncSuccess(id, v); };
+        c.conflictType = QStringLiteral("warehouse");
+        c.setConflictState = [](const QString& id, bool f) { repo<WarehouseRepository>()->setConflictState(id, f); };
+        types.add(QStringLiteral("warehouse"), c);
+    }
+    {
+        SyncConfig c;
+        c.endpoint = QStringLiteral("/products/sync");
+        c.idPath = QStringLiteral("item.id");
+        c.onSynced = [](const QString& id) { repo<ItemRepository>()->markItemSynced(id); };
+        c.applySyncSuccess = [](const QString& id, std::optional<qint64> v) { repo<ItemRepository>()->applySyncSuccess(id, v); };
+        c.conflictType = QStringLiteral("product");
+        c.setConflictState = [](const QString& id, bool f) { repo<ItemRepository>()->setConflictState(id, f); };
+        types.add(QStringLiteral("item"), c);
+    }
+    {
+        SyncConfig c;
+        c.endpoint = QStringLiteral("/products/sync-delete");
+        c.idPath = QStringLiteral("id");
+        c.onSynced = [](const QString& id) { repo<ItemRepository>()->markItemSynced(id); };
+        types.add(QStringLiteral("item_delete"), c);
+    }
+    {
+        SyncConfig c;
+        c.endpoint = QStringLiteral("/stock-transaction/sync");
+        c.idPath = QStringLiteral("stock_transaction.id");
+        c.onSynced = [](const QString& id) { repo<StockTransactionRepository>()->markStockTransactionAsSynced(id); };
+        types.add(QStringLiteral("stock_transaction"), c);
+    }
+    {
+        SyncConfig c;
+        c.endpoint = QStringLiteral("/batches/sync-delete");
+        c.idPath = QStringLiteral("id");
+        c.onSynced = [](const QString& id) { repo<BatchRepository>()->markBatchSynced(id); };
+        types.add(QStringLiteral("batch_delete"), c);
+    }
+    {
+        SyncConfig c;
+        c.endpoint = QStringLiteral("/party-groups/sync");
+        c.idPath = QStringLiteral("group.id|id");
+        c.wrapKey = QStringLiteral("group");
+        c.onSynced = [](const QString& id) { repo<PartyGroupRepository>()->markSynced(id); };
+        c.applySyncSuccess = [](const QString& id, std::optional<qint64> v) { repo<PartyGroupRepository>()->applySyncSuccess(id, v); };
+        c.conflictType = QStringLiteral("party_group");
+        c.setConflictState = [](const QString& id, bool f) { repo<PartyGroupRepository>()->setConflictState(id, f); };
+        types.add(QStringLiteral("party_group"), c);
+    }
+    {
+        SyncConfig c;
+        c.endpoint = QStringLiteral("/parties/sync");
+        c.idPath = QStringLiteral("party.id|id");
+        c.wrapKey = QStringLiteral("party");
+        c.onSynced = [](const QString& id) { repo<PartyRepository>()->markSynced(id); };
+        c.applySyncSuccess = [](const QString& id, std::optional<qint64> v) { repo<PartyRepository>()->applySyncSuccess(id, v); };
+        c.conflictType = QStringLiteral("party");
+        c.setConflictState = [](const QString& id, bool f) { repo<PartyRepository>()->setConflictState(id, f); };
+        types.add(QStringLiteral("party"), c);
+    }
+    for (const QString& type : {QStringLiteral("stock_internal_transfer"), QStringLiteral("stock_internal_transfer_delete")}) {
+        SyncConfig c;
+        c.endpoint = type.endsWith(QLatin1String("_delete")) ? QStringLiteral("/stock-internal-transfers/sync-delete")
+                                                             : QStringLiteral("/stock-internal-transfers/sync");
+        c.idPath = QStringLiteral("id");
+        c.onSynced = [](const QString& id) { repo<StockInternalTransferRepository>()->markTransferSynced(id); };
+        types.add(type, c);
+    }
+    {
+        SyncConfig c;
+        c.endpoint = QStringLiteral("/prefix-settings/sync");
+        c.idPath = QStringLiteral("prefix_settings.id");
+        c.onSynced = [](const QString& id) { repo<PrefixSettingsRepository>()->markPrefixSettingsSynced(id); };
+        types.add(QStringLiteral("prefix_settings"), c);
+    }
+    {
+        SyncConfig c;
+        c.endpoint = QStringLiteral("/settings/sync");
+        types.add(QStringLiteral("settings"), c);
+    }
+}
+
+OrderedJson withoutSyncFlag(OrderedJson j)
+{
+    j.erase("is_synced");
+    return j;
+}
+
+void addConflictHandlers()
+{
+    auto& conflicts = ConflictTypeRegistry::instance();
+    conflicts.add({QStringLiteral("unit"),
+                   [](const SyncJson& d) {
+                       const auto m = UnitModel::fromJson(d);
+                       repo<UnitRepository>()->upsertUnit(m);
+                       repo<UnitRepository>()->applySyncSuccess(m.id.value_or(QString()), versionOf(d));
+                   },
+                   [](const QString& id) -> std::optional<SyncJson> {
+                       auto m = repo<UnitRepository>()->getUnitById(id);
+                       return m ? std::optional<SyncJson>(m->toJson()) : std::nullopt;
+                   },
+                   [](const QString& id, bool f) { repo<UnitRepository>()->setConflictState(id, f); }});
+    conflicts.add({QStringLiteral("category"),
+                   [](const SyncJson& d) {
+                       const auto m = CategoryModel::fromJson(d);
+                       repo<CategoryRepository>()->upsertCategory(m);
+                       repo<CategoryRepository>()->applySyncSuccess(m.id.value_or(QString()), versionOf(d));
+                   },
+                   [](const QString& id) -> std::optional<SyncJson> {
+                       auto m = repo<CategoryRepository>()->getCategoryById(id);
+                       return m ? std::optional<SyncJson>(m->toJson()) : std::nullopt;
+                   },
+                   [](const QString& id, bool f) { repo<CategoryRepository>()->setConflictState(id, f); }});
+    conflicts.add({QStringLiteral("warehouse"),
+                   [](const SyncJson& d) {
+                       const auto m = WarehouseModel::fromJson(d);
+                       repo<WarehouseRepository>()->upsertWarehouse(m);
+                       repo<WarehouseRepository>()->applySyncSuccess(m.id, versionOf(d));
+                   },
+                   [](const QString& id) -> std::optional<SyncJson> {
+                       auto m = repo<WarehouseRepository>()->getWarehouseById(id);
+                       return m && !m->deletedAt ? std::optional<SyncJson>(m->toJson()) : std::nullopt;
+                   },
+                   [](const QString& id, bool f) { repo<WarehouseRepository>()->setConflictState(id, f); }});
+    conflicts.add({QStringLiteral("product"),
+                   [](const SyncJson& d) {
+                       const auto m = ItemModel::fromJson(d.contains("item") ? d["item"] : d);
+                       repo<ItemRepository>()->upsertItem(m);
+                       repo<ItemRepository>()->applySyncSuccess(m.id, versionOf(d.contains("item") ? d["item"] : d));
+                   },
+                   [](const QString& id) -> std::optional<SyncJson> {
+                       auto m = repo<ItemRepository>()->getSingleItem(id);
+                       if (!m)
+                           return std::nullopt;
+                       SyncJson body = SyncJson::object();
+                       body["item"] = m->toJson();
+                       SyncJson prices = SyncJson::array();
+                       for (const auto& p : repo<ItemWholesalePriceRepository>()->getByItemId(id))
+                           prices.push_back(p.toJson());
+                       body["wholesale_prices"] = prices;
+                       body["warehouse_item"] = nullptr;
+                       body["opening_stock_transaction"] = nullptr;
+                       body["unit_conversation"] = nullptr;
+                       SyncJson batches = SyncJson::array();
+                       for (const auto& b : repo<BatchRepository>()->getByItemId(id))
+                           batches.push_back(b.toJson());
+                       body["batches"] = batches;
+                       return body;
+                   },
+                   [](const QString& id, bool f) { repo<ItemRepository>()->setConflictState(id, f); }});
+    conflicts.add({QStringLiteral("party_group"),
+                   [](const SyncJson& d) {
+                       const auto m = PartyGroupModel::fromJson(d);
+                       repo<PartyGroupRepository>()->upsert(m);
+                       repo<PartyGroupRepository>()->applySyncSuccess(m.id.value_or(QString()), versionOf(d));
+                   },
+                   [](const QString& id) -> std::optional<SyncJson> {
+                       auto m = repo<PartyGroupRepository>()->getById(id);
+                       return m ? std::optional<SyncJson>(m->toJson()) : std::nullopt;
+                   },
+                   [](const QString& id, bool f) { repo<PartyGroupRepository>()->setConflictState(id, f); }});
+    conflicts.add({QStringLiteral("party"),
+                   [](const SyncJson& d) {
+                       const auto m = PartyModel::fromJson(d);
+                       repo<PartyRepository>()->upsert(m);
+                       repo<PartyRepository>()->applySyncSuccess(m.id.value_or(QString()), versionOf(d));
+                   },
+                   [](const QString& id) -> std::optional<SyncJson> {
+                       auto m = repo<PartyRepository>()->getById(id);
+                       if (!m)
+                           return std::nullopt;
+                       SyncJson body = withoutSyncFlag(m->toJson());
+                       SyncJson addresses = SyncJson::array();
+                       for (const auto& a : repo<PartyAddressRepository>()->getByParty(id))
+                           addresses.push_back(withoutSyncFlag(a.toJson()));
+                       body["addresses"] = addresses;
+                       return body;
+                   },
+                   [](const QString& id, bool f) { repo<PartyRepository>()->setConflictState(id, f); }});
+}
+
+} // namespace
+
+void registerMasterDataSyncTypes()
+{
+    addSyncTypes();
+    addReferenceLists();
+    addPullLists();
+    addConflictHandlers();
+}
+
+void registerMasterDataServices(ServiceLocator& locator)
+{
+    registerRepository<PartyRepository>(locator);
+    registerRepository<PartyAddressRepository>(locator);
+    registerRepository<PartyGroupRepository>(locator);
+    registerRepository<ItemRepository>(locator);
+    registerRepository<ItemWholesalePriceRepository>(locator);
+    registerRepository<UnitRepository>(locator);
+    registerRepository<UnitConversationRepository>(locator);
+    registerRepository<CategoryRepository>(locator);
+    registerRepository<TaxRateRepository>(locator);
+    registerRepository<TaxGroupRepository>(locator);
+    registerRepository<WarehouseRepository>(locator);
+    registerRepository<WarehousesItemsRepository>(locator);
+    registerRepository<BatchRepository>(locator);
+    registerRepository<StockTransactionRepository>(locator);
+    registerRepository<StockInternalTransferRepository>(locator);
+    registerRepository<StockInternalTransferItemRepository>(locator);
+    registerRepository<PrefixSettingsRepository>(locator);
+    registerRepository<TemplateSettingsRepository>(locator);
+    registerRepository<ThermalPrinterSettingsRepository>(locator);
+    registerMasterDataSyncTypes();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app_startup/startup_wait.h"
+#include "db/app_database.h"
+#include "platform/encrypted_preferences.h"
+#include "platform/env_file.h"
+#include "service_locator.h"
+#include "services/session_manager.h"
+#include "services/sync/sync_registry.h"
+#include "support/temp_app_folders.h"
+#include "test_server/test_server.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+// Own folders and preference store, the stand-in server on a free loopback port, the program's
+// registry pointed at it, and the real encrypted database file in the temporary folder.
+class AuthTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EncryptedPreferences::resetForTests();
+        EncryptedPreferences::init();
+        SessionManager::resetHooksForTests();
+        SyncTypeRegistry::instance().clearForTests();
+        CompanyPullRegistry::instance().clearForTests();
+        server = std::make_unique<testserver::TestServer>(folders.root() + QStringLiteral("/server"));
+        ASSERT_NE(server->listen(), 0);
+        EnvFile::setValues({{QStringLiteral("API_BASE_URL"), server->baseUrl()}});
+        getIt().resetForTests();
+        setupLocator();
+        database = getIt().get<AppDatabase>();
+    }
+
+    void TearDown() override
+    {
+        database.reset();
+        getIt().resetForTests();
+        server.reset();
+        EnvFile::setValues({});
+        SyncTypeRegistry::instance().clearForTests();
+        CompanyPullRegistry::instance().clearForTests();
+        SessionManager::resetHooksForTests();
+        EncryptedPreferences::resetForTests();
+    }
+
+    template <typename T>
+    static T wait(QCoro::Task<T>&& task)
+    {
+        return waitForTask(std::move(task));
+    }
+
+    qint64 count(const QString& table)
+    {
+        return database->customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM \"%1\"").arg(table)).front().readInt(QStringLiteral("n"));
+    }
+
+    TempAppFolders folders;
+    std::unique_ptr<testserver::TestServer> server;
+    std::shared_ptr<AppDatabase> database;
+};

@@ -1,0 +1,98 @@
+#include "auth_test_fixture.h"
+
+#include "app/app_exit.h"
+#include "app/my_app.h"
+#include "app/start_hooks.h"
+#include "cubit/passcode/passcode_cubit.h"
+#include "db/repositories/company_repository.h"
+#include "db/repositories/user_repository.h"
+#include "generated/app_localizations.h"
+#include "routes/navigator.h"
+#include "screens/auth/auth_screen_support.h"
+#include "screens/passcode/pin_entry_screen.h"
+#include "screens/splash/splash_screen.h"
+#include "widgets/common/custom_button.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTest>
+
+namespace {
+
+bool waitUntil(const std::function<bool()>& cond, int ms = 8000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!cond()) {
+        if (t.elapsed() > ms)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+// The program's start with the sign-in parts installed, as main() does.
+class PasscodeStartTest : public AuthTest {
+protected:
+    void SetUp() override
+    {
+        AuthTest::SetUp();
+        LocalizationX::instance().setLocale(QStringLiteral("en"));
+        StartHooks::reset();
+        StartHooks::instance().isOnline = []() -> QCoro::Task<bool> { co_return false; };
+        AuthScreens::installAuthStartHooks();
+        setExitHandlerForTests([this](int code) { exitCode = code; });
+        SplashScreen::setDecisionDelayForTests(0);
+        PasscodeCubit::resetAttempts();
+
+        CompanyModel c;
+        c.id = QStringLiteral("c1");
+        c.businessName = QStringLiteral("Main");
+        getIt().get<CompanyRepository>()->insertCompany(c);
+        UserModel u;
+        u.id = QStringLiteral("u1");
+        u.name = QStringLiteral("Asha");
+        u.phone = QStringLiteral("9876543210");
+        u.companyId = QStringLiteral("c1");
+        getIt().get<UserRepository>()->upsertUser(u);
+        getIt().get<UserRepository>()->updateUserPin(QStringLiteral("u1"), PasscodeHash::hash(QStringLiteral("4821"), 10000));
+        SessionManager::saveSession(QStringLiteral("tok"), QStringLiteral("c1"), QStringLiteral("u1"), QStringLiteral("Main"));
+        EncryptedPreferences::instance().setBool(QStringLiteral("passcode_enabled"), true);
+    }
+    void TearDown() override
+    {
+        app.reset();
+        QTest::qWait(10);
+        setExitHandlerForTests({});
+        SplashScreen::setDecisionDelayForTests(2000);
+        StartHooks::reset();
+        AuthCubit::setPullRunner({});
+        AuthTest::TearDown();
+    }
+
+    std::unique_ptr<MyApp> app;
+    std::optional<int> exitCode;
+};
+
+} // namespace
+
+TEST_F(PasscodeStartTest, TheRightPasscodeAtTheStartOpensTheDashboard)
+{
+    app = std::make_unique<MyApp>();
+    app->window()->resize(1280, 800);
+    app->start();
+    QLineEdit* pin = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (pin = app->window()->findChild<QLineEdit*>(QStringLiteral("pinField"))) != nullptr; }));
+    auto* submit = app->window()->findChild<CustomButton*>(QStringLiteral("pinSubmitButton"));
+    QTest::keyClicks(pin, QStringLiteral("1234"));
+    QTest::mouseClick(submit, Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_NE(app->currentRoute(), QStringLiteral("/dashboard"));
+    pin->clear();
+    QTest::keyClicks(pin, QStringLiteral("4821"));
+    QTest::mouseClick(submit, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return app->currentRoute() == QStringLiteral("/dashboard"); }));
+    EXPECT_FALSE(exitCode.has_value());
+}

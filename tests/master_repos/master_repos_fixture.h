@@ -1,0 +1,72 @@
+#pragma once
+
+#include "db/app_database.h"
+#include "platform/encrypted_preferences.h"
+#include "service_locator.h"
+#include "services/master_data_registrations.h"
+#include "services/session_manager.h"
+#include "services/sync/sync_registry.h"
+#include "services/sync/sync_services.h"
+#include "support/temp_app_folders.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+// A real encrypted database in the test's own folders, the master-data repositories registered
+// in the locator, and a session on company "c1".
+class MasterReposTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EncryptedPreferences::resetForTests();
+        getIt().resetForTests();
+        SyncTypeRegistry::instance().clearForTests();
+        CompanyPullRegistry::instance().clearForTests();
+        ReferencePullRegistry::instance().clearForTests();
+        ConflictTypeRegistry::instance().clearForTests();
+        getIt().registerLazySingleton<AppDatabase>([] { return std::make_shared<AppDatabase>(); });
+        registerSyncServices(getIt());
+        registerMasterDataServices(getIt());
+        db = getIt().get<AppDatabase>();
+        SessionManager::setCompanyId(QStringLiteral("c1"));
+    }
+
+    void TearDown() override
+    {
+        db.reset();
+        getIt().resetForTests();
+        SyncTypeRegistry::instance().clearForTests();
+        CompanyPullRegistry::instance().clearForTests();
+        ReferencePullRegistry::instance().clearForTests();
+        ConflictTypeRegistry::instance().clearForTests();
+        EncryptedPreferences::resetForTests();
+    }
+
+    template <typename R>
+    std::shared_ptr<R> repo()
+    {
+        return getIt().get<R>();
+    }
+
+    // A whole-second local time (stored values have second precision).
+    static QDateTime at(int year, int month, int day, int hour = 10)
+    {
+        return QDateTime(QDate(year, month, day), QTime(hour, 0));
+    }
+
+    qint64 scalar(const QString& sql)
+    {
+        return db->customSelect(sql).at(0).readInt(QStringLiteral("v"));
+    }
+
+    TempAppFolders folders;
+    std::shared_ptr<AppDatabase> db;
+};

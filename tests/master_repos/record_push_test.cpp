@@ -1,0 +1,266 @@
+#include "master_repos_fixture.h"
+
+#include "api/api_client.h"
+#include "app_startup/startup_wait.h"
+#include "db/repositories/batch_repository.h"
+#include "db/repositories/conflicts_repository.h"
+#include "db/repositories/item_repository.h"
+#include "db/repositories/party_repository.h"
+#include "db/repositories/stock_transaction_repository.h"
+#include "db/repositories/sync_queue_repository.h"
+#include "db/repositories/warehouse_repository.h"
+#include "platform/connectivity.h"
+#include "platform/env_file.h"
+#include "services/sync/sync_manager.h"
+#include "test_server/test_server.h"
+
+#include <memory>
+
+namespace {
+
+WarehouseModel warehouse(qint64 version)
+{
+    WarehouseModel w;
+    w.id = QStringLiteral("w1");
+    w.companyId = QStringLiteral("c1");
+    w.name = QStringLiteral("Main");
+    w.version = version;
+    w.createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
+    w.updatedAt = w.createdAt;
+    return w;
+}
+
+} // namespace
+
+// The pushes against the in-process stand-in, whose record routes answer as each test sets them.
+class RecordPushTest : public MasterReposTest {
+protected:
+    void SetUp() override
+    {
+        MasterReposTest::SetUp();
+        EnvFile::setValues({});
+        server = std::make_unique<testserver::TestServer>(folders.root() + QStringLiteral("/server"));
+        ASSERT_NE(server->listen(), 0);
+        const QString token = server->issueToken(testserver::AuthContext{QStringLiteral("u1"), QStringLiteral("c1"), QStringLiteral("DEV")});
+        SessionManager::saveSession(token, QStringLiteral("c1"), QStringLiteral("u1"), QStringLiteral("Test Co"));
+        api = std::make_shared<ApiClient>(server->baseUrl());
+        api->setTimeout(std::chrono::milliseconds(5000));
+        getIt().registerLazySingleton<ApiClient>([a = api] { return a; });
+        NetworkHelper::setOverrideForTests(true);
+    }
+    void TearDown() override
+    {
+        NetworkHelper::setOverrideForTests(std::nullopt);
+        MasterReposTest::TearDown();
+        api.reset();
+        server.reset();
+    }
+
+    void answer(const QString& path, int status, bool accepted, SyncJson data)
+    {
+        server->addRoute("POST", path, [=](const testserver::ServerRequest& request) {
+            received.push_back(request.json ? *request.json : SyncJson());
+            testserver::ServerReply reply;
+            reply.status = status;
+            reply.body = SyncJson{{"status", accepted}, {"message", accepted ? "ok" : "refused"}, {"data", data}};
+            return reply;
+        });
+    }
+
+    std::vector<SyncQueueData> queued() { return getIt().get<SyncQueueRepository>()->getAll(); }
+
+    std::unique_ptr<testserver::TestServer> server;
+    std::shared_ptr<ApiClient> api;
+    std::vector<SyncJson> received;
+};
+
+TEST_F(RecordPushTest, WarehouseQueuedOfflineIsDeliveredByTheReplay)
+{
+    auto warehouses = repo<WarehouseRepository>();
+    warehouses->insertWarehouse(warehouse(3));
+    answer(QStringLiteral("/warehouses/sync"), 200, true, SyncJson{{"version", 4}});
+
+    NetworkHelper::setOverrideForTests(false);
+    const WarehouseModel pushed = warehouse(3);
+    waitForTask(warehouses->trySyncWarehouse(pushed));
+    auto rows = queued();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].type, QStringLiteral("warehouse"));
+    const SyncJson body = SyncJson::parse(rows[0].payload.toStdString());
+    EXPECT_EQ(body["warehouse"]["version"], 4) << "sent with the next version";
+    EXPECT_FALSE(body.contains("company_id")) << "queued exactly as built";
+    EXPECT_TRUE(received.empty());
+
+    NetworkHelper::setOverrideForTests(true);
+    waitForTask(getIt().get<SyncManager>()->processPendingSyncs());
+    EXPECT_EQ(received.size(), 1u);
+    EXPECT_TRUE(queued().empty());
+    const auto stored = warehouses->getWarehouseById(QStringLiteral("w1"));
+    EXPECT_TRUE(stored->isSynced);
+    EXPECT_EQ(stored->version, 4);
+}
+
+TEST_F(RecordPushTest, WarehouseOutcomesFollowTheEnvelopeAndTheConflictAnswer)
+{
+    struct Case {
+        const char* name;
+        int http;
+        bool accepted;
+        SyncJson data;
+        bool synced;
+        qint64 version;
+        bool conflict;
+        std::size_t queueRows;
+        qint64 conflictRows;
+    } cases[] = {
+        {"accepted with 409", 409, true, SyncJson{{"version", "7"}}, true, 7, false, 0, 0},
+        {"refused with 200", 200, false, nullptr, false, 3, false, 1, 0},
+        {"409 with a list", 409, false, SyncJson::array(), false, 3, false, 1, 0},
+        {"409 with conflict data", 409, false, SyncJson{{"conflict_id", "c1"}, {"server_version", 5}}, false, 3, true, 0, 1},
+    };
+    auto warehouses = repo<WarehouseRepository>();
+    for (const auto& c : cases) {
+        db->customStatement(QStringLiteral("DELETE FROM warehouses"), {}, {QStringLiteral("warehouses")});
+        db->customStatement(QStringLiteral("DELETE FROM sync_queue"), {}, {QStringLiteral("sync_queue")});
+        db->customStatement(QStringLiteral("DELETE FROM conflicts"), {}, {QStringLiteral("conflicts")});
+        warehouses->insertWarehouse(warehouse(3));
+        answer(QStringLiteral("/warehouses/sync"), c.http, c.accepted, c.data);
+        const WarehouseModel pushed = warehouse(3);
+        waitForTask(warehouses->trySyncWarehouse(pushed));
+        const auto stored = warehouses->getWarehouseById(QStringLiteral("w1"));
+        EXPECT_EQ(stored->isSynced, c.synced) << c.name;
+        EXPECT_EQ(stored->version, c.version) << c.name;
+        EXPECT_EQ(stored->hasConflict, c.conflict) << c.name;
+        EXPECT_EQ(queued().size(), c.queueRows) << c.name;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) AS v FROM conflicts WHERE status = 'pending'")), c.conflictRows) << c.name;
+    }
+}
+
+TEST_F(RecordPushTest, ItemPushMarksItsBatchesAndBulkQueuesWhatFailed)
+{
+    auto items = repo<ItemRepository>();
+    auto batches = repo<BatchRepository>();
+    ItemSyncPayload payload;
+    payload.item.id = QStringLiteral("i1");
+    payload.item.companyId = QStringLiteral("c1");
+    payload.item.name = QStringLiteral("Soap");
+    payload.item.updatedAt = at(2026, 1, 1);
+    items->insertItem(payload.item);
+    BatchModel b;
+    b.id = QStringLiteral("b1");
+    b.companyId = QStringLiteral("c1");
+    b.itemId = QStringLiteral("i1");
+    b.batchNumber = QStringLiteral("B-1");
+    batches->insert(b);
+    payload.batches = {b};
+    answer(QStringLiteral("/products/sync"), 200, true, SyncJson{{"version", 2}});
+    waitForTask(items->trySyncItem(payload));
+    EXPECT_TRUE(items->getSingleItem(QStringLiteral("i1"))->isSynced);
+    EXPECT_EQ(items->getSingleItem(QStringLiteral("i1"))->version, 2);
+    EXPECT_TRUE(batches->getById(QStringLiteral("b1"))->isSynced);
+
+    std::vector<ItemSyncPayload> many;
+    for (int i = 0; i < 120; ++i) {
+        ItemSyncPayload p = payload;
+        p.item.id = QStringLiteral("bulk%1").arg(i);
+        many.push_back(p);
+    }
+    received.clear();
+    answer(QStringLiteral("/products/bulk-sync"), 200, true,
+           SyncJson{{"synced", 48}, {"failed", 2}, {"synced_ids", SyncJson::array()},
+                    {"failed_items", SyncJson::array({SyncJson{{"index", 3}}, SyncJson{{"index", 60}}})}});
+    const SyncJson result = waitForTask(items->trySyncItemsBulk(many));
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[0]["products"].size(), 50u);
+    EXPECT_EQ(received[2]["products"].size(), 20u);
+    EXPECT_EQ(result["data"]["synced"], 144);
+    EXPECT_EQ(result["data"]["failed"], 6);
+    EXPECT_EQ(queued().size(), 3u) << "index 3 of each batch; index 60 is outside every batch";
+
+    NetworkHelper::setOverrideForTests(false);
+    const std::vector<ItemSyncPayload> one{payload};
+    const SyncJson offline = waitForTask(items->trySyncItemsBulk(one));
+    EXPECT_EQ(offline["message"], "Offline - items queued for sync");
+    EXPECT_EQ(queued().size(), 4u);
+}
+
+TEST_F(RecordPushTest, OfflinePushesQueueTheirOwnBodies)
+{
+    NetworkHelper::setOverrideForTests(false);
+    // Batch deletions reported by a save are pushed after the transaction has committed.
+    auto batches = repo<BatchRepository>();
+    BatchModel b;
+    b.id = QStringLiteral("b1");
+    b.companyId = QStringLiteral("c1");
+    b.itemId = QStringLiteral("i1");
+    b.batchNumber = QStringLiteral("B-1");
+    batches->insert(b);
+    const BatchSaveResult saved = db->transaction([&] { return batches->saveAllForItem(QStringLiteral("i1"), {}); });
+    EXPECT_TRUE(queued().empty()) << "nothing is sent inside the transaction";
+    waitForTask(batches->pushDeletions(saved));
+
+    StockTransactionModel m;
+    m.id = QStringLiteral("m1");
+    m.warehouseId = QStringLiteral("w1");
+    m.itemId = QStringLiteral("i1");
+    m.quantity = 2;
+    m.type = QStringLiteral("in");
+    m.transactionType = QStringLiteral("stock_adjustment");
+    m.batchId = QString();
+    m.createdAt = at(2026, 1, 1);
+    m.updatedAt = m.createdAt;
+    const std::optional<WarehousesItemsModel> noStockRow;
+    waitForTask(repo<StockTransactionRepository>()->trySyncStockTransaction(m, noStockRow));
+
+    PartyModel p;
+    p.id = QStringLiteral("p1");
+    p.companyId = QStringLiteral("c1");
+    p.partyGroupId = QStringLiteral("g1");
+    p.name = QStringLiteral("Ramesh");
+    p.version = 2;
+    p.createdAt = at(2026, 1, 1);
+    const std::vector<PartyAddressModel> noAddresses;
+    const std::optional<TransactionModel> noOpening;
+    waitForTask(repo<PartyRepository>()->trySyncParty(noAddresses, noOpening, p));
+
+    const auto rows = queued();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].type, QStringLiteral("batch_delete"));
+    EXPECT_EQ(SyncJson::parse(rows[0].payload.toStdString())["id"], "b1");
+    EXPECT_EQ(rows[1].type, QStringLiteral("stock_transaction"));
+    const SyncJson movement = SyncJson::parse(rows[1].payload.toStdString());
+    EXPECT_FALSE(movement.contains("batches"));
+    EXPECT_FALSE(movement.contains("warehouse_item"));
+    EXPECT_EQ(rows[2].type, QStringLiteral("party"));
+    const SyncJson party = SyncJson::parse(rows[2].payload.toStdString());
+    EXPECT_EQ(party["party"]["version"], 3);
+    EXPECT_FALSE(party["party"].contains("is_synced"));
+    EXPECT_TRUE(party["party"]["addresses"].is_array());
+}
+
+TEST_F(RecordPushTest, PartyAgainstTheStandInIsAcceptedThenRefusedAsAConflictWhenStale)
+{
+    auto parties = repo<PartyRepository>();
+    PartyModel p;
+    p.id = QStringLiteral("p1");
+    p.companyId = QStringLiteral("c1");
+    p.partyGroupId = QStringLiteral("g1");
+    p.name = QStringLiteral("Ramesh");
+    p.version = 1;
+    p.createdAt = at(2026, 1, 1);
+    p.updatedAt = p.createdAt;
+    parties->insert(p);
+    const std::vector<PartyAddressModel> noAddresses;
+    const std::optional<TransactionModel> noOpening;
+    waitForTask(parties->trySyncParty(noAddresses, noOpening, p));
+    auto stored = parties->getById(QStringLiteral("p1"));
+    EXPECT_TRUE(stored->isSynced);
+    EXPECT_TRUE(queued().empty());
+
+    // Another device's copy sits at the same version: the server holds a newer one and refuses.
+    waitForTask(parties->trySyncParty(noAddresses, noOpening, p));
+    stored = parties->getById(QStringLiteral("p1"));
+    EXPECT_TRUE(stored->hasConflict);
+    EXPECT_TRUE(queued().empty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) AS v FROM conflicts WHERE entity_type = 'party' AND entity_id = 'p1'")), 1);
+}

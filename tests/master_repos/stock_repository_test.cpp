@@ -1,0 +1,293 @@
+#include "master_repos_fixture.h"
+
+#include "db/repositories/batch_repository.h"
+#include "db/repositories/item_repository.h"
+#include "db/repositories/stock_internal_transfer_item_repository.h"
+#include "db/repositories/stock_internal_transfer_repository.h"
+#include "db/repositories/stock_transaction_repository.h"
+#include "db/repositories/unit_conversation_repository.h"
+#include "db/repositories/unit_repository.h"
+#include "db/repositories/warehouse_repository.h"
+#include "db/repositories/warehouses_items_repository.h"
+
+namespace {
+
+StockTransactionModel movement(const QString& id, const QString& type, const QString& cause, double quantity,
+                               const QString& unitId, double price, const QDateTime& date)
+{
+    StockTransactionModel m;
+    m.id = id;
+    m.warehouseId = QStringLiteral("w1");
+    m.itemId = QStringLiteral("i1");
+    m.quantity = quantity;
+    m.type = type;
+    m.transactionType = cause;
+    m.unitId = unitId;
+    m.pricePerUnit = price;
+    m.transactionDate = date;
+    m.createdAt = date;
+    m.updatedAt = date;
+    return m;
+}
+
+WarehouseModel warehouse(const QString& id, const QString& company)
+{
+    WarehouseModel w;
+    w.id = id;
+    w.companyId = company;
+    w.name = id;
+    w.createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
+    w.updatedAt = w.createdAt;
+    return w;
+}
+
+} // namespace
+
+class StockSummaryTest : public MasterReposTest {
+protected:
+    void SetUp() override
+    {
+        MasterReposTest::SetUp();
+        UnitModel box;
+        box.id = QStringLiteral("box");
+        box.companyId = QStringLiteral("c1");
+        box.name = QStringLiteral("Box");
+        box.shortName = QStringLiteral("BOX");
+        box.createdAt = at(2026, 1, 1);
+        UnitModel piece = box;
+        piece.id = QStringLiteral("pc");
+        piece.name = QStringLiteral("Piece");
+        repo<UnitRepository>()->insertUnit(box);
+        repo<UnitRepository>()->insertUnit(piece);
+        UnitConversationModel cv;
+        cv.id = QStringLiteral("cv1");
+        cv.primaryUnitId = QStringLiteral("box");
+        cv.secondaryUnitId = QStringLiteral("pc");
+        cv.conversationRate = 12;
+        cv.createdAt = at(2026, 1, 1);
+        cv.updatedAt = cv.createdAt;
+        repo<UnitConversationRepository>()->insertConversation(cv);
+
+        ItemModel item;
+        item.id = QStringLiteral("i1");
+        item.companyId = QStringLiteral("c1");
+        item.name = QStringLiteral("Soap");
+        item.sellingPrice = 70;
+        item.purchasePrice = 50;
+        item.unitId = QStringLiteral("box");
+        item.unitConversationId = QStringLiteral("cv1");
+        item.updatedAt = at(2026, 1, 1);
+        repo<ItemRepository>()->insertItem(item);
+        ItemModel other = item;
+        other.id = QStringLiteral("i2");
+        other.companyId = QStringLiteral("c2");
+        repo<ItemRepository>()->insertItem(other);
+
+        auto moves = repo<StockTransactionRepository>();
+        moves->insertTransaction(movement(QStringLiteral("m1"), QStringLiteral("in"), QStringLiteral("purchase"), 24,
+                                          QStringLiteral("pc"), 5, at(2026, 1, 5)));
+        moves->insertTransaction(movement(QStringLiteral("m2"), QStringLiteral("in"), QStringLiteral("purchase"), 10,
+                                          QStringLiteral("box"), 50, at(2026, 1, 6)));
+        moves->insertTransaction(movement(QStringLiteral("m3"), QStringLiteral("out"), QStringLiteral("sale_order"), 3,
+                                          QStringLiteral("box"), 90, at(2026, 1, 7)));
+        auto out = movement(QStringLiteral("m4"), QStringLiteral("out"), QStringLiteral("transfer_out"), 2, QStringLiteral("box"), 0,
+                            at(2026, 1, 8));
+        auto in = out;
+        in.id = QStringLiteral("m5");
+        in.type = QStringLiteral("in");
+        in.transactionType = QStringLiteral("transfer_in");
+        in.warehouseId = QStringLiteral("w2");
+        moves->insertTransaction(out);
+        moves->insertTransaction(in);
+        moves->insertTransaction(movement(QStringLiteral("m6"), QStringLiteral("out"), QStringLiteral("stock_adjustment"), 1,
+                                          QStringLiteral("box"), 0, at(2026, 1, 9)));
+        auto foreign = movement(QStringLiteral("m7"), QStringLiteral("in"), QStringLiteral("purchase"), 100, QStringLiteral("box"), 1,
+                                at(2026, 1, 5));
+        foreign.itemId = QStringLiteral("i2");
+        moves->insertTransaction(foreign);
+    }
+};
+
+TEST_F(StockSummaryTest, SummaryCountsBaseQuantitiesOfStockMovingMovementsOnly)
+{
+    struct Case {
+        std::optional<QDateTime> start;
+        std::optional<QDateTime> end;
+        double beginning, in, out, closing, value;
+    } cases[] = {
+        // 24 pieces = 2 boxes; the sale order moves nothing; the transfer is in 2 and out 2.
+        {std::nullopt, std::nullopt, 0, 14, 3, 11, 550},
+        {at(2026, 1, 6), std::nullopt, 2, 12, 3, 11, 550},
+        {std::nullopt, at(2026, 1, 5), 0, 2, 0, 2, 100},
+        {at(2026, 1, 9), at(2026, 1, 9), 12, 0, 1, 11, 550},
+    };
+    auto moves = repo<StockTransactionRepository>();
+    for (const auto& c : cases) {
+        const auto summaries = moves->getItemStockSummaries(c.start, c.end);
+        ASSERT_EQ(summaries.size(), 1u) << "only the session company's item";
+        const auto& s = summaries.front();
+        EXPECT_EQ(s.itemId, QStringLiteral("i1"));
+        EXPECT_DOUBLE_EQ(s.beginningQuantity, c.beginning);
+        EXPECT_DOUBLE_EQ(s.quantityIn, c.in);
+        EXPECT_DOUBLE_EQ(s.quantityOut, c.out);
+        EXPECT_DOUBLE_EQ(s.closingQuantity, c.closing);
+        EXPECT_DOUBLE_EQ(s.stockValue, c.value);
+    }
+    repo<ItemRepository>()->softDeleteItem(QStringLiteral("i1"));
+    EXPECT_TRUE(moves->getItemStockSummaries(std::nullopt, std::nullopt).empty());
+}
+
+TEST_F(StockSummaryTest, BaseQuantityUsesTheConversionOfTheSecondaryUnit)
+{
+    auto moves = repo<StockTransactionRepository>();
+    auto conversions = repo<UnitConversationRepository>();
+    const auto item = *repo<ItemRepository>()->getSingleItem(QStringLiteral("i1"));
+    struct Case {
+        QString unit;
+        double quantity;
+        double expected;
+        bool converted;
+    } cases[] = {{QStringLiteral("box"), 3, 3, false}, {QStringLiteral("pc"), 24, 2, true}, {QStringLiteral("kg"), 5, 5, false}};
+    for (const auto& c : cases) {
+        const auto base = moves->getBaseQuantity(movement(QStringLiteral("x"), QStringLiteral("in"), QStringLiteral("purchase"),
+                                                          c.quantity, c.unit, 1, at(2026, 1, 1)),
+                                                 item, *conversions);
+        EXPECT_DOUBLE_EQ(base.quantity, c.expected);
+        EXPECT_EQ(base.conversationId.has_value(), c.converted);
+    }
+}
+
+TEST_F(StockSummaryTest, HistoryHidesConvertedOrdersAndSoftDeletesBySale)
+{
+    auto moves = repo<StockTransactionRepository>();
+    EXPECT_EQ(moves->getTransactionsByItemId(QStringLiteral("i1")).size(), 6u);
+    EXPECT_EQ(moves->getTransactionsByItemId(QStringLiteral("i1"), 2, 0).front().stockTransaction.id, QStringLiteral("m6"));
+    auto sale = movement(QStringLiteral("s1"), QStringLiteral("out"), QStringLiteral("sale"), 1, QStringLiteral("box"), 70, at(2026, 1, 10));
+    sale.saleId = QStringLiteral("sale1");
+    moves->insertTransaction(sale);
+    EXPECT_EQ(moves->getBySaleId(QStringLiteral("sale1")).size(), 1u);
+    moves->softDeleteBySaleId(QStringLiteral("sale1"), at(2026, 1, 11));
+    EXPECT_TRUE(moves->getBySaleId(QStringLiteral("sale1")).empty());
+    const auto adjustments = moves->getAdjustmentQuantitiesByItemAndDateRange(QStringLiteral("i1"), at(2026, 1, 1), at(2026, 1, 31));
+    ASSERT_EQ(adjustments.size(), 1u);
+    EXPECT_DOUBLE_EQ(adjustments.begin()->second, -1.0);
+}
+
+TEST_F(MasterReposTest, WarehouseStockTakesSignedChangesAndTotals)
+{
+    auto stock = repo<WarehousesItemsRepository>();
+    stock->updateStock(QStringLiteral("i1"), QStringLiteral("w1"), -4);
+    EXPECT_DOUBLE_EQ(stock->getWarehouseItem(QStringLiteral("i1"), QStringLiteral("w1"))->availableQuantity, -4);
+    stock->updateStock(QStringLiteral("i1"), QStringLiteral("w1"), 10);
+    stock->updateStock(QStringLiteral("i1"), QStringLiteral("w2"), 3);
+    EXPECT_DOUBLE_EQ(stock->getTotalAvailableStockForItem(QStringLiteral("i1")), 9);
+    EXPECT_DOUBLE_EQ(stock->getTotalAvailableStockForItem(QStringLiteral("i1"), QStringLiteral("w2")), 3);
+    stock->updateWarehouseStock(QStringLiteral("i1"), QStringLiteral("w2"), 7);
+    EXPECT_DOUBLE_EQ(stock->getTotalAvailableStockForItem(QStringLiteral("i1"), QStringLiteral("w2")), 7);
+    std::vector<double> totals;
+    auto sub = stock->watchTotalAvailableStockForItem(QStringLiteral("i1"), QStringLiteral("  "), [&](double t) { totals.push_back(t); });
+    stock->deleteByItemId(QStringLiteral("i1"));
+    EXPECT_EQ(totals, (std::vector<double>{13, 13})) << "the live total counts soft-deleted rows";
+    EXPECT_DOUBLE_EQ(stock->getTotalAvailableStockForItem(QStringLiteral("i1")), 0);
+    EXPECT_FALSE(stock->getWarehouseItem(QStringLiteral("i1"), QStringLiteral("w1")));
+}
+
+TEST_F(MasterReposTest, WarehouseDefaultsAndVersionRule)
+{
+    auto warehouses = repo<WarehouseRepository>();
+    auto main = warehouse(QStringLiteral("w1"), QStringLiteral("c1"));
+    main.isDefault = true;
+    main.version = 4;
+    warehouses->insertWarehouse(main);
+    warehouses->insertWarehouse(warehouse(QStringLiteral("w2"), QStringLiteral("c1")));
+    EXPECT_EQ(warehouses->getDefaultWarehouse(QStringLiteral("c1"))->id, QStringLiteral("w1"));
+    warehouses->unsetDefaultWarehouse(QStringLiteral("c1"));
+    EXPECT_FALSE(warehouses->getDefaultWarehouse(QStringLiteral("c1")));
+    auto pulled = main;
+    pulled.version = 2;
+    pulled.name = QStringLiteral("Main");
+    warehouses->upsertWarehouse(pulled);
+    EXPECT_EQ(warehouses->getWarehouseById(QStringLiteral("w1"))->version, 4);
+    warehouses->softDeleteWarehouse(QStringLiteral("w1"));
+    EXPECT_EQ(warehouses->getWarehousesByCompany(QStringLiteral("c1")).size(), 1u);
+    EXPECT_TRUE(warehouses->getWarehouseById(QStringLiteral("w1"))) << "documents still name a deleted warehouse";
+}
+
+TEST_F(MasterReposTest, BatchReductionIsAllOrNothing)
+{
+    auto batches = repo<BatchRepository>();
+    for (const auto& [id, qty] : {std::pair{QStringLiteral("b1"), 5.0}, std::pair{QStringLiteral("b2"), 2.0}}) {
+        BatchModel b;
+        b.id = id;
+        b.companyId = QStringLiteral("c1");
+        b.itemId = QStringLiteral("i1");
+        b.batchNumber = id;
+        b.quantity = qty;
+        b.isSynced = true;
+        batches->insert(b);
+    }
+    auto take = [](const QString& id, double q) {
+        BatchModel b;
+        b.id = id;
+        b.quantity = q;
+        return b;
+    };
+    EXPECT_FALSE(batches->reduceBatchQuantities({take(QStringLiteral("b1"), 5), take(QStringLiteral("b2"), 3)}));
+    EXPECT_DOUBLE_EQ(batches->getById(QStringLiteral("b1"))->quantity, 5);
+    EXPECT_TRUE(batches->reduceBatchQuantities({take(QStringLiteral("b1"), 5)}));
+    EXPECT_DOUBLE_EQ(batches->getById(QStringLiteral("b1"))->quantity, 0);
+    EXPECT_TRUE(batches->getById(QStringLiteral("b1"))->isSynced);
+    batches->adjustQuantity(QStringLiteral("b2"), -1);
+    EXPECT_FALSE(batches->getById(QStringLiteral("b2"))->isSynced);
+    EXPECT_TRUE(batches->getById(QStringLiteral("b1"))->createdAt) << "missing time stamps become now";
+
+    // Replacing the list soft-deletes the left-out batch and reports it for a push after commit.
+    const auto saved = db->transaction([&] { return batches->saveAllForItem(QStringLiteral("i1"), {*batches->getById(QStringLiteral("b2"))}); });
+    EXPECT_EQ(saved.stored.size(), 1u);
+    EXPECT_EQ(saved.deletedIds, (std::vector<QString>{QStringLiteral("b1")}));
+    EXPECT_FALSE(batches->getById(QStringLiteral("b1")));
+}
+
+TEST_F(MasterReposTest, TransfersKeepToTheSessionCompany)
+{
+    repo<WarehouseRepository>()->insertWarehouse(warehouse(QStringLiteral("w1"), QStringLiteral("c1")));
+    repo<WarehouseRepository>()->insertWarehouse(warehouse(QStringLiteral("w9"), QStringLiteral("c2")));
+    auto transfers = repo<StockInternalTransferRepository>();
+    auto make = [&](const QString& id, const QString& from, const QDateTime& date) {
+        StockInternalTransferModel t;
+        t.id = id;
+        t.fromWarehouseId = from;
+        t.toWarehouseId = QStringLiteral("w2");
+        t.createdBy = QStringLiteral("u1");
+        t.transferDate = date;
+        t.createdAt = date;
+        t.updatedAt = date;
+        transfers->insertTransfer(t);
+    };
+    make(QStringLiteral("t1"), QStringLiteral("w1"), at(2026, 1, 5));
+    make(QStringLiteral("t2"), QStringLiteral("w1"), at(2026, 1, 6));
+    make(QStringLiteral("t3"), QStringLiteral("w9"), at(2026, 1, 6));
+    auto list = transfers->getTransfers(std::nullopt, std::nullopt, std::nullopt);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].id, QStringLiteral("t2"));
+    EXPECT_EQ(transfers->getTransfers(at(2026, 1, 5), at(2026, 1, 5), QStringLiteral("w2")).size(), 1u);
+    EncryptedPreferences::init().remove(QStringLiteral("company_id"));
+    EXPECT_TRUE(transfers->getTransfers(std::nullopt, std::nullopt, std::nullopt).empty());
+
+    auto lines = repo<StockInternalTransferItemRepository>();
+    StockInternalTransferItemModel line;
+    line.id = QStringLiteral("l1");
+    line.stockInternalTransferId = QStringLiteral("t1");
+    line.itemId = QStringLiteral("i1");
+    line.quantity = 2;
+    line.remark = QStringLiteral("shelf");
+    line.unit = QStringLiteral("Box");
+    line.createdAt = at(2026, 1, 5);
+    line.updatedAt = line.createdAt;
+    lines->insertTransferItem(line);
+    line.quantity = 3;
+    lines->upsert(line);
+    EXPECT_DOUBLE_EQ(lines->getItemsByTransfer(QStringLiteral("t1")).front().quantity, 3);
+    lines->softDeleteStockInternalTransferItem(QStringLiteral("t1"));
+    EXPECT_TRUE(lines->getItemsByTransfer(QStringLiteral("t1")).empty());
+}
