@@ -6,6 +6,7 @@
 #include "db/repositories/cheque_repository.h"
 #include "db/repositories/expense_category_repository.h"
 #include "db/repositories/expense_repository.h"
+#include "db/repositories/firm_repository.h"
 #include "db/repositories/purchase_additional_charge_repository.h"
 #include "db/repositories/purchase_bill_repository.h"
 #include "db/repositories/purchase_item_batch_repository.h"
@@ -25,7 +26,17 @@
 void registerTransactionServices(ServiceLocator& locator)
 {
     auto database = [] { return getIt().get<AppDatabase>(); };
-    auto companyIds = [database] { return txn_support::companyAndChildIdsFrom(database()); };
+    // The company and its firms from the firm repository; the companies table directly when the
+    // registry has none (tests of this module alone).
+    auto companyIds = [database]() -> txn_support::CompanyIdsFn {
+        if (!getIt().isRegistered<FirmRepository>())
+            return txn_support::companyAndChildIdsFrom(database());
+        auto firms = getIt().get<FirmRepository>();
+        return [firms](const QString& companyId) {
+            const QStringList ids = firms->getCompanyAndChildIds(companyId);
+            return std::vector<QString>(ids.begin(), ids.end());
+        };
+    };
 
     locator.registerLazySingleton<SaleRepository>([database, companyIds] { return std::make_shared<SaleRepository>(database(), companyIds()); });
     locator.registerLazySingleton<PurchaseRepository>(
