@@ -10,6 +10,7 @@
 #include "platform/encrypted_preferences.h"
 #include "services/sync/sync_services.h"
 #include "services/master_data_registrations.h"
+#include "services/transaction_registrations.h"
 
 // Every registration of the program, in registration order. Each feature adds its own lines
 // (preferably one call to a register function of its own).
@@ -22,6 +23,7 @@ void setupLocator()
     registerSyncServices(locator);
     registerMasterDataServices(locator);
     registerAuthServices(locator);
+    registerTransactionServices(locator);
 
     // Preference-backed settings stores.
     locator.registerLazySingleton<SettingsRepository>([] { return std::make_shared<SettingsRepository>(); });

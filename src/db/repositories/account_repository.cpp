@@ -1,0 +1,160 @@
+#include "db/repositories/account_repository.h"
+
+#include "db/repositories/transaction_repository_support.h"
+#include "db/tables/accounts_table.h"
+
+#include <stdexcept>
+
+using namespace txn_support;
+
+namespace {
+
+AccountsCompanion rowOf(const AccountModel& m)
+{
+    auto c = AccountsCompanion::insert(m.companyId, m.type, m.name, m.openingBalance, m.initialBalanceDate, m.currentBalance);
+    if (m.id)
+        c.id = *m.id;
+    c.details = m.details ? std::optional<QString>(QString::fromStdString(m.details->dump())) : std::nullopt;
+    c.isDefault = m.isDefault;
+    c.createdAt = m.createdAt;
+    c.updatedAt = m.updatedAt;
+    c.deletedAt = m.deletedAt;
+    c.version = m.version;
+    c.hasConflict = m.hasConflict;
+    c.isSynced = m.isSynced;
+    return c;
+}
+
+}  // namespace
+
+AccountRepository::AccountRepository(std::shared_ptr<AppDatabase> database)
+    : m_db(std::move(database))
+{
+}
+
+AccountModel AccountRepository::map(const Account& r)
+{
+    AccountModel m;
+    m.id = r.id;
+    m.companyId = r.companyId;
+    m.type = r.type;
+    m.name = r.name;
+    m.openingBalance = r.openingBalance;
+    m.initialBalanceDate = r.initialBalanceDate;
+    m.currentBalance = r.currentBalance;
+    if (r.details) {
+        OrderedJson details = OrderedJson::parse(r.details->toStdString());
+        if (!details.is_object())
+            throw std::runtime_error("Account details are not a JSON object");
+        m.details = std::move(details);
+    }
+    m.isDefault = r.isDefault;
+    m.createdAt = r.createdAt;
+    m.updatedAt = r.updatedAt;
+    m.deletedAt = r.deletedAt;
+    m.version = r.version;
+    m.hasConflict = r.hasConflict;
+    m.isSynced = r.isSynced;
+    return m;
+}
+
+std::vector<AccountModel> AccountRepository::getAll(const QString& companyId, bool includeCash)
+{
+    auto& a = m_db->accounts();
+    db::Expr e = a.deletedAt().isNull() && a.companyId().equals(companyId);
+    if (!includeCash)
+        e = e && a.type().equals(1);
+    std::vector<AccountModel> out;
+    for (const Account& r : m_db->select(a).where(e).get())
+        out.push_back(map(r));
+    return out;
+}
+
+std::optional<AccountModel> AccountRepository::getById(const QString& id)
+{
+    auto& a = m_db->accounts();
+    auto row = m_db->select(a).where(a.id().equals(id) && a.deletedAt().isNull()).getSingleOrNull();
+    return row ? std::optional(map(*row)) : std::nullopt;
+}
+
+std::optional<AccountModel> AccountRepository::getCashAccount(const QString& companyId)
+{
+    auto& a = m_db->accounts();
+    auto row = m_db->select(a).where(a.type().equals(2) && a.deletedAt().isNull() && a.companyId().equals(companyId)).getSingleOrNull();
+    return row ? std::optional(map(*row)) : std::nullopt;
+}
+
+std::optional<AccountModel> AccountRepository::getDefaultBank(const QString& companyId)
+{
+    auto& a = m_db->accounts();
+    auto row = m_db->select(a)
+                   .where(a.type().equals(1) && a.isDefault().equals(true) && a.deletedAt().isNull() && a.companyId().equals(companyId))
+                   .getSingleOrNull();
+    return row ? std::optional(map(*row)) : std::nullopt;
+}
+
+void AccountRepository::insert(const AccountModel& model)
+{
+    m_db->insert(m_db->accounts(), rowOf(model));
+}
+
+void AccountRepository::upsert(const AccountModel& model)
+{
+    const QString id = requireId(model.id, "AccountModel");
+    auto& a = m_db->accounts();
+    const auto stored = m_db->select(a).where(a.id().equals(id)).getSingleOrNull();
+    AccountsCompanion c = rowOf(model);
+    c.id = db::Value<QString>();
+    c.createdAt = db::Value<QDateTime>();
+    c.version = stored ? std::max(stored->version, model.version) : model.version;
+    c.updatedAt = std::optional<QDateTime>(now());
+    if (m_db->update(a, c, a.id().equals(id)) == 0)
+        insert(model);
+}
+
+void AccountRepository::setBalance(const QString& id, double balance)
+{
+    const auto account = getById(id);
+    if (!account)
+        throw std::runtime_error(("Account with ID " + id + " not found").toStdString());
+    // An unchanged balance leaves the row alone, so re-marking entries after an accepted push
+    // does not mark the account unsent again.
+    if (account->currentBalance == balance)
+        return;
+    auto& a = m_db->accounts();
+    AccountsCompanion c;
+    c.currentBalance = balance;
+    c.updatedAt = std::optional<QDateTime>(now());
+    c.isSynced = false;
+    m_db->update(a, c, a.id().equals(id));
+}
+
+void AccountRepository::applySyncSuccess(const QString& id, std::optional<qint64> version)
+{
+    auto& a = m_db->accounts();
+    AccountsCompanion c;
+    c.isSynced = true;
+    if (version)
+        c.version = *version;
+    c.hasConflict = false;
+    c.updatedAt = std::optional<QDateTime>(now());
+    m_db->update(a, c, a.id().equals(id));
+}
+
+void AccountRepository::markAccountSynced(const QString& id)
+{
+    auto& a = m_db->accounts();
+    AccountsCompanion c;
+    c.isSynced = true;
+    c.updatedAt = std::optional<QDateTime>(now());
+    m_db->update(a, c, a.id().equals(id));
+}
+
+void AccountRepository::setConflictState(const QString& id, bool hasConflict)
+{
+    auto& a = m_db->accounts();
+    AccountsCompanion c;
+    c.hasConflict = hasConflict;
+    c.updatedAt = std::optional<QDateTime>(now());
+    m_db->update(a, c, a.id().equals(id));
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "db/app_database.h"
+#include "models/account_model.h"
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct Account;
+
+// Data access of `accounts`, the cash (type 2) and bank (type 1) accounts with their cached
+// balance, and the account push. Database errors propagate as db::DatabaseException.
+class AccountRepository {
+public:
+    explicit AccountRepository(std::shared_ptr<AppDatabase> database);
+
+    // Throws nlohmann::json::exception when a stored details text is not a JSON object.
+    static AccountModel map(const Account& row);
+
+    std::vector<AccountModel> getAll(const QString& companyId, bool includeCash = true);
+    std::optional<AccountModel> getById(const QString& id);
+    // Single-row reads: throw when the company has more than one live account of the kind.
+    std::optional<AccountModel> getCashAccount(const QString& companyId);
+    std::optional<AccountModel> getDefaultBank(const QString& companyId);
+    void insert(const AccountModel& model);
+    // Update by id (deleted or not) keeping the larger version; insert when missing. Throws
+    // std::invalid_argument for a model without id.
+    void upsert(const AccountModel& model);
+    // Writes a changed cached balance (and marks the account not synced); an equal balance writes
+    // nothing. Throws std::runtime_error
+    // "Account with ID <id> not found" for a missing or deleted account.
+    void setBalance(const QString& id, double balance);
+
+    // --- sync state ---
+    void applySyncSuccess(const QString& id, std::optional<qint64> version);
+    void markAccountSynced(const QString& id);
+    void setConflictState(const QString& id, bool hasConflict);
+    // Sends the account with its entries to "/accounts/sync" now, or queues it ("account"). Never
+    // raises for a network failure or a refusal.
+    QCoro::Task<void> trySyncAccount(AccountModel account, std::vector<AccountTransactionModel> entries);
+    // {"account": ..., "account_transactions": [...]}, the account's version raised by one.
+    static nlohmann::ordered_json buildSyncPayload(const AccountModel& account,
+                                                   const std::vector<AccountTransactionModel>& entries);
+
+private:
+    std::shared_ptr<AppDatabase> m_db;
+};

@@ -1,0 +1,282 @@
+#include "db/repositories/account_transaction_repository.h"
+
+#include "db/repositories/transaction_repository_support.h"
+#include "db/tables/account_transactions_table.h"
+#include "db/tables/accounts_table.h"
+#include "db/tables/expense_categories_table.h"
+#include "db/tables/expenses_table.h"
+#include "db/tables/parties_table.h"
+#include "db/tables/purchases_table.h"
+#include "db/tables/sales_table.h"
+#include "db/tables/transaction_payments_table.h"
+#include "db/tables/transactions_table.h"
+
+#include <algorithm>
+
+using namespace txn_support;
+
+namespace {
+
+const QString kOpeningBalance = QStringLiteral("Opening Balance");
+
+}  // namespace
+
+QString AccountTransactionRepository::expenseKey(const QString& narration, double amount)
+{
+    return narration + QLatin1Char('|') + QString::number(amount, 'f', 2);
+}
+
+db::Expr AccountTransactionRepository::applyDateRange(db::Expr condition, const db::Column<QDateTime>& column,
+                                                      const std::optional<QDateTime>& fromDate,
+                                                      const std::optional<QDateTime>& toDate) const
+{
+    if (fromDate)
+        condition = condition && column.isBiggerOrEqual(startOfDay(*fromDate));
+    if (toDate)
+        condition = condition && column.isSmallerOrEqual(endOfDay(*toDate));
+    return condition;
+}
+
+db::JoinedSelect AccountTransactionRepository::ledgerSelect(const QString& accountId, const std::optional<QDateTime>& fromDate,
+                                                            const std::optional<QDateTime>& toDate)
+{
+    const QString company = requireCompany();
+    auto& at = m_db->accountTransactions();
+    auto& a = m_db->accounts();
+    auto& t = m_db->transactions();
+    auto& pu = m_db->purchases();
+    auto& s = m_db->sales();
+    db::Expr e = at.accountId().equals(accountId) && at.deletedAt().isNull() && a.companyId().equals(company)
+                 && raw(QStringLiteral("(%1 IS NULL OR %2 IS NOT 1 OR %3 IS NOT 2)")
+                            .arg(t.purchaseId().qualified(), pu.type().qualified(), pu.status().qualified()))
+                 && raw(QStringLiteral("(%1 IS NULL OR %2 IS NOT 1 OR %3 IS NOT 2)")
+                            .arg(t.saleId().qualified(), s.type().qualified(), s.status().qualified()));
+    return m_db->selectJoined(at)
+        .innerJoin(a, a.id().equalsColumn(at.accountId()))
+        .leftJoin(t, t.id().equalsColumn(at.transactionId()))
+        .leftJoin(pu, pu.id().equalsColumn(t.purchaseId()))
+        .leftJoin(s, s.id().equalsColumn(t.saleId()))
+        .where(applyDateRange(e, at.date(), fromDate, toDate));
+}
+
+std::vector<AccountTransactionModel> AccountTransactionRepository::getPaginatedByAccountId(const QString& accountId,
+                                                                                           const std::optional<QDateTime>& fromDate,
+                                                                                           int page, int pageSize,
+                                                                                           const std::optional<QDateTime>& toDate)
+{
+    auto& at = m_db->accountTransactions();
+    std::vector<AccountTransactionModel> out;
+    for (const db::JoinedRow& r :
+         ledgerSelect(accountId, fromDate, toDate).orderBy({at.date().desc()}).limit(pageSize, qint64(page) * pageSize).get())
+        out.push_back(map(r.read(at)));
+    return out;
+}
+
+qint64 AccountTransactionRepository::getTotalCountByAccountId(const QString& accountId, const std::optional<QDateTime>& fromDate,
+                                                              const std::optional<QDateTime>& toDate)
+{
+    auto& at = m_db->accountTransactions();
+    const auto rows = ledgerSelect(accountId, fromDate, toDate)
+                          .addColumn(raw(QStringLiteral("COUNT(%1)").arg(at.id().qualified())), QStringLiteral("n"))
+                          .get();
+    return rows.empty() ? 0 : db::intFromSql(rows.front().value(QStringLiteral("n")));
+}
+
+std::vector<AccountTransactionModel> AccountTransactionRepository::getByAccountId(const QString& accountId)
+{
+    const QString company = requireCompany();
+    auto& at = m_db->accountTransactions();
+    auto& a = m_db->accounts();
+    std::vector<AccountTransactionModel> out;
+    for (const db::JoinedRow& r : m_db->selectJoined(at)
+                                      .innerJoin(a, a.id().equalsColumn(at.accountId()))
+                                      .where(at.accountId().equals(accountId) && at.deletedAt().isNull() && a.companyId().equals(company))
+                                      .orderBy({at.date().desc()})
+                                      .get())
+        out.push_back(map(r.read(at)));
+    return out;
+}
+
+std::vector<AccountTransactionModel> AccountTransactionRepository::getOpeningBalances(const QString& accountId)
+{
+    auto& at = m_db->accountTransactions();
+    auto read = [&](const db::Expr& marking) {
+        std::vector<AccountTransactionModel> out;
+        for (const AccountTransaction& r :
+             m_db->select(at).where(at.accountId().equals(accountId) && marking && at.deletedAt().isNull()).orderBy({at.date().desc()}).get())
+            out.push_back(map(r));
+        return out;
+    };
+    auto rows = read(at.isOpeningBalance().equals(2));
+    return rows.empty() ? read(at.narration().equals(kOpeningBalance)) : rows;
+}
+
+std::vector<AccountTransactionModel> AccountTransactionRepository::getAllOpeningBalanceTransactions(const QString& accountId)
+{
+    auto& at = m_db->accountTransactions();
+    std::vector<AccountTransactionModel> out;
+    for (const AccountTransaction& r :
+         m_db->select(at)
+             .where(at.accountId().equals(accountId) && (at.isOpeningBalance().equals(2) || at.narration().equals(kOpeningBalance))
+                    && at.deletedAt().isNull())
+             .orderBy({at.date().desc()})
+             .get())
+        out.push_back(map(r));
+    return out;
+}
+
+std::map<QString, AccountTransactionRepository::ExpenseInfo> AccountTransactionRepository::expenseInfoByKey(const QString& accountId)
+{
+    auto& ex = m_db->expenses();
+    auto& p = m_db->parties();
+    auto& ec = m_db->expenseCategories();
+    std::map<QString, ExpenseInfo> out;
+    for (const db::JoinedRow& r : m_db->selectJoined(ex)
+                                      .leftJoin(p, p.id().equalsColumn(ex.vendorId()))
+                                      .leftJoin(ec, ec.id().equalsColumn(ex.expenseCategoryId()))
+                                      .where(ex.accountId().equals(accountId) && ex.deletedAt().isNull())
+                                      .get()) {
+        const Expense expense = r.read(ex);
+        const auto vendor = r.readOrNull(p);
+        const auto category = r.readOrNull(ec);
+        ExpenseInfo info;
+        info.referenceNo = expense.referenceNo && !expense.referenceNo->isEmpty() ? *expense.referenceNo : expense.expenseNo;
+        if (vendor && !vendor->name.isEmpty())
+            info.partyName = vendor->name;
+        else if (category)
+            info.partyName = category->name;
+        if (vendor)
+            info.businessName = vendor->businessName;
+        out[expenseKey(QStringLiteral("Expense: ") + expense.title, expense.totalAmount)] = info;
+        out[expenseKey(QStringLiteral("Recurring Expense: ") + expense.title, expense.totalAmount)] = info;
+    }
+    return out;
+}
+
+std::vector<AccountStatementRow> AccountTransactionRepository::getAllForExportByAccountId(const QString& accountId,
+                                                                                          const std::optional<QDateTime>& fromDate,
+                                                                                          const std::optional<QDateTime>& toDate)
+{
+    auto& at = m_db->accountTransactions();
+    auto& t = m_db->transactions();
+    auto& pu = m_db->purchases();
+    auto& s = m_db->sales();
+    auto& p = m_db->parties();
+    const auto rows = ledgerSelect(accountId, std::nullopt, std::nullopt)
+                          .leftJoin(p, p.id().equalsColumn(t.partyId()))
+                          .orderBy({at.date().asc()})
+                          .get();
+    const bool needsExpenses = std::any_of(rows.begin(), rows.end(), [&](const db::JoinedRow& r) {
+        return !r.read(at).transactionId.has_value();
+    });
+    const auto expenses = needsExpenses ? expenseInfoByKey(accountId) : std::map<QString, ExpenseInfo>{};
+    std::vector<AccountStatementRow> out;
+    double running = 0;
+    for (const db::JoinedRow& r : rows) {
+        const AccountTransaction entry = r.read(at);
+        const auto ledger = r.readOrNull(t);
+        const auto sale = r.readOrNull(s);
+        const auto purchase = r.readOrNull(pu);
+        const auto party = r.readOrNull(p);
+        AccountStatementRow row;
+        row.date = entry.date;
+        row.type = entry.type;
+        row.amount = entry.amount;
+        row.narration = entry.narration;
+        row.isOpeningBalance = entry.isOpeningBalance;
+        row.transactionId = entry.transactionId;
+        if (party) {
+            row.partyName = party->name;
+            row.partyBusinessName = party->businessName;
+        }
+        if (sale) {
+            row.referenceType = QStringLiteral("Sale");
+            row.referenceNo = sale->orderNo;
+        } else if (purchase) {
+            row.referenceType = QStringLiteral("Purchase");
+            row.referenceNo = purchase->orderNo;
+        } else if (!entry.transactionId && entry.narration) {
+            const auto found = expenses.find(expenseKey(*entry.narration, entry.amount));
+            if (found != expenses.end()) {
+                row.referenceType = QStringLiteral("Expense");
+                row.referenceNo = found->second.referenceNo;
+                row.partyName = found->second.partyName;
+                row.partyBusinessName = found->second.businessName;
+            } else if (entry.narration->startsWith(QStringLiteral("Expense"))) {
+                row.referenceType = QStringLiteral("Expense");
+            }
+        }
+        if (!row.referenceNo && ledger)
+            row.referenceNo = ledger->receiptNo;
+        if (ledger) {
+            row.saleId = ledger->saleId;
+            row.purchaseId = ledger->purchaseId;
+        }
+        row.billAmount = sale ? std::optional(sale->totalAmountWithTax) : purchase ? std::optional(purchase->totalAmountWithTax) : std::nullopt;
+        running += entry.type == 1 ? entry.amount : -entry.amount;
+        row.balance = running;
+        out.push_back(std::move(row));
+    }
+    std::reverse(out.begin(), out.end());
+    if (!fromDate && !toDate)
+        return out;
+    std::vector<AccountStatementRow> kept;
+    for (AccountStatementRow& row : out)
+        if ((!fromDate || row.date >= startOfDay(*fromDate)) && (!toDate || row.date <= endOfDay(*toDate)))
+            kept.push_back(std::move(row));
+    return kept;
+}
+
+std::vector<QVariantMap> AccountTransactionRepository::getPaymentModeReport(const QDateTime& day)
+{
+    const auto company = m_currentCompanyId();
+    if (!company || company->isEmpty())
+        return {};
+    auto& at = m_db->accountTransactions();
+    auto& a = m_db->accounts();
+    auto& t = m_db->transactions();
+    auto& s = m_db->sales();
+    auto& tp = m_db->transactionPayments();
+    const QDateTime start(day.toLocalTime().date(), QTime(0, 0, 0));
+    const QDateTime end(day.toLocalTime().date(), QTime(23, 59, 59));
+    std::vector<QVariantMap> out;
+    for (const db::JoinedRow& r : m_db->selectJoined(at)
+                                      .innerJoin(a, a.id().equalsColumn(at.accountId()))
+                                      .innerJoin(t, t.id().equalsColumn(at.transactionId()))
+                                      .leftJoin(s, s.id().equalsColumn(t.saleId()))
+                                      .leftJoin(tp, tp.transactionId().equalsColumn(t.id()) && tp.accountId().equalsColumn(at.accountId())
+                                                        && tp.deletedAt().isNull())
+                                      .where(at.date().isBetween(start, end) && at.deletedAt().isNull() && a.companyId().equals(*company)
+                                             && a.deletedAt().isNull() && t.deletedAt().isNull()
+                                             && (s.isPosEntry().equals(true) || s.isPosEntry().isNull()))
+                                      .orderBy({at.date().desc()})
+                                      .get()) {
+        const AccountTransaction entry = r.read(at);
+        const Account account = r.read(a);
+        const Transaction ledger = r.read(t);
+        const auto sale = r.readOrNull(s);
+        const auto line = r.readOrNull(tp);
+        QString reference = ledger.id;
+        if (line && line->refNo)
+            reference = *line->refNo;
+        else if (sale && sale->orderNo)
+            reference = *sale->orderNo;
+        // Cash accounts are cash; payments into a bank account at the counter are UPI.
+        const QString mode = account.type == 2 ? QStringLiteral("Cash") : QStringLiteral("UPI");
+        out.push_back(QVariantMap{{QStringLiteral("id"), entry.id},
+                                  {QStringLiteral("date"), entry.date},
+                                  {QStringLiteral("paymentMode"), mode},
+                                  {QStringLiteral("accountName"), account.name},
+                                  {QStringLiteral("accountId"), account.id},
+                                  {QStringLiteral("referenceId"), reference},
+                                  {QStringLiteral("type"), entry.type},
+                                  {QStringLiteral("amount"), entry.amount},
+                                  {QStringLiteral("totalCollected"), ledger.transactionType == 1 ? entry.amount : 0.0},
+                                  {QStringLiteral("refundAmount"), ledger.transactionType == 2 ? entry.amount : 0.0},
+                                  {QStringLiteral("transactionId"), ledger.id},
+                                  {QStringLiteral("saleOrderNo"), sale && sale->orderNo ? QVariant(*sale->orderNo) : QVariant()},
+                                  {QStringLiteral("isPosEntry"), sale ? sale->isPosEntry : false},
+                                  {QStringLiteral("narration"), entry.narration ? QVariant(*entry.narration) : QVariant()}});
+    }
+    return out;
+}

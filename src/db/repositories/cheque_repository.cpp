@@ -1,0 +1,114 @@
+#include "db/repositories/cheque_repository.h"
+
+#include "db/repositories/transaction_repository_support.h"
+#include "db/tables/cheques_table.h"
+
+using namespace txn_support;
+
+namespace {
+
+ChequesCompanion rowOf(const ChequeModel& m)
+{
+    auto c = ChequesCompanion::insert(m.companyId, m.transactionPaymentId, m.amount, m.chequeNo, m.issueDate, m.accountId, m.chequeStatus);
+    if (m.id)
+        c.id = *m.id;
+    c.isSynced = m.isSynced;
+    c.createdAt = m.createdAt;
+    c.updatedAt = m.updatedAt;
+    c.deletedAt = m.deletedAt;
+    return c;
+}
+
+}  // namespace
+
+ChequeRepository::ChequeRepository(std::shared_ptr<AppDatabase> database)
+    : m_db(std::move(database))
+{
+}
+
+ChequeModel ChequeRepository::map(const Cheque& r)
+{
+    ChequeModel m;
+    m.id = r.id;
+    m.companyId = r.companyId;
+    m.transactionPaymentId = r.transactionPaymentId;
+    m.amount = r.amount;
+    m.chequeNo = r.chequeNo;
+    m.issueDate = r.issueDate;
+    m.accountId = r.accountId;
+    m.chequeStatus = r.chequeStatus;
+    m.isSynced = r.isSynced;
+    m.createdAt = r.createdAt;
+    m.updatedAt = r.updatedAt;
+    m.deletedAt = r.deletedAt;
+    return m;
+}
+
+std::optional<ChequeModel> ChequeRepository::getById(const QString& id)
+{
+    auto& c = m_db->cheques();
+    auto row = m_db->select(c).where(c.id().equals(id) && c.deletedAt().isNull()).getSingleOrNull();
+    return row ? std::optional(map(*row)) : std::nullopt;
+}
+
+std::optional<ChequeModel> ChequeRepository::getByTransactionPaymentId(const QString& transactionPaymentId)
+{
+    auto& c = m_db->cheques();
+    auto row = m_db->select(c).where(c.transactionPaymentId().equals(transactionPaymentId) && c.deletedAt().isNull()).getSingleOrNull();
+    return row ? std::optional(map(*row)) : std::nullopt;
+}
+
+std::vector<ChequeModel> ChequeRepository::listByCompany(const QString& companyId)
+{
+    auto& c = m_db->cheques();
+    std::vector<ChequeModel> out;
+    for (const auto& r : m_db->select(c).where(c.companyId().equals(companyId) && c.deletedAt().isNull()).get())
+        out.push_back(map(r));
+    return out;
+}
+
+void ChequeRepository::insert(const ChequeModel& model)
+{
+    m_db->insert(m_db->cheques(), rowOf(model));
+}
+
+void ChequeRepository::upsert(const ChequeModel& model)
+{
+    const QString id = requireId(model.id, "ChequeModel");
+    auto& t = m_db->cheques();
+    ChequesCompanion c = rowOf(model);
+    c.id = db::Value<QString>();
+    c.createdAt = db::Value<QDateTime>();
+    c.isSynced = false;
+    c.updatedAt = std::optional<QDateTime>(now());
+    if (m_db->update(t, c, t.id().equals(id)) == 0)
+        insert(model);
+}
+
+void ChequeRepository::updateStatus(const QString& id, qint64 status)
+{
+    auto& t = m_db->cheques();
+    ChequesCompanion c;
+    c.chequeStatus = status;
+    c.isSynced = false;
+    c.updatedAt = std::optional<QDateTime>(now());
+    m_db->update(t, c, t.id().equals(id));
+}
+
+void ChequeRepository::softDelete(const QString& id)
+{
+    auto& t = m_db->cheques();
+    ChequesCompanion c;
+    c.deletedAt = std::optional<QDateTime>(now());
+    c.updatedAt = std::optional<QDateTime>(now());
+    c.isSynced = false;
+    m_db->update(t, c, t.id().equals(id));
+}
+
+void ChequeRepository::markSynced(const QString& id)
+{
+    auto& t = m_db->cheques();
+    ChequesCompanion c;
+    c.isSynced = true;
+    m_db->update(t, c, t.id().equals(id));
+}

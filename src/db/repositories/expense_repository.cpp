@@ -1,0 +1,220 @@
+#include "db/repositories/expense_repository.h"
+
+#include "db/repositories/transaction_repository_support.h"
+#include "db/tables/expenses_table.h"
+#include "utils/logger/logger.h"
+
+using namespace txn_support;
+
+namespace {
+
+ExpensesCompanion rowOf(const ExpenseModel& m)
+{
+    auto c = ExpensesCompanion::insert(m.companyId, m.financialYearId, m.expenseNo, m.expenseDate, m.expenseCategoryId, m.title,
+                                       m.amount, m.totalAmount, m.paymentMode, m.createdBy);
+    if (!m.id.isEmpty())
+        c.id = m.id;
+    c.vendorId = m.vendorId;
+    c.accountId = m.accountId;
+    c.description = m.description;
+    c.referenceNo = m.referenceNo;
+    c.taxAmount = m.taxAmount;
+    c.status = m.status;
+    c.attachment = m.attachment;
+    c.notes = m.notes;
+    c.prefixId = m.prefixId;
+    c.recurringExpenseId = m.recurringExpenseId;
+    c.version = m.version;
+    c.hasConflict = m.hasConflict;
+    c.isSynced = m.isSynced;
+    c.createdAt = m.createdAt;
+    c.updatedAt = m.updatedAt;
+    c.deletedAt = m.deletedAt;
+    return c;
+}
+
+}  // namespace
+
+ExpenseRepository::ExpenseRepository(std::shared_ptr<AppDatabase> database)
+    : m_db(std::move(database))
+{
+}
+
+ExpenseModel ExpenseRepository::map(const Expense& r)
+{
+    ExpenseModel m;
+    m.id = r.id;
+    m.companyId = r.companyId;
+    m.financialYearId = r.financialYearId;
+    m.expenseNo = r.expenseNo;
+    m.expenseDate = r.expenseDate;
+    m.expenseCategoryId = r.expenseCategoryId;
+    m.vendorId = r.vendorId;
+    m.accountId = r.accountId;
+    m.title = r.title;
+    m.description = r.description;
+    m.referenceNo = r.referenceNo;
+    m.amount = r.amount;
+    m.taxAmount = r.taxAmount;
+    m.totalAmount = r.totalAmount;
+    m.paymentMode = r.paymentMode;
+    m.status = r.status;
+    m.attachment = r.attachment;
+    m.notes = r.notes;
+    m.prefixId = r.prefixId;
+    m.recurringExpenseId = r.recurringExpenseId;
+    m.version = r.version;
+    m.hasConflict = r.hasConflict;
+    m.isSynced = r.isSynced;
+    m.createdBy = r.createdBy;
+    m.createdAt = r.createdAt;
+    m.updatedAt = r.updatedAt;
+    m.deletedAt = r.deletedAt;
+    return m;
+}
+
+std::optional<ExpenseModel> ExpenseRepository::getExpenseById(const QString& id)
+{
+    auto& e = m_db->expenses();
+    auto row = m_db->select(e).where(e.id().equals(id) && e.deletedAt().isNull()).getSingleOrNull();
+    return row ? std::optional(map(*row)) : std::nullopt;
+}
+
+void ExpenseRepository::insertExpense(const ExpenseModel& model)
+{
+    loggerDavuveZaz().info(QStringLiteral("[Expense] insertExpense"));
+    m_db->insert(m_db->expenses(), rowOf(model));
+}
+
+void ExpenseRepository::upsertExpense(const ExpenseModel& model)
+{
+    loggerDavuveZaz().info(QStringLiteral("[Expense] upsertExpense"));
+    auto& e = m_db->expenses();
+    ExpensesCompanion c;
+    c.expenseCategoryId = model.expenseCategoryId;
+    c.vendorId = model.vendorId;
+    c.accountId = model.accountId;
+    c.title = model.title;
+    c.description = model.description;
+    c.referenceNo = model.referenceNo;
+    c.amount = model.amount;
+    c.taxAmount = model.taxAmount;
+    c.totalAmount = model.totalAmount;
+    c.paymentMode = model.paymentMode;
+    c.status = model.status;
+    c.attachment = model.attachment;
+    c.notes = model.notes;
+    c.isSynced = model.isSynced;
+    c.deletedAt = model.deletedAt;
+    c.updatedAt = std::optional<QDateTime>(model.updatedAt.value_or(QDateTime::currentDateTimeUtc()));
+    if (m_db->update(e, c, e.id().equals(model.id)) == 0)
+        insertExpense(model);
+}
+
+int ExpenseRepository::updateExpense(const ExpenseModel& model)
+{
+    loggerDavuveZaz().info(QStringLiteral("[Expense] updateExpense"));
+    auto& e = m_db->expenses();
+    const auto stored = m_db->select(e).where(e.id().equals(model.id)).getSingleOrNull();
+    ExpensesCompanion c;
+    c.expenseDate = model.expenseDate;
+    c.expenseCategoryId = model.expenseCategoryId;
+    c.vendorId = model.vendorId;
+    c.accountId = model.accountId;
+    c.title = model.title;
+    c.description = model.description;
+    c.referenceNo = model.referenceNo;
+    c.amount = model.amount;
+    c.taxAmount = model.taxAmount;
+    c.totalAmount = model.totalAmount;
+    c.paymentMode = model.paymentMode;
+    c.status = model.status;
+    c.attachment = model.attachment;
+    c.notes = model.notes;
+    c.version = stored ? std::max(stored->version, model.version) : model.version;
+    c.hasConflict = model.hasConflict;
+    c.isSynced = model.isSynced;
+    c.updatedAt = std::optional<QDateTime>(QDateTime::currentDateTimeUtc());
+    return m_db->update(e, c, e.id().equals(model.id));
+}
+
+void ExpenseRepository::softDeleteExpense(const QString& id)
+{
+    loggerDavuveZaz().info(QStringLiteral("[Expense] softDeleteExpense"));
+    auto& e = m_db->expenses();
+    ExpensesCompanion c;
+    c.deletedAt = std::optional<QDateTime>(QDateTime::currentDateTimeUtc());
+    c.updatedAt = std::optional<QDateTime>(QDateTime::currentDateTimeUtc());
+    m_db->update(e, c, e.id().equals(id));
+}
+
+std::optional<db::Expr> ExpenseRepository::listCondition(const std::optional<QString>& categoryId,
+                                                         const std::optional<std::vector<QString>>& categoryIds,
+                                                         const QString& companyId) const
+{
+    auto& e = m_db->expenses();
+    db::Expr cond = e.companyId().equals(companyId) && e.deletedAt().isNull();
+    if (categoryIds) {
+        if (categoryIds->empty())
+            return std::nullopt;
+        cond = cond && e.expenseCategoryId().isIn(*categoryIds);
+    } else if (categoryId) {
+        cond = cond && e.expenseCategoryId().equals(*categoryId);
+    }
+    return cond;
+}
+
+std::vector<ExpenseModel> ExpenseRepository::getPaginatedExpenses(const std::optional<QString>& categoryId,
+                                                                  const std::optional<std::vector<QString>>& categoryIds,
+                                                                  const QString& companyId)
+{
+    const auto cond = listCondition(categoryId, categoryIds, companyId);
+    if (!cond)
+        return {};
+    auto& e = m_db->expenses();
+    std::vector<ExpenseModel> out;
+    for (const auto& r : m_db->select(e).where(*cond).orderBy({e.expenseDate().desc()}).limit(kPageSize, 0).get())
+        out.push_back(map(r));
+    return out;
+}
+
+qint64 ExpenseRepository::getTotalExpensesCount(const std::optional<QString>& categoryId,
+                                                const std::optional<std::vector<QString>>& categoryIds, const QString& companyId)
+{
+    const auto cond = listCondition(categoryId, categoryIds, companyId);
+    if (!cond)
+        return 0;
+    auto& e = m_db->expenses();
+    const auto rows = m_db->selectJoined(e).addColumn(raw(QStringLiteral("COUNT(%1)").arg(e.id().qualified())), QStringLiteral("n")).where(*cond).get();
+    return rows.empty() ? 0 : db::intFromSql(rows.front().value(QStringLiteral("n")));
+}
+
+void ExpenseRepository::applySyncSuccess(const QString& id, std::optional<qint64> version)
+{
+    auto& e = m_db->expenses();
+    ExpensesCompanion c;
+    c.isSynced = true;
+    if (version)
+        c.version = *version;
+    c.hasConflict = false;
+    c.updatedAt = std::optional<QDateTime>(now());
+    m_db->update(e, c, e.id().equals(id));
+}
+
+void ExpenseRepository::markExpenseSynced(const QString& id)
+{
+    loggerDavuveZaz().info(QStringLiteral("[Expense] markExpenseSynced: ") + id);
+    auto& e = m_db->expenses();
+    ExpensesCompanion c;
+    c.isSynced = true;
+    m_db->update(e, c, e.id().equals(id));
+}
+
+void ExpenseRepository::setConflictState(const QString& id, bool hasConflict)
+{
+    auto& e = m_db->expenses();
+    ExpensesCompanion c;
+    c.hasConflict = hasConflict;
+    c.updatedAt = std::optional<QDateTime>(now());
+    m_db->update(e, c, e.id().equals(id));
+}

@@ -1,0 +1,141 @@
+#include "db/repositories/account_repository.h"
+#include "db/repositories/account_transaction_repository.h"
+#include "db/repositories/expense_repository.h"
+#include "db/repositories/money_record_push.h"
+#include "db/repositories/recurring_expense_repository.h"
+#include "db/repositories/sale_item_repository.h"
+#include "db/repositories/sale_repository.h"
+#include "service_locator.h"
+#include "services/sync/sync_attachments.h"
+#include "services/sync/sync_conflict_support.h"
+
+namespace {
+
+// Each entry rewritten as synced ("is_synced" 2), which also recomputes its account's balance.
+void markEntriesSynced(const std::vector<AccountTransactionModel>& entries)
+{
+    auto repository = getIt().get<AccountTransactionRepository>();
+    for (const AccountTransactionModel& entry : entries)
+        repository->upsert(entry.copyWith({.isSynced = qint64(2), .updatedAt = std::optional(QDateTime::currentDateTime())}));
+}
+
+nlohmann::ordered_json without(nlohmann::ordered_json json, std::initializer_list<const char*> keys)
+{
+    for (const char* key : keys)
+        json.erase(key);
+    return json;
+}
+
+}  // namespace
+
+nlohmann::ordered_json AccountRepository::buildSyncPayload(const AccountModel& account, const std::vector<AccountTransactionModel>& entries)
+{
+    nlohmann::ordered_json accountJson = without(account.toJson(), {"is_synced", "has_conflict"});
+    accountJson["version"] = SyncConflictSupport::nextVersion(accountJson.value("version", nlohmann::ordered_json()));
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& entry : entries)
+        list.push_back(without(entry.toJson(), {"is_synced", "has_conflict"}));
+    return nlohmann::ordered_json{{"account", accountJson}, {"account_transactions", list}};
+}
+
+QCoro::Task<void> AccountRepository::trySyncAccount(AccountModel account, std::vector<AccountTransactionModel> entries)
+{
+    const QString id = account.id.value_or(QString());
+    SyncJson payload = buildSyncPayload(account, entries);
+    MoneyRecordPush push{QStringLiteral("/accounts/sync"), QStringLiteral("account"), QStringLiteral("account"), id,
+                         [this, id, entries](std::optional<qint64> version) {
+                             applySyncSuccess(id, version);
+                             markEntriesSynced(entries);
+                         },
+                         [this, id](bool flag) { setConflictState(id, flag); }};
+    co_await pushMoneyRecord(payload, push);
+}
+
+nlohmann::ordered_json ExpenseRepository::cleanPayload(const nlohmann::ordered_json& json)
+{
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (auto it = json.begin(); it != json.end(); ++it)
+        if (it.key() != "has_conflict" && !it.value().is_null())
+            out[it.key()] = it.value();
+    return out;
+}
+
+nlohmann::ordered_json ExpenseRepository::buildSyncPayload(const ExpenseModel& expense,
+                                                           const std::optional<std::vector<AccountTransactionModel>>& entries)
+{
+    nlohmann::ordered_json payload = SyncConflictSupport::versionedPayload(QStringLiteral("expense"), cleanPayload(expense.toJson()));
+    // Only a file of the program's own attachment folder is ever uploaded.
+    SyncAttachments::stripForeignFiles(payload);
+    if (entries && !entries->empty()) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const auto& entry : *entries)
+            list.push_back(cleanPayload(entry.toJson()));
+        payload["account_transactions"] = list;
+    }
+    return payload;
+}
+
+QCoro::Task<void> ExpenseRepository::trySyncExpense(std::optional<std::vector<AccountTransactionModel>> entries, ExpenseModel expense)
+{
+    const QString id = expense.id;
+    SyncJson payload = buildSyncPayload(expense, entries);
+    const std::vector<AccountTransactionModel> marked = entries.value_or(std::vector<AccountTransactionModel>{});
+    MoneyRecordPush push{QStringLiteral("/expenses/sync"), QStringLiteral("expense"), QStringLiteral("expense"), id,
+                         [this, id, marked](std::optional<qint64> version) {
+                             applySyncSuccess(id, version);
+                             markEntriesSynced(marked);
+                         },
+                         [this, id](bool flag) { setConflictState(id, flag); }};
+    co_await pushMoneyRecord(payload, push);
+}
+
+nlohmann::ordered_json RecurringExpenseRepository::buildSyncPayload(const ExpenseModel& model)
+{
+    return SyncConflictSupport::versionedPayload(QStringLiteral("recurring_expense"), ExpenseRepository::cleanPayload(model.toJson()));
+}
+
+QCoro::Task<void> RecurringExpenseRepository::trySyncRecurringExpense(ExpenseModel model)
+{
+    const QString id = model.id;
+    SyncJson payload = buildSyncPayload(model);
+    MoneyRecordPush push{QStringLiteral("/recurring-expenses/sync"), QStringLiteral("recurring_expense"),
+                         QStringLiteral("recurring_expense"), id,
+                         [this, id](std::optional<qint64> version) { applySyncSuccess(id, version); },
+                         [this, id](bool flag) { setConflictState(id, flag); }};
+    co_await pushMoneyRecord(payload, push);
+}
+
+nlohmann::ordered_json SaleRepository::buildQuotationPayload(const std::vector<SaleItemModel>& lines, const SaleModel& sale)
+{
+    nlohmann::ordered_json payload = without(sale.toJson(), {"is_synced", "has_conflict"});
+    payload["status"] = sale.status;
+    payload["type"] = sale.type;
+    payload["version"] = SyncConflictSupport::nextVersion(payload.value("version", nlohmann::ordered_json()));
+    nlohmann::ordered_json items = nlohmann::ordered_json::array();
+    for (const auto& line : lines)
+        items.push_back(line.toJson());
+    payload["items"] = items;
+    for (const char* key : {"stock_transactions"})
+        payload[key] = nlohmann::ordered_json::array();
+    payload["transaction"] = nullptr;
+    for (const char* key : {"payments", "account_transactions", "linked_payments", "warehouse_item_updates"})
+        payload[key] = nlohmann::ordered_json::array();
+    payload["is_conversion"] = false;
+    return payload;
+}
+
+QCoro::Task<void> SaleRepository::trySyncQuotation(std::vector<SaleItemModel> lines, SaleModel sale)
+{
+    const QString id = sale.id.value_or(QString());
+    SyncJson payload = buildQuotationPayload(lines, sale);
+    auto saleItems = getIt().get<SaleItemRepository>();
+    MoneyRecordPush push{QStringLiteral("/sales/sync"), QStringLiteral("sale_order"), QStringLiteral("sale"), id,
+                         [this, id, lines, saleItems](std::optional<qint64> version) {
+                             applySyncSuccess(id, version);
+                             for (const auto& line : lines)
+                                 if (line.id)
+                                     saleItems->markSynced(*line.id);
+                         },
+                         [this, id](bool flag) { setConflictState(id, flag); }};
+    co_await pushMoneyRecord(payload, push);
+}

@@ -1,0 +1,135 @@
+#include "db/repositories/purchase_item_batch_repository.h"
+
+#include "db/repositories/transaction_repository_support.h"
+#include "db/tables/purchase_item_batches_table.h"
+
+using namespace txn_support;
+
+PurchaseItemBatchRepository::PurchaseItemBatchRepository(std::shared_ptr<AppDatabase> database)
+    : m_db(std::move(database))
+{
+}
+
+PurchaseItemBatchesCompanion PurchaseItemBatchRepository::toCompanion(const PurchaseItemBatchModel& m)
+{
+    PurchaseItemBatchesCompanion c;
+    c.purchaseItemId = m.purchaseItemId;
+    c.purchaseId = m.purchaseId;
+    c.batchId = m.batchId;
+    c.itemId = m.itemId;
+    c.quantity = m.quantity;
+    c.unitPrice = m.unitPrice;
+    c.totalAmount = m.totalAmount;
+    c.batchNumber = m.batchNumber;
+    if (m.batchMrp)
+        c.batchMrp = m.batchMrp;
+    if (m.batchCostPrice)
+        c.batchCostPrice = m.batchCostPrice;
+    if (m.batchSellingPrice)
+        c.batchSellingPrice = m.batchSellingPrice;
+    if (m.batchManufacturingDate)
+        c.batchManufacturingDate = m.batchManufacturingDate;
+    if (m.batchExpiryDate)
+        c.batchExpiryDate = m.batchExpiryDate;
+    if (m.batchNotes)
+        c.batchNotes = m.batchNotes;
+    c.itemName = m.itemName;
+    if (m.itemCode)
+        c.itemCode = m.itemCode;
+    c.itemUnit = m.itemUnit;
+    c.createdAt = m.createdAt;
+    c.updatedAt = m.updatedAt;
+    c.deletedAt = m.deletedAt;
+    return c;
+}
+
+PurchaseItemBatchModel PurchaseItemBatchRepository::toModel(const PurchaseItemBatche& r)
+{
+    PurchaseItemBatchModel m;
+    m.id = r.id;
+    m.purchaseItemId = r.purchaseItemId;
+    m.purchaseId = r.purchaseId;
+    m.batchId = r.batchId;
+    m.itemId = r.itemId;
+    m.quantity = r.quantity;
+    m.unitPrice = r.unitPrice;
+    m.totalAmount = r.totalAmount;
+    m.batchNumber = r.batchNumber;
+    m.batchMrp = r.batchMrp;
+    m.batchCostPrice = r.batchCostPrice;
+    m.batchSellingPrice = r.batchSellingPrice;
+    m.batchManufacturingDate = r.batchManufacturingDate;
+    m.batchExpiryDate = r.batchExpiryDate;
+    m.batchNotes = r.batchNotes;
+    m.itemName = r.itemName;
+    m.itemCode = r.itemCode;
+    m.itemUnit = r.itemUnit;
+    m.createdAt = r.createdAt;
+    m.updatedAt = r.updatedAt;
+    m.deletedAt = r.deletedAt;
+    return m;
+}
+
+std::vector<PurchaseItemBatchModel> PurchaseItemBatchRepository::getBatchesForPurchase(const QString& purchaseId)
+{
+    auto& b = m_db->purchaseItemBatches();
+    std::vector<PurchaseItemBatchModel> out;
+    for (const auto& r : m_db->select(b)
+                             .where(b.purchaseId().equals(purchaseId) && b.deletedAt().isNull())
+                             .orderBy({b.itemName().asc(), b.batchNumber().asc()})
+                             .get())
+        out.push_back(toModel(r));
+    return out;
+}
+
+std::optional<QString> PurchaseItemBatchRepository::storedId(const PurchaseItemBatchModel& m)
+{
+    auto& b = m_db->purchaseItemBatches();
+    const auto rows = m_db->select(b)
+                          .where(b.purchaseId().equals(m.purchaseId) && b.purchaseItemId().equals(m.purchaseItemId)
+                                 && b.batchId().equals(m.batchId))
+                          .orderBy({b.createdAt().asc()})
+                          .limit(1)
+                          .get();
+    return rows.empty() ? std::nullopt : std::optional(rows.front().id);
+}
+
+void PurchaseItemBatchRepository::insertPurchaseItemBatches(const std::vector<PurchaseItemBatchModel>& models)
+{
+    auto& b = m_db->purchaseItemBatches();
+    m_db->transaction([&] {
+        for (const PurchaseItemBatchModel& m : models) {
+            PurchaseItemBatchesCompanion c = toCompanion(m);
+            if (const auto id = storedId(m)) {
+                m_db->update(b, c, b.id().equals(*id));
+            } else {
+                c.id = newUuid();
+                m_db->insert(b, c);
+            }
+        }
+    });
+}
+
+void PurchaseItemBatchRepository::upsert(const PurchaseItemBatchModel& model)
+{
+    auto& b = m_db->purchaseItemBatches();
+    const auto id = storedId(model);
+    if (!id) {
+        insertPurchaseItemBatches({model});
+        return;
+    }
+    PurchaseItemBatchesCompanion c = toCompanion(model);
+    c.createdAt = db::Value<QDateTime>();
+    c.updatedAt = now();
+    m_db->update(b, c, b.id().equals(*id));
+}
+
+void PurchaseItemBatchRepository::softDeleteBatchesForPurchase(const QString& purchaseId)
+{
+    auto& b = m_db->purchaseItemBatches();
+    const QDateTime at = now();
+    PurchaseItemBatchesCompanion c;
+    c.deletedAt = std::optional<QDateTime>(at);
+    c.updatedAt = at;
+    m_db->update(b, c, b.purchaseId().equals(purchaseId) && b.deletedAt().isNull());
+}

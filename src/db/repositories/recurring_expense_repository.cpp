@@ -1,0 +1,190 @@
+#include "db/repositories/recurring_expense_repository.h"
+
+#include "db/repositories/transaction_repository_support.h"
+#include "db/tables/recurring_expenses_table.h"
+#include "utils/logger/logger.h"
+
+using namespace txn_support;
+
+namespace {
+
+// The schedule columns with the writers' defaults: frequency 2 (monthly), start and next run now.
+void writeSchedule(RecurringExpensesCompanion& c, const ExpenseModel& m)
+{
+    c.expenseCategoryId = m.expenseCategoryId;
+    c.vendorId = m.vendorId;
+    c.accountId = m.accountId;
+    c.title = m.title;
+    c.description = m.description;
+    c.amount = m.amount;
+    c.taxAmount = m.taxAmount;
+    c.totalAmount = m.totalAmount;
+    c.paymentMode = m.paymentMode;
+    c.frequency = m.frequency.value_or(2);
+    c.dayOfMonth = m.dayOfMonth;
+    c.dayOfWeek = m.dayOfWeek;
+    c.startDate = m.startDate.value_or(QDateTime::currentDateTime());
+    c.endDate = m.endDate;
+    c.nextExecutionDate = m.nextExecutionDate.value_or(QDateTime::currentDateTime());
+    c.status = m.status;
+    c.notes = m.notes;
+    c.autoApprove = m.autoApprove.value_or(false);
+    c.isSynced = m.isSynced;
+}
+
+}  // namespace
+
+RecurringExpenseRepository::RecurringExpenseRepository(std::shared_ptr<AppDatabase> database)
+    : m_db(std::move(database))
+{
+}
+
+ExpenseModel RecurringExpenseRepository::map(const RecurringExpense& r)
+{
+    ExpenseModel m;
+    m.id = r.id;
+    m.companyId = r.companyId;
+    m.financialYearId = r.financialYearId;
+    m.expenseNo = QString();
+    m.expenseDate = QDateTime::currentDateTime();
+    m.expenseCategoryId = r.expenseCategoryId;
+    m.vendorId = r.vendorId;
+    m.accountId = r.accountId;
+    m.title = r.title;
+    m.description = r.description;
+    m.amount = r.amount;
+    m.taxAmount = r.taxAmount;
+    m.totalAmount = r.totalAmount;
+    m.paymentMode = r.paymentMode;
+    m.status = r.status;
+    m.notes = r.notes;
+    m.version = r.version;
+    m.hasConflict = r.hasConflict;
+    m.isSynced = r.isSynced;
+    m.createdBy = r.createdBy;
+    m.createdAt = r.createdAt;
+    m.updatedAt = r.updatedAt;
+    m.deletedAt = r.deletedAt;
+    m.frequency = r.frequency;
+    m.dayOfMonth = r.dayOfMonth;
+    m.dayOfWeek = r.dayOfWeek;
+    m.startDate = r.startDate;
+    m.endDate = r.endDate;
+    m.lastExecutedDate = r.lastExecutedDate;
+    m.nextExecutionDate = r.nextExecutionDate;
+    m.autoApprove = r.autoApprove;
+    return m;
+}
+
+std::optional<ExpenseModel> RecurringExpenseRepository::getRecurringExpenseById(const QString& id)
+{
+    auto& t = m_db->recurringExpenses();
+    auto row = m_db->select(t).where(t.id().equals(id) && t.deletedAt().isNull()).getSingleOrNull();
+    return row ? std::optional(map(*row)) : std::nullopt;
+}
+
+std::vector<ExpenseModel> RecurringExpenseRepository::getAllRecurringExpenses(const QString& companyId)
+{
+    auto& t = m_db->recurringExpenses();
+    std::vector<ExpenseModel> out;
+    for (const auto& r : m_db->select(t)
+                             .where(t.companyId().equals(companyId) && t.deletedAt().isNull())
+                             .orderBy({t.nextExecutionDate().asc()})
+                             .get())
+        out.push_back(map(r));
+    return out;
+}
+
+void RecurringExpenseRepository::insertRecurringExpense(const ExpenseModel& m)
+{
+    loggerDavuveZaz().info(QStringLiteral("[RecurringExpense] insertRecurringExpense"));
+    RecurringExpensesCompanion c;
+    writeSchedule(c, m);
+    if (!m.id.isEmpty())
+        c.id = m.id;
+    c.companyId = m.companyId;
+    c.financialYearId = m.financialYearId;
+    c.lastExecutedDate = m.lastExecutedDate;
+    c.version = m.version;
+    c.hasConflict = m.hasConflict;
+    c.createdBy = m.createdBy;
+    c.createdAt = m.createdAt;
+    c.updatedAt = m.updatedAt;
+    c.deletedAt = m.deletedAt;
+    m_db->insert(m_db->recurringExpenses(), c);
+}
+
+void RecurringExpenseRepository::upsertRecurringExpense(const ExpenseModel& m)
+{
+    loggerDavuveZaz().info(QStringLiteral("[RecurringExpense] upsertRecurringExpense"));
+    auto& t = m_db->recurringExpenses();
+    RecurringExpensesCompanion c;
+    writeSchedule(c, m);
+    c.deletedAt = m.deletedAt;
+    c.updatedAt = std::optional<QDateTime>(m.updatedAt.value_or(QDateTime::currentDateTimeUtc()));
+    if (m_db->update(t, c, t.id().equals(m.id)) == 0)
+        insertRecurringExpense(m);
+}
+
+int RecurringExpenseRepository::updateRecurringExpense(const ExpenseModel& m)
+{
+    loggerDavuveZaz().info(QStringLiteral("[RecurringExpense] updateRecurringExpense"));
+    auto& t = m_db->recurringExpenses();
+    const auto stored = m_db->select(t).where(t.id().equals(m.id)).getSingleOrNull();
+    RecurringExpensesCompanion c;
+    writeSchedule(c, m);
+    c.version = stored ? std::max(stored->version, m.version) : m.version;
+    c.hasConflict = m.hasConflict;
+    c.updatedAt = std::optional<QDateTime>(QDateTime::currentDateTimeUtc());
+    return m_db->update(t, c, t.id().equals(m.id));
+}
+
+void RecurringExpenseRepository::updateRecurringExpenseStatus(const QString& id, qint64 status)
+{
+    loggerDavuveZaz().info(QStringLiteral("[RecurringExpense] updateRecurringExpenseStatus"));
+    auto& t = m_db->recurringExpenses();
+    RecurringExpensesCompanion c;
+    c.status = status;
+    c.updatedAt = std::optional<QDateTime>(QDateTime::currentDateTimeUtc());
+    m_db->update(t, c, t.id().equals(id));
+}
+
+void RecurringExpenseRepository::softDeleteRecurringExpense(const QString& id)
+{
+    loggerDavuveZaz().info(QStringLiteral("[RecurringExpense] softDeleteRecurringExpense"));
+    auto& t = m_db->recurringExpenses();
+    RecurringExpensesCompanion c;
+    c.deletedAt = std::optional<QDateTime>(QDateTime::currentDateTimeUtc());
+    c.updatedAt = std::optional<QDateTime>(QDateTime::currentDateTimeUtc());
+    m_db->update(t, c, t.id().equals(id));
+}
+
+void RecurringExpenseRepository::applySyncSuccess(const QString& id, std::optional<qint64> version)
+{
+    auto& t = m_db->recurringExpenses();
+    RecurringExpensesCompanion c;
+    c.isSynced = true;
+    if (version)
+        c.version = *version;
+    c.hasConflict = false;
+    c.updatedAt = std::optional<QDateTime>(now());
+    m_db->update(t, c, t.id().equals(id));
+}
+
+void RecurringExpenseRepository::markRecurringExpenseSynced(const QString& id)
+{
+    loggerDavuveZaz().info(QStringLiteral("[RecurringExpense] markRecurringExpenseSynced: ") + id);
+    auto& t = m_db->recurringExpenses();
+    RecurringExpensesCompanion c;
+    c.isSynced = true;
+    m_db->update(t, c, t.id().equals(id));
+}
+
+void RecurringExpenseRepository::setConflictState(const QString& id, bool hasConflict)
+{
+    auto& t = m_db->recurringExpenses();
+    RecurringExpensesCompanion c;
+    c.hasConflict = hasConflict;
+    c.updatedAt = std::optional<QDateTime>(now());
+    m_db->update(t, c, t.id().equals(id));
+}

@@ -1,0 +1,133 @@
+#include "db/repositories/sale_item_batch_repository.h"
+
+#include "db/repositories/transaction_repository_support.h"
+#include "db/tables/sale_item_batches_table.h"
+
+using namespace txn_support;
+
+namespace {
+
+// The change set of a pick; the optional copies only when the model has them.
+SaleItemBatchesCompanion rowOf(const SaleItemBatchModel& m)
+{
+    SaleItemBatchesCompanion c;
+    c.saleItemId = m.saleItemId;
+    c.saleId = m.saleId;
+    c.batchId = m.batchId;
+    c.itemId = m.itemId;
+    c.quantity = m.quantity;
+    c.unitPrice = m.unitPrice;
+    c.totalAmount = m.totalAmount;
+    c.batchNumber = m.batchNumber;
+    if (m.batchMrp)
+        c.batchMrp = m.batchMrp;
+    if (m.batchCostPrice)
+        c.batchCostPrice = m.batchCostPrice;
+    if (m.batchSellingPrice)
+        c.batchSellingPrice = m.batchSellingPrice;
+    if (m.batchExpiryDate)
+        c.batchExpiryDate = m.batchExpiryDate;
+    c.itemName = m.itemName;
+    if (m.itemCode)
+        c.itemCode = m.itemCode;
+    c.itemUnit = m.itemUnit.isEmpty() ? std::nullopt : std::optional<QString>(m.itemUnit);
+    c.createdAt = m.createdAt;
+    c.updatedAt = m.updatedAt;
+    c.deletedAt = m.deletedAt;
+    return c;
+}
+
+}  // namespace
+
+SaleItemBatchRepository::SaleItemBatchRepository(std::shared_ptr<AppDatabase> database)
+    : m_db(std::move(database))
+{
+}
+
+SaleItemBatchModel SaleItemBatchRepository::toModel(const SaleItemBatche& r)
+{
+    SaleItemBatchModel m;
+    m.saleItemId = r.saleItemId;
+    m.saleId = r.saleId;
+    m.batchId = r.batchId;
+    m.itemId = r.itemId;
+    m.quantity = r.quantity;
+    m.unitPrice = r.unitPrice;
+    m.totalAmount = r.totalAmount;
+    m.batchNumber = r.batchNumber;
+    m.batchMrp = r.batchMrp;
+    m.batchCostPrice = r.batchCostPrice;
+    m.batchSellingPrice = r.batchSellingPrice;
+    m.batchExpiryDate = r.batchExpiryDate;
+    m.itemName = r.itemName;
+    m.itemCode = r.itemCode;
+    m.itemUnit = r.itemUnit.value_or(QString());
+    m.createdAt = r.createdAt;
+    m.updatedAt = r.updatedAt;
+    m.deletedAt = r.deletedAt;
+    return m;
+}
+
+std::vector<SaleItemBatchModel> SaleItemBatchRepository::getBatchesForSale(const QString& saleId)
+{
+    auto& b = m_db->saleItemBatches();
+    std::vector<SaleItemBatchModel> out;
+    for (const auto& r : m_db->select(b)
+                             .where(b.saleId().equals(saleId) && b.deletedAt().isNull())
+                             .orderBy({b.itemName().asc(), b.batchNumber().asc()})
+                             .get())
+        out.push_back(toModel(r));
+    return out;
+}
+
+std::optional<QString> SaleItemBatchRepository::storedId(const SaleItemBatchModel& m)
+{
+    auto& b = m_db->saleItemBatches();
+    const auto rows = m_db->select(b)
+                          .where(b.saleId().equals(m.saleId) && b.saleItemId().equals(m.saleItemId) && b.batchId().equals(m.batchId))
+                          .orderBy({b.createdAt().asc()})
+                          .limit(1)
+                          .get();
+    return rows.empty() ? std::nullopt : std::optional(rows.front().id);
+}
+
+void SaleItemBatchRepository::insertSaleItemBatches(const std::vector<SaleItemBatchModel>& models)
+{
+    auto& b = m_db->saleItemBatches();
+    m_db->transaction([&] {
+        for (const SaleItemBatchModel& m : models) {
+            SaleItemBatchesCompanion c = rowOf(m);
+            if (const auto id = storedId(m)) {
+                m_db->update(b, c, b.id().equals(*id));
+            } else {
+                c.id = newUuid();
+                m_db->insert(b, c);
+            }
+        }
+    });
+}
+
+void SaleItemBatchRepository::upsert(const SaleItemBatchModel& model)
+{
+    auto& b = m_db->saleItemBatches();
+    const auto id = storedId(model);
+    if (!id) {
+        insertSaleItemBatches({model});
+        return;
+    }
+    SaleItemBatchesCompanion c = rowOf(model);
+    c.createdAt = db::Value<QDateTime>();
+    c.itemUnit = model.itemUnit.isEmpty() ? std::nullopt : std::optional<QString>(model.itemUnit);
+    c.updatedAt = now();
+    m_db->update(b, c, b.id().equals(*id));
+}
+
+void SaleItemBatchRepository::softDeleteBatchesForSale(const QString& saleId)
+{
+    auto& b = m_db->saleItemBatches();
+    const QDateTime at = now();
+    SaleItemBatchesCompanion c;
+    c.deletedAt = std::optional<QDateTime>(at);
+    c.updatedAt = at;
+    m_db->update(b, c, b.saleId().equals(saleId) && b.deletedAt().isNull());
+}

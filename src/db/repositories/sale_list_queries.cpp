@@ -1,0 +1,174 @@
+#include "db/repositories/sale_repository.h"
+
+#include "db/repositories/transaction_repository.h"
+#include "db/tables/parties_table.h"
+#include "db/tables/prefix_settings_table.h"
+#include "db/tables/sales_table.h"
+#include "db/tables/transactions_table.h"
+#include "db/tables/warehouses_table.h"
+
+using namespace txn_support;
+
+QString SaleOrderListItem::formattedSoNumber() const
+{
+    const QString number = sale.orderNo.value_or(QStringLiteral("N/A"));
+    if (!prefixName.isEmpty() && number != QStringLiteral("N/A"))
+        return QStringLiteral("# ") + prefixName + number;
+    return QStringLiteral("# ") + number;
+}
+
+db::Expr SaleRepository::listCondition(const SaleListFilter& f, bool withSearch) const
+{
+    auto& s = m_db->sales();
+    db::Expr e = f.companyFilter ? s.companyId().equals(*f.companyFilter)
+                                 : s.companyId().isIn(m_companyAndChildIds(f.companyId));
+    e = e && s.deletedAt().isNull() && s.type().equals(f.type);
+    if (f.status)
+        e = e && s.status().equals(*f.status);
+    if (f.warehouseFilter)
+        e = e && s.warehouseId().equals(*f.warehouseFilter);
+    if (f.fromDate)
+        e = e && s.orderDate().isBiggerOrEqual(*f.fromDate);
+    if (f.toDate)
+        e = e && s.orderDate().isSmallerOrEqual(*f.toDate);
+    if (withSearch && f.searchText && !f.searchText->isEmpty()) {
+        const QString& t = *f.searchText;
+        const auto& p = m_db->parties();
+        const auto& ps = m_db->prefixSettings();
+        e = e && (likeContains(s.orderNo().qualified(), t) || likeContains(p.name().qualified(), t)
+                  || likeContains(s.referenceNo().qualified(), t) || likeContains(ps.prefix().qualified(), t)
+                  || likeContains(QStringLiteral("(%1 || %2)").arg(ps.prefix().qualified(), s.orderNo().qualified()), t));
+    }
+    return e;
+}
+
+db::JoinedSelect SaleRepository::listSelect(const SaleListFilter& f) const
+{
+    auto& s = m_db->sales();
+    auto& p = m_db->parties();
+    auto& w = m_db->warehouses();
+    auto& ps = m_db->prefixSettings();
+    auto& t = m_db->transactions();
+    // Only the live ledger transaction joins: an edited bill keeps its deleted ones beside it.
+    return m_db->selectJoined(s)
+        .leftJoin(p, p.id().equalsColumn(s.customerId()))
+        .leftJoin(w, w.id().equalsColumn(s.warehouseId()))
+        .leftJoin(ps, ps.id().equalsColumn(s.prefixId()))
+        .leftJoin(t, t.saleId().equalsColumn(s.id()) && t.deletedAt().isNull())
+        .where(listCondition(f, true))
+        .orderBy({db::OrderTerm{raw(QStringLiteral("COALESCE(%1, %2)").arg(s.updatedAt().qualified(), s.createdAt().qualified())), true},
+                  s.createdAt().desc()});
+}
+
+std::vector<SaleOrderListItem> SaleRepository::mapList(const std::vector<db::JoinedRow>& rows) const
+{
+    auto& s = m_db->sales();
+    auto& p = m_db->parties();
+    auto& ps = m_db->prefixSettings();
+    auto& t = m_db->transactions();
+    std::vector<SaleOrderListItem> out;
+    out.reserve(rows.size());
+    for (const db::JoinedRow& r : rows) {
+        SaleOrderListItem item;
+        item.sale = map(r.read(s));
+        const auto party = r.readOrNull(p);
+        item.partyName = party ? party->name : QStringLiteral("Unknown Customer");
+        if (party && party->businessName && !party->businessName->trimmed().isEmpty())
+            item.businessName = party->businessName;
+        item.partyMobile = party ? party->mobileNo.value_or(QString()) : QString();
+        const auto prefix = r.readOrNull(ps);
+        item.prefixName = prefix ? prefix->prefix : QString();
+        if (const auto tr = r.readOrNull(t))
+            item.transaction = TransactionRepository::map(*tr);
+        out.push_back(std::move(item));
+    }
+    return out;
+}
+
+std::vector<SaleOrderListItem> SaleRepository::getPaginatedWithDetails(const SaleListFilter& filter, int page, int pageSize)
+{
+    return mapList(listSelect(filter).limit(pageSize, qint64(page) * pageSize).get());
+}
+
+qint64 SaleRepository::getTotalCount(const SaleListFilter& filter)
+{
+    auto& s = m_db->sales();
+    const bool search = filter.searchText && !filter.searchText->isEmpty();
+    auto q = m_db->selectJoined(s);
+    if (search) {
+        auto& p = m_db->parties();
+        auto& ps = m_db->prefixSettings();
+        q.leftJoin(p, p.id().equalsColumn(s.customerId())).leftJoin(ps, ps.id().equalsColumn(s.prefixId()));
+    }
+    const auto rows = q.addColumn(raw(QStringLiteral("COUNT(%1)").arg(s.id().qualified())), QStringLiteral("n"))
+                          .where(listCondition(filter, search)).get();
+    return rows.empty() ? 0 : db::intFromSql(rows.front().value(QStringLiteral("n")));
+}
+
+db::WatchSubscription SaleRepository::watchRecentSales(const SaleListFilter& filter, int limit,
+                                                       std::function<void(const std::vector<SaleOrderListItem>&)> onList,
+                                                       std::function<void(const QString&)> onError)
+{
+    // The select is built once: the company scope is read when the watch starts.
+    db::JoinedSelect q = listSelect(filter);
+    return q.limit(limit).watch([this, onList, onError](const std::vector<db::JoinedRow>& rows) {
+        try {
+            onList(mapList(rows));
+        } catch (const std::exception& e) {
+            if (onError)
+                onError(QString::fromUtf8(e.what()));
+        }
+    });
+}
+
+QVariantMap SaleRepository::getSaleBillsSummary(const std::optional<QString>& companyFilter, const QString& companyId,
+                                                const std::optional<QDateTime>& fromDate, const std::optional<QDateTime>& toDate,
+                                                const std::optional<QString>& warehouseFilter)
+{
+    auto& s = m_db->sales();
+    auto& t = m_db->transactions();
+    db::Expr e = (companyFilter ? s.companyId().equals(*companyFilter) : s.companyId().isIn(m_companyAndChildIds(companyId)))
+                 && s.deletedAt().isNull() && s.type().equals(2);
+    if (warehouseFilter)
+        e = e && s.warehouseId().equals(*warehouseFilter);
+    if (fromDate)
+        e = e && s.orderDate().isBiggerOrEqual(*fromDate);
+    if (toDate)
+        e = e && s.orderDate().isSmallerOrEqual(*toDate);
+    double unpaid = 0, total = 0;
+    qint64 paidCount = 0, unpaidCount = 0, count = 0;
+    for (const db::JoinedRow& r :
+         m_db->selectJoined(s).innerJoin(t, t.saleId().equalsColumn(s.id()) && t.deletedAt().isNull()).where(e).get()) {
+        const Transaction tr = r.read(t);
+        const double balance = tr.balanceAmount > 0 ? tr.balanceAmount : 0.0;
+        if (balance > 0.01)
+            ++unpaidCount;
+        else
+            ++paidCount;
+        unpaid += balance;
+        total += tr.amount;
+        ++count;
+    }
+    const double paid = total - unpaid;
+    return QVariantMap{{QStringLiteral("paidAmount"), paid > 0 ? paid : 0.0},
+                       {QStringLiteral("unpaidAmount"), unpaid},
+                       {QStringLiteral("paidCount"), paidCount},
+                       {QStringLiteral("unpaidCount"), unpaidCount},
+                       {QStringLiteral("totalAmount"), total},
+                       {QStringLiteral("totalCount"), count}};
+}
+
+std::vector<SaleModel> SaleRepository::getSalesByPartyAndDateRange(const QString& companyId, const QString& partyId,
+                                                                   const QDateTime& fromDate, const QDateTime& toDate)
+{
+    auto& s = m_db->sales();
+    std::vector<SaleModel> out;
+    for (const Sale& r : m_db->select(s)
+                             .where(s.deletedAt().isNull() && s.companyId().isIn(m_companyAndChildIds(companyId))
+                                    && s.customerId().equals(partyId) && s.type().equals(1) && s.status().notEquals(2)
+                                    && s.orderDate().isBiggerOrEqual(fromDate) && s.orderDate().isSmallerOrEqual(toDate))
+                             .orderBy({s.orderDate().asc()})
+                             .get())
+        out.push_back(map(r));
+    return out;
+}

@@ -1,0 +1,246 @@
+#include "db/repositories/sale_repository.h"
+
+#include "db/tables/sales_table.h"
+
+using namespace txn_support;
+
+namespace {
+
+SalesCompanion fullRow(const SaleModel& m)
+{
+    SalesCompanion c;
+    c.id = *m.id;
+    c.companyId = m.companyId;
+    c.type = m.type;
+    c.saleOrderId = m.saleOrderId;
+    c.saleBillId = m.saleBillId;
+    c.orderNo = m.orderNo;
+    c.orderDate = m.orderDate;
+    c.referenceNo = m.referenceNo;
+    c.referenceDate = m.referenceDate;
+    c.customerId = m.customerId;
+    c.warehouseId = m.warehouseId;
+    c.dueDate = m.dueDate;
+    c.totalAmount = m.totalAmount;
+    c.totalTax = m.totalTax;
+    c.totalDiscount = m.totalDiscount;
+    c.totalAmountWithTax = m.totalAmountWithTax;
+    c.advanceAmount = m.advanceAmount;
+    c.balanceAmount = m.balanceAmount;
+    c.description = m.description;
+    c.referenceNotes = m.referenceNotes;
+    c.advancePaymentNote = m.advancePaymentNote;
+    c.termsAndConditions = m.termsAndConditions;
+    c.financialYearId = m.financialYearId;
+    c.prefixId = m.prefixId;
+    c.attachment = m.attachment;
+    c.stateOfSupply = m.stateOfSupply;
+    c.status = m.status;
+    c.priceTaxType = m.priceTaxType;
+    c.createdBy = m.createdBy;
+    c.isPosEntry = m.isPosEntry;
+    c.terminalId = m.terminalId;
+    c.createdAt = m.createdAt;
+    c.updatedAt = m.updatedAt;
+    c.deletedAt = m.deletedAt;
+    c.version = m.version;
+    c.hasConflict = m.hasConflict;
+    return c;
+}
+
+}  // namespace
+
+SaleRepository::SaleRepository(std::shared_ptr<AppDatabase> database, CompanyIdsFn companyAndChildIds)
+    : m_db(std::move(database))
+    , m_companyAndChildIds(std::move(companyAndChildIds))
+{
+}
+
+SaleModel SaleRepository::map(const Sale& r)
+{
+    SaleModel m;
+    m.id = r.id;
+    m.companyId = r.companyId;
+    m.type = r.type;
+    m.saleOrderId = r.saleOrderId;
+    m.saleBillId = r.saleBillId;
+    m.orderNo = r.orderNo;
+    m.orderDate = r.orderDate;
+    m.referenceNo = r.referenceNo;
+    m.referenceDate = r.referenceDate;
+    m.customerId = r.customerId;
+    m.warehouseId = r.warehouseId;
+    m.dueDate = r.dueDate;
+    m.totalAmount = r.totalAmount;
+    m.totalTax = r.totalTax;
+    m.totalDiscount = r.totalDiscount;
+    m.totalAmountWithTax = r.totalAmountWithTax;
+    m.advanceAmount = r.advanceAmount;
+    m.balanceAmount = r.balanceAmount;
+    m.description = r.description;
+    m.referenceNotes = r.referenceNotes;
+    m.advancePaymentNote = r.advancePaymentNote;
+    m.termsAndConditions = r.termsAndConditions;
+    m.financialYearId = r.financialYearId;
+    m.prefixId = r.prefixId;
+    m.attachment = r.attachment;
+    m.stateOfSupply = r.stateOfSupply;
+    m.status = r.status;
+    m.priceTaxType = r.priceTaxType;
+    m.createdBy = r.createdBy;
+    m.isPosEntry = r.isPosEntry;
+    m.terminalId = r.terminalId;
+    m.createdAt = r.createdAt;
+    m.updatedAt = r.updatedAt;
+    m.deletedAt = r.deletedAt;
+    m.version = r.version;
+    m.hasConflict = r.hasConflict;
+    m.isSynced = false;
+    return m;
+}
+
+std::optional<SaleModel> SaleRepository::getById(const QString& id)
+{
+    auto& s = m_db->sales();
+    auto row = m_db->select(s).where(s.id().equals(id) && s.deletedAt().isNull()).getSingleOrNull();
+    return row ? std::optional(map(*row)) : std::nullopt;
+}
+
+std::optional<SaleModel> SaleRepository::getSaleByOrderNo(const QString& orderNo)
+{
+    auto& s = m_db->sales();
+    auto row = m_db->select(s).where(s.orderNo().equals(orderNo) && s.deletedAt().isNull()).getSingleOrNull();
+    return row ? std::optional(map(*row)) : std::nullopt;
+}
+
+QString SaleRepository::insert(const SaleModel& model)
+{
+    const QString id = requireId(model.id, "SaleModel");
+    m_db->insert(m_db->sales(), fullRow(model), db::InsertMode::InsertOrReplace);
+    return id;
+}
+
+void SaleRepository::upsert(const SaleModel& model)
+{
+    const QString id = requireId(model.id, "SaleModel");
+    auto& s = m_db->sales();
+    auto stored = m_db->select(s).where(s.id().equals(id)).getSingleOrNull();
+    SalesCompanion c = fullRow(model);
+    c.id = db::Value<QString>();
+    c.createdAt = db::Value<QDateTime>();
+    c.version = stored ? std::max(stored->version, model.version) : model.version;
+    c.updatedAt = std::optional<QDateTime>(now());
+    if (m_db->update(s, c, s.id().equals(id)) == 0)
+        insert(model);
+}
+
+void SaleRepository::softDelete(const QString& id, const QDateTime& deletedAt)
+{
+    auto& s = m_db->sales();
+    SalesCompanion c;
+    c.deletedAt = std::optional<QDateTime>(deletedAt);
+    c.updatedAt = std::optional<QDateTime>(now());
+    m_db->update(s, c, s.id().equals(id));
+}
+
+db::Expr SaleRepository::seriesCondition(const std::vector<QString>& companyIds, const QString& financialYearId,
+                                         const std::optional<QString>& prefixId, qint64 type) const
+{
+    auto& s = m_db->sales();
+    db::Expr e = s.deletedAt().isNull() && s.companyId().isIn(companyIds) && s.financialYearId().equals(financialYearId)
+                 && s.type().equals(type);
+    return e && (prefixId ? s.prefixId().equals(*prefixId) : s.prefixId().isNull());
+}
+
+std::optional<SaleModel> SaleRepository::getLastRecord(const QString& financialYearId, const std::vector<QString>& companyIds,
+                                                       const std::optional<QString>& prefixId, qint64 type)
+{
+    auto& s = m_db->sales();
+    auto rows = m_db->select(s).where(seriesCondition(companyIds, financialYearId, prefixId, type))
+                    .orderBy({s.createdAt().desc()}).limit(1).get();
+    return rows.empty() ? std::nullopt : std::optional(map(rows.front()));
+}
+
+std::vector<SaleModel> SaleRepository::getAllSalesByType(const std::vector<QString>& companyIds, const QString& financialYearId,
+                                                         const std::optional<QString>& prefixId, qint64 type)
+{
+    auto& s = m_db->sales();
+    std::vector<SaleModel> out;
+    for (const Sale& r : m_db->select(s).where(seriesCondition(companyIds, financialYearId, prefixId, type))
+                             .orderBy({s.createdAt().desc()}).get())
+        out.push_back(map(r));
+    return out;
+}
+
+bool SaleRepository::isOrderNumberExists(const QString& companyId, const std::optional<QString>& excludeId,
+                                         const QString& financialYearId, const QString& orderNo,
+                                         const std::optional<QString>& prefixId, qint64 type)
+{
+    auto& s = m_db->sales();
+    db::Expr e = seriesCondition({companyId}, financialYearId, prefixId, type) && s.orderNo().equals(orderNo);
+    if (excludeId)
+        e = e && s.id().notEquals(*excludeId);
+    return m_db->select(s).where(e).getSingleOrNull().has_value();
+}
+
+std::optional<QDateTime> SaleRepository::getMaxCreatedAt(const std::optional<QString>& excludeId)
+{
+    auto& s = m_db->sales();
+    db::Expr e = s.deletedAt().isNull();
+    if (excludeId)
+        e = e && s.id().notEquals(*excludeId);
+    const auto rows = m_db->customSelect(QStringLiteral("SELECT MAX(") + s.createdAt().qualified() + QStringLiteral(") AS v FROM ")
+                                             + db::quoteIdentifier(QStringLiteral("sales")) + QStringLiteral(" WHERE ") + e.sql,
+                                         e.args);
+    if (rows.empty() || rows.front().isNull(QStringLiteral("v")))
+        return std::nullopt;
+    return rows.front().readDateTime(QStringLiteral("v"));
+}
+
+void SaleRepository::bumpCreatedAt(const QString& id)
+{
+    auto& s = m_db->sales();
+    const QDateTime current = QDateTime::currentDateTimeUtc();
+    const db::Expr others = s.deletedAt().isNull() && s.id().notEquals(id);
+    const QString editTime = QStringLiteral("COALESCE(%1, %2)").arg(s.updatedAt().qualified(), s.createdAt().qualified());
+    const auto rows = m_db->customSelect(QStringLiteral("SELECT MAX(") + editTime + QStringLiteral(") AS v FROM \"sales\" WHERE ")
+                                             + others.sql,
+                                         others.args);
+    QDateTime editedAt = current;
+    if (!rows.empty() && !rows.front().isNull(QStringLiteral("v"))) {
+        const QDateTime latest = rows.front().readDateTime(QStringLiteral("v"));
+        if (latest >= current)
+            editedAt = latest.addSecs(1); // stored to the second: one second keeps it strictly on top
+    }
+    SalesCompanion c;
+    c.updatedAt = std::optional<QDateTime>(editedAt);
+    m_db->update(s, c, s.id().equals(id));
+}
+
+void SaleRepository::applySyncSuccess(const QString& id, std::optional<qint64> version)
+{
+    auto& s = m_db->sales();
+    SalesCompanion c;
+    if (version)
+        c.version = *version;
+    c.hasConflict = false;
+    c.updatedAt = std::optional<QDateTime>(now());
+    m_db->update(s, c, s.id().equals(id));
+}
+
+void SaleRepository::markSynced(const QString& id)
+{
+    auto& s = m_db->sales();
+    SalesCompanion c;
+    c.updatedAt = std::optional<QDateTime>(now());
+    m_db->update(s, c, s.id().equals(id));
+}
+
+void SaleRepository::setConflictState(const QString& id, bool hasConflict)
+{
+    auto& s = m_db->sales();
+    SalesCompanion c;
+    c.hasConflict = hasConflict;
+    c.updatedAt = std::optional<QDateTime>(now());
+    m_db->update(s, c, s.id().equals(id));
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "db/app_database.h"
+#include "db/repositories/transaction_repository_support.h"
+#include "models/sale_model.h"
+#include "models/transaction_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QVariantMap>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct Sale;
+
+// One row of a sale list: the header with its customer, prefix and live ledger transaction.
+struct SaleOrderListItem {
+    SaleModel sale;
+    QString partyName;
+    std::optional<QString> businessName;
+    QString partyMobile;
+    QString prefixName;
+    std::optional<TransactionModel> transaction;
+
+    // "# " + prefix + number when both are there, else "# " + number ("N/A" without one).
+    QString formattedSoNumber() const;
+};
+
+// The filters shared by a sale list page, its count and its live query.
+struct SaleListFilter {
+    QString companyId;               // the current company (its firms are included)
+    std::optional<QString> companyFilter; // one company or firm instead of the company and its firms
+    std::optional<QString> warehouseFilter;
+    std::optional<QDateTime> fromDate; // order dates from this instant (inclusive)
+    std::optional<QDateTime> toDate;   // up to this instant (inclusive)
+    std::optional<QString> searchText;
+    std::optional<qint64> status;
+    qint64 type = 2;
+};
+
+// Data access of `sales`: document headers of orders, bills, returns and quotations, their number
+// series, the paged lists, the bill totals, the point-of-sale day reports and the sync-state marks.
+// Database errors propagate as db::DatabaseException; nothing opens a transaction of its own.
+class SaleRepository {
+public:
+    SaleRepository(std::shared_ptr<AppDatabase> database, txn_support::CompanyIdsFn companyAndChildIds);
+
+    static SaleModel map(const Sale& row);
+
+    // --- single documents ---
+    std::optional<SaleModel> getById(const QString& id);
+    // Any company, type or year; throws when more than one live sale has the number.
+    std::optional<SaleModel> getSaleByOrderNo(const QString& orderNo);
+    // Insert-or-replace of the whole row (record_id not written); returns the id. Throws
+    // std::invalid_argument for a model without id.
+    QString insert(const SaleModel& model);
+    // Update by id (deleted or not) keeping the larger version, created_at and record_id; inserts
+    // when no row has the id. Throws std::invalid_argument for a model without id.
+    void upsert(const SaleModel& model);
+    void softDelete(const QString& id, const QDateTime& deletedAt);
+
+    // --- number series ---
+    std::optional<SaleModel> getLastRecord(const QString& financialYearId, const std::vector<QString>& companyIds,
+                                           const std::optional<QString>& prefixId, qint64 type);
+    std::vector<SaleModel> getAllSalesByType(const std::vector<QString>& companyIds, const QString& financialYearId,
+                                             const std::optional<QString>& prefixId, qint64 type);
+    // Throws when more than one live sale matches.
+    bool isOrderNumberExists(const QString& companyId, const std::optional<QString>& excludeId,
+                             const QString& financialYearId, const QString& orderNo,
+                             const std::optional<QString>& prefixId, qint64 type);
+    // The latest creation time of the live sales (all companies), leaving out excludeId.
+    std::optional<QDateTime> getMaxCreatedAt(const std::optional<QString>& excludeId = std::nullopt);
+    // Moves the sale to the top of the lists: its edit time (updated_at) becomes now, or one
+    // millisecond after the newest edit time of the other live sales when that is later. The
+    // creation time stays, so the previous balance of later bills is not disturbed.
+    void bumpCreatedAt(const QString& id);
+
+    // --- lists (newest edit first) ---
+    std::vector<SaleOrderListItem> getPaginatedWithDetails(const SaleListFilter& filter, int page, int pageSize);
+    qint64 getTotalCount(const SaleListFilter& filter);
+    // Delivers the newest `limit` rows now and after every commit touching sales, parties,
+    // warehouses, prefix_settings or transactions. A failing read goes to onError when given.
+    db::WatchSubscription watchRecentSales(const SaleListFilter& filter, int limit,
+                                           std::function<void(const std::vector<SaleOrderListItem>&)> onList,
+                                           std::function<void(const QString&)> onError = {});
+    // paidAmount, unpaidAmount, paidCount, unpaidCount, totalAmount, totalCount of the sale bills.
+    QVariantMap getSaleBillsSummary(const std::optional<QString>& companyFilter, const QString& companyId,
+                                    const std::optional<QDateTime>& fromDate, const std::optional<QDateTime>& toDate,
+                                    const std::optional<QString>& warehouseFilter);
+    // The open (not converted) sale orders of a customer in the date range, oldest first.
+    std::vector<SaleModel> getSalesByPartyAndDateRange(const QString& companyId, const QString& partyId,
+                                                       const QDateTime& fromDate, const QDateTime& toDate);
+
+    // --- point-of-sale day reports ---
+    std::vector<QVariantMap> getCounterWiseSalesReport(const QString& companyId, const QDateTime& date,
+                                                       const std::optional<QString>& terminalId = std::nullopt);
+    QVariantMap getPosSalesDataForDate(const QString& companyId, const QDateTime& date);
+    std::vector<QVariantMap> getTaxSummaryReport(const QString& companyId, const QDateTime& date);
+
+    // --- sync state (sales keep no synced column) ---
+    void applySyncSuccess(const QString& id, std::optional<qint64> version);
+    void markSynced(const QString& id);
+    void setConflictState(const QString& id, bool hasConflict);
+    // Sends the quotation with its lines to "/sales/sync" now, or queues it ("sale_order", a new
+    // queue row id every time). Never raises for a network failure or a refusal.
+    QCoro::Task<void> trySyncQuotation(std::vector<SaleItemModel> lines, SaleModel sale);
+    static nlohmann::ordered_json buildQuotationPayload(const std::vector<SaleItemModel>& lines, const SaleModel& sale);
+
+private:
+    db::Expr listCondition(const SaleListFilter& filter, bool withSearch) const;
+    db::JoinedSelect listSelect(const SaleListFilter& filter) const;
+    std::vector<SaleOrderListItem> mapList(const std::vector<db::JoinedRow>& rows) const;
+    db::Expr seriesCondition(const std::vector<QString>& companyIds, const QString& financialYearId,
+                             const std::optional<QString>& prefixId, qint64 type) const;
+
+    std::shared_ptr<AppDatabase> m_db;
+    txn_support::CompanyIdsFn m_companyAndChildIds;
+};

@@ -1,0 +1,205 @@
+#include "db/repositories/transaction_payment_repository.h"
+
+#include "db/repositories/transaction_repository_support.h"
+#include "db/tables/transaction_payments_table.h"
+#include "db/tables/transactions_table.h"
+
+using namespace txn_support;
+
+namespace {
+
+TransactionPaymentsCompanion rowOf(const TransactionPaymentModel& m)
+{
+    auto c = TransactionPaymentsCompanion::insert(m.transactionId, m.paymentType, m.amount, m.paymentDate, m.paymentStatus);
+    if (m.id)
+        c.id = *m.id;
+    c.accountId = m.accountId;
+    c.chequeId = m.chequeId;
+    c.refNo = m.refNo;
+    c.paymentTransactionId = m.paymentTransactionId;
+    c.isSynced = m.isSynced;
+    c.createdAt = m.createdAt;
+    c.updatedAt = m.updatedAt;
+    c.deletedAt = m.deletedAt;
+    return c;
+}
+
+}  // namespace
+
+TransactionPaymentRepository::TransactionPaymentRepository(std::shared_ptr<AppDatabase> database)
+    : m_db(std::move(database))
+{
+}
+
+TransactionPaymentModel TransactionPaymentRepository::map(const TransactionPayment& r)
+{
+    TransactionPaymentModel m;
+    m.id = r.id;
+    m.transactionId = r.transactionId;
+    m.paymentType = r.paymentType;
+    m.accountId = r.accountId;
+    m.chequeId = r.chequeId;
+    m.amount = r.amount;
+    m.refNo = r.refNo;
+    m.paymentDate = r.paymentDate;
+    m.paymentStatus = r.paymentStatus;
+    m.paymentTransactionId = r.paymentTransactionId;
+    m.isSynced = r.isSynced;
+    m.createdAt = r.createdAt;
+    m.updatedAt = r.updatedAt;
+    m.deletedAt = r.deletedAt;
+    return m;
+}
+
+std::vector<TransactionPaymentModel> TransactionPaymentRepository::listByTransaction(const QString& transactionId)
+{
+    auto& tp = m_db->transactionPayments();
+    std::vector<TransactionPaymentModel> out;
+    for (const auto& r : m_db->select(tp).where(tp.transactionId().equals(transactionId) && tp.deletedAt().isNull()).get())
+        out.push_back(map(r));
+    return out;
+}
+
+std::vector<TransactionPaymentModel> TransactionPaymentRepository::listByPaymentTransactionId(const QString& transactionId)
+{
+    auto& tp = m_db->transactionPayments();
+    std::vector<TransactionPaymentModel> out;
+    for (const auto& r : m_db->select(tp).where(tp.paymentTransactionId().equals(transactionId) && tp.deletedAt().isNull()).get())
+        out.push_back(map(r));
+    return out;
+}
+
+std::vector<TransactionPaymentModel> TransactionPaymentRepository::byDocument(bool sale, const QString& documentId, bool notInternal,
+                                                                              bool onlyInternal)
+{
+    auto& tp = m_db->transactionPayments();
+    auto& t = m_db->transactions();
+    db::Expr e = (sale ? t.saleId().equals(documentId) : t.purchaseId().equals(documentId)) && tp.deletedAt().isNull()
+                 && t.deletedAt().isNull();
+    if (notInternal)
+        e = e && !tp.paymentType().equals(4);
+    if (onlyInternal)
+        e = e && tp.paymentType().equals(4);
+    std::vector<TransactionPaymentModel> out;
+    for (const db::JoinedRow& r : m_db->selectJoined(tp).innerJoin(t, t.id().equalsColumn(tp.transactionId())).where(e).get())
+        out.push_back(map(r.read(tp)));
+    return out;
+}
+
+std::vector<TransactionPaymentModel> TransactionPaymentRepository::getBySaleId(const QString& saleId, bool isNotInternalTransfer,
+                                                                               bool isOnlyInternalTransfer)
+{
+    return byDocument(true, saleId, isNotInternalTransfer, isOnlyInternalTransfer);
+}
+
+std::vector<TransactionPaymentModel> TransactionPaymentRepository::getByPurchaseId(const QString& purchaseId, bool isNotInternalTransfer,
+                                                                                   bool isOnlyInternalTransfer)
+{
+    return byDocument(false, purchaseId, isNotInternalTransfer, isOnlyInternalTransfer);
+}
+
+std::optional<TransactionPaymentModel> TransactionPaymentRepository::getById(const QString& id)
+{
+    auto& tp = m_db->transactionPayments();
+    auto row = m_db->select(tp).where(tp.id().equals(id) && tp.deletedAt().isNull()).getSingleOrNull();
+    return row ? std::optional(map(*row)) : std::nullopt;
+}
+
+std::optional<TransactionPaymentModel> TransactionPaymentRepository::getMainPaymentByTransactionId(const QString& transactionId)
+{
+    auto& tp = m_db->transactionPayments();
+    auto row = m_db->select(tp)
+                   .where(tp.transactionId().equals(transactionId) && tp.deletedAt().isNull() && tp.paymentType().notEquals(4))
+                   .getSingleOrNull();
+    return row ? std::optional(map(*row)) : std::nullopt;
+}
+
+QSet<QString> TransactionPaymentRepository::getPendingChequeTransactionIds(const std::vector<QString>& transactionIds)
+{
+    QSet<QString> out;
+    if (transactionIds.empty())
+        return out;
+    auto& tp = m_db->transactionPayments();
+    for (const auto& r : m_db->select(tp)
+                             .where(tp.transactionId().isIn(transactionIds) && tp.paymentType().equals(2) && tp.paymentStatus().equals(1)
+                                    && tp.deletedAt().isNull())
+                             .get())
+        out.insert(r.transactionId);
+    return out;
+}
+
+std::map<QString, qint64> TransactionPaymentRepository::getPaymentTypesByTransactionIds(const std::vector<QString>& transactionIds)
+{
+    std::map<QString, qint64> out;
+    if (transactionIds.empty())
+        return out;
+    auto& tp = m_db->transactionPayments();
+    for (const auto& r : m_db->select(tp)
+                             .where(tp.transactionId().isIn(transactionIds) && tp.paymentType().notEquals(4) && tp.deletedAt().isNull())
+                             .get())
+        out[r.transactionId] = r.paymentType;
+    return out;
+}
+
+void TransactionPaymentRepository::insert(const TransactionPaymentModel& model)
+{
+    m_db->insert(m_db->transactionPayments(), rowOf(model));
+}
+
+void TransactionPaymentRepository::upsert(const TransactionPaymentModel& model)
+{
+    const QString id = requireId(model.id, "TransactionPaymentModel");
+    auto& tp = m_db->transactionPayments();
+    TransactionPaymentsCompanion c = rowOf(model);
+    c.id = db::Value<QString>();
+    c.createdAt = db::Value<QDateTime>();
+    c.updatedAt = std::optional<QDateTime>(now());
+    if (m_db->update(tp, c, tp.id().equals(id)) == 0)
+        insert(model);
+}
+
+void TransactionPaymentRepository::softDelete(const QString& id)
+{
+    auto& tp = m_db->transactionPayments();
+    TransactionPaymentsCompanion c;
+    c.deletedAt = std::optional<QDateTime>(now());
+    c.updatedAt = std::optional<QDateTime>(now());
+    c.isSynced = false;
+    m_db->update(tp, c, tp.id().equals(id));
+}
+
+void TransactionPaymentRepository::softDeleteByDocument(bool sale, const QString& documentId, const QDateTime& deletedAt)
+{
+    auto& t = m_db->transactions();
+    std::vector<QString> ids;
+    for (const auto& r : m_db->select(t)
+                             .where((sale ? t.saleId().equals(documentId) : t.purchaseId().equals(documentId)) && t.deletedAt().isNull())
+                             .get())
+        ids.push_back(r.id);
+    if (ids.empty())
+        return;
+    auto& tp = m_db->transactionPayments();
+    TransactionPaymentsCompanion c;
+    c.deletedAt = std::optional<QDateTime>(deletedAt);
+    c.updatedAt = std::optional<QDateTime>(deletedAt);
+    c.isSynced = false;
+    m_db->update(tp, c, tp.transactionId().isIn(ids) && tp.deletedAt().isNull());
+}
+
+void TransactionPaymentRepository::softDeleteBySaleId(const QString& saleId, const QDateTime& deletedAt)
+{
+    softDeleteByDocument(true, saleId, deletedAt);
+}
+
+void TransactionPaymentRepository::softDeleteByPurchaseId(const QString& purchaseId, const QDateTime& deletedAt)
+{
+    softDeleteByDocument(false, purchaseId, deletedAt);
+}
+
+void TransactionPaymentRepository::markPaymentSynced(const QString& id)
+{
+    auto& tp = m_db->transactionPayments();
+    TransactionPaymentsCompanion c;
+    c.isSynced = true;
+    m_db->update(tp, c, tp.id().equals(id));
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "db/app_database.h"
+#include "models/transaction_model.h"
+
+#include <QSet>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct TransactionPayment;
+
+// Data access of `transaction_payments`, the payment lines of ledger transactions (1 cash,
+// 2 cheque, 3 bank, 4 internal link to another transaction). Database errors propagate.
+class TransactionPaymentRepository {
+public:
+    explicit TransactionPaymentRepository(std::shared_ptr<AppDatabase> database);
+
+    static TransactionPaymentModel map(const TransactionPayment& row);
+
+    std::vector<TransactionPaymentModel> listByTransaction(const QString& transactionId);
+    // The mirror halves of the internal links that point at the transaction.
+    std::vector<TransactionPaymentModel> listByPaymentTransactionId(const QString& transactionId);
+    std::vector<TransactionPaymentModel> getBySaleId(const QString& saleId, bool isNotInternalTransfer = false,
+                                                     bool isOnlyInternalTransfer = false);
+    std::vector<TransactionPaymentModel> getByPurchaseId(const QString& purchaseId, bool isNotInternalTransfer = false,
+                                                         bool isOnlyInternalTransfer = false);
+    std::optional<TransactionPaymentModel> getById(const QString& id);
+    // The live line that is not an internal link; throws when there are several.
+    std::optional<TransactionPaymentModel> getMainPaymentByTransactionId(const QString& transactionId);
+    QSet<QString> getPendingChequeTransactionIds(const std::vector<QString>& transactionIds);
+    std::map<QString, qint64> getPaymentTypesByTransactionIds(const std::vector<QString>& transactionIds);
+    void insert(const TransactionPaymentModel& model);
+    // Update by id (deleted or not), insert when missing. A local write keeps the model's
+    // is_synced (false until the server accepted it). Throws std::invalid_argument without id.
+    void upsert(const TransactionPaymentModel& model);
+    void softDelete(const QString& id);
+    void softDeleteBySaleId(const QString& saleId, const QDateTime& deletedAt);
+    void softDeleteByPurchaseId(const QString& purchaseId, const QDateTime& deletedAt);
+    void markPaymentSynced(const QString& id);
+
+private:
+    std::vector<TransactionPaymentModel> byDocument(bool sale, const QString& documentId, bool notInternal, bool onlyInternal);
+    void softDeleteByDocument(bool sale, const QString& documentId, const QDateTime& deletedAt);
+
+    std::shared_ptr<AppDatabase> m_db;
+};

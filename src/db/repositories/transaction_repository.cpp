@@ -1,0 +1,218 @@
+#include "db/repositories/transaction_repository.h"
+
+#include "db/repositories/account_transaction_repository.h"
+#include "db/repositories/transaction_repository_support.h"
+#include "db/tables/transaction_types_table.h"
+#include "db/tables/transactions_table.h"
+#include "service_locator.h"
+#include "utils/logger/logger.h"
+
+#include <stdexcept>
+
+using namespace txn_support;
+
+namespace {
+
+TransactionsCompanion rowOf(const TransactionModel& m)
+{
+    auto c = TransactionsCompanion::insert(m.companyId, m.transactionTypeId, m.transactionType, m.amount, m.balanceAmount,
+                                           m.paymentStatus);
+    if (m.id)
+        c.id = *m.id;
+    c.financialYearId = m.financialYearId;
+    c.prefixId = m.prefixId;
+    c.receiptNo = m.receiptNo;
+    c.partyId = m.partyId;
+    c.details = m.details;
+    c.attachment = m.attachment;
+    c.purchaseId = m.purchaseId;
+    c.saleId = m.saleId;
+    c.transactionDate = m.transactionDate;
+    c.isSynced = m.isSynced;
+    c.createdAt = m.createdAt;
+    c.updatedAt = m.updatedAt;
+    c.deletedAt = m.deletedAt;
+    return c;
+}
+
+QString orNull(const std::optional<QString>& v)
+{
+    return v.value_or(QStringLiteral("null"));
+}
+
+}  // namespace
+
+TransactionRepository::TransactionRepository(std::shared_ptr<AppDatabase> database)
+    : m_db(std::move(database))
+{
+}
+
+TransactionModel TransactionRepository::map(const Transaction& r)
+{
+    TransactionModel m;
+    m.id = r.id;
+    m.companyId = r.companyId;
+    m.transactionTypeId = r.transactionTypeId;
+    m.financialYearId = r.financialYearId;
+    m.prefixId = r.prefixId;
+    m.receiptNo = r.receiptNo;
+    m.partyId = r.partyId;
+    m.transactionType = r.transactionType;
+    m.amount = r.amount;
+    m.balanceAmount = r.balanceAmount;
+    m.details = r.details;
+    m.attachment = r.attachment;
+    m.paymentStatus = r.paymentStatus;
+    m.purchaseId = r.purchaseId;
+    m.saleId = r.saleId;
+    m.transactionDate = r.transactionDate;
+    m.isSynced = r.isSynced;
+    m.createdAt = r.createdAt;
+    m.updatedAt = r.updatedAt;
+    m.deletedAt = r.deletedAt;
+    return m;
+}
+
+std::optional<TransactionModel> TransactionRepository::getById(const QString& id)
+{
+    auto& t = m_db->transactions();
+    auto& tt = m_db->transactionTypes();
+    auto rows = m_db->selectJoined(t)
+                    .innerJoin(tt, tt.id().equalsColumn(t.transactionTypeId()))
+                    .where(t.id().equals(id) && t.deletedAt().isNull())
+                    .get();
+    auto row = single(std::move(rows));
+    if (!row)
+        return std::nullopt;
+    TransactionModel m = map(row->read(t));
+    m.typeName = row->read(tt).name;
+    return m;
+}
+
+std::optional<TransactionModel> TransactionRepository::getBySaleId(const QString& saleId)
+{
+    auto& t = m_db->transactions();
+    auto row = m_db->select(t).where(t.saleId().equals(saleId) && t.deletedAt().isNull()).getSingleOrNull();
+    return row ? std::optional(map(*row)) : std::nullopt;
+}
+
+std::optional<TransactionModel> TransactionRepository::getByPurchaseId(const QString& purchaseId)
+{
+    auto& t = m_db->transactions();
+    auto row = m_db->select(t).where(t.purchaseId().equals(purchaseId) && t.deletedAt().isNull()).getSingleOrNull();
+    return row ? std::optional(map(*row)) : std::nullopt;
+}
+
+void TransactionRepository::insert(const TransactionModel& model)
+{
+    m_db->insert(m_db->transactions(), rowOf(model));
+}
+
+void TransactionRepository::upsert(const TransactionModel& model)
+{
+    const QString id = requireId(model.id, "TransactionModel");
+    auto& t = m_db->transactions();
+    TransactionsCompanion c = rowOf(model);
+    c.id = db::Value<QString>();
+    c.createdAt = db::Value<QDateTime>();
+    c.updatedAt = std::optional<QDateTime>(now());
+    if (m_db->update(t, c, t.id().equals(id)) == 0)
+        insert(model);
+}
+
+void TransactionRepository::softDelete(const QString& id)
+{
+    auto& t = m_db->transactions();
+    TransactionsCompanion c;
+    c.deletedAt = std::optional<QDateTime>(now());
+    c.updatedAt = std::optional<QDateTime>(now());
+    c.isSynced = false;
+    m_db->update(t, c, t.id().equals(id));
+}
+
+void TransactionRepository::softDeleteBySale(const QString& saleId, const QDateTime& deletedAt)
+{
+    auto& t = m_db->transactions();
+    TransactionsCompanion c;
+    c.deletedAt = std::optional<QDateTime>(deletedAt);
+    c.updatedAt = std::optional<QDateTime>(deletedAt);
+    c.isSynced = false;
+    m_db->update(t, c, t.saleId().equals(saleId) && t.deletedAt().isNull());
+}
+
+void TransactionRepository::softDeleteByPurchaseId(const QString& purchaseId, const QDateTime& deletedAt)
+{
+    auto& t = m_db->transactions();
+    TransactionsCompanion c;
+    c.deletedAt = std::optional<QDateTime>(deletedAt);
+    c.updatedAt = std::optional<QDateTime>(deletedAt);
+    c.isSynced = false;
+    m_db->update(t, c, t.purchaseId().equals(purchaseId) && t.deletedAt().isNull());
+}
+
+std::optional<TransactionModel> TransactionRepository::getLastRecord(const QString& companyId, const std::optional<QString>& prefixId)
+{
+    auto& t = m_db->transactions();
+    auto rows = m_db->select(t)
+                    .where(t.deletedAt().isNull() && t.companyId().equals(companyId)
+                           && (prefixId ? t.prefixId().equals(*prefixId) : t.prefixId().isNull()))
+                    .orderBy({t.createdAt().desc()})
+                    .limit(1)
+                    .get();
+    return rows.empty() ? std::nullopt : std::optional(map(rows.front()));
+}
+
+void TransactionRepository::handleConversation(const std::optional<QString>& purchaseId, const std::optional<QString>& saleId)
+{
+    if (!purchaseId && !saleId)
+        throw std::invalid_argument("Either purchaseId or saleId must be provided");
+    try {
+        std::optional<TransactionModel> found;
+        if (purchaseId) {
+            found = getByPurchaseId(*purchaseId);
+            loggerDavuveZaz().debug(QStringLiteral("handleConversation purchase transaction: ")
+                                    + (found ? *found->id : QStringLiteral("null")));
+        } else {
+            found = getBySaleId(*saleId);
+        }
+        if (!found) {
+            loggerDavuveZaz().warning(QStringLiteral("No transaction found for conversion - PurchaseId: ") + orNull(purchaseId)
+                                      + QStringLiteral(", SaleId: ") + orNull(saleId));
+            return;
+        }
+        getIt().get<AccountTransactionRepository>()->deleteByTransactionId(*found->id);
+        loggerDavuveZaz().info(QStringLiteral("Account transactions deleted for conversion - TransactionId: ") + *found->id
+                               + QStringLiteral(", PurchaseId: ") + orNull(purchaseId) + QStringLiteral(", SaleId: ")
+                               + orNull(saleId));
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("Error handling conversation for PurchaseId: ") + orNull(purchaseId)
+                                + QStringLiteral(", SaleId: ") + orNull(saleId) + QStringLiteral(" - Error: ")
+                                + QString::fromUtf8(e.what()));
+        throw;
+    }
+}
+
+std::optional<TransactionModel> TransactionRepository::getOpeningBalanceByParty(const QString& partyId, bool includeDeleted)
+{
+    auto& t = m_db->transactions();
+    auto& tt = m_db->transactionTypes();
+    db::Expr e = t.partyId().equals(partyId) && tt.moduleType().isIn({7, 8});
+    if (!includeDeleted)
+        e = e && t.deletedAt().isNull();
+    // Several matches: the newest wins (callers keep one per party).
+    auto rows = m_db->selectJoined(t)
+                    .innerJoin(tt, tt.id().equalsColumn(t.transactionTypeId()))
+                    .where(e)
+                    .orderBy({t.createdAt().desc()})
+                    .limit(1)
+                    .get();
+    return rows.empty() ? std::nullopt : std::optional(map(rows.front().read(t)));
+}
+
+void TransactionRepository::markSynced(const QString& id)
+{
+    auto& t = m_db->transactions();
+    TransactionsCompanion c;
+    c.isSynced = true;
+    m_db->update(t, c, t.id().equals(id));
+}

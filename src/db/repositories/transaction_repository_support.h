@@ -1,0 +1,50 @@
+#pragma once
+
+#include "db/app_database.h"
+#include "db/expression.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Small pieces shared by the document and money repositories.
+namespace txn_support {
+
+// The company followed by its live firms; the sale and purchase lists, counts and number series
+// are scoped by it.
+using CompanyIdsFn = std::function<std::vector<QString>(const QString& companyId)>;
+
+// The default scope: the company, then the live companies whose parent is that company, read
+// straight from the companies table (database order).
+CompanyIdsFn companyAndChildIdsFrom(std::shared_ptr<AppDatabase> database);
+
+inline QDateTime now() { return QDateTime::currentDateTime(); }
+
+// The first row, none for no rows; throws db::DatabaseException when more than one row came.
+template <typename T>
+std::optional<T> single(std::vector<T> rows)
+{
+    if (rows.size() > 1)
+        throw db::DatabaseException(QStringLiteral("Expected at most one row, got %1").arg(rows.size()));
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
+}
+
+// "<column> LIKE ? ESCAPE '\'" over any SQL term, the text escaped and bound as "%text%".
+db::Expr likeContains(const QString& termSql, const QString& text);
+// "(a IS NULL OR ...)" style helpers over qualified column texts.
+db::Expr raw(const QString& sql, std::vector<db::SqlValue> args = {});
+
+// Start (00:00:00.000) and end (23:59:59.999) of the value's local calendar day.
+QDateTime startOfDay(const QDateTime& value);
+QDateTime endOfDay(const QDateTime& value);
+
+// A required id: throws std::invalid_argument naming the record when it is absent or empty.
+QString requireId(const std::optional<QString>& id, const char* record);
+
+}  // namespace txn_support

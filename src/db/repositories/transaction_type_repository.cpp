@@ -1,0 +1,75 @@
+#include "db/repositories/transaction_type_repository.h"
+
+#include "db/repositories/transaction_repository_support.h"
+#include "db/tables/transaction_types_table.h"
+
+using namespace txn_support;
+
+TransactionTypeRepository::TransactionTypeRepository(std::shared_ptr<AppDatabase> database)
+    : m_db(std::move(database))
+{
+}
+
+TransactionTypeModel TransactionTypeRepository::map(const TransactionType& r)
+{
+    TransactionTypeModel m;
+    m.id = r.id;
+    m.name = r.name;
+    m.type = r.type;
+    m.moduleType = r.moduleType;
+    m.createdAt = r.createdAt;
+    m.updatedAt = r.updatedAt;
+    m.deletedAt = r.deletedAt;
+    m.isSynced = r.isSynced;
+    return m;
+}
+
+std::optional<TransactionTypeModel> TransactionTypeRepository::getTransactionType(qint64 documentKind, const QString& module)
+{
+    const auto code = TransactionTypeModel::getModuleTypeId(module, documentKind);
+    if (!code)
+        return std::nullopt;
+    auto& tt = m_db->transactionTypes();
+    const auto rows = m_db->select(tt).where(tt.moduleType().equals(*code) && tt.deletedAt().isNull()).limit(1).get();
+    return rows.empty() ? std::nullopt : std::optional(map(rows.front()));
+}
+
+std::vector<QString> TransactionTypeRepository::listIdsByModuleTypes(const std::vector<qint64>& moduleTypes)
+{
+    if (moduleTypes.empty())
+        return {};
+    auto& tt = m_db->transactionTypes();
+    std::vector<QString> ids;
+    for (const auto& r : m_db->select(tt).where(tt.moduleType().isIn(moduleTypes) && tt.deletedAt().isNull()).get())
+        ids.push_back(r.id);
+    return ids;
+}
+
+void TransactionTypeRepository::insert(const TransactionTypeModel& model)
+{
+    auto c = TransactionTypesCompanion::insert(model.name, model.type, model.moduleType);
+    if (model.id)
+        c.id = *model.id;
+    c.createdAt = model.createdAt;
+    if (model.updatedAt)
+        c.updatedAt = model.updatedAt;
+    if (model.deletedAt)
+        c.deletedAt = model.deletedAt;
+    m_db->insert(m_db->transactionTypes(), c);
+}
+
+void TransactionTypeRepository::upsert(const TransactionTypeModel& model)
+{
+    const QString id = requireId(model.id, "TransactionTypeModel");
+    auto& tt = m_db->transactionTypes();
+    TransactionTypesCompanion c;
+    c.name = model.name;
+    c.type = model.type;
+    c.moduleType = model.moduleType;
+    c.createdAt = model.createdAt;
+    c.updatedAt = model.updatedAt;
+    c.deletedAt = model.deletedAt;
+    c.isSynced = true;
+    if (m_db->update(tt, c, tt.id().equals(id)) == 0)
+        insert(model);
+}

@@ -1,0 +1,381 @@
+#include "services/transaction_sync_types.h"
+
+#include "db/repositories/account_repository.h"
+#include "db/repositories/account_transaction_repository.h"
+#include "db/repositories/cheque_repository.h"
+#include "db/repositories/expense_category_repository.h"
+#include "db/repositories/expense_repository.h"
+#include "db/repositories/purchase_additional_charge_repository.h"
+#include "db/repositories/purchase_item_batch_repository.h"
+#include "db/repositories/purchase_item_repository.h"
+#include "db/repositories/purchase_repository.h"
+#include "db/repositories/recurring_expense_repository.h"
+#include "db/repositories/sale_additional_charge_repository.h"
+#include "db/repositories/sale_item_batch_repository.h"
+#include "db/repositories/sale_item_repository.h"
+#include "db/repositories/sale_repository.h"
+#include "db/repositories/transaction_payment_repository.h"
+#include "db/repositories/transaction_repository.h"
+#include "db/repositories/transaction_type_repository.h"
+#include "service_locator.h"
+#include "services/sync/sync_conflict_support.h"
+#include "services/sync/sync_helper.h"
+#include "models/json_rules.h"
+
+namespace {
+
+template <typename T>
+std::shared_ptr<T> repo()
+{
+    return getIt().get<T>();
+}
+
+SyncConfig plain(const char* endpoint, const char* idPath, std::function<void(const QString&)> onSynced = {})
+{
+    SyncConfig c;
+    c.endpoint = QString::fromLatin1(endpoint);
+    c.idPath = QString::fromLatin1(idPath);
+    c.onSynced = std::move(onSynced);
+    return c;
+}
+
+const SyncJson* member(const SyncJson& obj, const char* key)
+{
+    auto it = obj.find(key);
+    return it == obj.end() || it->is_null() ? nullptr : &*it;
+}
+
+// The received version; the pulled record keeps the larger in the upserts that compare.
+std::optional<qint64> versionOf(const SyncJson& record)
+{
+    return SyncConflictSupport::extractVersion(record);
+}
+
+void registerReplayTypes()
+{
+    auto& types = SyncTypeRegistry::instance();
+    SyncConfig sale = plain("/sales/sync", "id", [](const QString& id) { repo<SaleRepository>()->markSynced(id); });
+    sale.buildBody = [](const SyncJson& body) { return fixAccountTransactionTypes(QStringLiteral("sale_order"), body); };
+    sale.applySyncSuccess = [](const QString& id, std::optional<qint64> v) { repo<SaleRepository>()->applySyncSuccess(id, v); };
+    sale.conflictType = QStringLiteral("sale");
+    sale.setConflictState = [](const QString& id, bool f) { repo<SaleRepository>()->setConflictState(id, f); };
+    types.add(QStringLiteral("sale_order"), sale);
+    types.add(QStringLiteral("sale_order_delete"),
+              plain("/sales/sync-delete", "id", [](const QString& id) { repo<SaleRepository>()->markSynced(id); }));
+
+    SyncConfig purchase = plain("/purchases/sync", "id", [](const QString& id) { repo<PurchaseRepository>()->markSynced(id); });
+    purchase.buildBody = [](const SyncJson& body) { return fixAccountTransactionTypes(QStringLiteral("purchase_order"), body); };
+    purchase.applySyncSuccess = [](const QString& id, std::optional<qint64> v) { repo<PurchaseRepository>()->applySyncSuccess(id, v); };
+    purchase.conflictType = QStringLiteral("purchase");
+    purchase.setConflictState = [](const QString& id, bool f) { repo<PurchaseRepository>()->setConflictState(id, f); };
+    types.add(QStringLiteral("purchase_order"), purchase);
+    types.add(QStringLiteral("purchase_order_delete"),
+              plain("/purchases/sync-delete", "id", [](const QString& id) { repo<PurchaseRepository>()->markSynced(id); }));
+
+    types.add(QStringLiteral("payment"), plain("/payments/sync", ""));
+    types.add(QStringLiteral("payment_update"), plain("/payments/sync", ""));
+    types.add(QStringLiteral("payment_delete"),
+              plain("/payments/sync-delete", "id", [](const QString& id) { repo<TransactionPaymentRepository>()->markPaymentSynced(id); }));
+    types.add(QStringLiteral("cheque"), plain("/cheques/sync", "cheque.id", [](const QString& id) { repo<ChequeRepository>()->markSynced(id); }));
+
+    SyncConfig account = plain("/accounts/sync", "account.id|id", [](const QString& id) { repo<AccountRepository>()->markAccountSynced(id); });
+    account.wrapKey = QStringLiteral("account");
+    account.applySyncSuccess = [](const QString& id, std::optional<qint64> v) { repo<AccountRepository>()->applySyncSuccess(id, v); };
+    account.conflictType = QStringLiteral("account");
+    account.setConflictState = [](const QString& id, bool f) { repo<AccountRepository>()->setConflictState(id, f); };
+    types.add(QStringLiteral("account"), account);
+    types.add(QStringLiteral("account_delete"),
+              plain("/accounts/sync-delete", "id", [](const QString& id) { repo<AccountRepository>()->markAccountSynced(id); }));
+
+    SyncConfig expense = plain("/expenses/sync", "expense.id|id", [](const QString& id) { repo<ExpenseRepository>()->markExpenseSynced(id); });
+    expense.wrapKey = QStringLiteral("expense");
+    expense.applySyncSuccess = [](const QString& id, std::optional<qint64> v) { repo<ExpenseRepository>()->applySyncSuccess(id, v); };
+    expense.conflictType = QStringLiteral("expense");
+    expense.setConflictState = [](const QString& id, bool f) { repo<ExpenseRepository>()->setConflictState(id, f); };
+    types.add(QStringLiteral("expense"), expense);
+    types.add(QStringLiteral("expense_delete"),
+              plain("/expenses/sync-delete", "expense.id", [](const QString& id) { repo<ExpenseRepository>()->markExpenseSynced(id); }));
+    types.add(QStringLiteral("expense_category"),
+              plain("/expense-categories/sync", "expense_category.id",
+                    [](const QString& id) { repo<ExpenseCategoryRepository>()->markExpenseCategorySynced(id); }));
+    types.add(QStringLiteral("expense_category_delete"),
+              plain("/expense-categories/sync-delete", "expense_category.id",
+                    [](const QString& id) { repo<ExpenseCategoryRepository>()->markExpenseCategorySynced(id); }));
+
+    SyncConfig recurring = plain("/recurring-expenses/sync", "recurring_expense.id|id",
+                                 [](const QString& id) { repo<RecurringExpenseRepository>()->markRecurringExpenseSynced(id); });
+    recurring.wrapKey = QStringLiteral("recurring_expense");
+    recurring.applySyncSuccess = [](const QString& id, std::optional<qint64> v) { repo<RecurringExpenseRepository>()->applySyncSuccess(id, v); };
+    recurring.conflictType = QStringLiteral("recurring_expense");
+    recurring.setConflictState = [](const QString& id, bool f) { repo<RecurringExpenseRepository>()->setConflictState(id, f); };
+    types.add(QStringLiteral("recurring_expense"), recurring);
+    types.add(QStringLiteral("recurring_expense_delete"),
+              plain("/recurring-expenses/sync-delete", "recurring_expense.id",
+                    [](const QString& id) { repo<RecurringExpenseRepository>()->markRecurringExpenseSynced(id); }));
+}
+
+void storeSale(const SyncJson& record)
+{
+    const SaleModel sale = SaleModel::fromJson(record);
+    if (sale.id && SyncHelper::hasUnsentChanges(QStringLiteral("sale_order"), *sale.id))
+        return;  // the local edit waits in the queue; the next pull brings the server's answer
+    repo<SaleRepository>()->upsert(sale);
+    if (const SyncJson* lines = member(record, "sale_items"))
+        for (const auto& line : *lines)
+            repo<SaleItemRepository>()->upsert(SaleItemModel::fromJson(line));
+    if (const SyncJson* picks = member(record, "sale_item_batches"))
+        for (const auto& pick : *picks)
+            repo<SaleItemBatchRepository>()->upsert(SaleItemBatchModel::fromJson(pick));
+    if (const SyncJson* charges = member(record, "additional_charges")) {
+        std::vector<AdditionalChargeModel> live;
+        for (const auto& charge : *charges)
+            if (!member(charge, "deleted_at"))
+                live.push_back(AdditionalChargeModel::fromJson(charge));
+        repo<SaleAdditionalChargeRepository>()->syncFromServer(QString::fromStdString(record.at("id").get<std::string>()), live);
+    }
+}
+
+void storePurchase(const SyncJson& record)
+{
+    const PurchaseModel purchase = PurchaseModel::fromJson(record).copyWith({.isSynced = true});
+    if (purchase.id && SyncHelper::hasUnsentChanges(QStringLiteral("purchase_order"), *purchase.id))
+        return;
+    repo<PurchaseRepository>()->upsert(purchase);
+    if (const SyncJson* lines = member(record, "purchase_items"))
+        for (const auto& line : *lines)
+            repo<PurchaseItemRepository>()->upsert(PurchaseItemModel::fromJson(line).copyWith({.isSynced = true}));
+    if (const SyncJson* picks = member(record, "purchase_item_batches"))
+        for (const auto& pick : *picks)
+            repo<PurchaseItemBatchRepository>()->upsert(PurchaseItemBatchModel::fromJson(pick));
+    if (const SyncJson* charges = member(record, "additional_charges")) {
+        std::vector<AdditionalChargeModel> live;
+        for (const auto& charge : *charges)
+            if (!member(charge, "deleted_at"))
+                live.push_back(AdditionalChargeModel::fromJson(charge));
+        repo<PurchaseAdditionalChargeRepository>()->syncFromServer(QString::fromStdString(record.at("id").get<std::string>()), live);
+    }
+}
+
+void storeCheque(const SyncJson& record)
+{
+    const ChequeModel cheque = ChequeModel::fromJson(record).copyWith({.isSynced = true});
+    auto cheques = repo<ChequeRepository>();
+    if (cheque.id) {
+        if (const auto local = cheques->getById(*cheque.id)) {
+            const QDateTime localTime = local->updatedAt.value_or(local->createdAt);
+            const QDateTime incoming = cheque.updatedAt.value_or(cheque.createdAt);
+            if (!local->isSynced || incoming < localTime)
+                return;
+        }
+    }
+    cheques->upsert(cheque);
+    if (cheque.id)
+        cheques->markSynced(*cheque.id);
+}
+
+void registerPullLists()
+{
+    auto& pulls = CompanyPullRegistry::instance();
+    auto add = [&pulls](const char* key, int order, std::function<void(const SyncJson&)> store, QStringList queueTypes = {}) {
+        PullListHandler h;
+        h.key = QString::fromLatin1(key);
+        h.order = order;
+        h.store = std::move(store);
+        h.queueTypes = std::move(queueTypes);
+        pulls.add(h);
+    };
+    add("transactionUpdated", 12, [](const SyncJson& r) {
+        repo<TransactionRepository>()->upsert(TransactionModel::fromJson(r).copyWith({.isSynced = true}));
+    });
+    add("transactionPaymentUpdated", 13, [](const SyncJson& r) {
+        repo<TransactionPaymentRepository>()->upsert(TransactionPaymentModel::fromJson(r).copyWith({.isSynced = true}));
+    });
+    add("accountUpdated", 14, [](const SyncJson& r) {
+        const AccountModel account = AccountModel::fromJson(r).copyWith({.isSynced = true});
+        if (account.id && SyncHelper::hasUnsentChanges(QStringLiteral("account"), *account.id))
+            return;
+        repo<AccountRepository>()->upsert(account);
+    }, {QStringLiteral("account")});
+    add("accountTransactionUpdated", 15, [](const SyncJson& r) { repo<AccountTransactionRepository>()->upsert(AccountTransactionModel::fromJson(r)); });
+    add("chequeUpdated", 16, storeCheque);
+    add("purchaseUpdated", 18, storePurchase, {QStringLiteral("purchase_order")});
+    add("saleUpdated", 19, storeSale, {QStringLiteral("sale_order")});
+    add("expenseCategoryUpdated", 22, [](const SyncJson& r) {
+        repo<ExpenseCategoryRepository>()->upsertCategory(ExpenseCategoryModel::fromJson(r).copyWith({.isSynced = true}));
+    });
+    // The pull replaces an https "attachment_path" by its cached local file before this runs.
+    add("expenseUpdated", 23, [](const SyncJson& r) {
+        const ExpenseModel expense = ExpenseModel::fromJson(r).copyWith({.isSynced = true});
+        if (SyncHelper::hasUnsentChanges(QStringLiteral("expense"), expense.id))
+            return;
+        repo<ExpenseRepository>()->upsertExpense(expense);
+    }, {QStringLiteral("expense")});
+    add("recurringExpenseUpdated", 24, [](const SyncJson& r) {
+        const ExpenseModel model = ExpenseModel::fromJson(r).copyWith({.isSynced = true});
+        if (SyncHelper::hasUnsentChanges(QStringLiteral("recurring_expense"), model.id))
+            return;
+        repo<RecurringExpenseRepository>()->upsertRecurringExpense(model);
+    }, {QStringLiteral("recurring_expense")});
+
+    // Reference data: the transaction types, stamped with the time of the pull.
+    PullListHandler types;
+    types.key = QStringLiteral("transactionTypes");
+    types.order = 3;
+    types.store = [](const SyncJson& r) {
+        SyncJson stamped = r;
+        const std::string now = json_rules::isoText(QDateTime::currentDateTimeUtc()).toStdString();
+        stamped["created_at"] = now;
+        stamped["updated_at"] = now;
+        TransactionTypeModel model = TransactionTypeModel::fromJson(stamped);
+        model.isSynced = true;
+        repo<TransactionTypeRepository>()->upsert(model);
+    };
+    ReferencePullRegistry::instance().add(types);
+}
+
+void registerConflictHandlers()
+{
+    auto& conflicts = ConflictTypeRegistry::instance();
+    conflicts.add(ConflictTypeHandler{
+        QStringLiteral("sale"),
+        [](const SyncJson& data) {
+            SaleModel sale = SaleModel::fromJson(data).copyWith({.hasConflict = false});
+            if (const auto v = versionOf(data))
+                sale = sale.copyWith({.version = *v});
+            repo<SaleRepository>()->upsert(sale);
+            repo<SaleRepository>()->applySyncSuccess(sale.id.value_or(QString()), versionOf(data));
+        },
+        [](const QString& id) -> std::optional<SyncJson> {
+            const auto sale = repo<SaleRepository>()->getById(id);
+            if (!sale)
+                return std::nullopt;
+            return SaleRepository::buildQuotationPayload(repo<SaleItemRepository>()->getBySaleId(id), *sale);
+        },
+        [](const QString& id, bool f) { repo<SaleRepository>()->setConflictState(id, f); },
+        [](const SyncJson& record, qint64 version) {
+            repo<SaleRepository>()->upsert(SaleModel::fromJson(record).copyWith({.version = version, .hasConflict = false}));
+        },
+        [](const QString& id, qint64 version) { repo<SaleRepository>()->applySyncSuccess(id, version); }});
+    conflicts.add(ConflictTypeHandler{
+        QStringLiteral("purchase"),
+        [](const SyncJson& data) {
+            PurchaseModel purchase = PurchaseModel::fromJson(data).copyWith({.hasConflict = false, .isSynced = true});
+            if (const auto v = versionOf(data))
+                purchase = purchase.copyWith({.version = *v});
+            repo<PurchaseRepository>()->upsert(purchase);
+            repo<PurchaseRepository>()->applySyncSuccess(purchase.id.value_or(QString()), versionOf(data));
+        },
+        [](const QString& id) -> std::optional<SyncJson> {
+            const auto purchase = repo<PurchaseRepository>()->getById(id);
+            if (!purchase)
+                return std::nullopt;
+            SyncJson body = purchase->toJson();
+            body["version"] = SyncConflictSupport::nextVersion(body.value("version", SyncJson()));
+            SyncJson items = SyncJson::array();
+            for (const auto& line : repo<PurchaseItemRepository>()->getByPurchaseId(id))
+                items.push_back(line.toJson());
+            body["items"] = items;
+            return body;
+        },
+        [](const QString& id, bool f) { repo<PurchaseRepository>()->setConflictState(id, f); },
+        [](const SyncJson& record, qint64 version) {
+            repo<PurchaseRepository>()->upsert(
+                PurchaseModel::fromJson(record).copyWith({.version = version, .hasConflict = false, .isSynced = true}));
+        },
+        [](const QString& id, qint64 version) { repo<PurchaseRepository>()->applySyncSuccess(id, version); }});
+    conflicts.add(ConflictTypeHandler{
+        QStringLiteral("account"),
+        [](const SyncJson& data) {
+            AccountModel account = AccountModel::fromJson(data).copyWith({.hasConflict = false, .isSynced = true});
+            if (const auto v = versionOf(data))
+                account = account.copyWith({.version = *v});
+            repo<AccountRepository>()->upsert(account);
+            repo<AccountRepository>()->applySyncSuccess(account.id.value_or(QString()), versionOf(data));
+        },
+        [](const QString& id) -> std::optional<SyncJson> {
+            const auto account = repo<AccountRepository>()->getById(id);
+            if (!account)
+                return std::nullopt;
+            return AccountRepository::buildSyncPayload(*account, repo<AccountTransactionRepository>()->getAllOpeningBalanceTransactions(id));
+        },
+        [](const QString& id, bool f) { repo<AccountRepository>()->setConflictState(id, f); },
+        [](const SyncJson& record, qint64 version) {
+            repo<AccountRepository>()->upsert(
+                AccountModel::fromJson(record).copyWith({.version = version, .hasConflict = false, .isSynced = true}));
+        },
+        [](const QString& id, qint64 version) { repo<AccountRepository>()->applySyncSuccess(id, version); }});
+    conflicts.add(ConflictTypeHandler{
+        QStringLiteral("expense"),
+        [](const SyncJson& data) {
+            ExpenseModel expense = ExpenseModel::fromJson(data).copyWith({.hasConflict = false, .isSynced = true});
+            repo<ExpenseRepository>()->upsertExpense(expense);
+            repo<ExpenseRepository>()->applySyncSuccess(expense.id, versionOf(data));
+        },
+        [](const QString& id) -> std::optional<SyncJson> {
+            const auto expense = repo<ExpenseRepository>()->getExpenseById(id);
+            if (!expense)
+                return std::nullopt;
+            return ExpenseRepository::buildSyncPayload(*expense, std::nullopt);
+        },
+        [](const QString& id, bool f) { repo<ExpenseRepository>()->setConflictState(id, f); },
+        [](const SyncJson& record, qint64 version) {
+            // The expense upsert leaves the version alone; the sync mark that follows sets it.
+            repo<ExpenseRepository>()->upsertExpense(
+                ExpenseModel::fromJson(record).copyWith({.version = version, .hasConflict = false, .isSynced = true}));
+        },
+        [](const QString& id, qint64 version) { repo<ExpenseRepository>()->applySyncSuccess(id, version); }});
+    conflicts.add(ConflictTypeHandler{
+        QStringLiteral("recurring_expense"),
+        [](const SyncJson& data) {
+            ExpenseModel model = ExpenseModel::fromJson(data).copyWith({.hasConflict = false, .isSynced = true});
+            repo<RecurringExpenseRepository>()->upsertRecurringExpense(model);
+            repo<RecurringExpenseRepository>()->applySyncSuccess(model.id, versionOf(data));
+        },
+        [](const QString& id) -> std::optional<SyncJson> {
+            const auto model = repo<RecurringExpenseRepository>()->getRecurringExpenseById(id);
+            if (!model)
+                return std::nullopt;
+            return RecurringExpenseRepository::buildSyncPayload(*model);
+        },
+        [](const QString& id, bool f) { repo<RecurringExpenseRepository>()->setConflictState(id, f); },
+        [](const SyncJson& record, qint64 version) {
+            repo<RecurringExpenseRepository>()->upsertRecurringExpense(
+                ExpenseModel::fromJson(record).copyWith({.version = version, .hasConflict = false, .isSynced = true}));
+        },
+        [](const QString& id, qint64 version) { repo<RecurringExpenseRepository>()->applySyncSuccess(id, version); }});
+}
+
+}  // namespace
+
+SyncJson fixAccountTransactionTypes(const QString& queueType, SyncJson body)
+{
+    auto entries = body.find("account_transactions");
+    auto type = body.find("type");
+    if (entries == body.end() || !entries->is_array() || entries->empty() || type == body.end() || !type->is_number_integer())
+        return body;
+    const QString module = queueType == QLatin1String("sale_order") ? QStringLiteral("sale") : QStringLiteral("purchase");
+    const auto transactionType = repo<TransactionTypeRepository>()->getTransactionType(type->get<qint64>(), module);
+    if (!transactionType)
+        return body;
+    auto accountEntries = repo<AccountTransactionRepository>();
+    for (auto& entry : *entries) {
+        if (!entry.is_object())
+            continue;
+        const auto entryType = entry.find("type");
+        if (entryType != entry.end() && entryType->is_number_integer() && (entryType->get<qint64>() == 1 || entryType->get<qint64>() == 2))
+            continue;
+        entry["type"] = transactionType->type;
+        const auto id = entry.find("id");
+        if (id != entry.end() && id->is_string() && !id->get<std::string>().empty())
+            if (const auto stored = accountEntries->getById(QString::fromStdString(id->get<std::string>())))
+                accountEntries->upsert(stored->copyWith({.type = transactionType->type}));
+    }
+    return body;
+}
+
+void registerTransactionSyncTypes()
+{
+    registerReplayTypes();
+    registerPullLists();
+    registerConflictHandlers();
+}

@@ -1,0 +1,203 @@
+#include "txn_fixture.h"
+
+#include "api/api_client.h"
+#include "app_startup/startup_wait.h"
+#include "db/repositories/account_repository.h"
+#include "db/repositories/account_transaction_repository.h"
+#include "db/repositories/conflicts_repository.h"
+#include "db/repositories/expense_repository.h"
+#include "db/repositories/sale_item_repository.h"
+#include "db/repositories/sale_repository.h"
+#include "db/repositories/sync_queue_repository.h"
+#include "db/tables/accounts_table.h"
+#include "db/tables/sales_table.h"
+#include "services/sync/sync_attachments.h"
+#include "services/sync/sync_manager.h"
+#include "services/sync/sync_services.h"
+#include "test_server/test_server.h"
+
+#include <QFile>
+
+namespace {
+
+using testserver::ServerReply;
+using testserver::ServerRequest;
+
+class MoneyPushTest : public TxnTest {
+protected:
+    void SetUp() override
+    {
+        TxnTest::SetUp();
+        server = std::make_unique<testserver::TestServer>(folders.root() + QStringLiteral("/server"));
+        ASSERT_NE(server->listen(), 0);
+        api = std::make_shared<ApiClient>(server->baseUrl());
+        api->setTimeout(std::chrono::milliseconds(5000));
+        getIt().registerLazySingleton<ApiClient>([a = api] { return a; });
+        registerSyncServices(getIt());
+        NetworkHelper::setOverrideForTests(true);
+    }
+    void TearDown() override
+    {
+        api.reset();
+        TxnTest::TearDown();
+        server.reset();
+    }
+
+    // The stand-in answers `path` with `reply` and keeps each body it received.
+    void answer(const QString& path, std::function<ServerReply()> reply)
+    {
+        server->addRoute("POST", path, [this, reply](const ServerRequest& r) {
+            received.push_back(r.json.value_or(nlohmann::ordered_json()));
+            return reply();
+        }, false);
+    }
+
+    AccountModel storedAccount()
+    {
+        AccountModel a;
+        a.id = QStringLiteral("acc-1");
+        a.companyId = kCompany;
+        a.type = 1;
+        a.name = QStringLiteral("HDFC");
+        a.initialBalanceDate = at(1);
+        a.createdAt = at(1);
+        a.version = 2;
+        repo<AccountRepository>()->insert(a);
+        return a;
+    }
+
+    AccountTransactionModel opening()
+    {
+        AccountTransactionModel e;
+        e.id = QStringLiteral("ob-1");
+        e.accountId = QStringLiteral("acc-1");
+        e.date = at(1);
+        e.amount = 1000;
+        e.isOpeningBalance = 2;
+        e.narration = QStringLiteral("Opening Balance");
+        e.createdBy = kUser;
+        e.createdAt = at(1);
+        repo<AccountTransactionRepository>()->insert(e);
+        return e;
+    }
+
+    SaleModel quotation()
+    {
+        SaleModel s;
+        s.id = QStringLiteral("q-1");
+        s.companyId = kCompany;
+        s.type = 4;
+        s.status = 3;
+        s.orderDate = s.createdAt = at(1);
+        s.financialYearId = kYear;
+        s.createdBy = kUser;
+        repo<SaleRepository>()->insert(s);
+        return s;
+    }
+
+    std::unique_ptr<testserver::TestServer> server;
+    std::shared_ptr<ApiClient> api;
+    std::vector<nlohmann::ordered_json> received;
+};
+
+TEST_F(MoneyPushTest, AnAcceptedAccountTakesTheServersVersionAndItsEntriesAreMarked)
+{
+    answer(QStringLiteral("/accounts/sync"), [] { return ServerReply::ok(QStringLiteral("ok"), {{"version", 7}}); });
+    const AccountModel account = storedAccount();
+    const AccountTransactionModel entry = opening();
+    waitForTask(repo<AccountRepository>()->trySyncAccount(account, {entry}));
+
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0]["account"]["version"], 3);
+    EXPECT_FALSE(received[0]["account"].contains("is_synced"));
+    EXPECT_EQ(received[0]["account_transactions"].size(), 1u);
+    const auto stored = repo<AccountRepository>()->getById(QStringLiteral("acc-1"));
+    EXPECT_TRUE(stored->isSynced);
+    EXPECT_EQ(stored->version, 7);
+    EXPECT_EQ(repo<AccountTransactionRepository>()->getById(QStringLiteral("ob-1"))->isSynced, 2);
+    EXPECT_TRUE(getIt().get<SyncQueueRepository>()->getAll().empty());
+}
+
+TEST_F(MoneyPushTest, OfflineOrRefusedPushesLeaveOneQueueRowEachWithItsOwnId)
+{
+    const AccountModel account = storedAccount();
+    NetworkHelper::setOverrideForTests(false);
+    waitForTask(repo<AccountRepository>()->trySyncAccount(account, {}));
+    const SaleModel q = quotation();
+    waitForTask(repo<SaleRepository>()->trySyncQuotation({}, q));
+    waitForTask(repo<SaleRepository>()->trySyncQuotation({}, q));
+    NetworkHelper::setOverrideForTests(true);
+    answer(QStringLiteral("/sales/sync"), [] { return ServerReply::failure(500, QStringLiteral("down")); });
+    waitForTask(repo<SaleRepository>()->trySyncQuotation({}, q));
+
+    const auto rows = getIt().get<SyncQueueRepository>()->getAll();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].type, QStringLiteral("account"));
+    EXPECT_EQ(nlohmann::ordered_json::parse(rows[0].payload.toStdString()),
+              AccountRepository::buildSyncPayload(account, {}));
+    QSet<QString> rowIds;
+    for (const auto& row : rows) {
+        rowIds.insert(row.id);
+        EXPECT_NE(row.id, QStringLiteral("q-1"));
+    }
+    EXPECT_EQ(rowIds.size(), 4);
+    EXPECT_EQ(rows[1].type, QStringLiteral("sale_order"));
+    const auto payload = nlohmann::ordered_json::parse(rows[1].payload.toStdString());
+    EXPECT_EQ(payload["version"], 2);
+    EXPECT_TRUE(payload["transaction"].is_null());
+    EXPECT_EQ(payload["is_conversion"], false);
+    EXPECT_TRUE(payload["linked_payments"].empty());
+
+    // The replay sends the queued account and marks it synced.
+    answer(QStringLiteral("/accounts/sync"), [] { return ServerReply::ok(QStringLiteral("ok"), {{"version", 3}}); });
+    answer(QStringLiteral("/sales/sync"), [] { return ServerReply::ok(QStringLiteral("ok"), nullptr); });
+    waitForTask(getIt().get<SyncManager>()->processPendingSyncs());
+    EXPECT_TRUE(repo<AccountRepository>()->getById(QStringLiteral("acc-1"))->isSynced);
+    EXPECT_TRUE(getIt().get<SyncQueueRepository>()->getAll().empty());
+}
+
+TEST_F(MoneyPushTest, AConflictFlagsTheQuotationAndStoresTheServersCopy)
+{
+    answer(QStringLiteral("/sales/sync"), [] {
+        ServerReply r;
+        r.status = 409;
+        r.body = {{"status", false}, {"message", "conflict"}, {"data", {{"conflict_id", "c1"}, {"server_version", 5}}}};
+        return r;
+    });
+    waitForTask(repo<SaleRepository>()->trySyncQuotation({}, quotation()));
+    auto& s = database->sales();
+    EXPECT_TRUE(database->select(s).where(s.id().equals(QStringLiteral("q-1"))).getSingle().hasConflict);
+    const auto conflict = getIt().get<ConflictsRepository>()->findById(QStringLiteral("c1"));
+    ASSERT_TRUE(conflict);
+    EXPECT_EQ(conflict->entityType, QStringLiteral("sale"));
+    EXPECT_TRUE(getIt().get<SyncQueueRepository>()->getAll().empty());
+}
+
+TEST_F(MoneyPushTest, AnExpenseUploadsOnlyAFileOfTheAttachmentFolder)
+{
+    ExpenseModel e;
+    e.id = QStringLiteral("x1");
+    e.companyId = kCompany;
+    e.financialYearId = kYear;
+    e.expenseNo = QStringLiteral("EXP-1");
+    e.expenseDate = e.createdAt = at(1);
+    e.expenseCategoryId = QStringLiteral("cat");
+    e.title = QStringLiteral("Rent");
+    e.createdBy = kUser;
+    const QString foreign = folders.root() + QStringLiteral("/secret.txt");
+    QFile f(foreign);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("private");
+    f.close();
+    const QString own = *SyncAttachments::adopt(foreign);
+
+    struct Case { QString path; bool kept; };
+    for (const Case& c : {Case{foreign, false}, Case{own, true}}) {
+        const auto payload = ExpenseRepository::buildSyncPayload(e.copyWith({.attachment = std::optional(c.path)}), std::nullopt);
+        EXPECT_EQ(payload["expense"].contains("attachment"), c.kept) << c.path.toStdString();
+        EXPECT_FALSE(payload["expense"].contains("has_conflict"));
+        EXPECT_FALSE(payload.contains("account_transactions"));
+    }
+}
+
+}  // namespace

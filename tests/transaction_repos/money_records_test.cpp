@@ -1,0 +1,322 @@
+#include "txn_fixture.h"
+
+#include "db/repositories/account_repository.h"
+#include "db/repositories/account_transaction_repository.h"
+#include "db/repositories/expense_category_repository.h"
+#include "db/repositories/expense_repository.h"
+#include "db/repositories/recurring_expense_repository.h"
+#include "db/repositories/sale_repository.h"
+#include "db/repositories/transaction_payment_repository.h"
+#include "db/repositories/transaction_repository.h"
+#include "db/tables/accounts_table.h"
+#include "db/tables/transactions_table.h"
+
+namespace {
+
+class MoneyRecordsTest : public TxnTest {
+protected:
+    TransactionModel ledger(const QString& id, const QString& type, double amount, double balance, QDateTime date = at(1))
+    {
+        TransactionModel t;
+        t.id = id;
+        t.companyId = kCompany;
+        t.transactionTypeId = type;
+        t.amount = amount;
+        t.balanceAmount = balance;
+        t.transactionDate = date;
+        t.partyId = QStringLiteral("p1");
+        t.receiptNo = id;
+        t.createdAt = date;
+        return t;
+    }
+
+    AccountModel account(const QString& id, qint64 type = 1)
+    {
+        AccountModel a;
+        a.id = id;
+        a.companyId = kCompany;
+        a.type = type;
+        a.name = id;
+        a.initialBalanceDate = at(1);
+        a.createdAt = at(1);
+        return a;
+    }
+
+    AccountTransactionModel entry(const QString& id, const QString& accountId, qint64 type, double amount, QDateTime date,
+                                  std::optional<QString> transactionId = std::nullopt, std::optional<QString> narration = std::nullopt)
+    {
+        AccountTransactionModel e;
+        e.id = id;
+        e.accountId = accountId;
+        e.type = type;
+        e.amount = amount;
+        e.date = date;
+        e.transactionId = transactionId;
+        e.narration = narration;
+        e.createdBy = kUser;
+        e.createdAt = date;
+        return e;
+    }
+
+    ExpenseModel expense(const QString& id, QDateTime date, const QString& category = QStringLiteral("cat"))
+    {
+        ExpenseModel e;
+        e.id = id;
+        e.companyId = kCompany;
+        e.financialYearId = kYear;
+        e.expenseNo = QStringLiteral("EXP-") + id;
+        e.expenseDate = date;
+        e.expenseCategoryId = category;
+        e.title = QStringLiteral("Rent");
+        e.amount = e.totalAmount = 1500;
+        e.createdBy = kUser;
+        e.createdAt = date;
+        return e;
+    }
+
+    double storedBalance(const QString& accountId)
+    {
+        auto& a = database->accounts();
+        return database->select(a).where(a.id().equals(accountId)).getSingle().currentBalance;
+    }
+};
+
+TEST_F(MoneyRecordsTest, ALocalUpsertStaysUnsyncedUntilTheServerAccepts)
+{
+    addType(QStringLiteral("pay-in"), QStringLiteral("Payment In"), 9);
+    auto tr = repo<TransactionRepository>();
+    auto lines = repo<TransactionPaymentRepository>();
+    tr->insert(ledger(QStringLiteral("t1"), QStringLiteral("pay-in"), 100, 100));
+    tr->upsert(ledger(QStringLiteral("t1"), QStringLiteral("pay-in"), 120, 0));
+    EXPECT_FALSE(tr->getById(QStringLiteral("t1"))->isSynced);
+    EXPECT_EQ(tr->getById(QStringLiteral("t1"))->typeName, QStringLiteral("Payment In"));
+    tr->upsert(ledger(QStringLiteral("t1"), QStringLiteral("pay-in"), 120, 0).copyWith({.isSynced = true}));  // a pulled copy
+    EXPECT_TRUE(tr->getById(QStringLiteral("t1"))->isSynced);
+
+    TransactionPaymentModel line;
+    line.id = QStringLiteral("l1");
+    line.transactionId = QStringLiteral("t1");
+    line.amount = 120;
+    line.paymentDate = at(1);
+    line.createdAt = at(1);
+    lines->upsert(line);
+    lines->upsert(line.copyWith({.amount = 130.0}));
+    EXPECT_FALSE(lines->getById(QStringLiteral("l1"))->isSynced);
+    lines->markPaymentSynced(QStringLiteral("l1"));
+    EXPECT_TRUE(lines->getById(QStringLiteral("l1"))->isSynced);
+}
+
+TEST_F(MoneyRecordsTest, PaymentListPagesCountsAndTotals)
+{
+    addType(QStringLiteral("pay-in"), QStringLiteral("Payment In"), 9);
+    addType(QStringLiteral("bill"), QStringLiteral("Sale Bill"), 5);
+    addParty(QStringLiteral("p1"), QStringLiteral("Ravi"), QStringLiteral("Ravi & Sons"));
+    auto tr = repo<TransactionRepository>();
+    for (int i = 1; i <= 17; ++i)
+        tr->insert(ledger(QStringLiteral("pay%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("pay-in"), 10, 0, at(i)));
+    tr->insert(ledger(QStringLiteral("bill1"), QStringLiteral("bill"), 500, 500, at(3)));
+    tr->insert(ledger(QStringLiteral("gone"), QStringLiteral("pay-in"), 99, 0, at(3)).copyWith({.deletedAt = std::optional(at(4))}));
+
+    PaymentListFilter f;
+    f.companyId = kCompany;
+    f.transactionTypeIds = {QStringLiteral("pay-in")};
+    EXPECT_EQ(tr->getPaymentsCount(f), 17);
+    EXPECT_DOUBLE_EQ(tr->getPaymentsTotalAmount(f), 170);
+    const auto page2 = tr->getPaymentsPaginated(f, 2);
+    ASSERT_EQ(page2.size(), 2u);
+    EXPECT_EQ(page2[0].id, QStringLiteral("pay02"));
+    EXPECT_EQ(page2[0].partyBusinessName, QStringLiteral("Ravi & Sons"));
+    f.searchText = QStringLiteral("sons");
+    f.fromDate = at(16, 0);
+    EXPECT_EQ(tr->getPaymentsCount(f), 2);
+    f.transactionTypeIds.clear();
+    EXPECT_TRUE(tr->getPaymentsPaginated(f, 1).empty());
+    EXPECT_EQ(tr->getPaymentsCount(f), 0);
+
+    int fired = 0;
+    PaymentListFilter live;
+    live.companyId = kCompany;
+    live.transactionTypeIds = {QStringLiteral("pay-in")};
+    std::size_t last = 0;
+    auto sub = tr->watchRecentPayments(live, [&](const std::vector<TransactionModel>& rows) { ++fired; last = rows.size(); });
+    tr->softDelete(QStringLiteral("pay01"));
+    EXPECT_EQ(fired, 2);
+    EXPECT_EQ(last, 15u);
+}
+
+TEST_F(MoneyRecordsTest, PartyLedgerLeavesOutConvertedOrdersAndTheLinkListKeepsToTheNamedTypes)
+{
+    addType(QStringLiteral("order"), QStringLiteral("Sale Order"), 4);
+    addType(QStringLiteral("bill"), QStringLiteral("Sale Bill"), 5);
+    addType(QStringLiteral("opening"), QStringLiteral("Opening"), 7);
+    SaleModel order;
+    order.id = QStringLiteral("so");
+    order.companyId = kCompany;
+    order.type = 1;
+    order.status = 2;
+    order.orderDate = order.createdAt = at(1);
+    order.financialYearId = kYear;
+    repo<SaleRepository>()->insert(order);
+    auto tr = repo<TransactionRepository>();
+    tr->insert(ledger(QStringLiteral("t-order"), QStringLiteral("order"), 100, 100, at(1)).copyWith({.saleId = std::optional<QString>(QStringLiteral("so"))}));
+    tr->insert(ledger(QStringLiteral("t-bill"), QStringLiteral("bill"), 12.5, 12.5, at(2)));
+    tr->insert(ledger(QStringLiteral("t-open"), QStringLiteral("opening"), 300, 300, at(3)));
+    tr->insert(ledger(QStringLiteral("t-paid"), QStringLiteral("bill"), 80, 0, at(4)));
+
+    QStringList history;
+    for (const auto& t : tr->listByParty(QStringLiteral("p1")))
+        history << *t.id;
+    EXPECT_EQ(history, (QStringList{"t-paid", "t-open", "t-bill"}));
+    EXPECT_EQ(tr->searchByParty(QStringLiteral("p1"), QStringLiteral("12.50")).size(), 1u);
+    EXPECT_EQ(tr->searchByParty(QStringLiteral("p1"), QStringLiteral("SALE bill")).size(), 2u);
+    EXPECT_EQ(tr->searchByParty(QStringLiteral("p1"), QStringLiteral("   ")).size(), 3u);
+    EXPECT_EQ(tr->getOpeningBalanceByParty(QStringLiteral("p1"))->id, QStringLiteral("t-open"));
+
+    auto idsOf = [](const std::vector<TransactionModel>& rows) {
+        QStringList out;
+        for (const auto& t : rows)
+            out << *t.id;
+        out.sort();
+        return out;
+    };
+    // Without an exception id the named types still restrict the list.
+    EXPECT_EQ(idsOf(tr->listByTransactionTypes({QStringLiteral("bill")}, QStringLiteral("p1"))), (QStringList{"t-bill"}));
+    EXPECT_EQ(idsOf(tr->listByTransactionTypes({QStringLiteral("bill")}, QStringLiteral("p1"), std::nullopt, QStringLiteral("t-open"))),
+              (QStringList{"t-bill", "t-open"}));
+    EXPECT_TRUE(tr->listByTransactionTypes({QStringLiteral("bill")}, QStringLiteral("p1"), QStringLiteral("t-bill")).empty());
+    EXPECT_TRUE(tr->listByTransactionTypes({}, QStringLiteral("p1")).empty());
+}
+
+TEST_F(MoneyRecordsTest, EveryEntryWriteKeepsTheCachedBalanceAndAFailedRecomputeIsRaised)
+{
+    auto accounts = repo<AccountRepository>();
+    auto entries = repo<AccountTransactionRepository>();
+    accounts->insert(account(QStringLiteral("bank")).copyWith({.isSynced = true}));
+    accounts->insert(account(QStringLiteral("cash"), 2));
+    entries->insert(entry(QStringLiteral("e1"), QStringLiteral("bank"), 1, 500, at(1)));
+    entries->insert(entry(QStringLiteral("e2"), QStringLiteral("bank"), 2, 200, at(2)));
+    entries->insert(entry(QStringLiteral("e3"), QStringLiteral("bank"), 1, 100, at(3)));
+    entries->softDelete(QStringLiteral("e3"));
+    EXPECT_DOUBLE_EQ(storedBalance(QStringLiteral("bank")), 300);
+    EXPECT_FALSE(accounts->getById(QStringLiteral("bank"))->isSynced);
+
+    entries->insert(entry(QStringLiteral("e4"), QStringLiteral("bank"), 1, 50, at(4), QStringLiteral("t9")));
+    entries->insert(entry(QStringLiteral("e5"), QStringLiteral("cash"), 1, 70, at(4), QStringLiteral("t9")));
+    EXPECT_DOUBLE_EQ(storedBalance(QStringLiteral("cash")), 70);
+    entries->deleteByTransactionId(QStringLiteral("t9"));
+    EXPECT_DOUBLE_EQ(storedBalance(QStringLiteral("bank")), 300);
+    EXPECT_DOUBLE_EQ(storedBalance(QStringLiteral("cash")), 0);
+
+    // An entry on an account that does not exist: the recompute fails and the caller hears it,
+    // so its transaction rolls the entry back.
+    EXPECT_THROW(database->transaction([&] { entries->insert(entry(QStringLiteral("e6"), QStringLiteral("nowhere"), 1, 5, at(5))); }),
+                 std::runtime_error);
+    EXPECT_FALSE(entries->getById(QStringLiteral("e6")));
+    EXPECT_THROW(accounts->setBalance(QStringLiteral("nowhere"), 1), std::runtime_error);
+}
+
+TEST_F(MoneyRecordsTest, StatementRunsTheBalanceOverTheWholeHistory)
+{
+    addType(QStringLiteral("pay-out"), QStringLiteral("Payment Out"), 10);
+    repo<AccountRepository>()->insert(account(QStringLiteral("bank")));
+    auto tr = repo<TransactionRepository>();
+    tr->insert(ledger(QStringLiteral("rcpt"), QStringLiteral("pay-out"), 500, 0, at(2)));
+    tr->insert(ledger(QStringLiteral("pay"), QStringLiteral("pay-out"), 300, 0, at(5)));
+    auto entries = repo<AccountTransactionRepository>();
+    entries->insert(entry(QStringLiteral("ob"), QStringLiteral("bank"), 1, 1000, at(1), std::nullopt, QStringLiteral("Opening Balance")));
+    entries->insert(entry(QStringLiteral("in"), QStringLiteral("bank"), 1, 500, at(2), QStringLiteral("rcpt")));
+    entries->insert(entry(QStringLiteral("out"), QStringLiteral("bank"), 2, 300, at(5, 23, 59, 59), QStringLiteral("pay")));
+    entries->insert(entry(QStringLiteral("rent"), QStringLiteral("bank"), 2, 1500, at(6), std::nullopt, QStringLiteral("Expense: Rent")));
+    auto e = ExpenseModel();
+    e = [&] {
+        ExpenseModel x;
+        x.id = QStringLiteral("x1");
+        x.companyId = kCompany;
+        x.financialYearId = kYear;
+        x.expenseNo = QStringLiteral("EXP-1");
+        x.expenseDate = at(6);
+        x.expenseCategoryId = QStringLiteral("cat");
+        x.accountId = QStringLiteral("bank");
+        x.title = QStringLiteral("Rent");
+        x.amount = x.totalAmount = 1500;
+        x.createdBy = kUser;
+        x.createdAt = at(6);
+        return x;
+    }();
+    repo<ExpenseRepository>()->insertExpense(e);
+
+    const auto period = entries->getAllForExportByAccountId(QStringLiteral("bank"), at(5, 12), at(5, 0));
+    ASSERT_EQ(period.size(), 1u);  // the to-date covers its whole day
+    EXPECT_DOUBLE_EQ(period[0].balance, 1200);
+    EXPECT_FALSE(period[0].referenceType);
+    EXPECT_EQ(period[0].referenceNo, QStringLiteral("pay"));
+    const auto all = entries->getAllForExportByAccountId(QStringLiteral("bank"), std::nullopt, std::nullopt);
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[0].referenceType, QStringLiteral("Expense"));
+    EXPECT_EQ(all[0].referenceNo, QStringLiteral("EXP-1"));
+    EXPECT_DOUBLE_EQ(all[0].balance, -300);
+
+    EXPECT_EQ(entries->getTotalCountByAccountId(QStringLiteral("bank"), std::nullopt, std::nullopt), 4);
+    const auto page = entries->getPaginatedByAccountId(QStringLiteral("bank"), std::nullopt, 1, 3, std::nullopt);
+    ASSERT_EQ(page.size(), 1u);
+    EXPECT_EQ(page[0].id, QStringLiteral("ob"));
+    EXPECT_EQ(entries->getOpeningBalances(QStringLiteral("bank")).size(), 1u);  // found by its narration
+    EXPECT_EQ(AccountTransactionRepository::expenseKey(QStringLiteral("Expense: Rent"), 1500), QStringLiteral("Expense: Rent|1500.00"));
+}
+
+TEST_F(MoneyRecordsTest, ExpenseListCapsAtFiftyAndCountsEverything)
+{
+    auto expenses = repo<ExpenseRepository>();
+    for (int i = 0; i < 70; ++i)
+        expenses->insertExpense(expense(QStringLiteral("e%1").arg(i), at(1).addSecs(i * 3600), i % 2 ? QStringLiteral("a") : QStringLiteral("b")));
+    EXPECT_EQ(expenses->getPaginatedExpenses(std::nullopt, std::nullopt, kCompany).size(), 50u);
+    EXPECT_EQ(expenses->getTotalExpensesCount(std::nullopt, std::nullopt, kCompany), 70);
+    EXPECT_EQ(expenses->getTotalExpensesCount(QStringLiteral("a"), std::nullopt, kCompany), 35);
+    EXPECT_EQ(expenses->getTotalExpensesCount(QStringLiteral("a"), std::vector<QString>{}, kCompany), 0);
+    EXPECT_EQ(expenses->getTotalExpensesCount(QStringLiteral("a"), std::vector<QString>{QStringLiteral("b")}, kCompany), 35);
+
+    ExpenseModel pulled = expense(QStringLiteral("e1"), at(20));
+    pulled.expenseNo = QStringLiteral("CHANGED");
+    pulled.version = 9;
+    expenses->softDeleteExpense(QStringLiteral("e1"));
+    expenses->upsertExpense(pulled);
+    const auto back = expenses->getExpenseById(QStringLiteral("e1"));
+    ASSERT_TRUE(back);  // revived
+    EXPECT_EQ(back->expenseNo, QStringLiteral("EXP-e1"));
+    EXPECT_EQ(back->version, 1);
+    EXPECT_EQ(expenses->updateExpense(pulled.copyWith({.version = qint64(0)})), 1);
+    EXPECT_EQ(expenses->getExpenseById(QStringLiteral("e1"))->version, 1);
+}
+
+TEST_F(MoneyRecordsTest, SystemCategoriesAreSeededOnceAndRevived)
+{
+    auto categories = repo<ExpenseCategoryRepository>();
+    const auto first = categories->ensureSystemCategories(kCompany, kUser);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].name, QStringLiteral("Direct Expense"));
+    categories->upsertCategory(first[1].copyWith({.isActive = false}));
+    const auto second = categories->ensureSystemCategories(kCompany, kUser);
+    EXPECT_EQ(second[0].id, first[0].id);
+    EXPECT_EQ(second[1].id, first[1].id);
+    EXPECT_TRUE(second[1].isActive);
+    EXPECT_EQ(categories->getAllCategories(kCompany).size(), 2u);
+}
+
+TEST_F(MoneyRecordsTest, RecurringTemplatesTakeTheirDefaultsAndNeverStoreAttachments)
+{
+    auto templates = repo<RecurringExpenseRepository>();
+    ExpenseModel t = expense(QStringLiteral("r1"), at(1));
+    t.attachment = QStringLiteral("/tmp/bill.pdf");
+    t.referenceNo = QStringLiteral("REF");
+    templates->insertRecurringExpense(t);
+    const auto back = templates->getRecurringExpenseById(QStringLiteral("r1"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->frequency, 2);
+    EXPECT_FALSE(back->attachment);
+    EXPECT_FALSE(back->referenceNo);
+    EXPECT_EQ(back->expenseNo, QString());
+    templates->updateRecurringExpenseStatus(QStringLiteral("r1"), 2);
+    EXPECT_EQ(templates->getAllRecurringExpenses(kCompany).at(0).status, 2);
+}
+
+}  // namespace

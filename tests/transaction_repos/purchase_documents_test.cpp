@@ -1,0 +1,154 @@
+#include "txn_fixture.h"
+
+#include "db/repositories/purchase_additional_charge_repository.h"
+#include "db/repositories/purchase_item_batch_repository.h"
+#include "db/repositories/purchase_repository.h"
+#include "db/repositories/sale_additional_charge_repository.h"
+#include "db/repositories/transaction_payment_repository.h"
+#include "db/repositories/transaction_repository.h"
+#include "db/tables/additional_charges_table.h"
+#include "db/tables/purchases_table.h"
+
+namespace {
+
+class PurchaseDocumentsTest : public TxnTest {
+protected:
+    PurchaseModel purchase(const QString& id, qint64 type = 2, QDateTime created = at(1))
+    {
+        PurchaseModel m;
+        m.id = id;
+        m.companyId = kCompany;
+        m.type = type;
+        m.orderNo = id;
+        m.orderDate = created;
+        m.vendorId = QStringLiteral("v1");
+        m.warehouseId = QStringLiteral("w1");
+        m.financialYearId = kYear;
+        m.createdBy = kUser;
+        m.createdAt = created;
+        return m;
+    }
+
+    void bill(const QString& id, double amount, std::vector<double> payments, bool deletedPayment = false)
+    {
+        repo<PurchaseRepository>()->insert(purchase(id));
+        TransactionModel t;
+        t.id = QStringLiteral("t-") + id;
+        t.companyId = kCompany;
+        t.transactionTypeId = QStringLiteral("tt");
+        t.purchaseId = id;
+        t.amount = amount;
+        t.createdAt = at(1);
+        repo<TransactionRepository>()->insert(t);
+        int n = 0;
+        for (double paid : payments) {
+            TransactionPaymentModel p;
+            p.id = QStringLiteral("%1-p%2").arg(id).arg(n++);
+            p.transactionId = *t.id;
+            p.amount = paid;
+            p.paymentDate = p.createdAt = at(1);
+            if (deletedPayment)
+                p.deletedAt = at(2);
+            repo<TransactionPaymentRepository>()->insert(p);
+        }
+    }
+};
+
+TEST_F(PurchaseDocumentsTest, BillTotalsComeFromLivePayments)
+{
+    bill(QStringLiteral("full"), 1000, {400, 600});
+    bill(QStringLiteral("part"), 1000, {400});
+    bill(QStringLiteral("over"), 100, {150});
+    bill(QStringLiteral("dead"), 50, {50}, true);
+    repo<PurchaseRepository>()->insert(purchase(QStringLiteral("no-ledger")));
+    const QVariantMap t = repo<PurchaseRepository>()->getPurchaseBillsSummary(std::nullopt, kCompany, std::nullopt, std::nullopt, std::nullopt);
+    EXPECT_EQ(t.value("totalCount").toLongLong(), 4);
+    EXPECT_EQ(t.value("paidCount").toLongLong(), 2);
+    EXPECT_EQ(t.value("unpaidCount").toLongLong(), 2);
+    EXPECT_DOUBLE_EQ(t.value("paidAmount").toDouble(), 1550);
+    EXPECT_DOUBLE_EQ(t.value("totalAmount").toDouble(), 2150);
+    EXPECT_DOUBLE_EQ(t.value("unpaidAmount").toDouble(), 600);
+}
+
+TEST_F(PurchaseDocumentsTest, StoreKeepsCreatorAndSeriesSeesOrdersOnly)
+{
+    auto purchases = repo<PurchaseRepository>();
+    purchases->insert(purchase(QStringLiteral("po"), 1));
+    EXPECT_THROW(purchases->insert(purchase(QStringLiteral("po"), 1)), db::DatabaseException);
+    PurchaseModel pulled = purchase(QStringLiteral("po"), 1).copyWith({.createdAt = at(9), .version = 4, .isSynced = true});
+    pulled.createdBy = QStringLiteral("someone-else");
+    purchases->upsert(pulled);
+    const auto back = purchases->getById(QStringLiteral("po"));
+    EXPECT_EQ(back->createdBy, kUser);
+    EXPECT_EQ(back->createdAt, at(1));
+    EXPECT_EQ(back->version, 4);
+    EXPECT_TRUE(back->isSynced);
+    purchases->insert(purchase(QStringLiteral("pb"), 2, at(5)));
+    EXPECT_EQ(purchases->getLastRecord(kYear, {kCompany}, std::nullopt)->id, QStringLiteral("po"));
+    EXPECT_FALSE(purchases->isOrderNumberExists(kCompany, std::nullopt, kYear, QStringLiteral("pb"), std::nullopt));
+    purchases->softDelete(QStringLiteral("po"), at(7));
+    auto& p = database->purchases();
+    const auto row = database->select(p).where(p.id().equals(QStringLiteral("po"))).getSingle();
+    EXPECT_EQ(row.deletedAt, row.updatedAt);
+
+    PurchaseListFilter f;
+    f.companyId = kCompany;
+    f.type = 2;
+    const auto rows = purchases->getPaginatedWithDetails(f, 0, 15);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].partyName, QStringLiteral("Unknown Party"));
+    EXPECT_EQ(rows[0].warehouseName, QStringLiteral("Unknown Warehouse"));
+    EXPECT_FALSE(rows[0].toString().contains(QStringLiteral("businessName")));
+}
+
+TEST_F(PurchaseDocumentsTest, BatchRowsOfOneLineNeverOverwriteEachOther)
+{
+    auto rows = repo<PurchaseItemBatchRepository>();
+    PurchaseItemBatchModel a;
+    a.id = QStringLiteral("line-1");  // the sender reused the line id for every batch
+    a.purchaseItemId = QStringLiteral("line-1");
+    a.purchaseId = QStringLiteral("pb");
+    a.batchId = QStringLiteral("b1");
+    a.itemId = QStringLiteral("i1");
+    a.batchNumber = QStringLiteral("L1");
+    a.itemName = QStringLiteral("Rice");
+    a.createdAt = a.updatedAt = at(1);
+    PurchaseItemBatchModel b = a;
+    b.batchId = QStringLiteral("b2");
+    b.batchNumber = QStringLiteral("L2");
+    rows->insertPurchaseItemBatches({a, b});
+    rows->upsert(b);
+    const auto stored = rows->getBatchesForPurchase(QStringLiteral("pb"));
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_NE(stored[0].id, stored[1].id);
+}
+
+TEST_F(PurchaseDocumentsTest, ChargesComputeTheirTaxAndFollowTheDocumentsList)
+{
+    auto charges = repo<SaleAdditionalChargeRepository>();
+    AdditionalChargeModel freight = AdditionalChargeModel::create(QStringLiteral("Freight"), 200);
+    freight.isTaxable = true;
+    freight.taxRate = 18;
+    freight.taxAmount = 999;
+    AdditionalChargeModel packing = AdditionalChargeModel::create(QStringLiteral("Packing"), 50);
+    packing.taxRate = 18;
+    charges->saveAllForSale(QStringLiteral("s1"), {freight, packing});
+    auto stored = charges->getBySaleId(QStringLiteral("s1"));
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_DOUBLE_EQ(stored[0].taxAmount + stored[1].taxAmount, 36);
+    EXPECT_FALSE(stored[0].purchaseId);
+
+    charges->saveAllForSale(QStringLiteral("s1"), {packing});
+    EXPECT_EQ(charges->getBySaleId(QStringLiteral("s1")).size(), 1u);
+    charges->saveAllForSale(QStringLiteral("s1"), {freight, packing});  // the removed charge comes back
+    EXPECT_EQ(charges->getBySaleId(QStringLiteral("s1")).size(), 2u);
+    auto& t = database->additionalCharges();
+    EXPECT_EQ(database->select(t).get().size(), 2u);
+    charges->syncFromServer(QStringLiteral("s1"), {});
+    EXPECT_TRUE(database->select(t).get().empty());
+
+    repo<PurchaseAdditionalChargeRepository>()->saveAllForPurchase(QStringLiteral("p1"), {freight});
+    EXPECT_EQ(repo<PurchaseAdditionalChargeRepository>()->getByPurchaseId(QStringLiteral("p1"))[0].purchaseId, QStringLiteral("p1"));
+}
+
+}  // namespace
