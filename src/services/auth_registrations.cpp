@@ -1,5 +1,7 @@
 #include "services/auth_registrations.h"
 
+#include "db/repositories/warehouse_repository.h"
+
 #include "api/api_client.h"
 #include "api/auth_repository.h"
 #include "cubit/auth/auth_cubit.h"
@@ -112,32 +114,6 @@ void registerSyncTypes(ServiceLocator& locator)
 
 } // namespace
 
-void upsertSignInWarehouse(AppDatabase& database, const WarehouseModel& w)
-{
-    auto& t = database.warehouses();
-    const auto stored = database.select(t).where(t.id().equals(w.id)).getSingleOrNull();
-    WarehousesCompanion c;
-    c.companyId = w.companyId;
-    c.name = w.name;
-    c.type = w.type;
-    c.phoneNo = w.phoneNo;
-    c.emailId = w.emailId;
-    c.address = w.address;
-    c.isDefault = w.isDefault;
-    c.isSynced = w.isSynced;
-    c.hasConflict = w.hasConflict;
-    c.createdAt = w.createdAt;
-    c.updatedAt = w.updatedAt;
-    c.deletedAt = w.deletedAt;
-    c.version = stored && stored->version >= w.version ? stored->version : w.version;
-    if (stored) {
-        database.update(t, c, t.id().equals(w.id));
-        return;
-    }
-    c.id = w.id;
-    database.insert(t, c);
-}
-
 void registerAuthServices(ServiceLocator& locator)
 {
     auto db = [&locator] { return locator.get<AppDatabase>(); };
@@ -169,11 +145,7 @@ void registerAuthServices(ServiceLocator& locator)
             deps.companyRepository = locator.get<CompanyRepository>();
             deps.database = db();
             deps.permissions = locator.get<StaffPermissionService>();
-            std::weak_ptr<AppDatabase> weak = deps.database;
-            deps.upsertWarehouse = [weak](const WarehouseModel& w) {
-                if (auto database = weak.lock())
-                    upsertSignInWarehouse(*database, w);
-            };
+            deps.upsertWarehouse = [&locator](const WarehouseModel& w) { locator.get<WarehouseRepository>()->upsertWarehouse(w); };
             return std::make_unique<AuthCubit>(std::move(deps));
         });
         locator.registerFactory<RegistrationCubit>([&locator] { return std::make_unique<RegistrationCubit>(locator.get<ApiClient>()); });

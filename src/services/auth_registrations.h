@@ -10,6 +10,3 @@ struct WarehouseModel;
 // (registry entries already present are kept).
 void registerAuthServices(ServiceLocator& locator);
 
-// Stores the default warehouse of a sign-in answer under its id, keeping the larger version.
-// Throws db::DatabaseException when the database fails.
-void upsertSignInWarehouse(AppDatabase& database, const WarehouseModel& warehouse);
