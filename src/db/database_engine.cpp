@@ -23,7 +23,7 @@ void WatchSubscription::cancel()
     m_engine = nullptr;
 }
 
-QStringList SelectSpec::readTables() const
+QStringList SelectPlan::readTables() const
 {
     QStringList out{from->actualTableName()};
     for (const auto& j : joins)
@@ -198,51 +198,51 @@ int DatabaseEngine::deleteWhere(const TableBase& table, const Expr& where)
     return changes;
 }
 
-QueryResult DatabaseEngine::runSelect(const SelectSpec& spec, bool joined)
+QueryResult DatabaseEngine::runSelect(const SelectPlan& plan, bool joined)
 {
-    QStringList cols{selectList(*spec.from, joined)};
-    for (const auto& j : spec.joins)
+    QStringList cols{selectList(*plan.from, joined)};
+    for (const auto& j : plan.joins)
         cols << selectList(*j.table, true);
     std::vector<SqlValue> args;
-    for (const auto& [e, name] : spec.extraColumns) {
+    for (const auto& [e, name] : plan.extraColumns) {
         cols << e.sql + QStringLiteral(" AS ") + quoteIdentifier(name);
         args.insert(args.end(), e.args.begin(), e.args.end());
     }
-    QString sql = (spec.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) + cols.join(QStringLiteral(", "))
-        + QStringLiteral(" FROM ") + fromClause(*spec.from);
-    for (const auto& j : spec.joins) {
+    QString sql = (plan.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) + cols.join(QStringLiteral(", "))
+        + QStringLiteral(" FROM ") + fromClause(*plan.from);
+    for (const auto& j : plan.joins) {
         sql += (j.kind == JoinKind::Left ? QStringLiteral(" LEFT OUTER JOIN ") : QStringLiteral(" INNER JOIN ")) + fromClause(*j.table);
         if (!j.on.empty()) {
             sql += QStringLiteral(" ON ") + j.on.sql;
             args.insert(args.end(), j.on.args.begin(), j.on.args.end());
         }
     }
-    if (!spec.where.empty()) {
-        sql += QStringLiteral(" WHERE ") + spec.where.sql;
-        args.insert(args.end(), spec.where.args.begin(), spec.where.args.end());
+    if (!plan.where.empty()) {
+        sql += QStringLiteral(" WHERE ") + plan.where.sql;
+        args.insert(args.end(), plan.where.args.begin(), plan.where.args.end());
     }
-    if (!spec.groupBy.empty()) {
+    if (!plan.groupBy.empty()) {
         QStringList g;
-        for (const auto& e : spec.groupBy) {
+        for (const auto& e : plan.groupBy) {
             g << e.sql;
             args.insert(args.end(), e.args.begin(), e.args.end());
         }
         sql += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
     }
-    if (!spec.orderBy.empty()) {
+    if (!plan.orderBy.empty()) {
         QStringList o;
-        for (const auto& t : spec.orderBy) {
+        for (const auto& t : plan.orderBy) {
             o << t.expr.sql + (t.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
             args.insert(args.end(), t.expr.args.begin(), t.expr.args.end());
         }
         sql += QStringLiteral(" ORDER BY ") + o.join(QStringLiteral(", "));
     }
-    if (spec.limit) {
+    if (plan.limit) {
         sql += QStringLiteral(" LIMIT ?");
-        args.push_back(*spec.limit);
-        if (spec.offset) {
+        args.push_back(*plan.limit);
+        if (plan.offset) {
             sql += QStringLiteral(" OFFSET ?");
-            args.push_back(*spec.offset);
+            args.push_back(*plan.offset);
         }
     }
     return connection().query(sql, args);
@@ -250,7 +250,7 @@ QueryResult DatabaseEngine::runSelect(const SelectSpec& spec, bool joined)
 
 std::vector<JoinedRow> JoinedSelect::get() const
 {
-    QueryResult r = m_engine->runSelect(m_spec, true);
+    QueryResult r = m_engine->runSelect(m_plan, true);
     std::vector<JoinedRow> rows;
     rows.reserve(r.rows.size());
     for (auto& row : r.rows)
@@ -263,7 +263,7 @@ WatchSubscription JoinedSelect::watch(std::function<void(const std::vector<Joine
     auto self = std::make_shared<JoinedSelect>(*this);
     auto run = [self, onRows] { onRows(self->get()); };
     run();
-    return m_engine->watchTables(m_spec.readTables(), run);
+    return m_engine->watchTables(m_plan.readTables(), run);
 }
 
 std::vector<ResultRow> DatabaseEngine::customSelect(const QString& sql, const std::vector<SqlValue>& args)

@@ -75,7 +75,7 @@ private:
 // The shape of a select, shared by the single-table and joined forms.
 // Tables are held as copies of their name and alias, so a select (and its watch) never points
 // at a caller's alias object.
-struct SelectSpec {
+struct SelectPlan {
     std::shared_ptr<const TableBase> from;
     struct Join {
         JoinKind kind;
@@ -204,7 +204,7 @@ public:
     void markTablesUpdated(const QStringList& tables);
 
     // Used by the select builders.
-    QueryResult runSelect(const SelectSpec& spec, bool joined);
+    QueryResult runSelect(const SelectPlan& plan, bool joined);
     void cancelWatch(int id);
 
 protected:
@@ -246,27 +246,27 @@ public:
         : m_engine(engine)
         , m_table(table)
     {
-        m_spec.from = std::make_shared<TableBase>(table);
+        m_plan.from = std::make_shared<TableBase>(table);
     }
     SimpleSelect& where(const Expr& e)
     {
-        m_spec.where = m_spec.where.empty() ? e : (m_spec.where && e);
+        m_plan.where = m_plan.where.empty() ? e : (m_plan.where && e);
         return *this;
     }
     SimpleSelect& orderBy(std::vector<OrderTerm> terms)
     {
-        m_spec.orderBy = std::move(terms);
+        m_plan.orderBy = std::move(terms);
         return *this;
     }
     SimpleSelect& limit(qint64 n, std::optional<qint64> offset = std::nullopt)
     {
-        m_spec.limit = n;
-        m_spec.offset = offset;
+        m_plan.limit = n;
+        m_plan.offset = offset;
         return *this;
     }
     std::vector<typename T::Row> get() const
     {
-        QueryResult r = m_engine->runSelect(m_spec, false);
+        QueryResult r = m_engine->runSelect(m_plan, false);
         std::vector<typename T::Row> rows;
         rows.reserve(r.rows.size());
         for (const auto& row : r.rows)
@@ -296,13 +296,13 @@ public:
         auto self = std::make_shared<SimpleSelect>(*this);
         auto run = [self, onRows] { onRows(self->get()); };
         run();
-        return m_engine->watchTables(m_spec.readTables(), run);
+        return m_engine->watchTables(m_plan.readTables(), run);
     }
 
 private:
     DatabaseEngine* m_engine;
     T m_table;
-    SelectSpec m_spec;
+    SelectPlan m_plan;
 };
 
 // A select over a table with joined tables (each under its effective name); rows come back as
@@ -312,11 +312,11 @@ public:
     JoinedSelect(DatabaseEngine* engine, const TableBase& from)
         : m_engine(engine)
     {
-        m_spec.from = std::make_shared<TableBase>(from);
+        m_plan.from = std::make_shared<TableBase>(from);
     }
     JoinedSelect& join(JoinKind kind, const TableBase& table, const Expr& on)
     {
-        m_spec.joins.push_back({kind, std::make_shared<TableBase>(table), on});
+        m_plan.joins.push_back({kind, std::make_shared<TableBase>(table), on});
         return *this;
     }
     JoinedSelect& leftJoin(const TableBase& table, const Expr& on) { return join(JoinKind::Left, table, on); }
@@ -324,28 +324,28 @@ public:
     // An extra result column (an aggregate, say), read back with JoinedRow::value(name).
     JoinedSelect& addColumn(const Expr& e, const QString& name)
     {
-        m_spec.extraColumns.emplace_back(e, name);
+        m_plan.extraColumns.emplace_back(e, name);
         return *this;
     }
     JoinedSelect& where(const Expr& e)
     {
-        m_spec.where = m_spec.where.empty() ? e : (m_spec.where && e);
+        m_plan.where = m_plan.where.empty() ? e : (m_plan.where && e);
         return *this;
     }
     JoinedSelect& groupBy(std::vector<Expr> terms)
     {
-        m_spec.groupBy = std::move(terms);
+        m_plan.groupBy = std::move(terms);
         return *this;
     }
     JoinedSelect& orderBy(std::vector<OrderTerm> terms)
     {
-        m_spec.orderBy = std::move(terms);
+        m_plan.orderBy = std::move(terms);
         return *this;
     }
     JoinedSelect& limit(qint64 n, std::optional<qint64> offset = std::nullopt)
     {
-        m_spec.limit = n;
-        m_spec.offset = offset;
+        m_plan.limit = n;
+        m_plan.offset = offset;
         return *this;
     }
     std::vector<JoinedRow> get() const;
@@ -353,7 +353,7 @@ public:
 
 private:
     DatabaseEngine* m_engine;
-    SelectSpec m_spec;
+    SelectPlan m_plan;
 };
 
 template <typename T>

@@ -323,7 +323,7 @@ std::size_t one(qint64 v) { return std::hash<qint64>{}(v); }
 std::size_t one(int v) { return std::hash<int>{}(v); }
 std::size_t one(bool v) { return v ? 1231 : 1237; }
 std::size_t one(double v) { return std::hash<double>{}(v); }
-std::size_t one(const DateTimeKey& v) { return std::hash<qint64>{}(v.msecs) ^ (v.valid ? 7u : 0u) ^ (v.spec * 131u); }
+std::size_t one(const DateTimeKey& v) { return std::hash<qint64>{}(v.msecs) ^ (v.valid ? 7u : 0u) ^ (v.timeSpec * 131u); }
 std::size_t one(const OrderedJson& v) { return std::hash<std::string>{}(v.dump()); }
 }  // namespace model_hash
 

@@ -105,7 +105,7 @@ double amount(const OrderedJson& obj, const char* key);
 struct DateTimeKey {
     bool valid = false;
     qint64 msecs = 0;
-    int spec = 0;
+    int timeSpec = 0;
     bool operator==(const DateTimeKey&) const = default;
 };
 DateTimeKey dateKey(const QDateTime& value);
