@@ -383,12 +383,6 @@ void addSyncTypes()
     }
 }
 
-OrderedJson withoutSyncFlag(OrderedJson j)
-{
-    j.erase("is_synced");
-    return j;
-}
-
 void addConflictHandlers()
 {
     auto& conflicts = ConflictTypeRegistry::instance();
@@ -398,20 +392,12 @@ void addConflictHandlers()
                        repo<UnitRepository>()->upsertUnit(m);
                        repo<UnitRepository>()->applySyncSuccess(m.id.value_or(QString()), versionOf(d));
                    },
-                   [](const QString& id) -> std::optional<SyncJson> {
-                       auto m = repo<UnitRepository>()->getUnitById(id);
-                       return m ? std::optional<SyncJson>(m->toJson()) : std::nullopt;
-                   },
                    [](const QString& id, bool f) { repo<UnitRepository>()->setConflictState(id, f); }});
     conflicts.add({QStringLiteral("category"),
                    [](const SyncJson& d) {
                        const auto m = CategoryModel::fromJson(d);
                        repo<CategoryRepository>()->upsertCategory(m);
                        repo<CategoryRepository>()->applySyncSuccess(m.id.value_or(QString()), versionOf(d));
-                   },
-                   [](const QString& id) -> std::optional<SyncJson> {
-                       auto m = repo<CategoryRepository>()->getCategoryById(id);
-                       return m ? std::optional<SyncJson>(m->toJson()) : std::nullopt;
                    },
                    [](const QString& id, bool f) { repo<CategoryRepository>()->setConflictState(id, f); }});
     conflicts.add({QStringLiteral("warehouse"),
@@ -420,35 +406,12 @@ void addConflictHandlers()
                        repo<WarehouseRepository>()->upsertWarehouse(m);
                        repo<WarehouseRepository>()->applySyncSuccess(m.id, versionOf(d));
                    },
-                   [](const QString& id) -> std::optional<SyncJson> {
-                       auto m = repo<WarehouseRepository>()->getWarehouseById(id);
-                       return m && !m->deletedAt ? std::optional<SyncJson>(m->toJson()) : std::nullopt;
-                   },
                    [](const QString& id, bool f) { repo<WarehouseRepository>()->setConflictState(id, f); }});
     conflicts.add({QStringLiteral("product"),
                    [](const SyncJson& d) {
                        const auto m = ItemModel::fromJson(d.contains("item") ? d["item"] : d);
                        repo<ItemRepository>()->upsertItem(m);
                        repo<ItemRepository>()->applySyncSuccess(m.id, versionOf(d.contains("item") ? d["item"] : d));
-                   },
-                   [](const QString& id) -> std::optional<SyncJson> {
-                       auto m = repo<ItemRepository>()->getSingleItem(id);
-                       if (!m)
-                           return std::nullopt;
-                       SyncJson body = SyncJson::object();
-                       body["item"] = m->toJson();
-                       SyncJson prices = SyncJson::array();
-                       for (const auto& p : repo<ItemWholesalePriceRepository>()->getByItemId(id))
-                           prices.push_back(p.toJson());
-                       body["wholesale_prices"] = prices;
-                       body["warehouse_item"] = nullptr;
-                       body["opening_stock_transaction"] = nullptr;
-                       body["unit_conversation"] = nullptr;
-                       SyncJson batches = SyncJson::array();
-                       for (const auto& b : repo<BatchRepository>()->getByItemId(id))
-                           batches.push_back(b.toJson());
-                       body["batches"] = batches;
-                       return body;
                    },
                    [](const QString& id, bool f) { repo<ItemRepository>()->setConflictState(id, f); }});
     conflicts.add({QStringLiteral("party_group"),
@@ -457,27 +420,12 @@ void addConflictHandlers()
                        repo<PartyGroupRepository>()->upsert(m);
                        repo<PartyGroupRepository>()->applySyncSuccess(m.id.value_or(QString()), versionOf(d));
                    },
-                   [](const QString& id) -> std::optional<SyncJson> {
-                       auto m = repo<PartyGroupRepository>()->getById(id);
-                       return m ? std::optional<SyncJson>(m->toJson()) : std::nullopt;
-                   },
                    [](const QString& id, bool f) { repo<PartyGroupRepository>()->setConflictState(id, f); }});
     conflicts.add({QStringLiteral("party"),
                    [](const SyncJson& d) {
                        const auto m = PartyModel::fromJson(d);
                        repo<PartyRepository>()->upsert(m);
                        repo<PartyRepository>()->applySyncSuccess(m.id.value_or(QString()), versionOf(d));
-                   },
-                   [](const QString& id) -> std::optional<SyncJson> {
-                       auto m = repo<PartyRepository>()->getById(id);
-                       if (!m)
-                           return std::nullopt;
-                       SyncJson body = withoutSyncFlag(m->toJson());
-                       SyncJson addresses = SyncJson::array();
-                       for (const auto& a : repo<PartyAddressRepository>()->getByParty(id))
-                           addresses.push_back(withoutSyncFlag(a.toJson()));
-                       body["addresses"] = addresses;
-                       return body;
                    },
                    [](const QString& id, bool f) { repo<PartyRepository>()->setConflictState(id, f); }});
 }

@@ -245,12 +245,6 @@ void registerConflictHandlers()
             repo<SaleRepository>()->upsert(sale);
             repo<SaleRepository>()->applySyncSuccess(sale.id.value_or(QString()), versionOf(data));
         },
-        [](const QString& id) -> std::optional<SyncJson> {
-            const auto sale = repo<SaleRepository>()->getById(id);
-            if (!sale)
-                return std::nullopt;
-            return SaleRepository::buildQuotationPayload(repo<SaleItemRepository>()->getBySaleId(id), *sale);
-        },
         [](const QString& id, bool f) { repo<SaleRepository>()->setConflictState(id, f); },
         [](const SyncJson& record, qint64 version) {
             repo<SaleRepository>()->upsert(SaleModel::fromJson(record).copyWith({.version = version, .hasConflict = false}));
@@ -264,18 +258,6 @@ void registerConflictHandlers()
                 purchase = purchase.copyWith({.version = *v});
             repo<PurchaseRepository>()->upsert(purchase);
             repo<PurchaseRepository>()->applySyncSuccess(purchase.id.value_or(QString()), versionOf(data));
-        },
-        [](const QString& id) -> std::optional<SyncJson> {
-            const auto purchase = repo<PurchaseRepository>()->getById(id);
-            if (!purchase)
-                return std::nullopt;
-            SyncJson body = purchase->toJson();
-            body["version"] = SyncConflictSupport::nextVersion(body.value("version", SyncJson()));
-            SyncJson items = SyncJson::array();
-            for (const auto& line : repo<PurchaseItemRepository>()->getByPurchaseId(id))
-                items.push_back(line.toJson());
-            body["items"] = items;
-            return body;
         },
         [](const QString& id, bool f) { repo<PurchaseRepository>()->setConflictState(id, f); },
         [](const SyncJson& record, qint64 version) {
@@ -292,12 +274,6 @@ void registerConflictHandlers()
             repo<AccountRepository>()->upsert(account);
             repo<AccountRepository>()->applySyncSuccess(account.id.value_or(QString()), versionOf(data));
         },
-        [](const QString& id) -> std::optional<SyncJson> {
-            const auto account = repo<AccountRepository>()->getById(id);
-            if (!account)
-                return std::nullopt;
-            return AccountRepository::buildSyncPayload(*account, repo<AccountTransactionRepository>()->getAllOpeningBalanceTransactions(id));
-        },
         [](const QString& id, bool f) { repo<AccountRepository>()->setConflictState(id, f); },
         [](const SyncJson& record, qint64 version) {
             repo<AccountRepository>()->upsert(
@@ -310,12 +286,6 @@ void registerConflictHandlers()
             ExpenseModel expense = ExpenseModel::fromJson(data).copyWith({.hasConflict = false, .isSynced = true});
             repo<ExpenseRepository>()->upsertExpense(expense);
             repo<ExpenseRepository>()->applySyncSuccess(expense.id, versionOf(data));
-        },
-        [](const QString& id) -> std::optional<SyncJson> {
-            const auto expense = repo<ExpenseRepository>()->getExpenseById(id);
-            if (!expense)
-                return std::nullopt;
-            return ExpenseRepository::buildSyncPayload(*expense, std::nullopt);
         },
         [](const QString& id, bool f) { repo<ExpenseRepository>()->setConflictState(id, f); },
         [](const SyncJson& record, qint64 version) {
@@ -330,12 +300,6 @@ void registerConflictHandlers()
             ExpenseModel model = ExpenseModel::fromJson(data).copyWith({.hasConflict = false, .isSynced = true});
             repo<RecurringExpenseRepository>()->upsertRecurringExpense(model);
             repo<RecurringExpenseRepository>()->applySyncSuccess(model.id, versionOf(data));
-        },
-        [](const QString& id) -> std::optional<SyncJson> {
-            const auto model = repo<RecurringExpenseRepository>()->getRecurringExpenseById(id);
-            if (!model)
-                return std::nullopt;
-            return RecurringExpenseRepository::buildSyncPayload(*model);
         },
         [](const QString& id, bool f) { repo<RecurringExpenseRepository>()->setConflictState(id, f); },
         [](const SyncJson& record, qint64 version) {

@@ -1,3 +1,4 @@
+#include "api/requests/record_sync_payloads.h"
 #include "db/repositories/account_repository.h"
 #include "db/repositories/account_transaction_repository.h"
 #include "db/repositories/expense_repository.h"
@@ -30,12 +31,11 @@ nlohmann::ordered_json without(nlohmann::ordered_json json, std::initializer_lis
 
 nlohmann::ordered_json AccountRepository::buildSyncPayload(const AccountModel& account, const std::vector<AccountTransactionModel>& entries)
 {
-    nlohmann::ordered_json accountJson = without(account.toJson(), {"is_synced", "has_conflict"});
+    // The version is raised inside the account object, where the server compares it.
+    nlohmann::ordered_json body = AccountSyncRequest::buildPayload(account, entries);
+    nlohmann::ordered_json& accountJson = body["account"];
     accountJson["version"] = SyncConflictSupport::nextVersion(accountJson.value("version", nlohmann::ordered_json()));
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const auto& entry : entries)
-        list.push_back(without(entry.toJson(), {"is_synced", "has_conflict"}));
-    return nlohmann::ordered_json{{"account", accountJson}, {"account_transactions", list}};
+    return body;
 }
 
 QCoro::Task<void> AccountRepository::trySyncAccount(AccountModel account, std::vector<AccountTransactionModel> entries)

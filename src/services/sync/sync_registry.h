@@ -81,8 +81,6 @@ struct ConflictTypeHandler {
     QString conflictType; // e.g. "product", "party"
     // Stores the server's copy of the record locally (the user kept the server's version).
     std::function<void(const SyncJson& serverData)> applyServerVersion;
-    // The body to send again when the user kept the local version; none when the record is gone.
-    std::function<std::optional<SyncJson>(const QString& entityId)> localBody;
     // Clears or sets the local record's conflict flag.
     std::function<void(const QString& entityId, bool hasConflict)> setConflictState;
     // Optional, preferred over applyServerVersion: stores the winning record (server's answer, or
