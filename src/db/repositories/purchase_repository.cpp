@@ -7,6 +7,7 @@
 #include "db/tables/transaction_payments_table.h"
 #include "db/tables/transactions_table.h"
 #include "db/tables/warehouses_table.h"
+#include "generated/app_localizations.h"
 
 using namespace txn_support;
 
@@ -238,12 +239,12 @@ std::vector<PurchaseOrderListItem> PurchaseRepository::mapList(const std::vector
         PurchaseOrderListItem item;
         item.purchase = map(r.read(p));
         const auto supplier = r.readOrNull(party);
-        item.partyName = supplier ? supplier->name : QStringLiteral("Unknown Party");
+        item.partyName = supplier ? supplier->name : loc("unknownParty");
         if (supplier && supplier->businessName && !supplier->businessName->trimmed().isEmpty())
             item.businessName = supplier->businessName;
         item.partyMobile = supplier ? supplier->mobileNo.value_or(QString()) : QString();
         const auto warehouse = r.readOrNull(w);
-        item.warehouseName = warehouse ? warehouse->name : QStringLiteral("Unknown Warehouse");
+        item.warehouseName = warehouse ? warehouse->name : loc("unknownWarehouse");
         const auto prefix = r.readOrNull(ps);
         item.prefixName = prefix ? prefix->prefix : QString();
         if (const auto tr = r.readOrNull(t))

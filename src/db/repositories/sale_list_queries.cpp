@@ -6,6 +6,7 @@
 #include "db/tables/sales_table.h"
 #include "db/tables/transactions_table.h"
 #include "db/tables/warehouses_table.h"
+#include "generated/app_localizations.h"
 
 using namespace txn_support;
 
@@ -72,7 +73,7 @@ std::vector<SaleOrderListItem> SaleRepository::mapList(const std::vector<db::Joi
         SaleOrderListItem item;
         item.sale = map(r.read(s));
         const auto party = r.readOrNull(p);
-        item.partyName = party ? party->name : QStringLiteral("Unknown Customer");
+        item.partyName = party ? party->name : loc("unknownCustomer");
         if (party && party->businessName && !party->businessName->trimmed().isEmpty())
             item.businessName = party->businessName;
         item.partyMobile = party ? party->mobileNo.value_or(QString()) : QString();

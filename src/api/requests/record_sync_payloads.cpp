@@ -1,0 +1,318 @@
+#include "api/requests/record_sync_payloads.h"
+
+#include <QDateTime>
+
+namespace {
+
+// Two cleanings: the order documents and accounts also drop the conflict flag; the others keep it.
+enum class Clean { LocalAndConflict, LocalOnly };
+
+OrderedJson cleaned(OrderedJson json, Clean variant)
+{
+    json.erase("is_synced");
+    if (variant == Clean::LocalAndConflict)
+        json.erase("has_conflict");
+    return json;
+}
+
+template <typename Model>
+OrderedJson cleanedList(const std::vector<Model>& models, Clean variant)
+{
+    OrderedJson list = OrderedJson::array();
+    for (const Model& m : models)
+        list.push_back(cleaned(m.toJson(), variant));
+    return list;
+}
+
+OrderedJson passedThrough(const std::optional<OrderedJson>& list)
+{
+    if (!list || !list->is_array() || list->empty())
+        return OrderedJson::array();
+    return *list;
+}
+
+// Each charge as it is, with the document's id filled in where it has none.
+OrderedJson chargesOf(const std::vector<AdditionalChargeModel>& charges, const char* documentKey,
+                      const std::optional<QString>& documentId)
+{
+    OrderedJson list = OrderedJson::array();
+    for (const AdditionalChargeModel& c : charges) {
+        OrderedJson j = c.toJson();
+        if (!j.contains(documentKey) || j[documentKey].is_null())
+            j[documentKey] = json_rules::textValue(documentId);
+        list.push_back(j);
+    }
+    return list;
+}
+
+OrderedJson dateText(const QDateTime& value)
+{
+    return json_rules::isoText(value).toStdString();
+}
+
+} // namespace
+
+namespace sync_payload {
+
+QVariant convertDateTimes(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return json_rules::isoText(value.toDateTime());
+    case QMetaType::QVariantMap: {
+        QVariantMap map = value.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            it.value() = convertDateTimes(it.value());
+        return map;
+    }
+    case QMetaType::QVariantList: {
+        QVariantList list = value.toList();
+        for (QVariant& element : list)
+            element = convertDateTimes(element);
+        return list;
+    }
+    default:
+        return value;
+    }
+}
+
+OrderedJson variantJson(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return nullptr;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return value.toLongLong();
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return value.toDouble();
+    case QMetaType::QDateTime:
+        return dateText(value.toDateTime());
+    case QMetaType::QVariantMap: {
+        OrderedJson out = OrderedJson::object();
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            out[it.key().toStdString()] = variantJson(it.value());
+        return out;
+    }
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        OrderedJson out = OrderedJson::array();
+        for (const QVariant& element : value.toList())
+            out.push_back(variantJson(element));
+        return out;
+    }
+    default:
+        return value.toString().toStdString();
+    }
+}
+
+} // namespace sync_payload
+
+OrderedJson SaleOrderRequest::buildPayload(const Inputs& in)
+{
+    OrderedJson body = cleaned(in.sale.toJson(), Clean::LocalAndConflict);
+    body["items"] = cleanedList(in.items, Clean::LocalAndConflict);
+    body["stock_transactions"] = cleanedList(in.stockTransactions, Clean::LocalAndConflict);
+    body["transaction"] = cleaned(in.transaction.toJson(), Clean::LocalAndConflict);
+    body["payments"] = cleanedList(in.payments, Clean::LocalAndConflict);
+    body["account_transactions"] = cleanedList(in.accountTransactions, Clean::LocalAndConflict);
+    body["linked_payments"] = passedThrough(in.linkedPayments);
+    body["additional_charges"] = chargesOf(in.additionalCharges, "sale_id", in.sale.id);
+    if (in.updatedParty)
+        body["updated_party"] = cleaned(in.updatedParty->toJson(), Clean::LocalAndConflict);
+    body["warehouse_item_updates"] = passedThrough(in.warehouseItemUpdates);
+    if (in.saleItemBatches && !in.saleItemBatches->empty())
+        body["sale_batch_items"] = cleanedList(*in.saleItemBatches, Clean::LocalAndConflict);
+    if (in.batches && !in.batches->empty()) {
+        // The server only needs the quantity and the change times of the batches a sale draws from.
+        OrderedJson list = OrderedJson::array();
+        for (const BatchModel& b : *in.batches) {
+            OrderedJson j = OrderedJson::object();
+            j["id"] = b.id.toStdString();
+            j["item_id"] = b.itemId.toStdString();
+            j["quantity"] = b.quantity;
+            j["updated_at"] = json_rules::dateTimeValue(b.updatedAt);
+            j["deleted_at"] = json_rules::dateTimeValue(b.deletedAt);
+            list.push_back(j);
+        }
+        body["batches"] = list;
+    }
+    body["is_conversion"] = false;
+    return body;
+}
+
+OrderedJson PurchaseOrderRequest::buildPayload(const Inputs& in)
+{
+    OrderedJson body = cleaned(in.purchase.toJson(), Clean::LocalAndConflict);
+    body["items"] = cleanedList(in.items, Clean::LocalAndConflict);
+    body["stock_transactions"] = cleanedList(in.stockTransactions, Clean::LocalAndConflict);
+    body["transaction"] = cleaned(in.transaction.toJson(), Clean::LocalAndConflict);
+    if (in.paymentTransaction)
+        body["payment_transaction"] = cleaned(in.paymentTransaction->toJson(), Clean::LocalAndConflict);
+    body["payments"] = cleanedList(in.payments, Clean::LocalAndConflict);
+    body["account_transactions"] = cleanedList(in.accountTransactions, Clean::LocalAndConflict);
+    body["linked_payments"] = passedThrough(in.linkedPayments);
+    body["additional_charges"] = in.additionalCharges
+                                     ? chargesOf(*in.additionalCharges, "purchase_id", in.purchase.id)
+                                     : OrderedJson::array();
+    if (in.updatedParty)
+        body["updated_party"] = cleaned(in.updatedParty->toJson(), Clean::LocalAndConflict);
+    body["warehouse_item_updates"] = passedThrough(in.warehouseItemUpdates);
+    if (in.batches && !in.batches->empty())
+        body["batches"] = cleanedList(*in.batches, Clean::LocalAndConflict);
+    if (in.purchaseItemBatches && !in.purchaseItemBatches->empty())
+        body["purchase_batch_items"] = cleanedList(*in.purchaseItemBatches, Clean::LocalAndConflict);
+    body["is_conversion"] = false;
+    return body;
+}
+
+OrderedJson PaymentRequest::buildPayload(const std::vector<AccountTransactionModel>& accountTransactions,
+                                         const std::vector<TransactionPaymentModel>& payments, const TransactionModel& transaction,
+                                         const std::optional<OrderedJson>& linkedPaymentData,
+                                         const std::optional<PartyModel>& updatedParty)
+{
+    OrderedJson body = cleaned(transaction.toJson(), Clean::LocalOnly);
+    body["payment_entries"] = cleanedList(payments, Clean::LocalOnly);
+    body["account_transactions"] = cleanedList(accountTransactions, Clean::LocalOnly);
+    OrderedJson links = OrderedJson::array();
+    if (linkedPaymentData && linkedPaymentData->is_array())
+        for (const OrderedJson& link : *linkedPaymentData)
+            links.push_back(link.is_object() ? cleaned(link, Clean::LocalOnly) : link);
+    body["linked_payments"] = links;
+    if (updatedParty) {
+        OrderedJson party = cleaned(updatedParty->toJson(), Clean::LocalOnly);
+        // The server reads the balance under both names.
+        party["current_balance"] = party.contains("total_balance") ? party["total_balance"] : OrderedJson();
+        body["updated_party"] = party;
+    }
+    return body;
+}
+
+OrderedJson ChequeSyncRequest::buildPayload(const ChequeModel& cheque)
+{
+    OrderedJson map = cleaned(cheque.toJson(), Clean::LocalOnly);
+    auto it = map.find("account_id");
+    if (it != map.end() && it->is_string() && it->get<std::string>().empty())
+        *it = nullptr;
+    OrderedJson body = OrderedJson::object();
+    body["cheque"] = map;
+    return body;
+}
+
+OrderedJson AccountSyncRequest::buildPayload(const AccountModel& account, const std::vector<AccountTransactionModel>& entries)
+{
+    OrderedJson body = OrderedJson::object();
+    body["account"] = cleaned(account.toJson(), Clean::LocalAndConflict);
+    body["account_transactions"] = cleanedList(entries, Clean::LocalAndConflict);
+    return body;
+}
+
+OrderedJson CompanySyncRequest::buildPayload(const CompanyModel& company, const std::optional<WarehouseModel>& warehouse,
+                                             const std::optional<AccountModel>& account)
+{
+    const QVariantMap map = sync_payload::convertDateTimes(company.toMap()).toMap();
+    OrderedJson body = OrderedJson::object();
+    for (const QString& key : CompanyModel::mapKeys()) {
+        if (key == QLatin1String("is_synced"))
+            continue;
+        body[key.toStdString()] = sync_payload::variantJson(map.value(key));
+    }
+    if (warehouse)
+        body["warehouse"] = cleaned(warehouse->toJson(), Clean::LocalOnly);
+    if (account)
+        body["account"] = cleaned(account->toJson(), Clean::LocalOnly);
+    return body;
+}
+
+OrderedJson CompanySyncRequest::buildDeletionPayload(const QString& companyId)
+{
+    OrderedJson body = OrderedJson::object();
+    body["id"] = companyId.toStdString();
+    body["deleted_at"] = dateText(QDateTime::currentDateTime());
+    return body;
+}
+
+OrderedJson RoleSyncRequest::buildPayload(const RoleModel& role, const std::vector<RolePermissionModel>& permissions,
+                                          const std::vector<RolePermissionModel>& removedPermissions)
+{
+    OrderedJson r = OrderedJson::object();
+    r["id"] = json_rules::textValue(role.roleId);
+    r["company_id"] = json_rules::textValue(role.companyId);
+    r["name"] = role.name.toStdString();
+    r["description"] = nullptr;
+    r["is_active"] = role.isActive;
+    r["created_at"] = dateText(role.createdAt);
+    r["updated_at"] = dateText(role.updatedAt);
+    r["deleted_at"] = json_rules::dateTimeValue(role.deletedAt);
+
+    OrderedJson list = OrderedJson::array();
+    auto add = [&list](const RolePermissionModel& p, bool active) {
+        OrderedJson j = OrderedJson::object();
+        j["id"] = p.rolePermissionId.toStdString();
+        j["role_id"] = p.roleId.toStdString();
+        j["module_id"] = p.moduleId.toStdString();
+        j["can_view"] = true;
+        j["can_create"] = true;
+        j["can_edit"] = true;
+        j["can_delete"] = true;
+        j["created_at"] = dateText(p.createdAt);
+        j["updated_at"] = dateText(p.updatedAt);
+        j["deleted_at"] = json_rules::dateTimeValue(p.deletedAt);
+        j["is_active"] = active;
+        list.push_back(j);
+    };
+    for (const RolePermissionModel& p : permissions)
+        add(p, p.isActive);
+    for (const RolePermissionModel& p : removedPermissions)
+        add(p, false);
+
+    OrderedJson body = OrderedJson::object();
+    body["role"] = r;
+    body["role_permissions"] = list;
+    return body;
+}
+
+OrderedJson StaffSyncRequest::buildPayload(const StaffModel& staff, const QStringList& companyIds)
+{
+    OrderedJson s = OrderedJson::object();
+    s["id"] = json_rules::textValue(staff.staffId);
+    s["user_id"] = json_rules::textValue(staff.userId);
+    s["name"] = staff.name.toStdString();
+    s["phone"] = staff.phone.toStdString();
+    s["role_id"] = json_rules::textValue(staff.roleId);
+    s["company_id"] = staff.companyId.toStdString();
+    s["is_active"] = staff.isActive;
+    s["created_at"] = dateText(staff.createdAt);
+    s["updated_at"] = dateText(staff.updatedAt);
+    s["deleted_at"] = json_rules::dateTimeValue(staff.deletedAt);
+
+    OrderedJson body = OrderedJson::object();
+    body["staff"] = s;
+    if (!companyIds.isEmpty()) {
+        OrderedJson ids = OrderedJson::array();
+        for (const QString& id : companyIds)
+            ids.push_back(id.toStdString());
+        body["company_ids"] = ids;
+    }
+    return body;
+}
+
+OrderedJson StockInternalTransferSyncRequest::buildPayload(const StockInternalTransferModel& transfer,
+                                                           const std::vector<StockInternalTransferItemModel>& items,
+                                                           const std::vector<StockTransactionModel>& stockTransactions,
+                                                           const std::vector<WarehousesItemsModel>& warehouseItems,
+                                                           const std::vector<BatchModel>& batches)
+{
+    OrderedJson body = cleaned(transfer.toJson(), Clean::LocalOnly);
+    body["transfer_items"] = cleanedList(items, Clean::LocalOnly);
+    body["stock_transactions"] = cleanedList(stockTransactions, Clean::LocalOnly);
+    body["warehouse_items"] = cleanedList(warehouseItems, Clean::LocalOnly);
+    body["batches"] = cleanedList(batches, Clean::LocalOnly);
+    return body;
+}
