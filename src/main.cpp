@@ -5,6 +5,7 @@
 #include "platform/build_flavour.h"
 #include "platform/file_dialogs.h"
 #include "screens/auth/auth_screen_support.h"
+#include "service_locator.h"
 #include "utils/logger/logger.h"
 #include "utils/utils_texts.h"
 #include "widgets/common/qt_file_dialogs.h"
@@ -35,12 +36,17 @@ int main(int argc, char** argv)
 
     AuthScreens::installAuthStartHooks();
     installAppStartHooks();
-    MyApp myApp;
-    if (myApp.window()->windowTitle().isEmpty())
-        myApp.window()->setWindowTitle(BuildFlavour::windowTitle());
-    myApp.start();
-    AppStartup::afterAppCreated();
-    const int rc = app.exec();
+    int rc = 0;
+    {
+        MyApp myApp;
+        if (myApp.window()->windowTitle().isEmpty())
+            myApp.window()->setWindowTitle(BuildFlavour::windowTitle());
+        myApp.start();
+        AppStartup::afterAppCreated();
+        rc = app.exec();
+    }
     FileDialogs::install(nullptr);
+    // The screens are gone; the database closes now, not in static destruction.
+    getIt().shutdown();
     return rc;
 }

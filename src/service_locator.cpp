@@ -26,6 +26,12 @@ void ServiceLocator::resetForTests()
     m_pending.clear();
 }
 
+void ServiceLocator::shutdown()
+{
+    m_entries.clear();
+    m_pending.clear();
+}
+
 std::string ServiceLocator::demangle(const char* mangled)
 {
     int status = 0;

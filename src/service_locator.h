@@ -113,6 +113,10 @@ public:
 
     // Drops every registration (tests only; the program never resets the registry).
     void resetForTests();
+    // Releases every instance and registration at the end of the process, before static
+    // destruction: the database must close while the crypto library it uses is still alive
+    // (closing it from the registry's own static destructor crashes).
+    void shutdown();
 
 private:
     enum class Kind { LazySingleton, Factory, AsyncSingleton };

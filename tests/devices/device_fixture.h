@@ -1,0 +1,130 @@
+#pragma once
+
+#include "support/temp_app_folders.h"
+#include "test_server/server_store.h"
+#include "test_server/test_server.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+// Two program instances, each the built orvane-device-driver with its own folder, signed in to the
+// same company of the in-process stand-in. The stand-in answers on this thread, so a driver run
+// waits in an event loop, never in a blocking wait.
+class DevicesTest : public ::testing::Test {
+protected:
+    using Json = nlohmann::ordered_json;
+
+    static inline const QString kCompanyId = QStringLiteral("company-1");
+    static inline const QString kUserId = QStringLiteral("user-1");
+
+    struct Device {
+        QString folder;
+        QString token;
+    };
+
+    struct Run {
+        int exitCode = -1;
+        Json result;         // the JSON object printed on standard output (null when none)
+        QString errorOutput; // standard error, for the failure messages
+        qint64 elapsedMs = 0;
+    };
+
+    void SetUp() override
+    {
+        server = std::make_unique<testserver::TestServer>(folders.root() + QStringLiteral("/server"));
+        ASSERT_NE(server->listen(), 0);
+        driver = QCoreApplication::applicationDirPath() + QStringLiteral("/orvane-device-driver");
+        ASSERT_TRUE(QFileInfo(driver).isExecutable()) << driver.toStdString();
+        a = Device{folders.root() + QStringLiteral("/device-a"),
+                   server->issueToken(testserver::AuthContext{kUserId, kCompanyId, QStringLiteral("DEVICE-A")})};
+        b = Device{folders.root() + QStringLiteral("/device-b"),
+                   server->issueToken(testserver::AuthContext{kUserId, kCompanyId, QStringLiteral("DEVICE-B")})};
+    }
+
+    void TearDown() override { server.reset(); }
+
+    // Runs the driver of `device` with its session and the given network state.
+    Run runRaw(const QStringList& arguments, const QProcessEnvironment& extraEnv = {})
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"ORVANE_APP_SUPPORT_DIR", "ORVANE_TEMP_DIR", "ORVANE_DOWNLOADS_DIR", "ORVANE_DOCUMENTS_DIR",
+                                 "ORVANE_DEVICE_NETWORK", "ORVANE_DEVICE_TOKEN"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("ORVANE_API_BASE_URL"), server->baseUrl());
+        env.insert(extraEnv);
+        process.setProcessEnvironment(env);
+
+        Run run;
+        QEventLoop loop;
+        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        QElapsedTimer clock;
+        clock.start();
+        process.start(driver, arguments);
+        loop.exec();
+        run.elapsedMs = clock.elapsed();
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(2000);
+            ADD_FAILURE() << "the driver did not finish: " << arguments.join(QLatin1Char(' ')).toStdString();
+            return run;
+        }
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.errorOutput = QString::fromUtf8(process.readAllStandardError());
+        const QByteArray out = process.readAllStandardOutput().trimmed();
+        run.result = Json::parse(out.toStdString(), nullptr, false);
+        if (run.result.is_discarded())
+            run.result = Json();
+        return run;
+    }
+
+    Run run(const Device& device, const QStringList& command, bool online = true)
+    {
+        QStringList arguments{QStringLiteral("--folder"), device.folder, QStringLiteral("--token"), device.token,
+                              QStringLiteral("--company"), kCompanyId, QStringLiteral("--user"), kUserId,
+                              online ? QStringLiteral("--online") : QStringLiteral("--offline")};
+        arguments += command;
+        return runRaw(arguments);
+    }
+
+    // Runs a command that must succeed and gives its result.
+    Json ok(const Device& device, const QStringList& command, bool online = true)
+    {
+        const Run r = run(device, command, online);
+        EXPECT_EQ(r.exitCode, 0) << command.join(QLatin1Char(' ')).toStdString() << "\n"
+                                 << r.result.dump() << "\n"
+                                 << r.errorOutput.right(3000).toStdString();
+        EXPECT_TRUE(r.result.is_object() && r.result.value("ok", false)) << r.result.dump();
+        return r.result;
+    }
+
+    Json partiesOf(const Device& device) { return ok(device, {QStringLiteral("list-parties")})["parties"]; }
+    Json itemsOf(const Device& device) { return ok(device, {QStringLiteral("list-items")})["items"]; }
+
+    int requestsTo(const QString& path) const
+    {
+        int n = 0;
+        for (const auto& r : server->requests())
+            n += r.path == QStringLiteral("/api") + path ? 1 : 0;
+        return n;
+    }
+
+    static QString idOf(const Json& record) { return QString::fromStdString(record.at("id").get<std::string>()); }
+
+    TempAppFolders folders;
+    std::unique_ptr<testserver::TestServer> server;
+    QString driver;
+    Device a;
+    Device b;
+};

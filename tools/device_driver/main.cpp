@@ -1,0 +1,173 @@
+#include "device_commands.h"
+
+#include "app_startup/app_startup.h"
+#include "app_startup/startup_wait.h"
+#include "platform/app_paths.h"
+#include "platform/build_flavour.h"
+#include "platform/connectivity.h"
+#include "service_locator.h"
+#include "services/session_manager.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include <unistd.h>
+
+// orvane-device-driver: one headless instance of the program, for running several instances
+// against one server. Every invocation opens the instance's own folder (its encrypted database
+// and preferences) through the program's start-up registrations, stores the session it is given,
+// runs one command and prints one JSON object on standard output. Everything the program itself
+// prints (log lines, start-up notes) goes to standard error.
+//
+// Exit codes: 0 the command did what it was asked ("ok" true), 1 it ran and failed ("ok" false,
+// or an error of the repositories), 2 the invocation itself is wrong.
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Standard output, kept apart for the result once fd 1 has been pointed at standard error.
+int g_resultFd = -1;
+
+void printResult(const Json& result)
+{
+    const std::string line = result.dump() + "\n";
+    std::size_t written = 0;
+    while (written < line.size()) {
+        const ssize_t n = ::write(g_resultFd, line.data() + written, line.size() - written);
+        if (n <= 0)
+            break;
+        written += std::size_t(n);
+    }
+}
+
+int fail(int code, const std::string& message)
+{
+    printResult(Json{{"ok", false}, {"error", message}});
+    return code;
+}
+
+QString optionOrEnv(const QCommandLineParser& parser, const QCommandLineOption& option, const char* env)
+{
+    if (parser.isSet(option))
+        return parser.value(option);
+    return qEnvironmentVariable(env);
+}
+
+// The instance's start-up: the steps of the program's own start-up that concern a headless
+// instance. Push messaging, application links and the start-up sync work are left out: the queue
+// replay and the pulls are commands of their own here.
+QCoro::Task<void> startInstance()
+{
+    AppStartup::loadCaBundle();
+    AppStartup::loadEnvironment();
+    co_await AppStartup::determineBuildFlavour();
+    AppStartup::initLogging();
+    co_await AppStartup::fillRegistry();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    g_resultFd = ::dup(STDOUT_FILENO);
+    ::dup2(STDERR_FILENO, STDOUT_FILENO);
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(BuildFlavour::packageName());
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("One headless instance of Orvane Pro: runs one command and prints a JSON result.\n")
+                                     + deviceCommandUsage());
+    parser.addHelpOption();
+    const QCommandLineOption folderOption(QStringLiteral("folder"),
+                                          QStringLiteral("The instance's folder (application support, temporary, Downloads, "
+                                                         "documents below it). Without it ORVANE_APP_SUPPORT_DIR must be set."),
+                                          QStringLiteral("dir"));
+    const QCommandLineOption tokenOption(QStringLiteral("token"),
+                                         QStringLiteral("Session token to store (else ORVANE_DEVICE_TOKEN)."), QStringLiteral("token"));
+    const QCommandLineOption companyOption(QStringLiteral("company"), QStringLiteral("Company id of the session."), QStringLiteral("id"));
+    const QCommandLineOption userOption(QStringLiteral("user"), QStringLiteral("User id of the session."), QStringLiteral("id"));
+    const QCommandLineOption companyNameOption(QStringLiteral("company-name"), QStringLiteral("Company name of the session."),
+                                               QStringLiteral("name"));
+    const QCommandLineOption offlineOption(QStringLiteral("offline"), QStringLiteral("Act as if there were no network connection."));
+    const QCommandLineOption onlineOption(QStringLiteral("online"), QStringLiteral("Act as if there were a network connection."));
+    const QCommandLineOption mobileOption(QStringLiteral("mobile"), QStringLiteral("Mobile number of a party."), QStringLiteral("number"));
+    const QCommandLineOption priceOption(QStringLiteral("price"), QStringLiteral("Purchase and selling price of an item."),
+                                         QStringLiteral("amount"));
+    parser.addOptions({folderOption, tokenOption, companyOption, userOption, companyNameOption, offlineOption, onlineOption,
+                       mobileOption, priceOption});
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("The command to run, then its arguments."));
+    if (!parser.parse(QCoreApplication::arguments()))
+        return fail(2, parser.errorText().toStdString());
+    if (parser.isSet(QStringLiteral("help"))) {
+        const std::string help = parser.helpText().toStdString();
+        std::fwrite(help.data(), 1, help.size(), stderr);
+        return 0;
+    }
+
+    QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        return fail(2, "no command given");
+    DeviceCommand command;
+    command.name = positional.takeFirst();
+    command.arguments = positional;
+    if (parser.isSet(mobileOption))
+        command.mobile = parser.value(mobileOption);
+    if (parser.isSet(priceOption)) {
+        bool ok = false;
+        command.price = parser.value(priceOption).toDouble(&ok);
+        if (!ok)
+            return fail(2, "--price is not a number");
+    }
+
+    // Never fall back to the real program folder of this user.
+    if (parser.isSet(folderOption)) {
+        const QString root = QDir(parser.value(folderOption)).absolutePath();
+        AppPaths::Overrides paths;
+        paths.applicationSupport = root + QStringLiteral("/support");
+        paths.temporary = root + QStringLiteral("/tmp");
+        paths.downloads = root + QStringLiteral("/Downloads");
+        paths.documents = root + QStringLiteral("/Documents");
+        for (const QString& dir : {paths.applicationSupport, paths.temporary, paths.downloads, paths.documents})
+            if (!QDir().mkpath(dir))
+                return fail(2, "cannot create the folder " + dir.toStdString());
+        AppPaths::setOverrides(paths);
+    } else if (qEnvironmentVariable("ORVANE_APP_SUPPORT_DIR").isEmpty()) {
+        return fail(2, "give --folder or set ORVANE_APP_SUPPORT_DIR");
+    }
+
+    if (parser.isSet(offlineOption) && parser.isSet(onlineOption))
+        return fail(2, "--offline and --online exclude each other");
+    const QString network = qEnvironmentVariable("ORVANE_DEVICE_NETWORK");
+    if (parser.isSet(offlineOption) || (!parser.isSet(onlineOption) && network == QLatin1String("offline")))
+        NetworkHelper::setOverrideForTests(false);
+    else if (parser.isSet(onlineOption) || network == QLatin1String("online"))
+        NetworkHelper::setOverrideForTests(true);
+
+    const QString token = optionOrEnv(parser, tokenOption, "ORVANE_DEVICE_TOKEN");
+    if (!token.isEmpty() && (!parser.isSet(companyOption) || !parser.isSet(userOption)))
+        return fail(2, "a session needs --company and --user with its token");
+
+    int code = 1;
+    try {
+        waitForTask(startInstance());
+        if (!token.isEmpty())
+            SessionManager::saveSession(token, parser.value(companyOption), parser.value(userOption),
+                                        parser.value(companyNameOption));
+        const Json result = waitForTask(runDeviceCommand(std::move(command)));
+        printResult(result);
+        code = result.value("ok", false) ? 0 : 1;
+    } catch (const DeviceCommandError& e) {
+        code = fail(2, e.what());
+    } catch (const std::exception& e) {
+        code = fail(1, e.what());
+    }
+    getIt().shutdown();
+    return code;
+}
