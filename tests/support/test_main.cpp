@@ -1,7 +1,25 @@
+#include "services/sync/sync_registry.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// The sync registries are process-wide and filled by the registration functions; each test starts
+// with them empty so a whole executable can run in one process, as ctest's one-test runs do.
+class FreshRegistries : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        SyncTypeRegistry::instance().clearForTests();
+        CompanyPullRegistry::instance().clearForTests();
+        ReferencePullRegistry::instance().clearForTests();
+        ConflictTypeRegistry::instance().clearForTests();
+    }
+};
+
+} // namespace
 
 // Every test executable runs inside a real QApplication on the offscreen platform.
 int main(int argc, char** argv)
@@ -12,5 +30,6 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("OrvaneTests"));
     QApplication::setApplicationName(QStringLiteral("orvane-tests"));
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshRegistries);
     return RUN_ALL_TESTS();
 }

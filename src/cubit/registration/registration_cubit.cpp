@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/api_response.h"
+#include "api/requests/record_sync_payloads.h"
 #include "generated/app_localizations.h"
 #include "models/account_model.h"
 #include "models/auth/auth_json.h"
@@ -26,31 +27,12 @@ QString newId()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-json variantJson(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return nullptr;
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool();
-    case QMetaType::QDateTime:
-        return AuthJson::toIso8601(v.toDateTime()).toStdString();
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return v.toLongLong();
-    case QMetaType::Double:
-        return v.toDouble();
-    default:
-        return v.toString().toStdString();
-    }
-}
-
 json companyJson(const CompanyModel& company)
 {
     const QVariantMap map = company.toMap();
     json out = json::object();
     for (const QString& key : CompanyModel::mapKeys())
-        out[key.toStdString()] = variantJson(map.value(key));
+        out[key.toStdString()] = sync_payload::variantJson(map.value(key));
     return out;
 }
 
