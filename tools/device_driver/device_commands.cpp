@@ -42,11 +42,13 @@ QString argument(const DeviceCommand& command, int index, const char* what)
     return command.arguments.at(index);
 }
 
-Json partyJson(const PartyModel& party)
+// A record's JSON with the device-side flags, which the listings compare across devices.
+template <typename Model>
+Json withLocalFlags(const Model& model)
 {
-    Json j = party.toJson();
-    j["is_synced"] = party.isSynced;
-    j["has_conflict"] = party.hasConflict;
+    Json j = model.toJson();
+    j["is_synced"] = model.isSynced;
+    j["has_conflict"] = model.hasConflict;
     return j;
 }
 
@@ -91,7 +93,7 @@ QCoro::Task<Json> addParty(DeviceCommand command)
     co_await ActivityLogger::logSafely(QStringLiteral("create"), entityId, partyEntityType(party), data);
 
     const auto stored = parties->getById(*party.id);
-    co_return Json{{"ok", stored.has_value()}, {"party", stored ? partyJson(*stored) : Json()}};
+    co_return Json{{"ok", stored.has_value()}, {"party", stored ? withLocalFlags(*stored) : Json()}};
 }
 
 QCoro::Task<Json> editParty(DeviceCommand command)
@@ -119,7 +121,7 @@ QCoro::Task<Json> editParty(DeviceCommand command)
     co_await ActivityLogger::logSafely(QStringLiteral("update"), entityId, partyEntityType(*before), data, oldData);
 
     const auto stored = parties->getById(id);
-    co_return Json{{"ok", stored.has_value()}, {"party", stored ? partyJson(*stored) : Json()}};
+    co_return Json{{"ok", stored.has_value()}, {"party", stored ? withLocalFlags(*stored) : Json()}};
 }
 
 Json listParties()
@@ -127,16 +129,8 @@ Json listParties()
     requireCompany();
     Json list = Json::array();
     for (const auto& party : getIt().get<PartyRepository>()->getByTypePaginated(100000, 0))
-        list.push_back(partyJson(party));
+        list.push_back(withLocalFlags(party));
     return Json{{"ok", true}, {"parties", list}};
-}
-
-Json itemJson(const ItemModel& item)
-{
-    Json j = item.toJson();
-    j["is_synced"] = item.isSynced;
-    j["has_conflict"] = item.hasConflict;
-    return j;
 }
 
 QCoro::Task<Json> addItem(DeviceCommand command)
@@ -166,7 +160,7 @@ QCoro::Task<Json> addItem(DeviceCommand command)
     co_await ActivityLogger::logSafely(QStringLiteral("create"), entityId, QStringLiteral("product"), data);
 
     const auto stored = items->getSingleItem(id);
-    co_return Json{{"ok", stored.has_value()}, {"item", stored ? itemJson(*stored) : Json()}};
+    co_return Json{{"ok", stored.has_value()}, {"item", stored ? withLocalFlags(*stored) : Json()}};
 }
 
 Json listItems()
@@ -174,7 +168,7 @@ Json listItems()
     const QString companyId = requireCompany();
     Json list = Json::array();
     for (const auto& item : getIt().get<ItemRepository>()->getItemsByCompany(companyId))
-        list.push_back(itemJson(item));
+        list.push_back(withLocalFlags(item));
     return Json{{"ok", true}, {"items", list}};
 }
 

@@ -32,23 +32,3 @@ OrderedJson StockTransactionSyncPayload::toJson() const
     }
     return j;
 }
-
-OrderedJson PartyApiRequest::buildPayload(const std::vector<PartyAddressModel>& addresses,
-                                          const std::optional<TransactionModel>& openingTransaction, const PartyModel& party)
-{
-    OrderedJson j = party.toJson();
-    j.erase("is_synced");
-    OrderedJson list = OrderedJson::array();
-    for (const auto& a : addresses) {
-        OrderedJson aj = a.toJson();
-        aj.erase("is_synced");
-        list.push_back(aj);
-    }
-    j["addresses"] = list;
-    if (openingTransaction) {
-        OrderedJson tj = openingTransaction->toJson();
-        tj.erase("is_synced");
-        j["opening_transaction"] = tj;
-    }
-    return j;
-}

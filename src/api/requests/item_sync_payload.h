@@ -2,8 +2,6 @@
 
 #include "models/batch_model.h"
 #include "models/item_model.h"
-#include "models/party_model.h"
-#include "models/transaction_model.h"
 #include "models/stock_transaction_model.h"
 #include "models/unit_model.h"
 #include "models/warehouse_model.h"
@@ -33,11 +31,4 @@ struct StockTransactionSyncPayload {
 
     // {"stock_transaction"}, plus "warehouse_item" when given and "batches" when not empty.
     OrderedJson toJson() const;
-};
-
-// The party body of the party push: the party without is_synced, its addresses without is_synced
-// and, when given, the opening-balance ledger transaction without is_synced.
-struct PartyApiRequest {
-    static OrderedJson buildPayload(const std::vector<PartyAddressModel>& addresses,
-                                    const std::optional<TransactionModel>& openingTransaction, const PartyModel& party);
 };

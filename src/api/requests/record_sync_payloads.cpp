@@ -303,6 +303,16 @@ OrderedJson StaffSyncRequest::buildPayload(const StaffModel& staff, const QStrin
     return body;
 }
 
+OrderedJson PartyApiRequest::buildPayload(const std::vector<PartyAddressModel>& addresses,
+                                          const std::optional<TransactionModel>& openingTransaction, const PartyModel& party)
+{
+    OrderedJson body = cleaned(party.toJson(), Clean::LocalOnly);
+    body["addresses"] = cleanedList(addresses, Clean::LocalOnly);
+    if (openingTransaction)
+        body["opening_transaction"] = cleaned(openingTransaction->toJson(), Clean::LocalOnly);
+    return body;
+}
+
 OrderedJson StockInternalTransferSyncRequest::buildPayload(const StockInternalTransferModel& transfer,
                                                            const std::vector<StockInternalTransferItemModel>& items,
                                                            const std::vector<StockTransactionModel>& stockTransactions,

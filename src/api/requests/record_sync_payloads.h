@@ -105,6 +105,13 @@ struct StaffSyncRequest {
     static OrderedJson buildPayload(const StaffModel& staff, const QStringList& companyIds);
 };
 
+// The party body of the party push: the party without is_synced, its addresses without is_synced
+// and, when given, the opening-balance ledger transaction without is_synced.
+struct PartyApiRequest {
+    static OrderedJson buildPayload(const std::vector<PartyAddressModel>& addresses,
+                                    const std::optional<TransactionModel>& openingTransaction, const PartyModel& party);
+};
+
 struct StockInternalTransferSyncRequest {
     static OrderedJson buildPayload(const StockInternalTransferModel& transfer,
                                     const std::vector<StockInternalTransferItemModel>& items,

@@ -1,5 +1,5 @@
 #include "db/repositories/party_repository.h"
-#include "api/requests/item_sync_payload.h"
+#include "api/requests/record_sync_payloads.h"
 #include "services/sync/sync_conflict_support.h"
 #include "services/master_record_push.h"
 
