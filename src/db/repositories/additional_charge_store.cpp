@@ -1,4 +1,4 @@
-#include "db/repositories/sale_additional_charge_repository.h"
+#include "db/repositories/additional_charge_store.h"
 
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/additional_charges_table.h"
@@ -17,16 +17,26 @@ double taxOf(const AdditionalChargeModel& m)
 
 }  // namespace
 
-SaleAdditionalChargeRepository::SaleAdditionalChargeRepository(std::shared_ptr<AppDatabase> database)
+AdditionalChargeStore::AdditionalChargeStore(std::shared_ptr<AppDatabase> database, Document document)
     : m_db(std::move(database))
+    , m_document(document)
 {
 }
 
-AdditionalChargeModel SaleAdditionalChargeRepository::map(const AdditionalCharge& r)
+db::Column<QString> AdditionalChargeStore::documentColumn() const
+{
+    auto& ac = m_db->additionalCharges();
+    return m_document == Document::Sale ? ac.saleId() : ac.purchaseId();
+}
+
+AdditionalChargeModel AdditionalChargeStore::map(const AdditionalCharge& r) const
 {
     AdditionalChargeModel m;
     m.id = r.id;
-    m.saleId = r.saleId;
+    if (m_document == Document::Sale)
+        m.saleId = r.saleId;
+    else
+        m.purchaseId = r.purchaseId;
     m.name = r.name;
     m.amount = r.amount;
     m.isTaxable = r.isTaxable;
@@ -36,20 +46,23 @@ AdditionalChargeModel SaleAdditionalChargeRepository::map(const AdditionalCharge
     return m;
 }
 
-std::vector<AdditionalChargeModel> SaleAdditionalChargeRepository::getBySaleId(const QString& saleId)
+std::vector<AdditionalChargeModel> AdditionalChargeStore::getByDocumentId(const QString& documentId)
 {
     auto& ac = m_db->additionalCharges();
     std::vector<AdditionalChargeModel> out;
-    for (const auto& r : m_db->select(ac).where(ac.saleId().equals(saleId) && ac.deletedAt().isNull()).get())
+    for (const auto& r : m_db->select(ac).where(documentColumn().equals(documentId) && ac.deletedAt().isNull()).get())
         out.push_back(map(r));
     return out;
 }
 
-void SaleAdditionalChargeRepository::insert(const AdditionalChargeModel& model, const QString& saleId)
+void AdditionalChargeStore::insert(const AdditionalChargeModel& model, const QString& documentId)
 {
     AdditionalChargesCompanion c;
     c.id = model.id;
-    c.saleId = std::optional<QString>(saleId);
+    if (m_document == Document::Sale)
+        c.saleId = std::optional<QString>(documentId);
+    else
+        c.purchaseId = std::optional<QString>(documentId);
     c.name = model.name;
     c.amount = model.amount;
     c.isTaxable = model.isTaxable;
@@ -60,7 +73,7 @@ void SaleAdditionalChargeRepository::insert(const AdditionalChargeModel& model, 
     m_db->insert(m_db->additionalCharges(), c);
 }
 
-void SaleAdditionalChargeRepository::softDelete(const QString& id)
+void AdditionalChargeStore::softDelete(const QString& id)
 {
     auto& ac = m_db->additionalCharges();
     AdditionalChargesCompanion c;
@@ -69,12 +82,12 @@ void SaleAdditionalChargeRepository::softDelete(const QString& id)
     m_db->update(ac, c, ac.id().equals(id));
 }
 
-void SaleAdditionalChargeRepository::saveAllForSale(const QString& saleId, const std::vector<AdditionalChargeModel>& charges)
+void AdditionalChargeStore::saveAllForDocument(const QString& documentId, const std::vector<AdditionalChargeModel>& charges)
 {
     auto& ac = m_db->additionalCharges();
     std::map<QString, AdditionalCharge> stored;
     std::vector<AdditionalCharge> order;
-    for (const auto& r : m_db->select(ac).where(ac.saleId().equals(saleId)).get()) {
+    for (const auto& r : m_db->select(ac).where(documentColumn().equals(documentId)).get()) {
         stored.emplace(r.id, r);
         order.push_back(r);
     }
@@ -86,11 +99,14 @@ void SaleAdditionalChargeRepository::saveAllForSale(const QString& saleId, const
             softDelete(r.id);
     for (const auto& m : charges) {
         if (!stored.count(m.id)) {
-            insert(m, saleId);
+            insert(m, documentId);
             continue;
         }
         AdditionalChargesCompanion c;
-        c.saleId = std::optional<QString>(saleId);
+        if (m_document == Document::Sale)
+            c.saleId = std::optional<QString>(documentId);
+        else
+            c.purchaseId = std::optional<QString>(documentId);
         c.name = m.name;
         c.amount = m.amount;
         c.isTaxable = m.isTaxable;
@@ -103,10 +119,9 @@ void SaleAdditionalChargeRepository::saveAllForSale(const QString& saleId, const
     }
 }
 
-void SaleAdditionalChargeRepository::syncFromServer(const QString& saleId, const std::vector<AdditionalChargeModel>& charges)
+void AdditionalChargeStore::syncFromServer(const QString& documentId, const std::vector<AdditionalChargeModel>& charges)
 {
-    auto& ac = m_db->additionalCharges();
-    m_db->deleteWhere(ac, ac.saleId().equals(saleId));
+    m_db->deleteWhere(m_db->additionalCharges(), documentColumn().equals(documentId));
     for (const auto& m : charges)
-        insert(m, saleId);
+        insert(m, documentId);
 }
