@@ -113,7 +113,7 @@ TEST(Localization, SwitchingAnnouncesOnceAndFallsBackToEnglish)
 // Every key the program reads with loc("...") or locFormat("...") exists in the table.
 TEST(Localization, EveryKeyReadBySourcesExists)
 {
-    const auto src = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "src";
+    const auto src = std::filesystem::path(ORVANE_SOURCE_DIR) / "src";
     const auto en = table("en");
     const QRegularExpression re(QStringLiteral("\\bloc(?:Format)?\\(\"([A-Za-z0-9_]+)\""));
     int seen = 0;
