@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-qpa-plugins libqt6sql6-sqlite
   nlohmann-json3-dev libxlsxwriter-dev libzint-dev libcups2-dev libsodium-dev libssl-dev
   fonts-noto-core
-  libgtest-dev libgmock-dev googletest
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils unzip xdg-utils
 )
 

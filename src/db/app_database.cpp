@@ -10,6 +10,7 @@
 #include "utils/logger/logger.h"
 
 #include <QDebug>
+#include <QSet>
 
 namespace {
 
@@ -80,6 +81,7 @@ std::unique_ptr<db::SqliteConnection> AppDatabase::openAndMigrate()
                 repairSaleItemBatchLines(migrator);
             });
         }
+        createIndexes();
         qInfo().noquote() << QStringLiteral("details.versionNow: %1").arg(kSchemaVersion);
     } catch (const std::exception& e) {
         // The file stays as it is (a newer program's, or half-upgraded and resumable next start).
@@ -101,6 +103,29 @@ void AppDatabase::createAllTables()
         for (const db::TableBase* table : allTables())
             customStatement(table->createSql());
         customStatement(QStringLiteral("PRAGMA user_version = %1;").arg(kSchemaVersion));
+    });
+    createIndexes();
+}
+
+void AppDatabase::createIndexes()
+{
+    // An index only speeds reads: a table this file lacks is skipped, and an index that cannot be
+    // made (a column an odd file lacks) is logged, never a reason to refuse the file.
+    QSet<QString> present;
+    for (const auto& row : customSelect(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+        present.insert(row.readText(QStringLiteral("name")));
+    transaction([&] {
+        for (const db::TableBase* table : allTables()) {
+            if (!present.contains(table->actualTableName()))
+                continue;
+            for (const QString& sql : table->indexSql()) {
+                try {
+                    customStatement(sql);
+                } catch (const db::DatabaseException& e) {
+                    loggerDavuveZaz().warning(QStringLiteral("An index could not be created: ") + QString::fromUtf8(e.what()));
+                }
+            }
+        }
     });
 }
 

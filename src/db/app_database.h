@@ -34,6 +34,8 @@ public:
 private:
     std::unique_ptr<db::SqliteConnection> openAndMigrate();
     void createAllTables();
+    // Creates every declared index that is missing; runs after creation or the upgrade chain.
+    void createIndexes();
     void upgrade(int from);
 
     DatabaseOpenOptions m_options;

@@ -2,6 +2,9 @@
 
 #include "utils/logger/logger.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 namespace db {
 
 WatchSubscription& WatchSubscription::operator=(WatchSubscription&& o) noexcept
@@ -34,6 +37,7 @@ QStringList SelectPlan::readTables() const
 
 DatabaseEngine::DatabaseEngine(ConnectionFactory factory)
     : m_factory(std::move(factory))
+    , m_deliveryContext(std::make_unique<QObject>())
 {
 }
 
@@ -79,7 +83,7 @@ QString insertVerb(InsertMode mode)
     return QStringLiteral("INSERT");
 }
 
-QString selectList(const TableBase& table, bool prefixed)
+QString buildSelectList(const TableBase& table, bool prefixed)
 {
     QStringList cols;
     const QString q = quoteIdentifier(table.aliasedName());
@@ -100,38 +104,29 @@ QString fromClause(const TableBase& table)
 
 } // namespace
 
-qint64 DatabaseEngine::insertColumns(const TableBase& table, const ColumnMap& map, InsertMode mode, bool upsert,
-                                     QueryResult* returning)
+const QString& DatabaseEngine::insertText(const TableBase& table, const std::vector<char>& states, bool rowid, InsertMode mode,
+                                          bool upsert, bool returning)
 {
-    auto failures = table.validateColumns(map, true);
-    if (!failures.empty())
-        throw InvalidDataException(std::move(failures));
+    InsertShape shape{&table.schema(), states, rowid, int(mode), upsert, returning};
+    auto found = m_insertTexts.find(shape);
+    if (found != m_insertTexts.end())
+        return found->second;
 
     const auto& columns = table.columnList();
-    std::vector<const SqlValue*> given(columns.size(), nullptr);
-    for (const auto& [index, value] : map.values)
-        given[std::size_t(index)] = &value;
-
     QStringList names;
     QStringList marks;
     QStringList updates;
-    std::vector<SqlValue> args;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (given[i]) {
-            args.push_back(*given[i]);
-            updates << quoteIdentifier(columns[i].name) + QStringLiteral(" = \"excluded\".") + quoteIdentifier(columns[i].name);
-        } else if (columns[i].clientDefault != ClientDefault::None) {
-            args.push_back(clientDefaultValue(columns[i].clientDefault));
-        } else {
+        if (states[i] == kAbsent)
             continue;
-        }
+        if (states[i] == kGiven && i != std::size_t(table.schema().primaryKey))
+            updates << quoteIdentifier(columns[i].name) + QStringLiteral(" = \"excluded\".") + quoteIdentifier(columns[i].name);
         names << quoteIdentifier(columns[i].name);
         marks << QStringLiteral("?");
     }
-    if (map.rowid) {
+    if (rowid) {
         names << QStringLiteral("rowid");
         marks << QStringLiteral("?");
-        args.push_back(*map.rowid);
     }
     QString sql = insertVerb(mode) + QStringLiteral(" INTO ") + quoteIdentifier(table.actualTableName());
     if (names.isEmpty())
@@ -139,27 +134,56 @@ qint64 DatabaseEngine::insertColumns(const TableBase& table, const ColumnMap& ma
     else
         sql += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
     if (upsert) {
+        // Only the change set's own values are updated on a clash; the key alone present: nothing to update.
         sql += QStringLiteral(" ON CONFLICT (") + quoteIdentifier(table.primaryKey().name) + QStringLiteral(")");
-        // The key alone present: nothing to update on a clash.
-        QStringList set;
-        for (const QString& u : updates)
-            if (!u.startsWith(quoteIdentifier(table.primaryKey().name) + QStringLiteral(" =")))
-                set << u;
-        sql += set.isEmpty() ? QStringLiteral(" DO NOTHING") : QStringLiteral(" DO UPDATE SET ") + set.join(QStringLiteral(", "));
+        sql += updates.isEmpty() ? QStringLiteral(" DO NOTHING") : QStringLiteral(" DO UPDATE SET ") + updates.join(QStringLiteral(", "));
     }
-    SqliteConnection& c = connection();
     if (returning) {
         QStringList ret;
         for (const auto& col : columns)
             ret << quoteIdentifier(col.name);
         sql += QStringLiteral(" RETURNING ") + ret.join(QStringLiteral(", "));
+    }
+    return m_insertTexts.emplace(std::move(shape), sql).first->second;
+}
+
+qint64 DatabaseEngine::insertColumns(const TableBase& table, const ColumnMap& map, InsertMode mode, bool upsert,
+                                     QueryResult* returning)
+{
+    auto failures = table.validateColumns(map, true);
+    if (!failures.empty())
+        throw InvalidDataException(std::move(failures));
+    deliverIfNoLoop();
+
+    const auto& columns = table.columnList();
+    std::vector<const SqlValue*> given(columns.size(), nullptr);
+    for (const auto& [index, value] : map.values)
+        given[std::size_t(index)] = &value;
+
+    std::vector<char> states(columns.size(), kAbsent);
+    std::vector<SqlValue> args;
+    args.reserve(columns.size() + 1);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (given[i]) {
+            args.push_back(*given[i]);
+            states[i] = kGiven;
+        } else if (columns[i].clientDefault != ClientDefault::None) {
+            args.push_back(clientDefaultValue(columns[i].clientDefault));
+            states[i] = kDefaulted;
+        }
+    }
+    if (map.rowid)
+        args.push_back(*map.rowid);
+    const QString& sql = insertText(table, states, map.rowid.has_value(), mode, upsert, returning != nullptr);
+    SqliteConnection& c = connection();
+    if (returning) {
         *returning = c.query(sql, args);
-        markTablesUpdated({table.actualTableName()});
+        markTableUpdated(table.actualTableName());
         return c.lastInsertRowId();
     }
     const int changes = c.execute(sql, args);
     if (changes > 0)
-        markTablesUpdated({table.actualTableName()});
+        markTableUpdated(table.actualTableName());
     return c.lastInsertRowId();
 }
 
@@ -170,13 +194,18 @@ int DatabaseEngine::updateColumns(const TableBase& table, const ColumnMap& map, 
         throw InvalidDataException(std::move(failures));
     if (map.values.empty())
         return 0;
-    QStringList set;
+    deliverIfNoLoop();
+    QString sql = QStringLiteral("UPDATE ") + fromClause(table) + QStringLiteral(" SET ");
     std::vector<SqlValue> args;
+    args.reserve(map.values.size() + where.args.size());
+    bool first = true;
     for (const auto& [index, value] : map.values) {
-        set << quoteIdentifier(table.columnList()[std::size_t(index)].name) + QStringLiteral(" = ?");
+        if (!first)
+            sql += QStringLiteral(", ");
+        first = false;
+        sql += quoteIdentifier(table.columnList()[std::size_t(index)].name) + QStringLiteral(" = ?");
         args.push_back(value);
     }
-    QString sql = QStringLiteral("UPDATE ") + fromClause(table) + QStringLiteral(" SET ") + set.join(QStringLiteral(", "));
     if (!where.empty()) {
         sql += QStringLiteral(" WHERE ") + where.sql;
         args.insert(args.end(), where.args.begin(), where.args.end());
@@ -189,6 +218,7 @@ int DatabaseEngine::updateColumns(const TableBase& table, const ColumnMap& map, 
 
 int DatabaseEngine::deleteWhere(const TableBase& table, const Expr& where)
 {
+    deliverIfNoLoop();
     QString sql = QStringLiteral("DELETE FROM ") + fromClause(table);
     if (!where.empty())
         sql += QStringLiteral(" WHERE ") + where.sql;
@@ -198,18 +228,29 @@ int DatabaseEngine::deleteWhere(const TableBase& table, const Expr& where)
     return changes;
 }
 
-QueryResult DatabaseEngine::runSelect(const SelectPlan& plan, bool joined)
+const QString& DatabaseEngine::selectList(const TableBase& table, bool prefixed)
 {
-    QStringList cols{selectList(*plan.from, joined)};
+    const QString key = table.aliasedName() + (prefixed ? QStringLiteral("|p|") : QStringLiteral("|-|")) + table.actualTableName();
+    auto found = m_selectLists.find(key);
+    if (found == m_selectLists.end())
+        found = m_selectLists.emplace(key, buildSelectList(table, prefixed)).first;
+    return found->second;
+}
+
+SelectPlan::Built DatabaseEngine::buildSelect(const SelectPlan& plan, bool joined)
+{
+    SelectPlan::Built b;
+    std::vector<SqlValue>& args = b.args;
+    QString& sql = b.sql;
+    sql = plan.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
+    sql += selectList(*plan.from, joined);
     for (const auto& j : plan.joins)
-        cols << selectList(*j.table, true);
-    std::vector<SqlValue> args;
+        sql += QStringLiteral(", ") + selectList(*j.table, true);
     for (const auto& [e, name] : plan.extraColumns) {
-        cols << e.sql + QStringLiteral(" AS ") + quoteIdentifier(name);
+        sql += QStringLiteral(", ") + e.sql + QStringLiteral(" AS ") + quoteIdentifier(name);
         args.insert(args.end(), e.args.begin(), e.args.end());
     }
-    QString sql = (plan.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) + cols.join(QStringLiteral(", "))
-        + QStringLiteral(" FROM ") + fromClause(*plan.from);
+    sql += QStringLiteral(" FROM ") + fromClause(*plan.from);
     for (const auto& j : plan.joins) {
         sql += (j.kind == JoinKind::Left ? QStringLiteral(" LEFT OUTER JOIN ") : QStringLiteral(" INNER JOIN ")) + fromClause(*j.table);
         if (!j.on.empty()) {
@@ -245,7 +286,18 @@ QueryResult DatabaseEngine::runSelect(const SelectPlan& plan, bool joined)
             args.push_back(*plan.offset);
         }
     }
-    return connection().query(sql, args);
+    return b;
+}
+
+QueryResult DatabaseEngine::runBuilt(const SelectPlan::Built& built)
+{
+    deliverIfNoLoop();
+    return connection().query(built.sql, built.args);
+}
+
+QueryResult DatabaseEngine::runSelect(const SelectPlan& plan, bool joined)
+{
+    return runBuilt(buildSelect(plan, joined));
 }
 
 std::vector<JoinedRow> JoinedSelect::get() const
@@ -260,19 +312,30 @@ std::vector<JoinedRow> JoinedSelect::get() const
 
 WatchSubscription JoinedSelect::watch(std::function<void(const std::vector<JoinedRow>&)> onRows) const
 {
-    auto self = std::make_shared<JoinedSelect>(*this);
-    auto run = [self, onRows] { onRows(self->get()); };
+    // The text is built once for the life of the watch.
+    auto built = std::make_shared<const SelectPlan::Built>(m_engine->buildSelect(m_plan, true));
+    DatabaseEngine* engine = m_engine;
+    auto run = [engine, built, onRows] {
+        QueryResult r = engine->runBuilt(*built);
+        std::vector<JoinedRow> rows;
+        rows.reserve(r.rows.size());
+        for (auto& row : r.rows)
+            rows.emplace_back(std::move(row));
+        onRows(rows);
+    };
     run();
     return m_engine->watchTables(m_plan.readTables(), run);
 }
 
 std::vector<ResultRow> DatabaseEngine::customSelect(const QString& sql, const std::vector<SqlValue>& args)
 {
+    deliverIfNoLoop();
     return connection().query(sql, args).rows;
 }
 
 int DatabaseEngine::customStatement(const QString& sql, const std::vector<SqlValue>& args, const QStringList& writes)
 {
+    deliverIfNoLoop();
     const int changes = connection().execute(sql, args);
     if (!writes.isEmpty())
         markTablesUpdated(writes);
@@ -289,6 +352,7 @@ WatchSubscription DatabaseEngine::watchCustom(const QString& sql, const std::vec
 
 void DatabaseEngine::beginTransaction()
 {
+    deliverIfNoLoop();
     SqliteConnection& c = connection();
     if (m_levels.empty())
         c.execute(QStringLiteral("BEGIN"));
@@ -341,6 +405,14 @@ void DatabaseEngine::markTablesUpdated(const QStringList& tables)
         notify(set);
 }
 
+void DatabaseEngine::markTableUpdated(const QString& table)
+{
+    if (!m_levels.empty())
+        m_levels.back().insert(table);
+    else
+        notify(QSet<QString>{table});
+}
+
 void DatabaseEngine::suspendNotifications()
 {
     ++m_suspended;
@@ -367,6 +439,24 @@ void DatabaseEngine::cancelWatch(int id)
     m_watches.erase(id);
 }
 
+namespace {
+
+// True while this thread runs an event loop that will come round to queued calls.
+bool eventLoopRunning()
+{
+    return QCoreApplication::instance() && QThread::currentThread()->loopLevel() > 0;
+}
+
+} // namespace
+
+bool DatabaseEngine::hasWatchOn(const QSet<QString>& tables) const
+{
+    for (const auto& [id, w] : m_watches)
+        if (w.tables.intersects(tables))
+            return true;
+    return false;
+}
+
 void DatabaseEngine::notify(const QSet<QString>& tables)
 {
     if (tables.isEmpty())
@@ -375,6 +465,61 @@ void DatabaseEngine::notify(const QSet<QString>& tables)
         m_pendingWhileSuspended.unite(tables);
         return;
     }
+    // Nobody listens to these tables: nothing to re-run now or later.
+    if (!hasWatchOn(tables))
+        return;
+    if (eventLoopRunning()) {
+        // The committer returns at once; the loop's next turn re-runs each affected watch once.
+        m_pending.unite(tables);
+        queueDelivery();
+        return;
+    }
+    // No loop: the watches run as the commit returns, with anything a finished loop left waiting.
+    QSet<QString> all = tables;
+    if (!m_pending.isEmpty()) {
+        all.unite(m_pending);
+        m_pending.clear();
+    }
+    runWatches(all);
+}
+
+void DatabaseEngine::queueDelivery()
+{
+    if (m_deliveryQueued)
+        return;
+    m_deliveryQueued = true;
+    QMetaObject::invokeMethod(
+        m_deliveryContext.get(),
+        [this] {
+            m_deliveryQueued = false;
+            deliverPendingNotifications();
+        },
+        Qt::QueuedConnection);
+}
+
+void DatabaseEngine::deliverPendingNotifications()
+{
+    if (m_pending.isEmpty())
+        return;
+    if (!m_levels.empty()) {
+        // A loop turned inside a transaction: try again on a later turn, after its commit.
+        if (eventLoopRunning())
+            queueDelivery();
+        return;
+    }
+    QSet<QString> tables = std::move(m_pending);
+    m_pending.clear();
+    runWatches(tables);
+}
+
+void DatabaseEngine::deliverIfNoLoop()
+{
+    if (!m_pending.isEmpty() && m_levels.empty() && !eventLoopRunning())
+        deliverPendingNotifications();
+}
+
+void DatabaseEngine::runWatches(const QSet<QString>& tables)
+{
     // A watcher that writes from its callback queues its notification behind the current one.
     if (m_notifying) {
         m_queuedNotifications.push_back(tables);

@@ -3,12 +3,15 @@
 #include "db/sqlite/sqlite_connection.h"
 #include "db/table_base.h"
 
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <map>
+#include <tuple>
+#include <unordered_map>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -90,6 +93,11 @@ struct SelectPlan {
     std::optional<qint64> limit;
     std::optional<qint64> offset;
     bool distinct = false;
+    // The statement text and its bound values, built by DatabaseEngine::buildSelect.
+    struct Built {
+        QString sql;
+        std::vector<SqlValue> args;
+    };
     // Tables read: watches re-run when one of them changes.
     QStringList readTables() const;
 };
@@ -195,8 +203,13 @@ public:
     bool inTransaction() const { return !m_levels.empty(); }
 
     // --- watches ---------------------------------------------------------------------------
-    // Calls `rerun` after every commit that touched one of `tables` (SQL table names).
+    // Calls `rerun` after every commit that touched one of `tables` (SQL table names). While an
+    // event loop runs, the re-runs wait for its next turn, once however many commits came first;
+    // without one they run as the commit returns (or before the next statement, if a commit made
+    // inside a loop that has since ended is still waiting).
     WatchSubscription watchTables(const QStringList& tables, std::function<void()> rerun);
+    // Runs now the re-runs waiting for the next event-loop turn.
+    void deliverPendingNotifications();
     // Bulk work: notifications wait until the matching resume, then fire once.
     void suspendNotifications();
     void resumeNotifications();
@@ -205,6 +218,8 @@ public:
 
     // Used by the select builders.
     QueryResult runSelect(const SelectPlan& plan, bool joined);
+    SelectPlan::Built buildSelect(const SelectPlan& plan, bool joined);
+    QueryResult runBuilt(const SelectPlan::Built& built);
     void cancelWatch(int id);
 
 protected:
@@ -218,6 +233,16 @@ private:
     void commitTransaction();
     void rollbackTransaction();
     void notify(const QSet<QString>& tables);
+    void markTableUpdated(const QString& table);
+    void runWatches(const QSet<QString>& tables);
+    bool hasWatchOn(const QSet<QString>& tables) const;
+    // Outside any event loop, re-runs left waiting by a loop that ended run before the next statement.
+    void deliverIfNoLoop();
+    void queueDelivery();
+    const QString& selectList(const TableBase& table, bool prefixed);
+    static constexpr char kAbsent = 0, kGiven = 1, kDefaulted = 2;
+    const QString& insertText(const TableBase& table, const std::vector<char>& states, bool rowid, InsertMode mode, bool upsert,
+                              bool returning);
 
     ConnectionFactory m_factory;
     std::unique_ptr<SqliteConnection> m_connection;
@@ -235,6 +260,26 @@ private:
     QSet<QString> m_pendingWhileSuspended;
     bool m_notifying = false;
     std::vector<QSet<QString>> m_queuedNotifications;
+    // Tables committed since the last event-loop turn, and the receiver of the queued delivery.
+    QSet<QString> m_pending;
+    bool m_deliveryQueued = false;
+    std::unique_ptr<QObject> m_deliveryContext;
+    // Statement texts built once: select lists by table, alias and form; inserts by shape.
+    std::unordered_map<QString, QString> m_selectLists;
+    struct InsertShape {
+        const TableSchema* schema;
+        std::vector<char> states;
+        bool rowid;
+        int mode;
+        bool upsert;
+        bool returning;
+        bool operator<(const InsertShape& o) const
+        {
+            return std::tie(schema, states, rowid, mode, upsert, returning)
+                < std::tie(o.schema, o.states, o.rowid, o.mode, o.upsert, o.returning);
+        }
+    };
+    std::map<InsertShape, QString> m_insertTexts;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
@@ -293,8 +338,16 @@ public:
     // Delivers the rows now and after every commit that touched the table.
     WatchSubscription watch(std::function<void(const std::vector<typename T::Row>&)> onRows) const
     {
-        auto self = std::make_shared<SimpleSelect>(*this);
-        auto run = [self, onRows] { onRows(self->get()); };
+        // The text is built once for the life of the watch.
+        auto built = std::make_shared<const SelectPlan::Built>(m_engine->buildSelect(m_plan, false));
+        auto run = [engine = m_engine, table = m_table, built, onRows] {
+            QueryResult r = engine->runBuilt(*built);
+            std::vector<typename T::Row> rows;
+            rows.reserve(r.rows.size());
+            for (const auto& row : r.rows)
+                rows.push_back(table.map(row));
+            onRows(rows);
+        };
         run();
         return m_engine->watchTables(m_plan.readTables(), run);
     }

@@ -2,13 +2,60 @@
 
 #include <QHash>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 
 namespace db {
 
 namespace {
 
 constexpr qint64 kMaxMillis = 8640000000000000LL;
+
+// Local-time conversions ask the C library for the zone each time; without TZ it re-reads the
+// zone file's state on every call. With TZ naming the system file the zone is read once; the file
+// is looked at again every few seconds and the zone re-read when it was replaced.
+class LocalZone {
+public:
+    void keepCurrent()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (now < m_nextCheck)
+            return;
+        m_nextCheck = now + std::chrono::seconds(5);
+        if (!m_decided) {
+            m_decided = true;
+            const char* tz = std::getenv("TZ");
+            m_pinned = !tz && stat(kZoneFile, &m_seen) == 0;
+            if (m_pinned) {
+                setenv("TZ", kPinned, 1);
+                tzset();
+            }
+            return;
+        }
+        if (!m_pinned)
+            return;
+        struct stat now_;
+        if (stat(kZoneFile, &now_) != 0 || (now_.st_ino == m_seen.st_ino && now_.st_mtime == m_seen.st_mtime && now_.st_dev == m_seen.st_dev))
+            return;
+        m_seen = now_;
+        unsetenv("TZ");
+        tzset(); // reads the replaced file
+        setenv("TZ", kPinned, 1);
+        tzset();
+    }
+
+private:
+    static constexpr const char* kZoneFile = "/etc/localtime";
+    static constexpr const char* kPinned = ":/etc/localtime";
+    bool m_decided = false;
+    bool m_pinned = false;
+    struct stat m_seen {};
+    std::chrono::steady_clock::time_point m_nextCheck{};
+};
 
 } // namespace
 
@@ -64,6 +111,8 @@ QDateTime dateTimeFromSql(const SqlValue& v)
     const qint64 secs = intFromSql(v);
     if (secs > kMaxMillis / 1000 || secs < -kMaxMillis / 1000)
         throw RowMappingException(QStringLiteral("Stored date-time out of range: %1 seconds").arg(secs));
+    static LocalZone zone;
+    zone.keepCurrent();
     return QDateTime::fromMSecsSinceEpoch(secs * 1000, Qt::LocalTime);
 }
 

@@ -67,16 +67,44 @@ const SqlValue& ResultRow::value(const QString& name) const
     return m_values[std::size_t(*it)];
 }
 
+const std::vector<int>& ColumnPositions::resolve(const TableSchema& schema, const QString& prefix,
+                                                const QHash<QString, int>* names) const
+{
+    for (const Entry& e : m_entries)
+        if (e.schema == &schema && e.prefix == prefix)
+            return e.positions;
+    Entry e{&schema, prefix, {}};
+    e.positions.reserve(schema.columns.size());
+    const QString dotted = prefix.isEmpty() ? QString() : prefix + QLatin1Char('.');
+    for (const ColumnInfo& c : schema.columns)
+        e.positions.push_back(names ? names->value(dotted + c.name, -1) : -1);
+    m_entries.push_back(std::move(e));
+    return m_entries.back().positions;
+}
+
 RowReader::RowReader(const TableSchema& schema, const ResultRow& row, const QString& prefix)
     : m_schema(schema)
     , m_row(row)
-    , m_prefix(prefix.isEmpty() ? QString() : prefix + QLatin1Char('.'))
+    , m_prefix(prefix)
 {
+    if (const ColumnPositions* positions = row.positions())
+        m_positions = &positions->resolve(schema, prefix, row.names());
 }
 
 QString RowReader::key(int index) const
 {
-    return m_prefix + m_schema.columns[std::size_t(index)].name;
+    const QString& name = m_schema.columns[std::size_t(index)].name;
+    return m_prefix.isEmpty() ? name : m_prefix + QLatin1Char('.') + name;
+}
+
+const SqlValue& RowReader::raw(int index) const
+{
+    if (!m_positions)
+        return m_row.value(key(index));
+    const int at = (*m_positions)[std::size_t(index)];
+    if (at < 0 || std::size_t(at) >= m_row.values().size())
+        return kNull;
+    return m_row.values()[std::size_t(at)];
 }
 
 bool RowReader::allNull() const

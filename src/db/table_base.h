@@ -40,6 +40,8 @@ struct TableSchema {
     QString tableName;
     QString rowClassName;
     QString createSql;
+    // CREATE INDEX IF NOT EXISTS texts of the table's declared indexes.
+    std::vector<QString> indexSql;
     int primaryKey = 0;
     std::vector<ColumnInfo> columns;
 
@@ -80,13 +82,33 @@ inline const QString kRequiredButAbsent = QStringLiteral("This value was require
 inline const QString kNullNotAllowed = QStringLiteral(
     "This column is not nullable and doesn't have a default value. Null fields thus can't be inserted.");
 
+struct TableSchema;
+
+// Where each column of a table (under a prefix) sits in the rows of one statement, worked out on
+// the first row that asks and reused by every later row of that statement.
+class ColumnPositions {
+public:
+    // Positions in declaration order; -1 for a column the result lacks.
+    const std::vector<int>& resolve(const TableSchema& schema, const QString& prefix, const QHash<QString, int>* names) const;
+
+private:
+    struct Entry {
+        const TableSchema* schema;
+        QString prefix;
+        std::vector<int> positions;
+    };
+    mutable std::vector<Entry> m_entries;
+};
+
 // One result row: values by result-column name ("id", or "alias.id" in joined selects).
 class ResultRow {
 public:
     ResultRow() = default;
-    ResultRow(std::shared_ptr<const QHash<QString, int>> names, std::vector<SqlValue> values)
+    ResultRow(std::shared_ptr<const QHash<QString, int>> names, std::vector<SqlValue> values,
+              std::shared_ptr<const ColumnPositions> positions = {})
         : m_names(std::move(names))
         , m_values(std::move(values))
+        , m_positions(std::move(positions))
     {
     }
 
@@ -103,9 +125,13 @@ public:
     QDateTime readDateTime(const QString& name) const { return dateTimeFromSql(value(name)); }
     bool isNull(const QString& name) const { return db::isNull(value(name)); }
 
+    const QHash<QString, int>* names() const { return m_names.get(); }
+    const ColumnPositions* positions() const { return m_positions.get(); }
+
 private:
     std::shared_ptr<const QHash<QString, int>> m_names;
     std::vector<SqlValue> m_values;
+    std::shared_ptr<const ColumnPositions> m_positions;
 };
 
 // Reads the columns of one table out of a result row, under "prefix." when a prefix is given.
@@ -138,11 +164,12 @@ public:
 
 private:
     QString key(int index) const;
-    const SqlValue& raw(int index) const { return m_row.value(key(index)); }
+    const SqlValue& raw(int index) const;
 
     const TableSchema& m_schema;
     const ResultRow& m_row;
     QString m_prefix;
+    const std::vector<int>* m_positions = nullptr;
 };
 
 // The shared part of every generated table class: name, alias, columns and integrity check.
@@ -160,6 +187,7 @@ public:
     const std::vector<ColumnInfo>& columnList() const { return m_schema->columns; }
     const ColumnInfo& primaryKey() const { return m_schema->columns[std::size_t(m_schema->primaryKey)]; }
     const QString& createSql() const { return m_schema->createSql; }
+    const std::vector<QString>& indexSql() const { return m_schema->indexSql; }
 
     // The failures of a change set's present values (and, when inserting, of its absent required columns).
     std::vector<IntegrityFailure> validateColumns(const ColumnMap& map, bool inserting) const;

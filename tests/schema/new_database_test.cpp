@@ -39,9 +39,18 @@ TEST_F(SchemaTest, NewFileHasVersion43AndExactlyTheFiftyTablesAsDescribed)
         ASSERT_EQ(stored.size(), 1u) << expected.name;
         EXPECT_EQ(stored.front().readText(QStringLiteral("sql")), storedForm(QString::fromUtf8(expected.createSql))) << expected.name;
     }
-    EXPECT_EQ(value(database, QStringLiteral("SELECT count(*) AS v FROM sqlite_master WHERE type IN ('index', 'trigger') AND sql IS NOT NULL")),
-              QStringLiteral("0"))
-        << "a new file has no index and no trigger";
+    // Exactly the declared indexes (and no trigger): the CREATE texts of the tables stay as they were.
+    QStringList declared;
+    for (const db::TableBase* table : tables)
+        for (const QString& sql : table->indexSql())
+            declared << sql.section(QLatin1Char('"'), 1, 1);
+    declared.sort();
+    QStringList stored;
+    for (const auto& row : database.customSelect(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name")))
+        stored << row.readText(QStringLiteral("name"));
+    EXPECT_EQ(stored, declared);
+    EXPECT_GE(declared.size(), 40);
+    EXPECT_EQ(value(database, QStringLiteral("SELECT count(*) AS v FROM sqlite_master WHERE type = 'trigger'")), QStringLiteral("0"));
 }
 
 TEST_F(SchemaTest, ForeignKeysOfTheAccessTablesHoldOnANewFile)

@@ -19,12 +19,13 @@ TYPES = {
 TYPE_ALIASES = {"integer": "int", "boolean": "bool", "date-time": "datetime", "dateTime": "datetime", "double": "real", "string": "text"}
 CLIENT_DEFAULTS = {"newUuid": "NewUuid", "localNow": "LocalNow", "utcNow": "UtcNow"}
 TABLE_KEYS = {"table", "accessor", "order", "table_class", "row_class", "companion_class", "primary_key",
-              "insert_constructor", "quote_table_name", "quote_column_names", "columns"}
+              "insert_constructor", "quote_table_name", "quote_column_names", "columns", "indexes"}
+INDEX_KEYS = {"name", "columns", "unique", "where"}
 COLUMN_KEYS = {"name", "field", "type", "nullable", "default", "default_expr", "client_default", "references", "check"}
 
 # Members of the table base class and of the generated classes that a column getter must not hide.
 RESERVED_FIELDS = {"aliasedName", "actualTableName", "columnList", "primaryKey", "createAlias", "map", "mapOrNull",
-                   "validateIntegrity", "schema", "createSql", "database", "insert", "toColumns", "toString",
+                   "validateIntegrity", "schema", "createSql", "indexSql", "database", "insert", "toColumns", "toString",
                    "toJson", "hash", "rowid", "column", "alias", "kTableName"}
 
 CPP_KEYWORDS = set("""alignas alignof and and_eq asm auto bitand bitor bool break case catch char char8_t char16_t
@@ -142,6 +143,20 @@ def load_table(path):
                          and c.get("client_default") is None)
     if t["primary_key"] not in seen_names:
         raise SchemaError(f"{where}: primary key {t['primary_key']} is not a column")
+    t.setdefault("indexes", [])
+    seen_indexes = set()
+    for ix in t["indexes"]:
+        unknown = set(ix) - INDEX_KEYS
+        if unknown:
+            warn(f"{where}: index {ix.get('name')}: ignoring unknown keys {sorted(unknown)}")
+        if not ix.get("name") or not ix.get("columns"):
+            raise SchemaError(f"{where}: every index needs 'name' and 'columns'")
+        if ix["name"] in seen_indexes:
+            raise SchemaError(f"{where}: index {ix['name']} declared twice")
+        seen_indexes.add(ix["name"])
+        for term in ix["columns"]:
+            if term.split()[0] not in seen_names and "(" not in term:
+                raise SchemaError(f"{where}: index {ix['name']}: {term} is neither a column nor an expression")
     t["file_stem"] = t["table"] + "_table"
     return t
 
@@ -167,6 +182,24 @@ def create_sql(t):
     cols = ", ".join(column_definition(t, c) for c in t["columns"])
     return ("CREATE TABLE IF NOT EXISTS " + sql_name(t["table"], t["quote_table_name"]) + " (" + cols
             + ", PRIMARY KEY (" + quote_ident(t["primary_key"]) + "));")
+
+
+def index_term(term, names):
+    # "col", "col DESC" or an expression such as "COALESCE(updated_at, created_at)".
+    words = term.split()
+    if words[0] in names:
+        return " ".join([quote_ident(words[0])] + words[1:])
+    return term
+
+
+def index_sql(t, ix):
+    names = {c["name"] for c in t["columns"]}
+    text = ("CREATE UNIQUE INDEX IF NOT EXISTS " if ix.get("unique") else "CREATE INDEX IF NOT EXISTS ")
+    text += quote_ident(ix["name"]) + " ON " + quote_ident(t["table"]) + " ("
+    text += ", ".join(index_term(term, names) for term in ix["columns"]) + ")"
+    if ix.get("where"):
+        text += " WHERE " + ix["where"]
+    return text + ";"
 
 
 def cpp_type(c):
@@ -253,6 +286,8 @@ def gen_source(t, include):
     o.append(f"        s.tableName = QStringLiteral({cpp_string(t['table'])});")
     o.append(f"        s.rowClassName = QStringLiteral({cpp_string(row)});")
     o.append(f"        s.createSql = QStringLiteral({cpp_string(create_sql(t))});")
+    for ix in t["indexes"]:
+        o.append(f"        s.indexSql.push_back(QStringLiteral({cpp_string(index_sql(t, ix))}));")
     pk = next(i for i, c in enumerate(cols) if c["name"] == t["primary_key"])
     o.append(f"        s.primaryKey = {pk};")
     for c in cols:

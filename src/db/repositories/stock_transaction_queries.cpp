@@ -37,76 +37,96 @@ std::vector<QString> StockTransactionRepository::getAllItemIds()
     return ids;
 }
 
+namespace {
+
+// Secondary units per base unit of the movements `MV` of item `i` (1 when their unit is the
+// item's or no live conversion to their unit applies).
+const QString kRate = QStringLiteral(
+    "CASE WHEN MV.unit_id IS i.unit_id THEN 1.0 ELSE COALESCE(("
+    "SELECT uc.conversation_rate FROM unit_conversations uc "
+    "INNER JOIN units u ON u.id = uc.secondary_unit_id AND u.deleted_at IS NULL "
+    "WHERE uc.id = COALESCE(NULLIF(MV.unit_conversation_id, ''), NULLIF(i.unit_conversation_id, '')) "
+    "AND uc.deleted_at IS NULL AND uc.secondary_unit_id = MV.unit_id AND uc.conversation_rate > 0), 1.0) END");
+
+// Movements that change stock (orders and document types do not).
+const QString kMoves = QStringLiteral("st.transaction_type NOT IN ('purchase_order', 'sale_order', 'purchase_type', 'sale_type')");
+
+// Dates are compared in milliseconds: the stored seconds against the bounds' exact instants.
+const QString kInRange = QStringLiteral("(st.transaction_date IS NOT NULL AND (?2 IS NULL OR st.transaction_date * 1000 >= ?2) "
+                                        "AND (?3 IS NULL OR st.transaction_date * 1000 <= ?3))");
+const QString kBeforeStart = QStringLiteral("(st.transaction_date IS NOT NULL AND ?2 IS NOT NULL AND st.transaction_date * 1000 < ?2)");
+
+// Orders movements by date (undated ones as of now), then by insertion: the date's offset from
+// 2017 times 2^32 plus the rowid keeps both exact in one integer for dates from 1922 to 2115.
+const QString kOrderKey = QStringLiteral("((COALESCE(st.transaction_date, ?4) - 1500000000) * 4294967296 + st.rowid)");
+
+// The movement totals in one pass over the movement index, grouped by item and unit (the unit
+// decides the conversion); then per item of the company the converted totals, the item, its
+// category and the price of its last priced movement.
+QString stockSummarySql()
+{
+    QString byUnit = QStringLiteral(
+        "SELECT st.item_id AS item_id, st.unit_id AS unit_id, st.unit_conversation_id AS unit_conversation_id, "
+        "TOTAL(CASE WHEN %1 AND %2 THEN CASE st.type WHEN 'in' THEN st.quantity WHEN 'out' THEN -st.quantity ELSE 0 END END) AS beginning, "
+        "TOTAL(CASE WHEN %1 AND %3 AND st.type = 'in' THEN st.quantity END) AS quantity_in, "
+        "TOTAL(CASE WHEN %1 AND %3 AND st.type = 'out' THEN st.quantity END) AS quantity_out, "
+        "MAX(CASE WHEN %1 AND %3 THEN st.transaction_date END) AS last_date, "
+        "MAX(CASE WHEN %1 AND st.price_per_unit > 0 THEN %4 END) AS last_key "
+        "FROM stock_transaction st WHERE st.deleted_at IS NULL "
+        "GROUP BY st.item_id, st.unit_id, st.unit_conversation_id");
+    byUnit = byUnit.arg(kMoves, kBeforeStart, kInRange, kOrderKey);
+    const QString unitRate = QString(kRate).replace(QStringLiteral("MV."), QStringLiteral("s."));
+    const QString rowRate = QString(kRate).replace(QStringLiteral("MV."), QStringLiteral("st."));
+    return QStringLiteral(
+               "SELECT g.item_id AS item_id, i.name AS name, i.description AS description, i.serial_no AS serial_no, "
+               "i.min_stock AS min_stock, i.selling_price AS selling_price, i.purchase_price AS purchase_price, "
+               "c.name AS category_name, g.beginning AS beginning, g.quantity_in AS quantity_in, "
+               "g.quantity_out AS quantity_out, g.last_date AS last_date, "
+               "(SELECT st.price_per_unit * (%1) FROM stock_transaction st WHERE st.rowid = (g.last_key & 4294967295)) AS last_price "
+               "FROM (SELECT m.item_id AS item_id, TOTAL(m.beginning / m.rate) AS beginning, TOTAL(m.quantity_in / m.rate) AS quantity_in, "
+               "TOTAL(m.quantity_out / m.rate) AS quantity_out, MAX(m.last_date) AS last_date, MAX(m.last_key) AS last_key "
+               "FROM (SELECT s.*, %2 AS rate FROM (%3) s "
+               "INNER JOIN items i ON i.id = s.item_id AND i.deleted_at IS NULL AND i.company_id = ?1) m "
+               "GROUP BY m.item_id) g "
+               "INNER JOIN items i ON i.id = g.item_id "
+               "LEFT JOIN categories c ON c.id = i.category_id AND c.deleted_at IS NULL "
+               "WHERE g.item_id <> '' ORDER BY g.item_id")
+        .arg(rowRate, unitRate, byUnit);
+}
+
+} // namespace
+
 std::vector<ItemStockSummary> StockTransactionRepository::getItemStockSummaries(const std::optional<QDateTime>& start,
                                                                                const std::optional<QDateTime>& end)
 {
     loggerDavuveZaz().info(QStringLiteral("[Item] StockTransactionRepository getItemStockSummaries"));
-    const auto ids = getAllItemIds();
-    auto& items = m_db.items();
-    auto& categories = m_db.categories();
-    auto& t = m_db.stockTransaction();
-    UnitConversationRepository conversions(m_db);
+    const auto companyId = SessionManager::getCompanyId();
+    if (!companyId)
+        throw std::runtime_error("No company ID in session");
+    static const QString sql = stockSummarySql();
+    const db::SqlValue none;
+    const auto rows = m_db.customSelect(sql, {db::toSql(*companyId), start ? db::SqlValue(start->toMSecsSinceEpoch()) : none,
+                                              end ? db::SqlValue(end->toMSecsSinceEpoch()) : none,
+                                              db::toSql(db::localNow())});
     std::vector<ItemStockSummary> out;
-    for (const QString& id : ids) {
-        const auto itemRow = m_db.select(items).where(items.id().equals(id)).getSingleOrNull();
-        if (!itemRow)
-            continue;
-        const ItemModel item = ItemRepository::fromRow(*itemRow);
+    out.reserve(rows.size());
+    for (const auto& r : rows) {
         ItemStockSummary s;
-        s.itemId = item.id;
-        s.itemName = item.name;
-        s.description = item.description.value_or(QString());
-        s.serialNo = item.serialNo.value_or(QString());
-        if (item.categoryId) {
-            if (auto c = m_db.select(categories)
-                             .where(categories.id().equals(*item.categoryId) && categories.deletedAt().isNull())
-                             .getSingleOrNull())
-                s.categoryName = c->name;
-        }
-        s.minStock = item.minStock.value_or(0.0);
-        s.salePrice = item.sellingPrice;
-        s.purchasePrice = item.purchasePrice.value_or(0.0);
-
-        struct Moved {
-            StockTransactionModel movement;
-            BaseQuantity base;
-            QDateTime sortKey;
-        };
-        std::vector<Moved> moved;
-        const QDateTime now = db::localNow();
-        for (const auto& r : m_db.select(t).where(t.itemId().equals(id) && t.deletedAt().isNull()).get()) {
-            StockTransactionModel m = fromRow(r);
-            if (!movesStock(m.transactionType))
-                continue;
-            BaseQuantity base = getBaseQuantity(m, item, conversions);
-            const QDateTime key = m.transactionDate.value_or(now);
-            moved.push_back({std::move(m), base, key});
-        }
-        std::stable_sort(moved.begin(), moved.end(), [](const Moved& a, const Moved& b) { return a.sortKey < b.sortKey; });
-
-        double lastPrice = 0.0;
-        for (const auto& mv : moved) {
-            const auto& m = mv.movement;
-            const double signedQty = m.type == QLatin1String("in") ? mv.base.quantity
-                : m.type == QLatin1String("out")                   ? -mv.base.quantity
-                                                                   : 0.0;
-            if (m.pricePerUnit > 0)
-                lastPrice = m.pricePerUnit * mv.base.rate;
-            if (!m.transactionDate)
-                continue;
-            const QDateTime& d = *m.transactionDate;
-            if (start && d < *start) {
-                s.beginningQuantity += signedQty;
-                continue;
-            }
-            if (end && d > *end)
-                continue;
-            if (m.type == QLatin1String("in"))
-                s.quantityIn += mv.base.quantity;
-            else if (m.type == QLatin1String("out"))
-                s.quantityOut += mv.base.quantity;
-            s.lastTransactionDate = d;
-        }
+        s.itemId = r.readText(QStringLiteral("item_id"));
+        s.itemName = r.readText(QStringLiteral("name"));
+        s.description = r.readText(QStringLiteral("description"));
+        s.serialNo = r.readText(QStringLiteral("serial_no"));
+        if (!r.isNull(QStringLiteral("category_name")))
+            s.categoryName = r.readText(QStringLiteral("category_name"));
+        s.minStock = r.readReal(QStringLiteral("min_stock"));
+        s.salePrice = r.readReal(QStringLiteral("selling_price"));
+        s.purchasePrice = r.readReal(QStringLiteral("purchase_price"));
+        s.beginningQuantity = r.readReal(QStringLiteral("beginning"));
+        s.quantityIn = r.readReal(QStringLiteral("quantity_in"));
+        s.quantityOut = r.readReal(QStringLiteral("quantity_out"));
+        if (!r.isNull(QStringLiteral("last_date")))
+            s.lastTransactionDate = r.readDateTime(QStringLiteral("last_date"));
+        const double lastPrice = r.readReal(QStringLiteral("last_price"));
         s.closingQuantity = s.beginningQuantity + s.quantityIn - s.quantityOut;
         s.stockValue = s.closingQuantity > 0 ? lastPrice * s.closingQuantity : 0.0;
         out.push_back(std::move(s));

@@ -67,7 +67,6 @@ StockTransactionModel StockTransactionRepository::fromRow(const StockTransaction
 
 void StockTransactionRepository::insertTransaction(const StockTransactionModel& m)
 {
-    logItem(QStringLiteral("insertTransaction"));
     auto c = StockTransactionCompanion::insert(m.id, m.warehouseId, m.itemId, m.quantity, m.type, m.stockValue,
                                                m.pricePerUnit, m.transactionType, m.createdAt, m.updatedAt);
     c.stockInternalTransferId = m.stockInternalTransferId;
@@ -104,7 +103,6 @@ void StockTransactionRepository::softDeleteBySaleId(const QString& saleId, const
 
 void StockTransactionRepository::upsertStockTransaction(const StockTransactionModel& m)
 {
-    logItem(QStringLiteral("upsertStockTransaction>>"));
     auto& t = m_db.stockTransaction();
     StockTransactionCompanion c;
     c.warehouseId = m.warehouseId;
@@ -122,11 +120,8 @@ void StockTransactionRepository::upsertStockTransaction(const StockTransactionMo
     c.isSynced = false;
     c.updatedAt = db::localNow();
     const int updated = m_db.update(t, c, t.id().equals(m.id));
-    logItem(QStringLiteral("upsertStockTransaction updatedCount:") + QString::number(updated));
-    if (updated == 0) {
-        logItem(QStringLiteral("upsertStockTransaction updatedCount is 0 insertTransaction"));
+    if (updated == 0)
         insertTransaction(m);
-    }
 }
 
 int StockTransactionRepository::updateStockTransaction(const StockTransactionModel& m)
@@ -156,7 +151,6 @@ int StockTransactionRepository::updateStockTransaction(const StockTransactionMod
 BaseQuantity StockTransactionRepository::getBaseQuantity(const StockTransactionModel& m, const ItemModel& item,
                                                          UnitConversationRepository& conversations)
 {
-    logItem(QStringLiteral("getBaseQuantity"));
     const BaseQuantity unchanged{m.quantity, std::nullopt, 1.0};
     if (m.unitId == item.unitId)
         return unchanged;

@@ -15,8 +15,31 @@ constexpr int kFloat = 2;
 constexpr int kText = 3;
 constexpr int kBlob = 4;
 
-void (*const kTransient)(void*) = reinterpret_cast<void (*)(void*)>(-1);
+// Bound texts stay alive until the statement is reset, so the library need not copy them.
+void (*const kStatic)(void*) = nullptr;
+// Past this many kept statements the idle ones are dropped (texts built with varying IN lists).
+constexpr int kCacheLimit = 400;
 
+bool startsWithWord(const QString& sql, QLatin1StringView word)
+{
+    int i = 0;
+    while (i < sql.size() && sql.at(i).isSpace())
+        ++i;
+    return QStringView(sql).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0;
+}
+
+// Keys travel in PRAGMA and ATTACH texts: those (and other one-off maintenance) are never kept.
+bool cacheable(const QString& sql)
+{
+    return !startsWithWord(sql, QLatin1StringView("PRAGMA")) && !startsWithWord(sql, QLatin1StringView("ATTACH"))
+        && !startsWithWord(sql, QLatin1StringView("DETACH")) && !startsWithWord(sql, QLatin1StringView("VACUUM"));
+}
+
+bool changesSchema(const QString& sql)
+{
+    return startsWithWord(sql, QLatin1StringView("CREATE")) || startsWithWord(sql, QLatin1StringView("ALTER"))
+        || startsWithWord(sql, QLatin1StringView("DROP"));
+}
 
 } // namespace
 
@@ -25,9 +48,24 @@ SqliteConnection::~SqliteConnection()
     close();
 }
 
+void SqliteConnection::clearCache()
+{
+    for (auto it = m_cache.begin(); it != m_cache.end();) {
+        if (it->second.busy) {
+            ++it;
+            continue;
+        }
+        m_library->api().finalize(it->second.stmt);
+        it = m_cache.erase(it);
+    }
+}
+
 void SqliteConnection::close()
 {
     if (m_db) {
+        for (const auto& [text, c] : m_cache)
+            m_library->api().finalize(c.stmt);
+        m_cache.clear();
         m_library->api().close_v2(m_db);
         m_db = nullptr;
     }
@@ -64,29 +102,66 @@ void SqliteConnection::fail(int rc) const
     throw DatabaseException(QStringLiteral("SqliteException(%1): %2").arg(code).arg(msg), code);
 }
 
-QueryResult SqliteConnection::run(const QString& sql, const std::vector<SqlValue>& args, bool collect, int* changes)
+QueryResult SqliteConnection::runOnce(const QString& sql, const std::vector<SqlValue>& args, bool collect, int* changes)
 {
     if (!m_db)
         throw DatabaseException(QStringLiteral("SqliteException(21): connection is closed"), 21);
     const auto& a = m_library->api();
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* stmt = nullptr;
-    int rc = a.prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr);
-    if (rc != kOk)
-        fail(rc);
-    if (!stmt)
-        return {};
-    struct Finalizer {
+    if (m_observer)
+        m_observer(sql, args);
+
+    // A kept statement is reused unless it is running already (a watcher re-entering the same text).
+    Cached* cached = nullptr;
+    Cached oneOff;
+    if (cacheable(sql)) {
+        auto it = m_cache.find(sql);
+        if (it != m_cache.end() && !it->second.busy)
+            cached = &it->second;
+    }
+    sqlite3_stmt* stmt = cached ? cached->stmt : nullptr;
+    if (!stmt) {
+        const QByteArray text = sql.toUtf8();
+        const int rc = a.prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr);
+        if (rc != kOk)
+            fail(rc);
+        if (!stmt)
+            return {};
+        if (cacheable(sql) && !m_cache.count(sql)) {
+            if (int(m_cache.size()) >= kCacheLimit)
+                clearCache();
+            Cached fresh;
+            fresh.stmt = stmt;
+            cached = &m_cache.emplace(sql, std::move(fresh)).first->second;
+        } else {
+            oneOff.stmt = stmt;
+        }
+    }
+    Cached& entry = cached ? *cached : oneOff;
+    entry.busy = true;
+
+    // Declared before the guard: bound texts must outlive the reset.
+    std::vector<QByteArray> keep;
+    struct Release {
         const SqliteApi& a;
-        sqlite3_stmt* s;
-        ~Finalizer() { a.finalize(s); }
-    } finalizer{a, stmt};
+        Cached& entry;
+        bool kept;
+        ~Release()
+        {
+            if (kept) {
+                a.reset(entry.stmt);
+                a.clear_bindings(entry.stmt);
+                entry.busy = false;
+            } else {
+                a.finalize(entry.stmt);
+            }
+        }
+    } release{a, entry, cached != nullptr};
 
     const int expected = a.bind_parameter_count(stmt);
     if (expected != int(args.size()))
         throw DatabaseException(QStringLiteral("Statement expects %1 bound values, got %2").arg(expected).arg(args.size()));
-    std::vector<QByteArray> keep;
     keep.reserve(args.size());
+    int rc = kOk;
     for (int i = 0; i < int(args.size()); ++i) {
         const SqlValue& v = args[std::size_t(i)];
         if (std::holds_alternative<std::monostate>(v))
@@ -97,27 +172,46 @@ QueryResult SqliteConnection::run(const QString& sql, const std::vector<SqlValue
             rc = a.bind_double(stmt, i + 1, *d);
         else if (const auto* s = std::get_if<QString>(&v)) {
             keep.push_back(s->toUtf8());
-            rc = a.bind_text(stmt, i + 1, keep.back().constData(), int(keep.back().size()), kTransient);
+            rc = a.bind_text(stmt, i + 1, keep.back().constData(), int(keep.back().size()), kStatic);
         } else if (const auto* b = std::get_if<QByteArray>(&v))
-            rc = a.bind_blob(stmt, i + 1, b->constData(), int(b->size()), kTransient);
+            rc = a.bind_blob(stmt, i + 1, b->constData(), int(b->size()), kStatic);
         if (rc != kOk)
             fail(rc);
     }
 
     QueryResult result;
-    const int columns = a.column_count(stmt);
-    if (collect) {
+    int columns = a.column_count(stmt);
+    // Names are read once per prepared statement, and again when another connection's schema
+    // change made the library re-prepare it with other columns.
+    auto readNames = [&] {
         auto names = std::make_shared<QHash<QString, int>>();
+        names->reserve(columns);
         for (int c = 0; c < columns; ++c) {
             const QString name = QString::fromUtf8(a.column_name(stmt, c));
             if (!names->contains(name))
                 names->insert(name, c);
         }
-        result.names = names;
+        entry.names = std::move(names);
+        entry.positions = std::make_shared<ColumnPositions>();
+        entry.columns = columns;
+    };
+    if (collect) {
+        if (!entry.names || entry.columns != columns)
+            readNames();
+        result.names = entry.names;
     }
+    bool first = true;
     while ((rc = a.step(stmt)) == kRow) {
         if (!collect)
             continue;
+        if (first) {
+            first = false;
+            if (a.column_count(stmt) != columns) {
+                columns = a.column_count(stmt);
+                readNames();
+                result.names = entry.names;
+            }
+        }
         std::vector<SqlValue> values;
         values.reserve(std::size_t(columns));
         for (int c = 0; c < columns; ++c) {
@@ -142,12 +236,21 @@ QueryResult SqliteConnection::run(const QString& sql, const std::vector<SqlValue
                 values.emplace_back(std::monostate{});
             }
         }
-        result.rows.emplace_back(result.names, std::move(values));
+        result.rows.emplace_back(result.names, std::move(values), entry.positions);
     }
     if (rc != kDone)
         fail(rc);
     if (changes)
         *changes = a.changes(m_db);
+    return result;
+}
+
+QueryResult SqliteConnection::run(const QString& sql, const std::vector<SqlValue>& args, bool collect, int* changes)
+{
+    QueryResult result = runOnce(sql, args, collect, changes);
+    // Kept statements re-prepare themselves after a schema change, but their column names would be stale.
+    if (changesSchema(sql))
+        clearCache();
     return result;
 }
 

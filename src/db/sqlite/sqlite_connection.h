@@ -3,9 +3,12 @@
 #include "db/sqlite/sqlite_library.h"
 #include "db/table_base.h"
 
+#include <QHash>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace db {
@@ -16,9 +19,13 @@ struct QueryResult {
     std::vector<ResultRow> rows;
 };
 
+class ColumnPositions;
+
 // One open SQLite connection over a loaded library. Every statement is prepared and takes its
-// values as bound parameters. Failures throw DatabaseException with the library's error text
-// (never the statement text, which may hold the key).
+// values as bound parameters. Prepared statements are kept per SQL text and reused (reset and
+// rebound) until the connection closes; PRAGMA and ATTACH texts are never kept, as keys travel in them.
+// Failures throw DatabaseException with the library's error text (never the statement text,
+// which may hold the key).
 class SqliteConnection {
 public:
     ~SqliteConnection();
@@ -39,17 +46,36 @@ public:
     bool inAutocommit() const;
     void close();
     bool isOpen() const { return m_db != nullptr; }
+    // Prepared statements currently kept for reuse.
+    int cachedStatementCount() const { return int(m_cache.size()); }
+    // Diagnostics (query-plan checks): hears every statement text with its values before it runs.
+    using StatementObserver = std::function<void(const QString& sql, const std::vector<SqlValue>& args)>;
+    void setStatementObserver(StatementObserver observer) { m_observer = std::move(observer); }
     const std::shared_ptr<SqliteLibrary>& library() const { return m_library; }
     const QString& path() const { return m_path; }
+    // The library's connection handle, for plain statements beside this binding (the benchmark floor).
+    sqlite3* handle() const { return m_db; }
 
 private:
     SqliteConnection() = default;
     [[noreturn]] void fail(int rc) const;
     QueryResult run(const QString& sql, const std::vector<SqlValue>& args, bool collect, int* changes);
+    QueryResult runOnce(const QString& sql, const std::vector<SqlValue>& args, bool collect, int* changes);
+    void clearCache();
+
+    struct Cached {
+        sqlite3_stmt* stmt = nullptr;
+        bool busy = false;
+        int columns = -1;
+        std::shared_ptr<const QHash<QString, int>> names;
+        std::shared_ptr<const ColumnPositions> positions;
+    };
 
     std::shared_ptr<SqliteLibrary> m_library;
     sqlite3* m_db = nullptr;
     QString m_path;
+    std::unordered_map<QString, Cached> m_cache;
+    StatementObserver m_observer;
 };
 
 } // namespace db

@@ -41,6 +41,8 @@ std::shared_ptr<SqliteLibrary> SqliteLibrary::load(const QString& path, QString*
     resolve(a.prepare_v2, "sqlite3_prepare_v2");
     resolve(a.step, "sqlite3_step");
     resolve(a.finalize, "sqlite3_finalize");
+    resolve(a.reset, "sqlite3_reset");
+    resolve(a.clear_bindings, "sqlite3_clear_bindings");
     resolve(a.bind_null, "sqlite3_bind_null");
     resolve(a.bind_int64, "sqlite3_bind_int64");
     resolve(a.bind_double, "sqlite3_bind_double");

@@ -19,6 +19,8 @@ struct SqliteApi {
     int (*prepare_v2)(sqlite3*, const char*, int, sqlite3_stmt**, const char**) = nullptr;
     int (*step)(sqlite3_stmt*) = nullptr;
     int (*finalize)(sqlite3_stmt*) = nullptr;
+    int (*reset)(sqlite3_stmt*) = nullptr;
+    int (*clear_bindings)(sqlite3_stmt*) = nullptr;
     int (*bind_null)(sqlite3_stmt*, int) = nullptr;
     int (*bind_int64)(sqlite3_stmt*, int, std::int64_t) = nullptr;
     int (*bind_double)(sqlite3_stmt*, int, double) = nullptr;

@@ -1,0 +1,368 @@
+// Times the hot paths of the data layer on a busy shop's encrypted file against plain prepared
+// statements (the same statements, straight on the SQLite C API) run on the same file in the
+// same run, and prints median, 95th percentile and their ratio.
+#include "plain_sql.h"
+#include "shop_data.h"
+
+#include "db/app_database.h"
+#include "db/database_opener.h"
+#include "db/repositories/account_repository.h"
+#include "db/repositories/account_transaction_repository.h"
+#include "db/repositories/item_repository.h"
+#include "db/repositories/sale_repository.h"
+#include "db/repositories/stock_transaction_repository.h"
+#include "db/repositories/transaction_repository.h"
+#include "db/repositories/transaction_repository_support.h"
+#include "db/tables/companies_table.h"
+#include "services/session_manager.h"
+#include "services/windows_sqlite3_service.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QUuid>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace {
+
+const QString kKey = QStringLiteral("bench-only-key-of-a-throwaway-file");
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t0)
+{
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+DatabaseOpenOptions optionsFor(const QString& path)
+{
+    DatabaseOpenOptions o;
+    o.path = path;
+    o.key = kKey;
+    o.loadLibrary = [] { return WindowsSqlite3Service::loadSqlite3Dll(); };
+    o.loadDefaultLibrary = o.loadLibrary;
+    return o;
+}
+
+// Every statement the data layer runs while `work` does.
+std::vector<CapturedStatement> capture(AppDatabase& db, const std::function<void()>& work)
+{
+    std::vector<CapturedStatement> seen;
+    db.connection().setStatementObserver([&](const QString& sql, const std::vector<db::SqlValue>& args) { seen.push_back({sql, args}); });
+    work();
+    db.connection().setStatementObserver({});
+    return seen;
+}
+
+// The captured writes with each new row's UUID replaced by a fresh one (the same within one replay).
+std::vector<CapturedStatement> withFreshIds(const std::vector<CapturedStatement>& statements)
+{
+    static const QRegularExpression uuid(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+    std::map<QString, QString> fresh;
+    std::vector<CapturedStatement> out = statements;
+    for (auto& s : out)
+        for (auto& v : s.args)
+            if (const auto* text = std::get_if<QString>(&v); text && text->size() == 36 && uuid.match(*text).hasMatch()) {
+                auto [it, added] = fresh.try_emplace(*text, QString());
+                if (added)
+                    it->second = QUuid::createUuid().toString(QUuid::WithoutBraces);
+                v = it->second;
+            }
+    return out;
+}
+
+double replay(PlainSql& plain, const std::vector<CapturedStatement>& statements)
+{
+    const auto t0 = Clock::now();
+    for (const auto& s : statements)
+        plain.run(s);
+    return secondsSince(t0);
+}
+
+struct Figures {
+    double median = 0;
+    double p95 = 0;
+};
+
+// Keeps the console output and remembers each benchmark's median and 95th percentile.
+class TableReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Aggregate)
+                continue;
+            if (r.aggregate_name == "median")
+                figures[r.run_name.function_name].median = r.GetAdjustedRealTime();
+            else if (r.aggregate_name == "p95")
+                figures[r.run_name.function_name].p95 = r.GetAdjustedRealTime();
+        }
+    }
+    std::map<std::string, Figures> figures;
+};
+
+double percentile95(const std::vector<double>& v)
+{
+    std::vector<double> s = v;
+    std::sort(s.begin(), s.end());
+    return s.empty() ? 0.0 : s[std::min(s.size() - 1, std::size_t(std::ceil(0.95 * double(s.size()))) - 1)];
+}
+
+std::vector<std::string> g_paths;
+
+void addPath(const std::string& path, int repetitions, std::function<double()> program, std::function<double()> floor)
+{
+    g_paths.push_back(path);
+    auto add = [&](const std::string& name, std::function<double()> fn) {
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [fn](benchmark::State& state) {
+                                         for (auto _ : state)
+                                             state.SetIterationTime(fn());
+                                     })
+            ->Iterations(1)
+            ->Repetitions(repetitions)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->ComputeStatistics("p95", percentile95)
+            ->ReportAggregatesOnly(true);
+    };
+    add(path + "/floor", std::move(floor));
+    add(path + "/program", std::move(program));
+}
+
+void printTable(const TableReporter& reporter, const ShopSize& size, const QString& file)
+{
+    std::printf("\nBusy shop: %d bills of %d lines, %d items, %d parties, %d warehouses; encrypted file %s (%.0f MB)\n",
+                size.bills, size.linesPerBill, size.items, size.parties, size.warehouses, qPrintable(file),
+                double(QFileInfo(file).size()) / 1e6);
+    std::printf("%-42s %12s %12s %12s %12s %8s\n", "path", "floor med", "floor p95", "program med", "program p95", "ratio");
+    for (const std::string& path : g_paths) {
+        const auto f = reporter.figures.find(path + "/floor");
+        const auto p = reporter.figures.find(path + "/program");
+        if (f == reporter.figures.end() || p == reporter.figures.end())
+            continue;
+        std::printf("%-42s %9.3f ms %9.3f ms %9.3f ms %9.3f ms %7.2fx\n", path.c_str(), f->second.median, f->second.p95,
+                    p->second.median, p->second.p95, f->second.median > 0 ? p->second.median / f->second.median : 0.0);
+    }
+    std::fflush(stdout);
+}
+
+void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type >= QtCriticalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool quick = false;
+    QString dataDir = QStringLiteral("bench-data");
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == QLatin1String("--quick"))
+            quick = true;
+        else if (a.startsWith(QLatin1String("--data-dir=")))
+            dataDir = a.mid(11);
+        else
+            rest.push_back(argv[i]);
+    }
+    QDir().mkpath(dataDir + QStringLiteral("/home"));
+    dataDir = QFileInfo(dataDir).absoluteFilePath();
+    // The program's folders (preferences, credential store, logs) live beside the data file.
+    qputenv("HOME", (dataDir + QStringLiteral("/home")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (dataDir + QStringLiteral("/home/share")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (dataDir + QStringLiteral("/home/config")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (dataDir + QStringLiteral("/home/cache")).toLocal8Bit());
+    qInstallMessageHandler(quietMessages);
+    int restCount = int(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("OrvaneBench"));
+    QCoreApplication::setApplicationName(QStringLiteral("orvane-bench"));
+
+    const ShopSize size = quick ? ShopSize::quick() : ShopSize::full();
+    const QString file = dataDir + QStringLiteral("/shop-%1.sqlite").arg(size.bills);
+    const QString done = file + QStringLiteral(".complete");
+    if (!QFile::exists(done)) {
+        QFile::remove(file);
+        std::fprintf(stderr, "Writing the shop into %s ...\n", qPrintable(file));
+        const auto t0 = Clock::now();
+        AppDatabase made(optionsFor(file)); // a new encrypted file: schema, indexes, version
+        ShopWriter writer(made, size);
+        writer.writeReferenceRows();
+        writer.writeItemsAndParties();
+        writer.writeBills();
+        QFile(done).open(QIODevice::WriteOnly);
+        std::fprintf(stderr, "  written in %.1f s\n", secondsSince(t0));
+    }
+    SessionManager::setCompanyId(shop::kCompany);
+
+    auto db = std::make_shared<AppDatabase>(optionsFor(file));
+    db->select(db->companies()).get();
+    auto library = WindowsSqlite3Service::loadSqlite3Dll();
+    auto floorConnection = db::SqliteConnection::open(library, file);
+    DatabaseOpener::applyFileSettings(*floorConnection, kKey, 60000);
+    PlainSql plain(*floorConnection);
+
+    ShopWriter writer(*db, size);
+    int nextBill = size.bills + 1;
+    const QDateTime today = writer.dayOf(size.bills);
+    auto sales = std::make_shared<SaleRepository>(db, txn_support::companyAndChildIdsFrom(db));
+    TransactionRepository transactions(db);
+    AccountTransactionRepository entries(db, std::make_shared<AccountRepository>(db));
+    StockTransactionRepository stock(*db);
+    ItemRepository items(*db);
+
+    SaleListFilter list;
+    list.companyId = shop::kCompany;
+    SaleListFilter matching = list;
+    matching.searchText = QStringLiteral("Traders 17");
+    SaleListFilter nothing = list;
+    nothing.searchText = QStringLiteral("no such bill anywhere");
+    const QDateTime monthFrom = writer.dayOf(size.bills / 2);
+    const QDateTime monthTo = monthFrom.addDays(30);
+    const QDateTime summaryFrom = writer.dayOf(size.bills / 4);
+    const QString ledgerParty = shop::partyId(7);
+
+    auto saveBill = [&] { db->transaction([&] { writer.writeBill(nextBill++, today, true); }); };
+    const auto saveStatements = capture(*db, saveBill);
+
+    std::vector<ItemModel> bulk;
+    auto makeBulk = [&] {
+        bulk.clear();
+        for (int i = 0; i < size.items; ++i) {
+            ItemModel m;
+            m.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            m.companyId = QStringLiteral("company-bulk");
+            m.name = QStringLiteral("Bulk item %1").arg(i);
+            m.sellingPrice = 10 + i % 50;
+            m.unitId = shop::kUnit;
+            m.createdAt = today;
+            m.updatedAt = today;
+            bulk.push_back(std::move(m));
+        }
+    };
+    auto dropBulk = [&] { db->customStatement(QStringLiteral("DELETE FROM items WHERE company_id = 'company-bulk'"), {}, {QStringLiteral("items")}); };
+    makeBulk();
+    const auto bulkStatements = capture(*db, [&] { items.insertItemsBulk(bulk); });
+    dropBulk();
+
+    auto readPath = [&](const std::string& name, int repetitions, std::function<void()> work) {
+        const auto statements = capture(*db, work);
+        addPath(name, repetitions,
+                [work] {
+                    const auto t0 = Clock::now();
+                    work();
+                    return secondsSince(t0);
+                },
+                [&plain, statements] { return replay(plain, statements); });
+    };
+
+    addPath("opening, first read", 10,
+            [&] {
+                const auto t0 = Clock::now();
+                AppDatabase opened(optionsFor(file));
+                opened.select(opened.companies()).get();
+                return secondsSince(t0);
+            },
+            [&] {
+                const auto t0 = Clock::now();
+                auto c = db::SqliteConnection::open(library, file);
+                DatabaseOpener::applyFileSettings(*c, kKey, 60000);
+                PlainSql p(*c);
+                p.run(QStringLiteral("SELECT * FROM companies"));
+                return secondsSince(t0);
+            });
+    addPath("save a 20-line bill (batches, payment)", 30,
+            [&] {
+                const auto t0 = Clock::now();
+                saveBill();
+                return secondsSince(t0);
+            },
+            [&] {
+                const auto fresh = withFreshIds(saveStatements);
+                return replay(plain, fresh);
+            });
+
+    // The sales list stays open (watched) while bills are saved; the re-run is part of the cost.
+    int deliveries = 0;
+    db::WatchSubscription watched;
+    std::vector<CapturedStatement> watchStatements;
+    {
+        auto sub = sales->watchRecentSales(list, 20, [&](const std::vector<SaleOrderListItem>&) { ++deliveries; });
+        watchStatements = capture(*db, [&] {
+            db->markTablesUpdated({QStringLiteral("sales")});
+            QCoreApplication::processEvents();
+        });
+    }
+    addPath("save a bill with the sales list watched", 30,
+            [&] {
+                if (!watched.active())
+                    watched = sales->watchRecentSales(list, 20, [&](const std::vector<SaleOrderListItem>&) { ++deliveries; });
+                const int before = deliveries;
+                const auto t0 = Clock::now();
+                saveBill();
+                QCoreApplication::processEvents();
+                const double s = secondsSince(t0);
+                if (deliveries != before + 1)
+                    std::fprintf(stderr, "the watched list was re-run %d times for one save\n", deliveries - before);
+                return s;
+            },
+            [&] {
+                const auto fresh = withFreshIds(saveStatements);
+                const auto t0 = Clock::now();
+                replay(plain, fresh);
+                replay(plain, watchStatements);
+                return secondsSince(t0);
+            });
+    readPath("newest page of the sales list", 50, [&] { sales->getPaginatedWithDetails(list, 0, 20); });
+    readPath("sales search, matching", 30, [&] { sales->getPaginatedWithDetails(matching, 0, 20); });
+    readPath("sales search, matching nothing", 10, [&] { sales->getPaginatedWithDetails(nothing, 0, 20); });
+    readPath("party ledger", 30, [&] { transactions.listByParty(ledgerParty); });
+    readPath("account statement, one month page", 30,
+             [&] { entries.getPaginatedByAccountId(shop::kCash, monthFrom, 1, 20, monthTo); });
+    readPath("stock summary of every item", 5, [&] { stock.getItemStockSummaries(summaryFrom, today); });
+    addPath("insert " + std::to_string(size.items) + " items", 5,
+            [&] {
+                makeBulk();
+                const auto t0 = Clock::now();
+                items.insertItemsBulk(bulk);
+                const double s = secondsSince(t0);
+                dropBulk();
+                return s;
+            },
+            [&] {
+                const auto fresh = withFreshIds(bulkStatements);
+                const double s = replay(plain, fresh);
+                dropBulk();
+                return s;
+            });
+
+    TableReporter reporter;
+    // Inside the event loop, as the program runs: watches re-run on the loop's next turn.
+    QTimer::singleShot(0, &app, [&] {
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        watched.cancel();
+        printTable(reporter, size, file);
+        app.quit();
+    });
+    const int rc = app.exec();
+    benchmark::Shutdown();
+    return rc;
+}

@@ -1,0 +1,93 @@
+#include "plain_sql.h"
+
+#include <stdexcept>
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kRow = 100;
+constexpr int kDone = 101;
+constexpr int kInteger = 1;
+constexpr int kFloat = 2;
+constexpr int kText = 3;
+constexpr int kBlob = 4;
+
+volatile std::int64_t g_sink = 0;
+
+} // namespace
+
+PlainSql::PlainSql(db::SqliteConnection& connection)
+    : m_connection(connection)
+{
+}
+
+PlainSql::~PlainSql()
+{
+    for (const auto& [sql, stmt] : m_statements)
+        m_connection.library()->api().finalize(stmt);
+}
+
+int PlainSql::run(const QString& sql, const std::vector<db::SqlValue>& args)
+{
+    const auto& a = m_connection.library()->api();
+    sqlite3* db = m_connection.handle();
+    auto fail = [&] { throw std::runtime_error(a.errmsg(db)); };
+    sqlite3_stmt*& stmt = m_statements[sql];
+    if (!stmt) {
+        const QByteArray text = sql.toUtf8();
+        if (a.prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != kOk) {
+            m_statements.erase(sql);
+            fail();
+        }
+    }
+    std::vector<QByteArray> keep;
+    keep.reserve(args.size());
+    for (int i = 0; i < int(args.size()); ++i) {
+        const db::SqlValue& v = args[std::size_t(i)];
+        int rc = kOk;
+        if (std::holds_alternative<std::monostate>(v))
+            rc = a.bind_null(stmt, i + 1);
+        else if (const auto* n = std::get_if<qint64>(&v))
+            rc = a.bind_int64(stmt, i + 1, *n);
+        else if (const auto* d = std::get_if<double>(&v))
+            rc = a.bind_double(stmt, i + 1, *d);
+        else if (const auto* s = std::get_if<QString>(&v)) {
+            keep.push_back(s->toUtf8());
+            rc = a.bind_text(stmt, i + 1, keep.back().constData(), int(keep.back().size()), nullptr);
+        } else if (const auto* b = std::get_if<QByteArray>(&v))
+            rc = a.bind_blob(stmt, i + 1, b->constData(), int(b->size()), nullptr);
+        if (rc != kOk)
+            fail();
+    }
+    int rows = 0;
+    int rc = 0;
+    const int columns = a.column_count(stmt);
+    std::int64_t touched = 0;
+    while ((rc = a.step(stmt)) == kRow) {
+        ++rows;
+        for (int c = 0; c < columns; ++c) {
+            switch (a.column_type(stmt, c)) {
+            case kInteger:
+                touched += a.column_int64(stmt, c);
+                break;
+            case kFloat:
+                touched += std::int64_t(a.column_double(stmt, c));
+                break;
+            case kText:
+                touched += a.column_text(stmt, c)[0] + a.column_bytes(stmt, c);
+                break;
+            case kBlob:
+                touched += a.column_bytes(stmt, c);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    g_sink = g_sink + touched;
+    a.reset(stmt);
+    a.clear_bindings(stmt);
+    if (rc != kDone)
+        fail();
+    return rows;
+}

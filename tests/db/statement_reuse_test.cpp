@@ -1,0 +1,105 @@
+#include "probe_database.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace {
+
+// Runs `body` inside a running event loop, which ends when the body's work says so.
+void inEventLoop(const std::function<void(QEventLoop&)>& body)
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] { body(loop); });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit); // a broken delivery fails the checks, never hangs
+    loop.exec();
+}
+
+void quitAfterQueuedWork(QEventLoop& loop)
+{
+    // Posted after the delivery, so it runs first.
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+}
+
+} // namespace
+
+TEST_F(ProbeDatabaseTest, WatchesInALoopRunOnceOnTheNextTurnAfterTheCommitsReturned)
+{
+    std::vector<std::size_t> seen;
+    auto sub = db.select(db.probeAccounts()).watch([&](const std::vector<ProbeAccount>& rows) { seen.push_back(rows.size()); });
+    std::vector<std::size_t> other;
+    auto entries = db.select(db.probeEntries()).watch([&](const std::vector<ProbeEntry>& rows) { other.push_back(rows.size()); });
+    inEventLoop([&](QEventLoop& loop) {
+        addAccount(QStringLiteral("a"), QStringLiteral("A"));
+        db.transaction([&] {
+            addAccount(QStringLiteral("b"), QStringLiteral("B"));
+            addAccount(QStringLiteral("c"), QStringLiteral("C"));
+        });
+        EXPECT_THROW(db.transaction([&] {
+            addAccount(QStringLiteral("d"), QStringLiteral("D"));
+            throw std::runtime_error("no");
+        }),
+                     std::runtime_error);
+        EXPECT_EQ(seen.size(), 1u) << "nothing re-runs inside the committing call";
+        quitAfterQueuedWork(loop);
+    });
+    EXPECT_EQ(seen, (std::vector<std::size_t>{0, 3})) << "two commits, one re-run with the latest rows";
+    EXPECT_EQ(other, (std::vector<std::size_t>{0})) << "a watch on untouched tables does not re-run";
+}
+
+TEST_F(ProbeDatabaseTest, AWatchCancelledBeforeTheTurnDoesNotRun)
+{
+    int runs = 0;
+    auto sub = db.select(db.probeAccounts()).watch([&](const std::vector<ProbeAccount>&) { ++runs; });
+    inEventLoop([&](QEventLoop& loop) {
+        addAccount(QStringLiteral("a"), QStringLiteral("A"));
+        sub.cancel();
+        quitAfterQueuedWork(loop);
+    });
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(ProbeDatabaseTest, ACommitLeftWaitingByAnEndedLoopIsDeliveredBeforeTheNextStatement)
+{
+    std::vector<std::size_t> seen;
+    auto sub = db.select(db.probeAccounts()).watch([&](const std::vector<ProbeAccount>& rows) { seen.push_back(rows.size()); });
+    inEventLoop([&](QEventLoop& loop) {
+        addAccount(QStringLiteral("a"), QStringLiteral("A"));
+        loop.quit(); // ends before its next turn
+    });
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(db.select(db.probeEntries()).get().size(), 0u);
+    EXPECT_EQ(seen, (std::vector<std::size_t>{0, 1}));
+    QCoreApplication::processEvents(); // the queued delivery finds nothing left
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(ProbeDatabaseTest, StatementsAreKeptPerTextAndSurviveFailuresAndSchemaChanges)
+{
+    db::SqliteConnection& c = db.connection();
+    addAccount(QStringLiteral("a"), QStringLiteral("A"));
+    const int kept = c.cachedStatementCount();
+    for (const QString id : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")})
+        db.select(db.probeAccounts()).where(db.probeAccounts().id().equals(id)).get();
+    EXPECT_EQ(c.cachedStatementCount(), kept + 1) << "one statement for one text, rebound each time";
+    EXPECT_EQ(db.select(db.probeAccounts()).where(db.probeAccounts().id().equals(QStringLiteral("a"))).get().size(), 1u);
+
+    // A refused insert leaves the kept statement reusable.
+    EXPECT_THROW(addAccount(QStringLiteral("a"), QStringLiteral("Again")), db::DatabaseException);
+    addAccount(QStringLiteral("b"), QStringLiteral("B"));
+    EXPECT_EQ(db.select(db.probeAccounts()).get().size(), 2u);
+
+    // PRAGMA texts (the key travels in one) are never kept.
+    const int before = c.cachedStatementCount();
+    c.queryValue(QStringLiteral("PRAGMA user_version;"));
+    EXPECT_EQ(c.cachedStatementCount(), before);
+
+    // After a schema change the same text reads the new columns.
+    c.execute(QStringLiteral("CREATE TABLE scratch (x INTEGER)"));
+    c.execute(QStringLiteral("INSERT INTO scratch VALUES (1)"));
+    EXPECT_EQ(c.query(QStringLiteral("SELECT * FROM scratch")).names->size(), 1);
+    c.execute(QStringLiteral("ALTER TABLE scratch ADD COLUMN y TEXT DEFAULT 'v'"));
+    const auto after = c.query(QStringLiteral("SELECT * FROM scratch"));
+    ASSERT_EQ(after.rows.size(), 1u);
+    EXPECT_EQ(after.rows.front().readText(QStringLiteral("y")), QStringLiteral("v"));
+}

@@ -1,0 +1,111 @@
+#include "txn_fixture.h"
+#include "db/repositories/account_transaction_repository.h"
+#include "db/repositories/purchase_repository.h"
+#include "db/repositories/sale_repository.h"
+#include "db/repositories/stock_transaction_repository.h"
+#include "db/repositories/transaction_repository.h"
+
+#include <QRegularExpression>
+
+#include <functional>
+
+namespace {
+
+// Tables that grow with the shop's trade: reading one from end to end is never acceptable where
+// an index could serve.
+const QStringList kLargeTables{QStringLiteral("sales"), QStringLiteral("sale_items"), QStringLiteral("purchases"),
+                               QStringLiteral("purchase_items"), QStringLiteral("transactions"),
+                               QStringLiteral("transaction_payments"), QStringLiteral("account_transactions"),
+                               QStringLiteral("stock_transaction"), QStringLiteral("items"), QStringLiteral("parties"),
+                               QStringLiteral("st"), QStringLiteral("i")};
+
+struct Statement {
+    QString sql;
+    std::vector<db::SqlValue> args;
+};
+
+} // namespace
+
+class QueryPlanTest : public TxnTest {
+protected:
+    // The SELECT statements `work` runs.
+    std::vector<Statement> selectsOf(const std::function<void()>& work)
+    {
+        std::vector<Statement> seen;
+        database->connection().setStatementObserver([&](const QString& sql, const std::vector<db::SqlValue>& args) {
+            if (sql.trimmed().startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive))
+                seen.push_back({sql, args});
+        });
+        work();
+        database->connection().setStatementObserver({});
+        return seen;
+    }
+
+    QStringList planOf(const Statement& s)
+    {
+        QStringList lines;
+        for (const auto& row : database->customSelect(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql, s.args))
+            lines << row.readText(QStringLiteral("detail"));
+        return lines;
+    }
+
+    // Every line that reads a large table from end to end without an index.
+    QStringList fullScans(const QStringList& plan)
+    {
+        static const QRegularExpression scan(QStringLiteral("^SCAN (\\w+)$"));
+        QStringList bad;
+        for (const QString& line : plan) {
+            const auto m = scan.match(line.trimmed());
+            if (m.hasMatch() && kLargeTables.contains(m.captured(1)))
+                bad << line;
+        }
+        return bad;
+    }
+};
+
+TEST_F(QueryPlanTest, ListLedgerStockAndReportQueriesUseIndexes)
+{
+    SaleListFilter bills;
+    bills.companyId = kCompany;
+    bills.companyFilter = kCompany;
+    SaleListFilter search = bills;
+    search.searchText = QStringLiteral("nothing like this");
+    PurchaseListFilter purchases;
+    purchases.companyId = kCompany;
+    purchases.companyFilter = kCompany;
+    PaymentListFilter payments;
+    payments.companyId = kCompany;
+    payments.transactionTypeIds = {QStringLiteral("pay-in")};
+    StockTransactionRepository stock(*database);
+
+    struct Case {
+        const char* name;
+        std::function<void()> work;
+        bool orderedByIndex; // the newest page comes straight off an index, unsorted
+    } cases[] = {
+        {"newest sales page", [&] { repo<SaleRepository>()->getPaginatedWithDetails(bills, 0, 15); }, true},
+        {"sales search", [&] { repo<SaleRepository>()->getPaginatedWithDetails(search, 0, 15); }, true},
+        {"sales count", [&] { repo<SaleRepository>()->getTotalCount(bills); }, false},
+        {"bill summary", [&] { repo<SaleRepository>()->getSaleBillsSummary(kCompany, kCompany, at(1), at(30), std::nullopt); }, false},
+        {"day's tax summary", [&] { repo<SaleRepository>()->getTaxSummaryReport(kCompany, at(3)); }, false},
+        {"newest purchases page", [&] { repo<PurchaseRepository>()->getPaginatedWithDetails(purchases, 0, 15); }, true},
+        {"party ledger", [&] { repo<TransactionRepository>()->listByParty(QStringLiteral("p1")); }, false},
+        {"payment list", [&] { repo<TransactionRepository>()->getPaymentsPaginated(payments, 1); }, false},
+        {"account statement",
+         [&] { repo<AccountTransactionRepository>()->getPaginatedByAccountId(QStringLiteral("bank"), at(1), 1, 15, at(30)); }, false},
+        {"stock summary", [&] { stock.getItemStockSummaries(at(1), at(30)); }, false},
+        {"item stock history", [&] { stock.getTransactionsByItemId(QStringLiteral("i1"), 15, 0); }, false},
+    };
+    for (const Case& c : cases) {
+        const auto statements = selectsOf(c.work);
+        ASSERT_FALSE(statements.empty()) << c.name;
+        for (const Statement& s : statements) {
+            const QStringList plan = planOf(s);
+            EXPECT_EQ(fullScans(plan), QStringList()) << c.name << "\n" << s.sql.toStdString() << "\n"
+                                                      << plan.join(QLatin1Char('\n')).toStdString();
+            if (c.orderedByIndex && s.sql.contains(QStringLiteral("LIMIT")))
+                EXPECT_FALSE(plan.join(QLatin1Char('\n')).contains(QStringLiteral("TEMP B-TREE FOR ORDER BY")))
+                    << c.name << "\n" << plan.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+}
