@@ -53,7 +53,8 @@ TEST_F(WarehouseCubitTest, OneDefaultSearchAndDelete)
     }
 
     // Saving the current default as default keeps it and sends no "previous" default.
-    auto current = *std::find_if(stored().begin(), stored().end(), [](const WarehouseModel& w) { return w.isDefault; });
+    const auto all = stored();
+    auto current = *std::find_if(all.begin(), all.end(), [](const WarehouseModel& w) { return w.isDefault; });
     current.phoneNo = QStringLiteral("0261 222");
     const qint64 before = queued(QStringLiteral("warehouse"));
     waitForTask(cubit->updateWarehouse(current));
