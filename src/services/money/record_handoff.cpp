@@ -4,7 +4,11 @@
 
 StagedRecord RecordHandoff::stage(const SyncJson& body, StagedRecord record)
 {
-    record.queueRowId = SyncHelper::enqueue(body, record.queueType);
+    SyncJson queued = body;
+    // A queued body keeps the path of the file that goes with it.
+    if (record.file && queued.is_object())
+        queued["logo"] = record.file->toStdString();
+    record.queueRowId = SyncHelper::enqueue(queued, record.queueType);
     return record;
 }
 
