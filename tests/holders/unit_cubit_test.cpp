@@ -1,5 +1,7 @@
 #include "holder_fixture.h"
 
+#include "cubit/item/item_cubit.h"
+#include "cubit/payment/payment_cubit.h"
 #include "cubit/tax_group/tax_group_cubit.h"
 #include "cubit/unit/unit_cubit.h"
 #include "cubit/unit_conversation/unit_conversation_cubit.h"
@@ -70,6 +72,27 @@ TEST_F(UnitCubitTest, ConversionsAndTaxGroups)
     TaxGroupCubit taxes(repo<TaxGroupRepository>());
     waitForTask(taxes.fetchTaxGroups());
     EXPECT_EQ(std::get<TaxGroupLoaded>(taxes.state()).taxGroups.size(), 1u);
+}
+
+} // namespace
+
+#include "services/money/holder_registrations.h"
+
+namespace {
+
+TEST_F(UnitCubitTest, RegistryBuildsTheHoldersAndResetsTheSharedOnes)
+{
+    registerHolderServices(getIt());
+    auto units = getIt().get<UnitCubit>();
+    waitForTask(units->addUnit(QStringLiteral("Piece"), QStringLiteral("PCS")));
+    ASSERT_TRUE(std::holds_alternative<UnitSuccess>(units->state()));
+    EXPECT_EQ(getIt().get<UnitCubit>(), units);
+    SessionManager::resetSingletonCubits();
+    EXPECT_TRUE(std::holds_alternative<UnitInitial>(units->state()));
+    EXPECT_TRUE(std::holds_alternative<ItemInitial>(getIt().get<ItemCubit>()->state()));
+    auto a = getIt().create<PaymentCubit>();
+    auto b = getIt().create<PaymentCubit>();
+    EXPECT_NE(a.get(), b.get());
 }
 
 } // namespace
