@@ -173,3 +173,24 @@ TEST_F(PartyCubitTest, PagesOfTwenty)
 }
 
 } // namespace
+
+#include "cubit/party_group/party_group_cubit.h"
+#include "db/repositories/party_group_repository.h"
+
+namespace {
+
+TEST_F(PartyCubitTest, GroupsPerPartyType)
+{
+    auto groups = std::make_shared<PartyGroupCubit>(repo<PartyGroupRepository>());
+    waitForTask(groups->addGroup(QStringLiteral("Wholesale"), 1));
+    waitForTask(groups->addGroup(QStringLiteral("Importers"), 2));
+    waitForTask(groups->addGroup(QStringLiteral("  "), 1));
+    EXPECT_TRUE(std::holds_alternative<PartyGroupFailure>(groups->state()));
+    waitForTask(groups->getGroups(1));
+    ASSERT_EQ(std::get<PartyGroupLoaded>(groups->state()).groupList.size(), 1u);
+    EXPECT_EQ(queued(QStringLiteral("party_group")), 2);
+    EXPECT_EQ(logged(QStringLiteral("party_group"), QStringLiteral("create")), 2);
+    groups->close();
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "services/money/holder_registrations.h"
 
+#include "cubit/account/account_cubit.h"
 #include "cubit/add_bank_account/add_bank_account_cubit.h"
 #include "cubit/category/category_cubit.h"
 #include "cubit/cheque/cheque_cubit.h"
@@ -10,6 +11,7 @@
 #include "cubit/firm/firm_cubit.h"
 #include "cubit/item/item_cubit.h"
 #include "cubit/party/party_cubit.h"
+#include "cubit/party_group/party_group_cubit.h"
 #include "cubit/payment/payment_cubit.h"
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
 #include "cubit/staff/staff_cubit.h"
@@ -17,11 +19,13 @@
 #include "cubit/stock_transaction/stock_transaction_cubit.h"
 #include "cubit/stock_transaction_history/stock_transaction_history_cubit.h"
 #include "cubit/tax_group/tax_group_cubit.h"
+#include "cubit/transaction/transaction_cubit.h"
 #include "cubit/unit/unit_cubit.h"
 #include "cubit/unit_conversation/unit_conversation_cubit.h"
 #include "cubit/warehouse/warehouse_cubit.h"
 #include "db/repositories/category_repository.h"
 #include "db/repositories/firm_repository.h"
+#include "db/repositories/party_group_repository.h"
 #include "db/repositories/prefix_settings_repository.h"
 #include "db/repositories/stock_internal_transfer_repository.h"
 #include "db/repositories/tax_group_repository.h"
@@ -58,11 +62,14 @@ void registerHolderServices(ServiceLocator& locator)
     });
 
     locator.registerFactory<PaymentCubit>([] { return std::make_unique<PaymentCubit>(); });
+    locator.registerFactory<TransactionCubit>([] { return std::make_unique<TransactionCubit>(); });
+    locator.registerFactory<AccountCubit>([] { return std::make_unique<AccountCubit>(); });
     locator.registerFactory<ChequeCubit>([] { return std::make_unique<ChequeCubit>(); });
     locator.registerFactory<AddBankAccountCubit>([] { return std::make_unique<AddBankAccountCubit>(); });
     locator.registerFactory<ExpenseCubit>([] { return std::make_unique<ExpenseCubit>(); });
     locator.registerFactory<ExpenseCategoryCubit>([] { return std::make_unique<ExpenseCategoryCubit>(); });
     locator.registerFactory<PartyCubit>([] { return std::make_unique<PartyCubit>(); });
+    locator.registerFactory<PartyGroupCubit>([] { return std::make_unique<PartyGroupCubit>(repo<PartyGroupRepository>()); });
     locator.registerFactory<TaxGroupCubit>([] { return std::make_unique<TaxGroupCubit>(repo<TaxGroupRepository>()); });
     locator.registerFactory<WarehouseCubit>([] { return std::make_unique<WarehouseCubit>(repo<WarehouseRepository>()); });
     locator.registerFactory<PrefixSettingsCubit>([] { return std::make_unique<PrefixSettingsCubit>(repo<PrefixSettingsRepository>()); });
