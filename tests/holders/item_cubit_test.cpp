@@ -129,3 +129,32 @@ TEST_F(ItemCubitTest, QuickItemsPagingAndDeletion)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ItemCubitTest, GridRowsAndBatchPickers)
+{
+    auto f = form(4);
+    for (auto [id, qty, expiry] : {std::tuple{"b-1", 2.0, 20}, std::tuple{"b-2", 5.0, 0}, std::tuple{"b-3", 2.0, 10}}) {
+        BatchModel b;
+        b.id = QString::fromLatin1(id);
+        b.batchNumber = QString::fromLatin1(id);
+        b.quantity = qty;
+        if (expiry)
+            b.expiryDate = QDateTime(QDate(2027, 1, expiry), QTime(0, 0));
+        f.batches.push_back(b);
+    }
+    waitForTask(cubit->saveItem(f));
+    const QString id = onlyItem();
+    const auto rows = waitForTask(cubit->fetchItemsForOrderItemTable(20, QStringLiteral("wh-1")));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(rows.front().availableQuantity, 13);
+    const auto batches = waitForTask(cubit->getBatchesForItem(id, QStringLiteral("wh-1")));
+    ASSERT_EQ(batches.size(), 3u);
+    EXPECT_EQ(batches[0].id, QStringLiteral("b-2"));
+    EXPECT_EQ(batches[1].id, QStringLiteral("b-3"));
+    EXPECT_EQ(batches[2].id, QStringLiteral("b-1"));
+    EXPECT_TRUE(waitForTask(cubit->getBatchesForItem(id, QStringLiteral("wh-9"))).empty());
+}
+
+} // namespace

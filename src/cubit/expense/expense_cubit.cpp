@@ -6,6 +6,7 @@
 #include "db/repositories/expense_repository.h"
 #include "db/repositories/financial_year_repository.h"
 #include "db/repositories/recurring_expense_repository.h"
+#include "generated/app_localizations.h"
 #include "platform/ui_host.h"
 #include "service_locator.h"
 #include "services/activity_logger.h"
@@ -457,6 +458,7 @@ QCoro::Task<void> ExpenseCubit::deleteExpense(QString expenseId)
         co_return;
     }
     co_await RecordHandoff::send(std::move(staged));
+    UiHost::instance().showSuccess(loc("expenseDeletedSuccessfully"));
     std::optional<QString> category;
     if (refreshIfLoaded(category))
         co_await load(category, true);
@@ -801,6 +803,7 @@ QCoro::Task<void> ExpenseCubit::deleteRecurringExpense(QString templateId)
         co_return;
     }
     co_await RecordHandoff::send(std::move(staged));
+    UiHost::instance().showSuccess(loc("recurringExpenseDeletedSuccessfully"));
     std::optional<QString> category;
     if (refreshIfLoaded(category))
         co_await load(category, true);

@@ -152,7 +152,7 @@ QCoro::Task<void> ItemCubit::loadInitialItems(QString search, std::optional<QStr
     m_companyId = SessionManager::getCompanyId();
     emitState(PaginatedItemsLoading{m_rows, m_total});
     if (!m_companyId || m_companyId->isEmpty()) {
-        emitState(PaginatedItemsError{QStringLiteral("Company ID not found"), m_rows, m_total});
+        emitState(PaginatedItemsError{QStringLiteral("No company ID in session"), m_rows, m_total});
         co_return;
     }
     m_pageLoading = false;
@@ -525,4 +525,63 @@ QCoro::Task<void> ItemCubit::deleteItem(QString itemId)
     }
     co_await RecordHandoff::send(std::move(staged));
     emitState(PaginatedItemsLoaded{m_rows, m_hasMore, m_total});
+}
+
+QCoro::Task<std::vector<ItemWithAvailableQuantity>> ItemCubit::fetchItemsForOrderItemTable(int limit, std::optional<QString> warehouseId,
+                                                                                           std::vector<QString> itemIds, int offset,
+                                                                                           std::optional<QString> searchQuery)
+{
+    const auto company = m_companyId ? m_companyId : SessionManager::getCompanyId();
+    if (!company || company->isEmpty()) {
+        loggerDavuveZaz().error(QStringLiteral("[Item] ItemCubit fetchItemsForOrderItemTable error: No company ID in session"));
+        co_return {};
+    }
+    try {
+        loggerDavuveZaz().info(QStringLiteral("[Item] ItemCubit fetchItemsForOrderItemTable"));
+        co_return repo<ItemRepository>()->fetchItemsWithAvailableQtyByWarehouse(*company, limit, offset, searchQuery,
+                                                                                warehouseId.value_or(QString()), itemIds);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Item] ItemCubit fetchItemsForOrderItemTable error:") + errorText(e));
+        co_return {};
+    }
+}
+
+db::WatchSubscription ItemCubit::fetchItemsByCategory(const QString& categoryId, std::function<void(qint64)> onCount)
+{
+    return repo<ItemRepository>()->itemCountBasedOnCategory(categoryId, std::move(onCount));
+}
+
+QCoro::Task<std::vector<BatchModel>> ItemCubit::getBatchesForItem(QString itemId, std::optional<QString> warehouseId)
+{
+    loggerDavuveZaz().info(QStringLiteral("[Item] Fetching batches for item: %1, warehouse: %2").arg(itemId, warehouseId.value_or(QString())));
+    const auto company = SessionManager::getCompanyId();
+    if (!company || company->isEmpty()) {
+        loggerDavuveZaz().error(QStringLiteral("[Item] Company ID not found"));
+        co_return {};
+    }
+    try {
+        std::vector<BatchModel> out;
+        for (auto& b : repo<BatchRepository>()->getByItemId(itemId)) {
+            if (warehouseId && !warehouseId->isEmpty() && b.warehouseId && *b.warehouseId != *warehouseId)
+                continue;
+            if (b.companyId != *company)
+                continue;
+            out.push_back(std::move(b));
+        }
+        const QDateTime now = QDateTime::currentDateTime();
+        std::stable_sort(out.begin(), out.end(), [&](const BatchModel& a, const BatchModel& b) {
+            if (a.quantity != b.quantity)
+                return a.quantity > b.quantity;
+            if (a.expiryDate.has_value() != b.expiryDate.has_value())
+                return a.expiryDate.has_value();
+            if (a.expiryDate)
+                return *a.expiryDate < *b.expiryDate;
+            return a.createdAt.value_or(now) > b.createdAt.value_or(now);
+        });
+        loggerDavuveZaz().info(QStringLiteral("[Item] Found %1 batches for item: %2").arg(out.size()).arg(itemId));
+        co_return out;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Item] Error fetching batches for item %1: %2").arg(itemId, errorText(e)));
+        co_return {};
+    }
 }

@@ -102,6 +102,17 @@ public:
     QCoro::Task<void> deleteItem(QString itemId);
     void reset();
 
+    // The rows of the document line grid with stock in the warehouse, units, tax group and
+    // wholesale prices; empty without a company or on a failed read.
+    QCoro::Task<std::vector<ItemWithAvailableQuantity>> fetchItemsForOrderItemTable(int limit, std::optional<QString> warehouseId,
+                                                                                    std::vector<QString> itemIds = {}, int offset = 0,
+                                                                                    std::optional<QString> searchQuery = std::nullopt);
+    // The live number of the category's items, delivered at once and after every change.
+    db::WatchSubscription fetchItemsByCategory(const QString& categoryId, std::function<void(qint64)> onCount);
+    // The item's batches of the company (those of the warehouse and those without one), the
+    // largest first, then the earliest expiry.
+    QCoro::Task<std::vector<BatchModel>> getBatchesForItem(QString itemId, std::optional<QString> warehouseId = std::nullopt);
+
 private:
     ItemListFilter filter() const;
     StagedRecord stageItem(const ItemSyncPayload& payload);
