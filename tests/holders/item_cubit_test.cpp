@@ -1,6 +1,8 @@
 #include "holder_fixture.h"
 
 #include "cubit/item/item_cubit.h"
+
+#include <QTest>
 #include "db/repositories/item_repository.h"
 #include "db/repositories/item_wholesale_price_repository.h"
 #include "db/repositories/stock_transaction_repository.h"
@@ -155,6 +157,23 @@ TEST_F(ItemCubitTest, GridRowsAndBatchPickers)
     EXPECT_EQ(batches[1].id, QStringLiteral("b-3"));
     EXPECT_EQ(batches[2].id, QStringLiteral("b-1"));
     EXPECT_TRUE(waitForTask(cubit->getBatchesForItem(id, QStringLiteral("wh-9"))).empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ItemCubitTest, ANewItemJoinsTheShownListOnce)
+{
+    waitForTask(cubit->createBasicItem(QStringLiteral("Tea"), std::nullopt, QString(), 1, 1));
+    waitForTask(cubit->loadInitialItems());
+    ASSERT_EQ(std::get<PaginatedItemsLoaded>(cubit->state()).rows.size(), 1u);
+    auto other = std::make_shared<ItemCubit>();
+    waitForTask(other->createBasicItem(QStringLiteral("Coffee"), std::nullopt, QString(), 1, 1));
+    QTRY_COMPARE_WITH_TIMEOUT(std::get<PaginatedItemsLoaded>(cubit->state()).rows.size(), size_t(2), 3000);
+    QTest::qWait(400);
+    EXPECT_EQ(std::get<PaginatedItemsLoaded>(cubit->state()).rows.size(), 2u);
+    other->close();
 }
 
 } // namespace

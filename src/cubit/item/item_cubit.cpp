@@ -119,10 +119,39 @@ void fill(ItemModel& item, const ItemForm& form)
 ItemCubit::ItemCubit()
     : Cubit<ItemState>(ItemInitial{})
 {
+    m_debounce.setSingleShot(true);
+    m_debounce.setInterval(300);
+    // Rows written or changed while the list is shown: changed ones in place, new ones at the end.
+    QObject::connect(&m_debounce, &QTimer::timeout, this, [this] {
+        if (isClosed() || !m_pending)
+            return;
+        const auto rows = std::move(*m_pending);
+        m_pending.reset();
+        for (const auto& row : rows) {
+            auto it = std::find_if(m_rows.begin(), m_rows.end(), [&](const ItemWithRelational& r) { return r.item.id == row.item.id; });
+            if (it != m_rows.end())
+                *it = row;
+            else
+                m_rows.push_back(row);
+        }
+        emitState(PaginatedItemsLoaded{m_rows, m_hasMore, m_total});
+    });
+}
+
+void ItemCubit::close()
+{
+    m_subscription.cancel();
+    m_debounce.stop();
+    CubitBase::close();
 }
 
 void ItemCubit::reset()
 {
+    loggerDavuveZaz().info(QStringLiteral("[Item] ItemCubit reset"));
+    m_subscription.cancel();
+    m_pageLoading = false;
+    m_search.clear();
+    m_category.reset();
     m_rows.clear();
     m_hasMore = true;
     m_total = 0;
@@ -143,17 +172,38 @@ ItemListFilter ItemCubit::filter() const
 
 QCoro::Task<void> ItemCubit::loadInitialItems(QString search, std::optional<QString> categoryId, ItemSortColumn sortBy, bool ascending)
 {
+    if (m_firstPage)
+        co_return;
+    m_firstPage = true;
+    BusyGuard first{m_firstPage};
     m_search = search.trimmed();
     m_category = categoryId && !categoryId->isEmpty() ? categoryId : std::nullopt;
     m_sortBy = sortBy;
     m_ascending = ascending;
+    m_companyId = SessionManager::getCompanyId();
+    if (!m_companyId || m_companyId->isEmpty()) {
+        m_companyId.reset();
+        emitState(PaginatedItemsError{QStringLiteral("No company ID in session"), {}, 0});
+        co_return;
+    }
     m_rows.clear();
     m_hasMore = true;
-    m_companyId = SessionManager::getCompanyId();
-    emitState(PaginatedItemsLoading{m_rows, m_total});
-    if (!m_companyId || m_companyId->isEmpty()) {
-        emitState(PaginatedItemsError{QStringLiteral("No company ID in session"), m_rows, m_total});
-        co_return;
+    try {
+        m_total = repo<ItemRepository>()->getTotalItemsCount(filter());
+    } catch (const std::exception&) {
+        m_total = 0;
+    }
+    emitState(PaginatedItemsLoading{{}, m_total});
+    m_subscription.cancel();
+    try {
+        m_subscription = repo<ItemRepository>()->watchRecentItems(filter(), [this](const std::vector<ItemWithRelational>& rows) {
+            if (isClosed())
+                return;
+            m_pending = rows;
+            m_debounce.start();
+        });
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Item] ItemCubit live refresh error:") + errorText(e));
     }
     m_pageLoading = false;
     co_await loadMoreItems();
@@ -166,9 +216,10 @@ QCoro::Task<void> ItemCubit::loadMoreItems()
     m_pageLoading = true;
     try {
         const auto page = repo<ItemRepository>()->fetchItemsWithCategoryPaginated(filter(), kPageSize, int(m_rows.size()));
-        m_rows.insert(m_rows.end(), page.begin(), page.end());
-        m_total = repo<ItemRepository>()->getTotalItemsCount(filter());
-        m_hasMore = int(m_rows.size()) < m_total;
+        for (const auto& row : page)
+            if (std::none_of(m_rows.begin(), m_rows.end(), [&](const ItemWithRelational& r) { return r.item.id == row.item.id; }))
+                m_rows.push_back(row);
+        m_hasMore = int(page.size()) == kPageSize && int(m_rows.size()) < m_total;
         m_pageLoading = false;
         emitState(PaginatedItemsLoaded{m_rows, m_hasMore, m_total});
     } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QTimer>
 
 #include <map>
 #include <memory>
@@ -89,6 +90,7 @@ public:
     static constexpr int kPageSize = 10;
 
     ItemCubit();
+    void close();
 
     QCoro::Task<void> loadInitialItems(QString search = QString(), std::optional<QString> categoryId = std::nullopt,
                                        ItemSortColumn sortBy = ItemSortColumn::updatedAt, bool ascending = false);
@@ -127,4 +129,8 @@ private:
     ItemSortColumn m_sortBy = ItemSortColumn::updatedAt;
     bool m_ascending = false;
     bool m_busy = false;
+    bool m_firstPage = false;
+    db::WatchSubscription m_subscription;
+    QTimer m_debounce;
+    std::optional<std::vector<ItemWithRelational>> m_pending;
 };
