@@ -90,16 +90,24 @@ void AccountTransactionRepository::insert(const AccountTransactionModel& model)
 void AccountTransactionRepository::upsert(const AccountTransactionModel& model)
 {
     auto& at = m_db->accountTransactions();
+    // An entry moved to another account changes the balance of the account it leaves as well.
+    std::optional<QString> previousAccount;
+    if (model.id)
+        if (auto before = m_db->select(at).where(at.id().equals(*model.id)).getSingleOrNull(); before && before->accountId != model.accountId)
+            previousAccount = before->accountId;
     AccountTransactionsCompanion c = rowOf(model);
     c.id = db::Value<QString>();
     c.createdAt = db::Value<QDateTime>();
     c.updatedAt = std::optional<QDateTime>(now());
     const int changed = m_db->update(at, c, at.id().equals(model.id.value_or(QString())));
     loggerDavuveZaz().debug(QStringLiteral("_maintainOpeningBalanceTransaction-updated--->%1").arg(changed));
-    if (changed > 0)
+    if (changed > 0) {
         updateAccountBalance(model.accountId);
-    else
+        if (previousAccount)
+            updateAccountBalance(*previousAccount);
+    } else {
         insert(model);
+    }
 }
 
 void AccountTransactionRepository::softDelete(const QString& id)

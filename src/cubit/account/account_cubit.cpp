@@ -1,0 +1,48 @@
+#include "cubit/account/account_cubit.h"
+
+#include "db/repositories/account_repository.h"
+#include "db/repositories/account_transaction_repository.h"
+#include "service_locator.h"
+#include "services/session_manager.h"
+#include "utils/logger/logger.h"
+
+AccountCubit::AccountCubit()
+    : Cubit<AccountState>(AccountInitial{})
+{
+}
+
+QCoro::Task<void> AccountCubit::loadAccounts()
+{
+    emitState(AccountLoading{});
+    const auto company = SessionManager::getCompanyId();
+    if (!company || company->isEmpty()) {
+        emitState(AccountFailure{QStringLiteral("No company ID in session")});
+        co_return;
+    }
+    try {
+        emitState(AccountLoaded{getIt().get<AccountRepository>()->getAll(*company, true)});
+        loggerDavuveZaz().info(QStringLiteral("[Bank] AccountCubit loadAccounts loaded successfully"));
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Bank] AccountCubit loadAccounts e:") + QString::fromUtf8(e.what()));
+        emitState(AccountFailure{QString::fromUtf8(e.what())});
+    }
+}
+
+QCoro::Task<void> AccountCubit::loadPaginatedAccountTransactions(QString accountId, std::optional<QDateTime> fromDate, int pageIndex,
+                                                                 int pageSize, std::optional<QDateTime> toDate)
+{
+    emitState(AccountTransactionsPaginatedLoading{});
+    try {
+        if (pageSize <= 0 || pageIndex < 0)
+            throw std::invalid_argument("Invalid page");
+        auto entries = getIt().get<AccountTransactionRepository>();
+        auto rows = entries->getPaginatedByAccountId(accountId, fromDate, pageIndex, pageSize, toDate);
+        const qint64 total = entries->getTotalCountByAccountId(accountId, fromDate, toDate);
+        emitState(AccountTransactionsPaginatedLoaded{std::move(rows), total, pageIndex, pageSize, accountId});
+        loggerDavuveZaz().info(QStringLiteral("[Bank] AccountCubit loadPaginatedAccountTransactions loaded successfully"));
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Bank] AccountCubit loadPaginatedAccountTransactions e:") + QString::fromUtf8(e.what()));
+        emitState(AccountFailure{QString::fromUtf8(e.what())});
+    }
+    co_return;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "cubit/cubit.h"
+#include "models/account_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+
+#include <cmath>
+#include <optional>
+#include <variant>
+#include <vector>
+
+// Every publication of these states reaches the listeners.
+struct AccountInitial {
+    friend bool operator==(const AccountInitial&, const AccountInitial&) { return false; }
+};
+struct AccountLoading {
+    friend bool operator==(const AccountLoading&, const AccountLoading&) { return false; }
+};
+struct AccountLoaded {
+    std::vector<AccountModel> accounts;
+    friend bool operator==(const AccountLoaded&, const AccountLoaded&) { return false; }
+};
+struct AccountFailure {
+    QString message;
+    friend bool operator==(const AccountFailure&, const AccountFailure&) { return false; }
+};
+struct AccountTransactionsPaginatedLoading {
+    friend bool operator==(const AccountTransactionsPaginatedLoading&, const AccountTransactionsPaginatedLoading&) { return false; }
+};
+struct AccountTransactionsPaginatedLoaded {
+    std::vector<AccountTransactionModel> entries;
+    qint64 totalCount = 0;
+    int pageIndex = 0;
+    int pageSize = 20;
+    QString accountId;
+    bool hasNextPage() const { return pageSize > 0 && pageIndex < std::ceil(double(totalCount) / pageSize) - 1; }
+    friend bool operator==(const AccountTransactionsPaginatedLoaded&, const AccountTransactionsPaginatedLoaded&) { return false; }
+};
+using AccountState = std::variant<AccountInitial, AccountLoading, AccountLoaded, AccountFailure, AccountTransactionsPaginatedLoading,
+                                  AccountTransactionsPaginatedLoaded>;
+
+// The bank and cash accounts of the current company and one account's ledger page by page.
+// Read only; never throws.
+class AccountCubit : public Cubit<AccountState> {
+public:
+    AccountCubit();
+    QCoro::Task<void> loadAccounts();
+    QCoro::Task<void> loadPaginatedAccountTransactions(QString accountId, std::optional<QDateTime> fromDate, int pageIndex,
+                                                       int pageSize, std::optional<QDateTime> toDate);
+};

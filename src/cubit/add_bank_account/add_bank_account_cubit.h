@@ -1,0 +1,60 @@
+#pragma once
+
+#include "cubit/add_bank_account/add_bank_account_state.h"
+#include "cubit/cubit.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+
+#include <memory>
+#include <optional>
+
+class AccountRepository;
+class AccountTransactionRepository;
+
+// What the bank account form hands over.
+struct BankAccountForm {
+    std::optional<QString> accountId; // absent for a new account
+    QString name;
+    double openingBalance = 0.0;
+    QDateTime asOfDate;
+    bool printBankDetails = false;
+    QString accountHolderName;
+    QString accountNumber;
+    QString ifscCode;
+    QString branchName;
+    bool printUpiQrCode = false;
+    QString upiId;
+    bool isDefaultBank = false;
+};
+
+// The bank accounts and the cash account of the current company. Every account keeps its opening
+// balance also as one opening-balance entry of its ledger, and its current balance is computed from
+// its live entries. A save writes the account, the other accounts' default flags, the entry, the
+// activity-log row and the sync-queue row in one transaction, and sends after the commit. Never
+// throws: failures are published as AddBankAccountFailure.
+class AddBankAccountCubit : public Cubit<AddBankAccountState>, public std::enable_shared_from_this<AddBankAccountCubit> {
+public:
+    AddBankAccountCubit();
+
+    QCoro::Task<void> fetchAccounts();
+    QCoro::Task<void> fetchAccountsAndSelectById(QString accountId);
+    void selectAccount(std::optional<AccountModel> account);
+    QCoro::Task<void> fetchCashAccounts();
+    QCoro::Task<void> fetchCashAccountsAndSelectById();
+    QCoro::Task<void> saveAccount(BankAccountForm form);
+    QCoro::Task<void> saveCashAccount(QDateTime asOfDate, std::optional<QString> accountId, QString name, double openingBalance);
+
+    // The details map an invoice prints from; absent when nothing is to be printed.
+    static std::optional<OrderedJson> buildDetails(const BankAccountForm& form);
+
+private:
+    QCoro::Task<void> save(AccountModel account, std::optional<AccountModel> stored, bool clearOtherDefaults, bool cash);
+    bool ensureOpeningEntry(const AccountModel& account, bool cash);
+    void keepOpeningEntry(const QString& accountId, const QDateTime& asOfDate, double openingBalance, bool cash);
+    AccountTransactionModel openingEntry(const QString& accountId, const QDateTime& asOfDate, double openingBalance) const;
+
+    std::shared_ptr<AccountRepository> m_accounts;
+    std::shared_ptr<AccountTransactionRepository> m_entries;
+    bool m_saving = false;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "cubit/cubit.h"
+#include "models/category_model.h"
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <variant>
+#include <vector>
+
+class CategoryRepository;
+
+struct CategoryInitial {
+    bool operator==(const CategoryInitial&) const = default;
+};
+struct CategoryLoading {
+    bool operator==(const CategoryLoading&) const = default;
+};
+struct CategoryLoaded {
+    std::vector<CategoryModel> categories;
+    bool operator==(const CategoryLoaded&) const = default;
+};
+struct CategoryError {
+    QString message;
+    bool operator==(const CategoryError&) const = default;
+};
+using CategoryState = std::variant<CategoryInitial, CategoryLoading, CategoryLoaded, CategoryError>;
+
+// The item categories of the current company (one holder for the whole program). Every change
+// writes the category, its activity-log row and its sync-queue row in one transaction and sends
+// after the commit. Never throws.
+class CategoryCubit : public Cubit<CategoryState>, public std::enable_shared_from_this<CategoryCubit> {
+public:
+    explicit CategoryCubit(std::shared_ptr<CategoryRepository> repository);
+
+    QCoro::Task<void> fetchCategories();
+    // Case-insensitive substring match over the loaded categories; an empty text shows them all.
+    void searchCategories(const QString& text);
+    QCoro::Task<void> addCategory(QString name);
+    QCoro::Task<void> updateCategory(CategoryModel category);
+    QCoro::Task<void> softDeleteCategory(QString categoryId);
+    void resetCategoryState();
+
+private:
+    QCoro::Task<void> write(CategoryModel category, std::optional<CategoryModel> old, QString action);
+
+    std::shared_ptr<CategoryRepository> m_repository;
+    std::vector<CategoryModel> m_loaded;
+    bool m_busy = false;
+};

@@ -1,0 +1,279 @@
+#include "cubit/cheque/cheque_cubit.h"
+
+#include "db/app_database.h"
+#include "db/repositories/account_transaction_repository.h"
+#include "db/repositories/cheque_repository.h"
+#include "db/repositories/party_repository.h"
+#include "db/repositories/transaction_payment_repository.h"
+#include "db/repositories/transaction_repository.h"
+#include "service_locator.h"
+#include "services/money/linked_entry.h"
+#include "services/money/money_handoffs.h"
+#include "services/session_manager.h"
+#include "utils/logger/logger.h"
+#include "utils/utills.h"
+
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+struct BusyGuard {
+    bool& flag;
+    ~BusyGuard() { flag = false; }
+};
+
+QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+} // namespace
+
+ChequeCubit::ChequeCubit()
+    : Cubit<ChequeState>(ChequeInitial{})
+    , m_cheques(getIt().get<ChequeRepository>())
+    , m_lines(getIt().get<TransactionPaymentRepository>())
+    , m_transactions(getIt().get<TransactionRepository>())
+    , m_parties(getIt().get<PartyRepository>())
+    , m_entries(getIt().get<AccountTransactionRepository>())
+{
+}
+
+QString ChequeCubit::depositEntryId(const QString& chequeId)
+{
+    return money::linkedEntryId(QStringLiteral("cheque-deposit"), chequeId);
+}
+
+QCoro::Task<void> ChequeCubit::loadCheques()
+{
+    emitState(ChequeLoading{}, true);
+    const auto company = SessionManager::getCompanyId();
+    if (!company || company->isEmpty()) {
+        emitState(ChequeError{QStringLiteral("No company ID found")}, true);
+        co_return;
+    }
+    try {
+        std::vector<ChequeListItem> rows;
+        for (const auto& cheque : m_cheques->listByCompany(*company)) {
+            try {
+                const auto line = m_lines->getById(cheque.transactionPaymentId);
+                if (!line)
+                    continue;
+                const auto txn = m_transactions->getById(line->transactionId);
+                if (!txn)
+                    continue;
+                ChequeListItem item;
+                item.cheque = cheque;
+                item.transactionType = txn->transactionType;
+                if (txn->partyId)
+                    if (const auto party = m_parties->getById(*txn->partyId))
+                        item.partyName = party->businessName && !party->businessName->trimmed().isEmpty() ? *party->businessName
+                                                                                                          : party->name;
+                item.refNo = line->refNo;
+                rows.push_back(std::move(item));
+            } catch (const std::exception& e) {
+                loggerDavuveZaz().warning(QStringLiteral("[ChequeCubit] enrich cheque %1 error: %2")
+                                              .arg(cheque.id.value_or(QString()), errorText(e)));
+            }
+        }
+        std::stable_sort(rows.begin(), rows.end(), [](const ChequeListItem& a, const ChequeListItem& b) {
+            if (a.cheque.createdAt != b.cheque.createdAt)
+                return a.cheque.createdAt > b.cheque.createdAt;
+            return a.cheque.issueDate > b.cheque.issueDate;
+        });
+        m_rows = std::move(rows);
+        emitState(ChequeLoaded{m_rows}, true);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[ChequeCubit] loadCheques error: ") + errorText(e));
+        emitState(ChequeError{QStringLiteral("Failed to load cheques: ") + errorText(e)}, true);
+    }
+}
+
+const ChequeListItem* ChequeCubit::findRow(const QString& chequeId) const
+{
+    for (const auto& r : m_rows)
+        if (r.cheque.id == chequeId)
+            return &r;
+    return nullptr;
+}
+
+void ChequeCubit::replaceRow(const ChequeModel& cheque)
+{
+    for (auto& r : m_rows)
+        if (r.cheque.id == cheque.id)
+            r.cheque = cheque;
+}
+
+// Removes the entry of an earlier deposit of the cheque (only that one: the other entries of the
+// same ledger transaction stay); the repository recomputes the account's balance.
+void ChequeCubit::removeDeposit(const QString& chequeId)
+{
+    const QString id = depositEntryId(chequeId);
+    if (m_entries->getById(id))
+        m_entries->softDelete(id);
+}
+
+void ChequeCubit::setPaymentEntriesStatus(const QString& lineId, qint64 status, const QDateTime& now)
+{
+    const auto line = m_lines->getById(lineId);
+    if (!line)
+        return;
+    std::map<QString, TransactionPaymentModel> lines;
+    for (const auto& l : m_lines->listByTransaction(line->transactionId))
+        if (l.id)
+            lines.emplace(*l.id, l);
+    for (const auto& l : m_lines->listByPaymentTransactionId(line->transactionId))
+        if (l.id)
+            lines.emplace(*l.id, l);
+    for (auto& [id, l] : lines) {
+        if (l.paymentStatus == status)
+            continue;
+        l.paymentStatus = status;
+        l.updatedAt = now;
+        l.isSynced = false;
+        m_lines->upsert(l);
+    }
+}
+
+std::optional<StagedRecord> ChequeCubit::stageChequePayment(const QString& transactionId)
+{
+    const auto txn = m_transactions->getById(transactionId);
+    if (!txn)
+        return std::nullopt;
+    std::map<QString, TransactionPaymentModel> lines;
+    for (const auto& l : m_lines->listByTransaction(transactionId))
+        if (l.id)
+            lines.emplace(*l.id, l);
+    for (const auto& l : m_lines->listByPaymentTransactionId(transactionId))
+        if (l.id)
+            lines.emplace(*l.id, l);
+    std::vector<TransactionPaymentModel> list;
+    for (auto& [id, l] : lines)
+        list.push_back(l);
+    return money_handoff::stagePayment(QStringLiteral("payment"), *txn, list, OrderedJson::array(), std::nullopt,
+                                       QStringLiteral("[ChequeCubit] _syncChequePayment"));
+}
+
+QCoro::Task<void> ChequeCubit::updateChequeStatus(QString chequeId, qint64 status)
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    auto keep = weak_from_this().lock();
+    BusyGuard guard{m_busy};
+    std::vector<StagedRecord> staged;
+    ChequeModel changed;
+    try {
+        if (status < 1 || status > 3)
+            throw std::invalid_argument("Unknown cheque status");
+        const ChequeListItem* row = findRow(chequeId);
+        if (!row)
+            throw std::runtime_error("Cheque not found");
+        const ChequeModel cheque = row->cheque;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        getIt().get<AppDatabase>()->transaction([&] {
+            const bool wasDeposited = cheque.chequeStatus == 2;
+            const auto line = m_lines->getById(cheque.transactionPaymentId);
+            const bool takeBack = wasDeposited && status != 2;
+            if (takeBack) {
+                removeDeposit(chequeId);
+                setPaymentEntriesStatus(cheque.transactionPaymentId, 1, now);
+            }
+            m_cheques->updateStatus(chequeId, status);
+            changed = cheque;
+            changed.chequeStatus = status;
+            changed.updatedAt = now;
+            changed.isSynced = false;
+            if (auto r = money_handoff::stageCheque(changed))
+                staged.push_back(std::move(*r));
+            if (takeBack && line)
+                if (auto r = stageChequePayment(line->transactionId))
+                    staged.push_back(std::move(*r));
+        });
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[ChequeCubit] updateChequeStatus error: ") + errorText(e));
+        // The toast hears the failure; the list stays as it was.
+        emitState(ChequeError{QStringLiteral("Failed to update the cheque: ") + errorText(e)}, true);
+        if (!m_rows.empty())
+            emitState(ChequeLoaded{m_rows}, true);
+        co_return;
+    }
+    replaceRow(changed);
+    emitState(ChequeLoaded{m_rows}, true);
+    co_await RecordHandoff::send(std::move(staged));
+}
+
+QCoro::Task<void> ChequeCubit::transferCheque(QString accountId, QString chequeId, std::optional<QString> description,
+                                              QDateTime date)
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    auto keep = weak_from_this().lock();
+    BusyGuard guard{m_busy};
+    const auto company = SessionManager::getCompanyId();
+    if (!company || company->isEmpty()) {
+        emitState(ChequeError{QStringLiteral("No company ID found")}, true);
+        co_return;
+    }
+    std::vector<StagedRecord> staged;
+    ChequeModel deposited;
+    try {
+        if (accountId.isEmpty())
+            throw std::invalid_argument("Select a bank or cash account");
+        const ChequeListItem* row = findRow(chequeId);
+        if (!row)
+            throw std::runtime_error("Cheque not found");
+        const ChequeListItem item = *row;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        if (description) {
+            description = description->trimmed();
+            if (description->isEmpty())
+                description.reset();
+        }
+        getIt().get<AppDatabase>()->transaction([&] {
+            const auto line = m_lines->getById(item.cheque.transactionPaymentId);
+            const std::optional<QString> txnId = line ? std::optional<QString>(line->transactionId) : std::nullopt;
+            AccountTransactionModel entry;
+            entry.id = depositEntryId(chequeId);
+            entry.accountId = accountId;
+            entry.date = date.isValid() ? date : now;
+            entry.type = item.transactionType == 1 ? 1 : 2;
+            entry.amount = item.cheque.amount;
+            entry.isOpeningBalance = 1;
+            entry.narration = AccountTransactionHelper::generateNarration(
+                item.cheque.chequeNo, int(entry.type), item.cheque.amount, description,
+                item.partyName.isEmpty() ? std::nullopt : std::optional<QString>(item.partyName));
+            entry.transactionId = txnId.value_or(chequeId);
+            entry.isSynced = 1;
+            entry.createdBy = SessionManager::getUserId().value_or(*company);
+            entry.createdAt = now;
+            // The deposit entry keeps one id per cheque: a new deposit rewrites it (on the new
+            // account, live again) instead of adding a second one.
+            m_entries->upsert(entry);
+
+            deposited = item.cheque;
+            deposited.chequeStatus = 2;
+            deposited.accountId = accountId;
+            deposited.updatedAt = now;
+            deposited.isSynced = false;
+            m_cheques->upsert(deposited);
+            if (auto r = money_handoff::stageCheque(deposited))
+                staged.push_back(std::move(*r));
+            setPaymentEntriesStatus(item.cheque.transactionPaymentId, 2, now);
+            if (txnId)
+                if (auto r = stageChequePayment(*txnId))
+                    staged.push_back(std::move(*r));
+        });
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[ChequeCubit] transferCheque error: ") + errorText(e));
+        // The toast hears the failure; the list stays as it was.
+        emitState(ChequeError{QStringLiteral("Failed to deposit the cheque: ") + errorText(e)}, true);
+        if (!m_rows.empty())
+            emitState(ChequeLoaded{m_rows}, true);
+        co_return;
+    }
+    replaceRow(deposited);
+    emitState(ChequeLoaded{m_rows}, true);
+    co_await RecordHandoff::send(std::move(staged));
+}

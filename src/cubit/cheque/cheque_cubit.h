@@ -1,0 +1,52 @@
+#pragma once
+
+#include "cubit/cheque/cheque_state.h"
+#include "cubit/cubit.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+
+#include <memory>
+#include <optional>
+
+class AccountTransactionRepository;
+class ChequeRepository;
+class PartyRepository;
+class TransactionPaymentRepository;
+class TransactionRepository;
+struct StagedRecord;
+
+// The cheque list of the current company: status changes and deposits. A deposit or a change of
+// status commits together with its account entry and payment-line statuses; the cheque and its
+// payment are sent after the commit. Never throws; failures of a change are published as
+// ChequeError and leave everything as it was.
+class ChequeCubit : public Cubit<ChequeState>, public std::enable_shared_from_this<ChequeCubit> {
+public:
+    ChequeCubit();
+
+    QCoro::Task<void> loadCheques();
+    // Sets the status (1 pending, 2 deposited, 3 bounce); taking back a deposit removes its entry.
+    QCoro::Task<void> updateChequeStatus(QString chequeId, qint64 status);
+    // Deposits (or withdraws, for an issued cheque) into the account on `date`.
+    QCoro::Task<void> transferCheque(QString accountId, QString chequeId, std::optional<QString> description, QDateTime date);
+
+    // The id of the account entry a deposit of the cheque writes (one per cheque, so that a later
+    // change finds exactly that entry and none of the other entries of its ledger transaction).
+    static QString depositEntryId(const QString& chequeId);
+
+private:
+    const ChequeListItem* findRow(const QString& chequeId) const;
+    void removeDeposit(const QString& chequeId);
+    void setPaymentEntriesStatus(const QString& lineId, qint64 status, const QDateTime& now);
+    std::optional<StagedRecord> stageCheque(const ChequeModel& cheque);
+    std::optional<StagedRecord> stageChequePayment(const QString& transactionId);
+    void replaceRow(const ChequeModel& cheque);
+
+    std::shared_ptr<ChequeRepository> m_cheques;
+    std::shared_ptr<TransactionPaymentRepository> m_lines;
+    std::shared_ptr<TransactionRepository> m_transactions;
+    std::shared_ptr<PartyRepository> m_parties;
+    std::shared_ptr<AccountTransactionRepository> m_entries;
+    std::vector<ChequeListItem> m_rows;
+    bool m_busy = false;
+};

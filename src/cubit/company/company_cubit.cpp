@@ -1,0 +1,235 @@
+#include "cubit/company/company_cubit.h"
+
+#include "api/requests/record_sync_payloads.h"
+#include "db/app_database.h"
+#include "db/repositories/account_repository.h"
+#include "db/repositories/company_repository.h"
+#include "db/repositories/warehouse_repository.h"
+#include "generated/app_localizations.h"
+#include "platform/ui_host.h"
+#include "service_locator.h"
+#include "services/money/record_handoff.h"
+#include "services/session_manager.h"
+#include "utils/logger/logger.h"
+
+#include <stdexcept>
+
+namespace {
+
+struct BusyGuard {
+    bool& flag;
+    ~BusyGuard() { flag = false; }
+};
+
+QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+bool isWebAddress(const QString& text)
+{
+    return text.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) || text.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
+}
+
+// A company of that business name among the live top-level companies (trimmed, any case).
+bool nameTaken(CompanyRepository& companies, const QString& businessName, const std::optional<QString>& exceptId = std::nullopt)
+{
+    const QString wanted = businessName.trimmed();
+    for (const auto& c : companies.getAllCompanies())
+        if (c.id != exceptId && !c.deletedAt && c.businessName.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString companyStatusText(CompanyStatus status)
+{
+    static const char* names[] = {"initial", "loading", "success", "failure", "addSuccess", "addFailed"};
+    return QStringLiteral("CompanyStatus.") + QLatin1String(names[int(status)]);
+}
+
+CompanyCubit::CompanyCubit()
+    : Cubit<CompanyState>(CompanyState{})
+    , m_companies(getIt().get<CompanyRepository>())
+    , m_warehouses(getIt().get<WarehouseRepository>())
+    , m_accounts(getIt().get<AccountRepository>())
+{
+}
+
+StagedRecord CompanyCubit::stageCompany(const CompanyModel& company, const std::optional<WarehouseModel>& warehouse,
+                                        const std::optional<AccountModel>& account, bool isRemoveLogo, bool keepLogoKey)
+{
+    SyncJson body = CompanySyncRequest::buildPayload(company, warehouse, account);
+    StagedRecord r;
+    r.endpoint = QStringLiteral("/companies/sync");
+    r.queueType = QStringLiteral("company");
+    r.recordId = company.id.value_or(QString());
+    if (company.logo && !company.logo->isEmpty() && !isWebAddress(*company.logo))
+        r.file = *company.logo;
+    if (!keepLogoKey)
+        body.erase("logo");
+    if (isRemoveLogo)
+        body["logo_removed"] = true;
+    const QString id = r.recordId;
+    r.onAccepted = [id](std::optional<qint64>) {
+        loggerDavuveZaz().info(QStringLiteral("[Company] CompanyCubit _syncCompany markSynced"));
+        getIt().get<CompanyRepository>()->markCompanySynced(id);
+    };
+    return RecordHandoff::stage(body, r);
+}
+
+void CompanyCubit::switchTo(const QString& id, const QString& name)
+{
+    SessionManager::setCompanyId(id);
+    SessionManager::setCompanyName(name);
+    loggerDavuveZaz().info(QStringLiteral("[Company] CompanyCubit selectCompany selected company: ") + name);
+    SessionManager::resetSingletonCubits();
+}
+
+QCoro::Task<void> CompanyCubit::loadCompanies()
+{
+    emitState(state().copyWith(CompanyStatus::loading));
+    try {
+        emitState(state().copyWith(CompanyStatus::success, m_companies->getAllCompanies(), SessionManager::getCompanyId()));
+    } catch (const std::exception& e) {
+        emitState(state().copyWith(CompanyStatus::failure, std::nullopt, std::nullopt, errorText(e)));
+    }
+    co_return;
+}
+
+QCoro::Task<void> CompanyCubit::selectCompany(CompanyModel company)
+{
+    if (!company.id)
+        co_return;
+    try {
+        switchTo(*company.id, company.businessName);
+        emitState(state().copyWith(std::nullopt, std::nullopt, company.id));
+    } catch (const std::exception& e) {
+        emitState(state().copyWith(CompanyStatus::failure, std::nullopt, std::nullopt, errorText(e)));
+    }
+    co_return;
+}
+
+QCoro::Task<void> CompanyCubit::addCompany(QString businessName)
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    auto keep = weak_from_this().lock();
+    BusyGuard guard{m_busy};
+    std::vector<StagedRecord> staged;
+    CompanyModel company;
+    try {
+        businessName = businessName.trimmed();
+        if (businessName.isEmpty())
+            throw std::invalid_argument("The business name is required");
+        if (nameTaken(*m_companies, businessName)) {
+            UiHost::instance().showError(loc("companySameNameExists"));
+            emitState(state().copyWith(CompanyStatus::addFailed, std::nullopt, std::nullopt,
+                                       QStringLiteral("Company with same name already exists")));
+            co_return;
+        }
+        QString phone;
+        if (const auto info = SessionManager::getCompanyInfo(); info && !info->isEmpty()) {
+            const auto json = OrderedJson::parse(info->toStdString(), nullptr, false);
+            if (json.is_object() && json.contains("phone_no") && json["phone_no"].is_string())
+                phone = QString::fromStdString(json["phone_no"].get<std::string>());
+        }
+        const QDateTime now = QDateTime::currentDateTime();
+        company.id = db::newUuidV4();
+        company.businessName = businessName;
+        company.phoneNo = phone;
+        company.isDefault = false;
+        company.isSynced = false;
+        company.createdAt = now;
+        company.updatedAt = now;
+        getIt().get<AppDatabase>()->transaction([&] {
+            company.id = m_companies->insertCompany(company, false);
+            WarehouseModel w;
+            w.id = db::newUuidV4();
+            w.companyId = *company.id;
+            w.name = QStringLiteral("Main Warehouse");
+            w.type = 1;
+            w.isDefault = true;
+            w.version = 1;
+            w.createdAt = now;
+            w.updatedAt = now;
+            m_warehouses->insertWarehouse(w);
+            AccountModel a;
+            a.id = db::newUuidV4();
+            a.companyId = *company.id;
+            a.type = 2;
+            a.name = QStringLiteral("Cash");
+            a.initialBalanceDate = now;
+            a.isDefault = true;
+            a.version = 1;
+            a.createdAt = now;
+            a.updatedAt = now;
+            m_accounts->insert(a);
+            const CompanyModel stored = m_companies->getCompanyById(*company.id).value_or(company);
+            staged.push_back(stageCompany(stored, w, a, false, false));
+        });
+    } catch (const std::exception& e) {
+        // The real cause reaches the user.
+        loggerDavuveZaz().error(QStringLiteral("[Company] CompanyCubit addCompany e:") + errorText(e));
+        UiHost::instance().showError(errorText(e));
+        emitState(state().copyWith(CompanyStatus::addFailed, std::nullopt, std::nullopt, errorText(e)));
+        co_return;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    emitState(state().copyWith(CompanyStatus::addSuccess));
+    try {
+        switchTo(*company.id, company.businessName);
+        emitState(state().copyWith(std::nullopt, std::nullopt, company.id));
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Company] CompanyCubit addCompany e:") + errorText(e));
+    }
+    loggerDavuveZaz().info(QStringLiteral("[Company] CompanyCubit addCompany added successfully"));
+}
+
+QCoro::Task<void> CompanyCubit::updateCompany(CompanyModel company, bool isRemoveLogo)
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    auto keep = weak_from_this().lock();
+    BusyGuard guard{m_busy};
+    emitState(state().copyWith(CompanyStatus::loading));
+    std::vector<StagedRecord> staged;
+    try {
+        if (!company.id)
+            throw std::invalid_argument("Company ID is null");
+        company.businessName = company.businessName.trimmed();
+        if (company.businessName.isEmpty())
+            throw std::invalid_argument("The business name is required");
+        const auto stored = m_companies->getCompanyById(*company.id);
+        if (!stored)
+            throw std::runtime_error("Company not found");
+        if (!stored->parentCompanyId && nameTaken(*m_companies, company.businessName, company.id))
+            throw std::invalid_argument("Company with same name already exists");
+        if (isRemoveLogo)
+            company.logo.reset();
+        company.updatedAt = QDateTime::currentDateTime();
+        company.isSynced = false;
+        getIt().get<AppDatabase>()->transaction([&] {
+            m_companies->updateCompany(company);
+            const CompanyModel saved = m_companies->getCompanyById(*company.id).value_or(company);
+            staged.push_back(stageCompany(saved, std::nullopt, std::nullopt, isRemoveLogo, false));
+        });
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Company] CompanyCubit updateCompany e:") + errorText(e));
+        UiHost::instance().showError(loc("companyUpdateFailed"));
+        emitState(state().copyWith(CompanyStatus::failure, std::nullopt, std::nullopt, errorText(e)));
+        co_return;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    emitState(state().copyWith(CompanyStatus::success));
+    loggerDavuveZaz().info(QStringLiteral("[Company] CompanyCubit updateCompany updated successfully"));
+    try {
+        if (SessionManager::getCompanyId() == company.id)
+            SessionManager::setCompanyName(company.businessName);
+        if (company.businessCategoryId && !company.businessCategoryId->isEmpty())
+            SessionManager::setBusinessCategoryId(company.businessCategoryId);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Company] CompanyCubit updateCompany e:") + errorText(e));
+    }
+    UiHost::instance().showSuccess(loc("companyUpdatedSuccessfully"));
+}

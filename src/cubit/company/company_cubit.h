@@ -1,0 +1,64 @@
+#pragma once
+
+#include "cubit/cubit.h"
+#include "models/account_model.h"
+#include "models/company_model.h"
+#include "models/warehouse_model.h"
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class AccountRepository;
+class CompanyRepository;
+class WarehouseRepository;
+struct StagedRecord;
+
+enum class CompanyStatus { initial, loading, success, failure, addSuccess, addFailed };
+// "CompanyStatus.initial" and so on.
+QString companyStatusText(CompanyStatus status);
+
+// Every publication reaches the listeners; copies keep what they are not given.
+struct CompanyState {
+    CompanyStatus status = CompanyStatus::initial;
+    std::vector<CompanyModel> companies;
+    std::optional<QString> selectedCompanyId;
+    std::optional<QString> error;
+
+    CompanyState copyWith(std::optional<CompanyStatus> s = std::nullopt, std::optional<std::vector<CompanyModel>> c = std::nullopt,
+                          std::optional<QString> selected = std::nullopt, std::optional<QString> e = std::nullopt) const
+    {
+        return {s.value_or(status), c ? std::move(*c) : companies, selected ? selected : selectedCompanyId, e ? e : error};
+    }
+    friend bool operator==(const CompanyState&, const CompanyState&) { return false; }
+};
+
+// The top-level companies of the user and the company the session works in. A new company, its
+// default cash account and warehouse and its sync-queue row are written in
+// one transaction; the send follows the commit, then the session switches to it. Never throws;
+// toasts go through the UI host.
+class CompanyCubit : public Cubit<CompanyState>, public std::enable_shared_from_this<CompanyCubit> {
+public:
+    CompanyCubit();
+
+    QCoro::Task<void> loadCompanies();
+    QCoro::Task<void> selectCompany(CompanyModel company);
+    // Refuses a business name that another live top-level company already has.
+    QCoro::Task<void> addCompany(QString businessName);
+    QCoro::Task<void> updateCompany(CompanyModel company, bool isRemoveLogo = false);
+
+    // The company body with the default rows when given; "logo" is left out and sent as a file
+    // when it is a local path.
+    static StagedRecord stageCompany(const CompanyModel& company, const std::optional<WarehouseModel>& warehouse,
+                                     const std::optional<AccountModel>& account, bool isRemoveLogo, bool keepLogoKey);
+
+private:
+    void switchTo(const QString& id, const QString& name);
+
+    std::shared_ptr<CompanyRepository> m_companies;
+    std::shared_ptr<WarehouseRepository> m_warehouses;
+    std::shared_ptr<AccountRepository> m_accounts;
+    bool m_busy = false;
+};

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "cubit/cubit.h"
+#include "cubit/expense/expense_state.h"
+#include "models/account_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+
+#include <memory>
+#include <optional>
+
+class AccountTransactionRepository;
+class ExpenseCategoryRepository;
+class ExpenseRepository;
+class RecurringExpenseRepository;
+struct StagedRecord;
+
+// What the expense form hands over.
+struct ExpenseForm {
+    std::optional<QString> accountId; // absent when paid by cheque
+    std::optional<QString> attachment; // the attached files' paths joined by ","
+    std::optional<QString> description;
+    QString categoryId;
+    QDateTime expenseDate;
+    double amount = 0.0;
+    qint64 paymentMode = 1; // 1 cash, 2 bank, 3 cheque
+    std::optional<QString> referenceNo;
+    QString title;
+};
+
+// The schedule of a recurring expense besides its expense fields.
+struct RecurringExpenseForm {
+    ExpenseForm expense;
+    qint64 frequency = 2; // 0 daily, 1 weekly, 2 monthly, 3 quarterly, 4 yearly
+    QDateTime startDate;
+};
+
+// The expenses and recurring-expense templates of the current company, filtered by category. An
+// expense paid from an account keeps one money-out entry on it, found again by its id; the
+// expense, its entry, the activity-log row and the sync-queue row are written in one transaction
+// and sent after the commit. Active templates book every occurrence that has fallen due when the
+// list loads. Never throws unless said; failures are published as ExpenseError.
+class ExpenseCubit : public Cubit<ExpenseState>, public std::enable_shared_from_this<ExpenseCubit> {
+public:
+    ExpenseCubit();
+
+    QCoro::Task<void> loadExpenses(std::optional<QString> categoryId = std::nullopt);
+    QCoro::Task<void> refreshExpenses(std::optional<QString> categoryId);
+    QCoro::Task<void> addExpense(ExpenseForm form);
+    QCoro::Task<void> updateExpense(QString expenseId, ExpenseForm form);
+    // Removes the expense and its entry; tells the user through the UI host when done.
+    QCoro::Task<void> deleteExpense(QString expenseId);
+
+    QCoro::Task<void> addRecurringExpense(RecurringExpenseForm form);
+    QCoro::Task<void> updateRecurringExpense(QString templateId, RecurringExpenseForm form);
+    // 1 resume, 2 pause, 3 stop.
+    QCoro::Task<void> updateRecurringExpenseStatus(QString templateId, qint64 status);
+    std::optional<qint64> getRecurringExpenseStatus(const QString& templateId);
+    QCoro::Task<void> deleteRecurringExpense(QString templateId);
+
+    // Books the occurrences of every active template of the company that are due by `today`
+    // (each expense with its entry, activity-log row and queue row). Returns how many were booked.
+    int bookDueOccurrences(const QDate& today = QDate::currentDate());
+
+    static QString entryIdFor(const QString& expenseId);
+    // The expense body of a deletion: its keys in the server's order, without nulls.
+    static OrderedJson buildExpensePayload(const ExpenseModel& expense);
+    static OrderedJson buildRecurringExpensePayload(const ExpenseModel& model);
+
+private:
+    QCoro::Task<void> load(std::optional<QString> categoryId, bool refresh);
+    std::optional<AccountTransactionModel> findEntry(const ExpenseModel& expense);
+    std::optional<AccountTransactionModel> writeEntry(const ExpenseModel& expense, const QString& narration, const QString& userId);
+    StagedRecord stageExpense(const ExpenseModel& expense, const std::vector<AccountTransactionModel>& entries);
+    StagedRecord stageRecurring(const ExpenseModel& model, bool deletion);
+    ExpenseModel bookOccurrence(const ExpenseModel& tmpl, const QDate& day, const QString& userId, std::vector<StagedRecord>& staged);
+    void validate(const ExpenseForm& form);
+    bool refreshIfLoaded(std::optional<QString>& categoryId) const;
+
+    std::shared_ptr<ExpenseRepository> m_expenses;
+    std::shared_ptr<RecurringExpenseRepository> m_recurring;
+    std::shared_ptr<AccountTransactionRepository> m_entries;
+    std::shared_ptr<ExpenseCategoryRepository> m_categories;
+    bool m_busy = false;
+};

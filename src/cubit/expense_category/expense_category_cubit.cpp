@@ -1,0 +1,269 @@
+#include "cubit/expense_category/expense_category_cubit.h"
+
+#include "db/app_database.h"
+#include "db/repositories/expense_category_repository.h"
+#include "service_locator.h"
+#include "services/money/holder_permissions.h"
+#include "services/money/record_handoff.h"
+#include "services/session_manager.h"
+#include "services/sync/sync_helper.h"
+#include "utils/logger/logger.h"
+
+#include <stdexcept>
+
+namespace {
+
+struct BusyGuard {
+    bool& flag;
+    ~BusyGuard() { flag = false; }
+};
+
+QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+std::optional<QString> nonEmpty(std::optional<QString> v)
+{
+    if (v) {
+        *v = v->trimmed();
+        if (v->isEmpty())
+            v.reset();
+    }
+    return v;
+}
+
+} // namespace
+
+ExpenseCategoryCubit::ExpenseCategoryCubit()
+    : Cubit<ExpenseCategoryState>(ExpenseCategoryInitial{})
+    , m_categories(getIt().get<ExpenseCategoryRepository>())
+{
+}
+
+OrderedJson ExpenseCategoryCubit::buildCategoryPayload(const ExpenseCategoryModel& c)
+{
+    using namespace json_rules;
+    OrderedJson m = OrderedJson::object();
+    m["id"] = c.id.toStdString();
+    m["company_id"] = c.companyId.toStdString();
+    m["name"] = c.name.toStdString();
+    m["description"] = textValue(c.description);
+    m["icon"] = textValue(c.icon);
+    m["parent_category_id"] = textValue(c.parentCategoryId);
+    m["is_system"] = c.isSystem;
+    m["is_active"] = c.isActive;
+    m["is_synced"] = c.isSynced;
+    m["created_by"] = c.createdBy.toStdString();
+    m["created_at"] = dateTimeValue(c.createdAt);
+    m["updated_at"] = dateTimeValue(c.updatedAt);
+    m["deleted_at"] = dateTimeValue(c.deletedAt);
+    OrderedJson out = OrderedJson::object();
+    for (auto it = m.begin(); it != m.end(); ++it)
+        if (!it.value().is_null())
+            out[it.key()] = it.value();
+    return out;
+}
+
+StagedRecord ExpenseCategoryCubit::stage(const ExpenseCategoryModel& category, bool deletion)
+{
+    OrderedJson body = OrderedJson::object();
+    body["expense_category"] = buildCategoryPayload(category);
+    StagedRecord r;
+    r.endpoint = deletion ? QStringLiteral("/expense-categories/sync-delete") : QStringLiteral("/expense-categories/sync");
+    r.queueType = deletion ? QStringLiteral("expense_category_delete") : QStringLiteral("expense_category");
+    r.recordId = category.id;
+    const QString id = category.id;
+    r.onAccepted = [id, deletion](std::optional<qint64>) {
+        loggerDavuveZaz().info((deletion ? QStringLiteral("[ExpenseCategoryCubit] markSynced category deletion id: ")
+                                         : QStringLiteral("[ExpenseCategoryCubit] markSynced category id: "))
+                               + id);
+        if (!deletion)
+            getIt().get<ExpenseCategoryRepository>()->markExpenseCategorySynced(id);
+    };
+    return RecordHandoff::stage(body, r);
+}
+
+// A name is required; a parent must be a live top-level category of the company (the tree has two
+// levels) and never the category itself.
+void ExpenseCategoryCubit::validate(const ExpenseCategoryModel& category, const QString& companyId)
+{
+    if (category.name.trimmed().isEmpty())
+        throw std::invalid_argument("The category name is required");
+    if (!category.parentCategoryId)
+        return;
+    if (*category.parentCategoryId == category.id)
+        throw std::invalid_argument("A category cannot be its own parent");
+    const auto parent = m_categories->getCategoryById(*category.parentCategoryId);
+    if (!parent || parent->companyId != companyId)
+        throw std::invalid_argument("The parent category was not found");
+    if (parent->parentCategoryId)
+        throw std::invalid_argument("A sub-category cannot hold other categories");
+}
+
+QCoro::Task<void> ExpenseCategoryCubit::loadCategories()
+{
+    auto keep = weak_from_this().lock();
+    emitState(ExpenseCategoryLoading{}, true);
+    const auto company = SessionManager::getCompanyId();
+    if (!company || company->isEmpty()) {
+        emitState(ExpenseCategoryError{QStringLiteral("Company ID not found")}, true);
+        co_return;
+    }
+    std::vector<StagedRecord> staged;
+    try {
+        const QString user = SessionManager::getUserId().value_or(QStringLiteral("system"));
+        getIt().get<AppDatabase>()->transaction([&] {
+            for (const auto& system : m_categories->ensureSystemCategories(*company, user))
+                // A body already waiting in the queue goes out with the replay.
+                if (!system.isSynced && !SyncHelper::hasUnsentChanges(QStringLiteral("expense_category"), system.id))
+                    staged.push_back(stage(system, false));
+        });
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[ExpenseCategoryCubit] Error loading categories: ") + errorText(e));
+        emitState(ExpenseCategoryError{errorText(e)}, true);
+        co_return;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    try {
+        emitState(ExpenseCategoryLoaded{m_categories->getAllCategories(*company), std::nullopt}, true);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[ExpenseCategoryCubit] Error loading categories: ") + errorText(e));
+        emitState(ExpenseCategoryError{errorText(e)}, true);
+    }
+}
+
+void ExpenseCategoryCubit::selectCategory(std::optional<ExpenseCategoryModel> category)
+{
+    if (const auto* loaded = std::get_if<ExpenseCategoryLoaded>(&state())) {
+        const bool clear = !category.has_value();
+        emitState(loaded->copyWith(std::move(category), clear), true);
+    }
+}
+
+QCoro::Task<void> ExpenseCategoryCubit::addCategory(std::optional<QString> description, QString name,
+                                                    std::optional<QString> parentCategoryId)
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    auto keep = weak_from_this().lock();
+    BusyGuard guard{m_busy};
+    const auto company = SessionManager::getCompanyId();
+    const auto user = SessionManager::getUserId();
+    if (!company || company->isEmpty() || !user) {
+        emitState(ExpenseCategoryError{QStringLiteral("Company ID or User ID not found")}, true);
+        co_return;
+    }
+    if (!co_await holder_permissions::allows(ModuleKey::addExpensesCategory)) {
+        emitState(ExpenseCategoryError{holder_permissions::refusedText()}, true);
+        co_return;
+    }
+    std::vector<StagedRecord> staged;
+    ExpenseCategoryModel c;
+    try {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        c.id = db::newUuidV4();
+        c.companyId = *company;
+        c.name = name.trimmed();
+        c.description = nonEmpty(description);
+        c.parentCategoryId = nonEmpty(parentCategoryId);
+        c.isSystem = false;
+        c.isActive = true;
+        c.isSynced = false;
+        c.createdBy = *user;
+        c.createdAt = now;
+        c.updatedAt = now;
+        validate(c, *company);
+        getIt().get<AppDatabase>()->transaction([&] {
+            m_categories->upsertCategory(c);
+            staged.push_back(stage(c, false));
+        });
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[ExpenseCategoryCubit] Error adding category: ") + errorText(e));
+        emitState(ExpenseCategoryError{errorText(e)}, true);
+        co_return;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    emitState(ExpenseCategoryAdded{c}, true);
+}
+
+QCoro::Task<void> ExpenseCategoryCubit::updateCategory(ExpenseCategoryModel category)
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    auto keep = weak_from_this().lock();
+    BusyGuard guard{m_busy};
+    std::vector<StagedRecord> staged;
+    ExpenseCategoryModel copy;
+    try {
+        // The stored row decides whether it is a system category, not the caller's copy.
+        const auto stored = m_categories->getCategoryById(category.id);
+        if (category.isSystem || (stored && stored->isSystem)) {
+            emitState(ExpenseCategoryError{QStringLiteral("System categories cannot be edited")}, true);
+            co_return;
+        }
+        if (!stored)
+            throw std::runtime_error("Category not found");
+        if (!co_await holder_permissions::allows(ModuleKey::editExpensesCategory)) {
+            emitState(ExpenseCategoryError{holder_permissions::refusedText()}, true);
+            co_return;
+        }
+        copy = category;
+        copy.name = copy.name.trimmed();
+        copy.description = nonEmpty(copy.description);
+        copy.parentCategoryId = nonEmpty(copy.parentCategoryId);
+        copy.companyId = stored->companyId;
+        copy.isSynced = false;
+        copy.updatedAt = QDateTime::currentDateTimeUtc();
+        validate(copy, stored->companyId);
+        getIt().get<AppDatabase>()->transaction([&] {
+            m_categories->upsertCategory(copy);
+            staged.push_back(stage(copy, false));
+        });
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[ExpenseCategoryCubit] Error updating category: ") + errorText(e));
+        emitState(ExpenseCategoryError{errorText(e)}, true);
+        co_return;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    emitState(ExpenseCategoryUpdated{copy}, true);
+    m_busy = false;
+    co_await loadCategories();
+}
+
+QCoro::Task<void> ExpenseCategoryCubit::deleteCategory(QString categoryId)
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    auto keep = weak_from_this().lock();
+    BusyGuard guard{m_busy};
+    std::vector<StagedRecord> staged;
+    try {
+        const auto stored = m_categories->getCategoryById(categoryId);
+        if (!stored) {
+            loggerDavuveZaz().warning(QStringLiteral("[ExpenseCategoryCubit] Category not found: ") + categoryId);
+            co_return;
+        }
+        if (stored->isSystem) {
+            emitState(ExpenseCategoryError{QStringLiteral("System categories cannot be deleted")}, true);
+            co_return;
+        }
+        if (!co_await holder_permissions::allows(ModuleKey::deleteExpensesCategory)) {
+            emitState(ExpenseCategoryError{holder_permissions::refusedText()}, true);
+            co_return;
+        }
+        getIt().get<AppDatabase>()->transaction([&] {
+            m_categories->softDeleteCategory(categoryId);
+            ExpenseCategoryModel gone = *stored;
+            gone.deletedAt = QDateTime::currentDateTimeUtc();
+            staged.push_back(stage(gone, true));
+        });
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[ExpenseCategoryCubit] Error deleting category: ") + errorText(e));
+        emitState(ExpenseCategoryError{errorText(e)}, true);
+        co_return;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    m_busy = false;
+    co_await loadCategories();
+}

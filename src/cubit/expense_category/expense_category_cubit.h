@@ -1,0 +1,36 @@
+#pragma once
+
+#include "cubit/cubit.h"
+#include "cubit/expense_category/expense_category_state.h"
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class ExpenseCategoryRepository;
+struct StagedRecord;
+
+// The two-level expense category tree of the current company. Every change writes the category
+// and its sync-queue row in one transaction and sends after the commit; the system categories
+// "Direct Expense" and "Indirect Expense" cannot be changed or deleted. Never throws.
+class ExpenseCategoryCubit : public Cubit<ExpenseCategoryState>, public std::enable_shared_from_this<ExpenseCategoryCubit> {
+public:
+    ExpenseCategoryCubit();
+
+    QCoro::Task<void> loadCategories();
+    void selectCategory(std::optional<ExpenseCategoryModel> category);
+    QCoro::Task<void> addCategory(std::optional<QString> description, QString name, std::optional<QString> parentCategoryId);
+    QCoro::Task<void> updateCategory(ExpenseCategoryModel category);
+    QCoro::Task<void> deleteCategory(QString categoryId);
+
+    // {"id", "company_id", "name", ...} without members holding null.
+    static OrderedJson buildCategoryPayload(const ExpenseCategoryModel& category);
+
+private:
+    StagedRecord stage(const ExpenseCategoryModel& category, bool deletion);
+    void validate(const ExpenseCategoryModel& category, const QString& companyId);
+
+    std::shared_ptr<ExpenseCategoryRepository> m_categories;
+    bool m_busy = false;
+};

@@ -1,0 +1,139 @@
+#include "cubit/firm/firm_cubit.h"
+
+#include "api/requests/record_sync_payloads.h"
+#include "cubit/company/company_cubit.h"
+#include "db/app_database.h"
+#include "db/repositories/firm_repository.h"
+#include "generated/app_localizations.h"
+#include "platform/ui_host.h"
+#include "service_locator.h"
+#include "services/money/record_handoff.h"
+#include "services/session_manager.h"
+#include "utils/logger/logger.h"
+
+#include <stdexcept>
+
+namespace {
+
+struct BusyGuard {
+    bool& flag;
+    ~BusyGuard() { flag = false; }
+};
+
+QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+std::optional<QString> trimmedOrNone(const std::optional<QString>& v)
+{
+    if (!v || v->trimmed().isEmpty())
+        return std::nullopt;
+    return v->trimmed();
+}
+
+} // namespace
+
+FirmCubit::FirmCubit(std::shared_ptr<FirmRepository> repository)
+    : Cubit<FirmState>(FirmInitial{})
+    , m_firms(std::move(repository))
+{
+}
+
+QCoro::Task<void> FirmCubit::searchFirms(std::optional<QString> query)
+{
+    const auto company = SessionManager::getCompanyId();
+    if (!company || company->isEmpty()) {
+        emitState(FirmError{QStringLiteral("Company ID not found in session")}, true);
+        co_return;
+    }
+    try {
+        if (!query || query->trimmed().isEmpty()) {
+            auto firms = m_firms->getFirmsByCompanyId(*company);
+            emitState(FirmLoaded{std::move(firms), m_firms->getFirmsCount(*company), std::nullopt, false}, true);
+        } else {
+            emitState(FirmLoading{}, true);
+            auto found = m_firms->searchFirms(*company, query->trimmed());
+            const qint64 n = qint64(found.size());
+            emitState(FirmLoaded{std::move(found), n, query, true}, true);
+        }
+    } catch (const std::exception& e) {
+        emitState(FirmError{QStringLiteral("Failed to search firms: ") + errorText(e)}, true);
+    }
+}
+
+QCoro::Task<void> FirmCubit::addOrUpdateFirm(FirmForm form)
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    auto keep = weak_from_this().lock();
+    BusyGuard guard{m_busy};
+    emitState(FirmLoading{}, true);
+    const auto company = SessionManager::getCompanyId();
+    if (!company || company->isEmpty()) {
+        emitState(FirmError{QStringLiteral("Company ID not found in session")}, true);
+        co_return;
+    }
+    std::vector<StagedRecord> staged;
+    try {
+        if (form.name.trimmed().isEmpty())
+            throw std::invalid_argument("The firm name is required");
+        if (form.firmId && *form.firmId == *company)
+            throw std::invalid_argument("A company cannot be its own firm");
+        getIt().get<AppDatabase>()->transaction([&] {
+            const CompanyModel firm = m_firms->addOrUpdateFirm(trimmedOrNone(form.email), trimmedOrNone(form.gstin), form.firmId,
+                                                               trimmedOrNone(form.location), trimmedOrNone(form.logo),
+                                                               form.name.trimmed(), *company, trimmedOrNone(form.phoneNo),
+                                                               trimmedOrNone(form.stateId));
+            loggerDavuveZaz().info(QStringLiteral("[Company] FirmCubit addOrUpdateFirm added successfully>>>") + firm.businessName);
+            StagedRecord r = CompanyCubit::stageCompany(firm, std::nullopt, std::nullopt, false, true);
+            const QString id = firm.id.value_or(QString());
+            r.onAccepted = [id](std::optional<qint64>) {
+                loggerDavuveZaz().info(QStringLiteral("[Company] FirmCubit _syncCompany markSynced"));
+                getIt().get<FirmRepository>()->markCompanySynced(id);
+            };
+            staged.push_back(std::move(r));
+        });
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Company] FirmCubit addOrUpdateFirm e:") + errorText(e));
+        emitState(FirmError{QStringLiteral("Failed to add firm data: ") + errorText(e)}, true);
+        co_return;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    emitState(FirmLoaded{{}, 0, std::nullopt, false}, true);
+}
+
+QCoro::Task<void> FirmCubit::deleteFirm(QString firmId, std::function<void(bool)> done)
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    auto keep = weak_from_this().lock();
+    BusyGuard guard{m_busy};
+    emitState(FirmLoading{}, true);
+    loggerDavuveZaz().info(QStringLiteral("[Company] FirmCubit deleteFirm id:") + firmId);
+    std::vector<StagedRecord> staged;
+    try {
+        if (firmId == SessionManager::getCompanyId())
+            throw std::invalid_argument("The company itself cannot be deleted here");
+        getIt().get<AppDatabase>()->transaction([&] {
+            m_firms->softDelete(firmId);
+            const SyncJson body = CompanySyncRequest::buildDeletionPayload(firmId);
+            loggerDavuveZaz().info(QStringLiteral("[Company] FirmCubit syncCompanyDeletion payload:") + QString::fromStdString(body.dump()));
+            StagedRecord r;
+            r.endpoint = QStringLiteral("/companies/sync-delete");
+            r.queueType = QStringLiteral("company_delete");
+            r.recordId = firmId;
+            r.onAccepted = [](std::optional<qint64>) {
+                loggerDavuveZaz().info(QStringLiteral("[Company] FirmCubit syncCompanyDeletion markSynced"));
+            };
+            staged.push_back(RecordHandoff::stage(body, r));
+        });
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Company] FirmCubit deleteFirm e:") + errorText(e));
+        emitState(FirmError{QStringLiteral("Failed to delete firm: ") + errorText(e)}, true);
+        co_return;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    UiHost::instance().showSuccess(loc("firmDeletedSuccessfully"));
+    if (done)
+        done(true);
+}

@@ -1,0 +1,638 @@
+#include "cubit/item/item_cubit.h"
+
+#include "api/requests/item_sync_payload.h"
+#include "db/app_database.h"
+#include "db/repositories/batch_repository.h"
+#include "db/repositories/item_wholesale_price_repository.h"
+#include "db/repositories/stock_transaction_repository.h"
+#include "db/repositories/unit_conversation_repository.h"
+#include "db/repositories/warehouses_items_repository.h"
+#include "service_locator.h"
+#include "services/activity_logger.h"
+#include "services/money/record_handoff.h"
+#include "services/session_manager.h"
+#include "utils/logger/logger.h"
+
+#include <QRandomGenerator>
+
+#include <cmath>
+#include <set>
+#include <stdexcept>
+
+namespace {
+
+struct BusyGuard {
+    bool& flag;
+    ~BusyGuard() { flag = false; }
+};
+
+template <typename T>
+std::shared_ptr<T> repo()
+{
+    return getIt().get<T>();
+}
+
+QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+double number(const std::map<QString, QString>& row, const char* key)
+{
+    const auto it = row.find(QString::fromLatin1(key));
+    if (it == row.end())
+        return 0.0;
+    bool ok = false;
+    const double v = it->second.trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0.0;
+}
+
+struct Opening {
+    double total = 0.0; // opening quantity plus batch quantities
+    double value = 0.0;
+};
+
+Opening openingOf(const ItemForm& form)
+{
+    double batchQty = 0, batchValue = 0;
+    for (const auto& b : form.batches) {
+        batchQty += b.quantity;
+        batchValue += b.quantity * b.sellingPrice.value_or(0.0);
+    }
+    const double q = form.openingQuantity.value_or(0.0);
+    const double p = form.pricePerUnit ? *form.pricePerUnit : form.purchasePrice.value_or(0.0);
+    return {q + batchQty, q * p + batchValue};
+}
+
+void validate(const ItemForm& form)
+{
+    if (form.name.trimmed().isEmpty())
+        throw std::invalid_argument("The item name is required");
+    for (double v : {form.sellingPrice, form.purchasePrice.value_or(0.0), form.openingQuantity.value_or(0.0), form.minStock.value_or(0.0)})
+        if (!std::isfinite(v) || v < 0)
+            throw std::invalid_argument("Prices and quantities cannot be negative");
+    for (const auto& b : form.batches)
+        if (!std::isfinite(b.quantity) || b.quantity < 0 || b.batchNumber.trimmed().isEmpty())
+            throw std::invalid_argument("Every batch needs a number and a quantity that is not negative");
+    if (openingOf(form).total > 0 && form.warehouseId.isEmpty())
+        throw std::invalid_argument("Select the warehouse of the opening stock");
+}
+
+// The conversion the form asks for: a stored one, a new one, or none.
+std::optional<UnitConversationModel> newConversion(const ItemForm& form, bool synced)
+{
+    if (form.unitConversionId || !form.primaryUnitId || !form.secondaryUnitId || !form.conversionRate)
+        return std::nullopt;
+    if (*form.primaryUnitId == *form.secondaryUnitId || !(*form.conversionRate > 0))
+        throw std::invalid_argument("Choose two different units and a rate greater than zero");
+    UnitConversationModel c;
+    c.id = db::newUuidV4();
+    c.primaryUnitId = *form.primaryUnitId;
+    c.secondaryUnitId = *form.secondaryUnitId;
+    c.conversationRate = *form.conversionRate;
+    c.isSynced = synced;
+    c.createdAt = c.updatedAt = QDateTime::currentDateTime();
+    repo<UnitConversationRepository>()->insertConversation(c);
+    return c;
+}
+
+void fill(ItemModel& item, const ItemForm& form)
+{
+    item.name = form.name.trimmed();
+    item.itemType = form.itemType;
+    item.categoryId = form.categoryId;
+    item.hsnCode = form.hsnCode;
+    item.description = form.description;
+    item.serialNo = form.serialNo;
+    item.purchasePrice = form.purchasePrice.value_or(0.0);
+    item.purchasePriceTaxType = form.purchasePriceTaxType.isEmpty() ? QStringLiteral("without_tax") : form.purchasePriceTaxType;
+    item.sellingPrice = form.sellingPrice;
+    item.sellingPriceTaxType = form.sellingPriceTaxType.isEmpty() ? QStringLiteral("without_tax") : form.sellingPriceTaxType;
+    item.discountOnPrice = form.discountOnPrice.value_or(0.0);
+    item.discountType = form.discountType;
+    item.minStock = form.minStock.value_or(0.0);
+    item.unitId = form.primaryUnitId;
+    item.taxGroupId = form.taxGroupId;
+    item.isLineItem = 0;
+    item.isSynced = false;
+}
+
+} // namespace
+
+ItemCubit::ItemCubit()
+    : Cubit<ItemState>(ItemInitial{})
+{
+    m_debounce.setSingleShot(true);
+    m_debounce.setInterval(300);
+    // Rows written or changed while the list is shown: changed ones in place, new ones at the end.
+    QObject::connect(&m_debounce, &QTimer::timeout, this, [this] {
+        if (isClosed() || !m_pending)
+            return;
+        const auto rows = std::move(*m_pending);
+        m_pending.reset();
+        for (const auto& row : rows) {
+            auto it = std::find_if(m_rows.begin(), m_rows.end(), [&](const ItemWithRelational& r) { return r.item.id == row.item.id; });
+            if (it != m_rows.end())
+                *it = row;
+            else
+                m_rows.push_back(row);
+        }
+        emitState(PaginatedItemsLoaded{m_rows, m_hasMore, m_total});
+    });
+}
+
+void ItemCubit::close()
+{
+    m_subscription.cancel();
+    m_debounce.stop();
+    CubitBase::close();
+}
+
+void ItemCubit::reset()
+{
+    loggerDavuveZaz().info(QStringLiteral("[Item] ItemCubit reset"));
+    m_subscription.cancel();
+    m_pageLoading = false;
+    m_search.clear();
+    m_category.reset();
+    m_rows.clear();
+    m_hasMore = true;
+    m_total = 0;
+    m_companyId.reset();
+    emitState(ItemInitial{});
+}
+
+ItemListFilter ItemCubit::filter() const
+{
+    ItemListFilter f;
+    f.companyId = m_companyId.value_or(QString());
+    f.categoryId = m_category;
+    f.search = m_search;
+    f.sortBy = m_sortBy;
+    f.ascending = m_ascending;
+    return f;
+}
+
+QCoro::Task<void> ItemCubit::loadInitialItems(QString search, std::optional<QString> categoryId, ItemSortColumn sortBy, bool ascending)
+{
+    if (m_firstPage)
+        co_return;
+    m_firstPage = true;
+    BusyGuard first{m_firstPage};
+    m_search = search.trimmed();
+    m_category = categoryId && !categoryId->isEmpty() ? categoryId : std::nullopt;
+    m_sortBy = sortBy;
+    m_ascending = ascending;
+    m_companyId = SessionManager::getCompanyId();
+    if (!m_companyId || m_companyId->isEmpty()) {
+        m_companyId.reset();
+        emitState(PaginatedItemsError{QStringLiteral("No company ID in session"), {}, 0});
+        co_return;
+    }
+    m_rows.clear();
+    m_hasMore = true;
+    try {
+        m_total = repo<ItemRepository>()->getTotalItemsCount(filter());
+    } catch (const std::exception&) {
+        m_total = 0;
+    }
+    emitState(PaginatedItemsLoading{{}, m_total});
+    m_subscription.cancel();
+    try {
+        m_subscription = repo<ItemRepository>()->watchRecentItems(filter(), [this](const std::vector<ItemWithRelational>& rows) {
+            if (isClosed())
+                return;
+            m_pending = rows;
+            m_debounce.start();
+        });
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Item] ItemCubit live refresh error:") + errorText(e));
+    }
+    m_pageLoading = false;
+    co_await loadMoreItems();
+}
+
+QCoro::Task<void> ItemCubit::loadMoreItems()
+{
+    if (m_pageLoading || !m_hasMore || !m_companyId)
+        co_return;
+    m_pageLoading = true;
+    try {
+        const auto page = repo<ItemRepository>()->fetchItemsWithCategoryPaginated(filter(), kPageSize, int(m_rows.size()));
+        for (const auto& row : page)
+            if (std::none_of(m_rows.begin(), m_rows.end(), [&](const ItemWithRelational& r) { return r.item.id == row.item.id; }))
+                m_rows.push_back(row);
+        m_hasMore = int(page.size()) == kPageSize && int(m_rows.size()) < m_total;
+        m_pageLoading = false;
+        emitState(PaginatedItemsLoaded{m_rows, m_hasMore, m_total});
+    } catch (const std::exception& e) {
+        m_pageLoading = false;
+        emitState(PaginatedItemsError{errorText(e), m_rows, m_total});
+    }
+}
+
+StagedRecord ItemCubit::stageItem(const ItemSyncPayload& payload)
+{
+    StagedRecord r;
+    r.endpoint = QStringLiteral("/products/sync");
+    r.queueType = QStringLiteral("item");
+    r.conflictType = QStringLiteral("product");
+    r.recordId = payload.item.id;
+    const QString id = payload.item.id;
+    std::vector<QString> batchIds;
+    for (const auto& b : payload.batches)
+        batchIds.push_back(b.id);
+    r.onAccepted = [id, batchIds](std::optional<qint64> version) {
+        auto items = repo<ItemRepository>();
+        items->markItemSynced(id);
+        for (const auto& b : batchIds)
+            repo<BatchRepository>()->markBatchSynced(b);
+        items->applySyncSuccess(id, version);
+    };
+    r.setConflictState = [id](bool flag) { repo<ItemRepository>()->setConflictState(id, flag); };
+    return RecordHandoff::stage(ItemRepository::versionedSyncPayload(payload), r);
+}
+
+QCoro::Task<void> ItemCubit::saveItem(ItemForm form)
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    auto keep = weak_from_this().lock();
+    BusyGuard guard{m_busy};
+    loggerDavuveZaz().info(QStringLiteral("[Item] ItemCubit saveItem"));
+    emitState(ItemSaving{});
+    const auto company = SessionManager::getCompanyId();
+    if (!company || company->isEmpty()) {
+        emitState(ItemSaveError{QStringLiteral("Company ID not found")});
+        co_return;
+    }
+    std::vector<StagedRecord> staged;
+    ItemModel item;
+    try {
+        validate(form);
+        const QDateTime now = QDateTime::currentDateTime();
+        item.id = db::newUuidV4();
+        item.companyId = *company;
+        fill(item, form);
+        item.version = 1;
+        item.hasConflict = false;
+        item.createdAt = now;
+        item.updatedAt = now;
+        getIt().get<AppDatabase>()->transaction([&] {
+            ItemSyncPayload payload;
+            payload.unitConversation = newConversion(form, false);
+            item.unitConversationId = payload.unitConversation ? std::optional(payload.unitConversation->id) : form.unitConversionId;
+            repo<ItemRepository>()->insertItem(item);
+            for (const auto& row : form.wholesaleRows) {
+                ItemWholesalePriceModel w;
+                w.id = db::newUuidV4();
+                w.itemId = item.id;
+                w.minQuantity = number(row, "qty");
+                w.price = number(row, "price");
+                w.isSynced = false;
+                w.createdAt = w.updatedAt = now;
+                repo<ItemWholesalePriceRepository>()->insert(w);
+                payload.wholesalePrices.push_back(w);
+            }
+            const Opening o = openingOf(form);
+            if (!form.warehouseId.isEmpty()) {
+                WarehousesItemsModel w;
+                w.id = db::newUuidV4();
+                w.warehouseId = form.warehouseId;
+                w.itemId = item.id;
+                w.availableQuantity = o.total;
+                w.isSynced = false;
+                w.createdAt = w.updatedAt = now;
+                repo<WarehousesItemsRepository>()->insertWarehouseItem(w);
+                payload.warehouseItem = w;
+            }
+            if (o.total > 0) {
+                StockTransactionModel m;
+                m.id = db::newUuidV4();
+                m.warehouseId = form.warehouseId;
+                m.itemId = item.id;
+                m.quantity = o.total;
+                m.type = QStringLiteral("in");
+                m.stockValue = o.value;
+                m.pricePerUnit = o.value / o.total;
+                m.transactionType = QStringLiteral("opening_stock");
+                m.isSynced = false;
+                m.unitId = form.primaryUnitId;
+                m.transactionDate = form.openingStockDate.value_or(now);
+                m.createdAt = m.updatedAt = now;
+                repo<StockTransactionRepository>()->insertTransaction(m);
+                payload.openingStockTransaction = m;
+            }
+            if (!form.batches.empty()) {
+                std::vector<BatchModel> copies;
+                for (auto b : form.batches) {
+                    b.itemId = item.id;
+                    b.companyId = *company;
+                    if (!b.warehouseId && !form.warehouseId.isEmpty())
+                        b.warehouseId = form.warehouseId;
+                    copies.push_back(b);
+                }
+                payload.batches = repo<BatchRepository>()->saveAllForItem(item.id, copies).stored;
+            }
+            payload.item = item;
+            staged.push_back(stageItem(payload));
+            ActivityLogger::log(QStringLiteral("create"), item.id, QStringLiteral("product"), item.toJson(), std::nullopt);
+        });
+        loggerDavuveZaz().info(QStringLiteral("[Item] ItemCubit saveItem success"));
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Item] ItemCubit saveItem error:") + errorText(e));
+        emitState(ItemSaveError{errorText(e)});
+        co_return;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    emitState(ItemSaved{item.id});
+}
+
+QCoro::Task<void> ItemCubit::updateItem(QString itemId, ItemForm form, std::vector<ItemWholesalePriceModel> storedWholesale,
+                                        std::optional<StockTransactionWithRelational> currentOpening)
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    auto keep = weak_from_this().lock();
+    BusyGuard guard{m_busy};
+    emitState(ItemSaving{});
+    loggerDavuveZaz().info(QStringLiteral("[Item] ItemCubit updateItem"));
+    const auto company = SessionManager::getCompanyId();
+    if (!company || company->isEmpty()) {
+        emitState(ItemSaveError{QStringLiteral("Company ID not found")});
+        co_return;
+    }
+    std::vector<StagedRecord> staged;
+    try {
+        validate(form);
+        getIt().get<AppDatabase>()->transaction([&] {
+            const QDateTime now = QDateTime::currentDateTime();
+            ItemSyncPayload payload;
+            payload.unitConversation = newConversion(form, false);
+            const auto stored = repo<ItemRepository>()->getSingleItem(itemId);
+            if (!stored || stored->deletedAt)
+                throw std::runtime_error("Item not found");
+            ItemModel item = *stored;
+            item.companyId = *company;
+            fill(item, form);
+            item.unitConversationId = payload.unitConversation ? std::optional(payload.unitConversation->id) : form.unitConversionId;
+            item.updatedAt = now;
+            repo<ItemRepository>()->updateItem(item);
+            ActivityLogger::log(QStringLiteral("update"), item.id, QStringLiteral("product"), item.toJson(), stored->toJson());
+
+            // Wholesale prices: rows of the form are written, stored rows no longer in it are removed.
+            std::set<QString> known, kept;
+            for (const auto& w : storedWholesale)
+                known.insert(w.id);
+            std::vector<ItemWholesalePriceModel> removed;
+            for (const auto& row : form.wholesaleRows) {
+                ItemWholesalePriceModel w;
+                const auto idIt = row.find(QStringLiteral("id"));
+                const bool update = idIt != row.end() && known.count(idIt->second);
+                w.id = update ? idIt->second : db::newUuidV4();
+                w.itemId = itemId;
+                w.minQuantity = number(row, "qty");
+                w.price = number(row, "price");
+                w.isSynced = false;
+                w.updatedAt = now;
+                if (update) {
+                    repo<ItemWholesalePriceRepository>()->update(w);
+                } else {
+                    w.createdAt = now;
+                    repo<ItemWholesalePriceRepository>()->insert(w);
+                }
+                kept.insert(w.id);
+                payload.wholesalePrices.push_back(w);
+            }
+            for (auto w : storedWholesale)
+                if (!kept.count(w.id)) {
+                    w.deletedAt = now;
+                    w.updatedAt = now;
+                    w.isSynced = false;
+                    repo<ItemWholesalePriceRepository>()->update(w);
+                    removed.push_back(w);
+                }
+            payload.wholesalePrices.insert(payload.wholesalePrices.end(), removed.begin(), removed.end());
+
+            // Warehouse stock moves by the change of the opening stock.
+            auto stock = repo<WarehousesItemsRepository>();
+            const Opening o = openingOf(form);
+            const std::optional<StockTransactionModel> old =
+                currentOpening ? std::optional(currentOpening->stockTransaction) : std::nullopt;
+            auto addTo = [&](const QString& warehouse, double quantity) {
+                if (warehouse.isEmpty())
+                    return;
+                stock->updateStock(itemId, warehouse, quantity);
+                payload.warehouseItem = stock->getWarehouseItem(itemId, warehouse);
+            };
+            if (!old || old->warehouseId.isEmpty() || !stock->getWarehouseItem(itemId, old->warehouseId)) {
+                addTo(form.warehouseId, o.total);
+            } else if (old->warehouseId == form.warehouseId) {
+                addTo(form.warehouseId, o.total - old->quantity);
+            } else {
+                addTo(old->warehouseId, -old->quantity);
+                addTo(form.warehouseId, o.total);
+            }
+            auto movements = repo<StockTransactionRepository>();
+            if (old && o.total > 0) {
+                StockTransactionModel m = *old;
+                m.quantity = o.total;
+                m.unitId = form.primaryUnitId;
+                m.warehouseId = form.warehouseId;
+                m.stockValue = o.value;
+                m.pricePerUnit = o.value / o.total;
+                m.transactionDate = form.openingStockDate.value_or(now);
+                m.updatedAt = now;
+                m.isSynced = false;
+                movements->upsertStockTransaction(m);
+                payload.openingStockTransaction = m;
+            } else if (old) {
+                movements->deleteOpeningStock(old->id);
+                StockTransactionModel gone = *old;
+                gone.deletedAt = now;
+                payload.openingStockTransaction = gone;
+            } else if (o.total > 0) {
+                StockTransactionModel m;
+                m.id = db::newUuidV4();
+                m.warehouseId = form.warehouseId;
+                m.itemId = itemId;
+                m.quantity = o.total;
+                m.type = QStringLiteral("in");
+                m.stockValue = o.value;
+                m.pricePerUnit = o.value / o.total;
+                m.transactionType = QStringLiteral("opening_stock");
+                m.unitId = form.primaryUnitId;
+                m.transactionDate = form.openingStockDate.value_or(now);
+                m.createdAt = m.updatedAt = now;
+                movements->insertTransaction(m);
+                payload.openingStockTransaction = m;
+            }
+            std::vector<BatchModel> copies;
+            for (auto b : form.batches) {
+                b.itemId = itemId;
+                b.companyId = *company;
+                copies.push_back(b);
+            }
+            payload.batches = repo<BatchRepository>()->saveAllForItem(itemId, copies).stored;
+            payload.item = repo<ItemRepository>()->getSingleItem(itemId).value_or(item);
+            staged.push_back(stageItem(payload));
+        });
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Item] ItemCubit updateItem error:") + errorText(e));
+        emitState(ItemSaveError{errorText(e)});
+        co_return;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    emitState(ItemSaved{std::nullopt});
+}
+
+QCoro::Task<QString> ItemCubit::createBasicItem(QString name, std::optional<QString> taxGroupId, QString warehouseId,
+                                                double purchasePrice, double sellingPrice)
+{
+    loggerDavuveZaz().info(QStringLiteral("[Item] ItemCubit createBasicItem: ") + name);
+    const auto company = SessionManager::getCompanyId();
+    if (!company || company->isEmpty())
+        throw std::runtime_error("Company ID not found");
+    if (name.trimmed().isEmpty())
+        throw std::invalid_argument("The item name is required");
+    const QDateTime now = QDateTime::currentDateTime();
+    ItemModel item;
+    item.id = db::newUuidV4();
+    item.companyId = *company;
+    item.name = name.trimmed();
+    QString code;
+    auto* random = QRandomGenerator::system();
+    for (int i = 0; i < 12; ++i)
+        code += QChar(u'0' + random->bounded(10));
+    item.serialNo = code;
+    item.purchasePrice = purchasePrice;
+    item.purchasePriceTaxType = QStringLiteral("without_tax");
+    item.sellingPrice = sellingPrice;
+    item.sellingPriceTaxType = QStringLiteral("without_tax");
+    item.discountOnPrice = 0;
+    item.minStock = 0;
+    item.taxGroupId = taxGroupId;
+    item.version = 1;
+    item.createdAt = item.updatedAt = now;
+    std::vector<StagedRecord> staged;
+    getIt().get<AppDatabase>()->transaction([&] {
+        repo<ItemRepository>()->insertItem(item);
+        ItemSyncPayload payload;
+        if (!warehouseId.isEmpty()) {
+            WarehousesItemsModel w;
+            w.id = db::newUuidV4();
+            w.warehouseId = warehouseId;
+            w.itemId = item.id;
+            w.availableQuantity = 0;
+            w.createdAt = w.updatedAt = now;
+            repo<WarehousesItemsRepository>()->insertWarehouseItem(w);
+            payload.warehouseItem = w;
+        }
+        payload.item = repo<ItemRepository>()->getSingleItem(item.id).value_or(item);
+        staged.push_back(stageItem(payload));
+        ActivityLogger::log(QStringLiteral("create"), item.id, QStringLiteral("product"), item.toJson(), std::nullopt);
+    });
+    co_await RecordHandoff::send(std::move(staged));
+    loggerDavuveZaz().info(QStringLiteral("[Item] ItemCubit createBasicItem completed: ") + item.id);
+    co_return item.id;
+}
+
+QCoro::Task<void> ItemCubit::deleteItem(QString itemId)
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    auto keep = weak_from_this().lock();
+    BusyGuard guard{m_busy};
+    emitState(PaginatedItemsLoading{m_rows, m_total});
+    std::vector<StagedRecord> staged;
+    try {
+        getIt().get<AppDatabase>()->transaction([&] {
+            const auto stored = repo<ItemRepository>()->getSingleItem(itemId);
+            repo<ItemRepository>()->softDeleteItem(itemId);
+            repo<ItemWholesalePriceRepository>()->deleteByItemId(itemId);
+            repo<WarehousesItemsRepository>()->deleteByItemId(itemId);
+            repo<StockTransactionRepository>()->deleteByItemId(itemId);
+            OrderedJson body = OrderedJson::object();
+            body["id"] = itemId.toStdString();
+            StagedRecord r;
+            r.endpoint = QStringLiteral("/products/sync-delete");
+            r.queueType = QStringLiteral("item_delete");
+            r.recordId = itemId;
+            staged.push_back(RecordHandoff::stage(body, r));
+            if (stored) {
+                ItemModel gone = *stored;
+                gone.deletedAt = gone.updatedAt = QDateTime::currentDateTime();
+                ActivityLogger::log(QStringLiteral("delete"), itemId, QStringLiteral("product"), gone.toJson(), stored->toJson());
+            }
+        });
+        std::erase_if(m_rows, [&](const ItemWithRelational& r) { return r.item.id == itemId; });
+        if (m_companyId)
+            m_total = repo<ItemRepository>()->getTotalItemsCount(filter());
+        m_hasMore = int(m_rows.size()) < m_total;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Item] ItemCubit deleteItem error:") + errorText(e));
+        emitState(PaginatedItemsLoaded{m_rows, m_hasMore, m_total});
+        co_return;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    emitState(PaginatedItemsLoaded{m_rows, m_hasMore, m_total});
+}
+
+QCoro::Task<std::vector<ItemWithAvailableQuantity>> ItemCubit::fetchItemsForOrderItemTable(int limit, std::optional<QString> warehouseId,
+                                                                                           std::vector<QString> itemIds, int offset,
+                                                                                           std::optional<QString> searchQuery)
+{
+    const auto company = m_companyId ? m_companyId : SessionManager::getCompanyId();
+    if (!company || company->isEmpty()) {
+        loggerDavuveZaz().error(QStringLiteral("[Item] ItemCubit fetchItemsForOrderItemTable error: No company ID in session"));
+        co_return {};
+    }
+    try {
+        loggerDavuveZaz().info(QStringLiteral("[Item] ItemCubit fetchItemsForOrderItemTable"));
+        co_return repo<ItemRepository>()->fetchItemsWithAvailableQtyByWarehouse(*company, limit, offset, searchQuery,
+                                                                                warehouseId.value_or(QString()), itemIds);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Item] ItemCubit fetchItemsForOrderItemTable error:") + errorText(e));
+        co_return {};
+    }
+}
+
+db::WatchSubscription ItemCubit::fetchItemsByCategory(const QString& categoryId, std::function<void(qint64)> onCount)
+{
+    return repo<ItemRepository>()->itemCountBasedOnCategory(categoryId, std::move(onCount));
+}
+
+QCoro::Task<std::vector<BatchModel>> ItemCubit::getBatchesForItem(QString itemId, std::optional<QString> warehouseId)
+{
+    loggerDavuveZaz().info(QStringLiteral("[Item] Fetching batches for item: %1, warehouse: %2").arg(itemId, warehouseId.value_or(QString())));
+    const auto company = SessionManager::getCompanyId();
+    if (!company || company->isEmpty()) {
+        loggerDavuveZaz().error(QStringLiteral("[Item] Company ID not found"));
+        co_return {};
+    }
+    try {
+        std::vector<BatchModel> out;
+        for (auto& b : repo<BatchRepository>()->getByItemId(itemId)) {
+            if (warehouseId && !warehouseId->isEmpty() && b.warehouseId && *b.warehouseId != *warehouseId)
+                continue;
+            if (b.companyId != *company)
+                continue;
+            out.push_back(std::move(b));
+        }
+        const QDateTime now = QDateTime::currentDateTime();
+        std::stable_sort(out.begin(), out.end(), [&](const BatchModel& a, const BatchModel& b) {
+            if (a.quantity != b.quantity)
+                return a.quantity > b.quantity;
+            if (a.expiryDate.has_value() != b.expiryDate.has_value())
+                return a.expiryDate.has_value();
+            if (a.expiryDate)
+                return *a.expiryDate < *b.expiryDate;
+            return a.createdAt.value_or(now) > b.createdAt.value_or(now);
+        });
+        loggerDavuveZaz().info(QStringLiteral("[Item] Found %1 batches for item: %2").arg(out.size()).arg(itemId));
+        co_return out;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Item] Error fetching batches for item %1: %2").arg(itemId, errorText(e)));
+        co_return {};
+    }
+}

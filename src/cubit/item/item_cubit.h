@@ -1,0 +1,136 @@
+#pragma once
+
+#include "cubit/cubit.h"
+#include "db/repositories/item_repository.h"
+#include "models/batch_model.h"
+#include "models/item_model.h"
+#include "models/stock_transaction_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+struct StagedRecord;
+
+// Every publication of these states reaches the listeners.
+struct ItemInitial {
+    friend bool operator==(const ItemInitial&, const ItemInitial&) { return false; }
+};
+struct PaginatedItemsLoading {
+    std::vector<ItemWithRelational> rows;
+    int totalCount = 0;
+    friend bool operator==(const PaginatedItemsLoading&, const PaginatedItemsLoading&) { return false; }
+};
+struct PaginatedItemsLoaded {
+    std::vector<ItemWithRelational> rows;
+    bool hasMore = false;
+    int totalCount = 0;
+    friend bool operator==(const PaginatedItemsLoaded&, const PaginatedItemsLoaded&) { return false; }
+};
+struct PaginatedItemsError {
+    QString message;
+    std::vector<ItemWithRelational> rows;
+    int totalCount = 0;
+    friend bool operator==(const PaginatedItemsError&, const PaginatedItemsError&) { return false; }
+};
+struct ItemSaving {
+    friend bool operator==(const ItemSaving&, const ItemSaving&) { return false; }
+};
+struct ItemSaved {
+    std::optional<QString> itemId;
+    friend bool operator==(const ItemSaved&, const ItemSaved&) { return false; }
+};
+struct ItemSaveError {
+    QString message;
+    friend bool operator==(const ItemSaveError&, const ItemSaveError&) { return false; }
+};
+using ItemState = std::variant<ItemInitial, PaginatedItemsLoading, PaginatedItemsLoaded, PaginatedItemsError, ItemSaving, ItemSaved,
+                               ItemSaveError>;
+
+// What the item forms hand over.
+struct ItemForm {
+    QString name;
+    qint64 itemType = 1; // 1 product, 2 service
+    std::optional<QString> categoryId;
+    std::optional<QString> hsnCode;
+    std::optional<QString> description;
+    std::optional<QString> serialNo;
+    std::optional<double> purchasePrice;
+    QString purchasePriceTaxType = QStringLiteral("without_tax");
+    double sellingPrice = 0.0;
+    QString sellingPriceTaxType = QStringLiteral("without_tax");
+    std::optional<double> discountOnPrice;
+    std::optional<QString> discountType;
+    std::optional<double> minStock;
+    std::optional<QString> primaryUnitId;
+    std::optional<QString> secondaryUnitId;
+    std::optional<double> conversionRate;
+    std::optional<QString> unitConversionId;
+    std::optional<QString> taxGroupId;
+    QString warehouseId;
+    std::optional<double> openingQuantity;
+    std::optional<double> pricePerUnit;
+    std::optional<QDateTime> openingStockDate;
+    std::vector<BatchModel> batches;
+    // "qty" and "price", and "id" for a stored row.
+    std::vector<std::map<QString, QString>> wholesaleRows;
+};
+
+// The item catalogue: a paged list (10 rows a page) and the item writes. A save writes the item,
+// its unit conversion, wholesale prices, warehouse stock, opening stock, batches, activity-log row
+// and sync-queue row in one transaction and sends after the commit. Never throws unless said.
+class ItemCubit : public Cubit<ItemState>, public std::enable_shared_from_this<ItemCubit> {
+public:
+    static constexpr int kPageSize = 10;
+
+    ItemCubit();
+    void close();
+
+    QCoro::Task<void> loadInitialItems(QString search = QString(), std::optional<QString> categoryId = std::nullopt,
+                                       ItemSortColumn sortBy = ItemSortColumn::updatedAt, bool ascending = false);
+    QCoro::Task<void> loadMoreItems();
+    QCoro::Task<void> saveItem(ItemForm form);
+    QCoro::Task<void> updateItem(QString itemId, ItemForm form, std::vector<ItemWholesalePriceModel> storedWholesale,
+                                 std::optional<StockTransactionWithRelational> currentOpening);
+    // A bare item typed into a document line; the new id. Throws without a company.
+    QCoro::Task<QString> createBasicItem(QString name, std::optional<QString> taxGroupId, QString warehouseId, double purchasePrice,
+                                         double sellingPrice);
+    QCoro::Task<void> deleteItem(QString itemId);
+    void reset();
+
+    // The rows of the document line grid with stock in the warehouse, units, tax group and
+    // wholesale prices; empty without a company or on a failed read.
+    QCoro::Task<std::vector<ItemWithAvailableQuantity>> fetchItemsForOrderItemTable(int limit, std::optional<QString> warehouseId,
+                                                                                    std::vector<QString> itemIds = {}, int offset = 0,
+                                                                                    std::optional<QString> searchQuery = std::nullopt);
+    // The live number of the category's items, delivered at once and after every change.
+    db::WatchSubscription fetchItemsByCategory(const QString& categoryId, std::function<void(qint64)> onCount);
+    // The item's batches of the company (those of the warehouse and those without one), the
+    // largest first, then the earliest expiry.
+    QCoro::Task<std::vector<BatchModel>> getBatchesForItem(QString itemId, std::optional<QString> warehouseId = std::nullopt);
+
+private:
+    ItemListFilter filter() const;
+    StagedRecord stageItem(const ItemSyncPayload& payload);
+
+    std::vector<ItemWithRelational> m_rows;
+    bool m_hasMore = true;
+    bool m_pageLoading = false;
+    int m_total = 0;
+    std::optional<QString> m_companyId;
+    QString m_search;
+    std::optional<QString> m_category;
+    ItemSortColumn m_sortBy = ItemSortColumn::updatedAt;
+    bool m_ascending = false;
+    bool m_busy = false;
+    bool m_firstPage = false;
+    db::WatchSubscription m_subscription;
+    QTimer m_debounce;
+    std::optional<std::vector<ItemWithRelational>> m_pending;
+};

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "cubit/cubit.h"
+#include "cubit/party/party_state.h"
+#include "db/repositories/party_repository.h"
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class PartyAddressRepository;
+class TransactionRepository;
+class TransactionTypeRepository;
+struct StagedRecord;
+
+enum class BalanceFilter { all, toReceive, toPay };
+
+// One address of the party form; an address text that is empty after trimming means "none".
+struct PartyAddressInput {
+    std::optional<QString> address;
+    std::optional<QString> city;
+    std::optional<QString> pincode;
+    std::optional<QString> stateId;
+};
+
+// What the party form hands over.
+struct PartyForm {
+    QString name;
+    std::optional<QString> businessName;
+    std::optional<QString> email;
+    std::optional<QString> mobileNo;
+    std::optional<QString> gstin;
+    QString partyGroupId;
+    qint64 partyType = 1; // 1 customer, 2 supplier (creation only)
+    std::optional<double> creditLimit;
+    double openingBalance = 0.0;
+    qint64 balanceDirection = 1; // 1 to receive, 2 to pay
+    PartyAddressInput billing;
+    PartyAddressInput shipping;
+};
+
+// The customer and supplier lists (20 to a page) and the party writes. A write stores the party,
+// its addresses and its opening-balance transaction, its activity-log row and its sync-queue row
+// in one transaction, then sends. A party with live transactions besides its opening balance cannot
+// be deleted. Never throws.
+class PartyCubit : public Cubit<PartyState>, public std::enable_shared_from_this<PartyCubit> {
+public:
+    static constexpr int kPageSize = 20;
+
+    PartyCubit();
+
+    QCoro::Task<void> init(std::optional<qint64> partyType);
+    QCoro::Task<void> searchParties(QString text);
+    QCoro::Task<void> applyFilters(std::optional<QString> groupId, BalanceFilter balance, PartySortColumn sortBy, bool ascending);
+    QCoro::Task<void> refresh();
+    QCoro::Task<void> loadMore();
+
+    QCoro::Task<void> addParty(PartyForm form);
+    QCoro::Task<void> updateParty(PartyModel party, PartyForm form);
+    QCoro::Task<void> deleteParty(PartyModel party);
+
+    // The display name of the group filter from the loaded parties.
+    std::optional<QString> groupFilterName() const;
+    const PartyPageFilter& filter() const { return m_filter; }
+
+private:
+    QCoro::Task<void> fetchPage();
+    StagedRecord stageParty(const PartyModel& party);
+    OrderedJson logData(const PartyModel& party);
+    void writeAddress(const PartyModel& party, qint64 addressType, const PartyAddressInput& input,
+                      const std::optional<PartyAddressModel>& existing);
+
+    std::shared_ptr<PartyRepository> m_parties;
+    std::shared_ptr<PartyAddressRepository> m_addresses;
+    std::shared_ptr<TransactionRepository> m_transactions;
+    std::shared_ptr<TransactionTypeRepository> m_types;
+    PartyPageFilter m_filter;
+    int m_page = 0;
+    bool m_hasMore = true;
+    std::vector<PartyModel> m_loaded;
+    bool m_busy = false;
+};

@@ -1,0 +1,84 @@
+#include "cubit/party_group/party_group_cubit.h"
+
+#include "db/app_database.h"
+#include "db/repositories/party_group_repository.h"
+#include "service_locator.h"
+#include "services/activity_logger.h"
+#include "services/money/record_handoff.h"
+#include "services/session_manager.h"
+#include "services/sync/sync_conflict_support.h"
+
+#include <stdexcept>
+
+namespace {
+struct BusyGuard {
+    bool& flag;
+    ~BusyGuard() { flag = false; }
+};
+} // namespace
+
+PartyGroupCubit::PartyGroupCubit(std::shared_ptr<PartyGroupRepository> repository)
+    : Cubit<PartyGroupState>(PartyGroupInitial{})
+    , m_groups(std::move(repository))
+{
+}
+
+QCoro::Task<void> PartyGroupCubit::getGroups(qint64 partyType)
+{
+    emitState(PartyGroupLoading{}, true);
+    try {
+        emitState(PartyGroupLoaded{m_groups->getAll(partyType)}, true);
+    } catch (const std::exception& e) {
+        emitState(PartyGroupFailure{QString::fromUtf8(e.what())}, true);
+    }
+    co_return;
+}
+
+QCoro::Task<void> PartyGroupCubit::addGroup(QString name, qint64 partyType)
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    auto keep = weak_from_this().lock();
+    BusyGuard guard{m_busy};
+    emitState(PartyGroupLoading{}, true);
+    const auto company = SessionManager::getCompanyId();
+    if (!company || company->isEmpty()) {
+        emitState(PartyGroupFailure{QStringLiteral("No company id in session")}, true);
+        co_return;
+    }
+    std::vector<StagedRecord> staged;
+    try {
+        if (name.trimmed().isEmpty())
+            throw std::invalid_argument("The group name is required");
+        const QDateTime now = QDateTime::currentDateTime();
+        PartyGroupModel g;
+        g.id = db::newUuidV4();
+        g.companyId = *company;
+        g.name = name.trimmed();
+        g.type = partyType;
+        g.createdAt = now;
+        g.updatedAt = now;
+        g.version = 1;
+        getIt().get<AppDatabase>()->transaction([&] {
+            m_groups->insert(g);
+            StagedRecord r;
+            r.endpoint = QStringLiteral("/party-groups/sync");
+            r.queueType = QStringLiteral("party_group");
+            r.conflictType = QStringLiteral("party_group");
+            r.recordId = *g.id;
+            const QString id = *g.id;
+            auto repo = m_groups;
+            r.onAccepted = [repo, id](std::optional<qint64> version) { repo->applySyncSuccess(id, version); };
+            r.setConflictState = [repo, id](bool flag) { repo->setConflictState(id, flag); };
+            staged.push_back(RecordHandoff::stage(SyncConflictSupport::versionedPayload(QStringLiteral("group"), g.toJson()), r));
+            ActivityLogger::log(QStringLiteral("create"), g.id, QStringLiteral("party_group"), g.toJson(), std::nullopt);
+        });
+    } catch (const std::exception& e) {
+        emitState(PartyGroupFailure{QString::fromUtf8(e.what())}, true);
+        co_return;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    m_busy = false;
+    co_await getGroups(partyType);
+}

@@ -1,0 +1,733 @@
+#include "cubit/payment/payment_cubit.h"
+
+#include "api/requests/record_sync_payloads.h"
+#include "db/app_database.h"
+#include "db/repositories/account_repository.h"
+#include "db/repositories/account_transaction_repository.h"
+#include "db/repositories/cheque_repository.h"
+#include "db/repositories/party_repository.h"
+#include "db/repositories/sync_queue_repository.h"
+#include "db/repositories/transaction_payment_repository.h"
+#include "db/repositories/transaction_repository.h"
+#include "db/repositories/transaction_type_repository.h"
+#include "service_locator.h"
+#include "services/activity_logger.h"
+#include "services/money/payment_status.h"
+#include "services/money/money_handoffs.h"
+#include "services/session_manager.h"
+#include "services/sync/sync_helper.h"
+#include "utils/logger/logger.h"
+#include "utils/utills.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace {
+
+// Clears the running flag however the operation ends.
+struct SavingGuard {
+    bool& flag;
+    ~SavingGuard() { flag = false; }
+};
+
+QString jsonText(const OrderedJson& object, const char* key)
+{
+    if (!object.is_object() || !object.contains(key) || object[key].is_null())
+        return {};
+    const auto& v = object[key];
+    return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString::fromStdString(v.dump());
+}
+
+double jsonAmount(const OrderedJson& object, const char* key)
+{
+    if (!object.is_object() || !object.contains(key))
+        return 0.0;
+    const auto& v = object[key];
+    if (v.is_number())
+        return v.get<double>();
+    if (v.is_string()) {
+        bool ok = false;
+        const double d = QString::fromStdString(v.get<std::string>()).toDouble(&ok);
+        return ok ? d : 0.0;
+    }
+    return 0.0;
+}
+
+double linkTotal(const OrderedJson& links)
+{
+    double sum = 0.0;
+    for (const auto& link : links)
+        sum += jsonAmount(link, "amount");
+    return sum;
+}
+
+std::vector<QString> idsOf(const std::vector<TransactionModel>& rows)
+{
+    std::vector<QString> ids;
+    ids.reserve(rows.size());
+    for (const auto& r : rows)
+        if (r.id)
+            ids.push_back(*r.id);
+    return ids;
+}
+
+QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+// Checks the form before anything is written; throws std::invalid_argument with the user's text.
+void validateForm(const PaymentForm& form)
+{
+    if (!std::isfinite(form.amount) || form.amount <= 0)
+        throw std::invalid_argument("The amount must be greater than zero");
+    if (form.partyId.trimmed().isEmpty())
+        throw std::invalid_argument("Select a party");
+    if (!form.links.is_array())
+        throw std::invalid_argument("The linked documents are not a list");
+    for (const auto& link : form.links) {
+        const double amount = jsonAmount(link, "amount");
+        if (jsonText(link, "transactionId").isEmpty() || !std::isfinite(amount) || amount <= 0)
+            throw std::invalid_argument("Each linked document needs an id and an amount greater than zero");
+    }
+}
+
+} // namespace
+
+PaymentCubit::PaymentCubit()
+    : Cubit<PaymentState>(PaymentInitial{})
+    , m_transactions(getIt().get<TransactionRepository>())
+    , m_types(getIt().get<TransactionTypeRepository>())
+    , m_lines(getIt().get<TransactionPaymentRepository>())
+    , m_entries(getIt().get<AccountTransactionRepository>())
+    , m_accounts(getIt().get<AccountRepository>())
+    , m_parties(getIt().get<PartyRepository>())
+    , m_cheques(getIt().get<ChequeRepository>())
+{
+    m_debounce.setSingleShot(true);
+    m_debounce.setInterval(300);
+    QObject::connect(&m_debounce, &QTimer::timeout, this, [this] {
+        if (!isClosed() && m_pendingRecent)
+            mergePending();
+    });
+}
+
+PaymentCubit::~PaymentCubit() = default;
+
+void PaymentCubit::close()
+{
+    m_subscription.cancel();
+    m_debounce.stop();
+    CubitBase::close();
+}
+
+// --- list ---------------------------------------------------------------------------------------
+
+std::vector<QString> PaymentCubit::paymentTypeIds(int filter)
+{
+    std::vector<QString> ids;
+    auto add = [&](qint64 kind) {
+        if (const auto type = m_types->getTransactionType(kind, QStringLiteral("payment")); type && type->id)
+            ids.push_back(*type->id);
+    };
+    if (filter == 1 || filter == 2) {
+        add(filter);
+    } else {
+        add(1);
+        add(2);
+    }
+    return ids;
+}
+
+PaymentListLoaded PaymentCubit::listState(double total, qint64 count)
+{
+    const auto ids = idsOf(m_loaded);
+    PaymentListLoaded s;
+    s.payments = m_loaded;
+    s.totalAmount = total;
+    s.totalCount = count;
+    s.hasMore = m_hasMore;
+    if (!ids.empty()) {
+        s.paymentModes = m_lines->getPaymentTypesByTransactionIds(ids);
+        s.pendingCheques = m_lines->getPendingChequeTransactionIds(ids);
+    }
+    return s;
+}
+
+QCoro::Task<void> PaymentCubit::loadPayments(int paymentTypeFilter, std::optional<QDateTime> endDate, int page,
+                                             std::optional<QString> searchText, std::optional<QDateTime> startDate, bool append)
+{
+    m_page = page;
+    m_typeFilter = paymentTypeFilter;
+    m_search = searchText;
+    m_startDate = startDate;
+    m_endDate = endDate;
+    if (m_loaded.empty())
+        emitState(PaymentLoading{}, true);
+    try {
+        const auto company = SessionManager::getCompanyId();
+        if (!company || company->isEmpty()) {
+            emitState(PaymentError{QStringLiteral("No company ID found")}, true);
+            co_return;
+        }
+        auto typeIds = paymentTypeIds(paymentTypeFilter);
+        if (typeIds.empty()) {
+            emitState(PaymentError{QStringLiteral("No payment transaction types found")}, true);
+            co_return;
+        }
+        m_typeIds = typeIds;
+        m_companyId = company;
+        const PaymentListFilter filter{company, searchText, startDate, endDate, typeIds};
+        auto rows = m_transactions->getPaymentsPaginated(filter, page + 1);
+        if (append)
+            m_loaded.insert(m_loaded.end(), rows.begin(), rows.end());
+        else
+            m_loaded = std::move(rows);
+        const double total = m_transactions->getPaymentsTotalAmount(filter);
+        const qint64 count = m_transactions->getPaymentsCount(filter);
+        m_hasMore = qint64(page) * kPageSize + kPageSize < count;
+        emitState(listState(total, count), true);
+        if (page == 0)
+            startLiveRefresh();
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().debug(QStringLiteral("Error Payment:") + errorText(e));
+        emitState(PaymentError{QStringLiteral("Failed to load payments: ") + errorText(e)}, true);
+    }
+    co_return;
+}
+
+void PaymentCubit::startLiveRefresh()
+{
+    m_subscription.cancel();
+    if (m_typeIds.empty())
+        return;
+    const PaymentListFilter filter{m_companyId, m_search, m_startDate, m_endDate, m_typeIds};
+    try {
+        m_subscription = m_transactions->watchRecentPayments(filter, [this](const std::vector<TransactionModel>& rows) {
+            if (isClosed())
+                return;
+            m_pendingRecent = rows;
+            m_debounce.start();
+        });
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().debug(QStringLiteral("[Payment] Auto-refresh stream error: ") + errorText(e));
+    }
+}
+
+void PaymentCubit::mergePending()
+{
+    auto pending = std::move(*m_pendingRecent);
+    m_pendingRecent.reset();
+    if (isClosed() || !std::holds_alternative<PaymentListLoaded>(state()))
+        return;
+    try {
+        std::unordered_map<QString, size_t> index;
+        for (size_t i = 0; i < m_loaded.size(); ++i)
+            if (m_loaded[i].id)
+                index.emplace(*m_loaded[i].id, i);
+        std::vector<TransactionModel> fresh;
+        for (auto& row : pending) {
+            const auto it = row.id ? index.find(*row.id) : index.end();
+            if (it != index.end())
+                m_loaded[it->second] = row;
+            else
+                fresh.push_back(row);
+        }
+        m_loaded.insert(m_loaded.begin(), fresh.begin(), fresh.end());
+        const PaymentListFilter filter{m_companyId, m_search, m_startDate, m_endDate, m_typeIds};
+        const double total = m_transactions->getPaymentsTotalAmount(filter);
+        const qint64 count = m_transactions->getPaymentsCount(filter);
+        emitState(listState(total, count), true);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().debug(QStringLiteral("[Payment] Auto-refresh stream error: ") + errorText(e));
+    }
+}
+
+// --- shared write steps -------------------------------------------------------------------------
+
+qint64 PaymentCubit::determinePaymentType(const QString& accountId, std::optional<qint64> paymentMode)
+{
+    if (paymentMode)
+        return *paymentMode;
+    try {
+        const auto account = accountId.isEmpty() ? std::nullopt : m_accounts->getById(accountId);
+        return account && account->type == 1 ? 3 : 1;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().warning(QStringLiteral("[Payment] Error determining account type: ") + errorText(e));
+        return 1;
+    }
+}
+
+AccountTransactionModel PaymentCubit::accountEntry(const TransactionModel& payment, const PaymentForm& form,
+                                                   const QDateTime& date, const QDateTime& now) const
+{
+    AccountTransactionModel e;
+    e.id = db::newUuidV4();
+    e.accountId = form.accountId;
+    e.date = date;
+    e.createdAt = now;
+    e.type = form.paymentType == 1 ? 1 : 2;
+    e.amount = form.amount;
+    e.isOpeningBalance = 1;
+    e.narration = AccountTransactionHelper::generateNarration(form.referenceNo, int(e.type), form.amount);
+    e.transactionId = payment.id;
+    e.isSynced = 1;
+    e.createdBy = SessionManager::getUserId().value_or(payment.companyId);
+    return e;
+}
+
+// Writes the two lines of each link and lowers each found document's open balance. A link larger
+// than the document's open balance is refused.
+void PaymentCubit::applyLinks(const QString& paymentId, const OrderedJson& links, const PaymentForm& form,
+                              const QDateTime& date, const QDateTime& now, std::vector<TransactionPaymentModel>& written)
+{
+    const qint64 lineStatus = form.paymentMode == 2 ? 1 : 2;
+    for (const auto& link : links) {
+        const QString documentId = jsonText(link, "transactionId");
+        const double amount = jsonAmount(link, "amount");
+        auto document = m_transactions->getById(documentId);
+        if (document && amount > document->balanceAmount + money::kAmountEpsilon)
+            throw std::runtime_error(QStringLiteral("The linked amount %1 is more than the open balance %2 of %3")
+                                         .arg(Utils::formatAmount(amount), Utils::formatAmount(document->balanceAmount),
+                                              document->formattedReceiptNo())
+                                         .toStdString());
+        TransactionPaymentModel line;
+        line.id = db::newUuidV4();
+        line.transactionId = documentId;
+        line.paymentType = 4;
+        line.accountId = form.accountId.isEmpty() ? std::nullopt : std::optional<QString>(form.accountId);
+        line.amount = amount;
+        line.refNo = form.referenceNo;
+        line.paymentDate = date;
+        line.createdAt = now;
+        line.paymentStatus = lineStatus;
+        line.paymentTransactionId = paymentId;
+        line.isSynced = false;
+        TransactionPaymentModel mirror = line;
+        mirror.id = db::newUuidV4();
+        mirror.transactionId = paymentId;
+        mirror.paymentTransactionId = documentId;
+        m_lines->insert(line);
+        m_lines->insert(mirror);
+        written.push_back(line);
+        written.push_back(mirror);
+        if (!document)
+            continue;
+        document->balanceAmount -= amount;
+        document->paymentStatus = money::paymentStatusFor(document->amount, document->balanceAmount);
+        document->updatedAt = now;
+        m_transactions->upsert(*document);
+    }
+}
+
+void PaymentCubit::restoreDocument(const QString& documentId, double amount, const QDateTime& now,
+                                   std::vector<TransactionModel>* updated)
+{
+    if (documentId.isEmpty())
+        return;
+    auto document = m_transactions->getById(documentId);
+    if (!document)
+        return;
+    const double old = document->balanceAmount;
+    document->balanceAmount = old + amount;
+    document->paymentStatus = money::paymentStatusFor(document->amount, document->balanceAmount);
+    document->updatedAt = now;
+    m_transactions->upsert(*document);
+    if (updated)
+        updated->push_back(*document);
+    loggerDavuveZaz().info(QStringLiteral("[Payment] Reversed linked transaction %1: old balance: %2, new balance: %3")
+                               .arg(documentId)
+                               .arg(old)
+                               .arg(document->balanceAmount));
+}
+
+// --- create -------------------------------------------------------------------------------------
+
+QCoro::Task<void> PaymentCubit::createPayment(PaymentForm form)
+{
+    if (m_saving)
+        co_return;
+    m_saving = true;
+    auto keep = weak_from_this().lock();
+    SavingGuard guard{m_saving};
+    emitState(PaymentLoading{}, true);
+
+    const auto company = SessionManager::getCompanyId();
+    if (!company || company->isEmpty()) {
+        emitState(PaymentError{QStringLiteral("No company ID found")}, true);
+        co_return;
+    }
+    std::vector<StagedRecord> staged;
+    try {
+        validateForm(form);
+        const auto type = m_types->getTransactionType(form.paymentType, QStringLiteral("payment"));
+        if (!type || !type->id) {
+            emitState(PaymentError{QStringLiteral("Payment transaction type not found")}, true);
+            co_return;
+        }
+        if (form.chequeNo)
+            form.chequeNo = form.chequeNo->trimmed();
+        if (form.note) {
+            form.note = form.note->trimmed();
+            if (form.note->isEmpty())
+                form.note.reset();
+        }
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QDateTime date = form.paymentDate ? form.paymentDate->toUTC() : now;
+        const double remainder = form.amount - linkTotal(form.links);
+
+        TransactionModel payment;
+        payment.id = db::newUuidV4();
+        payment.companyId = *company;
+        payment.transactionTypeId = *type->id;
+        payment.prefixId = form.prefixId;
+        payment.receiptNo = form.receiptNo;
+        payment.partyId = form.partyId;
+        payment.transactionType = form.paymentType == 1 ? 1 : 2;
+        payment.amount = form.amount;
+        payment.balanceAmount = form.fromDocument ? 0.0 : remainder;
+        payment.paymentStatus = form.fromDocument ? 3 : money::paymentStatusFor(form.amount, remainder);
+        payment.transactionDate = date;
+        payment.createdAt = now;
+        payment.isSynced = false;
+
+        auto db = getIt().get<AppDatabase>();
+        db->transaction([&] {
+            m_transactions->insert(payment);
+            std::vector<TransactionPaymentModel> written;
+            applyLinks(*payment.id, form.links, form, date, now, written);
+
+            const qint64 lineType = determinePaymentType(form.accountId, form.paymentMode);
+            TransactionPaymentModel main;
+            main.id = db::newUuidV4();
+            main.transactionId = *payment.id;
+            main.paymentType = lineType;
+            main.accountId = form.accountId.isEmpty() ? std::nullopt : std::optional<QString>(form.accountId);
+            main.amount = form.amount;
+            main.refNo = form.note ? *form.note : form.referenceNo;
+            main.paymentDate = date;
+            main.createdAt = now;
+            main.paymentStatus = form.paymentMode == 2 ? 1 : 2;
+            main.isSynced = false;
+            m_lines->insert(main);
+            written.push_back(main);
+
+            if (lineType == 2) {
+                if (form.chequeNo && !form.chequeNo->isEmpty()) {
+                    ChequeModel cheque;
+                    cheque.id = db::newUuidV4();
+                    cheque.companyId = *company;
+                    cheque.transactionPaymentId = *main.id;
+                    cheque.amount = form.amount;
+                    cheque.chequeNo = *form.chequeNo;
+                    cheque.issueDate = form.chequeDate ? form.chequeDate->toUTC() : date;
+                    cheque.accountId = form.accountId;
+                    cheque.chequeStatus = 1;
+                    cheque.isSynced = false;
+                    cheque.createdAt = now;
+                    m_cheques->insert(cheque);
+                    if (auto r = money_handoff::stageCheque(cheque))
+                        staged.push_back(std::move(*r));
+                }
+            } else {
+                if (form.accountId.isEmpty())
+                    throw std::invalid_argument("Select a bank or cash account");
+                m_entries->insert(accountEntry(payment, form, date, now));
+            }
+            // A payment in lowers what the party owes; a payment out raises it.
+            const auto party = m_parties->updateBalance(form.partyId, form.paymentType == 1 ? 2 : 1, form.amount);
+            staged.push_back(money_handoff::stagePayment(QStringLiteral("payment"), payment, written, form.links, party,
+                                                         QStringLiteral("[Payment] PaymentCubit _trySync")));
+            ActivityLogger::log(QStringLiteral("create"), payment.id, QStringLiteral("payment"), payment.toJson(), std::nullopt);
+        });
+        loggerDavuveZaz().info(QStringLiteral("[Payment] PaymentCubit success createPayment"));
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Payment] PaymentCubit error createPayment e:") + errorText(e));
+        emitState(PaymentError{QStringLiteral("Failed to create payment: ") + errorText(e)}, true);
+        co_return;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    emitState(PaymentSuccess{}, true);
+}
+
+// --- update -------------------------------------------------------------------------------------
+
+QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm form)
+{
+    if (m_saving)
+        co_return;
+    m_saving = true;
+    auto keep = weak_from_this().lock();
+    SavingGuard guard{m_saving};
+    emitState(PaymentLoading{}, true);
+
+    const auto company = SessionManager::getCompanyId();
+    if (!company || company->isEmpty()) {
+        emitState(PaymentError{QStringLiteral("No company ID found")}, true);
+        co_return;
+    }
+    std::vector<StagedRecord> staged;
+    try {
+        const auto stored = m_transactions->getById(paymentId);
+        if (!stored) {
+            emitState(PaymentError{QStringLiteral("Payment not found")}, true);
+            co_return;
+        }
+        validateForm(form);
+        if (form.chequeNo)
+            form.chequeNo = form.chequeNo->trimmed();
+        if (form.note) {
+            form.note = form.note->trimmed();
+            if (form.note->isEmpty())
+                form.note.reset();
+        }
+        // The kind of a stored payment never changes.
+        form.paymentType = stored->transactionType == 1 ? 1 : 2;
+        auto db = getIt().get<AppDatabase>();
+        TransactionModel updated;
+        db->transaction([&] {
+            const QDateTime now = QDateTime::currentDateTimeUtc();
+            const QDateTime date = form.paymentDate ? form.paymentDate->toUTC() : stored->transactionDate.value_or(now);
+            const double remainder = form.amount - linkTotal(form.links);
+            updated = *stored;
+            updated.partyId = form.partyId;
+            updated.receiptNo = form.receiptNo;
+            if (form.prefixId)
+                updated.prefixId = form.prefixId;
+            updated.amount = form.amount;
+            updated.balanceAmount = remainder;
+            updated.paymentStatus = money::paymentStatusFor(form.amount, remainder);
+            updated.transactionDate = date;
+            updated.updatedAt = now;
+            updated.isSynced = false;
+            m_transactions->upsert(updated);
+
+            // Undo the old links, then apply the new ones against the restored balances.
+            for (const auto& line : m_lines->listByPaymentTransactionId(paymentId)) {
+                restoreDocument(line.transactionId, line.amount, now);
+                if (line.id)
+                    m_lines->softDelete(*line.id);
+            }
+            for (const auto& line : m_lines->listByTransaction(paymentId))
+                if (line.paymentType == 4 && line.id)
+                    m_lines->softDelete(*line.id);
+            std::vector<TransactionPaymentModel> written;
+            applyLinks(paymentId, form.links, form, date, now, written);
+
+            const qint64 lineType = determinePaymentType(form.accountId, form.paymentMode);
+            std::optional<TransactionPaymentModel> main = m_lines->getMainPaymentByTransactionId(paymentId);
+            std::optional<ChequeModel> cheque;
+            if (main) {
+                main->amount = form.amount;
+                main->paymentType = lineType;
+                main->accountId = form.accountId.isEmpty() ? std::nullopt : std::optional<QString>(form.accountId);
+                main->refNo = form.note ? *form.note : form.referenceNo;
+                main->paymentStatus = form.paymentMode == 2 ? 1 : 2;
+                main->paymentDate = date;
+                main->updatedAt = now;
+                main->isSynced = false;
+                m_lines->upsert(*main);
+                if (main->id)
+                    cheque = m_cheques->getByTransactionPaymentId(*main->id);
+            }
+            if (lineType == 2) {
+                // Money paid by cheque reaches an account only when the cheque is deposited.
+                for (const auto& entry : m_entries->getByTransactionId(paymentId))
+                    if (entry.id)
+                        m_entries->softDelete(*entry.id);
+                if (main && main->id && form.chequeNo && !form.chequeNo->isEmpty()) {
+                    ChequeModel next;
+                    if (cheque) {
+                        next = *cheque;
+                        next.chequeNo = *form.chequeNo;
+                        next.issueDate = form.chequeDate ? form.chequeDate->toUTC() : now;
+                        next.amount = form.amount;
+                        next.updatedAt = now;
+                        next.isSynced = false;
+                        m_cheques->upsert(next);
+                    } else {
+                        next.id = db::newUuidV4();
+                        next.companyId = *company;
+                        next.transactionPaymentId = *main->id;
+                        next.amount = form.amount;
+                        next.chequeNo = *form.chequeNo;
+                        next.issueDate = form.chequeDate ? form.chequeDate->toUTC() : date;
+                        next.accountId = form.accountId;
+                        next.chequeStatus = 1;
+                        next.createdAt = now;
+                        m_cheques->insert(next);
+                    }
+                    if (auto r = money_handoff::stageCheque(next))
+                        staged.push_back(std::move(*r));
+                }
+            } else {
+                if (form.accountId.isEmpty())
+                    throw std::invalid_argument("Select a bank or cash account");
+                // A pending cheque of a payment that now goes through an account is void.
+                if (cheque && cheque->id && cheque->chequeStatus == 1) {
+                    m_cheques->softDelete(*cheque->id);
+                    ChequeModel voided = *cheque;
+                    voided.deletedAt = now;
+                    voided.updatedAt = now;
+                    if (auto r = money_handoff::stageCheque(voided))
+                        staged.push_back(std::move(*r));
+                }
+                const auto entries = m_entries->getByTransactionId(paymentId);
+                if (!entries.empty()) {
+                    AccountTransactionModel e = entries.front();
+                    e.accountId = form.accountId;
+                    e.amount = form.amount;
+                    e.type = form.paymentType == 1 ? 1 : 2;
+                    e.date = date;
+                    e.narration = AccountTransactionHelper::generateNarration(form.referenceNo, int(e.type), form.amount);
+                    e.updatedAt = now;
+                    e.isSynced = 1;
+                    m_entries->upsert(e);
+                } else {
+                    m_entries->insert(accountEntry(updated, form, date, now));
+                }
+            }
+
+            // Party balance: the stored party gets the old amount back, the given party takes the new one.
+            const qint64 forward = form.paymentType == 1 ? 2 : 1;
+            const qint64 back = form.paymentType == 1 ? 1 : 2;
+            std::optional<PartyModel> party;
+            const QString oldParty = stored->partyId.value_or(QString());
+            if (oldParty != form.partyId) {
+                if (!oldParty.isEmpty())
+                    m_parties->updateBalance(oldParty, back, stored->amount);
+                party = m_parties->updateBalance(form.partyId, forward, form.amount);
+            } else {
+                const double difference = form.amount - stored->amount;
+                if (std::abs(difference) > money::kAmountEpsilon / 10)
+                    party = m_parties->updateBalance(form.partyId, difference > 0 ? forward : back, std::abs(difference));
+            }
+            std::vector<TransactionPaymentModel> mainOnly;
+            if (main)
+                if (auto fresh = main->id ? m_lines->getById(*main->id) : std::nullopt)
+                    mainOnly.push_back(*fresh);
+            staged.push_back(money_handoff::stagePayment(QStringLiteral("payment_update"), updated, mainOnly, form.links, party,
+                                                         QStringLiteral("[Payment] PaymentCubit _trySyncUpdate")));
+            ActivityLogger::log(QStringLiteral("update"), paymentId, QStringLiteral("payment"), updated.toJson(), stored->toJson());
+        });
+        loggerDavuveZaz().info(QStringLiteral("[Payment] PaymentCubit success updatePayment"));
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Payment] PaymentCubit error updatePayment e:") + errorText(e));
+        emitState(PaymentError{QStringLiteral("Failed to update payment: ") + errorText(e)}, true);
+        co_return;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    emitState(PaymentSuccess{}, true);
+}
+
+// --- delete -------------------------------------------------------------------------------------
+
+QCoro::Task<void> PaymentCubit::deletePayment(QString paymentId)
+{
+    if (m_saving)
+        co_return;
+    m_saving = true;
+    auto keep = weak_from_this().lock();
+    SavingGuard guard{m_saving};
+    std::vector<StagedRecord> staged;
+    try {
+        const QDateTime deletedAt = QDateTime::currentDateTime();
+        const QDateTime now = deletedAt.toUTC();
+        auto db = getIt().get<AppDatabase>();
+        db->transaction([&] {
+            const auto payment = m_transactions->getById(paymentId);
+            if (!payment)
+                throw std::runtime_error("Payment transaction not found");
+            const auto linked = m_lines->listByPaymentTransactionId(paymentId);
+            std::vector<TransactionPaymentModel> own;
+            for (const auto& l : m_lines->listByTransaction(paymentId))
+                if (l.paymentType == 4)
+                    own.push_back(l);
+            const auto main = m_lines->getMainPaymentByTransactionId(paymentId);
+            const auto entries = m_entries->getByTransactionId(paymentId);
+            const bool paymentIn = payment->transactionType == 1;
+
+            std::vector<TransactionModel> documents;
+            for (const auto& line : linked)
+                restoreDocument(line.transactionId, line.amount, now, &documents);
+            std::vector<TransactionPaymentModel> deletedLinks;
+            for (const std::vector<TransactionPaymentModel>* list : {&linked, static_cast<const std::vector<TransactionPaymentModel>*>(&own)})
+                for (const auto& line : *list) {
+                    if (line.id)
+                        m_lines->softDelete(*line.id);
+                    deletedLinks.push_back(line);
+                }
+            std::vector<TransactionPaymentModel> mainLines;
+            if (main) {
+                mainLines.push_back(*main);
+                if (main->id)
+                    m_lines->softDelete(*main->id);
+                if (auto cheque = main->id ? m_cheques->getByTransactionPaymentId(*main->id) : std::nullopt) {
+                    m_cheques->softDelete(*cheque->id);
+                    cheque->deletedAt = deletedAt;
+                    cheque->updatedAt = now;
+                    if (auto r = money_handoff::stageCheque(*cheque))
+                        staged.push_back(std::move(*r));
+                }
+            }
+            m_entries->deleteByTransactionId(paymentId);
+            std::optional<PartyModel> party;
+            if (payment->partyId && !payment->partyId->isEmpty()) {
+                party = m_parties->updateBalance(*payment->partyId, paymentIn ? 1 : 2, payment->amount);
+                loggerDavuveZaz().info(QStringLiteral("[Payment] Reversed party balance for %1: amount: %2, type: %3")
+                                           .arg(*payment->partyId)
+                                           .arg(payment->amount)
+                                           .arg(paymentIn ? QStringLiteral("TAKE") : QStringLiteral("GIVE")));
+            }
+            m_transactions->softDelete(paymentId);
+
+            SyncJson body = PaymentRequest::buildPayload(entries, mainLines, *payment, OrderedJson::array(), party);
+            body["deleted_at"] = deletedAt.toString(Qt::ISODateWithMs).toStdString();
+            if (!documents.empty()) {
+                OrderedJson list = OrderedJson::array();
+                for (const auto& d : documents)
+                    list.push_back({{"id", d.id.value_or(QString()).toStdString()},
+                                    {"balance_amount", d.balanceAmount},
+                                    {"payment_status", d.paymentStatus},
+                                    {"updated_at", d.updatedAt.value_or(deletedAt).toString(Qt::ISODateWithMs).toStdString()}});
+                body["updated_linked_transactions"] = list;
+            }
+            if (!deletedLinks.empty()) {
+                OrderedJson list = OrderedJson::array();
+                for (const auto& l : deletedLinks)
+                    list.push_back({{"id", l.id.value_or(QString()).toStdString()},
+                                    {"transaction_id", l.transactionId.toStdString()},
+                                    {"payment_transaction_id", l.paymentTransactionId.value_or(QString()).toStdString()},
+                                    {"amount", l.amount},
+                                    {"payment_type", l.paymentType},
+                                    {"deleted_at", deletedAt.toString(Qt::ISODateWithMs).toStdString()}});
+                body["deleted_linked_payments"] = list;
+            }
+            loggerDavuveZaz().info(QStringLiteral("[Payment] PaymentCubit _trySyncDelete payload:") + SyncHelper::logText(body));
+            StagedRecord r;
+            r.endpoint = QStringLiteral("/payments/sync-delete");
+            r.queueType = QStringLiteral("payment_delete");
+            r.recordId = paymentId;
+            r.onAccepted = [](std::optional<qint64>) { loggerDavuveZaz().info(QStringLiteral("[Payment] PaymentCubit _trySyncDelete markSynced")); };
+            staged.insert(staged.begin(), RecordHandoff::stage(body, r));
+
+            OrderedJson newData = payment->toJson();
+            newData["deleted_at"] = deletedAt.toString(Qt::ISODateWithMs).toStdString();
+            ActivityLogger::log(QStringLiteral("delete"), paymentId, QStringLiteral("payment"), newData, payment->toJson());
+        });
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Payment] PaymentCubit error deletePayment e:") + errorText(e));
+        emitState(PaymentError{QStringLiteral("Failed to delete payment: ") + errorText(e)}, true);
+        co_return;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    try {
+        std::erase_if(m_loaded, [&](const TransactionModel& t) { return t.id == paymentId; });
+        const auto typeIds = paymentTypeIds(m_typeFilter);
+        const PaymentListFilter filter{SessionManager::getCompanyId(), m_search, m_startDate, m_endDate, typeIds};
+        const double total = typeIds.empty() ? 0.0 : m_transactions->getPaymentsTotalAmount(filter);
+        const qint64 count = typeIds.empty() ? 0 : m_transactions->getPaymentsCount(filter);
+        loggerDavuveZaz().info(QStringLiteral("[Payment] PaymentCubit success deletePayment totalAmount:%1 totalCount:%2").arg(total).arg(count));
+        emitState(listState(total, count), true);
+    } catch (const std::exception& e) {
+        emitState(PaymentError{QStringLiteral("Failed to delete payment: ") + errorText(e)}, true);
+    }
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "cubit/cubit.h"
+#include "cubit/payment/payment_state.h"
+#include "db/database_engine.h"
+#include "models/account_model.h"
+#include "models/party_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+
+class AccountRepository;
+class AccountTransactionRepository;
+class ChequeRepository;
+class PartyRepository;
+class TransactionPaymentRepository;
+class TransactionRepository;
+class TransactionTypeRepository;
+struct StagedRecord;
+
+// What the payment form hands over for a new or changed payment in (1) or out (2).
+struct PaymentForm {
+    QString accountId;                   // the chosen bank or cash account; empty when paying by cheque
+    std::optional<QDateTime> paymentDate; // the date typed in the form; now when absent
+    std::optional<QDateTime> chequeDate;
+    std::optional<QString> chequeNo;
+    std::optional<qint64> paymentMode;   // 2 when paying by cheque
+    bool fromDocument = false;           // made from a sale or purchase document (creation only)
+    double amount = 0.0;
+    // One object per settled document: "transactionId" and "amount", other keys passed on.
+    OrderedJson links = OrderedJson::array();
+    std::optional<QString> note;
+    QString partyId;
+    qint64 paymentType = 1;
+    std::optional<QString> prefixId;
+    QString receiptNo;
+    QString referenceNo;
+};
+
+// The payments in and out of the current company: the live payment list and the writes of a
+// payment with all its effects (link lines on the settled documents and their balances, the main
+// line, the cheque or account entry, the party balance), each in one database transaction with its
+// activity-log row and sync-queue rows; the send follows the commit. Never throws: failures are
+// published as PaymentError.
+class PaymentCubit : public Cubit<PaymentState>, public std::enable_shared_from_this<PaymentCubit> {
+public:
+    static constexpr int kPageSize = 15;
+
+    PaymentCubit();
+    ~PaymentCubit() override;
+
+    // Reads a page (0-based) of the payment list; filter 1 payments in, 2 out, anything else both.
+    QCoro::Task<void> loadPayments(int paymentTypeFilter, std::optional<QDateTime> endDate, int page,
+                                   std::optional<QString> searchText, std::optional<QDateTime> startDate,
+                                   bool append = false);
+    // Loading, then Success or Error. A second call while one runs does nothing.
+    QCoro::Task<void> createPayment(PaymentForm form);
+    QCoro::Task<void> updatePayment(QString paymentId, PaymentForm form);
+    // Undoes every effect of the payment and republishes the list (no loading state).
+    QCoro::Task<void> deletePayment(QString paymentId);
+    bool isSaving() const { return m_saving; }
+    void close();
+
+private:
+    struct Written;
+    qint64 determinePaymentType(const QString& accountId, std::optional<qint64> paymentMode);
+    std::vector<QString> paymentTypeIds(int filter);
+    void startLiveRefresh();
+    void mergePending();
+    PaymentListLoaded listState(double total, qint64 count);
+    void applyLinks(const QString& paymentId, const OrderedJson& links, const PaymentForm& form, const QDateTime& date,
+                    const QDateTime& now, std::vector<TransactionPaymentModel>& written);
+    void restoreDocument(const QString& documentId, double amount, const QDateTime& now,
+                         std::vector<TransactionModel>* updated = nullptr);
+    AccountTransactionModel accountEntry(const TransactionModel& payment, const PaymentForm& form, const QDateTime& date,
+                                         const QDateTime& now) const;
+
+    std::shared_ptr<TransactionRepository> m_transactions;
+    std::shared_ptr<TransactionTypeRepository> m_types;
+    std::shared_ptr<TransactionPaymentRepository> m_lines;
+    std::shared_ptr<AccountTransactionRepository> m_entries;
+    std::shared_ptr<AccountRepository> m_accounts;
+    std::shared_ptr<PartyRepository> m_parties;
+    std::shared_ptr<ChequeRepository> m_cheques;
+
+    bool m_saving = false;
+    int m_page = 0;
+    int m_typeFilter = 0;
+    std::optional<QString> m_search;
+    std::optional<QDateTime> m_startDate;
+    std::optional<QDateTime> m_endDate;
+    std::vector<TransactionModel> m_loaded;
+    bool m_hasMore = true;
+    db::WatchSubscription m_subscription;
+    QTimer m_debounce;
+    std::optional<std::vector<TransactionModel>> m_pendingRecent;
+    std::vector<QString> m_typeIds;
+    std::optional<QString> m_companyId;
+};

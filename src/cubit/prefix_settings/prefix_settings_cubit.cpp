@@ -1,0 +1,103 @@
+#include "cubit/prefix_settings/prefix_settings_cubit.h"
+
+#include "db/app_database.h"
+#include "db/repositories/financial_year_repository.h"
+#include "db/repositories/prefix_settings_repository.h"
+#include "service_locator.h"
+#include "services/money/record_handoff.h"
+#include "services/session_manager.h"
+
+#include <stdexcept>
+
+namespace {
+
+struct BusyGuard {
+    bool& flag;
+    ~BusyGuard() { flag = false; }
+};
+
+QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+// The session's company and the current financial year; throws with the user's text when either
+// is missing.
+std::pair<QString, QString> companyAndYear()
+{
+    const auto company = SessionManager::getCompanyId();
+    if (!company || company->isEmpty())
+        throw std::runtime_error("No company ID in session");
+    const auto year = getIt().get<FinancialYearRepository>()->getCurrentFinancialYear();
+    if (!year || !year->id)
+        throw std::runtime_error("No current financial year found");
+    return {*company, *year->id};
+}
+
+} // namespace
+
+PrefixSettingsCubit::PrefixSettingsCubit(std::shared_ptr<PrefixSettingsRepository> repository)
+    : Cubit<PrefixSettingsState>(PrefixSettingsInitial{})
+    , m_repository(std::move(repository))
+{
+}
+
+QCoro::Task<void> PrefixSettingsCubit::getPrefixSettings()
+{
+    emitState(PrefixSettingsLoading{}, true);
+    try {
+        const auto [company, year] = companyAndYear();
+        emitState(PrefixSettingsLoaded{m_repository->getAllPrefixSettings(company, year)}, true);
+    } catch (const std::exception& e) {
+        emitState(PrefixSettingsFailure{errorText(e)}, true);
+    }
+    co_return;
+}
+
+QCoro::Task<std::optional<QString>> PrefixSettingsCubit::addPrefixSettings(QString prefix, qint64 type)
+{
+    if (m_busy)
+        co_return std::nullopt;
+    m_busy = true;
+    auto keep = weak_from_this().lock();
+    BusyGuard guard{m_busy};
+    emitState(PrefixSettingsLoading{}, true);
+    std::vector<StagedRecord> staged;
+    PrefixSettingsModel p;
+    try {
+        const auto [company, year] = companyAndYear();
+        prefix = prefix.trimmed();
+        if (prefix.isEmpty())
+            throw std::invalid_argument("The prefix is required");
+        if (m_repository->getPrefixSettingsByTypeAndYear(company, year, prefix, type)) {
+            emitState(PrefixSettingsFailure{QStringLiteral("Prefix settings already exists for this type and financial year")}, true);
+            co_return std::nullopt;
+        }
+        const QDateTime now = QDateTime::currentDateTime();
+        p.id = db::newUuidV4();
+        p.companyId = company;
+        p.type = type;
+        p.financialYearId = year;
+        p.prefix = prefix;
+        p.lastNumber = 0;
+        p.isSynced = false;
+        p.createdAt = now;
+        p.updatedAt = now;
+        getIt().get<AppDatabase>()->transaction([&] {
+            m_repository->insertPrefixSettings(p);
+            OrderedJson body = OrderedJson::object();
+            body["prefix_settings"] = p.toJson();
+            StagedRecord r;
+            r.endpoint = QStringLiteral("/prefix-settings/sync");
+            r.queueType = QStringLiteral("prefix_settings");
+            r.recordId = *p.id;
+            auto repo = m_repository;
+            const QString id = *p.id;
+            r.onAccepted = [repo, id](std::optional<qint64>) { repo->markPrefixSettingsSynced(id); };
+            staged.push_back(RecordHandoff::stage(body, r));
+        });
+    } catch (const std::exception& e) {
+        emitState(PrefixSettingsFailure{errorText(e)}, true);
+        co_return std::nullopt;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    co_await getPrefixSettings();
+    co_return p.id;
+}

@@ -1,0 +1,184 @@
+#include "cubit/staff/staff_cubit.h"
+
+#include "api/requests/record_sync_payloads.h"
+#include "db/app_database.h"
+#include "db/repositories/role_repository.h"
+#include "db/repositories/staff_company_repository.h"
+#include "db/repositories/staff_repository.h"
+#include "service_locator.h"
+#include "services/money/record_handoff.h"
+#include "services/session_manager.h"
+#include "utils/logger/logger.h"
+#include "utils/utills.h"
+
+#include <stdexcept>
+
+namespace {
+
+struct BusyGuard {
+    bool& flag;
+    ~BusyGuard() { flag = false; }
+};
+
+QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+// Carries a refusal out of the write transaction (so nothing of it stays).
+struct Refused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace
+
+void StaffFormCubit::initFormForEdit(const StaffModel& staff, const std::vector<RoleModel>& roles)
+{
+    std::optional<RoleModel> role;
+    for (const auto& r : roles)
+        if (r.roleId && r.roleId == staff.roleId) {
+            role = r;
+            break;
+        }
+    emitState(StaffFormState{role, staff.isActive, {}}, true);
+}
+
+StaffCubit::StaffCubit(OnlineCheck online)
+    : Cubit<StaffState>(StaffInitial{})
+    , m_staff(getIt().get<StaffRepository>())
+    , m_roles(getIt().get<RoleRepository>())
+    , m_links(getIt().get<StaffCompanyRepository>())
+    , m_online(online ? std::move(online) : OnlineCheck([]() { return Utils::isInternetRequired(); }))
+{
+}
+
+QCoro::Task<void> StaffCubit::loadStaff()
+{
+    emitState(StaffLoading{}, true);
+    const auto company = SessionManager::getCompanyId();
+    if (!company || company->isEmpty()) {
+        emitState(StaffError{QStringLiteral("No company in session")}, true);
+        co_return;
+    }
+    try {
+        m_list = m_staff->getAllStaff(*company);
+        emitState(StaffLoaded{m_list, m_list.empty() ? std::nullopt : std::optional(m_list.front())}, true);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[StaffCubit] Error loading staff: ") + errorText(e));
+        emitState(StaffError{errorText(e)}, true);
+    }
+}
+
+QCoro::Task<void> StaffCubit::searchStaff(QString text)
+{
+    if (text.trimmed().isEmpty()) {
+        co_await loadStaff();
+        co_return;
+    }
+    emitState(StaffLoading{}, true);
+    const auto company = SessionManager::getCompanyId();
+    if (!company || company->isEmpty()) {
+        emitState(StaffError{QStringLiteral("No company in session")}, true);
+        co_return;
+    }
+    try {
+        m_list = m_staff->searchStaff(*company, text.trimmed());
+        emitState(StaffLoaded{m_list, m_list.empty() ? std::nullopt : std::optional(m_list.front())}, true);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[StaffCubit] Error searching staff: ") + errorText(e));
+        emitState(StaffError{errorText(e)}, true);
+    }
+}
+
+void StaffCubit::selectStaff(StaffModel staff)
+{
+    if (const auto* loaded = std::get_if<StaffLoaded>(&state()))
+        emitState(StaffLoaded{loaded->staffList, std::move(staff)}, true);
+}
+
+std::optional<QString> StaffCubit::getRoleNameById(const QString& roleId)
+{
+    try {
+        if (const auto role = m_roles->getRoleById(roleId))
+            return role->name;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[StaffCubit] Error fetching role: ") + errorText(e));
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<void> StaffCubit::saveStaff(StaffForm form)
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    auto keep = weak_from_this().lock();
+    BusyGuard guard{m_busy};
+    if (!co_await m_online())
+        co_return;
+    emitState(StaffSaving{}, true);
+    if (form.companyIds.isEmpty()) {
+        const auto company = SessionManager::getCompanyId();
+        if (!company || company->isEmpty()) {
+            emitState(StaffError{QStringLiteral("No company selected")}, true);
+            co_return;
+        }
+        form.companyIds = {*company};
+    }
+    std::vector<StagedRecord> staged;
+    StaffModel saved;
+    try {
+        if (form.name.trimmed().isEmpty())
+            throw std::invalid_argument("The staff name is required");
+        if (form.phone.trimmed().isEmpty())
+            throw std::invalid_argument("The phone number is required");
+        const QDateTime now = QDateTime::currentDateTime();
+        StaffModel m;
+        m.staffId = form.staffId && !form.staffId->isEmpty() ? form.staffId : std::nullopt;
+        m.name = form.name.trimmed();
+        m.phone = form.phone.trimmed();
+        m.roleId = form.roleId;
+        m.companyId = form.companyIds.front();
+        m.isActive = form.isActive;
+        m.isSync = false;
+        m.createdAt = now;
+        m.updatedAt = now;
+        getIt().get<AppDatabase>()->transaction([&] {
+            const auto result = m_staff->upsertStaff(m);
+            if (result.error)
+                throw Refused(result.error->toStdString());
+            const auto read = result.staffId ? m_staff->getStaffById(*result.staffId) : std::nullopt;
+            if (!read)
+                throw Refused("Failed to retrieve saved staff");
+            saved = *read;
+            for (const QString& companyId : form.companyIds)
+                if (!m_links->isStaffInCompany(*saved.staffId, companyId)) {
+                    StaffCompanyModel link;
+                    link.id = db::newUuidV4();
+                    link.staffId = *saved.staffId;
+                    link.companyId = companyId;
+                    link.isActive = true;
+                    link.createdAt = now;
+                    link.updatedAt = now;
+                    m_links->insertStaffCompany(link);
+                }
+            loggerDavuveZaz().info(QStringLiteral("[StaffCubit] Syncing staff: ") + *saved.staffId);
+            StagedRecord r;
+            r.endpoint = QStringLiteral("/staffs/sync");
+            r.queueType = QStringLiteral("staff");
+            r.recordId = *saved.staffId;
+            const QString id = *saved.staffId;
+            r.onAccepted = [id](std::optional<qint64>) {
+                getIt().get<StaffRepository>()->markStaffSynced(id);
+                loggerDavuveZaz().info(QStringLiteral("[StaffCubit] Staff marked as synced"));
+            };
+            staged.push_back(RecordHandoff::stage(StaffSyncRequest::buildPayload(saved, form.companyIds), r));
+        });
+    } catch (const Refused& e) {
+        emitState(StaffError{errorText(e)}, true);
+        co_return;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[StaffCubit] Error saving staff: ") + errorText(e));
+        emitState(StaffError{errorText(e)}, true);
+        co_return;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    emitState(StaffSaved{saved}, true);
+}

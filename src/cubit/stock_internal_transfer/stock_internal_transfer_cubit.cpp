@@ -1,0 +1,258 @@
+#include "cubit/stock_internal_transfer/stock_internal_transfer_cubit.h"
+
+#include "api/requests/record_sync_payloads.h"
+#include "db/app_database.h"
+#include "db/repositories/batch_repository.h"
+#include "db/repositories/stock_internal_transfer_item_repository.h"
+#include "db/repositories/stock_internal_transfer_repository.h"
+#include "db/repositories/stock_transaction_repository.h"
+#include "db/repositories/warehouses_items_repository.h"
+#include "generated/app_localizations.h"
+#include "platform/ui_host.h"
+#include "service_locator.h"
+#include "services/activity_logger.h"
+#include "services/money/record_handoff.h"
+#include "services/session_manager.h"
+#include "utils/logger/logger.h"
+#include "utils/utills.h"
+
+#include <stdexcept>
+
+namespace {
+
+struct BusyGuard {
+    bool& flag;
+    ~BusyGuard() { flag = false; }
+};
+
+template <typename T>
+std::shared_ptr<T> repo()
+{
+    return getIt().get<T>();
+}
+
+} // namespace
+
+StockInternalTransferCubit::StockInternalTransferCubit()
+    : Cubit<StockInternalTransferState>(StockInternalTransferState::initial())
+{
+}
+
+void StockInternalTransferCubit::setTransferDate(const QDateTime& date)
+{
+    emitState(StockInternalTransferState::dateUpdate(date));
+}
+
+void StockInternalTransferCubit::reset()
+{
+    emitState(StockInternalTransferState::initial());
+}
+
+std::vector<StockInternalTransferCubit::BatchMove> StockInternalTransferCubit::moveBatches(const QDateTime& at,
+                                                                                           const std::vector<BatchModel>& batches,
+                                                                                           const QString& toWarehouseId,
+                                                                                           std::vector<BatchModel>& changed)
+{
+    auto repository = repo<BatchRepository>();
+    std::vector<BatchMove> moves;
+    for (const auto& pick : batches) {
+        if (pick.quantity <= 0)
+            continue;
+        const auto source = repository->getById(pick.id);
+        if (!source)
+            continue;
+        repository->adjustQuantity(source->id, -pick.quantity);
+        if (auto again = repository->getById(source->id))
+            changed.push_back(*again);
+        std::optional<BatchModel> target;
+        for (const auto& b : repository->getByItemId(source->itemId))
+            if (b.warehouseId == toWarehouseId && b.batchNumber == source->batchNumber && b.id != source->id) {
+                target = b;
+                break;
+            }
+        if (target) {
+            repository->adjustQuantity(target->id, pick.quantity);
+            if (auto again = repository->getById(target->id))
+                changed.push_back(*again);
+            moves.push_back({source->id, target->id, pick.quantity});
+            continue;
+        }
+        BatchModel created = *source;
+        created.id = db::newUuidV4();
+        created.quantity = pick.quantity;
+        created.warehouseId = toWarehouseId;
+        created.isSynced = false;
+        created.createdAt = at;
+        created.updatedAt = at;
+        created.deletedAt.reset();
+        repository->insert(created);
+        changed.push_back(created);
+        moves.push_back({source->id, created.id, pick.quantity});
+    }
+    return moves;
+}
+
+QCoro::Task<void> StockInternalTransferCubit::completeTransfer(std::optional<WarehouseModel> from, std::optional<WarehouseModel> to,
+                                                               std::vector<TransferItem> items)
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    auto keep = weak_from_this().lock();
+    BusyGuard guard{m_busy};
+    loggerDavuveZaz().info(QStringLiteral("[Warehouse] StockInternalTransferCubit completeTransfer"));
+    if (!from || !to || items.empty()) {
+        UiHost::instance().showError(loc("stockTransferFillRequired"));
+        co_return;
+    }
+    if (from->id == to->id) {
+        UiHost::instance().showError(loc("stockTransferSameWarehouse"));
+        co_return;
+    }
+    const auto user = SessionManager::getUserId();
+    if (!user || user->isEmpty()) {
+        UiHost::instance().showError(loc("stockTransferNoUser"));
+        co_return;
+    }
+    std::vector<StagedRecord> staged;
+    try {
+        for (const auto& line : items)
+            if (line.transfer <= 0 || line.itemId.isEmpty())
+                throw std::invalid_argument("Every line needs an item and a quantity greater than zero");
+        const QDateTime at = state().transferDate.value_or(QDateTime::currentDateTime());
+        StockInternalTransferModel header;
+        header.id = db::newUuidV4();
+        header.fromWarehouseId = from->id;
+        header.toWarehouseId = to->id;
+        header.createdBy = *user;
+        header.remark = QString();
+        header.transferDate = at;
+        double total = 0;
+        for (const auto& line : items)
+            total += double(line.transfer);
+        header.totalQuantity = total;
+        header.totalItems = qint64(items.size());
+        header.isSynced = false;
+        header.version = 1;
+        header.createdAt = at;
+        header.updatedAt = at;
+
+        getIt().get<AppDatabase>()->transaction([&] {
+            auto movements = repo<StockTransactionRepository>();
+            auto stock = repo<WarehousesItemsRepository>();
+            repo<StockInternalTransferRepository>()->insertTransfer(header);
+            std::vector<WarehousesItemsModel> rows;
+            std::vector<BatchModel> batches;
+            OrderedJson lines = OrderedJson::array();
+            for (const auto& line : items) {
+                const double qty = double(line.transfer);
+                std::vector<StockValueLot> lots;
+                for (const auto& m : movements->getTransactionsByItemId(line.itemId, 20, 0))
+                    lots.push_back({m.stockTransaction.quantity, m.stockTransaction.pricePerUnit});
+                const double value = Utils::calculateStockValue(lots, qty);
+                const double price = qty > 0 ? value / qty : 0.0;
+                const double destination = stock->getTotalAvailableStockForItem(line.itemId, to->id);
+                const double source = stock->getTotalAvailableStockForItem(line.itemId, from->id);
+
+                StockInternalTransferItemModel l;
+                l.id = db::newUuidV4();
+                l.stockInternalTransferId = header.id;
+                l.itemId = line.itemId;
+                l.quantity = qty;
+                l.remark = QString();
+                l.unit = line.unit;
+                l.createdAt = at;
+                l.updatedAt = at;
+                repo<StockInternalTransferItemRepository>()->insertTransferItem(l);
+
+                // One pair of movements per batch moved (each naming its batch, so a deletion can
+                // put the batch quantities back), and one pair for the rest of the line.
+                std::vector<BatchMove> moves;
+                if (!line.batches.empty())
+                    moves = moveBatches(at, line.batches, to->id, batches);
+                double rest = qty;
+                for (const auto& mv : moves)
+                    rest -= mv.quantity;
+                if (rest > 1e-9 || moves.empty())
+                    moves.push_back({QString(), QString(), std::max(rest, 0.0)});
+                for (const auto& mv : moves) {
+                    for (bool in : {true, false}) {
+                        StockTransactionModel m;
+                        m.id = db::newUuidV4();
+                        m.warehouseId = in ? to->id : from->id;
+                        m.itemId = line.itemId;
+                        m.quantity = mv.quantity;
+                        m.type = in ? QStringLiteral("in") : QStringLiteral("out");
+                        m.transactionType = in ? QStringLiteral("transfer_in") : QStringLiteral("transfer_out");
+                        m.stockValue = price * mv.quantity;
+                        m.pricePerUnit = price;
+                        m.stockInternalTransferId = header.id;
+                        m.unitId = line.unit.isEmpty() ? std::nullopt : std::optional<QString>(line.unit);
+                        const QString batch = in ? mv.targetId : mv.sourceId;
+                        m.batchId = batch.isEmpty() ? std::nullopt : std::optional<QString>(batch);
+                        m.transactionDate = at;
+                        m.createdAt = at;
+                        m.updatedAt = at;
+                        movements->insertTransaction(m);
+                    }
+                }
+                for (auto [warehouse, quantity] : {std::pair{to->id, destination + qty}, std::pair{from->id, source - qty}}) {
+                    WarehousesItemsModel row;
+                    if (auto existing = stock->getWarehouseItem(line.itemId, warehouse)) {
+                        row = *existing;
+                    } else {
+                        row.id = db::newUuidV4();
+                        row.warehouseId = warehouse;
+                        row.itemId = line.itemId;
+                        row.createdAt = at;
+                    }
+                    row.availableQuantity = quantity;
+                    row.isSynced = false;
+                    row.updatedAt = QDateTime::currentDateTime();
+                    stock->upsert(row);
+                    rows.push_back(stock->getWarehouseItem(line.itemId, warehouse).value_or(row));
+                }
+                lines.push_back({{"item_id", line.itemId.toStdString()},
+                                 {"item_name", line.name.toStdString()},
+                                 {"quantity", line.transfer},
+                                 {"unit", line.unit.toStdString()}});
+            }
+            const auto body = StockInternalTransferSyncRequest::buildPayload(
+                header, repo<StockInternalTransferItemRepository>()->getItemsByTransfer(header.id),
+                movements->getTransactionsByInternalTransferId(header.id), rows, batches);
+            StagedRecord r;
+            r.endpoint = QStringLiteral("/stock-internal-transfers/sync");
+            r.queueType = QStringLiteral("stock_internal_transfer");
+            r.recordId = header.id;
+            const QString id = header.id;
+            std::vector<QString> batchIds;
+            for (const auto& b : batches)
+                batchIds.push_back(b.id);
+            r.onAccepted = [id, batchIds](std::optional<qint64>) {
+                auto transfers = repo<StockInternalTransferRepository>();
+                if (auto t = transfers->getTransferById(id)) {
+                    t->isSynced = true;
+                    t->updatedAt = QDateTime::currentDateTime();
+                    transfers->upsert(*t);
+                }
+                repo<StockInternalTransferItemRepository>()->markItemsSyncedByTransferId(id);
+                repo<StockTransactionRepository>()->markTransactionsSyncedByTransferId(id);
+                for (const auto& b : batchIds)
+                    repo<BatchRepository>()->markBatchSynced(b);
+            };
+            staged.push_back(RecordHandoff::stage(body, r));
+
+            OrderedJson data = header.toJson();
+            data["from_warehouse_name"] = from->name.toStdString();
+            data["to_warehouse_name"] = to->name.toStdString();
+            data["items"] = lines;
+            ActivityLogger::log(QStringLiteral("create"), header.id, QStringLiteral("stock_internal_transfer"), data, std::nullopt);
+        });
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("Stock Internal Transfer Catch Error: ") + QString::fromUtf8(e.what()));
+        emitState(StockInternalTransferState::failure(QStringLiteral("Failed to complete transfer: ") + QString::fromUtf8(e.what())));
+        co_return;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    emitState(StockInternalTransferState::succeeded());
+}

@@ -1,0 +1,280 @@
+#include "cubit/stock_transaction/stock_transaction_cubit.h"
+
+#include "api/requests/item_sync_payload.h"
+#include "db/app_database.h"
+#include "db/repositories/batch_repository.h"
+#include "db/repositories/item_repository.h"
+#include "db/repositories/stock_transaction_repository.h"
+#include "db/repositories/unit_conversation_repository.h"
+#include "db/repositories/warehouses_items_repository.h"
+#include "service_locator.h"
+#include "services/activity_logger.h"
+#include "services/money/record_handoff.h"
+#include "utils/logger/logger.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+struct BusyGuard {
+    bool& flag;
+    ~BusyGuard() { flag = false; }
+};
+
+QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+bool hasBatch(const std::optional<QString>& id) { return id && !id->isEmpty(); }
+
+} // namespace
+
+StockTransactionCubit::StockTransactionCubit()
+    : Cubit<StockTransactionState>(StockTransactionInitial{})
+    , m_movements(getIt().get<StockTransactionRepository>())
+    , m_items(getIt().get<ItemRepository>())
+    , m_conversions(getIt().get<UnitConversationRepository>())
+    , m_stock(getIt().get<WarehousesItemsRepository>())
+    , m_batches(getIt().get<BatchRepository>())
+{
+}
+
+void StockTransactionCubit::close()
+{
+    m_loaded.clear();
+    CubitBase::close();
+}
+
+void StockTransactionCubit::clear()
+{
+    emitState(StockTransactionInitial{});
+}
+
+QCoro::Task<void> StockTransactionCubit::fetchTransactions(QString itemId, bool reset)
+{
+    if (m_fetching)
+        co_return;
+    m_fetching = true;
+    if (reset) {
+        m_loaded.clear();
+        m_nextPage = 0;
+        m_hasMore = true;
+    }
+    emitState(StockTransactionLoading{m_loaded, m_hasMore});
+    try {
+        const auto page = m_movements->getTransactionsByItemId(itemId, kPageSize, m_nextPage * kPageSize);
+        m_loaded.insert(m_loaded.end(), page.begin(), page.end());
+        m_hasMore = int(page.size()) == kPageSize;
+        ++m_nextPage;
+        m_fetching = false;
+        loggerDavuveZaz().info(QStringLiteral("[Item] StockTransactionCubit fetchTransactions success:%1").arg(m_loaded.size()));
+        emitState(StockTransactionLoaded{m_loaded, m_hasMore, false});
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Item] StockTransactionCubit fetchTransactions error:") + errorText(e));
+        m_fetching = false;
+        emitState(StockTransactionError{errorText(e)});
+    }
+}
+
+// The movement's base quantity signed by its direction ("in" adds, anything else takes away).
+double StockTransactionCubit::signedBase(const StockTransactionModel& movement, std::optional<QString>* conversionId)
+{
+    const auto item = m_items->getSingleItem(movement.itemId);
+    if (!item)
+        throw std::runtime_error("Item not found");
+    const BaseQuantity base = m_movements->getBaseQuantity(movement, *item, *m_conversions);
+    if (conversionId)
+        *conversionId = base.conversationId;
+    return movement.type == QStringLiteral("in") ? base.quantity : -base.quantity;
+}
+
+StagedRecord StockTransactionCubit::stageMovement(const StockTransactionModel& movement)
+{
+    StockTransactionSyncPayload payload;
+    payload.stockTransaction = movement;
+    payload.warehouseItem = m_stock->getWarehouseItem(movement.itemId, movement.warehouseId);
+    if (hasBatch(movement.batchId))
+        if (auto batch = m_batches->getById(*movement.batchId))
+            payload.batches.push_back(*batch);
+    StagedRecord r;
+    r.endpoint = QStringLiteral("/stock-transaction/sync");
+    r.queueType = QStringLiteral("stock_transaction");
+    r.recordId = movement.id;
+    auto repo = m_movements;
+    const QString id = movement.id;
+    r.onAccepted = [repo, id](std::optional<qint64>) { repo->markStockTransactionAsSynced(id); };
+    return RecordHandoff::stage(payload.toJson(), r);
+}
+
+void StockTransactionCubit::validate(const StockAdjustmentForm& form)
+{
+    if (form.itemId.isEmpty())
+        throw std::invalid_argument("Select an item");
+    if (form.warehouseId.isEmpty())
+        throw std::invalid_argument("Select a warehouse");
+    if (!std::isfinite(form.quantity) || form.quantity <= 0)
+        throw std::invalid_argument("The quantity must be greater than zero");
+    if (!std::isfinite(form.pricePerUnit) || form.pricePerUnit < 0)
+        throw std::invalid_argument("The price per unit cannot be negative");
+    if (form.type != QStringLiteral("in") && form.type != QStringLiteral("out"))
+        throw std::invalid_argument("Choose stock in or stock out");
+}
+
+QCoro::Task<void> StockTransactionCubit::insertStockAdjustment(StockAdjustmentForm form)
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    auto keep = weak_from_this().lock();
+    BusyGuard guard{m_busy};
+    std::vector<StagedRecord> staged;
+    try {
+        validate(form);
+        const QDateTime now = QDateTime::currentDateTime();
+        StockTransactionModel m;
+        m.id = db::newUuidV4();
+        m.warehouseId = form.warehouseId;
+        m.itemId = form.itemId;
+        m.quantity = form.quantity;
+        m.type = form.type;
+        m.pricePerUnit = form.pricePerUnit;
+        m.stockValue = form.quantity * form.pricePerUnit;
+        m.transactionType = QStringLiteral("stock_adjustment");
+        m.unitId = form.unitId && !form.unitId->isEmpty() ? form.unitId : std::nullopt;
+        m.batchId = hasBatch(form.batchId) ? form.batchId : std::nullopt;
+        m.transactionDate = form.date.isValid() ? form.date : now;
+        m.isSynced = false;
+        m.createdAt = now;
+        m.updatedAt = now;
+        getIt().get<AppDatabase>()->transaction([&] {
+            std::optional<QString> conversion;
+            const double change = signedBase(m, &conversion);
+            m.unitConversationId = conversion;
+            m_movements->insertTransaction(m);
+            if (m.batchId)
+                m_batches->adjustQuantity(*m.batchId, change);
+            if (const auto row = m_stock->getWarehouseItem(m.itemId, m.warehouseId)) {
+                m_stock->updateWarehouseStock(m.itemId, m.warehouseId, row->availableQuantity + change);
+            } else {
+                WarehousesItemsModel w;
+                w.id = db::newUuidV4();
+                w.warehouseId = m.warehouseId;
+                w.itemId = m.itemId;
+                w.availableQuantity = change;
+                w.isSynced = false;
+                w.createdAt = now;
+                w.updatedAt = now;
+                m_stock->insertWarehouseItem(w);
+            }
+            staged.push_back(stageMovement(m));
+            ActivityLogger::log(QStringLiteral("create"), m.id, QStringLiteral("stock_adjustment"), m.toJson(), std::nullopt);
+        });
+        loggerDavuveZaz().info(QStringLiteral("[Item] StockTransactionCubit insertStockAdjustment success"));
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Item] StockTransactionCubit insertStockAdjustment error:") + errorText(e));
+        emitState(StockTransactionError{errorText(e)});
+        co_return;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    emitState(StockTransactionSuccess{});
+}
+
+QCoro::Task<void> StockTransactionCubit::editStockAdjustment(QString movementId, StockAdjustmentForm form)
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    auto keep = weak_from_this().lock();
+    BusyGuard guard{m_busy};
+    emitState(StockTransactionLoading{{}, true});
+    std::vector<StagedRecord> staged;
+    try {
+        const auto stored = m_movements->getStockTransactionById(movementId);
+        if (!stored || stored->transactionType != QStringLiteral("stock_adjustment")) {
+            emitState(StockTransactionError{QStringLiteral("Original transaction not found.")});
+            co_return;
+        }
+        if (!m_items->getSingleItem(stored->itemId)) {
+            emitState(StockTransactionError{QStringLiteral("Item not found for transaction.")});
+            co_return;
+        }
+        // The item of a stored movement never changes.
+        form.itemId = stored->itemId;
+        validate(form);
+        StockTransactionModel changed = *stored;
+        changed.warehouseId = form.warehouseId;
+        changed.quantity = form.quantity;
+        changed.type = form.type;
+        changed.pricePerUnit = form.pricePerUnit;
+        changed.unitId = form.unitId && !form.unitId->isEmpty() ? form.unitId : std::nullopt;
+        changed.transactionDate = form.date.isValid() ? form.date : stored->transactionDate;
+        changed.batchId = hasBatch(form.batchId) ? form.batchId : std::nullopt;
+        changed.stockValue = form.quantity * form.pricePerUnit;
+        changed.updatedAt = QDateTime::currentDateTime();
+        changed.isSynced = false;
+        getIt().get<AppDatabase>()->transaction([&] {
+            const double oldChange = signedBase(*stored);
+            std::optional<QString> conversion;
+            const double newChange = signedBase(changed, &conversion);
+            changed.unitConversationId = conversion;
+            if (stored->warehouseId == changed.warehouseId) {
+                m_stock->updateStock(changed.itemId, changed.warehouseId, newChange - oldChange);
+            } else {
+                m_stock->updateStock(stored->itemId, stored->warehouseId, -oldChange);
+                m_stock->updateStock(changed.itemId, changed.warehouseId, newChange);
+            }
+            if (stored->batchId != changed.batchId) {
+                if (hasBatch(stored->batchId))
+                    m_batches->adjustQuantity(*stored->batchId, -oldChange);
+                if (hasBatch(changed.batchId))
+                    m_batches->adjustQuantity(*changed.batchId, newChange);
+            } else if (hasBatch(changed.batchId)) {
+                m_batches->adjustQuantity(*changed.batchId, newChange - oldChange);
+            }
+            m_movements->updateStockTransaction(changed);
+            staged.push_back(stageMovement(changed));
+        });
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Item] StockTransactionCubit editStockAdjustment error:") + errorText(e));
+        emitState(StockTransactionError{errorText(e)});
+        co_return;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    emitState(StockTransactionSuccess{});
+}
+
+QCoro::Task<void> StockTransactionCubit::deleteStockAdjustment(QString movementId)
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    auto keep = weak_from_this().lock();
+    BusyGuard guard{m_busy};
+    emitState(StockTransactionLoading{{}, true});
+    std::vector<StagedRecord> staged;
+    try {
+        getIt().get<AppDatabase>()->transaction([&] {
+            const auto stored = m_movements->getStockTransactionById(movementId);
+            if (!stored || stored->transactionType != QStringLiteral("stock_adjustment"))
+                throw std::runtime_error("Transaction not found");
+            if (!m_items->getSingleItem(stored->itemId)) {
+                loggerDavuveZaz().error(QStringLiteral("[Item] StockTransactionCubit deleteStockAdjustment item not found"));
+                throw std::runtime_error("Item not found");
+            }
+            const double reversal = -signedBase(*stored);
+            m_stock->updateStock(stored->itemId, stored->warehouseId, reversal);
+            if (hasBatch(stored->batchId))
+                m_batches->adjustQuantity(*stored->batchId, reversal);
+            StockTransactionModel gone = *stored;
+            gone.isSynced = false;
+            gone.deletedAt = QDateTime::currentDateTime();
+            m_movements->updateStockTransaction(gone);
+            staged.push_back(stageMovement(gone));
+        });
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Item] StockTransactionCubit deleteStockAdjustment error:") + errorText(e));
+        emitState(StockTransactionError{errorText(e)});
+        co_return;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    emitState(StockTransactionSuccess{});
+}

@@ -1,0 +1,262 @@
+#include "cubit/stock_transaction_history/stock_transaction_history_cubit.h"
+
+#include "api/requests/record_sync_payloads.h"
+#include "db/app_database.h"
+#include "db/repositories/batch_repository.h"
+#include "db/repositories/item_repository.h"
+#include "db/repositories/stock_internal_transfer_item_repository.h"
+#include "db/repositories/stock_internal_transfer_repository.h"
+#include "db/repositories/stock_transaction_repository.h"
+#include "db/repositories/unit_repository.h"
+#include "db/repositories/warehouse_repository.h"
+#include "db/repositories/warehouses_items_repository.h"
+#include "service_locator.h"
+#include "services/activity_logger.h"
+#include "services/money/record_handoff.h"
+#include "services/session_manager.h"
+#include "utils/logger/logger.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+struct BusyGuard {
+    bool& flag;
+    ~BusyGuard() { flag = false; }
+};
+
+template <typename T>
+std::shared_ptr<T> repo()
+{
+    return getIt().get<T>();
+}
+
+QDateTime midnight(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
+
+} // namespace
+
+QString StockTransferPreviewRow::formatQuantity(double value)
+{
+    if (std::abs(value - std::round(value)) < 1e-9)
+        return QString::number(qint64(std::llround(value)));
+    return QString::number(value, 'f', 2);
+}
+
+StockTransactionHistoryCubit::StockTransactionHistoryCubit(std::shared_ptr<StockInternalTransferRepository> transfers,
+                                                           std::shared_ptr<WarehouseRepository> warehouses)
+    : Cubit<StockTransactionHistoryState>(StockTransactionHistoryInitial{})
+    , m_transfers(std::move(transfers))
+    , m_warehouses(std::move(warehouses))
+{
+}
+
+QCoro::Task<void> StockTransactionHistoryCubit::loadTransfers()
+{
+    emitState(StockTransactionHistoryLoading{}, true);
+    try {
+        auto list = m_transfers->getTransfers(m_end, m_start, m_warehouseId);
+        loggerDavuveZaz().info(QStringLiteral("Loaded transfers: %1").arg(list.size()));
+        emitState(StockTransactionHistoryLoaded{std::move(list), QDateTime::currentDateTime()}, true);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("Error loading transfers: ") + QString::fromUtf8(e.what()));
+        emitState(StockTransactionHistoryFailure{QString::fromUtf8(e.what())}, true);
+    }
+    co_return;
+}
+
+QCoro::Task<void> StockTransactionHistoryCubit::setDateFilter(DateFilter filter, QDateTime now)
+{
+    m_filter = filter;
+    const QDate today = now.date();
+    const QDate firstOfMonth(today.year(), today.month(), 1);
+    switch (filter) {
+    case DateFilter::none:
+        break;
+    case DateFilter::thisMonth:
+        m_start = midnight(firstOfMonth);
+        m_end = now;
+        break;
+    case DateFilter::previousMonth:
+        // The whole previous month, its last day included.
+        m_start = midnight(firstOfMonth.addMonths(-1));
+        m_end = QDateTime(firstOfMonth.addDays(-1), QTime(23, 59, 59, 999));
+        break;
+    case DateFilter::last3Months:
+        m_start = midnight(today.addMonths(-3));
+        m_end = now;
+        break;
+    case DateFilter::last6Months:
+        m_start = midnight(today.addMonths(-6));
+        m_end = now;
+        break;
+    }
+    co_await loadTransfers();
+}
+
+QCoro::Task<void> StockTransactionHistoryCubit::updateCustomStartDate(QDateTime date, bool isMobile)
+{
+    m_start = date;
+    m_filter = DateFilter::none;
+    if (!isMobile)
+        co_await loadTransfers();
+    updateFilterUIState();
+}
+
+QCoro::Task<void> StockTransactionHistoryCubit::updateCustomEndDate(QDateTime date, bool isMobile)
+{
+    m_end = date;
+    m_filter = DateFilter::none;
+    if (!isMobile)
+        co_await loadTransfers();
+    updateFilterUIState();
+}
+
+QCoro::Task<void> StockTransactionHistoryCubit::setWarehouseFilter(std::optional<QString> warehouseId)
+{
+    m_warehouseId = warehouseId && !warehouseId->isEmpty() ? warehouseId : std::nullopt;
+    co_await loadTransfers();
+}
+
+QCoro::Task<void> StockTransactionHistoryCubit::clearAllFilters()
+{
+    m_filter = DateFilter::none;
+    m_start.reset();
+    m_end.reset();
+    m_warehouseId.reset();
+    co_await loadTransfers();
+}
+
+void StockTransactionHistoryCubit::updateFilterUIState()
+{
+    if (const auto* loaded = std::get_if<StockTransactionHistoryLoaded>(&state()))
+        emitState(StockTransactionHistoryLoaded{loaded->transfers, QDateTime::currentDateTime()});
+}
+
+std::vector<WarehouseModel> StockTransactionHistoryCubit::getAllWarehouses()
+{
+    try {
+        const auto company = SessionManager::getCompanyId();
+        if (!company || company->isEmpty())
+            return {};
+        return m_warehouses->getWarehousesByCompany(*company);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QString StockTransactionHistoryCubit::getWarehouseName(const QString& warehouseId)
+{
+    try {
+        if (const auto w = m_warehouses->getWarehouseById(warehouseId))
+            return w->name;
+    } catch (const std::exception&) {
+    }
+    return warehouseId;
+}
+
+StockTransferPreviewData StockTransactionHistoryCubit::fetchTransferPreviewData(const StockInternalTransferModel& transfer)
+{
+    try {
+        StockTransferPreviewData data;
+        for (const auto& line : repo<StockInternalTransferItemRepository>()->getItemsByTransfer(transfer.id)) {
+            const auto item = repo<ItemRepository>()->getSingleItem(line.itemId);
+            if (!item)
+                continue;
+            StockTransferPreviewRow row;
+            row.itemCode = item->serialNo.value_or(QString());
+            row.itemName = item->name;
+            row.description = item->description;
+            if (item->unitId && !item->unitId->isEmpty())
+                if (const auto unit = repo<UnitRepository>()->getUnitById(*item->unitId))
+                    row.unit = !unit->shortName.isEmpty() ? unit->shortName : unit->name;
+            const auto stock = repo<WarehousesItemsRepository>()->getWarehouseItem(line.itemId, transfer.fromWarehouseId);
+            row.balance = stock ? stock->availableQuantity : 0.0;
+            row.transferred = line.quantity;
+            row.available = row.balance + line.quantity;
+            data.rows.push_back(row);
+        }
+        data.fromWarehouseName = getWarehouseName(transfer.fromWarehouseId);
+        data.toWarehouseName = getWarehouseName(transfer.toWarehouseId);
+        data.transferDate = transfer.transferDate;
+        return data;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("Error building preview data: ") + QString::fromUtf8(e.what()));
+        throw;
+    }
+}
+
+QCoro::Task<void> StockTransactionHistoryCubit::deleteTransfer(QString transferId)
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    auto keep = weak_from_this().lock();
+    BusyGuard guard{m_busy};
+    emitState(StockTransactionHistoryLoading{}, true);
+    std::vector<StagedRecord> staged;
+    try {
+        getIt().get<AppDatabase>()->transaction([&] {
+            const auto transfer = m_transfers->getTransferById(transferId);
+            if (!transfer || transfer->deletedAt)
+                return;
+            const QDateTime now = QDateTime::currentDateTime();
+            auto stock = repo<WarehousesItemsRepository>();
+            auto movements = repo<StockTransactionRepository>();
+            auto batches = repo<BatchRepository>();
+            const auto lines = repo<StockInternalTransferItemRepository>()->getItemsByTransfer(transferId);
+            auto moved = movements->getTransactionsByInternalTransferId(transferId);
+            std::vector<WarehousesItemsModel> rows;
+            for (const auto& line : lines) {
+                const double inDestination = stock->getTotalAvailableStockForItem(line.itemId, transfer->toWarehouseId);
+                const double inSource = stock->getTotalAvailableStockForItem(line.itemId, transfer->fromWarehouseId);
+                stock->updateWarehouseStock(line.itemId, transfer->toWarehouseId, inDestination - line.quantity);
+                stock->updateWarehouseStock(line.itemId, transfer->fromWarehouseId, inSource + line.quantity);
+                for (const QString& w : {transfer->toWarehouseId, transfer->fromWarehouseId})
+                    if (auto row = stock->getWarehouseItem(line.itemId, w))
+                        rows.push_back(*row);
+            }
+            // Each batch gets back what the transfer moved through it.
+            std::vector<BatchModel> touched;
+            for (auto& m : moved) {
+                if (m.batchId && !m.batchId->isEmpty()) {
+                    batches->adjustQuantity(*m.batchId, m.type == QStringLiteral("in") ? -m.quantity : m.quantity);
+                    if (auto b = batches->getById(*m.batchId))
+                        touched.push_back(*b);
+                }
+                m.deletedAt = now;
+                m.updatedAt = now;
+                m.isSynced = false;
+            }
+            movements->softDeleteStockTransaction(transferId);
+            repo<StockInternalTransferItemRepository>()->softDeleteStockInternalTransferItem(transferId);
+            m_transfers->softDeleteTransfer(transferId);
+
+            StockInternalTransferModel gone = *transfer;
+            gone.deletedAt = now;
+            gone.updatedAt = now;
+            gone.isSynced = false;
+            std::vector<StockInternalTransferItemModel> goneLines = lines;
+            for (auto& l : goneLines) {
+                l.deletedAt = now;
+                l.updatedAt = now;
+                l.isSynced = false;
+            }
+            StagedRecord r;
+            r.endpoint = QStringLiteral("/stock-internal-transfers/sync");
+            r.queueType = QStringLiteral("stock_internal_transfer");
+            r.recordId = transferId;
+            r.onAccepted = [transferId](std::optional<qint64>) { repo<StockInternalTransferRepository>()->markTransferSynced(transferId); };
+            staged.push_back(
+                RecordHandoff::stage(StockInternalTransferSyncRequest::buildPayload(gone, goneLines, moved, rows, touched), r));
+            ActivityLogger::log(QStringLiteral("delete"), transferId, QStringLiteral("stock_internal_transfer"), gone.toJson(),
+                                transfer->toJson());
+        });
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("Error deleting transfer: ") + QString::fromUtf8(e.what()));
+        emitState(StockTransactionHistoryFailure{QString::fromUtf8(e.what())}, true);
+        co_return;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    co_await loadTransfers();
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "cubit/cubit.h"
+#include "models/stock_transaction_model.h"
+#include "models/warehouse_model.h"
+#include "utils/date_range_utils.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+class StockInternalTransferRepository;
+class WarehouseRepository;
+
+struct StockTransactionHistoryInitial {
+    bool operator==(const StockTransactionHistoryInitial&) const = default;
+};
+struct StockTransactionHistoryLoading {
+    bool operator==(const StockTransactionHistoryLoading&) const = default;
+};
+// Carries the time it was made, so the same list published again still reaches the listeners.
+struct StockTransactionHistoryLoaded {
+    std::vector<StockInternalTransferModel> transfers;
+    QDateTime at;
+    friend bool operator==(const StockTransactionHistoryLoaded& a, const StockTransactionHistoryLoaded& b)
+    {
+        return a.at == b.at && a.transfers.size() == b.transfers.size()
+               && std::equal(a.transfers.begin(), a.transfers.end(), b.transfers.begin(),
+                             [](const auto& x, const auto& y) { return x.id == y.id && x.updatedAt == y.updatedAt; });
+    }
+};
+struct StockTransactionHistoryFailure {
+    QString message;
+    bool operator==(const StockTransactionHistoryFailure&) const = default;
+};
+using StockTransactionHistoryState = std::variant<StockTransactionHistoryInitial, StockTransactionHistoryLoading,
+                                                  StockTransactionHistoryLoaded, StockTransactionHistoryFailure>;
+
+struct StockTransferPreviewRow {
+    QString itemCode;
+    QString itemName;
+    std::optional<QString> description;
+    QString unit;
+    double available = 0.0;
+    double transferred = 0.0;
+    double balance = 0.0;
+    // No decimals for whole numbers, else two ("5", "2.50").
+    static QString formatQuantity(double value);
+    QString formattedAvailable() const { return formatQuantity(available); }
+    QString formattedTransferred() const { return formatQuantity(transferred); }
+    QString formattedBalance() const { return formatQuantity(balance); }
+};
+
+struct StockTransferPreviewData {
+    QString fromWarehouseName;
+    QString toWarehouseName;
+    QDateTime transferDate;
+    std::vector<StockTransferPreviewRow> rows;
+};
+
+// The stock transfer history: the company's transfers filtered by a date preset or range and a
+// warehouse, the preview of one transfer, and the deletion that puts every moved quantity back
+// (warehouse stock and batches) with its activity-log and sync-queue rows in one transaction.
+// Never throws unless said.
+class StockTransactionHistoryCubit : public Cubit<StockTransactionHistoryState>,
+                                     public std::enable_shared_from_this<StockTransactionHistoryCubit> {
+public:
+    StockTransactionHistoryCubit(std::shared_ptr<StockInternalTransferRepository> transfers,
+                                 std::shared_ptr<WarehouseRepository> warehouses);
+
+    QCoro::Task<void> loadTransfers();
+    QCoro::Task<void> setDateFilter(DateFilter filter, QDateTime now = QDateTime::currentDateTime());
+    QCoro::Task<void> updateCustomStartDate(QDateTime date, bool isMobile = false);
+    QCoro::Task<void> updateCustomEndDate(QDateTime date, bool isMobile = false);
+    QCoro::Task<void> setWarehouseFilter(std::optional<QString> warehouseId);
+    QCoro::Task<void> clearAllFilters();
+    void updateFilterUIState();
+    std::vector<WarehouseModel> getAllWarehouses();
+    // Throws when a read fails.
+    StockTransferPreviewData fetchTransferPreviewData(const StockInternalTransferModel& transfer);
+    QString getWarehouseName(const QString& warehouseId);
+    QCoro::Task<void> deleteTransfer(QString transferId);
+
+    DateFilter dateFilter() const { return m_filter; }
+    const std::optional<QDateTime>& rangeStart() const { return m_start; }
+    const std::optional<QDateTime>& rangeEnd() const { return m_end; }
+
+private:
+    std::shared_ptr<StockInternalTransferRepository> m_transfers;
+    std::shared_ptr<WarehouseRepository> m_warehouses;
+    DateFilter m_filter = DateFilter::none;
+    std::optional<QDateTime> m_start;
+    std::optional<QDateTime> m_end;
+    std::optional<QString> m_warehouseId;
+    bool m_busy = false;
+};

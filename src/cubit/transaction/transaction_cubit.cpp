@@ -1,0 +1,55 @@
+#include "cubit/transaction/transaction_cubit.h"
+
+#include "db/repositories/transaction_repository.h"
+#include "db/repositories/transaction_type_repository.h"
+#include "service_locator.h"
+#include "utils/logger/logger.h"
+
+TransactionCubit::TransactionCubit()
+    : Cubit<TransactionState>(TransactionInitial{})
+{
+}
+
+QCoro::Task<void> TransactionCubit::fetchByParty(QString partyId)
+{
+    emitState(TransactionLoading{}, true);
+    try {
+        emitState(TransactionLoaded{getIt().get<TransactionRepository>()->listByParty(partyId)}, true);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Transaction] fetch by party: ") + QString::fromUtf8(e.what()));
+        emitState(TransactionFailure{QString::fromUtf8(e.what())}, true);
+    }
+    co_return;
+}
+
+QCoro::Task<void> TransactionCubit::searchInParty(QString partyId, QString text)
+{
+    emitState(TransactionLoading{}, true);
+    if (text.trimmed().isEmpty()) {
+        co_await fetchByParty(partyId);
+        co_return;
+    }
+    try {
+        emitState(TransactionLoaded{getIt().get<TransactionRepository>()->searchByParty(partyId, text.trimmed())}, true);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Transaction] search in party: ") + QString::fromUtf8(e.what()));
+        emitState(TransactionFailure{QString::fromUtf8(e.what())}, true);
+    }
+}
+
+QCoro::Task<void> TransactionCubit::fetchByPartyAndModuleTypes(QString partyId, std::vector<qint64> moduleTypes,
+                                                               std::optional<QString> avoidTransactionId,
+                                                               std::optional<QString> keepTransactionId)
+{
+    emitState(TransactionLoading{}, true);
+    try {
+        const auto ids = getIt().get<TransactionTypeRepository>()->listIdsByModuleTypes(moduleTypes);
+        emitState(TransactionLoaded{getIt().get<TransactionRepository>()->listByTransactionTypes(ids, partyId, avoidTransactionId,
+                                                                                                 keepTransactionId)},
+                  true);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Transaction] fetchByPartyAndModuleTypes: ") + QString::fromUtf8(e.what()));
+        emitState(TransactionFailure{QString::fromUtf8(e.what())}, true);
+    }
+    co_return;
+}

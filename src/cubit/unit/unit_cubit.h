@@ -1,0 +1,53 @@
+#pragma once
+
+#include "cubit/cubit.h"
+#include "models/unit_model.h"
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <variant>
+#include <vector>
+
+class UnitRepository;
+
+struct UnitInitial {
+    bool operator==(const UnitInitial&) const = default;
+};
+struct UnitLoading {
+    bool operator==(const UnitLoading&) const = default;
+};
+struct UnitLoaded {
+    std::vector<UnitModel> units;
+    bool operator==(const UnitLoaded&) const = default;
+};
+struct UnitFailure {
+    QString message;
+    bool operator==(const UnitFailure&) const = default;
+};
+struct UnitSuccess {
+    bool operator==(const UnitSuccess&) const = default;
+};
+using UnitState = std::variant<UnitInitial, UnitLoading, UnitLoaded, UnitFailure, UnitSuccess>;
+
+// The units of measure of the current company (one holder for the whole program). A write stores
+// the unit, its activity-log row and its sync-queue row in one transaction, sends after the commit,
+// reloads and ends with UnitSuccess. Never throws.
+class UnitCubit : public Cubit<UnitState>, public std::enable_shared_from_this<UnitCubit> {
+public:
+    explicit UnitCubit(std::shared_ptr<UnitRepository> repository);
+
+    QCoro::Task<void> getUnits();
+    void searchUnits(const QString& text);
+    QCoro::Task<void> addUnit(QString name, QString shortName);
+    QCoro::Task<void> updateUnit(QString unitId, QString name, QString shortName);
+    QCoro::Task<void> deleteUnit(QString unitId);
+    void resetUnitState();
+
+private:
+    QCoro::Task<void> write(UnitModel unit, std::optional<UnitModel> old, QString action);
+
+    std::shared_ptr<UnitRepository> m_repository;
+    std::vector<UnitModel> m_loaded;
+    bool m_busy = false;
+};

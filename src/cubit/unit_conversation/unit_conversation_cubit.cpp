@@ -1,0 +1,98 @@
+#include "cubit/unit_conversation/unit_conversation_cubit.h"
+
+#include "db/app_database.h"
+#include "db/repositories/unit_conversation_repository.h"
+#include "service_locator.h"
+#include "services/money/record_handoff.h"
+#include "utils/logger/logger.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+} // namespace
+
+UnitConversationCubit::UnitConversationCubit(std::shared_ptr<UnitConversationRepository> repository)
+    : Cubit<UnitConversationState>(UnitConversationInitial{})
+    , m_repository(std::move(repository))
+{
+}
+
+QCoro::Task<void> UnitConversationCubit::loadConversations(QString primaryUnitId, QString secondaryUnitId)
+{
+    emitState(UnitConversationLoading{}, true);
+    try {
+        emitState(UnitConversationLoaded{m_repository->getConversationsForUnits(primaryUnitId, secondaryUnitId)}, true);
+    } catch (const std::exception& e) {
+        emitState(UnitConversationError{errorText(e)}, true);
+    }
+    co_return;
+}
+
+QCoro::Task<void> UnitConversationCubit::loadConversationsForUnit(QString unitId)
+{
+    emitState(UnitConversationLoading{}, true);
+    try {
+        emitState(UnitConversationLoaded{m_repository->getConversationsWherePrimary(unitId)}, true);
+    } catch (const std::exception& e) {
+        emitState(UnitConversationError{errorText(e)}, true);
+    }
+    co_return;
+}
+
+QCoro::Task<void> UnitConversationCubit::addConversationWithFields(QString primaryUnitId, QString secondaryUnitId, double rate)
+{
+    loggerDavuveZaz().info(QStringLiteral("[Item] UnitConversationCubit addConversationWithFields"));
+    if (primaryUnitId == secondaryUnitId) {
+        emitState(UnitConversationError{QStringLiteral("Primary and secondary units must be different.")}, true);
+        co_return;
+    }
+    if (!std::isfinite(rate) || rate <= 0) {
+        emitState(UnitConversationError{QStringLiteral("The conversion rate must be greater than zero.")}, true);
+        co_return;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    UnitConversationModel c;
+    c.id = db::newUuidV4();
+    c.primaryUnitId = primaryUnitId;
+    c.secondaryUnitId = secondaryUnitId;
+    c.conversationRate = rate;
+    c.isSynced = false;
+    c.createdAt = now;
+    c.updatedAt = now;
+    co_await addConversation(c);
+}
+
+QCoro::Task<void> UnitConversationCubit::addConversation(UnitConversationModel conversion)
+{
+    auto keep = weak_from_this().lock();
+    std::vector<StagedRecord> staged;
+    try {
+        loggerDavuveZaz().info(QStringLiteral("[Item] UnitConversationCubit addConversation try"));
+        getIt().get<AppDatabase>()->transaction([&] {
+            m_repository->insertConversation(conversion);
+            OrderedJson body = OrderedJson::object();
+            body["unit_conversation"] = conversion.toJson();
+            StagedRecord r;
+            r.endpoint = QStringLiteral("/unit-conversations/sync");
+            r.queueType = QStringLiteral("unit_conversation");
+            r.recordId = conversion.id;
+            auto repo = m_repository;
+            const QString id = conversion.id;
+            r.onAccepted = [repo, id](std::optional<qint64>) { repo->markConversationSynced(id); };
+            staged.push_back(RecordHandoff::stage(body, r));
+        });
+        loggerDavuveZaz().info(QStringLiteral("[Item] UnitConversationCubit addConversation try success"));
+    } catch (const std::exception& e) {
+        emitState(UnitConversationError{errorText(e)}, true);
+        co_return;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    co_await loadConversations(conversion.primaryUnitId, conversion.secondaryUnitId);
+}
+
+void UnitConversationCubit::reset()
+{
+    emitState(UnitConversationInitial{}, true);
+}

@@ -1,0 +1,231 @@
+#include "cubit/warehouse/warehouse_cubit.h"
+
+#include "db/app_database.h"
+#include "db/repositories/warehouse_repository.h"
+#include "service_locator.h"
+#include "services/activity_logger.h"
+#include "services/money/record_handoff.h"
+#include "services/session_manager.h"
+#include "services/sync/sync_conflict_support.h"
+#include "utils/logger/logger.h"
+
+#include <stdexcept>
+
+namespace {
+
+struct BusyGuard {
+    bool& flag;
+    ~BusyGuard() { flag = false; }
+};
+
+QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+std::optional<QString> trimmedOrNone(const std::optional<QString>& v)
+{
+    if (!v || v->trimmed().isEmpty())
+        return std::nullopt;
+    return v->trimmed();
+}
+
+} // namespace
+
+WarehouseCubit::WarehouseCubit(std::shared_ptr<WarehouseRepository> repository)
+    : Cubit<WarehouseState>(WarehouseInitial{})
+    , m_repository(std::move(repository))
+{
+}
+
+QString WarehouseCubit::typeName(qint64 type)
+{
+    switch (type) {
+    case 1: return QStringLiteral("Main Godown");
+    case 2: return QStringLiteral("Retail Store");
+    case 3: return QStringLiteral("Wholesale Store");
+    case 4: return QStringLiteral("Distributor");
+    case 5: return QStringLiteral("Assembly Plant");
+    case 6: return QStringLiteral("Others");
+    default: return QStringLiteral("Unknown");
+    }
+}
+
+StagedRecord WarehouseCubit::stage(const WarehouseModel& warehouse)
+{
+    StagedRecord r;
+    r.endpoint = QStringLiteral("/warehouses/sync");
+    r.queueType = QStringLiteral("warehouse");
+    r.conflictType = QStringLiteral("warehouse");
+    r.recordId = warehouse.id;
+    const QString id = warehouse.id;
+    auto repo = m_repository;
+    r.onAccepted = [repo, id](std::optional<qint64> version) { repo->applySyncSuccess(id, version); };
+    r.setConflictState = [repo, id](bool flag) { repo->setConflictState(id, flag); };
+    return RecordHandoff::stage(SyncConflictSupport::versionedPayload(QStringLiteral("warehouse"), warehouse.toJson()), r);
+}
+
+void WarehouseCubit::clearPreviousDefault(const QString& companyId, const std::optional<QString>& keepId,
+                                          std::vector<StagedRecord>& staged)
+{
+    const auto previous = m_repository->getDefaultWarehouse(companyId);
+    m_repository->unsetDefaultWarehouse(companyId);
+    if (previous && previous->id != keepId) {
+        WarehouseModel copy = *previous;
+        copy.isDefault = false;
+        copy.isSynced = false;
+        copy.updatedAt = QDateTime::currentDateTime();
+        m_repository->updateWarehouse(copy);
+        staged.push_back(stage(copy));
+    }
+}
+
+QCoro::Task<void> WarehouseCubit::getWarehouses()
+{
+    auto keep = weak_from_this().lock();
+    emitState(WarehouseLoading{}, true);
+    const auto company = SessionManager::getCompanyId();
+    if (!company || company->isEmpty()) {
+        emitState(WarehouseFailure{QStringLiteral("No company ID in session")}, true);
+        co_return;
+    }
+    try {
+        m_loaded = m_repository->getWarehousesByCompany(*company);
+        emitState(WarehouseLoaded{m_loaded}, true);
+    } catch (const std::exception& e) {
+        emitState(WarehouseFailure{errorText(e)}, true);
+    }
+}
+
+void WarehouseCubit::searchWarehouses(const QString& text)
+{
+    if (!std::holds_alternative<WarehouseLoaded>(state()))
+        return;
+    const QString q = text.trimmed().toLower();
+    std::vector<WarehouseModel> out;
+    for (const auto& w : m_loaded)
+        if (q.isEmpty() || w.name.toLower().contains(q) || w.phoneNo.value_or(QString()).toLower().contains(q)
+            || w.address.value_or(QString()).toLower().contains(q))
+            out.push_back(w);
+    emitState(WarehouseLoaded{std::move(out)}, true);
+}
+
+QCoro::Task<void> WarehouseCubit::addWarehouse(WarehouseForm form)
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    auto keep = weak_from_this().lock();
+    BusyGuard guard{m_busy};
+    emitState(WarehouseLoading{}, true);
+    loggerDavuveZaz().info(QStringLiteral("[Warehouse] WarehouseCubit addWarehouse try"));
+    const auto company = SessionManager::getCompanyId();
+    if (!company || company->isEmpty()) {
+        emitState(WarehouseFailure{QStringLiteral("No company ID in session")}, true);
+        co_return;
+    }
+    std::vector<StagedRecord> staged;
+    try {
+        if (form.name.trimmed().isEmpty())
+            throw std::invalid_argument("The warehouse name is required");
+        const QDateTime now = QDateTime::currentDateTime();
+        WarehouseModel w;
+        w.id = db::newUuidV4();
+        w.companyId = *company;
+        w.name = form.name.trimmed();
+        w.type = form.type;
+        w.phoneNo = trimmedOrNone(form.phoneNo);
+        w.emailId = trimmedOrNone(form.emailId);
+        w.address = trimmedOrNone(form.address);
+        w.isDefault = form.isDefault;
+        w.isSynced = false;
+        w.version = 1;
+        w.hasConflict = false;
+        w.createdAt = now;
+        w.updatedAt = now;
+        getIt().get<AppDatabase>()->transaction([&] {
+            if (form.isDefault)
+                clearPreviousDefault(*company, std::nullopt, staged);
+            m_repository->insertWarehouse(w);
+            staged.push_back(stage(w));
+            ActivityLogger::log(QStringLiteral("create"), w.id, QStringLiteral("warehouse"), w.toJson(), std::nullopt);
+        });
+        loggerDavuveZaz().info(QStringLiteral("[Warehouse] WarehouseCubit addWarehouse success"));
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Warehouse] WarehouseCubit addWarehouse catch ") + errorText(e));
+        emitState(WarehouseFailure{errorText(e)}, true);
+        co_return;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    emitState(WarehouseSuccess{}, true);
+}
+
+QCoro::Task<void> WarehouseCubit::updateWarehouse(WarehouseModel warehouse)
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    auto keep = weak_from_this().lock();
+    BusyGuard guard{m_busy};
+    emitState(WarehouseLoading{}, true);
+    const auto company = SessionManager::getCompanyId();
+    if (!company || company->isEmpty()) {
+        emitState(WarehouseFailure{QStringLiteral("No company ID in session")}, true);
+        co_return;
+    }
+    std::vector<StagedRecord> staged;
+    try {
+        warehouse.name = warehouse.name.trimmed();
+        if (warehouse.name.isEmpty())
+            throw std::invalid_argument("The warehouse name is required");
+        const auto stored = m_repository->getWarehouseById(warehouse.id);
+        if (!stored || stored->deletedAt || stored->companyId != *company)
+            throw std::runtime_error("Warehouse not found");
+        warehouse.companyId = stored->companyId;
+        warehouse.createdAt = stored->createdAt;
+        warehouse.updatedAt = QDateTime::currentDateTime();
+        warehouse.isSynced = false;
+        getIt().get<AppDatabase>()->transaction([&] {
+            if (warehouse.isDefault)
+                clearPreviousDefault(*company, warehouse.id, staged);
+            m_repository->updateWarehouse(warehouse);
+            staged.push_back(stage(warehouse));
+            ActivityLogger::log(QStringLiteral("update"), warehouse.id, QStringLiteral("warehouse"), warehouse.toJson(), stored->toJson());
+        });
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Warehouse] WarehouseCubit updateWarehouse catch ") + errorText(e));
+        emitState(WarehouseFailure{errorText(e)}, true);
+        co_return;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    emitState(WarehouseSuccess{}, true);
+}
+
+QCoro::Task<void> WarehouseCubit::softDeleteWarehouse(QString warehouseId)
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    auto keep = weak_from_this().lock();
+    BusyGuard guard{m_busy};
+    emitState(WarehouseLoading{}, true);
+    loggerDavuveZaz().info(QStringLiteral("[Warehouse] WarehouseCubit softDeleteWarehouse"));
+    std::vector<StagedRecord> staged;
+    try {
+        const auto stored = m_repository->getWarehouseById(warehouseId);
+        if (!stored || stored->deletedAt)
+            throw std::runtime_error("Warehouse not found");
+        getIt().get<AppDatabase>()->transaction([&] {
+            m_repository->softDeleteWarehouse(warehouseId);
+            WarehouseModel gone = *stored;
+            gone.deletedAt = QDateTime::currentDateTime();
+            gone.isSynced = false;
+            staged.push_back(stage(gone));
+            ActivityLogger::log(QStringLiteral("delete"), warehouseId, QStringLiteral("warehouse"), gone.toJson(), stored->toJson());
+        });
+        loggerDavuveZaz().info(QStringLiteral("[Warehouse] WarehouseCubit softDeleteWarehouse success"));
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Warehouse] WarehouseCubit softDeleteWarehouse catch ") + errorText(e));
+        emitState(WarehouseFailure{errorText(e)}, true);
+        co_return;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    emitState(WarehouseSuccess{}, true);
+}

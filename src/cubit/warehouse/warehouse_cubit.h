@@ -1,0 +1,77 @@
+#pragma once
+
+#include "cubit/cubit.h"
+#include "models/warehouse_model.h"
+
+#include <QCoro/QCoroTask>
+
+#include <algorithm>
+
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+class WarehouseRepository;
+struct StagedRecord;
+
+struct WarehouseInitial {
+    bool operator==(const WarehouseInitial&) const = default;
+};
+struct WarehouseLoading {
+    bool operator==(const WarehouseLoading&) const = default;
+};
+struct WarehouseLoaded {
+    std::vector<WarehouseModel> warehouses;
+    // By value over every field of every warehouse (the model has no comparison of its own).
+    bool operator==(const WarehouseLoaded& other) const
+    {
+        return std::equal(warehouses.begin(), warehouses.end(), other.warehouses.begin(), other.warehouses.end(),
+                          [](const WarehouseModel& a, const WarehouseModel& b) {
+                              return a.toJson() == b.toJson() && a.isSynced == b.isSynced && a.hasConflict == b.hasConflict;
+                          });
+    }
+};
+struct WarehouseSuccess {
+    bool operator==(const WarehouseSuccess&) const = default;
+};
+struct WarehouseFailure {
+    QString message;
+    bool operator==(const WarehouseFailure&) const = default;
+};
+using WarehouseState = std::variant<WarehouseInitial, WarehouseLoading, WarehouseLoaded, WarehouseSuccess, WarehouseFailure>;
+
+// What the warehouse dialog hands over for a new warehouse.
+struct WarehouseForm {
+    QString name;
+    qint64 type = 1; // 1 Main Godown ... 6 Others
+    std::optional<QString> phoneNo;
+    std::optional<QString> emailId;
+    std::optional<QString> address;
+    bool isDefault = false;
+};
+
+// The warehouses (godowns) of the current company; at most one is the default. Each change writes
+// the warehouse, the previous default's cleared flag, the activity-log row and the sync-queue rows
+// in one transaction and sends after the commit. Never throws.
+class WarehouseCubit : public Cubit<WarehouseState>, public std::enable_shared_from_this<WarehouseCubit> {
+public:
+    explicit WarehouseCubit(std::shared_ptr<WarehouseRepository> repository);
+
+    QCoro::Task<void> getWarehouses();
+    void searchWarehouses(const QString& text);
+    QCoro::Task<void> addWarehouse(WarehouseForm form);
+    QCoro::Task<void> updateWarehouse(WarehouseModel warehouse);
+    QCoro::Task<void> softDeleteWarehouse(QString warehouseId);
+
+    // "Main Godown", ... "Others"; "Unknown" for any other code.
+    static QString typeName(qint64 type);
+
+private:
+    StagedRecord stage(const WarehouseModel& warehouse);
+    void clearPreviousDefault(const QString& companyId, const std::optional<QString>& keepId, std::vector<StagedRecord>& staged);
+
+    std::shared_ptr<WarehouseRepository> m_repository;
+    std::vector<WarehouseModel> m_loaded;
+    bool m_busy = false;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "models/account_model.h"
+#include "models/party_model.h"
+#include "models/transaction_model.h"
+#include "services/money/record_handoff.h"
+
+#include <optional>
+#include <vector>
+
+// The sync bodies of money records, staged inside the caller's open transaction.
+namespace money_handoff {
+
+// Replaces any queued body of the cheque with its current one ("/cheques/sync", "cheque"); the
+// server's acceptance marks the cheque synced. None for a cheque without id.
+std::optional<StagedRecord> stageCheque(const ChequeModel& cheque);
+
+// The payment with its lines, its live account entries (read now), the links as given and the
+// party ("/payments/sync" under `queueType`); acceptance marks the payment, the lines and the
+// entries synced.
+StagedRecord stagePayment(const QString& queueType, const TransactionModel& payment,
+                          const std::vector<TransactionPaymentModel>& lines, const OrderedJson& links,
+                          const std::optional<PartyModel>& party, const QString& logTag);
+
+} // namespace money_handoff

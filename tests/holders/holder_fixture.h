@@ -1,0 +1,134 @@
+#pragma once
+
+#include "api/api_client.h"
+#include "app_startup/startup_wait.h"
+#include "cubit/cubit.h"
+#include "db/app_database.h"
+#include "platform/connectivity.h"
+#include "platform/encrypted_preferences.h"
+#include "platform/env_file.h"
+#include "service_locator.h"
+#include "services/device_info_service.h"
+#include "services/master_data_registrations.h"
+#include "services/session_manager.h"
+#include "services/sync/sync_registry.h"
+#include "services/sync/sync_services.h"
+#include "services/transaction_registrations.h"
+#include "support/temp_app_folders.h"
+#include "test_server/test_server.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimeZone>
+
+#include <functional>
+#include <memory>
+#include <variant>
+#include <vector>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+// A signed-in device against the in-process stand-in: its own folders, the real encrypted
+// database file, the repositories, sync services and activity log in the registry.
+class HolderTest : public ::testing::Test {
+protected:
+    static inline const QString kCompany = QStringLiteral("company-1");
+    static inline const QString kUser = QStringLiteral("user-1");
+
+    void SetUp() override
+    {
+        EncryptedPreferences::resetForTests();
+        SessionManager::resetHooksForTests();
+        EnvFile::setValues({});
+        ServiceLocator::instance().resetForTests();
+        SyncTypeRegistry::instance().clearForTests();
+        CompanyPullRegistry::instance().clearForTests();
+        ReferencePullRegistry::instance().clearForTests();
+        ConflictTypeRegistry::instance().clearForTests();
+
+        server = std::make_unique<testserver::TestServer>(folders.root() + QStringLiteral("/server"));
+        ASSERT_NE(server->listen(), 0);
+        const QString token = server->issueToken(testserver::AuthContext{kUser, kCompany, QStringLiteral("DEVICE")});
+        SessionManager::saveSession(token, kCompany, kUser, QStringLiteral("Test Co"));
+
+        auto& locator = getIt();
+        database = std::make_shared<AppDatabase>();
+        locator.registerLazySingleton<AppDatabase>([db = database] { return db; });
+        api = std::make_shared<ApiClient>(server->baseUrl());
+        api->setTimeout(std::chrono::milliseconds(5000));
+        locator.registerLazySingleton<ApiClient>([a = api] { return a; });
+        locator.registerLazySingleton<DeviceInfoService>([] { return std::make_shared<DeviceInfoService>(); });
+        registerSyncServices(locator);
+        registerMasterDataServices(locator);
+        registerTransactionServices(locator);
+        NetworkHelper::setOverrideForTests(false);
+    }
+
+    void TearDown() override
+    {
+        ServiceLocator::instance().resetForTests();
+        SyncTypeRegistry::instance().clearForTests();
+        CompanyPullRegistry::instance().clearForTests();
+        ReferencePullRegistry::instance().clearForTests();
+        ConflictTypeRegistry::instance().clearForTests();
+        NetworkHelper::setOverrideForTests(std::nullopt);
+        api.reset();
+        database.reset();
+        server.reset();
+        EncryptedPreferences::resetForTests();
+        SessionManager::resetHooksForTests();
+    }
+
+    template <typename T>
+    std::shared_ptr<T> repo() { return getIt().get<T>(); }
+
+    // One integer from a custom count query (no user text reaches it).
+    qint64 count(const QString& sql) { return database->customSelect(sql).front().readInt(QStringLiteral("n")); }
+    qint64 live(const QString& table)
+    {
+        return count(QStringLiteral("SELECT COUNT(*) AS n FROM %1 WHERE deleted_at IS NULL").arg(table));
+    }
+    qint64 queued(const QString& type)
+    {
+        return database->customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM sync_queue WHERE type = ?"), {db::toSql(type)})
+            .front()
+            .readInt(QStringLiteral("n"));
+    }
+    qint64 logged(const QString& entity, const QString& action)
+    {
+        return database
+            ->customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM local_activity_logs WHERE entity_type = ? AND action = ?"),
+                           {db::toSql(entity), db::toSql(action)})
+            .front()
+            .readInt(QStringLiteral("n"));
+    }
+    double real(const QString& sql, const QString& id)
+    {
+        const auto rows = database->customSelect(sql, {db::toSql(id)});
+        return rows.empty() ? -1.0 : rows.front().readReal(QStringLiteral("v"));
+    }
+    int requestsTo(const QString& path) const
+    {
+        int n = 0;
+        for (const auto& r : server->requests())
+            n += r.path == QStringLiteral("/api") + path ? 1 : 0;
+        return n;
+    }
+
+    // Records the index of every published state of `cubit`.
+    template <typename C>
+    std::shared_ptr<std::vector<int>> record(C& cubit)
+    {
+        auto seen = std::make_shared<std::vector<int>>();
+        QObject::connect(&cubit, &CubitBase::changed, &cubit, [seen, c = &cubit] { seen->push_back(int(c->state().index())); });
+        return seen;
+    }
+
+    TempAppFolders folders;
+    std::unique_ptr<testserver::TestServer> server;
+    std::shared_ptr<AppDatabase> database;
+    std::shared_ptr<ApiClient> api;
+};

@@ -1,0 +1,196 @@
+#include "holder_fixture.h"
+
+#include "cubit/party/party_cubit.h"
+#include "db/repositories/party_address_repository.h"
+#include "db/repositories/party_repository.h"
+#include "db/repositories/transaction_repository.h"
+#include "db/tables/transaction_types_table.h"
+
+namespace {
+
+class PartyCubitTest : public HolderTest {
+protected:
+    void SetUp() override
+    {
+        HolderTest::SetUp();
+        for (auto [id, module, type] : {std::tuple{"t-rec", 7, 1}, std::tuple{"t-pay", 8, 2}, std::tuple{"t-sale", 4, 1}}) {
+            auto c = TransactionTypesCompanion::insert(QString::fromLatin1(id), type, module);
+            c.id = QString::fromLatin1(id);
+            database->insert(database->transactionTypes(), c);
+        }
+        cubit = std::make_shared<PartyCubit>();
+        seen = record(*cubit);
+    }
+    void TearDown() override
+    {
+        cubit->close();
+        HolderTest::TearDown();
+    }
+    PartyForm form(double opening, qint64 direction, QString name = QStringLiteral("Ramesh"))
+    {
+        PartyForm f;
+        f.name = name;
+        f.openingBalance = opening;
+        f.balanceDirection = direction;
+        f.billing.address = QStringLiteral("12 MG Road");
+        f.billing.city = QStringLiteral("Pune");
+        return f;
+    }
+    PartyModel created() const { return std::get<PartyCreated>(cubit->state()).createdParty; }
+    double owes(const QString& id)
+    {
+        const auto p = repo<PartyRepository>()->getById(id);
+        return p->typeOfBalance == 2 ? -*p->totalBalance : *p->totalBalance;
+    }
+
+    std::shared_ptr<PartyCubit> cubit;
+    std::shared_ptr<std::vector<int>> seen;
+};
+
+TEST_F(PartyCubitTest, CreateWritesPartyAddressesOpeningLogAndQueue)
+{
+    struct Case {
+        const char* name;
+        double opening;
+        qint64 direction;
+        std::optional<QString> shipping;
+        qint64 transactions, addresses;
+        QString typeId;
+    };
+    const std::vector<Case> cases = {
+        {"no opening", 0, 1, std::nullopt, 0, 1, {}},
+        {"to pay", 100, 2, QStringLiteral("  "), 1, 1, QStringLiteral("t-pay")},
+        {"to receive, both addresses", 250, 1, QStringLiteral("Plot 4"), 1, 2, QStringLiteral("t-rec")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen->clear();
+        auto f = form(c.opening, c.direction, QString::fromLatin1(c.name));
+        f.shipping.address = c.shipping;
+        waitForTask(cubit->addParty(f));
+        EXPECT_EQ(*seen, (std::vector<int>{1, 4}));
+        const auto p = created();
+        EXPECT_DOUBLE_EQ(*p.totalBalance, c.opening);
+        EXPECT_EQ(p.typeOfBalance, c.direction);
+        EXPECT_EQ(qint64(repo<PartyAddressRepository>()->getByParty(*p.id).size()), c.addresses);
+        const auto opening = repo<TransactionRepository>()->getOpeningBalanceByParty(*p.id);
+        EXPECT_EQ(opening.has_value() ? 1 : 0, c.transactions);
+        if (opening) {
+            EXPECT_EQ(opening->transactionTypeId, c.typeId);
+            EXPECT_EQ(opening->transactionType, c.direction);
+            EXPECT_EQ(opening->details, QStringLiteral("Opening balance"));
+        }
+    }
+    EXPECT_EQ(queued(QStringLiteral("party")), 3);
+    EXPECT_EQ(logged(QStringLiteral("customer"), QStringLiteral("create")), 3);
+
+    auto bad = form(10, 1);
+    bad.name = QStringLiteral("  ");
+    waitForTask(cubit->addParty(bad));
+    EXPECT_TRUE(std::holds_alternative<PartyFailure>(cubit->state()));
+    EXPECT_EQ(live(QStringLiteral("parties")), 3);
+}
+
+TEST_F(PartyCubitTest, ChangingTheOpeningBalanceMovesTheBalance)
+{
+    waitForTask(cubit->addParty(form(100, 2)));
+    const auto party = created();
+    struct Step {
+        const char* name;
+        double opening;
+        qint64 direction;
+        double owes;
+        QString typeId;
+        double openingBalance;
+    };
+    const std::vector<Step> steps = {
+        {"150 to pay", 150, 2, -150, QStringLiteral("t-pay"), 150},
+        {"100 to receive", 100, 1, 100, QStringLiteral("t-rec"), 100},
+        {"0", 0, 1, 0, QStringLiteral("t-rec"), 0},
+        {"name only keeps it", 0, 1, 0, QStringLiteral("t-rec"), 0},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        waitForTask(cubit->updateParty(party, form(s.opening, s.direction, QStringLiteral("Ramesh & Sons"))));
+        ASSERT_FALSE(std::holds_alternative<PartyUpdateFailure>(cubit->state()));
+        EXPECT_DOUBLE_EQ(owes(*party.id), s.owes);
+        const auto opening = repo<TransactionRepository>()->getOpeningBalanceByParty(*party.id);
+        ASSERT_TRUE(opening);
+        EXPECT_EQ(opening->transactionTypeId, s.typeId);
+        EXPECT_DOUBLE_EQ(opening->balanceAmount, s.openingBalance);
+    }
+    // A party that also owes for a bill: the balance moves by the difference only.
+    repo<PartyRepository>()->updateBalance(*party.id, 1, 500);
+    waitForTask(cubit->updateParty(party, form(100, 1)));
+    EXPECT_DOUBLE_EQ(owes(*party.id), 600);
+    waitForTask(cubit->updateParty(party, form(50, 2)));
+    EXPECT_DOUBLE_EQ(owes(*party.id), 450);
+    EXPECT_EQ(logged(QStringLiteral("customer"), QStringLiteral("update")), 6);
+}
+
+TEST_F(PartyCubitTest, DeletionIsRefusedWhileTheTransactionsLive)
+{
+    waitForTask(cubit->addParty(form(100, 1)));
+    const auto party = created();
+    waitForTask(cubit->init(1));
+    ASSERT_EQ(std::get<PartyLoaded>(cubit->state()).partyList.size(), 1u);
+
+    TransactionModel bill;
+    bill.id = QStringLiteral("bill-1");
+    bill.companyId = kCompany;
+    bill.transactionTypeId = QStringLiteral("t-sale");
+    bill.partyId = party.id;
+    bill.amount = 10;
+    bill.createdAt = QDateTime::currentDateTimeUtc();
+    repo<TransactionRepository>()->insert(bill);
+    seen->clear();
+    waitForTask(cubit->deleteParty(party));
+    EXPECT_EQ(*seen, (std::vector<int>{6, 2}));
+    EXPECT_EQ(live(QStringLiteral("parties")), 1);
+
+    repo<TransactionRepository>()->softDelete(QStringLiteral("bill-1"));
+    seen->clear();
+    waitForTask(cubit->deleteParty(party));
+    EXPECT_EQ(*seen, (std::vector<int>{5, 2}));
+    EXPECT_TRUE(std::get<PartyLoaded>(cubit->state()).partyList.empty());
+    EXPECT_EQ(live(QStringLiteral("parties")), 0);
+    EXPECT_EQ(live(QStringLiteral("party_addresses")), 0);
+    EXPECT_EQ(live(QStringLiteral("transactions")), 0);
+    EXPECT_EQ(logged(QStringLiteral("customer"), QStringLiteral("delete")), 1);
+}
+
+TEST_F(PartyCubitTest, PagesOfTwenty)
+{
+    for (int i = 0; i < 20; ++i)
+        waitForTask(cubit->addParty(form(0, 1, QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0')))));
+    waitForTask(cubit->init(1));
+    EXPECT_TRUE(std::get<PartyLoaded>(cubit->state()).hasMore);
+    waitForTask(cubit->loadMore());
+    EXPECT_FALSE(std::get<PartyLoaded>(cubit->state()).hasMore);
+    EXPECT_EQ(std::get<PartyLoaded>(cubit->state()).partyList.size(), 20u);
+    waitForTask(cubit->searchParties(QStringLiteral(" P1")));
+    EXPECT_EQ(std::get<PartyLoaded>(cubit->state()).partyList.size(), 10u);
+}
+
+} // namespace
+
+#include "cubit/party_group/party_group_cubit.h"
+#include "db/repositories/party_group_repository.h"
+
+namespace {
+
+TEST_F(PartyCubitTest, GroupsPerPartyType)
+{
+    auto groups = std::make_shared<PartyGroupCubit>(repo<PartyGroupRepository>());
+    waitForTask(groups->addGroup(QStringLiteral("Wholesale"), 1));
+    waitForTask(groups->addGroup(QStringLiteral("Importers"), 2));
+    waitForTask(groups->addGroup(QStringLiteral("  "), 1));
+    EXPECT_TRUE(std::holds_alternative<PartyGroupFailure>(groups->state()));
+    waitForTask(groups->getGroups(1));
+    ASSERT_EQ(std::get<PartyGroupLoaded>(groups->state()).groupList.size(), 1u);
+    EXPECT_EQ(queued(QStringLiteral("party_group")), 2);
+    EXPECT_EQ(logged(QStringLiteral("party_group"), QStringLiteral("create")), 2);
+    groups->close();
+}
+
+} // namespace

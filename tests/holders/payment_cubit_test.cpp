@@ -1,0 +1,402 @@
+#include "holder_fixture.h"
+
+#include "cubit/payment/payment_cubit.h"
+#include "db/repositories/account_repository.h"
+#include "db/repositories/cheque_repository.h"
+#include "db/repositories/party_repository.h"
+#include "db/repositories/transaction_payment_repository.h"
+#include "db/repositories/transaction_repository.h"
+#include "db/tables/parties_table.h"
+#include "db/tables/transaction_types_table.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+enum StateIndex { Initial, Loading, ListLoaded, Success, Error };
+
+class PaymentCubitTest : public HolderTest {
+protected:
+    void SetUp() override
+    {
+        HolderTest::SetUp();
+        addType(QStringLiteral("t-in"), QStringLiteral("Payment In"), 9, 1);
+        addType(QStringLiteral("t-out"), QStringLiteral("Payment Out"), 10, 2);
+        addType(QStringLiteral("t-sale"), QStringLiteral("Sale"), 4, 1);
+        addParty(QStringLiteral("p-1"), QStringLiteral("Ramesh Traders"), 1000);
+        addParty(QStringLiteral("p-2"), QStringLiteral("Suresh Stores"), 0);
+        addAccount(QStringLiteral("bank-1"), 1);
+        addAccount(QStringLiteral("cash-1"), 2);
+        cubit = std::make_shared<PaymentCubit>();
+        seen = record(*cubit);
+    }
+    void TearDown() override
+    {
+        cubit->close();
+        cubit.reset();
+        HolderTest::TearDown();
+    }
+
+    void addType(const QString& id, const QString& name, qint64 moduleType, qint64 type)
+    {
+        auto c = TransactionTypesCompanion::insert(name, type, moduleType);
+        c.id = id;
+        database->insert(database->transactionTypes(), c);
+    }
+    // A customer who owes `owes`.
+    void addParty(const QString& id, const QString& name, double owes)
+    {
+        auto c = PartiesCompanion::insert(kCompany, QStringLiteral("g"), name, 1);
+        c.id = id;
+        c.totalBalance = owes;
+        c.typeOfBalance = 1;
+        database->insert(database->parties(), c);
+    }
+    void addAccount(const QString& id, qint64 type)
+    {
+        AccountModel a;
+        a.id = id;
+        a.companyId = kCompany;
+        a.type = type;
+        a.name = id;
+        a.initialBalanceDate = QDateTime::currentDateTimeUtc();
+        a.createdAt = a.initialBalanceDate;
+        repo<AccountRepository>()->insert(a);
+    }
+    // An open sale bill of `amount` with `balance` still open.
+    void addBill(const QString& id, double amount, double balance)
+    {
+        TransactionModel t;
+        t.id = id;
+        t.companyId = kCompany;
+        t.transactionTypeId = QStringLiteral("t-sale");
+        t.receiptNo = id;
+        t.partyId = QStringLiteral("p-1");
+        t.amount = amount;
+        t.balanceAmount = balance;
+        t.paymentStatus = 1;
+        t.transactionDate = QDateTime::currentDateTimeUtc();
+        t.createdAt = *t.transactionDate;
+        repo<TransactionRepository>()->insert(t);
+    }
+    static OrderedJson link(const char* id, double amount) { return OrderedJson{{"transactionId", id}, {"amount", amount}}; }
+
+    PaymentForm form(double amount, const QString& account = QStringLiteral("bank-1"))
+    {
+        PaymentForm f;
+        f.accountId = account;
+        f.amount = amount;
+        f.partyId = QStringLiteral("p-1");
+        f.paymentType = 1;
+        f.receiptNo = QStringLiteral("R-1");
+        f.referenceNo = QStringLiteral("UTR9");
+        return f;
+    }
+    double balanceOf(const QString& table, const char* column, const QString& id)
+    {
+        return real(QStringLiteral("SELECT %1 AS v FROM %2 WHERE id = ?").arg(QLatin1String(column), table), id);
+    }
+    double owes(const QString& party)
+    {
+        const auto p = repo<PartyRepository>()->getById(party);
+        return p->typeOfBalance == 1 ? *p->totalBalance : -*p->totalBalance;
+    }
+    std::optional<TransactionModel> onlyPayment()
+    {
+        const auto rows = database->customSelect(QStringLiteral(
+            "SELECT id FROM transactions WHERE transaction_type_id IN ('t-in','t-out') AND deleted_at IS NULL"));
+        if (rows.size() != 1)
+            return std::nullopt;
+        return repo<TransactionRepository>()->getById(rows.front().readText(QStringLiteral("id")));
+    }
+    QString message() const { return std::get<PaymentError>(cubit->state()).message; }
+
+    std::shared_ptr<PaymentCubit> cubit;
+    std::shared_ptr<std::vector<int>> seen;
+};
+
+struct CreateCase {
+    const char* name;
+    QString account;
+    std::optional<qint64> mode;
+    std::optional<QString> chequeNo;
+    std::vector<std::pair<const char*, double>> links;
+    bool fromDocument;
+    qint64 lineType;
+    double balance;
+    qint64 status;
+    qint64 cheques;
+    qint64 entries;
+};
+
+TEST_F(PaymentCubitTest, CreateWritesEveryEffectInOneTransaction)
+{
+    const std::vector<CreateCase> cases = {
+        {"no links, bank", QStringLiteral("bank-1"), {}, {}, {}, false, 3, 500, 1, 0, 1},
+        {"cash account", QStringLiteral("cash-1"), {}, {}, {}, false, 1, 500, 1, 0, 1},
+        {"links cover part", QStringLiteral("bank-1"), {}, {}, {{"bill-a", 300}}, false, 3, 200, 2, 0, 1},
+        {"links cover all", QStringLiteral("bank-1"), {}, {}, {{"bill-a", 400}, {"bill-b", 100}}, false, 3, 0, 3, 0, 1},
+        {"from a document", QStringLiteral("bank-1"), {}, {}, {{"bill-a", 100}}, true, 3, 0, 3, 0, 1},
+        {"cheque with number", QString(), 2, QStringLiteral(" 004512 "), {}, false, 2, 500, 1, 1, 0},
+        {"cheque without number", QString(), 2, {}, {}, false, 2, 500, 1, 0, 0},
+        {"missing document", QStringLiteral("bank-1"), {}, {}, {{"ghost", 50}}, false, 3, 450, 2, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        database->customStatement(QStringLiteral("DELETE FROM transactions WHERE transaction_type_id <> 'x'"), {});
+        database->customStatement(QStringLiteral("DELETE FROM transaction_payments"), {});
+        database->customStatement(QStringLiteral("DELETE FROM cheques"), {});
+        database->customStatement(QStringLiteral("DELETE FROM account_transactions"), {});
+        database->customStatement(QStringLiteral("DELETE FROM sync_queue"), {});
+        database->customStatement(QStringLiteral("DELETE FROM local_activity_logs"), {});
+        database->customStatement(QStringLiteral("UPDATE parties SET total_balance = 1000, type_of_balance = 1"), {});
+        addBill(QStringLiteral("bill-a"), 1000, 400);
+        addBill(QStringLiteral("bill-b"), 100, 100);
+        seen->clear();
+
+        auto f = form(500, c.account);
+        f.paymentMode = c.mode;
+        f.chequeNo = c.chequeNo;
+        f.fromDocument = c.fromDocument;
+        for (const auto& [id, amount] : c.links)
+            f.links.push_back(link(id, amount));
+        waitForTask(cubit->createPayment(f));
+
+        EXPECT_EQ(*seen, (std::vector<int>{Loading, Success}));
+        const auto payment = onlyPayment();
+        ASSERT_TRUE(payment);
+        EXPECT_DOUBLE_EQ(payment->balanceAmount, c.balance);
+        EXPECT_EQ(payment->paymentStatus, c.status);
+        EXPECT_FALSE(payment->isSynced);
+        const auto main = repo<TransactionPaymentRepository>()->getMainPaymentByTransactionId(*payment->id);
+        ASSERT_TRUE(main);
+        EXPECT_EQ(main->paymentType, c.lineType);
+        EXPECT_EQ(main->paymentStatus, c.mode == 2 ? 1 : 2);
+        EXPECT_EQ(live(QStringLiteral("transaction_payments")), qint64(1 + 2 * c.links.size()));
+        EXPECT_EQ(live(QStringLiteral("cheques")), c.cheques);
+        EXPECT_EQ(live(QStringLiteral("account_transactions")), c.entries);
+        EXPECT_DOUBLE_EQ(owes(QStringLiteral("p-1")), 500);
+        EXPECT_EQ(queued(QStringLiteral("payment")), 1);
+        EXPECT_EQ(queued(QStringLiteral("cheque")), c.cheques);
+        EXPECT_EQ(logged(QStringLiteral("payment"), QStringLiteral("create")), 1);
+        if (c.cheques)
+            EXPECT_EQ(repo<ChequeRepository>()->getByTransactionPaymentId(*main->id)->chequeNo, QStringLiteral("004512"));
+        double aLeft = 400, bLeft = 100;
+        for (const auto& [id, amount] : c.links)
+            (QLatin1String(id) == QLatin1String("bill-a") ? aLeft : bLeft) -= QLatin1String(id) == QLatin1String("ghost") ? 0 : amount;
+        EXPECT_DOUBLE_EQ(balanceOf(QStringLiteral("transactions"), "balance_amount", QStringLiteral("bill-a")), aLeft);
+        EXPECT_DOUBLE_EQ(balanceOf(QStringLiteral("transactions"), "balance_amount", QStringLiteral("bill-b")), bLeft);
+    }
+}
+
+TEST_F(PaymentCubitTest, BankBalanceFollowsTheEntryAndTypedDateIsThePaymentDate)
+{
+    auto f = form(750);
+    f.paymentDate = QDateTime(QDate(2026, 3, 2), QTime(9, 30), Qt::UTC);
+    waitForTask(cubit->createPayment(f));
+    ASSERT_TRUE(std::holds_alternative<PaymentSuccess>(cubit->state()));
+    EXPECT_DOUBLE_EQ(balanceOf(QStringLiteral("accounts"), "current_balance", QStringLiteral("bank-1")), 750);
+    EXPECT_EQ(onlyPayment()->transactionDate, f.paymentDate);
+}
+
+TEST_F(PaymentCubitTest, RefusedWritesLeaveNothingBehind)
+{
+    addBill(QStringLiteral("bill-a"), 1000, 400);
+    struct Case {
+        const char* name;
+        std::function<void(PaymentForm&)> change;
+        QString text;
+    };
+    const std::vector<Case> cases = {
+        {"link above the open balance", [](PaymentForm& f) { f.links.push_back(link("bill-a", 401)); }, QStringLiteral("open balance")},
+        {"zero amount", [](PaymentForm& f) { f.amount = 0; }, QStringLiteral("greater than zero")},
+        {"no party", [](PaymentForm& f) { f.partyId.clear(); }, QStringLiteral("party")},
+        {"unknown account", [](PaymentForm& f) { f.accountId = QStringLiteral("nope"); }, QStringLiteral("nope")},
+        {"no account", [](PaymentForm& f) { f.accountId.clear(); }, QStringLiteral("account")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen->clear();
+        auto f = form(500);
+        c.change(f);
+        waitForTask(cubit->createPayment(f));
+        EXPECT_EQ(*seen, (std::vector<int>{Loading, Error}));
+        EXPECT_TRUE(message().startsWith(QStringLiteral("Failed to create payment: "))) << message().toStdString();
+        EXPECT_TRUE(message().contains(c.text)) << message().toStdString();
+        EXPECT_EQ(live(QStringLiteral("transactions")), 1);
+        EXPECT_EQ(live(QStringLiteral("transaction_payments")), 0);
+        EXPECT_EQ(live(QStringLiteral("account_transactions")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM sync_queue")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM local_activity_logs")), 0);
+        EXPECT_DOUBLE_EQ(owes(QStringLiteral("p-1")), 1000);
+        EXPECT_DOUBLE_EQ(balanceOf(QStringLiteral("transactions"), "balance_amount", QStringLiteral("bill-a")), 400);
+    }
+}
+
+TEST_F(PaymentCubitTest, NoCompanyOrTypeIsRefusedBeforeWriting)
+{
+    database->customStatement(QStringLiteral("DELETE FROM transaction_types WHERE id = 't-out'"), {});
+    auto f = form(100);
+    f.paymentType = 2;
+    waitForTask(cubit->createPayment(f));
+    EXPECT_EQ(std::get<PaymentError>(cubit->state()).message, QStringLiteral("Payment transaction type not found"));
+    SessionManager::setCompanyId(QString());
+    waitForTask(cubit->createPayment(form(100)));
+    EXPECT_EQ(std::get<PaymentError>(cubit->state()).message, QStringLiteral("No company ID found"));
+    EXPECT_EQ(live(QStringLiteral("transactions")), 0);
+}
+
+TEST_F(PaymentCubitTest, UpdateMovesLinksAmountsAndParties)
+{
+    addBill(QStringLiteral("bill-a"), 1000, 400);
+    addBill(QStringLiteral("bill-b"), 100, 100);
+    auto f = form(500);
+    f.links.push_back(link("bill-a", 300));
+    waitForTask(cubit->createPayment(f));
+    const QString id = *onlyPayment()->id;
+    ASSERT_DOUBLE_EQ(owes(QStringLiteral("p-1")), 500);
+
+    struct Case {
+        const char* name;
+        std::function<void(PaymentForm&)> change;
+        double billA, billB, owes1, owes2, bank, balance;
+    };
+    const std::vector<Case> cases = {
+        {"same amount", [](PaymentForm&) {}, 100, 100, 500, 0, 500, 200},
+        {"lower amount", [](PaymentForm& f) { f.amount = 300; }, 100, 100, 700, 0, 300, 0},
+        {"link moved", [](PaymentForm& f) { f.links = OrderedJson::array({link("bill-b", 100)}); }, 400, 0, 500, 0, 500, 400},
+        {"party changed", [](PaymentForm& f) { f.partyId = QStringLiteral("p-2"); }, 100, 100, 1000, -500, 500, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen->clear();
+        auto next = form(500);
+        next.links.push_back(link("bill-a", 300));
+        c.change(next);
+        waitForTask(cubit->updatePayment(id, next));
+        EXPECT_EQ(*seen, (std::vector<int>{Loading, Success}));
+        EXPECT_DOUBLE_EQ(balanceOf(QStringLiteral("transactions"), "balance_amount", QStringLiteral("bill-a")), c.billA);
+        EXPECT_DOUBLE_EQ(balanceOf(QStringLiteral("transactions"), "balance_amount", QStringLiteral("bill-b")), c.billB);
+        EXPECT_DOUBLE_EQ(owes(QStringLiteral("p-1")), c.owes1);
+        EXPECT_DOUBLE_EQ(owes(QStringLiteral("p-2")), c.owes2);
+        EXPECT_DOUBLE_EQ(balanceOf(QStringLiteral("accounts"), "current_balance", QStringLiteral("bank-1")), c.bank);
+        EXPECT_DOUBLE_EQ(balanceOf(QStringLiteral("transactions"), "balance_amount", id), c.balance);
+        EXPECT_EQ(live(QStringLiteral("account_transactions")), 1);
+        EXPECT_GE(queued(QStringLiteral("payment_update")), 1);
+        // Put the payment back as it was created.
+        auto back = form(500);
+        back.links.push_back(link("bill-a", 300));
+        waitForTask(cubit->updatePayment(id, back));
+        ASSERT_TRUE(std::holds_alternative<PaymentSuccess>(cubit->state()));
+    }
+    EXPECT_EQ(logged(QStringLiteral("payment"), QStringLiteral("update")), 8);
+}
+
+TEST_F(PaymentCubitTest, UpdateRefusingALinkRollsBackEverything)
+{
+    addBill(QStringLiteral("bill-a"), 1000, 400);
+    waitForTask(cubit->createPayment(form(500)));
+    const QString id = *onlyPayment()->id;
+    const qint64 queuedBefore = count(QStringLiteral("SELECT COUNT(*) AS n FROM sync_queue"));
+    auto next = form(900);
+    next.links.push_back(link("bill-a", 401));
+    waitForTask(cubit->updatePayment(id, next));
+    EXPECT_TRUE(message().startsWith(QStringLiteral("Failed to update payment: ")));
+    EXPECT_DOUBLE_EQ(onlyPayment()->amount, 500);
+    EXPECT_DOUBLE_EQ(owes(QStringLiteral("p-1")), 500);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM sync_queue")), queuedBefore);
+    waitForTask(cubit->updatePayment(QStringLiteral("missing"), form(1)));
+    EXPECT_EQ(message(), QStringLiteral("Payment not found"));
+}
+
+TEST_F(PaymentCubitTest, DeleteUndoesEveryEffect)
+{
+    addBill(QStringLiteral("bill-a"), 1000, 1000);
+    addBill(QStringLiteral("bill-b"), 400, 400);
+    auto f = form(1000);
+    f.links = OrderedJson::array({link("bill-a", 600), link("bill-b", 400)});
+    waitForTask(cubit->createPayment(f));
+    const QString id = *onlyPayment()->id;
+    auto cheque = form(200, QString());
+    cheque.paymentMode = 2;
+    cheque.chequeNo = QStringLiteral("77");
+    waitForTask(cubit->createPayment(cheque));
+    ASSERT_EQ(live(QStringLiteral("cheques")), 1);
+
+    seen->clear();
+    waitForTask(cubit->deletePayment(id));
+    EXPECT_EQ(*seen, (std::vector<int>{ListLoaded}));
+    EXPECT_TRUE(std::get<PaymentListLoaded>(cubit->state()).payments.empty());
+    EXPECT_DOUBLE_EQ(balanceOf(QStringLiteral("transactions"), "balance_amount", QStringLiteral("bill-a")), 1000);
+    EXPECT_DOUBLE_EQ(balanceOf(QStringLiteral("transactions"), "payment_status", QStringLiteral("bill-a")), 1);
+    EXPECT_DOUBLE_EQ(balanceOf(QStringLiteral("transactions"), "balance_amount", QStringLiteral("bill-b")), 400);
+    EXPECT_DOUBLE_EQ(owes(QStringLiteral("p-1")), 800);
+    EXPECT_DOUBLE_EQ(balanceOf(QStringLiteral("accounts"), "current_balance", QStringLiteral("bank-1")), 0);
+    EXPECT_EQ(queued(QStringLiteral("payment_delete")), 1);
+    EXPECT_EQ(logged(QStringLiteral("payment"), QStringLiteral("delete")), 1);
+    const auto rows = database->customSelect(QStringLiteral("SELECT payload FROM sync_queue WHERE type = 'payment_delete'"));
+    const auto body = OrderedJson::parse(rows.front().readText(QStringLiteral("payload")).toStdString());
+    EXPECT_EQ(body["updated_linked_transactions"].size(), 2u);
+    EXPECT_EQ(body["deleted_linked_payments"].size(), 4u);
+    EXPECT_TRUE(body.contains("deleted_at"));
+
+    const QString chequeId = *onlyPayment()->id;
+    waitForTask(cubit->deletePayment(chequeId));
+    EXPECT_EQ(live(QStringLiteral("cheques")), 0);
+    EXPECT_EQ(queued(QStringLiteral("cheque")), 1);
+    EXPECT_DOUBLE_EQ(owes(QStringLiteral("p-1")), 1000);
+
+    waitForTask(cubit->deletePayment(QStringLiteral("missing")));
+    EXPECT_TRUE(message().contains(QStringLiteral("Payment transaction not found")));
+}
+
+TEST_F(PaymentCubitTest, ListPagesFiltersAndLiveRefresh)
+{
+    for (int i = 0; i < 31; ++i) {
+        auto f = form(10 + i);
+        f.paymentType = i < 20 ? 1 : 2;
+        f.receiptNo = QStringLiteral("R-%1").arg(i);
+        f.paymentDate = QDateTime(QDate(2026, 1, 1).addDays(i), QTime(10, 0), Qt::UTC);
+        if (f.paymentType == 2)
+            f.partyId = QStringLiteral("p-2");
+        waitForTask(cubit->createPayment(f));
+        ASSERT_TRUE(std::holds_alternative<PaymentSuccess>(cubit->state()));
+    }
+    struct Case {
+        int filter, page;
+        qint64 rows, total;
+        bool more;
+    };
+    for (const auto& c : std::vector<Case>{{0, 0, 15, 31, true}, {0, 1, 15, 31, true}, {0, 2, 1, 31, false}, {1, 0, 15, 20, true}, {2, 0, 11, 11, false}}) {
+        SCOPED_TRACE(c.filter * 10 + c.page);
+        auto list = std::make_shared<PaymentCubit>();
+        waitForTask(list->loadPayments(c.filter, std::nullopt, c.page, std::nullopt, std::nullopt));
+        const auto& s = std::get<PaymentListLoaded>(list->state());
+        EXPECT_EQ(qint64(s.payments.size()), c.rows);
+        EXPECT_EQ(s.totalCount, c.total);
+        EXPECT_EQ(s.hasMore, c.more);
+        list->close();
+    }
+    // Search by party name finds the payments out of Suresh.
+    waitForTask(cubit->loadPayments(0, std::nullopt, 0, QStringLiteral("Suresh"), std::nullopt));
+    EXPECT_EQ(std::get<PaymentListLoaded>(cubit->state()).totalCount, 11);
+
+    waitForTask(cubit->loadPayments(0, std::nullopt, 0, std::nullopt, std::nullopt));
+    waitForTask(cubit->loadPayments(0, std::nullopt, 1, std::nullopt, std::nullopt, true));
+    ASSERT_EQ(std::get<PaymentListLoaded>(cubit->state()).payments.size(), 30u);
+    EXPECT_EQ(std::get<PaymentListLoaded>(cubit->state()).paymentModes.size(), 30u);
+    // A reload of a shown list publishes no loading state; a new payment appears at the top.
+    seen->clear();
+    auto writer = std::make_shared<PaymentCubit>();
+    auto f = form(5);
+    f.receiptNo = QStringLiteral("LIVE");
+    waitForTask(writer->createPayment(f));
+    QTRY_COMPARE_WITH_TIMEOUT(std::get<PaymentListLoaded>(cubit->state()).payments.size(), 31u, 3000);
+    EXPECT_EQ(std::get<PaymentListLoaded>(cubit->state()).payments.front().receiptNo, QStringLiteral("LIVE"));
+    EXPECT_EQ(std::get<PaymentListLoaded>(cubit->state()).totalCount, 32);
+    EXPECT_EQ(std::count(seen->begin(), seen->end(), int(Loading)), 0);
+    writer->close();
+}
+
+} // namespace
