@@ -55,6 +55,9 @@ struct ServerRequest {
 struct ServerReply {
     int status = 200;
     ordered_json body = ordered_json::object();
+    // When set, sent as it is with this content type instead of the JSON body (file downloads).
+    QByteArray rawContentType;
+    QByteArray rawBody;
 
     static ServerReply ok(const QString& message, ordered_json data = nullptr);
     static ServerReply failure(int status, const QString& message, ordered_json errors = nullptr);

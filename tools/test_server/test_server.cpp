@@ -1,5 +1,6 @@
 #include "test_server/test_server.h"
 
+#include "test_server/app_update_routes.h"
 #include "test_server/multipart_parser.h"
 
 #include <QtHttpServer/QAbstractHttpServer>
@@ -77,6 +78,10 @@ protected:
             reply = ServerReply::failure(500, QStringLiteral("Server error: ") + QString::fromUtf8(e.what()));
         }
         auto responder = makeResponder(request, socket);
+        if (!reply.rawContentType.isEmpty()) {
+            responder.write(reply.rawBody, reply.rawContentType, static_cast<QHttpServerResponder::StatusCode>(reply.status));
+            return true;
+        }
         const std::string text = reply.body.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
         responder.write(QByteArray::fromStdString(text), QByteArrayLiteral("application/json"),
                         static_cast<QHttpServerResponder::StatusCode>(reply.status));
@@ -103,6 +108,7 @@ TestServer::TestServer(const QString& dataDir, QObject* parent)
     addSyncRoutes(*this);
     addStaffDeviceRoutes(*this);
     addReferenceData(*this);
+    addAppUpdateRoutes(*this);
 }
 
 TestServer::~TestServer() = default;
