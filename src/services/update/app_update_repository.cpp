@@ -169,11 +169,16 @@ QCoro::Task<QString> AppUpdateRepository::downloadUpdate(AppUpdateData data, std
         // A stalled transfer ends after a minute without data; a slow one keeps going.
         request.setTransferTimeout(60000);
 
-        QNetworkAccessManager network;
+        if (!m_network)
+            m_network = std::make_shared<QNetworkAccessManager>();
         QFile file(partPath);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw AppUpdateError(("cannot write " + partPath + ": " + file.errorString()).toStdString());
-        std::unique_ptr<QNetworkReply> reply(network.get(request));
+        // The coroutine resumes inside the reply's own "finished" signal: it may only be deleted later.
+        std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(m_network->get(request), [](QNetworkReply* r) {
+            r->disconnect();
+            r->deleteLater();
+        });
         qint64 received = 0;
         qint64 total = version.fileSize;
         bool writeFailed = false;

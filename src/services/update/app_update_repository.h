@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 class ApiClient;
+class QNetworkAccessManager;
 
 // A failure of the update check, download or installation; the message is the text for the user.
 class AppUpdateError : public std::runtime_error {
@@ -63,4 +64,5 @@ private:
     QCoro::Task<void> installWindows(QString installerPath, bool dev, std::function<void(const InstallationProgress&)> onProgress);
 
     std::shared_ptr<ApiClient> m_api;
+    std::shared_ptr<QNetworkAccessManager> m_network;
 };
