@@ -1,6 +1,7 @@
 #include "wire/wire_fixture.h"
 
 #include "cubit/update/app_update_cubit.h"
+#include "platform/ui_host.h"
 #include "services/update/app_update_repository.h"
 #include "services/update/update_install_scripts.h"
 #include "test_server/app_update_routes.h"
@@ -226,4 +227,46 @@ TEST(UpdateScripts, TheDevelopmentBuildUsesItsOwnNames)
     EXPECT_TRUE(bat.contains(QStringLiteral("-InstallerPath \"C:\\Temp\\OrvaneProSetup.exe\"")));
     EXPECT_TRUE(bat.contains(QStringLiteral("\"C:\\Temp\\OrvaneProSetup.exe\" /S")));
     EXPECT_TRUE(bat.startsWith(QStringLiteral("@echo off\r\necho Starting Windows app update installation...")));
+}
+
+namespace {
+
+class AcceptingPrompt : public AppUpdatePrompt {
+public:
+    QCoro::Task<bool> offer(AppUpdateData, bool, bool) override
+    {
+        ++offers;
+        co_return true;
+    }
+    void installed(const AppUpdateData&, const QString& path) override { installedPath = path; }
+    void installFailed(const QString& e) override { failure = e; }
+    int offers = 0;
+    QString installedPath;
+    QString failure;
+};
+
+class ScreenHost : public UiHost {
+public:
+    bool hasCurrentScreen() const override { return true; }
+};
+
+} // namespace
+
+TEST_F(AppUpdateTest, AnAcceptedOfferDownloadsVerifiesAndHandsTheFileOver)
+{
+    testserver::publishAppUpdate(*server, release());
+    AcceptingPrompt prompt;
+    ScreenHost host;
+    AppUpdatePrompt::install(&prompt);
+    UiHost::install(&host);
+    AppUpdateCubit cubit(repo);
+    std::vector<QString> kinds;
+    QObject::connect(&cubit, &CubitBase::changed, [&] { kinds.push_back(QString::number(cubit.state().index())); });
+    waitVoid(cubit.checkForUpdates(false));
+    UiHost::install(nullptr);
+    AppUpdatePrompt::install(nullptr);
+    EXPECT_EQ(prompt.offers, 1);
+    EXPECT_TRUE(prompt.failure.isEmpty()) << prompt.failure.toStdString();
+    EXPECT_EQ(prompt.installedPath, QDir(folders.temp()).filePath(QStringLiteral("OrvaneProSetup.exe")));
+    EXPECT_TRUE(std::holds_alternative<AppUpdateAvailable>(cubit.state()));
 }

@@ -54,7 +54,8 @@ QCoro::Task<bool> CompanySwitchCubit::selectCompany(CompanyModel company)
         SessionManager::resetSingletonCubits();
         nlohmann::ordered_json after = {{"company_id", id.toStdString()}};
         nlohmann::ordered_json before = {{"company_id", previous.value_or(QString()).toStdString()}};
-        co_await ActivityLogger::logSafely(QStringLiteral("switch_company"), id, QStringLiteral("company"), after, before);
+        QCoro::Task<void> logged = ActivityLogger::logSafely(QStringLiteral("switch_company"), id, QStringLiteral("company"), after, before);
+        co_await std::move(logged);
         if (auto* loaded = std::get_if<CompanySwitchLoaded>(&state())) {
             CompanySwitchLoaded next = *loaded;
             next.selectedCompanyId = id;

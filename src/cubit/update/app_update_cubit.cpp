@@ -83,11 +83,17 @@ QCoro::Task<void> AppUpdateCubit::checkForUpdates(bool silent)
             throw std::runtime_error("no version to offer or no screen to offer it on");
         // The offer stands in the header until the user decides.
         emitState(AppUpdateAvailable{answer->data});
-        const bool accepted = co_await prompt->offer(answer->data, required, !silent);
+        // Arguments are built before the await: temporaries inside a co_await expression are
+        // destroyed twice by this compiler.
+        QCoro::Task<bool> offered = prompt->offer(answer->data, required, !silent);
+        const bool accepted = co_await std::move(offered);
         if (!self)
             co_return;
         if (accepted)
-            co_await downloadUpdate(answer->data);
+        {
+            QCoro::Task<void> download = downloadUpdate(answer->data);
+            co_await std::move(download);
+        }
         if (!self)
             co_return;
         emitState(AppUpdateAvailable{answer->data});
@@ -105,13 +111,16 @@ QCoro::Task<void> AppUpdateCubit::downloadUpdate(AppUpdateData data)
     try {
         if (UiHost::instance().hasCurrentScreen())
             UiHost::instance().showSuccess(QStringLiteral("Downloading update..."));
-        const QString path = co_await repository->downloadUpdate(data, [self, data](const DownloadProgress& p) {
+        std::function<void(const DownloadProgress&)> onProgress = [self, data](const DownloadProgress& p) {
             if (self)
                 self->emitState(AppUpdateDownloading{data, p});
-        });
+        };
+        QCoro::Task<QString> download = repository->downloadUpdate(data, onProgress);
+        const QString path = co_await std::move(download);
         if (!self)
             co_return;
-        co_await installUpdate(data, path);
+        QCoro::Task<void> install = installUpdate(data, path);
+        co_await std::move(install);
         if (self)
             emitState(AppUpdateDownloaded{data, path});
     } catch (const std::exception& e) {
@@ -130,10 +139,12 @@ QCoro::Task<void> AppUpdateCubit::installUpdate(AppUpdateData data, QString path
         UiHost::instance().showSuccess(QStringLiteral("Installing update..."));
     try {
         const QString checksum = data.latestVersion ? data.latestVersion->checksum : QString();
-        co_await repository->installUpdate(path, checksum, [self, data](const InstallationProgress& p) {
+        std::function<void(const InstallationProgress&)> onProgress = [self, data](const InstallationProgress& p) {
             if (self)
                 self->emitState(AppUpdateInstalling{data, p});
-        });
+        };
+        QCoro::Task<void> install = repository->installUpdate(path, checksum, onProgress);
+        co_await std::move(install);
         if (!self)
             co_return;
         emitState(AppUpdateInstalled{data});

@@ -187,7 +187,9 @@ WidgetUpdatePrompt::WidgetUpdatePrompt(QWidget* window)
 
 QCoro::Task<bool> WidgetUpdatePrompt::offer(AppUpdateData data, bool required, bool forced)
 {
-    co_return co_await WindowsUpdateDialog::show(m_window, required, forced, std::move(data));
+    QCoro::Task<bool> shown = WindowsUpdateDialog::show(m_window, required, forced, std::move(data));
+    const bool accepted = co_await std::move(shown);
+    co_return accepted;
 }
 
 void WidgetUpdatePrompt::installed(const AppUpdateData&, const QString& installerPath)

@@ -29,7 +29,8 @@ namespace {
 QCoro::Task<void> switchCompanyTask(QPointer<DesktopSidebar> sidebar, CompanyModel company)
 {
     std::unique_ptr<CompanySwitchCubit> cubit = getIt().create<CompanySwitchCubit>();
-    const bool ok = co_await cubit->selectCompany(company);
+    QCoro::Task<bool> selected = cubit->selectCompany(company);
+    const bool ok = co_await std::move(selected);
     cubit->close();
     if (!sidebar)
         co_return;
