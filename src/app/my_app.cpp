@@ -10,10 +10,14 @@
 #include "utils/app_shortcuts.h"
 #include "utils/locale_storage.h"
 #include "utils/logger/logger.h"
+#include "platform/encrypted_preferences.h"
+#include "widgets/common/windows_update_dialog.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/modal_overlay.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
 #include <QDebug>
 #include <QLocale>
 #include <QMainWindow>
@@ -47,8 +51,10 @@ MyApp::MyApp(QObject* parent)
     , m_window(std::make_unique<QMainWindow>())
 {
     m_window->setObjectName(QStringLiteral("mainWindow"));
-    m_window->resize(1280, 800);
-    m_window->setMinimumSize(960, 600);
+    // Small enough for a 1366 x 768 screen with a task bar; the window opens maximised anyway.
+    m_window->setMinimumSize(1000, 600);
+    m_window->resize(1280, 720);
+    m_window->installEventFilter(this);
     m_window->setWindowTitle(windowTitle(packageIsDev()));
     m_window->setProperty("myApp", QVariant::fromValue(static_cast<QObject*>(this)));
 
@@ -79,6 +85,9 @@ MyApp::MyApp(QObject* parent)
 
 MyApp::~MyApp()
 {
+    saveWindowGeometry();
+    if (AppUpdatePrompt::instance() == m_updatePrompt.get())
+        AppUpdatePrompt::install(nullptr);
     if (&UiHost::instance() == m_uiHost.get())
         UiHost::install(nullptr);
     CommonSnackbar::setHost(nullptr);
@@ -143,7 +152,9 @@ void MyApp::start()
     m_themeCubit->loadTheme();
     UiHost::install(m_uiHost.get());
     CommonSnackbar::setHost(m_window.get());
-    m_window->show();
+    m_updatePrompt = std::make_unique<WidgetUpdatePrompt>(m_window.get());
+    AppUpdatePrompt::install(m_updatePrompt.get());
+    restoreWindowGeometry();
     m_window->raise();
     m_window->activateWindow();
     m_navigator->pushNamed(QStringLiteral("/splash"));
@@ -196,12 +207,16 @@ void MyApp::rebuildFrame()
     const bool headerless = AppRoutes::headerlessRoutes().contains(m_currentRoute);
     qDebug().noquote() << "Current route:" << m_currentRoute;
     qDebug().noquote() << "Should show header:" << (headerless ? "false" : "true");
-    while (QLayoutItem* item = m_headerLayout->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
-        delete item;
+    // The header is built once for the signed-in part and stays while the pages below it change.
+    const bool hasHeader = m_headerLayout->count() > 0;
+    if (headerless || !hasHeader) {
+        while (QLayoutItem* item = m_headerLayout->takeAt(0)) {
+            if (QWidget* w = item->widget())
+                w->deleteLater();
+            delete item;
+        }
     }
-    if (!headerless && headerFactory()) {
+    if (!headerless && m_headerLayout->count() == 0 && headerFactory()) {
         if (QWidget* header = headerFactory()()) {
             header->setParent(m_headerHost);
             m_headerLayout->addWidget(header);
@@ -229,4 +244,57 @@ void MyApp::installShortcuts()
         });
         m_shortcuts.push_back(s);
     }
+}
+
+namespace {
+const QString kWindowGeometryKey = QStringLiteral("window_geometry");
+}
+
+void MyApp::restoreWindowGeometry()
+{
+    QByteArray stored;
+    try {
+        if (EncryptedPreferences::isInitialised()) {
+            if (auto text = EncryptedPreferences::instance().getString(kWindowGeometryKey))
+                stored = QByteArray::fromBase64(text->toLatin1());
+        }
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[App] Reading the window size failed"), QString::fromUtf8(e.what()));
+    }
+    if (!stored.isEmpty() && m_window->restoreGeometry(stored)) {
+        m_window->show();
+        return;
+    }
+    // First start: a usable size centred on the screen, then maximised.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect avail = screen->availableGeometry();
+        const QSize size(std::min(1280, avail.width() - 40), std::min(720, avail.height() - 40));
+        m_window->resize(size.expandedTo(m_window->minimumSize()).boundedTo(avail.size()));
+        m_window->move(avail.center() - QPoint(m_window->width() / 2, m_window->height() / 2));
+    }
+    m_window->showMaximized();
+    // Without a window manager nothing acts on the request: fill the screen ourselves.
+    QPointer<QMainWindow> win(m_window.get());
+    QTimer::singleShot(300, m_window.get(), [win] {
+        QScreen* screen = win ? win->screen() : nullptr;
+        if (screen && win->width() < screen->availableGeometry().width() - 40)
+            win->setGeometry(screen->availableGeometry());
+    });
+}
+
+void MyApp::saveWindowGeometry()
+{
+    try {
+        if (EncryptedPreferences::isInitialised())
+            EncryptedPreferences::instance().setString(kWindowGeometryKey, QString::fromLatin1(m_window->saveGeometry().toBase64()));
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[App] Storing the window size failed"), QString::fromUtf8(e.what()));
+    }
+}
+
+bool MyApp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window.get() && event->type() == QEvent::Close)
+        saveWindowGeometry();
+    return QObject::eventFilter(watched, event);
 }

@@ -15,6 +15,7 @@ class QWidget;
 class Navigator;
 class ThemeCubit;
 class WidgetUiHost;
+class WidgetUpdatePrompt;
 struct RouteSettings;
 struct PageRoute;
 
@@ -51,11 +52,18 @@ public:
     // header (with a fresh update state holder). Until one is installed no header is shown.
     static void setHeaderFactory(std::function<QWidget*()> factory);
 
+    // The window's size and place are kept in the preference store when it closes.
+    void saveWindowGeometry();
+
 signals:
     // The route generator made a route with a new name and the frame was rebuilt.
     void currentRouteChanged(const QString& name);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void restoreWindowGeometry();
     PageRoute onGenerateRoute(const RouteSettings& settings);
     void setCurrentRoute(const QString& name);
     void rebuildFrame();
@@ -69,6 +77,7 @@ private:
     QStackedWidget* m_stack = nullptr;
     std::unique_ptr<Navigator> m_navigator;
     std::unique_ptr<WidgetUiHost> m_uiHost;
+    std::unique_ptr<WidgetUpdatePrompt> m_updatePrompt;
     std::shared_ptr<ThemeCubit> m_themeCubit;
     std::vector<QShortcut*> m_shortcuts;
     QString m_currentRoute = QStringLiteral("/splash");

@@ -1,6 +1,11 @@
 #include "routes/app_routes.h"
 
+#include "routes/route_guard.h"
 #include "screens/activity_log/activity_log_screen.h"
+#include "screens/home/home_screen.h"
+#include "screens/workspace/workspace_screen.h"
+#include "widgets/layouts/desktop/desktop_menu_table.h"
+#include "widgets/layouts/desktop/desktop_page.h"
 #include "screens/conflicts/conflict_screen.h"
 #include "screens/auth/login_screen.h"
 #include "screens/auth/otp_verify_screen.h"
@@ -35,14 +40,40 @@ Builder notAvailable(const char* name)
 }
 
 
-// Routes whose generator reads a whole number (or nothing) check its kind even before their
-// screen exists, so that callers learn of a wrong argument now.
-Builder intArgument(const char* name)
+// A desktop destination: the sidebar with the entry's menu index beside the page, which opens only
+// for a user holding the entry's right (checked here again, not only by the menu). Routes whose
+// generator reads a whole number check its kind even before their screen exists.
+Builder framed(const char* name, std::function<QWidget*(const QVariant&)> page = {}, bool intArg = false)
 {
-    return [name](const QVariant& args) {
-        (void)AppRoutes::optionalInt(args, QString::fromLatin1(name));
-        return new NotAvailableScreen(QString::fromLatin1(name));
+    return [name, page, intArg](const QVariant& args) -> QWidget* {
+        const QString route = QString::fromLatin1(name);
+        if (intArg)
+            (void)AppRoutes::optionalInt(args, route);
+        int index = desktopDefaultMenuIndex(route);
+        if (args.isValid() && !args.isNull() && args.canConvert<int>())
+            index = args.toInt();
+        const QString key = desktopRouteModuleKey(route, args).value_or(QString());
+        auto* guard = new RouteGuard(key, [page, args, route]() -> QWidget* {
+            return page ? page(args) : new NotAvailableScreen(route);
+        });
+        auto* framedPage = new DesktopPage(index, guard);
+        framedPage->setProperty("routeName", route);
+        return framedPage;
     };
+}
+
+Builder workspace(const char* name, WorkspaceTabType type)
+{
+    return [name, type](const QVariant&) -> QWidget* {
+        auto* screen = new WorkspaceScreen(type);
+        screen->setProperty("routeName", QString::fromLatin1(name));
+        return screen;
+    };
+}
+
+Builder homePage()
+{
+    return framed("/dashboard", [](const QVariant&) { return new HomeScreen(); });
 }
 
 QWidget* otpVerify(const QVariant& args)
@@ -66,52 +97,52 @@ QWidget* pinEntry(const QVariant&)
 const std::vector<RouteEntry>& table()
 {
     static const std::vector<RouteEntry> routes = {
-        {"/dashboard", notAvailable("/dashboard"), notAvailable("/dashboard")},
+        {"/dashboard", homePage(), homePage()},
         {"/splash", [](const QVariant&) { return new SplashScreen(); }, [](const QVariant&) { return new SplashScreen(); }},
         {"/otp_verify", otpVerify, otpVerify},
         {"/login", [](const QVariant&) { return new LoginScreen(); }, [](const QVariant&) { return new LoginScreen(); }},
         {"/registration", [](const QVariant&) { return new RegistrationScreen(); },
          [](const QVariant&) { return new RegistrationScreen(); }},
-        {"/settings", notAvailable("/settings"), notAvailable("/settings")},
+        {"/settings", framed("/settings"), framed("/settings")},
         {"/pin_entry", pinEntry, pinEntry},
         {"/units", notAvailable("/units"), notAvailable("/units")},
-        {"/items", notAvailable("/items"), notAvailable("/items")},
-        {"/purchases", notAvailable("/purchases"), notAvailable("/purchases")},
-        {"/parties", notAvailable("/parties"), notAvailable("/parties")},
-        {"/purchase-bills", notAvailable("/purchase-bills"), notAvailable("/purchase-bills")},
-        {"/purchase-returns", notAvailable("/purchase-returns"), notAvailable("/purchase-returns")},
-        {"/payment-out", notAvailable("/payment-out"), notAvailable("/payment-out")},
-        {"/bills", notAvailable("/bills"), notAvailable("/bills")},
-        {"/sale-bills", notAvailable("/sale-bills"), notAvailable("/sale-bills")},
-        {"/sale-returns", notAvailable("/sale-returns"), notAvailable("/sale-returns")},
-        {"/payment-in", notAvailable("/payment-in"), notAvailable("/payment-in")},
+        {"/items", framed("/items"), framed("/items")},
+        {"/purchases", framed("/purchases"), framed("/purchases")},
+        {"/parties", framed("/parties"), framed("/parties")},
+        {"/purchase-bills", framed("/purchase-bills"), framed("/purchase-bills")},
+        {"/purchase-returns", framed("/purchase-returns"), framed("/purchase-returns")},
+        {"/payment-out", framed("/payment-out"), framed("/payment-out")},
+        {"/bills", framed("/bills"), framed("/bills")},
+        {"/sale-bills", framed("/sale-bills"), framed("/sale-bills")},
+        {"/sale-returns", framed("/sale-returns"), framed("/sale-returns")},
+        {"/payment-in", framed("/payment-in"), framed("/payment-in")},
         {"/firm", notAvailable("/firm"), notAvailable("/firm")},
-        {"/cash_acc", notAvailable("/cash_acc"), notAvailable("/cash_acc")},
-        {"/reports", notAvailable("/reports"), notAvailable("/reports")},
+        {"/cash_acc", framed("/cash_acc"), framed("/cash_acc")},
+        {"/reports", framed("/reports"), framed("/reports")},
         {"/cash_mobile_acc", notAvailable("/cash_mobile_acc"), notAvailable("/cash_mobile_acc")},
         {"/more-actions", notAvailable("/more-actions"), notAvailable("/more-actions")},
         {"/barcode_generator", notAvailable("/barcode_generator"), notAvailable("/barcode_generator")},
         {"/barcode_list", notAvailable("/barcode_list"), notAvailable("/barcode_list")},
         {"/add_firm", notAvailable("/add_firm"), notAvailable("/add_firm")},
-        {"/bank", notAvailable("/bank"), notAvailable("/bank")},
+        {"/bank", framed("/bank"), framed("/bank")},
         {"/printer_settings", notAvailable("/printer_settings"), notAvailable("/printer_settings")},
         {"/staff_role", notAvailable("/staff_role"), notAvailable("/staff_role")},
         {"/theme_settings", [](const QVariant&) { return new ThemeSettingsScreen(); },
          [](const QVariant&) { return new ThemeSettingsScreen(); }},
-        {"/quotations", notAvailable("/quotations"), notAvailable("/quotations")},
-        {"/expanse", intArgument("/expanse"), intArgument("/expanse")},
+        {"/quotations", framed("/quotations"), framed("/quotations")},
+        {"/expanse", framed("/expanse", {}, true), framed("/expanse", {}, true)},
         {"/pos_screen", notAvailable("/pos_screen"), notAvailable("/pos_screen"), true},
         {"/pos_terminal_selection", notAvailable("/pos_terminal_selection"), notAvailable("/pos_terminal_selection"), true},
-        {"/cheque_payments", intArgument("/cheque_payments"), notAvailable("/cheque_payments")},
-        {"/sale-bills-workspace", notAvailable("/sale-bills-workspace"), notAvailable("/sale-bills-workspace"), true},
-        {"/purchase-bills-workspace", notAvailable("/purchase-bills-workspace"), notAvailable("/purchase-bills-workspace"), true},
-        {"/pos-workspace", notAvailable("/pos-workspace"), notAvailable("/pos-workspace"), true},
+        {"/cheque_payments", framed("/cheque_payments", {}, true), framed("/cheque_payments")},
+        {"/sale-bills-workspace", workspace("/sale-bills-workspace", WorkspaceTabType::sale), workspace("/sale-bills-workspace", WorkspaceTabType::sale), true},
+        {"/purchase-bills-workspace", workspace("/purchase-bills-workspace", WorkspaceTabType::purchase), workspace("/purchase-bills-workspace", WorkspaceTabType::purchase), true},
+        {"/pos-workspace", workspace("/pos-workspace", WorkspaceTabType::pos), workspace("/pos-workspace", WorkspaceTabType::pos), true},
         {"/conflict-center", [](const QVariant&) { return new ConflictScreen(); }, [](const QVariant&) { return new ConflictScreen(); }},
         {"/activity-logs-screen", [](const QVariant&) { return new ActivityLogScreen(); },
          [](const QVariant&) { return new ActivityLogScreen(); }},
-        {"/warehouse", intArgument("/warehouse"), notAvailable("/warehouse"), true},
+        {"/warehouse", framed("/warehouse", {}, true), framed("/warehouse"), true},
         {"/stock_transfer", notAvailable("/stock_transfer"), notAvailable("/stock_transfer"), true},
-        {"/stock_transaction_history", intArgument("/stock_transaction_history"), notAvailable("/stock_transaction_history"), true},
+        {"/stock_transaction_history", framed("/stock_transaction_history", {}, true), framed("/stock_transaction_history"), true},
     };
     return routes;
 }

@@ -75,7 +75,7 @@ TEST_F(UiTest, SignedInUserGoesBackAfterDone)
     screen->selectLanguage(QStringLiteral("hi"));
     screen->done();
     EXPECT_EQ(app->navigator()->depth(), 1);
-    EXPECT_EQ(qobject_cast<NotAvailableScreen*>(app->navigator()->currentPage())->routeName(), QStringLiteral("/settings"));
+    EXPECT_EQ(app->navigator()->currentPage()->property("routeName").toString(), QStringLiteral("/settings"));
     EXPECT_EQ(LocalizationX::instance().languageCode(), QStringLiteral("hi"));
 }
 

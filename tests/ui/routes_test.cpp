@@ -19,8 +19,10 @@ QString screenRoute(QWidget* page)
 {
     if (qobject_cast<LoginScreen*>(page))
         return QStringLiteral("/login");
-    auto* na = qobject_cast<NotAvailableScreen*>(page);
-    return na ? na->routeName() : QString();
+    if (auto* na = qobject_cast<NotAvailableScreen*>(page))
+        return na->routeName();
+    // Menu destinations and workspaces stand in the frame under their route name.
+    return page ? page->property("routeName").toString() : QString();
 }
 
 } // namespace
@@ -99,7 +101,7 @@ TEST_F(UiTest, NotAvailablePageOffersTheWayBack)
 {
     startApp();
     Navigator* nav = app->navigator();
-    nav->pushNamed(QStringLiteral("/reports"));
+    nav->pushNamed(QStringLiteral("/units"));
     auto* page = nav->currentPage();
     auto* back = page->findChild<QPushButton*>(QStringLiteral("notAvailableBackButton"));
     ASSERT_TRUE(back);

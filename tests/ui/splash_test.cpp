@@ -26,8 +26,10 @@ QString currentRoute(MyApp& app)
 {
     if (qobject_cast<LoginScreen*>(app.navigator()->currentPage()))
         return QStringLiteral("/login");
-    auto* na = qobject_cast<NotAvailableScreen*>(app.navigator()->currentPage());
-    return na ? na->routeName() : QString();
+    QWidget* page = app.navigator()->currentPage();
+    if (auto* na = qobject_cast<NotAvailableScreen*>(page))
+        return na->routeName();
+    return page ? page->property("routeName").toString() : QString();
 }
 
 // A pull that reports what the test tells it to.

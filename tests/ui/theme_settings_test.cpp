@@ -28,7 +28,7 @@ TEST_F(UiTest, TappingAPresetAppliesItAndCloses)
     EXPECT_EQ(storedString(ThemeRepository::kThemeKey), QStringLiteral("soft_violet"));
     EXPECT_EQ(AppColors::primaryBlue.rgba(), 0xFFBF7FDFu);
     EXPECT_EQ(app->navigator()->depth(), 1);
-    EXPECT_EQ(qobject_cast<NotAvailableScreen*>(app->navigator()->currentPage())->routeName(), QStringLiteral("/settings"));
+    EXPECT_EQ(app->navigator()->currentPage()->property("routeName").toString(), QStringLiteral("/settings"));
     ASSERT_TRUE(CommonSnackbar::overlay());
     ASSERT_EQ(CommonSnackbar::overlay()->toasts().size(), 1);
     EXPECT_EQ(CommonSnackbar::overlay()->toasts().first()->message(), QStringLiteral("Violet theme applied successfully"));

@@ -13,8 +13,10 @@ namespace {
 
 QString currentRoute(MyApp& app)
 {
-    auto* na = qobject_cast<NotAvailableScreen*>(app.navigator()->currentPage());
-    return na ? na->routeName() : QString();
+    QWidget* page = app.navigator()->currentPage();
+    if (auto* na = qobject_cast<NotAvailableScreen*>(page))
+        return na->routeName();
+    return page ? page->property("routeName").toString() : QString();
 }
 
 } // namespace

@@ -55,8 +55,10 @@ struct ServerRequest {
 struct ServerReply {
     int status = 200;
     ordered_json body = ordered_json::object();
-    // Sent as it is instead of `body` when set (tests of answers that are not an envelope).
+    // Sent as it is instead of `body` when set: answers that are not an envelope, file downloads.
     std::optional<QByteArray> rawBody;
+    // The content type of `rawBody` (JSON when empty).
+    QByteArray rawContentType;
 
     static ServerReply ok(const QString& message, ordered_json data = nullptr);
     static ServerReply failure(int status, const QString& message, ordered_json errors = nullptr);

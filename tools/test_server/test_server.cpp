@@ -1,5 +1,6 @@
 #include "test_server/test_server.h"
 
+#include "test_server/app_update_routes.h"
 #include "test_server/multipart_parser.h"
 
 #include <QtHttpServer/QAbstractHttpServer>
@@ -109,7 +110,9 @@ protected:
         auto responder = makeResponder(request, socket);
         const QByteArray text = reply.rawBody ? *reply.rawBody
                                               : QByteArray::fromStdString(reply.body.dump(-1, ' ', false, ordered_json::error_handler_t::replace));
-        responder.write(text, QByteArrayLiteral("application/json"),
+        const QByteArray contentType = reply.rawBody && !reply.rawContentType.isEmpty() ? reply.rawContentType
+                                                                                        : QByteArrayLiteral("application/json");
+        responder.write(text, contentType,
                         static_cast<QHttpServerResponder::StatusCode>(reply.status));
         return true;
     }
@@ -134,6 +137,7 @@ TestServer::TestServer(const QString& dataDir, QObject* parent)
     addSyncRoutes(*this);
     addStaffDeviceRoutes(*this);
     addReferenceData(*this);
+    addAppUpdateRoutes(*this);
 }
 
 TestServer::~TestServer() = default;

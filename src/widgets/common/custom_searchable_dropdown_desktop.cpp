@@ -1,0 +1,574 @@
+#include "widgets/common/custom_searchable_dropdown_desktop.h"
+
+#include "theme/app_colors.h"
+#include "theme/app_theme.h"
+#include "widgets/common/app_icons.h"
+#include "widgets/common/frame_icons.h"
+
+#include <QApplication>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Watches the whole application while a list is open, for presses outside the field and list.
+class DropdownOutsideFilter : public QObject {
+public:
+    DropdownOutsideFilter(QObject* parent, std::function<void(QWidget*)> onPress)
+        : QObject(parent)
+        , m_onPress(std::move(onPress))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~DropdownOutsideFilter() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            if (auto* w = qobject_cast<QWidget*>(watched))
+                m_onPress(w);
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QWidget*)> m_onPress;
+};
+
+} // namespace
+
+SearchableDropdownCore::SearchableDropdownCore(Config config, QWidget* parent)
+    : QWidget(parent)
+    , m_c(std::move(config))
+{
+    setObjectName(QStringLiteral("searchableDropdown"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(3);
+    m_label = new QLabel(m_c.labelText, this);
+    m_label->setObjectName(QStringLiteral("searchableDropdownLabel"));
+    m_label->setFont(AppTheme::baseFont(12, QFont::Medium));
+    m_label->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::textGrey)));
+    m_label->setVisible(!m_c.labelText.isEmpty());
+    col->addWidget(m_label);
+    m_edit = new QLineEdit(this);
+    m_edit->setObjectName(QStringLiteral("searchableDropdownField"));
+    m_edit->setPlaceholderText(m_c.hintText);
+    m_edit->setFont(AppTheme::baseFont(14));
+    m_edit->setMinimumHeight(36);
+    m_edit->setTextMargins(0, 0, 24, 0);
+    m_edit->installEventFilter(this);
+    col->addWidget(m_edit);
+    m_arrow = new QToolButton(m_edit);
+    m_arrow->setObjectName(QStringLiteral("searchableDropdownArrow"));
+    m_arrow->setAutoRaise(true);
+    m_arrow->setCursor(Qt::PointingHandCursor);
+    m_arrow->setFocusPolicy(Qt::NoFocus);
+    m_arrow->setStyleSheet(QStringLiteral("QToolButton{border:none;background:transparent;}"));
+    connect(m_arrow, &QToolButton::clicked, this, [this] {
+        if (!m_c.enabled)
+            return;
+        if (m_open)
+            closeDropdown();
+        else {
+            m_edit->setFocus();
+            openDropdown();
+        }
+    });
+    m_error = new QLabel(this);
+    m_error->setObjectName(QStringLiteral("searchableDropdownError"));
+    m_error->setFont(AppTheme::baseFont(12));
+    m_error->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::errorRed)));
+    col->addWidget(m_error);
+    connect(m_edit, &QLineEdit::textEdited, this, &SearchableDropdownCore::onTextEdited);
+    m_focusLossTimer.setSingleShot(true);
+    m_focusLossTimer.setInterval(300);
+    connect(&m_focusLossTimer, &QTimer::timeout, this, [this] {
+        if (m_pointerDown)
+            return;
+        if (!m_edit->hasFocus() && m_open && !m_selecting)
+            closeDropdown();
+        if (!m_selecting)
+            validateAndClearIfInvalid();
+    });
+    setErrorText(m_c.errorText);
+    setEnabledState(m_c.enabled);
+    updateText();
+}
+
+SearchableDropdownCore::~SearchableDropdownCore()
+{
+    if (m_popup)
+        delete m_popup.data();
+}
+
+void SearchableDropdownCore::refreshField()
+{
+    const bool focused = m_edit->hasFocus();
+    const QColor border = !m_c.enabled || !m_c.errorText.isEmpty() ? AppColors::primaryBlue : AppColors::border;
+    m_edit->setStyleSheet(QStringLiteral("QLineEdit{background:white;border:%1px solid %2;border-radius:4px;padding:0 8px;color:%3;}")
+                              .arg(focused && m_c.enabled ? 2 : 1)
+                              .arg(cssColor(border), cssColor(m_c.enabled ? AppColors::textDark : AppColors::textGrey)));
+    m_arrow->setIcon(FrameIcons::icon(m_open ? FrameIcons::Icon::arrowUp : FrameIcons::Icon::arrowDown, 18, AppColors::textGrey));
+    m_arrow->setGeometry(m_edit->width() - 26, (m_edit->height() - 22) / 2, 22, 22);
+}
+
+void SearchableDropdownCore::setEnabledState(bool enabled)
+{
+    m_c.enabled = enabled;
+    m_edit->setReadOnly(!enabled);
+    if (!enabled && m_open)
+        closeDropdown();
+    refreshField();
+}
+
+void SearchableDropdownCore::setErrorText(const QString& text)
+{
+    m_c.errorText = text;
+    m_error->setText(text);
+    m_error->setVisible(!text.isEmpty());
+    refreshField();
+}
+
+void SearchableDropdownCore::setInitialText(const QString& text)
+{
+    const bool changed = text != m_c.initialText;
+    m_c.initialText = text;
+    if (changed && !m_open)
+        updateText();
+}
+
+void SearchableDropdownCore::setOptionLabels(QStringList labels)
+{
+    m_labels = std::move(labels);
+    m_shown.clear();
+    for (int i = 0; i < m_labels.size(); ++i)
+        m_shown.push_back(i);
+    if (m_open) {
+        QPointer<SearchableDropdownCore> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self && self->m_open)
+                self->rebuildList();
+        });
+    }
+}
+
+void SearchableDropdownCore::setSelection(std::optional<QString> label, int itemIndex)
+{
+    const bool changed = label != m_selectedLabel || itemIndex != m_selectedIndex;
+    m_selectedLabel = std::move(label);
+    m_selectedIndex = itemIndex;
+    if (changed)
+        updateText();
+}
+
+void SearchableDropdownCore::updateText()
+{
+    m_settingText = true;
+    if (!m_selectedLabel)
+        m_edit->setText(m_c.initialText);
+    else
+        m_edit->setText(*m_selectedLabel);
+    m_settingText = false;
+}
+
+QString SearchableDropdownCore::currentText() const
+{
+    return m_edit->text().trimmed();
+}
+
+bool SearchableDropdownCore::hasNewItemToCreate() const
+{
+    if (!m_c.allowNewItem || m_selectedLabel)
+        return false;
+    const QString t = currentText();
+    if (t.isEmpty())
+        return false;
+    for (const QString& l : m_labels) {
+        if (l.toLower() == t.toLower())
+            return false;
+    }
+    return true;
+}
+
+std::optional<QString> SearchableDropdownCore::getNewItemText() const
+{
+    if (hasNewItemToCreate())
+        return currentText();
+    return std::nullopt;
+}
+
+int SearchableDropdownCore::rowCount() const
+{
+    return int(m_shown.size()) + (m_c.onAddNew ? 1 : 0);
+}
+
+QStringList SearchableDropdownCore::shownLabels() const
+{
+    QStringList out;
+    for (int i : m_shown)
+        out << m_labels[i];
+    return out;
+}
+
+void SearchableDropdownCore::onTextEdited(const QString& text)
+{
+    if (!m_c.enabled || m_settingText)
+        return;
+    const QString t = text.trimmed();
+    if (m_selectedLabel && m_selectedLabel->toLower() == t.toLower()) {
+        m_settingText = true;
+        m_edit->setText(*m_selectedLabel);
+        m_edit->setCursorPosition(int(m_selectedLabel->size()));
+        m_settingText = false;
+        if (m_c.onSearchChanged)
+            m_c.onSearchChanged(t);
+        return;
+    }
+    if (m_c.onSearchChanged)
+        m_c.onSearchChanged(t);
+    if (!m_c.filterLocally)
+        return;
+    m_shown.clear();
+    const QString needle = t.toLower();
+    for (int i = 0; i < m_labels.size(); ++i) {
+        if (needle.isEmpty() || m_labels[i].toLower().contains(needle))
+            m_shown.push_back(i);
+    }
+    m_highlight = -1;
+    if (m_open)
+        rebuildList();
+}
+
+int SearchableDropdownCore::rowHeight() const
+{
+    if (m_rowHeight == 0)
+        m_rowHeight = m_c.itemBuilder && !m_shown.empty() ? 56 : 36;
+    return m_rowHeight;
+}
+
+void SearchableDropdownCore::openDropdown()
+{
+    if (m_open)
+        return;
+    m_shown.clear();
+    for (int i = 0; i < m_labels.size(); ++i)
+        m_shown.push_back(i);
+    m_highlight = -1;
+    if (m_selectedLabel) {
+        for (size_t r = 0; r < m_shown.size(); ++r) {
+            if (m_shown[r] == m_selectedIndex || m_labels[m_shown[r]] == *m_selectedLabel) {
+                m_highlight = int(r) + (m_c.onAddNew ? 1 : 0);
+                break;
+            }
+        }
+    }
+    QWidget* win = window();
+    m_popup = new QFrame(win);
+    m_popup->setObjectName(QStringLiteral("searchableDropdownPopup"));
+    m_popup->setStyleSheet(QStringLiteral("#searchableDropdownPopup{background:white;border:1px solid %1;border-radius:8px;}")
+                               .arg(cssColor(AppColors::border)));
+    auto* shadow = new QGraphicsDropShadowEffect(m_popup);
+    shadow->setBlurRadius(12);
+    shadow->setOffset(0, 3);
+    shadow->setColor(QColor(0, 0, 0, 50));
+    m_popup->setGraphicsEffect(shadow);
+    auto* col = new QVBoxLayout(m_popup);
+    col->setContentsMargins(1, 4, 1, 4);
+    m_list = new QListWidget(m_popup);
+    m_list->setObjectName(QStringLiteral("searchableDropdownList"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setMouseTracking(true);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_list->setStyleSheet(QStringLiteral("QListWidget{background:white;outline:none;}"
+                                         "QListWidget::item{color:%1;padding:0 10px;}"
+                                         "QListWidget::item:hover{background:rgba(245,248,255,255);}"
+                                         "QListWidget::item:selected{background:%2;color:%1;}")
+                              .arg(cssColor(AppColors::textDark), cssColor(AppColors::secondaryBlue.darker(103))));
+    m_list->viewport()->installEventFilter(this);
+    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (!m_open || m_selecting)
+            return;
+        const int row = m_list->row(item);
+        if (m_c.onAddNew && row == 0) {
+            runAddNew(false);
+            return;
+        }
+        selectShown(row - (m_c.onAddNew ? 1 : 0));
+    });
+    col->addWidget(m_list);
+    m_open = true;
+    auto* outside = new DropdownOutsideFilter(m_popup, [this](QWidget* w) {
+        if (!m_open || m_selecting)
+            return;
+        const bool inside = w == m_edit || m_edit->isAncestorOf(w) || w == m_arrow
+            || (m_popup && (w == m_popup.data() || m_popup->isAncestorOf(w)));
+        if (!inside)
+            closeDropdown();
+    });
+    (void)outside;
+    rebuildList();
+    m_popup->show();
+    m_popup->raise();
+    refreshField();
+    if (m_c.onSearchChanged) {
+        const QString t = currentText();
+        const bool untouched = m_selectedLabel ? t == *m_selectedLabel : t.isEmpty();
+        m_c.onSearchChanged(untouched ? QString() : t);
+    }
+    if (m_selectedLabel && m_highlight >= 0) {
+        QPointer<SearchableDropdownCore> self(this);
+        QTimer::singleShot(100, this, [self] {
+            if (self && self->m_open && self->m_highlight >= 0)
+                self->scrollToRow(self->m_highlight, true);
+        });
+    }
+}
+
+void SearchableDropdownCore::rebuildList()
+{
+    if (!m_list)
+        return;
+    m_list->clear();
+    const int h = rowHeight();
+    if (m_c.onAddNew) {
+        auto* add = new QListWidgetItem(AppIcons::icon(AppIcons::Icon::add, 18, AppColors::primaryBlue), m_c.addNewText, m_list);
+        QFont f = AppTheme::baseFont(16, QFont::Bold);
+        add->setFont(f);
+        add->setForeground(AppColors::primaryBlue);
+        add->setSizeHint(QSize(0, 40));
+        add->setData(Qt::UserRole, -1);
+    }
+    for (int idx : m_shown) {
+        auto* item = new QListWidgetItem(m_list);
+        item->setData(Qt::UserRole, idx);
+        item->setSizeHint(QSize(0, h));
+        if (m_c.itemBuilder) {
+            if (QWidget* w = m_c.itemBuilder(idx)) {
+                m_list->setItemWidget(item, w);
+                continue;
+            }
+        }
+        item->setText(m_labels[idx]);
+        item->setFont(AppTheme::baseFont(14));
+    }
+    if (m_highlight >= 0 && m_highlight < m_list->count())
+        m_list->setCurrentRow(m_highlight);
+    else
+        m_list->setCurrentRow(-1);
+    positionPopup();
+}
+
+void SearchableDropdownCore::positionPopup()
+{
+    if (!m_popup)
+        return;
+    QWidget* win = window();
+    const QPoint origin = m_edit->mapTo(win, QPoint(0, m_edit->height()));
+    int contentHeight = 0;
+    for (int i = 0; i < m_list->count(); ++i)
+        contentHeight += m_list->item(i)->sizeHint().height();
+    const int height = std::min(contentHeight, 200) + 10;
+    const int width = std::max(m_edit->width(), 250);
+    m_popup->setGeometry(origin.x(), origin.y() + 2, width, std::max(height, 12));
+}
+
+void SearchableDropdownCore::scrollToRow(int row, bool centre)
+{
+    if (!m_list || row < 0 || row >= m_list->count())
+        return;
+    m_list->scrollToItem(m_list->item(row), centre ? QAbstractItemView::PositionAtCenter : QAbstractItemView::EnsureVisible);
+}
+
+void SearchableDropdownCore::closeDropdown()
+{
+    if (!m_open)
+        return;
+    if (m_popup) {
+        m_popup->hide();
+        m_popup->deleteLater();
+    }
+    m_popup = nullptr;
+    m_list = nullptr;
+    m_open = false;
+    m_highlight = -1;
+    m_pointerDown = false;
+    refreshField();
+}
+
+void SearchableDropdownCore::selectShown(int shownIndex)
+{
+    if (m_selecting || shownIndex < 0 || shownIndex >= int(m_shown.size()))
+        return;
+    const int itemIndex = m_shown[size_t(shownIndex)];
+    m_selecting = true;
+    m_settingText = true;
+    m_edit->setText(m_labels[itemIndex]);
+    m_edit->setCursorPosition(int(m_labels[itemIndex].size()));
+    m_settingText = false;
+    closeDropdown();
+    QPointer<SearchableDropdownCore> self(this);
+    QTimer::singleShot(0, this, [self, itemIndex] {
+        if (!self)
+            return;
+        self->m_edit->clearFocus();
+        self->optionChosen(itemIndex);
+        QTimer::singleShot(0, self, [self] {
+            if (self)
+                self->m_selecting = false;
+        });
+    });
+}
+
+void SearchableDropdownCore::runAddNew(bool deferred)
+{
+    if (m_selecting)
+        return;
+    m_selecting = true;
+    closeDropdown();
+    QPointer<SearchableDropdownCore> self(this);
+    if (!deferred && m_c.onAddNew)
+        m_c.onAddNew();
+    QTimer::singleShot(0, this, [self, deferred] {
+        if (!self)
+            return;
+        if (deferred && self->m_c.onAddNew)
+            self->m_c.onAddNew();
+        self->m_selecting = false;
+    });
+}
+
+void SearchableDropdownCore::validateAndClearIfInvalid()
+{
+    if (!m_c.enabled)
+        return;
+    const QString t = currentText();
+    if (t.isEmpty()) {
+        if (m_selectedLabel)
+            optionChosen(-1);
+        return;
+    }
+    if (m_selectedLabel && m_selectedLabel->toLower() == t.toLower()) {
+        m_settingText = true;
+        m_edit->setText(*m_selectedLabel);
+        m_settingText = false;
+        return;
+    }
+    int match = -1;
+    for (int i = 0; i < m_labels.size(); ++i) {
+        if (m_labels[i].toLower() == t.toLower()) {
+            match = i;
+            break;
+        }
+    }
+    if (match < 0) {
+        if (!m_c.allowNewItem) {
+            m_settingText = true;
+            m_edit->clear();
+            m_settingText = false;
+            if (m_selectedLabel)
+                optionChosen(-1);
+        }
+        return;
+    }
+    if (match != m_selectedIndex)
+        optionChosen(match);
+    m_settingText = true;
+    m_edit->setText(m_labels[match]);
+    m_settingText = false;
+}
+
+bool SearchableDropdownCore::handleKey(int key)
+{
+    const int rows = rowCount();
+    switch (key) {
+    case Qt::Key_Down:
+        m_highlight = (m_highlight < 0 || m_highlight >= rows - 1) ? 0 : m_highlight + 1;
+        break;
+    case Qt::Key_Up:
+        m_highlight = (m_highlight <= 0) ? rows - 1 : m_highlight - 1;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_c.onAddNew && m_highlight == 0) {
+            runAddNew(true);
+        } else if (m_highlight >= 0) {
+            const int shown = m_highlight - (m_c.onAddNew ? 1 : 0);
+            if (shown >= 0 && shown < int(m_shown.size()))
+                selectShown(shown);
+        }
+        return true;
+    case Qt::Key_Escape:
+        closeDropdown();
+        return true;
+    default:
+        return false;
+    }
+    if (m_list) {
+        m_list->setCurrentRow(m_highlight >= 0 && m_highlight < m_list->count() ? m_highlight : -1);
+        scrollToRow(m_highlight, false);
+    }
+    return true;
+}
+
+bool SearchableDropdownCore::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edit) {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            auto* k = static_cast<QKeyEvent*>(event);
+            if (m_open && !k->isAutoRepeat() && handleKey(k->key()))
+                return true;
+            break;
+        }
+        case QEvent::FocusIn:
+            m_focusLossTimer.stop();
+            if (!m_open && m_c.enabled && !m_selecting)
+                openDropdown();
+            refreshField();
+            break;
+        case QEvent::FocusOut:
+            refreshField();
+            m_focusLossTimer.start();
+            break;
+        case QEvent::MouseButtonPress:
+            if (m_c.enabled && !m_open && !m_selecting)
+                openDropdown();
+            break;
+        case QEvent::Resize:
+            refreshField();
+            if (m_open)
+                positionPopup();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    if (m_list && watched == m_list->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_pointerDown = true;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            m_pointerDown = false;
+            if (m_open && !m_selecting) {
+                QPointer<SearchableDropdownCore> self(this);
+                QTimer::singleShot(0, this, [self] {
+                    if (self && self->m_open)
+                        self->m_edit->setFocus();
+                });
+            }
+        }
+        return false;
+    }
+    return false;
+}

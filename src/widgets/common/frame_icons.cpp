@@ -1,0 +1,245 @@
+#include "widgets/common/frame_icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+void chevron(QPainter& p, QPointF a, QPointF b, QPointF c)
+{
+    QPainterPath path(a);
+    path.lineTo(b);
+    path.lineTo(c);
+    p.drawPath(path);
+}
+
+void person(QPainter& p)
+{
+    p.drawEllipse(QPointF(12, 8), 4, 4);
+    QPainterPath body(QPointF(4.5, 20));
+    body.cubicTo(QPointF(4.5, 14), QPointF(19.5, 14), QPointF(19.5, 20));
+    p.drawPath(body);
+}
+
+void sheet(QPainter& p)
+{
+    p.drawRoundedRect(QRectF(5, 3, 14, 18), 2, 2);
+}
+
+} // namespace
+
+QPixmap FrameIcons::pixmap(Icon icon, int size, const QColor& color, qreal dpr)
+{
+    QPixmap pm(int(size * dpr), int(size * dpr));
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 24.0, size / 24.0);
+    p.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    switch (icon) {
+    case Icon::dashboard:
+        p.drawRoundedRect(QRectF(3.5, 3.5, 7, 9), 1, 1);
+        p.drawRoundedRect(QRectF(13.5, 3.5, 7, 5), 1, 1);
+        p.drawRoundedRect(QRectF(3.5, 15.5, 7, 5), 1, 1);
+        p.drawRoundedRect(QRectF(13.5, 11.5, 7, 9), 1, 1);
+        break;
+    case Icon::pointOfSale:
+        p.drawRoundedRect(QRectF(4, 3, 16, 8), 1, 1);
+        p.drawLine(QPointF(7, 7), QPointF(13, 7));
+        p.drawRoundedRect(QRectF(3, 13, 18, 8), 1, 1);
+        p.drawLine(QPointF(12, 11), QPointF(12, 13));
+        p.drawLine(QPointF(7, 17), QPointF(17, 17));
+        break;
+    case Icon::list:
+        for (int y : {6, 12, 18}) {
+            p.drawPoint(QPointF(4.5, y));
+            p.drawLine(QPointF(8, y), QPointF(20, y));
+        }
+        break;
+    case Icon::homeWork:
+        chevron(p, QPointF(3, 11), QPointF(10, 5), QPointF(17, 11));
+        p.drawRect(QRectF(5, 11, 10, 9));
+        p.drawRect(QRectF(8.5, 14.5, 3, 5.5));
+        p.drawLine(QPointF(17, 8), QPointF(21, 8));
+        p.drawLine(QPointF(21, 8), QPointF(21, 20));
+        break;
+    case Icon::transfer:
+        p.drawLine(QPointF(4, 8), QPointF(18, 8));
+        chevron(p, QPointF(15, 5), QPointF(18, 8), QPointF(15, 11));
+        p.drawLine(QPointF(20, 16), QPointF(6, 16));
+        chevron(p, QPointF(9, 13), QPointF(6, 16), QPointF(9, 19));
+        break;
+    case Icon::description:
+    case Icon::assignment:
+    case Icon::assignmentAdd:
+    case Icon::assignmentReturn:
+        sheet(p);
+        if (icon == Icon::description) {
+            p.drawLine(QPointF(8.5, 9), QPointF(15.5, 9));
+            p.drawLine(QPointF(8.5, 13), QPointF(15.5, 13));
+            p.drawLine(QPointF(8.5, 17), QPointF(13, 17));
+        } else if (icon == Icon::assignment) {
+            chevron(p, QPointF(8.5, 12), QPointF(11, 14.5), QPointF(15.5, 9.5));
+        } else if (icon == Icon::assignmentAdd) {
+            p.drawLine(QPointF(12, 8.5), QPointF(12, 15.5));
+            p.drawLine(QPointF(8.5, 12), QPointF(15.5, 12));
+        } else {
+            p.drawLine(QPointF(15.5, 12), QPointF(8.5, 12));
+            chevron(p, QPointF(11, 9.5), QPointF(8.5, 12), QPointF(11, 14.5));
+        }
+        break;
+    case Icon::payment:
+    case Icon::payments:
+        p.drawRoundedRect(QRectF(2.5, 6, 19, 13), 2, 2);
+        p.drawLine(QPointF(2.5, 10), QPointF(21.5, 10));
+        p.drawLine(QPointF(5.5, 15), QPointF(9.5, 15));
+        if (icon == Icon::payments)
+            p.drawLine(QPointF(5, 3.5), QPointF(19, 3.5));
+        break;
+    case Icon::person:
+        person(p);
+        break;
+    case Icon::shoppingCart:
+        chevron(p, QPointF(2.5, 4), QPointF(5.5, 4), QPointF(8, 15));
+        p.drawLine(QPointF(8, 15), QPointF(18.5, 15));
+        chevron(p, QPointF(6.5, 7), QPointF(21, 7), QPointF(18.5, 15));
+        p.drawEllipse(QPointF(9, 19), 1.5, 1.5);
+        p.drawEllipse(QPointF(17, 19), 1.5, 1.5);
+        break;
+    case Icon::receipt: {
+        QPainterPath path(QPointF(5, 2.5));
+        path.lineTo(5, 21);
+        path.lineTo(7.5, 19.5);
+        path.lineTo(10, 21);
+        path.lineTo(12.5, 19.5);
+        path.lineTo(15, 21);
+        path.lineTo(17, 19.5);
+        path.lineTo(19, 21);
+        path.lineTo(19, 2.5);
+        path.closeSubpath();
+        p.drawPath(path);
+        p.drawLine(QPointF(8.5, 8), QPointF(15.5, 8));
+        p.drawLine(QPointF(8.5, 12), QPointF(15.5, 12));
+        break;
+    }
+    case Icon::accountBalance:
+        chevron(p, QPointF(3, 9), QPointF(12, 3.5), QPointF(21, 9));
+        p.drawLine(QPointF(3, 9), QPointF(21, 9));
+        for (qreal x : {6.0, 10.0, 14.0, 18.0})
+            p.drawLine(QPointF(x, 11.5), QPointF(x, 17));
+        p.drawLine(QPointF(3, 20), QPointF(21, 20));
+        break;
+    case Icon::money:
+        p.drawRoundedRect(QRectF(2.5, 6, 19, 12), 2, 2);
+        p.drawEllipse(QPointF(12, 12), 3, 3);
+        break;
+    case Icon::assessment:
+        p.drawRoundedRect(QRectF(3.5, 3.5, 17, 17), 2, 2);
+        p.drawLine(QPointF(8, 16), QPointF(8, 12));
+        p.drawLine(QPointF(12, 16), QPointF(12, 8));
+        p.drawLine(QPointF(16, 16), QPointF(16, 10.5));
+        break;
+    case Icon::settings: {
+        p.drawEllipse(QPointF(12, 12), 3, 3);
+        for (int i = 0; i < 8; ++i) {
+            p.save();
+            p.translate(12, 12);
+            p.rotate(i * 45);
+            p.drawLine(QPointF(0, -6.5), QPointF(0, -9));
+            p.restore();
+        }
+        p.drawEllipse(QPointF(12, 12), 6.5, 6.5);
+        break;
+    }
+    case Icon::store:
+    case Icon::storefront:
+        p.drawLine(QPointF(4, 4), QPointF(20, 4));
+        chevron(p, QPointF(4, 4), QPointF(2.5, 9), QPointF(21.5, 9));
+        p.drawLine(QPointF(20, 4), QPointF(21.5, 9));
+        p.drawRect(QRectF(4, 9, 16, 11));
+        p.drawRect(QRectF(9.5, 13, 5, 7));
+        break;
+    case Icon::arrowDown:
+        chevron(p, QPointF(7, 10), QPointF(12, 15), QPointF(17, 10));
+        break;
+    case Icon::arrowUp:
+        chevron(p, QPointF(7, 14), QPointF(12, 9), QPointF(17, 14));
+        break;
+    case Icon::arrowLeft:
+        chevron(p, QPointF(14.5, 6.5), QPointF(9, 12), QPointF(14.5, 17.5));
+        break;
+    case Icon::arrowRight:
+        chevron(p, QPointF(9.5, 6.5), QPointF(15, 12), QPointF(9.5, 17.5));
+        break;
+    case Icon::systemUpdate:
+        p.drawRoundedRect(QRectF(6, 2.5, 12, 19), 2, 2);
+        p.drawLine(QPointF(12, 7), QPointF(12, 15));
+        chevron(p, QPointF(9, 12), QPointF(12, 15), QPointF(15, 12));
+        break;
+    case Icon::hourglass:
+        p.drawLine(QPointF(6, 3), QPointF(18, 3));
+        p.drawLine(QPointF(6, 21), QPointF(18, 21));
+        chevron(p, QPointF(7, 3), QPointF(12, 12), QPointF(17, 3));
+        chevron(p, QPointF(7, 21), QPointF(12, 12), QPointF(17, 21));
+        break;
+    case Icon::calendar:
+    case Icon::dateRange:
+        p.drawRoundedRect(QRectF(3.5, 5, 17, 15.5), 2, 2);
+        p.drawLine(QPointF(3.5, 9.5), QPointF(20.5, 9.5));
+        p.drawLine(QPointF(8, 3), QPointF(8, 6.5));
+        p.drawLine(QPointF(16, 3), QPointF(16, 6.5));
+        if (icon == Icon::dateRange)
+            p.drawLine(QPointF(7.5, 14.5), QPointF(16.5, 14.5));
+        break;
+    case Icon::download:
+        p.drawLine(QPointF(12, 3.5), QPointF(12, 15));
+        chevron(p, QPointF(7.5, 10.5), QPointF(12, 15), QPointF(16.5, 10.5));
+        p.drawLine(QPointF(5, 20), QPointF(19, 20));
+        break;
+    case Icon::picture:
+        p.drawRoundedRect(QRectF(3, 4, 18, 16), 2, 2);
+        p.drawEllipse(QPointF(8.5, 9), 1.6, 1.6);
+        chevron(p, QPointF(3.5, 18), QPointF(9.5, 12.5), QPointF(14, 17));
+        chevron(p, QPointF(12, 15), QPointF(15.5, 11.5), QPointF(20.5, 16.5));
+        break;
+    case Icon::uploadFile:
+    case Icon::file:
+    case Icon::pdf:
+        sheet(p);
+        if (icon == Icon::uploadFile) {
+            p.drawLine(QPointF(12, 17), QPointF(12, 9));
+            chevron(p, QPointF(9, 12), QPointF(12, 9), QPointF(15, 12));
+        } else if (icon == Icon::pdf) {
+            p.setFont(QFont(QStringLiteral("Noto Sans"), 5, QFont::Bold));
+            p.drawText(QRectF(5, 8, 14, 8), Qt::AlignCenter, QStringLiteral("PDF"));
+        }
+        break;
+    case Icon::brokenImage:
+        p.drawRoundedRect(QRectF(3, 4, 18, 16), 2, 2);
+        chevron(p, QPointF(3.5, 14), QPointF(8, 10), QPointF(12, 14));
+        chevron(p, QPointF(12, 14), QPointF(16, 10), QPointF(20.5, 14));
+        break;
+    case Icon::edit:
+        p.drawLine(QPointF(5, 19), QPointF(16.5, 7.5));
+        p.drawLine(QPointF(14.5, 5.5), QPointF(18.5, 9.5));
+        p.drawLine(QPointF(4.5, 19.5), QPointF(8.5, 19.5));
+        break;
+    case Icon::business:
+        p.drawRect(QRectF(3.5, 4, 10, 16.5));
+        p.drawRect(QRectF(13.5, 9, 7, 11.5));
+        for (qreal y : {8.0, 12.0, 16.0})
+            p.drawLine(QPointF(6.5, y), QPointF(10.5, y));
+        break;
+    case Icon::dash:
+        p.drawLine(QPointF(6, 12), QPointF(18, 12));
+        break;
+    }
+    return pm;
+}
+
+QIcon FrameIcons::icon(Icon icon, int size, const QColor& color)
+{
+    return QIcon(pixmap(icon, size, color));
+}

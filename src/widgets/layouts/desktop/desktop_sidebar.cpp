@@ -1,0 +1,148 @@
+#include "widgets/layouts/desktop/desktop_sidebar.h"
+
+#include "cubit/company_switch/company_switch_cubit.h"
+#include "generated/app_localizations.h"
+#include "routes/navigator.h"
+#include "service_locator.h"
+#include "services/session_manager.h"
+#include "theme/app_colors.h"
+#include "theme/app_theme.h"
+#include "utils/logger/logger.h"
+#include "widgets/common/common_snackbar.h"
+#include "widgets/common/elided_label.h"
+#include "widgets/common/frame_icons.h"
+#include "widgets/layouts/desktop/company_switcher_popup.h"
+#include "widgets/layouts/desktop/desktop_menu.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <QCoro/QCoroTask>
+
+#include <exception>
+
+namespace {
+
+QCoro::Task<void> switchCompanyTask(QPointer<DesktopSidebar> sidebar, CompanyModel company)
+{
+    std::unique_ptr<CompanySwitchCubit> cubit = getIt().create<CompanySwitchCubit>();
+    QCoro::Task<bool> selected = cubit->selectCompany(company);
+    const bool ok = co_await std::move(selected);
+    cubit->close();
+    if (!sidebar)
+        co_return;
+    sidebar->hideCompanyMenu();
+    if (!ok) {
+        if (const auto* f = std::get_if<CompanySwitchFailure>(&cubit->state()))
+            CommonSnackbar::showError(f->message);
+        co_return;
+    }
+    DesktopSidebar::dashboardNavigate(sidebar);
+}
+
+} // namespace
+
+DesktopSidebar::DesktopSidebar(int selectedIndex, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("desktopSidebar"));
+    setFixedWidth(245);
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    m_header = new QWidget(this);
+    m_header->setObjectName(QStringLiteral("desktopSidebarHeader"));
+    m_header->setFixedHeight(60);
+    m_header->setCursor(Qt::PointingHandCursor);
+    m_header->installEventFilter(this);
+    auto* row = new QHBoxLayout(m_header);
+    row->setContentsMargins(16, 0, 16, 0);
+    row->setSpacing(12);
+    auto* store = new QLabel(m_header);
+    store->setPixmap(FrameIcons::pixmap(FrameIcons::Icon::store, 32, Qt::white));
+    row->addWidget(store);
+    m_name = new ElidedLabel(QStringLiteral("..."), 1, m_header);
+    m_name->setObjectName(QStringLiteral("desktopSidebarCompanyName"));
+    m_name->setFont(AppTheme::baseFont(16, QFont::DemiBold));
+    m_name->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_name->setFixedHeight(QFontMetrics(AppTheme::baseFont(16, QFont::DemiBold)).height() + 2);
+    m_name->setColor(Qt::white);
+    row->addWidget(m_name, 1, Qt::AlignVCenter);
+    auto* arrow = new QLabel(m_header);
+    arrow->setPixmap(FrameIcons::pixmap(FrameIcons::Icon::arrowDown, 22, Qt::white));
+    row->addWidget(arrow);
+    col->addWidget(m_header);
+    m_menu = new DesktopMenu(selectedIndex, this);
+    col->addWidget(m_menu, 1);
+    loadCompanyName();
+}
+
+void DesktopSidebar::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), AppColors::sidebarDark);
+    p.setPen(QColor(255, 255, 255, 178));
+    p.drawLine(0, m_header->height() - 1, width(), m_header->height() - 1);
+}
+
+QString DesktopSidebar::companyNameText() const
+{
+    return m_name->text();
+}
+
+void DesktopSidebar::loadCompanyName()
+{
+    std::optional<QString> name;
+    try {
+        name = SessionManager::getCompanyName();
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Sidebar] Reading the company name failed: ") + QString::fromUtf8(e.what()));
+    }
+    m_name->setText(name && !name->isEmpty() ? *name : QStringLiteral("Company"));
+    m_name->setToolTip(m_name->text());
+}
+
+bool DesktopSidebar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_header && event->type() == QEvent::MouseButtonRelease) {
+        showCompanyMenu();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DesktopSidebar::showCompanyMenu()
+{
+    if (m_switcher)
+        return;
+    QWidget* win = window();
+    const QPoint anchor = m_header->mapTo(win, QPoint(8, m_header->height() + 4));
+    QPointer<DesktopSidebar> self(this);
+    m_switcher = new CompanySwitcherPopup(win, anchor, [self](const CompanyModel& company) {
+        if (!self)
+            return;
+        self->m_name->setText(company.businessName);
+        switchCompanyTask(self, company);
+    }, [self] {
+        if (self)
+            self->hideCompanyMenu();
+    });
+}
+
+void DesktopSidebar::hideCompanyMenu()
+{
+    if (m_switcher) {
+        m_switcher->hide();
+        m_switcher->deleteLater();
+        m_switcher = nullptr;
+    }
+}
+
+void DesktopSidebar::dashboardNavigate(QWidget* context)
+{
+    if (Navigator* nav = Navigator::of(context))
+        nav->pushReplacementNamed(QStringLiteral("/dashboard"));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+// The way into the workspace from any screen: registers the bill in the shared tab register and
+// brings the workspace route of its kind up, pushing it only when the page that holds `context`
+// is not that route already.
+class WorkspaceLauncher {
+public:
+    static void openSaleBill(QWidget* context, std::optional<QString> saleId = std::nullopt, bool isDuplicateMode = false);
+    static void openPurchaseBill(QWidget* context, std::optional<QString> purchaseId = std::nullopt, bool isDuplicateMode = false);
+    static void openPos(QWidget* context, const QString& terminalId);
+
+    static inline const QString saleRoute = QStringLiteral("/sale-bills-workspace");
+    static inline const QString purchaseRoute = QStringLiteral("/purchase-bills-workspace");
+    static inline const QString posRoute = QStringLiteral("/pos-workspace");
+
+private:
+    static void ensureRoute(QWidget* context, const QString& routeName);
+};

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "wire/wire_fixture.h"
+
+#include "app/my_app.h"
+#include "db/repositories/company_repository.h"
+#include "db/repositories/module_group_repository.h"
+#include "db/repositories/module_repository.h"
+#include "db/repositories/role_permission_repository.h"
+#include "db/repositories/role_repository.h"
+#include "db/repositories/staff_repository.h"
+#include "db/repositories/user_repository.h"
+#include "services/staff_permission_service.h"
+#include "widgets/common/common_snackbar.h"
+
+#include <QDir>
+#include <QMainWindow>
+#include <QPixmap>
+
+// The real frame (application object, registry, database) against the in-process stand-in,
+// signed in as the owner of "Shree Traders" or as a staff member whose role grants few rights.
+class FrameTest : public WireTest {
+protected:
+    static inline const QDateTime kT0 = QDateTime(QDate(2025, 4, 1), QTime(9, 0));
+
+    void TearDown() override
+    {
+        CommonSnackbar::closeAll();
+        app.reset();
+        QTest::qWait(10);
+        WireTest::TearDown();
+    }
+
+    void seedCompanies()
+    {
+        for (auto [id, name] : {std::pair{kCompanyId, QStringLiteral("Shree Traders")},
+                                std::pair{QStringLiteral("company-2"), QStringLiteral("Ganesh Kirana Stores")}}) {
+            CompanyModel c;
+            c.id = id;
+            c.businessName = name;
+            c.updatedAt = kT0;
+            getIt().get<CompanyRepository>()->insertCompany(c);
+        }
+    }
+
+    // The signed-in user: the owner, or staff whose role grants only the listed module keys.
+    void seedUser(bool owner, const QStringList& grantedKeys = {})
+    {
+        UserModel u;
+        u.id = kUserId;
+        u.userType = owner ? QStringLiteral("admin") : QStringLiteral("staff");
+        u.name = QStringLiteral("Ravi");
+        u.phone = QStringLiteral("9123456780");
+        u.companyId = kCompanyId;
+        getIt().get<UserRepository>()->upsertUser(u);
+        if (owner)
+            return;
+        getIt().get<ModuleGroupRepository>()->insertModuleGroup({QStringLiteral("g1"), QStringLiteral("All"), true, true, kT0, kT0, std::nullopt});
+        RoleModel r;
+        r.roleId = QStringLiteral("counter");
+        r.name = QStringLiteral("Counter");
+        r.companyId = kCompanyId;
+        r.isActive = true;
+        r.createdAt = kT0;
+        r.updatedAt = kT0;
+        getIt().get<RoleRepository>()->insertRoleAndReturn(r);
+        int n = 0;
+        for (const QString& key : grantedKeys) {
+            const QString mid = QStringLiteral("m") + QString::number(++n);
+            getIt().get<ModuleRepository>()->insertModule({mid, QStringLiteral("g1"), key, key, true, true, kT0, kT0, std::nullopt});
+            getIt().get<RolePermissionRepository>()->insertRolePermission(
+                {QStringLiteral("p") + QString::number(n), QStringLiteral("counter"), mid, true, true, kT0, kT0, std::nullopt});
+        }
+        StaffModel s;
+        s.staffId = QStringLiteral("s1");
+        s.userId = kUserId;
+        s.name = QStringLiteral("Ravi");
+        s.phone = QStringLiteral("9123456780");
+        s.roleId = QStringLiteral("counter");
+        s.companyId = kCompanyId;
+        s.isActive = true;
+        s.createdAt = kT0;
+        s.updatedAt = kT0;
+        getIt().get<StaffRepository>()->insertStaffAndReturn(s);
+    }
+
+    // Starts the program as main does; the splash screen pulls from the stand-in and opens the
+    // dashboard.
+    MyApp& startSignedIn()
+    {
+        app = std::make_unique<MyApp>();
+        app->start();
+        app->window()->showNormal();
+        app->window()->resize(1366, 728);
+        EXPECT_TRUE(waitFor([&] { return app->currentRoute() == QStringLiteral("/dashboard"); }, 15000));
+        QTest::qWait(50);
+        return *app;
+    }
+
+    // Saves a picture of the window when ORVANE_FRAME_SHOTS names a folder.
+    void shot(const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("ORVANE_FRAME_SHOTS");
+        if (dir.isEmpty() || !app)
+            return;
+        QDir().mkpath(dir);
+        QTest::qWait(50);
+        app->window()->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    }
+
+    std::unique_ptr<MyApp> app;
+};

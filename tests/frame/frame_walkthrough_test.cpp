@@ -1,0 +1,155 @@
+#include "frame_fixture.h"
+
+#include "cubit/workspace_tabs/workspace_tabs_cubit.h"
+#include "routes/navigator.h"
+#include "routes/route_guard.h"
+#include "screens/workspace/workspace_screen.h"
+#include "widgets/app_header.h"
+#include "widgets/common/delete_alert_dialog.h"
+#include "widgets/common/modal_overlay.h"
+#include "widgets/layouts/desktop/company_switcher_popup.h"
+#include "widgets/layouts/desktop/desktop_menu.h"
+#include "widgets/layouts/desktop/desktop_page.h"
+#include "widgets/layouts/desktop/desktop_sidebar.h"
+#include "widgets/workspace/workspace_launcher.h"
+#include "widgets/workspace/workspace_tab_bar.h"
+#include "widgets/workspace/workspace_tab_host.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace {
+
+DesktopPage* desktopPage(MyApp& app)
+{
+    return qobject_cast<DesktopPage*>(app.navigator()->currentPage());
+}
+
+DesktopMenu* menuOf(MyApp& app)
+{
+    DesktopPage* page = desktopPage(app);
+    return page ? page->sidebar()->menu() : nullptr;
+}
+
+// A stand-in editor that reports unsaved input when told to.
+class FakeEditor : public WorkspaceTabContent {
+public:
+    using WorkspaceTabContent::WorkspaceTabContent;
+};
+
+} // namespace
+
+TEST_F(FrameTest, TheOwnerSeesTheWholeMenuInEightSections)
+{
+    seedCompanies();
+    seedUser(true);
+    signIn();
+    startSignedIn();
+    ASSERT_TRUE(waitFor([&] { return menuOf(*app) && menuOf(*app)->permissionsReady(); }));
+    EXPECT_EQ(menuOf(*app)->shownRoutes().size(), 22);
+    EXPECT_EQ(desktopPage(*app)->sidebar()->companyNameText(), QStringLiteral("Shree Traders"));
+    EXPECT_TRUE(app->isHeaderShown());
+    shot(QStringLiteral("frame-owner"));
+}
+
+TEST_F(FrameTest, AStaffRoleSeesOnlyWhatItMayOpenAndTheRoutesCheckAgain)
+{
+    seedCompanies();
+    seedUser(false, {QStringLiteral("view_item"), QStringLiteral("view_sale_bill")});
+    signIn();
+    startSignedIn();
+    ASSERT_TRUE(waitFor([&] { return menuOf(*app) && menuOf(*app)->permissionsReady(); }));
+    EXPECT_EQ(menuOf(*app)->shownRoutes(),
+              (QStringList{"/dashboard", "/items", "/sale-bills", "/settings"}));
+    shot(QStringLiteral("frame-staff"));
+    // A route the menu hides is refused when it is opened another way (a shortcut, a link).
+    app->navigator()->pushReplacementNamed(QStringLiteral("/cheque_payments"));
+    auto* guard = app->navigator()->currentPage()->findChild<RouteGuard*>();
+    ASSERT_TRUE(guard);
+    ASSERT_TRUE(waitFor([&] { return guard->isDecided(); }));
+    EXPECT_FALSE(guard->isPermitted());
+    app->navigator()->pushReplacementNamed(QStringLiteral("/items"));
+    guard = app->navigator()->currentPage()->findChild<RouteGuard*>();
+    ASSERT_TRUE(waitFor([&] { return guard->isDecided(); }));
+    EXPECT_TRUE(guard->isPermitted());
+}
+
+TEST_F(FrameTest, ChoosingAnotherCompanyLeadsToItsDashboard)
+{
+    seedCompanies();
+    seedUser(true);
+    signIn();
+    startSignedIn();
+    app->navigator()->pushReplacementNamed(QStringLiteral("/items"));
+    ASSERT_TRUE(waitFor([&] { return desktopPage(*app) && app->currentRoute() == QStringLiteral("/items"); }));
+    DesktopSidebar* sidebar = desktopPage(*app)->sidebar();
+    sidebar->showCompanyMenu();
+    sidebar->showCompanyMenu(); // a second tap opens no second switcher
+    EXPECT_EQ(app->window()->findChildren<CompanySwitcherPopup*>().size(), 1);
+    CompanySwitcherPopup* switcher = sidebar->switcher();
+    ASSERT_TRUE(switcher);
+    QList<QRadioButton*> radios;
+    ASSERT_TRUE(waitFor([&] {
+        radios = switcher->findChildren<QRadioButton*>(QStringLiteral("companySwitcherRadio"));
+        return radios.size() == 2;
+    }));
+    shot(QStringLiteral("frame-company-switcher"));
+    EXPECT_TRUE(radios[0]->isChecked());
+    radios[1]->click();
+    ASSERT_TRUE(waitFor([&] { return app->currentRoute() == QStringLiteral("/dashboard") && desktopPage(*app); }));
+    EXPECT_EQ(SessionManager::getCompanyId(), QStringLiteral("company-2"));
+    EXPECT_EQ(desktopPage(*app)->sidebar()->companyNameText(), QStringLiteral("Ganesh Kirana Stores"));
+    EXPECT_TRUE(app->window()->findChildren<CompanySwitcherPopup*>().isEmpty());
+}
+
+TEST_F(FrameTest, ThreeTabsAndADirtyOneClosesOnlyAfterConfirmation)
+{
+    seedCompanies();
+    seedUser(true);
+    signIn();
+    QPointer<WorkspaceTabContent> lastEditor;
+    WorkspaceContentFactory::install(WorkspaceTabType::sale, [&](const WorkspaceTab&) {
+        auto* e = new FakeEditor;
+        lastEditor = e;
+        return e;
+    });
+    startSignedIn();
+    QWidget* home = app->navigator()->currentPage();
+    WorkspaceLauncher::openSaleBill(home);
+    ASSERT_TRUE(waitFor([&] { return app->currentRoute() == WorkspaceLauncher::saleRoute; }));
+    auto* screen = qobject_cast<WorkspaceScreen*>(app->navigator()->currentPage());
+    ASSERT_TRUE(screen);
+    // Launching from inside the workspace adds tabs without a second route.
+    WorkspaceLauncher::openSaleBill(screen);
+    WorkspaceLauncher::openSaleBill(screen);
+    EXPECT_EQ(app->navigator()->depth(), 2);
+    QTest::qWait(20);
+    auto cubit = getIt().get<WorkspaceTabsCubit>();
+    ASSERT_EQ(cubit->state().saleTabs.size(), 3u);
+    const QString dirtyId = cubit->state().saleTabs[1].id;
+    emit screen->hostOf(dirtyId)->content()->dirtyChanged(true);
+    emit screen->hostOf(dirtyId)->content()->titleChanged(QStringLiteral("Sale: INV-12"));
+    QTest::qWait(20);
+    shot(QStringLiteral("frame-workspace-tabs"));
+    screen->tabBar()->confirmAndClose(dirtyId);
+    QTest::qWait(30);
+    auto overlays = ModalOverlay::openOverlays(app->window());
+    ASSERT_EQ(overlays.size(), 1);
+    shot(QStringLiteral("frame-close-dirty-tab"));
+    auto* dialog = overlays[0]->findChild<DeleteAlertDialog*>();
+    ASSERT_TRUE(dialog);
+    dialog->cancel();
+    QTest::qWait(30);
+    EXPECT_EQ(cubit->state().saleTabs.size(), 3u);
+    screen->tabBar()->confirmAndClose(dirtyId);
+    QTest::qWait(30);
+    ModalOverlay::openOverlays(app->window())[0]->findChild<DeleteAlertDialog*>()->confirm();
+    ASSERT_TRUE(waitFor([&] { return cubit->state().saleTabs.size() == 2u; }));
+    // A clean tab closes at once; the last one takes the workspace away.
+    screen->tabBar()->confirmAndClose(cubit->state().saleTabs[0].id);
+    screen->tabBar()->confirmAndClose(cubit->state().saleTabs[0].id);
+    ASSERT_TRUE(waitFor([&] { return app->currentRoute() == QStringLiteral("/dashboard") || app->navigator()->depth() == 1; }));
+    EXPECT_EQ(app->navigator()->depth(), 1);
+    WorkspaceContentFactory::install(WorkspaceTabType::sale, {});
+}
