@@ -11,6 +11,7 @@
 #include "services/sync/sync_services.h"
 #include "services/master_data_registrations.h"
 #include "services/transaction_registrations.h"
+#include "services/documents/document_registrations.h"
 
 // Every registration of the program, in registration order. Each feature adds its own lines
 // (preferably one call to a register function of its own).
@@ -24,6 +25,7 @@ void setupLocator()
     registerMasterDataServices(locator);
     registerAuthServices(locator);
     registerTransactionServices(locator);
+    registerDocumentServices(locator);
 
     // Preference-backed settings stores.
     locator.registerLazySingleton<SettingsRepository>([] { return std::make_shared<SettingsRepository>(); });

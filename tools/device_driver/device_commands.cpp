@@ -1,4 +1,5 @@
 #include "device_commands.h"
+#include "document_commands.h"
 
 #include "api/requests/item_sync_payload.h"
 #include "cubit/master_data_sync/master_data_sync_cubit.h"
@@ -251,6 +252,8 @@ QCoro::Task<Json> runDeviceCommand(DeviceCommand command)
         co_return queueSize();
     if (name == QLatin1String("list-conflicts"))
         co_return listConflicts();
+    if (isDocumentCommand(name))
+        co_return co_await runDocumentCommand(std::move(command));
     throw DeviceCommandError("Unknown command: " + text(name));
 }
 
@@ -265,5 +268,6 @@ QString deviceCommandUsage()
                           "  pull                               the company-data pull\n"
                           "  replay                             one replay of the sync queue\n"
                           "  queue-size                         the rows waiting in the sync queue\n"
-                          "  list-conflicts                     the pending conflicts\n");
+                          "  list-conflicts                     the pending conflicts\n")
+         + documentCommandUsage();
 }
