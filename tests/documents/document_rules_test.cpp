@@ -2,6 +2,8 @@
 
 #include "db/repositories/sale_additional_charge_repository.h"
 #include "db/repositories/sale_item_repository.h"
+#include "db/tables/account_transactions_table.h"
+#include "services/transaction_sync_types.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -185,6 +187,7 @@ TEST_F(DocumentRules, TheShownListTakesANewBillWithinTheDebounceAndDropsADeleted
     waitForTask(list.loadPaginatedSales(0, 15, std::nullopt, std::nullopt, 2, false));
     ASSERT_TRUE(std::holds_alternative<SaleListLoaded>(list.state()));
     EXPECT_EQ(std::get<SaleListLoaded>(list.state()).rows.size(), 1u);
+    pumpFor(400); // the first emission of the live query is merged
     int published = 0;
     QObject::connect(&list, &CubitBase::changed, [&] { ++published; });
     const QString second = createSale(writer, 2, QStringLiteral("INV-2"));
@@ -200,4 +203,15 @@ TEST_F(DocumentRules, TheShownListTakesANewBillWithinTheDebounceAndDropsADeleted
     EXPECT_EQ(std::get<SaleListLoaded>(list.state()).rows.size(), 1u);
     EXPECT_EQ(std::get<SaleListLoaded>(list.state()).totalCount, 1);
     list.close();
+}
+
+TEST_F(DocumentRules, AQueuedBodyWhoseEntryNamesAnUnknownAccountIsStillPrepared)
+{
+    auto row = AccountTransactionsCompanion::insert(QStringLiteral("acc-elsewhere"), QDateTime::currentDateTimeUtc(), 0, 75, kUser);
+    row.id = QStringLiteral("entry-x");
+    database->insert(database->accountTransactions(), row);
+    const Json body{{"id", "s-1"}, {"type", 2}, {"account_transactions", Json::array({Json{{"id", "entry-x"}, {"type", 0}}})}};
+    Json prepared;
+    EXPECT_NO_THROW(prepared = fixAccountTransactionTypes(QStringLiteral("sale_order"), body));
+    EXPECT_EQ(prepared["account_transactions"][0]["type"], 1);
 }

@@ -2,6 +2,7 @@
 
 #include "api/requests/record_sync_payloads.h"
 #include "db/app_database.h"
+#include "generated/app_localizations.h"
 #include "db/repositories/account_transaction_repository.h"
 #include "db/repositories/batch_repository.h"
 #include "db/repositories/cheque_repository.h"
@@ -56,7 +57,7 @@ void checkNumberFree(PurchaseRepository& purchases, const PurchaseModel& p, cons
         exists = true;
     }
     if (exists)
-        throw failure(QStringLiteral("The number %1 is already used by another document of this series").arg(*p.orderNo));
+        throw failure(locFormat("documentNumberTaken", {*p.orderNo}));
 }
 
 QString narrationOf(const PurchaseModel& p)
@@ -154,6 +155,11 @@ DocumentSend stagePurchase(const PurchaseParts& p, const QString& type, const QS
                     repo<TransactionRepository>()->markSynced(*txnId);
                 for (const auto& l : paymentIds)
                     repo<TransactionPaymentRepository>()->markPaymentSynced(l);
+            },
+            deletion ? QString() : QStringLiteral("purchase"),
+            [id, deletion](bool on) {
+                if (!deletion)
+                    repo<PurchaseRepository>()->setConflictState(id, on);
             }};
 }
 

@@ -2,6 +2,7 @@
 
 #include "api/requests/record_sync_payloads.h"
 #include "db/app_database.h"
+#include "generated/app_localizations.h"
 #include "db/repositories/account_transaction_repository.h"
 #include "db/repositories/batch_repository.h"
 #include "db/repositories/cheque_repository.h"
@@ -75,7 +76,7 @@ void checkNumberFree(SaleRepository& sales, const SaleModel& sale, const std::op
         exists = true; // several documents already share it
     }
     if (exists)
-        throw failure(QStringLiteral("The number %1 is already used by another document of this series").arg(*sale.orderNo));
+        throw failure(locFormat("documentNumberTaken", {*sale.orderNo}));
 }
 
 std::vector<TransactionPaymentModel> withoutChequeAccounts(std::vector<TransactionPaymentModel> payments)
@@ -246,7 +247,8 @@ DocumentSend stageSale(const SaleParts& p)
             paymentIds.push_back(*l.id);
     const QString id = p.sale.id.value_or(QString());
     return {row, QStringLiteral("/sales/sync"), QStringLiteral("sale_order"), id,
-            saleAccepted(id, lineIds, movementIds, p.txn ? p.txn->id : std::nullopt, paymentIds)};
+            saleAccepted(id, lineIds, movementIds, p.txn ? p.txn->id : std::nullopt, paymentIds), QStringLiteral("sale"),
+            [id](bool on) { repo<SaleRepository>()->setConflictState(id, on); }};
 }
 
 // A stored sale as it stands, for re-sending after its status changed.
@@ -316,6 +318,8 @@ QCoro::Task<void> SaleCubit::createSaleOrder(std::vector<SaleItemModel> lines, O
         auto& database = *getIt().get<AppDatabase>();
         database.transaction([&] {
             checkNumberFree(*m_sales, header, std::nullopt);
+            if (m_sales->getById(saleId))
+                throw failure(QStringLiteral("Sale %1 already exists").arg(saleId));
             m_sales->insert(header);
             for (const auto& line : prepared)
                 repo<SaleItemRepository>()->insert(line);

@@ -16,6 +16,8 @@ struct DocumentSend {
     QString type;
     QString recordId;
     std::function<void(std::optional<qint64>)> onAccepted;
+    QString conflictType;                        // empty: the server keeps no versions of it
+    std::function<void(bool)> setConflictState;  // marks the record when the server reports a conflict
 };
 
 namespace document_sync {
