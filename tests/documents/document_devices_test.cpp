@@ -39,7 +39,7 @@ protected:
 
 TEST_F(DocumentDevices, ABillSavedOnOneDeviceReachesTheServerAsItsPayloadAndTheOtherDevicePullsIt)
 {
-    ok(a, {QStringLiteral("pull")});
+    ok(a, {QStringLiteral("pull-reference")});
     const QString party = idOf(ok(a, {QStringLiteral("add-party"), QStringLiteral("Ravi Traders")})["party"]);
     const QString item = idOf(ok(a, {QStringLiteral("add-item"), QStringLiteral("Soap"), QStringLiteral("--price"), QStringLiteral("25")})["item"]);
     const Json description{{"kind", "sale"},  {"type", 2}, {"number", "INV-101"}, {"party", party.toStdString()},
@@ -66,6 +66,7 @@ TEST_F(DocumentDevices, ABillSavedOnOneDeviceReachesTheServerAsItsPayloadAndTheO
     EXPECT_EQ(body["is_conversion"], false);
     EXPECT_EQ(ok(a, {QStringLiteral("queue-size")})["size"], 0);
 
+    ok(b, {QStringLiteral("pull-reference")});
     ok(b, {QStringLiteral("pull")});
     const Json pulled = ok(b, {QStringLiteral("show-document"), QStringLiteral("sale"), id});
     for (const char* key : {"id", "order_no", "customer_id", "type", "total_amount_with_tax", "warehouse_id"})
@@ -83,7 +84,7 @@ TEST_F(DocumentDevices, ABillSavedOnOneDeviceReachesTheServerAsItsPayloadAndTheO
 
 TEST_F(DocumentDevices, APurchaseOrderAndItsRefusalsAreReportedAsJson)
 {
-    ok(a, {QStringLiteral("pull")});
+    ok(a, {QStringLiteral("pull-reference")});
     const QString item = idOf(ok(a, {QStringLiteral("add-item"), QStringLiteral("Oil")})["item"]);
     const Json order{{"kind", "purchase"}, {"type", 1}, {"number", "PO-001"}, {"party", "supp-x"}, {"warehouse", "wh-1"}, {"year", "fy-1"},
                      {"lines", Json::array({Json{{"item", item.toStdString()}, {"quantity", 2}, {"price", 40}}})}};

@@ -135,7 +135,7 @@ TEST_P(DocumentLifecycle, CreateEditDeleteKeepTheBooksConsistent)
     expectBooksConsistent("after edit");
     const auto afterEdit = repo<TransactionRepository>()->getById(txn->id.value());
     EXPECT_DOUBLE_EQ(afterEdit->balanceAmount, 900 - 350 - 400);
-    EXPECT_DOUBLE_EQ(repo<TransactionRepository>()->getById(linkedPayment)->balanceAmount, 100);
+    EXPECT_DOUBLE_EQ(repo<TransactionRepository>()->getById(linkedPayment)->balanceAmount, kind.sale ? 100 : 0);
     EXPECT_DOUBLE_EQ(stockOf(QStringLiteral("item-b"), QStringLiteral("wh-1")), moves ? stockSign * 1 : 0);
     EXPECT_DOUBLE_EQ(batchOf(QStringLiteral("batch-2")), 3 + (moves ? stockSign : 0));
     EXPECT_TRUE(repo<ChequeRepository>()->listByCompany(kCompany).empty());

@@ -1,5 +1,6 @@
 #include "document_commands.h"
 
+#include "cubit/master_data_sync/master_data_sync_cubit.h"
 #include "cubit/purchase/purchase_cubit.h"
 #include "cubit/sale/sale_cubit.h"
 #include "db/repositories/account_transaction_repository.h"
@@ -315,12 +316,23 @@ QCoro::Task<Json> deleteDocument(DeviceCommand command)
     co_return Json{{"ok", true}, {"deleted", deleted->toJson()}};
 }
 
+// The reference-data pull ("/sync/master-data": financial years, taxes, transaction types, ...).
+QCoro::Task<Json> pullReference()
+{
+    std::shared_ptr<MasterDataSyncCubit> cubit(getIt().create<MasterDataSyncCubit>());
+    co_await cubit->syncMasterDataForSyncQueue();
+    if (const auto* failure = std::get_if<MasterDataSyncFailure>(&cubit->state()))
+        co_return Json{{"ok", false}, {"error", failure->message.toStdString()}};
+    co_return Json{{"ok", std::holds_alternative<MasterDataSyncSuccess>(cubit->state())}};
+}
+
 } // namespace
 
 bool isDocumentCommand(const QString& name)
 {
     return name == QLatin1String("create-document") || name == QLatin1String("edit-document")
-        || name == QLatin1String("delete-document") || name == QLatin1String("show-document");
+        || name == QLatin1String("delete-document") || name == QLatin1String("show-document")
+        || name == QLatin1String("pull-reference");
 }
 
 QCoro::Task<nlohmann::ordered_json> runDocumentCommand(DeviceCommand command)
@@ -331,6 +343,8 @@ QCoro::Task<nlohmann::ordered_json> runDocumentCommand(DeviceCommand command)
         co_return co_await saveDocument(std::move(command), true);
     if (command.name == QLatin1String("delete-document"))
         co_return co_await deleteDocument(std::move(command));
+    if (command.name == QLatin1String("pull-reference"))
+        co_return co_await pullReference();
     const bool sale = saleKind(command);
     co_return showDocument(sale, command.arguments.value(1));
 }
@@ -338,6 +352,7 @@ QCoro::Task<nlohmann::ordered_json> runDocumentCommand(DeviceCommand command)
 QString documentCommandUsage()
 {
     return QStringLiteral(
+        "  pull-reference                     the reference-data pull (years, taxes, transaction types)\n"
         "  create-document '<json>'           save a new sale or purchase document with all its effects\n"
         "  edit-document <id> '<json>'        store the description over the stored document\n"
         "  delete-document sale|purchase <id> delete a document and undo its effects\n"

@@ -76,18 +76,23 @@ QCoro::Task<void> TransactionActionService::handleTransactionAction(TransactionA
         reload();
     } else if (key == QLatin1String("print") || key == QLatin1String("download_pdf")) {
         const bool print = key == QLatin1String("print");
-        if (!payment)
-            host.showError(loc(print ? "txnPrintUnavailable" : "txnDownloadUnavailable"));
+        if (!payment && print)
+            host.showError(loc("txnPrintUnavailable"));
+        else if (!payment)
+            host.showError(loc("txnDownloadUnavailable"));
         else
             co_await host.downloadPaymentPdf(t, directionOf(t), print);
     } else if (key == QLatin1String("delete")) {
         if (payment) {
             const QString number = receipt.isEmpty() ? QStringLiteral("N/A") : receipt;
-            if (co_await host.confirmDelete(loc("txnDeletePaymentTitle"), locFormat("txnDeletePaymentMessage", {number}))) {
+            const QString title = loc("txnDeletePaymentTitle");
+            const QString message = locFormat("txnDeletePaymentMessage", {number});
+            if (co_await host.confirmDelete(title, message)) {
                 co_await host.deletePayment(t.id.value_or(QString()));
                 reload();
             }
-        } else if (co_await host.confirmDelete(loc("delete"), QStringLiteral("Are you sure you want to delete this transaction?"))) {
+        } else if (const QString title = loc("delete");
+                   co_await host.confirmDelete(title, QStringLiteral("Are you sure you want to delete this transaction?"))) {
             host.showError(loc("txnDeleteUnavailable"));
             reload();
         }
@@ -108,14 +113,27 @@ QCoro::Task<void> TransactionActionService::handleTransactionAction(TransactionA
             reload();
         }
     } else if (key == QLatin1String("view")) {
-        host.showSuccess(locFormat("txnViewTransaction", {receipt}));
+        {
+        const QString text = locFormat("txnViewTransaction", {receipt});
+        host.showSuccess(text);
+    }
     } else if (key == QLatin1String("duplicate")) {
-        host.showSuccess(locFormat("txnDuplicate", {receipt}));
+        {
+        const QString text = locFormat("txnDuplicate", {receipt});
+        host.showSuccess(text);
+    }
     } else if (key == QLatin1String("return")) {
-        host.showSuccess(locFormat("txnReturn", {receipt}));
+        {
+        const QString text = locFormat("txnReturn", {receipt});
+        host.showSuccess(text);
+    }
     } else if (key == QLatin1String("convert_to_bill")) {
-        host.showSuccess(locFormat("txnConvertToBill", {receipt}));
+        {
+        const QString text = locFormat("txnConvertToBill", {receipt});
+        host.showSuccess(text);
+    }
     } else {
-        host.showError(locFormat("txnUnknownAction", {key}));
+        const QString text = locFormat("txnUnknownAction", {key});
+        host.showError(text);
     }
 }
