@@ -12,6 +12,7 @@
 #include "services/master_data_registrations.h"
 #include "services/transaction_registrations.h"
 #include "services/update/frame_registrations.h"
+#include "services/documents/document_registrations.h"
 
 // Every registration of the program, in registration order. Each feature adds its own lines
 // (preferably one call to a register function of its own).
@@ -26,6 +27,7 @@ void setupLocator()
     registerAuthServices(locator);
     registerTransactionServices(locator);
     registerFrameServices(locator);
+    registerDocumentServices(locator);
 
     // Preference-backed settings stores.
     locator.registerLazySingleton<SettingsRepository>([] { return std::make_shared<SettingsRepository>(); });

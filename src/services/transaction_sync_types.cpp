@@ -1,5 +1,7 @@
 #include "services/transaction_sync_types.h"
 
+#include "utils/logger/logger.h"
+
 #include "db/repositories/account_repository.h"
 #include "db/repositories/account_transaction_repository.h"
 #include "db/repositories/cheque_repository.h"
@@ -331,8 +333,14 @@ SyncJson fixAccountTransactionTypes(const QString& queueType, SyncJson body)
         entry["type"] = transactionType->type;
         const auto id = entry.find("id");
         if (id != entry.end() && id->is_string() && !id->get<std::string>().empty())
-            if (const auto stored = accountEntries->getById(QString::fromStdString(id->get<std::string>())))
-                accountEntries->upsert(stored->copyWith({.type = transactionType->type}));
+            try {
+                if (const auto stored = accountEntries->getById(QString::fromStdString(id->get<std::string>())))
+                    accountEntries->upsert(stored->copyWith({.type = transactionType->type}));
+            } catch (const std::exception& e) {
+                // The entry goes out with its type fixed even when this device cannot restate the
+                // account's balance (an account it does not have).
+                loggerDavuveZaz().warning(QStringLiteral("[Sync] account entry type not stored: ") + QString::fromUtf8(e.what()));
+            }
     }
     return body;
 }

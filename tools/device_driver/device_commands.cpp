@@ -1,4 +1,5 @@
 #include "device_commands.h"
+#include "document_commands.h"
 
 #include "api/requests/item_sync_payload.h"
 #include "cubit/master_data_sync/master_data_sync_cubit.h"
@@ -348,6 +349,8 @@ QCoro::Task<Json> runDeviceCommand(DeviceCommand command)
         co_return queueSize();
     if (name == QLatin1String("list-conflicts"))
         co_return listConflicts();
+    if (isDocumentCommand(name))
+        co_return co_await runDocumentCommand(std::move(command));
     throw DeviceCommandError("Unknown command: " + text(name));
 }
 
@@ -364,5 +367,6 @@ QString deviceCommandUsage()
                           "  replay                             one replay of the sync queue\n"
                           "  queue-size                         the rows waiting in the sync queue\n"
                           "  list-conflicts                     the pending conflicts\n"
-                          "  check-store                        integrity check, parties and their queued bodies\n");
+                          "  check-store                        integrity check, parties and their queued bodies\n")
+         + documentCommandUsage();
 }

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "cubit/cubit.h"
+#include "cubit/sale/sale_state.h"
+#include "models/additional_charge_model.h"
+#include "models/batch_model.h"
+#include "models/party_model.h"
+#include "services/documents/document_stock.h"
+
+#include <QCoro/QCoroTask>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class SaleRepository;
+
+// Batch picks per sale line id: the batches the line draws from, each with the quantity taken
+// (in the line's unit).
+using BatchSelections = std::map<QString, std::vector<BatchModel>>;
+
+// The service of sale documents (1 order, 2 bill, 3 return, 4 quotation) and the state holder of
+// their paged lists. Every change of a document (creation, edit, conversion, deletion) writes all
+// its effects in one database transaction: header and lines, batch picks and batch quantities,
+// the converted source's status, stock movements and per-warehouse stock, the ledger
+// transaction, payment lines with account entries and cheques, the customer's balance, links to
+// earlier payments, additional charges, the sync-queue rows and the activity-log row. The send to
+// the server and the list refresh follow the commit. Failures publish SaleFailure with the text;
+// nothing of a failed change stays stored.
+class SaleCubit : public Cubit<SaleState> {
+public:
+    explicit SaleCubit(std::shared_ptr<SaleRepository> repository, QObject* parent = nullptr);
+    ~SaleCubit() override;
+
+    // Saves a new document. `linkedPaymentData` is a JSON array of {"transactionId", "amount"}.
+    QCoro::Task<void> createSaleOrder(std::vector<SaleItemModel> lines, OrderedJson linkedPaymentData,
+                                      std::vector<TransactionPaymentModel> payments, SaleModel sale,
+                                      std::optional<std::vector<AdditionalChargeModel>> additionalCharges = std::nullopt,
+                                      std::optional<BatchSelections> batchSelectionsBySaleItemId = std::nullopt,
+                                      std::optional<std::vector<QString>> consolidatedSourceOrderIds = std::nullopt);
+    // Stores the edited version over the stored one. Absent batch selections leave the stored
+    // picks as they are; an empty map removes them.
+    QCoro::Task<void> updateSale(SaleModel sale, std::vector<SaleItemModel> lines, std::vector<TransactionPaymentModel> payments,
+                                 OrderedJson linkedPaymentData, std::vector<AdditionalChargeModel> additionalCharges,
+                                 std::optional<BatchSelections> batchSelectionsBySaleItemId = std::nullopt);
+    // Sets a quotation's status; publishes nothing, throws on failure.
+    QCoro::Task<void> updateQuotationStatus(QString id, qint64 status);
+    // Deletes the document with the mirror of every effect it had; the stored version, or none
+    // when it was not found or the deletion failed.
+    QCoro::Task<std::optional<SaleModel>> deleteSaleOrder(QString id);
+
+    // --- lists ---------------------------------------------------------------------------------
+    QCoro::Task<void> loadPaginatedSales(int page, int pageSize, std::optional<QString> searchText, std::optional<qint64> status,
+                                         qint64 type, bool appendToExisting = true,
+                                         std::optional<QString> companyFilter = std::nullopt,
+                                         std::optional<QDateTime> fromDate = std::nullopt,
+                                         std::optional<QDateTime> toDate = std::nullopt,
+                                         std::optional<QString> warehouseFilter = std::nullopt);
+    QCoro::Task<void> refreshSales(std::optional<QDateTime> fromDate = std::nullopt, std::optional<QDateTime> toDate = std::nullopt);
+    std::optional<SaleModel> getSaleById(const QString& id);
+    std::optional<std::vector<SaleItemModel>> getSaleItems(const QString& saleId);
+    std::optional<std::vector<TransactionPaymentModel>> getSalePayments(const QString& saleId);
+    // The current links of the document for the editor (see the link maps), none when the sale or
+    // its ledger transaction does not exist.
+    std::optional<OrderedJson> getLinkedSalePaymentTran(const QString& saleId);
+
+    // --- preparation ---------------------------------------------------------------------------
+    std::optional<ItemModel> getCachedItem(const QString& itemId) { return m_items.get(itemId); }
+    std::vector<SaleItemModel> prepareSaleItemModel(const std::vector<SaleItemModel>& lines, const QDateTime& now, const QString& saleId);
+    // "totalPaidAmount" and "balanceAmt" (total with tax less payments and links; not clamped).
+    static std::map<QString, double> calculateAmounts(const OrderedJson& linkedPaymentData,
+                                                      const std::vector<TransactionPaymentModel>& payments, const SaleModel& sale);
+
+    // The id of the document the last successful create or update wrote.
+    std::optional<QString> lastSavedId() const { return m_lastSavedId; }
+    int itemCacheSize() const { return m_items.size(); }
+
+    // Stops the list refresh; later states are not published.
+    void close();
+
+protected:
+    std::shared_ptr<SaleRepository> m_sales;
+
+private:
+    struct Written;
+    QCoro::Task<void> finishWrite(std::shared_ptr<Written> written);
+    void subscribeAutoRefresh(const SaleListFilter& filter, int pageSize);
+    void mergeRecent(const std::vector<SaleOrderListItem>& recent);
+    QCoro::Task<void> reloadList();
+    void fail(const QString& logText, const std::exception& e);
+
+    ItemCache m_items;
+    db::WatchSubscription m_subscription;
+    QTimer m_debounce;
+    std::optional<std::vector<SaleOrderListItem>> m_pendingRecent;
+    std::optional<QString> m_lastSavedId;
+};
+
+// The sale-return screens' holder: a SaleCubit of its own registration.
+class SaleReturnCubit : public SaleCubit {
+public:
+    using SaleCubit::SaleCubit;
+};

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "models/account_model.h"
+#include "models/party_model.h"
+#include "models/transaction_model.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// One link of a document to an earlier payment of its party, as the editor asks for it.
+struct LinkRequest {
+    QString transactionId;
+    double amount = 0.0;
+};
+
+// What the payment-line step wrote: the lines (removed ones last, with deletedAt), the cheques of
+// cheque lines (removed ones with deletedAt) and the document's account entries (removed ones
+// with deletedAt).
+struct PaymentLinesResult {
+    std::vector<TransactionPaymentModel> lines;
+    std::vector<ChequeModel> cheques;
+    std::vector<AccountTransactionModel> accountEntries;
+};
+
+// What the link step wrote: both halves of every link written or removed, and the earlier
+// payments' ledger transactions as they now stand.
+struct LinksResult {
+    std::vector<TransactionPaymentModel> lines;
+    std::vector<TransactionModel> linkedTransactions;
+};
+
+// The money side of sale and purchase documents: payment lines with their account entries and
+// cheques, links to earlier payments, and the party balance. Every operation runs inside the
+// caller's database transaction and throws on failure (nothing is swallowed), so a change is
+// written whole or not at all.
+class DocumentLedger {
+public:
+    // 3 paid when the balance is 0 or less, 1 unpaid when it is at least the amount, else 2.
+    static qint64 paymentStatusFor(double amount, double balance);
+
+    // The link entries of the editor's linked-payment data (a JSON array of objects with
+    // "transactionId" and "amount"). Entries without "transactionId" are left out; a
+    // "transactionId" that is not text or an "amount" that is not a number throws
+    // std::invalid_argument.
+    static std::vector<LinkRequest> parseLinks(const OrderedJson& linkedPaymentData);
+    static double linkedTotal(const std::vector<LinkRequest>& links);
+
+    // Writes the editor's payment lines (no internal links) on `txn`: new lines inserted, known
+    // ones updated in place, stored lines missing from the list soft-deleted with their cheques.
+    // A line on a bank account becomes type 3, on any other account type 1; a cheque line (2) has
+    // no account and gets a pending cheque; a cash or bank line without account throws. Then the
+    // account entries of the transaction follow its live lines (see syncAccountEntries).
+    PaymentLinesResult writePaymentLines(const std::optional<TransactionModel>& existingTxn, const QDateTime& now,
+                                         const std::vector<TransactionPaymentModel>& lines, const TransactionModel& txn,
+                                         qint64 direction, const QString& userId, const QString& companyId,
+                                         const std::optional<QString>& narration);
+
+    // Makes the account entries of the ledger transaction match its live cash and bank lines: one
+    // entry per account holding the sum of that account's lines, in `direction`; entries of
+    // accounts without a live line are soft-deleted. Every write recomputes the account balance.
+    // Returns the live entries, then the removed ones with deletedAt.
+    std::vector<AccountTransactionModel> syncAccountEntries(const QString& transactionId, qint64 direction, const QString& userId,
+                                                            const QDateTime& now, const std::optional<QString>& narration);
+
+    // Makes the document's links match `links`: new links get both halves, changed amounts
+    // update both halves, links set to 0 or missing from the list are removed (both halves); each
+    // earlier payment's balance moves by the same amount and its status is recomputed. A link to
+    // a payment that does not exist, to the document itself, below 0 or above what the payment
+    // has open (its balance plus what this document already holds of it) throws.
+    LinksResult writeLinks(const QString& documentTxnId, const std::vector<LinkRequest>& links, const QDateTime& now);
+    // Removes every link of the document (both halves) and gives the earlier payments their
+    // balance back.
+    LinksResult removeLinks(const QString& documentTxnId, const QDateTime& now);
+
+    // What a document moves its party by: its amount less the money paid with it (live cash,
+    // cheque and bank lines). Links do not count: the earlier payment moved the party already.
+    static double partyAmount(double amount, const std::vector<TransactionPaymentModel>& liveLines);
+    // Moves the party's balance (direction 1 adds to what it owes); none when the id is empty, the
+    // amount is 0 or the party is unknown.
+    std::optional<PartyModel> moveParty(const QString& partyId, qint64 direction, double amount);
+
+    // Soft-deletes every payment line of the transaction that is not a link, with their cheques and
+    // the transaction's account entries; returns what was removed.
+    PaymentLinesResult removePaymentLines(const QString& transactionId, const QDateTime& now);
+
+    // The editor's maps of the document's current links: "transactionId", "transactionObj" (the
+    // payment with this link's amount given back), "date", "type", "typeName", "refNo", "total",
+    // "balance" (what is available to this document), "amount" and "remainingBalance".
+    static OrderedJson linkMaps(const QString& documentTxnId);
+
+private:
+    qint64 paymentTypeFor(const TransactionPaymentModel& line);
+    std::optional<ChequeModel> writeCheque(const QString& companyId, const QDateTime& now, const TransactionPaymentModel& line);
+    std::optional<ChequeModel> removeCheque(const QString& lineId, const QDateTime& now);
+    TransactionModel moveBalance(const QString& transactionId, double amount, const QDateTime& now);
+};

@@ -1,0 +1,21 @@
+#include "services/documents/document_registrations.h"
+
+#include "cubit/purchase/purchase_cubit.h"
+#include "cubit/sale/sale_cubit.h"
+#include "db/repositories/financial_year_repository.h"
+#include "db/repositories/purchase_repository.h"
+#include "db/repositories/sale_repository.h"
+#include "db/repositories/transaction_repository.h"
+#include "service_locator.h"
+#include "services/order_number_generator.h"
+
+void registerDocumentServices(ServiceLocator& locator)
+{
+    locator.registerLazySingleton<OrderNumberGenerator>([] {
+        return std::make_shared<OrderNumberGenerator>(getIt().get<PurchaseRepository>(), getIt().get<FinancialYearRepository>(),
+                                                      getIt().get<SaleRepository>(), getIt().get<TransactionRepository>());
+    });
+    locator.registerFactory<SaleCubit>([] { return std::make_unique<SaleCubit>(getIt().get<SaleRepository>()); });
+    locator.registerFactory<SaleReturnCubit>([] { return std::make_unique<SaleReturnCubit>(getIt().get<SaleRepository>()); });
+    locator.registerFactory<PurchaseCubit>([] { return std::make_unique<PurchaseCubit>(getIt().get<PurchaseRepository>()); });
+}

@@ -1,0 +1,489 @@
+#include "services/documents/document_stock.h"
+
+#include "db/repositories/batch_repository.h"
+#include "db/repositories/item_repository.h"
+#include "db/repositories/purchase_item_batch_repository.h"
+#include "db/repositories/sale_item_batch_repository.h"
+#include "db/repositories/stock_transaction_repository.h"
+#include "db/repositories/unit_conversation_repository.h"
+#include "db/repositories/warehouses_items_repository.h"
+#include "db/table_base.h"
+#include "service_locator.h"
+#include "utils/logger/logger.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+const QString kInsufficientBatch = QStringLiteral("Insufficient batch quantity for one or more selected batches");
+
+bool nonZero(double v)
+{
+    return std::abs(v) > 1e-9;
+}
+
+QString groupKey(const StockTransactionModel& m)
+{
+    return m.itemId + QLatin1Char('|') + m.warehouseId;
+}
+
+} // namespace
+
+ItemCache::ItemCache(QString logTag, int capacity)
+    : m_tag(std::move(logTag))
+    , m_capacity(capacity)
+{
+}
+
+std::optional<ItemModel> ItemCache::get(const QString& itemId)
+{
+    if (m_items.contains(itemId)) {
+        m_order.erase(std::remove(m_order.begin(), m_order.end(), itemId), m_order.end());
+        m_order.push_back(itemId);
+        loggerDavuveZaz().debug(m_tag + QStringLiteral(" Item cache HIT for ID: ") + itemId);
+        return m_items.value(itemId);
+    }
+    try {
+        loggerDavuveZaz().debug(m_tag + QStringLiteral(" Item cache MISS for ID: ") + itemId + QStringLiteral(", fetching from database"));
+        const auto item = getIt().get<ItemRepository>()->getSingleItem(itemId);
+        if (item)
+            put(*item);
+        return item;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(m_tag + QStringLiteral(" Error getting cached item: ") + QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+}
+
+void ItemCache::put(const ItemModel& item)
+{
+    m_order.erase(std::remove(m_order.begin(), m_order.end(), item.id), m_order.end());
+    if (static_cast<int>(m_order.size()) >= m_capacity && !m_order.empty()) {
+        loggerDavuveZaz().debug(m_tag + QStringLiteral(" Cache evicted LRU item: ") + m_order.front());
+        m_items.remove(m_order.front());
+        m_order.erase(m_order.begin());
+    }
+    m_items.insert(item.id, item);
+    m_order.push_back(item.id);
+    loggerDavuveZaz().debug(m_tag + QStringLiteral(" Item cached for ID: ") + item.id);
+}
+
+void ItemCache::clear()
+{
+    m_items.clear();
+    m_order.clear();
+    loggerDavuveZaz().debug(m_tag + QStringLiteral(" Item cache cleared"));
+}
+
+DocumentStock::DocumentStock(ItemCache& items)
+    : m_items(items)
+{
+}
+
+QString DocumentStock::movementKind(bool sale, qint64 type)
+{
+    if (sale)
+        return type == 2 ? QStringLiteral("sale") : type == 3 ? QStringLiteral("sale_return") : QStringLiteral("sale_order");
+    return type == 2 ? QStringLiteral("purchase") : type == 3 ? QStringLiteral("purchase_return") : QStringLiteral("purchase_order");
+}
+
+QString DocumentStock::movementDirection(bool sale, qint64 type)
+{
+    const bool in = sale ? type == 3 : type != 3;
+    return in ? QStringLiteral("in") : QStringLiteral("out");
+}
+
+bool DocumentStock::movesStock(bool, qint64 type)
+{
+    return type == 2 || type == 3;
+}
+
+double DocumentStock::baseQuantity(const StockTransactionModel& movement)
+{
+    const auto item = m_items.get(movement.itemId);
+    if (!item)
+        return 0.0;
+    return getIt().get<StockTransactionRepository>()->getBaseQuantity(movement, *item, *getIt().get<UnitConversationRepository>()).quantity;
+}
+
+double DocumentStock::baseQuantity(const QString& itemId, const QString& unitId, double quantity)
+{
+    StockTransactionModel m;
+    m.itemId = itemId;
+    m.quantity = quantity;
+    if (!unitId.isEmpty())
+        m.unitId = unitId;
+    const auto item = m_items.get(itemId);
+    if (!item)
+        return quantity;
+    return getIt().get<StockTransactionRepository>()->getBaseQuantity(m, *item, *getIt().get<UnitConversationRepository>()).quantity;
+}
+
+namespace {
+
+template <typename Line>
+StockTransactionModel movementOf(const Line& line, const QDateTime& now, const QString& warehouseId, bool sale, qint64 type)
+{
+    StockTransactionModel m;
+    m.id = db::newUuidV4();
+    m.warehouseId = warehouseId;
+    m.itemId = line.productId;
+    m.quantity = line.quantity;
+    m.unitId = line.unitId;
+    m.type = DocumentStock::movementDirection(sale, type);
+    m.pricePerUnit = line.pricePerUnit;
+    m.stockValue = line.pricePerUnit * line.quantity;
+    m.transactionType = DocumentStock::movementKind(sale, type);
+    m.transactionDate = now;
+    m.createdAt = now;
+    m.updatedAt = now;
+    m.isSynced = false;
+    return m;
+}
+
+} // namespace
+
+std::vector<StockTransactionModel> DocumentStock::prepareSaleMovements(const std::vector<SaleItemModel>& lines, const QDateTime& now,
+                                                                       const SaleModel& sale)
+{
+    std::vector<StockTransactionModel> out;
+    for (const auto& line : lines) {
+        const auto item = m_items.get(line.productId);
+        if (!item || item->itemType.value_or(1) != 1)
+            continue;
+        auto m = movementOf(line, now, sale.warehouseId, true, sale.type);
+        m.saleId = sale.id;
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+std::vector<StockTransactionModel> DocumentStock::preparePurchaseMovements(const std::vector<PurchaseItemModel>& lines,
+                                                                           const QDateTime& now, const PurchaseModel& purchase)
+{
+    std::vector<StockTransactionModel> out;
+    for (const auto& line : lines) {
+        const auto item = m_items.get(line.productId);
+        if (!item || item->itemType.value_or(1) != 1)
+            continue;
+        auto m = movementOf(line, now, purchase.warehouseId, false, purchase.type);
+        m.purchaseId = purchase.id;
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+std::vector<StockTransactionModel> DocumentStock::storedMovements(const StockDocument& doc)
+{
+    auto repo = getIt().get<StockTransactionRepository>();
+    return doc.sale ? repo->getBySaleId(doc.id) : repo->getByPurchaseId(doc.id);
+}
+
+std::vector<StockTransactionModel> DocumentStock::applyMovements(const StockDocument& doc, const std::vector<StockTransactionModel>& prepared,
+                                                                 const QDateTime& now)
+{
+    if (doc.id.isEmpty())
+        throw std::invalid_argument("A document without id cannot move stock");
+    auto movements = getIt().get<StockTransactionRepository>();
+    auto stock = getIt().get<WarehousesItemsRepository>();
+    const bool moves = movesStock(doc.sale, doc.type);
+    const QString kind = movementKind(doc.sale, doc.type);
+
+    auto signedBase = [this](const StockTransactionModel& m) {
+        const double q = baseQuantity(m);
+        return m.type == QLatin1String("in") ? q : -q;
+    };
+
+    // Groups in the order they first appear.
+    std::vector<QString> newOrder;
+    std::map<QString, std::vector<StockTransactionModel>> newGroups;
+    for (const auto& m : prepared) {
+        const QString key = groupKey(m);
+        if (!newGroups.count(key))
+            newOrder.push_back(key);
+        newGroups[key].push_back(m);
+    }
+    std::vector<QString> storedOrder;
+    std::map<QString, std::vector<StockTransactionModel>> storedGroups;
+    for (const auto& m : storedMovements(doc)) {
+        const QString key = groupKey(m);
+        if (!storedGroups.count(key))
+            storedOrder.push_back(key);
+        storedGroups[key].push_back(m);
+    }
+    for (auto& [key, group] : storedGroups)
+        std::stable_sort(group.begin(), group.end(), [](const auto& a, const auto& b) { return a.createdAt < b.createdAt; });
+
+    std::vector<StockTransactionModel> written;
+    auto removeOne = [&](const StockTransactionModel& m) {
+        movements->softDeleteById(m.id);
+        StockTransactionModel copy = m;
+        copy.deletedAt = now;
+        copy.isSynced = false;
+        written.push_back(std::move(copy));
+    };
+
+    for (const QString& key : newOrder) {
+        const auto& fresh = newGroups[key];
+        const std::vector<StockTransactionModel> stored = storedGroups.count(key) ? storedGroups[key] : std::vector<StockTransactionModel>{};
+        if (moves) {
+            double change = 0.0;
+            for (const auto& m : fresh)
+                change += signedBase(m);
+            for (const auto& m : stored)
+                change -= signedBase(m);
+            if (nonZero(change))
+                stock->updateStock(fresh.front().itemId, fresh.front().warehouseId, change);
+        }
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            if (i < stored.size()) {
+                // Rewritten in place; the movement takes the line's unit with its quantity so that
+                // quantity and unit always agree.
+                StockTransactionModel m = stored[i];
+                m.quantity = fresh[i].quantity;
+                m.unitId = fresh[i].unitId;
+                m.type = fresh[i].type;
+                m.stockValue = fresh[i].stockValue;
+                m.pricePerUnit = fresh[i].pricePerUnit;
+                m.transactionType = kind;
+                if (doc.sale)
+                    m.saleId = doc.id;
+                else
+                    m.purchaseId = doc.id;
+                m.transactionDate = now;
+                m.updatedAt = now;
+                m.unitConversationId.reset();
+                m.isSynced = false;
+                movements->updateStockTransaction(m);
+                written.push_back(std::move(m));
+            } else {
+                movements->insertTransaction(fresh[i]);
+                written.push_back(fresh[i]);
+            }
+        }
+        for (std::size_t i = fresh.size(); i < stored.size(); ++i)
+            removeOne(stored[i]);
+    }
+    for (const QString& key : storedOrder) {
+        if (newGroups.count(key))
+            continue;
+        const auto& stored = storedGroups[key];
+        if (moves) {
+            double effect = 0.0;
+            for (const auto& m : stored)
+                effect += signedBase(m);
+            if (nonZero(effect))
+                stock->updateStock(stored.front().itemId, stored.front().warehouseId, -effect);
+        }
+        for (const auto& m : stored)
+            removeOne(m);
+    }
+    return written;
+}
+
+std::vector<StockTransactionModel> DocumentStock::removeMovements(const StockDocument& doc, const QDateTime& now)
+{
+    return applyMovements(doc, {}, now);
+}
+
+std::vector<SaleItemBatchModel> DocumentStock::persistSalePicks(const std::map<QString, std::vector<BatchModel>>& selections,
+                                                                const std::vector<SaleItemModel>& lines, const QDateTime& now,
+                                                                const SaleModel& sale)
+{
+    if (selections.empty() || !sale.id)
+        return {};
+    std::map<QString, const SaleItemModel*> byId;
+    for (const auto& line : lines)
+        if (line.id)
+            byId[*line.id] = &line;
+    std::vector<SaleItemBatchModel> rows;
+    std::vector<BatchModel> moved;
+    for (const auto& [lineId, batches] : selections) {
+        const auto it = byId.find(lineId);
+        if (it == byId.end()) {
+            loggerDavuveZaz().warning(QStringLiteral("[Sale][batches] no SaleItemModel found for saleItemId=") + lineId);
+            continue;
+        }
+        const SaleItemModel& line = *it->second;
+        const auto item = m_items.get(line.productId);
+        for (const auto& batch : batches) {
+            if (batch.quantity <= 0)
+                continue;
+            const double base = baseQuantity(line.productId, line.unitId, batch.quantity);
+            SaleItemBatchModel row;
+            row.saleItemId = lineId;
+            row.saleId = *sale.id;
+            row.batchId = batch.id;
+            row.itemId = line.productId;
+            row.quantity = base;
+            row.unitPrice = line.pricePerUnit;
+            row.totalAmount = line.pricePerUnit * batch.quantity;
+            row.batchNumber = batch.batchNumber;
+            row.batchMrp = batch.mrp;
+            row.batchCostPrice = batch.costPrice;
+            row.batchSellingPrice = batch.sellingPrice;
+            row.batchExpiryDate = batch.expiryDate;
+            row.itemName = item ? item->name : QString();
+            row.itemCode = item ? item->serialNo : std::nullopt;
+            row.itemUnit = !line.unitId.isEmpty() ? line.unitId : (item ? item->unitId.value_or(QString()) : QString());
+            row.createdAt = now;
+            row.updatedAt = now;
+            rows.push_back(row);
+            BatchModel entry = batch;
+            entry.quantity = base;
+            moved.push_back(entry);
+        }
+    }
+    if (rows.empty())
+        return {};
+    getIt().get<SaleItemBatchRepository>()->insertSaleItemBatches(rows);
+    auto batchesRepo = getIt().get<BatchRepository>();
+    if (sale.type == 2) {
+        if (!batchesRepo->reduceBatchQuantities(moved))
+            throw std::runtime_error(kInsufficientBatch.toStdString());
+    } else if (sale.type == 3) {
+        for (const auto& entry : moved) {
+            if (!batchesRepo->getById(entry.id))
+                throw std::runtime_error(QStringLiteral("Batch %1 no longer exists").arg(entry.batchNumber).toStdString());
+        }
+        batchesRepo->increaseBatchQuantities(moved);
+    }
+    return rows;
+}
+
+std::vector<SaleItemBatchModel> DocumentStock::undoSalePicks(const QString& saleId, qint64 type)
+{
+    auto picks = getIt().get<SaleItemBatchRepository>();
+    const auto stored = picks->getBatchesForSale(saleId);
+    if (stored.empty())
+        return {};
+    auto batchesRepo = getIt().get<BatchRepository>();
+    // The exact mirror of what the picks did, whatever the batch holds now.
+    const double sign = type == 2 ? 1.0 : type == 3 ? -1.0 : 0.0;
+    if (sign != 0.0)
+        for (const auto& row : stored)
+            batchesRepo->adjustQuantity(row.batchId, sign * row.quantity);
+    picks->softDeleteBatchesForSale(saleId);
+    std::vector<SaleItemBatchModel> out = stored;
+    for (auto& row : out)
+        row.deletedAt = db::localNow();
+    return out;
+}
+
+std::vector<PurchaseItemBatchModel> DocumentStock::persistPurchaseRows(const std::map<QString, std::vector<BatchModel>>& selections,
+                                                                       const std::vector<PurchaseItemModel>& lines, const QDateTime& now,
+                                                                       const PurchaseModel& purchase)
+{
+    if (selections.empty() || !purchase.id)
+        return {};
+    std::map<QString, const PurchaseItemModel*> byId;
+    for (const auto& line : lines)
+        if (line.id)
+            byId[*line.id] = &line;
+    std::vector<PurchaseItemBatchModel> rows;
+    std::vector<BatchModel> moved;
+    for (const auto& [lineId, batches] : selections) {
+        const auto it = byId.find(lineId);
+        if (it == byId.end())
+            continue;
+        const PurchaseItemModel& line = *it->second;
+        for (const auto& batch : batches) {
+            if (batch.batchNumber.trimmed().isEmpty())
+                continue;
+            const QString itemId = batch.itemId.isEmpty() ? line.productId : batch.itemId;
+            const auto item = m_items.get(itemId);
+            const double base = baseQuantity(itemId, line.unitId, batch.quantity);
+            PurchaseItemBatchModel row;
+            row.id = batch.id;
+            row.purchaseItemId = lineId;
+            row.purchaseId = *purchase.id;
+            row.batchId = batch.id;
+            row.itemId = itemId;
+            row.quantity = base;
+            row.unitPrice = line.pricePerUnit;
+            row.totalAmount = line.pricePerUnit * batch.quantity;
+            row.batchNumber = batch.batchNumber;
+            row.batchMrp = batch.mrp;
+            row.batchCostPrice = batch.costPrice;
+            row.batchSellingPrice = batch.sellingPrice;
+            row.batchManufacturingDate = batch.manufacturingDate;
+            row.batchExpiryDate = batch.expiryDate;
+            row.batchNotes = batch.notes;
+            row.itemName = item ? item->name : QString();
+            row.itemCode = item ? item->serialNo : std::nullopt;
+            row.itemUnit = !line.unitId.isEmpty() ? line.unitId : (item ? item->unitId.value_or(QString()) : QString());
+            row.createdAt = now;
+            row.updatedAt = now;
+            rows.push_back(row);
+            BatchModel entry = batch;
+            entry.itemId = itemId;
+            entry.quantity = base;
+            moved.push_back(entry);
+        }
+    }
+    if (rows.empty())
+        return {};
+    getIt().get<PurchaseItemBatchRepository>()->insertPurchaseItemBatches(rows);
+    auto batchesRepo = getIt().get<BatchRepository>();
+    if (purchase.type == 2) {
+        for (const auto& entry : moved) {
+            if (!batchesRepo->getById(entry.id)) {
+                BatchModel created = entry;
+                created.quantity = 0.0;
+                created.companyId = purchase.companyId;
+                if (!created.warehouseId || created.warehouseId->isEmpty())
+                    created.warehouseId = purchase.warehouseId;
+                created.isSynced = false;
+                created.createdAt = now;
+                created.updatedAt = now;
+                created.deletedAt.reset();
+                batchesRepo->insert(created);
+            }
+        }
+        batchesRepo->increaseBatchQuantities(moved);
+    } else if (purchase.type == 3) {
+        if (!batchesRepo->reduceBatchQuantities(moved))
+            throw std::runtime_error(kInsufficientBatch.toStdString());
+    }
+    return rows;
+}
+
+std::vector<PurchaseItemBatchModel> DocumentStock::undoPurchaseRows(const QString& purchaseId, qint64 type)
+{
+    auto repo = getIt().get<PurchaseItemBatchRepository>();
+    const auto stored = repo->getBatchesForPurchase(purchaseId);
+    if (stored.empty())
+        return {};
+    auto batchesRepo = getIt().get<BatchRepository>();
+    const double sign = type == 2 ? -1.0 : type == 3 ? 1.0 : 0.0;
+    if (sign != 0.0)
+        for (const auto& row : stored)
+            batchesRepo->adjustQuantity(row.batchId, sign * row.quantity);
+    repo->softDeleteBatchesForPurchase(purchaseId);
+    std::vector<PurchaseItemBatchModel> out = stored;
+    for (auto& row : out)
+        row.deletedAt = db::localNow();
+    return out;
+}
+
+std::vector<nlohmann::ordered_json> DocumentStock::warehouseItemUpdates(const std::vector<QString>& itemIds, const QString& warehouseId)
+{
+    std::vector<nlohmann::ordered_json> out;
+    auto stock = getIt().get<WarehousesItemsRepository>();
+    const QString now = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
+    for (const QString& itemId : itemIds) {
+        if (!m_items.get(itemId))
+            continue;
+        const auto row = stock->getWarehouseItem(itemId, warehouseId);
+        nlohmann::ordered_json m;
+        m["id"] = row ? nlohmann::ordered_json(row->id.toStdString()) : nlohmann::ordered_json(nullptr);
+        m["item_id"] = itemId.toStdString();
+        m["warehouse_id"] = warehouseId.toStdString();
+        m["quantity_change"] = row ? nlohmann::ordered_json(row->availableQuantity) : nlohmann::ordered_json(nullptr);
+        m["updated_at"] = now.toStdString();
+        out.push_back(std::move(m));
+    }
+    return out;
+}

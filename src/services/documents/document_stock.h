@@ -1,0 +1,112 @@
+#pragma once
+
+#include "models/batch_model.h"
+#include "models/item_model.h"
+#include "models/purchase_model.h"
+#include "models/sale_model.h"
+#include "models/stock_transaction_model.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+// The items a document save looks up again and again (movements, picks, stock maps), least
+// recently used evicted beyond 100. Soft-deleted items are found too. Never throws.
+class ItemCache {
+public:
+    explicit ItemCache(QString logTag, int capacity = 100);
+
+    std::optional<ItemModel> get(const QString& itemId);
+    void clear();
+    int size() const { return static_cast<int>(m_order.size()); }
+    bool contains(const QString& itemId) const { return m_items.contains(itemId); }
+
+private:
+    void put(const ItemModel& item);
+
+    QString m_tag;
+    int m_capacity;
+    QHash<QString, ItemModel> m_items;
+    std::vector<QString> m_order; // least recently used first
+};
+
+// Which document a stock step works for.
+struct StockDocument {
+    bool sale = true;   // sale or purchase
+    QString id;
+    qint64 type = 2;    // 1 order, 2 bill, 3 return (4 quotation: sale only)
+    QString companyId;
+    QString warehouseId;
+};
+
+// The stock side of sale and purchase documents: movements, per-warehouse stock and batches.
+// Everything runs inside the caller's database transaction and throws on failure, so the caller's
+// change rolls back as a whole. Quantities of per-warehouse stock and batches are in the item's
+// base unit: a quantity in the secondary unit of the item's conversion is divided by its rate.
+class DocumentStock {
+public:
+    explicit DocumentStock(ItemCache& items);
+
+    // "sale", "sale_return", "sale_order", "purchase", "purchase_return", "purchase_order".
+    static QString movementKind(bool sale, qint64 type);
+    // "in" or "out" for the document's movements.
+    static QString movementDirection(bool sale, qint64 type);
+    // Whether the document's movements change per-warehouse stock (orders and quotations do not).
+    static bool movesStock(bool sale, qint64 type);
+
+    // One movement per product line (services and unknown items move nothing).
+    std::vector<StockTransactionModel> prepareSaleMovements(const std::vector<SaleItemModel>& lines, const QDateTime& now,
+                                                            const SaleModel& sale);
+    std::vector<StockTransactionModel> preparePurchaseMovements(const std::vector<PurchaseItemModel>& lines,
+                                                                const QDateTime& now, const PurchaseModel& purchase);
+
+    // Brings the stored movements of the document in line with `prepared`, group by group (item
+    // and warehouse): stored movements are rewritten in place (ids kept), extra ones inserted,
+    // missing ones soft-deleted; per-warehouse stock moves once per group by the net difference of
+    // base quantities. Returns every movement written, removed ones with deletedAt set.
+    std::vector<StockTransactionModel> applyMovements(const StockDocument& doc, const std::vector<StockTransactionModel>& prepared,
+                                                      const QDateTime& now);
+    // Takes the effect of the stored movements off per-warehouse stock and soft-deletes them;
+    // returns them with deletedAt set.
+    std::vector<StockTransactionModel> removeMovements(const StockDocument& doc, const QDateTime& now);
+
+    // The movement's quantity in the item's base unit (0 for an unknown item).
+    double baseQuantity(const StockTransactionModel& movement);
+    // A quantity in `unitId` of the item, in its base unit.
+    double baseQuantity(const QString& itemId, const QString& unitId, double quantity);
+
+    // --- sale batch picks -------------------------------------------------------------------
+    // Records the picks of the lines (quantities converted to the base unit) and moves the
+    // batches: a bill takes them out (all or nothing; a short or missing batch fails with
+    // "Insufficient batch quantity for one or more selected batches"), a return puts them back,
+    // an order only records them.
+    std::vector<SaleItemBatchModel> persistSalePicks(const std::map<QString, std::vector<BatchModel>>& selections,
+                                                     const std::vector<SaleItemModel>& lines, const QDateTime& now,
+                                                     const SaleModel& sale);
+    // Undoes the stored picks of the sale on its batches and soft-deletes them; returns them.
+    std::vector<SaleItemBatchModel> undoSalePicks(const QString& saleId, qint64 type);
+
+    // --- purchase batch rows ----------------------------------------------------------------
+    // Records the batch rows of the lines (base unit). A bill brings its quantities into the
+    // batches (a batch that does not exist yet is created in the document's warehouse); a return
+    // takes them out (all or nothing, failing like a sale bill); an order only records them.
+    // Rows without batch number are skipped. Returns the rows written.
+    std::vector<PurchaseItemBatchModel> persistPurchaseRows(const std::map<QString, std::vector<BatchModel>>& selections,
+                                                            const std::vector<PurchaseItemModel>& lines, const QDateTime& now,
+                                                            const PurchaseModel& purchase);
+    // Undoes the stored rows of the purchase on their batches and soft-deletes them; returns them.
+    std::vector<PurchaseItemBatchModel> undoPurchaseRows(const QString& purchaseId, qint64 type);
+
+    // The per-warehouse stock maps of the payloads: one per line whose item is known, with the
+    // stored quantity after the change.
+    std::vector<nlohmann::ordered_json> warehouseItemUpdates(const std::vector<QString>& itemIds, const QString& warehouseId);
+
+private:
+    std::vector<StockTransactionModel> storedMovements(const StockDocument& doc);
+
+    ItemCache& m_items;
+};

@@ -1,0 +1,152 @@
+#include "document_fixture.h"
+
+#include <functional>
+
+namespace {
+
+// Makes the n-th write (insert, update or delete on any business table) of the next changes
+// fail, through temporary triggers on the real file's tables. The activity log is left out: a
+// failing log row never fails a change.
+class FaultInjector {
+public:
+    explicit FaultInjector(AppDatabase& db)
+        : m_db(db)
+    {
+        m_db.customStatement(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS fault_countdown (n INTEGER)"));
+        const auto tables = m_db.customSelect(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND name <> 'local_activity_logs'"));
+        for (const auto& t : tables) {
+            const QString table = t.readText(QStringLiteral("name"));
+            for (const char* op : {"INSERT", "UPDATE", "DELETE"})
+                m_db.customStatement(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS fault_%1_%2 BEFORE %3 ON main.%1 BEGIN "
+                                                    "UPDATE fault_countdown SET n = n - 1; "
+                                                    "SELECT RAISE(ABORT, 'injected write failure') WHERE (SELECT n FROM fault_countdown) = 0; END")
+                                         .arg(table, QString::fromLatin1(op).toLower(), QString::fromLatin1(op)));
+        }
+    }
+    void arm(int n)
+    {
+        m_db.customStatement(QStringLiteral("DELETE FROM fault_countdown"));
+        m_db.customStatement(QStringLiteral("INSERT INTO fault_countdown (n) VALUES (?)"), {db::toSql(qint64(n))});
+    }
+    void disarm() { m_db.customStatement(QStringLiteral("DELETE FROM fault_countdown")); }
+
+private:
+    AppDatabase& m_db;
+};
+
+} // namespace
+
+class DocumentFaults : public DocumentTest {
+protected:
+    // Every row of every table, as text.
+    QString snapshot()
+    {
+        QString out;
+        for (const auto& t : rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"))) {
+            const QString table = t.readText(QStringLiteral("name"));
+            out += table + QLatin1Char('\n');
+            for (const auto& r : rows(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table))) {
+                for (const auto& v : r.values())
+                    out += db::textFromSql(v) + QLatin1Char('|');
+                out += QLatin1Char('\n');
+            }
+        }
+        return out;
+    }
+
+    // Fails each write of `change` in turn: every failed attempt must report a failure and leave
+    // the file exactly as it was; the attempt after the last write succeeds. Returns the number
+    // of writes.
+    int failEachWrite(const char* what, const std::function<bool()>& change)
+    {
+        FaultInjector faults(*database);
+        const QString before = snapshot();
+        for (int n = 1; n < 400; ++n) {
+            faults.arm(n);
+            const bool ok = change();
+            faults.disarm();
+            if (ok)
+                return n - 1;
+            EXPECT_EQ(snapshot(), before) << what << ": write " << n << " left a trace";
+            if (snapshot() != before)
+                return -1;
+        }
+        ADD_FAILURE() << what << " never succeeded";
+        return -1;
+    }
+
+    std::vector<TransactionPaymentModel> payments()
+    {
+        return {pay(1, 200, QStringLiteral("acc-cash")), pay(3, 100, QStringLiteral("acc-bank")),
+                pay(2, 50, std::nullopt, QStringLiteral("CHQ-1"))};
+    }
+};
+
+TEST_F(DocumentFaults, EachWriteOfASaleBillSaveEditAndDeleteFailingLeavesTheFileUnchanged)
+{
+    SaleCubit cubit(repo<SaleRepository>());
+    const QString line = QStringLiteral("line-1");
+    const int saveWrites = failEachWrite("save", [&] {
+        waitForTask(cubit.createSaleOrder({saleLine(QStringLiteral("item-a"), 2, 100, QStringLiteral("u-box"), line),
+                                           saleLine(QStringLiteral("item-b"), 12, 50, QStringLiteral("u-pcs"))},
+                                          links({{"pay-in-1", 300}}), payments(), saleHeader(2, 800, QStringLiteral("INV-7")),
+                                          std::vector<AdditionalChargeModel>{}, BatchSelections{{line, {pick(QStringLiteral("batch-1"), 2)}}}));
+        if (std::holds_alternative<SaleFailure>(cubit.state()))
+            EXPECT_FALSE(failureOf(cubit).isEmpty());
+        return std::holds_alternative<SaleSuccess>(cubit.state());
+    });
+    EXPECT_GT(saveWrites, 15);
+    expectBooksConsistent("after the save");
+    const QString id = *cubit.lastSavedId();
+
+    const int editWrites = failEachWrite("edit", [&] {
+        SaleModel header = *repo<SaleRepository>()->getById(id);
+        header.totalAmount = header.totalAmountWithTax = 600;
+        waitForTask(cubit.updateSale(header, {saleLine(QStringLiteral("item-a"), 1, 100, QStringLiteral("u-box"), line)},
+                                     {pay(1, 100, QStringLiteral("acc-bank"))}, links({{"pay-in-1", 100}, {"pay-in-2", 50}}), {},
+                                     BatchSelections{{line, {pick(QStringLiteral("batch-2"), 1)}}}));
+        return std::holds_alternative<SaleSuccess>(cubit.state());
+    });
+    EXPECT_GT(editWrites, 15);
+    expectBooksConsistent("after the edit");
+
+    const int deleteWrites = failEachWrite("delete", [&] {
+        const auto result = waitForTask(cubit.deleteSaleOrder(id));
+        if (!result)
+            EXPECT_TRUE(std::holds_alternative<SaleFailure>(cubit.state()));
+        return result.has_value();
+    });
+    EXPECT_GT(deleteWrites, 10);
+    expectBooksConsistent("after the delete");
+}
+
+TEST_F(DocumentFaults, EachWriteOfAPurchaseBillSaveEditAndDeleteFailingLeavesTheFileUnchanged)
+{
+    PurchaseCubit cubit(repo<PurchaseRepository>());
+    const QString line = QStringLiteral("line-1");
+    const int saveWrites = failEachWrite("save", [&] {
+        waitForTask(cubit.createPurchaseOrder({}, {{line, {pick(QStringLiteral("batch-new"), 5, QStringLiteral("NEW-1"))}}},
+                                              {purchaseLine(QStringLiteral("item-a"), 5, 100, QStringLiteral("u-box"), line)},
+                                              links({{"pay-out-1", 100}}), payments(), purchaseHeader(2, 500, QStringLiteral("S-1"))));
+        return std::holds_alternative<PurchaseSuccess>(cubit.state());
+    });
+    EXPECT_GT(saveWrites, 15);
+    expectBooksConsistent("after the save");
+    const QString id = *cubit.lastSavedId();
+    EXPECT_DOUBLE_EQ(batchOf(QStringLiteral("batch-new")), 5);
+
+    const int editWrites = failEachWrite("edit", [&] {
+        PurchaseModel header = *repo<PurchaseRepository>()->getById(id);
+        waitForTask(cubit.updatePurchaseOrder(header, {purchaseLine(QStringLiteral("item-a"), 4, 100, QStringLiteral("u-box"), line)},
+                                              {pay(1, 100, QStringLiteral("acc-cash"))}, Json::array(), {},
+                                              {{line, {pick(QStringLiteral("batch-new"), 4, QStringLiteral("NEW-1"))}}}));
+        return std::holds_alternative<PurchaseSuccess>(cubit.state());
+    });
+    EXPECT_GT(editWrites, 10);
+    expectBooksConsistent("after the edit");
+
+    const int deleteWrites = failEachWrite("delete", [&] { return waitForTask(cubit.deletePurchaseOrder(id)).has_value(); });
+    EXPECT_GT(deleteWrites, 10);
+    expectBooksConsistent("after the delete");
+}

@@ -1,0 +1,475 @@
+#pragma once
+
+#include "app_startup/startup_wait.h"
+#include "api/api_registrations.h"
+#include "cubit/purchase/purchase_cubit.h"
+#include "cubit/sale/sale_cubit.h"
+#include "db/app_database.h"
+#include "db/repositories/account_repository.h"
+#include "db/repositories/account_transaction_repository.h"
+#include "db/repositories/batch_repository.h"
+#include "db/repositories/financial_year_repository.h"
+#include "db/repositories/item_repository.h"
+#include "db/repositories/party_repository.h"
+#include "db/repositories/purchase_item_batch_repository.h"
+#include "db/repositories/purchase_repository.h"
+#include "db/repositories/sale_item_batch_repository.h"
+#include "db/repositories/sale_repository.h"
+#include "db/repositories/stock_transaction_repository.h"
+#include "db/repositories/sync_queue_repository.h"
+#include "db/repositories/transaction_payment_repository.h"
+#include "db/repositories/transaction_repository.h"
+#include "db/repositories/unit_conversation_repository.h"
+#include "db/repositories/unit_repository.h"
+#include "db/repositories/warehouse_repository.h"
+#include "db/repositories/warehouses_items_repository.h"
+#include "db/tables/transaction_types_table.h"
+#include "platform/connectivity.h"
+#include "platform/encrypted_preferences.h"
+#include "platform/env_file.h"
+#include "service_locator.h"
+#include "services/documents/document_registrations.h"
+#include "services/master_data_registrations.h"
+#include "services/order_number_generator.h"
+#include "services/session_manager.h"
+#include "services/sync/sync_registry.h"
+#include "services/sync/sync_services.h"
+#include "services/transaction_registrations.h"
+#include "support/temp_app_folders.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+// A signed-in device with a real encrypted database, the master data a document needs (units
+// with a box of 12, a product, a service, two warehouses, batches, a cash and a bank account, a
+// customer and a supplier with earlier payments) and the document holders in the registry.
+class DocumentTest : public ::testing::Test {
+protected:
+    using Json = nlohmann::ordered_json;
+    static inline const QString kCompany = QStringLiteral("company-1");
+    static inline const QString kUser = QStringLiteral("user-1");
+    static inline const QString kYear = QStringLiteral("fy-1");
+
+    void SetUp() override
+    {
+        EncryptedPreferences::resetForTests();
+        SessionManager::resetHooksForTests();
+        EnvFile::setValues({});
+        ServiceLocator::instance().resetForTests();
+        SyncTypeRegistry::instance().clearForTests();
+        CompanyPullRegistry::instance().clearForTests();
+        ReferencePullRegistry::instance().clearForTests();
+        ConflictTypeRegistry::instance().clearForTests();
+        OrderNumberGenerator::clearReservationsForTests();
+        NetworkHelper::setOverrideForTests(false);
+        SessionManager::saveSession(QStringLiteral("tok"), kCompany, kUser, QStringLiteral("Test Co"));
+        database = std::make_shared<AppDatabase>();
+        getIt().registerLazySingleton<AppDatabase>([db = database] { return db; });
+        registerApiServices(getIt());
+        registerSyncServices(getIt());
+        registerMasterDataServices(getIt());
+        registerTransactionServices(getIt());
+        if (!getIt().isRegistered<FinancialYearRepository>())
+            getIt().registerLazySingleton<FinancialYearRepository>([db = database] { return std::make_shared<FinancialYearRepository>(db); });
+        registerDocumentServices(getIt());
+        seed();
+    }
+
+    void TearDown() override
+    {
+        ServiceLocator::instance().resetForTests();
+        SyncTypeRegistry::instance().clearForTests();
+        CompanyPullRegistry::instance().clearForTests();
+        ReferencePullRegistry::instance().clearForTests();
+        ConflictTypeRegistry::instance().clearForTests();
+        NetworkHelper::setOverrideForTests(std::nullopt);
+        database.reset();
+        EncryptedPreferences::resetForTests();
+        SessionManager::resetHooksForTests();
+    }
+
+    template <typename T>
+    std::shared_ptr<T> repo() { return getIt().get<T>(); }
+
+    void addType(const QString& id, qint64 moduleType, qint64 type)
+    {
+        auto c = TransactionTypesCompanion::insert(QStringLiteral("type %1").arg(moduleType), type, moduleType);
+        c.id = id;
+        database->insert(database->transactionTypes(), c);
+    }
+
+    void seed()
+    {
+        const QDateTime t0 = QDateTime::currentDateTimeUtc().addDays(-1);
+        // Sale 1..4 -> codes 4, 5, 6, 11; purchase 1..3 -> 1, 2, 3; payments 9, 10.
+        addType(QStringLiteral("tt-po"), 1, 2);
+        addType(QStringLiteral("tt-pb"), 2, 2);
+        addType(QStringLiteral("tt-pr"), 3, 1);
+        addType(QStringLiteral("tt-so"), 4, 1);
+        addType(QStringLiteral("tt-sb"), 5, 1);
+        addType(QStringLiteral("tt-sr"), 6, 2);
+        addType(QStringLiteral("tt-pin"), 9, 1);
+        addType(QStringLiteral("tt-pout"), 10, 2);
+
+        for (const auto& [id, name] : std::vector<std::pair<QString, QString>>{{QStringLiteral("u-box"), QStringLiteral("Box")},
+                                                                               {QStringLiteral("u-pcs"), QStringLiteral("Pieces")}}) {
+            UnitModel u;
+            u.id = id;
+            u.companyId = kCompany;
+            u.name = name;
+            u.shortName = name.left(3);
+            u.createdAt = t0;
+            repo<UnitRepository>()->insertUnit(u);
+        }
+        UnitConversationModel conv;
+        conv.id = QStringLiteral("conv-1");
+        conv.primaryUnitId = QStringLiteral("u-box");
+        conv.secondaryUnitId = QStringLiteral("u-pcs");
+        conv.conversationRate = 12;
+        conv.createdAt = conv.updatedAt = t0;
+        repo<UnitConversationRepository>()->insertConversation(conv);
+
+        auto item = [&](const QString& id, qint64 type) {
+            ItemModel i;
+            i.id = id;
+            i.companyId = kCompany;
+            i.itemType = type;
+            i.name = id;
+            i.serialNo = id + QStringLiteral("-code");
+            i.sellingPrice = 100;
+            i.unitId = QStringLiteral("u-box");
+            i.unitConversationId = QStringLiteral("conv-1");
+            i.createdAt = t0;
+            repo<ItemRepository>()->insertItem(i);
+        };
+        item(QStringLiteral("item-a"), 1);
+        item(QStringLiteral("item-b"), 1);
+        item(QStringLiteral("svc"), 2);
+
+        for (const QString& id : {QStringLiteral("wh-1"), QStringLiteral("wh-2")}) {
+            WarehouseModel w;
+            w.id = id;
+            w.companyId = kCompany;
+            w.name = id;
+            w.createdAt = t0;
+            w.updatedAt = t0;
+            repo<WarehouseRepository>()->insertWarehouse(w);
+        }
+        for (const auto& [id, qty] : std::vector<std::pair<QString, double>>{{QStringLiteral("batch-1"), 50}, {QStringLiteral("batch-2"), 3}}) {
+            BatchModel b;
+            b.id = id;
+            b.companyId = kCompany;
+            b.itemId = QStringLiteral("item-a");
+            b.batchNumber = id.toUpper();
+            b.quantity = qty;
+            b.warehouseId = QStringLiteral("wh-1");
+            b.createdAt = t0;
+            b.updatedAt = t0;
+            repo<BatchRepository>()->insert(b);
+            initialBatch[id] = qty;
+        }
+
+        auto account = [&](const QString& id, qint64 type) {
+            AccountModel a;
+            a.id = id;
+            a.companyId = kCompany;
+            a.type = type;
+            a.name = id;
+            a.initialBalanceDate = t0;
+            a.createdAt = t0;
+            repo<AccountRepository>()->insert(a);
+        };
+        account(QStringLiteral("acc-cash"), 2);
+        account(QStringLiteral("acc-bank"), 1);
+
+        auto party = [&](const QString& id, qint64 type) {
+            PartyModel p;
+            p.id = id;
+            p.companyId = kCompany;
+            p.partyGroupId = QStringLiteral("g");
+            p.name = id;
+            p.type = type;
+            p.totalBalance = 0;
+            p.typeOfBalance = 1;
+            p.createdAt = t0;
+            repo<PartyRepository>()->insert(p);
+        };
+        party(QStringLiteral("cust-1"), 1);
+        party(QStringLiteral("cust-2"), 1);
+        party(QStringLiteral("supp-1"), 2);
+
+        // Earlier payments with money left to link (their own party movement happened then).
+        auto payment = [&](const QString& id, const QString& typeId, const QString& partyId, qint64 direction, double amount) {
+            TransactionModel t;
+            t.id = id;
+            t.companyId = kCompany;
+            t.transactionTypeId = typeId;
+            t.partyId = partyId;
+            t.transactionType = direction;
+            t.amount = amount;
+            t.balanceAmount = amount;
+            t.paymentStatus = 1;
+            t.transactionDate = t0;
+            t.createdAt = t0;
+            repo<TransactionRepository>()->insert(t);
+        };
+        payment(QStringLiteral("pay-in-1"), QStringLiteral("tt-pin"), QStringLiteral("cust-1"), 1, 500);
+        payment(QStringLiteral("pay-in-2"), QStringLiteral("tt-pin"), QStringLiteral("cust-1"), 1, 200);
+        payment(QStringLiteral("pay-out-1"), QStringLiteral("tt-pout"), QStringLiteral("supp-1"), 2, 400);
+    }
+
+    // --- building documents ---------------------------------------------------------------
+    static SaleItemModel saleLine(const QString& item, double qty, double price, const QString& unit = QStringLiteral("u-box"),
+                                  std::optional<QString> id = std::nullopt)
+    {
+        SaleItemModel l;
+        l.id = id;
+        l.productId = item;
+        l.quantity = qty;
+        l.unitId = unit;
+        l.pricePerUnit = price;
+        l.subTotal = l.totalAmount = l.taxableAmount = qty * price;
+        return l;
+    }
+    static PurchaseItemModel purchaseLine(const QString& item, double qty, double price, const QString& unit = QStringLiteral("u-box"),
+                                          std::optional<QString> id = std::nullopt)
+    {
+        PurchaseItemModel l;
+        l.id = id;
+        l.productId = item;
+        l.quantity = qty;
+        l.unitId = unit;
+        l.pricePerUnit = price;
+        l.subTotal = l.totalAmount = l.taxableAmount = qty * price;
+        return l;
+    }
+    static TransactionPaymentModel pay(qint64 type, double amount, std::optional<QString> account, std::optional<QString> ref = std::nullopt)
+    {
+        TransactionPaymentModel p;
+        p.paymentType = type;
+        p.amount = amount;
+        p.accountId = std::move(account);
+        p.refNo = std::move(ref);
+        p.paymentDate = QDateTime::currentDateTimeUtc();
+        p.paymentStatus = type == 2 ? 1 : 2;
+        return p;
+    }
+    static Json links(std::initializer_list<std::pair<const char*, double>> entries)
+    {
+        Json a = Json::array();
+        for (const auto& [id, amount] : entries)
+            a.push_back(Json{{"transactionId", id}, {"amount", amount}});
+        return a;
+    }
+    static BatchModel pick(const QString& batchId, double qty, const QString& number = {})
+    {
+        BatchModel b;
+        b.id = batchId;
+        b.itemId = QStringLiteral("item-a");
+        b.batchNumber = number.isEmpty() ? batchId.toUpper() : number;
+        b.quantity = qty;
+        return b;
+    }
+    SaleModel saleHeader(qint64 type, double total, const QString& number, const QString& customer = QStringLiteral("cust-1"),
+                         const QString& warehouse = QStringLiteral("wh-1"))
+    {
+        SaleModel s;
+        s.companyId = kCompany;
+        s.type = type;
+        s.status = type == 4 ? 3 : 1;
+        s.orderNo = number;
+        s.orderDate = QDateTime::currentDateTimeUtc();
+        s.customerId = customer;
+        s.warehouseId = warehouse;
+        s.totalAmount = s.totalAmountWithTax = total;
+        s.financialYearId = kYear;
+        s.createdBy = kUser;
+        return s;
+    }
+    PurchaseModel purchaseHeader(qint64 type, double total, const QString& number, const QString& vendor = QStringLiteral("supp-1"),
+                                 const QString& warehouse = QStringLiteral("wh-1"))
+    {
+        PurchaseModel p;
+        p.companyId = kCompany;
+        p.type = type;
+        p.orderNo = number;
+        p.orderDate = QDateTime::currentDateTimeUtc();
+        p.vendorId = vendor;
+        p.warehouseId = warehouse;
+        p.totalAmount = p.totalAmountWithTax = total;
+        p.financialYearId = kYear;
+        p.createdBy = kUser;
+        return p;
+    }
+
+    template <typename C>
+    static QString failureOf(const C& cubit)
+    {
+        if (const auto* f = std::get_if<SaleFailure>(&cubit.state()))
+            return f->error;
+        return {};
+    }
+    static QString failureOfPurchase(const PurchaseCubit& cubit)
+    {
+        if (const auto* f = std::get_if<PurchaseFailure>(&cubit.state()))
+            return f->error;
+        return {};
+    }
+
+    // --- reading the books ------------------------------------------------------------------
+    std::vector<db::ResultRow> rows(const QString& sql, const std::vector<db::SqlValue>& args = {})
+    {
+        return database->customSelect(sql, args);
+    }
+    double scalar(const QString& sql, const std::vector<db::SqlValue>& args = {})
+    {
+        const auto r = rows(sql, args);
+        return r.empty() ? 0.0 : db::realFromSql(r.front().values().front());
+    }
+    double stockOf(const QString& item, const QString& warehouse)
+    {
+        return scalar(QStringLiteral("SELECT COALESCE(SUM(available_quantity), 0) FROM warehouses_items WHERE item_id = ? AND warehouse_id = ? AND deleted_at IS NULL"),
+                      {db::toSql(item), db::toSql(warehouse)});
+    }
+    double batchOf(const QString& id) { return repo<BatchRepository>()->getById(id)->quantity; }
+    double partyBalance(const QString& id)
+    {
+        const auto p = repo<PartyRepository>()->getById(id);
+        const double v = p->totalBalance.value_or(0);
+        return p->typeOfBalance == 2 ? -v : v;
+    }
+    double accountBalance(const QString& id) { return repo<AccountRepository>()->getById(id)->currentBalance; }
+    int queueRows(const QString& type = {})
+    {
+        int n = 0;
+        for (const auto& r : repo<SyncQueueRepository>()->getAll())
+            n += type.isEmpty() || r.type == type ? 1 : 0;
+        return n;
+    }
+
+    // Every invariant of the books, checked over the whole database.
+    void expectBooksConsistent(const char* where)
+    {
+        SCOPED_TRACE(where);
+        // Per-warehouse stock = the live stock-moving movements in base units.
+        std::map<std::pair<QString, QString>, double> expected;
+        ItemCache cache(QStringLiteral("[Test]"));
+        DocumentStock stock(cache);
+        for (const auto& r : rows(QStringLiteral("SELECT id FROM stock_transaction WHERE deleted_at IS NULL"))) {
+            const auto m = repo<StockTransactionRepository>()->getStockTransactionById(r.readText(QStringLiteral("id")));
+            ASSERT_TRUE(m.has_value());
+            if (!StockTransactionRepository::movesStock(m->transactionType))
+                continue;
+            const double q = stock.baseQuantity(*m);
+            expected[{m->itemId, m->warehouseId}] += m->type == QLatin1String("in") ? q : -q;
+        }
+        for (const auto& r : rows(QStringLiteral("SELECT item_id, warehouse_id, available_quantity FROM warehouses_items WHERE deleted_at IS NULL"))) {
+            const auto key = std::make_pair(r.readText(QStringLiteral("item_id")), r.readText(QStringLiteral("warehouse_id")));
+            EXPECT_NEAR(r.readReal(QStringLiteral("available_quantity")), expected[key], 1e-6)
+                << "stock of " << key.first.toStdString() << " in " << key.second.toStdString();
+            expected.erase(key);
+        }
+        for (const auto& [key, q] : expected)
+            EXPECT_NEAR(q, 0.0, 1e-6) << "no stock row for " << key.first.toStdString();
+
+        // Batches = initial quantity less live sale-bill picks plus sale-return picks plus
+        // purchase-bill rows less purchase-return rows.
+        std::map<QString, double> batch = initialBatch;
+        for (const auto& r : rows(QStringLiteral("SELECT b.batch_id, b.quantity, s.type FROM sale_item_batches b JOIN sales s ON s.id = b.sale_id "
+                                                 "WHERE b.deleted_at IS NULL AND s.deleted_at IS NULL"))) {
+            const qint64 t = r.readInt(QStringLiteral("type"));
+            batch[r.readText(QStringLiteral("batch_id"))] += (t == 2 ? -1 : t == 3 ? 1 : 0) * r.readReal(QStringLiteral("quantity"));
+        }
+        for (const auto& r : rows(QStringLiteral("SELECT b.batch_id, b.quantity, p.type FROM purchase_item_batches b JOIN purchases p ON p.id = b.purchase_id "
+                                                 "WHERE b.deleted_at IS NULL AND p.deleted_at IS NULL"))) {
+            const qint64 t = r.readInt(QStringLiteral("type"));
+            batch[r.readText(QStringLiteral("batch_id"))] += (t == 2 ? 1 : t == 3 ? -1 : 0) * r.readReal(QStringLiteral("quantity"));
+        }
+        for (const auto& r : rows(QStringLiteral("SELECT id, quantity FROM batches WHERE deleted_at IS NULL")))
+            EXPECT_NEAR(r.readReal(QStringLiteral("quantity")), batch[r.readText(QStringLiteral("id"))], 1e-6)
+                << "batch " << r.readText(QStringLiteral("id")).toStdString();
+
+        // Ledger balances, links and account entries.
+        for (const auto& t : rows(QStringLiteral("SELECT t.id, t.amount, t.balance_amount, t.sale_id, t.purchase_id, "
+                                                 "COALESCE(s.status, p.status) AS doc_status, COALESCE(s.type, p.type) AS doc_type "
+                                                 "FROM transactions t LEFT JOIN sales s ON s.id = t.sale_id LEFT JOIN purchases p ON p.id = t.purchase_id "
+                                                 "WHERE t.deleted_at IS NULL"))) {
+            const QString id = t.readText(QStringLiteral("id"));
+            const bool document = !t.isNull(QStringLiteral("sale_id")) || !t.isNull(QStringLiteral("purchase_id"));
+            double lines = 0.0;
+            std::map<QString, double> byAccount;
+            for (const auto& l : repo<TransactionPaymentRepository>()->listByTransaction(id)) {
+                if (l.paymentType == 4) {
+                    lines += l.amount;
+                    // The other half exists with the same amount.
+                    bool mirrored = false;
+                    for (const auto& o : repo<TransactionPaymentRepository>()->listByTransaction(l.paymentTransactionId.value_or(QString())))
+                        mirrored = mirrored || (o.paymentType == 4 && o.paymentTransactionId == id && std::abs(o.amount - l.amount) < 1e-6);
+                    EXPECT_TRUE(mirrored) << "link half without its mirror on " << id.toStdString();
+                    continue;
+                }
+                if (document)
+                    lines += l.amount;
+                if (l.paymentType != 2 && l.accountId)
+                    byAccount[*l.accountId] += l.amount;
+            }
+            EXPECT_NEAR(t.readReal(QStringLiteral("balance_amount")), t.readReal(QStringLiteral("amount")) - lines, 1e-6)
+                << "ledger balance of " << id.toStdString();
+            const bool convertedOrder = t.readInt(QStringLiteral("doc_type")) == 1 && t.readInt(QStringLiteral("doc_status")) == 2;
+            if (!document || convertedOrder)
+                continue;
+            std::map<QString, double> entries;
+            for (const auto& e : repo<AccountTransactionRepository>()->getByTransactionId(id))
+                entries[e.accountId] += e.amount;
+            EXPECT_EQ(entries.size(), byAccount.size()) << "account entries of " << id.toStdString();
+            for (const auto& [acc, amount] : byAccount)
+                EXPECT_NEAR(entries[acc], amount, 1e-6) << "entry of " << acc.toStdString();
+        }
+        for (const auto& a : rows(QStringLiteral("SELECT id, current_balance FROM accounts WHERE deleted_at IS NULL"))) {
+            const double sum = scalar(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN type = 1 THEN amount ELSE -amount END), 0) FROM account_transactions "
+                                                     "WHERE account_id = ? AND deleted_at IS NULL"),
+                                      {db::toSql(a.readText(QStringLiteral("id")))});
+            EXPECT_NEAR(a.readReal(QStringLiteral("current_balance")), sum, 1e-6) << "account " << a.readText(QStringLiteral("id")).toStdString();
+        }
+
+        // Party balances: each live bill or return moves its party by its amount less the money
+        // paid with it, in its ledger direction.
+        for (const QString& party : {QStringLiteral("cust-1"), QStringLiteral("cust-2"), QStringLiteral("supp-1")}) {
+            double owed = 0.0;
+            for (const auto& t : rows(QStringLiteral("SELECT t.id, t.amount, t.transaction_type FROM transactions t "
+                                                     "LEFT JOIN sales s ON s.id = t.sale_id LEFT JOIN purchases p ON p.id = t.purchase_id "
+                                                     "WHERE t.deleted_at IS NULL AND t.party_id = ? AND COALESCE(s.type, p.type) IN (2, 3)"),
+                                      {db::toSql(party)})) {
+                double paid = 0.0;
+                for (const auto& l : repo<TransactionPaymentRepository>()->listByTransaction(t.readText(QStringLiteral("id"))))
+                    if (l.paymentType != 4)
+                        paid += l.amount;
+                const double amount = t.readReal(QStringLiteral("amount")) - paid;
+                owed += t.readInt(QStringLiteral("transaction_type")) == 1 ? amount : -amount;
+            }
+            EXPECT_NEAR(partyBalance(party), owed, 1e-6) << "party " << party.toStdString();
+        }
+
+        // Every live or deleted document has a queue row of its own.
+        for (const auto& r : rows(QStringLiteral("SELECT id FROM sales UNION ALL SELECT id FROM purchases"))) {
+            const QString id = r.readText(QStringLiteral("id"));
+            bool queued = false;
+            for (const auto& q : repo<SyncQueueRepository>()->getAll())
+                queued = queued || q.payload.contains(QStringLiteral("\"id\":\"") + id + QLatin1Char('"'));
+            EXPECT_TRUE(queued) << "no queue row for " << id.toStdString();
+        }
+    }
+
+    std::shared_ptr<AppDatabase> database;
+    TempAppFolders folders;
+    std::map<QString, double> initialBatch;
+};

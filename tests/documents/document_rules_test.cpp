@@ -1,0 +1,217 @@
+#include "document_fixture.h"
+
+#include "db/repositories/sale_additional_charge_repository.h"
+#include "db/repositories/sale_item_repository.h"
+#include "db/tables/account_transactions_table.h"
+#include "services/transaction_sync_types.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+namespace {
+
+void pumpFor(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+} // namespace
+
+class DocumentRules : public DocumentTest {
+protected:
+    QString createSale(SaleCubit& cubit, qint64 type, const QString& number, double total = 500,
+                       std::optional<QString> source = std::nullopt, std::vector<TransactionPaymentModel> payments = {})
+    {
+        SaleModel header = saleHeader(type, total, number);
+        header.saleOrderId = source;
+        waitForTask(cubit.createSaleOrder({saleLine(QStringLiteral("item-a"), 5, total / 5)}, Json::array(), std::move(payments), header,
+                                          std::vector<AdditionalChargeModel>{}));
+        EXPECT_TRUE(std::holds_alternative<SaleSuccess>(cubit.state())) << failureOf(cubit).toStdString();
+        return cubit.lastSavedId().value_or(QString());
+    }
+};
+
+TEST_F(DocumentRules, AStoredBillNumberIsRefusedAtSaveAndNothingIsWritten)
+{
+    SaleCubit cubit(repo<SaleRepository>());
+    createSale(cubit, 2, QStringLiteral("007"));
+    const int queued = queueRows();
+    waitForTask(cubit.createSaleOrder({saleLine(QStringLiteral("item-a"), 1, 10)}, Json::array(), {}, saleHeader(2, 10, QStringLiteral("007"))));
+    ASSERT_TRUE(std::holds_alternative<SaleFailure>(cubit.state()));
+    EXPECT_TRUE(failureOf(cubit).contains(QStringLiteral("007")));
+    EXPECT_EQ(queueRows(), queued);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sales")), 1);
+    // The same number in another series (a return) is free.
+    createSale(cubit, 3, QStringLiteral("007"));
+    expectBooksConsistent("after both");
+}
+
+TEST_F(DocumentRules, TwoOpenFormsNeverShareANumberAndAReleasedNumberComesBack)
+{
+    FinancialYearModel year;
+    year.id = kYear;
+    year.year = QStringLiteral("2026-27");
+    year.isCurrentYear = true;
+    year.createdAt = QDateTime::currentDateTimeUtc();
+    repo<FinancialYearRepository>()->insert(year);
+    auto generator = repo<OrderNumberGenerator>();
+    auto next = [&] { return *waitForTask(generator->generateOrderNumber(std::nullopt, 2, QStringLiteral("sale"))).at(QStringLiteral("orderNo")); };
+    EXPECT_EQ(next(), QStringLiteral("001"));
+    EXPECT_EQ(next(), QStringLiteral("002"));
+    OrderNumberGenerator::releaseReservation(QStringLiteral("sale"), 2, kYear, std::nullopt, QStringLiteral("001"));
+    EXPECT_EQ(next(), QStringLiteral("001"));
+
+    // With stored numbers (001, INV-014, 7) the series goes on from the largest, still reserving.
+    SaleCubit cubit(repo<SaleRepository>());
+    createSale(cubit, 2, QStringLiteral("INV-014"));
+    createSale(cubit, 2, QStringLiteral("7"));
+    EXPECT_EQ(next(), QStringLiteral("015"));
+    EXPECT_EQ(next(), QStringLiteral("016"));
+    const auto none = waitForTask(generator->generateOrderNumber(QStringLiteral("NONE"), 2, QStringLiteral("sale")));
+    EXPECT_FALSE(none.at(QStringLiteral("prefixId")).has_value());
+    EXPECT_EQ(*none.at(QStringLiteral("financialYearId")), kYear);
+
+    EXPECT_EQ(OrderNumberGenerator::extractNumericPart(QStringLiteral("2024/15")), 202415);
+    EXPECT_EQ(OrderNumberGenerator::numberText(1000), QStringLiteral("1000"));
+    EXPECT_EQ(OrderNumberGenerator::extractNumericPart(QStringLiteral("99999999999999999999")), 0);
+}
+
+TEST_F(DocumentRules, NoCurrentFinancialYearIsReported)
+{
+    auto generator = repo<OrderNumberGenerator>();
+    try {
+        waitForTask(generator->generateOrderNumber(std::nullopt, 2, QStringLiteral("sale")));
+        ADD_FAILURE() << "expected a failure";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "No active financial year found");
+    }
+}
+
+TEST_F(DocumentRules, ConvertingAnOrderMarksItAndDeletingTheBillGivesItBack)
+{
+    SaleCubit cubit(repo<SaleRepository>());
+    const QString order = createSale(cubit, 1, QStringLiteral("SO-1"), 500, std::nullopt, {pay(1, 100, QStringLiteral("acc-cash"))});
+    EXPECT_DOUBLE_EQ(accountBalance(QStringLiteral("acc-cash")), 100);
+    EXPECT_DOUBLE_EQ(stockOf(QStringLiteral("item-a"), QStringLiteral("wh-1")), 0);  // orders move no stock
+    const QString bill = createSale(cubit, 2, QStringLiteral("INV-1"), 500, order, {pay(1, 100, QStringLiteral("acc-cash"))});
+    EXPECT_EQ(repo<SaleRepository>()->getById(order)->status, 2);
+    EXPECT_DOUBLE_EQ(accountBalance(QStringLiteral("acc-cash")), 100); // the advance moved to the bill
+    EXPECT_DOUBLE_EQ(stockOf(QStringLiteral("item-a"), QStringLiteral("wh-1")), -5);
+    expectBooksConsistent("after conversion");
+    ASSERT_TRUE(waitForTask(cubit.deleteSaleOrder(bill)).has_value());
+    EXPECT_EQ(repo<SaleRepository>()->getById(order)->status, 1);
+    EXPECT_DOUBLE_EQ(accountBalance(QStringLiteral("acc-cash")), 100); // the order's advance is back
+    EXPECT_DOUBLE_EQ(stockOf(QStringLiteral("item-a"), QStringLiteral("wh-1")), 0);
+    expectBooksConsistent("after deleting the bill");
+}
+
+TEST_F(DocumentRules, AQuotationKeepsItsChargesOnEditAndWritesNoLedger)
+{
+    SaleCubit cubit(repo<SaleRepository>());
+    AdditionalChargeModel c;
+    c.id = QStringLiteral("ch-1");
+    c.name = QStringLiteral("Packing");
+    c.amount = 40;
+    waitForTask(cubit.createSaleOrder({saleLine(QStringLiteral("item-a"), 1, 100)}, Json::array(), {}, saleHeader(4, 140, QStringLiteral("Q-1")),
+                                      std::vector<AdditionalChargeModel>{c}));
+    ASSERT_TRUE(std::holds_alternative<SaleSuccess>(cubit.state())) << failureOf(cubit).toStdString();
+    const QString id = *cubit.lastSavedId();
+    EXPECT_FALSE(repo<TransactionRepository>()->getBySaleId(id).has_value());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM stock_transaction")), 0);
+    c.amount = 60;
+    SaleModel header = *repo<SaleRepository>()->getById(id);
+    waitForTask(cubit.updateSale(header, repo<SaleItemRepository>()->getBySaleId(id), {}, Json::array(), {c}));
+    ASSERT_TRUE(std::holds_alternative<SaleSuccess>(cubit.state())) << failureOf(cubit).toStdString();
+    const auto charges = repo<SaleAdditionalChargeRepository>()->getBySaleId(id);
+    ASSERT_EQ(charges.size(), 1u);
+    EXPECT_DOUBLE_EQ(charges[0].amount, 60);
+    const QString bill = createSale(cubit, 2, QStringLiteral("INV-9"), 100, id);
+    EXPECT_EQ(repo<SaleRepository>()->getById(id)->status, 8);
+    ASSERT_TRUE(waitForTask(cubit.deleteSaleOrder(bill)).has_value());
+    EXPECT_EQ(repo<SaleRepository>()->getById(id)->status, 5);
+    expectBooksConsistent("after the quotation's bill is gone");
+}
+
+TEST_F(DocumentRules, RefusedLinksAndShortBatchesFailTheSaveWithTheirMessage)
+{
+    SaleCubit cubit(repo<SaleRepository>());
+    struct Case {
+        const char* name;
+        Json links;
+        BatchSelections picks;
+        qint64 type;
+        const char* message;
+    } cases[] = {
+        {"link above the payment's balance", links({{"pay-in-2", 250}}), {}, 2, "more than"},
+        {"link to an unknown payment", links({{"nope", 10}}), {}, 2, "no longer exists"},
+        {"link id that is not text", Json::array({Json{{"transactionId", 5}, {"amount", 1}}}), {}, 2, "must be text"},
+        {"bill picking more than the batch holds", Json::array(), {{QStringLiteral("l1"), {pick(QStringLiteral("batch-2"), 5)}}}, 2,
+         "Insufficient batch quantity"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        waitForTask(cubit.createSaleOrder({saleLine(QStringLiteral("item-a"), 5, 20, QStringLiteral("u-box"), QStringLiteral("l1"))}, c.links, {},
+                                          saleHeader(c.type, 100, QStringLiteral("X-1")), std::vector<AdditionalChargeModel>{}, c.picks));
+        ASSERT_TRUE(std::holds_alternative<SaleFailure>(cubit.state()));
+        EXPECT_TRUE(failureOf(cubit).contains(QString::fromLatin1(c.message))) << failureOf(cubit).toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sales")), 0);
+        EXPECT_EQ(queueRows(), 0);
+    }
+    EXPECT_DOUBLE_EQ(batchOf(QStringLiteral("batch-2")), 3);
+    EXPECT_DOUBLE_EQ(repo<TransactionRepository>()->getById(QStringLiteral("pay-in-2"))->balanceAmount, 200);
+}
+
+TEST_F(DocumentRules, AChangedCustomerMovesBothBalancesOnce)
+{
+    SaleCubit cubit(repo<SaleRepository>());
+    const QString id = createSale(cubit, 2, QStringLiteral("INV-1"), 700);
+    EXPECT_DOUBLE_EQ(partyBalance(QStringLiteral("cust-1")), 700);
+    SaleModel header = *repo<SaleRepository>()->getById(id);
+    header.customerId = QStringLiteral("cust-2");
+    header.totalAmount = header.totalAmountWithTax = 800;
+    waitForTask(cubit.updateSale(header, repo<SaleItemRepository>()->getBySaleId(id), {}, Json::array(), {}));
+    ASSERT_TRUE(std::holds_alternative<SaleSuccess>(cubit.state())) << failureOf(cubit).toStdString();
+    EXPECT_DOUBLE_EQ(partyBalance(QStringLiteral("cust-1")), 0);
+    EXPECT_DOUBLE_EQ(partyBalance(QStringLiteral("cust-2")), 800);
+    expectBooksConsistent("after the customer changed");
+}
+
+TEST_F(DocumentRules, TheShownListTakesANewBillWithinTheDebounceAndDropsADeletedOne)
+{
+    SaleCubit writer(repo<SaleRepository>());
+    const QString first = createSale(writer, 2, QStringLiteral("INV-1"));
+    SaleCubit list(repo<SaleRepository>());
+    waitForTask(list.loadPaginatedSales(0, 15, std::nullopt, std::nullopt, 2, false));
+    ASSERT_TRUE(std::holds_alternative<SaleListLoaded>(list.state()));
+    EXPECT_EQ(std::get<SaleListLoaded>(list.state()).rows.size(), 1u);
+    pumpFor(400); // the first emission of the live query is merged
+    int published = 0;
+    QObject::connect(&list, &CubitBase::changed, [&] { ++published; });
+    const QString second = createSale(writer, 2, QStringLiteral("INV-2"));
+    pumpFor(450);
+    ASSERT_TRUE(std::holds_alternative<SaleListLoaded>(list.state()));
+    const auto& shown = std::get<SaleListLoaded>(list.state());
+    ASSERT_EQ(shown.rows.size(), 2u);
+    EXPECT_EQ(shown.rows.front().sale.id, second);
+    EXPECT_EQ(shown.totalCount, 2);
+    EXPECT_EQ(published, 1); // one merge for the whole save
+    ASSERT_TRUE(waitForTask(list.deleteSaleOrder(first)).has_value());
+    ASSERT_TRUE(std::holds_alternative<SaleListLoaded>(list.state()));
+    EXPECT_EQ(std::get<SaleListLoaded>(list.state()).rows.size(), 1u);
+    EXPECT_EQ(std::get<SaleListLoaded>(list.state()).totalCount, 1);
+    list.close();
+}
+
+TEST_F(DocumentRules, AQueuedBodyWhoseEntryNamesAnUnknownAccountIsStillPrepared)
+{
+    auto row = AccountTransactionsCompanion::insert(QStringLiteral("acc-elsewhere"), QDateTime::currentDateTimeUtc(), 0, 75, kUser);
+    row.id = QStringLiteral("entry-x");
+    database->insert(database->accountTransactions(), row);
+    const Json body{{"id", "s-1"}, {"type", 2}, {"account_transactions", Json::array({Json{{"id", "entry-x"}, {"type", 0}}})}};
+    Json prepared;
+    EXPECT_NO_THROW(prepared = fixAccountTransactionTypes(QStringLiteral("sale_order"), body));
+    EXPECT_EQ(prepared["account_transactions"][0]["type"], 1);
+}

@@ -1,0 +1,371 @@
+#include "document_commands.h"
+
+#include "cubit/master_data_sync/master_data_sync_cubit.h"
+#include "cubit/purchase/purchase_cubit.h"
+#include "cubit/sale/sale_cubit.h"
+#include "db/repositories/account_transaction_repository.h"
+#include "db/repositories/party_repository.h"
+#include "db/repositories/purchase_additional_charge_repository.h"
+#include "db/repositories/purchase_item_batch_repository.h"
+#include "db/repositories/purchase_item_repository.h"
+#include "db/repositories/purchase_repository.h"
+#include "db/repositories/sale_additional_charge_repository.h"
+#include "db/repositories/sale_item_batch_repository.h"
+#include "db/repositories/sale_item_repository.h"
+#include "db/repositories/sale_repository.h"
+#include "db/repositories/stock_transaction_repository.h"
+#include "db/repositories/transaction_payment_repository.h"
+#include "db/repositories/transaction_repository.h"
+#include "db/repositories/warehouses_items_repository.h"
+#include "db/table_base.h"
+#include "service_locator.h"
+#include "services/session_manager.h"
+
+#include <set>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+QString str(const Json& j, const char* key, const QString& fallback = {})
+{
+    const auto it = j.find(key);
+    return it != j.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : fallback;
+}
+
+std::optional<QString> optStr(const Json& j, const char* key)
+{
+    const auto it = j.find(key);
+    if (it == j.end() || !it->is_string())
+        return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}
+
+double num(const Json& j, const char* key, double fallback = 0.0)
+{
+    const auto it = j.find(key);
+    return it != j.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+// The parsed description of a document.
+struct Description {
+    bool sale = true;
+    qint64 type = 2;
+    Json raw;
+    BatchSelections batches;
+    std::vector<TransactionPaymentModel> payments;
+    Json links = Json::array();
+    std::vector<AdditionalChargeModel> charges;
+    double linesTotal = 0.0;
+};
+
+Description parse(const QString& text)
+{
+    Description d;
+    d.raw = Json::parse(text.toStdString(), nullptr, false);
+    if (d.raw.is_discarded() || !d.raw.is_object())
+        throw DeviceCommandError("The document description is not a JSON object");
+    const QString kind = str(d.raw, "kind", QStringLiteral("sale"));
+    if (kind != QLatin1String("sale") && kind != QLatin1String("purchase"))
+        throw DeviceCommandError("\"kind\" must be \"sale\" or \"purchase\"");
+    d.sale = kind == QLatin1String("sale");
+    d.type = static_cast<qint64>(num(d.raw, "type", 2));
+    if (d.type < 1 || d.type > (d.sale ? 4 : 3))
+        throw DeviceCommandError("\"type\" is not a document type of that kind");
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const auto& p : d.raw.value("payments", Json::array())) {
+        TransactionPaymentModel m;
+        m.id = optStr(p, "id");
+        m.paymentType = static_cast<qint64>(num(p, "type", 1));
+        m.amount = num(p, "amount");
+        m.accountId = optStr(p, "account");
+        m.refNo = optStr(p, "ref");
+        m.paymentDate = now;
+        m.paymentStatus = m.paymentType == 2 ? 1 : 2;
+        d.payments.push_back(m);
+    }
+    if (d.raw.contains("links") && d.raw["links"].is_array())
+        d.links = d.raw["links"];
+    for (const auto& c : d.raw.value("charges", Json::array())) {
+        AdditionalChargeModel m;
+        m.id = str(c, "id", db::newUuidV4());
+        m.name = str(c, "name");
+        m.amount = num(c, "amount");
+        m.isTaxable = c.value("taxable", false);
+        m.taxRate = num(c, "rate");
+        d.charges.push_back(m);
+    }
+    return d;
+}
+
+template <typename Line>
+std::vector<Line> linesOf(Description& d)
+{
+    std::vector<Line> out;
+    for (const auto& l : d.raw.value("lines", Json::array())) {
+        Line line;
+        line.id = optStr(l, "id");
+        if (!line.id)
+            line.id = db::newUuidV4();
+        line.productId = str(l, "item");
+        if (line.productId.isEmpty())
+            throw DeviceCommandError("Every line needs an \"item\"");
+        line.quantity = num(l, "quantity", 1);
+        line.unitId = str(l, "unit");
+        line.pricePerUnit = num(l, "price");
+        line.subTotal = line.taxableAmount = line.totalAmount = line.quantity * line.pricePerUnit;
+        d.linesTotal += line.totalAmount;
+        if (l.contains("batches") && l["batches"].is_array()) {
+            std::vector<BatchModel> picks;
+            for (const auto& b : l["batches"]) {
+                BatchModel m;
+                m.id = str(b, "id", db::newUuidV4());
+                m.itemId = line.productId;
+                m.batchNumber = str(b, "number", m.id);
+                m.quantity = num(b, "quantity");
+                m.expiryDate = std::nullopt;
+                picks.push_back(m);
+            }
+            d.batches[*line.id] = picks;
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+template <typename Header>
+void fillHeader(Header& h, const Description& d)
+{
+    const Json& j = d.raw;
+    h.companyId = SessionManager::getCompanyId().value_or(QString());
+    h.type = d.type;
+    h.orderNo = optStr(j, "number");
+    h.orderDate = QDateTime::currentDateTimeUtc();
+    h.warehouseId = str(j, "warehouse");
+    double charges = 0.0;
+    for (const auto& c : d.charges)
+        charges += c.amount + (c.isTaxable ? c.amount * c.taxRate / 100.0 : 0.0);
+    h.totalAmount = h.totalAmountWithTax = num(j, "total", d.linesTotal + charges);
+    h.financialYearId = str(j, "year", h.financialYearId);
+    h.prefixId = optStr(j, "prefix");
+    h.createdBy = SessionManager::getUserId().value_or(QString());
+    if (j.contains("status"))
+        h.status = static_cast<qint64>(num(j, "status", 1));
+}
+
+QString failureText(const SaleState& s)
+{
+    if (const auto* f = std::get_if<SaleFailure>(&s))
+        return f->error;
+    return {};
+}
+
+QString failureText(const PurchaseState& s)
+{
+    if (const auto* f = std::get_if<PurchaseFailure>(&s))
+        return f->error;
+    return {};
+}
+
+Json toJsonList(const auto& items)
+{
+    Json a = Json::array();
+    for (const auto& i : items)
+        a.push_back(i.toJson());
+    return a;
+}
+
+Json showDocument(bool sale, const QString& id)
+{
+    Json out{{"ok", true}};
+    std::vector<QString> items;
+    QString warehouse;
+    QString party;
+    std::optional<TransactionModel> txn;
+    if (sale) {
+        const auto s = getIt().get<SaleRepository>()->getById(id);
+        if (!s)
+            throw DeviceCommandError("No sale " + id.toStdString());
+        out["document"] = s->toJson();
+        const auto lines = getIt().get<SaleItemRepository>()->getBySaleId(id);
+        out["lines"] = toJsonList(lines);
+        for (const auto& l : lines)
+            items.push_back(l.productId);
+        out["batch_picks"] = toJsonList(getIt().get<SaleItemBatchRepository>()->getBatchesForSale(id));
+        out["charges"] = toJsonList(getIt().get<SaleAdditionalChargeRepository>()->getBySaleId(id));
+        out["stock_transactions"] = toJsonList(getIt().get<StockTransactionRepository>()->getBySaleId(id));
+        txn = getIt().get<TransactionRepository>()->getBySaleId(id);
+        warehouse = s->warehouseId;
+        party = s->customerId;
+    } else {
+        const auto p = getIt().get<PurchaseRepository>()->getById(id);
+        if (!p)
+            throw DeviceCommandError("No purchase " + id.toStdString());
+        out["document"] = p->toJson();
+        const auto lines = getIt().get<PurchaseItemRepository>()->getByPurchaseId(id);
+        out["lines"] = toJsonList(lines);
+        for (const auto& l : lines)
+            items.push_back(l.productId);
+        out["batch_rows"] = toJsonList(getIt().get<PurchaseItemBatchRepository>()->getBatchesForPurchase(id));
+        out["charges"] = toJsonList(getIt().get<PurchaseAdditionalChargeRepository>()->getByPurchaseId(id));
+        out["stock_transactions"] = toJsonList(getIt().get<StockTransactionRepository>()->getByPurchaseId(id));
+        txn = getIt().get<TransactionRepository>()->getByPurchaseId(id);
+        warehouse = p->warehouseId;
+        party = p->vendorId;
+    }
+    out["transaction"] = txn ? txn->toJson() : Json(nullptr);
+    out["payments"] = txn ? toJsonList(getIt().get<TransactionPaymentRepository>()->listByTransaction(*txn->id)) : Json::array();
+    out["account_transactions"] = txn ? toJsonList(getIt().get<AccountTransactionRepository>()->getByTransactionId(*txn->id)) : Json::array();
+    const auto p = getIt().get<PartyRepository>()->getById(party);
+    out["party"] = p ? p->toJson() : Json(nullptr);
+    Json stock = Json::array();
+    std::set<QString> seen;
+    for (const auto& item : items) {
+        if (!seen.insert(item).second)
+            continue;
+        const auto row = getIt().get<WarehousesItemsRepository>()->getWarehouseItem(item, warehouse);
+        stock.push_back(Json{{"item_id", item.toStdString()}, {"warehouse_id", warehouse.toStdString()},
+                             {"quantity", row ? Json(row->availableQuantity) : Json(nullptr)}});
+    }
+    out["stock"] = stock;
+    return out;
+}
+
+QCoro::Task<Json> saveDocument(DeviceCommand command, bool edit)
+{
+    const QString text = command.arguments.value(edit ? 1 : 0);
+    if (text.isEmpty())
+        throw DeviceCommandError(edit ? "edit-document needs an id and a JSON description" : "create-document needs a JSON description");
+    Description d = parse(text);
+    const QString editId = edit ? command.arguments.value(0) : QString();
+    if (d.sale) {
+        auto lines = linesOf<SaleItemModel>(d);
+        SaleModel header;
+        if (edit) {
+            const auto stored = getIt().get<SaleRepository>()->getById(editId);
+            if (!stored)
+                throw DeviceCommandError("No sale " + editId.toStdString());
+            header = *stored;
+        }
+        fillHeader(header, d);
+        header.customerId = str(d.raw, "party", header.customerId);
+        if (const auto src = optStr(d.raw, "source"))
+            header.saleOrderId = src;
+        if (!edit && header.status == 1 && header.type == 4)
+            header.status = 3;
+        SaleCubit cubit(getIt().get<SaleRepository>());
+        std::optional<BatchSelections> picks;
+        if (!d.batches.empty())
+            picks = d.batches;
+        if (edit)
+            co_await cubit.updateSale(header, lines, d.payments, d.links, d.charges, picks);
+        else
+            co_await cubit.createSaleOrder(lines, d.links, d.payments, header, d.charges, picks);
+        if (!std::holds_alternative<SaleSuccess>(cubit.state()))
+            co_return Json{{"ok", false}, {"error", failureText(cubit.state()).toStdString()}};
+        Json out = showDocument(true, *cubit.lastSavedId());
+        co_return out;
+    }
+    auto lines = linesOf<PurchaseItemModel>(d);
+    PurchaseModel header;
+    if (edit) {
+        const auto stored = getIt().get<PurchaseRepository>()->getById(editId);
+        if (!stored)
+            throw DeviceCommandError("No purchase " + editId.toStdString());
+        header = *stored;
+    }
+    fillHeader(header, d);
+    header.vendorId = str(d.raw, "party", header.vendorId);
+    if (const auto src = optStr(d.raw, "source"))
+        header.purchaseOrderId = src;
+    PurchaseCubit cubit(getIt().get<PurchaseRepository>());
+    if (edit)
+        co_await cubit.updatePurchaseOrder(header, lines, d.payments, d.links, d.charges, d.batches);
+    else
+        co_await cubit.createPurchaseOrder(d.charges, d.batches, lines, d.links, d.payments, header);
+    if (!std::holds_alternative<PurchaseSuccess>(cubit.state()))
+        co_return Json{{"ok", false}, {"error", failureText(cubit.state()).toStdString()}};
+    co_return showDocument(false, *cubit.lastSavedId());
+}
+
+bool saleKind(const DeviceCommand& command)
+{
+    const QString kind = command.arguments.value(0);
+    if (kind != QLatin1String("sale") && kind != QLatin1String("purchase"))
+        throw DeviceCommandError(command.name.toStdString() + " needs sale or purchase and an id");
+    if (command.arguments.value(1).isEmpty())
+        throw DeviceCommandError(command.name.toStdString() + " needs an id");
+    return kind == QLatin1String("sale");
+}
+
+QCoro::Task<Json> deleteDocument(DeviceCommand command)
+{
+    const bool sale = saleKind(command);
+    const QString id = command.arguments.value(1);
+    if (sale) {
+        SaleCubit cubit(getIt().get<SaleRepository>());
+        const auto deleted = co_await cubit.deleteSaleOrder(id);
+        if (!deleted)
+            co_return Json{{"ok", false}, {"error", failureText(cubit.state()).isEmpty() ? "No such sale" : failureText(cubit.state()).toStdString()}};
+        co_return Json{{"ok", true}, {"deleted", deleted->toJson()}};
+    }
+    PurchaseCubit cubit(getIt().get<PurchaseRepository>());
+    const auto deleted = co_await cubit.deletePurchaseOrder(id);
+    if (!deleted)
+        co_return Json{{"ok", false}, {"error", failureText(cubit.state()).toStdString()}};
+    co_return Json{{"ok", true}, {"deleted", deleted->toJson()}};
+}
+
+// The reference-data pull ("/sync/master-data": financial years, taxes, transaction types, ...).
+QCoro::Task<Json> pullReference()
+{
+    std::shared_ptr<MasterDataSyncCubit> cubit(getIt().create<MasterDataSyncCubit>());
+    co_await cubit->syncMasterDataForSyncQueue();
+    if (const auto* failure = std::get_if<MasterDataSyncFailure>(&cubit->state()))
+        co_return Json{{"ok", false}, {"error", failure->message.toStdString()}};
+    co_return Json{{"ok", std::holds_alternative<MasterDataSyncSuccess>(cubit->state())}};
+}
+
+} // namespace
+
+bool isDocumentCommand(const QString& name)
+{
+    return name == QLatin1String("create-document") || name == QLatin1String("edit-document")
+        || name == QLatin1String("delete-document") || name == QLatin1String("show-document")
+        || name == QLatin1String("pull-reference");
+}
+
+QCoro::Task<nlohmann::ordered_json> runDocumentCommand(DeviceCommand command)
+{
+    if (command.name == QLatin1String("create-document"))
+        co_return co_await saveDocument(std::move(command), false);
+    if (command.name == QLatin1String("edit-document"))
+        co_return co_await saveDocument(std::move(command), true);
+    if (command.name == QLatin1String("delete-document"))
+        co_return co_await deleteDocument(std::move(command));
+    if (command.name == QLatin1String("pull-reference"))
+        co_return co_await pullReference();
+    const bool sale = saleKind(command);
+    co_return showDocument(sale, command.arguments.value(1));
+}
+
+QString documentCommandUsage()
+{
+    return QStringLiteral(
+        "  pull-reference                     the reference-data pull (years, taxes, transaction types)\n"
+        "  create-document '<json>'           save a new sale or purchase document with all its effects\n"
+        "  edit-document <id> '<json>'        store the description over the stored document\n"
+        "  delete-document sale|purchase <id> delete a document and undo its effects\n"
+        "  show-document sale|purchase <id>   the stored document with its lines, batches, stock,\n"
+        "                                     ledger transaction, payments, account entries and party\n"
+        "Document description (JSON):\n"
+        "  {\"kind\": \"sale\"|\"purchase\", \"type\": 1 order|2 bill|3 return|4 quotation (sale only),\n"
+        "   \"number\": \"INV-7\", \"party\": <party id>, \"warehouse\": <warehouse id>, \"year\": <financial year id>,\n"
+        "   \"prefix\": <prefix id>, \"source\": <converted order id>, \"status\": n, \"total\": n (default: lines + charges),\n"
+        "   \"lines\": [{\"id\", \"item\", \"quantity\", \"unit\", \"price\",\n"
+        "              \"batches\": [{\"id\", \"number\", \"quantity\" (in the line's unit)}]}],\n"
+        "   \"payments\": [{\"id\", \"type\": 1 cash|2 cheque|3 bank, \"amount\", \"account\", \"ref\"}],\n"
+        "   \"links\": [{\"transactionId\": <earlier payment's ledger id>, \"amount\"}],\n"
+        "   \"charges\": [{\"id\", \"name\", \"amount\", \"taxable\": true|false, \"rate\"}]}\n"
+        "  An edit keeps a line or payment whose \"id\" is stored; lines and payments left out are removed.\n");
+}
