@@ -1,20 +1,25 @@
 #include "services/documents/document_sync.h"
 
-#include "services/sync/sync_helper.h"
-#include "utils/logger/logger.h"
+#include "services/sync/sync_outbox.h"
 
 namespace document_sync {
 
 QString stage(const SyncJson& body, const QString& type)
 {
-    return SyncHelper::enqueue(body, type);
+    return SyncOutbox::stage(body, type);
 }
 
 QCoro::Task<void> send(DocumentSend send)
 {
-    // The queued row is sent by the replay of the sync queue.
-    loggerDavuveZaz().info(QStringLiteral("[Documents] queued ") + send.type + QStringLiteral(" ") + send.recordId);
-    co_return;
+    OutboxSend out;
+    out.endpoint = send.endpoint;
+    out.queueType = send.type;
+    out.conflictType = send.conflictType;
+    out.recordId = send.recordId;
+    out.onAccepted = send.onAccepted;
+    out.setConflictState = send.setConflictState;
+    out.logTag = QStringLiteral("[Documents]");
+    co_await SyncOutbox::sendStaged(send.rowId, std::move(out));
 }
 
 } // namespace document_sync
