@@ -69,7 +69,7 @@ void ShopWriter::writeReferenceRows()
     m_db.transaction([&] {
         CompaniesCompanion company;
         company.id = shop::kCompany;
-        company.buisnessName = QStringLiteral("Busy Shop");
+        company.businessName = QStringLiteral("Busy Shop");
         company.name = QStringLiteral("Asha");
         company.updatedAt = now;
         m_db.insert(m_db.companies(), company);
