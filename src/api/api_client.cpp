@@ -15,7 +15,12 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
+#include <QTimer>
 #include <QUrlQuery>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
 
 #include <stdexcept>
 
@@ -176,35 +181,70 @@ QCoro::Task<HttpResponse> ApiClient::send(QByteArray verb, QNetworkRequest reque
 QCoro::Task<HttpResponse> ApiClient::finish(QNetworkReply* reply, QString logName)
 {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
-    co_await reply;
+    // The silence time-out (transfer time-out) does not end a server that keeps dripping bytes:
+    // the whole request has a deadline too, and an answer may not outgrow the size limit.
+    enum class Cut { None, Deadline, TooLarge };
+    auto cut = std::make_shared<Cut>(Cut::None);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, reply, [reply, cut] {
+        *cut = Cut::Deadline;
+        reply->abort();
+    });
+    deadline.start(int(std::min<qint64>(m_deadline.count(), std::numeric_limits<int>::max())));
+    const qint64 maxBytes = m_maxAnswerBytes;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, cut, maxBytes](qint64 received, qint64) {
+        if (received > maxBytes && *cut == Cut::None) {
+            *cut = Cut::TooLarge;
+            reply->abort();
+        }
+    });
+    if (!reply->isFinished())
+        co_await reply;
+    deadline.stop();
 
     HttpResponse response;
+    const QString path = reply->url().path();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid()) {
+    if (status.isValid() && *cut == Cut::None) {
         response.statusCode = status.toInt();
         response.body = reply->readAll();
-        if (response.statusCode != 200)
-            loggerDavuveZaz().error(QStringLiteral("[ApiClient] %1 request failed with status code %2\n body:%3")
-                                        .arg(logName)
+        if (response.statusCode != 200) {
+            // The log file gets the status and the server's message, never the body.
+            QString message;
+            if (const auto decoded = decodeJsonBody(response.body); decoded && decoded->is_object() && decoded->contains("message")
+                && (*decoded)["message"].is_string())
+                message = QString::fromStdString((*decoded)["message"].get<std::string>()).left(300);
+            loggerDavuveZaz().error(QStringLiteral("[ApiClient] %1 request to %2 failed with status code %3: %4")
+                                        .arg(logName, path)
                                         .arg(response.statusCode)
-                                        .arg(redactedBodyForLog(response.body)));
+                                        .arg(message));
+            loggerDavuveZaz().debug(QStringLiteral("[ApiClient] body:") + redactedBodyForLog(response.body));
+        }
         co_return response;
     }
-    // No HTTP answer: a transfer time-out aborts the reply as cancelled (nothing else cancels it).
+    // No (whole) HTTP answer: a transfer time-out aborts the reply as cancelled, and so do the
+    // deadline and the size limit.
     const auto error = reply->error();
     TransportFailure kind = TransportFailure::Unreachable;
-    if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {
+    if (*cut == Cut::Deadline || error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {
         kind = TransportFailure::TimedOut;
         response.timedOut = true;
     } else if (error == QNetworkReply::SslHandshakeFailedError) {
         kind = TransportFailure::Insecure;
     }
-    response.transportError = response.timedOut ? QStringLiteral("no answer within %1 ms").arg(m_timeout.count())
-                                                : reply->errorString();
+    if (*cut == Cut::Deadline)
+        response.transportError = QStringLiteral("the answer did not complete within %1 ms").arg(m_deadline.count());
+    else if (*cut == Cut::TooLarge)
+        response.transportError = QStringLiteral("the answer is larger than %1 bytes").arg(maxBytes);
+    else if (response.timedOut)
+        response.transportError = QStringLiteral("no answer within %1 ms").arg(m_timeout.count());
+    else
+        response.transportError = reply->errorString();
     const QString message = transportMessage(kind);
     response.body = QByteArray::fromStdString(ordered_json{{"status", false}, {"message", message.toStdString()}}.dump());
     loggerDavuveZaz().error(QStringLiteral("[ApiClient] %1 request to %2 failed without an answer: %3")
-                                .arg(logName, reply->url().toString(QUrl::RemoveQuery), response.transportError));
+                                .arg(logName, path, response.transportError));
     co_return response;
 }
 

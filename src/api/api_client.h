@@ -36,12 +36,18 @@ using FormFields = QList<QPair<QString, QString>>;
 
 // The client of the server API. JSON requests carry "Content-Type: application/json" and, when
 // the session holds a token, "Authorization: Bearer <token>"; POST bodies get the session's
-// company id. It never throws because of an HTTP status, and every request has a time-out that
-// ends as a failure answer (see HttpResponse). Throws only for local faults: a POST body that is
+// company id. It never throws because of an HTTP status, and every request has a silence time-out
+// and a whole-request deadline, both ending as a failure answer (see HttpResponse); so does an
+// answer above the size limit. Throws only for local faults: a POST body that is
 // not a JSON object, or a failing session store.
 class ApiClient {
 public:
+    // Silence: the longest wait for the next bytes of an answer.
     static constexpr std::chrono::milliseconds kDefaultTimeout{30000};
+    // The longest a whole request may take, however steadily the answer trickles in.
+    static constexpr std::chrono::milliseconds kDefaultDeadline{120000};
+    // The largest answer read; a longer one is cut off and ends as a failure.
+    static constexpr qint64 kDefaultMaxAnswerBytes = qint64(256) * 1024 * 1024;
 
     // `baseUrl` empty: the root is resolved from the settings on first use (ApiConfig).
     explicit ApiClient(QString baseUrl = {});
@@ -52,6 +58,9 @@ public:
     QString baseUrl();
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
     std::chrono::milliseconds timeout() const { return m_timeout; }
+    void setDeadline(std::chrono::milliseconds deadline) { m_deadline = deadline; }
+    std::chrono::milliseconds deadline() const { return m_deadline; }
+    void setMaxAnswerBytes(qint64 bytes) { m_maxAnswerBytes = bytes; }
 
     // GET root + path; given query parameters replace the URL's query.
     QCoro::Task<HttpResponse> get(QString path, std::optional<FormFields> queryParameters = std::nullopt);
@@ -82,4 +91,6 @@ private:
     std::unique_ptr<QNetworkAccessManager> m_network;
     QString m_baseUrl;
     std::chrono::milliseconds m_timeout = kDefaultTimeout;
+    std::chrono::milliseconds m_deadline = kDefaultDeadline;
+    qint64 m_maxAnswerBytes = kDefaultMaxAnswerBytes;
 };

@@ -1,15 +1,14 @@
 #include "api/api_response.h"
 
+#include "api/bounded_json.h"
+
 using nlohmann::ordered_json;
 
 std::optional<ordered_json> decodeJsonBody(const QByteArray& body)
 {
     if (body.trimmed().isEmpty())
         return std::nullopt;
-    ordered_json decoded = ordered_json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
-    if (decoded.is_discarded())
-        return std::nullopt;
-    return decoded;
+    return bounded_json::parse(body);
 }
 
 QString jsonValueText(const ordered_json& value)

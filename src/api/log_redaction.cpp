@@ -1,5 +1,7 @@
 #include "api/log_redaction.h"
 
+#include "api/bounded_json.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QStringList>
@@ -44,13 +46,14 @@ bool isSecretKey(const QString& key)
 
 QString redactedBodyForLog(const QByteArray& body)
 {
-    ordered_json decoded = ordered_json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
-    if (decoded.is_discarded()) {
+    const auto parsed = bounded_json::parse(body);
+    if (!parsed) {
         QString text = QString::fromUtf8(body);
         if (text.size() > kMaxPlainBody)
             text = text.left(kMaxPlainBody) + QStringLiteral("...");
         return text;
     }
+    ordered_json decoded = *parsed;
     redact(decoded);
     return QString::fromStdString(decoded.dump(-1, ' ', false, ordered_json::error_handler_t::replace));
 }

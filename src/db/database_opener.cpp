@@ -2,6 +2,7 @@
 
 #include "db/database_key.h"
 #include "platform/app_paths.h"
+#include "platform/private_files.h"
 #include "platform/env_file.h"
 #include "services/database_error_state_service.h"
 #include "services/windows_sqlite3_service.h"
@@ -104,16 +105,25 @@ OpenedDatabase DatabaseOpener::open()
     }
     log.info(QStringLiteral("Static multithreaded SQLCipher successfully configured for Linux"));
     qInfo().noquote() << QStringLiteral("Database path: ") + m_options.path;
-    QDir().mkpath(QFileInfo(m_options.path).absolutePath());
-    try {
+    // The folder and every file of the database are the user's alone: narrowed when they exist
+    // wider, and created private (the library gives -wal and -shm the mode of the main file).
+    if (!PrivateFiles::ensureFolder(QFileInfo(m_options.path).absolutePath()))
+        QDir().mkpath(QFileInfo(m_options.path).absolutePath());
+    PrivateFiles::restrictDatabaseFiles(m_options.path);
+    PrivateFiles::CreationMask privateFiles;
+    auto opened = [&]() -> OpenedDatabase {
         try {
-            return openFile(library);
+            try {
+                return openFile(library);
+            } catch (const std::exception& e) {
+                return failurePath(library, errorText(e));
+            }
         } catch (const std::exception& e) {
-            return failurePath(library, errorText(e));
+            return lastResort(library, errorText(e));
         }
-    } catch (const std::exception& e) {
-        return lastResort(library, errorText(e));
-    }
+    }();
+    PrivateFiles::restrictDatabaseFiles(m_options.path);
+    return opened;
 }
 
 OpenedDatabase DatabaseOpener::openFile(const std::shared_ptr<db::SqliteLibrary>& library)

@@ -1,6 +1,7 @@
 #include "platform/credential_store.h"
 
 #include "platform/app_paths.h"
+#include "platform/private_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@ namespace {
 
 QJsonObject load()
 {
+    PrivateFiles::restrictFile(CredentialStore::storePath());
     QFile f(CredentialStore::storePath());
     if (!f.open(QIODevice::ReadOnly))
         return {};
@@ -21,7 +23,8 @@ QJsonObject load()
 bool save(const QJsonObject& object)
 {
     const QString path = CredentialStore::storePath();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!PrivateFiles::ensureFolder(folder) && !QDir().mkpath(folder))
         return false;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))

@@ -1,6 +1,7 @@
 #include "platform/encrypted_preferences.h"
 
 #include "platform/app_paths.h"
+#include "platform/private_files.h"
 #include "platform/credential_store.h"
 #include "platform/env_file.h"
 
@@ -71,9 +72,10 @@ EncryptedPreferences& EncryptedPreferences::init()
     if (sodium_init() < 0)
         throw std::runtime_error("libsodium could not be initialised");
     const QString dir = AppPaths::applicationSupportDir();
-    if (dir.isEmpty() || !QDir().mkpath(dir))
+    if (dir.isEmpty() || (!PrivateFiles::ensureFolder(dir) && !QDir().mkpath(dir)))
         throw std::runtime_error("no application-support folder for the preference store");
     const QString path = dir + QStringLiteral("/preferences.enc");
+    PrivateFiles::restrictFile(path);
     const QByteArray key = deriveKey(storeKey());
 
     QJsonObject values;
@@ -205,6 +207,7 @@ void EncryptedPreferences::persist()
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly))
         throw std::runtime_error("the preference store cannot be written");
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     f.write(sealed);
     if (!f.commit())
         throw std::runtime_error("the preference store cannot be written");

@@ -1,4 +1,5 @@
 #include "services/activity_log_entry.h"
+#include "api/bounded_json.h"
 
 namespace {
 
@@ -48,9 +49,9 @@ Json ActivityLogEntry::decodeMap(const Json& value)
         const std::string s = value.get<std::string>();
         if (s.empty())
             return nullptr;
-        Json decoded = Json::parse(s, nullptr, false);
-        if (!decoded.is_discarded() && decoded.is_object())
-            return decoded;
+        const auto decoded = bounded_json::parse(s.data(), s.size());
+        if (decoded && decoded->is_object())
+            return *decoded;
     }
     return nullptr;
 }

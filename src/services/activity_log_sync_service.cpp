@@ -1,4 +1,5 @@
 #include "services/activity_log_sync_service.h"
+#include "api/bounded_json.h"
 
 #include "api/api_client.h"
 #include "api/api_response.h"
@@ -18,10 +19,10 @@ Json decodeJson(const std::optional<QString>& text)
 {
     if (!text || text->isEmpty())
         return nullptr;
-    Json decoded = Json::parse(text->toStdString(), nullptr, false);
-    if (decoded.is_discarded())
+    const auto decoded = bounded_json::parse(text->toUtf8());
+    if (!decoded)
         return text->toStdString();
-    return decoded;
+    return *decoded;
 }
 
 Json optionalText(const std::optional<QString>& v)

@@ -1,4 +1,5 @@
 #include "services/conflict_service.h"
+#include "api/bounded_json.h"
 
 #include "api/api_client.h"
 #include "api/api_response.h"
@@ -57,8 +58,8 @@ QDateTime parseTime(const SyncJson* v)
 
 SyncJson decodeMap(const QString& text)
 {
-    SyncJson v = SyncJson::parse(text.toStdString(), nullptr, false);
-    return !v.is_discarded() && v.is_object() ? v : SyncJson();
+    const auto v = bounded_json::parse(text.toUtf8());
+    return v && v->is_object() ? *v : SyncJson();
 }
 
 QString toApiResolution(const QString& strategy)

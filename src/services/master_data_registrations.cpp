@@ -1,4 +1,5 @@
 #include "services/master_data_registrations.h"
+#include "api/bounded_json.h"
 
 #include "db/app_database.h"
 #include "db/repositories/batch_repository.h"
@@ -97,9 +98,9 @@ void storeTemplateSettingsEntry(const SyncJson& entry)
         const std::string key = element.at("key").get<std::string>();
         SyncJson value = element.contains("value") ? element["value"] : SyncJson();
         if (value.is_string()) {
-            SyncJson decoded = SyncJson::parse(value.get<std::string>(), nullptr, false);
-            if (!decoded.is_discarded())
-                value = decoded;
+            const std::string text = value.get<std::string>();
+            if (auto decoded = bounded_json::parse(text.data(), text.size()))
+                value = *decoded;
         }
         map[key] = value;
     }
@@ -107,9 +108,9 @@ void storeTemplateSettingsEntry(const SyncJson& entry)
         && !entry["item_table_config"].is_null()) {
         const auto& config = entry["item_table_config"];
         if (config.is_string()) {
-            SyncJson decoded = SyncJson::parse(config.get<std::string>(), nullptr, false);
-            if (!decoded.is_discarded())
-                map["item_table_config"] = decoded;
+            const std::string text = config.get<std::string>();
+            if (auto decoded = bounded_json::parse(text.data(), text.size()))
+                map["item_table_config"] = *decoded;
         } else if (config.is_object()) {
             map["item_table_config"] = config;
         }
@@ -254,7 +255,8 @@ void addReferenceLists()
         SyncJson r = received;
         // Some servers send the component ids as the JSON text of a list.
         if (r.contains("tax_rates") && r["tax_rates"].is_string()) {
-            const SyncJson decoded = SyncJson::parse(r["tax_rates"].get<std::string>(), nullptr, false);
+            const std::string text = r["tax_rates"].get<std::string>();
+            const SyncJson decoded = bounded_json::parse(text.data(), text.size()).value_or(SyncJson());
             SyncJson ids = SyncJson::array();
             if (decoded.is_array())
                 for (const auto& e : decoded)

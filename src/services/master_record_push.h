@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/sync/sync_outbox.h"
 #include "services/sync/sync_registry.h"
 
 #include <QCoro/QCoroTask>
@@ -8,8 +9,8 @@
 #include <functional>
 #include <optional>
 
-// One master record on its way to the server: the payload is posted as built and, on any failure,
-// queued exactly as built under `queueType`.
+// One master record on its way to the server: the payload is queued exactly as built under
+// `queueType` and posted as built.
 struct MasterRecordPush {
     QString logTag;       // e.g. "[Warehouse] WarehouseRepository trySyncWarehouse"
     QString endpoint;     // e.g. "/warehouses/sync"
@@ -23,8 +24,13 @@ struct MasterRecordPush {
     std::function<void(bool hasConflict)> setConflictState;
 };
 
-// Sends the record when online. Ends in one local outcome: accepted (onAccepted), a pending
-// conflict (409 with a data object), or one new sync-queue row (offline, refused, or any failure
-// while sending, decoding or marking). Never throws for network failures or refusals; the
-// connectivity check, registry look-ups and the queue insert itself may throw.
+// Call inside the transaction that writes the record: queues the payload (SyncOutbox::stage) and
+// returns what the send after the commit needs (SyncOutbox::sendStaged). Throws on database failures.
+StagedSend stageMasterRecord(MasterRecordPush push);
+
+// For a record already committed: stages its queue row in a transaction of its own, then sends it.
+// Ends in one local outcome: accepted (row removed, onAccepted), a pending conflict (409 with a data
+// object; row removed), or the row left queued (offline, refused, or any failure while sending,
+// decoding or marking). Never throws for network failures or refusals; the registry look-ups and
+// the queue insert itself may throw.
 QCoro::Task<void> pushMasterRecord(MasterRecordPush push);

@@ -261,7 +261,7 @@ TEST_F(ApiClientTest, FailureBodiesReachTheLogWithoutSecrets)
     wait(api->post(QStringLiteral("/test/leak")));
     const QString all = captured->lines.join(QLatin1Char('\n'));
     setLoggerForTests(std::make_unique<CapturingLogger>());
-    EXPECT_TRUE(all.contains(QStringLiteral("[ApiClient] Post request failed with status code 401"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("[ApiClient] Post request to /api/test/leak failed with status code 401: expired"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("expired")));
     EXPECT_FALSE(all.contains(QStringLiteral("SECRET-TOKEN")));
     EXPECT_FALSE(all.contains(QStringLiteral("123456")));

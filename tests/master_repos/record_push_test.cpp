@@ -257,7 +257,13 @@ TEST_F(RecordPushTest, PartyAgainstTheStandInIsAcceptedThenRefusedAsAConflictWhe
     EXPECT_TRUE(stored->isSynced);
     EXPECT_TRUE(queued().empty());
 
-    // Another device's copy sits at the same version: the server holds a newer one and refuses.
+    // The very same body sent again (its answer lost) is one the server already holds: accepted.
+    waitForTask(parties->trySyncParty(noAddresses, noOpening, p));
+    EXPECT_FALSE(parties->getById(QStringLiteral("p1"))->hasConflict);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) AS v FROM conflicts")), 0);
+
+    // Another device's copy sits at the same version with other content: the server refuses.
+    p.name = QStringLiteral("Ramesh Traders");
     waitForTask(parties->trySyncParty(noAddresses, noOpening, p));
     stored = parties->getById(QStringLiteral("p1"));
     EXPECT_TRUE(stored->hasConflict);

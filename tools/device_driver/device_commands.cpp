@@ -2,6 +2,7 @@
 
 #include "api/requests/item_sync_payload.h"
 #include "cubit/master_data_sync/master_data_sync_cubit.h"
+#include "db/app_database.h"
 #include "db/repositories/conflicts_repository.h"
 #include "db/repositories/item_repository.h"
 #include "db/repositories/party_address_repository.h"
@@ -11,11 +12,14 @@
 #include "db/table_base.h"
 #include "service_locator.h"
 #include "services/activity_logger.h"
+#include "services/database_error_state_service.h"
 #include "services/session_manager.h"
 #include "services/sync/sync_manager.h"
+#include "services/sync/sync_outbox.h"
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -58,13 +62,13 @@ QString partyEntityType(const PartyModel& party)
 }
 
 // The party's hand-off to the server as its state holder does it: the addresses and the opening
-// transaction go with it, soft-deleted ones included.
-QCoro::Task<void> syncParty(PartyModel party)
+// transaction go with it, soft-deleted ones included. Runs inside the party's write transaction.
+StagedSend stageParty(const PartyModel& party)
 {
     const QString id = party.id.value_or(QString());
     std::vector<PartyAddressModel> addresses = getIt().get<PartyAddressRepository>()->getByParty(id, true);
     std::optional<TransactionModel> opening = getIt().get<TransactionRepository>()->getOpeningBalanceByParty(id, true);
-    co_await getIt().get<PartyRepository>()->trySyncParty(std::move(addresses), std::move(opening), std::move(party));
+    return getIt().get<PartyRepository>()->stagePartySync(std::move(addresses), std::move(opening), party);
 }
 
 QCoro::Task<Json> addParty(DeviceCommand command)
@@ -85,15 +89,82 @@ QCoro::Task<Json> addParty(DeviceCommand command)
     party.updatedAt = now;
     party.version = 1;
     party.isSynced = false;
-    parties->insert(party);
-
-    co_await syncParty(party);
+    // The record and its queue row commit together; the send follows the commit.
+    StagedSend staged = getIt().get<AppDatabase>()->transaction([&] {
+        parties->insert(party);
+        return stageParty(party);
+    });
+    co_await SyncOutbox::sendStaged(std::move(staged));
     const std::optional<QString> entityId = party.id;
     const std::optional<Json> data = party.toJson();
     co_await ActivityLogger::logSafely(QStringLiteral("create"), entityId, partyEntityType(party), data);
 
     const auto stored = parties->getById(*party.id);
     co_return Json{{"ok", stored.has_value()}, {"party", stored ? withLocalFlags(*stored) : Json()}};
+}
+
+// Customers "<prefix> 0", "<prefix> 1", ... written one after the other, each in its own
+// transaction with its queue row and sent after the commit; each commit is reported as
+// {"committed": id} the moment it happened (a test kills the process at random moments).
+QCoro::Task<Json> addParties(DeviceCommand command)
+{
+    const QString companyId = requireCompany();
+    bool ok = false;
+    const int count = argument(command, 0, "a count").toInt(&ok);
+    if (!ok || count < 0)
+        throw DeviceCommandError("add-parties needs a count");
+    const QString prefix = command.arguments.size() > 1 ? command.arguments.at(1) : QStringLiteral("Customer");
+    auto parties = getIt().get<PartyRepository>();
+    auto database = getIt().get<AppDatabase>();
+    for (int i = 0; i < count; ++i) {
+        const QDateTime now = db::localNow();
+        PartyModel party;
+        party.id = db::newUuidV4();
+        party.companyId = companyId;
+        party.name = prefix + QStringLiteral(" %1").arg(i);
+        party.mobileNo = QStringLiteral("98%1").arg(10000000 + (i * 7919) % 90000000);
+        party.type = 1;
+        party.totalBalance = 0.0;
+        party.typeOfBalance = 1;
+        party.createdAt = now;
+        party.updatedAt = now;
+        party.version = 1;
+        party.isSynced = false;
+        StagedSend staged = database->transaction([&] {
+            parties->insert(party);
+            return stageParty(party);
+        });
+        if (command.progress)
+            command.progress(Json{{"committed", text(*party.id)}});
+        co_await SyncOutbox::sendStaged(std::move(staged));
+    }
+    co_return Json{{"ok", true}, {"written", count}};
+}
+
+// The state of the instance's file: the integrity check, which connection the opening ended with,
+// every party id with its synced flag, and the party ids that have a queued body.
+Json checkStore()
+{
+    auto database = getIt().get<AppDatabase>();
+    const auto rows = database->customSelect(QStringLiteral("PRAGMA integrity_check"));
+    QStringList integrity;
+    for (const auto& row : rows)
+        integrity << row.readText(QStringLiteral("integrity_check"));
+    Json parties = Json::object();
+    for (const auto& row : database->customSelect(QStringLiteral("SELECT id, is_synced FROM parties")))
+        parties[text(row.readText(QStringLiteral("id")))] = row.readInt(QStringLiteral("is_synced")) != 0;
+    Json queued = Json::array();
+    for (const auto& row : getIt().get<SyncQueueRepository>()->getByType(QStringLiteral("party"))) {
+        const Json body = Json::parse(text(row.payload), nullptr, false);
+        if (body.is_object() && body.contains("party") && body["party"].is_object() && body["party"].contains("id"))
+            queued.push_back(body["party"]["id"]);
+    }
+    const bool inMemory = SyncOutbox::databaseIsMemoryFallback(*database);
+    return Json{{"ok", integrity == QStringList{QStringLiteral("ok")} && !inMemory},
+                {"integrity", text(integrity.join(QLatin1Char(' ')))},
+                {"in_memory", inMemory},
+                {"parties", parties},
+                {"queued_parties", queued}};
 }
 
 QCoro::Task<Json> editParty(DeviceCommand command)
@@ -112,9 +183,11 @@ QCoro::Task<Json> editParty(DeviceCommand command)
         changed.mobileNo = command.mobile;
     changed.updatedAt = db::localNow();
     changed.isSynced = false;
-    parties->upsert(changed);
-
-    co_await syncParty(changed);
+    StagedSend staged = getIt().get<AppDatabase>()->transaction([&] {
+        parties->upsert(changed);
+        return stageParty(changed);
+    });
+    co_await SyncOutbox::sendStaged(std::move(staged));
     const std::optional<QString> entityId = changed.id;
     const std::optional<Json> data = changed.toJson();
     const std::optional<Json> oldData = before->toJson();
@@ -151,12 +224,14 @@ QCoro::Task<Json> addItem(DeviceCommand command)
     item.updatedAt = now;
     item.version = 1;
     item.isSynced = false;
-    items->insertItem(item);
-
     const QString id = item.id;
     const std::optional<QString> entityId = id;
     const std::optional<Json> data = item.toJson();
-    co_await items->trySyncItem(std::move(payload));
+    StagedSend staged = getIt().get<AppDatabase>()->transaction([&] {
+        items->insertItem(item);
+        return items->stageItemSync(payload);
+    });
+    co_await SyncOutbox::sendStaged(std::move(staged));
     co_await ActivityLogger::logSafely(QStringLiteral("create"), entityId, QStringLiteral("product"), data);
 
     const auto stored = items->getSingleItem(id);
@@ -228,15 +303,37 @@ Json listConflicts()
     return Json{{"ok", true}, {"conflicts", list}};
 }
 
+// Commands that write refuse to run on the in-memory stand-in of a file that could not be opened:
+// what they wrote would vanish at exit.
+void requireTheUsersFile()
+{
+    auto database = getIt().get<AppDatabase>();
+    database->customSelect(QStringLiteral("SELECT 1"));
+    if (!SyncOutbox::databaseIsMemoryFallback(*database))
+        return;
+    const auto stored = DatabaseErrorStateService::error();
+    throw std::runtime_error("The database file could not be opened; nothing was written"
+                             + (stored ? ": " + text(stored->message) : std::string()));
+}
+
 } // namespace
 
 QCoro::Task<Json> runDeviceCommand(DeviceCommand command)
 {
     const QString& name = command.name;
+    static const QStringList writing{QStringLiteral("add-party"), QStringLiteral("add-parties"), QStringLiteral("edit-party"),
+                                     QStringLiteral("add-item"),
+                                     QStringLiteral("pull"), QStringLiteral("replay")};
+    if (writing.contains(name))
+        requireTheUsersFile();
     if (name == QLatin1String("add-party"))
         co_return co_await addParty(std::move(command));
     if (name == QLatin1String("edit-party"))
         co_return co_await editParty(std::move(command));
+    if (name == QLatin1String("add-parties"))
+        co_return co_await addParties(std::move(command));
+    if (name == QLatin1String("check-store"))
+        co_return checkStore();
     if (name == QLatin1String("list-parties"))
         co_return listParties();
     if (name == QLatin1String("add-item"))
@@ -259,11 +356,13 @@ QString deviceCommandUsage()
     return QStringLiteral("Commands:\n"
                           "  add-party <name> [--mobile M]      create a customer, send it or queue it\n"
                           "  edit-party <id> <name> [--mobile M] change a party, send it or queue it\n"
+                          "  add-parties <count> [prefix]       create customers one by one, each reported once committed\n"
                           "  list-parties                       the company's live parties\n"
                           "  add-item <name> [--price P]        create a product, send it or queue it\n"
                           "  list-items                         the company's live items\n"
                           "  pull                               the company-data pull\n"
                           "  replay                             one replay of the sync queue\n"
                           "  queue-size                         the rows waiting in the sync queue\n"
-                          "  list-conflicts                     the pending conflicts\n");
+                          "  list-conflicts                     the pending conflicts\n"
+                          "  check-store                        integrity check, parties and their queued bodies\n");
 }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -22,6 +23,9 @@ struct DeviceCommand {
     QStringList arguments;    // the positional arguments after the name
     std::optional<QString> mobile;
     std::optional<double> price;
+    // Where a long-running command reports each step as it happens (one JSON object a line on
+    // standard output); empty: no progress lines.
+    std::function<void(const nlohmann::ordered_json&)> progress;
 };
 
 // Runs one command of this program instance through the registry's repositories and services

@@ -117,6 +117,7 @@ int main(int argc, char** argv)
     DeviceCommand command;
     command.name = positional.takeFirst();
     command.arguments = positional;
+    command.progress = [](const Json& step) { printResult(step); };
     if (parser.isSet(mobileOption))
         command.mobile = parser.value(mobileOption);
     if (parser.isSet(priceOption)) {

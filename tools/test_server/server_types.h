@@ -55,6 +55,8 @@ struct ServerRequest {
 struct ServerReply {
     int status = 200;
     ordered_json body = ordered_json::object();
+    // Sent as it is instead of `body` when set (tests of answers that are not an envelope).
+    std::optional<QByteArray> rawBody;
 
     static ServerReply ok(const QString& message, ordered_json data = nullptr);
     static ServerReply failure(int status, const QString& message, ordered_json errors = nullptr);

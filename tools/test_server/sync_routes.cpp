@@ -97,7 +97,41 @@ std::optional<qint64> versionOf(const ordered_json& v)
 
 ordered_json bodyOf(const ServerRequest& r)
 {
+    // The body was decoded with a nesting limit (TestServer::dispatch), so copying it is safe.
     return r.json && r.json->is_object() ? *r.json : ordered_json::object();
+}
+
+ServerReply invalid(const char* key, const QString& message)
+{
+    return ServerReply::failure(422, QStringLiteral("The given data was invalid."),
+                                ordered_json{{key, ordered_json::array({message.toStdString()})}});
+}
+
+ServerReply otherCompany()
+{
+    return ServerReply::failure(403, QStringLiteral("This record belongs to another company."));
+}
+
+// A record's id, version and company are checked before anything is stored: the id a non-empty
+// text (or a whole number), the version a whole number when given, the company the caller's own.
+std::optional<ServerReply> checkRecord(const ordered_json& record, const AuthContext& auth)
+{
+    if (!record.is_object())
+        return invalid("id", QStringLiteral("The record must be an object."));
+    const ordered_json id = member(record, "id");
+    if (id.is_null() || (id.is_string() && id.get<std::string>().empty()))
+        return invalid("id", QStringLiteral("The id is required."));
+    if (!id.is_string() && !id.is_number_integer())
+        return invalid("id", QStringLiteral("The id must be a string."));
+    const ordered_json version = member(record, "version");
+    if (!version.is_null() && !version.is_number_integer())
+        return invalid("version", QStringLiteral("The version must be an integer."));
+    const ordered_json company = member(record, "company_id");
+    if (!company.is_null() && !company.is_string())
+        return invalid("company_id", QStringLiteral("The company id must be a string."));
+    if (company.is_string() && !company.get<std::string>().empty() && QString::fromStdString(company.get<std::string>()) != auth.companyId)
+        return otherCompany();
+    return std::nullopt;
 }
 
 ServerReply reply(int status, bool ok, const QString& message, ordered_json data)
@@ -123,10 +157,12 @@ const Resource* resourceOfType(const QString& type)
 ServerReply storeRecord(TestServer& server, const Resource& res, ordered_json record, const AuthContext& auth)
 {
     ServerStore& store = server.store();
+    if (auto refused = checkRecord(record, auth))
+        return *refused;
     const QString id = text(member(record, "id"));
-    if (id.isEmpty())
-        return ServerReply::failure(422, QStringLiteral("The record has no id."), ordered_json{{"id", {"The id is required."}}});
     const auto stored = store.record(QString::fromLatin1(res.type), id);
+    if (stored && stored->companyId != auth.companyId)
+        return otherCompany();
     const auto clientVersion = versionOf(member(record, "version"));
     if (res.conflictType && stored && !stored->deletedAt && clientVersion && *clientVersion <= stored->version) {
         const QString conflictId = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -154,9 +190,7 @@ ServerReply storeRecord(TestServer& server, const Resource& res, ordered_json re
     ServerStore::Record r;
     r.type = QString::fromLatin1(res.type);
     r.id = id;
-    r.companyId = text(member(record, "company_id"));
-    if (r.companyId.isEmpty())
-        r.companyId = auth.companyId;
+    r.companyId = auth.companyId;
     r.data = record;
     r.version = version;
     if (const auto deleted = member(record, "deleted_at"); deleted.is_string())
@@ -176,6 +210,8 @@ void storeItemParts(TestServer& server, const ordered_json& body, const AuthCont
         r.companyId = auth.companyId;
         r.data = rec;
         const auto old = server.store().record(r.type, r.id);
+        if (old && old->companyId != auth.companyId)
+            return;
         r.version = old ? old->version + 1 : 1;
         server.store().putRecord(r);
     };
@@ -194,8 +230,15 @@ ServerReply syncRoute(TestServer& server, const Resource& res, const ServerReque
     if (!res.wrapKey || !member(body, res.wrapKey).is_object())
         record.erase("logo");
     if (!request.formFields.isEmpty()) {
-        for (const auto& f : request.formFields)
-            record[f.first.toStdString()] = f.second.toStdString();
+        for (const auto& f : request.formFields) {
+            // Form fields are texts; a whole-number version text is the number it spells.
+            bool isNumber = false;
+            const qint64 n = f.second.toLongLong(&isNumber);
+            if (f.first == QLatin1String("version") && isNumber)
+                record["version"] = n;
+            else
+                record[f.first.toStdString()] = f.second.toStdString();
+        }
     }
     if (QLatin1String(res.type) == QLatin1String("sale") || QLatin1String(res.type) == QLatin1String("purchase")) {
         const std::string lines = std::string(res.type) + "_items";
@@ -214,7 +257,11 @@ ServerReply syncDeleteRoute(TestServer& server, const Resource& res, const Serve
     QString id = text(member(body, "id"));
     if (id.isEmpty() && res.wrapKey)
         id = text(member(member(body, res.wrapKey), "id"));
+    if (id.isEmpty())
+        return invalid("id", QStringLiteral("The id is required."));
     auto stored = server.store().record(QString::fromLatin1(res.type), id);
+    if (stored && stored->companyId != request.auth->companyId)
+        return otherCompany();
     if (!stored) {
         // Deleting what the server never saw is accepted: the outcome is the same.
         return ServerReply::ok(QStringLiteral("Deleted"), ordered_json{{"id", id.toStdString()}});
@@ -237,9 +284,16 @@ qint64 sinceMs(const QString& lastSync)
 ServerReply pullRoute(TestServer& server, const ServerRequest& request)
 {
     const ordered_json body = bodyOf(request);
-    QString companyId = text(member(body, "company_id"));
-    if (companyId.isEmpty())
-        companyId = request.auth->companyId;
+    // Only the caller's own company is ever pulled.
+    const QString companyId = request.auth->companyId;
+    const ordered_json asked = member(body, "company_id");
+    if (!asked.is_null() && !asked.is_string())
+        return invalid("company_id", QStringLiteral("The company id must be a string."));
+    if (asked.is_string() && !asked.get<std::string>().empty() && text(asked) != companyId)
+        return otherCompany();
+    const ordered_json lastSync = member(body, "last_sync");
+    if (!lastSync.is_null() && !lastSync.is_string())
+        return invalid("last_sync", QStringLiteral("The last sync time must be a string."));
     // Taken before the read, so nothing changed meanwhile is skipped by the next pull.
     const QString lastUpdate = ServerStore::nowIso();
     ordered_json data = ordered_json::object();
@@ -325,6 +379,8 @@ ServerReply resolveRoute(TestServer& server, const ServerRequest& request)
     const QString type = entityType == QLatin1String("product") ? QStringLiteral("item") : entityType;
     const QString entityId = text(member(conflict->data, "entity_id"));
     auto stored = store.record(type, entityId);
+    if (stored && stored->companyId != request.auth->companyId)
+        return otherCompany();
     qint64 version = stored ? stored->version : versionOf(member(conflict->data, "server_version")).value_or(1);
     ordered_json winner = stored ? stored->data : member(conflict->data, "server_data");
     if (word == QLatin1String("client")) {
@@ -352,13 +408,18 @@ ServerReply activityLogSyncRoute(TestServer& server, const ServerRequest& reques
         return ServerReply::failure(422, QStringLiteral("logs must be a list"));
     ordered_json ids = ordered_json::array();
     for (const auto& log : logs) {
+        if (auto refused = checkRecord(log, *request.auth))
+            return *refused;
+    }
+    for (const auto& log : logs) {
         const QString id = text(member(log, "id"));
-        if (id.isEmpty())
-            continue;
+        const auto old = server.store().record(QStringLiteral("activity_log"), id);
+        if (old && old->companyId != request.auth->companyId)
+            return otherCompany();
         ServerStore::Record r;
         r.type = QStringLiteral("activity_log");
         r.id = id;
-        r.companyId = text(member(log, "company_id")).isEmpty() ? request.auth->companyId : text(member(log, "company_id"));
+        r.companyId = request.auth->companyId;
         r.data = log;
         server.store().putRecord(r);
         ids.push_back(id.toStdString());
@@ -368,9 +429,10 @@ ServerReply activityLogSyncRoute(TestServer& server, const ServerRequest& reques
 
 ServerReply activityLogsRoute(TestServer& server, const ServerRequest& request)
 {
-    QString companyId = request.query.queryItemValue(QStringLiteral("company_id"));
-    if (companyId.isEmpty())
-        companyId = request.auth->companyId;
+    const QString companyId = request.auth->companyId;
+    const QString asked = request.query.queryItemValue(QStringLiteral("company_id"));
+    if (!asked.isEmpty() && asked != companyId)
+        return otherCompany();
     ordered_json list = ordered_json::array();
     for (const auto& r : server.store().records(QStringLiteral("activity_log"), companyId))
         list.push_back(r.data);

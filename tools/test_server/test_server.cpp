@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <exception>
 
 namespace testserver {
@@ -40,6 +41,35 @@ ServerReply ServerReply::failure(int status, const QString& message, ordered_jso
     if (!errors.is_null())
         r.body["errors"] = std::move(errors);
     return r;
+}
+
+int jsonNestingDepth(const QByteArray& text)
+{
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > kMaxJsonDepth)
+                return deepest;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
 }
 
 // The HTTP side: turns Qt's requests into ServerRequests and writes the replies.
@@ -77,8 +107,9 @@ protected:
             reply = ServerReply::failure(500, QStringLiteral("Server error: ") + QString::fromUtf8(e.what()));
         }
         auto responder = makeResponder(request, socket);
-        const std::string text = reply.body.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
-        responder.write(QByteArray::fromStdString(text), QByteArrayLiteral("application/json"),
+        const QByteArray text = reply.rawBody ? *reply.rawBody
+                                              : QByteArray::fromStdString(reply.body.dump(-1, ' ', false, ordered_json::error_handler_t::replace));
+        responder.write(text, QByteArrayLiteral("application/json"),
                         static_cast<QHttpServerResponder::StatusCode>(reply.status));
         return true;
     }
@@ -148,10 +179,15 @@ ServerReply TestServer::dispatch(ServerRequest& request)
     request.path = request.path.mid(4);
 
     const QByteArray contentType = request.headers.value("content-type");
-    if (contentType.startsWith("multipart/form-data")) {
+    const bool multipart = contentType.startsWith("multipart/form-data");
+    if (request.body.size() > (multipart ? kMaxUploadBytes : kMaxBodyBytes))
+        return ServerReply::failure(413, QStringLiteral("The request body is too large."));
+    if (multipart) {
         if (!parseMultipart(contentType, request.body, request.formFields, request.files))
             return ServerReply::failure(400, QStringLiteral("The form data is not well formed."));
     } else if (!request.body.trimmed().isEmpty()) {
+        if (jsonNestingDepth(request.body) > kMaxJsonDepth)
+            return ServerReply::failure(400, QStringLiteral("The request body is nested too deeply."));
         ordered_json decoded = ordered_json::parse(request.body.constData(), request.body.constData() + request.body.size(), nullptr, false);
         if (decoded.is_discarded())
             request.jsonInvalid = true;

@@ -17,10 +17,20 @@ namespace testserver {
 
 class HttpFrontend;
 
+// Request limits: a JSON body above 1 MB is refused with 413 (file uploads may be larger), and
+// one nested deeper than 64 levels with 400.
+constexpr qsizetype kMaxBodyBytes = 1024 * 1024;
+constexpr qsizetype kMaxUploadBytes = 32 * 1024 * 1024;
+constexpr int kMaxJsonDepth = 64;
+// The deepest nesting of arrays and objects in a JSON text (brackets inside strings do not
+// count); stops as soon as it passes kMaxJsonDepth.
+int jsonNestingDepth(const QByteArray& text);
+
 // The local stand-in of the server API. Every route lives under "/api" and answers the server's
 // envelope {"status", "message", "data", "errors"}. The sign-in routes ("/auth/...") are open;
-// every other route needs a bearer token issued by "/auth/validate-otp" (401 otherwise). Records
-// are kept in a SQLite file in the data folder. Runs on the thread that creates it.
+// every other route needs a bearer token issued by "/auth/validate-otp" (401 otherwise), and keeps
+// to the token's company (403 for another company's record). Records are kept in a SQLite file in
+// the data folder. Runs on the thread that creates it.
 class TestServer : public QObject {
     Q_OBJECT
 public:

@@ -159,7 +159,7 @@ QCoro::Task<void> AuthCubit::loginRequest(QString mobile)
             co_return;
         }
         const json body = response.jsonObject();
-        loggerDavuveZaz().info(QStringLiteral("[Auth] loginRequest response.data: ") + logText(body));
+        loggerDavuveZaz().debug(QStringLiteral("[Auth] loginRequest response.data: ") + logText(body));
         const auto message = messageOf(body);
         if (message)
             UiHost::instance().showError(*message);
@@ -205,7 +205,7 @@ QCoro::Task<void> AuthCubit::loginWithMobile(QString mobile, QString otp, bool i
         const ApiResponse response = co_await m_deps.authRepository->loginRequest(mobile, otp);
         loggerDavuveZaz().info(QStringLiteral("[Auth] otpVerify isSuccess: ") + (response.status ? QStringLiteral("true") : QStringLiteral("false")));
         if (!response.status) {
-            loggerDavuveZaz().info(QStringLiteral("[Auth] loginWithMobile response.data: ") + logText(response.data));
+            loggerDavuveZaz().debug(QStringLiteral("[Auth] loginWithMobile response.data: ") + logText(response.data));
             const QString message = response.message.value_or(QString());
             if (!message.isEmpty())
                 UiHost::instance().showError(message);

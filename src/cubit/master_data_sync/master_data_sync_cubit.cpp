@@ -66,6 +66,24 @@ public:
     }
 };
 
+// "N received records could not be stored." in the session's language.
+QString notStoredText(int count)
+{
+    QString language = QStringLiteral("en");
+    try {
+        language = SessionManager::getLocale().value_or(language);
+    } catch (const std::exception&) {
+        // English then.
+    }
+    if (language == QLatin1String("hi"))
+        return QStringLiteral("प्राप्त %1 रिकॉर्ड सहेजे नहीं जा सके। अगली बार सिंक करने पर फिर से प्रयास होगा।").arg(count);
+    if (language == QLatin1String("gu"))
+        return QStringLiteral("મળેલા %1 રેકોર્ડ સાચવી શકાયા નહીં. આગલા સિંક વખતે ફરી પ્રયાસ થશે.").arg(count);
+    if (language == QLatin1String("mr"))
+        return QStringLiteral("मिळालेले %1 रेकॉर्ड जतन करता आले नाहीत. पुढील सिंकच्या वेळी पुन्हा प्रयत्न होईल.").arg(count);
+    return QStringLiteral("%1 received records could not be stored. They will be tried again at the next sync.").arg(count);
+}
+
 QString defaultImageMember(const QString& key)
 {
     if (key == QLatin1String("companies"))
@@ -123,7 +141,7 @@ MasterDataSyncCubit::MasterDataSyncCubit()
 {
 }
 
-QCoro::Task<void> MasterDataSyncCubit::storeList(PullListHandler handler, SyncJson data)
+QCoro::Task<void> MasterDataSyncCubit::storeList(PullListHandler handler, SyncJson data, int* skipped)
 {
     const std::string key = handler.key.toStdString();
     auto it = data.find(key);
@@ -147,14 +165,19 @@ QCoro::Task<void> MasterDataSyncCubit::storeList(PullListHandler handler, SyncJs
         if (handler.guarded)
             loggerDavuveZaz().info(QStringLiteral("Syncing %1 %2 records").arg(list.size()).arg(handler.key));
         for (const auto& element : list) {
-            if (!handler.guarded) {
+            if (!handler.guarded && !skipped) {
                 { SyncJson one = element; co_await storeOne(handler, imageMember, one); }
                 continue;
             }
             try {
                 { SyncJson one = element; co_await storeOne(handler, imageMember, one); }
             } catch (const std::exception& e) {
-                loggerDavuveZaz().error(QStringLiteral("Error syncing ") + handler.key + QStringLiteral(": ") + failureText(e));
+                // The record's id and the reason, never its content.
+                const QString id = element.is_object() ? SyncHelper::pluckId(element, QStringLiteral("id")).value_or(QString()) : QString();
+                loggerDavuveZaz().error(QStringLiteral("Error syncing ") + handler.key + QStringLiteral(" record ") + id.left(64)
+                                        + QStringLiteral(": ") + failureText(e));
+                if (skipped)
+                    ++*skipped;
             }
         }
     }
@@ -204,8 +227,13 @@ QCoro::Task<void> MasterDataSyncCubit::syncMasterData()
         const SyncJson body = {{"last_sync", stamp.toStdString()}, {"company_id", companyId->toStdString()}};
         const QString path = QStringLiteral("/sync");
         const SyncJson data = co_await postPull(path, body);
+        // A record that cannot be stored must not hold back the others; the pull still counts as
+        // failed and keeps its last-sync time, so the record comes again with the next pull.
+        int skipped = 0;
         for (const auto& handler : CompanyPullRegistry::instance().ordered())
-            co_await storeList(handler, data);
+            co_await storeList(handler, data, &skipped);
+        if (skipped > 0)
+            throw std::runtime_error(notStoredText(skipped).toStdString());
 
         QDateTime next = QDateTime::currentDateTimeUtc();
         if (auto it = data.find("last_update"); it != data.end() && !it->is_null()) {

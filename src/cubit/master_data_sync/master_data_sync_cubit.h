@@ -51,5 +51,7 @@ public:
     // Stores data[handler.key] through the handler (the pulls' shared step). Throws what the
     // handler throws for unguarded lists, and std::runtime_error for a required value that is
     // missing or a value of the wrong kind.
-    static QCoro::Task<void> storeList(PullListHandler handler, SyncJson data);
+    // With `skipped`, a record that cannot be stored is logged and skipped in every list (guarded
+    // or not) and counted there; the caller then reports the pull as failed.
+    static QCoro::Task<void> storeList(PullListHandler handler, SyncJson data, int* skipped = nullptr);
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/sync/sync_outbox.h"
+
 #include "db/app_database.h"
 #include "models/account_model.h"
 
@@ -41,6 +43,9 @@ public:
     // Sends the account with its entries to "/accounts/sync" now, or queues it ("account"). Never
     // raises for a network failure or a refusal.
     QCoro::Task<void> trySyncAccount(AccountModel account, std::vector<AccountTransactionModel> entries);
+    // Call inside the transaction that writes the record: queues what trySyncAccount sends and returns
+    // the send to run after the commit (SyncOutbox::sendStaged). Throws on database failures.
+    StagedSend stageAccountSync(AccountModel account, std::vector<AccountTransactionModel> entries);
     // {"account": ..., "account_transactions": [...]}, the account's version raised by one.
     static nlohmann::ordered_json buildSyncPayload(const AccountModel& account,
                                                    const std::vector<AccountTransactionModel>& entries);

@@ -2,6 +2,7 @@
 #include "models/json_rules.h"
 #include "utils/logger/logger.h"
 #include "services/sync/sync_helper.h"
+#include "services/sync/sync_outbox.h"
 
 #include "db/app_database.h"
 #include "db/tables/batches_table.h"
@@ -194,24 +195,38 @@ void BatchRepository::markBatchSynced(const QString& id)
     m_db.update(m_db.batches(), c, m_db.batches().id().equals(id));
 }
 
-QCoro::Task<void> BatchRepository::trySyncBatchDelete(QString batchId, QDateTime deletedAt)
+StagedSend BatchRepository::stageBatchDeleteSync(const QString& batchId, const QDateTime& deletedAt)
 {
-    loggerDavuveZaz().info(QStringLiteral("[Batch] BatchRepository trySyncBatchDelete"));
     SyncJson body = SyncJson::object();
     body["id"] = batchId.toStdString();
     body["deleted_at"] = json_rules::isoText(deletedAt).toStdString();
-    const QString endpoint = QStringLiteral("/batches/sync-delete");
-    const QString type = QStringLiteral("batch_delete");
-    const std::optional<QString> noFile;
-    const std::function<void()> markSynced = [this, batchId] { markBatchSynced(batchId); };
-    co_await SyncHelper::syncOrQueue(endpoint, body, type, noFile, markSynced);
+    StagedSend staged;
+    staged.send.endpoint = QStringLiteral("/batches/sync-delete");
+    staged.send.queueType = QStringLiteral("batch_delete");
+    staged.send.recordId = batchId;
+    staged.send.logTag = QStringLiteral("[Batch] BatchRepository trySyncBatchDelete");
+    staged.send.onAccepted = [this, batchId](std::optional<qint64>) { markBatchSynced(batchId); };
+    staged.queueRowId = SyncOutbox::stage(body, staged.send.queueType);
+    return staged;
+}
+
+std::vector<StagedSend> BatchRepository::stageDeletions(const BatchSaveResult& saved)
+{
+    std::vector<StagedSend> staged;
+    for (const QString& id : saved.deletedIds)
+        staged.push_back(stageBatchDeleteSync(id, saved.deletedAt));
+    return staged;
+}
+
+QCoro::Task<void> BatchRepository::trySyncBatchDelete(QString batchId, QDateTime deletedAt)
+{
+    loggerDavuveZaz().info(QStringLiteral("[Batch] BatchRepository trySyncBatchDelete"));
+    std::function<StagedSend()> stage = [this, batchId, deletedAt] { return stageBatchDeleteSync(batchId, deletedAt); };
+    co_await SyncOutbox::stageAndSend(std::move(stage));
 }
 
 QCoro::Task<void> BatchRepository::pushDeletions(BatchSaveResult saved)
 {
-    for (const QString& id : saved.deletedIds) {
-        const QString batchId = id;
-        const QDateTime at = saved.deletedAt;
-        co_await trySyncBatchDelete(batchId, at);
-    }
+    std::vector<StagedSend> staged = m_db.transaction([&] { return stageDeletions(saved); });
+    co_await SyncOutbox::sendAll(std::move(staged));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/sync/sync_outbox.h"
+
 #include "models/batch_model.h"
 
 #include <QDateTime>
@@ -50,6 +52,10 @@ public:
     QCoro::Task<void> trySyncBatchDelete(QString batchId, QDateTime deletedAt);
     // The deletions a saveAllForItem reported; call after the transaction has committed.
     QCoro::Task<void> pushDeletions(BatchSaveResult saved);
+    // Inside the transaction that soft-deletes: queue the deletion(s) and return the sends to run
+    // after the commit (SyncOutbox::sendAll). Throw on database failures.
+    StagedSend stageBatchDeleteSync(const QString& batchId, const QDateTime& deletedAt);
+    std::vector<StagedSend> stageDeletions(const BatchSaveResult& saved);
 
 private:
     AppDatabase& m_db;

@@ -140,7 +140,7 @@ void CategoryRepository::setConflictState(const QString& id, bool hasConflict)
     m_db.update(m_db.categories(), c, m_db.categories().id().equals(id));
 }
 
-QCoro::Task<void> CategoryRepository::trySyncCategory(CategoryModel record)
+StagedSend CategoryRepository::stageCategorySync(CategoryModel record)
 {
     MasterRecordPush push;
     push.logTag = QStringLiteral("[Category] CategoryRepository trySyncCategory");
@@ -152,5 +152,11 @@ QCoro::Task<void> CategoryRepository::trySyncCategory(CategoryModel record)
     const QString id = push.recordId;
     push.onAccepted = [this, id](std::optional<qint64> version) { applySyncSuccess(id, version); };
     push.setConflictState = [this, id](bool flag) { setConflictState(id, flag); };
-    co_await pushMasterRecord(std::move(push));
+    return stageMasterRecord(std::move(push));
+}
+
+QCoro::Task<void> CategoryRepository::trySyncCategory(CategoryModel record)
+{
+    std::function<StagedSend()> stage = [this, record] { return stageCategorySync(record); };
+    co_await SyncOutbox::stageAndSend(std::move(stage));
 }

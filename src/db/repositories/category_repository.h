@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/sync/sync_outbox.h"
+
 #include "db/database_engine.h"
 #include "models/category_model.h"
 
@@ -37,6 +39,9 @@ public:
     void setConflictState(const QString& id, bool hasConflict);
     // Sends the category ("/categories/sync") or leaves it in the sync queue.
     QCoro::Task<void> trySyncCategory(CategoryModel category);
+    // Call inside the transaction that writes the record: queues what trySyncCategory sends and returns
+    // the send to run after the commit (SyncOutbox::sendStaged). Throws on database failures.
+    StagedSend stageCategorySync(CategoryModel category);
 
 private:
     AppDatabase& m_db;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/sync/sync_outbox.h"
+
 #include "db/app_database.h"
 #include "models/account_model.h"
 #include "models/expense_model.h"
@@ -42,6 +44,9 @@ public:
     // Sends the expense (with its account entries) to "/expenses/sync" now, or queues it
     // ("expense"). An attachment outside the program's attachment folder is not sent.
     QCoro::Task<void> trySyncExpense(std::optional<std::vector<AccountTransactionModel>> entries, ExpenseModel expense);
+    // Call inside the transaction that writes the record: queues what trySyncExpense sends and returns
+    // the send to run after the commit (SyncOutbox::sendStaged). Throws on database failures.
+    StagedSend stageExpenseSync(std::optional<std::vector<AccountTransactionModel>> entries, ExpenseModel expense);
     static nlohmann::ordered_json buildSyncPayload(const ExpenseModel& expense,
                                                    const std::optional<std::vector<AccountTransactionModel>>& entries);
     // A copy without "has_conflict" and without members holding null.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/sync/sync_outbox.h"
+
 #include "db/database_engine.h"
 #include "api/requests/item_sync_payload.h"
 #include "models/item_model.h"
@@ -74,12 +76,20 @@ public:
     static OrderedJson versionedSyncPayload(const ItemSyncPayload& payload);
     // Sends one item ("/products/sync"); on acceptance marks the item and its batches synced.
     QCoro::Task<void> trySyncItem(ItemSyncPayload payload);
+    // Call inside the transaction that writes the record: queues what trySyncItem sends and returns
+    // the send to run after the commit (SyncOutbox::sendStaged). Throws on database failures.
+    StagedSend stageItemSync(ItemSyncPayload payload);
     // Sends items in batches of 50 ("/products/bulk-sync"); items that do not get through are
     // queued as single-item pushes. Returns {"status", "message", "data"}.
     QCoro::Task<OrderedJson> trySyncItemsBulk(std::vector<ItemSyncPayload> payloads);
+    // The outbox halves of trySyncItemsBulk: stageItemsBulk inside the transaction that writes the
+    // items (one "item" queue row each, ids in the payloads' order); sendItemsBulk after the commit
+    // removes the rows of the items the server confirms and leaves every other row for the replay.
+    std::vector<QString> stageItemsBulk(const std::vector<ItemSyncPayload>& payloads);
+    QCoro::Task<OrderedJson> sendItemsBulk(std::vector<ItemSyncPayload> payloads, std::vector<QString> rowIds);
 
 private:
-    QCoro::Task<OrderedJson> syncBatch(std::vector<ItemSyncPayload> batch);
+    QCoro::Task<OrderedJson> syncBatch(std::vector<ItemSyncPayload> batch, std::vector<QString> rowIds);
 
     AppDatabase& m_db;
 };

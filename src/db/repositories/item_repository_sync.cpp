@@ -3,6 +3,7 @@
 
 #include "api/api_client.h"
 #include "api/api_response.h"
+#include "db/app_database.h"
 #include "db/repositories/batch_repository.h"
 #include "db/repositories/sync_queue_repository.h"
 #include "db/table_base.h"
@@ -20,10 +21,9 @@ namespace {
 
 constexpr int kBulkBatchSize = 50;
 
-void queueItem(SyncQueueRepository& queue, const ItemSyncPayload& payload)
+QString queueItem(SyncQueueRepository&, const ItemSyncPayload& payload)
 {
-    queue.insertSyncQueue(db::newUuidV4(), QString::fromStdString(ItemRepository::versionedSyncPayload(payload).dump()),
-                          QStringLiteral("item"));
+    return SyncOutbox::stage(ItemRepository::versionedSyncPayload(payload), QStringLiteral("item"));
 }
 
 qint64 countOf(const OrderedJson& data, const char* key)
@@ -59,7 +59,7 @@ OrderedJson ItemRepository::versionedSyncPayload(const ItemSyncPayload& payload)
     return j;
 }
 
-QCoro::Task<void> ItemRepository::trySyncItem(ItemSyncPayload payload)
+StagedSend ItemRepository::stageItemSync(ItemSyncPayload payload)
 {
     MasterRecordPush push;
     push.logTag = QStringLiteral("[Item] ItemRepository trySyncItem");
@@ -80,15 +80,31 @@ QCoro::Task<void> ItemRepository::trySyncItem(ItemSyncPayload payload)
         applySyncSuccess(id, version);
     };
     push.setConflictState = [this, id](bool flag) { setConflictState(id, flag); };
-    co_await pushMasterRecord(std::move(push));
+    return stageMasterRecord(std::move(push));
 }
 
-QCoro::Task<OrderedJson> ItemRepository::syncBatch(std::vector<ItemSyncPayload> batch)
+QCoro::Task<void> ItemRepository::trySyncItem(ItemSyncPayload payload)
+{
+    std::function<StagedSend()> stage = [this, payload] { return stageItemSync(payload); };
+    co_await SyncOutbox::stageAndSend(std::move(stage));
+}
+
+std::vector<QString> ItemRepository::stageItemsBulk(const std::vector<ItemSyncPayload>& payloads)
+{
+    auto queue = getIt().get<SyncQueueRepository>();
+    std::vector<QString> rows;
+    rows.reserve(payloads.size());
+    for (const auto& p : payloads)
+        rows.push_back(queueItem(*queue, p));
+    return rows;
+}
+
+QCoro::Task<OrderedJson> ItemRepository::syncBatch(std::vector<ItemSyncPayload> batch, std::vector<QString> rowIds)
 {
     auto queue = getIt().get<SyncQueueRepository>();
     auto api = getIt().get<ApiClient>();
     OrderedJson answer;
-    bool queueAll = false;
+    // Each item's queue row stays unless the server names the item among the synced ones.
     try {
         OrderedJson products = OrderedJson::array();
         for (const auto& p : batch) {
@@ -115,51 +131,57 @@ QCoro::Task<OrderedJson> ItemRepository::syncBatch(std::vector<ItemSyncPayload> 
             const OrderedJson& data = answer["data"];
             if (!data.is_object())
                 throw std::runtime_error("bulk answer data is not an object");
-            if (data.contains("synced_ids") && data["synced_ids"].is_array())
-                for (const auto& id : data["synced_ids"])
-                    markItemSynced(id.is_string() ? QString::fromStdString(id.get<std::string>()) : QString::fromStdString(id.dump()));
+            // The server lists what it did not take; every other item of the batch is delivered
+            // (its row goes), and the items it names as synced are marked.
+            std::vector<bool> failedAt(batch.size(), false);
             if (data.contains("failed_items") && data["failed_items"].is_array() && !data["failed_items"].empty()) {
                 loggerDavuveZaz().warning(QStringLiteral("[Item] ItemRepository _syncBatch: %1 items failed in batch").arg(data["failed_items"].size()));
                 for (const auto& failed : data["failed_items"]) {
-                    const QString text = failed.contains("index") ? (failed["index"].is_string() ? QString::fromStdString(failed["index"].get<std::string>())
-                                                                                                : QString::fromStdString(failed["index"].dump()))
-                                                                  : QStringLiteral("0");
+                    const SyncJson index = failed.is_object() && failed.contains("index") ? failed["index"] : SyncJson(0);
+                    const QString text = index.is_string() ? QString::fromStdString(index.get<std::string>()) : QString::fromStdString(index.dump());
                     bool ok = false;
-                    int index = text.toInt(&ok);
+                    int at = text.toInt(&ok);
                     if (!ok)
-                        index = 0;
-                    if (index < 0)
+                        at = 0;
+                    if (at < 0)
                         throw std::runtime_error("bulk answer: negative failed index");
-                    if (index < int(batch.size()))
-                        queueItem(*queue, batch[std::size_t(index)]);
+                    if (at < int(batch.size()))
+                        failedAt[std::size_t(at)] = true;
                 }
             }
+            QStringList syncedIds;
+            if (data.contains("synced_ids") && data["synced_ids"].is_array())
+                for (const auto& id : data["synced_ids"])
+                    syncedIds << (id.is_string() ? QString::fromStdString(id.get<std::string>()) : QString::fromStdString(id.dump()));
+            m_db.transaction([&] {
+                for (std::size_t i = 0; i < batch.size(); ++i)
+                    if (!failedAt[i])
+                        queue->deleteSyncQueue(rowIds[i]);
+                for (const QString& id : syncedIds)
+                    markItemSynced(id);
+            });
         } else {
-            loggerDavuveZaz().error(QStringLiteral("[Item] ItemRepository _syncBatch failed - queuing batch items"));
-            for (const auto& p : batch)
-                queueItem(*queue, p);
+            loggerDavuveZaz().error(QStringLiteral("[Item] ItemRepository _syncBatch failed - batch items stay queued"));
         }
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Item] ItemRepository _syncBatch error: "), QString::fromUtf8(e.what()));
         answer = summary(false, QStringLiteral("Error: ") + QString::fromUtf8(e.what()), countsOnly(batch.size()));
-        queueAll = true;
     }
-    if (queueAll)
-        for (const auto& p : batch)
-            queueItem(*queue, p);
     co_return answer;
 }
 
 QCoro::Task<OrderedJson> ItemRepository::trySyncItemsBulk(std::vector<ItemSyncPayload> payloads)
 {
+    const std::vector<QString> rows = m_db.transaction([&] { return stageItemsBulk(payloads); });
+    co_return co_await sendItemsBulk(std::move(payloads), rows);
+}
+
+QCoro::Task<OrderedJson> ItemRepository::sendItemsBulk(std::vector<ItemSyncPayload> payloads, std::vector<QString> rowIds)
+{
     const std::size_t total = payloads.size();
     loggerDavuveZaz().info(QStringLiteral("[Item] ItemRepository trySyncItemsBulk: %1 items").arg(total));
-    const bool online = NetworkHelper::isOnline();
-    auto queue = getIt().get<SyncQueueRepository>();
-    if (!online) {
+    if (!NetworkHelper::isOnline() || m_db.inTransaction()) {
         loggerDavuveZaz().info(QStringLiteral("[Item] ItemRepository trySyncItemsBulk offline - queuing all items"));
-        for (const auto& p : payloads)
-            queueItem(*queue, p);
         co_return summary(false, QStringLiteral("Offline - items queued for sync"), countsOnly(total));
     }
     qint64 synced = 0;
@@ -176,7 +198,8 @@ QCoro::Task<OrderedJson> ItemRepository::trySyncItemsBulk(std::vector<ItemSyncPa
                                        .arg(start + 1)
                                        .arg(end));
             std::vector<ItemSyncPayload> batch(payloads.begin() + std::ptrdiff_t(start), payloads.begin() + std::ptrdiff_t(end));
-            const OrderedJson answer = co_await syncBatch(std::move(batch));
+            std::vector<QString> batchRows(rowIds.begin() + std::ptrdiff_t(start), rowIds.begin() + std::ptrdiff_t(end));
+            const OrderedJson answer = co_await syncBatch(std::move(batch), std::move(batchRows));
             if (answer.contains("status") && answer["status"] == true && answer.contains("data") && !answer["data"].is_null()) {
                 const OrderedJson& data = answer["data"];
                 if (!data.is_object())
@@ -200,9 +223,8 @@ QCoro::Task<OrderedJson> ItemRepository::trySyncItemsBulk(std::vector<ItemSyncPa
             break;
     }
     if (broke) {
+        // Every item not confirmed keeps its queue row; nothing is queued twice.
         loggerDavuveZaz().error(QStringLiteral("[Item] ItemRepository trySyncItemsBulk error: ") + error);
-        for (const auto& p : payloads)
-            queueItem(*queue, p);
         co_return summary(false, QStringLiteral("Error: ") + error, countsOnly(total));
     }
     loggerDavuveZaz().info(QStringLiteral("[Item] ItemRepository trySyncItemsBulk completed: %1 synced, %2 failed").arg(synced).arg(failed));

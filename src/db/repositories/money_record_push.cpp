@@ -1,8 +1,10 @@
 #include "db/repositories/money_record_push.h"
 
+#include "db/app_database.h"
+#include "service_locator.h"
 #include "services/master_record_push.h"
 
-QCoro::Task<void> pushMoneyRecord(SyncJson payload, MoneyRecordPush push)
+StagedSend stageMoneyRecord(const SyncJson& payload, MoneyRecordPush push)
 {
     // Money records follow the same push pattern as master records.
     MasterRecordPush record;
@@ -11,8 +13,15 @@ QCoro::Task<void> pushMoneyRecord(SyncJson payload, MoneyRecordPush push)
     record.queueType = push.queueType;
     record.conflictType = push.conflictType;
     record.recordId = push.recordId;
-    record.payload = std::move(payload);
+    record.payload = payload;
     record.onAccepted = std::move(push.onSuccess);
     record.setConflictState = std::move(push.setConflictState);
-    co_await pushMasterRecord(std::move(record));
+    return stageMasterRecord(std::move(record));
+}
+
+QCoro::Task<void> pushMoneyRecord(SyncJson payload, MoneyRecordPush push)
+{
+    auto database = getIt().get<AppDatabase>();
+    StagedSend staged = database->transaction([&] { return stageMoneyRecord(payload, std::move(push)); });
+    co_await SyncOutbox::sendStaged(std::move(staged));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/sync/sync_outbox.h"
 #include "services/sync/sync_registry.h"
 
 #include <QCoro/QCoroTask>
@@ -7,11 +8,10 @@
 #include <functional>
 #include <optional>
 
-// The push of one money record or quotation: online, POST the payload; status true runs
-// `onSuccess` with the server's version; HTTP 409 with a data object stores a conflict and flags
-// the record; anything else, an error inside, or offline leaves one queue row (its own new id)
-// with the payload as built. Only the connectivity check, the registry look-ups and the queue
-// insert raise.
+// The push of one money record or quotation through the outbox: the payload as built is queued
+// under `queueType`; sent after the commit, status true runs `onSuccess` with the server's version
+// (and removes the row), HTTP 409 with a data object stores a conflict and flags the record (and
+// removes the row); anything else, an error inside, or offline leaves the row for the replay.
 struct MoneyRecordPush {
     QString endpoint;
     QString queueType;
@@ -21,4 +21,8 @@ struct MoneyRecordPush {
     std::function<void(bool hasConflict)> setConflictState;
 };
 
+// Call inside the transaction that writes the record; throws on database failures.
+StagedSend stageMoneyRecord(const SyncJson& payload, MoneyRecordPush push);
+// For a record already committed: stages in a transaction of its own, then sends. Only the
+// registry look-ups and the queue insert raise.
 QCoro::Task<void> pushMoneyRecord(SyncJson payload, MoneyRecordPush push);

@@ -38,7 +38,7 @@ nlohmann::ordered_json AccountRepository::buildSyncPayload(const AccountModel& a
     return body;
 }
 
-QCoro::Task<void> AccountRepository::trySyncAccount(AccountModel account, std::vector<AccountTransactionModel> entries)
+StagedSend AccountRepository::stageAccountSync(AccountModel account, std::vector<AccountTransactionModel> entries)
 {
     const QString id = account.id.value_or(QString());
     SyncJson payload = buildSyncPayload(account, entries);
@@ -48,7 +48,13 @@ QCoro::Task<void> AccountRepository::trySyncAccount(AccountModel account, std::v
                              markEntriesSynced(entries);
                          },
                          [this, id](bool flag) { setConflictState(id, flag); }};
-    co_await pushMoneyRecord(payload, push);
+    return stageMoneyRecord(payload, std::move(push));
+}
+
+QCoro::Task<void> AccountRepository::trySyncAccount(AccountModel account, std::vector<AccountTransactionModel> entries)
+{
+    std::function<StagedSend()> stage = [this, account, entries] { return stageAccountSync(account, entries); };
+    co_await SyncOutbox::stageAndSend(std::move(stage));
 }
 
 nlohmann::ordered_json ExpenseRepository::cleanPayload(const nlohmann::ordered_json& json)
@@ -75,7 +81,7 @@ nlohmann::ordered_json ExpenseRepository::buildSyncPayload(const ExpenseModel& e
     return payload;
 }
 
-QCoro::Task<void> ExpenseRepository::trySyncExpense(std::optional<std::vector<AccountTransactionModel>> entries, ExpenseModel expense)
+StagedSend ExpenseRepository::stageExpenseSync(std::optional<std::vector<AccountTransactionModel>> entries, ExpenseModel expense)
 {
     const QString id = expense.id;
     SyncJson payload = buildSyncPayload(expense, entries);
@@ -86,7 +92,13 @@ QCoro::Task<void> ExpenseRepository::trySyncExpense(std::optional<std::vector<Ac
                              markEntriesSynced(marked);
                          },
                          [this, id](bool flag) { setConflictState(id, flag); }};
-    co_await pushMoneyRecord(payload, push);
+    return stageMoneyRecord(payload, std::move(push));
+}
+
+QCoro::Task<void> ExpenseRepository::trySyncExpense(std::optional<std::vector<AccountTransactionModel>> entries, ExpenseModel expense)
+{
+    std::function<StagedSend()> stage = [this, entries, expense] { return stageExpenseSync(entries, expense); };
+    co_await SyncOutbox::stageAndSend(std::move(stage));
 }
 
 nlohmann::ordered_json RecurringExpenseRepository::buildSyncPayload(const ExpenseModel& model)
@@ -94,7 +106,7 @@ nlohmann::ordered_json RecurringExpenseRepository::buildSyncPayload(const Expens
     return SyncConflictSupport::versionedPayload(QStringLiteral("recurring_expense"), ExpenseRepository::cleanPayload(model.toJson()));
 }
 
-QCoro::Task<void> RecurringExpenseRepository::trySyncRecurringExpense(ExpenseModel model)
+StagedSend RecurringExpenseRepository::stageRecurringExpenseSync(ExpenseModel model)
 {
     const QString id = model.id;
     SyncJson payload = buildSyncPayload(model);
@@ -102,7 +114,13 @@ QCoro::Task<void> RecurringExpenseRepository::trySyncRecurringExpense(ExpenseMod
                          QStringLiteral("recurring_expense"), id,
                          [this, id](std::optional<qint64> version) { applySyncSuccess(id, version); },
                          [this, id](bool flag) { setConflictState(id, flag); }};
-    co_await pushMoneyRecord(payload, push);
+    return stageMoneyRecord(payload, std::move(push));
+}
+
+QCoro::Task<void> RecurringExpenseRepository::trySyncRecurringExpense(ExpenseModel model)
+{
+    std::function<StagedSend()> stage = [this, model] { return stageRecurringExpenseSync(model); };
+    co_await SyncOutbox::stageAndSend(std::move(stage));
 }
 
 nlohmann::ordered_json SaleRepository::buildQuotationPayload(const std::vector<SaleItemModel>& lines, const SaleModel& sale)
@@ -124,7 +142,7 @@ nlohmann::ordered_json SaleRepository::buildQuotationPayload(const std::vector<S
     return payload;
 }
 
-QCoro::Task<void> SaleRepository::trySyncQuotation(std::vector<SaleItemModel> lines, SaleModel sale)
+StagedSend SaleRepository::stageQuotationSync(std::vector<SaleItemModel> lines, SaleModel sale)
 {
     const QString id = sale.id.value_or(QString());
     SyncJson payload = buildQuotationPayload(lines, sale);
@@ -137,5 +155,11 @@ QCoro::Task<void> SaleRepository::trySyncQuotation(std::vector<SaleItemModel> li
                                      saleItems->markSynced(*line.id);
                          },
                          [this, id](bool flag) { setConflictState(id, flag); }};
-    co_await pushMoneyRecord(payload, push);
+    return stageMoneyRecord(payload, std::move(push));
+}
+
+QCoro::Task<void> SaleRepository::trySyncQuotation(std::vector<SaleItemModel> lines, SaleModel sale)
+{
+    std::function<StagedSend()> stage = [this, lines, sale] { return stageQuotationSync(lines, sale); };
+    co_await SyncOutbox::stageAndSend(std::move(stage));
 }

@@ -110,7 +110,7 @@ void PartyGroupRepository::setConflictState(const QString& id, bool hasConflict)
     m_db.update(m_db.partyGroups(), c, m_db.partyGroups().id().equals(id));
 }
 
-QCoro::Task<void> PartyGroupRepository::trySyncPartyGroup(PartyGroupModel record)
+StagedSend PartyGroupRepository::stagePartyGroupSync(PartyGroupModel record)
 {
     MasterRecordPush push;
     push.logTag = QStringLiteral("[Party] PartyGroupRepository trySyncPartyGroup");
@@ -122,5 +122,11 @@ QCoro::Task<void> PartyGroupRepository::trySyncPartyGroup(PartyGroupModel record
     const QString id = push.recordId;
     push.onAccepted = [this, id](std::optional<qint64> version) { applySyncSuccess(id, version); };
     push.setConflictState = [this, id](bool flag) { setConflictState(id, flag); };
-    co_await pushMasterRecord(std::move(push));
+    return stageMasterRecord(std::move(push));
+}
+
+QCoro::Task<void> PartyGroupRepository::trySyncPartyGroup(PartyGroupModel record)
+{
+    std::function<StagedSend()> stage = [this, record] { return stagePartyGroupSync(record); };
+    co_await SyncOutbox::stageAndSend(std::move(stage));
 }

@@ -252,7 +252,7 @@ db::WatchSubscription PartyRepository::watchCountByType(qint64 partyType, std::f
         [onValue](const std::vector<db::ResultRow>& rows) { onValue(rows.empty() ? 0 : rows.front().readInt(QStringLiteral("n"))); });
 }
 
-QCoro::Task<void> PartyRepository::trySyncParty(std::vector<PartyAddressModel> addresses, std::optional<TransactionModel> opening,
+StagedSend PartyRepository::stagePartySync(std::vector<PartyAddressModel> addresses, std::optional<TransactionModel> opening,
                                                 PartyModel party)
 {
     MasterRecordPush push;
@@ -265,5 +265,12 @@ QCoro::Task<void> PartyRepository::trySyncParty(std::vector<PartyAddressModel> a
     const QString id = push.recordId;
     push.onAccepted = [this, id](std::optional<qint64> version) { applySyncSuccess(id, version); };
     push.setConflictState = [this, id](bool flag) { setConflictState(id, flag); };
-    co_await pushMasterRecord(std::move(push));
+    return stageMasterRecord(std::move(push));
+}
+
+QCoro::Task<void> PartyRepository::trySyncParty(std::vector<PartyAddressModel> addresses, std::optional<TransactionModel> opening,
+                                                PartyModel party)
+{
+    std::function<StagedSend()> stage = [this, addresses, opening, party] { return stagePartySync(addresses, opening, party); };
+    co_await SyncOutbox::stageAndSend(std::move(stage));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/sync/sync_outbox.h"
+
 #include "db/database_engine.h"
 #include "models/party_model.h"
 #include "models/transaction_model.h"
@@ -66,6 +68,10 @@ public:
     // Sends the party with its addresses and opening transaction ("/parties/sync") or leaves it in
     // the sync queue; never throws for network failures or refusals.
     QCoro::Task<void> trySyncParty(std::vector<PartyAddressModel> addresses, std::optional<TransactionModel> opening,
+                                   PartyModel party);
+    // Call inside the transaction that writes the record: queues what trySyncParty sends and returns
+    // the send to run after the commit (SyncOutbox::sendStaged). Throws on database failures.
+    StagedSend stagePartySync(std::vector<PartyAddressModel> addresses, std::optional<TransactionModel> opening,
                                    PartyModel party);
 
 private:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/sync/sync_outbox.h"
+
 #include "db/app_database.h"
 #include "models/expense_model.h"
 
@@ -35,6 +37,9 @@ public:
     void setConflictState(const QString& id, bool hasConflict);
     // Sends the template to "/recurring-expenses/sync" now, or queues it ("recurring_expense").
     QCoro::Task<void> trySyncRecurringExpense(ExpenseModel model);
+    // Call inside the transaction that writes the record: queues what trySyncRecurringExpense sends and returns
+    // the send to run after the commit (SyncOutbox::sendStaged). Throws on database failures.
+    StagedSend stageRecurringExpenseSync(ExpenseModel model);
     static nlohmann::ordered_json buildSyncPayload(const ExpenseModel& model);
 
 private:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/sync/sync_outbox.h"
+
 #include "db/app_database.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "models/sale_model.h"
@@ -108,6 +110,9 @@ public:
     // Sends the quotation with its lines to "/sales/sync" now, or queues it ("sale_order", a new
     // queue row id every time). Never raises for a network failure or a refusal.
     QCoro::Task<void> trySyncQuotation(std::vector<SaleItemModel> lines, SaleModel sale);
+    // Call inside the transaction that writes the record: queues what trySyncQuotation sends and returns
+    // the send to run after the commit (SyncOutbox::sendStaged). Throws on database failures.
+    StagedSend stageQuotationSync(std::vector<SaleItemModel> lines, SaleModel sale);
     static nlohmann::ordered_json buildQuotationPayload(const std::vector<SaleItemModel>& lines, const SaleModel& sale);
 
 private:

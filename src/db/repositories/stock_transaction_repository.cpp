@@ -1,5 +1,6 @@
 #include "db/repositories/stock_transaction_repository.h"
 #include "services/sync/sync_helper.h"
+#include "services/sync/sync_outbox.h"
 #include "service_locator.h"
 #include "db/repositories/batch_repository.h"
 #include "api/requests/item_sync_payload.h"
@@ -281,8 +282,8 @@ void StockTransactionRepository::markTransactionsSyncedByTransferId(const QStrin
     m_db.update(m_db.stockTransaction(), c, m_db.stockTransaction().stockInternalTransferId().equals(transferId));
 }
 
-QCoro::Task<void> StockTransactionRepository::trySyncStockTransaction(StockTransactionModel movement,
-                                                                      std::optional<WarehousesItemsModel> warehouseItem)
+StagedSend StockTransactionRepository::stageStockTransactionSync(StockTransactionModel movement,
+                                                                 std::optional<WarehousesItemsModel> warehouseItem)
 {
     StockTransactionSyncPayload payload;
     payload.stockTransaction = movement;
@@ -292,11 +293,20 @@ QCoro::Task<void> StockTransactionRepository::trySyncStockTransaction(StockTrans
             payload.batches.push_back(*batch);
     }
     logItem(QStringLiteral("trySyncStockTransaction"));
-    const SyncJson body = payload.toJson();
-    const QString endpoint = QStringLiteral("/stock-transaction/sync");
-    const QString type = QStringLiteral("stock_transaction");
+    StagedSend staged;
+    staged.send.endpoint = QStringLiteral("/stock-transaction/sync");
+    staged.send.queueType = QStringLiteral("stock_transaction");
+    staged.send.recordId = movement.id;
+    staged.send.logTag = QStringLiteral("[StockTransaction]");
     const QString id = movement.id;
-    const std::optional<QString> noFile;
-    const std::function<void()> markSynced = [this, id] { markStockTransactionAsSynced(id); };
-    co_await SyncHelper::syncOrQueue(endpoint, body, type, noFile, markSynced);
+    staged.send.onAccepted = [this, id](std::optional<qint64>) { markStockTransactionAsSynced(id); };
+    staged.queueRowId = SyncOutbox::stage(payload.toJson(), staged.send.queueType);
+    return staged;
+}
+
+QCoro::Task<void> StockTransactionRepository::trySyncStockTransaction(StockTransactionModel movement,
+                                                                      std::optional<WarehousesItemsModel> warehouseItem)
+{
+    std::function<StagedSend()> stage = [this, movement, warehouseItem] { return stageStockTransactionSync(movement, warehouseItem); };
+    co_await SyncOutbox::stageAndSend(std::move(stage));
 }

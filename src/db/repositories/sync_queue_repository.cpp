@@ -31,6 +31,14 @@ std::vector<SyncQueueData> SyncQueueRepository::getAll()
     return out;
 }
 
+std::optional<SyncQueueData> SyncQueueRepository::getById(const QString& id)
+{
+    const auto rows = m_db.customSelect(QStringLiteral("SELECT * FROM sync_queue WHERE id = ?"), {id});
+    if (rows.empty())
+        return std::nullopt;
+    return m_db.syncQueue().map(rows.front());
+}
+
 std::vector<SyncQueueData> SyncQueueRepository::getByType(const QString& type)
 {
     const auto rows = m_db.customSelect(QStringLiteral("SELECT * FROM sync_queue WHERE type = ? ORDER BY rowid"), {type});

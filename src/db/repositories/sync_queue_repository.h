@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 class AppDatabase;
@@ -20,6 +21,8 @@ public:
     void insertSyncQueue(const QString& id, const QString& payload, const QString& type);
     // Every row, in the order the rows were queued.
     std::vector<SyncQueueData> getAll();
+    // The row `id`, if it is still queued.
+    std::optional<SyncQueueData> getById(const QString& id);
     // The rows of one type, in queue order.
     std::vector<SyncQueueData> getByType(const QString& type);
     void deleteSyncQueue(const QString& id);

@@ -141,7 +141,7 @@ void UnitRepository::setConflictState(const QString& id, bool hasConflict)
     m_db.update(m_db.units(), c, m_db.units().id().equals(id));
 }
 
-QCoro::Task<void> UnitRepository::trySyncUnit(UnitModel record)
+StagedSend UnitRepository::stageUnitSync(UnitModel record)
 {
     MasterRecordPush push;
     push.logTag = QStringLiteral("[Unit] UnitRepository trySyncUnit");
@@ -153,5 +153,11 @@ QCoro::Task<void> UnitRepository::trySyncUnit(UnitModel record)
     const QString id = push.recordId;
     push.onAccepted = [this, id](std::optional<qint64> version) { applySyncSuccess(id, version); };
     push.setConflictState = [this, id](bool flag) { setConflictState(id, flag); };
-    co_await pushMasterRecord(std::move(push));
+    return stageMasterRecord(std::move(push));
+}
+
+QCoro::Task<void> UnitRepository::trySyncUnit(UnitModel record)
+{
+    std::function<StagedSend()> stage = [this, record] { return stageUnitSync(record); };
+    co_await SyncOutbox::stageAndSend(std::move(stage));
 }

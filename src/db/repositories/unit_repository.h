@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/sync/sync_outbox.h"
+
 #include "db/database_engine.h"
 #include "models/unit_model.h"
 
@@ -43,6 +45,9 @@ public:
     void setConflictState(const QString& id, bool hasConflict);
     // Sends the unit ("/units/sync") or leaves it in the sync queue.
     QCoro::Task<void> trySyncUnit(UnitModel unit);
+    // Call inside the transaction that writes the record: queues what trySyncUnit sends and returns
+    // the send to run after the commit (SyncOutbox::sendStaged). Throws on database failures.
+    StagedSend stageUnitSync(UnitModel unit);
 
 private:
     AppDatabase& m_db;

@@ -149,7 +149,7 @@ void WarehouseRepository::setConflictState(const QString& id, bool hasConflict)
     m_db.update(m_db.warehouses(), c, m_db.warehouses().id().equals(id));
 }
 
-QCoro::Task<void> WarehouseRepository::trySyncWarehouse(WarehouseModel record)
+StagedSend WarehouseRepository::stageWarehouseSync(WarehouseModel record)
 {
     MasterRecordPush push;
     push.logTag = QStringLiteral("[Warehouse] WarehouseRepository trySyncWarehouse");
@@ -161,5 +161,11 @@ QCoro::Task<void> WarehouseRepository::trySyncWarehouse(WarehouseModel record)
     const QString id = push.recordId;
     push.onAccepted = [this, id](std::optional<qint64> version) { applySyncSuccess(id, version); };
     push.setConflictState = [this, id](bool flag) { setConflictState(id, flag); };
-    co_await pushMasterRecord(std::move(push));
+    return stageMasterRecord(std::move(push));
+}
+
+QCoro::Task<void> WarehouseRepository::trySyncWarehouse(WarehouseModel record)
+{
+    std::function<StagedSend()> stage = [this, record] { return stageWarehouseSync(record); };
+    co_await SyncOutbox::stageAndSend(std::move(stage));
 }

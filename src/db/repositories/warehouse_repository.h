@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/sync/sync_outbox.h"
+
 #include "models/warehouse_model.h"
 
 #include <QCoro/QCoroTask>
@@ -35,6 +37,9 @@ public:
     // Sends the warehouse ("/warehouses/sync") or leaves it in the sync queue; never throws for
     // network failures or refusals.
     QCoro::Task<void> trySyncWarehouse(WarehouseModel warehouse);
+    // Call inside the transaction that writes the record: queues what trySyncWarehouse sends and returns
+    // the send to run after the commit (SyncOutbox::sendStaged). Throws on database failures.
+    StagedSend stageWarehouseSync(WarehouseModel warehouse);
 
 private:
     AppDatabase& m_db;

@@ -2,11 +2,13 @@
 
 #include "api/api_client.h"
 #include "api/api_response.h"
+#include "db/app_database.h"
 #include "db/repositories/sync_queue_repository.h"
 #include "db/table_base.h"
 #include "platform/connectivity.h"
 #include "service_locator.h"
 #include "services/sync/sync_attachments.h"
+#include "services/sync/sync_outbox.h"
 #include "utils/logger/logger.h"
 
 #include <exception>
@@ -38,39 +40,18 @@ QString SyncHelper::responseLogText(const QByteArray& body)
 QCoro::Task<void> SyncHelper::syncOrQueue(QString endpoint, SyncJson body, QString type, std::optional<QString> file,
                                           std::function<void()> markSynced)
 {
-    loggerDavuveZaz().info(QStringLiteral("[SyncHelper] syncOrQueue started"));
-    const bool online = NetworkHelper::isOnline();
-    auto api = getIt().get<ApiClient>();
-
-    if (file) {
-        // Only files inside the program's attachment folder are ever uploaded (SyncAttachments):
-        // a path that came with a record must never make the program send another file.
-        if (SyncAttachments::isInsideFolder(*file))
-            body["logo"] = file->toStdString();
-        else
-            loggerDavuveZaz().warning(QStringLiteral("[SyncHelper] Not attaching a file outside the attachment folder: ") + *file);
-    }
-    SyncAttachments::stripForeignFiles(body);
-
-    if (online) {
-        bool accepted = false;
-        try {
-            const SyncJson sent = body;
-            HttpResponse response = co_await api->post(endpoint, sent);
-            loggerDavuveZaz().info(QStringLiteral("[SyncHelper] syncOrQueue response>") + responseLogText(response.body));
-            accepted = ApiResponse::fromBody(response.body).status;
-        } catch (const std::exception& e) {
-            // A send that fails on the way (no connection, an answer that is no envelope) is one
-            // more refusal: the body waits in the queue instead of being lost.
-            loggerDavuveZaz().error(QStringLiteral("[SyncHelper] syncOrQueue send failed; queued"), QString::fromUtf8(e.what()));
-        }
-        if (accepted) {
-            if (markSynced)
-                markSynced();
-            co_return;
-        }
-    }
-    enqueue(body, type);
+    // The body is queued first, in a transaction of its own, and sent after the commit: a crash
+    // or a hung send can never leave the record without its queue row.
+    auto database = getIt().get<AppDatabase>();
+    const QString rowId = database->transaction([&] { return SyncOutbox::stage(body, type, file); });
+    OutboxSend send;
+    send.endpoint = endpoint;
+    send.queueType = type;
+    send.recordId = pluckId(body, type + QStringLiteral(".id|id")).value_or(QString());
+    send.logTag = QStringLiteral("[SyncHelper]");
+    if (markSynced)
+        send.onAccepted = [markSynced](std::optional<qint64>) { markSynced(); };
+    co_await SyncOutbox::sendStaged(rowId, std::move(send));
 }
 
 QString SyncHelper::enqueue(const SyncJson& body, const QString& type)

@@ -11,15 +11,15 @@
 // The send-or-queue step that ends every local write of a record.
 class SyncHelper {
 public:
-    // Online: posts `body` to `endpoint`; when the answer's envelope has status true (whatever the
-    // HTTP status) runs `markSynced`. Offline, refused, or when the send itself fails (no
-    // connection, an answer that is not a JSON envelope), queues the body under `type` instead.
-    // With `file`, the body's "logo" member is set to the file's path first (so the queued body
-    // keeps it). Only files inside the attachment folder are attached: callers import the user's
-    // pick with SyncAttachments::adopt first; any other file (also a "logo" or
-    // "expense"."attachment" already in the body) is left out and the record sent without it.
-    // Failures of `markSynced` and of the queue insert reach the caller. Uses the
-    // SyncQueueRepository and ApiClient of the registry.
+    // Queues `body` under `type` in a transaction of its own, then (online) sends it to `endpoint`
+    // (SyncOutbox): when the answer's envelope has status true (whatever the HTTP status) the row
+    // is removed and `markSynced` runs in one transaction; otherwise (offline, refused, a failed
+    // send or a failing markSynced) the row waits for the replay. With `file`, the body's "logo"
+    // member is set to the file's path first (so the queued body keeps it). Only files inside the
+    // attachment folder are attached: callers import the user's pick with SyncAttachments::adopt
+    // first; any other file (also a "logo" or "expense"."attachment" already in the body) is left
+    // out. Only the queue insert raises. Writers that can should stage the row inside their own
+    // write transaction instead (SyncOutbox::stage) so that record and row commit together.
     static QCoro::Task<void> syncOrQueue(QString endpoint, SyncJson body, QString type,
                                          std::optional<QString> file = std::nullopt,
                                          std::function<void()> markSynced = {});

@@ -10,6 +10,7 @@
 #include "services/sync/sync_attachments.h"
 #include "services/sync/sync_conflict_support.h"
 #include "services/sync/sync_helper.h"
+#include "services/sync/sync_outbox.h"
 #include "utils/logger/logger.h"
 
 #include <QCoro/QCoroSignal>
@@ -76,14 +77,20 @@ QCoro::Task<void> SyncManager::processPendingSyncs()
             continue;
         }
         const SyncConfig config = *found; // the registry may change while we wait
+        // A row being sent right after its commit is left to that send; a row it already
+        // delivered is gone.
+        SyncOutboxClaim claim(row.id);
+        if (!claim.held || !m_queue->getById(row.id))
+            continue;
         SyncJson body = SyncJson::parse(row.payload.toStdString(), nullptr, false);
         if (body.is_discarded()) {
             // Kept for inspection; it must not hold up the rows queued after it.
             loggerDavuveZaz().error(QStringLiteral("[SyncManager] Skipping a queued row that is not JSON: ") + row.id);
             continue;
         }
-        loggerDavuveZaz().error(QStringLiteral("[SyncManager] Syncing ") + row.type + QStringLiteral(" with payload ")
-                                + SyncHelper::logText(body));
+        const QString recordId = SyncHelper::pluckId(body, config.idPath).value_or(QString());
+        loggerDavuveZaz().info(QStringLiteral("[SyncManager] Syncing ") + row.type + QStringLiteral(" ") + recordId);
+        loggerDavuveZaz().debug(QStringLiteral("[SyncManager] Queued body ") + SyncHelper::logText(body));
         if ((row.type == QLatin1String("sale_order") || row.type == QLatin1String("purchase_order")) && body.is_object()) {
             auto items = body.find("items");
             if (items != body.end() && items->is_array() && items->empty()) {
@@ -106,6 +113,8 @@ SyncJson SyncManager::normalizeWrappedPayload(const SyncJson& body, const QStrin
 
 QCoro::Task<SyncManager::SyncResult> SyncManager::syncGeneric(const SyncConfig& config, SyncJson body)
 {
+    // Log lines of the file name the record by its endpoint and id, never by its content.
+    const QString what = config.endpoint + QStringLiteral(" ") + SyncHelper::pluckId(body, config.idPath).value_or(QString());
     try {
         SyncJson sent = config.wrapKey.isEmpty() ? body : normalizeWrappedPayload(body, config.wrapKey);
         if (config.buildBody)
@@ -114,7 +123,7 @@ QCoro::Task<SyncManager::SyncResult> SyncManager::syncGeneric(const SyncConfig& 
         SyncAttachments::stripForeignFiles(sent);
         const QString method = config.method.toLower();
         const QString path = config.endpointFor ? config.endpointFor(body) : config.endpoint;
-        loggerDavuveZaz().error(QStringLiteral("[SyncManager] Syncing (") + method + QStringLiteral(")") + path
+        loggerDavuveZaz().debug(QStringLiteral("[SyncManager] Syncing (") + method + QStringLiteral(")") + path
                                 + QStringLiteral(" with body ") + SyncHelper::logText(sent));
 
         HttpResponse response;
@@ -147,10 +156,23 @@ QCoro::Task<SyncManager::SyncResult> SyncManager::syncGeneric(const SyncConfig& 
                 QStringList messages;
                 for (const auto& e : errors)
                     messages << e;
-                loggerDavuveZaz().error(QStringLiteral("[SyncManager] Validation errors: ") + messages.join(QStringLiteral(", ")));
+                // The errors may echo what was sent: the file gets the status and message only.
+                loggerDavuveZaz().error(QStringLiteral("[SyncManager] Sync of ") + what + QStringLiteral(" refused with status code 422: ")
+                                        + envelope.message.value_or(QString()));
+                loggerDavuveZaz().debug(QStringLiteral("[SyncManager] Validation errors: ") + messages.join(QStringLiteral(", ")));
                 co_return SyncResult::Failed;
             }
         } else if (status == 409) {
+            if (data.is_object() && id && SyncOutbox::isResendOfHeldRecord(data, sent, *id)) {
+                // An earlier send reached the server but its answer (or the row's removal) was lost.
+                const auto version = SyncConflictSupport::extractVersion(SyncJson{{"version", data["server_version"]}});
+                if (config.applySyncSuccess)
+                    config.applySyncSuccess(*id, version);
+                else if (config.onSynced)
+                    config.onSynced(*id);
+                loggerDavuveZaz().info(QStringLiteral("[SyncManager] Server already holds ") + *id);
+                co_return SyncResult::Synced;
+            }
             if (data.is_object() && id && config.setConflictState && !config.conflictType.isEmpty()) {
                 const QString recordId = *id;
                 auto mark = config.setConflictState;
@@ -163,11 +185,12 @@ QCoro::Task<SyncManager::SyncResult> SyncManager::syncGeneric(const SyncConfig& 
         } else if (status != 200) {
             showSyncErrorToast();
         }
-        loggerDavuveZaz().error(QStringLiteral("[SyncManager] Sync failed with status code ") + QString::number(status)
-                                + QStringLiteral("\n body:") + SyncHelper::responseLogText(response.body));
+        loggerDavuveZaz().error(QStringLiteral("[SyncManager] Sync of ") + what + QStringLiteral(" failed with status code ")
+                                + QString::number(status) + QStringLiteral(": ") + envelope.message.value_or(response.transportError));
+        loggerDavuveZaz().debug(QStringLiteral("[SyncManager] Answer ") + SyncHelper::responseLogText(response.body));
         co_return SyncResult::Failed;
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[SyncManager] Sync failed with catch error ") + QString::fromUtf8(e.what()));
+        loggerDavuveZaz().error(QStringLiteral("[SyncManager] Sync of ") + what + QStringLiteral(" failed: ") + QString::fromUtf8(e.what()));
         co_return SyncResult::Failed;
     }
 }

@@ -1,6 +1,7 @@
 #include "utils/logger/logger.h"
 
 #include "platform/app_paths.h"
+#include "platform/private_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -216,8 +217,12 @@ LoggerFileOutput::LoggerFileOutput(QString folder, DateSource today)
 std::unique_ptr<LoggerFileOutput> LoggerFileOutput::create()
 {
     const QString dir = AppPaths::applicationSupportDir();
-    if (dir.isEmpty() || !QDir().mkpath(dir))
+    if (dir.isEmpty() || (!PrivateFiles::ensureFolder(dir) && !QDir().mkpath(dir)))
         return nullptr;
+    // Log files kept from earlier runs (or made by older versions) become private too.
+    const QStringList earlier = QDir(dir).entryList({QStringLiteral("windows_orvane_pro_log_*.txt")}, QDir::Files);
+    for (const QString& name : earlier)
+        PrivateFiles::restrictFile(dir + QLatin1Char('/') + name);
     return std::make_unique<LoggerFileOutput>(dir);
 }
 
@@ -233,8 +238,15 @@ void LoggerFileOutput::output(LogLevel level, const QStringList& lines)
         return;
     const QByteArray text = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
     QFile f(logFilePath());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+    bool opened = false;
+    {
+        // A new day's file is created private.
+        PrivateFiles::CreationMask privateFile;
+        opened = f.open(QIODevice::WriteOnly | QIODevice::Append);
+    }
+    if (!opened)
         throw std::runtime_error(("cannot open the log file " + f.fileName() + ": " + f.errorString()).toStdString());
+    PrivateFiles::restrictFile(f.fileName());
     if (f.write(text) != text.size() || !f.flush())
         throw std::runtime_error(("cannot write the log file " + f.fileName() + ": " + f.errorString()).toStdString());
     ::fsync(f.handle());

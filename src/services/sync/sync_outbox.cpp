@@ -1,0 +1,235 @@
+#include "services/sync/sync_outbox.h"
+
+#include "api/api_client.h"
+#include "api/api_response.h"
+#include "db/app_database.h"
+#include "db/repositories/conflicts_repository.h"
+#include "db/repositories/sync_queue_repository.h"
+#include "platform/connectivity.h"
+#include "service_locator.h"
+#include "services/session_manager.h"
+#include "services/sync/sync_attachments.h"
+#include "services/sync/sync_conflict_support.h"
+#include "services/sync/sync_helper.h"
+#include "utils/logger/logger.h"
+
+#include <QSet>
+
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+QSet<QString>& claimedRows()
+{
+    static QSet<QString> rows;
+    return rows;
+}
+
+// The record inside a posted body: the member object whose "id" is `recordId`, else the body.
+const SyncJson& recordOf(const SyncJson& body, const QString& recordId)
+{
+    if (body.is_object() && !recordId.isEmpty()) {
+        const std::string id = recordId.toStdString();
+        auto sameId = [&](const SyncJson& o) { return o.is_object() && o.contains("id") && o["id"].is_string() && o["id"].get<std::string>() == id; };
+        if (sameId(body))
+            return body;
+        for (auto it = body.begin(); it != body.end(); ++it)
+            if (sameId(it.value()))
+                return it.value();
+    }
+    return body;
+}
+
+QString tagOf(const OutboxSend& send)
+{
+    return send.logTag.isEmpty() ? QStringLiteral("[Outbox]") : send.logTag;
+}
+
+QString what(const OutboxSend& send)
+{
+    return send.queueType + QStringLiteral(" ") + send.recordId;
+}
+
+} // namespace
+
+bool SyncOutbox::claim(const QString& queueRowId)
+{
+    if (claimedRows().contains(queueRowId))
+        return false;
+    claimedRows().insert(queueRowId);
+    return true;
+}
+
+void SyncOutbox::release(const QString& queueRowId)
+{
+    claimedRows().remove(queueRowId);
+}
+
+QString SyncOutbox::notSavedInMemoryText()
+{
+    QString language = QStringLiteral("en");
+    try {
+        language = SessionManager::getLocale().value_or(language);
+    } catch (const std::exception&) {
+        // The text is still given, in English.
+    }
+    if (language == QLatin1String("hi"))
+        return QStringLiteral("कुछ भी सहेजा नहीं गया: डेटाबेस फ़ाइल खोली नहीं जा सकी।");
+    if (language == QLatin1String("gu"))
+        return QStringLiteral("કંઈ સાચવ્યું નથી: ડેટાબેઝ ફાઇલ ખોલી શકાઈ નહીં.");
+    if (language == QLatin1String("mr"))
+        return QStringLiteral("काहीही जतन केले नाही: डेटाबेस फाइल उघडता आली नाही.");
+    return QStringLiteral("Nothing was saved: the database file could not be opened.");
+}
+
+bool SyncOutbox::databaseIsMemoryFallback(AppDatabase& database)
+{
+    const auto kind = database.connectionKind();
+    return kind && (*kind == DatabaseConnectionKind::InMemory || *kind == DatabaseConnectionKind::EmergencyInMemory);
+}
+
+QString SyncOutbox::stage(const SyncJson& body, const QString& type, const std::optional<QString>& file)
+{
+    // A database that fell back to memory is not the user's file: a record saved there would
+    // vanish at exit, so the save fails instead (the caller's transaction rolls back).
+    auto database = getIt().get<AppDatabase>();
+    database->customSelect(QStringLiteral("SELECT 1"));
+    if (databaseIsMemoryFallback(*database))
+        throw std::runtime_error(notSavedInMemoryText().toStdString());
+    SyncJson staged = body;
+    if (file) {
+        // Only files inside the program's attachment folder are ever uploaded.
+        if (SyncAttachments::isInsideFolder(*file))
+            staged["logo"] = file->toStdString();
+        else
+            loggerDavuveZaz().warning(QStringLiteral("[Outbox] Not attaching a file outside the attachment folder"));
+    }
+    SyncAttachments::stripForeignFiles(staged);
+    return SyncHelper::enqueue(staged, type);
+}
+
+bool SyncOutbox::isResendOfHeldRecord(const SyncJson& data, const SyncJson& sentBody, const QString& recordId)
+{
+    if (!data.is_object() || !data.contains("server_data") || !data["server_data"].is_object())
+        return false;
+    const SyncJson& record = recordOf(sentBody, recordId);
+    if (!record.is_object())
+        return false;
+    const auto sentVersion = SyncConflictSupport::extractVersion(record);
+    const auto serverVersion = data.contains("server_version") ? SyncConflictSupport::extractVersion(SyncJson{{"version", data["server_version"]}})
+                                                               : std::nullopt;
+    if (!sentVersion || !serverVersion || *sentVersion != *serverVersion)
+        return false;
+    const SyncJson& held = data["server_data"];
+    for (auto it = record.begin(); it != record.end(); ++it) {
+        if (it.key() == "version")
+            continue;
+        auto found = held.find(it.key());
+        if (found == held.end()) {
+            if (it.value().is_null())
+                continue;
+            return false;
+        }
+        if (*found != it.value())
+            return false;
+    }
+    return true;
+}
+
+QCoro::Task<void> SyncOutbox::sendStaged(QString queueRowId, OutboxSend send)
+{
+    const QString tag = tagOf(send);
+    try {
+        auto database = getIt().get<AppDatabase>();
+        if (database->inTransaction()) {
+            // Nothing waits on the network inside a transaction; the replay sends the row later.
+            loggerDavuveZaz().error(tag + QStringLiteral(" not sent from inside a transaction: ") + what(send));
+            co_return;
+        }
+        if (!NetworkHelper::isOnline()) {
+            loggerDavuveZaz().info(tag + QStringLiteral(" offline; queued ") + what(send));
+            co_return;
+        }
+        SyncOutboxClaim claim(queueRowId);
+        if (!claim.held)
+            co_return;
+        auto queue = getIt().get<SyncQueueRepository>();
+        const auto row = queue->getById(queueRowId);
+        if (!row)
+            co_return; // already delivered by the replay
+        SyncJson body = SyncJson::parse(row->payload.toStdString(), nullptr, false);
+        if (body.is_discarded()) {
+            loggerDavuveZaz().error(tag + QStringLiteral(" staged row is not JSON: ") + queueRowId);
+            co_return;
+        }
+        if (send.file && SyncAttachments::isInsideFolder(*send.file))
+            body["logo"] = send.file->toStdString();
+        // The body may name its file itself ("logo"); only files of the attachment folder go.
+        SyncAttachments::stripForeignFiles(body);
+
+        auto api = getIt().get<ApiClient>();
+        const QString endpoint = send.endpoint;
+        const SyncJson sent = body;
+        const HttpResponse response = co_await api->post(endpoint, sent);
+
+        const auto decoded = decodeJsonBody(response.body);
+        if (!decoded || !decoded->is_object()) {
+            loggerDavuveZaz().error(tag + QStringLiteral(" push of ") + what(send) + QStringLiteral(" failed (HTTP %1): ").arg(response.statusCode)
+                                    + (response.transportError.isEmpty() ? QStringLiteral("the answer is not a JSON object") : response.transportError));
+            co_return;
+        }
+        const ApiResponse envelope = ApiResponse::fromJson(*decoded);
+        const std::optional<SyncJson> data = envelope.data.is_object() ? std::optional<SyncJson>(envelope.data) : std::nullopt;
+        std::optional<qint64> acceptedVersion;
+        bool accepted = envelope.status;
+        if (accepted) {
+            acceptedVersion = data ? SyncConflictSupport::extractVersion(*data) : std::nullopt;
+        } else if (response.statusCode == 409 && data && isResendOfHeldRecord(*data, sent, send.recordId)) {
+            // The server already holds exactly this record (an earlier send whose answer was lost).
+            accepted = true;
+            acceptedVersion = SyncConflictSupport::extractVersion(SyncJson{{"version", (*data)["server_version"]}});
+            loggerDavuveZaz().info(tag + QStringLiteral(" server already holds ") + what(send));
+        }
+
+        if (accepted) {
+            database->transaction([&] {
+                queue->deleteSyncQueue(queueRowId);
+                if (send.onAccepted)
+                    send.onAccepted(acceptedVersion);
+            });
+            loggerDavuveZaz().info(tag + QStringLiteral(" pushed ") + what(send));
+        } else if (response.statusCode == 409 && data && !send.conflictType.isEmpty()) {
+            auto conflicts = getIt().get<ConflictsRepository>();
+            database->transaction([&] {
+                SyncConflictSupport::storeConflict(*conflicts, *data, send.recordId, send.conflictType, send.setConflictState);
+                queue->deleteSyncQueue(queueRowId);
+            });
+            loggerDavuveZaz().warning(tag + QStringLiteral(" conflict stored for ") + what(send));
+        } else {
+            loggerDavuveZaz().warning(tag + QStringLiteral(" push of ") + what(send) + QStringLiteral(" refused (HTTP %1): ").arg(response.statusCode)
+                                      + envelope.message.value_or(QString()));
+        }
+    } catch (const std::exception& e) {
+        // The row stays; the replay sends it.
+        loggerDavuveZaz().error(tag + QStringLiteral(" push of ") + what(send) + QStringLiteral(" failed; left queued"),
+                                QString::fromUtf8(e.what()));
+    }
+}
+
+QCoro::Task<void> SyncOutbox::sendStaged(StagedSend staged)
+{
+    co_await sendStaged(std::move(staged.queueRowId), std::move(staged.send));
+}
+
+QCoro::Task<void> SyncOutbox::sendAll(std::vector<StagedSend> staged)
+{
+    for (auto& one : staged)
+        co_await sendStaged(std::move(one.queueRowId), std::move(one.send));
+}
+
+QCoro::Task<void> SyncOutbox::stageAndSend(std::function<StagedSend()> stage)
+{
+    StagedSend staged = getIt().get<AppDatabase>()->transaction([&] { return stage(); });
+    co_await sendStaged(std::move(staged));
+}

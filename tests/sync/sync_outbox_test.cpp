@@ -1,0 +1,214 @@
+#include "sync_test_fixture.h"
+
+#include "services/sync/sync_conflict_support.h"
+#include "services/sync/sync_outbox.h"
+
+#include <stdexcept>
+
+using testserver::ServerReply;
+using testserver::ServerRequest;
+using testserver::ServerStore;
+
+// A unit written the way a state holder writes a record: the row and its queue row in one
+// transaction, the send after the commit.
+class SyncOutboxTest : public SyncTest {
+protected:
+    SyncJson unitBody(const QString& id, const QString& name, qint64 version) const
+    {
+        return SyncJson{{"unit", {{"id", id.toStdString()}, {"name", name.toStdString()}, {"version", version}}}};
+    }
+
+    QString saveUnit(const QString& id, const QString& name, qint64 version)
+    {
+        return database->transaction([&] {
+            database->customStatement(QStringLiteral("INSERT OR REPLACE INTO \"units\" (\"id\", \"company_id\", \"name\", \"short_name\", "
+                                                     "\"created_at\", \"is_synced\", \"version\") VALUES (?, ?, ?, ?, 0, 0, ?)"),
+                                      {id, kCompanyId, name, name, version}, {QStringLiteral("units")});
+            return SyncOutbox::stage(unitBody(id, name, version), QStringLiteral("unit"));
+        });
+    }
+
+    OutboxSend sendOf(const QString& id)
+    {
+        OutboxSend send;
+        send.endpoint = QStringLiteral("/units/sync");
+        send.queueType = QStringLiteral("unit");
+        send.conflictType = QStringLiteral("unit");
+        send.recordId = id;
+        send.onAccepted = [this, id](std::optional<qint64> version) {
+            acceptedVersion = version;
+            database->customStatement(QStringLiteral("UPDATE \"units\" SET \"is_synced\" = 1 WHERE \"id\" = ?"), {id},
+                                      {QStringLiteral("units")});
+        };
+        send.setConflictState = [this](bool on) { conflictFlag = on; };
+        return send;
+    }
+
+    bool unitSynced(const QString& id)
+    {
+        const auto rows = database->customSelect(QStringLiteral("SELECT \"is_synced\" FROM \"units\" WHERE \"id\" = ?"), {id});
+        return !rows.empty() && rows.front().readInt(QStringLiteral("is_synced")) == 1;
+    }
+
+    qint64 unitCount()
+    {
+        return database->customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM \"units\""))
+            .front()
+            .readInt(QStringLiteral("n"));
+    }
+
+    std::optional<qint64> acceptedVersion;
+    std::optional<bool> conflictFlag;
+};
+
+TEST_F(SyncOutboxTest, AFailingWriteLeavesNeitherRecordNorQueueRow)
+{
+    EXPECT_THROW(database->transaction([&] {
+        database->customStatement(QStringLiteral("INSERT INTO \"units\" (\"id\", \"company_id\", \"name\", \"short_name\", \"created_at\") "
+                                                 "VALUES ('u1', 'c', 'Box', 'Box', 0)"),
+                                  {}, {QStringLiteral("units")});
+        SyncOutbox::stage(unitBody(QStringLiteral("u1"), QStringLiteral("Box"), 1), QStringLiteral("unit"));
+        throw std::runtime_error("a later step of the save fails");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(unitCount(), 0);
+    EXPECT_TRUE(queue->getAll().empty());
+}
+
+TEST_F(SyncOutboxTest, AnAcceptedSendRemovesTheRowAndMarksTheRecord)
+{
+    const QString row = saveUnit(QStringLiteral("u1"), QStringLiteral("Box"), 1);
+    ASSERT_EQ(queue->getAll().size(), 1u);
+    waitForTask(SyncOutbox::sendStaged(row, sendOf(QStringLiteral("u1"))));
+    EXPECT_TRUE(queue->getAll().empty());
+    EXPECT_TRUE(unitSynced(QStringLiteral("u1")));
+    EXPECT_EQ(acceptedVersion, std::optional<qint64>(1));
+    ASSERT_TRUE(server->store().record(QStringLiteral("unit"), QStringLiteral("u1")));
+    // The row is gone: a second send of it sends nothing.
+    waitForTask(SyncOutbox::sendStaged(row, sendOf(QStringLiteral("u1"))));
+    EXPECT_EQ(requestsTo(QStringLiteral("/units/sync")), 1);
+}
+
+// Whatever goes wrong after the commit, the record keeps its queue row for the replay.
+TEST_F(SyncOutboxTest, EveryFailureLeavesTheRowQueued)
+{
+    struct Case {
+        const char* name;
+        bool online;
+        int status;
+        QByteArray raw;
+        bool throwOnAccept;
+    };
+    const Case cases[] = {
+        {"offline", false, 200, {}, false},
+        {"refused", true, 422, R"({"status":false,"message":"bad"})", false},
+        {"server error", true, 500, "<html>oops</html>", false},
+        {"not an envelope", true, 200, "[1,2,3]", false},
+        {"truncated", true, 200, R"({"status":tr)", false},
+        {"status of the wrong type", true, 200, R"({"status":"yes"})", false},
+        {"marking fails", true, 200, R"({"status":true,"data":{"version":1}})", true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = QStringLiteral("u%1").arg(++n);
+        NetworkHelper::setOverrideForTests(c.online);
+        server->addRoute("POST", QStringLiteral("/units/sync"), [c](const ServerRequest&) {
+            ServerReply reply;
+            reply.status = c.status;
+            if (!c.raw.isEmpty())
+                reply.rawBody = c.raw;
+            return reply;
+        });
+        const QString row = saveUnit(id, QStringLiteral("Box"), 1);
+        OutboxSend send = sendOf(id);
+        if (c.throwOnAccept)
+            send.onAccepted = [this, id](std::optional<qint64>) {
+                database->customStatement(QStringLiteral("UPDATE \"units\" SET \"is_synced\" = 1 WHERE \"id\" = ?"), {id},
+                                          {QStringLiteral("units")});
+                throw std::runtime_error("cannot mark");
+            };
+        waitForTask(SyncOutbox::sendStaged(row, send));
+        EXPECT_TRUE(queue->getById(row).has_value());
+        EXPECT_FALSE(unitSynced(id));
+        EXPECT_FALSE(conflictFlag.has_value());
+    }
+}
+
+TEST_F(SyncOutboxTest, NothingIsSentFromInsideATransaction)
+{
+    database->transaction([&] {
+        const QString row = SyncOutbox::stage(unitBody(QStringLiteral("u1"), QStringLiteral("Box"), 1), QStringLiteral("unit"));
+        waitForTask(SyncOutbox::sendStaged(row, sendOf(QStringLiteral("u1"))));
+    });
+    EXPECT_EQ(requestsTo(QStringLiteral("/units/sync")), 0);
+    EXPECT_EQ(queue->getAll().size(), 1u);
+}
+
+TEST_F(SyncOutboxTest, AConflictIsStoredAndTheRowRemoved)
+{
+    ServerStore::Record r;
+    r.type = QStringLiteral("unit");
+    r.id = QStringLiteral("u1");
+    r.companyId = kCompanyId;
+    r.data = {{"id", "u1"}, {"name", "Crate"}, {"version", 3}};
+    r.version = 3;
+    server->store().putRecord(r);
+
+    const QString row = saveUnit(QStringLiteral("u1"), QStringLiteral("Box"), 2);
+    waitForTask(SyncOutbox::sendStaged(row, sendOf(QStringLiteral("u1"))));
+    EXPECT_TRUE(queue->getAll().empty());
+    EXPECT_EQ(conflictFlag, std::optional<bool>(true));
+    EXPECT_EQ(conflicts->getPending().size(), 1u);
+    EXPECT_FALSE(unitSynced(QStringLiteral("u1")));
+}
+
+// A send whose answer was lost (the program killed before the row was removed) is sent again;
+// the server's 409 then shows its own copy is the very record sent.
+TEST_F(SyncOutboxTest, AResendTheServerAlreadyHoldsCountsAsAccepted)
+{
+    const QString first = saveUnit(QStringLiteral("u1"), QStringLiteral("Box"), 2);
+    const SyncJson body = SyncJson::parse(queue->getById(first)->payload.toStdString());
+    ASSERT_TRUE(waitForTask(api->post(QStringLiteral("/units/sync"), body)).jsonObject()["status"] == true);
+
+    waitForTask(SyncOutbox::sendStaged(first, sendOf(QStringLiteral("u1"))));
+    EXPECT_TRUE(queue->getAll().empty());
+    EXPECT_TRUE(unitSynced(QStringLiteral("u1")));
+    EXPECT_EQ(acceptedVersion, std::optional<qint64>(2));
+    EXPECT_FALSE(conflictFlag.has_value());
+    EXPECT_TRUE(conflicts->getPending().empty());
+}
+
+TEST_F(SyncOutboxTest, ResendRecognitionNeedsTheSameVersionAndContent)
+{
+    const SyncJson sent = unitBody(QStringLiteral("u1"), QStringLiteral("Box"), 2);
+    struct Case {
+        const char* name;
+        SyncJson data;
+        bool resend;
+    };
+    const Case cases[] = {
+        {"same", {{"server_version", 2}, {"server_data", {{"id", "u1"}, {"name", "Box"}, {"version", 2}, {"company_id", "c"}}}}, true},
+        {"other version", {{"server_version", 3}, {"server_data", {{"id", "u1"}, {"name", "Box"}, {"version", 3}}}}, false},
+        {"other content", {{"server_version", 2}, {"server_data", {{"id", "u1"}, {"name", "Crate"}, {"version", 2}}}}, false},
+        {"member missing", {{"server_version", 2}, {"server_data", {{"id", "u1"}, {"version", 2}}}}, false},
+        {"no server data", {{"server_version", 2}}, false},
+        {"version as text", {{"server_version", "x"}, {"server_data", {{"id", "u1"}, {"name", "Box"}}}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SyncOutbox::isResendOfHeldRecord(c.data, sent, QStringLiteral("u1")), c.resend);
+    }
+}
+
+TEST_F(SyncOutboxTest, ARowBeingSentIsNotSentAgainAtTheSameTime)
+{
+    const QString row = saveUnit(QStringLiteral("u1"), QStringLiteral("Box"), 1);
+    ASSERT_TRUE(SyncOutbox::claim(row));
+    waitForTask(SyncOutbox::sendStaged(row, sendOf(QStringLiteral("u1"))));
+    EXPECT_EQ(requestsTo(QStringLiteral("/units/sync")), 0);
+    SyncOutbox::release(row);
+    waitForTask(SyncOutbox::sendStaged(row, sendOf(QStringLiteral("u1"))));
+    EXPECT_EQ(requestsTo(QStringLiteral("/units/sync")), 1);
+    EXPECT_TRUE(queue->getAll().empty());
+}
