@@ -65,3 +65,29 @@ TEST_F(HolderReplayTest, QueuedRecordsAreAcceptedByTheServer)
 }
 
 } // namespace
+
+namespace {
+
+// Online, a save is sent right after its commit: the queue row goes and the records are synced.
+TEST_F(HolderReplayTest, OnlineSaveIsSentAfterTheCommit)
+{
+    auto c = TransactionTypesCompanion::insert(QStringLiteral("Payment In"), 1, 9);
+    c.id = QStringLiteral("t-in");
+    database->insert(database->transactionTypes(), c);
+    AccountModel a;
+    a.id = QStringLiteral("bank-1");
+    a.companyId = kCompany;
+    a.type = 1;
+    a.name = QStringLiteral("HDFC");
+    a.initialBalanceDate = a.createdAt = QDateTime::currentDateTimeUtc();
+    repo<AccountRepository>()->insert(a);
+    NetworkHelper::setOverrideForTests(true);
+    auto units = std::make_shared<UnitCubit>(repo<UnitRepository>());
+    waitForTask(units->addUnit(QStringLiteral("Box"), QStringLiteral("BX")));
+    EXPECT_EQ(requestsTo(QStringLiteral("/units/sync")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM sync_queue")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM units WHERE is_synced = 1")), 1);
+    units->close();
+}
+
+} // namespace

@@ -1,20 +1,24 @@
 #include "services/money/record_handoff.h"
 
-#include "services/sync/sync_helper.h"
+#include "services/sync/sync_outbox.h"
 
 StagedRecord RecordHandoff::stage(const SyncJson& body, StagedRecord record)
 {
-    SyncJson queued = body;
-    // A queued body keeps the path of the file that goes with it.
-    if (record.file && queued.is_object())
-        queued["logo"] = record.file->toStdString();
-    record.queueRowId = SyncHelper::enqueue(queued, record.queueType);
+    record.queueRowId = SyncOutbox::stage(body, record.queueType, record.file);
     return record;
 }
 
 QCoro::Task<void> RecordHandoff::send(std::vector<StagedRecord> records)
 {
-    // The queued rows are delivered by the replay of the sync manager.
-    (void)records;
-    co_return;
+    for (auto& r : records) {
+        OutboxSend send;
+        send.endpoint = r.endpoint;
+        send.queueType = r.queueType;
+        send.conflictType = r.conflictType;
+        send.recordId = r.recordId;
+        send.file = r.file;
+        send.onAccepted = r.onAccepted;
+        send.setConflictState = r.setConflictState;
+        co_await SyncOutbox::sendStaged(r.queueRowId, std::move(send));
+    }
 }

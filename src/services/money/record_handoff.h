@@ -29,7 +29,7 @@ public:
     // Writes the queue row of `body`; throws when it cannot be written (the caller's transaction
     // then rolls back).
     static StagedRecord stage(const SyncJson& body, StagedRecord record);
-    // Tries each staged record now; one the server does not take stays queued for the replay.
-    // Never throws.
+    // Sends each staged record now, in order; one the server does not take stays queued for the
+    // replay, an accepted one leaves the queue and runs its onAccepted. Never throws.
     static QCoro::Task<void> send(std::vector<StagedRecord> records);
 };
