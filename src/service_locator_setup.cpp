@@ -13,6 +13,7 @@
 #include "services/transaction_registrations.h"
 #include "services/update/frame_registrations.h"
 #include "services/documents/document_registrations.h"
+#include "services/money/holder_registrations.h"
 
 // Every registration of the program, in registration order. Each feature adds its own lines
 // (preferably one call to a register function of its own).
@@ -28,6 +29,7 @@ void setupLocator()
     registerTransactionServices(locator);
     registerFrameServices(locator);
     registerDocumentServices(locator);
+    registerHolderServices(locator);
 
     // Preference-backed settings stores.
     locator.registerLazySingleton<SettingsRepository>([] { return std::make_shared<SettingsRepository>(); });
