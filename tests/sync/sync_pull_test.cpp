@@ -109,6 +109,36 @@ TEST_F(SyncPullTest, RefusalsAndBadAnswersFailThePullAndKeepTheStamp)
     EXPECT_FALSE(SessionManager::getMasterLastSync());
 }
 
+// A record that cannot be stored is skipped: the others are stored, the pull fails and the stamp stays.
+TEST_F(SyncPullTest, ARecordThatCannotBeStoredIsSkippedAndThePullFails)
+{
+    PullListHandler broken;
+    broken.key = QStringLiteral("categoryUpdated");
+    broken.order = 2;
+    QStringList stored;
+    broken.store = [&stored](const SyncJson& record) {
+        const QString id = QString::fromStdString(record.at("id").get<std::string>());
+        if (id == QStringLiteral("c2"))
+            throw std::runtime_error("constraint failed");
+        stored << id;
+    };
+    CompanyPullRegistry::instance().add(broken);
+    server->addRoute("POST", QStringLiteral("/sync"), [](const testserver::ServerRequest&) {
+        return testserver::ServerReply::ok(
+            QStringLiteral("ok"),
+            {{"unitUpdated", {{{"id", "u7"}, {"version", 1}}}},
+             {"categoryUpdated", {{{"id", "c1"}}, {{"id", "c2"}}, {{"id", "c3"}}}},
+             {"last_update", 99}});
+    });
+
+    const auto states = pull();
+    ASSERT_FALSE(states.empty());
+    EXPECT_TRUE(std::holds_alternative<MasterDataSyncFailure>(states.back()));
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("c1"), QStringLiteral("c3")}));
+    EXPECT_TRUE(local.contains(QStringLiteral("u7")));
+    EXPECT_FALSE(SessionManager::getMasterLastSync());
+}
+
 TEST_F(SyncPullTest, NoCompanyMeansNoRequest)
 {
     SessionManager::setCompanyId(QString());
