@@ -116,6 +116,7 @@ void SessionManager::setBusinessCategoryId(const std::optional<QString>& id)
 }
 
 void SessionManager::setMasterLastSync(const QDateTime& at) { write(Keys::masterLastSync, AuthJson::toIso8601(at)); }
+void SessionManager::setMasterLastSyncText(const QString& stamp) { write(Keys::masterLastSync, stamp); }
 void SessionManager::saveLocale(const QString& languageCode) { write(Keys::locale, languageCode); }
 void SessionManager::setThermalPaperSize(const QString& size) { write(Keys::thermalPaperSize, size); }
 void SessionManager::setLablePaperSize(const QString& size) { write(Keys::labelPaperSize, size); }

@@ -51,6 +51,8 @@ public:
     static void setBusinessCategoryId(const std::optional<QString>& id);
     // Stores the ISO-8601 text of `at` (UTC values end in "Z").
     static void setMasterLastSync(const QDateTime& at);
+    // The server's own stamp text, kept exactly (a validated ISO-8601 date-time).
+    static void setMasterLastSyncText(const QString& stamp);
     static void saveLocale(const QString& languageCode);
     static void setThermalPaperSize(const QString& size);
     static void setLablePaperSize(const QString& size);

@@ -182,3 +182,19 @@ TEST(ImageCacheTest, OnlyHttpsIsFetchedAndNamesAreHashes)
     EXPECT_NE(a, MasterDataSyncCubit::cachePathFor(QStringLiteral("https://y.test/logo.jpg")));
     EXPECT_TRUE(MasterDataSyncCubit::cachePathFor(QStringLiteral("https://x.test/")).endsWith(QStringLiteral(".png")));
 }
+
+// The server's stamp comes back exactly as it was given, microseconds and all.
+TEST_F(SyncPullTest, TheServerStampIsSentBackWithItsMicroseconds)
+{
+    const std::string stamp = "2026-12-15T10:20:30.123456Z";
+    std::vector<std::string> asked;
+    server->addRoute("POST", QStringLiteral("/sync"), [&](const testserver::ServerRequest& r) {
+        asked.push_back(r.json ? r.json->value("last_sync", std::string()) : std::string());
+        return testserver::ServerReply::ok(QStringLiteral("Synced"), {{"last_update", stamp}});
+    });
+    pull();
+    EXPECT_EQ(SessionManager::getMasterLastSync(), QString::fromStdString(stamp));
+    pull();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1], stamp);
+}

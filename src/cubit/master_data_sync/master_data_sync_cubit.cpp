@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/api_response.h"
+#include "models/json_rules.h"
 #include "platform/encrypted_preferences.h"
 #include "service_locator.h"
 #include "services/session_manager.h"
@@ -235,15 +236,18 @@ QCoro::Task<void> MasterDataSyncCubit::syncMasterData()
         if (skipped > 0)
             throw std::runtime_error(notStoredText(skipped).toStdString());
 
-        QDateTime next = QDateTime::currentDateTimeUtc();
         if (auto it = data.find("last_update"); it != data.end() && !it->is_null()) {
             if (!it->is_string())
                 throw std::runtime_error("last_update is not a date-time text");
-            next = QDateTime::fromString(QString::fromStdString(it->get<std::string>()), Qt::ISODateWithMs);
-            if (!next.isValid())
+            // The server's own text is kept as it came (its microseconds included) and sent back
+            // unchanged with the next pull, so no change made within that second is skipped.
+            const QString next = QString::fromStdString(it->get<std::string>()).trimmed();
+            if (!json_rules::parseIsoDateTime(next))
                 throw std::runtime_error("last_update is not a date-time");
+            SessionManager::setMasterLastSyncText(next);
+        } else {
+            SessionManager::setMasterLastSync(QDateTime::currentDateTimeUtc());
         }
-        SessionManager::setMasterLastSync(next);
         emitState(MasterDataSyncSuccess{});
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("Error[MasterDataSyncFailure] Master Sync:") + failureText(e));
