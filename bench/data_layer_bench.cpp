@@ -1,6 +1,8 @@
 // Times the hot paths of the data layer on a busy shop's encrypted file against plain prepared
 // statements (the same statements, straight on the SQLite C API) run on the same file in the
 // same run, and prints median, 95th percentile and their ratio.
+#include "bench_paths.h"
+#include "document_paths.h"
 #include "plain_sql.h"
 #include "shop_data.h"
 
@@ -21,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QUuid>
 
@@ -38,12 +39,12 @@ namespace {
 
 const QString kKey = QStringLiteral("bench-only-key-of-a-throwaway-file");
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point t0)
-{
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
+using benchpaths::addPath;
+using benchpaths::capture;
+using benchpaths::Clock;
+using benchpaths::replay;
+using benchpaths::secondsSince;
+using benchpaths::withFreshIds;
 
 DatabaseOpenOptions optionsFor(const QString& path)
 {
@@ -53,41 +54,6 @@ DatabaseOpenOptions optionsFor(const QString& path)
     o.loadLibrary = [] { return WindowsSqlite3Service::loadSqlite3Dll(); };
     o.loadDefaultLibrary = o.loadLibrary;
     return o;
-}
-
-// Every statement the data layer runs while `work` does.
-std::vector<CapturedStatement> capture(AppDatabase& db, const std::function<void()>& work)
-{
-    std::vector<CapturedStatement> seen;
-    db.connection().setStatementObserver([&](const QString& sql, const std::vector<db::SqlValue>& args) { seen.push_back({sql, args}); });
-    work();
-    db.connection().setStatementObserver({});
-    return seen;
-}
-
-// The captured writes with each new row's UUID replaced by a fresh one (the same within one replay).
-std::vector<CapturedStatement> withFreshIds(const std::vector<CapturedStatement>& statements)
-{
-    static const QRegularExpression uuid(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
-    std::map<QString, QString> fresh;
-    std::vector<CapturedStatement> out = statements;
-    for (auto& s : out)
-        for (auto& v : s.args)
-            if (const auto* text = std::get_if<QString>(&v); text && text->size() == 36 && uuid.match(*text).hasMatch()) {
-                auto [it, added] = fresh.try_emplace(*text, QString());
-                if (added)
-                    it->second = QUuid::createUuid().toString(QUuid::WithoutBraces);
-                v = it->second;
-            }
-    return out;
-}
-
-double replay(PlainSql& plain, const std::vector<CapturedStatement>& statements)
-{
-    const auto t0 = Clock::now();
-    for (const auto& s : statements)
-        plain.run(s);
-    return secondsSince(t0);
 }
 
 struct Figures {
@@ -113,42 +79,13 @@ public:
     std::map<std::string, Figures> figures;
 };
 
-double percentile95(const std::vector<double>& v)
-{
-    std::vector<double> s = v;
-    std::sort(s.begin(), s.end());
-    return s.empty() ? 0.0 : s[std::min(s.size() - 1, std::size_t(std::ceil(0.95 * double(s.size()))) - 1)];
-}
-
-std::vector<std::string> g_paths;
-
-void addPath(const std::string& path, int repetitions, std::function<double()> program, std::function<double()> floor)
-{
-    g_paths.push_back(path);
-    auto add = [&](const std::string& name, std::function<double()> fn) {
-        benchmark::RegisterBenchmark(name.c_str(),
-                                     [fn](benchmark::State& state) {
-                                         for (auto _ : state)
-                                             state.SetIterationTime(fn());
-                                     })
-            ->Iterations(1)
-            ->Repetitions(repetitions)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->ComputeStatistics("p95", percentile95)
-            ->ReportAggregatesOnly(true);
-    };
-    add(path + "/floor", std::move(floor));
-    add(path + "/program", std::move(program));
-}
-
 void printTable(const TableReporter& reporter, const ShopSize& size, const QString& file)
 {
     std::printf("\nBusy shop: %d bills of %d lines, %d items, %d parties, %d warehouses; encrypted file %s (%.0f MB)\n",
                 size.bills, size.linesPerBill, size.items, size.parties, size.warehouses, qPrintable(file),
                 double(QFileInfo(file).size()) / 1e6);
     std::printf("%-42s %12s %12s %12s %12s %8s\n", "path", "floor med", "floor p95", "program med", "program p95", "ratio");
-    for (const std::string& path : g_paths) {
+    for (const std::string& path : benchpaths::paths()) {
         const auto f = reporter.figures.find(path + "/floor");
         const auto p = reporter.figures.find(path + "/program");
         if (f == reporter.figures.end() || p == reporter.figures.end())
@@ -353,6 +290,8 @@ int main(int argc, char** argv)
                 dropBulk();
                 return s;
             });
+
+    addDocumentPaths(db, plain, today, size.items);
 
     TableReporter reporter;
     // Inside the event loop, as the program runs: watches re-run on the loop's next turn.

@@ -1,8 +1,10 @@
 #include "txn_fixture.h"
 #include "db/repositories/account_transaction_repository.h"
 #include "db/repositories/purchase_repository.h"
+#include "db/repositories/sale_item_batch_repository.h"
 #include "db/repositories/sale_repository.h"
 #include "db/repositories/stock_transaction_repository.h"
+#include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
 
 #include <QRegularExpression>
@@ -16,7 +18,7 @@ namespace {
 const QStringList kLargeTables{QStringLiteral("sales"), QStringLiteral("sale_items"), QStringLiteral("purchases"),
                                QStringLiteral("purchase_items"), QStringLiteral("transactions"),
                                QStringLiteral("transaction_payments"), QStringLiteral("account_transactions"),
-                               QStringLiteral("stock_transaction"), QStringLiteral("items"), QStringLiteral("parties"),
+                               QStringLiteral("stock_transaction"), QStringLiteral("sale_item_batches"), QStringLiteral("items"), QStringLiteral("parties"),
                                QStringLiteral("st"), QStringLiteral("i")};
 
 struct Statement {
@@ -77,6 +79,12 @@ TEST_F(QueryPlanTest, ListLedgerStockAndReportQueriesUseIndexes)
     payments.companyId = kCompany;
     payments.transactionTypeIds = {QStringLiteral("pay-in")};
     StockTransactionRepository stock(*database);
+    SaleItemBatchModel pick;
+    pick.saleId = QStringLiteral("sale-x");
+    pick.saleItemId = QStringLiteral("line-x");
+    pick.batchId = QStringLiteral("batch-x");
+    pick.itemId = QStringLiteral("i1");
+    pick.createdAt = pick.updatedAt = at(1);
 
     struct Case {
         const char* name;
@@ -95,6 +103,12 @@ TEST_F(QueryPlanTest, ListLedgerStockAndReportQueriesUseIndexes)
          [&] { repo<AccountTransactionRepository>()->getPaginatedByAccountId(QStringLiteral("bank"), at(1), 1, 15, at(30)); }, false},
         {"stock summary", [&] { stock.getItemStockSummaries(at(1), at(30)); }, false},
         {"item stock history", [&] { stock.getTransactionsByItemId(QStringLiteral("i1"), 15, 0); }, false},
+        // The steps of every bill save: the newest time, the edit stamp, a line's batch pick, a
+        // payment's lines.
+        {"newest sale time", [&] { repo<SaleRepository>()->getMaxCreatedAt(QStringLiteral("sale-x")); }, true},
+        {"edit stamp", [&] { repo<SaleRepository>()->bumpCreatedAt(QStringLiteral("sale-x")); }, true},
+        {"a line's batch pick", [&] { repo<SaleItemBatchRepository>()->upsert(pick); }, false},
+        {"a payment's lines", [&] { repo<TransactionPaymentRepository>()->listByPaymentTransactionId(QStringLiteral("pay-x")); }, false},
     };
     for (const Case& c : cases) {
         const auto statements = selectsOf(c.work);

@@ -189,8 +189,12 @@ std::optional<QDateTime> SaleRepository::getMaxCreatedAt(const std::optional<QSt
     db::Expr e = s.deletedAt().isNull();
     if (excludeId)
         e = e && s.id().notEquals(*excludeId);
-    const auto rows = m_db->customSelect(QStringLiteral("SELECT MAX(") + s.createdAt().qualified() + QStringLiteral(") AS v FROM ")
-                                             + db::quoteIdentifier(QStringLiteral("sales")) + QStringLiteral(" WHERE ") + e.sql,
+    // The newest live row read from the top of the live-rows index (MAX would scan every sale).
+    const QString created = s.createdAt().qualified();
+    const auto rows = m_db->customSelect(QStringLiteral("SELECT ") + created + QStringLiteral(" AS v FROM ")
+                                             + db::quoteIdentifier(QStringLiteral("sales")) + QStringLiteral(" WHERE ") + e.sql
+                                             + QStringLiteral(" AND ") + created + QStringLiteral(" IS NOT NULL ORDER BY ") + created
+                                             + QStringLiteral(" DESC LIMIT 1"),
                                          e.args);
     if (rows.empty() || rows.front().isNull(QStringLiteral("v")))
         return std::nullopt;
@@ -203,8 +207,9 @@ void SaleRepository::bumpCreatedAt(const QString& id)
     const QDateTime current = QDateTime::currentDateTimeUtc();
     const db::Expr others = s.deletedAt().isNull() && s.id().notEquals(id);
     const QString editTime = QStringLiteral("COALESCE(%1, %2)").arg(s.updatedAt().qualified(), s.createdAt().qualified());
-    const auto rows = m_db->customSelect(QStringLiteral("SELECT MAX(") + editTime + QStringLiteral(") AS v FROM \"sales\" WHERE ")
-                                             + others.sql,
+    const auto rows = m_db->customSelect(QStringLiteral("SELECT ") + editTime + QStringLiteral(" AS v FROM \"sales\" WHERE ") + others.sql
+                                             + QStringLiteral(" AND ") + editTime + QStringLiteral(" IS NOT NULL ORDER BY ") + editTime
+                                             + QStringLiteral(" DESC LIMIT 1"),
                                          others.args);
     QDateTime editedAt = current;
     if (!rows.empty() && !rows.front().isNull(QStringLiteral("v"))) {

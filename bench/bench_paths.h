@@ -1,0 +1,42 @@
+#pragma once
+
+#include "plain_sql.h"
+
+#include "db/app_database.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The pieces every benchmark path is made of: the statements the data layer runs while some work
+// is done, their replay as plain statements (the floor), and the registration of a path as a pair
+// of benchmarks "<path>/floor" and "<path>/program" that the table at the end compares.
+namespace benchpaths {
+
+using Clock = std::chrono::steady_clock;
+
+inline double secondsSince(Clock::time_point t0)
+{
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// Every statement the data layer runs while `work` does.
+std::vector<CapturedStatement> capture(AppDatabase& db, const std::function<void()>& work);
+
+// The captured statements with each row the work made given a fresh UUID (the same one within a
+// replay). A UUID counts as made by the work when it first shows up in an INSERT; UUIDs of rows
+// that were there before (read or changed by the work) are kept.
+std::vector<CapturedStatement> withFreshIds(const std::vector<CapturedStatement>& statements);
+
+// Runs the statements as plain prepared statements; the seconds taken.
+double replay(PlainSql& plain, const std::vector<CapturedStatement>& statements);
+
+// Registers "<path>/floor" and "<path>/program"; each function returns the seconds of one run
+// (work before or after the timed part is theirs to leave out).
+void addPath(const std::string& path, int repetitions, std::function<double()> program, std::function<double()> floor);
+
+// The paths in the order they were added.
+const std::vector<std::string>& paths();
+
+} // namespace benchpaths

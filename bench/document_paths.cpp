@@ -1,0 +1,290 @@
+#include "document_paths.h"
+
+#include "bench_paths.h"
+#include "shop_data.h"
+
+#include "api/api_registrations.h"
+#include "app_startup/startup_wait.h"
+#include "cubit/sale/sale_cubit.h"
+#include "db/repositories/account_repository.h"
+#include "db/repositories/financial_year_repository.h"
+#include "db/repositories/sale_repository.h"
+#include "db/repositories/transaction_repository.h"
+#include "db/tables/transaction_types_table.h"
+#include "platform/connectivity.h"
+#include "service_locator.h"
+#include "services/documents/document_registrations.h"
+#include "services/master_data_registrations.h"
+#include "services/session_manager.h"
+#include "services/sync/sync_services.h"
+#include "services/transaction_registrations.h"
+
+#include <QRegularExpression>
+#include <QUuid>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+using benchpaths::capture;
+using benchpaths::Clock;
+using benchpaths::secondsSince;
+using benchpaths::withFreshIds;
+
+const QString kBank = QStringLiteral("account-bank");
+const QString kCustomer = shop::partyId(7);
+const QString kEarlier[] = {QStringLiteral("bench-payment-in-1"), QStringLiteral("bench-payment-in-2")};
+
+// What a document needs beyond the shop's rows: the sale-bill and payment-in types, a bank
+// account and two earlier payments with room for every link the runs make. Written once.
+void ensureDocumentRows(AppDatabase& db, const QDateTime& today)
+{
+    auto& tt = db.transactionTypes();
+    db.transaction([&] {
+        for (const auto& [id, module, direction] : {std::tuple{"bench-type-sale-bill", 5, 1}, std::tuple{"bench-type-payment-in", 9, 1}}) {
+            if (!db.select(tt).where(tt.id().equals(QString::fromLatin1(id))).get().empty())
+                continue;
+            auto c = TransactionTypesCompanion::insert(QString::fromLatin1(id), direction, module);
+            c.id = QString::fromLatin1(id);
+            db.insert(tt, c);
+        }
+    });
+    auto shared = std::shared_ptr<AppDatabase>(&db, [](AppDatabase*) {});
+    AccountRepository accounts(shared);
+    if (!accounts.getById(kBank)) {
+        AccountModel a;
+        a.id = kBank;
+        a.companyId = shop::kCompany;
+        a.type = 1;
+        a.name = QStringLiteral("HDFC Current");
+        a.initialBalanceDate = today;
+        a.createdAt = today;
+        accounts.insert(a);
+    }
+    TransactionRepository transactions(shared);
+    for (const QString& id : kEarlier) {
+        if (transactions.getById(id))
+            continue;
+        TransactionModel t;
+        t.id = id;
+        t.companyId = shop::kCompany;
+        t.transactionTypeId = QStringLiteral("bench-type-payment-in");
+        t.partyId = kCustomer;
+        t.transactionType = 1;
+        t.amount = 1e12;
+        t.balanceAmount = 1e12;
+        t.paymentStatus = 1;
+        t.transactionDate = today;
+        t.createdAt = today;
+        transactions.insert(t);
+    }
+}
+
+// The holder and the inputs of one bill: 20 lines of items whose batch lies in the first
+// warehouse, one unit picked from each batch.
+class BillMaker {
+public:
+    BillMaker(const std::shared_ptr<AppDatabase>& db, const QDateTime& today, int items)
+        : m_today(today)
+        , m_items(items)
+        , m_sales(getIt().get<SaleRepository>())
+    {
+        (void)db;
+    }
+
+    QString create()
+    {
+        auto lines = makeLines();
+        BatchSelections picks;
+        for (const auto& l : lines)
+            picks[*l.id] = {pick(l.productId)};
+        waitForTask(m_cubit.createSaleOrder(lines, links(), {bankPayment()}, header(), std::vector<AdditionalChargeModel>{}, picks));
+        if (!std::holds_alternative<SaleSuccess>(m_cubit.state()))
+            throw std::runtime_error(failure("save"));
+        return *m_cubit.lastSavedId();
+    }
+
+    // One more unit on every line.
+    void edit(const QString& id)
+    {
+        auto sale = m_cubit.getSaleById(id);
+        auto lines = m_cubit.getSaleItems(id);
+        auto payments = m_cubit.getSalePayments(id);
+        if (!sale || !lines || !payments)
+            throw std::runtime_error("the saved bill cannot be read back");
+        BatchSelections picks;
+        double total = 0;
+        for (auto& l : *lines) {
+            l.quantity += 1;
+            l.subTotal = l.totalAmount = l.taxableAmount = l.quantity * l.pricePerUnit;
+            total += l.totalAmount;
+            picks[*l.id] = {pick(l.productId, l.quantity)};
+        }
+        sale->totalAmount = sale->totalAmountWithTax = total;
+        waitForTask(m_cubit.updateSale(*sale, *lines, *payments, links(), {}, picks));
+        if (!std::holds_alternative<SaleSuccess>(m_cubit.state()))
+            throw std::runtime_error(failure("edit"));
+    }
+
+    void remove(const QString& id)
+    {
+        if (!waitForTask(m_cubit.deleteSaleOrder(id)))
+            throw std::runtime_error(failure("delete"));
+    }
+
+private:
+    std::string failure(const char* what) const
+    {
+        const auto* f = std::get_if<SaleFailure>(&m_cubit.state());
+        return std::string(what) + " failed: " + (f ? f->error.toStdString() : std::string("no result"));
+    }
+
+    std::vector<SaleItemModel> makeLines()
+    {
+        std::vector<SaleItemModel> lines;
+        for (int n = 0; n < 20; ++n) {
+            // Items 0, 3, 6, ... keep their batch in the first warehouse; move through them so no
+            // batch runs dry over many runs.
+            const int item = (m_next++ * 3) % (m_items - m_items % 3);
+            SaleItemModel l;
+            l.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            l.productId = shop::itemId(item);
+            l.quantity = 1;
+            l.unitId = shop::kUnit;
+            l.pricePerUnit = 10.0 + item % 90;
+            l.subTotal = l.totalAmount = l.taxableAmount = l.pricePerUnit;
+            lines.push_back(l);
+        }
+        m_total = 0;
+        for (const auto& l : lines)
+            m_total += l.totalAmount;
+        return lines;
+    }
+
+    static BatchModel pick(const QString& itemId, double qty = 1)
+    {
+        const int item = itemId.mid(5).toInt();
+        BatchModel b;
+        b.id = shop::batchId(item);
+        b.itemId = itemId;
+        b.batchNumber = QStringLiteral("B%1").arg(item);
+        b.quantity = qty;
+        return b;
+    }
+
+    TransactionPaymentModel bankPayment() const
+    {
+        TransactionPaymentModel p;
+        p.paymentType = 3;
+        p.amount = 100;
+        p.accountId = kBank;
+        p.paymentDate = m_today;
+        p.paymentStatus = 2;
+        return p;
+    }
+
+    static OrderedJson links()
+    {
+        OrderedJson a = OrderedJson::array();
+        for (const QString& id : kEarlier)
+            a.push_back(OrderedJson{{"transactionId", id.toStdString()}, {"amount", 50}});
+        return a;
+    }
+
+    SaleModel header() const
+    {
+        SaleModel s;
+        s.companyId = shop::kCompany;
+        s.type = 2;
+        s.status = 1;
+        s.orderNo = QStringLiteral("BENCH-%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+        s.orderDate = m_today;
+        s.customerId = kCustomer;
+        s.warehouseId = shop::warehouseId(0);
+        s.totalAmount = s.totalAmountWithTax = m_total;
+        s.financialYearId = shop::kYear;
+        s.createdBy = shop::kUser;
+        return s;
+    }
+
+    QDateTime m_today;
+    int m_items;
+    std::shared_ptr<SaleRepository> m_sales;
+    SaleCubit m_cubit{m_sales};
+    int m_next = 0;
+    double m_total = 0;
+};
+
+} // namespace
+
+void addDocumentPaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain, const QDateTime& today, int items)
+{
+    // The holder as the program builds it, with this file as its database; sends are left queued
+    // (no server), so each path is the local work of a save.
+    SessionManager::saveSession(QStringLiteral("bench-token"), shop::kCompany, shop::kUser, QStringLiteral("Busy Shop"));
+    auto& locator = getIt();
+    locator.registerLazySingleton<AppDatabase>([db] { return db; });
+    registerApiServices(locator);
+    registerSyncServices(locator);
+    registerMasterDataServices(locator);
+    registerTransactionServices(locator);
+    if (!locator.isRegistered<FinancialYearRepository>())
+        locator.registerLazySingleton<FinancialYearRepository>([db] { return std::make_shared<FinancialYearRepository>(db); });
+    registerDocumentServices(locator);
+    NetworkHelper::setOverrideForTests(false);
+    ensureDocumentRows(*db, today);
+
+    auto maker = std::make_shared<BillMaker>(db, today, items);
+    // The statements of one save, one edit and one deletion of a bill, replayed for the floor.
+    QString captured;
+    const auto saveStatements = capture(*db, [&] { captured = maker->create(); });
+    const auto editStatements = capture(*db, [&] { maker->edit(captured); });
+    const QString toDelete = maker->create();
+    const auto deleteStatements = capture(*db, [&] { maker->remove(toDelete); });
+
+    if (qEnvironmentVariableIsSet("ORVANE_BENCH_PROFILE")) {
+        // Where the floor of each path goes: the slowest statement texts of one replay.
+        for (const auto* statements : {&saveStatements, &editStatements, &deleteStatements}) {
+            std::map<QString, std::pair<int, double>> bySql;
+            for (const auto& s : withFreshIds(*statements)) {
+                const auto t0 = Clock::now();
+                plain.run(s);
+                auto& e = bySql[s.sql];
+                e.first += 1;
+                e.second += secondsSince(t0);
+            }
+            std::vector<std::pair<double, QString>> order;
+            for (const auto& [sql, e] : bySql)
+                order.push_back({e.second, QStringLiteral("%1x %2").arg(e.first).arg(QString(sql).remove(QRegularExpression(QStringLiteral("^SELECT .*? FROM "))))});
+            std::sort(order.rbegin(), order.rend());
+            std::fprintf(stderr, "--- %zu statements\n", statements->size());
+            for (std::size_t i = 0; i < std::min<std::size_t>(order.size(), 12); ++i)
+                std::fprintf(stderr, "%8.3f ms %s\n", order[i].first * 1000, qPrintable(order[i].second));
+        }
+    }
+    auto timed = [](const std::function<void()>& work) {
+        const auto t0 = Clock::now();
+        work();
+        return secondsSince(t0);
+    };
+    auto floorOf = [&plain](const std::vector<CapturedStatement>& statements) {
+        return [&plain, statements] { return benchpaths::replay(plain, withFreshIds(statements)); };
+    };
+    benchpaths::addPath("bill save, 20 lines (document holder)", 30, [maker, timed] { return timed([&] { maker->create(); }); },
+                        floorOf(saveStatements));
+    benchpaths::addPath("bill edit, 20 lines (document holder)", 30,
+                        [maker, timed] {
+                            const QString id = maker->create();
+                            return timed([&] { maker->edit(id); });
+                        },
+                        floorOf(editStatements));
+    benchpaths::addPath("bill delete, 20 lines (document holder)", 30,
+                        [maker, timed] {
+                            const QString id = maker->create();
+                            return timed([&] { maker->remove(id); });
+                        },
+                        floorOf(deleteStatements));
+}
