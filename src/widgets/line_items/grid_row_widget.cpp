@@ -62,7 +62,6 @@ GridRowWidget::GridRowWidget(OrderItemTable* table, int index, QWidget* parent)
 {
     setObjectName(QStringLiteral("gridRow"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#gridRow{border-bottom:1px solid #E3E8F0;}"));
     auto* h = new QHBoxLayout(this);
     h->setContentsMargins(0, 4, 0, 4);
     h->setSpacing(int(grid_columns::kGap));
@@ -119,7 +118,6 @@ QWidget* GridRowWidget::makeCell(const QString& key)
         m_delete->setFocusPolicy(Qt::NoFocus);
         m_delete->setAutoRaise(true);
         m_delete->setText(QStringLiteral("✕"));
-        m_delete->setStyleSheet(QStringLiteral("color:#D32F2F;font-weight:bold;"));
         m_delete->setFixedSize(18, 18);
         m_delete->hide();
         connect(m_delete, &QToolButton::clicked, this, [this] {
@@ -148,15 +146,6 @@ QWidget* GridRowWidget::makeCell(const QString& key)
                 m_unit->lineEdit()->setFocus();
             else
                 m_table->focusPriceCell(m_index);
-        });
-        connect(m_qty->suffix(), &QToolButton::clicked, this, [this] {
-            if (state()->batchPickMode(m_index))
-                m_table->showBatchSelectionDialog(m_index);
-            else if (state()->batchCreateMode(m_index)) {
-                const bool has = state()->createdBatchOf(m_index).has_value();
-                if (has ? state()->params().canEditBatch : state()->params().canCreateBatch)
-                    m_table->showBatchCreationDialog(m_index);
-            }
         });
         return m_qty;
     }
@@ -211,56 +200,55 @@ QWidget* GridRowWidget::makeCell(const QString& key)
         return m_total;
     }
     auto* label = new QLabel(this);
-    label->setStyleSheet(QStringLiteral("color:#222B45;font-size:12px;"));
+    label->setObjectName(QStringLiteral("gridReadOnly"));
     m_readOnly[key] = label;
     return label;
 }
 
 QWidget* GridRowWidget::makeItemCell()
 {
-    CustomSearchableDropdownDesktop<QString>::Options o;
-    o.itemLabel = [this](const QString& id) {
-        for (const auto& c : state()->itemChoices())
-            if (c.item.item.id == id)
-                return c.item.item.name;
-        const auto& sel = state()->row(m_index).selectedItem;
-        return sel && sel->item.item.id == id ? sel->item.item.name : id;
-    };
-    o.itemBuilder = [this](const QString& id) -> QWidget* {
-        for (const auto& c : state()->itemChoices())
-            if (c.item.item.id == id)
-                return itemMenuRow(c, state()->params().isSale);
+    GridPickCell::Config c;
+    c.rowBuilder = [this](int index) -> QWidget* {
+        if (index < 0 || index >= int(m_itemIds.size()))
+            return nullptr;
+        for (const auto& choice : state()->itemChoices())
+            if (choice.item.item.id == m_itemIds[size_t(index)])
+                return itemMenuRow(choice, state()->params().isSale);
         return nullptr;
     };
-    o.onChanged = [this](std::optional<QString> id) {
-        if (!id)
+    c.onChosen = [this](int index) {
+        if (index < 0 || index >= int(m_itemIds.size()))
             return;
+        const QString id = m_itemIds[size_t(index)];
         std::optional<ItemChoice> chosen;
-        for (const auto& c : state()->itemChoices())
-            if (c.item.item.id == *id)
-                chosen = c;
+        for (const auto& choice : state()->itemChoices())
+            if (choice.item.item.id == id)
+                chosen = choice;
+        if (!chosen && state()->row(m_index).selectedItem && state()->row(m_index).selectedItem->item.item.id == id)
+            chosen = state()->row(m_index).selectedItem;
         if (!chosen)
             return;
         const int row = m_index;
         state()->itemChosen(row, chosen);
         QPointer<OrderItemTable> table(m_table);
         QTimer::singleShot(1, m_table, [table, row] {
-            if (table && table->rowWidget(row) && !table->rowWidget(row)->totalCell()->edit()->hasFocus())
+            if (table && table->rowWidget(row) && !(table->rowWidget(row)->totalCell() && table->rowWidget(row)->totalCell()->edit()->hasFocus()))
                 table->focusQtyCell(row);
         });
     };
-    o.config.hintText = loc("gridSearchItems");
-    o.config.filterLocally = false;
-    o.config.allowNewItem = true;
-    o.config.addNewText = loc("gridAddNewItem");
-    o.config.onSearchChanged = [this](const QString& text) { state()->itemTextTyped(m_index, text); };
-    if (m_table->addNewItemHandler())
-        o.config.onAddNew = [this] { m_table->handleAddNewItem(m_index); };
+    c.hintText = loc("gridSearchItems");
+    c.filterLocally = false;
+    c.allowNewItem = true;
+    c.onSearchChanged = [this](const QString& text) { state()->itemTextTyped(m_index, text); };
+    if (m_table->addNewItemHandler()) {
+        c.addNewText = loc("gridAddNewItem");
+        c.onAddNew = [this] { m_table->handleAddNewItem(m_index); };
+    }
+    m_item = new GridPickCell(std::move(c), this);
+    m_item->setObjectName(QStringLiteral("gridItem"));
     const GridRow& r = state()->row(m_index);
     if (!r.selectedItem)
-        o.config.initialText = r.itemName;
-    m_item = new CustomSearchableDropdownDesktop<QString>(std::move(o), this);
-    m_item->setObjectName(QStringLiteral("gridItem"));
+        m_item->setInitialText(r.itemName);
     refreshChoices();
 
     auto* host = new QWidget(this);
@@ -273,7 +261,6 @@ QWidget* GridRowWidget::makeItemCell()
     m_deletedMark->setFocusPolicy(Qt::NoFocus);
     m_deletedMark->setAutoRaise(true);
     m_deletedMark->setText(QStringLiteral("⚠"));
-    m_deletedMark->setStyleSheet(QStringLiteral("color:#F57C00;font-size:14px;"));
     m_deletedMark->setToolTip(loc("gridItemDeletedWarning"));
     m_deletedMark->hide();
     h->addWidget(m_deletedMark);
@@ -288,24 +275,28 @@ QWidget* GridRowWidget::makeUnitCell()
     m_unitDash = new QLabel(QStringLiteral("-"), m_unitHost);
     m_unitDash->setAlignment(Qt::AlignCenter);
     h->addWidget(m_unitDash);
-    CustomSearchableDropdownDesktop<UnitModel>::Options o;
-    o.itemLabel = [](const UnitModel& u) { return u.shortName; };
-    o.itemBuilder = [](const UnitModel& u) -> QWidget* {
+    GridPickCell::Config c;
+    c.rowBuilder = [this](int index) -> QWidget* {
+        if (index < 0 || index >= int(m_shownUnits.size()))
+            return nullptr;
+        const UnitModel& u = m_shownUnits[size_t(index)];
         auto* l = new QLabel(u.name + QStringLiteral(" (") + u.shortName + QStringLiteral(")"));
-        l->setContentsMargins(8, 4, 8, 4);
+        l->setContentsMargins(8, 0, 8, 0);
         return l;
     };
-    o.onChanged = [this](std::optional<UnitModel> u) {
+    c.onChosen = [this](int index) {
         const int row = m_index;
-        state()->unitChosen(row, u ? u->id : std::nullopt);
+        std::optional<QString> id;
+        if (index >= 0 && index < int(m_shownUnits.size()))
+            id = m_shownUnits[size_t(index)].id;
+        state()->unitChosen(row, id);
         QPointer<OrderItemTable> table(m_table);
         QTimer::singleShot(0, m_table, [table, row] {
             if (table)
                 table->focusPriceCell(row);
         });
     };
-    o.config.filterLocally = true;
-    m_unit = new CustomSearchableDropdownDesktop<UnitModel>(std::move(o), m_unitHost);
+    m_unit = new GridPickCell(std::move(c), m_unitHost);
     m_unit->setObjectName(QStringLiteral("gridUnit"));
     m_unit->hide();
     h->addWidget(m_unit);
@@ -314,10 +305,12 @@ QWidget* GridRowWidget::makeUnitCell()
 
 QWidget* GridRowWidget::makeTaxCell()
 {
-    CustomSearchableDropdownDesktop<TaxGroupModel>::Options o;
-    o.itemLabel = [](const TaxGroupModel& g) { return g.name; };
-    o.onChanged = [this](std::optional<TaxGroupModel> g) {
+    GridPickCell::Config c;
+    c.onChosen = [this](int index) {
         const int row = m_index;
+        std::optional<TaxGroupModel> g;
+        if (index >= 0 && index < int(m_shownGroups.size()))
+            g = m_shownGroups[size_t(index)];
         const bool next = state()->taxGroupChosen(row, g);
         QPointer<OrderItemTable> table(m_table);
         QTimer::singleShot(0, m_table, [table, row, next] {
@@ -325,8 +318,7 @@ QWidget* GridRowWidget::makeTaxCell()
                 table->focusItemCell(row + 1);
         });
     };
-    o.config.filterLocally = true;
-    m_tax = new CustomSearchableDropdownDesktop<TaxGroupModel>(std::move(o), this);
+    m_tax = new GridPickCell(std::move(c), this);
     m_tax->setObjectName(QStringLiteral("gridTax"));
     refreshTaxGroups();
     return m_tax;
@@ -337,13 +329,22 @@ void GridRowWidget::refreshChoices()
     if (!m_item)
         return;
     std::vector<QString> ids;
-    for (const auto& c : state()->itemChoices())
+    QStringList labels;
+    for (const auto& c : state()->itemChoices()) {
         ids.push_back(c.item.item.id);
+        labels << c.item.item.name;
+    }
     const auto& sel = state()->row(m_index).selectedItem;
-    if (sel && std::find(ids.begin(), ids.end(), sel->item.item.id) == ids.end())
+    if (sel && std::find(ids.begin(), ids.end(), sel->item.item.id) == ids.end()) {
         ids.push_back(sel->item.item.id);
-    m_item->setItems(std::move(ids));
-    m_item->setSelectedItem(sel ? std::optional<QString>(sel->item.item.id) : std::nullopt);
+        labels << sel->item.item.name;
+    }
+    m_itemIds = std::move(ids);
+    m_item->setLabels(labels);
+    int index = -1;
+    if (sel)
+        index = int(std::find(m_itemIds.begin(), m_itemIds.end(), sel->item.item.id) - m_itemIds.begin());
+    m_item->setSelectedIndex(index);
 }
 
 void GridRowWidget::refreshTaxGroups()
@@ -351,19 +352,31 @@ void GridRowWidget::refreshTaxGroups()
     if (!m_tax)
         return;
     const auto& groups = state()->taxGroups();
-    if (groups && m_tax->items() != *groups)
-        m_tax->setItems(*groups);
+    if (groups && m_shownGroups != *groups) {
+        m_shownGroups = *groups;
+        QStringList labels;
+        for (const auto& g : m_shownGroups)
+            labels << g.name;
+        m_tax->setLabels(labels);
+    }
     if (m_index < state()->rowCount())
-        m_tax->setSelectedItem(state()->row(m_index).meta.taxGroup);
+        selectTaxGroup();
 }
 
 void GridRowWidget::refreshBatchControl()
 {
     if (!m_qty)
         return;
-    QToolButton* b = m_qty->suffix();
+    const bool pick = state()->batchPickMode(m_index);
+    if (!pick && !state()->batchCreateMode(m_index)) {
+        if (m_batch)
+            m_batch->hide();
+        m_qty->setCaption(QString(), QString());
+        return;
+    }
+    QToolButton* b = batchButton();
     const auto& picks = state()->selectedBatchesOf(m_index);
-    if (state()->batchPickMode(m_index)) {
+    if (pick) {
         b->show();
         b->setText(QStringLiteral("▦"));
         QStringList numbers;
@@ -394,7 +407,24 @@ void GridRowWidget::refreshBatchControl()
         }
         return;
     }
-    b->hide();
+}
+
+QToolButton* GridRowWidget::batchButton()
+{
+    if (m_batch)
+        return m_batch;
+    m_batch = m_qty->suffix();
+    m_batch->setObjectName(QStringLiteral("gridBatchButton"));
+    connect(m_batch, &QToolButton::clicked, this, [this] {
+        if (state()->batchPickMode(m_index))
+            m_table->showBatchSelectionDialog(m_index);
+        else if (state()->batchCreateMode(m_index)) {
+            const bool has = state()->createdBatchOf(m_index).has_value();
+            if (has ? state()->params().canEditBatch : state()->params().canCreateBatch)
+                m_table->showBatchCreationDialog(m_index);
+        }
+    });
+    return m_batch;
 }
 
 QString GridRowWidget::readOnlyValue(const QString& key) const
@@ -432,12 +462,14 @@ void GridRowWidget::refresh()
     const GridRow& r = state()->row(m_index);
     const bool discounts = state()->discountsEnabled(m_index);
     if (m_item) {
-        const auto sel = r.selectedItem ? std::optional<QString>(r.selectedItem->item.item.id) : std::nullopt;
-        if (sel && std::find(m_item->items().begin(), m_item->items().end(), *sel) == m_item->items().end())
+        const auto& sel = r.selectedItem;
+        if (sel && std::find(m_itemIds.begin(), m_itemIds.end(), sel->item.item.id) == m_itemIds.end())
             refreshChoices();
-        m_item->setSelectedItem(sel);
-        if (!sel && m_item->currentText() != r.typedItemName && !m_item->lineEdit()->hasFocus())
-            m_item->setInitialText(r.typedItemName.isEmpty() ? r.itemName : r.typedItemName);
+        int index = -1;
+        if (sel)
+            index = int(std::find(m_itemIds.begin(), m_itemIds.end(), sel->item.item.id) - m_itemIds.begin());
+        m_item->setInitialText(r.typedItemName.isEmpty() ? r.itemName : r.typedItemName);
+        m_item->setSelectedIndex(index);
         m_deletedMark->setVisible(r.meta.isDeleted == QStringLiteral("true"));
     }
     if (m_qty)
@@ -466,22 +498,35 @@ void GridRowWidget::refresh()
         m_unit->setVisible(has);
         if (m_shownUnits != r.meta.unitOptions) {
             m_shownUnits = r.meta.unitOptions;
-            m_unit->setItems(m_shownUnits);
+            QStringList labels;
+            for (const auto& u : m_shownUnits)
+                labels << u.shortName;
+            m_unit->setLabels(labels);
         }
-        std::optional<UnitModel> sel;
-        for (const auto& u : r.meta.unitOptions)
-            if (r.meta.unit ? u.id == r.meta.unit : !sel)
-                sel = u;
-        if (r.meta.unit && sel && sel->id != r.meta.unit)
-            sel.reset();
-        m_unit->setSelectedItem(sel);
+        int index = -1;
+        for (int i = 0; i < int(m_shownUnits.size()); ++i)
+            if (r.meta.unit ? m_shownUnits[size_t(i)].id == r.meta.unit : index < 0)
+                index = i;
+        m_unit->setSelectedIndex(index);
     }
     if (m_tax)
-        m_tax->setSelectedItem(r.meta.taxGroup);
+        selectTaxGroup();
     for (auto& [key, label] : m_readOnly)
         label->setText(readOnlyValue(key));
     refreshBatchControl();
     m_refreshing = false;
+}
+
+void GridRowWidget::selectTaxGroup()
+{
+    const auto& g = state()->row(m_index).meta.taxGroup;
+    int index = -1;
+    for (int i = 0; g && i < int(m_shownGroups.size()); ++i)
+        if (m_shownGroups[size_t(i)].id == g->id)
+            index = i;
+    m_tax->setSelectedIndex(index);
+    // A loaded line's group that is not (yet) offered still shows its name.
+    m_tax->setInitialText(g && index < 0 ? g->name : QString());
 }
 
 void GridRowWidget::setHovered(bool hovered)

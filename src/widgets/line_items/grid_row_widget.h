@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cubit/order_item_table/order_item_table_state.h"
-#include "widgets/common/custom_searchable_dropdown_desktop.h"
+#include "widgets/line_items/grid_pick_cell.h"
 
 #include <QWidget>
 
@@ -28,13 +28,13 @@ public:
     void setHovered(bool hovered);
 
     // Cells, by column (nullptr when the column is not shown).
-    CustomSearchableDropdownDesktop<QString>* itemCell() const { return m_item; }
+    GridPickCell* itemCell() const { return m_item; }
     ItemTableInputField* qtyCell() const { return m_qty; }
-    CustomSearchableDropdownDesktop<UnitModel>* unitCell() const { return m_unit; }
+    GridPickCell* unitCell() const { return m_unit; }
     ItemTableInputField* priceCell() const { return m_price; }
     ItemTableInputField* discPctCell() const { return m_discPct; }
     ItemTableInputField* discAmtCell() const { return m_discAmt; }
-    CustomSearchableDropdownDesktop<TaxGroupModel>* taxCell() const { return m_tax; }
+    GridPickCell* taxCell() const { return m_tax; }
     ItemTableInputField* taxAmtCell() const { return m_taxAmt; }
     ItemTableInputField* totalCell() const { return m_total; }
     ItemTableInputField* descriptionCell() const { return m_description; }
@@ -54,6 +54,8 @@ private:
     QWidget* makeTaxCell();
     ItemTableInputField* makeInput(std::function<void(const QString&)> onEdit);
     void refreshBatchControl();
+    QToolButton* batchButton();
+    void selectTaxGroup();
     QString readOnlyValue(const QString& key) const;
     OrderItemTableState* state() const;
 
@@ -63,20 +65,23 @@ private:
     QLabel* m_number = nullptr;
     QToolButton* m_delete = nullptr;
     QToolButton* m_deletedMark = nullptr;
-    CustomSearchableDropdownDesktop<QString>* m_item = nullptr;
+    GridPickCell* m_item = nullptr;
     ItemTableInputField* m_qty = nullptr;
     QWidget* m_unitHost = nullptr;
-    CustomSearchableDropdownDesktop<UnitModel>* m_unit = nullptr;
+    QToolButton* m_batch = nullptr;
+    GridPickCell* m_unit = nullptr;
     QLabel* m_unitDash = nullptr;
     ItemTableInputField* m_price = nullptr;
     ItemTableInputField* m_mrp = nullptr;
     ItemTableInputField* m_discPct = nullptr;
     ItemTableInputField* m_discAmt = nullptr;
-    CustomSearchableDropdownDesktop<TaxGroupModel>* m_tax = nullptr;
+    GridPickCell* m_tax = nullptr;
     ItemTableInputField* m_taxAmt = nullptr;
     ItemTableInputField* m_total = nullptr;
     ItemTableInputField* m_description = nullptr;
     std::map<QString, QLabel*> m_readOnly;
     std::vector<UnitModel> m_shownUnits;
+    std::vector<QString> m_itemIds;
+    std::vector<TaxGroupModel> m_shownGroups;
     bool m_refreshing = false;
 };

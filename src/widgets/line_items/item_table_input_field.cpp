@@ -24,18 +24,19 @@ ItemTableInputField::ItemTableInputField(QWidget* parent)
     m_edit->setMinimumHeight(26);
     m_edit->installEventFilter(this);
     setFocusProxy(m_edit);
-    applyStyle();
     connect(m_edit, &QLineEdit::textEdited, this, &ItemTableInputField::edited);
     connect(m_edit, &QLineEdit::returnPressed, this, &ItemTableInputField::submitted);
 }
 
-void ItemTableInputField::applyStyle()
+QString ItemTableInputField::styleSheetFor()
 {
-    const QString line = m_edit->isEnabled() ? AppColors::primaryBlue.name() : QStringLiteral("#E3E8F0");
-    m_edit->setStyleSheet(QStringLiteral("QLineEdit{border:none;border-bottom:1px solid %1;background:transparent;padding:2px 2px;"
-                                         "color:%2;font-size:13px;}QLineEdit:focus{border-bottom:2px solid %3;}")
-                              .arg(line, m_edit->isEnabled() ? QStringLiteral("#222B45") : QStringLiteral("#8F9BB3"),
-                                   AppColors::primaryBlue.name()));
+    // One sheet for the whole grid: a sheet per field would make hundreds of rows slow to build.
+    const QString blue = AppColors::primaryBlue.name();
+    return QStringLiteral("ItemTableInputField QLineEdit, QLineEdit#gridPickEdit{border:none;border-bottom:1px solid %1;background:transparent;"
+                          "padding:2px;color:#222B45;font-size:13px;}"
+                          "ItemTableInputField QLineEdit:disabled{border-bottom:1px solid #E3E8F0;color:#8F9BB3;}"
+                          "ItemTableInputField QLineEdit:focus, QLineEdit#gridPickEdit:focus{border-bottom:2px solid %1;}")
+        .arg(blue);
 }
 
 void ItemTableInputField::setTextIfDifferent(const QString& text)
@@ -49,7 +50,6 @@ void ItemTableInputField::setFieldEnabled(bool enabled)
     if (m_edit->isEnabled() == enabled)
         return;
     m_edit->setEnabled(enabled);
-    applyStyle();
 }
 
 QToolButton* ItemTableInputField::suffix()

@@ -27,6 +27,8 @@ public:
     QToolButton* suffix();
     bool hasSuffix() const { return m_suffix != nullptr; }
     void setCaption(const QString& text, const QString& tooltip);
+    // The style of the fields and pick cells, set once on the grid.
+    static QString styleSheetFor();
 
 signals:
     // The user changed the text (not a computation).
@@ -38,7 +40,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void applyStyle();
 
     QLineEdit* m_edit;
     QToolButton* m_suffix = nullptr;

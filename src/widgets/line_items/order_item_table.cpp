@@ -85,6 +85,9 @@ OrderItemTable::OrderItemTable(OrderItemTableParams params, std::vector<QString>
     , m_enabledKeys(enabledColumnKeys.empty() ? grid_columns::defaultEnabledKeys() : std::move(enabledColumnKeys))
 {
     setObjectName(QStringLiteral("orderItemTable"));
+    setStyleSheet(ItemTableInputField::styleSheetFor()
+                  + QStringLiteral("#gridRow{border-bottom:1px solid #E3E8F0;}#gridRowDelete{color:#D32F2F;font-weight:bold;}"
+                                   "#gridDeletedMark{color:#F57C00;font-size:14px;}#gridReadOnly{color:#222B45;font-size:12px;}"));
     m_keys = grid_columns::shownKeys(m_enabledKeys);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -307,9 +310,16 @@ void OrderItemTable::refreshTotals()
         m_taxSum->setText(Utils::formatAmount(tax));
     if (m_totalSum)
         m_totalSum->setText(Utils::formatAmount(total));
-    // The grid is as tall as its rows; the editor's page scrolls.
-    const int bar = m_scroll->horizontalScrollBar()->isVisible() ? m_scroll->horizontalScrollBar()->sizeHint().height() : 0;
-    m_scroll->setFixedHeight(m_content->sizeHint().height() + bar);
+    // The grid is as tall as its rows; the editor's page scrolls. Measured once per event-loop
+    // turn: a load that touches every row would otherwise measure all rows for each of them.
+    if (m_heightPending)
+        return;
+    m_heightPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_heightPending = false;
+        const int bar = m_scroll->horizontalScrollBar()->isVisible() ? m_scroll->horizontalScrollBar()->sizeHint().height() : 0;
+        m_scroll->setFixedHeight(m_content->sizeHint().height() + bar);
+    });
 }
 
 void OrderItemTable::rebuildAllRows()

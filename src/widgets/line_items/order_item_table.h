@@ -95,4 +95,5 @@ private:
     QLabel* m_taxSum = nullptr;
     QLabel* m_totalSum = nullptr;
     bool m_tabOrderPending = false;
+    bool m_heightPending = false;
 };
