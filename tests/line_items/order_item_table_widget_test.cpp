@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -215,6 +217,44 @@ TEST_F(GridWidgetTest, TwoHundredRowsLoadAndEditQuickly)
     EXPECT_EQ(table->rowWidget(150)->qtyCell()->text(), QStringLiteral("77777"));
     EXPECT_LT(loadMs, 10000);
     EXPECT_LT(editMs, 2000);
+}
+
+} // namespace
+
+namespace {
+
+// A look at the grid on a real display: ORVANE_GRID_SHOT names the PNG to write (run under Xvfb).
+TEST_F(GridWidgetTest, ScreenshotOfAFilledBill)
+{
+    const QString shot = qEnvironmentVariable("ORVANE_GRID_SHOT");
+    if (shot.isEmpty())
+        GTEST_SKIP() << "set ORVANE_GRID_SHOT to write a screenshot";
+    OrderItemTableParams p;
+    p.isSale = true;
+    p.type = 2;
+    p.enableBatchSelection = true;
+    auto table = makeTable(p);
+    table->setWindowTitle(QStringLiteral("Line grid"));
+    table->setGeometry(0, 0, 1340, 420);
+    OrderItemTableState* s = table->state();
+    s->itemChosen(0, choice(*s, plainId));
+    s->qtyEdited(0, QStringLiteral("3"));
+    s->itemChosen(1, choice(*s, boxedId));
+    s->unitChosen(1, QStringLiteral("pcs"));
+    s->itemChosen(2, choice(*s, bulkId));
+    s->qtyEdited(2, QStringLiteral("60"));
+    s->discPctEdited(2, QStringLiteral("5"));
+    s->itemChosen(3, choice(*s, batchedId));
+    QTest::qWait(300);
+    table->focusItemCell(4);
+    QTest::keyClicks(table->rowWidget(4)->itemCell()->lineEdit(), QStringLiteral("i"));
+    QTest::qWait(500);
+    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
+    // And once more with the list closed, to see the totals row.
+    QTest::keyClick(table->rowWidget(4)->itemCell()->lineEdit(), Qt::Key_Escape);
+    QTest::qWait(200);
+    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot + QStringLiteral(".closed.png")});
+    EXPECT_TRUE(QFile::exists(shot));
 }
 
 } // namespace

@@ -30,13 +30,14 @@ using amounts::parseAmount;
 
 namespace {
 
+constexpr int kHeaderRowHeight = 28;
 const char* kHeaderStyle = "background:#F5F8FF;border:1px solid #E3E8F0;color:#222B45;font-weight:600;font-size:12px;";
 
 QLabel* headerCell(const QString& text, double width, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
     l->setAlignment(Qt::AlignCenter);
-    l->setFixedSize(int(width), 28);
+    l->setFixedSize(int(width), kHeaderRowHeight);
     l->setStyleSheet(QString::fromLatin1(kHeaderStyle));
     return l;
 }
@@ -97,6 +98,7 @@ OrderItemTable::OrderItemTable(OrderItemTableParams params, std::vector<QString>
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     outer->addWidget(m_scroll);
+    outer->addStretch(1);
     m_content = new QWidget;
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -318,7 +320,13 @@ void OrderItemTable::refreshTotals()
     QTimer::singleShot(0, this, [this] {
         m_heightPending = false;
         const int bar = m_scroll->horizontalScrollBar()->isVisible() ? m_scroll->horizontalScrollBar()->sizeHint().height() : 0;
-        m_scroll->setFixedHeight(m_content->sizeHint().height() + bar);
+        auto tall = [](QWidget* w) { return std::max({w->sizeHint().height(), w->minimumHeight(), w->minimumSizeHint().height()}); };
+        int content = std::max(tall(m_header), 2 * kHeaderRowHeight) + tall(m_totals);
+        for (QWidget* w : m_rows)
+            content += tall(w);
+        for (QWidget* w : m_dateRows)
+            content += tall(w);
+        m_scroll->setFixedHeight(content + bar + 2);
     });
 }
 
