@@ -89,12 +89,15 @@ TEST_F(FormSectionsTest, PaymentRowsGoOnTopAndEveryEditHandsOnACopy)
 {
     std::vector<PaymentDetailsSection::PaymentRow> owned;
     std::vector<std::vector<PaymentDetailsSection::PaymentRow>> seen;
-    PaymentDetailsSection section({}, [&](const auto& next) {
-        owned = next;
-        seen.push_back(next);
-    });
+    PaymentDetailsSection section(
+        {},
+        [&](const auto& next) {
+            owned = next;
+            seen.push_back(next);
+        },
+        std::nullopt, nullptr, std::make_unique<AccountCubit>());
     section.show();
-    QTRY_VERIFY_WITH_TIMEOUT(section.accountsLoaded() || !getIt().isRegistered<AccountCubit>(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(section.accountsLoaded(), 3000);
     section.card()->addButton()->click();
     ASSERT_EQ(owned.size(), 1u);
     EXPECT_EQ(owned[0].value(QStringLiteral("mode")), QString()) << "no accounts: a cheque";
