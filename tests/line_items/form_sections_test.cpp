@@ -1,0 +1,190 @@
+#include "grid_fixture.h"
+
+#include "cubit/account/account_cubit.h"
+
+#include "widgets/common/common_text_field.h"
+#include "widgets/common/plain_pick_lists.h"
+#include "widgets/line_items/additional_charges_section.h"
+#include "widgets/line_items/batch_creation_dialog.h"
+#include "widgets/line_items/collapsible_card.h"
+#include "widgets/line_items/notes_section.h"
+#include "widgets/line_items/payment_details_section.h"
+#include "widgets/line_items/prefix_text_field.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QToolButton>
+
+namespace {
+
+using FormSectionsTest = GridTest;
+
+QLineEdit* editOf(CommonTextField* f)
+{
+    return qobject_cast<QLineEdit*>(f->editor());
+}
+
+TEST_F(FormSectionsTest, ChargesAddNewestFirstUpToFiveAndHandOnTrimmedTaxedCopies)
+{
+    getIt().registerFactory<TaxGroupCubit>([this] { return std::make_unique<TaxGroupCubit>(repo<TaxGroupRepository>()); });
+    std::vector<AdditionalChargeModel> owned;
+    int handed = 0;
+    AdditionalChargesSection section({}, [&](const std::vector<AdditionalChargeModel>& next) {
+        owned = next;
+        ++handed;
+    });
+    section.show();
+    EXPECT_FALSE(section.card()->isExpanded());
+    QToolButton* add = section.card()->addButton();
+    add->click();
+    EXPECT_TRUE(section.card()->isExpanded()) << "adding opens the card";
+    ASSERT_EQ(owned.size(), 1u);
+    section.setCharges(owned);
+    const QString firstId = owned[0].id;
+    for (int i = 0; i < 4; ++i) {
+        add->click();
+        section.setCharges(owned);
+    }
+    ASSERT_EQ(owned.size(), 5u);
+    EXPECT_EQ(owned.back().id, firstId) << "new charges go on top";
+    EXPECT_FALSE(add->isEnabled());
+    add->click();
+    EXPECT_EQ(owned.size(), 5u);
+
+    AdditionalChargeItem* row = section.items().front();
+    auto* name = row->findChild<CommonTextField*>(QStringLiteral("chargeName"));
+    auto* amount = row->findChild<CommonTextField*>(QStringLiteral("chargeAmount"));
+    QTest::keyClicks(editOf(name), QStringLiteral("  Freight  "));
+    QTest::keyClicks(editOf(amount), QStringLiteral("-50"));
+    row->findChild<QCheckBox*>(QStringLiteral("chargeTaxable"))->setChecked(true);
+    QTRY_VERIFY_WITH_TIMEOUT(row->findChild<AppDropdown*>(QStringLiteral("chargeTaxRate")) != nullptr
+                                 && row->findChild<AppDropdown*>(QStringLiteral("chargeTaxRate"))->comboBox()->count() >= 2,
+                             3000);
+    QComboBox* rates = row->findChild<AppDropdown*>(QStringLiteral("chargeTaxRate"))->comboBox();
+    const int at18 = rates->findText(QStringLiteral("GST 18% (18.0%)"));
+    ASSERT_GE(at18, 0);
+    rates->setCurrentIndex(at18);
+    emit rates->activated(at18);
+    EXPECT_EQ(owned[0].name, QStringLiteral("Freight"));
+    EXPECT_DOUBLE_EQ(owned[0].amount, -50);
+    EXPECT_TRUE(owned[0].isTaxable);
+    EXPECT_DOUBLE_EQ(owned[0].taxRate, 18);
+    EXPECT_FALSE(owned[0].taxGroupId);
+    EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("chargeTaxAmount"))->text(), QStringLiteral("₹-9.00"));
+    EXPECT_EQ(editOf(name)->text(), QStringLiteral("  Freight  ")) << "the field keeps what was typed";
+
+    // A charge the program added itself is locked.
+    AdditionalChargeModel locked = AdditionalChargeModel::create(QStringLiteral("Cash discount"), -10, true);
+    AdditionalChargesSection lockedSection({locked}, [](const std::vector<AdditionalChargeModel>&) {});
+    lockedSection.card()->setExpanded(true);
+    EXPECT_TRUE(lockedSection.findChild<QToolButton*>(QStringLiteral("chargeLocked")));
+    EXPECT_FALSE(lockedSection.findChild<QToolButton*>(QStringLiteral("chargeDelete")));
+}
+
+TEST_F(FormSectionsTest, PaymentRowsGoOnTopAndEveryEditHandsOnACopy)
+{
+    std::vector<PaymentDetailsSection::PaymentRow> owned;
+    std::vector<std::vector<PaymentDetailsSection::PaymentRow>> seen;
+    PaymentDetailsSection section(
+        {},
+        [&](const auto& next) {
+            owned = next;
+            seen.push_back(next);
+        },
+        std::nullopt, nullptr, std::make_unique<AccountCubit>());
+    section.show();
+    QTRY_VERIFY_WITH_TIMEOUT(section.accountsLoaded(), 3000);
+    section.card()->addButton()->click();
+    ASSERT_EQ(owned.size(), 1u);
+    EXPECT_EQ(owned[0].value(QStringLiteral("mode")), QString()) << "no accounts: a cheque";
+    section.setPayments(owned);
+    section.card()->addButton()->click();
+    ASSERT_EQ(owned.size(), 2u);
+    EXPECT_NE(owned[0].value(QStringLiteral("_key")), owned[1].value(QStringLiteral("_key")));
+    section.setPayments(owned);
+    QTRY_VERIFY_WITH_TIMEOUT(!section.findChildren<CommonTextField*>(QStringLiteral("paymentAmount")).isEmpty(), 2000);
+    auto* amount = section.findChildren<CommonTextField*>(QStringLiteral("paymentAmount")).front();
+    seen.clear();
+    QTest::keyClicks(editOf(amount), QStringLiteral("150"));
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0][0].value(QStringLiteral("amount")), QStringLiteral("1"));
+    EXPECT_EQ(seen[2][0].value(QStringLiteral("amount")), QStringLiteral("150"));
+    EXPECT_EQ(seen[2][1], owned[1]);
+}
+
+TEST_F(FormSectionsTest, NotesCardOpensOnTapAndEditsTheOwnersText)
+{
+    QTextDocument note;
+    note.setPlainText(QStringLiteral("Goods once sold"));
+    NotesSection section(QStringLiteral("Terms and Conditions"), QStringLiteral("Add any terms"), &note);
+    section.show();
+    EXPECT_FALSE(section.editor()->isVisible());
+    QTest::mouseClick(section.card()->head(), Qt::LeftButton);
+    EXPECT_TRUE(section.editor()->isVisible());
+    EXPECT_EQ(section.editor()->toPlainText(), QStringLiteral("Goods once sold"));
+    section.editor()->moveCursor(QTextCursor::End);
+    QTest::keyClick(section.editor(), Qt::Key_Return);
+    QTest::keyClicks(section.editor(), QStringLiteral("are not taken back"));
+    EXPECT_EQ(note.toPlainText(), QStringLiteral("Goods once sold\nare not taken back"));
+}
+
+TEST_F(FormSectionsTest, BatchCreationValidatesAndKeepsTheEditedBatchIdentity)
+{
+    BatchCreationDialog create(5, 12.5, std::nullopt);
+    auto* qty = create.findChild<CommonTextField*>(QStringLiteral("batchQtyField"));
+    auto* cost = create.findChild<CommonTextField*>(QStringLiteral("batchCostField"));
+    EXPECT_EQ(qty->text(), QStringLiteral("5"));
+    EXPECT_EQ(cost->text(), QStringLiteral("12.5"));
+    create.findChild<CommonTextField*>(QStringLiteral("batchNumberField"))->setText(QStringLiteral("   "));
+    qty->setText(QStringLiteral("1.2.3"));
+    EXPECT_FALSE(create.onConfirm());
+    EXPECT_EQ(create.findChild<CommonTextField*>(QStringLiteral("batchNumberField"))->errorText(), QStringLiteral("Required"));
+    EXPECT_EQ(qty->errorText(), QStringLiteral("Invalid amount"));
+    EXPECT_EQ(create.findChild<CommonTextField*>(QStringLiteral("batchMrpField"))->errorText(), QStringLiteral("Required"));
+
+    const QDateTime mfg(QDate(2024, 1, 15), QTime(10, 0));
+    create.setManufacturingDate(mfg);
+    create.setExpiryDate(mfg);
+    EXPECT_EQ(create.findChild<QLabel*>(QStringLiteral("batchExpiryMessage"))->text(),
+              QStringLiteral("Expiry date must be after manufacturing date"));
+    create.chooseQuickExpiry(365);
+    EXPECT_EQ(create.expiryDate()->date(), QDate(2025, 1, 14));
+    EXPECT_EQ(create.findChild<QComboBox*>(QStringLiteral("batchQuickExpiry"))->currentText(), QStringLiteral("1 year"));
+    EXPECT_EQ(BatchCreationDialog::daysDifference(mfg, mfg.addDays(30)), 30);
+    EXPECT_EQ(BatchCreationDialog::daysDifference(mfg, mfg.addDays(31)), 0);
+
+    BatchModel stored;
+    stored.id = QStringLiteral("batch-9");
+    stored.companyId = kCompany;
+    stored.itemId = QStringLiteral("item-1");
+    stored.warehouseId = QStringLiteral("wh-1");
+    stored.batchNumber = QStringLiteral("LOT-1");
+    stored.quantity = 4;
+    stored.mrp = 0;
+    stored.sellingPrice = 70;
+    stored.manufacturingDate = mfg;
+    stored.expiryDate = mfg.addDays(90);
+    stored.isSynced = true;
+    BatchCreationDialog edit(std::nullopt, 33, stored);
+    EXPECT_EQ(edit.findChild<CommonTextField*>(QStringLiteral("batchCostField"))->text(), QStringLiteral("33"));
+    ASSERT_TRUE(edit.onConfirm());
+    const BatchModel out = *edit.result();
+    EXPECT_EQ(out.id, QStringLiteral("batch-9"));
+    EXPECT_EQ(out.itemId, QStringLiteral("item-1"));
+    EXPECT_EQ(out.warehouseId, QStringLiteral("wh-1"));
+    EXPECT_FALSE(out.isSynced);
+    EXPECT_DOUBLE_EQ(*out.costPrice, 33);
+    EXPECT_DOUBLE_EQ(out.quantity, 4);
+}
+
+TEST_F(FormSectionsTest, PrefixDialogAcceptsOnlyANonBlankTrimmedPrefix)
+{
+    EXPECT_FALSE(PrefixTextField::acceptedPrefix(QStringLiteral("   ")));
+    EXPECT_EQ(PrefixTextField::acceptedPrefix(QStringLiteral("  INV-  ")), QStringLiteral("INV-"));
+}
+
+} // namespace
