@@ -1,0 +1,965 @@
+#include "cubit/order_item_table/order_item_table_state.h"
+
+#include "cubit/item/item_cubit.h"
+#include "cubit/tax_group/tax_group_cubit.h"
+#include "db/repositories/unit_conversation_repository.h"
+#include "service_locator.h"
+#include "utils/amounts/amount_text.h"
+
+#include <QDate>
+#include <QDebug>
+#include <QTimer>
+
+#include <map>
+#include <set>
+
+using amounts::fixed2;
+using amounts::fmtQty;
+using amounts::parseAmount;
+using amounts::shortestReal;
+
+namespace {
+
+const std::vector<BatchModel> kNoBatches;
+
+std::vector<double> lookUpStoredConversions(const QString& primary, const QString& secondary)
+{
+    std::vector<double> rates;
+    if (!getIt().isRegistered<UnitConversationRepository>())
+        return rates;
+    for (const auto& c : getIt().get<UnitConversationRepository>()->getConversationsForUnits(primary, secondary))
+        rates.push_back(c.conversationRate);
+    return rates;
+}
+
+std::map<QString, double> sumById(const std::vector<BatchModel>& batches)
+{
+    std::map<QString, double> out;
+    for (const auto& b : batches)
+        out[b.id] += b.quantity;
+    return out;
+}
+
+} // namespace
+
+OrderItemTableState::OrderItemTableState(OrderItemTableParams params, std::shared_ptr<ItemCubit> itemCubit,
+                                         std::unique_ptr<TaxGroupCubit> taxGroupCubit, QObject* parent)
+    : QObject(parent)
+    , m_params(std::move(params))
+    , m_itemCubit(std::move(itemCubit))
+    , m_taxGroupCubit(std::move(taxGroupCubit))
+    , m_lookup(lookUpStoredConversions)
+{
+    if (!m_itemCubit && getIt().isRegistered<ItemCubit>())
+        m_itemCubit = getIt().get<ItemCubit>();
+    if (!m_taxGroupCubit && getIt().isRegistered<TaxGroupCubit>())
+        m_taxGroupCubit = getIt().create<TaxGroupCubit>();
+    m_rows.push_back(makeRow(false));
+}
+
+OrderItemTableState::~OrderItemTableState()
+{
+    if (m_taxGroupCubit)
+        m_taxGroupCubit->close();
+}
+
+void OrderItemTableState::start()
+{
+    fetchTaxGroups();
+    loadItems();
+}
+
+QString OrderItemTableState::todayKey()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+GridRow OrderItemTableState::makeRow(bool withDate) const
+{
+    GridRow r;
+    if (withDate)
+        r.meta.groupDate = todayKey();
+    return r;
+}
+
+// ---------------------------------------------------------------- notification
+
+void OrderItemTableState::refreshShownTotal(GridRow& r) const
+{
+    // A typed total, and the text while the user is typing it, are never overwritten.
+    if (r.line.manualTotal || r.totalFocused)
+        return;
+    const double t = arithmetic().rowTotal(r.line);
+    r.line.total = t > 0 ? fixed2(t) : QString();
+}
+
+void OrderItemTableState::touch(int row)
+{
+    if (!validRow(row))
+        return;
+    refreshShownTotal(m_rows[size_t(row)]);
+    emit rowUpdated(row);
+}
+
+void OrderItemTableState::notifyChange()
+{
+    if (m_suppressNotify)
+        return;
+    if (m_onChanged)
+        m_onChanged(buildRowData());
+}
+
+std::vector<LineRecord> OrderItemTableState::buildRowData() const
+{
+    const LineArithmetic a = arithmetic();
+    std::vector<LineRecord> out;
+    out.reserve(m_rows.size());
+    for (const GridRow& r : m_rows) {
+        LineRecord rec;
+        rec.set(QStringLiteral("id"), r.meta.id);
+        rec.set(QStringLiteral("itemId"), r.selectedItem ? std::optional<QString>(r.selectedItem->item.item.id) : std::nullopt);
+        rec.set(QStringLiteral("itemName"), r.itemName);
+        rec.set(QStringLiteral("qty"), r.line.qty);
+        rec.set(QStringLiteral("price"), r.line.price);
+        rec.set(QStringLiteral("discPct"), r.line.discPct);
+        rec.set(QStringLiteral("unitId"), r.meta.unit);
+        rec.set(QStringLiteral("discAmt"), r.line.discAmt);
+        rec.set(QStringLiteral("taxPct"), r.line.taxPct);
+        rec.set(QStringLiteral("taxGroupId"), r.meta.taxGroup ? r.meta.taxGroup->id : std::nullopt);
+        rec.set(QStringLiteral("taxAmt"), r.line.taxAmt);
+        rec.set(QStringLiteral("lineTotal"), shortestReal(a.rowTotal(r.line)));
+        rec.set(QStringLiteral("taxableAmt"), shortestReal(a.taxableAmt(r.line)));
+        rec.set(QStringLiteral("lineSubtotal"), shortestReal(a.lineSubTotal(r.line)));
+        rec.set(QStringLiteral("unit"), r.meta.unit);
+        rec.set(QStringLiteral("description"), r.description);
+        rec.set(QStringLiteral("isDeleted"), r.meta.isDeleted);
+        rec.set(QStringLiteral("groupDate"), r.meta.groupDate);
+        out.push_back(std::move(rec));
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- rows
+
+void OrderItemTableState::addNewRow()
+{
+    m_rows.push_back(makeRow(m_params.groupByDate));
+    emit rowInserted(int(m_rows.size()) - 1);
+    if (m_itemChoices.empty())
+        QTimer::singleShot(0, this, [this] { loadItems(); });
+}
+
+void OrderItemTableState::padBatches(int upTo)
+{
+    if (int(m_selectedBatches.size()) < upTo)
+        m_selectedBatches.resize(size_t(upTo));
+    if (int(m_persistedBatches.size()) < upTo)
+        m_persistedBatches.resize(size_t(upTo));
+    if (int(m_createdBatches.size()) < upTo)
+        m_createdBatches.resize(size_t(upTo));
+}
+
+void OrderItemTableState::insertEmptyRowAt(int index)
+{
+    m_rows.insert(m_rows.begin() + index, makeRow(false));
+    padBatches(index);
+    m_selectedBatches.insert(m_selectedBatches.begin() + index, std::vector<BatchModel>{});
+    m_persistedBatches.insert(m_persistedBatches.begin() + index, std::vector<BatchModel>{});
+    m_createdBatches.insert(m_createdBatches.begin() + index, std::nullopt);
+    emit rowInserted(index);
+}
+
+bool OrderItemTableState::canRemoveRow(int row) const
+{
+    if (!validRow(row) || m_rows.size() < 2)
+        return false;
+    // The first row goes only when it holds a deleted item, which would otherwise block the save.
+    return row != 0 || m_rows[0].meta.isDeleted == QStringLiteral("true");
+}
+
+void OrderItemTableState::removeRow(int row)
+{
+    if (!canRemoveRow(row))
+        return;
+    m_rows.erase(m_rows.begin() + row);
+    if (row < int(m_selectedBatches.size()))
+        m_selectedBatches.erase(m_selectedBatches.begin() + row);
+    if (row < int(m_persistedBatches.size()))
+        m_persistedBatches.erase(m_persistedBatches.begin() + row);
+    if (row < int(m_createdBatches.size()))
+        m_createdBatches.erase(m_createdBatches.begin() + row);
+    emit rowRemoved(row);
+    notifyChange();
+}
+
+double OrderItemTableState::basePriceOf(const ItemModel& item) const
+{
+    return m_params.isSale ? item.sellingPrice : item.purchasePrice.value_or(0.0);
+}
+
+void OrderItemTableState::updateItemSelection(int row, const ItemChoice& choice)
+{
+    if (!validRow(row))
+        return;
+    GridRow& r = m_rows[size_t(row)];
+    const ItemModel& item = choice.item.item;
+    r.selectedItem = choice;
+    r.typedItemName.clear();
+    r.itemName = item.name;
+    r.description = item.description.value_or(QString());
+    r.line.qty = QStringLiteral("1");
+    const double base = basePriceOf(item);
+    r.meta.basePrice = base;
+    r.meta.primaryUnitId = item.unitId;
+    r.meta.convRate.reset();
+    r.line.price = fixed2(base);
+    r.line.discPct = r.line.discAmt = r.line.taxPct = r.line.taxAmt = QStringLiteral("0");
+    if (item.taxGroupId && !item.taxGroupId->isEmpty()) {
+        if (choice.taxGroup) {
+            r.meta.taxGroup = choice.taxGroup;
+            r.line.taxPct = shortestReal(choice.taxGroup->rate);
+        } else if (m_taxGroups) {
+            for (const auto& g : *m_taxGroups) {
+                if (g.id == item.taxGroupId) {
+                    r.meta.taxGroup = g;
+                    r.line.taxPct = shortestReal(g.rate);
+                    break;
+                }
+            }
+        }
+    } else {
+        r.meta.taxGroup.reset();
+    }
+    if (item.unitId && !item.unitId->isEmpty()) {
+        if (!choice.units.empty()) {
+            r.meta.unitOptions = choice.units;
+            r.meta.unit = choice.units.front().id;
+            for (const auto& u : choice.units)
+                if (u.id == item.unitId)
+                    r.meta.unit = u.id;
+        }
+    } else {
+        r.meta.unit.reset();
+        r.meta.unitOptions.clear();
+        r.meta.primaryUnitId.reset();
+    }
+    recalculateTax(row);
+    recalculateAmount(row);
+    qDebug().noquote() << "[OrderItemTable] row" << row << "item" << item.id << "price" << r.line.price;
+    touch(row);
+    notifyChange();
+}
+
+void OrderItemTableState::updateItemQuantity(int row, const QString& qty)
+{
+    if (!validRow(row))
+        return;
+    m_rows[size_t(row)].line.qty = qty;
+    if (row < int(m_createdBatches.size()) && m_createdBatches[size_t(row)]) {
+        const auto q = amounts::readNumber(qty);
+        if (q && *q > 0) {
+            BatchModel::Patch p;
+            p.quantity = *q;
+            m_createdBatches[size_t(row)] = m_createdBatches[size_t(row)]->copyWith(p);
+        }
+    }
+    recalculateTax(row);
+    recalculateAmount(row);
+    touch(row);
+    notifyChange();
+}
+
+std::vector<NewItemRequest> OrderItemTableState::getNewItemsToCreate() const
+{
+    std::vector<NewItemRequest> out;
+    for (int i = 0; i < int(m_rows.size()); ++i) {
+        const GridRow& r = m_rows[size_t(i)];
+        if (r.selectedItem)
+            continue;
+        const QString typed = r.typedItemName.trimmed();
+        if (typed.isEmpty())
+            continue;
+        bool exists = false;
+        for (const auto& c : m_itemChoices)
+            exists = exists || c.item.item.name.compare(typed, Qt::CaseInsensitive) == 0;
+        if (exists)
+            continue;
+        out.push_back({i, typed, r.line.price, r.meta.taxGroup ? r.meta.taxGroup->id : std::nullopt});
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- editing
+
+bool OrderItemTableState::discountsEnabled(int row) const
+{
+    return validRow(row) && parseAmount(m_rows[size_t(row)].line.price) > 0;
+}
+
+void OrderItemTableState::qtyCalculate(int row)
+{
+    const GridRow& r = m_rows[size_t(row)];
+    if (!r.selectedItem)
+        return;
+    const auto price = LineArithmetic::wholesalePrice(r.selectedItem->wholesalePrices, parseAmount(r.line.qty),
+                                                      r.selectedItem->item.item.sellingPrice);
+    if (price)
+        m_rows[size_t(row)].line.price = fixed2(*price);
+}
+
+void OrderItemTableState::qtyEdited(int row, const QString& text)
+{
+    if (!validRow(row))
+        return;
+    m_rows[size_t(row)].line.qty = text;
+    syncSelectedBatchQuantity(row, text);
+    if (m_params.isSale)
+        qtyCalculate(row);
+    recalculateDiscount(row);
+    recalculateTax(row);
+    if (!m_isBackCalculating)
+        recalculateAmount(row);
+    touch(row);
+    notifyChange();
+}
+
+void OrderItemTableState::priceEdited(int row, const QString& text)
+{
+    if (!validRow(row))
+        return;
+    m_rows[size_t(row)].line.price = text;
+    recalculateDiscount(row);
+    recalculateTax(row);
+    if (!m_isBackCalculating)
+        recalculateAmount(row);
+    touch(row);
+    notifyChange();
+}
+
+void OrderItemTableState::discPctEdited(int row, const QString& text)
+{
+    if (!validRow(row))
+        return;
+    LineTexts& l = m_rows[size_t(row)].line;
+    l.discPct = text;
+    const double x = parseAmount(text);
+    if (l.manualTotal)
+        arithmetic().recalculateQtyFromDiscountPct(l, x);
+    else
+        arithmetic().discountPctTyped(l, x);
+    touch(row);
+    notifyChange();
+}
+
+void OrderItemTableState::discAmtEdited(int row, const QString& text)
+{
+    if (!validRow(row))
+        return;
+    LineTexts& l = m_rows[size_t(row)].line;
+    l.discAmt = text;
+    const double y = parseAmount(text);
+    if (l.manualTotal)
+        arithmetic().recalculateQtyFromDiscountAmt(l, y);
+    else
+        arithmetic().discountAmtTyped(l, y);
+    touch(row);
+    notifyChange();
+}
+
+void OrderItemTableState::totalEdited(int row, const QString& text)
+{
+    if (!validRow(row))
+        return;
+    LineTexts& l = m_rows[size_t(row)].line;
+    l.total = text;
+    arithmetic().recalculateFromAmount(l);
+    touch(row);
+    notifyChange();
+}
+
+void OrderItemTableState::descriptionEdited(int row, const QString& text)
+{
+    if (!validRow(row))
+        return;
+    m_rows[size_t(row)].description = text.left(250);
+    notifyChange();
+}
+
+void OrderItemTableState::setTotalFocused(int row, bool focused)
+{
+    if (!validRow(row))
+        return;
+    m_rows[size_t(row)].totalFocused = focused;
+    if (!focused)
+        touch(row);
+}
+
+double OrderItemTableState::unitFactor(const QString& primary, const QString& unit) const
+{
+    if (unit == primary)
+        return 1.0;
+    if (!m_lookup)
+        return 1.0;
+    try {
+        const auto forward = m_lookup(primary, unit);
+        if (!forward.empty())
+            return forward.front() == 0 ? 1.0 : forward.front();
+        const auto backward = m_lookup(unit, primary);
+        if (!backward.empty())
+            return backward.front() == 0 ? 1.0 : 1.0 / backward.front();
+    } catch (const std::exception& e) {
+        qDebug().noquote() << "[OrderItemTable] unit conversion lookup failed:" << e.what();
+    }
+    return 1.0;
+}
+
+void OrderItemTableState::unitChosen(int row, const std::optional<QString>& unitId)
+{
+    if (!validRow(row))
+        return;
+    GridRow& r = m_rows[size_t(row)];
+    r.meta.unit = unitId;
+    if (unitId && !unitId->isEmpty() && r.meta.basePrice && r.meta.primaryUnitId) {
+        const double f = unitFactor(*r.meta.primaryUnitId, *unitId);
+        const double previous = r.meta.convRate.value_or(1.0);
+        arithmetic().changeUnit(r.line, *r.meta.basePrice, previous, f);
+        r.meta.convRate = f;
+    }
+    touch(row);
+    notifyChange();
+}
+
+bool OrderItemTableState::taxGroupChosen(int row, const std::optional<TaxGroupModel>& group)
+{
+    if (!validRow(row))
+        return false;
+    GridRow& r = m_rows[size_t(row)];
+    r.meta.taxGroup = group;
+    r.line.taxPct = group ? shortestReal(group->rate) : QString();
+    if (r.line.manualTotal)
+        arithmetic().recalculateFromAmount(r.line);
+    else
+        recalculateTax(row);
+    touch(row);
+    notifyChange();
+    if (row == int(m_rows.size()) - 1)
+        addNewRow();
+    return row + 1 < int(m_rows.size());
+}
+
+void OrderItemTableState::fillFromChoice(int row, const ItemChoice& c, bool same)
+{
+    GridRow& r = m_rows[size_t(row)];
+    const ItemModel& item = c.item.item;
+    r.selectedItem = c;
+    r.typedItemName.clear();
+    r.itemName = item.name;
+    if (same) {
+        if (!c.units.empty())
+            r.meta.unitOptions = c.units;
+    } else {
+        r.description = item.description.value_or(QString());
+        r.line.qty = QStringLiteral("1");
+        const double base = basePriceOf(item);
+        r.meta.basePrice = base;
+        r.meta.primaryUnitId = item.unitId;
+        // The price is set in the item's own unit again.
+        r.meta.convRate.reset();
+        r.line.price = fixed2(base);
+        r.line.discPct = r.line.discAmt = QStringLiteral("0");
+        if (m_params.isSale && item.discountOnPrice) {
+            if (item.discountType == QStringLiteral("percent"))
+                r.line.discPct = fixed2(*item.discountOnPrice);
+            else if (item.discountType == QStringLiteral("fixed"))
+                r.line.discAmt = fixed2(*item.discountOnPrice);
+        }
+        if (!c.units.empty()) {
+            r.meta.unitOptions = c.units;
+            r.meta.unit = c.units.front().id;
+        } else {
+            r.meta.unitOptions.clear();
+            r.meta.unit.reset();
+        }
+    }
+    if (item.taxGroupId && !item.taxGroupId->isEmpty()) {
+        std::optional<TaxGroupModel> found;
+        if (m_taxGroups)
+            for (const auto& g : *m_taxGroups)
+                if (g.id == item.taxGroupId) {
+                    found = g;
+                    break;
+                }
+        if (!found && c.taxGroup && c.taxGroup->id == item.taxGroupId)
+            found = c.taxGroup;
+        if (found) {
+            r.meta.taxGroup = found;
+            r.line.taxPct = shortestReal(found->rate);
+        }
+    }
+}
+
+void OrderItemTableState::itemChosen(int row, const std::optional<ItemChoice>& choice)
+{
+    if (!validRow(row) || !choice)
+        return;
+    const GridRow& before = m_rows[size_t(row)];
+    const bool same = before.selectedItem && before.selectedItem->item.item.id == choice->item.item.id;
+    qDebug().noquote() << "Selected item:" << choice->item.item.taxGroupId.value_or(QString());
+    fillFromChoice(row, *choice, same);
+    if (!same) {
+        recalculateDiscount(row);
+        recalculateTax(row);
+        recalculateAmount(row);
+    } else {
+        recalculateTax(row);
+    }
+    touch(row);
+    if (row == int(m_rows.size()) - 1)
+        addNewRow();
+    notifyChange();
+}
+
+void OrderItemTableState::itemTextTyped(int row, const QString& text)
+{
+    if (!validRow(row))
+        return;
+    m_rows[size_t(row)].typedItemName = text;
+    loadItems(text.trimmed());
+}
+
+// ---------------------------------------------------------------- loading
+
+QCoro::Task<void> OrderItemTableState::fetchTaxGroups()
+{
+    if (!m_taxGroupCubit)
+        co_return;
+    QPointer<OrderItemTableState> self(this);
+    TaxGroupCubit* cubit = m_taxGroupCubit.get();
+    co_await cubit->fetchTaxGroups();
+    if (!self)
+        co_return;
+    if (const auto* loaded = std::get_if<TaxGroupLoaded>(&cubit->state())) {
+        m_taxGroups = loaded->taxGroups;
+        // Loaded lines whose tax groups arrived after them get their groups now.
+        matchTaxGroupsOfLoadedRows();
+        emit taxGroupsChanged();
+    }
+}
+
+QCoro::Task<void> OrderItemTableState::loadItems(QString search)
+{
+    if (!m_params.warehouse || !m_itemCubit)
+        co_return;
+    QPointer<OrderItemTableState> self(this);
+    std::shared_ptr<ItemCubit> cubit = m_itemCubit;
+    const QString warehouseId = m_params.warehouse->id;
+    const int generation = ++m_loadGeneration;
+    std::vector<ItemChoice> own;
+    if (search.isEmpty() && !m_initialItemIds.empty())
+        own = co_await cubit->fetchItemsForOrderItemTable(int(m_initialItemIds.size()), warehouseId, m_initialItemIds, 0);
+    if (!self)
+        co_return;
+    std::vector<ItemChoice> page = co_await cubit->fetchItemsForOrderItemTable(
+        20, warehouseId, {}, 0, search.isEmpty() ? std::nullopt : std::optional<QString>(search));
+    // A later load (another search) wins over this one.
+    if (!self || generation != m_loadGeneration)
+        co_return;
+    std::set<QString> ids;
+    for (const auto& c : page)
+        ids.insert(c.item.item.id);
+    for (auto& c : own)
+        if (!ids.count(c.item.item.id))
+            page.push_back(std::move(c));
+    m_itemChoices = std::move(page);
+    matchItemsWithChoices();
+    emit choicesChanged();
+}
+
+void OrderItemTableState::attachChoice(GridRow& r, const ItemChoice& choice) const
+{
+    r.selectedItem = choice;
+    r.meta.unitOptions = choice.units;
+    r.meta.basePrice = basePriceOf(choice.item.item);
+    r.meta.primaryUnitId = choice.item.item.unitId;
+    if (r.meta.unit) {
+        bool offered = false;
+        for (const auto& u : r.meta.unitOptions)
+            offered = offered || u.id == r.meta.unit;
+        if (!offered)
+            r.meta.unit.reset();
+    }
+}
+
+void OrderItemTableState::matchItemsWithChoices()
+{
+    for (int i = 0; i < int(m_rows.size()); ++i) {
+        GridRow& r = m_rows[size_t(i)];
+        if (!r.meta.itemId || r.selectedItem)
+            continue;
+        for (const auto& c : m_itemChoices) {
+            if (c.item.item.id == *r.meta.itemId) {
+                attachChoice(r, c);
+                emit rowUpdated(i);
+                break;
+            }
+        }
+    }
+}
+
+void OrderItemTableState::matchTaxGroup(GridRow& r, const QString& taxGroupId) const
+{
+    if (!m_taxGroups)
+        return;
+    for (const auto& g : *m_taxGroups) {
+        if (g.id == taxGroupId) {
+            r.meta.taxGroup = g;
+            return;
+        }
+    }
+}
+
+void OrderItemTableState::matchTaxGroupsOfLoadedRows()
+{
+    for (int i = 0; i < int(m_rows.size()); ++i) {
+        GridRow& r = m_rows[size_t(i)];
+        const auto id = r.meta.saved.value(QStringLiteral("taxGroupId"));
+        if (r.meta.taxGroup || !id || id->isEmpty())
+            continue;
+        matchTaxGroup(r, *id);
+        if (r.meta.taxGroup)
+            emit rowUpdated(i);
+    }
+}
+
+void OrderItemTableState::setInitialItems(const std::vector<LineRecord>& lines, std::vector<QString> itemIds,
+                                          std::vector<std::optional<BatchModel>> createdBatches)
+{
+    if (lines.empty())
+        return;
+    m_initialItemIds = std::move(itemIds);
+    const bool previous = m_suppressNotify;
+    m_suppressNotify = true;
+    const size_t n = lines.size();
+    while (m_rows.size() < n + 1)
+        m_rows.push_back(makeRow(false));
+    for (size_t i = 0; i < n; ++i) {
+        const LineRecord& line = lines[i];
+        GridRow& r = m_rows[i];
+        r.line.qty = line.text(QStringLiteral("qty"));
+        r.line.price = line.text(QStringLiteral("price"));
+        r.line.discPct = line.text(QStringLiteral("discPct"));
+        r.line.discAmt = line.text(QStringLiteral("discAmt"));
+        r.line.taxPct = line.text(QStringLiteral("taxPct"));
+        r.line.taxAmt = line.text(QStringLiteral("taxAmt"));
+        r.itemName = line.text(QStringLiteral("itemName"));
+        r.description = line.text(QStringLiteral("description"));
+        for (const auto& [key, value] : line.entries())
+            r.meta.saved.set(key, value);
+        r.meta.id = line.value(QStringLiteral("id"));
+        r.meta.itemId = line.value(QStringLiteral("itemId"));
+        if (line.contains(QStringLiteral("isDeleted")))
+            r.meta.isDeleted = line.value(QStringLiteral("isDeleted"));
+        if (line.contains(QStringLiteral("groupDate")))
+            r.meta.groupDate = line.value(QStringLiteral("groupDate"));
+        if (const auto unit = line.value(QStringLiteral("unitId")))
+            r.meta.unit = unit;
+        if (r.meta.itemId)
+            r.selectedItem.reset();
+        else
+            r.typedItemName = r.itemName; // the name of an item still to be created
+        if (i < createdBatches.size() && createdBatches[i]) {
+            padBatches(int(i) + 1);
+            m_createdBatches[i] = createdBatches[i];
+        }
+        const auto taxGroupId = line.value(QStringLiteral("taxGroupId"));
+        if (taxGroupId && !taxGroupId->isEmpty())
+            matchTaxGroup(r, *taxGroupId);
+    }
+    GridRow& extra = m_rows[n];
+    extra.line = LineTexts{};
+    m_suppressNotify = previous;
+    // Rows whose items have loaded already are matched now; the others when the choices arrive.
+    matchItemsWithChoices();
+    emit rowsReset();
+    if (!m_itemChoices.empty() || !m_initialItemIds.empty())
+        loadItems();
+}
+
+void OrderItemTableState::setWarehouse(std::optional<WarehouseModel> warehouse)
+{
+    const std::optional<QString> before = m_params.warehouse ? std::optional<QString>(m_params.warehouse->id) : std::nullopt;
+    const std::optional<QString> after = warehouse ? std::optional<QString>(warehouse->id) : std::nullopt;
+    m_params.warehouse = std::move(warehouse);
+    if (before != after)
+        loadItems();
+}
+
+void OrderItemTableState::setPriceTaxType(int priceTaxType)
+{
+    if (priceTaxType == m_params.priceTaxType)
+        return;
+    m_params.priceTaxType = priceTaxType;
+    for (int i = 0; i < int(m_rows.size()); ++i) {
+        recalculateDiscount(i);
+        recalculateTax(i);
+        refreshShownTotal(m_rows[size_t(i)]);
+    }
+    emit rowsReset();
+    notifyChange();
+}
+
+void OrderItemTableState::setBatchOptions(bool enableSelection, bool canCreate, bool canEdit)
+{
+    m_params.enableBatchSelection = enableSelection;
+    m_params.canCreateBatch = canCreate;
+    m_params.canEditBatch = canEdit;
+    emit rowsReset();
+}
+
+// ---------------------------------------------------------------- batches
+
+const std::vector<BatchModel>& OrderItemTableState::selectedBatchesOf(int row) const
+{
+    return row >= 0 && row < int(m_selectedBatches.size()) ? m_selectedBatches[size_t(row)] : kNoBatches;
+}
+
+std::optional<BatchModel> OrderItemTableState::createdBatchOf(int row) const
+{
+    return row >= 0 && row < int(m_createdBatches.size()) ? m_createdBatches[size_t(row)] : std::nullopt;
+}
+
+bool OrderItemTableState::batchPickMode(int row) const
+{
+    return m_params.enableBatchSelection && hasItem(row);
+}
+
+bool OrderItemTableState::batchCreateMode(int row) const
+{
+    return !batchPickMode(row) && !m_params.isSale && (m_params.canCreateBatch || m_params.canEditBatch) && hasItem(row);
+}
+
+bool OrderItemTableState::inflatePersisted() const
+{
+    return (m_params.isSale && m_params.type == 2) || (!m_params.isSale && m_params.type == 3);
+}
+
+void OrderItemTableState::setPersistedBatchesForRow(int row, const std::vector<BatchModel>& batches)
+{
+    if (row < 0)
+        return;
+    padBatches(row + 1);
+    m_selectedBatches[size_t(row)] = batches;
+    m_persistedBatches[size_t(row)] = batches;
+    if (validRow(row))
+        emit rowUpdated(row);
+}
+
+void OrderItemTableState::syncSelectedBatchQuantity(int row, const QString& text)
+{
+    if (row >= int(m_selectedBatches.size()) || m_selectedBatches[size_t(row)].size() != 1)
+        return;
+    const auto q = amounts::readNumber(text);
+    if (!q)
+        return;
+    BatchModel::Patch p;
+    p.quantity = *q;
+    m_selectedBatches[size_t(row)][0] = m_selectedBatches[size_t(row)][0].copyWith(p);
+}
+
+QCoro::Task<BatchPickOffer> OrderItemTableState::prepareBatchPick(int row)
+{
+    BatchPickOffer offer;
+    if (!hasItem(row)) {
+        offer.error = QStringLiteral("Please select an item first");
+        co_return offer;
+    }
+    if (!m_itemCubit) {
+        offer.error = QStringLiteral("No batches available for this item");
+        co_return offer;
+    }
+    QPointer<OrderItemTableState> self(this);
+    const QString itemId = m_rows[size_t(row)].selectedItem->item.item.id;
+    const std::optional<QString> warehouseId = m_params.warehouse ? std::optional<QString>(m_params.warehouse->id) : std::nullopt;
+    std::shared_ptr<ItemCubit> cubit = m_itemCubit;
+    const std::vector<BatchModel> stored = co_await cubit->getBatchesForItem(itemId, warehouseId);
+    if (!self || !validRow(row)) {
+        offer.error = QStringLiteral("No batches available for this item");
+        co_return offer;
+    }
+    if (stored.empty()) {
+        offer.error = QStringLiteral("No batches available for this item");
+        co_return offer;
+    }
+    std::map<QString, double> saved;
+    if (inflatePersisted() && row < int(m_persistedBatches.size()))
+        saved = sumById(m_persistedBatches[size_t(row)]);
+    std::set<QString> taken;
+    for (int i = 0; i < int(m_rows.size()); ++i) {
+        if (i == row || !m_rows[size_t(i)].selectedItem || m_rows[size_t(i)].selectedItem->item.item.id != itemId)
+            continue;
+        for (const auto& b : selectedBatchesOf(i))
+            taken.insert(b.id);
+    }
+    for (const auto& b : stored) {
+        if (b.quantity > 0 && taken.count(b.id))
+            continue;
+        BatchModel::Patch p;
+        p.quantity = b.quantity + (saved.count(b.id) ? saved[b.id] : 0.0);
+        offer.available.push_back(b.copyWith(p));
+    }
+    qDebug().noquote() << "[OrderItemTable] Batch picker: dbBatches=" << stored.size() << " consumedByOtherRows=" << taken.size()
+                       << " availableBatches=" << offer.available.size();
+    if (offer.available.empty()) {
+        offer.error = QStringLiteral("All batches for this item are already selected on other rows");
+        co_return offer;
+    }
+    if (row < int(m_selectedBatches.size()))
+        offer.preselected = m_selectedBatches[size_t(row)];
+    offer.allowExceedAvailable = allowExceedAvailable();
+    co_return offer;
+}
+
+void OrderItemTableState::applyBatchToRow(int row, const BatchModel& batch)
+{
+    padBatches(row + 1);
+    m_selectedBatches[size_t(row)] = {batch};
+    GridRow& r = m_rows[size_t(row)];
+    r.line.qty = fmtQty(batch.quantity);
+    if (useBatchSalePrice() && batch.sellingPrice && *batch.sellingPrice > 0) {
+        r.meta.basePrice = *batch.sellingPrice;
+        r.line.price = fixed2(*batch.sellingPrice);
+    }
+    if (m_params.isSale)
+        qtyCalculate(row);
+    recalculateDiscount(row);
+    recalculateTax(row);
+    if (!m_isBackCalculating)
+        recalculateAmount(row);
+    touch(row);
+}
+
+std::optional<QString> OrderItemTableState::applyBatchPicks(int row, const std::vector<BatchModel>& picks)
+{
+    if (!validRow(row) || picks.empty())
+        return std::nullopt;
+    const std::optional<ItemChoice> item = m_rows[size_t(row)].selectedItem;
+    const bool previous = m_suppressNotify;
+    m_suppressNotify = true;
+    applyBatchToRow(row, picks.front());
+    for (size_t k = 1; k < picks.size(); ++k) {
+        const int at = row + int(k);
+        insertEmptyRowAt(at);
+        if (item)
+            updateItemSelection(at, *item);
+        applyBatchToRow(at, picks[k]);
+    }
+    m_suppressNotify = previous;
+    notifyChange();
+    if (picks.size() == 1)
+        return QStringLiteral("Selected 1 batch for this item");
+    return QStringLiteral("Split into %1 rows by batch").arg(picks.size());
+}
+
+void OrderItemTableState::applyCreatedBatch(int row, const BatchModel& batch)
+{
+    if (!validRow(row))
+        return;
+    padBatches(row + 1);
+    m_createdBatches[size_t(row)] = batch;
+    GridRow& r = m_rows[size_t(row)];
+    bool changed = false;
+    if (batch.quantity > 0) {
+        r.line.qty = fmtQty(batch.quantity);
+        changed = true;
+    }
+    if (batch.costPrice && *batch.costPrice > 0) {
+        r.meta.basePrice = *batch.costPrice;
+        r.line.price = fixed2(*batch.costPrice);
+        changed = true;
+    }
+    if (changed) {
+        recalculateDiscount(row);
+        recalculateTax(row);
+        if (!m_isBackCalculating)
+            recalculateAmount(row);
+    }
+    touch(row);
+    if (changed)
+        notifyChange();
+}
+
+std::vector<CreatedBatch> OrderItemTableState::getCreatedBatches() const
+{
+    std::vector<CreatedBatch> out;
+    for (int i = 0; i < int(m_rows.size()) && i < int(m_createdBatches.size()); ++i) {
+        const auto& b = m_createdBatches[size_t(i)];
+        const auto& item = m_rows[size_t(i)].selectedItem;
+        if (!b || !item || item->item.item.id.isEmpty())
+            continue;
+        BatchModel::Patch p;
+        p.itemId = item->item.item.id;
+        out.push_back({b->copyWith(p), item->item.item.id});
+    }
+    return out;
+}
+
+std::vector<std::optional<BatchModel>> OrderItemTableState::getCreatedBatchPerRow() const
+{
+    std::vector<std::optional<BatchModel>> out;
+    for (int i = 0; i < int(m_rows.size()); ++i) {
+        std::optional<BatchModel> b = createdBatchOf(i);
+        const auto& item = m_rows[size_t(i)].selectedItem;
+        if (b && item && !item->item.item.id.isEmpty()) {
+            BatchModel::Patch p;
+            p.itemId = item->item.item.id;
+            b = b->copyWith(p);
+        }
+        out.push_back(b);
+    }
+    return out;
+}
+
+QCoro::Task<QStringList> OrderItemTableState::validateBatchQuantities()
+{
+    QStringList messages;
+    if (allowExceedAvailable() || !m_itemCubit)
+        co_return messages;
+    QPointer<OrderItemTableState> self(this);
+    std::shared_ptr<ItemCubit> cubit = m_itemCubit;
+    const std::optional<QString> warehouseId = m_params.warehouse ? std::optional<QString>(m_params.warehouse->id) : std::nullopt;
+    // Copied up front: the rows may change while the batches are read.
+    struct Check {
+        QString itemId;
+        QString name;
+        std::vector<BatchModel> picks;
+        std::map<QString, double> saved;
+    };
+    std::vector<Check> checks;
+    for (int i = 0; i < int(m_rows.size()); ++i) {
+        const auto& picks = selectedBatchesOf(i);
+        const auto& item = m_rows[size_t(i)].selectedItem;
+        if (picks.empty() || !item || item->item.item.id.isEmpty())
+            continue;
+        Check c;
+        c.itemId = item->item.item.id;
+        c.name = item->item.item.name.isEmpty() ? QStringLiteral("Item") : item->item.item.name;
+        c.picks = picks;
+        if (inflatePersisted() && i < int(m_persistedBatches.size()))
+            c.saved = sumById(m_persistedBatches[size_t(i)]);
+        checks.push_back(std::move(c));
+    }
+    for (const Check& c : checks) {
+        const std::vector<BatchModel> stored = co_await cubit->getBatchesForItem(c.itemId, warehouseId);
+        std::map<QString, double> stock;
+        for (const auto& b : stored)
+            stock[b.id] = b.quantity;
+        for (const auto& b : c.picks) {
+            const double available = (stock.count(b.id) ? stock.at(b.id) : 0.0) + (c.saved.count(b.id) ? c.saved.at(b.id) : 0.0);
+            if (b.quantity > available)
+                messages << QStringLiteral("Item \"%1\" — batch \"%2\" has only %3 available, but %4 is entered.")
+                                .arg(c.name, b.batchNumber, fmtQty(available), fmtQty(b.quantity));
+        }
+    }
+    Q_UNUSED(self);
+    co_return messages;
+}

@@ -1,0 +1,258 @@
+#pragma once
+
+#include "cubit/order_item_table/line_record.h"
+#include "db/repositories/item_repository.h"
+#include "models/batch_model.h"
+#include "models/tax_model.h"
+#include "models/unit_model.h"
+#include "models/warehouse_model.h"
+#include "services/line_items/line_arithmetic.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class ItemCubit;
+class TaxGroupCubit;
+
+// One item offered in the grid's item cells: the item, its stock in the warehouse, its units,
+// tax group and wholesale slabs.
+using ItemChoice = ItemWithAvailableQuantity;
+
+// What the editor passes the line grid (the grid never changes them itself).
+struct OrderItemTableParams {
+    std::optional<WarehouseModel> warehouse;
+    // 1: prices typed in the grid include tax; 2: they exclude it.
+    int priceTaxType = 2;
+    // Sale: 1 order, 2 bill, 3 return, 4 quotation. Purchase: 1 order, 2 bill, 3 return.
+    int type = 2;
+    bool isSale = true;
+    bool enableBatchSelection = false;
+    bool canCreateBatch = false;
+    bool canEditBatch = false;
+    bool groupByDate = false;
+};
+
+// The row map of one grid row: what belongs to the row besides its texts.
+struct GridRowMeta {
+    std::optional<QString> id;
+    std::optional<QString> itemId;
+    std::optional<QString> unit;
+    std::vector<UnitModel> unitOptions;
+    std::optional<TaxGroupModel> taxGroup;
+    std::optional<double> basePrice;
+    std::optional<QString> primaryUnitId;
+    std::optional<double> convRate;
+    std::optional<QString> groupDate;
+    std::optional<QString> isDeleted;
+    // Every key of a loaded line (its "itemName", "taxGroupId", ...), as it was saved.
+    LineRecord saved;
+};
+
+// One grid row.
+struct GridRow {
+    LineTexts line;
+    QString itemName;
+    QString description;
+    std::optional<ItemChoice> selectedItem;
+    // Text typed in the item cell that is not (yet) an item.
+    QString typedItemName;
+    GridRowMeta meta;
+    // The total field has the keyboard focus: the shown total is not refreshed under the cursor.
+    bool totalFocused = false;
+};
+
+// A row whose item cell names an item that does not exist yet.
+struct NewItemRequest {
+    int rowIndex = 0;
+    QString itemName;
+    // The row's price text (also on the sale side).
+    QString purchasePrice;
+    std::optional<QString> taxGroupId;
+};
+
+// A batch drafted on a purchase line, with the row's item id filled in.
+struct CreatedBatch {
+    BatchModel batch;
+    QString itemId;
+};
+
+// What the batch picker offers for a row, or why it offers nothing.
+struct BatchPickOffer {
+    // Set when nothing can be picked (the error toast's text).
+    std::optional<QString> error;
+    std::vector<BatchModel> available;
+    std::optional<std::vector<BatchModel>> preselected;
+    bool allowExceedAvailable = false;
+};
+
+// The state of the document line grid: the rows with their number texts, the item choices and
+// tax groups it offers, the batches picked or drafted per row, and the line arithmetic that keeps
+// each row consistent. The grid widget shows it and forwards the user's edits to it; the editor
+// calls the public methods (barcode entry, new rows, and before a save: new item names, batches,
+// the batch check) and receives the complete row data after every change through the callback.
+// Lives on the UI thread. Never throws to its callers unless said.
+class OrderItemTableState : public QObject {
+    Q_OBJECT
+public:
+    using RowsChanged = std::function<void(const std::vector<LineRecord>&)>;
+    // Conversions looked up by a unit change: the rates stored from unit `primary` to `secondary`.
+    using ConversionLookup = std::function<std::vector<double>(const QString& primary, const QString& secondary)>;
+
+    // The item and tax-group state holders come from the registry when not given; the tax-group
+    // state holder is the grid's own and is closed with it.
+    explicit OrderItemTableState(OrderItemTableParams params, std::shared_ptr<ItemCubit> itemCubit = {},
+                                 std::unique_ptr<TaxGroupCubit> taxGroupCubit = {}, QObject* parent = nullptr);
+    ~OrderItemTableState() override;
+
+    // Starts the loads of the tax groups and the item choices.
+    void start();
+    void setOnChanged(RowsChanged onChanged) { m_onChanged = std::move(onChanged); }
+    void setConversionLookup(ConversionLookup lookup) { m_lookup = std::move(lookup); }
+
+    // --- what the editors call
+    // Appends a blank row.
+    void addNewRow();
+    // Puts an item into an existing row (barcode entry); an index at or past the rows is ignored.
+    void updateItemSelection(int row, const ItemChoice& choice);
+    // Sets an existing row's quantity text and recomputes its tax and amount.
+    void updateItemQuantity(int row, const QString& qty);
+    // Rows whose item cell holds the typed name of an item that does not exist yet.
+    std::vector<NewItemRequest> getNewItemsToCreate() const;
+    // A copy of the batches picked per row (entry i is row i; may be shorter than the rows).
+    std::vector<std::vector<BatchModel>> getSelectedBatches() const { return m_selectedBatches; }
+    // The picks a stored document already holds for a row: shown as picked and counted as stock.
+    void setPersistedBatchesForRow(int row, const std::vector<BatchModel>& batches);
+    // One message per pick above what its batch holds; empty when all picks fit (always on a sale return).
+    QCoro::Task<QStringList> validateBatchQuantities();
+    // The drafted batches of rows that have an item, with the item id set.
+    std::vector<CreatedBatch> getCreatedBatches() const;
+    // One entry per row: its drafted batch (item id set when the row has an item) or none.
+    std::vector<std::optional<BatchModel>> getCreatedBatchPerRow() const;
+    // The row data handed to the callback: one record per row with the keys "id", "itemId",
+    // "itemName", "qty", "price", "discPct", "unitId", "discAmt", "taxPct", "taxGroupId", "taxAmt",
+    // "lineTotal", "taxableAmt", "lineSubtotal", "unit", "description", "isDeleted", "groupDate".
+    std::vector<LineRecord> buildRowData() const;
+
+    // --- what the editor changes
+    // Fills rows from the saved lines of a document (nothing happens for an empty list).
+    void setInitialItems(const std::vector<LineRecord>& lines, std::vector<QString> itemIds = {},
+                         std::vector<std::optional<BatchModel>> createdBatches = {});
+    // Another warehouse reloads the item choices.
+    void setWarehouse(std::optional<WarehouseModel> warehouse);
+    // Recomputes discount and tax of every row and reports the rows once.
+    void setPriceTaxType(int priceTaxType);
+    void setType(int type) { m_params.type = type; }
+    void setBatchOptions(bool enableSelection, bool canCreate, bool canEdit);
+    void setGroupByDate(bool on) { m_params.groupByDate = on; }
+
+    // --- what the grid shows
+    const OrderItemTableParams& params() const { return m_params; }
+    int rowCount() const { return int(m_rows.size()); }
+    const GridRow& row(int i) const { return m_rows[size_t(i)]; }
+    const std::vector<ItemChoice>& itemChoices() const { return m_itemChoices; }
+    // The loaded tax groups; none until they have loaded.
+    const std::optional<std::vector<TaxGroupModel>>& taxGroups() const { return m_taxGroups; }
+    const std::vector<BatchModel>& selectedBatchesOf(int row) const;
+    std::optional<BatchModel> createdBatchOf(int row) const;
+    LineArithmetic arithmetic() const { return LineArithmetic(m_params.priceTaxType); }
+    double rowTotal(int row) const { return arithmetic().rowTotal(m_rows[size_t(row)].line); }
+    // The row's discount cells take input only while its price is above 0.
+    bool discountsEnabled(int row) const;
+    // Pick mode: batch selection with an item chosen. Create mode: batch creation on the purchase side.
+    bool batchPickMode(int row) const;
+    bool batchCreateMode(int row) const;
+    bool hasItem(int row) const { return validRow(row) && m_rows[size_t(row)].selectedItem.has_value(); }
+    // Today's local date as the grid keys its date groups.
+    static QString todayKey();
+
+    // --- the user's edits, forwarded by the grid's cells
+    void qtyEdited(int row, const QString& text);
+    void priceEdited(int row, const QString& text);
+    void discPctEdited(int row, const QString& text);
+    void discAmtEdited(int row, const QString& text);
+    void totalEdited(int row, const QString& text);
+    void descriptionEdited(int row, const QString& text);
+    // A unit picked in the unit cell (none clears it); converts quantity and price.
+    void unitChosen(int row, const std::optional<QString>& unitId);
+    // A tax group picked in the tax cell. Appends a row when it was the last; true when a next
+    // row exists to move to.
+    bool taxGroupChosen(int row, const std::optional<TaxGroupModel>& group);
+    // An item picked in the item cell (none changes nothing). Appends a row when it was the last.
+    void itemChosen(int row, const std::optional<ItemChoice>& choice);
+    // Text typed in the item cell: kept as the name of a possible new item, and searched.
+    void itemTextTyped(int row, const QString& text);
+    void setTotalFocused(int row, bool focused);
+    // Removes a row (the first row only when its item has been deleted).
+    void removeRow(int row);
+    bool canRemoveRow(int row) const;
+    // Reloads the item choices (an empty search also loads the document's own items).
+    QCoro::Task<void> loadItems(QString search = QString());
+
+    // --- batches
+    QCoro::Task<BatchPickOffer> prepareBatchPick(int row);
+    // Applies the picks of the batch dialog to a row, splitting it into one row per batch; the
+    // success message (or none when nothing was picked).
+    std::optional<QString> applyBatchPicks(int row, const std::vector<BatchModel>& picks);
+    // Stores a drafted batch for a row and takes its quantity and cost price.
+    void applyCreatedBatch(int row, const BatchModel& batch);
+
+signals:
+    // Row i's texts or maps changed.
+    void rowUpdated(int row);
+    // A row was inserted at / removed from `row`; the rows below moved.
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    // Everything may have changed (loading, many rows).
+    void rowsReset();
+    void choicesChanged();
+    void taxGroupsChanged();
+
+private:
+    bool validRow(int row) const { return row >= 0 && row < int(m_rows.size()); }
+    GridRow makeRow(bool withDate) const;
+    void notifyChange();
+    void touch(int row);
+    void refreshShownTotal(GridRow& r) const;
+    void padBatches(int upTo);
+    void insertEmptyRowAt(int index);
+    void qtyCalculate(int row);
+    void recalculateDiscount(int row) { arithmetic().recalculateDiscount(m_rows[size_t(row)].line); }
+    void recalculateTax(int row) { arithmetic().recalculateTax(m_rows[size_t(row)].line); }
+    void recalculateAmount(int row) { arithmetic().recalculateAmount(m_rows[size_t(row)].line); }
+    void syncSelectedBatchQuantity(int row, const QString& text);
+    void applyBatchToRow(int row, const BatchModel& batch);
+    void fillFromChoice(int row, const ItemChoice& choice, bool sameItem);
+    void matchTaxGroup(GridRow& r, const QString& taxGroupId) const;
+    void attachChoice(GridRow& r, const ItemChoice& choice) const;
+    void matchItemsWithChoices();
+    void matchTaxGroupsOfLoadedRows();
+    double unitFactor(const QString& primary, const QString& unit) const;
+    QCoro::Task<void> fetchTaxGroups();
+    bool inflatePersisted() const;
+    bool allowExceedAvailable() const { return m_params.isSale && m_params.type == 3; }
+    bool useBatchSalePrice() const { return m_params.isSale && m_params.enableBatchSelection; }
+    double basePriceOf(const ItemModel& item) const;
+
+    OrderItemTableParams m_params;
+    std::shared_ptr<ItemCubit> m_itemCubit;
+    std::unique_ptr<TaxGroupCubit> m_taxGroupCubit;
+    RowsChanged m_onChanged;
+    ConversionLookup m_lookup;
+    std::vector<GridRow> m_rows;
+    std::vector<std::vector<BatchModel>> m_selectedBatches;
+    std::vector<std::vector<BatchModel>> m_persistedBatches;
+    std::vector<std::optional<BatchModel>> m_createdBatches;
+    std::vector<ItemChoice> m_itemChoices;
+    std::vector<QString> m_initialItemIds;
+    std::optional<std::vector<TaxGroupModel>> m_taxGroups;
+    bool m_suppressNotify = false;
+    bool m_isBackCalculating = false;
+    int m_loadGeneration = 0;
+};

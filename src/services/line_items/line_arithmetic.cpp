@@ -1,0 +1,222 @@
+#include "services/line_items/line_arithmetic.h"
+
+#include "utils/amounts/amount_text.h"
+
+#include <cmath>
+
+using amounts::fixed2;
+using amounts::parseAmount;
+
+namespace {
+
+struct Figures {
+    double q, p, dp, da, tp, ta, t;
+};
+
+Figures read(const LineTexts& l)
+{
+    return {parseAmount(l.qty),    parseAmount(l.price),  parseAmount(l.discPct), parseAmount(l.discAmt),
+            parseAmount(l.taxPct), parseAmount(l.taxAmt), parseAmount(l.total)};
+}
+
+bool usable(double v)
+{
+    return std::isfinite(v);
+}
+
+} // namespace
+
+double LineArithmetic::lineSubTotal(const LineTexts& line) const
+{
+    const Figures f = read(line);
+    if (m_priceTaxType == 2)
+        return f.p * f.q;
+    return f.p * 100 / (f.tp + 100) * f.q;
+}
+
+double LineArithmetic::taxableAmt(const LineTexts& line) const
+{
+    return lineSubTotal(line) - read(line).da;
+}
+
+double LineArithmetic::rowTotal(const LineTexts& line) const
+{
+    const Figures f = read(line);
+    if (line.manualTotal && f.t > 0)
+        return f.t;
+    return lineSubTotal(line) - f.da + f.ta;
+}
+
+double LineArithmetic::priceWithoutTax(const LineTexts& line) const
+{
+    const Figures f = read(line);
+    if (m_priceTaxType == 1 && f.tp > 0)
+        return f.p * 100 / (f.tp + 100);
+    return f.p;
+}
+
+void LineArithmetic::recalculateDiscount(LineTexts& line) const
+{
+    const Figures f = read(line);
+    const double base = priceWithoutTax(line) * f.q;
+    if (f.dp != 0) {
+        line.discAmt = fixed2(base * f.dp / 100);
+        return;
+    }
+    if (f.da == 0)
+        return;
+    line.discPct = base == 0 ? fixed2(0) : fixed2(f.da / base * 100);
+}
+
+void LineArithmetic::recalculateTax(LineTexts& line) const
+{
+    const Figures f = read(line);
+    if (f.tp == 0) {
+        line.taxAmt = QStringLiteral("0.00");
+        return;
+    }
+    const double c = f.tp / 100;
+    if (line.manualTotal && f.t > 0) {
+        line.taxAmt = fixed2(f.t / (1 + c) * c);
+        return;
+    }
+    if (m_priceTaxType == 2)
+        line.taxAmt = fixed2((f.p * f.q - f.da) * c);
+    else
+        line.taxAmt = fixed2((f.p * f.q * 100 / (f.tp + 100) - f.da) * f.tp / 100);
+}
+
+void LineArithmetic::recalculateAmount(LineTexts& line) const
+{
+    line.manualTotal = false;
+    const Figures f = read(line);
+    if (f.q > 0 && f.p > 0) {
+        recalculateDiscount(line);
+        const double da = parseAmount(line.discAmt);
+        const double x = m_priceTaxType == 2 ? f.p * f.q - da : f.p * 100 / (f.tp + 100) * f.q - da;
+        line.total = fixed2(x + f.tp * x / 100);
+    } else {
+        line.total = QString();
+    }
+}
+
+void LineArithmetic::discountPctTyped(LineTexts& line, double typed) const
+{
+    const double b = priceWithoutTax(line);
+    line.discAmt = fixed2(b * parseAmount(line.qty) * typed / 100);
+    recalculateTax(line);
+}
+
+void LineArithmetic::discountAmtTyped(LineTexts& line, double typed) const
+{
+    const double base = priceWithoutTax(line) * parseAmount(line.qty);
+    line.discPct = base == 0 ? fixed2(0) : fixed2(typed / base * 100);
+    recalculateTax(line);
+}
+
+void LineArithmetic::recalculateQtyFromDiscountPct(LineTexts& line, double typed) const
+{
+    const Figures f = read(line);
+    if (f.p <= 0 || f.t <= 0)
+        return;
+    const double b = priceWithoutTax(line);
+    const double q = f.t / ((1 - typed / 100) * b * (1 + f.tp / 100));
+    // A discount of 100 % or more leaves no quantity that gives the typed total.
+    if (!usable(q) || q < 0)
+        return;
+    line.discAmt = fixed2(b * q * typed / 100);
+    line.qty = fixed2(q);
+    recalculateTax(line);
+}
+
+void LineArithmetic::recalculateQtyFromDiscountAmt(LineTexts& line, double typed) const
+{
+    const Figures f = read(line);
+    if (f.p <= 0 || f.t <= 0)
+        return;
+    const double b = priceWithoutTax(line);
+    const double q = (f.t / (1 + f.tp / 100) + typed) / b;
+    if (!usable(q) || q < 0)
+        return;
+    line.discPct = b * q == 0 ? fixed2(0) : fixed2(typed / (b * q) * 100);
+    line.qty = fixed2(q);
+    recalculateTax(line);
+}
+
+bool LineArithmetic::recalculateFromAmount(LineTexts& line) const
+{
+    const Figures f = read(line);
+    if (f.p <= 0 || f.t <= 0) {
+        line.manualTotal = false;
+        return false;
+    }
+    const double b = priceWithoutTax(line);
+    const double g = 1 + f.tp / 100;
+    double q;
+    if (f.dp != 0)
+        q = f.t / (b * (1 - f.dp / 100) * g);
+    else if (f.da != 0)
+        q = (f.t / g + f.da) / b;
+    else
+        q = f.t / (b * g);
+    line.manualTotal = true;
+    if (usable(q) && q >= 0)
+        line.qty = fixed2(q);
+    recalculateDiscount(line);
+    recalculateTax(line);
+    return true;
+}
+
+int LineArithmetic::priceDecimalsForFactor(double factor)
+{
+    if (!(factor > 1) || !usable(factor))
+        return 2;
+    return 2 + int(std::ceil(std::log(factor) / std::log(10.0)));
+}
+
+void LineArithmetic::changeUnit(LineTexts& line, double basePrice, double previousFactor, double factor) const
+{
+    if (!usable(factor) || factor <= 0)
+        factor = 1;
+    if (!usable(previousFactor) || previousFactor <= 0)
+        previousFactor = 1;
+    const double q0 = parseAmount(line.qty) / previousFactor;
+    if (q0 > 0)
+        line.qty = fixed2(q0 * factor);
+    line.price = amounts::toFixed(basePrice / factor, priceDecimalsForFactor(factor));
+    if (line.manualTotal) {
+        recalculateFromAmount(line);
+    } else {
+        recalculateDiscount(line);
+        recalculateTax(line);
+        recalculateAmount(line);
+    }
+}
+
+std::optional<double> LineArithmetic::wholesalePrice(const std::vector<ItemWholesalePriceModel>& slabs, double qty, double sellingPrice)
+{
+    if (slabs.empty())
+        return std::nullopt;
+    const ItemWholesalePriceModel* best = nullptr;
+    for (const auto& s : slabs) {
+        if (s.minQuantity <= qty && (!best || s.minQuantity > best->minQuantity))
+            best = &s;
+    }
+    return best ? best->price : sellingPrice;
+}
+
+LineTaxSplit LineArithmetic::taxSplit(double taxPct, double taxAmt, bool interState)
+{
+    LineTaxSplit s;
+    if (interState) {
+        s.igstPct = taxPct;
+        s.igstAmt = amounts::roundTo(taxAmt, 2);
+        return s;
+    }
+    s.cgstPct = taxPct / 2;
+    s.sgstPct = taxPct / 2;
+    // The two halves add up to the line's tax to the paisa: SGST takes what CGST's rounding left.
+    s.cgstAmt = amounts::roundTo(taxAmt / 2, 2);
+    s.sgstAmt = amounts::roundTo(amounts::roundTo(taxAmt, 2) - s.cgstAmt, 2);
+    return s;
+}

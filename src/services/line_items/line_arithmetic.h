@@ -1,0 +1,93 @@
+#pragma once
+
+#include "models/item_model.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The number texts of one document line. Numbers live only as these texts: a value is read by
+// amounts::parseAmount (0 when unreadable) and every computed value is written with two decimals.
+struct LineTexts {
+    QString qty;
+    QString price;
+    QString discPct;
+    QString discAmt;
+    QString taxPct;
+    QString taxAmt;
+    QString total;
+    // The user typed the total; while set, the typed total is authoritative.
+    bool manualTotal = false;
+
+    bool operator==(const LineTexts&) const = default;
+};
+
+// The CGST/SGST (same state) or IGST (other state) parts of a line's tax.
+struct LineTaxSplit {
+    double cgstPct = 0.0;
+    double sgstPct = 0.0;
+    double igstPct = 0.0;
+    double cgstAmt = 0.0;
+    double sgstAmt = 0.0;
+    double igstAmt = 0.0;
+};
+
+// The arithmetic of a document line: discount, tax and total kept consistent with each other,
+// forwards from quantity and price and backwards from a typed total or discount, prices that
+// include tax (priceTaxType 1) or exclude it (2), unit conversion and wholesale price slabs.
+// Operations are carried out in a fixed order, which decides the last digits. Never throws and
+// never writes NaN or infinity.
+class LineArithmetic {
+public:
+    explicit LineArithmetic(int priceTaxType = 2) : m_priceTaxType(priceTaxType) {}
+
+    int priceTaxType() const { return m_priceTaxType; }
+    bool pricesIncludeTax() const { return m_priceTaxType == 1; }
+
+    // Price times quantity, without the tax contained in a tax-inclusive price.
+    double lineSubTotal(const LineTexts& line) const;
+    // lineSubTotal less the discount amount.
+    double taxableAmt(const LineTexts& line) const;
+    // The typed total while manual and positive, otherwise subtotal - discount + tax amount text.
+    double rowTotal(const LineTexts& line) const;
+    // The unit price without tax.
+    double priceWithoutTax(const LineTexts& line) const;
+
+    // Keeps the two discount texts consistent: a non-zero percent decides the amount; an amount
+    // decides the percent only while the percent is 0.
+    void recalculateDiscount(LineTexts& line) const;
+    // Writes the tax amount (from the typed total while manual).
+    void recalculateTax(LineTexts& line) const;
+    // Clears the manual flag and writes the total (empty without a positive quantity and price).
+    void recalculateAmount(LineTexts& line) const;
+
+    // The discount percent `typed` was typed on a line whose total is not manual.
+    void discountPctTyped(LineTexts& line, double typed) const;
+    // The discount amount `typed` was typed on a line whose total is not manual.
+    void discountAmtTyped(LineTexts& line, double typed) const;
+    // A discount percent typed under a manual total: the quantity is computed back so the total stays.
+    void recalculateQtyFromDiscountPct(LineTexts& line, double typed) const;
+    // A discount amount typed under a manual total: the quantity is computed back.
+    void recalculateQtyFromDiscountAmt(LineTexts& line, double typed) const;
+    // A typed total: the quantity is computed back and the line becomes manual. False (and only
+    // the manual flag cleared) when the price or the total is not positive.
+    bool recalculateFromAmount(LineTexts& line) const;
+
+    // Converts quantity and price to another unit: `previousFactor` is the factor of the unit shown
+    // so far, `factor` that of the new one (one own unit is `factor` new units). The price comes
+    // from `basePrice`, the item's price in its own unit. Recomputes the line afterwards.
+    void changeUnit(LineTexts& line, double basePrice, double previousFactor, double factor) const;
+    // Decimals of a converted price: 2, plus the digits a factor above 1 adds (12 gives 4).
+    static int priceDecimalsForFactor(double factor);
+
+    // The price for quantity `qty` from wholesale slabs: the slab with the greatest minimum not above
+    // the quantity (the first of equal minimums), else `sellingPrice`. None when there are no slabs.
+    static std::optional<double> wholesalePrice(const std::vector<ItemWholesalePriceModel>& slabs, double qty, double sellingPrice);
+
+    // The line's tax split as CGST + SGST (within the state) or IGST (to another state).
+    static LineTaxSplit taxSplit(double taxPct, double taxAmt, bool interState);
+
+private:
+    int m_priceTaxType;
+};

@@ -1,0 +1,136 @@
+#include "utils/amounts/amount_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace amounts {
+
+namespace {
+
+// The plain decimal grammar; everything else (hex, "inf", "nan", grouping commas) is refused.
+bool isPlainNumber(const std::string& s)
+{
+    size_t i = 0;
+    const size_t n = s.size();
+    if (i < n && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    size_t intDigits = 0;
+    while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) {
+        ++i;
+        ++intDigits;
+    }
+    size_t fracDigits = 0;
+    if (i < n && s[i] == '.') {
+        ++i;
+        while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) {
+            ++i;
+            ++fracDigits;
+        }
+    }
+    if (intDigits + fracDigits == 0)
+        return false;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < n && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        size_t expDigits = 0;
+        while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) {
+            ++i;
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return false;
+    }
+    return i == n;
+}
+
+} // namespace
+
+std::optional<double> readNumber(const QString& text)
+{
+    const std::string s = text.trimmed().toStdString();
+    if (s.empty() || !isPlainNumber(s))
+        return std::nullopt;
+    const char* begin = s.data() + (s[0] == '+' ? 1 : 0);
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars(begin, s.data() + s.size(), value);
+    if (ec != std::errc() || ptr != s.data() + s.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value == 0.0 ? 0.0 : value; // no negative zero
+}
+
+double parseAmount(const QString& text)
+{
+    return readNumber(text).value_or(0.0);
+}
+
+QString toFixed(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        value = 0.0;
+    if (decimals < 0)
+        decimals = 0;
+    // The exact decimal expansion of the double (every double has a finite one), then rounding by
+    // its digits, so that only a true tie rounds away from zero.
+    char buf[1100];
+    std::snprintf(buf, sizeof buf, "%.400f", std::fabs(value));
+    std::string s(buf);
+    const size_t dot = s.find('.');
+    std::string digits = s.substr(0, dot) + s.substr(dot + 1, size_t(decimals));
+    const bool up = s.size() > dot + 1 + size_t(decimals) && s[dot + 1 + size_t(decimals)] >= '5';
+    if (up) {
+        int k = int(digits.size()) - 1;
+        while (k >= 0 && digits[size_t(k)] == '9') {
+            digits[size_t(k)] = '0';
+            --k;
+        }
+        if (k < 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[size_t(k)];
+    }
+    std::string whole = digits.substr(0, digits.size() - size_t(decimals));
+    const std::string frac = digits.substr(digits.size() - size_t(decimals));
+    size_t firstNonZero = whole.find_first_not_of('0');
+    whole = firstNonZero == std::string::npos ? "0" : whole.substr(firstNonZero);
+    const bool isZero = whole == "0" && frac.find_first_not_of('0') == std::string::npos;
+    std::string out = (value < 0 && !isZero) ? "-" : "";
+    out += whole;
+    if (decimals > 0)
+        out += "." + frac;
+    return QString::fromStdString(out);
+}
+
+double roundTo(double value, int decimals)
+{
+    return parseAmount(toFixed(value, decimals));
+}
+
+QString shortestReal(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0.0");
+    if (value == 0.0)
+        return QStringLiteral("0.0");
+    const double a = std::fabs(value);
+    char buf[64];
+    const bool sci = a < 1e-6 || a >= 1e21;
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, sci ? std::chars_format::scientific : std::chars_format::fixed);
+    std::string s(buf, res.ptr);
+    if (!sci && s.find('.') == std::string::npos)
+        s += ".0";
+    return QString::fromStdString(s);
+}
+
+QString fmtQty(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    if (value == std::trunc(value) && std::fabs(value) < 1e15)
+        return QString::number(qint64(value));
+    return shortestReal(value);
+}
+
+} // namespace amounts

@@ -1,0 +1,67 @@
+#include "utils/amounts/amount_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace amounts;
+
+TEST(AmountText, ReadsLenientlyAndNeverYieldsNonFiniteValues)
+{
+    struct Case {
+        const char* text;
+        double value;
+        bool reads;
+    };
+    const Case cases[] = {
+        {" 12.5 ", 12.5, true}, {"+3", 3, true},  {"-4.25", -4.25, true}, {".5", 0.5, true},    {"5.", 5, true},
+        {"1e3", 1000, true},    {"2E-2", 0.02, true}, {"", 0, false},     {"   ", 0, false},    {"-", 0, false},
+        {".", 0, false},        {"abc", 0, false}, {"12abc", 0, false},   {"1,000", 0, false},  {"1.2.3", 0, false},
+        {"inf", 0, false},      {"-infinity", 0, false}, {"nan", 0, false}, {"0x10", 0, false}, {"1e400", 0, false},
+        {"1e", 0, false},       {"-0", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto r = readNumber(QString::fromUtf8(c.text));
+        EXPECT_EQ(r.has_value(), c.reads);
+        EXPECT_DOUBLE_EQ(parseAmount(QString::fromUtf8(c.text)), c.value);
+        if (c.value == 0)
+            EXPECT_FALSE(std::signbit(parseAmount(QString::fromUtf8(c.text)))) << "no negative zero";
+    }
+}
+
+TEST(AmountText, TwoDecimalsRoundExactTiesAwayFromZero)
+{
+    struct Case {
+        double value;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.125, 2, "0.13"},   {-0.125, 2, "-0.13"},   {0.375, 2, "0.38"},     {2.675, 2, "2.67"}, // 2.675 lies below the tie
+        {1.005, 2, "1.00"},   {2.5, 0, "3"},           {-2.5, 0, "-3"},        {-0.001, 2, "0.00"},
+        {0, 2, "0.00"},       {9.995, 2, "9.99"},      {99.995, 2, "100.00"},  {10.0, 4, "10.0000"},
+        {1234567.891, 2, "1234567.89"}, {std::numeric_limits<double>::quiet_NaN(), 2, "0.00"},
+        {std::numeric_limits<double>::infinity(), 2, "0.00"}, {-std::numeric_limits<double>::infinity(), 2, "0.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(toFixed(c.value, c.decimals), QString::fromLatin1(c.text));
+    }
+    EXPECT_DOUBLE_EQ(roundTo(0.125, 2), 0.13);
+    EXPECT_DOUBLE_EQ(roundTo(std::numeric_limits<double>::quiet_NaN(), 2), 0.0);
+}
+
+TEST(AmountText, ShortestRealAndQuantityTexts)
+{
+    EXPECT_EQ(shortestReal(118), QStringLiteral("118.0"));
+    EXPECT_EQ(shortestReal(2.5), QStringLiteral("2.5"));
+    EXPECT_EQ(shortestReal(0.1 + 0.2), QStringLiteral("0.30000000000000004"));
+    EXPECT_EQ(shortestReal(-3), QStringLiteral("-3.0"));
+    EXPECT_EQ(shortestReal(1e21), QStringLiteral("1e+21"));
+    EXPECT_EQ(shortestReal(std::numeric_limits<double>::quiet_NaN()), QStringLiteral("0.0"));
+    EXPECT_EQ(fmtQty(5), QStringLiteral("5"));
+    EXPECT_EQ(fmtQty(2.5), QStringLiteral("2.5"));
+    EXPECT_EQ(fmtQty(std::numeric_limits<double>::infinity()), QStringLiteral("0"));
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "holders/holder_fixture.h"
+
+#include "cubit/item/item_cubit.h"
+#include "cubit/order_item_table/order_item_table_state.h"
+#include "cubit/tax_group/tax_group_cubit.h"
+#include "db/repositories/item_repository.h"
+#include "db/repositories/tax_group_repository.h"
+#include "db/repositories/unit_repository.h"
+
+#include <QTest>
+
+// A signed-in company with units (box of 12 pieces), an 18 % tax group and items in warehouse
+// wh-1: a plain item, an item sold by the box or piece, one with wholesale slabs and one kept in
+// three batches.
+class GridTest : public HolderTest {
+protected:
+    void SetUp() override
+    {
+        HolderTest::SetUp();
+        items = std::make_shared<ItemCubit>();
+        for (const char* id : {"box", "pcs"}) {
+            UnitModel u;
+            u.id = QString::fromLatin1(id);
+            u.companyId = kCompany;
+            u.name = QString::fromLatin1(id) == QStringLiteral("box") ? QStringLiteral("Box") : QStringLiteral("Piece");
+            u.shortName = QString::fromLatin1(id).toUpper();
+            u.createdAt = QDateTime::currentDateTime();
+            repo<UnitRepository>()->insertUnit(u);
+        }
+        TaxGroupModel g;
+        g.id = QStringLiteral("gst-18");
+        g.name = QStringLiteral("GST 18%");
+        g.rate = 18;
+        g.createdAt = QDateTime::currentDateTimeUtc();
+        repo<TaxGroupRepository>()->insert(g);
+        TaxGroupModel g5 = g;
+        g5.id = QStringLiteral("gst-5");
+        g5.name = QStringLiteral("GST 5%");
+        g5.rate = 5;
+        repo<TaxGroupRepository>()->insert(g5);
+
+        plainId = save(form("Sugar", 118, 100, 50));
+        ItemForm boxed = form("Biscuits", 120, 100, 20);
+        boxed.primaryUnitId = QStringLiteral("box");
+        boxed.secondaryUnitId = QStringLiteral("pcs");
+        boxed.conversionRate = 12;
+        boxedId = save(boxed);
+        ItemForm bulk = form("Rice", 100, 70, 500);
+        bulk.wholesaleRows = {{{QStringLiteral("qty"), QStringLiteral("10")}, {QStringLiteral("price"), QStringLiteral("90")}},
+                              {{QStringLiteral("qty"), QStringLiteral("50")}, {QStringLiteral("price"), QStringLiteral("80")}}};
+        bulkId = save(bulk);
+        ItemForm batched = form("Milk", 60, 45, 0);
+        batched.taxGroupId.reset();
+        for (auto [id, qty] : {std::pair{"B1", 5.0}, std::pair{"B2", 3.0}, std::pair{"B3", 2.0}, std::pair{"B0", 0.0}}) {
+            BatchModel b;
+            b.id = QString::fromLatin1(id);
+            b.batchNumber = QString::fromLatin1(id);
+            b.quantity = qty;
+            b.sellingPrice = 55;
+            batched.batches.push_back(b);
+        }
+        batchedId = save(batched);
+    }
+    void TearDown() override
+    {
+        items->close();
+        HolderTest::TearDown();
+    }
+
+    ItemForm form(const char* name, double selling, double purchase, double opening)
+    {
+        ItemForm f;
+        f.name = QString::fromLatin1(name);
+        f.sellingPrice = selling;
+        f.purchasePrice = purchase;
+        f.warehouseId = QStringLiteral("wh-1");
+        f.openingQuantity = opening;
+        f.pricePerUnit = purchase;
+        f.taxGroupId = QStringLiteral("gst-18");
+        return f;
+    }
+    QString save(const ItemForm& f)
+    {
+        waitForTask(items->saveItem(f));
+        EXPECT_TRUE(std::holds_alternative<ItemSaved>(items->state()));
+        return std::get<ItemSaved>(items->state()).itemId.value_or(QString());
+    }
+    static WarehouseModel warehouse()
+    {
+        WarehouseModel w;
+        w.id = QStringLiteral("wh-1");
+        w.name = QStringLiteral("Main Godown");
+        return w;
+    }
+    std::unique_ptr<OrderItemTableState> makeState(OrderItemTableParams p)
+    {
+        if (!p.warehouse)
+            p.warehouse = warehouse();
+        auto s = std::make_unique<OrderItemTableState>(p, items, std::make_unique<TaxGroupCubit>(repo<TaxGroupRepository>()));
+        s->setOnChanged([this](const std::vector<LineRecord>& rows) {
+            ++handed;
+            lastRows = rows;
+        });
+        return s;
+    }
+    // Starts the loads and waits for the tax groups and the item choices.
+    void startAndWait(OrderItemTableState& s)
+    {
+        s.start();
+        QTRY_VERIFY_WITH_TIMEOUT(s.taxGroups().has_value() && !s.itemChoices().empty(), 5000);
+    }
+    ItemChoice choice(const OrderItemTableState& s, const QString& id)
+    {
+        for (const auto& c : s.itemChoices())
+            if (c.item.item.id == id)
+                return c;
+        ADD_FAILURE() << "no choice " << id.toStdString();
+        return {};
+    }
+
+    std::shared_ptr<ItemCubit> items;
+    QString plainId, boxedId, bulkId, batchedId;
+    int handed = 0;
+    std::vector<LineRecord> lastRows;
+};
