@@ -11,6 +11,7 @@
 #include "widgets/document_editor/document_editor_frame.h"
 #include "widgets/document_editor/document_editor_hooks.h"
 #include "widgets/document_editor/document_summary_card.h"
+#include "widgets/document_editor/line_grid_adapter.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -173,6 +174,17 @@ CreateSaleOrderScreenDesktop::CreateSaleOrderScreenDesktop(SaleEditorOpening ope
         });
     }
 
+    // The line grid: batch picking on bills and returns, on a dairy company's orders, never on
+    // quotations; wholesale and batch sale prices apply (the sale side).
+    OrderItemTableParams params;
+    params.type = int(type);
+    params.isSale = true;
+    params.priceTaxType = 2;
+    params.enableBatchSelection = type == 2 || type == 3;
+    m_gridBatchPicking = params.enableBatchSelection;
+    m_grid = std::make_unique<LineGridAdapter>(params, [this](QList<QVariantMap> rows) { m_cubit->rowsChanged(std::move(rows)); });
+    m_cubit->setGrid(m_grid.get());
+
     render();
     QPointer<CreateSaleOrderScreenDesktop> self(this);
     QTimer::singleShot(0, this, [self] {
@@ -187,6 +199,7 @@ CreateSaleOrderScreenDesktop::~CreateSaleOrderScreenDesktop()
 {
     m_cubit->setGrid(nullptr);
     m_cubit->close();
+    m_grid.reset();
 }
 
 void CreateSaleOrderScreenDesktop::buildItemsSection(QVBoxLayout* body)
@@ -334,6 +347,7 @@ void CreateSaleOrderScreenDesktop::render()
         m_cashHint->setVisible(hint.has_value());
     }
     renderSummary();
+    renderGrid();
     m_rendering = false;
     emitTabSignals();
 }
@@ -363,6 +377,40 @@ void CreateSaleOrderScreenDesktop::renderPickers()
     const bool showWarehouse = s.warehouses.size() > 1 || (!s.warehouses.empty() && !s.selectedWarehouse);
     m_warehousePicker->parentWidget()->setVisible(showWarehouse);
     m_firmPicker->parentWidget()->setVisible(s.firms.size() > 1 || (!s.firms.empty() && !s.selectedFirm));
+}
+
+void CreateSaleOrderScreenDesktop::renderGrid()
+{
+    if (!m_grid)
+        return;
+    const SaleEditorState& s = m_cubit->state();
+    const auto warehouse = s.selectedWarehouse ? std::optional<QString>(s.selectedWarehouse->id) : std::nullopt;
+    if (warehouse != m_gridWarehouse) {
+        m_gridWarehouse = warehouse;
+        m_grid->state()->setWarehouse(s.selectedWarehouse);
+    }
+    if (s.priceTaxType != m_gridPriceTaxType) {
+        m_gridPriceTaxType = s.priceTaxType;
+        m_grid->state()->setPriceTaxType(int(s.priceTaxType));
+    }
+    const qint64 type = s.opening.type;
+    const bool picking = type == 2 || type == 3 || (type == 1 && s.isDairyIndustry);
+    if (picking != m_gridBatchPicking) {
+        m_gridBatchPicking = picking;
+        m_grid->state()->setBatchOptions(picking, false, false);
+    }
+    m_grid->state()->setGroupByDate(s.groupByDate);
+    if (s.initialRowsVersion != m_gridRowsVersion) {
+        m_gridRowsVersion = s.initialRowsVersion;
+        if (!s.initialRows.isEmpty()) {
+            // Handed over after this redraw: the grid reports its rows back to the editor.
+            QPointer<CreateSaleOrderScreenDesktop> self(this);
+            QTimer::singleShot(0, this, [self] {
+                if (self && self->m_grid)
+                    self->m_grid->setInitialRows(self->m_cubit->state().initialRows, self->m_cubit->state().saleItemIds);
+            });
+        }
+    }
 }
 
 void CreateSaleOrderScreenDesktop::renderSummary()

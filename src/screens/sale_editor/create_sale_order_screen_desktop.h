@@ -12,6 +12,7 @@
 class DocumentDetailsCard;
 class DocumentEditorFrame;
 class DocumentSummaryCard;
+class LineGridAdapter;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -46,6 +47,7 @@ private:
     void render();
     void renderPickers();
     void renderSummary();
+    void renderGrid();
     void emitTabSignals();
     void closeOrPop();
     QCoro::Task<void> leave();
@@ -70,6 +72,11 @@ private:
     QPlainTextEdit* m_advanceNote = nullptr;
     QLabel* m_cashHint = nullptr;
     DocumentSummaryCard* m_summary;
+    std::unique_ptr<LineGridAdapter> m_grid;
+    int m_gridRowsVersion = 0;
+    std::optional<QString> m_gridWarehouse;
+    qint64 m_gridPriceTaxType = 2;
+    bool m_gridBatchPicking = false;
     std::optional<bool> m_lastDirty;
     std::optional<QString> m_lastTabTitle;
     int m_lastBillsTick = -1;
