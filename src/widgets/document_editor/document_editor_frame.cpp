@@ -146,7 +146,7 @@ void DocumentEditorFrame::retranslateUi()
         m_history->setText(loc("saleEdPaymentHistory"));
     if (m_upload)
         m_upload->setText(loc("saleEdUploadBill"));
-    m_saveNew->setText(loc("saleEdSaveAndNew"));
+    m_saveNew->setText(QString(loc("saleEdSaveAndNew")).replace(QLatin1Char('&'), QStringLiteral("&&")));
     m_save->setText(loc("save"));
 }
 
