@@ -546,21 +546,29 @@ QCoro::Task<void> OrderItemTableState::fetchTaxGroups()
     }
 }
 
-QCoro::Task<void> OrderItemTableState::loadItems(QString search)
+QCoro::Task<void> OrderItemTableState::loadItems(const QString& searchArg)
 {
+    // Copied before the first suspension: the caller's text may be gone afterwards.
+    const QString search = searchArg;
     if (!m_params.warehouse || !m_itemCubit)
         co_return;
     QPointer<OrderItemTableState> self(this);
     std::shared_ptr<ItemCubit> cubit = m_itemCubit;
     const QString warehouseId = m_params.warehouse->id;
     const int generation = ++m_loadGeneration;
+    // Arguments are named locals: temporaries inside a co_await expression are not safe with this compiler.
     std::vector<ItemChoice> own;
-    if (search.isEmpty() && !m_initialItemIds.empty())
-        own = co_await cubit->fetchItemsForOrderItemTable(int(m_initialItemIds.size()), warehouseId, m_initialItemIds, 0);
+    const std::vector<QString> ownIds = m_initialItemIds;
+    const int ownCount = int(ownIds.size());
+    if (search.isEmpty() && ownCount > 0)
+        own = co_await cubit->fetchItemsForOrderItemTable(ownCount, warehouseId, ownIds, 0);
     if (!self)
         co_return;
-    std::vector<ItemChoice> page = co_await cubit->fetchItemsForOrderItemTable(
-        20, warehouseId, {}, 0, search.isEmpty() ? std::nullopt : std::optional<QString>(search));
+    std::optional<QString> searchText;
+    if (!search.isEmpty())
+        searchText = search;
+    const std::vector<QString> noIds;
+    std::vector<ItemChoice> page = co_await cubit->fetchItemsForOrderItemTable(20, warehouseId, noIds, 0, searchText);
     // A later load (another search) wins over this one.
     if (!self || generation != m_loadGeneration)
         co_return;

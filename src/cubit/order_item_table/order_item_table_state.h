@@ -193,7 +193,7 @@ public:
     void removeRow(int row);
     bool canRemoveRow(int row) const;
     // Reloads the item choices (an empty search also loads the document's own items).
-    QCoro::Task<void> loadItems(QString search = QString());
+    QCoro::Task<void> loadItems(const QString& search = QString());
 
     // --- batches
     QCoro::Task<BatchPickOffer> prepareBatchPick(int row);

@@ -1,0 +1,348 @@
+#include "widgets/line_items/batch_selection_dialog.h"
+
+#include "theme/app_colors.h"
+#include "utils/amounts/amount_text.h"
+#include "utils/utills.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using amounts::fmtQty;
+using amounts::shortestReal;
+
+BatchSelectionDialog::BatchSelectionDialog(std::vector<BatchModel> availableBatches,
+                                           std::function<void(const std::vector<BatchModel>&)> onBatchesSelected,
+                                           std::optional<std::vector<BatchModel>> preselectedBatches, bool allowExceedAvailable,
+                                           QWidget* parent)
+    : QDialog(parent)
+    , m_batches(std::move(availableBatches))
+    , m_onSelected(std::move(onBatchesSelected))
+    , m_preselected(std::move(preselectedBatches))
+    , m_allowExceed(allowExceedAvailable)
+{
+    setObjectName(QStringLiteral("batchSelectionDialog"));
+    setWindowTitle(QStringLiteral("Select Batches"));
+    setModal(true);
+    setFixedSize(600, 500);
+    setStyleSheet(QStringLiteral("QDialog{background:white;}"));
+    for (const auto& b : m_batches)
+        m_selectedQuantities.emplace_back(b.id, 0.0);
+    if (m_preselected) {
+        for (const auto& b : *m_preselected) {
+            auto it = std::find_if(m_selectedQuantities.begin(), m_selectedQuantities.end(), [&](const auto& e) { return e.first == b.id; });
+            if (it == m_selectedQuantities.end())
+                m_selectedQuantities.emplace_back(b.id, b.quantity);
+            else
+                it->second = b.quantity;
+            m_totalSelected += b.quantity;
+        }
+    }
+
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(20, 16, 20, 16);
+    auto* title = new QLabel(QStringLiteral("▦  Select Batches"), this);
+    title->setStyleSheet(QStringLiteral("font-size:16px;font-weight:600;color:#222B45;"));
+    v->addWidget(title);
+    auto* totals = new QHBoxLayout;
+    m_selectedLabel = new QLabel(this);
+    m_selectedLabel->setObjectName(QStringLiteral("batchSelectedTotal"));
+    m_availableLabel = new QLabel(this);
+    m_availableLabel->setObjectName(QStringLiteral("batchAvailableTotal"));
+    totals->addWidget(m_selectedLabel);
+    totals->addStretch(1);
+    totals->addWidget(m_availableLabel);
+    v->addLayout(totals);
+    m_chips = new QWidget(this);
+    m_chips->setObjectName(QStringLiteral("batchChips"));
+    new QHBoxLayout(m_chips);
+    m_chips->layout()->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(m_chips);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* list = new QWidget;
+    auto* lv = new QVBoxLayout(list);
+    lv->setContentsMargins(0, 0, 0, 0);
+    lv->setSpacing(6);
+    if (m_batches.empty()) {
+        auto* empty = new QLabel(QStringLiteral("No batches available for this item"), list);
+        empty->setObjectName(QStringLiteral("batchEmpty"));
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setStyleSheet(QStringLiteral("color:#8F9BB3;"));
+        lv->addStretch(1);
+        lv->addWidget(empty);
+    }
+    for (const auto& b : m_batches) {
+        Row row;
+        row.id = b.id;
+        row.frame = new QFrame(list);
+        row.frame->setObjectName(QStringLiteral("batchRow"));
+        auto* h = new QHBoxLayout(row.frame);
+        h->setContentsMargins(10, 6, 10, 6);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(0);
+        auto* top = new QHBoxLayout;
+        row.number = new QLabel(b.batchNumber, row.frame);
+        row.check = new QLabel(QStringLiteral("✔"), row.frame);
+        row.check->setStyleSheet(QStringLiteral("color:#43A047;"));
+        top->addWidget(row.number);
+        top->addWidget(row.check);
+        top->addStretch(1);
+        texts->addLayout(top);
+        if (b.expiryDate) {
+            auto* expiry = new QLabel(QStringLiteral("Expiry: ") + Utils::formatDate(*b.expiryDate), row.frame);
+            expiry->setStyleSheet(QStringLiteral("color:#8F9BB3;font-size:11px;"));
+            texts->addWidget(expiry);
+        }
+        row.status = new QLabel(row.frame);
+        row.status->setObjectName(QStringLiteral("batchStatus"));
+        texts->addWidget(row.status);
+        h->addLayout(texts, 1);
+        auto* stepper = new QFrame(row.frame);
+        stepper->setFixedHeight(28);
+        stepper->setStyleSheet(QStringLiteral("QFrame{background:white;border:1px solid #E3E8F0;border-radius:4px;}"));
+        auto* sh = new QHBoxLayout(stepper);
+        sh->setContentsMargins(0, 0, 0, 0);
+        sh->setSpacing(0);
+        row.minus = new QToolButton(stepper);
+        row.minus->setText(QStringLiteral("−"));
+        row.minus->setObjectName(QStringLiteral("batchMinus"));
+        row.plus = new QToolButton(stepper);
+        row.plus->setText(QStringLiteral("+"));
+        row.plus->setObjectName(QStringLiteral("batchPlus"));
+        row.field = new QLineEdit(stepper);
+        row.field->setObjectName(QStringLiteral("batchQty"));
+        row.field->setFixedWidth(44);
+        row.field->setAlignment(Qt::AlignCenter);
+        row.field->setFrame(false);
+        row.field->setText(fmtQty(quantityOf(b.id)));
+        row.field->installEventFilter(this);
+        for (auto* btn : {row.minus, row.plus}) {
+            btn->setAutoRaise(true);
+            btn->setFixedSize(26, 26);
+        }
+        sh->addWidget(row.minus);
+        sh->addWidget(row.field);
+        sh->addWidget(row.plus);
+        h->addWidget(stepper);
+        const QString id = b.id;
+        connect(row.minus, &QToolButton::clicked, this, [this, id] { decrement(id); });
+        connect(row.plus, &QToolButton::clicked, this, [this, id] { increment(id); });
+        connect(row.field, &QLineEdit::textEdited, this, [this, id](const QString& text) {
+            if (text.trimmed().isEmpty()) {
+                handleQuantityInput(id, 0);
+                return;
+            }
+            if (const auto v = amounts::readNumber(text))
+                handleQuantityInput(id, *v);
+        });
+        connect(row.field, &QLineEdit::returnPressed, row.field, [f = row.field] { f->clearFocus(); });
+        lv->addWidget(row.frame);
+        m_rows.push_back(row);
+    }
+    lv->addStretch(1);
+    scroll->setWidget(list);
+    v->addWidget(scroll, 1);
+
+    auto* buttons = new QHBoxLayout;
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("batchCancel"));
+    m_confirm = new QPushButton(QStringLiteral("Confirm Selection"), this);
+    m_confirm->setObjectName(QStringLiteral("batchConfirm"));
+    m_confirm->setDefault(true);
+    m_confirm->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border-radius:4px;padding:8px;}"
+                                            "QPushButton:disabled{background:#E3E8F0;color:#8F9BB3;}")
+                                 .arg(AppColors::primaryBlue.name()));
+    cancel->setStyleSheet(QStringLiteral("QPushButton{border:1px solid #E3E8F0;border-radius:4px;padding:8px;background:white;}"));
+    buttons->addWidget(cancel, 1);
+    buttons->addWidget(m_confirm, 1);
+    v->addLayout(buttons);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_confirm, &QPushButton::clicked, this, [this] {
+        if (!isSelectionValid())
+            return;
+        const auto picked = selectedBatches();
+        if (m_onSelected)
+            m_onSelected(picked);
+        m_result = picked;
+        accept();
+    });
+    refresh();
+}
+
+std::optional<std::vector<BatchModel>> BatchSelectionDialog::pick(QWidget* parent, std::vector<BatchModel> available,
+                                                                  std::optional<std::vector<BatchModel>> preselected, bool allowExceed,
+                                                                  std::function<void(const std::vector<BatchModel>&)> onSelected)
+{
+    BatchSelectionDialog dialog(std::move(available), std::move(onSelected), std::move(preselected), allowExceed, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.result();
+}
+
+const BatchModel* BatchSelectionDialog::offered(const QString& id) const
+{
+    for (const auto& b : m_batches)
+        if (b.id == id)
+            return &b;
+    return nullptr;
+}
+
+double BatchSelectionDialog::stockOf(const QString& id) const
+{
+    const BatchModel* b = offered(id);
+    return b ? b->quantity : 0.0;
+}
+
+QString BatchSelectionDialog::batchNumberFor(const QString& id) const
+{
+    if (const BatchModel* b = offered(id))
+        return b->batchNumber;
+    if (m_preselected)
+        for (const auto& b : *m_preselected)
+            if (b.id == id)
+                return b.batchNumber;
+    return id;
+}
+
+double BatchSelectionDialog::quantityOf(const QString& batchId) const
+{
+    for (const auto& [id, q] : m_selectedQuantities)
+        if (id == batchId)
+            return q;
+    return 0.0;
+}
+
+double BatchSelectionDialog::handleQuantityInput(const QString& batchId, double typed)
+{
+    double v = std::isfinite(typed) && typed >= 0 ? typed : 0.0;
+    if (!m_allowExceed)
+        v = std::min(v, stockOf(batchId));
+    updateQuantity(batchId, v);
+    return v;
+}
+
+void BatchSelectionDialog::increment(const QString& batchId)
+{
+    handleQuantityInput(batchId, quantityOf(batchId) + 1);
+}
+
+void BatchSelectionDialog::decrement(const QString& batchId)
+{
+    handleQuantityInput(batchId, quantityOf(batchId) - 1);
+}
+
+void BatchSelectionDialog::updateQuantity(const QString& batchId, double quantity)
+{
+    auto it = std::find_if(m_selectedQuantities.begin(), m_selectedQuantities.end(), [&](const auto& e) { return e.first == batchId; });
+    const double old = it == m_selectedQuantities.end() ? 0.0 : it->second;
+    m_totalSelected = m_totalSelected - old + quantity;
+    if (it == m_selectedQuantities.end())
+        m_selectedQuantities.emplace_back(batchId, quantity);
+    else
+        it->second = quantity;
+    refresh();
+}
+
+std::vector<BatchModel> BatchSelectionDialog::selectedBatches() const
+{
+    std::vector<BatchModel> out;
+    for (const auto& b : m_batches) {
+        const double q = quantityOf(b.id);
+        if (q > 0) {
+            BatchModel::Patch p;
+            p.quantity = q;
+            out.push_back(b.copyWith(p));
+        }
+    }
+    return out;
+}
+
+void BatchSelectionDialog::refreshRow(Row& row)
+{
+    const double stock = stockOf(row.id);
+    const double picked = quantityOf(row.id);
+    const bool isPicked = picked > 0;
+    const bool outOfStock = !m_allowExceed && stock <= 0;
+    const bool fullyUsed = !m_allowExceed && stock > 0 && picked >= stock;
+    const bool canIncrease = m_allowExceed || picked < stock;
+    row.number->setStyleSheet(QStringLiteral("font-weight:600;color:%1;").arg(outOfStock ? QStringLiteral("#8F9BB3") : QStringLiteral("#222B45")));
+    row.check->setVisible(fullyUsed);
+    QString status;
+    if (m_allowExceed)
+        status = QStringLiteral("In stock ") + shortestReal(stock);
+    else if (outOfStock)
+        status = QStringLiteral("Out of stock");
+    else if (isPicked)
+        status = QStringLiteral("Available ") + shortestReal(stock) + QStringLiteral(" · Remaining ") + shortestReal(stock - picked);
+    else
+        status = QStringLiteral("Available ") + shortestReal(stock);
+    row.status->setText(status);
+    row.status->setStyleSheet(QStringLiteral("font-size:11px;color:%1;").arg(outOfStock ? QStringLiteral("#D32F2F") : QStringLiteral("#8F9BB3")));
+    row.minus->setEnabled(isPicked);
+    row.plus->setEnabled(canIncrease);
+    row.field->setEnabled(stock > 0 || m_allowExceed);
+    row.field->setStyleSheet(QStringLiteral("color:%1;").arg(picked > 0 ? AppColors::primaryBlue.name() : QStringLiteral("#8F9BB3")));
+    if (!row.field->hasFocus() && row.field->text() != fmtQty(picked))
+        row.field->setText(fmtQty(picked));
+    if (isPicked)
+        row.frame->setStyleSheet(QStringLiteral("#batchRow{background:rgba(34,87,191,13);border:1.4px solid %1;border-radius:6px;}")
+                                     .arg(AppColors::primaryBlue.name()));
+    else if (outOfStock)
+        row.frame->setStyleSheet(QStringLiteral("#batchRow{background:#F4F4F4;border:1px solid #EEEEEE;border-radius:6px;}"));
+    else
+        row.frame->setStyleSheet(QStringLiteral("#batchRow{background:white;border:1px solid #E3E8F0;border-radius:6px;}"));
+}
+
+void BatchSelectionDialog::refresh()
+{
+    double remaining = 0;
+    for (const auto& b : m_batches)
+        remaining += b.quantity - quantityOf(b.id);
+    m_selectedLabel->setText(QStringLiteral("Selected: ") + shortestReal(m_totalSelected));
+    m_selectedLabel->setStyleSheet(QStringLiteral("font-weight:600;color:%1;").arg(isSelectionValid() ? QStringLiteral("#43A047") : QStringLiteral("#D32F2F")));
+    m_availableLabel->setText(QStringLiteral("Available: ") + shortestReal(remaining));
+    m_availableLabel->setStyleSheet(QStringLiteral("font-weight:600;color:#43A047;"));
+    auto* chipLayout = static_cast<QHBoxLayout*>(m_chips->layout());
+    while (QLayoutItem* item = chipLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    bool any = false;
+    for (const auto& [id, q] : m_selectedQuantities) {
+        if (q <= 0)
+            continue;
+        any = true;
+        auto* chip = new QLabel(batchNumberFor(id), m_chips);
+        chip->setObjectName(QStringLiteral("batchChip"));
+        chip->setStyleSheet(QStringLiteral("background:#F5F8FF;color:%1;border-radius:10px;padding:2px 8px;").arg(AppColors::primaryBlue.name()));
+        chipLayout->addWidget(chip);
+    }
+    chipLayout->addStretch(1);
+    m_chips->setVisible(any);
+    for (Row& r : m_rows)
+        refreshRow(r);
+    m_confirm->setEnabled(isSelectionValid());
+}
+
+bool BatchSelectionDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    for (Row& r : m_rows) {
+        if (watched != r.field)
+            continue;
+        if (event->type() == QEvent::FocusIn)
+            QMetaObject::invokeMethod(r.field, &QLineEdit::selectAll, Qt::QueuedConnection);
+        else if (event->type() == QEvent::FocusOut && r.field->text() != fmtQty(quantityOf(r.id)))
+            r.field->setText(fmtQty(quantityOf(r.id)));
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "models/account_model.h"
+
+#include <QMap>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class AccountCubit;
+class CollapsibleCard;
+class QVBoxLayout;
+
+// "Payment Details" of a desktop document form: payment rows of mode (cheque or an account),
+// amount and reference. The owner keeps the rows and gets a new list after every change; amounts
+// are handed on as typed. Loads the bank and cash accounts of the company through its own state holder.
+class PaymentDetailsSection : public QWidget {
+    Q_OBJECT
+public:
+    using PaymentRow = QMap<QString, QString>;
+
+    PaymentDetailsSection(std::vector<PaymentRow> payments, std::function<void(const std::vector<PaymentRow>&)> onPaymentsChanged,
+                          std::optional<QString> cashAmountHint = std::nullopt, QWidget* parent = nullptr,
+                          std::unique_ptr<AccountCubit> accountCubit = {});
+    ~PaymentDetailsSection() override;
+
+    // The owner's current rows (after it stored what it was handed).
+    void setPayments(std::vector<PaymentRow> payments);
+    void setCashAmountHint(std::optional<QString> hint);
+    CollapsibleCard* card() const { return m_card; }
+    const std::vector<AccountModel>& accounts() const { return m_accounts; }
+    bool accountsLoaded() const { return m_loaded; }
+
+private:
+    void addNewPayment();
+    void updatePayment(int position, const QString& key, const QString& text);
+    void removePayment(int position);
+    void rebuildBody();
+    QWidget* makeRow(int position);
+    bool isCashAccount(const QString& id) const;
+
+    std::vector<PaymentRow> m_payments;
+    std::function<void(const std::vector<PaymentRow>&)> m_onChanged;
+    std::optional<QString> m_hint;
+    std::unique_ptr<AccountCubit> m_accountCubit;
+    std::vector<AccountModel> m_accounts;
+    bool m_loaded = false;
+    CollapsibleCard* m_card;
+};

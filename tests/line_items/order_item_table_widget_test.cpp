@@ -1,0 +1,220 @@
+#include "grid_fixture.h"
+
+#include "widgets/common/common_snackbar.h"
+#include "widgets/line_items/batch_selection_dialog.h"
+#include "widgets/line_items/grid_row_widget.h"
+#include "widgets/line_items/item_table_input_field.h"
+#include "widgets/line_items/order_item_table.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+class GridWidgetTest : public GridTest {
+protected:
+    std::unique_ptr<OrderItemTable> makeTable(OrderItemTableParams p)
+    {
+        p.warehouse = warehouse();
+        auto t = std::make_unique<OrderItemTable>(p, std::vector<QString>{}, nullptr, items,
+                                                  std::make_unique<TaxGroupCubit>(repo<TaxGroupRepository>()));
+        t->setOnChanged([this](const std::vector<LineRecord>& rows) {
+            ++handed;
+            lastRows = rows;
+        });
+        t->resize(1300, 500);
+        t->show();
+        for (int i = 0; i < 250 && !(t->state()->taxGroups().has_value() && !t->state()->itemChoices().empty()); ++i)
+            QTest::qWait(20);
+        EXPECT_TRUE(t->state()->taxGroups().has_value() && !t->state()->itemChoices().empty());
+        return t;
+    }
+    static QWidget* focused() { return QApplication::focusWidget(); }
+    // Types into the focused widget and lets deferred selections and focus moves run.
+    static void type(const QString& text)
+    {
+        QTest::keyClicks(focused(), text);
+        QTest::qWait(20);
+    }
+    static void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::keyClick(focused(), k, m);
+        QTest::qWait(20);
+    }
+    static QString labelText(QWidget* root, const char* name) { return root->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+};
+
+TEST_F(GridWidgetTest, AShopkeeperTypesABillByKeyboardInTheEnterOrder)
+{
+    OrderItemTableParams p;
+    p.isSale = true;
+    p.priceTaxType = 2;
+    auto table = makeTable(p);
+    table->focusItemCell(0);
+    QTest::qWait(20);
+    type(QStringLiteral("Sug"));
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(table->state()->rowCount(), 2, 2000);
+    GridRowWidget* row = table->rowWidget(0);
+    QTRY_COMPARE_WITH_TIMEOUT(focused(), row->qtyCell()->edit(), 2000);
+    EXPECT_EQ(row->itemCell()->currentText(), QStringLiteral("Sugar"));
+    key(Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("3"));
+    key(Qt::Key_Return); // no units: on to the price
+    ASSERT_EQ(focused(), row->priceCell()->edit());
+    key(Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("100"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(focused(), row->discPctCell()->edit());
+    type(QStringLiteral("10"));
+    EXPECT_EQ(row->discAmtCell()->text(), QStringLiteral("30.00"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(focused(), row->discAmtCell()->edit());
+    key(Qt::Key_Return);
+    ASSERT_EQ(focused(), row->taxCell()->lineEdit());
+    key(Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("GST 5"));
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    // A tax group in the row before the last moves on to the next row's item cell.
+    QTRY_COMPARE_WITH_TIMEOUT(focused(), table->rowWidget(1)->itemCell()->lineEdit(), 2000);
+    EXPECT_EQ(row->taxAmtCell()->text(), QStringLiteral("13.50"));
+    EXPECT_EQ(row->totalCell()->text(), QStringLiteral("283.50"));
+    EXPECT_EQ(labelText(table.get(), "gridQtySum"), QStringLiteral("3.0"));
+    EXPECT_EQ(labelText(table.get(), "gridDiscSum"), QStringLiteral("₹30.00"));
+    EXPECT_EQ(labelText(table.get(), "gridTaxSum"), QStringLiteral("₹13.50"));
+    EXPECT_EQ(labelText(table.get(), "gridTotalSum"), QStringLiteral("₹283.50"));
+    ASSERT_FALSE(lastRows.empty());
+    EXPECT_EQ(lastRows[0].value("taxGroupId"), QStringLiteral("gst-5"));
+    EXPECT_EQ(lastRows[0].value("lineTotal"), QStringLiteral("283.5"));
+
+    // Tab walks item -> quantity -> price ... in the second row as well.
+    type(QStringLiteral("Ric"));
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(focused(), table->rowWidget(1)->qtyCell()->edit(), 2000);
+    EXPECT_EQ(table->state()->rowCount(), 3);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), table->rowWidget(1)->priceCell()->edit());
+
+    // The hovered row's delete control removes it; the first row has none.
+    table->setHoveredRow(0);
+    EXPECT_FALSE(table->rowWidget(0)->deleteButton()->isVisible());
+    table->setHoveredRow(1);
+    ASSERT_TRUE(table->rowWidget(1)->deleteButton()->isVisible());
+    QTest::mouseClick(table->rowWidget(1)->deleteButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(table->rowWidgetCount(), 2, 2000);
+    EXPECT_EQ(table->state()->rowCount(), 2);
+    EXPECT_EQ(labelText(table.get(), "gridTotalSum"), QStringLiteral("₹283.50"));
+}
+
+TEST_F(GridWidgetTest, UnitCellConvertsTheLineByKeyboard)
+{
+    OrderItemTableParams p;
+    p.isSale = true;
+    auto table = makeTable(p);
+    table->state()->itemChosen(0, choice(*table->state(), boxedId));
+    GridRowWidget* row = table->rowWidget(0);
+    table->focusQtyCell(0, true);
+    QTest::qWait(20);
+    type(QStringLiteral("2"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(focused(), row->unitCell()->lineEdit());
+    EXPECT_EQ(row->unitCell()->currentText(), QStringLiteral("BOX"));
+    key(Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("PCS"));
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(focused(), row->priceCell()->edit(), 2000);
+    EXPECT_EQ(row->qtyCell()->text(), QStringLiteral("24.00"));
+    EXPECT_EQ(row->priceCell()->text(), QStringLiteral("10.0000"));
+    EXPECT_EQ(lastRows[0].value("unitId"), QStringLiteral("pcs"));
+}
+
+TEST_F(GridWidgetTest, PickingBatchesFromTheQuantityCellSplitsTheRow)
+{
+    OrderItemTableParams p;
+    p.isSale = true;
+    p.type = 2;
+    p.enableBatchSelection = true;
+    auto table = makeTable(p);
+    table->state()->itemChosen(0, choice(*table->state(), batchedId));
+    GridRowWidget* row = table->rowWidget(0);
+    ASSERT_TRUE(row->qtyCell()->suffix()->isVisible());
+    EXPECT_EQ(row->qtyCell()->suffix()->toolTip(), QStringLiteral("Pick batches & quantity"));
+    bool sawDialog = false;
+    QTimer::singleShot(100, [&] {
+        auto* dialog = qobject_cast<BatchSelectionDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        sawDialog = true;
+        const auto fields = dialog->findChildren<QLineEdit*>(QStringLiteral("batchQty"));
+        ASSERT_EQ(fields.size(), 4); // B1, B2, B3 with stock and B0 without
+        auto* confirm = dialog->findChild<QPushButton*>(QStringLiteral("batchConfirm"));
+        EXPECT_FALSE(confirm->isEnabled());
+        fields[0]->setFocus();
+        QTest::keyClicks(fields[0], QStringLiteral("9")); // more than the 5 in stock: cut to 5
+        EXPECT_DOUBLE_EQ(dialog->totalSelected(), 5);
+        dialog->findChildren<QToolButton*>(QStringLiteral("batchPlus"))[1]->click();
+        dialog->findChildren<QToolButton*>(QStringLiteral("batchPlus"))[1]->click();
+        EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("batchSelectedTotal"))->text(), QStringLiteral("Selected: 7.0"));
+        confirm->click();
+    });
+    table->showBatchSelectionDialog(0);
+    QTRY_VERIFY_WITH_TIMEOUT(sawDialog, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(table->rowWidgetCount(), 3, 3000);
+    EXPECT_EQ(table->rowWidget(0)->qtyCell()->text(), QStringLiteral("5"));
+    EXPECT_EQ(table->rowWidget(1)->qtyCell()->text(), QStringLiteral("2"));
+    EXPECT_EQ(table->rowWidget(0)->qtyCell()->suffix()->toolTip(), QStringLiteral("Batch: B1 — tap to change"));
+    ASSERT_TRUE(CommonSnackbar::overlay());
+    bool toast = false;
+    for (auto* t : CommonSnackbar::overlay()->toasts())
+        toast = toast || t->message() == QStringLiteral("Split into 2 rows by batch");
+    EXPECT_TRUE(toast);
+    CommonSnackbar::closeAll();
+
+    // The check before saving refuses a quantity above what the batch holds.
+    QLineEdit* qty = table->rowWidget(1)->qtyCell()->edit();
+    qty->selectAll();
+    QTest::keyClicks(qty, QStringLiteral("4"));
+    const QStringList problems = waitForTask(table->state()->validateBatchQuantities());
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0], QStringLiteral("Item \"Milk\" — batch \"B2\" has only 3 available, but 4 is entered."));
+}
+
+TEST_F(GridWidgetTest, TwoHundredRowsLoadAndEditQuickly)
+{
+    OrderItemTableParams p;
+    p.isSale = true;
+    auto table = makeTable(p);
+    std::vector<LineRecord> lines;
+    for (int i = 0; i < 200; ++i)
+        lines.push_back(LineRecord{{"id", QStringLiteral("l%1").arg(i)}, {"itemId", plainId}, {"itemName", QStringLiteral("Sugar")},
+                                   {"qty", QString::number(i + 1)},      {"price", QStringLiteral("10")}, {"discPct", QStringLiteral("0")},
+                                   {"discAmt", QStringLiteral("0")},     {"taxPct", QStringLiteral("18")}, {"taxAmt", QStringLiteral("1.80")},
+                                   {"taxGroupId", QStringLiteral("gst-18")}});
+    QElapsedTimer clock;
+    clock.start();
+    table->state()->setInitialItems(lines, {plainId});
+    QApplication::processEvents();
+    const qint64 loadMs = clock.elapsed();
+    ASSERT_EQ(table->rowWidgetCount(), 201);
+    clock.restart();
+    QLineEdit* qty = table->rowWidget(150)->qtyCell()->edit();
+    qty->selectAll();
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClicks(qty, QStringLiteral("7"));
+    QApplication::processEvents();
+    const qint64 editMs = clock.elapsed();
+    std::printf("[ BENCH    ] 200 rows: load %lld ms, 5 keystrokes in row 151: %lld ms\n", loadMs, editMs);
+    EXPECT_EQ(table->rowWidget(150)->qtyCell()->text(), QStringLiteral("77777"));
+    EXPECT_LT(loadMs, 10000);
+    EXPECT_LT(editMs, 2000);
+}
+
+} // namespace
