@@ -1,5 +1,7 @@
 #include "screens/sale_editor/create_sale_order_screen_desktop.h"
 
+#include "cubit/account/account_cubit.h"
+#include "cubit/prefix_settings/prefix_settings_cubit.h"
 #include "cubit/sale/sale_cubit.h"
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "generated/app_localizations.h"
@@ -12,6 +14,11 @@
 #include "widgets/document_editor/document_editor_hooks.h"
 #include "widgets/document_editor/document_summary_card.h"
 #include "widgets/document_editor/line_grid_adapter.h"
+#include "widgets/line_items/additional_charges_section.h"
+#include "widgets/line_items/notes_section.h"
+#include "widgets/line_items/order_item_table.h"
+#include "widgets/line_items/payment_details_section.h"
+#include "widgets/line_items/prefix_text_field.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -19,6 +26,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -139,6 +147,22 @@ CreateSaleOrderScreenDesktop::CreateSaleOrderScreenDesktop(SaleEditorOpening ope
     cb.referenceDateChosen = [this](const QDateTime& d) { m_cubit->setReferenceDate(d); };
     m_details = new DocumentDetailsCard(detailsLabels(type), cb, m_frame);
     m_frame->body()->addWidget(m_details);
+    PrefixTextField::Options po;
+    po.label = detailsLabels(type).number;
+    po.hint = loc("saleEdEnterNumber");
+    po.prefixType = type == 2 ? 5 : type == 3 ? 6 : 4;
+    po.selectedPrefixId = QStringLiteral("NONE");
+    po.onPrefixChanged = [this](const QString& id) {
+        if (!m_rendering && id != m_cubit->state().selectedPrefixId.value_or(QStringLiteral("NONE")))
+            m_cubit->selectPrefix(id);
+    };
+    po.onPrefixTextChanged = [this](const QString& text) {
+        if (!m_rendering)
+            m_cubit->setPrefixText(text);
+    };
+    po.onAddPrefix = [this](const QString& text) { m_cubit->addPrefix(text); };
+    m_prefix = new PrefixTextField(po, m_details->numberEdit(), m_details);
+    m_details->setNumberControl(m_prefix);
     buildItemsSection(m_frame->body());
     buildLowerRow(m_frame->body());
     m_frame->body()->addStretch(1);
@@ -182,7 +206,8 @@ CreateSaleOrderScreenDesktop::CreateSaleOrderScreenDesktop(SaleEditorOpening ope
     params.priceTaxType = 2;
     params.enableBatchSelection = type == 2 || type == 3;
     m_gridBatchPicking = params.enableBatchSelection;
-    m_grid = std::make_unique<LineGridAdapter>(params, [this](QList<QVariantMap> rows) { m_cubit->rowsChanged(std::move(rows)); });
+    m_grid = std::make_unique<LineGridAdapter>(params, std::vector<QString>{}, m_gridLayout,
+                                               [this](QList<QVariantMap> rows) { m_cubit->rowsChanged(std::move(rows)); });
     m_cubit->setGrid(m_grid.get());
 
     render();
@@ -259,42 +284,39 @@ void CreateSaleOrderScreenDesktop::buildLowerRow(QVBoxLayout* body)
     auto* sections = new QVBoxLayout;
     sections->setSpacing(16);
     if (type == 2) {
-        m_chargesHost = new QWidget(m_frame);
-        m_chargesHost->setObjectName(QStringLiteral("chargesHost"));
-        new QVBoxLayout(m_chargesHost);
-        m_chargesHost->layout()->setContentsMargins(0, 0, 0, 0);
-        sections->addWidget(m_chargesHost);
+        m_charges = new AdditionalChargesSection({}, [this](const std::vector<AdditionalChargeModel>& charges) {
+            if (m_rendering)
+                return;
+            m_shownCharges = charges;
+            m_cubit->chargesChanged(charges);
+        }, m_frame);
+        sections->addWidget(m_charges);
     }
     if (type != 4) {
-        m_paymentsHost = new QWidget(m_frame);
-        m_paymentsHost->setObjectName(QStringLiteral("paymentsHost"));
-        new QVBoxLayout(m_paymentsHost);
-        m_paymentsHost->layout()->setContentsMargins(0, 0, 0, 0);
-        sections->addWidget(m_paymentsHost);
-        m_cashHint = new QLabel(m_frame);
-        m_cashHint->setObjectName(QStringLiteral("cashDiscountHint"));
-        m_cashHint->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(AppColors::successGreen.name()));
-        m_cashHint->hide();
-        sections->addWidget(m_cashHint);
+        m_payments = new PaymentDetailsSection({}, [this](const std::vector<PaymentDetailsSection::PaymentRow>& rows) {
+            if (m_rendering)
+                return;
+            QList<QVariantMap> maps;
+            for (const auto& r : rows) {
+                QVariantMap m;
+                for (auto it = r.begin(); it != r.end(); ++it)
+                    m[it.key()] = it.value();
+                maps << m;
+            }
+            m_cubit->paymentRowsChanged(maps);
+        }, std::nullopt, m_frame);
+        sections->addWidget(m_payments);
     }
     auto notes = [this, sections](const QString& title, const QString& hint, const QString& name, auto setter) {
-        auto* box = card(m_frame, name + QStringLiteral("Card"));
-        auto* c = new QVBoxLayout(box);
-        c->setContentsMargins(16, 12, 16, 12);
-        auto* t = new QLabel(title, box);
-        t->setStyleSheet(QStringLiteral("font-weight: 600; border: none;"));
-        c->addWidget(t);
-        auto* edit = new QPlainTextEdit(box);
-        edit->setObjectName(name);
-        edit->setPlaceholderText(hint);
-        edit->setFixedHeight(64);
-        c->addWidget(edit);
-        connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, setter] {
+        auto* document = new QTextDocument(this);
+        auto* section = new NotesSection(title, hint, document, m_frame);
+        section->setObjectName(name);
+        connect(document, &QTextDocument::contentsChanged, this, [this, document, setter] {
             if (!m_rendering)
-                (m_cubit.get()->*setter)(edit->toPlainText());
+                (m_cubit.get()->*setter)(document->toPlainText());
         });
-        sections->addWidget(box);
-        return edit;
+        sections->addWidget(section);
+        return document;
     };
     if (type == 4) {
         m_advanceNote = notes(loc("advancePaymentNote"), loc("saleEdAdvanceNoteHint"), QStringLiteral("advanceNoteField"),
@@ -334,17 +356,29 @@ void CreateSaleOrderScreenDesktop::render()
     m_itemsError->setText(s.itemsError.value_or(QString()));
     m_itemsError->setVisible(s.itemsError.has_value());
     m_priceTaxType->setCurrentIndex(s.priceTaxType == 1 ? 1 : 0);
-    auto syncText = [](QPlainTextEdit* edit, const QString& text) {
-        if (edit && edit->toPlainText() != text)
-            edit->setPlainText(text);
+    auto syncText = [](QTextDocument* doc, const QString& text) {
+        if (doc && doc->toPlainText() != text)
+            doc->setPlainText(text);
     };
     syncText(m_terms, s.terms);
     syncText(m_referenceNotes, s.referenceNotes);
     syncText(m_advanceNote, s.advancePaymentNote);
-    if (m_cashHint) {
-        const auto hint = s.opening.type == 2 ? m_cubit->cashDiscountHint() : std::nullopt;
-        m_cashHint->setText(hint.value_or(QString()));
-        m_cashHint->setVisible(hint.has_value());
+    if (m_prefix)
+        m_prefix->setSelectedPrefixId(s.selectedPrefixId.value_or(QStringLiteral("NONE")));
+    if (m_charges && s.additionalCharges != m_shownCharges) {
+        m_shownCharges = s.additionalCharges;
+        m_charges->setCharges(s.additionalCharges);
+    }
+    if (m_payments) {
+        std::vector<PaymentDetailsSection::PaymentRow> rows;
+        for (const QVariantMap& m : s.paymentRows) {
+            PaymentDetailsSection::PaymentRow r;
+            for (auto it = m.begin(); it != m.end(); ++it)
+                r[it.key()] = it.value().toString();
+            rows.push_back(r);
+        }
+        m_payments->setPayments(rows);
+        m_payments->setCashAmountHint(s.opening.type == 2 ? m_cubit->cashDiscountHint() : std::nullopt);
     }
     renderSummary();
     renderGrid();

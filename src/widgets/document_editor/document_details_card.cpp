@@ -95,7 +95,13 @@ DocumentDetailsCard::DocumentDetailsCard(Labels labels, Callbacks callbacks, QWi
         if (m_cb.numberEdited)
             m_cb.numberEdited(t);
     });
-    first->addWidget(labelled(m_labels.number, numberBox, this, 200), 0, Qt::AlignTop);
+    m_numberSlot = new QWidget(this);
+    auto* slot = new QVBoxLayout(m_numberSlot);
+    slot->setContentsMargins(0, 0, 0, 0);
+    m_numberDefault = labelled(m_labels.number, numberBox, m_numberSlot, 0);
+    slot->addWidget(m_numberDefault);
+    m_numberSlot->setFixedWidth(220);
+    first->addWidget(m_numberSlot, 0, Qt::AlignTop);
 
     CommonDatePickerField::Options od;
     od.onDateSelected = [this](const QDateTime& d) {
@@ -181,10 +187,11 @@ void DocumentDetailsCard::setValues(const Values& v)
         m_referenceDate->setSelectedDate(v.referenceDate);
 }
 
-void DocumentDetailsCard::setPrefixWidget(QWidget* widget)
+void DocumentDetailsCard::setNumberControl(QWidget* control)
 {
-    widget->setParent(this);
-    m_numberRow->insertWidget(0, widget);
+    control->setParent(m_numberSlot);
+    m_numberSlot->layout()->addWidget(control);
+    m_numberDefault->hide();
 }
 
 QWidget* DocumentDetailsCard::dueDateField() const

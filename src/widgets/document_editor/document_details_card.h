@@ -59,8 +59,9 @@ public:
     DocumentDetailsCard(Labels labels, Callbacks callbacks, QWidget* parent = nullptr);
 
     void setValues(const Values& values);
-    // A prefix picker shown inside the number field at its left (owned by the card from then on).
-    void setPrefixWidget(QWidget* widget);
+    // A control built around numberEdit() (a prefix picker with the field) in place of the plain
+    // labelled field; the card owns it from then on.
+    void setNumberControl(QWidget* control);
     // "Balanced" / "To Receive" / "To Pay" of the party, with the colour it is shown in.
     static std::pair<QString, QString> balanceLabel(const PartyModel& party);
 
@@ -75,6 +76,8 @@ private:
     CustomSearchableDropdownDesktop<PartyModel>* m_party;
     QLabel* m_balance;
     QHBoxLayout* m_numberRow;
+    QWidget* m_numberSlot;
+    QWidget* m_numberDefault;
     QLineEdit* m_number;
     CommonDatePickerField* m_orderDate;
     CommonDatePickerField* m_dueDate;

@@ -1,23 +1,49 @@
 #include "widgets/document_editor/line_grid_adapter.h"
 
-LineGridAdapter::LineGridAdapter(OrderItemTableParams params, RowsChanged onRows)
+#include "widgets/line_items/order_item_table.h"
+
+#include <QVBoxLayout>
+
+LineGridAdapter::LineGridAdapter(OrderItemTableParams params, std::vector<QString> columnKeys, QVBoxLayout* host, RowsChanged onRows)
     : m_params(std::move(params))
+    , m_columnKeys(std::move(columnKeys))
+    , m_host(host)
     , m_onRows(std::move(onRows))
 {
-    makeState();
+    makeTable();
 }
 
-void LineGridAdapter::makeState()
+LineGridAdapter::~LineGridAdapter()
 {
-    m_state = std::make_unique<OrderItemTableState>(m_params);
-    m_state->setOnChanged([this](const std::vector<LineRecord>& records) {
+    if (m_table)
+        m_table->setOnChanged({});
+}
+
+void LineGridAdapter::makeTable()
+{
+    if (m_table) {
+        // The old grid keeps its own settings; the new one takes those of the moment.
+        m_params = m_table->state()->params();
+        m_table->setOnChanged({});
+        m_table->hide();
+        m_table->deleteLater();
+    }
+    m_table = new OrderItemTable(m_params, m_columnKeys, m_host ? m_host->parentWidget() : nullptr);
+    m_table->setObjectName(QStringLiteral("orderItemTable"));
+    if (m_host)
+        m_host->addWidget(m_table);
+    m_table->setOnChanged([this](const std::vector<LineRecord>& records) {
         QList<QVariantMap> rows;
         for (const auto& r : records)
             rows << toMap(r);
         if (m_onRows)
             m_onRows(std::move(rows));
     });
-    m_state->start();
+}
+
+OrderItemTableState* LineGridAdapter::state() const
+{
+    return m_table ? m_table->state() : nullptr;
 }
 
 QVariantMap LineGridAdapter::toMap(const LineRecord& record)
@@ -38,16 +64,20 @@ LineRecord LineGridAdapter::toRecord(const QVariantMap& map)
 
 void LineGridAdapter::setInitialRows(const QList<QVariantMap>& rows, const std::vector<QString>& itemIds)
 {
+    if (!m_table)
+        return;
     std::vector<LineRecord> records;
     for (const auto& r : rows)
         records.push_back(toRecord(r));
-    m_state->setInitialItems(records, itemIds);
+    m_table->state()->setInitialItems(records, itemIds);
 }
 
 QList<QVariantMap> LineGridAdapter::getNewItemsToCreate() const
 {
     QList<QVariantMap> out;
-    for (const auto& n : m_state->getNewItemsToCreate())
+    if (!m_table)
+        return out;
+    for (const auto& n : m_table->state()->getNewItemsToCreate())
         out << QVariantMap{{QStringLiteral("rowIndex"), n.rowIndex},
                            {QStringLiteral("itemName"), n.itemName},
                            {QStringLiteral("purchasePrice"), n.purchasePrice},
@@ -55,15 +85,46 @@ QList<QVariantMap> LineGridAdapter::getNewItemsToCreate() const
     return out;
 }
 
+std::vector<std::vector<BatchModel>> LineGridAdapter::getSelectedBatches() const
+{
+    return m_table ? m_table->state()->getSelectedBatches() : std::vector<std::vector<BatchModel>>{};
+}
+
 QCoro::Task<QStringList> LineGridAdapter::validateBatchQuantities()
 {
-    QCoro::Task<QStringList> checking = m_state->validateBatchQuantities();
+    if (!m_table)
+        co_return QStringList{};
+    QPointer<OrderItemTable> table(m_table);
+    QCoro::Task<QStringList> checking = table->state()->validateBatchQuantities();
     QStringList problems = co_await std::move(checking);
     co_return problems;
 }
 
+void LineGridAdapter::setPersistedBatchesForRow(int row, const std::vector<BatchModel>& batches)
+{
+    if (m_table)
+        m_table->state()->setPersistedBatchesForRow(row, batches);
+}
+
+void LineGridAdapter::updateItemSelection(int row, const ItemWithAvailableQuantity& candidate)
+{
+    if (m_table)
+        m_table->state()->updateItemSelection(row, candidate);
+}
+
+void LineGridAdapter::updateItemQuantity(int row, const QString& quantity)
+{
+    if (m_table)
+        m_table->state()->updateItemQuantity(row, quantity);
+}
+
+void LineGridAdapter::addNewRow()
+{
+    if (m_table)
+        m_table->state()->addNewRow();
+}
+
 void LineGridAdapter::clearRows()
 {
-    makeState();
-    m_state->addNewRow();
+    makeTable();
 }
