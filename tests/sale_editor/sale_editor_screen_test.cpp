@@ -4,6 +4,7 @@
 #include "widgets/document_editor/document_editor_frame.h"
 #include "widgets/document_editor/document_editor_hooks.h"
 #include "widgets/document_editor/document_summary_card.h"
+#include "widgets/line_items/order_item_table.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -126,4 +127,41 @@ TEST_F(SaleEditorScreenTest, LinkDialogClosedWithoutDoneKeepsTheEarlierLinks)
     EXPECT_FALSE(seen->exceptionTransactionId.has_value());
     EXPECT_EQ(seen->existingLinks, earlier);
     EXPECT_EQ(screen->cubit()->state().linkedPaymentData, earlier);
+}
+
+// Lines keyed into the real grid reach the editor and the stored bill; a scanned barcode adds
+// its item to the grid.
+TEST_F(SaleEditorScreenTest, LinesOfTheGridAreSaved)
+{
+    SaleEditorOpening o;
+    o.type = 2;
+    auto screen = show(o);
+    auto* table = screen->findChild<OrderItemTable*>(QStringLiteral("orderItemTable"));
+    ASSERT_NE(table, nullptr);
+    OrderItemTableState* grid = table->state();
+    ASSERT_TRUE(waitUntil([&] { return grid->itemChoices().size() >= 2; }));
+    auto choice = [&](const QString& id) {
+        for (const auto& c : grid->itemChoices())
+            if (c.item.item.id == id)
+                return c;
+        return grid->itemChoices().front();
+    };
+    grid->itemChosen(0, choice(QStringLiteral("item-b")));
+    grid->qtyEdited(0, QStringLiteral("3"));
+    waitForTask(screen->cubit()->handleBarcodeSubmitted(QStringLiteral("svc-code")));
+    QTest::qWait(50);
+    const auto rows = screen->cubit()->state().orderItems;
+    const int withItem = int(std::count_if(rows.begin(), rows.end(), [](const QVariantMap& r) { return !r.value(QStringLiteral("itemId")).toString().isEmpty(); }));
+    EXPECT_EQ(withItem, 2);
+    screen->cubit()->selectParty(party(QStringLiteral("cust-2")));
+    waitForTask(screen->save(false, false));
+    ASSERT_EQ(saleCount(2), 1);
+    const QString id = *screen->cubit()->savedSaleId();
+    const auto lines = repo<SaleItemRepository>()->getBySaleId(id);
+    ASSERT_EQ(lines.size(), 2u);
+    const auto b = std::find_if(lines.begin(), lines.end(), [](const SaleItemModel& l) { return l.productId == QLatin1String("item-b"); });
+    ASSERT_NE(b, lines.end());
+    EXPECT_DOUBLE_EQ(b->quantity, 3);
+    EXPECT_DOUBLE_EQ(b->pricePerUnit, 100);
+    expectBooksConsistent("after the grid bill");
 }
