@@ -2,6 +2,7 @@
 
 #include "routes/route_guard.h"
 #include "screens/activity_log/activity_log_screen.h"
+#include "screens/sale_editor/create_sale_order_screen_desktop.h"
 #include "screens/home/home_screen.h"
 #include "screens/workspace/workspace_screen.h"
 #include "widgets/layouts/desktop/desktop_menu_table.h"
@@ -65,6 +66,8 @@ Builder framed(const char* name, std::function<QWidget*(const QVariant&)> page =
 Builder workspace(const char* name, WorkspaceTabType type)
 {
     return [name, type](const QVariant&) -> QWidget* {
+        if (type == WorkspaceTabType::sale)
+            CreateSaleOrderScreenDesktop::installWorkspaceContent();
         auto* screen = new WorkspaceScreen(type);
         screen->setProperty("routeName", QString::fromLatin1(name));
         return screen;

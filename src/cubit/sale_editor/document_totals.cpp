@@ -1,0 +1,216 @@
+#include "cubit/sale_editor/document_totals.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace document_totals {
+
+namespace {
+
+QString textOf(const QVariant& v)
+{
+    return v.isNull() || !v.isValid() ? QString() : v.toString();
+}
+
+} // namespace
+
+double number(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return 0.0;
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
+        return value.toDouble();
+    bool ok = false;
+    const double d = value.toString().trimmed().toDouble(&ok);
+    return ok ? d : 0.0;
+}
+
+QString decimalText(double value)
+{
+    if (!std::isfinite(value))
+        return std::isnan(value) ? QStringLiteral("NaN") : (value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity"));
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    QString text = QString::fromLatin1(buf, int(res.ptr - buf));
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+double roundHalfAway(double value)
+{
+    return std::round(value); // std::round already rounds halfway cases away from zero
+}
+
+double roundTo2(double value)
+{
+    return QString::number(value, 'f', 2).toDouble();
+}
+
+LineSummary orderSummary(const QList<QVariantMap>& rows, qint64 priceTaxType)
+{
+    LineSummary s;
+    for (const QVariantMap& row : rows) {
+        const double qty = number(row.value(QStringLiteral("qty")));
+        const double price = number(row.value(QStringLiteral("price")));
+        const double discAmt = number(row.value(QStringLiteral("discAmt")));
+        const double taxPct = number(row.value(QStringLiteral("taxPct")));
+        const double taxAmt = number(row.value(QStringLiteral("taxAmt")));
+        const double gross = price * qty;
+        double base = 0.0;
+        double tax = 0.0;
+        if (priceTaxType != 2) {
+            base = taxPct > 0 ? (price * 100 / (taxPct + 100)) * qty : gross - taxAmt;
+            tax = taxAmt;
+        } else {
+            base = gross;
+            tax = taxPct > 0 ? (gross - discAmt) * taxPct / 100 : taxAmt;
+        }
+        s.subtotal += base;
+        s.totalTax += tax;
+        s.totalDiscount += discAmt;
+    }
+    return s;
+}
+
+QString orderItemsKey(const QList<QVariantMap>& rows)
+{
+    QStringList parts;
+    static const char* keys[] = {"itemId", "qty", "price", "discPct", "discAmt", "taxPct", "taxAmt"};
+    for (const QVariantMap& row : rows) {
+        if (!row.contains(QStringLiteral("itemId")) || row.value(QStringLiteral("itemId")).isNull())
+            continue;
+        QStringList values;
+        for (const char* k : keys) {
+            const QVariant v = row.value(QLatin1String(k));
+            values << (v.isNull() || !v.isValid() ? QStringLiteral("null") : v.toString());
+        }
+        parts << values.join(QLatin1Char('-'));
+    }
+    return QString::number(qHash(parts.join(QLatin1Char('|'))));
+}
+
+double extraChargesAmount(const std::vector<AdditionalChargeModel>& charges)
+{
+    double sum = 0.0;
+    for (const auto& c : charges)
+        sum += c.amount;
+    return sum;
+}
+
+double extraChargesTax(const std::vector<AdditionalChargeModel>& charges)
+{
+    double sum = 0.0;
+    for (const auto& c : charges)
+        sum += c.isTaxable ? c.amount * c.taxRate / 100 : 0.0;
+    return sum;
+}
+
+QString chargeRateSumText(const std::vector<AdditionalChargeModel>& charges)
+{
+    double sum = 0.0;
+    for (const auto& c : charges)
+        if (c.isTaxable && c.taxRate > 0)
+            sum += c.taxRate;
+    if (sum == std::floor(sum))
+        return QString::number(qint64(sum));
+    QString text = QString::number(sum, 'f', 2);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
+double roundOff(double preTotal, bool enabled)
+{
+    if (!enabled || !std::isfinite(preTotal))
+        return 0.0;
+    return roundHalfAway(preTotal) - preTotal;
+}
+
+double advanceAmount(const QList<QVariantMap>& paymentRows)
+{
+    double sum = 0.0;
+    for (const QVariantMap& row : paymentRows)
+        sum += number(row.value(QStringLiteral("amount")));
+    return sum;
+}
+
+double linkedAmount(const OrderedJson& linkedPaymentData)
+{
+    double sum = 0.0;
+    if (!linkedPaymentData.is_array())
+        return sum;
+    for (const auto& entry : linkedPaymentData) {
+        if (!entry.is_object() || !entry.contains("amount"))
+            continue;
+        const auto& a = entry["amount"];
+        if (a.is_number())
+            sum += a.get<double>();
+        else if (a.is_string())
+            sum += number(QString::fromStdString(a.get<std::string>()));
+    }
+    return sum;
+}
+
+QList<QVariantMap> meaningfulPayments(const QList<QVariantMap>& paymentRows)
+{
+    QList<QVariantMap> out;
+    for (const QVariantMap& row : paymentRows) {
+        const QString mode = textOf(row.value(QStringLiteral("mode")));
+        const QString amount = textOf(row.value(QStringLiteral("amount")));
+        if (!mode.isEmpty() && !amount.trimmed().isEmpty())
+            out << row;
+    }
+    return out;
+}
+
+namespace {
+
+bool isCashAccount(const std::vector<AccountModel>& accounts, const QString& id)
+{
+    for (const auto& a : accounts)
+        if (a.id == id && a.type == 2)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool isSingleCashPayment(const QList<QVariantMap>& paymentRows, const std::vector<AccountModel>& accounts, double payable)
+{
+    if (payable <= 0)
+        return false;
+    const auto payments = meaningfulPayments(paymentRows);
+    if (payments.size() != 1)
+        return false;
+    const QString mode = textOf(payments.front().value(QStringLiteral("mode")));
+    if (mode.isEmpty() || !isCashAccount(accounts, mode))
+        return false;
+    return payable <= number(payments.front().value(QStringLiteral("amount"))) + 0.01;
+}
+
+std::optional<CashDiscount> potentialCashDiscount(double base, const QString& discountType, double value)
+{
+    if (value <= 0 || base <= 0)
+        return std::nullopt;
+    const double discount = discountType == QLatin1String("percentage") ? roundTo2(value * base / 100) : value;
+    if (discount <= 0)
+        return std::nullopt;
+    return CashDiscount{discount, base - discount};
+}
+
+bool cashPaymentsHaveAmount(const QList<QVariantMap>& paymentRows, const std::vector<AccountModel>& accounts)
+{
+    for (const QVariantMap& row : paymentRows) {
+        const QString mode = textOf(row.value(QStringLiteral("mode")));
+        if (mode.isEmpty())
+            continue;
+        if (isCashAccount(accounts, mode) && textOf(row.value(QStringLiteral("amount"))).trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+} // namespace document_totals

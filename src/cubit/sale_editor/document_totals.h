@@ -1,0 +1,75 @@
+#pragma once
+
+#include "models/account_model.h"
+#include "models/additional_charge_model.h"
+#include "models/json_rules.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+#include <vector>
+
+// The money figures of a document being edited, derived from the editor's rows, charges and
+// payments. Typed figures are texts; an absent or unreadable text counts as 0. Everything is
+// computed in double precision; only the round-off (whole number, halves away from zero) and a
+// percentage cash discount (2 decimals) are rounded. Nothing here fails.
+namespace document_totals {
+
+// The name of the charge the sale editor adds by itself on bills paid in cash.
+inline const QString kSpecialCashDiscount = QStringLiteral("Special Cash Discount");
+
+// Lenient reading of a typed figure: absent, null or unparsable text gives 0.
+double number(const QVariant& value);
+// The shortest decimal text that reads back as `value`; a whole number keeps one decimal ("5.0").
+QString decimalText(double value);
+// Halves away from zero (2.5 -> 3, -2.5 -> -3).
+double roundHalfAway(double value);
+// `value` rounded to two decimals through its two-decimal text.
+double roundTo2(double value);
+
+struct LineSummary {
+    double subtotal = 0.0;
+    double totalTax = 0.0;
+    double totalDiscount = 0.0;
+};
+
+// Sub-total, tax and discount of the desktop grid's rows. With prices including tax (type 1) the
+// base of a taxed row is price x 100 / (tax + 100) x qty and its tax the row's tax amount; with
+// prices excluding tax (2) the base is price x qty and the tax (base - discount) x rate.
+LineSummary orderSummary(const QList<QVariantMap>& rows, qint64 priceTaxType);
+// The key of the rows the summary belongs to (rows with an item only).
+QString orderItemsKey(const QList<QVariantMap>& rows);
+
+double extraChargesAmount(const std::vector<AdditionalChargeModel>& charges);
+double extraChargesTax(const std::vector<AdditionalChargeModel>& charges);
+// The sum of the taxable charges' positive rates as shown in "Additional Tax (18%)": whole
+// numbers without decimals, else up to two decimals without trailing zeros.
+QString chargeRateSumText(const std::vector<AdditionalChargeModel>& charges);
+
+// round(pre) - pre, 0 when switched off.
+double roundOff(double preTotal, bool enabled);
+
+// Sum of "amount" over the payment rows.
+double advanceAmount(const QList<QVariantMap>& paymentRows);
+// Sum of "amount" over the linked payments (a JSON array of maps).
+double linkedAmount(const OrderedJson& linkedPaymentData);
+
+// Payment rows with an account ("mode") and a non-blank amount.
+QList<QVariantMap> meaningfulPayments(const QList<QVariantMap>& paymentRows);
+// Exactly one meaningful payment, into a cash account (type 2), covering `payable` to within 0.01.
+bool isSingleCashPayment(const QList<QVariantMap>& paymentRows, const std::vector<AccountModel>& accounts, double payable);
+
+struct CashDiscount {
+    double discount = 0.0;
+    double payable = 0.0;
+};
+// The discount a bill would earn and the amount one cash payment must reach, or none. `base` is
+// the document before round-off, without the discount charge itself.
+std::optional<CashDiscount> potentialCashDiscount(double base, const QString& discountType, double value);
+
+// True when every cash-account row has an amount (rows without account or of other accounts pass).
+bool cashPaymentsHaveAmount(const QList<QVariantMap>& paymentRows, const std::vector<AccountModel>& accounts);
+
+} // namespace document_totals

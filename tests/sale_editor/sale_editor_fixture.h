@@ -1,0 +1,205 @@
+#pragma once
+
+#include "documents/document_fixture.h"
+
+#include "api/api_client.h"
+#include "cubit/sale_editor/sale_editor_cubit.h"
+#include "cubit/sale_editor/sale_editor_grid.h"
+#include "db/repositories/company_repository.h"
+#include "db/repositories/firm_repository.h"
+#include "db/repositories/module_repository.h"
+#include "db/repositories/role_permission_repository.h"
+#include "db/repositories/role_repository.h"
+#include "db/repositories/sale_additional_charge_repository.h"
+#include "db/repositories/sale_item_repository.h"
+#include "db/repositories/staff_company_repository.h"
+#include "db/repositories/staff_repository.h"
+#include "db/repositories/template_settings_repository.h"
+#include "db/tables/template_settings_table.h"
+#include "db/repositories/user_repository.h"
+#include "generated/app_localizations.h"
+#include "services/money/holder_registrations.h"
+#include "services/staff_permission_service.h"
+
+#include <QCoro/QCoroTimer>
+#include <QSignalSpy>
+#include <QTimer>
+
+// A stand-in for the line-item grid: it answers what the test set and records what it was told.
+class FakeGrid : public SaleEditorGrid {
+public:
+    QList<QVariantMap> newItems;
+    std::vector<std::vector<BatchModel>> batches;
+    QStringList batchProblems;
+    std::map<int, std::vector<BatchModel>> persisted;
+    std::vector<std::pair<int, QString>> selections;
+    std::vector<std::pair<int, QString>> quantities;
+    int addedRows = 0;
+    int cleared = 0;
+
+    QList<QVariantMap> getNewItemsToCreate() const override { return newItems; }
+    std::vector<std::vector<BatchModel>> getSelectedBatches() const override { return batches; }
+    // A slow grid makes the save wait here (as the real one waits for the stock read).
+    bool slow = false;
+    QCoro::Task<QStringList> validateBatchQuantities() override
+    {
+        if (slow) {
+            QTimer timer;
+            timer.setSingleShot(true);
+            timer.start(30);
+            co_await timer;
+        }
+        QStringList out = batchProblems;
+        co_return out;
+    }
+    void setPersistedBatchesForRow(int row, const std::vector<BatchModel>& list) override { persisted[row] = list; }
+    void updateItemSelection(int row, const ItemWithAvailableQuantity& c) override { selections.emplace_back(row, c.item.item.id); }
+    void updateItemQuantity(int row, const QString& q) override { quantities.emplace_back(row, q); }
+    void addNewRow() override { ++addedRows; }
+    void clearRows() override
+    {
+        ++cleared;
+        newItems.clear();
+        batches.clear();
+    }
+};
+
+// The document fixture with what an editor needs besides: the registry's master holders, the
+// signed-in owner with his rights, and the current financial year.
+class SaleEditorTest : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        auto& l = getIt();
+        auto db = [this] { return database; };
+        if (!l.isRegistered<UserRepository>())
+            l.registerLazySingleton<UserRepository>([db] { return std::make_shared<UserRepository>(db()); });
+        if (!l.isRegistered<CompanyRepository>())
+            l.registerLazySingleton<CompanyRepository>([db] { return std::make_shared<CompanyRepository>(db()); });
+        if (!l.isRegistered<FirmRepository>())
+            l.registerLazySingleton<FirmRepository>([db] { return std::make_shared<FirmRepository>(db()); });
+        if (!l.isRegistered<StaffRepository>())
+            l.registerLazySingleton<StaffRepository>([db] { return std::make_shared<StaffRepository>(db(), getIt().get<ApiClient>()); });
+        if (!l.isRegistered<StaffCompanyRepository>())
+            l.registerLazySingleton<StaffCompanyRepository>([db] { return std::make_shared<StaffCompanyRepository>(db()); });
+        if (!l.isRegistered<RoleRepository>())
+            l.registerLazySingleton<RoleRepository>([db] { return std::make_shared<RoleRepository>(db()); });
+        if (!l.isRegistered<RolePermissionRepository>())
+            l.registerLazySingleton<RolePermissionRepository>([db] { return std::make_shared<RolePermissionRepository>(db()); });
+        if (!l.isRegistered<ModuleRepository>())
+            l.registerLazySingleton<ModuleRepository>([db] { return std::make_shared<ModuleRepository>(db()); });
+        if (!l.isRegistered<StaffPermissionService>())
+            l.registerLazySingleton<StaffPermissionService>([] {
+                return std::make_shared<StaffPermissionService>(getIt().get<StaffRepository>(), getIt().get<RoleRepository>(),
+                                                                getIt().get<RolePermissionRepository>(), getIt().get<ModuleRepository>(),
+                                                                getIt().get<UserRepository>(), getIt().get<StaffCompanyRepository>());
+            });
+        registerHolderServices(l);
+
+        CompanyModel company;
+        company.id = kCompany;
+        company.name = QStringLiteral("Test Co");
+        company.businessName = QStringLiteral("Test Co");
+        repo<CompanyRepository>()->upsert(company);
+        UserModel owner;
+        owner.id = kUser;
+        owner.userType = QStringLiteral("admin");
+        owner.name = QStringLiteral("Owner");
+        owner.phone = QStringLiteral("9000000000");
+        owner.companyId = kCompany;
+        repo<UserRepository>()->insertUser(owner);
+
+        FinancialYearModel year;
+        year.id = kYear;
+        year.year = QStringLiteral("2026-27");
+        year.isCurrentYear = true;
+        year.createdAt = QDateTime::currentDateTimeUtc();
+        repo<FinancialYearRepository>()->insert(year);
+    }
+
+    // An editor opened as `opening` says, with its start-up run to the end.
+    std::unique_ptr<SaleEditorCubit> open(SaleEditorOpening opening)
+    {
+        auto editor = std::make_unique<SaleEditorCubit>(std::move(opening));
+        editor->setGrid(&grid);
+        waitForTask(editor->initialize());
+        settle();
+        return editor;
+    }
+    std::unique_ptr<SaleEditorCubit> openNew(qint64 type = 2)
+    {
+        SaleEditorOpening o;
+        o.type = type;
+        return open(o);
+    }
+    // Lets queued work (grid hand-overs, number requests) run.
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    // A grid row as the grid reports it: no discount, no tax.
+    static QVariantMap row(const QString& itemId, double qty, double price, const QString& name = {})
+    {
+        QVariantMap r;
+        r[QStringLiteral("id")] = QVariant();
+        r[QStringLiteral("itemId")] = itemId.isEmpty() ? QVariant() : QVariant(itemId);
+        r[QStringLiteral("itemName")] = name.isEmpty() ? itemId : name;
+        r[QStringLiteral("isDeleted")] = QStringLiteral("false");
+        r[QStringLiteral("qty")] = QString::number(qty);
+        r[QStringLiteral("unitId")] = QStringLiteral("u-box");
+        r[QStringLiteral("price")] = QString::number(price);
+        r[QStringLiteral("discPct")] = QStringLiteral("0");
+        r[QStringLiteral("discAmt")] = QStringLiteral("0");
+        r[QStringLiteral("taxGroupId")] = QVariant();
+        r[QStringLiteral("taxPct")] = QStringLiteral("0");
+        r[QStringLiteral("taxAmt")] = QStringLiteral("0");
+        r[QStringLiteral("lineSubtotal")] = QString::number(qty * price);
+        r[QStringLiteral("taxableAmt")] = QString::number(qty * price);
+        r[QStringLiteral("lineTotal")] = QString::number(qty * price);
+        r[QStringLiteral("description")] = QString();
+        r[QStringLiteral("groupDate")] = QVariant();
+        return r;
+    }
+    static QVariantMap blankRow()
+    {
+        QVariantMap r = row(QString(), 1, 0);
+        r[QStringLiteral("itemName")] = QString();
+        return r;
+    }
+    static QVariantMap payment(const QString& account, const QString& amount, const QString& ref = {})
+    {
+        return QVariantMap{{QStringLiteral("id"), QString()},
+                           {QStringLiteral("mode"), account},
+                           {QStringLiteral("amount"), amount},
+                           {QStringLiteral("ref"), ref}};
+    }
+    std::optional<PartyModel> party(const QString& id) { return repo<PartyRepository>()->getById(id); }
+
+    // Runs one save and gives its outcome with the messages it showed.
+    struct Outcome {
+        SaleEditorCubit::SaveResult result;
+        QStringList errors;
+        QStringList successes;
+    };
+    Outcome saveOnce(SaleEditorCubit& editor, bool newAfter = false)
+    {
+        QSignalSpy errors(&editor, &SaleEditorCubit::errorShown);
+        QSignalSpy successes(&editor, &SaleEditorCubit::successShown);
+        Outcome o{waitForTask(editor.save(newAfter)), {}, {}};
+        settle();
+        for (const auto& e : errors)
+            o.errors << e.at(0).toString();
+        for (const auto& s : successes)
+            o.successes << s.at(0).toString();
+        return o;
+    }
+    int saleCount(qint64 type)
+    {
+        return int(scalar(QStringLiteral("SELECT COUNT(*) FROM sales WHERE deleted_at IS NULL AND type = ?"), {db::toSql(type)}));
+    }
+
+    FakeGrid grid;
+};

@@ -1,0 +1,244 @@
+#include "sale_editor_fixture.h"
+
+namespace {
+
+using R = SaleEditorCubit::SaveResult;
+
+} // namespace
+
+class SaleEditorLoadTest : public SaleEditorTest {
+protected:
+    // A stored bill of cust-1: item-a x2 from batch-1, item-b x1, a cash payment, a freight
+    // charge and a special cash discount charge.
+    QString storeBill(const QString& number = QStringLiteral("B-1"))
+    {
+        SaleCubit writer(repo<SaleRepository>());
+        const QString lineA = db::newUuidV4();
+        SaleModel bill = saleHeader(2, 250, number);
+        bill.description = QStringLiteral("first bill");
+        bill.termsAndConditions = QStringLiteral("30 days");
+        bill.priceTaxType = 1;
+        waitForTask(writer.createSaleOrder({saleLine(QStringLiteral("item-a"), 2, 100, QStringLiteral("u-box"), lineA),
+                                            saleLine(QStringLiteral("item-b"), 1, 50)},
+                                           Json::array(), {pay(1, 100, QStringLiteral("acc-cash"))}, bill,
+                                           std::vector<AdditionalChargeModel>{AdditionalChargeModel::create(QStringLiteral("Freight"), 20),
+                                                                              AdditionalChargeModel::create(QStringLiteral("Special Cash Discount"), -20)},
+                                           BatchSelections{{lineA, {pick(QStringLiteral("batch-1"), 2)}}}));
+        return writer.lastSavedId().value_or(QString());
+    }
+    std::unique_ptr<SaleEditorCubit> openStored(const QString& id, qint64 type = 2, bool duplicate = false)
+    {
+        SaleEditorOpening o;
+        o.type = type;
+        o.saleId = id;
+        o.isDuplicate = duplicate;
+        return open(o);
+    }
+};
+
+TEST_F(SaleEditorLoadTest, EditLoadsTheStoredBillAndCountsItsChangesAsUnsaved)
+{
+    const QString id = storeBill();
+    auto editor = openStored(id);
+    const auto& s = editor->state();
+    EXPECT_EQ(s.orderNo, QStringLiteral("B-1"));
+    EXPECT_EQ(s.selectedParty->id.value_or(QString()), QStringLiteral("cust-1"));
+    EXPECT_EQ(s.selectedWarehouse->id, QStringLiteral("wh-1"));
+    EXPECT_EQ(s.priceTaxType, 1);
+    EXPECT_EQ(s.terms, QStringLiteral("30 days"));
+    ASSERT_EQ(s.orderItems.size(), 2);
+    EXPECT_FALSE(s.orderItems[0].value(QStringLiteral("id")).isNull());
+    EXPECT_EQ(s.paymentRows.size(), 1);
+    EXPECT_EQ(s.paymentRows[0].value(QStringLiteral("amount")).toString(), QStringLiteral("100.0"));
+    ASSERT_EQ(s.additionalCharges.size(), 2u);
+    EXPECT_TRUE(s.hasSpecialCashDiscountCharge);
+    EXPECT_TRUE(std::any_of(s.additionalCharges.begin(), s.additionalCharges.end(), [](const AdditionalChargeModel& c) { return c.isSystemGenerated; }));
+    // The batch picks reach the grid row of their line.
+    int picksOnItemA = -1;
+    for (int i = 0; i < s.orderItems.size(); ++i)
+        if (s.orderItems[i].value(QStringLiteral("itemId")).toString() == QLatin1String("item-a"))
+            picksOnItemA = i;
+    ASSERT_TRUE(grid.persisted.count(picksOnItemA));
+    EXPECT_EQ(grid.persisted[picksOnItemA].front().id, QStringLiteral("batch-1"));
+
+    // Opened as it is stored: nothing to save. A changed quantity or note is unsaved input.
+    EXPECT_FALSE(editor->hasUnsavedData());
+    editor->rowsChanged(editor->state().orderItems); // the grid echoes its rows
+    EXPECT_FALSE(editor->hasUnsavedData());
+    auto rows = editor->state().orderItems;
+    rows[0][QStringLiteral("qty")] = QStringLiteral("3");
+    editor->rowsChanged(rows);
+    EXPECT_TRUE(editor->hasUnsavedData());
+    rows[0][QStringLiteral("qty")] = editor->state().initialRows[0].value(QStringLiteral("qty"));
+    editor->rowsChanged(rows);
+    EXPECT_FALSE(editor->hasUnsavedData());
+    editor->setTerms(QStringLiteral("45 days"));
+    EXPECT_TRUE(editor->hasUnsavedData());
+}
+
+// A stored bill whose customer or warehouse is gone is not given the first one.
+TEST_F(SaleEditorLoadTest, MissingCustomerOrWarehouseIsNotReplacedByTheFirst)
+{
+    const QString id = storeBill();
+    database->customStatement(QStringLiteral("UPDATE parties SET deleted_at = 1 WHERE id = 'cust-1'"), {});
+    database->customStatement(QStringLiteral("UPDATE warehouses SET deleted_at = 1 WHERE id = 'wh-1'"), {});
+    SaleEditorOpening o;
+    o.type = 2;
+    o.saleId = id;
+    auto editor = std::make_unique<SaleEditorCubit>(o);
+    QSignalSpy errors(editor.get(), &SaleEditorCubit::errorShown);
+    waitForTask(editor->initialize());
+    settle();
+    EXPECT_FALSE(editor->state().selectedParty.has_value());
+    EXPECT_FALSE(editor->state().selectedWarehouse.has_value());
+    QStringList texts;
+    for (const auto& e : errors)
+        texts << e.at(0).toString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("The customer of this document no longer exists. Choose a customer before saving.")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("The warehouse of this document no longer exists. Choose a warehouse before saving.")));
+    const auto out = saveOnce(*editor);
+    EXPECT_EQ(out.result, R::refused);
+    EXPECT_EQ(editor->state().partyError.value_or(QString()), QStringLiteral("Select Customer to continue"));
+}
+
+// A duplicate is a new bill: a new number, its own charges without the discount charge, no
+// payments; the source stays as it was.
+TEST_F(SaleEditorLoadTest, DuplicateGetsChargesOfItsOwnAndIsStoredAsANewBill)
+{
+    const QString id = storeBill();
+    const auto sourceCharges = repo<SaleAdditionalChargeRepository>()->getBySaleId(id);
+    auto editor = openStored(id, 2, true);
+    const auto& s = editor->state();
+    EXPECT_NE(s.orderNo, QStringLiteral("B-1"));
+    EXPECT_FALSE(s.orderNo.isEmpty());
+    EXPECT_TRUE(s.paymentRows.isEmpty());
+    ASSERT_EQ(s.additionalCharges.size(), 1u);
+    EXPECT_EQ(s.additionalCharges[0].name, QStringLiteral("Freight"));
+    for (const auto& c : sourceCharges)
+        EXPECT_NE(s.additionalCharges[0].id, c.id);
+    EXPECT_TRUE(s.orderItems[0].value(QStringLiteral("id")).isNull());
+    EXPECT_FALSE(grid.persisted.empty());
+    grid.batches = {{pick(QStringLiteral("batch-1"), 2)}, {}};
+    if (s.orderItems[0].value(QStringLiteral("itemId")).toString() != QLatin1String("item-a"))
+        grid.batches = {{}, {pick(QStringLiteral("batch-1"), 2)}};
+
+    const auto o = saveOnce(*editor);
+    ASSERT_EQ(o.result, R::savedAndLeave) << o.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(saleCount(2), 2);
+    EXPECT_EQ(repo<SaleAdditionalChargeRepository>()->getBySaleId(id).size(), sourceCharges.size());
+    EXPECT_EQ(repo<SaleAdditionalChargeRepository>()->getBySaleId(*editor->savedSaleId()).size(), 1u);
+    expectBooksConsistent("after the duplicate");
+}
+
+// "Save & New" after editing a stored bill leaves it as saved and starts a new bill.
+TEST_F(SaleEditorLoadTest, SaveAndNewAfterAnEditStartsANewDocument)
+{
+    const QString id = storeBill();
+    auto editor = openStored(id);
+    auto rows = editor->state().orderItems;
+    rows[0][QStringLiteral("qty")] = QStringLiteral("1");
+    editor->rowsChanged(rows);
+    auto o = saveOnce(*editor, true);
+    ASSERT_EQ(o.result, R::savedAndReset) << o.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(o.successes, QStringList{QStringLiteral("Sale bill B-1 updated successfully")});
+    EXPECT_EQ(grid.cleared, 1);
+    EXPECT_TRUE(editor->state().orderItems.isEmpty());
+    EXPECT_FALSE(editor->state().selectedParty.has_value());
+    EXPECT_TRUE(editor->state().linkedPaymentData.empty());
+
+    editor->selectParty(party(QStringLiteral("cust-2")));
+    editor->rowsChanged({row(QStringLiteral("item-b"), 5, 10)});
+    EXPECT_TRUE(editor->hasUnsavedData());
+    o = saveOnce(*editor);
+    ASSERT_EQ(o.result, R::savedAndLeave) << o.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_NE(*editor->savedSaleId(), id);
+    EXPECT_EQ(saleCount(2), 2);
+    const auto stored = repo<SaleRepository>()->getById(id);
+    EXPECT_EQ(stored->customerId, QStringLiteral("cust-1"));
+    expectBooksConsistent("after save and new");
+}
+
+// Converting an order into a bill links the bill to the order, which is then completed.
+TEST_F(SaleEditorLoadTest, OrderConvertedToBillCompletesTheOrder)
+{
+    SaleCubit writer(repo<SaleRepository>());
+    SaleModel order = saleHeader(1, 200, QStringLiteral("SO-1"));
+    order.termsAndConditions = QStringLiteral("order terms");
+    waitForTask(writer.createSaleOrder({saleLine(QStringLiteral("item-b"), 2, 100)}, Json::array(), {}, order));
+    const QString orderId = *writer.lastSavedId();
+
+    SaleEditorOpening o;
+    o.type = 2;
+    o.saleId = orderId;
+    o.convertFromSaleOrder = true;
+    auto editor = open(o);
+    EXPECT_EQ(editor->state().referenceNo, QStringLiteral("SO-1"));
+    EXPECT_TRUE(editor->state().terms.isEmpty());
+    EXPECT_FALSE(editor->state().orderNo.isEmpty());
+    const auto out = saveOnce(*editor);
+    ASSERT_EQ(out.result, R::savedAndLeave) << out.errors.join(QLatin1Char('\n')).toStdString();
+    const auto bill = repo<SaleRepository>()->getById(*editor->savedSaleId());
+    EXPECT_EQ(bill->type, 2);
+    EXPECT_EQ(bill->saleOrderId.value_or(QString()), orderId);
+    EXPECT_EQ(repo<SaleRepository>()->getById(orderId)->status, 2);
+}
+
+// Two orders of one day with the same line merge into one row; a different price stays apart;
+// saving the combined bill completes both orders.
+TEST_F(SaleEditorLoadTest, CombinedOrdersMergeEqualLinesAndCompleteTheOrders)
+{
+    SaleCubit writer(repo<SaleRepository>());
+    std::vector<QString> ids;
+    for (const auto& [number, price] : std::vector<std::pair<QString, double>>{{QStringLiteral("SO-7"), 50}, {QStringLiteral("SO-8"), 50}}) {
+        SaleModel order = saleHeader(1, 100, number);
+        waitForTask(writer.createSaleOrder({saleLine(QStringLiteral("item-b"), 2, price), saleLine(QStringLiteral("svc"), 1, number == QLatin1String("SO-7") ? 50 : 55)},
+                                           Json::array(), {}, order));
+        ids.push_back(*writer.lastSavedId());
+    }
+    SaleEditorOpening o;
+    o.type = 2;
+    o.consolidatedSourceOrderIds = {ids[1], ids[0]};
+    auto editor = open(o);
+    const auto& s = editor->state();
+    EXPECT_EQ(s.description, QStringLiteral("Combined from: SO-8, SO-7"));
+    EXPECT_TRUE(s.groupByDate);
+    ASSERT_EQ(s.orderItems.size(), 3);
+    const auto b = std::find_if(s.orderItems.begin(), s.orderItems.end(), [](const QVariantMap& r) { return r.value(QStringLiteral("itemId")) == QStringLiteral("item-b"); });
+    ASSERT_NE(b, s.orderItems.end());
+    EXPECT_EQ(b->value(QStringLiteral("qty")).toString(), QStringLiteral("4.0"));
+    EXPECT_EQ(b->value(QStringLiteral("groupDate")).toString(), QDate::currentDate().toString(Qt::ISODate));
+    // The same service at two prices on one day is two rows, which the save takes for a repeated
+    // item: the user keeps one of them.
+    auto rows = s.orderItems;
+    rows.removeIf([](const QVariantMap& r) { return r.value(QStringLiteral("price")).toString() == QLatin1String("55.0"); });
+    ASSERT_EQ(rows.size(), 2);
+    editor->rowsChanged(rows);
+    const auto out = saveOnce(*editor);
+    ASSERT_EQ(out.result, R::savedAndLeave) << out.errors.join(QLatin1Char('\n')).toStdString();
+    for (const auto& id : ids)
+        EXPECT_EQ(repo<SaleRepository>()->getById(id)->status, 2);
+    expectBooksConsistent("after combining");
+}
+
+// Only an exact barcode finds an item; the same code again counts the row up.
+TEST_F(SaleEditorLoadTest, BarcodeNeedsAnExactCode)
+{
+    auto editor = openNew(2);
+    QSignalSpy errors(editor.get(), &SaleEditorCubit::errorShown);
+    QSignalSpy successes(editor.get(), &SaleEditorCubit::successShown);
+    waitForTask(editor->handleBarcodeSubmitted(QStringLiteral("item-a")));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.at(0).at(0).toString(), QStringLiteral("No item found with barcode: item-a"));
+    EXPECT_TRUE(grid.selections.empty());
+
+    waitForTask(editor->handleBarcodeSubmitted(QStringLiteral("ITEM-A-CODE")));
+    ASSERT_EQ(grid.selections.size(), 1u);
+    EXPECT_EQ(grid.selections[0], std::make_pair(0, QStringLiteral("item-a")));
+    EXPECT_EQ(successes.at(0).at(0).toString(), QStringLiteral("Item \"item-a\" added to order"));
+
+    editor->rowsChanged({row(QStringLiteral("item-a"), 1, 100), blankRow()});
+    waitForTask(editor->handleBarcodeSubmitted(QStringLiteral("item-a-code")));
+    ASSERT_EQ(grid.quantities.size(), 1u);
+    EXPECT_EQ(grid.quantities[0], std::make_pair(0, QStringLiteral("2.0")));
+    EXPECT_EQ(successes.last().at(0).toString(), QStringLiteral("Quantity updated for \"item-a\""));
+}
