@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -63,11 +64,21 @@ DocumentListFilterBar::DocumentListFilterBar(DocumentListController* controller,
 {
     setObjectName(QStringLiteral("documentListFilterBar"));
     setStyleSheet(QStringLiteral("#documentListFilterBar { background: white; border: 1px solid #E3E8F0; border-radius: 8px; }"));
-    m_row = new QHBoxLayout(this);
-    m_row->setContentsMargins(12, 10, 12, 10);
-    m_row->setSpacing(10);
     const DocumentListSpec& spec = controller->spec();
     const K kind = spec.kind;
+    // Quotations have six controls: the pick lists go on a second row so that all fit 1366 wide.
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(12, 10, 12, 10);
+    rows->setSpacing(8);
+    m_row = new QHBoxLayout;
+    m_row->setSpacing(10);
+    rows->addLayout(m_row);
+    QHBoxLayout* second = m_row;
+    if (kind == K::quotations) {
+        second = new QHBoxLayout;
+        second->setSpacing(10);
+        rows->addLayout(second);
+    }
 
     m_search = new DesktopSearchField(
         searchHint(kind),
@@ -81,14 +92,14 @@ DocumentListFilterBar::DocumentListFilterBar(DocumentListController* controller,
                 m_c->setSearchText(QString());
         });
     m_search->setObjectName(QStringLiteral("documentListSearch"));
-    m_row->addWidget(m_search, kind == K::quotations ? 3 : 1);
+    m_row->addWidget(m_search, 2);
 
     if (spec.hasDates) {
         m_dates = new QWidget;
         auto* d = new QHBoxLayout(m_dates);
         d->setContentsMargins(0, 0, 0, 0);
         d->setSpacing(8);
-        m_row->addWidget(m_dates, kind == K::quotations ? 0 : 1);
+        m_row->addWidget(m_dates, kind == K::quotations ? 1 : 2);
         rebuildDates();
     }
 
@@ -109,7 +120,7 @@ DocumentListFilterBar::DocumentListFilterBar(DocumentListController* controller,
         m_warehouse->setObjectName(QStringLiteral("documentListWarehouse"));
         if (kind == K::quotations)
             m_warehouse->setFixedWidth(170);
-        m_row->addWidget(m_warehouse, kind == K::quotations ? 0 : 1);
+        second->addWidget(m_warehouse, kind == K::quotations ? 0 : 1);
     }
     auto addStatus = [&] {
         AppDropdown::Options o;
@@ -127,7 +138,7 @@ DocumentListFilterBar::DocumentListFilterBar(DocumentListController* controller,
         m_status = new AppDropdown(std::move(o));
         m_status->setObjectName(QStringLiteral("documentListStatus"));
         m_status->setFixedWidth(140);
-        m_row->addWidget(m_status);
+        second->addWidget(m_status);
     };
     if (spec.hasStatus && kind == K::quotations)
         addStatus();
@@ -141,7 +152,7 @@ DocumentListFilterBar::DocumentListFilterBar(DocumentListController* controller,
     m_firm->setObjectName(QStringLiteral("documentListFirm"));
     if (spec.orderStyle)
         m_firm->setFixedWidth(190);
-    m_row->addWidget(m_firm, spec.orderStyle ? 0 : 1);
+    second->addWidget(m_firm, spec.orderStyle ? 0 : 1);
     if (spec.hasStatus && kind != K::quotations)
         addStatus();
 
@@ -156,7 +167,9 @@ DocumentListFilterBar::DocumentListFilterBar(DocumentListController* controller,
         if (m_c)
             m_c->resetFilters();
     });
-    m_row->addWidget(m_reset, 0, Qt::AlignBottom);
+    if (kind == K::quotations)
+        second->addStretch(1);
+    second->addWidget(m_reset, 0, Qt::AlignBottom);
     sync();
 }
 
@@ -197,10 +210,6 @@ void DocumentListFilterBar::rebuildDates()
     m_from->setObjectName(QStringLiteral("documentListFromDate"));
     m_to = new CommonDatePickerField(std::move(to));
     m_to->setObjectName(QStringLiteral("documentListToDate"));
-    if (quotations) {
-        m_from->setFixedWidth(140);
-        m_to->setFixedWidth(140);
-    }
     d->addWidget(m_from, 1);
     d->addWidget(m_to, 1);
 }

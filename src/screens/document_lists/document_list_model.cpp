@@ -80,7 +80,7 @@ double DocumentListModel::relativeWidth(int section) const
     case Column::party: return 1.2;
     case Column::date:
     case Column::dueDate:
-    case Column::status: return 0.67;
+    case Column::status: return 0.8;
     default: return 1.0;
     }
 }

@@ -32,10 +32,9 @@ namespace {
 
 int minimumTableWidth(K kind)
 {
-    if (kind == K::quotations)
-        return 1000;
-    if (kind == K::saleOrders || kind == K::purchaseOrders)
-        return 1200;
+    // Below these the table scrolls sideways; they leave the actions column in view at 1366 wide.
+    if (kind == K::quotations || kind == K::saleOrders || kind == K::purchaseOrders)
+        return 900;
     return 800;
 }
 
@@ -366,6 +365,7 @@ DocumentListScreen::DocumentListScreen(K kind, DocumentListController::Permissio
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setShowGrid(false);
+    m_table->setFocusPolicy(Qt::NoFocus);
     m_table->setWordWrap(false);
     m_table->setMouseTracking(true);
     m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -373,7 +373,7 @@ DocumentListScreen::DocumentListScreen(K kind, DocumentListController::Permissio
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     m_table->setStyleSheet(QStringLiteral(
         "QTableView { border: none; background: white; }"
-        "QTableView::item { border-bottom: 1px solid #EEF1F6; padding-left: 8px; }"
+        "QTableView::item { border-bottom: 1px solid #EEF1F6; padding-left: 8px; padding-right: 10px; }"
         "QTableView::item:hover { background: #F7F9FC; }"
         "QHeaderView::section { background: #F5F8FF; color: #222B45; font-weight: 600; border: none;"
         " border-bottom: 1px solid #E3E8F0; padding-left: 8px; }"));
