@@ -7,6 +7,10 @@
 #include "screens/document_lists/document_list_model.h"
 #include "screens/document_lists/document_list_screen.h"
 #include "screens/not_available/not_available_screen.h"
+#include "screens/document_lists/document_list_pdf_service.h"
+#include "services/pdf/pdf_repository.h"
+#include "platform/file_dialogs.h"
+#include "app_startup/startup_wait.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/delete_alert_dialog.h"
@@ -221,4 +225,51 @@ TEST_F(DocumentListScreenTest, DeletingAfterConfirmationShowsTheToastAndKeepsThe
     ASSERT_TRUE(waitFor([&] { return CommonSnackbar::overlay() && !CommonSnackbar::overlay()->toasts().isEmpty(); }));
     EXPECT_TRUE(CommonSnackbar::overlay()->toasts().back()->message().contains(row.orderNo().value_or(QString())));
     delete s;
+}
+
+TEST_F(DocumentListScreenTest, EachPdfFlowGetsItsOwnResultAndAPrintErrorIsShown)
+{
+    seed(false, 2, 2);
+    startSignedIn();
+    const QString saved = folders.root() + QStringLiteral("/saved-bill.pdf");
+    ScriptedFileDialogs dialogs;
+    dialogs.enqueue(saved);
+    FileDialogs::install(&dialogs);
+    PdfRepository::setPrintHandler([](QString) -> QCoro::Task<void> {
+        throw std::runtime_error("Failed to print PDF: no printer");
+        co_return;
+    });
+    DocumentListPdfService service;
+    DocumentListController c(DocumentListKind::saleBills, granting(std::make_shared<QSet<QString>>()));
+    c.start();
+    const DocumentListRow row = c.view().rows.front();
+
+    // Started together: the print's failure never becomes the download's outcome, nor the reverse.
+    auto printing = service.print(nullptr, DocumentListKind::saleBills, row);
+    auto downloading = service.download(nullptr, DocumentListKind::saleBills, row);
+    const DocumentPdfResult printed = waitForTask(std::move(printing));
+    const DocumentPdfResult downloaded = waitForTask(std::move(downloading));
+    EXPECT_FALSE(printed.ok);
+    EXPECT_TRUE(printed.error.contains(QStringLiteral("no printer"))) << printed.error.toStdString();
+    EXPECT_TRUE(downloaded.ok);
+    EXPECT_EQ(downloaded.filePath, saved);
+    ASSERT_TRUE(QFile::exists(saved));
+    QFile f(saved);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+
+    // Through the list's flow the print error reaches the user.
+    DocumentPdfService::install(std::make_shared<DocumentListPdfService>());
+    auto* s = new DocumentListScreen(DocumentListKind::saleBills, granting(std::make_shared<QSet<QString>>()));
+    s->resize(1200, 700);
+    s->show();
+    ASSERT_TRUE(waitFor([&] { return s->contentIndex() == 3; }));
+    CommonSnackbar::closeAll();
+    waitForTask(s->flows().run(QStringLiteral("print"), *s->model()->rowAt(0)));
+    ASSERT_TRUE(waitFor([&] { return CommonSnackbar::overlay() && !CommonSnackbar::overlay()->toasts().isEmpty(); }));
+    EXPECT_TRUE(CommonSnackbar::overlay()->toasts().back()->message().startsWith(QStringLiteral("Failed to print sale bill: ")));
+    delete s;
+    PdfRepository::setPrintHandler({});
+    FileDialogs::install(nullptr);
+    DocumentPdfService::install(nullptr);
 }

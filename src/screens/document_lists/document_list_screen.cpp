@@ -4,6 +4,7 @@
 #include "screens/document_lists/document_list_filter_bar.h"
 #include "screens/document_lists/document_list_menus.h"
 #include "screens/document_lists/document_list_model.h"
+#include "screens/document_lists/document_list_pdf_service.h"
 #include "theme/app_colors.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/party_rows.h"
@@ -240,6 +241,7 @@ DocumentListScreen::DocumentListScreen(K kind, DocumentListController::Permissio
     , m_model(new DocumentListModel(kind, this))
 {
     setObjectName(QStringLiteral("documentListScreen"));
+    DocumentListPdfService::installDefault();
     const DocumentListSpec& spec = m_controller->spec();
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(20, 16, 20, 12);
