@@ -3,6 +3,7 @@
 // same run, and prints median, 95th percentile and their ratio.
 #include "bench_paths.h"
 #include "document_paths.h"
+#include "cubit/document_list/document_list_totals.h"
 #include "plain_sql.h"
 #include "shop_data.h"
 
@@ -272,6 +273,21 @@ int main(int argc, char** argv)
     readPath("sales search, matching", 30, [&] { sales->getPaginatedWithDetails(matching, 0, 20); });
     readPath("sales search, matching nothing", 10, [&] { sales->getPaginatedWithDetails(nothing, 0, 20); });
     readPath("party ledger", 30, [&] { transactions.listByParty(ledgerParty); });
+    // The desktop bill list: one page of a month with its count, and its three summary cards.
+    DocumentListFilters billMonth;
+    billMonth.fromDay = monthFrom.date();
+    billMonth.toDay = monthTo.date();
+    DocumentListTotals billTotals(db);
+    readPath("bill list page of a month, with its count", 30, [&] {
+        SaleListFilter f = list;
+        f.type = 2;
+        f.fromDate = billMonth.fromBound();
+        f.toDate = billMonth.toBound();
+        sales->getPaginatedWithDetails(f, 0, 15);
+        sales->getTotalCount(f);
+    });
+    readPath("bill list summary cards of a month", 30, [&] { billTotals.saleBills(shop::kCompany, billMonth); });
+    readPath("bill list summary cards of the year", 10, [&] { billTotals.saleBills(shop::kCompany, DocumentListFilters{}); });
     readPath("account statement, one month page", 30,
              [&] { entries.getPaginatedByAccountId(shop::kCash, monthFrom, 1, 20, monthTo); });
     readPath("stock summary of every item", 5, [&] { stock.getItemStockSummaries(summaryFrom, today); });

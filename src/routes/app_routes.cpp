@@ -8,6 +8,7 @@
 #include "widgets/layouts/desktop/desktop_menu_table.h"
 #include "widgets/layouts/desktop/desktop_page.h"
 #include "screens/conflicts/conflict_screen.h"
+#include "screens/document_lists/document_list_routes.h"
 #include "screens/auth/login_screen.h"
 #include "screens/auth/otp_verify_screen.h"
 #include "screens/not_available/not_available_screen.h"
@@ -110,14 +111,14 @@ const std::vector<RouteEntry>& table()
         {"/pin_entry", pinEntry, pinEntry},
         {"/units", notAvailable("/units"), notAvailable("/units")},
         {"/items", framed("/items"), framed("/items")},
-        {"/purchases", framed("/purchases"), framed("/purchases")},
+        {"/purchases", framed("/purchases", documentListPage("/purchases")), framed("/purchases", documentListPage("/purchases"))},
         {"/parties", framed("/parties"), framed("/parties")},
-        {"/purchase-bills", framed("/purchase-bills"), framed("/purchase-bills")},
-        {"/purchase-returns", framed("/purchase-returns"), framed("/purchase-returns")},
+        {"/purchase-bills", framed("/purchase-bills", documentListPage("/purchase-bills")), framed("/purchase-bills", documentListPage("/purchase-bills"))},
+        {"/purchase-returns", framed("/purchase-returns", documentListPage("/purchase-returns")), framed("/purchase-returns", documentListPage("/purchase-returns"))},
         {"/payment-out", framed("/payment-out"), framed("/payment-out")},
-        {"/bills", framed("/bills"), framed("/bills")},
-        {"/sale-bills", framed("/sale-bills"), framed("/sale-bills")},
-        {"/sale-returns", framed("/sale-returns"), framed("/sale-returns")},
+        {"/bills", framed("/bills", documentListPage("/bills")), framed("/bills", documentListPage("/bills"))},
+        {"/sale-bills", framed("/sale-bills", documentListPage("/sale-bills")), framed("/sale-bills", documentListPage("/sale-bills"))},
+        {"/sale-returns", framed("/sale-returns", documentListPage("/sale-returns")), framed("/sale-returns", documentListPage("/sale-returns"))},
         {"/payment-in", framed("/payment-in"), framed("/payment-in")},
         {"/firm", notAvailable("/firm"), notAvailable("/firm")},
         {"/cash_acc", framed("/cash_acc"), framed("/cash_acc")},
@@ -132,7 +133,7 @@ const std::vector<RouteEntry>& table()
         {"/staff_role", notAvailable("/staff_role"), notAvailable("/staff_role")},
         {"/theme_settings", [](const QVariant&) { return new ThemeSettingsScreen(); },
          [](const QVariant&) { return new ThemeSettingsScreen(); }},
-        {"/quotations", framed("/quotations"), framed("/quotations")},
+        {"/quotations", framed("/quotations", documentListPage("/quotations")), framed("/quotations", documentListPage("/quotations"))},
         {"/expanse", framed("/expanse", {}, true), framed("/expanse", {}, true)},
         {"/pos_screen", notAvailable("/pos_screen"), notAvailable("/pos_screen"), true},
         {"/pos_terminal_selection", notAvailable("/pos_terminal_selection"), notAvailable("/pos_terminal_selection"), true},

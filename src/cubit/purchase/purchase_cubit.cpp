@@ -181,7 +181,10 @@ PurchaseCubit::PurchaseCubit(std::shared_ptr<PurchaseRepository> repository, QOb
             return;
         auto rows = std::move(*m_pendingRecent);
         m_pendingRecent.reset();
-        mergeRecent(rows);
+        if (m_replaceShownPage)
+            rereadShownPage();
+        else
+            mergeRecent(rows);
     });
 }
 

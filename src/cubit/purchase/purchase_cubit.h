@@ -60,6 +60,10 @@ public:
     // Stops the list refresh and empties the item cache.
     void close();
 
+    // With this on, a change of the watched rows re-reads the page on screen (with all its
+    // filters) instead of merging the newest rows in front: for lists that show one page at a time.
+    void setReplaceShownPageOnChange(bool on) { m_replaceShownPage = on; }
+
 private:
     struct Written;
     QCoro::Task<void> finishWrite(std::shared_ptr<Written> written);
@@ -73,4 +77,9 @@ private:
     QTimer m_debounce;
     std::optional<std::vector<PurchaseOrderListItem>> m_pendingRecent;
     std::optional<QString> m_lastSavedId;
+    void rereadShownPage();
+    bool m_replaceShownPage = false;
+    std::optional<PurchaseListFilter> m_shownFilter;
+    int m_shownPage = 0;
+    int m_shownPageSize = 15;
 };

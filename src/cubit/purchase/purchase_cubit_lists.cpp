@@ -46,6 +46,9 @@ QCoro::Task<void> PurchaseCubit::loadPaginatedPurchases(int page, int pageSize, 
         loggerDavuveZaz().info(QStringLiteral("[Purchase] Loaded paginated purchases: page=%1, total=%2, totalCount=%3")
                                    .arg(page).arg(rows.size()).arg(count));
         emitState(PurchaseListLoaded{std::move(rows), count, page, pageSize, searchText, status, type});
+        m_shownFilter = filter;
+        m_shownPage = page;
+        m_shownPageSize = pageSize;
         if (page == 0)
             subscribeAutoRefresh(filter, pageSize);
     } catch (const std::exception& e) {
@@ -92,6 +95,21 @@ void PurchaseCubit::mergeRecent(const std::vector<PurchaseOrderListItem>& recent
     added.insert(added.end(), next.rows.begin(), next.rows.end());
     next.rows = std::move(added);
     emitState(std::move(next));
+}
+
+void PurchaseCubit::rereadShownPage()
+{
+    const auto* shown = std::get_if<PurchaseListLoaded>(&state());
+    if (!shown || !m_shownFilter)
+        return;
+    try {
+        PurchaseListLoaded next = *shown;
+        next.rows = m_purchases->getPaginatedWithDetails(*m_shownFilter, m_shownPage, m_shownPageSize);
+        next.totalCount = m_purchases->getTotalCount(*m_shownFilter);
+        emitState(std::move(next));
+    } catch (const std::exception& e) {
+        fail(QStringLiteral("[Purchase] Failed to load paginated purchases: "), e);
+    }
 }
 
 std::optional<PurchaseModel> PurchaseCubit::getPurchaseById(const QString& id)

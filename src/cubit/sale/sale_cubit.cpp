@@ -139,7 +139,10 @@ SaleCubit::SaleCubit(std::shared_ptr<SaleRepository> repository, QObject* parent
             return;
         auto rows = std::move(*m_pendingRecent);
         m_pendingRecent.reset();
-        mergeRecent(rows);
+        if (m_replaceShownPage)
+            rereadShownPage();
+        else
+            mergeRecent(rows);
     });
 }
 

@@ -80,6 +80,10 @@ public:
     // Stops the list refresh; later states are not published.
     void close();
 
+    // With this on, a change of the watched rows re-reads the page on screen (with all its
+    // filters) instead of merging the newest rows in front: for lists that show one page at a time.
+    void setReplaceShownPageOnChange(bool on) { m_replaceShownPage = on; }
+
 protected:
     std::shared_ptr<SaleRepository> m_sales;
 
@@ -96,6 +100,11 @@ private:
     QTimer m_debounce;
     std::optional<std::vector<SaleOrderListItem>> m_pendingRecent;
     std::optional<QString> m_lastSavedId;
+    void rereadShownPage();
+    bool m_replaceShownPage = false;
+    std::optional<SaleListFilter> m_shownFilter;
+    int m_shownPage = 0;
+    int m_shownPageSize = 15;
 };
 
 // The sale-return screens' holder: a SaleCubit of its own registration.

@@ -45,6 +45,9 @@ QCoro::Task<void> SaleCubit::loadPaginatedSales(int page, int pageSize, std::opt
         }
         loggerDavuveZaz().debug(QStringLiteral("Total count: %1, page: %2, all: %3").arg(count).arg(page).arg(rows.size()));
         emitState(SaleListLoaded{std::move(rows), count, page, pageSize, searchText, status, type});
+        m_shownFilter = filter;
+        m_shownPage = page;
+        m_shownPageSize = pageSize;
         if (page == 0)
             subscribeAutoRefresh(filter, pageSize);
     } catch (const std::exception& e) {
@@ -91,6 +94,21 @@ void SaleCubit::mergeRecent(const std::vector<SaleOrderListItem>& recent)
     added.insert(added.end(), next.rows.begin(), next.rows.end());
     next.rows = std::move(added);
     emitState(std::move(next));
+}
+
+void SaleCubit::rereadShownPage()
+{
+    const auto* shown = std::get_if<SaleListLoaded>(&state());
+    if (!shown || !m_shownFilter)
+        return;
+    try {
+        SaleListLoaded next = *shown;
+        next.rows = m_sales->getPaginatedWithDetails(*m_shownFilter, m_shownPage, m_shownPageSize);
+        next.totalCount = m_sales->getTotalCount(*m_shownFilter);
+        emitState(std::move(next));
+    } catch (const std::exception& e) {
+        fail(QStringLiteral("[Sale] Error loading paginated sales: "), e);
+    }
 }
 
 QCoro::Task<void> SaleCubit::refreshSales(std::optional<QDateTime> fromDate, std::optional<QDateTime> toDate)

@@ -1,0 +1,400 @@
+#include "cubit/document_list/document_list_controller.h"
+
+#include "cubit/firm/firm_cubit.h"
+#include "cubit/purchase/purchase_cubit.h"
+#include "cubit/sale/sale_cubit.h"
+#include "cubit/warehouse/warehouse_cubit.h"
+#include "cubit/workspace_tabs/workspace_tabs_cubit.h"
+#include "db/app_database.h"
+#include "mixins/permission_mixin.h"
+#include "service_locator.h"
+#include "services/session_manager.h"
+#include "utils/logger/logger.h"
+
+#include <QTimer>
+
+// --- DocumentListRow ---------------------------------------------------------------------------
+
+QString DocumentListRow::id() const
+{
+    return sale() ? sale()->sale.id.value_or(QString()) : purchase()->purchase.id.value_or(QString());
+}
+std::optional<QString> DocumentListRow::orderNo() const
+{
+    return sale() ? sale()->sale.orderNo : purchase()->purchase.orderNo;
+}
+QString DocumentListRow::partyId() const
+{
+    return sale() ? sale()->sale.customerId : purchase()->purchase.vendorId;
+}
+QString DocumentListRow::partyName() const
+{
+    return sale() ? sale()->partyName : purchase()->partyName;
+}
+std::optional<QString> DocumentListRow::businessName() const
+{
+    return sale() ? sale()->businessName : purchase()->businessName;
+}
+QString DocumentListRow::prefixName() const
+{
+    return sale() ? sale()->prefixName : purchase()->prefixName;
+}
+QDateTime DocumentListRow::orderDate() const
+{
+    return sale() ? sale()->sale.orderDate : purchase()->purchase.orderDate;
+}
+std::optional<QDateTime> DocumentListRow::dueDate() const
+{
+    return sale() ? sale()->sale.dueDate : purchase()->purchase.dueDate;
+}
+double DocumentListRow::totalAmountWithTax() const
+{
+    return sale() ? sale()->sale.totalAmountWithTax : purchase()->purchase.totalAmountWithTax;
+}
+double DocumentListRow::documentBalance() const
+{
+    return sale() ? sale()->sale.balanceAmount : purchase()->purchase.balanceAmount;
+}
+qint64 DocumentListRow::status() const
+{
+    return sale() ? sale()->sale.status : purchase()->purchase.status;
+}
+qint64 DocumentListRow::type() const
+{
+    return sale() ? sale()->sale.type : purchase()->purchase.type;
+}
+bool DocumentListRow::hasConflict() const
+{
+    return sale() ? sale()->sale.hasConflict : purchase()->purchase.hasConflict;
+}
+const std::optional<TransactionModel>& DocumentListRow::transaction() const
+{
+    return sale() ? sale()->transaction : purchase()->transaction;
+}
+QString DocumentListRow::formattedNumber() const
+{
+    return sale() ? sale()->formattedSoNumber() : purchase()->formattedPoNumber();
+}
+
+// --- DocumentListController --------------------------------------------------------------------
+
+namespace {
+
+DocumentListController::PermissionCheck userRights()
+{
+    return [](const QStringList& anyOf) {
+        StatelessPermissionMixin mixin;
+        if (anyOf.size() == 1)
+            return mixin.hasPermissionFor(AppModule{anyOf.front(), anyOf.front(), {}, {}, {}});
+        std::vector<AppModule> modules;
+        for (const QString& key : anyOf)
+            modules.push_back(AppModule{key, key, {}, {}, {}});
+        return mixin.hasPermissionForAny(modules);
+    };
+}
+
+template <typename T>
+std::unique_ptr<T> fromRegistry()
+{
+    return getIt().isRegistered<T>() ? getIt().create<T>() : nullptr;
+}
+
+WarehouseModel allWarehousesEntry()
+{
+    WarehouseModel w;
+    w.id = QStringLiteral("all");
+    w.name = QStringLiteral("All Warehouses");
+    w.type = 0;
+    w.isSynced = true;
+    w.version = 1;
+    w.createdAt = w.updatedAt = QDateTime::currentDateTime();
+    return w;
+}
+
+} // namespace
+
+DocumentListController::DocumentListController(DocumentListKind kind, PermissionCheck permissions, QObject* parent)
+    : QObject(parent)
+    , m_spec(DocumentListSpec::of(kind))
+    , m_check(permissions ? std::move(permissions) : userRights())
+{
+    if (m_spec.purchase) {
+        m_purchase = std::make_unique<PurchaseCubit>(getIt().get<PurchaseRepository>());
+        m_purchase->setReplaceShownPageOnChange(true);
+        connect(m_purchase.get(), &CubitBase::changed, this, &DocumentListController::changed);
+    } else {
+        m_sale = std::make_unique<SaleCubit>(getIt().get<SaleRepository>());
+        m_sale->setReplaceShownPageOnChange(true);
+        connect(m_sale.get(), &CubitBase::changed, this, &DocumentListController::changed);
+    }
+    m_firmCubit = fromRegistry<FirmCubit>();
+    if (m_spec.hasWarehouse)
+        m_warehouseCubit = fromRegistry<WarehouseCubit>();
+    if (m_spec.hasSummary && getIt().isRegistered<WorkspaceTabsCubit>()) {
+        m_tabs = getIt().get<WorkspaceTabsCubit>();
+        m_lastBillsTick = m_tabs->state().billsChangedTick;
+        connect(m_tabs.get(), &CubitBase::changed, this, &DocumentListController::onBillsChanged);
+    }
+}
+
+DocumentListController::~DocumentListController()
+{
+    if (m_sale)
+        m_sale->close();
+    if (m_purchase)
+        m_purchase->close();
+    if (m_firmCubit)
+        m_firmCubit->close();
+    if (m_warehouseCubit)
+        m_warehouseCubit->close();
+}
+
+void DocumentListController::start()
+{
+    if (m_spec.orderStyle)
+        refreshPermissions(); // once for the screen's life
+    if (m_spec.kind == DocumentListKind::quotations) {
+        loadFirms();
+        loadWarehouses();
+        loadData();
+    } else if (m_spec.orderStyle) {
+        loadFirms();
+        loadData();
+    } else {
+        loadData();
+        loadWarehouses();
+        loadFirms();
+    }
+}
+
+DocumentListPermissions DocumentListController::currentPermissions() const
+{
+    return DocumentListPermissions::compute(m_spec.kind, m_check);
+}
+
+void DocumentListController::refreshPermissions()
+{
+    m_permissions = currentPermissions();
+}
+
+DocumentListView DocumentListController::view() const
+{
+    DocumentListView v;
+    v.pageSize = pageSize;
+    if (m_sale) {
+        const auto& s = m_sale->state();
+        if (std::holds_alternative<SaleListLoading>(s) || (m_spec.kind == DocumentListKind::quotations && std::holds_alternative<SaleLoading>(s))) {
+            v.phase = DocumentListView::Phase::loading;
+        } else if (const auto* f = std::get_if<SaleFailure>(&s)) {
+            v.phase = DocumentListView::Phase::failure;
+            v.error = f->error;
+        } else if (const auto* l = std::get_if<SaleListLoaded>(&s)) {
+            v.phase = DocumentListView::Phase::loaded;
+            v.totalCount = l->totalCount;
+            v.page = l->currentPage;
+            v.pageSize = l->pageSize;
+            v.rows.reserve(l->rows.size());
+            for (const auto& r : l->rows)
+                v.rows.push_back(DocumentListRow{r});
+        }
+    } else {
+        const auto& s = m_purchase->state();
+        if (std::holds_alternative<PurchaseListLoading>(s)) {
+            v.phase = DocumentListView::Phase::loading;
+        } else if (const auto* f = std::get_if<PurchaseFailure>(&s)) {
+            v.phase = DocumentListView::Phase::failure;
+            v.error = f->error;
+        } else if (const auto* l = std::get_if<PurchaseListLoaded>(&s)) {
+            v.phase = DocumentListView::Phase::loaded;
+            v.totalCount = l->totalCount;
+            v.page = l->currentPage;
+            v.pageSize = l->pageSize;
+            v.rows.reserve(l->rows.size());
+            for (const auto& r : l->rows)
+                v.rows.push_back(DocumentListRow{r});
+        }
+    }
+    return v;
+}
+
+void DocumentListController::loadData()
+{
+    if (!m_spec.orderStyle)
+        refreshPermissions();
+    const DocumentListFilters& f = m_filters;
+    if (m_sale) {
+        const auto status = m_spec.hasStatus ? f.status : std::nullopt;
+        const auto warehouse = m_spec.hasWarehouse ? f.warehouse : std::nullopt;
+        m_sale->loadPaginatedSales(f.page, pageSize, f.searchText, status, m_spec.type, false, f.firm, f.fromBound(), f.toBound(),
+                                   warehouse);
+    } else {
+        const auto status = m_spec.hasStatus ? f.status : std::nullopt;
+        const auto warehouse = m_spec.hasWarehouse ? f.warehouse : std::nullopt;
+        m_purchase->loadPaginatedPurchases(f.page, pageSize, f.searchText, m_spec.type, false, f.firm, f.fromBound(), f.toBound(),
+                                           warehouse, status);
+    }
+    if (m_spec.hasSummary)
+        loadSummary();
+}
+
+void DocumentListController::loadSummary()
+{
+    // The cards show placeholders until the totals of exactly these filters are there; an answer
+    // for filters that changed meanwhile is dropped.
+    const quint64 generation = ++m_summaryGeneration;
+    if (m_summary) {
+        m_summary.reset();
+        emit summaryChanged();
+    }
+    const DocumentListFilters filters = m_filters;
+    QTimer::singleShot(0, this, [this, generation, filters] {
+        if (generation != m_summaryGeneration)
+            return;
+        const auto companyId = SessionManager::getCompanyId();
+        if (!companyId)
+            return;
+        try {
+            DocumentListTotals totals(getIt().get<AppDatabase>());
+            m_summary = m_spec.purchase ? totals.purchaseBills(*companyId, filters) : totals.saleBills(*companyId, filters);
+        } catch (const std::exception& e) {
+            const QString text = QString::fromUtf8(e.what());
+            loggerDavuveZaz().error((m_spec.purchase ? QStringLiteral("Error loading summary data: ")
+                                                     : QStringLiteral("(Desktop)Error loading summary data: "))
+                                    + text);
+            m_summary.reset();
+        }
+        emit summaryChanged();
+    });
+}
+
+void DocumentListController::loadFirms()
+{
+    if (!m_firmCubit)
+        return;
+    QPointer<DocumentListController> self(this);
+    [](QPointer<DocumentListController> self, FirmCubit* cubit) -> QCoro::Task<void> {
+        co_await cubit->searchFirms(QString());
+        if (!self)
+            co_return;
+        if (const auto* loaded = std::get_if<FirmLoaded>(&cubit->state())) {
+            self->m_firms = loaded->firms;
+            emit self->changed();
+        }
+    }(self, m_firmCubit.get());
+}
+
+void DocumentListController::loadWarehouses()
+{
+    if (!m_warehouseCubit)
+        return;
+    QPointer<DocumentListController> self(this);
+    [](QPointer<DocumentListController> self, WarehouseCubit* cubit) -> QCoro::Task<void> {
+        co_await cubit->getWarehouses();
+        if (!self)
+            co_return;
+        if (const auto* loaded = std::get_if<WarehouseLoaded>(&cubit->state())) {
+            self->m_warehouses.clear();
+            self->m_warehouses.push_back(allWarehousesEntry());
+            self->m_warehouses.insert(self->m_warehouses.end(), loaded->warehouses.begin(), loaded->warehouses.end());
+            emit self->changed();
+        }
+    }(self, m_warehouseCubit.get());
+}
+
+void DocumentListController::onBillsChanged()
+{
+    if (!m_tabs)
+        return;
+    const int tick = m_tabs->state().billsChangedTick;
+    if (tick == m_lastBillsTick)
+        return;
+    m_lastBillsTick = tick;
+    loadData();
+}
+
+void DocumentListController::setSearchText(const QString& text)
+{
+    m_filters.searchText = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+    m_filters.page = 0;
+    loadData();
+}
+
+void DocumentListController::setPage(int page)
+{
+    m_filters.page = std::max(0, page);
+    loadData();
+}
+
+void DocumentListController::setFromDay(std::optional<QDate> day)
+{
+    m_filters.fromDay = day;
+    m_filters.page = 0;
+    loadData();
+}
+
+void DocumentListController::setToDay(std::optional<QDate> day)
+{
+    m_filters.toDay = day;
+    m_filters.page = 0;
+    loadData();
+}
+
+void DocumentListController::setFirm(std::optional<QString> firmId)
+{
+    if (firmId && firmId->isEmpty())
+        firmId.reset();
+    m_filters.firm = firmId;
+    m_filters.page = 0;
+    loadData();
+}
+
+void DocumentListController::setWarehouse(std::optional<QString> warehouseId)
+{
+    if (warehouseId && (warehouseId->isEmpty() || *warehouseId == QStringLiteral("all")))
+        warehouseId.reset();
+    m_filters.warehouse = warehouseId;
+    m_filters.page = 0;
+    loadData();
+}
+
+void DocumentListController::setStatus(std::optional<qint64> status)
+{
+    m_filters.status = status;
+    m_filters.page = 0;
+    loadData();
+}
+
+void DocumentListController::resetFilters()
+{
+    const auto search = m_filters.searchText;
+    m_filters = DocumentListFilters{};
+    if (m_spec.kind == DocumentListKind::saleOrders)
+        m_filters.searchText = search;
+    loadData();
+}
+
+QCoro::Task<std::optional<std::optional<QString>>> DocumentListController::deleteDocument(QString id)
+{
+    QPointer<DocumentListController> self(this);
+    std::optional<std::optional<QString>> out;
+    if (m_sale) {
+        const auto deleted = co_await m_sale->deleteSaleOrder(id);
+        if (deleted)
+            out = deleted->orderNo;
+    } else {
+        const auto deleted = co_await m_purchase->deletePurchaseOrder(id);
+        if (deleted)
+            out = deleted->orderNo;
+    }
+    // The holder reloads its first page without the firm, warehouse and day filters; show the
+    // page the bar describes again.
+    if (self && out)
+        self->loadData();
+    co_return out;
+}
+
+QCoro::Task<void> DocumentListController::updateQuotationStatus(QString id, qint64 status)
+{
+    if (m_sale)
+        co_await m_sale->updateQuotationStatus(id, status);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+// What a list asks of a document editor opened as a full page.
+struct DocumentEditorRequest {
+    bool purchase = false;
+    std::optional<QString> documentId; // none for a new document
+    bool isDuplicate = false;
+    qint64 type = 1;
+    QVariantMap routeArguments; // "convertFromSaleOrder", "convertFromQuotation", ...
+    std::optional<std::vector<QString>> consolidatedSourceOrderIds;
+};
+
+// The sale and purchase editors as pages pushed over a list. The editors install their builders;
+// an editor page closes its route with true after a successful save. Without a builder the
+// frame's "not available yet" page is pushed in its place.
+class DocumentEditorPages {
+public:
+    using Builder = std::function<QWidget*(const DocumentEditorRequest& request)>;
+
+    static void install(bool purchase, Builder builder);
+    static bool isInstalled(bool purchase);
+    // Pushes the editor over the navigator of `context`; true when its page was closed with true.
+    static QCoro::Task<bool> open(QWidget* context, DocumentEditorRequest request);
+    // The route name the missing editor is reported under.
+    static QString routeName(bool purchase);
+};
+
+// The result of one pushed editor page, told once whether the page is popped or discarded.
+class DocumentEditorPageResult : public QObject {
+    Q_OBJECT
+public:
+    void finish(bool saved)
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        emit finished(saved);
+    }
+signals:
+    void finished(bool saved);
+
+private:
+    bool m_done = false;
+};

@@ -1,0 +1,409 @@
+#include "screens/document_lists/document_list_flows.h"
+
+#include "generated/app_localizations.h"
+#include "screens/document_lists/combine_sale_orders_dialog.h"
+#include "screens/document_lists/document_editor_pages.h"
+#include "screens/document_lists/document_list_menus.h"
+#include "screens/document_lists/document_list_model.h"
+#include "utils/logger/logger.h"
+#include "widgets/common/common_snackbar.h"
+#include "widgets/common/delete_alert_dialog.h"
+#include "widgets/workspace/workspace_launcher.h"
+
+using K = DocumentListKind;
+
+namespace {
+
+std::shared_ptr<DocumentPdfService>& pdfService()
+{
+    static std::shared_ptr<DocumentPdfService> service;
+    return service;
+}
+
+DocumentPaymentPanels& paymentPanels()
+{
+    static DocumentPaymentPanels panels;
+    return panels;
+}
+
+QString number(const DocumentListRow& row)
+{
+    return row.orderNo().value_or(QString());
+}
+
+QString fmt(const char* key, const QString& arg)
+{
+    return locFormat(key, {arg});
+}
+
+} // namespace
+
+void DocumentPdfService::install(std::shared_ptr<DocumentPdfService> service)
+{
+    pdfService() = std::move(service);
+}
+
+std::shared_ptr<DocumentPdfService> DocumentPdfService::current()
+{
+    return pdfService();
+}
+
+void DocumentPaymentPanels::install(DocumentPaymentPanels panels)
+{
+    paymentPanels() = std::move(panels);
+}
+
+const DocumentPaymentPanels& DocumentPaymentPanels::current()
+{
+    return paymentPanels();
+}
+
+DocumentListFlows::DocumentListFlows(QWidget* screen, DocumentListController* controller)
+    : m_screen(screen)
+    , m_controller(controller)
+    , m_kind(controller->kind())
+{
+}
+
+// --- texts ---------------------------------------------------------------------------------------
+
+QString DocumentListFlows::deleteTitle(K kind)
+{
+    switch (kind) {
+    case K::saleOrders: return loc("docListDeleteSaleOrderTitle");
+    case K::saleBills: return loc("docListDeleteSaleBillTitle");
+    case K::saleReturns: return loc("docListDeleteSaleReturnTitle");
+    case K::quotations: return loc("docListDeleteQuotationTitle");
+    case K::purchaseOrders: return loc("docListDeletePurchaseOrderTitle");
+    case K::purchaseBills: return loc("docListDeletePurchaseBillTitle");
+    case K::purchaseReturns: return loc("docListDeletePurchaseReturnTitle");
+    }
+    return {};
+}
+
+QString DocumentListFlows::deleteMessage(K kind, const DocumentListRow& row)
+{
+    switch (kind) {
+    case K::saleOrders: return fmt("docListDeleteSaleOrderMessage", number(row));
+    case K::saleBills: return fmt("docListDeleteSaleBillMessage", row.formattedNumber());
+    case K::saleReturns: return fmt("docListDeleteSaleReturnMessage", number(row));
+    case K::quotations: return fmt("docListDeleteQuotationMessage", number(row));
+    case K::purchaseOrders: return fmt("docListDeletePurchaseOrderMessage", number(row));
+    case K::purchaseBills: return fmt("docListDeletePurchaseBillMessage", number(row));
+    case K::purchaseReturns: return fmt("docListDeletePurchaseReturnMessage", number(row));
+    }
+    return {};
+}
+
+QString DocumentListFlows::deletedToast(K kind, const DocumentListRow& row, const std::optional<QString>& deleted)
+{
+    const QString n = deleted.value_or(QString());
+    switch (kind) {
+    case K::saleOrders: return fmt("docListDeletedSaleOrder", n);
+    case K::saleBills: return fmt("docListDeletedSaleBill", row.formattedNumber());
+    case K::saleReturns: return QStringLiteral("Sale return / credit note %1 has been successfully deleted.").arg(n);
+    case K::quotations: return fmt("docListDeletedQuotation", n);
+    case K::purchaseOrders: return fmt("docListDeletedPurchaseOrder", n);
+    case K::purchaseBills: return fmt("docListDeletedPurchaseBill", n);
+    case K::purchaseReturns: return fmt("docListDeletedPurchaseReturn", n);
+    }
+    return {};
+}
+
+QString DocumentListFlows::refusalToast(K kind, const DocumentListRow& row)
+{
+    return kind == K::saleOrders ? fmt("docListSaleOrderCompleted", number(row)) : fmt("docListPurchaseOrderCompleted", number(row));
+}
+
+QString DocumentListFlows::previewFailure(K kind, const QString& error)
+{
+    switch (kind) {
+    case K::saleOrders: return fmt("docListErrorPreviewSaleOrder", error);
+    case K::quotations: return fmt("docListErrorPreviewQuotation", error);
+    case K::purchaseOrders: return fmt("docListErrorPreviewPurchaseOrder", error);
+    case K::saleBills:
+    case K::saleReturns: return QStringLiteral("Failed to show preview: ") + error;
+    default: return fmt("docListFailedPreview", error);
+    }
+}
+
+QString DocumentListFlows::printFailure(K kind, const QString& error)
+{
+    switch (kind) {
+    case K::saleOrders: return QStringLiteral("Error printing sale order: ") + error;
+    case K::saleBills: return QStringLiteral("Failed to print sale bill: ") + error;
+    case K::saleReturns: return QStringLiteral("Failed to print sale return / credit note: ") + error;
+    case K::quotations: return fmt("docListErrorPrintQuotation", error);
+    case K::purchaseOrders: return fmt("docListErrorPrintPurchaseOrder", error);
+    case K::purchaseBills: return fmt("docListFailedPrintPurchaseBill", error);
+    case K::purchaseReturns: return fmt("docListFailedPrintPurchaseReturn", error);
+    }
+    return error;
+}
+
+QString DocumentListFlows::downloadFailure(K kind, const QString& error)
+{
+    switch (kind) {
+    case K::saleOrders: return QStringLiteral("Failed to download PDF: ") + error;
+    case K::saleBills: return QStringLiteral("Failed to download sale bill PDF: ") + error;
+    case K::saleReturns: return QStringLiteral("Failed to download sale return / credit note PDF: ") + error;
+    case K::quotations: return fmt("docListErrorDownloadQuotation", error);
+    case K::purchaseBills: return fmt("docListFailedDownloadPurchaseBill", error);
+    default: return fmt("docListFailedDownloadPdf", error);
+    }
+}
+
+QString DocumentListFlows::downloadSuccess(K kind, const DocumentListRow& row, const QString& path)
+{
+    switch (kind) {
+    case K::saleOrders: return locFormat("docListSaleOrderDownloaded", {number(row), path});
+    case K::saleBills: return QStringLiteral("Sale bill PDF downloaded successfully to: ") + path;
+    case K::saleReturns: return QStringLiteral("Sale Return / Credit Note PDF downloaded successfully to: ") + path;
+    case K::quotations: return fmt("docListQuotationSaved", path);
+    case K::purchaseOrders: return locFormat("docListPurchaseOrderDownloaded", {number(row), path});
+    case K::purchaseBills: return fmt("docListPurchaseBillDownloaded", path);
+    case K::purchaseReturns: return fmt("docListPurchaseReturnDownloaded", path);
+    }
+    return path;
+}
+
+// --- flows ---------------------------------------------------------------------------------------
+
+namespace {
+
+QCoro::Task<void> nothing()
+{
+    co_return;
+}
+
+QVariantMap conversion(const QString& flag, std::optional<QString> quotationId = std::nullopt)
+{
+    QVariantMap args{{flag, true}};
+    if (quotationId)
+        args.insert(QStringLiteral("originalQuotationId"), *quotationId);
+    return args;
+}
+
+} // namespace
+
+QCoro::Task<void> DocumentListFlows::run(QString key, DocumentListRow row)
+{
+    if (!m_controller || !m_screen)
+        return nothing();
+    // The right is asked now, not taken from when the menu was drawn.
+    const DocumentListPermissions p = m_controller->currentPermissions();
+    const qint64 status = row.status();
+    const bool orders = m_kind == K::saleOrders || m_kind == K::purchaseOrders;
+    const bool bills = m_kind == K::saleBills || m_kind == K::purchaseBills;
+    if (key == QStringLiteral("view_edit")) {
+        if (p.canEdit && (m_kind != K::quotations || DocumentListMenus::quotationEditable(status)))
+            return edit(row, false);
+    } else if (key == QStringLiteral("duplicate")) {
+        if (p.canCreate)
+            return edit(row, true);
+    } else if (key == QStringLiteral("delete")) {
+        if (p.canDelete)
+            return remove(row);
+    } else if (key == QStringLiteral("convert")) {
+        if (orders && p.canConvertToBill && status == 1)
+            return openEditor(2, row.id(), false,
+                              conversion(m_kind == K::purchaseOrders ? QStringLiteral("convertFromPurchaseOrder")
+                                                                     : QStringLiteral("convertFromSaleOrder")));
+    } else if (key == QStringLiteral("to_invoice") || key == QStringLiteral("convert_to_invoice")) {
+        if (m_kind == K::quotations && DocumentListMenus::quotationConvertible(status) && p.canConvertToBill)
+            return openEditor(2, row.id(), false, conversion(QStringLiteral("convertFromQuotation"), row.id()));
+    } else if (key == QStringLiteral("to_sale_order") || key == QStringLiteral("convert_to_sale_order")) {
+        if (m_kind == K::quotations && DocumentListMenus::quotationConvertible(status) && p.canConvertToOrder)
+            return openEditor(1, row.id(), false, conversion(QStringLiteral("convertFromQuotation"), row.id()));
+    } else if (key == QStringLiteral("convert_to_return")) {
+        if (bills && p.canReturn)
+            return openEditor(3, row.id(), false,
+                              conversion(m_kind == K::purchaseBills ? QStringLiteral("convertFromPurchaseBill")
+                                                                    : QStringLiteral("convertFromSaleBill")));
+    } else if (key == QStringLiteral("make_payment")) {
+        if (bills && p.canMakePayment)
+            return makePayment(row);
+    } else if (key == QStringLiteral("payment_history")) {
+        if (!DocumentListSpec::of(m_kind).orderStyle && p.canMakePayment)
+            return paymentHistory(row);
+    } else if (key == QStringLiteral("mark_sent")) {
+        if (m_kind == K::quotations && p.canEdit && status == 3)
+            return setQuotationStatus(row, 4);
+    } else if (key == QStringLiteral("mark_accepted") || key == QStringLiteral("mark_rejected")) {
+        if (m_kind == K::quotations && p.canEdit && status == 4)
+            return setQuotationStatus(row, key == QStringLiteral("mark_accepted") ? 5 : 6);
+    } else if (key == QStringLiteral("preview") || key == QStringLiteral("print") || key == QStringLiteral("download")
+               || key == QStringLiteral("download_pdf") || key == QStringLiteral("thermal_print_receipt")
+               || key == QStringLiteral("print_thermal_receipt")) {
+        return pdf(key, row);
+    }
+    return nothing();
+}
+
+QCoro::Task<void> DocumentListFlows::createNew()
+{
+    if (!m_controller || !m_controller->currentPermissions().canCreate)
+        co_return;
+    if (m_kind == K::saleBills) {
+        WorkspaceLauncher::openSaleBill(m_screen);
+        co_return;
+    }
+    if (m_kind == K::purchaseBills) {
+        WorkspaceLauncher::openPurchaseBill(m_screen);
+        co_return;
+    }
+    co_await openEditor(DocumentListSpec::of(m_kind).type, std::nullopt, false, {});
+}
+
+QCoro::Task<void> DocumentListFlows::combineOrders()
+{
+    if (!m_controller || m_kind != K::saleOrders || !m_controller->currentPermissions().canConvertToBill)
+        co_return;
+    const auto ids = co_await CombineSaleOrdersDialog::show(m_screen);
+    if (!ids || ids->empty() || !m_screen)
+        co_return;
+    co_await openEditor(2, std::nullopt, false, {}, *ids);
+}
+
+QCoro::Task<void> DocumentListFlows::edit(DocumentListRow row, bool duplicate)
+{
+    if (m_kind == K::saleBills) {
+        WorkspaceLauncher::openSaleBill(m_screen, row.id(), duplicate);
+        co_return;
+    }
+    if (m_kind == K::purchaseBills) {
+        WorkspaceLauncher::openPurchaseBill(m_screen, row.id(), duplicate);
+        co_return;
+    }
+    co_await openEditor(DocumentListSpec::of(m_kind).type, row.id(), duplicate, {});
+}
+
+QCoro::Task<void> DocumentListFlows::openEditor(qint64 type, std::optional<QString> id, bool duplicate, QVariantMap routeArgs,
+                                                std::optional<std::vector<QString>> sources)
+{
+    if (!m_screen)
+        co_return;
+    DocumentEditorRequest request;
+    request.purchase = DocumentListSpec::of(m_kind).purchase;
+    request.documentId = std::move(id);
+    request.isDuplicate = duplicate;
+    request.type = type;
+    request.routeArguments = std::move(routeArgs);
+    request.consolidatedSourceOrderIds = std::move(sources);
+    const bool saved = co_await DocumentEditorPages::open(m_screen, request);
+    // The reload keeps every filter the bar shows.
+    if (saved && m_controller)
+        m_controller->reloadAfterChange();
+}
+
+QCoro::Task<void> DocumentListFlows::remove(DocumentListRow row)
+{
+    if ((m_kind == K::saleOrders || m_kind == K::purchaseOrders) && row.type() == 1 && row.status() == 2) {
+        CommonSnackbar::showError(refusalToast(m_kind, row));
+        co_return;
+    }
+    if (m_kind == K::quotations && !DocumentListMenus::quotationDeletable(row.status()))
+        co_return;
+    DeleteAlertDialog::Options o;
+    o.title = deleteTitle(m_kind);
+    o.message = deleteMessage(m_kind, row);
+    const auto confirmed = co_await DeleteAlertDialog::show(m_screen, o);
+    if (!confirmed || !*confirmed || !m_controller)
+        co_return;
+    QPointer<QWidget> screen = m_screen;
+    const auto deleted = co_await m_controller->deleteDocument(row.id());
+    if (deleted && screen)
+        CommonSnackbar::showSuccess(deletedToast(m_kind, row, *deleted));
+}
+
+QCoro::Task<void> DocumentListFlows::makePayment(DocumentListRow row)
+{
+    const bool purchase = m_kind == K::purchaseBills;
+    if (row.partyId().isEmpty()) {
+        CommonSnackbar::showError(purchase ? loc("docListNoVendorForPayment")
+                                           : QString::fromUtf8("Cannot make payment: No customer associated with this sale."));
+        co_return;
+    }
+    const auto& panels = DocumentPaymentPanels::current();
+    if (!panels.createPayment) {
+        CommonSnackbar::showError(fmt("docListPaymentDialogError", loc("docListPaymentsUnavailable")));
+        co_return;
+    }
+    QPointer<DocumentListController> controller = m_controller;
+    try {
+        const bool saved = co_await panels.createPayment(m_screen, purchase ? 2 : 1, row);
+        if (saved && controller)
+            controller->reloadAfterChange();
+    } catch (const std::exception& e) {
+        const QString text = QString::fromUtf8(e.what());
+        loggerDavuveZaz().error((purchase ? QString::fromUtf8("Error opening payment dialog: ")
+                                          : QString::fromUtf8("(Desktop)Error opening payment dialog: "))
+                                + text);
+        CommonSnackbar::showError(fmt("docListPaymentDialogError", text));
+    }
+}
+
+QCoro::Task<void> DocumentListFlows::paymentHistory(DocumentListRow row)
+{
+    const bool purchase = DocumentListSpec::of(m_kind).purchase;
+    if (row.partyId().isEmpty()) {
+        CommonSnackbar::showError(purchase ? loc("docListNoVendorForHistory")
+                                           : QString::fromUtf8("Cannot show payment history: Customer information not available."));
+        co_return;
+    }
+    const auto& panels = DocumentPaymentPanels::current();
+    if (!panels.paymentHistory) {
+        CommonSnackbar::showError(loc("docListPaymentsUnavailable"));
+        co_return;
+    }
+    co_await panels.paymentHistory(m_screen, row.partyName(), row);
+}
+
+QCoro::Task<void> DocumentListFlows::setQuotationStatus(DocumentListRow row, qint64 status)
+{
+    QPointer<DocumentListController> controller = m_controller;
+    QPointer<QWidget> screen = m_screen;
+    QString error;
+    try {
+        co_await m_controller->updateQuotationStatus(row.id(), status);
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    if (!screen || !controller)
+        co_return;
+    if (!error.isEmpty()) {
+        CommonSnackbar::showError(fmt("docListFailedUpdateStatus", error));
+        co_return;
+    }
+    const QString name = status >= 1 && status <= 8 ? DocumentListModel::statusName(status) : QString();
+    CommonSnackbar::showSuccess(fmt("docListQuotationStatusUpdated", name));
+    controller->loadData();
+}
+
+QCoro::Task<void> DocumentListFlows::pdf(QString key, DocumentListRow row)
+{
+    const auto service = DocumentPdfService::current();
+    const QString missing = loc("docListPdfUnavailable");
+    QPointer<QWidget> screen = m_screen;
+    const int flow = key == QLatin1String("preview") ? 0 : key == QLatin1String("print") ? 1
+                     : (key == QLatin1String("download") || key == QLatin1String("download_pdf")) ? 2 : 3;
+    if (flow == 0) {
+        const auto r = service ? co_await service->preview(m_screen, m_kind, row) : DocumentPdfResult{false, missing, {}};
+        if (!r.ok)
+            CommonSnackbar::showError(previewFailure(m_kind, r.error));
+    } else if (flow == 1) {
+        const auto r = service ? co_await service->print(m_screen, m_kind, row) : DocumentPdfResult{false, missing, {}};
+        if (!r.ok)
+            CommonSnackbar::showError(printFailure(m_kind, r.error));
+    } else if (flow == 2) {
+        const auto r = service ? co_await service->download(m_screen, m_kind, row) : DocumentPdfResult{false, missing, {}};
+        if (!r.ok)
+            CommonSnackbar::showError(downloadFailure(m_kind, r.error));
+        else if (!r.filePath.isEmpty() && screen)
+            CommonSnackbar::showSuccess(downloadSuccess(m_kind, row, r.filePath));
+    } else {
+        const auto r = service ? co_await service->thermalReceipt(m_screen, m_kind, row) : DocumentPdfResult{false, missing, {}};
+        if (!r.ok && !r.error.isEmpty())
+            CommonSnackbar::showError(printFailure(m_kind, r.error));
+    }
+}

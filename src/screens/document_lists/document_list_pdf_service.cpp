@@ -1,0 +1,185 @@
+#include "screens/document_lists/document_list_pdf_service.h"
+
+#include "generated/app_localizations.h"
+#include "service_locator.h"
+#include "services/pdf/pdf_data_converter.h"
+#include "services/pdf/pdf_repository.h"
+#include "utils/logger/logger.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+using K = DocumentListKind;
+
+namespace {
+
+PurchaseTypeEnum kindOf(K kind)
+{
+    switch (kind) {
+    case K::saleOrders: return PurchaseTypeEnum::saleOrder;
+    case K::saleBills: return PurchaseTypeEnum::saleBill;
+    case K::saleReturns: return PurchaseTypeEnum::saleReturn;
+    case K::quotations: return PurchaseTypeEnum::quotation;
+    case K::purchaseOrders: return PurchaseTypeEnum::purchaseOrder;
+    case K::purchaseBills: return PurchaseTypeEnum::purchaseBill;
+    case K::purchaseReturns: return PurchaseTypeEnum::purchaseReturn;
+    }
+    return PurchaseTypeEnum::saleBill;
+}
+
+// The printable data of the row's document; throws what the converters throw.
+PdfDocumentData printable(const DocumentListRow& row)
+{
+    if (const auto* s = row.sale())
+        return PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(s->sale);
+    return PdfPurchaseDataConverter::convertPurchaseOrderToPdfWithFetch(row.purchase()->purchase);
+}
+
+QString previewTitle(K kind, const DocumentListRow& row)
+{
+    const QString number = kind == K::saleBills ? row.formattedNumber() : row.orderNo().value_or(QString());
+    const char* key = kind == K::saleOrders       ? "docListPreviewSaleOrder"
+                      : kind == K::saleBills      ? "docListPreviewSaleBill"
+                      : kind == K::saleReturns    ? "docListPreviewSaleReturn"
+                      : kind == K::quotations     ? "docListPreviewQuotation"
+                      : kind == K::purchaseOrders ? "docListPreviewPurchaseOrder"
+                      : kind == K::purchaseBills  ? "docListPreviewPurchaseBill"
+                                                  : "docListPreviewPurchaseReturn";
+    return loc(key) + QLatin1String(" - ") + number;
+}
+
+DocumentPdfResult failed(const std::exception& e)
+{
+    return DocumentPdfResult{false, QString::fromUtf8(e.what()), {}};
+}
+
+std::shared_ptr<PdfRepository> repository()
+{
+    return getIt().get<PdfRepository>();
+}
+
+} // namespace
+
+void DocumentListPdfService::installDefault()
+{
+    if (!DocumentPdfService::current() && getIt().isRegistered<PdfRepository>())
+        DocumentPdfService::install(std::make_shared<DocumentListPdfService>());
+}
+
+QCoro::Task<DocumentPdfResult> DocumentListPdfService::print(QWidget*, K kind, DocumentListRow row)
+{
+    try {
+        const PdfDocumentData data = printable(row);
+        auto repo = repository();
+        const PdfOutput out = co_await repo->generatePurchaseOrderPdf(data, DocumentListSpec::of(kind).kindText, kindOf(kind), true);
+        if (!out.saved() || out.path.isEmpty())
+            co_return DocumentPdfResult{true, {}, {}};
+        co_await repo->printPdf(out.path);
+        co_return DocumentPdfResult{true, {}, {}};
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QLatin1String("Error printing document: ") + QString::fromUtf8(e.what()));
+        co_return failed(e);
+    }
+}
+
+QCoro::Task<DocumentPdfResult> DocumentListPdfService::download(QWidget*, K kind, DocumentListRow row)
+{
+    try {
+        const PdfDocumentData data = printable(row);
+        const PdfOutput out =
+            co_await repository()->generatePurchaseOrderPdf(data, DocumentListSpec::of(kind).kindText, kindOf(kind), false);
+        // A cancelled save dialog is no failure and no success.
+        co_return DocumentPdfResult{true, {}, out.saved() ? out.path : QString()};
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QLatin1String("Error downloading document PDF: ") + QString::fromUtf8(e.what()));
+        co_return failed(e);
+    }
+}
+
+QCoro::Task<DocumentPdfResult> DocumentListPdfService::thermalReceipt(QWidget*, K, DocumentListRow)
+{
+    co_return DocumentPdfResult{false, loc("docListThermalUnavailable"), {}};
+}
+
+QCoro::Task<DocumentPdfResult> DocumentListPdfService::preview(QWidget* context, K kind, DocumentListRow row)
+{
+    QString path;
+    try {
+        const PdfDocumentData data = printable(row);
+        const PdfOutput out = co_await repository()->generatePurchaseOrderPdf(data, DocumentListSpec::of(kind).kindText, kindOf(kind), true);
+        path = out.path;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QLatin1String("Failed to show preview: ") + QString::fromUtf8(e.what()));
+        co_return failed(e);
+    }
+    if (!context)
+        co_return DocumentPdfResult{true, {}, {}};
+    QPointer<QWidget> guard(context);
+    auto* dialog = new DocumentPreviewDialog(previewTitle(kind, row), path, kind == K::quotations,
+                                             kind == K::saleBills || kind == K::saleReturns, context->window());
+    dialog->exec();
+    const QString chosen = dialog->chosen();
+    dialog->deleteLater();
+    // The dialog is closed before its button's flow runs; that flow's outcome is the preview's.
+    if (chosen == QLatin1String("print"))
+        co_return co_await print(guard, kind, row);
+    if (chosen == QLatin1String("download"))
+        co_return co_await download(guard, kind, row);
+    if (chosen == QLatin1String("thermal"))
+        co_return co_await thermalReceipt(guard, kind, row);
+    co_return DocumentPdfResult{true, {}, {}};
+}
+
+DocumentPreviewDialog::DocumentPreviewDialog(const QString& title, const QString& filePath, bool quotation, bool englishThermal, QWidget* parent)
+    : QDialog(parent)
+    , m_document(new QPdfDocument(this))
+{
+    setObjectName(QStringLiteral("documentPreviewDialog"));
+    setWindowTitle(title);
+    const QSize area = parent ? parent->size() : QSize(1366, 768);
+    resize(int(area.width() * 0.8), int(area.height() * (quotation ? 0.9 : 0.8)));
+    auto* col = new QVBoxLayout(this);
+    auto* head = new QHBoxLayout;
+    auto* label = new QLabel(title);
+    label->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 600;"));
+    auto* close = new QPushButton(QStringLiteral("✕"));
+    close->setFlat(true);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    head->addWidget(label, 1);
+    head->addWidget(close);
+    col->addLayout(head);
+    auto* view = new QPdfView;
+    view->setObjectName(QStringLiteral("documentPreviewView"));
+    view->setPageMode(QPdfView::PageMode::MultiPage);
+    view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    m_document->load(filePath);
+    view->setDocument(m_document);
+    col->addWidget(view, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto add = [&](const QString& text, const QString& action) {
+        auto* b = new QPushButton(text);
+        b->setProperty("previewAction", action);
+        connect(b, &QPushButton::clicked, this, [this, action] {
+            m_chosen = action;
+            action.isEmpty() ? reject() : accept();
+        });
+        buttons->addWidget(b);
+    };
+    if (quotation) {
+        add(loc("txnActionPrint"), QStringLiteral("print"));
+        add(loc("docListDownload"), QStringLiteral("download"));
+    } else {
+        add(loc("close"), QString());
+        add(loc("txnActionPrint"), QStringLiteral("print"));
+        add(englishThermal ? QStringLiteral("Print (Thermal Receipt)") : loc("docListPrintThermal"),
+            QStringLiteral("thermal"));
+    }
+    col->addLayout(buttons);
+}

@@ -1,0 +1,602 @@
+#include "screens/document_lists/document_list_screen.h"
+
+#include "generated/app_localizations.h"
+#include "screens/document_lists/document_list_filter_bar.h"
+#include "screens/document_lists/document_list_menus.h"
+#include "screens/document_lists/document_list_model.h"
+#include "screens/document_lists/document_list_pdf_service.h"
+#include "theme/app_colors.h"
+#include "widgets/common/circular_progress_indicator.h"
+#include "widgets/common/party_rows.h"
+#include "widgets/common/table_pagination_footer.h"
+#include "widgets/empty_state_message.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using K = DocumentListKind;
+using Column = DocumentListModel::Column;
+
+namespace {
+
+int minimumTableWidth(K kind)
+{
+    // Below these the table scrolls sideways; they leave the actions column in view at 1366 wide.
+    if (kind == K::quotations || kind == K::saleOrders || kind == K::purchaseOrders)
+        return 900;
+    return 800;
+}
+
+QString createText(K kind)
+{
+    switch (kind) {
+    case K::saleOrders: return loc("docListNewSaleOrder");
+    case K::saleBills: return loc("docListNewSaleBill");
+    case K::saleReturns: return loc("docListNewSaleReturn");
+    case K::quotations: return loc("docListNewQuotation");
+    case K::purchaseOrders: return loc("docListNewPurchaseOrder");
+    case K::purchaseBills: return loc("docListNewPurchaseBill");
+    case K::purchaseReturns: return loc("docListNewPurchaseReturn");
+    }
+    return {};
+}
+
+struct EmptyTexts {
+    DocIcon icon;
+    QString title;
+    QString subtitle;
+};
+
+EmptyTexts emptyTexts(K kind)
+{
+    switch (kind) {
+    case K::saleOrders: return {DocIcon::cart, loc("docListNoSaleOrders"), loc("docListNoSaleOrdersHint")};
+    case K::saleBills: return {DocIcon::receipt, loc("docListNoSaleBills"), loc("docListNoSaleBillsHint")};
+    case K::saleReturns: return {DocIcon::receipt, loc("docListNoSaleReturns"), loc("docListNoSaleReturnsHint")};
+    case K::quotations: return {DocIcon::description, loc("docListNoQuotations"), loc("docListNoQuotationsHint")};
+    case K::purchaseOrders: return {DocIcon::cart, loc("docListNoPurchaseOrders"), loc("docListNoPurchaseOrdersHint")};
+    case K::purchaseBills: return {DocIcon::receipt, loc("docListNoPurchaseBills"), loc("docListNoPurchaseBillsHint")};
+    case K::purchaseReturns: return {DocIcon::receipt, loc("docListNoPurchaseReturns"), loc("docListNoPurchaseReturnsHint")};
+    }
+    return {};
+}
+
+QString failureTitle(K kind)
+{
+    switch (kind) {
+    case K::saleBills: return loc("docListErrorSaleBills");
+    case K::saleReturns: return loc("docListErrorSaleReturns");
+    case K::purchaseBills: return loc("docListErrorPurchaseBills");
+    case K::purchaseReturns: return loc("docListErrorPurchaseReturns");
+    default: return {};
+    }
+}
+
+// What stands where no page has arrived yet.
+QWidget* otherStateView(K kind)
+{
+    switch (kind) {
+    case K::saleOrders: return new EmptyStateMessage(docListPixmap(DocIcon::inbox, 64, AppColors::textGrey), loc("noData"), loc("docListNoSaleOrdersData"));
+    case K::quotations: return new EmptyStateMessage(docListPixmap(DocIcon::inbox, 64, AppColors::textGrey), loc("noData"), loc("docListNoQuotationsData"));
+    case K::purchaseOrders:
+        return new EmptyStateMessage(docListPixmap(DocIcon::inbox, 64, AppColors::textGrey), loc("noData"), loc("docListNoPurchaseOrdersData"));
+    default: break;
+    }
+    const char* key = kind == K::saleBills ? "docListLoadingSaleBills"
+                      : kind == K::saleReturns ? "docListLoadingSaleReturns"
+                      : kind == K::purchaseBills ? "docListLoadingPurchaseBills"
+                                                 : "docListLoadingPurchaseReturns";
+    auto* l = new QLabel(loc(key));
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+// Paints the party cell (avatar, name, second line, conflict badge) and the chips.
+class DocumentCellDelegate : public QStyledItemDelegate {
+public:
+    DocumentCellDelegate(bool orderStyle, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , m_orderStyle(orderStyle)
+    {
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto column = Column(index.data(DocumentListModel::ColumnRole).toInt());
+        if (column != Column::party && column != Column::status) {
+            QStyledItemDelegate::paint(p, option, index);
+            return;
+        }
+        QStyleOptionViewItem o = option;
+        initStyleOption(&o, index);
+        o.text.clear();
+        o.widget->style()->drawControl(QStyle::CE_ItemViewItem, &o, p, o.widget);
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        const QRect r = option.rect.adjusted(8, 0, -8, 0);
+        if (column == Column::party)
+            paintParty(p, r, index, option);
+        else
+            paintChip(p, r, index);
+        p->restore();
+    }
+
+private:
+    void paintParty(QPainter* p, const QRect& r, const QModelIndex& index, const QStyleOptionViewItem& option) const
+    {
+        const QString name = index.data(DocumentListModel::PartyNameRole).toString();
+        const QString sub = index.data(DocumentListModel::PartySubtitleRole).toString();
+        const int d = 30;
+        const QRect avatar(r.left(), r.center().y() - d / 2, d, d);
+        p->setPen(Qt::NoPen);
+        p->setBrush(PartyTableCell::avatarColorFor(name));
+        p->drawEllipse(avatar);
+        QFont f = option.font;
+        f.setBold(true);
+        p->setFont(f);
+        p->setPen(Qt::white);
+        p->drawText(avatar, Qt::AlignCenter, name.trimmed().isEmpty() ? QStringLiteral("U") : name.trimmed().left(1).toUpper());
+        int textLeft = avatar.right() + 10;
+        int width = r.right() - textLeft;
+        const bool conflict = index.data(DocumentListModel::ConflictRole).toBool();
+        if (conflict)
+            width -= 64;
+        const QFontMetrics fm(f);
+        const QString shown = fm.elidedText(name, Qt::ElideRight, std::max(20, width));
+        p->setPen(AppColors::textDark);
+        if (sub.isEmpty()) {
+            p->drawText(QRect(textLeft, r.top(), width, r.height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
+        } else {
+            p->drawText(QRect(textLeft, r.top() + 6, width, r.height() / 2 - 4), Qt::AlignBottom | Qt::AlignLeft, shown);
+            QFont small = option.font;
+            small.setPointSizeF(option.font.pointSizeF() * 0.85);
+            p->setFont(small);
+            p->setPen(AppColors::textGrey);
+            p->drawText(QRect(textLeft, r.center().y() + 2, width, r.height() / 2 - 6), Qt::AlignTop | Qt::AlignLeft,
+                        QFontMetrics(small).elidedText(sub, Qt::ElideRight, std::max(20, width)));
+        }
+        if (conflict) {
+            const QRect badge(textLeft + std::min(width, fm.horizontalAdvance(shown)) + 6, r.center().y() - 9, 58, 18);
+            p->setPen(QPen(QColor(0xD3, 0x2F, 0x2F), 1));
+            p->setBrush(QColor(0xD3, 0x2F, 0x2F, 20));
+            p->drawRoundedRect(badge, 4, 4);
+            QFont bf = option.font;
+            bf.setPointSizeF(option.font.pointSizeF() * 0.8);
+            p->setFont(bf);
+            p->drawText(badge, Qt::AlignCenter, QStringLiteral("Conflict"));
+        }
+    }
+
+    void paintChip(QPainter* p, const QRect& r, const QModelIndex& index) const
+    {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        QColor c = index.data(DocumentListModel::ChipColorRole).value<QColor>();
+        QFont f = p->font();
+        f.setPixelSize(12);
+        f.setWeight(QFont::Medium);
+        p->setFont(f);
+        const int w = QFontMetrics(f).horizontalAdvance(text) + 20;
+        const QRect chip(r.left(), r.center().y() - 11, std::min(w, r.width()), 22);
+        QColor bg = c;
+        bg.setAlphaF(m_orderStyle ? 0.2 : 0.1);
+        p->setPen(Qt::NoPen);
+        p->setBrush(bg);
+        p->drawRoundedRect(chip, 11, 11);
+        p->setPen(c);
+        p->drawText(chip, Qt::AlignCenter, text);
+    }
+
+    bool m_orderStyle;
+};
+
+QToolButton* stripButton(DocIcon icon, const QString& tooltip, const QColor& color)
+{
+    auto* b = new QToolButton;
+    b->setIcon(docListIcon(icon, 18, color));
+    b->setIconSize(QSize(18, 18));
+    b->setToolTip(tooltip);
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFixedSize(30, 30);
+    return b;
+}
+
+QColor iconColor(const DocumentAction& a)
+{
+    return a.red ? QColor(0xD3, 0x2F, 0x2F) : QColor(0x45, 0x5A, 0x64);
+}
+
+} // namespace
+
+QString DocumentListScreen::title(K kind)
+{
+    switch (kind) {
+    case K::saleOrders: return loc("docListSaleOrders");
+    case K::saleBills: return loc("docListSaleBills");
+    case K::saleReturns: return loc("docListSaleReturns");
+    case K::quotations: return loc("docListQuotations");
+    case K::purchaseOrders: return loc("docListPurchaseOrders");
+    case K::purchaseBills: return loc("docListPurchaseBills");
+    case K::purchaseReturns: return loc("docListPurchaseReturns");
+    }
+    return {};
+}
+
+DocumentListScreen::DocumentListScreen(K kind, DocumentListController::PermissionCheck permissions, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(new DocumentListController(kind, std::move(permissions), this))
+    , m_flows(this, m_controller)
+    , m_model(new DocumentListModel(kind, this))
+{
+    setObjectName(QStringLiteral("documentListScreen"));
+    DocumentListPdfService::installDefault();
+    const DocumentListSpec& spec = m_controller->spec();
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(20, 16, 20, 12);
+    col->setSpacing(12);
+
+    auto* header = new QHBoxLayout;
+    m_title = new QLabel;
+    m_title->setObjectName(QStringLiteral("documentListTitle"));
+    m_title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: #222B45;"));
+    header->addWidget(m_title);
+    header->addStretch(1);
+    if (kind == K::saleOrders) {
+        m_combine = new QPushButton(docListIcon(DocIcon::merge, 18, AppColors::primaryBlue), QString());
+        m_combine->setObjectName(QStringLiteral("documentListCombine"));
+        m_combine->setStyleSheet(QStringLiteral("QPushButton { color: #2257BF; border: 1px solid #2257BF; border-radius: 6px;"
+                                                " padding: 8px 14px; background: white; }"));
+        connect(m_combine, &QPushButton::clicked, this, [this] { m_flows.combineOrders(); });
+        header->addWidget(m_combine);
+    }
+    m_create = new QPushButton(docListIcon(DocIcon::add, 18, Qt::white), QString());
+    m_create->setObjectName(QStringLiteral("documentListCreate"));
+    m_create->setStyleSheet(QStringLiteral("QPushButton { color: white; background: #2257BF; border-radius: 6px; padding: 8px 16px;"
+                                           " font-weight: 600; } QPushButton:hover { background: #1B4699; }"));
+    connect(m_create, &QPushButton::clicked, this, [this] { m_flows.createNew(); });
+    header->addWidget(m_create);
+    col->addLayout(header);
+
+    m_filterBar = new DocumentListFilterBar(m_controller);
+    col->addWidget(m_filterBar);
+
+    m_content = new QStackedWidget;
+    m_content->setObjectName(QStringLiteral("documentListContent"));
+    auto* loading = new QWidget;
+    auto* lc = new QVBoxLayout(loading);
+    lc->addWidget(new CircularProgressIndicator(loading), 0, Qt::AlignCenter);
+    m_content->addWidget(loading);
+
+    m_failure = new QWidget;
+    auto* fc = new QVBoxLayout(m_failure);
+    fc->addStretch(1);
+    auto* ficon = new QLabel;
+    ficon->setPixmap(docListPixmap(DocIcon::error, spec.orderStyle || kind == K::saleReturns || kind == K::purchaseReturns ? 64 : 48,
+                                   spec.hasSummary ? AppColors::textGrey : QColor(0xD3, 0x2F, 0x2F)));
+    ficon->setAlignment(Qt::AlignCenter);
+    fc->addWidget(ficon);
+    if (!spec.orderStyle) {
+        auto* ft = new QLabel(failureTitle(kind));
+        ft->setAlignment(Qt::AlignCenter);
+        ft->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600; color: #222B45;"));
+        fc->addWidget(ft);
+    }
+    m_failureText = new QLabel;
+    m_failureText->setObjectName(QStringLiteral("documentListFailure"));
+    m_failureText->setAlignment(Qt::AlignCenter);
+    m_failureText->setWordWrap(true);
+    m_failureText->setStyleSheet(spec.orderStyle ? QString() : QStringLiteral("color: #8F9BB3;"));
+    fc->addWidget(m_failureText);
+    if (spec.orderStyle) {
+        auto* retry = new QPushButton(loc("retry"));
+        retry->setObjectName(QStringLiteral("documentListRetry"));
+        connect(retry, &QPushButton::clicked, m_controller, &DocumentListController::loadData);
+        fc->addWidget(retry, 0, Qt::AlignCenter);
+    }
+    fc->addStretch(1);
+    m_content->addWidget(m_failure);
+
+    const EmptyTexts empty = emptyTexts(kind);
+    m_content->addWidget(new EmptyStateMessage(docListPixmap(empty.icon, 64, AppColors::textGrey), empty.title, empty.subtitle));
+
+    auto* tablePage = new QWidget;
+    auto* tc = new QVBoxLayout(tablePage);
+    tc->setContentsMargins(0, 0, 0, 0);
+    tc->setSpacing(12);
+    if (spec.hasSummary) {
+        m_summaryRow = new QWidget;
+        auto* cards = new QHBoxLayout(m_summaryRow);
+        cards->setContentsMargins(0, 0, 0, 0);
+        cards->setSpacing(12);
+        const std::vector<std::pair<QColor, DocIcon>> looks = {
+            {QColor(0x38, 0x8E, 0x3C), DocIcon::check}, {QColor(0xD3, 0x2F, 0x2F), DocIcon::error}, {AppColors::primaryBlue, DocIcon::receipt}};
+        for (const auto& [color, icon] : looks) {
+            auto* card = new QFrame;
+            card->setObjectName(QStringLiteral("documentListCard"));
+            card->setStyleSheet(QStringLiteral("#documentListCard { background: white; border: 1px solid #E3E8F0; border-radius: 10px; }"));
+            auto* row = new QHBoxLayout(card);
+            row->setContentsMargins(16, 12, 16, 12);
+            auto* texts = new QVBoxLayout;
+            auto* caption = new QLabel;
+            caption->setStyleSheet(QStringLiteral("color: #8F9BB3; font-size: 13px;"));
+            auto* amount = new QLabel;
+            amount->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: %1;").arg(color.name()));
+            texts->addWidget(caption);
+            texts->addWidget(amount);
+            row->addLayout(texts, 1);
+            auto* badge = new QLabel;
+            badge->setFixedSize(44, 44);
+            badge->setAlignment(Qt::AlignCenter);
+            badge->setPixmap(docListPixmap(icon, 24, color));
+            QColor tint = color;
+            tint.setAlphaF(0.1);
+            badge->setStyleSheet(QStringLiteral("background: rgba(%1,%2,%3,26); border-radius: 22px;").arg(tint.red()).arg(tint.green()).arg(tint.blue()));
+            row->addWidget(badge);
+            cards->addWidget(card, 1);
+            m_cards.emplace_back(caption, amount);
+        }
+        tc->addWidget(m_summaryRow);
+    }
+    auto* box = new QFrame;
+    box->setObjectName(QStringLiteral("documentListTableBox"));
+    if (!spec.orderStyle)
+        box->setStyleSheet(QStringLiteral("#documentListTableBox { background: white; border: 1px solid #E3E8F0; border-radius: 8px; }"));
+    auto* bc = new QVBoxLayout(box);
+    bc->setContentsMargins(spec.orderStyle ? 0 : 1, spec.orderStyle ? 0 : 1, spec.orderStyle ? 0 : 1, 0);
+    bc->setSpacing(0);
+    m_table = new QTableView;
+    m_table->setObjectName(QStringLiteral("documentListTable"));
+    m_table->setModel(m_model);
+    m_table->setItemDelegate(new DocumentCellDelegate(spec.orderStyle, m_table));
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(52);
+    m_table->horizontalHeader()->setFixedHeight(44);
+    m_table->horizontalHeader()->setHighlightSections(false);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setShowGrid(false);
+    m_table->setFocusPolicy(Qt::NoFocus);
+    m_table->setWordWrap(false);
+    m_table->setMouseTracking(true);
+    m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_table->setStyleSheet(QStringLiteral(
+        "QTableView { border: none; background: white; }"
+        "QTableView::item { border-bottom: 1px solid #EEF1F6; padding-left: 8px; padding-right: 10px; }"
+        "QTableView::item:hover { background: #F7F9FC; }"
+        "QHeaderView::section { background: #F5F8FF; color: #222B45; font-weight: 600; border: none;"
+        " border-bottom: 1px solid #E3E8F0; padding-left: 8px; }"));
+    m_table->viewport()->installEventFilter(this);
+    bc->addWidget(m_table, 1);
+    m_pager = new TablePaginationFooter(TablePaginationFooter::Options{});
+    m_pager->setObjectName(QStringLiteral("documentListPager"));
+    bc->addWidget(m_pager);
+    tc->addWidget(box, 1);
+    m_content->addWidget(tablePage);
+    m_content->addWidget(otherStateView(kind));
+    col->addWidget(m_content, 1);
+
+    m_clickTimer = new QTimer(this);
+    m_clickTimer->setSingleShot(true);
+    connect(m_clickTimer, &QTimer::timeout, this, [this] {
+        if (const DocumentListRow* r = m_model->rowAt(m_pendingClickRow))
+            m_flows.run(QStringLiteral("preview"), *r);
+    });
+    connect(m_table, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (Column(index.data(DocumentListModel::ColumnRole).toInt()) == Column::actions)
+            return;
+        m_pendingClickRow = index.row();
+        m_clickTimer->start(QApplication::doubleClickInterval());
+    });
+    connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        m_clickTimer->stop();
+        if (const DocumentListRow* r = m_model->rowAt(index.row()))
+            m_flows.run(QStringLiteral("view_edit"), *r);
+    });
+    connect(m_table, &QTableView::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex index = m_table->indexAt(pos);
+        const DocumentListRow* r = index.isValid() ? m_model->rowAt(index.row()) : nullptr;
+        if (!r)
+            return; // a right click beside the rows does nothing
+        showMenu(DocumentListMenus::contextMenu(m_controller->kind(), m_controller->permissions(), *r),
+                 m_table->viewport()->mapToGlobal(pos), *r);
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DocumentListScreen::rebuildActionCells);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &DocumentListScreen::rebuildActionCells);
+    connect(m_controller, &DocumentListController::changed, this, &DocumentListScreen::render);
+    connect(m_controller, &DocumentListController::summaryChanged, this, &DocumentListScreen::renderSummary);
+
+    retranslateUi();
+    m_controller->start();
+    render();
+    renderSummary();
+}
+
+DocumentListScreen::~DocumentListScreen() = default;
+
+void DocumentListScreen::retranslateUi()
+{
+    const K kind = m_controller->kind();
+    m_title->setText(title(kind));
+    m_create->setText(createText(kind));
+    if (m_combine)
+        m_combine->setText(loc("docListCombineOrders"));
+}
+
+int DocumentListScreen::contentIndex() const
+{
+    return m_content->currentIndex();
+}
+
+QString DocumentListScreen::failureText() const
+{
+    return m_failureText->text();
+}
+
+QStringList DocumentListScreen::summaryTexts() const
+{
+    QStringList out;
+    for (const auto& [caption, amount] : m_cards)
+        out << caption->text() << amount->text();
+    return out;
+}
+
+void DocumentListScreen::render()
+{
+    const DocumentListView view = m_controller->view();
+    const DocumentListPermissions& p = m_controller->permissions();
+    m_create->setVisible(p.canCreate);
+    if (m_combine)
+        m_combine->setVisible(p.canConvertToBill);
+    m_filterBar->sync();
+    switch (view.phase) {
+    case DocumentListView::Phase::loading: m_content->setCurrentIndex(0); return;
+    case DocumentListView::Phase::failure:
+        m_failureText->setText(m_controller->spec().orderStyle ? loc("docListErrorPrefix") + view.error : view.error);
+        m_content->setCurrentIndex(1);
+        return;
+    case DocumentListView::Phase::initial: m_content->setCurrentIndex(4); return;
+    case DocumentListView::Phase::loaded: break;
+    }
+    const bool empty = view.rows.empty();
+    m_model->setRows(view.rows);
+    rebuildActionCells();
+    if (empty) {
+        m_content->setCurrentIndex(2);
+        return;
+    }
+    const int pages = view.pageCount();
+    const int page = m_controller->spec().orderStyle ? view.page : m_controller->filters().page;
+    TablePaginationFooter::Options o;
+    o.currentPage = page;
+    o.totalItems = int(view.totalCount);
+    o.itemsPerPage = DocumentListController::pageSize;
+    o.totalPages = pages;
+    o.hasPreviousPage = page > 0;
+    o.hasNextPage = page < pages - 1;
+    o.onPageChanged = [this](int next) { m_controller->setPage(next); };
+    m_pager->setOptions(o);
+    m_content->setCurrentIndex(3);
+    layoutColumns();
+    renderSummary();
+}
+
+void DocumentListScreen::renderSummary()
+{
+    if (m_cards.size() != 3)
+        return;
+    const auto& s = m_controller->summary();
+    const QString bills = loc("docListBillsWord");
+    auto caption = [&](const char* key, std::optional<qint64> count) {
+        return loc(key) + QStringLiteral(" (") + (count ? QString::number(*count) + QLatin1Char(' ') + bills : QStringLiteral("…"))
+               + QLatin1Char(')');
+    };
+    auto amount = [&](std::optional<double> v) { return v ? DocumentListModel::billsAmount(*v) : QStringLiteral("₹ …"); };
+    m_cards[0].first->setText(caption("docListPaidBills", s ? std::optional(s->paidCount) : std::nullopt));
+    m_cards[0].second->setText(amount(s ? std::optional(s->paidAmount) : std::nullopt));
+    m_cards[1].first->setText(caption("docListUnpaidBills", s ? std::optional(s->unpaidCount) : std::nullopt));
+    m_cards[1].second->setText(amount(s ? std::optional(s->unpaidAmount) : std::nullopt));
+    m_cards[2].first->setText(caption("docListTotalBills", s ? std::optional(s->totalCount) : std::nullopt));
+    m_cards[2].second->setText(amount(s ? std::optional(s->totalAmount) : std::nullopt));
+}
+
+void DocumentListScreen::rebuildActionCells()
+{
+    const int column = m_model->columnOf(Column::actions);
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        m_table->setIndexWidget(m_model->index(row, column), actionCell(row));
+}
+
+QWidget* DocumentListScreen::actionCell(int rowIndex)
+{
+    const DocumentListRow* r = m_model->rowAt(rowIndex);
+    if (!r)
+        return nullptr;
+    const DocumentListRow row = *r;
+    const K kind = m_controller->kind();
+    auto* cell = new QWidget;
+    cell->setObjectName(QStringLiteral("documentListActions"));
+    auto* strip = new QHBoxLayout(cell);
+    strip->setContentsMargins(4, 0, 4, 0);
+    strip->setSpacing(2);
+    for (const DocumentAction& a : DocumentListMenus::strip(kind, m_controller->permissions(), row)) {
+        auto* b = stripButton(a.icon, a.label, iconColor(a));
+        b->setProperty("actionKey", a.key);
+        if (kind == K::quotations && a.key == QStringLiteral("convert")) {
+            connect(b, &QToolButton::clicked, this, [this, b, row] {
+                showMenu(DocumentListMenus::convertMenu(m_controller->permissions()), b->mapToGlobal(QPoint(0, b->height())), row);
+            });
+        } else {
+            connect(b, &QToolButton::clicked, this, [this, key = a.key, row] { m_flows.run(key, row); });
+        }
+        strip->addWidget(b);
+    }
+    auto* more = stripButton(DocIcon::more, loc("docListMoreActions"), QColor(0x45, 0x5A, 0x64));
+    more->setProperty("actionKey", QStringLiteral("more"));
+    connect(more, &QToolButton::clicked, this, [this, more, row] {
+        // Built anew each time it opens, from the rights and the row as they are now.
+        showMenu(DocumentListMenus::moreActions(m_controller->kind(), m_controller->permissions(), row),
+                 more->mapToGlobal(QPoint(0, more->height())), row);
+    });
+    strip->addWidget(more);
+    strip->addStretch(1);
+    return cell;
+}
+
+void DocumentListScreen::showMenu(const std::vector<DocumentAction>& actions, const QPoint& globalPos, const DocumentListRow& row)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("documentListMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const DocumentAction& a : actions) {
+        if (a.divider) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* act = menu->addAction(docListIcon(a.icon, 16, iconColor(a)), a.label);
+        act->setData(a.key);
+        if (a.red) {
+            QFont f = act->font();
+            act->setFont(f);
+        }
+        connect(act, &QAction::triggered, this, [this, key = a.key, row] { m_flows.run(key, row); });
+    }
+    if (menu->actions().isEmpty()) {
+        menu->deleteLater();
+        return;
+    }
+    menu->setStyleSheet(QStringLiteral("QMenu { background: white; border: 1px solid #E3E8F0; padding: 4px; }"
+                                       " QMenu::item { padding: 8px 24px 8px 12px; } QMenu::item:selected { background: #F5F8FF; color: #222B45; }"
+                                       " QMenu::separator { height: 1px; background: #E3E8F0; margin: 4px 8px; }"));
+    menu->popup(globalPos);
+}
+
+void DocumentListScreen::layoutColumns()
+{
+    const int available = std::max(m_table->viewport()->width(), minimumTableWidth(m_controller->kind()));
+    double sum = 0;
+    for (int i = 0; i < m_model->columnCount(); ++i)
+        sum += m_model->relativeWidth(i);
+    for (int i = 0; i < m_model->columnCount(); ++i)
+        m_table->setColumnWidth(i, int(available * m_model->relativeWidth(i) / sum));
+}
+
+bool DocumentListScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
+        layoutColumns();
+    return QWidget::eventFilter(watched, event);
+}

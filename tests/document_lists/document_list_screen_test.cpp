@@ -1,0 +1,275 @@
+#include "document_list_fixture.h"
+
+#include "cubit/workspace_tabs/workspace_tabs_cubit.h"
+#include "routes/navigator.h"
+#include "screens/document_lists/document_editor_pages.h"
+#include "screens/document_lists/document_list_filter_bar.h"
+#include "screens/document_lists/document_list_model.h"
+#include "screens/document_lists/document_list_screen.h"
+#include "screens/not_available/not_available_screen.h"
+#include "screens/document_lists/document_list_pdf_service.h"
+#include "services/pdf/pdf_repository.h"
+#include "platform/file_dialogs.h"
+#include "app_startup/startup_wait.h"
+#include "widgets/common/custom_searchable_dropdown_desktop.h"
+#include "widgets/common/common_snackbar.h"
+#include "widgets/common/delete_alert_dialog.h"
+#include "widgets/common/desktop_search_field.h"
+#include "widgets/common/modal_overlay.h"
+#include "widgets/common/table_pagination_footer.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+
+DocumentListScreen* listOn(MyApp& app)
+{
+    QWidget* page = app.navigator()->currentPage();
+    return page ? page->findChild<DocumentListScreen*>() : nullptr;
+}
+
+} // namespace
+
+class DocumentListScreenTest : public DocumentListTest {
+protected:
+    DocumentListScreen* open(const QString& route)
+    {
+        // The rights are read from the loaded permissions, as after the menu has loaded them.
+        EXPECT_TRUE(waitFor([] { return getIt().get<StaffPermissionService>()->isInitialized(); }));
+        app->navigator()->pushReplacementNamed(route);
+        DocumentListScreen* screen = nullptr;
+        EXPECT_TRUE(waitFor([&] { return (screen = listOn(*app)) != nullptr; }));
+        return screen;
+    }
+};
+
+TEST_F(DocumentListScreenTest, EveryListRouteShowsItsListWithRowsPagerAndTexts)
+{
+    seed(false, 1, 20);
+    seed(false, 2, 20);
+    seed(false, 3, 20);
+    seed(false, 4, 20);
+    seed(true, 1, 20);
+    seed(true, 2, 20);
+    seed(true, 3, 20);
+    startSignedIn();
+    for (const QString& route : {QStringLiteral("/bills"), QStringLiteral("/sale-bills"), QStringLiteral("/sale-returns"),
+                                 QStringLiteral("/quotations"), QStringLiteral("/purchases"), QStringLiteral("/purchase-bills"),
+                                 QStringLiteral("/purchase-returns")}) {
+        SCOPED_TRACE(route.toStdString());
+        DocumentListScreen* s = open(route);
+        ASSERT_TRUE(s);
+        ASSERT_TRUE(waitFor([&] { return s->contentIndex() == 3; }));
+        EXPECT_EQ(s->model()->rowCount(), 15);
+        EXPECT_EQ(s->pager()->options().totalPages, 2);
+        EXPECT_TRUE(s->pager()->options().hasNextPage);
+        EXPECT_FALSE(s->pager()->options().hasPreviousPage);
+        EXPECT_TRUE(s->createButton()->isVisible()); // the owner may create
+        // Two firms: the firm pick list is offered.
+        ASSERT_TRUE(waitFor([&] { return s->filterBar()->firmPicker()->isVisible(); }));
+        if (s->controller()->spec().hasSummary)
+            ASSERT_TRUE(waitFor([&] { return !s->summaryTexts().join(QString()).contains(QStringLiteral("…")); }));
+        // Each row has its action strip ending in "More actions".
+        const int actions = s->model()->columnOf(DocumentListModel::Column::actions);
+        QWidget* cell = s->table()->indexWidget(s->model()->index(0, actions));
+        ASSERT_TRUE(cell);
+        bool more = false;
+        for (auto* b : cell->findChildren<QToolButton*>())
+            more = more || b->property("actionKey").toString() == QStringLiteral("more");
+        EXPECT_TRUE(more);
+        shot(QStringLiteral("list") + QString(route).replace(QLatin1Char('/'), QLatin1Char('-')));
+        s->pager()->options().onPageChanged(1);
+        EXPECT_EQ(s->model()->rowCount(), 5);
+        EXPECT_TRUE(s->pager()->options().hasPreviousPage);
+    }
+}
+
+TEST_F(DocumentListScreenTest, FiveThousandBillsPageSearchFilterAndTotalUpQuickly)
+{
+    QElapsedTimer seeding;
+    seeding.start();
+    const auto docs = seed(false, 2, 5000);
+    qInfo("seeded 5000 sale bills in %lld ms", seeding.elapsed());
+    startSignedIn();
+    DocumentListScreen* s = open(QStringLiteral("/sale-bills"));
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(waitFor([&] { return s->contentIndex() == 3 && s->controller()->summary().has_value(); }));
+    EXPECT_EQ(s->pager()->options().totalItems, 5000);
+    EXPECT_EQ(s->pager()->options().totalPages, 334);
+
+    auto timed = [&](const char* what, const std::function<void()>& step) {
+        QElapsedTimer t;
+        t.start();
+        step();
+        QTest::qWait(1);
+        qInfo("%s: %lld ms", what, t.elapsed());
+        EXPECT_LT(t.elapsed(), 500) << what;
+    };
+    timed("last page", [&] { s->pager()->options().onPageChanged(333); });
+    EXPECT_EQ(s->model()->rowCount(), 5);
+    timed("search", [&] { s->filterBar()->searchField()->lineEdit()->setText(QStringLiteral("Asha")); });
+    EXPECT_EQ(s->controller()->filters().page, 0);
+    timed("to day", [&] { s->controller()->setToDay(day(20).date()); });
+    timed("firm", [&] { s->controller()->setFirm(kFirm); });
+    ASSERT_TRUE(waitFor([&] { return s->controller()->summary().has_value(); }));
+    const auto want = expected(docs, s->controller()->filters());
+    ASSERT_FALSE(want.empty());
+    EXPECT_EQ(s->pager()->options().totalItems, int(want.size()));
+    double total = 0, unpaid = 0;
+    for (const auto& d : want) {
+        total += *d.ledgerAmount;
+        unpaid += d.ledgerBalance;
+    }
+    EXPECT_NEAR(s->controller()->summary()->totalAmount, total, 0.001);
+    const QStringList cards = s->summaryTexts();
+    ASSERT_EQ(cards.size(), 6);
+    EXPECT_EQ(cards[5], DocumentListModel::billsAmount(total));
+    EXPECT_EQ(cards[3], DocumentListModel::billsAmount(unpaid));
+    EXPECT_TRUE(cards[4].contains(QString::number(want.size()))) << cards[4].toStdString();
+    shot(QStringLiteral("list-sale-bills-5000-filtered"));
+
+    // Scrolling the table is plain painting of a 15-row model.
+    s->controller()->resetFilters();
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < 30; ++i) {
+        s->table()->verticalScrollBar()->setValue(i % 2 ? 0 : s->table()->verticalScrollBar()->maximum());
+        s->table()->viewport()->repaint();
+    }
+    qInfo("30 scroll repaints: %lld ms", t.elapsed());
+    EXPECT_LT(t.elapsed(), 1500);
+}
+
+TEST_F(DocumentListScreenTest, ABillSavedInAWorkspaceTabShowsInTheOpenListWithinASecond)
+{
+    seed(false, 2, 5);
+    startSignedIn();
+    DocumentListScreen* s = open(QStringLiteral("/sale-bills"));
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(waitFor([&] { return s->contentIndex() == 3; }));
+    QTest::qWait(400);
+    SeededDoc fresh;
+    fresh.id = QStringLiteral("from-tab");
+    fresh.companyId = kCompanyId;
+    fresh.warehouseId = QStringLiteral("wh-1");
+    fresh.partyName = kNames[2];
+    fresh.orderNo = QStringLiteral("7777");
+    fresh.orderDate = QDateTime::currentDateTime();
+    fresh.total = 250;
+    fresh.ledgerAmount = 250;
+    fresh.ledgerBalance = 250;
+    QElapsedTimer clock;
+    clock.start();
+    store(false, 2, fresh, 2);
+    getIt().get<WorkspaceTabsCubit>()->notifyBillsChanged(); // what a tab's save raises
+    ASSERT_TRUE(waitFor([&] { return s->model()->rowAt(0) && s->model()->rowAt(0)->id() == QStringLiteral("from-tab"); }, 1000));
+    EXPECT_LT(clock.elapsed(), 1000);
+    ASSERT_TRUE(waitFor([&] { return s->controller()->summary() && s->controller()->summary()->totalCount == 6; }, 1000));
+}
+
+TEST_F(DocumentListScreenTest, ActionsAskTheirRightAgainWhenTheyRun)
+{
+    seed(false, 3, 3);
+    startSignedIn();
+    auto keys = std::make_shared<QSet<QString>>(QSet<QString>{"delete_sale_return", "edit_sale_return"});
+    auto* s = new DocumentListScreen(DocumentListKind::saleReturns, granting(keys));
+    s->resize(1200, 700);
+    s->show();
+    ASSERT_TRUE(waitFor([&] { return s->contentIndex() == 3; }));
+    const DocumentListRow row = *s->model()->rowAt(0);
+    keys->clear(); // the menu was drawn with the delete right, which is gone now
+    s->flows().run(QStringLiteral("delete"), row);
+    QTest::qWait(50);
+    EXPECT_TRUE(ModalOverlay::openOverlays().isEmpty());
+    int pushed = app->navigator()->depth();
+    s->flows().run(QStringLiteral("view_edit"), row);
+    QTest::qWait(50);
+    EXPECT_EQ(app->navigator()->depth(), pushed);
+
+    // With the right, the editor page opens; without an installed editor the frame's page stands in.
+    keys->insert(QStringLiteral("edit_sale_return"));
+    s->flows().run(QStringLiteral("view_edit"), row);
+    ASSERT_TRUE(waitFor([&] { return app->navigator()->depth() == pushed + 1; }));
+    EXPECT_TRUE(app->navigator()->currentPage()->findChild<NotAvailableScreen*>()
+                || qobject_cast<NotAvailableScreen*>(app->navigator()->currentPage()));
+    app->navigator()->pop();
+    delete s;
+}
+
+TEST_F(DocumentListScreenTest, DeletingAfterConfirmationShowsTheToastAndKeepsTheFilters)
+{
+    const auto docs = seed(false, 3, 30);
+    startSignedIn();
+    auto keys = std::make_shared<QSet<QString>>(QSet<QString>{"delete_sale_return"});
+    auto* s = new DocumentListScreen(DocumentListKind::saleReturns, granting(keys));
+    s->resize(1200, 700);
+    s->show();
+    ASSERT_TRUE(waitFor([&] { return s->contentIndex() == 3; }));
+    s->controller()->setFirm(kFirm);
+    const qint64 before = s->controller()->view().totalCount;
+    const DocumentListRow row = *s->model()->rowAt(0);
+    s->flows().run(QStringLiteral("delete"), row);
+    ASSERT_TRUE(waitFor([&] { return !ModalOverlay::openOverlays().isEmpty(); }));
+    auto* dialog = ModalOverlay::openOverlays().back()->findChild<DeleteAlertDialog*>();
+    ASSERT_TRUE(dialog);
+    dialog->confirm();
+    ASSERT_TRUE(waitFor([&] { return s->controller()->view().totalCount == before - 1; }));
+    for (const auto& r : s->controller()->view().rows)
+        EXPECT_EQ(r.sale()->sale.companyId, kFirm);
+    ASSERT_TRUE(waitFor([&] { return CommonSnackbar::overlay() && !CommonSnackbar::overlay()->toasts().isEmpty(); }));
+    EXPECT_TRUE(CommonSnackbar::overlay()->toasts().back()->message().contains(row.orderNo().value_or(QString())));
+    delete s;
+}
+
+TEST_F(DocumentListScreenTest, EachPdfFlowGetsItsOwnResultAndAPrintErrorIsShown)
+{
+    seed(false, 2, 2);
+    startSignedIn();
+    const QString saved = folders.root() + QStringLiteral("/saved-bill.pdf");
+    ScriptedFileDialogs dialogs;
+    dialogs.enqueue(saved);
+    FileDialogs::install(&dialogs);
+    PdfRepository::setPrintHandler([](QString) -> QCoro::Task<void> {
+        throw std::runtime_error("Failed to print PDF: no printer");
+        co_return;
+    });
+    DocumentListPdfService service;
+    DocumentListController c(DocumentListKind::saleBills, granting(std::make_shared<QSet<QString>>()));
+    c.start();
+    const DocumentListRow row = c.view().rows.front();
+
+    // Started together: the print's failure never becomes the download's outcome, nor the reverse.
+    auto printing = service.print(nullptr, DocumentListKind::saleBills, row);
+    auto downloading = service.download(nullptr, DocumentListKind::saleBills, row);
+    const DocumentPdfResult printed = waitForTask(std::move(printing));
+    const DocumentPdfResult downloaded = waitForTask(std::move(downloading));
+    EXPECT_FALSE(printed.ok);
+    EXPECT_TRUE(printed.error.contains(QStringLiteral("no printer"))) << printed.error.toStdString();
+    EXPECT_TRUE(downloaded.ok);
+    EXPECT_EQ(downloaded.filePath, saved);
+    ASSERT_TRUE(QFile::exists(saved));
+    QFile f(saved);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+
+    // Through the list's flow the print error reaches the user.
+    DocumentPdfService::install(std::make_shared<DocumentListPdfService>());
+    auto* s = new DocumentListScreen(DocumentListKind::saleBills, granting(std::make_shared<QSet<QString>>()));
+    s->resize(1200, 700);
+    s->show();
+    ASSERT_TRUE(waitFor([&] { return s->contentIndex() == 3; }));
+    CommonSnackbar::closeAll();
+    waitForTask(s->flows().run(QStringLiteral("print"), *s->model()->rowAt(0)));
+    ASSERT_TRUE(waitFor([&] { return CommonSnackbar::overlay() && !CommonSnackbar::overlay()->toasts().isEmpty(); }));
+    EXPECT_TRUE(CommonSnackbar::overlay()->toasts().back()->message().startsWith(QStringLiteral("Failed to print sale bill: ")));
+    delete s;
+    PdfRepository::setPrintHandler({});
+    FileDialogs::install(nullptr);
+    DocumentPdfService::install(nullptr);
+}
