@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-noto-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils unzip xdg-utils
+  cups-daemon cups-client zbar-tools
 )
 
 SUDO=""
