@@ -15,6 +15,7 @@
 #include "services/documents/document_registrations.h"
 #include "services/money/holder_registrations.h"
 #include "services/printing/printing_registrations.h"
+#include "services/pdf/pdf_registrations.h"
 
 // Every registration of the program, in registration order. Each feature adds its own lines
 // (preferably one call to a register function of its own).
@@ -32,6 +33,7 @@ void setupLocator()
     registerDocumentServices(locator);
     registerHolderServices(locator);
     registerPrintingServices(locator);
+    registerPdfServices(locator);
 
     // Preference-backed settings stores.
     locator.registerLazySingleton<SettingsRepository>([] { return std::make_shared<SettingsRepository>(); });

@@ -381,6 +381,8 @@ void addSyncTypes()
     {
         SyncConfig c;
         c.endpoint = QStringLiteral("/settings/sync");
+        c.idPath = QStringLiteral("type");
+        c.onSynced = [](const QString& type) { repo<TemplateSettingsRepository>()->markSettingsSynced(type.toInt()); };
         types.add(QStringLiteral("settings"), c);
     }
 }

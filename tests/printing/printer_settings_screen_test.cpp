@@ -118,3 +118,47 @@ TEST_F(PrinterSettingsScreenTest, PaperSizeIsStoredAtOnceAndTheHeaderNamesTheSto
     screen->fetchDefaultPrinterType();
     EXPECT_EQ(screen->printerButton()->text(), loc("printingDefaultPrinterBadge") + ": TVS RP3160");
 }
+
+#include "screens/printer_settings/barcode_generator_screen.h"
+#include "screens/printer_settings/printer_selection_dialog.h"
+
+#include <QDir>
+#include <QProcess>
+
+// Pictures of the printer screens when ORVANE_SCREENSHOT_DIR names a folder (look checks): the
+// widget itself, and the whole X screen when an X server runs.
+TEST_F(PrinterSettingsScreenTest, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "ORVANE_SCREENSHOT_DIR not set";
+    QDir().mkpath(dir);
+    auto shot = [&](QWidget* w, const QString& name) {
+        QTest::qWait(300);
+        w->grab().save(dir + "/" + name + ".png");
+        if (qgetenv("QT_QPA_PLATFORM") == "xcb")
+            QProcess::execute("import", {"-window", "root", dir + "/" + name + "_root.png"});
+    };
+    screen->move(0, 0);
+    shot(screen.get(), "printer_settings_regular");
+    screen->tabs()->tab(1)->click();
+    pickIn("thermalTemplate", "sale_bill");
+    shot(screen.get(), "printer_settings_thermal");
+    LocalizationX::instance().setLocale("hi");
+    auto hindi = std::make_unique<PrinterSettingsScreen>();
+    hindi->resize(1366, 768);
+    hindi->show();
+    hindi->tabs()->tab(1)->click();
+    shot(hindi.get(), "printer_settings_thermal_hi");
+    hindi.reset();
+    LocalizationX::instance().setLocale("en");
+    screen->hide();
+    auto generator = std::make_unique<BarcodeGeneratorScreen>();
+    generator->resize(1366, 768);
+    generator->show();
+    shot(generator.get(), "barcode_generator");
+    auto dialog = std::make_unique<PrinterSelectionDialog>();
+    dialog->resize(520, 460);
+    dialog->show();
+    shot(dialog.get(), "printer_dialog");
+}

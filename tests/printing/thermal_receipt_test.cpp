@@ -346,3 +346,40 @@ TEST(ThermalReceipt, TitleBillLineAndEmptyParts)
     blank.thThankYouMessage = "   ";
     EXPECT_TRUE(ThermalPrintDesign::generateReceiptBytes(d, blank, "", std::nullopt).endsWith(line(sp(19) + "Thank You!") + hex("0A0A0A0A")));
 }
+
+#include "services/printing/thermal_receipt_document.h"
+
+TEST(ThermalReceipt, DocumentDataFeedsTheReceipt)
+{
+    PdfDocumentData d;
+    d.companyName = "Shree Ganesh Traders";
+    d.partyName = "Ramesh Patil";
+    d.partyMobile = QString("9822012345");
+    d.billingAddress = QString("");
+    d.billingState = "Maharashtra";
+    d.orderNo = " #SB-101 ";
+    d.orderDate = "15/12/2026";
+    d.createdAt = "15-12-2026 14:05:09";
+    PdfOrderItem line;
+    line.itemName = "Rice";
+    line.quantity = 2;
+    line.taxPercentage = 5;
+    line.taxableAmount = 1000;
+    line.totalAmount = 1050;
+    line.cgstAmount = 25;
+    line.sgstAmount = 25;
+    line.discountAmount = 10;
+    d.items = {line};
+    d.taxSummary.totalTax = 50;
+    d.taxSummary.totalAmount = 1050;
+    d.previousBalance = -20;
+    const ThermalReceiptInput r = receiptInputOf(d);
+    EXPECT_EQ(r.customer, "Ramesh Patil\n9822012345\nMaharashtra");
+    EXPECT_EQ(r.billNumber, "SB-101");
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_EQ(r.lines[0].gstRate, 5);
+    EXPECT_EQ(r.lines[0].totalDiscount, 10);
+    EXPECT_EQ(r.grandTotal, 1050);
+    const QByteArray bytes = ThermalPrintDesign::generateReceiptBytes(r, std::nullopt, "Bill", std::nullopt);
+    EXPECT_TRUE(bytes.contains(::line("Previous Balance:" + sp(25) + "-20.00")));
+}

@@ -106,3 +106,16 @@ QCoro::Task<PrintOutcome> PrintJobs::printBarcodePdf(QObject* context, std::vect
     }
     co_return outcome;
 }
+
+QCoro::Task<PrintOutcome> PrintJobs::printThermalReceipt(QObject* context, PdfDocumentData document, PurchaseTypeEnum kind)
+{
+    co_return co_await printThermalReceipt(context, receiptInputOf(document), purchase_type::textId(kind));
+}
+
+QCoro::Task<std::optional<QByteArray>> PrintJobs::receiptBytes(PdfDocumentData document, PurchaseTypeEnum kind, QString paperSize)
+{
+    const QString key = purchase_type::textId(kind);
+    const std::optional<ThermalReceiptSettings> settings = co_await thermalSettingsFor(key);
+    co_return ThermalPrintDesign::printThermalReceipt(receiptInputOf(document), settings, ThermalPrintDesign::titleOfTypeKey(key),
+                                                      paperSize, firstBankAccount());
+}

@@ -2,6 +2,7 @@
 
 #include "services/printing/barcode_label.h"
 #include "services/printing/thermal_receipt.h"
+#include "services/printing/thermal_receipt_document.h"
 
 #include <QCoro/QCoroTask>
 
@@ -22,6 +23,11 @@ public:
     // settings, the stored receipt printer (or the user's choice), the layout of the stored
     // paper size, one raw job. A failure is shown as "Failed to print: " and the reason.
     static QCoro::Task<PrintOutcome> printThermalReceipt(QObject* context, ThermalReceiptInput document, QString typeKey);
+    // The same for a document's printable data; the kind names the settings and the title.
+    static QCoro::Task<PrintOutcome> printThermalReceipt(QObject* context, PdfDocumentData document, PurchaseTypeEnum kind);
+    // The receipt bytes of a document for a paper size ("2inch" or "3inch") with its stored
+    // settings and the company's first bank account; none when they cannot be built.
+    static QCoro::Task<std::optional<QByteArray>> receiptBytes(PdfDocumentData document, PurchaseTypeEnum kind, QString paperSize);
     // The label pages of `items` on the stored label printer (or the user's choice). The caller
     // shows a failure.
     static QCoro::Task<PrintOutcome> printBarcodePdf(QObject* context, std::vector<BarcodeGeneratorItem> items,

@@ -1,0 +1,485 @@
+#include "cubit/pdf_template/pdf_template_cubit.h"
+
+#include "db/app_database.h"
+#include "db/repositories/template_settings_repository.h"
+#include "db/tables/template_settings_table.h"
+#include "service_locator.h"
+#include "services/money/record_handoff.h"
+#include "services/session_manager.h"
+#include "utils/logger/logger.h"
+
+#include <stdexcept>
+
+namespace {
+
+QString err(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+std::optional<QString> companyId()
+{
+    const auto id = SessionManager::getCompanyId();
+    if (!id || id->isEmpty())
+        return std::nullopt;
+    return id;
+}
+
+void mirrorSizes(const QString& invoiceTextSize, const QString& companyNameSize)
+{
+    try {
+        SessionManager::setInvoiceTextSize(invoiceTextSize);
+        SessionManager::setCompanyNameTextSize(companyNameSize);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("Error mirroring font sizes to session: ") + err(e));
+    }
+}
+
+// Times go to the server as UTC ISO-8601 with "Z".
+OrderedJson utcText(const std::optional<QDateTime>& t)
+{
+    if (!t || !t->isValid())
+        return nullptr;
+    return t->toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'")).toStdString();
+}
+
+OrderedJson syncPayload(const PdfTemplateSettingsData& record, int type, const QString& company, const TemplateSetting& row)
+{
+    OrderedJson settings = OrderedJson::array();
+    const OrderedJson fields = record.toJson();
+    for (const auto& [key, value] : fields.items()) {
+        OrderedJson entry = OrderedJson::object();
+        entry["key"] = key;
+        entry["value"] = value.is_string() ? value : OrderedJson(value.dump());
+        settings.push_back(entry);
+    }
+    OrderedJson body = OrderedJson::object();
+    body["settings"] = settings;
+    if (record.itemTableConfig)
+        body["item_table_config"] = record.itemTableConfig->toJson().dump();
+    body["type"] = type;
+    body["company_id"] = company.toStdString();
+    body["id"] = row.id.toStdString();
+    body["created_at"] = utcText(row.createdAt);
+    body["updated_at"] = utcText(row.updatedAt);
+    body["deleted_at"] = utcText(row.deletedAt);
+    return body;
+}
+
+} // namespace
+
+PdfTemplateCubit::PdfTemplateCubit(std::shared_ptr<TemplateSettingsRepository> repository)
+    : Cubit<PdfTemplateState>(PdfTemplateInitial{})
+    , m_repository(std::move(repository))
+{
+    // The start-up read: text sizes and item-table configuration of the stored records.
+    try {
+        if (const auto company = companyId()) {
+            const auto stored = readStored(*company);
+            cacheSizesFrom(stored);
+            cacheConfigFrom(stored);
+        }
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("Error loading item table config from DB: ") + err(e));
+    }
+}
+
+TemplateSettingsMap PdfTemplateCubit::readStored(const QString& company)
+{
+    TemplateSettingsMap map;
+    for (const auto& [id, json] : m_repository->getAllTemplateSettings(company)) {
+        try {
+            map.set(id, PdfTemplateSettingsData::fromJson(json));
+        } catch (const std::exception& e) {
+            loggerDavuveZaz().error(QStringLiteral("Error reading template settings of ") + id + QStringLiteral(": ") + err(e));
+        }
+    }
+    return map;
+}
+
+void PdfTemplateCubit::cacheSizesFrom(const TemplateSettingsMap& map)
+{
+    if (const auto* first = map.first()) {
+        m_cachedInvoiceTextSize = first->invoiceTextSize;
+        m_cachedCompanyNameSize = first->companyNameSize;
+        mirrorSizes(first->invoiceTextSize, first->companyNameSize);
+    }
+}
+
+void PdfTemplateCubit::cacheConfigFrom(const TemplateSettingsMap& map)
+{
+    for (const auto& [id, record] : map)
+        if (record.itemTableConfig && !record.itemTableConfig->columns.empty()) {
+            m_cachedConfig = record.itemTableConfig;
+            return;
+        }
+}
+
+const PdfTemplateSettingsLoaded* PdfTemplateCubit::loaded() const
+{
+    return std::get_if<PdfTemplateSettingsLoaded>(&state());
+}
+
+void PdfTemplateCubit::publishLoaded(PdfTemplateSettingsLoaded next)
+{
+    emitState(std::move(next), true);
+}
+
+QCoro::Task<void> PdfTemplateCubit::loadTemplateSettings(bool forceReload)
+{
+    loadTemplateSettingsNow(forceReload);
+    co_return;
+}
+
+void PdfTemplateCubit::loadTemplateSettingsNow(bool forceReload)
+{
+    if (!forceReload && loaded())
+        return;
+    emitState(PdfTemplateLoading{}, true);
+    const auto company = companyId();
+    if (!company) {
+        emitState(PdfTemplateError{QStringLiteral("Company ID not found"), std::nullopt});
+        return;
+    }
+    try {
+        TemplateSettingsMap map = readStored(*company);
+        cacheSizesFrom(map);
+        for (const auto& kind : PdfTemplateType::values())
+            if (!map.contains(kind.id))
+                map.set(kind.id, PdfTemplateSettingsData::fromJson(TemplateSettingsRepository::createDefaultTemplateSettings(kind.type)));
+        bool anyConfig = false;
+        for (const auto& [id, record] : map)
+            anyConfig = anyConfig || record.itemTableConfig.has_value();
+        if (!anyConfig && m_cachedConfig) {
+            for (auto& [id, record] : map)
+                record.itemTableConfig = m_cachedConfig;
+        } else if (anyConfig) {
+            for (const auto& [id, record] : map)
+                if (record.itemTableConfig) {
+                    m_cachedConfig = record.itemTableConfig;
+                    break;
+                }
+        }
+        if (m_cachedInvoiceTextSize && m_cachedCompanyNameSize)
+            for (auto& [id, record] : map) {
+                record.invoiceTextSize = *m_cachedInvoiceTextSize;
+                record.companyNameSize = *m_cachedCompanyNameSize;
+            }
+        m_baseline = map;
+        TemplateChangeMap changes;
+        for (const auto& [id, record] : map)
+            changes.set(id, false);
+        emitState(PdfTemplateSettingsLoaded{map, std::nullopt, changes});
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("Error loading template settings: ") + err(e));
+        emitState(PdfTemplateError{QStringLiteral("Failed to load template settings: ") + err(e), std::nullopt});
+    }
+}
+
+QCoro::Task<void> PdfTemplateCubit::refreshFromSync()
+{
+    if (isClosed())
+        co_return;
+    try {
+        const auto company = companyId();
+        if (!company)
+            co_return;
+        const TemplateSettingsMap fetched = readStored(*company);
+        cacheConfigFrom(fetched);
+        cacheSizesFrom(fetched);
+        if (const auto* current = loaded()) {
+            TemplateSettingsMap copy = current->templateSettings;
+            for (const auto& [id, record] : fetched)
+                copy.set(id, record);
+            bool anyConfig = false;
+            for (const auto& [id, record] : copy)
+                anyConfig = anyConfig || record.itemTableConfig.has_value();
+            if (m_cachedConfig && !anyConfig)
+                for (auto& [id, record] : copy)
+                    record.itemTableConfig = m_cachedConfig;
+            publishLoaded(current->copyWith(copy));
+        }
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("Error refreshing template settings from sync: ") + err(e));
+    }
+}
+
+void PdfTemplateCubit::reset()
+{
+    m_baseline = {};
+    m_cachedConfig.reset();
+    m_cachedInvoiceTextSize.reset();
+    m_cachedCompanyNameSize.reset();
+    emitState(PdfTemplateInitial{}, true);
+}
+
+ItemTableConfig PdfTemplateCubit::getItemTableConfig() const
+{
+    if (const auto* s = loaded())
+        for (const auto& [id, record] : s->templateSettings)
+            if (record.itemTableConfig)
+                return *record.itemTableConfig;
+    if (m_cachedConfig)
+        return *m_cachedConfig;
+    return ItemTableConfig::defaultConfig();
+}
+
+QString PdfTemplateCubit::getInvoiceTextSize() const
+{
+    if (const auto* s = loaded(); s && s->templateSettings.first())
+        return s->templateSettings.first()->invoiceTextSize;
+    return m_cachedInvoiceTextSize.value_or(QStringLiteral("8"));
+}
+
+QString PdfTemplateCubit::getCompanyNameSize() const
+{
+    if (const auto* s = loaded(); s && s->templateSettings.first())
+        return s->templateSettings.first()->companyNameSize;
+    return m_cachedCompanyNameSize.value_or(QStringLiteral("14"));
+}
+
+std::optional<PdfTemplateSettingsData> PdfTemplateCubit::settingsFor(const QString& kindId) const
+{
+    if (const auto* s = loaded())
+        if (const auto* r = s->templateSettings.find(kindId))
+            return *r;
+    return std::nullopt;
+}
+
+bool PdfTemplateCubit::differs(const PdfTemplateSettingsData& a, const PdfTemplateSettingsData& b)
+{
+    return a.showCompanyLogo != b.showCompanyLogo || a.showCompanyAddress != b.showCompanyAddress
+           || a.showContactInfo != b.showContactInfo || a.showTermsConditions != b.showTermsConditions
+           || a.showSignatureSection != b.showSignatureSection || a.showBankQRCode != b.showBankQRCode
+           || a.termsAndConditions != b.termsAndConditions || a.showBusinessName != b.showBusinessName
+           || a.showEmailAddress != b.showEmailAddress || a.showPreviousBalance != b.showPreviousBalance
+           || a.showSpecialCashDiscount != b.showSpecialCashDiscount || a.specialCashDiscountType != b.specialCashDiscountType
+           || a.specialCashDiscountValue != b.specialCashDiscountValue || a.showReferenceNotes != b.showReferenceNotes
+           || a.referenceNotes != b.referenceNotes || a.showAdvancePaymentNote != b.showAdvancePaymentNote
+           || a.advancePaymentNote != b.advancePaymentNote || a.itemTableConfig != b.itemTableConfig
+           || a.invoiceTextSize != b.invoiceTextSize || a.companyNameSize != b.companyNameSize
+           || a.milkCollectionItems != b.milkCollectionItems;
+}
+
+bool PdfTemplateCubit::changedAgainstBaseline(const QString& kindId, const PdfTemplateSettingsData& record) const
+{
+    const auto* base = m_baseline.find(kindId);
+    return base && differs(record, *base);
+}
+
+void PdfTemplateCubit::updateTemplateSettingValue(const QString& kindId, const QString& field, bool value)
+{
+    if (isClosed())
+        return;
+    const auto* s = loaded();
+    if (!s)
+        return;
+    const auto* record = s->templateSettings.find(kindId);
+    if (!record)
+        return;
+    PdfTemplateSettingsData next = *record;
+    static const QStringList accepted = {
+        QStringLiteral("showCompanyLogo"),      QStringLiteral("showCompanyAddress"),     QStringLiteral("showContactInfo"),
+        QStringLiteral("showTermsConditions"),  QStringLiteral("showSignatureSection"),   QStringLiteral("showBankQRCode"),
+        QStringLiteral("showBusinessName"),     QStringLiteral("showEmailAddress"),       QStringLiteral("showPreviousBalance"),
+        QStringLiteral("showReferenceNotes"),   QStringLiteral("showAdvancePaymentNote"), QStringLiteral("showSpecialCashDiscount")};
+    bool* fields[] = {&next.showCompanyLogo,     &next.showCompanyAddress,     &next.showContactInfo,
+                      &next.showTermsConditions, &next.showSignatureSection,   &next.showBankQRCode,
+                      &next.showBusinessName,    &next.showEmailAddress,       &next.showPreviousBalance,
+                      &next.showReferenceNotes,  &next.showAdvancePaymentNote, &next.showSpecialCashDiscount};
+    if (const int i = int(accepted.indexOf(field)); i >= 0)
+        *fields[i] = value;
+    loggerDavuveZaz().debug(QStringLiteral("Updated template settings: ") + QString::fromStdString(record->toJson().dump()));
+    TemplateSettingsMap settings = s->templateSettings;
+    TemplateChangeMap changes = s->hasChanges;
+    changes.set(kindId, changedAgainstBaseline(kindId, next));
+    settings.set(kindId, next);
+    publishLoaded(s->copyWith(settings, std::nullopt, changes));
+}
+
+void PdfTemplateCubit::updateSpecialCashDiscountType(const QString& kindId, const QString& type)
+{
+    if (isClosed())
+        return;
+    const auto* s = loaded();
+    if (!s || !s->templateSettings.contains(kindId))
+        return;
+    PdfTemplateSettingsData next = *s->templateSettings.find(kindId);
+    next.specialCashDiscountType = type;
+    TemplateSettingsMap settings = s->templateSettings;
+    TemplateChangeMap changes = s->hasChanges;
+    changes.set(kindId, changedAgainstBaseline(kindId, next));
+    settings.set(kindId, next);
+    publishLoaded(s->copyWith(settings, std::nullopt, changes));
+}
+
+void PdfTemplateCubit::updateSpecialCashDiscountValue(const QString& kindId, const QString& value)
+{
+    if (isClosed())
+        return;
+    const auto* s = loaded();
+    if (!s || !s->templateSettings.contains(kindId))
+        return;
+    PdfTemplateSettingsData next = *s->templateSettings.find(kindId);
+    next.specialCashDiscountValue = value;
+    TemplateSettingsMap settings = s->templateSettings;
+    TemplateChangeMap changes = s->hasChanges;
+    changes.set(kindId, changedAgainstBaseline(kindId, next));
+    settings.set(kindId, next);
+    publishLoaded(s->copyWith(settings, std::nullopt, changes));
+}
+
+void PdfTemplateCubit::updateTextSizes(std::optional<QString> companyNameSize, std::optional<QString> invoiceTextSize)
+{
+    if (isClosed())
+        return;
+    if (companyNameSize)
+        m_cachedCompanyNameSize = companyNameSize;
+    if (invoiceTextSize)
+        m_cachedInvoiceTextSize = invoiceTextSize;
+    mirrorSizes(m_cachedInvoiceTextSize.value_or(QStringLiteral("8")), m_cachedCompanyNameSize.value_or(QStringLiteral("14")));
+    const auto* s = loaded();
+    if (!s)
+        return;
+    TemplateSettingsMap settings = s->templateSettings;
+    TemplateChangeMap changes = s->hasChanges;
+    for (auto& [id, record] : settings) {
+        if (invoiceTextSize)
+            record.invoiceTextSize = *invoiceTextSize;
+        if (companyNameSize)
+            record.companyNameSize = *companyNameSize;
+        changes.set(id, changedAgainstBaseline(id, record));
+    }
+    publishLoaded(s->copyWith(settings, std::nullopt, changes));
+}
+
+void PdfTemplateCubit::updateItemTableConfig(const ItemTableConfig& config)
+{
+    if (isClosed())
+        return;
+    m_cachedConfig = config;
+    const auto* s = loaded();
+    if (!s)
+        return;
+    TemplateSettingsMap settings = s->templateSettings;
+    TemplateChangeMap changes = s->hasChanges;
+    for (auto& [id, record] : settings) {
+        record.itemTableConfig = config;
+        changes.set(id, changedAgainstBaseline(id, record));
+    }
+    publishLoaded(s->copyWith(settings, std::nullopt, changes));
+}
+
+void PdfTemplateCubit::updateMilkCollectionItems(const QStringList& itemIds)
+{
+    if (isClosed())
+        return;
+    const auto* s = loaded();
+    if (!s)
+        return;
+    TemplateSettingsMap settings = s->templateSettings;
+    TemplateChangeMap changes = s->hasChanges;
+    for (auto& [id, record] : settings) {
+        record.milkCollectionItems = itemIds;
+        changes.set(id, changedAgainstBaseline(id, record));
+    }
+    publishLoaded(s->copyWith(settings, std::nullopt, changes));
+}
+
+void PdfTemplateCubit::checkForChanges(const QString& kindId, const QString& terms, std::optional<QString> advancePaymentNote,
+                                       std::optional<QString> referenceNotes)
+{
+    if (isClosed())
+        return;
+    const auto* s = loaded();
+    if (!s)
+        return;
+    const auto* record = s->templateSettings.find(kindId);
+    if (!record)
+        return;
+    PdfTemplateSettingsData probe = *record;
+    probe.termsAndConditions = terms;
+    if (advancePaymentNote)
+        probe.advancePaymentNote = *advancePaymentNote;
+    if (referenceNotes)
+        probe.referenceNotes = *referenceNotes;
+    const bool changed = changedAgainstBaseline(kindId, probe);
+    if (changed == s->hasChanges.value(kindId))
+        return;
+    loggerDavuveZaz().debug(QStringLiteral("Template ") + kindId + QStringLiteral(" change state updated: ")
+                            + (changed ? QStringLiteral("true") : QStringLiteral("false")));
+    TemplateChangeMap changes = s->hasChanges;
+    changes.set(kindId, changed);
+    publishLoaded(s->copyWith(std::nullopt, std::nullopt, changes));
+}
+
+void PdfTemplateCubit::selectRegularTemplate(const QString& kindId)
+{
+    if (isClosed())
+        return;
+    if (const auto* s = loaded())
+        publishLoaded(s->copyWith(std::nullopt, kindId));
+}
+
+QCoro::Task<void> PdfTemplateCubit::saveTemplateSettingsToStorage(QString kindId, std::optional<QString> termsText,
+                                                                  std::optional<QString> referenceNotesText,
+                                                                  std::optional<QString> advancePaymentNoteText)
+{
+    auto keep = weak_from_this().lock();
+    const auto* s = loaded();
+    if (!s || isClosed())
+        co_return;
+    const auto* found = s->templateSettings.find(kindId);
+    if (!found)
+        co_return;
+    PdfTemplateSettingsData record = *found;
+    if (termsText)
+        record.termsAndConditions = *termsText;
+    if (referenceNotesText)
+        record.referenceNotes = *referenceNotesText;
+    if (advancePaymentNoteText)
+        record.advancePaymentNote = *advancePaymentNoteText;
+    const auto company = companyId();
+    if (!company) {
+        emitState(PdfTemplateError{QStringLiteral("Company ID not found"), kindId});
+        co_return;
+    }
+    const PdfTemplateSettingsLoaded before = *s;
+    std::vector<StagedRecord> staged;
+    try {
+        const auto kind = PdfTemplateType::fromIdValue(kindId);
+        if (!kind)
+            throw std::invalid_argument("Unknown template type: " + kindId.toStdString());
+        emitState(PdfTemplateSettingsUpdating{before.templateSettings, before.selectedTemplateId, before.hasChanges});
+        getIt().get<AppDatabase>()->transaction([&] {
+            const TemplateSetting row = m_repository->saveTemplateSettings(*company, kindId, record.toJson());
+            StagedRecord r;
+            r.endpoint = QStringLiteral("/settings/sync");
+            r.queueType = QStringLiteral("settings");
+            r.recordId = row.id;
+            auto repository = m_repository;
+            const int type = kind->type;
+            r.onAccepted = [repository, type](std::optional<qint64>) {
+                loggerDavuveZaz().info(QStringLiteral("[Settings] PdfTemplateCubit _syncSettings markSynced"));
+                repository->markSettingsSynced(type);
+            };
+            const OrderedJson body = syncPayload(record, kind->type, *company, row);
+            loggerDavuveZaz().info(QStringLiteral("[Settings] PdfTemplateCubit _syncSettings syncOrQueue"));
+            loggerDavuveZaz().debug(QStringLiteral("[Settings] Payload: ") + QString::fromStdString(body.dump()));
+            staged.push_back(RecordHandoff::stage(body, r));
+        });
+        TemplateSettingsMap settings = before.templateSettings;
+        settings.set(kindId, record);
+        m_baseline.set(kindId, record);
+        TemplateChangeMap changes = before.hasChanges;
+        changes.set(kindId, false);
+        emitState(PdfTemplateSettingsLoaded{settings, before.selectedTemplateId, changes});
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("Error saving template settings for ") + kindId + QStringLiteral(": ") + err(e));
+        if (std::holds_alternative<PdfTemplateSettingsLoaded>(state()) || std::holds_alternative<PdfTemplateSettingsUpdating>(state()))
+            emitState(PdfTemplateError{QStringLiteral("Failed to save template settings: ") + err(e), kindId});
+        co_return;
+    }
+    try {
+        co_await RecordHandoff::send(std::move(staged));
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Settings] PdfTemplateCubit _syncSettings e:") + err(e));
+    }
+}

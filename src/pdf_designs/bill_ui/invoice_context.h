@@ -1,0 +1,72 @@
+#pragma once
+
+#include "models/pdf/item_table_column_config.h"
+#include "models/pdf/pdf_document_data.h"
+#include "models/pdf/pdf_template_models.h"
+#include "pdf_designs/kit/pdf_blocks.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The company's first bank account as the invoice prints it.
+struct PdfBankDetails {
+    QString bankName;            // the account's name
+    bool printBankDetails = false;
+    bool printUpiQrCode = false;
+    QString accountHolderName;   // the company name when the account has none
+    bool hasAccountHolderName = false;
+    QString accountNumber;
+    QString ifscCode;
+    QString upiId;
+};
+
+// Everything a layout reads besides the document: settings (null = show everything), kind, text
+// scale, company-name size, item-table columns, bank details and the logo already loaded.
+struct InvoiceContext {
+    PdfDocumentData data;
+    std::optional<PdfTemplateSettingsData> settingsValue;
+    PurchaseTypeEnum kind = PurchaseTypeEnum::saleBill;
+    double scale = 1.0;
+    double companyNameSize = 14;
+    ItemTableConfig itemTableConfig = ItemTableConfig::defaultConfig();
+    std::optional<PdfBankDetails> bank;
+    QImage logo;
+    // Dairy-card item names (theme 3).
+    QStringList milkItemNames;
+
+    const PdfTemplateSettingsData* settings() const { return settingsValue ? &*settingsValue : nullptr; }
+    // A switch of the settings; absent settings show everything.
+    bool on(bool PdfTemplateSettingsData::*flag) const { return !settingsValue || (*settingsValue).*flag; }
+};
+
+// Titles of the document kinds on the invoice pages.
+class BillCommonUsage {
+public:
+    static QString headerTitle(PurchaseTypeEnum kind);
+    static QString billNoTitle(PurchaseTypeEnum kind);
+    static QString orderDetailTitle(PurchaseTypeEnum kind);
+    static QString customerLable(PurchaseTypeEnum kind);
+    static QString cutomerOrSupplierTitle(PurchaseTypeEnum kind);
+};
+
+namespace invoice_text {
+// "₹1,23,456.50".
+QString amount(double v);
+// "18.00%".
+QString percent(double v);
+// The place of supply printed for the kind: the billing state on sales, the company's state on purchases.
+QString placeOfSupply(const InvoiceContext& ctx);
+// The billing address lines without the party's name, mobile and GSTIN lines, joined by ", ".
+QString billingLine(const PdfDocumentData& d);
+// The UPI payment link of the QR codes: id and payee name percent-encoded, the balance when due.
+QString upiLink(const QString& upiId, const QString& payeeName, double amount);
+// Effective texts: the document's, else the settings' default.
+QString referenceNotes(const InvoiceContext& ctx);
+QString advancePaymentNote(const InvoiceContext& ctx);
+QString terms(const InvoiceContext& ctx);
+// "Jan 5, 2025" for an ISO date text, else the text unchanged.
+QString groupDateText(const QString& iso);
+} // namespace invoice_text

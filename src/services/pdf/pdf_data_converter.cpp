@@ -1,0 +1,597 @@
+#include "services/pdf/pdf_data_converter.h"
+
+#include "db/repositories/account_repository.h"
+#include "db/repositories/batch_repository.h"
+#include "db/repositories/cheque_repository.h"
+#include "db/repositories/company_repository.h"
+#include "db/repositories/party_address_repository.h"
+#include "db/repositories/party_repository.h"
+#include "db/repositories/prefix_settings_repository.h"
+#include "db/repositories/purchase_additional_charge_repository.h"
+#include "db/repositories/purchase_item_batch_repository.h"
+#include "db/repositories/purchase_item_repository.h"
+#include "db/repositories/purchase_repository.h"
+#include "db/repositories/sale_additional_charge_repository.h"
+#include "db/repositories/sale_item_batch_repository.h"
+#include "db/repositories/sale_item_repository.h"
+#include "db/repositories/sale_repository.h"
+#include "db/repositories/state_repository.h"
+#include "db/repositories/transaction_payment_repository.h"
+#include "db/repositories/warehouse_repository.h"
+#include "service_locator.h"
+#include "utils/logger/logger.h"
+#include "utils/utills.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+template <typename R>
+std::shared_ptr<R> repo()
+{
+    return getIt().get<R>();
+}
+
+QString err(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+QString stripHash(const QString& number)
+{
+    QString n = number;
+    n.remove(QLatin1Char('#'));
+    return n.trimmed();
+}
+
+QDate localDate(const QDateTime& t) { return t.isValid() ? t.toLocalTime().date() : QDate(); }
+
+PrefixSettingsLookup prefixLookup()
+{
+    return [](const QString& id) -> std::optional<PrefixSettingsModel> {
+        try {
+            return repo<PrefixSettingsRepository>()->getPrefixSettingsById(id);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+}
+
+// The GST split of one line read from its tax JSON; reading stops at the first value of the
+// wrong kind (what was read before keeps its value).
+struct GstSplit {
+    double v[6] = {0, 0, 0, 0, 0, 0}; // cgst rate, amount, sgst rate, amount, igst rate, amount
+    bool present[3] = {false, false, false};
+    bool decoded = false;
+};
+
+GstSplit readSplit(const std::optional<QString>& taxJson, const QString& lineId)
+{
+    GstSplit s;
+    if (!taxJson || taxJson->trimmed().isEmpty())
+        return s;
+    OrderedJson j;
+    try {
+        j = OrderedJson::parse(taxJson->toStdString());
+    } catch (const std::exception&) {
+        return s;
+    }
+    if (!j.is_object())
+        return s;
+    s.decoded = true;
+    static const char* const parts[] = {"cgst", "sgst", "igst"};
+    try {
+        for (int i = 0; i < 3; ++i) {
+            const auto it = j.find(parts[i]);
+            if (it == j.end() || !it->is_object())
+                continue;
+            s.present[i] = true;
+            for (const char* field : {"amount", "rate"}) {
+                const auto f = it->find(field);
+                double value = 0;
+                if (f != it->end() && !f->is_null()) {
+                    if (!f->is_number())
+                        throw std::runtime_error(std::string("\"") + parts[i] + "." + field + "\" is not a number");
+                    value = f->get<double>();
+                }
+                s.v[i * 2 + (std::string(field) == "rate" ? 0 : 1)] = value;
+            }
+        }
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("Error parsing tax rate JSON for item ") + lineId + QStringLiteral(": ") + err(e));
+    }
+    return s;
+}
+
+// The common shape of a sale or purchase header and its lines.
+struct Header {
+    bool isSale = true;
+    qint64 type = 1;
+    QString lookupId;
+    QString ownId;
+    QString companyId;
+    QString partyId;
+    QString warehouseId;
+    QDateTime orderDate;
+    std::optional<QDateTime> dueDate;
+    QDateTime createdAt;
+    QString orderNo;
+    std::optional<QString> linkedOrderId;
+    std::optional<QString> referenceNo;
+    std::optional<QString> referenceNotes;
+    std::optional<QString> advancePaymentNote;
+    std::optional<QString> termsAndConditions;
+    double advanceAmount = 0, balanceAmount = 0, totalDiscount = 0, totalAmountWithTax = 0;
+};
+
+struct Line {
+    QString id;
+    QString productId;
+    QString itemName, description, hsn, unit;
+    std::optional<QString> itemCode, batchNo, groupDate, taxJson;
+    double quantity = 0, pricePerUnit = 0, taxPercentage = 0, totalTax = 0, totalAmount = 0, taxableAmount = 0,
+           discountPercentage = 0, discountAmount = 0;
+    std::optional<qint64> priceTaxType;
+    std::optional<double> mrp;
+};
+
+std::optional<double> batchMrp(std::optional<double> stored, const QString& batchId)
+{
+    if (stored && *stored > 0)
+        return stored;
+    try {
+        if (const auto b = repo<BatchRepository>()->getById(batchId); b && b->mrp && *b->mrp > 0)
+            return b->mrp;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+struct PartyBlock {
+    QString orderTo;
+    std::optional<QString> billing, shipping;
+    QString billingState;
+};
+
+QString joinNonEmpty(const QStringList& parts, const QString& sep, bool dropDash)
+{
+    QStringList kept;
+    for (const auto& p : parts)
+        if (!p.isEmpty() && !(dropDash && p == QLatin1String(" - ")))
+            kept << p;
+    return kept.join(sep);
+}
+
+QString stateName(const std::optional<QString>& stateId)
+{
+    if (!stateId || stateId->isEmpty())
+        return {};
+    const auto s = repo<StateRepository>()->getById(*stateId);
+    return s ? s->name : QString();
+}
+
+PartyBlock partyBlock(const PartyModel& party, bool isSale)
+{
+    PartyBlock b;
+    const auto gstinLine = [&] {
+        return !isSale && party.gstin && !party.gstin->isEmpty() ? QStringLiteral("GSTIN: ") + *party.gstin : QString();
+    };
+    try {
+        const auto addresses = repo<PartyAddressRepository>()->getByParty(party.id.value_or(QString()));
+        if (addresses.empty())
+            throw std::runtime_error("No address found");
+        auto billing = std::find_if(addresses.begin(), addresses.end(), [](const PartyAddressModel& a) { return a.addressType == 1; });
+        if (billing == addresses.end())
+            billing = addresses.begin();
+        b.billingState = stateName(billing->stateId);
+        const QString pinState = billing->pincode.value_or(QString()) + QStringLiteral(" - ") + b.billingState;
+        b.orderTo = joinNonEmpty({party.name, party.mobileNo.value_or(QString()), billing->address, pinState, gstinLine()},
+                                 QStringLiteral("\n"), false);
+        b.billing = joinNonEmpty({billing->address, pinState}, QStringLiteral(", "), true);
+        const auto shipping = std::find_if(addresses.begin(), addresses.end(), [](const PartyAddressModel& a) { return a.addressType == 2; });
+        if (shipping != addresses.end()) {
+            const QString shipPin = shipping->pincode.value_or(QString()) + QStringLiteral(" - ") + stateName(shipping->stateId);
+            b.shipping = joinNonEmpty({shipping->address, shipPin}, QStringLiteral(", "), true);
+        }
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error((isSale ? QStringLiteral("Error fetching party address: ")
+                                        : QStringLiteral("[PDF Purchase Order] Error fetching party address: "))
+                                + err(e));
+        b = PartyBlock{};
+        b.orderTo = party.name;
+    }
+    return b;
+}
+
+QString paymentMode(const TransactionPaymentModel& p)
+{
+    QString mode;
+    switch (p.paymentType) {
+    case 1: mode = QStringLiteral("Cash"); break;
+    case 2: mode = QStringLiteral("Cheque"); break;
+    case 3: mode = QStringLiteral("Bank"); break;
+    case 4: mode = QStringLiteral("Internal"); break;
+    default: mode = QStringLiteral("Unknown"); break;
+    }
+    if (p.accountId && !p.accountId->isEmpty()) {
+        if (const auto a = repo<AccountRepository>()->getById(*p.accountId))
+            mode = a->name;
+    } else if (p.chequeId && !p.chequeId->isEmpty()) {
+        if (const auto c = repo<ChequeRepository>()->getById(*p.chequeId); c && !c->chequeNo.isEmpty())
+            mode = QStringLiteral("Cheque - ") + c->chequeNo;
+    }
+    return mode;
+}
+
+struct PaymentRecord {
+    QDateTime date;
+    QString mode;
+    QString ref;
+    double amount = 0;
+};
+
+// The document's own payment lines, then the payments linked to it. A linked payment counts
+// with the amount linked to this document (a payment split over several bills shows on each
+// only its share).
+std::vector<PdfPaymentTransaction> payments(const Header& h)
+{
+    std::vector<PaymentRecord> records;
+    const auto record = [](const TransactionPaymentModel& p, double amount) {
+        return PaymentRecord{p.paymentDate, paymentMode(p),
+                             p.refNo && !p.refNo->trimmed().isEmpty() ? *p.refNo : QStringLiteral("-"), amount};
+    };
+    try {
+        auto payRepo = repo<TransactionPaymentRepository>();
+        const auto own = h.isSale ? payRepo->getBySaleId(h.lookupId, true) : payRepo->getByPurchaseId(h.lookupId, true);
+        for (const auto& p : own)
+            records.push_back(record(p, p.amount));
+        const auto links = h.isSale ? payRepo->getBySaleId(h.lookupId, false, true) : payRepo->getByPurchaseId(h.lookupId, false, true);
+        for (const auto& link : links) {
+            if (!link.paymentTransactionId || link.paymentTransactionId->isEmpty())
+                continue;
+            std::vector<TransactionPaymentModel> lines;
+            for (const auto& p : payRepo->listByTransaction(*link.paymentTransactionId))
+                if (p.paymentType != 4)
+                    lines.push_back(p);
+            double left = std::fabs(link.amount);
+            for (size_t i = 0; i < lines.size() && left > 0.000001; ++i) {
+                const double share = i + 1 == lines.size() ? left : std::min(left, lines[i].amount);
+                records.push_back(record(lines[i], share));
+                left -= share;
+            }
+        }
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("Error fetching payment transactions: ") + err(e));
+    }
+    std::stable_sort(records.begin(), records.end(), [](const PaymentRecord& a, const PaymentRecord& b) { return a.date < b.date; });
+    std::vector<PdfPaymentTransaction> out;
+    double balance = h.totalAmountWithTax;
+    for (const auto& r : records) {
+        balance -= r.amount;
+        out.push_back({PdfDataHelpers::formatDate(localDate(r.date)), r.mode, r.ref, r.amount, std::max(0.0, balance)});
+    }
+    return out;
+}
+
+PdfDocumentData convert(const Header& h, const std::vector<Line>& lines, const std::vector<AdditionalChargeModel>& charges,
+                        const std::optional<PartyModel>& party, double previousBalance, const std::optional<QString>& poNo)
+{
+    auto& log = loggerDavuveZaz();
+    std::optional<WarehouseModel> warehouse;
+    if (!h.warehouseId.isEmpty())
+        warehouse = repo<WarehouseRepository>()->getWarehouseById(h.warehouseId);
+    if (h.isSale && warehouse)
+        log.info(QStringLiteral("Fetched warehouse for sale order ") + h.orderNo);
+    log.info(QStringLiteral("Fetched %1 additional charges for %2 order ").arg(charges.size()).arg(h.isSale ? "sale" : "purchase") + h.orderNo);
+
+    std::optional<CompanyModel> company;
+    QString companyState;
+    try {
+        company = repo<CompanyRepository>()->getCompanyById(h.companyId);
+        if (company && company->stateId && !company->stateId->isEmpty())
+            companyState = repo<StateRepository>()->fetchStateName(*company->stateId);
+    } catch (const std::exception& e) {
+        log.error(QStringLiteral("Error fetching company: ") + err(e));
+    }
+    if (!party)
+        throw std::runtime_error(h.isSale ? "Party not found for sale order" : "Party not found for purchase order");
+    if (!warehouse)
+        throw std::runtime_error(h.isSale ? "Warehouse not found for sale order" : "Warehouse not found for purchase order");
+
+    const PartyBlock block = partyBlock(*party, h.isSale);
+    if (h.isSale)
+        log.info(QStringLiteral("Formatted orderTo: ") + block.orderTo);
+
+    PdfDocumentData d;
+    d.type = h.type;
+    d.companyName = company ? company->businessName : (h.isSale ? QStringLiteral("Your Company Name") : QString());
+    if (company && d.companyName.isEmpty() && h.isSale)
+        d.companyName = QStringLiteral("Your Company Name");
+    d.companyLogo = company ? company->logo.value_or(QString()) : QString();
+    d.companyPhone = company ? company->phoneNo.value_or(QString()) : QString();
+    d.companyAddress = company ? company->location.value_or(QString()) : QString();
+    d.companyState = companyState;
+    d.companyGstin = company ? company->gstin.value_or(QString()) : QString();
+    d.companyEmail = company ? company->email.value_or(QString()) : QString();
+    d.orderTo = block.orderTo;
+    d.partyBusinessName = party->businessName;
+    d.partyName = party->name;
+    d.partyMobile = party->mobileNo;
+    d.partyEmail = party->email;
+    d.billingAddress = block.billing;
+    d.shippingAddress = block.shipping;
+    d.billingState = block.billingState;
+    d.partyGstin = party->gstin;
+    d.poNo = poNo;
+    d.orderNo = h.orderNo;
+    d.documentDate = localDate(h.orderDate);
+    d.orderDate = PdfDataHelpers::formatDate(d.documentDate);
+    d.createdAt = Utils::formatDate(h.createdAt.toLocalTime(), QStringLiteral("dd-MM-yyyy HH:mm:ss"));
+    d.dueDate = PdfDataHelpers::formatDate(h.dueDate ? localDate(*h.dueDate) : d.documentDate);
+    d.placeOfSupply = companyState;
+
+    const QString warehouseName = warehouse->name;
+    PdfTaxSummary sum;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        PdfOrderItem it;
+        it.srNo = int(i) + 1;
+        it.itemName = l.itemName;
+        it.description = l.description;
+        it.hsnSac = l.hsn;
+        it.quantity = l.quantity;
+        it.unitName = l.unit;
+        it.pricePerUnit = l.pricePerUnit;
+        it.taxPercentage = l.taxPercentage;
+        it.totalTax = l.totalTax;
+        it.totalAmount = l.totalAmount;
+        it.taxableAmount = l.taxableAmount;
+        it.discountPercentage = l.discountPercentage;
+        it.discountAmount = l.discountAmount;
+        it.itemCode = l.itemCode;
+        it.warehouseName = warehouseName;
+        it.priceTaxType = l.priceTaxType;
+        it.groupDate = h.isSale ? l.groupDate : std::nullopt;
+        it.batchNo = l.batchNo;
+        it.mrp = l.mrp;
+        const GstSplit s = readSplit(l.taxJson, l.id);
+        it.cgstRate = s.v[0];
+        it.cgstAmount = s.v[1];
+        it.sgstRate = s.v[2];
+        it.sgstAmount = s.v[3];
+        it.igstRate = s.v[4];
+        it.igstAmount = s.v[5];
+        sum.taxableAmount += l.taxableAmount;
+        if (s.decoded) {
+            double* rates[] = {&sum.cgstRate, &sum.sgstRate, &sum.igstRate};
+            double* amounts[] = {&sum.cgstAmount, &sum.sgstAmount, &sum.igstAmount};
+            for (int c = 0; c < 3; ++c)
+                if (s.present[c]) {
+                    *amounts[c] += s.v[c * 2 + 1];
+                    *rates[c] = s.v[c * 2];
+                }
+        }
+        d.items.push_back(it);
+    }
+    sum.subTotal = sum.taxableAmount;
+    sum.totalTax = sum.cgstAmount + sum.sgstAmount + sum.igstAmount;
+    sum.totalAmount = h.totalAmountWithTax;
+    d.taxSummary = sum;
+
+    double chargeTax = 0, chargeTotal = 0;
+    for (const auto& c : charges) {
+        PdfAdditionalCharge pc{c.name, c.amount, c.isTaxable, c.taxRate, c.isTaxable ? c.amount * c.taxRate / 100.0 : 0.0};
+        chargeTax += pc.taxAmount;
+        chargeTotal += pc.amount + pc.taxAmount;
+        d.additionalCharges.push_back(pc);
+    }
+    d.termsAndConditions = h.termsAndConditions.value_or(QString());
+    d.referenceNotes = h.referenceNotes.value_or(QString());
+    d.advancePaymentNote = h.isSale ? h.advancePaymentNote.value_or(QString()) : QString();
+    d.advanceAmount = h.advanceAmount;
+    d.balanceAmount = h.balanceAmount;
+    d.totalDiscount = h.totalDiscount;
+    d.totalAmount = h.totalAmountWithTax;
+    d.amountInWords = PdfDataHelpers::convertAmountToWords(h.totalAmountWithTax);
+    d.totalTax = chargeTax + sum.totalTax;
+    d.roundOff = h.totalAmountWithTax - (sum.taxableAmount + sum.totalTax + chargeTotal);
+    d.previousBalance = previousBalance;
+    d.paymentTransactions = payments(h);
+
+    for (const auto& l : lines) {
+        int day = d.documentDate.isValid() ? d.documentDate.day() : 1;
+        if (h.isSale && d.documentDate.isValid())
+            if (const auto g = PdfSaleDataConverter::dayFromGroupDate(l.groupDate, d.documentDate.month(), d.documentDate.year()))
+                day = *g;
+        d.itemQuantitiesByDay[day][l.itemName.trimmed().toLower()] += l.quantity;
+    }
+    return d;
+}
+
+template <typename Batches, typename IdOf>
+void attachMrp(std::vector<Line>& lines, const Batches& picks, IdOf lineIdOf)
+{
+    for (auto& l : lines) {
+        for (const auto& p : picks) {
+            const QString pickLine = lineIdOf(p);
+            const bool match = !pickLine.isEmpty() ? pickLine == l.id : p.itemId == l.productId;
+            if (match)
+                if (const auto m = batchMrp(p.batchMrp, p.batchId)) {
+                    l.mrp = m;
+                    break;
+                }
+        }
+    }
+}
+
+} // namespace
+
+std::optional<int> PdfSaleDataConverter::dayFromGroupDate(const std::optional<QString>& groupDate, int month, int year)
+{
+    if (!groupDate || groupDate->trimmed().isEmpty())
+        return std::nullopt;
+    const auto parsed = json_rules::parseIsoDateTime(groupDate->trimmed());
+    if (!parsed || !parsed->isValid())
+        return std::nullopt;
+    const QDate d = parsed->date();
+    if (d.year() != year || d.month() != month)
+        return std::nullopt;
+    return d.day();
+}
+
+PdfDocumentData PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(const SaleModel& sale, const std::optional<QString>& saleId)
+{
+    auto& log = loggerDavuveZaz();
+    Header h;
+    h.isSale = true;
+    h.type = sale.type;
+    h.ownId = sale.id.value_or(QString());
+    h.lookupId = saleId && !saleId->isEmpty() ? *saleId : h.ownId;
+    h.companyId = sale.companyId;
+    h.partyId = sale.customerId;
+    h.warehouseId = sale.warehouseId;
+    h.orderDate = sale.orderDate;
+    h.dueDate = sale.dueDate;
+    h.createdAt = sale.createdAt;
+    h.orderNo = stripHash(sale.formattedPoNumber(prefixLookup()));
+    h.referenceNotes = sale.referenceNotes;
+    h.advancePaymentNote = sale.advancePaymentNote;
+    h.termsAndConditions = sale.termsAndConditions;
+    h.advanceAmount = sale.advanceAmount;
+    h.balanceAmount = sale.balanceAmount;
+    h.totalDiscount = sale.totalDiscount;
+    h.totalAmountWithTax = sale.totalAmountWithTax;
+    log.info(QStringLiteral("Fetching related data for sale order ") + h.orderNo);
+    log.info(QStringLiteral("Fetching items for sale id ") + h.ownId + QStringLiteral(" (saleId:-") + saleId.value_or(QString()) + QStringLiteral(")"));
+
+    std::vector<Line> lines;
+    for (const auto& w : repo<SaleItemRepository>()->getBySaleIdWithNames(h.lookupId)) {
+        const auto& s = w.saleItem;
+        Line l;
+        l.id = s.id.value_or(QString());
+        l.productId = s.productId;
+        l.itemName = w.itemName;
+        l.description = w.description;
+        l.hsn = w.hsnCode.value_or(QString());
+        l.unit = w.unitShortName.value_or(QString());
+        l.itemCode = w.serialNo;
+        l.batchNo = w.batchNumbers;
+        l.groupDate = s.groupDate;
+        l.taxJson = s.taxRate;
+        l.quantity = s.quantity;
+        l.pricePerUnit = s.pricePerUnit;
+        l.taxPercentage = s.taxPercentage;
+        l.totalTax = s.totalTax;
+        l.totalAmount = s.totalAmount;
+        l.taxableAmount = s.taxableAmount;
+        l.discountPercentage = s.discountPercentage;
+        l.discountAmount = s.totalDiscount;
+        l.priceTaxType = s.priceTaxType;
+        lines.push_back(l);
+    }
+    try {
+        attachMrp(lines, repo<SaleItemBatchRepository>()->getBatchesForSale(h.lookupId), [](const SaleItemBatchModel& p) { return p.saleItemId; });
+    } catch (const std::exception& e) {
+        log.error(QStringLiteral("Error fetching batch MRP: ") + err(e));
+    }
+    log.info(QStringLiteral("Fetched items for sale order ") + h.orderNo);
+
+    const auto party = repo<PartyRepository>()->getById(sale.customerId);
+    if (party)
+        log.info(QStringLiteral("Fetched party for sale order ") + h.orderNo);
+    double previous = 0;
+    if (sale.isBill()) {
+        try {
+            previous = repo<PartyRepository>()->getPreviousBalanceForSale(sale.createdAt, sale.id, sale.customerId);
+        } catch (const std::exception& e) {
+            log.error(QStringLiteral("Error computing previous balance: ") + err(e));
+        }
+    }
+    const auto charges = repo<SaleAdditionalChargeRepository>()->getBySaleId(h.lookupId);
+
+    std::optional<QString> poNo;
+    if (sale.type == 2) {
+        if (sale.saleOrderId && !sale.saleOrderId->isEmpty()) {
+            try {
+                if (const auto order = repo<SaleRepository>()->getById(*sale.saleOrderId))
+                    poNo = stripHash(order->formattedPoNumber(prefixLookup()));
+            } catch (const std::exception& e) {
+                log.error(QStringLiteral("Error fetching linked sale order: ") + err(e));
+            }
+        } else if (sale.referenceNo && !sale.referenceNo->isEmpty()) {
+            poNo = sale.referenceNo;
+        }
+    }
+    return convert(h, lines, charges, party, previous, poNo);
+}
+
+PdfDocumentData PdfPurchaseDataConverter::convertPurchaseOrderToPdfWithFetch(const PurchaseModel& purchase,
+                                                                             const std::optional<QString>& purchaseId)
+{
+    auto& log = loggerDavuveZaz();
+    Header h;
+    h.isSale = false;
+    h.type = purchase.type;
+    h.ownId = purchase.id.value_or(QString());
+    h.lookupId = purchaseId && !purchaseId->isEmpty() ? *purchaseId : h.ownId;
+    h.companyId = purchase.companyId;
+    h.partyId = purchase.vendorId;
+    h.warehouseId = purchase.warehouseId;
+    h.orderDate = purchase.orderDate;
+    h.dueDate = purchase.dueDate;
+    h.createdAt = purchase.createdAt;
+    h.orderNo = stripHash(purchase.formattedPoNumber(prefixLookup()));
+    h.referenceNotes = purchase.referenceNotes;
+    h.termsAndConditions = purchase.termsAndConditions;
+    h.advanceAmount = purchase.advanceAmount;
+    h.balanceAmount = purchase.balanceAmount;
+    h.totalDiscount = purchase.totalDiscount;
+    h.totalAmountWithTax = purchase.totalAmountWithTax;
+    log.info(QStringLiteral("PDF Purchase Order purchaseId: ") + h.lookupId);
+
+    std::vector<Line> lines;
+    for (const auto& w : repo<PurchaseItemRepository>()->getByPurchaseIdWithNames(h.lookupId)) {
+        const auto& s = w.purchaseItem;
+        Line l;
+        l.id = s.id.value_or(QString());
+        l.productId = s.productId;
+        l.itemName = w.itemName;
+        l.description = w.description;
+        l.hsn = w.hsnCode.value_or(QString());
+        l.unit = w.unitShortName.value_or(QString());
+        l.itemCode = w.serialNo;
+        l.batchNo = w.batchNumbers;
+        l.taxJson = s.taxRate;
+        l.quantity = s.quantity;
+        l.pricePerUnit = s.pricePerUnit;
+        l.taxPercentage = s.taxPercentage;
+        l.totalTax = s.totalTax;
+        l.totalAmount = s.totalAmount;
+        l.taxableAmount = s.taxableAmount;
+        l.discountPercentage = s.discountPercentage;
+        l.discountAmount = s.totalDiscount;
+        l.priceTaxType = s.priceTaxType;
+        lines.push_back(l);
+    }
+    try {
+        attachMrp(lines, repo<PurchaseItemBatchRepository>()->getBatchesForPurchase(h.lookupId),
+                  [](const PurchaseItemBatchModel& p) { return p.purchaseItemId; });
+    } catch (const std::exception& e) {
+        log.error(QStringLiteral("Error fetching batch MRP: ") + err(e));
+    }
+    const auto party = repo<PartyRepository>()->getById(purchase.vendorId);
+    const auto charges = repo<PurchaseAdditionalChargeRepository>()->getByPurchaseId(h.lookupId);
+
+    std::optional<QString> poNo;
+    if (purchase.type == 2) {
+        if (purchase.purchaseOrderId && !purchase.purchaseOrderId->isEmpty()) {
+            try {
+                if (const auto order = repo<PurchaseRepository>()->getById(*purchase.purchaseOrderId))
+                    poNo = stripHash(order->formattedPoNumber(prefixLookup()));
+            } catch (const std::exception& e) {
+                log.error(QStringLiteral("Error fetching linked purchase order: ") + err(e));
+            }
+        } else if (purchase.referenceNo && !purchase.referenceNo->isEmpty()) {
+            poNo = purchase.referenceNo;
+        }
+    }
+    return convert(h, lines, charges, party, 0.0, poNo);
+}

@@ -1,0 +1,397 @@
+#include "services/pdf/pdf_repository.h"
+
+#include "cubit/pdf_template/pdf_template_cubit.h"
+#include "db/repositories/account_repository.h"
+#include "db/repositories/company_repository.h"
+#include "db/repositories/item_repository.h"
+#include "pdf_designs/bill_ui/milk_collection_card_theme.h"
+#include "pdf_designs/bill_ui/purchase_sale_theme_ui_default.h"
+#include "pdf_designs/bill_ui/purchase_sale_theme_ui_modern.h"
+#include "pdf_designs/payout_pdf_design.h"
+#include "platform/file_dialogs.h"
+#include "service_locator.h"
+#include "services/session_manager.h"
+#include "utils/file_download_helper.h"
+#include "utils/logger/logger.h"
+#include "utils/utills.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <set>
+#include <stdexcept>
+
+namespace {
+
+QString err(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+PdfRepository::PrintHandler& printHandler()
+{
+    static PdfRepository::PrintHandler handler;
+    return handler;
+}
+
+std::runtime_error failure(const char* prefix, const QString& cause)
+{
+    return std::runtime_error((QString::fromLatin1(prefix) + cause).toStdString());
+}
+
+double numberOr(const std::optional<QString>& text, double fallback)
+{
+    if (!text)
+        return fallback;
+    bool ok = false;
+    const double v = text->trimmed().toDouble(&ok);
+    return ok && v > 0 ? v : fallback;
+}
+
+std::optional<PdfTemplateSettingsData> templateSettings(PurchaseTypeEnum kind)
+{
+    try {
+        auto cubit = getIt().get<PdfTemplateCubit>();
+        cubit->loadTemplateSettingsNow(false);
+        return cubit->settingsFor(purchase_type::textId(kind));
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("Error loading template settings: ") + err(e));
+        return std::nullopt;
+    }
+}
+
+ItemTableConfig itemTableConfig()
+{
+    try {
+        return getIt().get<PdfTemplateCubit>()->getItemTableConfig();
+    } catch (const std::exception&) {
+        return ItemTableConfig::defaultConfig();
+    }
+}
+
+} // namespace
+
+std::optional<PdfBankDetails> firstBankDetails()
+{
+    try {
+        const QString company = SessionManager::getCompanyId().value_or(QString());
+        const auto accounts = getIt().get<AccountRepository>()->getAll(company, false);
+        if (accounts.empty())
+            return std::nullopt;
+        const AccountModel& a = accounts.front();
+        const OrderedJson details = a.details && a.details->is_object() ? *a.details : OrderedJson::object();
+        auto textOf = [&](const char* key) -> QString {
+            const auto it = details.find(key);
+            if (it == details.end() || it->is_null())
+                return {};
+            return it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
+        };
+        auto isTrue = [&](const char* key) {
+            const auto it = details.find(key);
+            return it != details.end() && it->is_boolean() && it->get<bool>();
+        };
+        PdfBankDetails b;
+        b.bankName = a.name;
+        b.printBankDetails = isTrue("print_bank_details");
+        b.printUpiQrCode = isTrue("print_upi_qr_code");
+        b.hasAccountHolderName = details.contains("account_holder_name") && !details["account_holder_name"].is_null();
+        b.accountHolderName = textOf("account_holder_name");
+        b.accountNumber = textOf("account_number");
+        b.ifscCode = textOf("ifsc_code");
+        b.upiId = textOf("upi_id");
+        return b;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("Error reading the bank account: ") + err(e));
+        return std::nullopt;
+    }
+}
+
+QImage loadCompanyLogo(const QString& reference)
+{
+    const QString ref = reference.trimmed();
+    if (ref.isEmpty())
+        return {};
+    QString path;
+    const QString images = QFileInfo(Utils::appSupportPath()).canonicalFilePath();
+    if (ref.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+        const QByteArray hash = QCryptographicHash::hash(ref.toUtf8(), QCryptographicHash::Sha256).toHex();
+        path = images + QStringLiteral("/logo_cache/") + QString::fromLatin1(hash);
+    } else if (ref.contains(QLatin1String("://"))) {
+        return {};
+    } else {
+        path = QFileInfo(ref).isAbsolute() ? ref : images + QLatin1Char('/') + ref;
+    }
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty() || images.isEmpty() || !canonical.startsWith(images + QLatin1Char('/')))
+        return {};
+    QFile f(canonical);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > 8 * 1024 * 1024)
+        return {};
+    QImage img;
+    if (!img.loadFromData(f.readAll()))
+        loggerDavuveZaz().debug(QStringLiteral("Company logo could not be read: ") + canonical);
+    return img;
+}
+
+void PdfRepository::setPrintHandler(PrintHandler handler) { printHandler() = std::move(handler); }
+
+InvoiceContext PdfRepository::invoiceContext(const PdfDocumentData& data, PurchaseTypeEnum kind)
+{
+    InvoiceContext ctx;
+    ctx.data = data;
+    ctx.kind = kind;
+    ctx.settingsValue = templateSettings(kind);
+    ctx.scale = numberOr(SessionManager::getInvoiceTextSize(), 8) / 8.0;
+    ctx.companyNameSize = numberOr(SessionManager::getCompanyNameTextSize(), 14);
+    ctx.itemTableConfig = itemTableConfig();
+    if (kind == PurchaseTypeEnum::saleBill && ctx.on(&PdfTemplateSettingsData::showBankQRCode))
+        ctx.bank = firstBankDetails();
+    ctx.logo = loadCompanyLogo(data.companyLogo);
+    try {
+        const QString company = SessionManager::getCompanyId().value_or(QString());
+        if (!company.isEmpty() && ctx.settingsValue && !ctx.settingsValue->milkCollectionItems.isEmpty()) {
+            std::vector<QString> ids(ctx.settingsValue->milkCollectionItems.begin(), ctx.settingsValue->milkCollectionItems.end());
+            for (const auto& n : getIt().get<ItemRepository>()->getItemNamesByIds(company, ids))
+                ctx.milkItemNames << n;
+        }
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("Error reading dairy-card items: ") + err(e));
+    }
+    return ctx;
+}
+
+InvoiceLayout PdfRepository::chooseLayout(const std::optional<QString>& theme, const InvoiceContext& ctx)
+{
+    if (theme == QStringLiteral("theme2"))
+        return InvoiceLayout::modern;
+    if (theme == QStringLiteral("theme3")) {
+        std::set<QString> names;
+        for (const auto& n : ctx.milkItemNames)
+            names.insert(n.trimmed().toLower());
+        bool all = true;
+        for (const auto& i : ctx.data.items)
+            all = all && names.count(i.itemName.trimmed().toLower()) > 0;
+        return all ? InvoiceLayout::dairyCard : InvoiceLayout::classic;
+    }
+    return InvoiceLayout::classic;
+}
+
+pdfkit::PagedDocument PdfRepository::layoutInvoice(const InvoiceContext& ctx, InvoiceLayout layout)
+{
+    pdfkit::PageSetup setup;
+    switch (layout) {
+    case InvoiceLayout::classic:
+        return pdfkit::flow(PurchaseSaleThemeUiDefault::pageBlocks(ctx), setup);
+    case InvoiceLayout::modern:
+        setup.margins = QMarginsF(20, 12, 20, 20);
+        return pdfkit::flow(PurchaseSaleThemeUiModern::dataContain(ctx), setup);
+    case InvoiceLayout::dairyCard:
+        setup.margins = QMarginsF(20, 12, 20, 20);
+        return pdfkit::flow(MilkCollectionCardTheme::dataContain(ctx), setup);
+    }
+    return pdfkit::flow({}, setup);
+}
+
+QByteArray PdfRepository::renderInvoice(const PdfDocumentData& data, PurchaseTypeEnum kind, std::optional<QString> theme,
+                                        InvoiceLayout* used)
+{
+    try {
+        pdfkit::ensureFonts();
+        const InvoiceContext ctx = invoiceContext(data, kind);
+        const InvoiceLayout layout = chooseLayout(theme ? theme : SessionManager::getRegularPdfTheme(), ctx);
+        if (used)
+            *used = layout;
+        loggerDavuveZaz().info(QStringLiteral("[Party] PdfRepository generatePurchaseOrderPdf data:") + data.toString());
+        return pdfkit::renderPdf(layoutInvoice(ctx, layout), BillCommonUsage::headerTitle(kind) + QLatin1Char(' ') + data.orderNo);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Party] PdfRepository generatePurchaseOrderPdf e:") + err(e));
+        throw failure("Failed to generate PDF: ", err(e));
+    }
+}
+
+QByteArray PdfRepository::renderPaymentReceipt(const TransactionModel& payment, int kind)
+{
+    try {
+        pdfkit::ensureFonts();
+        PayoutPdfData d;
+        std::optional<CompanyModel> company;
+        const QString companyId = SessionManager::getCompanyId().value_or(QString());
+        if (getIt().isRegistered<CompanyRepository>())
+            company = getIt().get<CompanyRepository>()->getCompanyById(companyId);
+        if (company) {
+            d.companyName = company->name.value_or(company->businessName);
+            if (d.companyName.isEmpty())
+                d.companyName = company->businessName;
+            d.companyPhone = company->phoneNo.value_or(QString());
+            d.companyEmail = company->email.value_or(QString());
+        }
+        d.partyName = payment.partyName.value_or(QString());
+        d.partyMobile = payment.partyMobileNo.value_or(QString());
+        d.date = payment.transactionDate.value_or(QDateTime::currentDateTime());
+        d.amount = payment.amount;
+        d.amountInWords = PdfDataHelpers::convertAmountToWords(payment.amount);
+        d.paymentOut = kind == 2;
+        return pdfkit::renderPdf(pdfkit::flow(PayoutPdfDesign::buildPayoutPdf(d)), d.paymentOut ? QStringLiteral("Payment-Out") : QStringLiteral("Payment-In"));
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Party] PdfRepository generatePaymentPdf e:") + err(e));
+        throw failure("Failed to generate PDF: ", err(e));
+    }
+}
+
+QString PdfRepository::safeFileComponent(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        static const QString reserved = QStringLiteral("/\\:*?\"<>|");
+        out += (reserved.contains(c) || c.unicode() < 0x20) ? QLatin1Char('_') : c;
+    }
+    while (out.startsWith(QLatin1Char('.')))
+        out[0] = QLatin1Char('_');
+    return out;
+}
+
+QString PdfRepository::invoiceFileName(const std::optional<QString>& prefix, const PdfDocumentData& data, qint64 epochMs)
+{
+    const QString p = prefix && !prefix->isEmpty() ? *prefix : (data.type == 1 ? QStringLiteral("purchase_order") : QStringLiteral("purchase_bill"));
+    return safeFileComponent(p) + QLatin1Char('_') + safeFileComponent(data.orderNo) + QLatin1Char('_') + QString::number(epochMs)
+           + QStringLiteral(".pdf");
+}
+
+QString PdfRepository::writeFileIn(const QString& folder, const QString& fileName, const QByteArray& bytes)
+{
+    if (!QDir().mkpath(folder))
+        throw std::runtime_error(("cannot create the folder " + folder).toStdString());
+    const QString dir = QFileInfo(folder).absoluteFilePath();
+    const QString path = QDir(dir).absoluteFilePath(fileName);
+    if (QFileInfo(path).absolutePath() != dir)
+        throw std::runtime_error(("the file name leaves its folder: " + fileName).toStdString());
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw std::runtime_error(("cannot write " + path + ": " + f.errorString()).toStdString());
+    return path;
+}
+
+QCoro::Task<PdfOutput> PdfRepository::savePdfFile(QByteArray bytes, QString fileName, bool isTemp)
+{
+    if (isTemp) {
+        QString folder = Utils::fileTempPath();
+        if (folder.isEmpty())
+            folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        co_return PdfOutput{PdfOutput::Status::Saved, writeFileIn(folder, fileName, bytes)};
+    }
+    const QStringList allowed{QStringLiteral("pdf")};
+    const auto chosen = co_await FileDownloadHelper::showSaveFileDialog(allowed, fileName);
+    loggerDavuveZaz().debug(QStringLiteral("Generated ") + fileName + QStringLiteral(": ") + (chosen ? QStringLiteral("true") : QStringLiteral("false")));
+    if (!chosen)
+        co_return PdfOutput{PdfOutput::Status::Cancelled, QString()};
+    const QFileInfo target(*chosen);
+    co_return PdfOutput{PdfOutput::Status::Saved, writeFileIn(target.absolutePath(), target.fileName(), bytes)};
+}
+
+QCoro::Task<PdfOutput> PdfRepository::generatePurchaseOrderPdf(PdfDocumentData data, std::optional<QString> prefix, PurchaseTypeEnum kind,
+                                                               bool isTemp)
+{
+    QByteArray bytes = renderInvoice(data, kind);
+    const QString name = invoiceFileName(prefix, data, QDateTime::currentMSecsSinceEpoch());
+    try {
+        PdfOutput out = co_await savePdfFile(bytes, name, isTemp);
+        loggerDavuveZaz().info(QStringLiteral("[Party] PdfRepository generatePurchaseOrderPdf filePath:") + out.path);
+        co_return out;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Party] PdfRepository generatePurchaseOrderPdf e:") + err(e));
+        throw failure("Failed to generate PDF: ", err(e));
+    }
+}
+
+QCoro::Task<PdfOutput> PdfRepository::generateSaleOrderPdf(PdfDocumentData data, bool isTemp, PurchaseTypeEnum kind)
+{
+    loggerDavuveZaz().debug(QStringLiteral("PurchaseTypeEnum-PDF-Repo->") + purchase_type::name(kind));
+    const std::optional<QString> prefix = purchase_type::name(kind).toLower();
+    co_return co_await generatePurchaseOrderPdf(std::move(data), prefix, kind, isTemp);
+}
+
+QCoro::Task<PdfOutput> PdfRepository::generatePaymentPdf(TransactionModel payment, int kind, bool isTemp)
+{
+    loggerDavuveZaz().info(QStringLiteral("[Party] PdfRepository generatePaymentPdf data:") + payment.id.value_or(QString()));
+    const QByteArray bytes = renderPaymentReceipt(payment, kind);
+    const QString name = (kind == 2 ? QStringLiteral("payment_out_") : QStringLiteral("payment_in_"))
+                         + safeFileComponent(payment.partyName.value_or(QString())) + QLatin1Char('_')
+                         + QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".pdf");
+    try {
+        PdfOutput out = co_await savePdfFile(bytes, name, isTemp);
+        loggerDavuveZaz().info(QStringLiteral("[Party] PdfRepository generatePaymentPdf filePath:") + out.path);
+        co_return out;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Party] PdfRepository generatePaymentPdf e:") + err(e));
+        throw failure("Failed to generate PDF: ", err(e));
+    }
+}
+
+QCoro::Task<void> PdfRepository::printPdf(QString filePath)
+{
+    loggerDavuveZaz().info(QStringLiteral("[Party] PdfRepository printPdf filePath:->") + filePath);
+    try {
+        if (!QFileInfo::exists(filePath))
+            throw std::runtime_error(("PDF file not found at: " + filePath).toStdString());
+        if (!printHandler())
+            throw std::runtime_error("no print dialog is available");
+        auto handler = printHandler();
+        co_await handler(filePath);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Party] PdfRepository printPdf e:") + err(e));
+        throw failure("Failed to print PDF: ", err(e));
+    }
+}
+
+QCoro::Task<QString> PdfRepository::downloadPdf(QString filePath)
+{
+    try {
+        if (!QFileInfo::exists(filePath)) {
+            loggerDavuveZaz().error(QStringLiteral("[Party] PdfRepository downloadPdf PDF file not found at:") + filePath);
+            throw std::runtime_error(("PDF file not found at: " + filePath).toStdString());
+        }
+        loggerDavuveZaz().info(QStringLiteral("[Party] PdfRepository downloadPdf filePath:") + filePath);
+        const QString name = QFileInfo(filePath).fileName();
+        QFile source(filePath);
+        if (!source.open(QIODevice::ReadOnly))
+            throw std::runtime_error(("cannot read " + filePath).toStdString());
+        const QByteArray bytes = source.readAll();
+        std::optional<QString> chosen;
+        try {
+            const FileTypeGroup group{QStringLiteral("All Files"), {}};
+            const QString initial;
+            chosen = co_await FileDialogs::instance().saveFile(name, group, initial);
+        } catch (const std::exception& e) {
+            loggerDavuveZaz().error(QStringLiteral("[Party] PdfRepository downloadPdf e:") + err(e));
+        }
+        if (chosen && !chosen->isEmpty()) {
+            QString target = *chosen;
+            if (QFileInfo(target).suffix().toLower() != QLatin1String("pdf"))
+                target += QStringLiteral(".pdf");
+            try {
+                const QFileInfo t(target);
+                co_return writeFileIn(t.absolutePath(), t.fileName(), bytes);
+            } catch (const std::exception& e) {
+                loggerDavuveZaz().error(QStringLiteral("[Party] PdfRepository downloadPdf e:") + err(e));
+            }
+        }
+        QString folder = Utils::fileDownloadPath().value_or(QString());
+        if (folder.isEmpty())
+            folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        loggerDavuveZaz().info(QStringLiteral("[Party] PdfRepository downloadPdf originalFileName:") + name);
+        const QFileInfo info(name);
+        QString candidate = name;
+        for (int n = 1; QFileInfo::exists(QDir(folder).filePath(candidate)); ++n)
+            candidate = info.completeBaseName() + QLatin1Char('_') + QString::number(n)
+                        + (info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix());
+        loggerDavuveZaz().info(QStringLiteral("[Party] PdfRepository downloadPdf downloadPath:") + QDir(folder).filePath(candidate));
+        const QString written = writeFileIn(folder, candidate, bytes);
+        loggerDavuveZaz().info(QStringLiteral("[Party] PdfRepository downloadPdf File copied successfully to: ") + written);
+        co_return written;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Party] PdfRepository downloadPdf e:") + err(e));
+        throw failure("Failed to download PDF: ", err(e));
+    }
+}
