@@ -28,7 +28,7 @@ BarcodeGeneratorItem item(const QString& code, int copies = 1)
     i.numberOfLabels = copies;
     i.header = "Shree Ganesh Traders";
     i.line1 = "Basmati Rice";
-    i.line2 = "Sale Price: Rs.1234.5";
+    i.line2 = "Sale Price: ₹1234.5";
     return i;
 }
 
@@ -118,7 +118,7 @@ TEST_F(LabelPdfTest, EveryRowFitsWhateverTheLabelSize)
         EXPECT_EQ(decodePage(pdf, 1), "CODE-77") << size.toStdString();
         const bool small = size.startsWith("65");
         EXPECT_EQ(text.contains("Shree Ganesh Traders"), !small) << size.toStdString();
-        EXPECT_EQ(text.contains("Sale Price"), !small) << size.toStdString();
+        EXPECT_EQ(text.contains("Sale Price: Rs.1234.5"), !small) << size.toStdString() << " (the rupee sign as Rs.)";
     }
     const auto tiny = pageSizes(save(BarcodeDesign::buildLabelPdf({item("X")}, "65 Lables (38*11 mm)", true)));
     ASSERT_EQ(tiny.size(), 1u);

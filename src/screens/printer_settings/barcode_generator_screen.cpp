@@ -214,6 +214,8 @@ BarcodeGeneratorScreen::BarcodeGeneratorScreen(QWidget* parent)
     grid->addWidget(m_header, 2, 3);
     grid->addWidget(m_line1, 3, 0, 1, 2);
     grid->addWidget(m_line2, 3, 2, 1, 2);
+    for (int c = 0; c < 4; ++c)
+        grid->setColumnStretch(c, 1);
     auto* right = new QWidget;
     right->setLayout(grid);
     form->addWidget(right, 2);

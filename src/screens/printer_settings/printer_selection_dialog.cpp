@@ -31,12 +31,13 @@ const bool dialogInstalled = [] {
     return true;
 }();
 
+// The printer's kind before its name: network, shared (through another computer) or local.
 QString kindIcon(const PrinterModel& p)
 {
     if (p.isNetworkPrinter)
-        return QStringLiteral("\U0001F310");
+        return QStringLiteral("\u21C4");
     if (p.isShared)
-        return QStringLiteral("\U0001F465");
+        return QStringLiteral("\u2194");
     return QStringLiteral("\U0001F5A8");
 }
 
@@ -98,7 +99,7 @@ PrinterSelectionDialog::PrinterSelectionDialog(QWidget* parent)
     auto* empty = new QWidget;
     auto* ec = new QVBoxLayout(empty);
     ec->addStretch();
-    auto* ei = new QLabel(QStringLiteral("\U0001F6AB"));
+    auto* ei = new QLabel(QStringLiteral("\u2298"));
     ei->setFont(AppTheme::baseFont(32));
     ec->addWidget(ei, 0, Qt::AlignHCenter);
     auto* et = new QLabel(loc("printingNoDevicesFound"));

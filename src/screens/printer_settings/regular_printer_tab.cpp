@@ -85,7 +85,7 @@ RegularPrinterTab::RegularPrinterTab(std::function<void(const QString&)> onDefau
     auto* lc = new QVBoxLayout(left);
     lc->setContentsMargins(20, 20, 20, 20);
     lc->setSpacing(14);
-    lc->addWidget(titleLabel(QStringLiteral("\U0001F3A8 ") + loc("printingPdfTheme")));
+    lc->addWidget(titleLabel(loc("printingPdfTheme")));
     AppDropdown::Options to;
     to.label = loc("printingSelectPdfTheme");
     to.value = m_pdfTheme;
@@ -307,7 +307,7 @@ RegularPrinterTab::KindPanel& RegularPrinterTab::panelFor(const QString& kindId)
                                  k.texts[QStringLiteral("refNotes")]->text());
     });
     auto box = [this, &p, kindId](QVBoxLayout* rows, const QString& label, const QString& key) {
-        auto* b = new QCheckBox(label);
+        auto* b = new QCheckBox(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")));
         b->setObjectName(QStringLiteral("regular_%1_%2").arg(kindId, key));
         connect(b, &QCheckBox::clicked, this, [this, kindId, key](bool on) { m_cubit->updateTemplateSettingValue(kindId, key, on); });
         rows->addWidget(b);
@@ -324,16 +324,16 @@ RegularPrinterTab::KindPanel& RegularPrinterTab::panelFor(const QString& kindId)
         rows->addWidget(f);
         p.texts[key] = f;
     };
-    auto* header = new SettingSection(QStringLiteral("\U0001F3E2"), loc("printingHeaderSettings"));
+    auto* header = new SettingSection(QString(), loc("printingHeaderSettings"));
     box(header->rows(), loc("printingShowCompanyLogo"), QStringLiteral("showCompanyLogo"));
     box(header->rows(), loc("printingShowCompanyAddress"), QStringLiteral("showCompanyAddress"));
     box(header->rows(), loc("printingShowContactInfo"), QStringLiteral("showContactInfo"));
     col->addWidget(header);
-    auto* party = new SettingSection(QStringLiteral("\U0001F464"), loc("printingPartySettings"));
+    auto* party = new SettingSection(QString(), loc("printingPartySettings"));
     box(party->rows(), loc("printingShowBusinessName"), QStringLiteral("showBusinessName"));
     box(party->rows(), loc("printingShowEmail"), QStringLiteral("showEmailAddress"));
     col->addWidget(party);
-    auto* footer = new SettingSection(QStringLiteral("\U0001F4DD"), loc("printingFooterSettings"));
+    auto* footer = new SettingSection(QString(), loc("printingFooterSettings"));
     box(footer->rows(), loc("printingShowTerms"), QStringLiteral("showTermsConditions"));
     text(footer->rows(), loc("printingTermsAndConditions"), QStringLiteral("terms"), 4);
     box(footer->rows(), QStringLiteral("Show Reference Notes"), QStringLiteral("showReferenceNotes"));

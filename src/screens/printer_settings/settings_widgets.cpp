@@ -20,6 +20,7 @@ SettingSection::SettingSection(const QString& icon, const QString& title, QWidge
     auto* i = new QLabel(icon);
     auto* t = new QLabel(title);
     t->setFont(AppTheme::baseFont(15, QFont::DemiBold));
+    i->setVisible(!icon.isEmpty());
     head->addWidget(i);
     head->addWidget(t, 1);
     col->addLayout(head);

@@ -199,7 +199,7 @@ ThermalPrinterTab::KindPanel& ThermalPrinterTab::panelFor(const QString& kindId)
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
     auto box = [&p, this, kindId](QVBoxLayout* rows, const QString& label, const QString& key) {
-        auto* b = new QCheckBox(label);
+        auto* b = new QCheckBox(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")));
         b->setObjectName(QStringLiteral("thermal_%1_%2").arg(kindId, key));
         connect(b, &QCheckBox::clicked, this, [this, kindId, key](bool on) {
             m_cubit->updateTemplateSettingValue(kindId, key, on);
@@ -208,13 +208,13 @@ ThermalPrinterTab::KindPanel& ThermalPrinterTab::panelFor(const QString& kindId)
         p.boxes[key] = b;
         return b;
     };
-    auto* header = new SettingSection(QStringLiteral("\U0001F3E2"), loc("printingHeaderSettings"));
+    auto* header = new SettingSection(QString(), loc("printingHeaderSettings"));
     box(header->rows(), loc("printingShowCompanyLogo"), QStringLiteral("showCompanyLogo"));
     box(header->rows(), loc("printingShowCompanyAddress"), QStringLiteral("showCompanyAddress"));
     box(header->rows(), loc("printingShowContactInfo"), QStringLiteral("showContactInfo"));
     col->addWidget(header);
 
-    auto* footer = new SettingSection(QStringLiteral("\U0001F4DD"), loc("printingFooterSettings"));
+    auto* footer = new SettingSection(QString(), loc("printingFooterSettings"));
     box(footer->rows(), loc("printingShowTerms"), QStringLiteral("showTermsConditions"));
     CommonTextField::Options to;
     to.keyboardType = CommonTextField::KeyboardType::multiline;

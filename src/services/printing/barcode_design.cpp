@@ -28,8 +28,8 @@ const short helveticaBold[95] = {
     611, 556, 611, 556, 333, 611, 611, 278, 278, 556, 278, 889, 611, 611, 611, 611, 389, 556, 333, 611, 556, 778,
     556, 556, 500, 389, 280, 389, 584};
 
-// The text as the WinAnsi bytes the standard faces show; control characters dropped, anything
-// beyond Latin-1 as "?".
+// The text as the WinAnsi bytes the standard faces show; control characters dropped, the rupee
+// sign as "Rs.", anything else beyond Latin-1 as "?".
 QByteArray winAnsi(const QString& text)
 {
     QByteArray out;
@@ -37,6 +37,10 @@ QByteArray winAnsi(const QString& text)
         const ushort u = c.unicode();
         if (u < 0x20 || u == 0x7F || (u >= 0x80 && u <= 0x9F))
             continue;
+        if (u == 0x20B9) { // the rupee sign is not in the standard faces
+            out.append("Rs.");
+            continue;
+        }
         out.append(u <= 0xFF ? char(u) : '?');
     }
     return out;
