@@ -12,7 +12,7 @@ PACKAGES=(
   fonts-noto-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils unzip xdg-utils
-  zbar-tools
+  cups-daemon cups-client zbar-tools
 )
 
 SUDO=""

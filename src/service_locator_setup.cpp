@@ -14,6 +14,7 @@
 #include "services/update/frame_registrations.h"
 #include "services/documents/document_registrations.h"
 #include "services/money/holder_registrations.h"
+#include "services/printing/printing_registrations.h"
 #include "services/pdf/pdf_registrations.h"
 
 // Every registration of the program, in registration order. Each feature adds its own lines
@@ -31,6 +32,7 @@ void setupLocator()
     registerFrameServices(locator);
     registerDocumentServices(locator);
     registerHolderServices(locator);
+    registerPrintingServices(locator);
     registerPdfServices(locator);
 
     // Preference-backed settings stores.

@@ -16,6 +16,8 @@
 #include "screens/registration/registration_screen.h"
 #include "screens/splash/splash_screen.h"
 #include "screens/theme_settings/theme_settings_screen.h"
+#include "screens/printer_settings/barcode_generator_screen.h"
+#include "screens/printer_settings/printer_settings_screen.h"
 #include "widgets/common/modal_overlay.h"
 
 #include <QVBoxLayout>
@@ -75,6 +77,20 @@ Builder workspace(const char* name, WorkspaceTabType type)
     };
 }
 
+// The printer settings beside the sidebar; the entry to highlight comes with the route (17 when
+// none is given).
+Builder printerSettings()
+{
+    return [](const QVariant& args) -> QWidget* {
+        int index = 17;
+        if (args.isValid() && !args.isNull() && args.canConvert<int>())
+            index = args.toInt();
+        auto* page = new DesktopPage(index, new PrinterSettingsScreen());
+        page->setProperty("routeName", QStringLiteral("/printer_settings"));
+        return page;
+    };
+}
+
 Builder homePage()
 {
     return framed("/dashboard", [](const QVariant&) { return new HomeScreen(); });
@@ -125,11 +141,12 @@ const std::vector<RouteEntry>& table()
         {"/reports", framed("/reports"), framed("/reports")},
         {"/cash_mobile_acc", notAvailable("/cash_mobile_acc"), notAvailable("/cash_mobile_acc")},
         {"/more-actions", notAvailable("/more-actions"), notAvailable("/more-actions")},
-        {"/barcode_generator", notAvailable("/barcode_generator"), notAvailable("/barcode_generator")},
+        {"/barcode_generator", [](const QVariant&) { return new BarcodeGeneratorScreen(); },
+         [](const QVariant&) { return new BarcodeGeneratorScreen(); }},
         {"/barcode_list", notAvailable("/barcode_list"), notAvailable("/barcode_list")},
         {"/add_firm", notAvailable("/add_firm"), notAvailable("/add_firm")},
         {"/bank", framed("/bank"), framed("/bank")},
-        {"/printer_settings", notAvailable("/printer_settings"), notAvailable("/printer_settings")},
+        {"/printer_settings", printerSettings(), printerSettings()},
         {"/staff_role", notAvailable("/staff_role"), notAvailable("/staff_role")},
         {"/theme_settings", [](const QVariant&) { return new ThemeSettingsScreen(); },
          [](const QVariant&) { return new ThemeSettingsScreen(); }},

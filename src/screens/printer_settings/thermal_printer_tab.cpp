@@ -1,0 +1,307 @@
+#include "screens/printer_settings/thermal_printer_tab.h"
+
+#include "generated/app_localizations.h"
+#include "screens/printer_settings/settings_widgets.h"
+#include "screens/printer_settings/template_kinds.h"
+#include "services/session_manager.h"
+#include "utils/logger/logger.h"
+#include "widgets/common/circular_progress_indicator.h"
+#include "widgets/common/common_snackbar.h"
+#include "widgets/common/common_text_field.h"
+#include "widgets/common/plain_pick_lists.h"
+#include "widgets/empty_state_message.h"
+#include "widgets/common/app_icons.h"
+#include "theme/app_colors.h"
+#include "theme/app_theme.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+std::optional<QString> stored(std::optional<QString> (*read)())
+{
+    try {
+        return read();
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Settings] Preference cannot be read: ") + QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+}
+
+QLabel* titleLabel(const QString& text)
+{
+    auto* l = new QLabel(text);
+    l->setFont(AppTheme::baseFont(14, QFont::DemiBold));
+    return l;
+}
+
+bool isSaleKind(const QString& id)
+{
+    return id == QLatin1String("sale_order") || id == QLatin1String("sale_bill") || id == QLatin1String("sale_return");
+}
+
+} // namespace
+
+ThermalPrinterTab::ThermalPrinterTab(ThermalPrinterSettingsCubit* cubit, std::function<void(const QString&)> onDefaultChoice,
+                                     QWidget* parent)
+    : QWidget(parent)
+    , m_cubit(cubit)
+    , m_onDefaultChoice(std::move(onDefaultChoice))
+{
+    setObjectName(QStringLiteral("thermalPrinterTab"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    m_pages = new QStackedWidget;
+    col->addWidget(m_pages);
+
+    auto* loading = new QWidget;
+    auto* lc = new QVBoxLayout(loading);
+    lc->addWidget(new CircularProgressIndicator(nullptr, 36), 0, Qt::AlignCenter);
+    m_error = new EmptyStateMessage(AppIcons::pixmap(AppIcons::Icon::errorOutline, 48, AppColors::errorRed), loc("error"));
+    auto* none = new EmptyStateMessage(AppIcons::pixmap(AppIcons::Icon::info, 48, AppColors::textGrey), loc("printingNoTemplates"),
+                                       loc("printingNoTemplatesFound"));
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_content = settingsCard();
+    auto* cc = new QVBoxLayout(m_content);
+    cc->setContentsMargins(20, 20, 20, 20);
+    cc->setSpacing(16);
+
+    auto* top = new QHBoxLayout;
+    m_card = new PrinterChoiceCard(loc("printingSetThermalDefault"), QStringLiteral("thermal"), [this](const QString& v) {
+        try {
+            SessionManager::setSetDefaultPrinter(v);
+        } catch (const std::exception& e) {
+            CommonSnackbar::showError(QString::fromUtf8(e.what()), true);
+            return;
+        }
+        if (m_onDefaultChoice)
+            m_onDefaultChoice(v);
+    });
+    top->addWidget(m_card, 1, Qt::AlignTop);
+    auto* paperBox = new QWidget;
+    paperBox->setFixedWidth(300);
+    auto* pc = new QVBoxLayout(paperBox);
+    pc->setContentsMargins(0, 0, 0, 0);
+    pc->addWidget(titleLabel(loc("printingPageSize")));
+    AppDropdown::Options po;
+    po.label = loc("printingSelectPageSize");
+    po.value = stored(&SessionManager::getThermalPaperSize).value_or(QStringLiteral("2inch"));
+    po.items = {{QStringLiteral("2inch"), QStringLiteral("2 Inch (58mm)")}, {QStringLiteral("3inch"), QStringLiteral("3 Inch (80mm)")}};
+    po.onChanged = [](const QVariant& v) {
+        if (!v.isValid())
+            return;
+        try {
+            SessionManager::setThermalPaperSize(v.toString());
+            CommonSnackbar::showSuccess(loc("printingPaperSizeChanged"));
+        } catch (const std::exception& e) {
+            CommonSnackbar::showError(QString::fromUtf8(e.what()), true);
+        }
+    };
+    m_paper = new AppDropdown(po);
+    m_paper->setObjectName(QStringLiteral("thermalPaperSize"));
+    pc->addWidget(m_paper);
+    top->addWidget(paperBox, 0, Qt::AlignTop);
+    cc->addLayout(top);
+
+    cc->addWidget(titleLabel(loc("printingTemplate")));
+    AppDropdown::Options to;
+    to.label = loc("printingSelectTemplate");
+    to.value = QStringLiteral("purchase_order");
+    for (const TemplateKindOption& k : templateKindOptions())
+        to.items.push_back({k.id, k.label});
+    to.onChanged = [this](const QVariant& v) {
+        if (v.isValid())
+            m_cubit->selectThermalTemplate(v.toString());
+    };
+    m_template = new AppDropdown(to);
+    m_template->setObjectName(QStringLiteral("thermalTemplate"));
+    m_template->setMaximumWidth(420);
+    cc->addWidget(m_template);
+
+    m_panels = new QStackedWidget;
+    cc->addWidget(m_panels);
+    cc->addStretch();
+    scroll->setWidget(m_content);
+
+    m_pages->addWidget(loading); // 0
+    m_pages->addWidget(m_error); // 1
+    m_pages->addWidget(none);    // 2
+    m_pages->addWidget(scroll);  // 3
+
+    connect(m_cubit, &CubitBase::changed, this, [this] { render(m_cubit->state()); });
+    render(m_cubit->state());
+}
+
+ThermalPrinterTab::~ThermalPrinterTab() = default;
+
+void ThermalPrinterTab::setDefaultChoice(const QString& choice)
+{
+    m_card->setChosenValue(choice);
+}
+
+QString ThermalPrinterTab::shownKind() const
+{
+    if (const auto* l = std::get_if<ThermalPrinterSettingsLoaded>(&m_cubit->state()))
+        return l->selectedTemplateId.value_or(QStringLiteral("purchase_order"));
+    return QStringLiteral("purchase_order");
+}
+
+void ThermalPrinterTab::render(const ThermalPrinterSettingsState& state)
+{
+    if (std::holds_alternative<ThermalPrinterSettingsLoading>(state)) {
+        m_pages->setCurrentIndex(0);
+        return;
+    }
+    if (const auto* e = std::get_if<ThermalPrinterSettingsError>(&state)) {
+        m_error->setSubtitle(e->message);
+        m_pages->setCurrentIndex(1);
+        return;
+    }
+    const auto* l = std::get_if<ThermalPrinterSettingsLoaded>(&state);
+    if (!l) {
+        m_pages->setCurrentIndex(2);
+        return;
+    }
+    m_paper->setValue(stored(&SessionManager::getThermalPaperSize).value_or(QStringLiteral("2inch")));
+    const QString kind = l->selectedTemplateId.value_or(QStringLiteral("purchase_order"));
+    m_template->setValue(kind);
+    for (const auto& [id, record] : l->templateSettings)
+        fillPanel(panelFor(id), id, record, l->hasUnsavedChanges);
+    auto it = m_kindPanels.find(kind);
+    if (it != m_kindPanels.end())
+        m_panels->setCurrentWidget(it->second.widget);
+    m_pages->setCurrentIndex(3);
+}
+
+ThermalPrinterTab::KindPanel& ThermalPrinterTab::panelFor(const QString& kindId)
+{
+    auto found = m_kindPanels.find(kindId);
+    if (found != m_kindPanels.end())
+        return found->second;
+    KindPanel& p = m_kindPanels[kindId];
+    p.widget = new QWidget;
+    p.widget->setObjectName(QStringLiteral("thermalPanel_") + kindId);
+    auto* col = new QVBoxLayout(p.widget);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(12);
+    auto box = [&p, this, kindId](QVBoxLayout* rows, const QString& label, const QString& key) {
+        auto* b = new QCheckBox(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        b->setObjectName(QStringLiteral("thermal_%1_%2").arg(kindId, key));
+        connect(b, &QCheckBox::clicked, this, [this, kindId, key](bool on) {
+            m_cubit->updateTemplateSettingValue(kindId, key, on);
+        });
+        rows->addWidget(b);
+        p.boxes[key] = b;
+        return b;
+    };
+    auto* header = new SettingSection(QString(), loc("printingHeaderSettings"));
+    box(header->rows(), loc("printingShowCompanyLogo"), QStringLiteral("showCompanyLogo"));
+    box(header->rows(), loc("printingShowCompanyAddress"), QStringLiteral("showCompanyAddress"));
+    box(header->rows(), loc("printingShowContactInfo"), QStringLiteral("showContactInfo"));
+    col->addWidget(header);
+
+    auto* footer = new SettingSection(QString(), loc("printingFooterSettings"));
+    box(footer->rows(), loc("printingShowTerms"), QStringLiteral("showTermsConditions"));
+    CommonTextField::Options to;
+    to.keyboardType = CommonTextField::KeyboardType::multiline;
+    to.maxLines = 4;
+    to.alignLabelWithHint = true;
+    p.terms = new CommonTextField(loc("printingTermsAndConditions"), to);
+    p.terms->setObjectName(QStringLiteral("thermalTerms_") + kindId);
+    footer->rows()->addWidget(p.terms);
+    p.termsTimer = new QTimer(this);
+    p.termsTimer->setSingleShot(true);
+    p.termsTimer->setInterval(500);
+    connect(p.terms, &CommonTextField::textChanged, p.termsTimer, qOverload<>(&QTimer::start));
+    connect(p.termsTimer, &QTimer::timeout, this, [this, kindId] {
+        m_cubit->checkForThermalChanges(kindId, m_kindPanels[kindId].terms->text());
+    });
+    if (isSaleKind(kindId)) {
+        CommonTextField::Options ty;
+        ty.keyboardType = CommonTextField::KeyboardType::multiline;
+        ty.maxLines = 3;
+        ty.alignLabelWithHint = true;
+        p.thankYou = new CommonTextField(loc("printingThankYouMessage"), ty);
+        p.thankYou->setObjectName(QStringLiteral("thermalThankYou_") + kindId);
+        footer->rows()->addWidget(p.thankYou);
+        p.thankYouTimer = new QTimer(this);
+        p.thankYouTimer->setSingleShot(true);
+        p.thankYouTimer->setInterval(500);
+        connect(p.thankYou, &CommonTextField::textChanged, p.thankYouTimer, qOverload<>(&QTimer::start));
+        connect(p.thankYouTimer, &QTimer::timeout, this, [this, kindId] {
+            m_cubit->checkForThermalThankYouChanges(kindId, m_kindPanels[kindId].thankYou->text());
+        });
+    }
+    if (kindId == QLatin1String("sale_bill")) {
+        box(footer->rows(), loc("printingShowBankQr"), QStringLiteral("showBankQRCode"));
+        box(footer->rows(), loc("printingShowPreviousBalance"), QStringLiteral("showPreviousBalance"));
+    }
+    col->addWidget(footer);
+
+    auto* saveRow = new QHBoxLayout;
+    saveRow->addStretch();
+    p.save = new QPushButton(loc("printingSaveSettings"));
+    p.save->setObjectName(QStringLiteral("thermalSave_") + kindId);
+    p.save->setFixedSize(150, 40);
+    p.save->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:6px;font-weight:600;}"
+                                         "QPushButton:disabled{background:#B0BEC5;}")
+                              .arg(AppColors::primaryBlue.name()));
+    connect(p.save, &QPushButton::clicked, this, [this, kindId] { saveThermalTemplateSettings(kindId); });
+    saveRow->addWidget(p.save);
+    col->addLayout(saveRow);
+    m_panels->addWidget(p.widget);
+    return p;
+}
+
+void ThermalPrinterTab::fillPanel(KindPanel& p, const QString& kindId, const OrderedJson& record, bool hasUnsaved)
+{
+    for (auto& [key, box] : p.boxes) {
+        if (const auto stored = ThermalPrinterSettingsCubit::thermalKeyFor(key))
+            box->setChecked(ThermalPrinterSettingsCubit::flag(record, *stored));
+    }
+    p.terms->setVisible(p.boxes[QStringLiteral("showTermsConditions")]->isChecked());
+    if (!p.filled) {
+        // Texts come from the first loaded state only, so what the user types is never replaced.
+        const QSignalBlocker b1(p.terms);
+        p.terms->setText(ThermalPrinterSettingsCubit::text(record, "th_terms_and_conditions"));
+        if (p.thankYou) {
+            const QSignalBlocker b2(p.thankYou);
+            p.thankYou->setText(ThermalPrinterSettingsCubit::text(record, "th_thank_you_message"));
+        }
+        p.filled = true;
+    }
+    (void)kindId;
+    p.save->setEnabled(hasUnsaved);
+}
+
+QCoro::Task<void> ThermalPrinterTab::saveThermalTemplateSettings(QString templateId)
+{
+    auto it = m_kindPanels.find(templateId);
+    if (it == m_kindPanels.end())
+        co_return;
+    KindPanel& p = it->second;
+    p.termsTimer->stop();
+    m_cubit->checkForThermalChanges(templateId, p.terms->text());
+    if (p.thankYou) {
+        p.thankYouTimer->stop();
+        m_cubit->checkForThermalThankYouChanges(templateId, p.thankYou->text());
+    }
+    QPointer<ThermalPrinterTab> self(this);
+    const bool stored = co_await m_cubit->saveThermalPrinterSettings(templateId);
+    if (self && stored)
+        CommonSnackbar::showSuccess(loc("printingThermalSaved"));
+}

@@ -1,0 +1,121 @@
+#include "services/printing/print_jobs.h"
+
+#include "cubit/printer_settings/thermal_printer_settings_cubit.h"
+#include "db/repositories/account_repository.h"
+#include "db/repositories/thermal_printer_settings_repository.h"
+#include "generated/app_localizations.h"
+#include "models/account_model.h"
+#include "platform/printing/printer_backend.h"
+#include "platform/ui_host.h"
+#include "service_locator.h"
+#include "services/printing/printer_dialog_helper.h"
+#include "services/session_manager.h"
+#include "utils/logger/logger.h"
+
+#include <QPointer>
+
+#include <exception>
+
+QCoro::Task<std::optional<ThermalReceiptSettings>> PrintJobs::thermalSettingsFor(QString typeKey)
+{
+    try {
+        ThermalPrinterSettingsCubit cubit(getIt().get<ThermalPrinterSettingsRepository>());
+        co_await cubit.loadThermalPrinterSettings();
+        if (const auto* loaded = std::get_if<ThermalPrinterSettingsLoaded>(&cubit.state())) {
+            auto it = loaded->templateSettings.find(typeKey);
+            if (it != loaded->templateSettings.end())
+                co_return ThermalReceiptSettings::fromJson(it->second);
+        }
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("Error loading template settings: ") + QString::fromUtf8(e.what()));
+    }
+    co_return std::nullopt;
+}
+
+std::optional<ReceiptBankAccount> PrintJobs::firstBankAccount()
+{
+    try {
+        const QString company = SessionManager::getCompanyId().value_or(QString());
+        const std::vector<AccountModel> accounts = getIt().get<AccountRepository>()->getAll(company, false);
+        if (accounts.empty())
+            return std::nullopt;
+        ReceiptBankAccount a;
+        a.name = accounts.front().name;
+        if (accounts.front().details && accounts.front().details->is_object())
+            a.details = *accounts.front().details;
+        return a;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+QCoro::Task<PrintOutcome> PrintJobs::printThermalReceipt(QObject* context, ThermalReceiptInput document, QString typeKey)
+{
+    QPointer<QObject> guard(context);
+    PrintOutcome outcome;
+    try {
+        const std::optional<ThermalReceiptSettings> settings = co_await thermalSettingsFor(typeKey);
+        const std::optional<PrinterModel> printer = co_await PrinterDialogHelper::showPrinterSelectionWithAutoDefault(
+            guard.data(), true, PrinterDialogHelper::Purpose::receipt);
+        if (!printer) {
+            outcome.cancelled = true;
+            co_return outcome;
+        }
+        const std::optional<QByteArray> bytes = ThermalPrintDesign::printThermalReceipt(
+            document, settings, ThermalPrintDesign::titleOfTypeKey(typeKey), SessionManager::getThermalPaperSize(),
+            firstBankAccount());
+        if (!bytes) {
+            outcome.error = QStringLiteral("The receipt could not be built");
+        } else {
+            const PrintJobResult job = PrinterBackend::instance().printRaw(printer->name, *bytes, QStringLiteral("Receipt"));
+            outcome.printed = job.ok;
+            if (!job.ok)
+                outcome.error = job.error;
+        }
+    } catch (const std::exception& e) {
+        outcome.error = QString::fromUtf8(e.what());
+    }
+    if (!outcome.printed && !outcome.error.isEmpty()) {
+        loggerDavuveZaz().error(QStringLiteral("[WindowsThermalPrintDesign] Print failed: ") + outcome.error);
+        if (UiHost::instance().hasCurrentScreen())
+            UiHost::instance().showError(loc("printingFailedToPrint") + outcome.error);
+    }
+    co_return outcome;
+}
+
+QCoro::Task<PrintOutcome> PrintJobs::printBarcodePdf(QObject* context, std::vector<BarcodeGeneratorItem> items,
+                                                     QString labelSize)
+{
+    loggerDavuveZaz().info(QStringLiteral("[BarcodeGenerator] PdfRepository printBarcodePdf"));
+    QPointer<QObject> guard(context);
+    PrintOutcome outcome;
+    try {
+        const std::optional<PrinterModel> printer = co_await PrinterDialogHelper::showPrinterSelectionWithAutoDefault(
+            guard.data(), true, PrinterDialogHelper::Purpose::label);
+        if (!printer) {
+            outcome.cancelled = true;
+            co_return outcome;
+        }
+        QString reason;
+        outcome.printed = BarcodeDesign::printBarcodeLabels(items, labelSize, *printer, &reason);
+        if (!outcome.printed)
+            outcome.error = QStringLiteral("Failed to print barcode PDF: ") + reason;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[BarcodeGenerator] PdfRepository printBarcodePdf e:") + QString::fromUtf8(e.what()));
+        outcome.error = QStringLiteral("Failed to print barcode PDF: ") + QString::fromUtf8(e.what());
+    }
+    co_return outcome;
+}
+
+QCoro::Task<PrintOutcome> PrintJobs::printThermalReceipt(QObject* context, PdfDocumentData document, PurchaseTypeEnum kind)
+{
+    co_return co_await printThermalReceipt(context, receiptInputOf(document), purchase_type::textId(kind));
+}
+
+QCoro::Task<std::optional<QByteArray>> PrintJobs::receiptBytes(PdfDocumentData document, PurchaseTypeEnum kind, QString paperSize)
+{
+    const QString key = purchase_type::textId(kind);
+    const std::optional<ThermalReceiptSettings> settings = co_await thermalSettingsFor(key);
+    co_return ThermalPrintDesign::printThermalReceipt(receiptInputOf(document), settings, ThermalPrintDesign::titleOfTypeKey(key),
+                                                      paperSize, firstBankAccount());
+}
