@@ -10,6 +10,8 @@
 #include "screens/auth/login_screen.h"
 #include "screens/auth/otp_verify_screen.h"
 #include "screens/not_available/not_available_screen.h"
+#include "screens/parties/party_screen.h"
+#include "screens/payments/payment_listing_screen_desktop.h"
 #include "screens/passcode/pin_entry_screen.h"
 #include "screens/registration/registration_screen.h"
 #include "screens/splash/splash_screen.h"
@@ -62,6 +64,23 @@ Builder framed(const char* name, std::function<QWidget*(const QVariant&)> page =
     };
 }
 
+// The payment list of one direction (1 in, 2 out).
+std::function<QWidget*(const QVariant&)> paymentList(qint64 paymentType)
+{
+    return [paymentType](const QVariant&) -> QWidget* { return new PaymentListingScreenDesktop(paymentType); };
+}
+
+// The customer and supplier tabs; the menu index picks the tab.
+std::function<QWidget*(const QVariant&)> partyTabs()
+{
+    return [](const QVariant& args) -> QWidget* {
+        std::optional<int> index;
+        if (args.isValid() && !args.isNull() && args.canConvert<int>())
+            index = args.toInt();
+        return new PartyTabScreen(index);
+    };
+}
+
 Builder workspace(const char* name, WorkspaceTabType type)
 {
     return [name, type](const QVariant&) -> QWidget* {
@@ -108,14 +127,14 @@ const std::vector<RouteEntry>& table()
         {"/units", notAvailable("/units"), notAvailable("/units")},
         {"/items", framed("/items"), framed("/items")},
         {"/purchases", framed("/purchases"), framed("/purchases")},
-        {"/parties", framed("/parties"), framed("/parties")},
+        {"/parties", framed("/parties", partyTabs()), framed("/parties", partyTabs())},
         {"/purchase-bills", framed("/purchase-bills"), framed("/purchase-bills")},
         {"/purchase-returns", framed("/purchase-returns"), framed("/purchase-returns")},
-        {"/payment-out", framed("/payment-out"), framed("/payment-out")},
+        {"/payment-out", framed("/payment-out", paymentList(2)), framed("/payment-out", paymentList(2))},
         {"/bills", framed("/bills"), framed("/bills")},
         {"/sale-bills", framed("/sale-bills"), framed("/sale-bills")},
         {"/sale-returns", framed("/sale-returns"), framed("/sale-returns")},
-        {"/payment-in", framed("/payment-in"), framed("/payment-in")},
+        {"/payment-in", framed("/payment-in", paymentList(1)), framed("/payment-in", paymentList(1))},
         {"/firm", notAvailable("/firm"), notAvailable("/firm")},
         {"/cash_acc", framed("/cash_acc"), framed("/cash_acc")},
         {"/reports", framed("/reports"), framed("/reports")},
