@@ -10,6 +10,7 @@
 #include "screens/auth/login_screen.h"
 #include "screens/auth/otp_verify_screen.h"
 #include "screens/not_available/not_available_screen.h"
+#include "screens/bank/bank_screen_desktop.h"
 #include "screens/parties/party_screen.h"
 #include "screens/payments/payment_listing_screen_desktop.h"
 #include "screens/passcode/pin_entry_screen.h"
@@ -81,6 +82,12 @@ std::function<QWidget*(const QVariant&)> partyTabs()
     };
 }
 
+// The bank accounts, or the cash account.
+std::function<QWidget*(const QVariant&)> bankPage(bool cash)
+{
+    return [cash](const QVariant&) -> QWidget* { return new BankScreenDesktop(cash); };
+}
+
 Builder workspace(const char* name, WorkspaceTabType type)
 {
     return [name, type](const QVariant&) -> QWidget* {
@@ -136,14 +143,14 @@ const std::vector<RouteEntry>& table()
         {"/sale-returns", framed("/sale-returns"), framed("/sale-returns")},
         {"/payment-in", framed("/payment-in", paymentList(1)), framed("/payment-in", paymentList(1))},
         {"/firm", notAvailable("/firm"), notAvailable("/firm")},
-        {"/cash_acc", framed("/cash_acc"), framed("/cash_acc")},
+        {"/cash_acc", framed("/cash_acc", bankPage(true)), framed("/cash_acc", bankPage(true))},
         {"/reports", framed("/reports"), framed("/reports")},
         {"/cash_mobile_acc", notAvailable("/cash_mobile_acc"), notAvailable("/cash_mobile_acc")},
         {"/more-actions", notAvailable("/more-actions"), notAvailable("/more-actions")},
         {"/barcode_generator", notAvailable("/barcode_generator"), notAvailable("/barcode_generator")},
         {"/barcode_list", notAvailable("/barcode_list"), notAvailable("/barcode_list")},
         {"/add_firm", notAvailable("/add_firm"), notAvailable("/add_firm")},
-        {"/bank", framed("/bank"), framed("/bank")},
+        {"/bank", framed("/bank", bankPage(false)), framed("/bank", bankPage(false))},
         {"/printer_settings", notAvailable("/printer_settings"), notAvailable("/printer_settings")},
         {"/staff_role", notAvailable("/staff_role"), notAvailable("/staff_role")},
         {"/theme_settings", [](const QVariant&) { return new ThemeSettingsScreen(); },
