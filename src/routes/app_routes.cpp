@@ -12,6 +12,9 @@
 #include "screens/auth/login_screen.h"
 #include "screens/auth/otp_verify_screen.h"
 #include "screens/not_available/not_available_screen.h"
+#include "screens/bank/bank_screen_desktop.h"
+#include "screens/parties/party_screen.h"
+#include "screens/payments/payment_listing_screen_desktop.h"
 #include "screens/passcode/pin_entry_screen.h"
 #include "screens/registration/registration_screen.h"
 #include "screens/splash/splash_screen.h"
@@ -64,6 +67,29 @@ Builder framed(const char* name, std::function<QWidget*(const QVariant&)> page =
         framedPage->setProperty("routeName", route);
         return framedPage;
     };
+}
+
+// The payment list of one direction (1 in, 2 out).
+std::function<QWidget*(const QVariant&)> paymentList(qint64 paymentType)
+{
+    return [paymentType](const QVariant&) -> QWidget* { return new PaymentListingScreenDesktop(paymentType); };
+}
+
+// The customer and supplier tabs; the menu index picks the tab.
+std::function<QWidget*(const QVariant&)> partyTabs()
+{
+    return [](const QVariant& args) -> QWidget* {
+        std::optional<int> index;
+        if (args.isValid() && !args.isNull() && args.canConvert<int>())
+            index = args.toInt();
+        return new PartyTabScreen(index);
+    };
+}
+
+// The bank accounts, or the cash account.
+std::function<QWidget*(const QVariant&)> bankPage(bool cash)
+{
+    return [cash](const QVariant&) -> QWidget* { return new BankScreenDesktop(cash); };
 }
 
 Builder workspace(const char* name, WorkspaceTabType type)
@@ -128,16 +154,16 @@ const std::vector<RouteEntry>& table()
         {"/units", notAvailable("/units"), notAvailable("/units")},
         {"/items", framed("/items"), framed("/items")},
         {"/purchases", framed("/purchases", documentListPage("/purchases")), framed("/purchases", documentListPage("/purchases"))},
-        {"/parties", framed("/parties"), framed("/parties")},
+        {"/parties", framed("/parties", partyTabs()), framed("/parties", partyTabs())},
         {"/purchase-bills", framed("/purchase-bills", documentListPage("/purchase-bills")), framed("/purchase-bills", documentListPage("/purchase-bills"))},
         {"/purchase-returns", framed("/purchase-returns", documentListPage("/purchase-returns")), framed("/purchase-returns", documentListPage("/purchase-returns"))},
-        {"/payment-out", framed("/payment-out"), framed("/payment-out")},
+        {"/payment-out", framed("/payment-out", paymentList(2)), framed("/payment-out", paymentList(2))},
         {"/bills", framed("/bills", documentListPage("/bills")), framed("/bills", documentListPage("/bills"))},
         {"/sale-bills", framed("/sale-bills", documentListPage("/sale-bills")), framed("/sale-bills", documentListPage("/sale-bills"))},
         {"/sale-returns", framed("/sale-returns", documentListPage("/sale-returns")), framed("/sale-returns", documentListPage("/sale-returns"))},
-        {"/payment-in", framed("/payment-in"), framed("/payment-in")},
+        {"/payment-in", framed("/payment-in", paymentList(1)), framed("/payment-in", paymentList(1))},
         {"/firm", notAvailable("/firm"), notAvailable("/firm")},
-        {"/cash_acc", framed("/cash_acc"), framed("/cash_acc")},
+        {"/cash_acc", framed("/cash_acc", bankPage(true)), framed("/cash_acc", bankPage(true))},
         {"/reports", framed("/reports"), framed("/reports")},
         {"/cash_mobile_acc", notAvailable("/cash_mobile_acc"), notAvailable("/cash_mobile_acc")},
         {"/more-actions", notAvailable("/more-actions"), notAvailable("/more-actions")},
@@ -145,7 +171,7 @@ const std::vector<RouteEntry>& table()
          [](const QVariant&) { return new BarcodeGeneratorScreen(); }},
         {"/barcode_list", notAvailable("/barcode_list"), notAvailable("/barcode_list")},
         {"/add_firm", notAvailable("/add_firm"), notAvailable("/add_firm")},
-        {"/bank", framed("/bank"), framed("/bank")},
+        {"/bank", framed("/bank", bankPage(false)), framed("/bank", bankPage(false))},
         {"/printer_settings", printerSettings(), printerSettings()},
         {"/staff_role", notAvailable("/staff_role"), notAvailable("/staff_role")},
         {"/theme_settings", [](const QVariant&) { return new ThemeSettingsScreen(); },

@@ -279,6 +279,7 @@ QCoro::Task<void> PartyCubit::addParty(PartyForm form)
                     t.details = QStringLiteral("Opening balance");
                     t.paymentStatus = 1;
                     t.isSynced = false;
+                    t.transactionDate = form.asOfDate ? form.asOfDate->toUTC() : now;
                     t.createdAt = now;
                     t.updatedAt = now;
                     m_transactions->insert(t);
@@ -347,7 +348,10 @@ QCoro::Task<void> PartyCubit::updateParty(PartyModel party, PartyForm form)
             const qint64 oldDirection = opening ? (oldSigned > 0 ? 1 : 2) : stored->typeOfBalance.value_or(1);
             const double oldAmount = opening ? opening->amount : 0.0;
             const bool openingChanged = std::abs(form.openingBalance - oldAmount) > money::kAmountEpsilon / 10
-                                        || (form.openingBalance > 0 && form.balanceDirection != oldDirection);
+                                        || (form.openingBalance > 0 && form.balanceDirection != oldDirection)
+                                        || (opening && form.asOfDate
+                                            && (!opening->transactionDate
+                                                || opening->transactionDate->toLocalTime().date() != form.asOfDate->toLocalTime().date()));
             if (openingChanged) {
                 const auto type = m_types->getTransactionType(form.balanceDirection, QStringLiteral("parties"));
                 if (!opening && form.openingBalance > 0 && type && type->id) {
@@ -361,6 +365,7 @@ QCoro::Task<void> PartyCubit::updateParty(PartyModel party, PartyForm form)
                     t.balanceAmount = form.openingBalance;
                     t.details = QStringLiteral("Opening balance");
                     t.paymentStatus = 1;
+                    t.transactionDate = form.asOfDate ? form.asOfDate->toUTC() : now;
                     t.createdAt = now;
                     t.updatedAt = now;
                     m_transactions->insert(t);
@@ -370,6 +375,8 @@ QCoro::Task<void> PartyCubit::updateParty(PartyModel party, PartyForm form)
                     opening->amount = form.openingBalance;
                     opening->balanceAmount = std::max(0.0, form.openingBalance - settled);
                     opening->paymentStatus = money::paymentStatusFor(opening->amount, opening->balanceAmount);
+                    if (form.asOfDate)
+                        opening->transactionDate = form.asOfDate->toUTC();
                     if (type && type->id) {
                         opening->transactionTypeId = *type->id;
                         opening->transactionType = form.balanceDirection;

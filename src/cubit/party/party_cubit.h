@@ -36,6 +36,7 @@ struct PartyForm {
     std::optional<double> creditLimit;
     double openingBalance = 0.0;
     qint64 balanceDirection = 1; // 1 to receive, 2 to pay
+    std::optional<QDateTime> asOfDate; // the date of the opening balance; the save time when absent
     PartyAddressInput billing;
     PartyAddressInput shipping;
 };

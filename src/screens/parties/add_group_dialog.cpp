@@ -1,0 +1,78 @@
+#include "screens/parties/add_group_dialog.h"
+
+#include "cubit/party_group/party_group_cubit.h"
+#include "generated/app_localizations.h"
+#include "screens/payments/shared/money_ui.h"
+#include "widgets/common/common_text_field.h"
+#include "widgets/common/modal_overlay.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+AddGroupDialog::AddGroupDialog(qint64 partyType, PartyGroupCubit* groups, QWidget* parent)
+    : QWidget(parent)
+    , m_type(partyType)
+    , m_groups(groups)
+{
+    setObjectName(QStringLiteral("addGroupDialog"));
+    setStyleSheet(QStringLiteral("#addGroupDialog { background: white; border-radius: 10px; }"));
+    setMinimumWidth(420);
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(20, 18, 20, 18);
+    col->setSpacing(12);
+    col->addWidget(money_ui::pageTitle(loc("msAddNewGroup"), this));
+    CommonTextField::Options o;
+    o.maxLines = 1;
+    o.maxLength = 40;
+    o.validator = [](const QString& text) -> std::optional<QString> {
+        if (text.trimmed().isEmpty())
+            return loc("msGroupNameRequired");
+        return std::nullopt;
+    };
+    o.onFieldSubmitted = [this](const QString&) { onSave(); };
+    m_name = new CommonTextField(loc("msGroupName"), o, this);
+    m_name->setObjectName(QStringLiteral("groupNameField"));
+    col->addWidget(m_name);
+    auto* buttons = new QHBoxLayout();
+    buttons->setSpacing(12);
+    auto* cancel = money_ui::outlineButton(loc("cancel"), this);
+    auto* save = money_ui::primaryButton(loc("msSave"), this);
+    save->setObjectName(QStringLiteral("groupSave"));
+    buttons->addWidget(cancel, 1);
+    buttons->addWidget(save, 1);
+    col->addLayout(buttons);
+    connect(cancel, &QPushButton::clicked, this, [this] { emit finished(std::nullopt); });
+    connect(save, &QPushButton::clicked, this, &AddGroupDialog::onSave);
+}
+
+void AddGroupDialog::onSave()
+{
+    if (!m_name->validate())
+        return;
+    const QString name = m_name->text().trimmed();
+    if (m_groups)
+        m_groups->addGroup(name, m_type);
+    emit finished(name);
+}
+
+QCoro::Task<std::optional<QString>> showAddGroupDialog(QWidget* context, qint64 partyType, PartyGroupCubit* groups)
+{
+    auto* dialog = new AddGroupDialog(partyType, groups);
+    ModalOverlay::Options o;
+    o.placement = ModalOverlay::Placement::center;
+    o.maxWidth = 520;
+    auto* overlay = new ModalOverlay(context, dialog, o);
+    auto result = std::make_shared<std::optional<QString>>();
+    QPointer<ModalOverlay> guard(overlay);
+    QObject::connect(dialog, &AddGroupDialog::finished, overlay, [result, guard](const std::optional<QString>& name) {
+        *result = name;
+        if (guard)
+            guard->closeWith(name ? QVariant(*name) : QVariant());
+    });
+    overlay->open();
+    co_await overlay->result();
+    co_return *result;
+}

@@ -1,0 +1,149 @@
+#include "screens/parties/party_card_desktop.h"
+
+#include "db/repositories/party_repository.h"
+#include "generated/app_localizations.h"
+#include "service_locator.h"
+#include "theme/app_colors.h"
+#include "utils/utills.h"
+#include "widgets/common/frame_icons.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QVBoxLayout>
+
+PartyCardDesktop::BalanceState PartyCardDesktop::balanceState(const PartyModel& party)
+{
+    if (party.totalBalance.value_or(0.0) == 0.0)
+        return BalanceState::balanced;
+    return party.typeOfBalance == 1 ? BalanceState::toReceive : BalanceState::toPay;
+}
+
+QString PartyCardDesktop::balanceLabel(BalanceState state)
+{
+    switch (state) {
+    case BalanceState::toReceive:
+        return loc("msToReceive");
+    case BalanceState::toPay:
+        return loc("msToPay");
+    default:
+        return loc("msBalanced");
+    }
+}
+
+QColor PartyCardDesktop::balanceColor(BalanceState state)
+{
+    switch (state) {
+    case BalanceState::toReceive:
+        return AppColors::successGreen;
+    case BalanceState::toPay:
+        return AppColors::errorRed;
+    default:
+        return AppColors::textGrey;
+    }
+}
+
+PartyCardDesktop::PartyCardDesktop(const PartyModel& party, bool selected, QWidget* parent)
+    : QFrame(parent)
+    , m_party(party)
+{
+    setObjectName(QStringLiteral("partyCard"));
+    setCursor(Qt::PointingHandCursor);
+    const QColor border = party.hasConflict ? AppColors::errorRed : selected ? AppColors::primaryBlue : AppColors::border;
+    QColor ground = AppColors::primaryBlue;
+    ground.setAlphaF(0.08);
+    setStyleSheet(QStringLiteral("#partyCard { background: %1; border: %2px solid %3; border-radius: 6px; }")
+                      .arg(selected ? ground.name(QColor::HexArgb) : QStringLiteral("white"))
+                      .arg(selected ? 2 : 1)
+                      .arg(border.name()));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 10, 14, 10);
+    row->setSpacing(12);
+    auto* avatar = new QLabel(this);
+    avatar->setFixedSize(36, 36);
+    avatar->setAlignment(Qt::AlignCenter);
+    avatar->setStyleSheet(QStringLiteral("background: %1; border-radius: 18px; border: none;").arg(AppColors::secondaryBlue.name()));
+    avatar->setPixmap(FrameIcons::pixmap(party.type == 1 ? FrameIcons::Icon::person : FrameIcons::Icon::business, 18, AppColors::primaryBlue));
+    row->addWidget(avatar, 0, Qt::AlignTop);
+
+    auto* names = new QVBoxLayout();
+    names->setSpacing(2);
+    const bool business = party.businessName && !party.businessName->trimmed().isEmpty();
+    auto* titleLine = new QHBoxLayout();
+    auto* title = new QLabel(business ? *party.businessName : party.name, this);
+    title->setObjectName(QStringLiteral("partyCardTitle"));
+    QFont bf = title->font();
+    bf.setBold(true);
+    title->setFont(bf);
+    title->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+    titleLine->addWidget(title);
+    if (party.hasConflict) {
+        auto* badge = new QLabel(loc("msConflict"), this);
+        badge->setStyleSheet(QStringLiteral("color: %1; background: #FFEBEE; border: 1px solid %1; border-radius: 8px; padding: 0 6px;"
+                                            " font-size: 11px; font-weight: bold;")
+                                 .arg(AppColors::errorRed.name()));
+        titleLine->addWidget(badge);
+    }
+    titleLine->addStretch(1);
+    names->addLayout(titleLine);
+    if (business) {
+        auto* second = new QLabel(party.name, this);
+        second->setStyleSheet(QStringLiteral("border: none; background: transparent; color: %1;").arg(AppColors::textDark.name()));
+        names->addWidget(second);
+    }
+    auto* mobile = new QLabel(party.mobileNo && !party.mobileNo->isEmpty() ? *party.mobileNo : QStringLiteral("-"), this);
+    mobile->setStyleSheet(QStringLiteral("border: none; background: transparent; color: %1;").arg(AppColors::textGrey.name()));
+    names->addWidget(mobile);
+    row->addLayout(names, 1);
+
+    const BalanceState state = balanceState(party);
+    auto* balance = new QVBoxLayout();
+    balance->setSpacing(2);
+    m_amount = new QLabel(Utils::formatAmount(party.totalBalance.value_or(0.0)), this);
+    m_amount->setObjectName(QStringLiteral("partyCardAmount"));
+    m_amount->setAlignment(Qt::AlignRight);
+    m_amount->setFont(bf);
+    m_amount->setStyleSheet(QStringLiteral("border: none; background: transparent; color: %1;").arg(balanceColor(state).name()));
+    auto* label = new QLabel(balanceLabel(state), this);
+    label->setObjectName(QStringLiteral("partyCardBalanceLabel"));
+    label->setAlignment(Qt::AlignRight);
+    label->setStyleSheet(QStringLiteral("border: none; background: transparent; color: %1; font-size: 12px;").arg(AppColors::textGrey.name()));
+    balance->addWidget(m_amount);
+    balance->addWidget(label);
+    row->addLayout(balance);
+
+    if (party.id) {
+        QPointer<QLabel> amount(m_amount);
+        m_watch = getIt().get<PartyRepository>()->watchTotalBalanceByPartyId(*party.id, [amount](double value) {
+            if (amount)
+                amount->setText(Utils::formatAmount(value));
+        });
+    }
+}
+
+QString PartyCardDesktop::amountText() const
+{
+    return m_amount->text();
+}
+
+void PartyCardDesktop::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit tapped(m_party);
+    QFrame::mouseReleaseEvent(event);
+}
+
+void PartyCardDesktop::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    QAction* edit = menu.addAction(loc("txnActionEdit"));
+    QAction* del = menu.addAction(loc("delete"));
+    QAction* chosen = menu.exec(event->globalPos());
+    if (chosen == edit)
+        emit editRequested(m_party);
+    else if (chosen == del)
+        emit deleteRequested(m_party);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "db/database_engine.h"
+#include "models/party_model.h"
+
+#include <QFrame>
+
+class QLabel;
+
+// One party of the desktop list: avatar, name lines, mobile number, the conflict badge and the live
+// balance with its direction. A click selects it; the context menu offers Edit and Delete.
+class PartyCardDesktop : public QFrame {
+    Q_OBJECT
+public:
+    PartyCardDesktop(const PartyModel& party, bool selected, QWidget* parent = nullptr);
+
+    enum class BalanceState { toReceive, toPay, balanced };
+    static BalanceState balanceState(const PartyModel& party);
+    static QString balanceLabel(BalanceState state);
+    static QColor balanceColor(BalanceState state);
+
+    const PartyModel& party() const { return m_party; }
+    QString amountText() const;
+
+signals:
+    void tapped(const PartyModel& party);
+    void editRequested(const PartyModel& party);
+    void deleteRequested(const PartyModel& party);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    PartyModel m_party;
+    QLabel* m_amount;
+    db::WatchSubscription m_watch;
+};

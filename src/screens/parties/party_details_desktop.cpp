@@ -1,0 +1,554 @@
+#include "screens/parties/party_details_desktop.h"
+
+#include "cubit/party/party_cubit.h"
+#include "cubit/payment/payment_cubit.h"
+#include "cubit/transaction/transaction_cubit.h"
+#include "db/repositories/party_repository.h"
+#include "db/repositories/transaction_repository.h"
+#include "generated/app_localizations.h"
+#include "mixins/permission_mixin.h"
+#include "screens/parties/export/party_statement_pdf.h"
+#include "screens/parties/party_form_desktop.h"
+#include "screens/payments/create_payment_dialog_desktop.h"
+#include "screens/payments/payment_history_dialog_desktop.h"
+#include "screens/payments/payment_receipt.h"
+#include "screens/payments/shared/money_rights.h"
+#include "screens/payments/shared/money_ui.h"
+#include "service_locator.h"
+#include "theme/app_colors.h"
+#include "utils/logger/logger.h"
+#include "utils/utills.h"
+#include "widgets/common/circular_progress_indicator.h"
+#include "widgets/common/common_snackbar.h"
+#include "widgets/common/delete_alert_dialog.h"
+#include "widgets/common/desktop_search_field.h"
+#include "widgets/common/frame_icons.h"
+#include "widgets/common/right_side_modal.h"
+#include "widgets/common/table_pagination_footer.h"
+
+#include <QCoro/QCoroTimer>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget* statCard(const QString& label, QLabel*& value, const QColor& color, bool highlight, QWidget* parent)
+{
+    auto* card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("miniStat"));
+    QColor ground = color;
+    ground.setAlphaF(0.1);
+    card->setStyleSheet(QStringLiteral("#miniStat { background: %1; border: 1px solid %2; border-radius: 6px; }")
+                            .arg(highlight ? ground.name(QColor::HexArgb) : QStringLiteral("white"), AppColors::border.name()));
+    auto* col = new QVBoxLayout(card);
+    col->setContentsMargins(12, 8, 12, 8);
+    auto* caption = new QLabel(label, card);
+    caption->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; border: none; background: transparent;").arg(AppColors::textGrey.name()));
+    value = new QLabel(card);
+    value->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; font-weight: bold; border: none; background: transparent;").arg(color.name()));
+    col->addWidget(caption);
+    col->addWidget(value);
+    return card;
+}
+
+QString typeNameOf(const TransactionModel& t)
+{
+    if (t.typeName && !t.typeName->isEmpty())
+        return *t.typeName;
+    return t.transactionType == 1 ? QStringLiteral("Credit") : t.transactionType == 2 ? QStringLiteral("Debit") : QStringLiteral("Unknown");
+}
+
+} // namespace
+
+PartyDetailsDesktop::PartyDetailsDesktop(std::optional<PartyModel> party, std::shared_ptr<PartyCubit> parties, QWidget* parent)
+    : QWidget(parent)
+    , m_party(std::move(party))
+    , m_parties(std::move(parties))
+    , m_transactions(std::shared_ptr<TransactionCubit>(getIt().create<TransactionCubit>().release()))
+{
+    setObjectName(QStringLiteral("partyDetails"));
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(20, 16, 20, 0);
+    root->setSpacing(12);
+    if (!m_party) {
+        auto* none = new QLabel(loc("msSelectParty"), this);
+        none->setObjectName(QStringLiteral("partyDetailsNone"));
+        none->setAlignment(Qt::AlignCenter);
+        root->addWidget(none, 1);
+        return;
+    }
+    const PartyModel& p = *m_party;
+    PermissionMixin rights;
+    const bool customer = p.type == 1;
+    const bool walking = isWalkingCustomer();
+
+    // Header.
+    auto* header = money_ui::card(this, QStringLiteral("partyHeader"));
+    auto* hcol = new QVBoxLayout(header);
+    hcol->setContentsMargins(16, 14, 16, 14);
+    auto* top = new QHBoxLayout();
+    auto* avatar = new QLabel(header);
+    avatar->setFixedSize(56, 56);
+    avatar->setAlignment(Qt::AlignCenter);
+    avatar->setStyleSheet(QStringLiteral("background: %1; border-radius: 28px; border: none;").arg(AppColors::secondaryBlue.name()));
+    avatar->setPixmap(FrameIcons::pixmap(customer ? FrameIcons::Icon::person : FrameIcons::Icon::business, 28, AppColors::primaryBlue));
+    top->addWidget(avatar);
+    auto* names = new QVBoxLayout();
+    auto* titleRow = new QHBoxLayout();
+    const bool business = p.businessName && !p.businessName->trimmed().isEmpty();
+    auto* title = money_ui::pageTitle(business ? *p.businessName : p.name, header);
+    title->setObjectName(QStringLiteral("partyDetailsTitle"));
+    title->setStyleSheet(title->styleSheet() + QStringLiteral(" border: none;"));
+    titleRow->addWidget(title);
+    if (rights.hasPermissionFor({customer ? QStringLiteral("edit_customer") : QStringLiteral("edit_supplier"), QStringLiteral("Edit Parties")})) {
+        auto* edit = new QToolButton(header);
+        edit->setObjectName(QStringLiteral("partyEditButton"));
+        edit->setIcon(FrameIcons::icon(FrameIcons::Icon::edit, 20, AppColors::primaryBlue));
+        edit->setAutoRaise(true);
+        edit->setEnabled(!walking);
+        edit->setToolTip(walking ? QStringLiteral("Cannot edit walking customer") : loc("txnActionEdit"));
+        connect(edit, &QToolButton::clicked, this, [this] { onEdit(); });
+        titleRow->addWidget(edit);
+    }
+    if (rights.hasPermissionFor({customer ? QStringLiteral("delete_customer") : QStringLiteral("delete_supplier"), QStringLiteral("Delete Parties")})) {
+        auto* del = new QToolButton(header);
+        del->setObjectName(QStringLiteral("partyDeleteButton"));
+        del->setText(QStringLiteral("🗑"));
+        del->setAutoRaise(true);
+        del->setEnabled(!walking);
+        del->setToolTip(walking ? QStringLiteral("Cannot delete walking customer") : loc("delete"));
+        connect(del, &QToolButton::clicked, this, [this] { onDelete(); });
+        titleRow->addWidget(del);
+    }
+    titleRow->addStretch(1);
+    names->addLayout(titleRow);
+    QString contact = business ? p.name + QStringLiteral("  •  ") : QString();
+    contact += p.mobileNo && !p.mobileNo->isEmpty() ? *p.mobileNo : QStringLiteral("-");
+    auto* contactLabel = new QLabel(contact, header);
+    contactLabel->setStyleSheet(QStringLiteral("color: %1; border: none;").arg(AppColors::textGrey.name()));
+    names->addWidget(contactLabel);
+    top->addLayout(names, 1);
+    auto* group = money_ui::chip(p.groupName && !p.groupName->isEmpty() ? *p.groupName : QStringLiteral("-"), AppColors::primaryBlue, header);
+    group->setObjectName(QStringLiteral("partyGroupChip"));
+    group->setMaximumWidth(150);
+    top->addWidget(group, 0, Qt::AlignTop);
+    hcol->addLayout(top);
+    auto* stats = new QHBoxLayout();
+    stats->setSpacing(12);
+    const bool receive = p.typeOfBalance == 1;
+    stats->addWidget(statCard(receive ? loc("msToReceive") : loc("msToPay"), m_balance, receive ? AppColors::successGreen : AppColors::errorRed,
+                              false, header));
+    QLabel* credit = nullptr;
+    stats->addWidget(statCard(loc("creditLimit"), credit, AppColors::textDark, false, header));
+    credit->setText(Utils::formatAmount(p.creditLimit.value_or(0.0)));
+    stats->addWidget(statCard(loc("msTotalTransactions"), m_total, AppColors::primaryBlue, true, header));
+    m_balance->setObjectName(QStringLiteral("partyBalanceValue"));
+    m_total->setObjectName(QStringLiteral("partyTotalValue"));
+    m_balance->setText(Utils::formatAmount(0));
+    m_total->setText(Utils::formatAmount(0));
+    hcol->addLayout(stats);
+    root->addWidget(header);
+
+    // History.
+    auto* historyRow = new QHBoxLayout();
+    auto* historyTitle = new QLabel(loc("msTransactionHistory"), this);
+    historyTitle->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; font-size: 15px;").arg(AppColors::primaryBlue.name()));
+    historyRow->addWidget(historyTitle);
+    historyRow->addStretch(1);
+    m_search = new DesktopSearchField(loc("msSearch"), [this](const QString& t) { onSearch(t); }, {}, nullptr, 6, this);
+    m_search->setObjectName(QStringLiteral("partyHistorySearch"));
+    m_search->setFixedWidth(250);
+    historyRow->addWidget(m_search);
+    auto* print = money_ui::outlineButton(loc("txnActionPrint"), this);
+    print->setObjectName(QStringLiteral("partyPrintStatement"));
+    print->setToolTip(loc("txnActionPrint"));
+    historyRow->addWidget(print);
+    root->addLayout(historyRow);
+
+    m_body = new QStackedWidget(this);
+    auto* loading = new QWidget(m_body);
+    (new QVBoxLayout(loading))->addWidget(new CircularProgressIndicator(loading), 0, Qt::AlignCenter);
+    auto* empty = new QWidget(m_body);
+    auto* ecol = new QVBoxLayout(empty);
+    auto* emptyTitle = new QLabel(loc("msNoTransactionsFound"), empty);
+    emptyTitle->setObjectName(QStringLiteral("partyHistoryEmpty"));
+    emptyTitle->setAlignment(Qt::AlignCenter);
+    QFont bf = emptyTitle->font();
+    bf.setBold(true);
+    emptyTitle->setFont(bf);
+    auto* emptyText = new QLabel(loc("msNoTransactionsForParty"), empty);
+    emptyText->setAlignment(Qt::AlignCenter);
+    emptyText->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textGrey.name()));
+    ecol->addStretch(1);
+    ecol->addWidget(emptyTitle);
+    ecol->addWidget(emptyText);
+    ecol->addStretch(1);
+    m_failure = new QLabel(m_body);
+    m_failure->setAlignment(Qt::AlignCenter);
+    m_failure->setWordWrap(true);
+    auto* tablePage = new QWidget(m_body);
+    auto* tcol = new QVBoxLayout(tablePage);
+    tcol->setContentsMargins(0, 0, 0, 0);
+    m_table = new QTableWidget(0, 6, tablePage);
+    m_table->setObjectName(QStringLiteral("partyHistoryTable"));
+    m_table->setHorizontalHeaderLabels({loc("type"), loc("msCode"), loc("date"), loc("amount"), loc("msUnused"), loc("actions")});
+    m_table->verticalHeader()->hide();
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->verticalHeader()->setDefaultSectionSize(40);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Fixed);
+    m_table->setColumnWidth(5, 70);
+    tcol->addWidget(m_table, 1);
+    TablePaginationFooter::Options po;
+    po.itemsPerPage = kRowsPerPage;
+    po.onPageChanged = [this](int page) {
+        m_page = std::max(0, page);
+        renderPage();
+    };
+    m_pager = new TablePaginationFooter(po, tablePage);
+    tcol->addWidget(m_pager);
+    m_body->addWidget(loading);
+    m_body->addWidget(empty);
+    m_body->addWidget(m_failure);
+    m_body->addWidget(tablePage);
+    root->addWidget(m_body, 1);
+
+    // Payment shortcuts.
+    if (!walking) {
+        auto* bar = new QWidget(this);
+        bar->setObjectName(QStringLiteral("partyPaymentBar"));
+        bar->setStyleSheet(QStringLiteral("#partyPaymentBar { background: white; border-top: 1px solid %1; }").arg(AppColors::border.name()));
+        auto* brow = new QHBoxLayout(bar);
+        brow->setContentsMargins(0, 10, 0, 14);
+        brow->setSpacing(20);
+        if (rights.hasPermissionFor({money_rights::paymentsIn, QStringLiteral("Payments In")})) {
+            auto* in = money_ui::primaryButton(loc("msPaymentIn"), bar);
+            in->setObjectName(QStringLiteral("partyPaymentIn"));
+            in->setStyleSheet(in->styleSheet().replace(AppColors::primaryBlue.name(), AppColors::successGreen.name()));
+            connect(in, &QPushButton::clicked, this, [this] { openPayment(1); });
+            brow->addWidget(in, 1);
+        }
+        if (rights.hasPermissionFor({money_rights::paymentsOut, QStringLiteral("Payments Out")})) {
+            auto* out = money_ui::primaryButton(loc("msPaymentOut"), bar);
+            out->setObjectName(QStringLiteral("partyPaymentOut"));
+            out->setStyleSheet(out->styleSheet().replace(AppColors::primaryBlue.name(), AppColors::errorRed.name()));
+            connect(out, &QPushButton::clicked, this, [this] { openPayment(2); });
+            brow->addWidget(out, 1);
+        }
+        root->addWidget(bar);
+    }
+
+    connect(print, &QPushButton::clicked, this, [this] { printStatement(); });
+    connect(m_transactions.get(), &CubitBase::changed, this, &PartyDetailsDesktop::render);
+    if (m_parties)
+        connect(m_parties.get(), &CubitBase::changed, this, &PartyDetailsDesktop::onPartyState);
+    if (p.id) {
+        QPointer<QLabel> balance(m_balance);
+        m_balanceWatch = getIt().get<PartyRepository>()->watchTotalBalanceByPartyId(*p.id, [balance](double v) {
+            if (balance)
+                balance->setText(Utils::formatAmount(v));
+        });
+    }
+    reload();
+}
+
+PartyDetailsDesktop::~PartyDetailsDesktop()
+{
+    m_transactions->close();
+    loggerDavuveZaz().info(QStringLiteral("[Party] PartyDetailsDesktop dispose"));
+}
+
+bool PartyDetailsDesktop::isWalkingCustomer() const
+{
+    return m_party && m_party->type == 1 && m_party->walkingCustomer.value_or(false);
+}
+
+QString PartyDetailsDesktop::balanceText() const
+{
+    return m_balance ? m_balance->text() : QString();
+}
+
+QString PartyDetailsDesktop::totalText() const
+{
+    return m_total ? m_total->text() : QString();
+}
+
+void PartyDetailsDesktop::reload()
+{
+    if (m_party && m_party->id)
+        m_transactions->fetchByParty(*m_party->id);
+}
+
+void PartyDetailsDesktop::onSearch(const QString& text)
+{
+    if (m_party && m_party->id)
+        m_transactions->searchInParty(*m_party->id, text.trimmed());
+}
+
+void PartyDetailsDesktop::render()
+{
+    const auto& state = m_transactions->state();
+    if (std::holds_alternative<TransactionLoading>(state)) {
+        m_total->setText(Utils::formatAmount(0));
+        m_body->setCurrentIndex(0);
+        return;
+    }
+    if (const auto* failed = std::get_if<TransactionFailure>(&state)) {
+        CommonSnackbar::showError(failed->message);
+        m_failure->setText(failed->message);
+        m_total->setText(Utils::formatAmount(0));
+        m_body->setCurrentIndex(2);
+        return;
+    }
+    const auto* loaded = std::get_if<TransactionLoaded>(&state);
+    if (!loaded)
+        return;
+    m_rows = loaded->transactions;
+    double total = 0.0;
+    for (const auto& t : m_rows)
+        total += t.amount;
+    m_total->setText(Utils::formatAmount(total));
+    if (m_rows.empty()) {
+        m_body->setCurrentIndex(1);
+        return;
+    }
+    m_page = std::min(m_page, int((m_rows.size() - 1) / kRowsPerPage));
+    m_body->setCurrentIndex(3);
+    renderPage();
+}
+
+void PartyDetailsDesktop::renderPage()
+{
+    const int first = m_page * kRowsPerPage;
+    const int count = std::min(kRowsPerPage, int(m_rows.size()) - first);
+    m_table->clearContents();
+    m_table->setRowCount(std::max(0, count));
+    for (int r = 0; r < count; ++r) {
+        const TransactionModel& t = m_rows[size_t(first + r)];
+        m_table->setItem(r, 0, new QTableWidgetItem(typeNameOf(t)));
+        m_table->setItem(r, 1, new QTableWidgetItem(t.receiptNo && !t.receiptNo->isEmpty() ? *t.receiptNo : QStringLiteral("-")));
+        m_table->setItem(r, 2, new QTableWidgetItem(Utils::formatDate(t.transactionDate.value_or(t.createdAt))));
+        auto* amount = new QTableWidgetItem(Utils::formatAmount(t.amount));
+        amount->setForeground(t.transactionType == 2 ? AppColors::errorRed : AppColors::successGreen);
+        m_table->setItem(r, 3, amount);
+        m_table->setItem(r, 4, new QTableWidgetItem(t.balanceAmount > 0 ? Utils::formatAmount(t.balanceAmount) : QStringLiteral("-")));
+        if (TransactionActionService::hasActionsForTransaction(t)) {
+            auto* more = new QToolButton(m_table);
+            more->setObjectName(QStringLiteral("partyRowActions%1").arg(r));
+            more->setText(QStringLiteral("⋮"));
+            more->setToolTip(loc("actions"));
+            more->setAutoRaise(true);
+            more->setPopupMode(QToolButton::InstantPopup);
+            auto* menu = new QMenu(more);
+            for (const auto& action : TransactionActionService::getActionsForTransaction(t)) {
+                QAction* a = menu->addAction(TransactionActionService::localizedLabel(action));
+                connect(a, &QAction::triggered, this, [this, key = action.key, t] {
+                    QPointer<PartyDetailsDesktop> self(this);
+                    TransactionActionService::handleTransactionAction(*this, key, t, m_party, [self] {
+                        if (self)
+                            self->reload();
+                    });
+                });
+            }
+            more->setMenu(menu);
+            m_table->setCellWidget(r, 5, more);
+        }
+    }
+    TablePaginationFooter::Options po = m_pager->options();
+    po.currentPage = m_page;
+    po.totalItems = int(m_rows.size());
+    po.totalPages = int((m_rows.size() + kRowsPerPage - 1) / kRowsPerPage);
+    po.hasPreviousPage = m_page > 0;
+    po.hasNextPage = m_page + 1 < po.totalPages;
+    m_pager->setOptions(po);
+}
+
+void PartyDetailsDesktop::onPartyState()
+{
+    if (!m_deleting)
+        return;
+    const auto& state = m_parties->state();
+    if (const auto* failed = std::get_if<PartyUpdateFailure>(&state)) {
+        m_deleting = false;
+        CommonSnackbar::showError(failed->errorMessage);
+    } else if (std::holds_alternative<PartySuccess>(state)) {
+        m_deleting = false;
+        loggerDavuveZaz().info(QStringLiteral("[Party] PartyDetailsDesktop _PartyDetailsDesktopState _buildHeader delete PartySuccess"));
+        CommonSnackbar::showSuccess(loc("msPartyDeleted"));
+    }
+}
+
+std::optional<QString> PartyDetailsDesktop::printStatement(bool openPrintDialog)
+{
+    if (!m_party)
+        return std::nullopt;
+    std::vector<TransactionModel> rows;
+    if (const auto* loaded = std::get_if<TransactionLoaded>(&m_transactions->state()))
+        rows = loaded->transactions;
+    const auto path = party_statement_pdf::partyDetailsPdf(*m_party, rows);
+    if (path && openPrintDialog)
+        money_pdf::print(this, party_statement_pdf::build(*m_party, rows));
+    return path;
+}
+
+QCoro::Task<void> PartyDetailsDesktop::openPayment(qint64 paymentType)
+{
+    QPointer<PartyDetailsDesktop> self(this);
+    loggerDavuveZaz().info(paymentType == 1 ? QStringLiteral("[Party] PartyDetailsDesktop _PartyDetailsDesktopState build showCreatePaymentDialog")
+                                            : QStringLiteral("[Party] PartyDetailsDesktop _PartyDetailsDesktopState build showCreatePaymentDialog paymentOut"));
+    if (!co_await money_rights::allows(money_rights::paymentKey(paymentType))) {
+        if (self)
+            money_rights::showRefused();
+        co_return;
+    }
+    if (!self)
+        co_return;
+    PaymentFormArgs args;
+    args.paymentType = paymentType;
+    args.party = m_party;
+    const bool saved = co_await ::showCreatePaymentDialog(this, args);
+    if (!self || !saved)
+        co_return;
+    co_await QCoro::sleepFor(std::chrono::milliseconds(500));
+    if (self)
+        reload();
+}
+
+QCoro::Task<void> PartyDetailsDesktop::onEdit()
+{
+    QPointer<PartyDetailsDesktop> self(this);
+    if (!m_party || !m_parties || isWalkingCustomer())
+        co_return;
+    const bool customer = m_party->type == 1;
+    if (!co_await money_rights::allows(customer ? QStringLiteral("edit_customer") : QStringLiteral("edit_supplier"))) {
+        if (self)
+            money_rights::showRefused();
+        co_return;
+    }
+    if (!self)
+        co_return;
+    auto parties = m_parties;
+    const PartyModel party = *m_party;
+    const QVariant result =
+        co_await showRightSideModal([parties, party] { return new PartyFormDesktop(party, party.type, parties); }, this, 0.82, false);
+    if (result.isValid() && result.toBool())
+        co_await parties->refresh();
+}
+
+QCoro::Task<void> PartyDetailsDesktop::onDelete()
+{
+    QPointer<PartyDetailsDesktop> self(this);
+    if (!m_party || !m_parties || isWalkingCustomer())
+        co_return;
+    loggerDavuveZaz().info(QStringLiteral("[Party] PartyDetailsDesktop _PartyDetailsDesktopState _buildHeader delete"));
+    const bool customer = m_party->type == 1;
+    if (!co_await money_rights::allows(customer ? QStringLiteral("delete_customer") : QStringLiteral("delete_supplier"))) {
+        if (self)
+            money_rights::showRefused();
+        co_return;
+    }
+    if (!self)
+        co_return;
+    DeleteAlertDialog::Options o;
+    o.title = loc("msDeleteParty");
+    o.message = loc("msDeletePartyMessage");
+    const auto confirmed = co_await DeleteAlertDialog::show(this, o);
+    if (!self || !confirmed || !*confirmed)
+        co_return;
+    loggerDavuveZaz().info(QStringLiteral("[Party] PartyDetailsDesktop _PartyDetailsDesktopState _buildHeader delete onDelete"));
+    m_deleting = true;
+    auto parties = m_parties;
+    const PartyModel party = *m_party;
+    co_await parties->deleteParty(party);
+}
+
+void PartyDetailsDesktop::showError(const QString& text)
+{
+    CommonSnackbar::showError(text);
+}
+
+void PartyDetailsDesktop::showSuccess(const QString& text)
+{
+    CommonSnackbar::showSuccess(text);
+}
+
+QCoro::Task<bool> PartyDetailsDesktop::showCreatePaymentDialog(qint64 direction, std::optional<TransactionModel> payment,
+                                                               std::optional<PartyModel> party, std::optional<QString> purchaseId,
+                                                               std::optional<QString> saleId)
+{
+    QPointer<PartyDetailsDesktop> self(this);
+    if (!co_await money_rights::allows(money_rights::paymentKey(direction))) {
+        if (self)
+            money_rights::showRefused();
+        co_return false;
+    }
+    if (!self)
+        co_return false;
+    PaymentFormArgs args;
+    args.paymentType = direction;
+    args.payment = std::move(payment);
+    args.party = std::move(party);
+    args.purchaseId = std::move(purchaseId);
+    args.saleId = std::move(saleId);
+    co_return co_await ::showCreatePaymentDialog(this, args);
+}
+
+QCoro::Task<void> PartyDetailsDesktop::showPaymentHistoryDialog(QString title, std::optional<QString> purchaseId, std::optional<QString> saleId)
+{
+    PaymentHistoryArgs args;
+    args.partyName = title;
+    args.purchaseId = purchaseId;
+    args.saleId = saleId;
+    co_await ::showPaymentHistoryDialog(this, args);
+}
+
+QCoro::Task<bool> PartyDetailsDesktop::confirmDelete(QString title, QString message)
+{
+    DeleteAlertDialog::Options o;
+    o.title = title;
+    o.message = message;
+    const auto confirmed = co_await DeleteAlertDialog::show(this, o);
+    co_return confirmed && *confirmed;
+}
+
+QCoro::Task<void> PartyDetailsDesktop::downloadPaymentPdf(TransactionModel payment, qint64 direction, bool print)
+{
+    if (!payment.partyName && m_party)
+        payment.partyName = m_party->name;
+    co_await payment_receipt::downloadPaymentPdf(this, payment, direction, print);
+}
+
+QCoro::Task<void> PartyDetailsDesktop::deletePayment(QString transactionId)
+{
+    QPointer<PartyDetailsDesktop> self(this);
+    const auto stored = getIt().get<TransactionRepository>()->getById(transactionId);
+    const qint64 direction = stored && stored->transactionType == 2 ? 2 : 1;
+    if (!co_await money_rights::allows(money_rights::paymentKey(direction))) {
+        if (self)
+            money_rights::showRefused();
+        co_return;
+    }
+    auto cubit = std::shared_ptr<PaymentCubit>(getIt().create<PaymentCubit>().release());
+    co_await cubit->deletePayment(transactionId);
+    if (self) {
+        if (const auto* e = std::get_if<PaymentError>(&cubit->state()))
+            CommonSnackbar::showError(e->message);
+    }
+    cubit->close();
+}
+
+QCoro::Task<void> PartyDetailsDesktop::wait(int milliseconds)
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(milliseconds));
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "db/database_engine.h"
+#include "models/party_model.h"
+#include "models/transaction_model.h"
+#include "services/documents/transaction_action_service.h"
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class DesktopSearchField;
+class PartyCubit;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+class TablePaginationFooter;
+class TransactionCubit;
+
+// The right-hand pane of the desktop party list: who the party is, its live balance, credit limit
+// and transaction total, its transactions (searchable, ten a page, with their row actions), the
+// statement print, edit and delete, and the payment-in and payment-out shortcuts.
+class PartyDetailsDesktop : public QWidget, public TransactionActionHost {
+    Q_OBJECT
+public:
+    PartyDetailsDesktop(std::optional<PartyModel> party, std::shared_ptr<PartyCubit> parties, QWidget* parent = nullptr);
+    ~PartyDetailsDesktop() override;
+
+    static constexpr int kRowsPerPage = 10;
+    bool isWalkingCustomer() const;
+    TransactionCubit* transactions() const { return m_transactions.get(); }
+    QTableWidget* table() const { return m_table; }
+    QString balanceText() const;
+    QString totalText() const;
+    void reload();
+    void onSearch(const QString& text);
+    QCoro::Task<void> openPayment(qint64 paymentType);
+    QCoro::Task<void> onEdit();
+    QCoro::Task<void> onDelete();
+    // Writes the statement of the shown transactions and opens the print dialog; the path.
+    std::optional<QString> printStatement(bool openPrintDialog = true);
+
+    // TransactionActionHost
+    void showError(const QString& text) override;
+    void showSuccess(const QString& text) override;
+    QCoro::Task<bool> showCreatePaymentDialog(qint64 direction, std::optional<TransactionModel> payment, std::optional<PartyModel> party,
+                                              std::optional<QString> purchaseId, std::optional<QString> saleId) override;
+    QCoro::Task<void> showPaymentHistoryDialog(QString title, std::optional<QString> purchaseId, std::optional<QString> saleId) override;
+    QCoro::Task<bool> confirmDelete(QString title, QString message) override;
+    QCoro::Task<void> downloadPaymentPdf(TransactionModel payment, qint64 direction, bool print) override;
+    QCoro::Task<void> deletePayment(QString transactionId) override;
+    QCoro::Task<void> wait(int milliseconds) override;
+
+private:
+    void render();
+    void renderPage();
+    void onPartyState();
+
+    std::optional<PartyModel> m_party;
+    std::shared_ptr<PartyCubit> m_parties;
+    std::shared_ptr<TransactionCubit> m_transactions;
+    std::vector<TransactionModel> m_rows;
+    int m_page = 0;
+    bool m_deleting = false;
+    db::WatchSubscription m_balanceWatch;
+    QLabel* m_balance = nullptr;
+    QLabel* m_total = nullptr;
+    QStackedWidget* m_body = nullptr;
+    QLabel* m_failure = nullptr;
+    QTableWidget* m_table = nullptr;
+    TablePaginationFooter* m_pager = nullptr;
+    DesktopSearchField* m_search = nullptr;
+};

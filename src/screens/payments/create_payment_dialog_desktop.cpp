@@ -1,0 +1,514 @@
+#include "screens/payments/create_payment_dialog_desktop.h"
+
+#include "cubit/prefix_settings/prefix_settings_cubit.h"
+#include "db/repositories/party_repository.h"
+#include "db/repositories/purchase_repository.h"
+#include "db/repositories/sale_repository.h"
+#include "generated/app_localizations.h"
+#include "screens/payments/payment_history_dialog_desktop.h"
+#include "screens/payments/payment_link_dialog_desktop.h"
+#include "screens/payments/shared/money_ui.h"
+#include "service_locator.h"
+#include "theme/app_colors.h"
+#include "utils/logger/logger.h"
+#include "widgets/common/back_button_row.h"
+#include "widgets/common/common_snackbar.h"
+#include "widgets/common/common_text_field.h"
+#include "widgets/common/date_fields.h"
+#include "widgets/common/party_rows.h"
+#include "widgets/common/right_side_modal.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace {
+
+QString partyLabel(const PartyModel& p)
+{
+    return p.businessName && !p.businessName->trimmed().isEmpty() ? *p.businessName : p.name;
+}
+
+CommonTextField* readOnlyField(const QString& label, QWidget* parent)
+{
+    CommonTextField::Options o;
+    o.enabled = false;
+    o.maxLines = 1;
+    return new CommonTextField(label, o, parent);
+}
+
+void setIfDifferent(CommonTextField* field, const QString& text)
+{
+    if (field && field->text() != text)
+        field->setText(text);
+}
+
+const QString kAddPrefix = QStringLiteral("__ADD_PREFIX__");
+
+} // namespace
+
+CreatePaymentDialogDesktop::CreatePaymentDialogDesktop(PaymentFormArgs args, QWidget* parent)
+    : QWidget(parent)
+    , m_logic(new PaymentFormLogic(std::move(args), this))
+{
+    setObjectName(QStringLiteral("createPaymentDialog"));
+    setFocusPolicy(Qt::StrongFocus);
+    setStyleSheet(QStringLiteral("#createPaymentDialog { background: white; }"));
+    loggerDavuveZaz().info(QStringLiteral("[Payment Desktop] _CreatePaymentDialogDesktopState initState"));
+    const bool in = m_logic->args().paymentType == 1;
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    auto* back = new BackButtonRow([this] { closeDialog(); }, nullptr, std::nullopt, this);
+    back->backButton()->setToolTip(loc("back"));
+    root->addWidget(back);
+    auto* rule = new QFrame(this);
+    rule->setFixedHeight(1);
+    rule->setStyleSheet(QStringLiteral("background: %1;").arg(AppColors::border.name()));
+    root->addWidget(rule);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* body = new QWidget(scroll);
+    auto* col = new QVBoxLayout(body);
+    col->setContentsMargins(24, 16, 24, 16);
+    col->setSpacing(10);
+    scroll->setWidget(body);
+    root->addWidget(scroll, 1);
+
+    // Party information.
+    col->addWidget(money_ui::sectionHeader(loc("msPayPartyInformation"), body));
+    auto* partyRow = new QHBoxLayout();
+    partyRow->setSpacing(12);
+    {
+        CustomSearchableDropdownDesktop<PartyModel>::Options o;
+        o.itemLabel = partyLabel;
+        o.itemBuilder = [](const PartyModel& p) -> QWidget* { return new PartyDropdownMenuDesign(p); };
+        o.onChanged = [this](std::optional<PartyModel> p) {
+            m_logic->selectParty(p ? p->id : std::nullopt);
+        };
+        o.config.labelText = loc("msPaySelectParty");
+        o.config.hintText = loc("msPaySearchParty");
+        o.config.filterLocally = false;
+        o.config.onSearchChanged = [this](const QString& text) { m_logic->searchParties(text); };
+        o.config.enabled = !m_logic->partyLocked();
+        o.selectedItem = m_logic->args().party;
+        m_party = new CustomSearchableDropdownDesktop<PartyModel>(o, body);
+        m_party->setObjectName(QStringLiteral("paymentPartyPick"));
+        auto* partyBox = new QVBoxLayout();
+        partyBox->setSpacing(2);
+        partyBox->addWidget(m_party);
+        m_partyError = new QLabel(body);
+        m_partyError->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::errorRed.name()));
+        m_partyError->hide();
+        partyBox->addWidget(m_partyError);
+        partyRow->addLayout(partyBox, 2);
+    }
+    auto* receiptBox = new QVBoxLayout();
+    receiptBox->setSpacing(2);
+    if (in) {
+        auto* caption = new QLabel(loc("msPayReceiptNumber"), body);
+        caption->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textGrey.name()));
+        receiptBox->addWidget(caption);
+        auto* line = new QHBoxLayout();
+        line->setSpacing(4);
+        m_prefix = new QComboBox(body);
+        m_prefix->setObjectName(QStringLiteral("paymentPrefixPick"));
+        m_prefix->setMinimumWidth(90);
+        m_receiptIn = new QLineEdit(body);
+        m_receiptIn->setObjectName(QStringLiteral("paymentReceiptNo"));
+        m_receiptIn->setMinimumHeight(36);
+        line->addWidget(m_prefix);
+        line->addWidget(m_receiptIn, 1);
+        receiptBox->addLayout(line);
+        connect(m_receiptIn, &QLineEdit::textEdited, this, [this](const QString& t) { m_logic->setReceiptNo(t); });
+        connect(m_prefix, &QComboBox::activated, this, [this](int index) {
+            const QString value = m_prefix->itemData(index).toString();
+            if (value == kAddPrefix)
+                addPrefix();
+            else
+                m_logic->selectPrefix(value);
+        });
+        connect(m_logic->prefixSettingsCubit(), &CubitBase::changed, this, &CreatePaymentDialogDesktop::renderPrefixes);
+    } else {
+        CommonTextField::Options o;
+        o.maxLines = 1;
+        o.onChanged = [this](const QString& t) { m_logic->setReceiptNo(t); };
+        m_receiptOut = new CommonTextField(loc("msPayReceiptNumber"), o, body);
+        m_receiptOut->setObjectName(QStringLiteral("paymentReceiptNo"));
+        receiptBox->addWidget(m_receiptOut);
+    }
+    m_receiptError = new QLabel(body);
+    m_receiptError->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::errorRed.name()));
+    m_receiptError->hide();
+    receiptBox->addWidget(m_receiptError);
+    partyRow->addLayout(receiptBox, 1);
+    {
+        CommonDatePickerField::Options o;
+        o.label = loc("date");
+        o.selectedDate = m_logic->paymentDate();
+        o.firstDate = QDate(2000, 1, 1);
+        o.lastDate = QDate(2100, 1, 1);
+        o.onDateSelected = [this](const QDateTime& d) { m_logic->setPaymentDate(d); };
+        m_date = new CommonDatePickerField(o, body);
+        m_date->setObjectName(QStringLiteral("paymentDate"));
+        partyRow->addWidget(m_date, 1, Qt::AlignTop);
+    }
+    col->addLayout(partyRow);
+
+    // Payment details.
+    col->addWidget(money_ui::sectionHeader(loc("msPayPaymentDetails"), body));
+    auto* detailRow = new QHBoxLayout();
+    detailRow->setSpacing(12);
+    {
+        CustomSearchableDropdownDesktop<QString>::Options o;
+        o.itemLabel = [this](const QString& id) -> QString {
+            if (id == PaymentFormLogic::kChequeEntry)
+                return loc("msPayCheque");
+            for (const auto& a : m_logic->accountList()) {
+                if (a.id == id)
+                    return a.name;
+            }
+            return QString();
+        };
+        o.onChanged = [this](std::optional<QString> id) {
+            if (id)
+                m_logic->chooseAccount(*id);
+        };
+        o.config.labelText = loc("msPayAccountLabel");
+        o.config.hintText = loc("msPaySelectAccountHint");
+        o.config.filterLocally = true;
+        m_account = new CustomSearchableDropdownDesktop<QString>(o, body);
+        m_account->setObjectName(QStringLiteral("paymentAccountPick"));
+        detailRow->addWidget(m_account, 1, Qt::AlignTop);
+    }
+    {
+        CommonTextField::Options o;
+        o.maxLines = 1;
+        o.onChanged = [this](const QString& t) { m_logic->setReference(t); };
+        m_reference = new CommonTextField(loc("referenceNo"), o, body);
+        m_reference->setObjectName(QStringLiteral("paymentReference"));
+        CommonTextField::Options c;
+        c.maxLines = 1;
+        c.onChanged = [this](const QString& t) { m_logic->setChequeNo(t); };
+        m_chequeNo = new CommonTextField(loc("chequeNo"), c, body);
+        m_chequeNo->setObjectName(QStringLiteral("paymentChequeNo"));
+        detailRow->addWidget(m_reference, 1, Qt::AlignTop);
+        detailRow->addWidget(m_chequeNo, 1, Qt::AlignTop);
+    }
+    col->addLayout(detailRow);
+
+    // Amount information.
+    col->addWidget(money_ui::sectionHeader(loc("msPayAmountInformation"), body));
+    auto* amountRow = new QHBoxLayout();
+    amountRow->setSpacing(12);
+    m_balanceDue = readOnlyField(loc("msPayBalanceDue"), body);
+    m_balanceDue->setObjectName(QStringLiteral("paymentBalanceDue"));
+    m_balanceDue->setVisible(m_logic->isBillMode());
+    {
+        CommonTextField::Options o;
+        o.maxLines = 1;
+        o.keyboardType = CommonTextField::KeyboardType::decimal;
+        o.onChanged = [this](const QString& t) {
+            if (!m_rendering)
+                m_logic->setAmountText(t);
+        };
+        m_amount = new CommonTextField(in ? loc("msPayReceived") : loc("msPayPaid"), o, body);
+        m_amount->setObjectName(QStringLiteral("paymentAmount"));
+    }
+    m_balance = readOnlyField(loc("msPayBalance"), body);
+    m_balance->setObjectName(QStringLiteral("paymentBalance"));
+    m_total = readOnlyField(loc("totalAmount"), body);
+    m_total->setObjectName(QStringLiteral("paymentTotal"));
+    for (auto* f : {m_balanceDue, m_amount, m_balance, m_total})
+        amountRow->addWidget(f, 1, Qt::AlignTop);
+    col->addLayout(amountRow);
+    m_linkedNote = new QLabel(body);
+    m_linkedNote->setObjectName(QStringLiteral("paymentLinkedNote"));
+    m_linkedNote->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(AppColors::successGreen.name()));
+    col->addWidget(m_linkedNote);
+    col->addStretch(1);
+
+    // Footer.
+    auto* footer = new QWidget(this);
+    footer->setObjectName(QStringLiteral("paymentFooter"));
+    footer->setStyleSheet(QStringLiteral("#paymentFooter { border-top: 1px solid %1; }").arg(AppColors::border.name()));
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(24, 10, 24, 10);
+    m_linkButton = money_ui::outlineButton(loc("msPayLinkPayment"), footer);
+    m_linkButton->setObjectName(QStringLiteral("paymentLinkButton"));
+    m_historyButton = money_ui::outlineButton(loc("msPayPaymentHistory"), footer);
+    m_historyButton->setObjectName(QStringLiteral("paymentHistoryButton"));
+    auto* note = new QLabel(loc("msShortcuts") + QStringLiteral(" ") + loc("msPayShortcutKeys"), footer);
+    note->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 4px; padding: 4px 8px;")
+                            .arg(AppColors::textGrey.name(), AppColors::lightBlue.name()));
+    auto* cancel = money_ui::outlineButton(loc("cancel"), footer, AppColors::textGrey);
+    cancel->setObjectName(QStringLiteral("paymentCancel"));
+    m_saveButton = money_ui::primaryButton(loc("msSave"), footer);
+    m_saveButton->setObjectName(QStringLiteral("paymentSave"));
+    row->addWidget(m_linkButton);
+    row->addWidget(m_historyButton);
+    row->addStretch(1);
+    row->addWidget(note);
+    row->addWidget(cancel);
+    row->addWidget(m_saveButton);
+    root->addWidget(footer);
+
+    connect(m_linkButton, &QPushButton::clicked, this, [this] { onLinkPayment(); });
+    connect(m_historyButton, &QPushButton::clicked, this, [this] { onPaymentHistory(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { closeDialog(); });
+    connect(m_saveButton, &QPushButton::clicked, this, [this] { save(); });
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::META | Qt::Key_S)}) {
+        auto* s = new QShortcut(keys, this);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, this, [this] {
+            loggerDavuveZaz().info(QStringLiteral("[Payment Desktop] _CreatePaymentDialogDesktopState _SaveIntent"));
+            save();
+        });
+    }
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::META | Qt::Key_W)}) {
+        auto* s = new QShortcut(keys, this);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, this, [this] { closeDialog(); });
+    }
+
+    connect(m_logic, &PaymentFormLogic::changed, this, &CreatePaymentDialogDesktop::render);
+    connect(m_logic, &PaymentFormLogic::listsChanged, this, &CreatePaymentDialogDesktop::renderLists);
+    m_logic->initialize();
+    renderLists();
+    renderPrefixes();
+    render();
+}
+
+CreatePaymentDialogDesktop::~CreatePaymentDialogDesktop()
+{
+    loggerDavuveZaz().info(QStringLiteral("[Payment Desktop] _CreatePaymentDialogDesktopState dispose"));
+}
+
+void CreatePaymentDialogDesktop::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        loggerDavuveZaz().info(QStringLiteral("[Payment Desktop] _CreatePaymentDialogDesktopState _ExitIntent"));
+        closeDialog();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CreatePaymentDialogDesktop::closeDialog(const QVariant& result)
+{
+    if (!closeRightSideModal(this, result))
+        close();
+}
+
+void CreatePaymentDialogDesktop::renderLists()
+{
+    std::vector<PartyModel> parties = m_logic->partyList();
+    if (auto selected = m_logic->selectedParty()) {
+        const bool listed = std::any_of(parties.begin(), parties.end(), [&](const PartyModel& p) { return p.id == selected->id; });
+        if (!listed)
+            parties.insert(parties.begin(), *selected);
+    }
+    m_party->setItems(parties);
+    m_party->setSelectedItem(m_logic->selectedParty());
+    std::vector<QString> entries;
+    for (const auto& a : m_logic->accountList())
+        entries.push_back(a.id.value_or(QString()));
+    entries.push_back(PaymentFormLogic::kChequeEntry);
+    m_account->setItems(entries);
+    m_account->setSelectedItem(m_logic->accountPickValue());
+}
+
+void CreatePaymentDialogDesktop::renderPrefixes()
+{
+    if (!m_prefix)
+        return;
+    const QSignalBlocker block(m_prefix);
+    m_prefix->clear();
+    m_prefix->addItem(QStringLiteral("NONE"), QStringLiteral("NONE"));
+    if (const auto* loaded = std::get_if<PrefixSettingsLoaded>(&m_logic->prefixSettingsCubit()->state())) {
+        for (const auto& p : loaded->prefixList) {
+            if (p.type == 9)
+                m_prefix->addItem(p.prefix, p.id.value_or(QString()));
+        }
+    }
+    m_prefix->addItem(loc("msPayAddNewPrefix"), kAddPrefix);
+    const int index = m_prefix->findData(m_logic->selectedPrefixId().value_or(QStringLiteral("NONE")));
+    m_prefix->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+void CreatePaymentDialogDesktop::render()
+{
+    m_rendering = true;
+    if (m_receiptIn && m_receiptIn->text() != m_logic->receiptNo())
+        m_receiptIn->setText(m_logic->receiptNo());
+    setIfDifferent(m_receiptOut, m_logic->receiptNo());
+    m_date->setSelectedDate(m_logic->paymentDate());
+    setIfDifferent(m_reference, m_logic->reference());
+    setIfDifferent(m_chequeNo, m_logic->chequeNo());
+    m_reference->setVisible(!m_logic->isCheque());
+    m_chequeNo->setVisible(m_logic->isCheque());
+    setIfDifferent(m_balanceDue, m_logic->balanceDueText());
+    setIfDifferent(m_amount, m_logic->amountText());
+    setIfDifferent(m_balance, m_logic->balanceText());
+    setIfDifferent(m_total, m_logic->totalAmountText());
+    const auto& links = m_logic->linkedTransactions();
+    m_linkedNote->setVisible(!links.empty());
+    m_linkedNote->setText(locFormat("msPayLinkedTo", {QString::number(links.size())}));
+    m_linkButton->setVisible(m_logic->shouldShowLinkPaymentButton());
+    m_historyButton->setVisible(m_logic->shouldShowPaymentHistoryButton());
+    m_saveButton->setEnabled(!m_logic->isSaving());
+    m_account->setSelectedItem(m_logic->accountPickValue());
+    m_party->setSelectedItem(m_logic->selectedParty());
+    if (m_prefix) {
+        const int index = m_prefix->findData(m_logic->selectedPrefixId().value_or(QStringLiteral("NONE")));
+        const QSignalBlocker block(m_prefix);
+        m_prefix->setCurrentIndex(index >= 0 ? index : 0);
+    }
+    m_rendering = false;
+}
+
+QCoro::Task<void> CreatePaymentDialogDesktop::addPrefix()
+{
+    QPointer<CreatePaymentDialogDesktop> self(this);
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, loc("msPayAddNewPrefixTitle"), loc("msPayPrefixLabel"), QLineEdit::Normal,
+                                               QString(), &ok)
+                             .trimmed();
+    if (!self)
+        co_return;
+    renderPrefixes();
+    if (!ok || text.isEmpty())
+        co_return;
+    try {
+        auto* cubit = m_logic->prefixSettingsCubit();
+        const auto id = co_await cubit->addPrefixSettings(text, 9);
+        if (!self || !id)
+            co_return;
+        co_await cubit->getPrefixSettings();
+        if (!self)
+            co_return;
+        co_await m_logic->selectPrefix(*id);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("Failed to add prefix: ") + QString::fromUtf8(e.what()));
+        if (self)
+            CommonSnackbar::showError(loc("msPayFailedAddPrefix"));
+    }
+}
+
+QCoro::Task<void> CreatePaymentDialogDesktop::save()
+{
+    QPointer<CreatePaymentDialogDesktop> self(this);
+    const auto errors = m_logic->validateFields();
+    auto message = [&](PaymentFormLogic::Field f) {
+        auto it = errors.find(f);
+        return it == errors.end() ? QString() : it->second;
+    };
+    m_partyError->setText(message(PaymentFormLogic::Field::party));
+    m_partyError->setVisible(!m_partyError->text().isEmpty());
+    m_receiptError->setText(message(PaymentFormLogic::Field::receiptNo));
+    m_receiptError->setVisible(!m_receiptError->text().isEmpty());
+    m_chequeNo->setHelperText(message(PaymentFormLogic::Field::chequeNo));
+    m_amount->setHelperText(message(PaymentFormLogic::Field::amount));
+    const auto outcome = co_await m_logic->savePayment();
+    if (self && outcome == PaymentFormLogic::SaveOutcome::saved)
+        closeDialog(true);
+}
+
+QCoro::Task<void> CreatePaymentDialogDesktop::onLinkPayment()
+{
+    QPointer<CreatePaymentDialogDesktop> self(this);
+    if (!m_logic->selectedPartyId() || m_logic->selectedPartyId()->isEmpty()) {
+        CommonSnackbar::showError(loc("msPaySelectPartyFirst"));
+        co_return;
+    }
+    const QString text = m_logic->amountText().trimmed();
+    if (text.isEmpty()) {
+        CommonSnackbar::showError(m_logic->args().paymentType == 1 ? loc("msPayEnterReceivedAmount") : loc("msPayEnterPaidAmount"));
+        co_return;
+    }
+    const auto amount = readAmount(text);
+    if (!amount || *amount <= 0) {
+        CommonSnackbar::showError(loc("msPayEnterAValidAmount"));
+        co_return;
+    }
+    PartyModel party;
+    if (auto p = m_logic->selectedParty()) {
+        party = *p;
+    } else {
+        party.name = loc("unknownParty");
+        party.totalBalance = 0;
+        party.createdAt = QDateTime::currentDateTimeUtc();
+    }
+    try {
+        PaymentLinkArgs args;
+        args.party = party;
+        args.paidAmount = *amount;
+        args.paymentType = m_logic->args().paymentType;
+        args.existingLinks = m_logic->linkedTransactions();
+        if (m_logic->args().payment)
+            args.avoidTransactionId = m_logic->args().payment->id;
+        args.onlyModuleTypes = true;
+        const auto result = co_await showPaymentLinkDialogDesktop(this, args, false);
+        if (!self)
+            co_return;
+        if (result && !result->empty())
+            m_logic->handleLinkedPaymentData(*result);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("Error opening payment link dialog: ") + QString::fromUtf8(e.what()));
+        if (self)
+            CommonSnackbar::showError(loc("msPayErrorOpeningLink"));
+    }
+}
+
+QCoro::Task<void> CreatePaymentDialogDesktop::onPaymentHistory()
+{
+    if (!m_logic->selectedPartyId() || m_logic->selectedPartyId()->isEmpty())
+        co_return;
+    PaymentHistoryArgs args;
+    const auto party = m_logic->selectedParty();
+    args.partyName = party ? party->name : QString();
+    // A payment being changed lists the documents it settles; a new one shows its chosen links.
+    if (m_logic->args().payment)
+        args.paymentId = m_logic->args().payment->id;
+    if (!m_logic->linkedTransactions().empty())
+        args.linkedPaymentData = m_logic->linkedTransactions();
+    co_await showPaymentHistoryDialog(this, args);
+}
+
+QCoro::Task<bool> showCreatePaymentDialog(QWidget* context, PaymentFormArgs args)
+{
+    QPointer<QWidget> ctx(context);
+    if (!args.party) {
+        try {
+            std::optional<QString> partyId;
+            if (args.saleId) {
+                if (auto sale = getIt().get<SaleRepository>()->getById(*args.saleId))
+                    partyId = sale->customerId;
+            } else if (args.purchaseId) {
+                if (auto purchase = getIt().get<PurchaseRepository>()->getById(*args.purchaseId))
+                    partyId = purchase->vendorId;
+            } else if (args.payment && args.payment->partyId && !args.payment->partyId->isEmpty()) {
+                partyId = args.payment->partyId;
+            }
+            if (partyId && !partyId->isEmpty())
+                args.party = getIt().get<PartyRepository>()->getById(*partyId);
+        } catch (const std::exception& e) {
+            loggerDavuveZaz().error(QStringLiteral("Failed to fetch party for payment dialog: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    if (!ctx)
+        co_return false;
+    const QVariant result = co_await showRightSideModal([args] { return new CreatePaymentDialogDesktop(args); }, ctx, 0.8, false);
+    co_return result.isValid() && result.toBool();
+}

@@ -1,0 +1,114 @@
+#include "screens/payments/shared/money_ui.h"
+
+#include "theme/app_colors.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace money_ui {
+
+QPushButton* primaryButton(const QString& text, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setMinimumHeight(36);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 6px; padding: 6px 16px;"
+                                    " font-weight: 600; } QPushButton:disabled { background: #B0BEC5; }")
+                         .arg(AppColors::primaryBlue.name()));
+    return b;
+}
+
+QPushButton* outlineButton(const QString& text, QWidget* parent, const QColor& color)
+{
+    const QColor c = color.isValid() ? color : AppColors::primaryBlue;
+    auto* b = new QPushButton(text, parent);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setMinimumHeight(36);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %1; border-radius: 6px;"
+                                    " padding: 6px 14px; font-weight: 600; } QPushButton:disabled { color: #B0BEC5; border-color: #B0BEC5; }")
+                         .arg(c.name()));
+    return b;
+}
+
+QPushButton* textButton(const QString& text, QWidget* parent, const QColor& color)
+{
+    const QColor c = color.isValid() ? color : AppColors::primaryBlue;
+    auto* b = new QPushButton(text, parent);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFlat(true);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: none; padding: 4px 8px; font-weight: 600; }")
+                         .arg(c.name()));
+    return b;
+}
+
+QWidget* sectionHeader(const QString& text, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* col = new QVBoxLayout(box);
+    col->setContentsMargins(0, 8, 0, 4);
+    col->setSpacing(4);
+    auto* label = new QLabel(text, box);
+    label->setObjectName(QStringLiteral("sectionTitle"));
+    QFont f = label->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() + 1);
+    label->setFont(f);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textDark.name()));
+    auto* rule = new QFrame(box);
+    rule->setFixedHeight(2);
+    rule->setStyleSheet(QStringLiteral("background: %1;").arg(AppColors::primaryBlue.lighter(160).name()));
+    col->addWidget(label);
+    col->addWidget(rule);
+    return box;
+}
+
+QLabel* pageTitle(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("pageTitle"));
+    QFont f = label->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() + 5);
+    label->setFont(f);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textDark.name()));
+    return label;
+}
+
+QLabel* chip(const QString& text, const QColor& color, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QColor tint = color;
+    tint.setAlphaF(0.1);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(%2,%3,%4,26); border: 1px solid rgba(%2,%3,%4,90);"
+                                        " border-radius: 10px; padding: 2px 10px; font-weight: 600; }")
+                             .arg(color.name())
+                             .arg(color.red())
+                             .arg(color.green())
+                             .arg(color.blue()));
+    return label;
+}
+
+QFrame* card(QWidget* parent, const QString& objectName)
+{
+    auto* f = new QFrame(parent);
+    f->setObjectName(objectName);
+    f->setStyleSheet(QStringLiteral("#%1 { background: white; border: 1px solid %2; border-radius: 8px; }")
+                         .arg(objectName, AppColors::border.name()));
+    return f;
+}
+
+QColor balanceColor(std::optional<qint64> direction, double amount)
+{
+    if (amount <= 0.0049)
+        return AppColors::textGrey;
+    if (direction == 1)
+        return AppColors::successGreen;
+    if (direction == 2)
+        return AppColors::errorRed;
+    return AppColors::textGrey;
+}
+
+} // namespace money_ui

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// Small building blocks the money screens share: buttons, headings and chips in the theme.
+namespace money_ui {
+
+QPushButton* primaryButton(const QString& text, QWidget* parent = nullptr);
+QPushButton* outlineButton(const QString& text, QWidget* parent = nullptr, const QColor& color = QColor());
+QPushButton* textButton(const QString& text, QWidget* parent = nullptr, const QColor& color = QColor());
+// A bold section title over a thin coloured rule.
+QWidget* sectionHeader(const QString& text, QWidget* parent = nullptr);
+QLabel* pageTitle(const QString& text, QWidget* parent = nullptr);
+// A rounded chip: the text in `color` on a 10 % tint of it.
+QLabel* chip(const QString& text, const QColor& color, QWidget* parent = nullptr);
+// A white card with a light border.
+QFrame* card(QWidget* parent = nullptr, const QString& objectName = QStringLiteral("moneyCard"));
+// Green for an amount to receive, red to pay, grey when balanced.
+QColor balanceColor(std::optional<qint64> direction, double amount);
+
+} // namespace money_ui

@@ -1,0 +1,614 @@
+#include "screens/payments/shared/payment_form_logic.h"
+
+#include "cubit/account/account_cubit.h"
+#include "cubit/party/party_cubit.h"
+#include "cubit/payment/payment_cubit.h"
+#include "cubit/prefix_settings/prefix_settings_cubit.h"
+#include "db/repositories/cheque_repository.h"
+#include "db/repositories/purchase_repository.h"
+#include "db/repositories/sale_repository.h"
+#include "db/repositories/transaction_payment_repository.h"
+#include "db/repositories/transaction_repository.h"
+#include "generated/app_localizations.h"
+#include "screens/payments/shared/money_rights.h"
+#include "service_locator.h"
+#include "services/money/payment_status.h"
+#include "services/order_number_generator.h"
+#include "utils/logger/logger.h"
+#include "utils/utills.h"
+#include "widgets/common/common_snackbar.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+template <typename T>
+std::shared_ptr<T> fromFactory()
+{
+    return std::shared_ptr<T>(getIt().create<T>().release());
+}
+
+QString errorText(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+PaymentFormLogic::PaymentFormLogic(PaymentFormArgs args, QObject* parent)
+    : QObject(parent)
+    , m_args(std::move(args))
+    , m_parties(fromFactory<PartyCubit>())
+    , m_accounts(fromFactory<AccountCubit>())
+    , m_prefixes(fromFactory<PrefixSettingsCubit>())
+    , m_paymentDate(QDateTime::currentDateTime())
+{
+    if (m_args.party && m_args.party->id && !m_args.party->id->isEmpty()) {
+        m_selectedPartyId = m_args.party->id;
+        m_selectedParty = m_args.party;
+    }
+    connect(m_parties.get(), &CubitBase::changed, this, &PaymentFormLogic::onParties);
+    connect(m_accounts.get(), &CubitBase::changed, this, &PaymentFormLogic::onAccounts);
+}
+
+PaymentFormLogic::~PaymentFormLogic()
+{
+    m_parties->close();
+    m_accounts->close();
+    m_prefixes->close();
+}
+
+void PaymentFormLogic::bump()
+{
+    ++m_version;
+    emit changed();
+}
+
+void PaymentFormLogic::showError(const QString& message)
+{
+    m_lastError = message;
+    CommonSnackbar::showError(message);
+}
+
+QString PaymentFormLogic::amountWord() const
+{
+    return m_args.paymentType == 1 ? loc("msPayWordReceived") : loc("msPayWordPaid");
+}
+
+void PaymentFormLogic::initialize()
+{
+    m_parties->init(std::nullopt);
+    m_accounts->loadAccounts();
+    m_prefixes->getPrefixSettings();
+    if (m_args.purchaseId)
+        loadDocumentData(false);
+    else if (m_args.saleId)
+        loadDocumentData(true);
+    else if (m_args.payment) {
+        prefillFormFields();
+        loadExistingLinkedTransactions();
+        loadPaymentAccount();
+    }
+    if (!isEditMode())
+        generateOrderNumber();
+    calculateTotal();
+    bump();
+}
+
+void PaymentFormLogic::onParties()
+{
+    const auto* loaded = std::get_if<PartyLoaded>(&m_parties->state());
+    if (!loaded)
+        return;
+    m_partyList = loaded->partyList;
+    if (m_args.party && m_args.party->id && !m_args.party->id->isEmpty()) {
+        const bool listed = std::any_of(m_partyList.begin(), m_partyList.end(), [&](const PartyModel& p) { return p.id == m_args.party->id; });
+        if (!listed)
+            m_partyList.insert(m_partyList.begin(), *m_args.party);
+    }
+    // A party chosen from an earlier search stays known when the list is searched again.
+    if (m_selectedPartyId) {
+        for (const auto& p : m_partyList) {
+            if (p.id == m_selectedPartyId)
+                m_selectedParty = p;
+        }
+    }
+    m_partiesLoaded = true;
+    emit listsChanged();
+}
+
+void PaymentFormLogic::onAccounts()
+{
+    const auto* loaded = std::get_if<AccountLoaded>(&m_accounts->state());
+    if (!loaded)
+        return;
+    m_accountList = loaded->accounts;
+    m_accountsLoaded = true;
+    emit listsChanged();
+}
+
+std::optional<PartyModel> PaymentFormLogic::selectedParty() const
+{
+    if (!m_selectedPartyId)
+        return std::nullopt;
+    for (const auto& p : m_partyList) {
+        if (p.id == m_selectedPartyId)
+            return p;
+    }
+    if (m_selectedParty && m_selectedParty->id == m_selectedPartyId)
+        return m_selectedParty;
+    return std::nullopt;
+}
+
+void PaymentFormLogic::prefillFormFields()
+{
+    const TransactionModel& p = *m_args.payment;
+    m_receiptNo = p.receiptNo.value_or(QString());
+    m_selectedPrefixId = p.prefixId;
+    m_paymentDate = p.transactionDate ? p.transactionDate->toLocalTime() : QDateTime::currentDateTime();
+    if (p.partyId && !p.partyId->isEmpty())
+        m_selectedPartyId = p.partyId;
+    m_linkedAmount = plainDecimalText(p.amount);
+    m_amount = m_linkedAmount;
+    m_totalAmountText = m_linkedAmount;
+    m_balanceText = Utils::formatAmount(p.balanceAmount);
+    m_totalAmount = p.amount - p.balanceAmount;
+}
+
+void PaymentFormLogic::loadExistingLinkedTransactions()
+{
+    const QString paymentId = m_args.payment->id.value_or(QString());
+    try {
+        auto lines = getIt().get<TransactionPaymentRepository>()->listByPaymentTransactionId(paymentId);
+        auto transactions = getIt().get<TransactionRepository>();
+        std::vector<PaymentLinkEntry> entries;
+        for (const auto& line : lines) {
+            if (line.transactionId == paymentId)
+                continue;
+            auto linked = transactions->getById(line.transactionId);
+            if (!linked)
+                continue;
+            PaymentLinkEntry e;
+            e.transaction = *linked;
+            e.transaction.balanceAmount = linked->balanceAmount + line.amount;
+            e.transactionId = linked->id.value_or(QString());
+            e.amount = line.amount;
+            e.balance = linked->balanceAmount + line.amount;
+            e.remainingBalance = *e.balance - line.amount;
+            entries.push_back(std::move(e));
+        }
+        m_links = std::move(entries);
+        if (!m_links.empty())
+            m_balanceText = Utils::formatAmount(remainingTotal(m_links));
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("Error loading linked transactions: ") + errorText(e));
+        showError(loc("msPayErrorLoadingLinks"));
+    }
+}
+
+void PaymentFormLogic::loadPaymentAccount()
+{
+    // The payment's own line carries its mode, account and reference; its cheque hangs on it.
+    const QString paymentId = m_args.payment->id.value_or(QString());
+    try {
+        auto line = getIt().get<TransactionPaymentRepository>()->getMainPaymentByTransactionId(paymentId);
+        if (!line)
+            return;
+        if (line->accountId && !line->accountId->isEmpty())
+            m_selectedAccountId = line->accountId;
+        m_reference = line->refNo.value_or(QString());
+        if (line->paymentType != 4)
+            m_paymentMode = line->paymentType == 2 ? std::optional<qint64>(2) : std::optional<qint64>(line->paymentType);
+        if (line->paymentType == 2) {
+            m_selectedAccountId.reset();
+            try {
+                if (line->id) {
+                    if (auto cheque = getIt().get<ChequeRepository>()->getByTransactionPaymentId(*line->id))
+                        m_chequeNo = cheque->chequeNo;
+                }
+            } catch (const std::exception& e) {
+                loggerDavuveZaz().warning(QStringLiteral("Error loading cheque data: ") + errorText(e));
+            }
+        }
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("Error loading payment account: ") + errorText(e));
+        showError(loc("msPayErrorLoadingAccount"));
+    }
+}
+
+void PaymentFormLogic::loadDocumentData(bool sale)
+{
+    try {
+        std::optional<TransactionModel> ledger;
+        QString partyId;
+        double documentTotal = 0.0;
+        if (sale) {
+            auto doc = getIt().get<SaleRepository>()->getById(*m_args.saleId);
+            if (!doc) {
+                showError(loc("msPaySaleNotFound"));
+                return;
+            }
+            partyId = doc->customerId;
+            documentTotal = doc->totalAmount;
+            ledger = getIt().get<TransactionRepository>()->getBySaleId(*m_args.saleId);
+        } else {
+            auto doc = getIt().get<PurchaseRepository>()->getById(*m_args.purchaseId);
+            if (!doc) {
+                showError(loc("msPayPurchaseNotFound"));
+                return;
+            }
+            partyId = doc->vendorId;
+            documentTotal = doc->totalAmount;
+            ledger = getIt().get<TransactionRepository>()->getByPurchaseId(*m_args.purchaseId);
+        }
+        if (!ledger) {
+            showError(loc("msPayTransactionNotFound"));
+            return;
+        }
+        // What is still open: the document's own stored balance, which every payment on it lowers.
+        const double due = ledger->balanceAmount;
+        const double prefill = due > 0 ? due : documentTotal;
+
+        if (!partyId.isEmpty())
+            m_selectedPartyId = partyId;
+        m_paymentDate = QDateTime::currentDateTime();
+        if (isBillMode()) {
+            m_billBalanceDue = std::max(0.0, due);
+            m_balanceDueText = Utils::formatAmount(m_billBalanceDue);
+        }
+        m_documentDue = std::max(0.0, due);
+        m_totalAmount = prefill;
+        m_balanceAmount = due;
+        m_linkedAmount = plainDecimalText(prefill);
+        m_amount = m_linkedAmount;
+        PaymentLinkEntry e;
+        e.transaction = *ledger;
+        e.transactionId = ledger->id.value_or(QString());
+        e.amount = prefill;
+        e.balance = ledger->balanceAmount;
+        e.remainingBalance = due;
+        m_links = {e};
+        calculateTotal();
+    } catch (const std::exception& e) {
+        const QString what = sale ? QStringLiteral("Error loading sale data: ") : QStringLiteral("Error loading purchase data: ");
+        loggerDavuveZaz().error(what + errorText(e));
+        showError(sale ? loc("msPayErrorLoadingSale") : loc("msPayErrorLoadingPurchase"));
+    }
+}
+
+QCoro::Task<void> PaymentFormLogic::generateOrderNumber()
+{
+    if (m_args.paymentType != 1)
+        co_return;
+    QPointer<PaymentFormLogic> self(this);
+    m_receiptNo = loc("msPayGenerating");
+    bump();
+    try {
+        auto generator = getIt().get<OrderNumberGenerator>();
+        auto result = co_await generator->generateOrderNumber(m_selectedPrefixId, 9, QStringLiteral("payment"));
+        if (!self)
+            co_return;
+        auto no = result.find(QStringLiteral("orderNo"));
+        if (no != result.end() && no->second) {
+            m_receiptNo = *no->second;
+            auto prefix = result.find(QStringLiteral("prefixId"));
+            if (prefix != result.end() && prefix->second)
+                m_selectedPrefixId = prefix->second;
+        }
+        bump();
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("(Mobile)Error generating order number: ") + errorText(e));
+        if (!self)
+            co_return;
+        m_receiptNo.clear();
+        bump();
+        showError(loc("msPayErrorGeneratingNumber"));
+    }
+}
+
+void PaymentFormLogic::calculateTotal()
+{
+    if (m_inCalculate)
+        return;
+    m_inCalculate = true;
+    double amount = readAmount(m_amount).value_or(0.0);
+    double shownTotal = amount;
+    if (!isBillMode()) {
+        m_balanceAmount = amount - m_totalAmount;
+    } else {
+        if (amount > m_billBalanceDue) {
+            m_amount = Utils::toFixed(m_billBalanceDue, 2);
+            amount = m_billBalanceDue;
+        }
+        m_balanceAmount = m_billBalanceDue - amount;
+        shownTotal = m_billBalanceDue;
+    }
+    m_totalAmountText = Utils::toFixed(shownTotal, 2);
+    m_balanceText = Utils::formatAmount(m_balanceAmount);
+    m_inCalculate = false;
+}
+
+void PaymentFormLogic::setAmountText(const QString& text)
+{
+    if (text == m_amount)
+        return;
+    m_amount = text;
+    calculateTotal();
+    bump();
+}
+
+void PaymentFormLogic::setReceiptNo(const QString& text)
+{
+    m_receiptNo = text;
+}
+
+void PaymentFormLogic::setReference(const QString& text)
+{
+    m_reference = text;
+}
+
+void PaymentFormLogic::setChequeNo(const QString& text)
+{
+    m_chequeNo = text;
+}
+
+void PaymentFormLogic::setNotes(const QString& text)
+{
+    m_notes = text;
+}
+
+void PaymentFormLogic::setPaymentDate(const QDateTime& date)
+{
+    m_paymentDate = date;
+    bump();
+}
+
+void PaymentFormLogic::selectParty(const std::optional<QString>& partyId)
+{
+    if (partyLocked() || partyId == m_selectedPartyId)
+        return;
+    m_selectedPartyId = partyId;
+    m_selectedParty.reset();
+    for (const auto& p : m_partyList) {
+        if (p.id == partyId)
+            m_selectedParty = p;
+    }
+    // Links belong to the documents of one party; they do not carry over to another.
+    if (!m_links.empty()) {
+        m_links.clear();
+        m_totalAmount = 0.0;
+        m_linkedAmount.clear();
+        calculateTotal();
+    }
+    bump();
+}
+
+void PaymentFormLogic::chooseAccount(const QString& entry)
+{
+    if (entry == kChequeEntry) {
+        m_paymentMode = 2;
+        m_selectedAccountId.reset();
+    } else {
+        m_paymentMode.reset();
+        m_selectedAccountId = entry;
+        m_chequeNo.clear();
+    }
+    m_reference.clear();
+    bump();
+}
+
+std::optional<QString> PaymentFormLogic::accountPickValue() const
+{
+    if (m_paymentMode == 2)
+        return kChequeEntry;
+    return m_selectedAccountId;
+}
+
+QCoro::Task<void> PaymentFormLogic::selectPrefix(QString prefixId)
+{
+    m_selectedPrefixId = prefixId;
+    bump();
+    co_await generateOrderNumber();
+}
+
+void PaymentFormLogic::searchParties(const QString& text)
+{
+    m_parties->searchParties(text);
+}
+
+void PaymentFormLogic::handleLinkedPaymentData(const std::vector<PaymentLinkEntry>& entries)
+{
+    if (entries.empty())
+        return;
+    m_links = entries;
+    m_totalAmount = linkedTotal(entries);
+    m_linkedAmount = plainDecimalText(m_totalAmount);
+    m_totalAmountText = m_linkedAmount;
+    m_balanceText = Utils::formatAmount(remainingTotal(entries));
+    bump();
+}
+
+bool PaymentFormLogic::shouldShowPaymentHistoryButton() const
+{
+    return !isBillMode() && m_selectedPartyId && !m_selectedPartyId->isEmpty();
+}
+
+bool PaymentFormLogic::shouldShowLinkPaymentButton() const
+{
+    if (!m_selectedPartyId || m_selectedPartyId->isEmpty())
+        return false;
+    if (isBillMode())
+        return false;
+    if (isEditMode() || m_args.purchaseId || m_args.saleId)
+        return true;
+    const auto party = selectedParty();
+    return party && party->totalBalance.value_or(0.0) > 0;
+}
+
+std::map<PaymentFormLogic::Field, QString> PaymentFormLogic::validateFields() const
+{
+    std::map<Field, QString> errors;
+    if (!m_selectedPartyId || m_selectedPartyId->isEmpty())
+        errors[Field::party] = loc("msPaySelectPartyFirst");
+    if (m_args.paymentType != 1 && m_receiptNo.trimmed().isEmpty())
+        errors[Field::receiptNo] = loc("msPayEnterReceiptNo");
+    if (!m_paymentDate.isValid())
+        errors[Field::date] = loc("msPaySelectDate");
+    if (isCheque() && m_chequeNo.trimmed().isEmpty())
+        errors[Field::chequeNo] = loc("msPayEnterChequeNo");
+    const QString amount = m_amount.trimmed();
+    if (amount.isEmpty())
+        errors[Field::amount] = m_args.paymentType == 1 ? loc("msPayEnterReceivedAmount") : loc("msPayEnterPaidAmount");
+    else if (!readAmount(amount))
+        errors[Field::amount] = loc("msPayEnterValidNumber");
+    else if (*readAmount(amount) <= 0)
+        errors[Field::amount] = loc("msPayAmountAboveZero");
+    return errors;
+}
+
+void PaymentFormLogic::prepareLinkData()
+{
+    const auto ledger = m_args.purchaseId ? getIt().get<TransactionRepository>()->getByPurchaseId(*m_args.purchaseId)
+                                          : getIt().get<TransactionRepository>()->getBySaleId(m_args.saleId.value_or(QString()));
+    if (!ledger)
+        return;
+    const double amount = readAmount(m_amount).value_or(0.0);
+    PaymentLinkEntry e;
+    e.transaction = *ledger;
+    e.transactionId = ledger->id.value_or(QString());
+    e.amount = amount;
+    e.balance = 0.0;
+    e.remainingBalance = 0.0;
+    m_links = {e};
+    bump();
+}
+
+QCoro::Task<PaymentFormLogic::SaveOutcome> PaymentFormLogic::savePayment()
+{
+    if (m_saving)
+        co_return SaveOutcome::busy;
+    QPointer<PaymentFormLogic> self(this);
+    m_saving = true;
+    bump();
+    struct Reset {
+        QPointer<PaymentFormLogic> self;
+        ~Reset()
+        {
+            if (self) {
+                self->m_saving = false;
+                self->bump();
+            }
+        }
+    } reset{self};
+
+    const QString word = amountWord();
+    if (!validateFields().empty()) {
+        showError(loc("msPayFixErrors"));
+        co_return SaveOutcome::invalid;
+    }
+    if (!m_selectedPartyId || m_selectedPartyId->isEmpty()) {
+        showError(loc("msPaySelectPartyFirst"));
+        co_return SaveOutcome::invalid;
+    }
+    if (!isCheque() && (!m_selectedAccountId || m_selectedAccountId->isEmpty())) {
+        showError(loc("msPaySelectAccount"));
+        co_return SaveOutcome::invalid;
+    }
+    if (m_amount.trimmed().isEmpty()) {
+        showError(locFormat("msPayEnterTheAmount", {word}));
+        co_return SaveOutcome::invalid;
+    }
+    const auto amount = readAmount(m_amount);
+    if (!amount || *amount <= 0) {
+        showError(locFormat("msPayEnterValidAmount", {word}));
+        co_return SaveOutcome::invalid;
+    }
+    if (isBillMode() && *amount > m_billBalanceDue + money::kAmountEpsilon) {
+        showError(loc("msPayOverBalanceDue"));
+        co_return SaveOutcome::invalid;
+    }
+    if (isCheque() && m_chequeNo.trimmed().isEmpty()) {
+        showError(loc("msPayEnterChequeNo"));
+        co_return SaveOutcome::invalid;
+    }
+    if (!co_await money_rights::allows(money_rights::paymentKey(m_args.paymentType))) {
+        if (self)
+            money_rights::showRefused();
+        co_return SaveOutcome::refused;
+    }
+    if (!self)
+        co_return SaveOutcome::failed;
+
+    if (!isEditMode() && isBillMode())
+        prepareLinkData();
+    if (!isEditMode() && !isBillMode() && (m_args.saleId || m_args.purchaseId) && m_links.size() == 1) {
+        // A pre-linked return settles no more than was typed and no more than it still owes.
+        PaymentLinkEntry& e = m_links.front();
+        const double before = e.amount + e.remainingBalance;
+        e.amount = std::min({e.amount, *amount, m_documentDue});
+        e.remainingBalance = before - e.amount;
+        if (e.amount <= 0)
+            m_links.clear();
+    }
+    if (linkedTotal(m_links) > *amount + money::kAmountEpsilon) {
+        showError(loc("msPayLinksOverAmount"));
+        co_return SaveOutcome::invalid;
+    }
+
+    PaymentForm form;
+    const bool cheque = isCheque();
+    form.accountId = cheque ? QString() : m_selectedAccountId.value_or(QString());
+    form.paymentDate = m_paymentDate;
+    if (cheque) {
+        form.chequeDate = m_paymentDate;
+        form.chequeNo = m_chequeNo.trimmed();
+        form.paymentMode = 2;
+    } else {
+        form.paymentMode = m_paymentMode;
+    }
+    form.amount = *amount;
+    form.links = linkEntriesJson(m_links);
+    const QString notes = m_notes.trimmed();
+    if (!notes.isEmpty())
+        form.note = notes;
+    form.partyId = *m_selectedPartyId;
+    form.paymentType = m_args.paymentType;
+    if (isEditMode())
+        form.prefixId = m_selectedPrefixId;
+    else if (m_selectedPrefixId && !m_selectedPrefixId->isEmpty() && *m_selectedPrefixId != QStringLiteral("NONE"))
+        form.prefixId = m_selectedPrefixId;
+    form.receiptNo = m_receiptNo;
+    form.referenceNo = m_reference;
+    form.fromDocument = !isEditMode() && isBillMode();
+
+    const QString verb = isEditMode() ? QStringLiteral("update") : QStringLiteral("create");
+    auto cubit = fromFactory<PaymentCubit>();
+    try {
+        if (isEditMode())
+            co_await cubit->updatePayment(m_args.payment->id.value_or(QString()), form);
+        else
+            co_await cubit->createPayment(form);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Payment Desktop] _CreatePaymentDialogDesktopState savePayment failed to ") + verb
+                                + QStringLiteral(" payment: ") + errorText(e));
+        if (self)
+            showError(isEditMode() ? loc("msPayFailedUpdate") : loc("msPayFailedCreate"));
+        co_return SaveOutcome::failed;
+    }
+    const bool ok = std::holds_alternative<PaymentSuccess>(cubit->state());
+    if (!ok) {
+        if (const auto* err = std::get_if<PaymentError>(&cubit->state()))
+            loggerDavuveZaz().error(QStringLiteral("[Payment Desktop] savePayment: ") + err->message);
+        if (self)
+            showError(isEditMode() ? loc("msPayFailedUpdate") : loc("msPayFailedCreate"));
+        cubit->close();
+        co_return SaveOutcome::failed;
+    }
+    cubit->close();
+    if (self)
+        CommonSnackbar::showSuccess(isEditMode() ? loc("msPayUpdated") : loc("msPayCreated"));
+    co_return SaveOutcome::saved;
+}

@@ -1,0 +1,187 @@
+#include "screens/payments/shared/payment_link.h"
+
+#include "services/money/payment_status.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+OrderedJson linkEntriesJson(const std::vector<PaymentLinkEntry>& entries)
+{
+    OrderedJson out = OrderedJson::array();
+    for (const auto& e : entries) {
+        OrderedJson j = OrderedJson::object();
+        j["transactionId"] = e.transactionId.toStdString();
+        j["amount"] = e.amount;
+        out.push_back(std::move(j));
+    }
+    return out;
+}
+
+double linkedTotal(const std::vector<PaymentLinkEntry>& entries)
+{
+    double sum = 0.0;
+    for (const auto& e : entries)
+        sum += e.amount;
+    return sum;
+}
+
+double remainingTotal(const std::vector<PaymentLinkEntry>& entries)
+{
+    double sum = 0.0;
+    for (const auto& e : entries)
+        sum += e.remainingBalance;
+    return sum;
+}
+
+QString plainDecimalText(double value)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    QString text = QString::fromLatin1(buf, int(res.ptr - buf));
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) && !text.contains(QLatin1Char('n')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+std::optional<double> readAmount(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+PaymentLinkModel::PaymentLinkModel(double paidAmount, std::vector<TransactionModel> offered)
+    : m_paid(paidAmount)
+    , m_offered(std::move(offered))
+{
+}
+
+void PaymentLinkModel::prePopulate(const std::vector<PaymentLinkEntry>& existing)
+{
+    if (existing.empty())
+        return;
+    std::vector<Item> items;
+    for (const auto& e : existing) {
+        TransactionModel t = e.transaction;
+        if (!t.id || t.id->isEmpty())
+            t.id = e.transactionId;
+        if (t.id->isEmpty())
+            continue;
+        // The open balance before this link: the offered one plus what this link already took.
+        const auto offered = std::find_if(m_offered.begin(), m_offered.end(), [&](const TransactionModel& o) { return o.id == t.id; });
+        if (offered != m_offered.end())
+            t.balanceAmount = offered->balanceAmount;
+        else
+            t.balanceAmount = e.balance.value_or(e.amount + e.remainingBalance);
+        items.push_back(Item{t, e.amount, true});
+    }
+    m_items = std::move(items);
+}
+
+int PaymentLinkModel::itemFor(int offeredIndex)
+{
+    const TransactionModel& t = m_offered.at(size_t(offeredIndex));
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (m_items[i].transaction.id == t.id)
+            return int(i);
+    }
+    m_items.push_back(Item{t, 0.0, false});
+    return int(m_items.size() - 1);
+}
+
+double PaymentLinkModel::unusedBalance() const
+{
+    double sum = 0.0;
+    for (const auto& i : m_items)
+        sum += i.linkedAmount;
+    return m_paid - sum;
+}
+
+double PaymentLinkModel::capFor(int item) const
+{
+    const Item& it = m_items.at(size_t(item));
+    for (const auto& o : m_offered) {
+        if (o.id == it.transaction.id)
+            return o.balanceAmount;
+    }
+    return it.transaction.balanceAmount;
+}
+
+bool PaymentLinkModel::canToggle(int item) const
+{
+    return m_items.at(size_t(item)).isSelected || unusedBalance() > money::kAmountEpsilon;
+}
+
+void PaymentLinkModel::toggle(int item)
+{
+    Item& it = m_items.at(size_t(item));
+    if (it.isSelected) {
+        it.isSelected = false;
+        it.linkedAmount = 0.0;
+        return;
+    }
+    const double available = unusedBalance() + it.linkedAmount;
+    if (available <= money::kAmountEpsilon)
+        return;
+    it.isSelected = true;
+    it.linkedAmount = std::max(0.0, std::min(capFor(item), available));
+}
+
+PaymentLinkModel::AmountResult PaymentLinkModel::setLinkedAmount(int item, double amount)
+{
+    if (!std::isfinite(amount) || amount < 0)
+        return AmountResult::ignored;
+    if (amount > capFor(item) + money::kAmountEpsilon)
+        return AmountResult::overBalance;
+    m_items.at(size_t(item)).linkedAmount = amount;
+    return AmountResult::accepted;
+}
+
+void PaymentLinkModel::autoLink()
+{
+    double remaining = m_paid;
+    std::vector<Item> items;
+    for (const auto& t : m_offered) {
+        if (remaining <= money::kAmountEpsilon)
+            break;
+        const double share = remaining >= t.balanceAmount ? t.balanceAmount : remaining;
+        if (share > 0) {
+            items.push_back(Item{t, share, true});
+            remaining -= share;
+        }
+    }
+    m_items = std::move(items);
+}
+
+void PaymentLinkModel::reset()
+{
+    m_items.clear();
+}
+
+std::optional<std::vector<PaymentLinkEntry>> PaymentLinkModel::done() const
+{
+    if (unusedBalance() < -money::kAmountEpsilon)
+        return std::nullopt;
+    std::vector<PaymentLinkEntry> out;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        const Item& it = m_items[i];
+        if (!it.isSelected || it.linkedAmount <= 0)
+            continue;
+        const double before = capFor(int(i));
+        PaymentLinkEntry e;
+        e.transaction = it.transaction;
+        e.transaction.balanceAmount = before;
+        e.transactionId = it.transaction.id.value_or(QString());
+        e.amount = it.linkedAmount;
+        e.balance = before;
+        e.remainingBalance = before - it.linkedAmount;
+        out.push_back(std::move(e));
+    }
+    return out;
+}

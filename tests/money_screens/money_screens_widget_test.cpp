@@ -1,0 +1,211 @@
+#include "money_screen_fixture.h"
+
+#include "cubit/add_bank_account/add_bank_account_cubit.h"
+#include "cubit/party/party_cubit.h"
+#include "db/repositories/account_transaction_repository.h"
+#include "screens/bank/bank_forms_desktop.h"
+#include "screens/bank/bank_screen_desktop.h"
+#include "screens/parties/party_details_desktop.h"
+#include "screens/parties/party_form_desktop.h"
+#include "screens/parties/party_screen.h"
+#include "screens/payments/create_payment_dialog_desktop.h"
+#include "screens/payments/payment_listing_screen_desktop.h"
+#include "widgets/common/common_text_field.h"
+#include "db/repositories/user_repository.h"
+#include "db/repositories/company_repository.h"
+#include "services/auth_registrations.h"
+#include "services/staff_permission_service.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+
+namespace {
+
+class MoneyScreensWidgetTest : public MoneyScreenTest {
+protected:
+    // Signed in as the owner, who may use every screen; the opening-balance types exist.
+    void SetUp() override
+    {
+        MoneyScreenTest::SetUp();
+        addType(QStringLiteral("t-ob-r"), QStringLiteral("Opening Balance"), 7, 1);
+        addType(QStringLiteral("t-ob-p"), QStringLiteral("Opening Balance"), 8, 2);
+        if (!getIt().isRegistered<StaffPermissionService>())
+            registerAuthServices(getIt());
+        CompanyModel c;
+        c.id = kCompany;
+        c.businessName = QStringLiteral("Shree Traders");
+        c.updatedAt = QDateTime::currentDateTimeUtc();
+        getIt().get<CompanyRepository>()->insertCompany(c);
+        UserModel u;
+        u.id = kUser;
+        u.userType = QStringLiteral("admin");
+        u.name = QStringLiteral("Ravi");
+        u.phone = QStringLiteral("9123456780");
+        u.companyId = kCompany;
+        getIt().get<UserRepository>()->upsertUser(u);
+        waitForTask(getIt().get<StaffPermissionService>()->initialize());
+    }
+    // Shows `w` at the laptop size and saves its picture when ORVANE_MONEY_SHOTS names a folder.
+    void show(QWidget* w, const QString& name)
+    {
+        w->resize(1366, 768);
+        w->show();
+        QTest::qWait(80);
+        const QString dir = qEnvironmentVariable("ORVANE_MONEY_SHOTS");
+        if (!dir.isEmpty()) {
+            QDir().mkpath(dir);
+            w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+        }
+    }
+    template <typename T>
+    T* child(QWidget* root, const char* name)
+    {
+        return root->findChild<T*>(QString::fromLatin1(name));
+    }
+};
+
+TEST_F(MoneyScreensWidgetTest, PartyTabsListTheCustomersWithTheirBalancesAndTheDetailsOfTheFirst)
+{
+    addBill(QStringLiteral("bill-a"), 1000, 1000);
+    PartyTabScreen tabs(std::nullopt);
+    show(&tabs, QStringLiteral("party_tabs"));
+    ASSERT_EQ(tabs.selectedTab(), 0);
+    PartyScreen* customers = tabs.screen(0);
+    ASSERT_TRUE(customers);
+    QTRY_VERIFY(std::holds_alternative<PartyLoaded>(customers->cubit()->state()));
+    QTest::qWait(30);
+    ASSERT_TRUE(customers->selectedParty());
+    auto* summary = child<QLabel>(customers, "summaryToReceive");
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->text(), QStringLiteral("₹1,000.00"));
+    auto* details = customers->details();
+    ASSERT_TRUE(details);
+    QTRY_COMPARE(details->table()->rowCount(), 1);
+    show(&tabs, QStringLiteral("party_details"));
+
+    // Route argument 14 opens the suppliers.
+    PartyTabScreen suppliers(14);
+    EXPECT_EQ(suppliers.selectedTab(), 1);
+}
+
+TEST_F(MoneyScreensWidgetTest, ThePartyFormStoresTheOpeningBalanceWithItsDateAndKeepsAnEditedPartyWithoutAGroupUngrouped)
+{
+    auto parties = std::shared_ptr<PartyCubit>(getIt().create<PartyCubit>().release());
+    auto* form = new PartyFormDesktop(std::nullopt, 1, parties);
+    show(form, QStringLiteral("party_form"));
+    form->nameField()->setText(QStringLiteral("Mahesh Kirana"));
+    form->openingField()->setText(QStringLiteral("2500"));
+    form->gstinField()->setText(QStringLiteral(" 24abcde1234f1z5 "));
+    form->billingField()->setText(QStringLiteral("12 MG Road"));
+    const QDateTime asOf(QDate(2025, 4, 1), QTime(0, 0));
+    form->setAsOfDate(asOf);
+    waitForTask(form->save());
+    ASSERT_TRUE(std::holds_alternative<PartyCreated>(parties->state()));
+    const PartyModel created = std::get<PartyCreated>(parties->state()).createdParty;
+    EXPECT_EQ(created.gstin, QStringLiteral("24ABCDE1234F1Z5"));
+    const auto opening = repo<TransactionRepository>()->getOpeningBalanceByParty(*created.id);
+    ASSERT_TRUE(opening);
+    EXPECT_DOUBLE_EQ(opening->amount, 2500.0);
+    ASSERT_TRUE(opening->transactionDate);
+    EXPECT_EQ(opening->transactionDate->toLocalTime().date(), asOf.date());
+    delete form;
+
+    // A party without a group is edited without one being chosen for it.
+    auto* edit = new PartyFormDesktop(created, 1, parties);
+    QTest::qWait(50);
+    EXPECT_FALSE(edit->selectedGroup());
+    EXPECT_EQ(edit->openingField()->text(), QStringLiteral("2500.00"));
+    EXPECT_EQ(edit->collect().partyGroupId, QString());
+    delete edit;
+
+    // Blank names and whitespace business names are refused.
+    auto* bad = new PartyFormDesktop(std::nullopt, 1, parties);
+    bad->businessField()->setText(QStringLiteral("   "));
+    EXPECT_FALSE(bad->validate());
+    EXPECT_EQ(bad->nameField()->errorText(), QStringLiteral("Required"));
+    delete bad;
+    parties->close();
+}
+
+TEST_F(MoneyScreensWidgetTest, ThePaymentDialogShowsTheAccountsAndTheChequeChoice)
+{
+    PaymentFormArgs args;
+    args.party = repo<PartyRepository>()->getById(QStringLiteral("p-1"));
+    auto* dialog = new CreatePaymentDialogDesktop(args);
+    show(dialog, QStringLiteral("payment_entry"));
+    QTRY_VERIFY(dialog->logic()->accountsLoaded());
+    QTest::qWait(20);
+    // Two accounts and the cheque entry: the pick list is not empty.
+    EXPECT_EQ(dialog->accountPick()->items().size(), 3u);
+    dialog->logic()->chooseAccount(PaymentFormLogic::kChequeEntry);
+    QTest::qWait(20);
+    EXPECT_TRUE(child<CommonTextField>(dialog, "paymentChequeNo")->isVisibleTo(dialog));
+    EXPECT_FALSE(child<CommonTextField>(dialog, "paymentReference")->isVisibleTo(dialog));
+    EXPECT_TRUE(child<QWidget>(dialog, "paymentLinkButton")->isVisibleTo(dialog)); // p-1 owes 1000
+    delete dialog;
+}
+
+TEST_F(MoneyScreensWidgetTest, ThePaymentListShowsASavedPayment)
+{
+    PaymentFormArgs args;
+    args.party = repo<PartyRepository>()->getById(QStringLiteral("p-1"));
+    PaymentFormLogic logic(args);
+    logic.initialize();
+    logic.chooseAccount(QStringLiteral("bank-1"));
+    logic.setReceiptNo(QStringLiteral("R-9"));
+    logic.setAmountText(QStringLiteral("750"));
+    ASSERT_EQ(waitForTask(logic.savePayment()), PaymentFormLogic::SaveOutcome::saved);
+    PaymentListingScreenDesktop list(1);
+    show(&list, QStringLiteral("payment_list"));
+    QTRY_COMPARE(list.table()->rowCount(), 1);
+    EXPECT_EQ(list.table()->item(0, 1)->text(), QStringLiteral("# R-9"));
+    EXPECT_EQ(list.table()->item(0, 6)->text(), QStringLiteral("Bank"));
+}
+
+TEST_F(MoneyScreensWidgetTest, EditingABankOpeningBalanceRecomputesTheCurrentBalanceFromItsEntries)
+{
+    AddBankScreenDesktop add(std::nullopt);
+    show(&add, QStringLiteral("bank_form"));
+    add.nameField()->setText(QStringLiteral("SBI Savings"));
+    add.openingField()->setText(QStringLiteral("abc"));
+    EXPECT_FALSE(add.validate());
+    add.openingField()->setText(QStringLiteral("1000"));
+    add.printBankBox()->setChecked(true);
+    EXPECT_FALSE(add.validate()); // account number required
+    add.accountNumberField()->setText(QStringLiteral("001122"));
+    add.ifscField()->setText(QStringLiteral("sbin0001"));
+    waitForTask(add.save());
+    ASSERT_TRUE(std::holds_alternative<AddBankAccountSaved>(add.cubit()->state()));
+    const auto rows = database->customSelect(QStringLiteral("SELECT id FROM accounts WHERE name = 'SBI Savings'"));
+    ASSERT_EQ(rows.size(), 1u);
+    const QString id = rows.front().readText(QStringLiteral("id"));
+    // A payment of 500 into it, then the opening balance is raised to 1500.
+    AccountTransactionModel e;
+    e.id = QStringLiteral("entry-1");
+    e.accountId = id;
+    e.date = QDateTime::currentDateTimeUtc();
+    e.type = 1;
+    e.amount = 500;
+    e.createdBy = kUser;
+    e.createdAt = e.date;
+    repo<AccountTransactionRepository>()->insert(e);
+    auto stored = repo<AccountRepository>()->getById(id);
+    ASSERT_TRUE(stored);
+    EXPECT_DOUBLE_EQ(stored->currentBalance, 1500.0);
+    AddBankScreenDesktop edit(stored);
+    EXPECT_EQ(edit.ifscField()->text(), QStringLiteral("SBIN0001"));
+    edit.openingField()->setText(QStringLiteral("1500"));
+    waitForTask(edit.save());
+    ASSERT_TRUE(std::holds_alternative<AddBankAccountSaved>(edit.cubit()->state()));
+    EXPECT_DOUBLE_EQ(repo<AccountRepository>()->getById(id)->currentBalance, 2000.0);
+
+    BankScreenDesktop screen(false);
+    show(&screen, QStringLiteral("bank_screen"));
+    QTRY_VERIFY(screen.defaultAccount().has_value());
+    QTRY_VERIFY(screen.ledgerTable() && screen.ledgerTable()->rowCount() >= 0);
+}
+
+} // namespace
