@@ -1,5 +1,6 @@
 #include "device_commands.h"
 #include "document_commands.h"
+#include "pdf_commands.h"
 
 #include "api/requests/item_sync_payload.h"
 #include "cubit/master_data_sync/master_data_sync_cubit.h"
@@ -351,6 +352,8 @@ QCoro::Task<Json> runDeviceCommand(DeviceCommand command)
         co_return listConflicts();
     if (isDocumentCommand(name))
         co_return co_await runDocumentCommand(std::move(command));
+    if (isPdfCommand(name))
+        co_return co_await runPdfCommand(std::move(command));
     throw DeviceCommandError("Unknown command: " + text(name));
 }
 
@@ -368,5 +371,5 @@ QString deviceCommandUsage()
                           "  queue-size                         the rows waiting in the sync queue\n"
                           "  list-conflicts                     the pending conflicts\n"
                           "  check-store                        integrity check, parties and their queued bodies\n")
-         + documentCommandUsage();
+         + documentCommandUsage() + pdfCommandUsage();
 }
