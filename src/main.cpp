@@ -5,6 +5,7 @@
 #include "platform/build_flavour.h"
 #include "platform/file_dialogs.h"
 #include "screens/auth/auth_screen_support.h"
+#include "screens/pdf_preview/pdf_preview_dialog.h"
 #include "service_locator.h"
 #include "utils/logger/logger.h"
 #include "utils/utils_texts.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
 
     QtFileDialogs fileDialogs;
     FileDialogs::install(&fileDialogs);
+    installPdfPrinting();
 
     try {
         waitForTask(AppStartup::run(app.arguments()));

@@ -77,7 +77,8 @@ std::vector<BlockPtr> PayoutPdfDesign::buildPayoutPdf(const PayoutPdfData& d)
     forBox->padding(8, 4, 0, 6).fill(kLight).border({0, 0, 0, 0.5});
     auto stamp = box(text(QStringLiteral("Authorized Signatory"), st(8), Align::Center));
     stamp->fixedWidth(120).fixedHeight(60).childVAlign(VAlign::Center).border(Borders::all(0.5));
-    auto signature = box(column({forBox, space(15), stamp, space(15)}, 0, Align::Center));
+    auto centred = std::make_shared<RowBlock>(std::vector<RowBlock::Item>{{space(0), 1}, {stamp, 0}, {space(0), 1}});
+    auto signature = box(column({forBox, space(15), centred, space(15)}));
     signature->border(Borders::all(0.5));
     blocks.push_back(named(std::make_shared<RowBlock>(std::vector<RowBlock::Item>{{space(0), 1}, {signature, 1}}), QStringLiteral("signature")));
     return blocks;

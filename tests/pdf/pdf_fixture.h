@@ -140,7 +140,7 @@ protected:
     static AdditionalChargeModel freight(double amount)
     {
         AdditionalChargeModel c;
-        c.id = QStringLiteral("ch-") + QString::number(amount);
+        c.id = db::newUuidV4();
         c.name = QStringLiteral("Freight");
         c.amount = amount;
         c.isTaxable = true;
@@ -154,7 +154,8 @@ protected:
     QString createFixtureBill(bool interState, int extraLines = 0)
     {
         const QString customer = interState ? QStringLiteral("cust-mh") : QStringLiteral("cust-gu");
-        std::vector<SaleItemModel> lines = {taxedLine(QStringLiteral("item-a"), 2, 100, 5, interState, QStringLiteral("line-1")),
+        const QString firstLine = QStringLiteral("line-1-%1").arg(m_bills);
+        std::vector<SaleItemModel> lines = {taxedLine(QStringLiteral("item-a"), 2, 100, 5, interState, firstLine),
                                             taxedLine(QStringLiteral("item-b"), 3, 50, 12, interState),
                                             taxedLine(QStringLiteral("svc"), 1, 260, 18, interState)};
         for (int i = 0; i < extraLines; ++i)
@@ -163,16 +164,20 @@ protected:
         for (const auto& l : lines)
             total += l.totalAmount;
         total += 100 * 1.18;
-        SaleModel s = saleHeader(2, total, QStringLiteral("INV/24-25/007"), customer);
+        const QString number = m_bills++ == 0 ? QStringLiteral("INV/24-25/007") : QStringLiteral("INV/24-25/%1").arg(7 + m_bills);
+        SaleModel s = saleHeader(2, total, number, customer);
+        s.balanceAmount = total - 200;
         s.termsAndConditions = QStringLiteral("Goods once sold will not be taken back.");
         s.referenceNotes = QStringLiteral("Deliver before 10 am");
-        BatchSelections picks{{QStringLiteral("line-1"), {pick(QStringLiteral("batch-m"), 2, QStringLiteral("MRP-B7"))}}};
+        BatchSelections picks{{firstLine, {pick(QStringLiteral("batch-m"), 2, QStringLiteral("MRP-B7"))}}};
         SaleCubit sales(repo<SaleRepository>());
         waitForTask(sales.createSaleOrder(lines, OrderedJson::array(), {pay(1, 200, QStringLiteral("acc-cash"), QStringLiteral("R-1"))}, s,
                                           std::vector<AdditionalChargeModel>{freight(100)}, picks));
         EXPECT_TRUE(std::holds_alternative<SaleSuccess>(sales.state())) << failureOf(sales).toStdString();
         return sales.lastSavedId().value_or(QString());
     }
+
+    int m_bills = 0;
 
     PdfDocumentData printable(const QString& saleId)
     {

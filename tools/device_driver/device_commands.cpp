@@ -1,6 +1,7 @@
 #include "device_commands.h"
 #include "document_commands.h"
 #include "print_commands.h"
+#include "pdf_commands.h"
 
 #include "api/requests/item_sync_payload.h"
 #include "cubit/master_data_sync/master_data_sync_cubit.h"
@@ -354,6 +355,8 @@ QCoro::Task<Json> runDeviceCommand(DeviceCommand command)
         co_return co_await runDocumentCommand(std::move(command));
     if (isPrintCommand(name))
         co_return co_await runPrintCommand(std::move(command));
+    if (isPdfCommand(name))
+        co_return co_await runPdfCommand(std::move(command));
     throw DeviceCommandError("Unknown command: " + text(name));
 }
 
@@ -371,5 +374,5 @@ QString deviceCommandUsage()
                           "  queue-size                         the rows waiting in the sync queue\n"
                           "  list-conflicts                     the pending conflicts\n"
                           "  check-store                        integrity check, parties and their queued bodies\n")
-         + documentCommandUsage() + printCommandUsage();
+         + documentCommandUsage() + printCommandUsage() + pdfCommandUsage();
 }

@@ -1,4 +1,8 @@
 #include "device_commands.h"
+#include "pdf_commands.h"
+
+#include <QGuiApplication>
+#include <memory>
 
 #include "app_startup/app_startup.h"
 #include "app_startup/startup_wait.h"
@@ -78,7 +82,15 @@ int main(int argc, char** argv)
     g_resultFd = ::dup(STDOUT_FILENO);
     ::dup2(STDERR_FILENO, STDOUT_FILENO);
 
-    QCoreApplication app(argc, argv);
+    // The printed-document commands lay out text, which needs the GUI application (offscreen).
+    bool printed = false;
+    for (int i = 1; i < argc; ++i)
+        printed = printed || isPdfCommand(QString::fromLocal8Bit(argv[i]));
+    if (printed && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application(printed ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
+    QCoreApplication& app = *application;
+    (void)app;
     QCoreApplication::setApplicationName(BuildFlavour::packageName());
 
     QCommandLineParser parser;

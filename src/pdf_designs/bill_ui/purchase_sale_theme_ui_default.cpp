@@ -29,7 +29,7 @@ TextStyle script(const InvoiceContext& ctx, double size, bool bold = false)
 BlockPtr cell(const InvoiceContext& ctx, const QString& t, Align a = Align::Center, bool header = false)
 {
     auto b = box(text(t.isEmpty() ? QStringLiteral(" ") : t, st(ctx, 8, header), a, 2));
-    b->padding(4, 6, 4, 6);
+    b->padding(4, 3, 4, 3);
     return b;
 }
 
@@ -46,7 +46,7 @@ TableBlock::Row row(std::vector<BlockPtr> cells, QColor fill = QColor(), bool he
 BlockPtr titleBox(const InvoiceContext& ctx, const QString& t, QColor fill)
 {
     auto b = box(text(t, st(ctx, 8, true)));
-    b->padding(8).fill(fill).border({0.5, 0.5, 0.5, 0});
+    b->padding(8, 4, 8, 4).fill(fill).border({0.5, 0.5, 0.5, 0});
     return b;
 }
 
@@ -113,9 +113,9 @@ BlockPtr PurchaseSaleThemeUiDefault::buildHeader(const InvoiceContext& ctx)
         std::vector<RowBlock::Item>{{std::make_shared<RowBlock>(left, 0, VAlign::Center), 1}, {space(0, 5), 0, 5},
                                     {column(right), 0, std::min(rightW, 220.0)}},
         0, VAlign::Center));
-    content->padding(8);
+    content->padding(8, 6, 8, 6);
     auto title = box(text(BillCommonUsage::headerTitle(ctx.kind), st(ctx, 14, true), Align::Center));
-    title->padding(6).fill(kLight).border({0, 0, 0, 0.5});
+    title->padding(4).fill(kLight).border({0, 0, 0, 0.5});
     auto frame = box(column({title, content}));
     frame->border(Borders::all(0.5));
     return named(frame, QStringLiteral("header"));
@@ -164,9 +164,9 @@ BlockPtr PurchaseSaleThemeUiDefault::buildOrderDetails(const InvoiceContext& ctx
     right.push_back(text(QStringLiteral("Place Of Supply: ") + invoice_text::placeOfSupply(ctx), st(ctx, 8)));
 
     auto leftBox = box(std::make_shared<RowBlock>(leftItems));
-    leftBox->padding(8);
+    leftBox->padding(8, 6, 8, 6);
     auto rightBox = box(column(right));
-    rightBox->padding(8);
+    rightBox->padding(8, 6, 8, 6);
     auto rowBlock = std::make_shared<RowBlock>(std::vector<RowBlock::Item>{{leftBox, 1}, {rightBox, 1}}, 0, VAlign::Stretch);
     rowBlock->dividers(0.5);
     auto frame = box(rowBlock);
@@ -305,7 +305,7 @@ BlockPtr PurchaseSaleThemeUiDefault::buildItemTable(const InvoiceContext& ctx)
     const QStringList keys = itemTableKeys(ctx.itemTableConfig);
     std::vector<TableBlock::Column> cols;
     for (const auto& k : keys)
-        cols.push_back({columnWeight(k)});
+        cols.push_back(k == QLatin1String("sr_no") ? TableBlock::Column{1, 30} : TableBlock::Column{columnWeight(k)});
     std::vector<TableBlock::Row> rows;
     {
         std::vector<BlockPtr> cells;
@@ -344,7 +344,7 @@ BlockPtr PurchaseSaleThemeUiDefault::buildItemTable(const InvoiceContext& ctx)
                     parts.push_back(text(it.description, st(ctx, 6), Align::Left, 5));
                 }
                 auto b = box(column(parts));
-                b->padding(8);
+                b->padding(6, 3, 6, 3);
                 cells.push_back(b);
             } else {
                 cells.push_back(cell(ctx, getItemCellValue(k, it, int(n))));
@@ -420,7 +420,7 @@ BlockPtr PurchaseSaleThemeUiDefault::buildTaxSummary(const InvoiceContext& ctx, 
         }
         auto tcell = [&](const QString& t, bool bold = false) {
             auto b = box(text(t.isEmpty() ? QStringLiteral(" ") : t, st(ctx, 8, bold), Align::Center, 2));
-            b->padding(8);
+            b->padding(6, 3, 6, 3);
             return b;
         };
         std::vector<BlockPtr> head{tcell(QStringLiteral("HSN/ SAC"), true), tcell(QStringLiteral("Taxable amount (\u20B9)"), true)};
@@ -459,7 +459,7 @@ BlockPtr PurchaseSaleThemeUiDefault::buildTaxSummary(const InvoiceContext& ctx, 
         auto r = box(std::make_shared<RowBlock>(std::vector<RowBlock::Item>{{text(label + QLatin1Char(':'), st(ctx, 9, bold)), 1},
                                                                             {text(amount(value), st(ctx, 9, bold), Align::Right), 0}},
                                                 4, VAlign::Center));
-        r->padding(8, 6, 8, 6).border({0, 0, 0, 0.5});
+        r->padding(8, 4, 8, 4).border({0, 0, 0, 0.5});
         sum.push_back(r);
     };
     srow(QStringLiteral("Subtotal"), d.taxSummary.subTotal, true);
@@ -479,7 +479,7 @@ BlockPtr PurchaseSaleThemeUiDefault::buildTaxSummary(const InvoiceContext& ctx, 
         srow(QStringLiteral("Previous Balance"), d.previousBalance);
     srow(QStringLiteral("Balance Amount"), d.balanceAmount + (showPrev ? d.previousBalance : 0), true);
     auto words = box(column({text(QStringLiteral("Order Amount in Words:"), st(ctx, 8)), space(4), text(d.amountInWords, st(ctx, 8, true))}));
-    words->padding(8, 6, 8, 6);
+    words->padding(8, 4, 8, 4);
     sum.push_back(words);
     auto totalsBox = box(column(sum));
     totalsBox->border(Borders::all(0.5));
@@ -502,9 +502,9 @@ BlockPtr PurchaseSaleThemeUiDefault::buildQuotationNotes(const InvoiceContext& c
         return nullptr;
     auto note = [&](const QString& title, const QString& body) {
         auto head = box(text(title, script(ctx, 8, true)));
-        head->padding(8).fill(kLight).border({0, 0, 0, 0.5});
+        head->padding(8, 4, 8, 4).fill(kLight).border({0, 0, 0, 0.5});
         auto content = box(text(body, script(ctx, 8)));
-        content->padding(8);
+        content->padding(8, 4, 8, 4);
         auto frame = box(column({head, content}));
         frame->border(Borders::all(0.5));
         return frame;
@@ -538,15 +538,19 @@ BlockPtr PurchaseSaleThemeUiDefault::buildBankQRSection(const InvoiceContext& ct
     BlockPtr upiCol = space(0);
     if (b.printUpiQrCode && !b.upiId.isEmpty()) {
         const QString shown = b.upiId.size() > 15 ? b.upiId.left(15) + QStringLiteral("...") : b.upiId;
-        auto qr = named(std::make_shared<QrBlock>(invoice_text::upiLink(b.upiId, ctx.data.companyName, ctx.data.balanceAmount), 64),
+        auto qr = named(std::make_shared<QrBlock>(invoice_text::upiLink(b.upiId, ctx.data.companyName, ctx.data.balanceAmount), 60),
                         QStringLiteral("upiQr"));
-        auto frame = box(column({qr, space(4), text(QStringLiteral("UPI QR"), st(ctx, 6, true), Align::Center),
+        auto frame = box(column({qr, space(2), text(QStringLiteral("UPI QR"), st(ctx, 6, true), Align::Center),
                                  text(shown, st(ctx, 6), Align::Center)},
                                 0, Align::Center));
-        frame->padding(12, 6, 12, 6).fill(Qt::white).border(Borders::all(0.8, kQrFrame));
-        upiCol = column({text(QStringLiteral("Scan to Pay:"), st(ctx, 9, true), Align::Center), space(3), frame}, 0, Align::Center);
+        frame->fixedWidth(60 + 12 + 1.6);
+        frame->padding(6, 4, 6, 4).fill(Qt::white).border(Borders::all(0.8, kQrFrame));
+        // The code stands beside its caption so the block stays as low as the bank lines.
+        upiCol = std::make_shared<RowBlock>(
+            std::vector<RowBlock::Item>{{text(QStringLiteral("Scan to Pay:"), st(ctx, 9, true), Align::Right), 1}, {space(0, 6), 0, 6}, {frame, 0}}, 0,
+            VAlign::Center);
     }
-    auto frame = box(std::make_shared<RowBlock>(std::vector<RowBlock::Item>{{column(bankCol), 2}, {space(0, 10), 0, 10}, {upiCol, 1}}, 0,
+    auto frame = box(std::make_shared<RowBlock>(std::vector<RowBlock::Item>{{column(bankCol), 1}, {space(0, 10), 0, 10}, {upiCol, 1}}, 0,
                                                 VAlign::Center));
     frame->padding(6).border(Borders::all(0.5, kBankFrame));
     return named(frame, QStringLiteral("bankQr"));
@@ -560,9 +564,9 @@ BlockPtr PurchaseSaleThemeUiDefault::buildTermsAndSignature(const InvoiceContext
         return nullptr;
     auto table = [&](const QString& title, BlockPtr body) {
         auto head = box(text(title, st(ctx, 9, true)));
-        head->padding(8, 6, 8, 6).fill(kLight).border({0, 0, 0, 0.5});
+        head->padding(8, 4, 8, 4).fill(kLight).border({0, 0, 0, 0.5});
         auto content = box(std::move(body));
-        content->padding(8).fixedHeight(70);
+        content->padding(8, 4, 8, 4).fixedHeight(60);
         auto frame = box(column({head, content}));
         frame->border(Borders::all(0.5));
         return frame;
@@ -574,7 +578,7 @@ BlockPtr PurchaseSaleThemeUiDefault::buildTermsAndSignature(const InvoiceContext
         items.push_back({space(0, 10), 0, 10});
     if (sign) {
         auto signature = box(text(QStringLiteral("Authorized Signatory"), st(ctx, 8), Align::Center));
-        signature->childVAlign(VAlign::Bottom).fixedHeight(70 - 16);
+        signature->childVAlign(VAlign::Bottom).fixedHeight(60 - 8);
         items.push_back({table(QStringLiteral("For ") + ctx.data.companyName + QLatin1Char(':'), signature), 1});
     }
     return named(std::make_shared<RowBlock>(items, 0, VAlign::Top), QStringLiteral("termsAndSignature"));
@@ -586,7 +590,7 @@ BlockPtr PurchaseSaleThemeUiDefault::buildPaymentTransactionsTable(const Invoice
     const auto& d = ctx.data;
     std::vector<TableBlock::Row> rows;
     auto title = box(text(QStringLiteral("Payment Transactions:"), st(ctx, 8, true), Align::Left, 1));
-    title->padding(8);
+    title->padding(6, 3, 6, 3);
     rows.push_back(row({title, cell(ctx, QString()), cell(ctx, QString()), cell(ctx, QString()), cell(ctx, QString())}, kLight, true));
     rows.push_back(row({cell(ctx, QStringLiteral("Date"), Align::Center, true), cell(ctx, QStringLiteral("Mode"), Align::Center, true),
                         cell(ctx, QStringLiteral("Reference No."), Align::Center, true), cell(ctx, QStringLiteral("Amount (\u20B9)"), Align::Center, true),
@@ -611,7 +615,7 @@ std::vector<BlockPtr> PurchaseSaleThemeUiDefault::pageBlocks(const InvoiceContex
 {
     const auto& d = ctx.data;
     std::vector<BlockPtr> out;
-    auto gap = [&] { out.push_back(space(10)); };
+    auto gap = [&] { out.push_back(space(8)); };
     BlockPtr bank;
     if (ctx.kind == PurchaseTypeEnum::saleBill && ctx.on(&PdfTemplateSettingsData::showBankQRCode))
         bank = buildBankQRSection(ctx);

@@ -32,7 +32,7 @@ TextStyle script(const InvoiceContext& ctx, double size, bool bold = false)
 BlockPtr cell(const InvoiceContext& ctx, const QString& t, Align a = Align::Right, bool bold = false, int maxLines = 2)
 {
     auto b = box(text(t.isEmpty() ? QStringLiteral(" ") : t, st(ctx, 8, bold), a, maxLines));
-    b->padding(5, 5, 5, 5);
+    b->padding(3, 4, 3, 4);
     return b;
 }
 
@@ -203,7 +203,8 @@ std::vector<BlockPtr> PurchaseSaleThemeUiModern::buildItemTable(const InvoiceCon
     }
     std::vector<BlockPtr> out{named(std::make_shared<TableBlock>(cols, rows), QStringLiteral("itemTable"))};
 
-    // Totals box.
+    // Totals box and summary rows: they stand in the right part of the block under the table
+    // (the page assembly puts the tax summary beside them).
     std::vector<BlockPtr> totals;
     {
         auto qtyCell = box(text(QString::number(qty, 'f', 2) + QStringLiteral(" NOS"), st(ctx, 8), Align::Center));
@@ -211,7 +212,7 @@ std::vector<BlockPtr> PurchaseSaleThemeUiModern::buildItemTable(const InvoiceCon
         auto sub = box(std::make_shared<RowBlock>(std::vector<RowBlock::Item>{
             {text(QStringLiteral("Sub Total:"), st(ctx, 8)), 1}, {text(plainAmount(d.taxSummary.subTotal), st(ctx, 8), Align::Right), 0}}));
         sub->padding(6, 4, 6, 4).border({0.5, 0, 0, 0});
-        totals.push_back(std::make_shared<RowBlock>(std::vector<RowBlock::Item>{{space(0), 3}, {qtyCell, 0, 60}, {sub, 2}}, 0, VAlign::Stretch));
+        totals.push_back(std::make_shared<RowBlock>(std::vector<RowBlock::Item>{{qtyCell, 0, 60}, {sub, 1}}, 0, VAlign::Stretch));
     }
     auto totalRow = [&](const QString& label, const QString& value, bool bold) {
         TextStyle s = st(ctx, bold ? 9 : 8, bold);
@@ -239,19 +240,16 @@ std::vector<BlockPtr> PurchaseSaleThemeUiModern::buildItemTable(const InvoiceCon
     totalsBox->border({0.5, 0, 0.5, 0.5});
     out.push_back(named(totalsBox, QStringLiteral("totalsBox")));
 
-    // Summary rows.
     std::vector<BlockPtr> summary;
-    auto srow = [&](const QString& label, double value, bool bold, bool first, bool highlighted) {
+    auto srow = [&](const QString& label, double value, bool bold, bool highlighted) {
         auto inner = box(std::make_shared<RowBlock>(std::vector<RowBlock::Item>{
             {text(label + QLatin1Char(':'), st(ctx, 8, bold)), 1}, {text(plainAmount(value), st(ctx, 8, bold), Align::Right), 0}}));
-        inner->padding(6, 4, 6, 4).border({0.5, 0, 0, 0});
+        inner->padding(6, 4, 6, 4).border({0.5, highlighted ? 0.5 : 0, 0.5, 0.5});
         if (highlighted)
             inner->fill(kFill);
-        auto r = box(std::make_shared<RowBlock>(std::vector<RowBlock::Item>{{space(0), 3}, {space(0, 60), 0, 60}, {inner, 2}}, 0, VAlign::Stretch));
-        r->border({0.5, first ? 0.5 : 0, 0.5, 0.5});
-        summary.push_back(r);
+        summary.push_back(inner);
     };
-    srow(QStringLiteral("Total"), d.taxSummary.totalAmount, true, true, false);
+    srow(QStringLiteral("Total"), d.taxSummary.totalAmount, true, false);
     double disc = 0;
     bool anyDisc = false;
     for (const auto& i : d.items) {
@@ -259,12 +257,12 @@ std::vector<BlockPtr> PurchaseSaleThemeUiModern::buildItemTable(const InvoiceCon
         anyDisc = anyDisc || i.discountAmount > 0;
     }
     if (anyDisc)
-        srow(QStringLiteral("Discount"), disc, false, false, false);
-    srow(QStringLiteral("Advance"), d.advanceAmount, false, false, false);
+        srow(QStringLiteral("Discount"), disc, false, false);
+    srow(QStringLiteral("Advance"), d.advanceAmount, false, false);
     const bool showPrev = ctx.on(&PdfTemplateSettingsData::showPreviousBalance) && d.previousBalance != 0;
     if (showPrev)
-        srow(QStringLiteral("Previous Balance"), d.previousBalance, false, false, false);
-    srow(QStringLiteral("Balance"), d.balanceAmount + (showPrev ? d.previousBalance : 0), true, true, true);
+        srow(QStringLiteral("Previous Balance"), d.previousBalance, false, false);
+    srow(QStringLiteral("Balance"), d.balanceAmount + (showPrev ? d.previousBalance : 0), true, true);
     out.push_back(named(column(summary), QStringLiteral("summaryRows")));
     return out;
 }
@@ -281,7 +279,7 @@ std::vector<BlockPtr> PurchaseSaleThemeUiModern::buildTaxSummary(const InvoiceCo
     auto words = box(std::make_shared<RowBlock>(std::vector<RowBlock::Item>{{text(QStringLiteral("Total in words:"), wordsStyle), 0},
                                                                             {space(0, 6), 0, 6},
                                                                             {text(d.amountInWords, wordsStyle), 1}}));
-    words->padding(8).border({0.5, 0, 0.5, 0.5});
+    words->padding(6).border(Borders::all(0.5));
     out.push_back(named(words, QStringLiteral("amountInWords")));
     out.push_back(space(5));
     if (!d.additionalCharges.empty()) {
@@ -504,10 +502,15 @@ BlockPtr PurchaseSaleThemeUiModern::buildPaymentTransactionsTable(const InvoiceC
 std::vector<BlockPtr> PurchaseSaleThemeUiModern::dataContain(const InvoiceContext& ctx)
 {
     std::vector<BlockPtr> out{buildHeader(ctx), buildOrderDetails(ctx), space(5)};
-    for (auto& b : buildItemTable(ctx))
-        out.push_back(b);
-    for (auto& b : buildTaxSummary(ctx))
-        out.push_back(b);
+    auto table = buildItemTable(ctx);
+    out.push_back(table[0]);
+    // Under the table: the tax summary on the left, the totals and balance rows on the right.
+    auto right = column({table[1], table[2]});
+    auto tax = buildTaxSummary(ctx);
+    if (!tax.empty())
+        tax.insert(tax.begin(), space(5));
+    out.push_back(named(std::make_shared<RowBlock>(std::vector<RowBlock::Item>{{column(tax), 3}, {space(0, 8), 0, 8}, {right, 2}}, 0, VAlign::Top),
+                        QStringLiteral("summaryBlock")));
     if (auto notes = buildQuotationNotes(ctx)) {
         out.push_back(space(5));
         out.push_back(notes);

@@ -47,6 +47,9 @@ Laid layText(const QString& text, const QFont& font, double width, int maxLines,
     out.layout->setTextOption(opt);
     out.layout->setCacheEnabled(true);
     const QFontMetricsF fm(font, measureDevice());
+    // Noto's line gap is generous for dense business tables: lines are set a little tighter
+    // (descenders keep most of their room).
+    const double spacing = std::min(fm.lineSpacing(), fm.ascent() + fm.descent() * 0.6);
     out.layout->beginLayout();
     double y = 0;
     while (true) {
@@ -60,11 +63,11 @@ Laid layText(const QString& text, const QFont& font, double width, int maxLines,
         }
         line.setLineWidth(std::max(1.0, width));
         line.setPosition(QPointF(0, y));
-        y += fm.lineSpacing();
+        y += spacing;
         ++out.lines;
     }
     out.layout->endLayout();
-    out.height = out.lines == 0 ? fm.lineSpacing() : y;
+    out.height = out.lines == 0 ? spacing : y;
     return out;
 }
 
@@ -385,7 +388,7 @@ void ColumnBlock::paint(QPainter& p, const QRectF& rect) const
         double x = rect.left();
         double w = rect.width();
         const double n = c->naturalWidth();
-        if (c->kind() != QLatin1String("text") && n >= 0 && n < w) {
+        if (m_align != Align::Left && c->kind() != QLatin1String("text") && n >= 0 && n < w) {
             if (m_align == Align::Center)
                 x += (w - n) / 2;
             else if (m_align == Align::Right)
