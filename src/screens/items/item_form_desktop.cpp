@@ -738,7 +738,7 @@ QCoro::Task<void> ItemFormDesktop::openAddCategory(QString name)
 QCoro::Task<void> ItemFormDesktop::openUnitDialog()
 {
     QPointer<ItemFormDesktop> self(this);
-    const auto result = co_await UnitSelectionScreenDesktop::show(this, m_unit, m_h.units, m_h.conversions);
+    const auto result = co_await UnitSelectionScreenDesktop::open(this, m_unit, m_h.units, m_h.conversions);
     if (!self)
         co_return;
     m_unitButton->setText(loc("itemsSelectUnit"));

@@ -48,6 +48,8 @@ public:
     ItemBatchRow* addBatchRow(std::optional<BatchModel> stored = std::nullopt);
     void addWholesaleRow(const QString& qty = {}, const QString& price = {}, std::optional<QString> id = std::nullopt);
     void selectWarehouse(const QString& id);
+    QCoro::Task<void> openUnitDialog();
+    void selectCategory(const QString& id) { m_categoryId = id; }
 
 private:
     struct WholesaleRow {
@@ -67,7 +69,6 @@ private:
     void renderType();
     void onItemState();
     void loadStored();
-    QCoro::Task<void> openUnitDialog();
     QCoro::Task<void> openAddCategory(QString name);
     void onCodeChanged(const QString& text);
 

@@ -158,7 +158,7 @@ UnitSelectionScreenDesktop::~UnitSelectionScreenDesktop()
     loggerDavuveZaz().info(QStringLiteral("[Item] UnitSelectionScreenDesktop dispose"));
 }
 
-QCoro::Task<std::optional<QVariantMap>> UnitSelectionScreenDesktop::show(QWidget* context, UnitChoice given, std::shared_ptr<UnitCubit> units,
+QCoro::Task<std::optional<QVariantMap>> UnitSelectionScreenDesktop::open(QWidget* context, UnitChoice given, std::shared_ptr<UnitCubit> units,
                                                                         std::shared_ptr<UnitConversationCubit> conversions)
 {
     auto* screen = new UnitSelectionScreenDesktop(std::move(given), std::move(units), std::move(conversions));

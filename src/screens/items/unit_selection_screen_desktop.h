@@ -34,19 +34,19 @@ public:
     ~UnitSelectionScreenDesktop() override;
 
     // Opens the picker in a dialog 800 wide; none when it was closed without a result.
-    static QCoro::Task<std::optional<QVariantMap>> show(QWidget* context, UnitChoice given, std::shared_ptr<UnitCubit> units,
+    static QCoro::Task<std::optional<QVariantMap>> open(QWidget* context, UnitChoice given, std::shared_ptr<UnitCubit> units,
                                                         std::shared_ptr<UnitConversationCubit> conversions);
 
     bool canSave() const;
     QVariantMap result() const;
     static QVariantMap clearingMap();
     const UnitChoice& choice() const { return m_c; }
+    void onPrimary(std::optional<QString> id);
+    void onSecondary(std::optional<QString> id);
 
 private:
     void render();
     void renderConversions();
-    void onPrimary(std::optional<QString> id);
-    void onSecondary(std::optional<QString> id);
     QString unitName(const QString& id) const;
 
     UnitChoice m_c;
