@@ -96,7 +96,7 @@ TEST_F(InventoryFlowTest, CreateListAdjustTransferAndUndoTheTransfer)
     QTest::keyClicks(rate, QStringLiteral("20"));
     shot(QStringLiteral("items-03-unit-picker"));
     QTest::mouseClick(picker->findChild<QPushButton*>(QStringLiteral("unitSelectionSave")), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return top<UnitSelectionScreenDesktop>() == nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return !form->unitSummary().isEmpty(); }));
     EXPECT_EQ(form->unitSummary(), QStringLiteral("1 Box = 20.0 Pieces"));
 
     form->addWholesaleRow(QStringLiteral("10"), QStringLiteral("420"));

@@ -23,7 +23,6 @@ protected:
         form = new ItemFormDesktop(holders, std::move(existing));
         form->resize(1100, 700);
         form->show();
-        QTest::qWait(20);
         return form;
     }
     CommonTextField* field(const char* name) { return form->findChild<CommonTextField*>(QString::fromLatin1(name)); }

@@ -167,6 +167,8 @@ QString realText(double value)
 {
     if (!std::isfinite(value))
         return QString::number(value);
+    if (value == std::floor(value) && std::abs(value) < 1e21)
+        return QString::number(value, 'f', 0) + QStringLiteral(".0");
     QString t;
     for (int precision = 1; precision <= 17; ++precision) {
         t = QString::number(value, 'g', precision);
