@@ -173,6 +173,7 @@ TEST_F(InventoryFlowTest, CreateListAdjustTransferAndUndoTheTransfer)
     EXPECT_DOUBLE_EQ(batch(id, QStringLiteral("KK-0126"), QStringLiteral("wh-main")), 9.0);
     EXPECT_DOUBLE_EQ(batch(id, QStringLiteral("KK-0126"), QStringLiteral("wh-shop")), 5.0);
     ASSERT_TRUE(waitFor([&] { return history->table()->rowCount() == 1; }));
+    QTest::qWait(400);
     shot(QStringLiteral("items-08-history"));
 
     // The warehouse with stock cannot be deleted.

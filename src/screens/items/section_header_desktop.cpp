@@ -20,7 +20,7 @@ SectionHeaderDesktop::SectionHeaderDesktop(const QIcon& icon, const QString& tit
     auto* text = new QLabel(title, this);
     text->setObjectName(QStringLiteral("sectionHeaderTitle"));
     QFont f = text->font();
-    f.setPointSize(f.pointSize() + 2);
+    f.setPixelSize(17);
     f.setWeight(QFont::Bold);
     text->setFont(f);
     text->setStyleSheet(QStringLiteral("color: #222B45;"));

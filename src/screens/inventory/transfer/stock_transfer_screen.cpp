@@ -178,6 +178,8 @@ StockTransferScreenDesktop::StockTransferScreenDesktop(std::optional<int> menuIn
     add->setFixedSize(200, 44);
     add->setStyleSheet(QStringLiteral("QPushButton { background: #2257BF; color: white; border-radius: 6px; font-weight: bold; }"));
     connect(add, &QPushButton::clicked, this, [this] { addItem(); });
+    m_date->setMinimumWidth(150);
+    m_quantity->setMinimumWidth(130);
     entry->addWidget(m_date, 2);
     entry->addWidget(m_fromPick, 3);
     entry->addWidget(m_toPick, 3);
