@@ -343,7 +343,8 @@ void CategoryScreen::render()
         name->setStyleSheet(QStringLiteral("color: %1; %2").arg(color, sel ? QStringLiteral("font-weight: 600;") : QString()));
         count->setStyleSheet(QStringLiteral("color: %1;").arg(color));
         if (sel) {
-            w->setStyleSheet(QStringLiteral("background: rgba(34,87,191,0.20);"));
+            w->setObjectName(QStringLiteral("categoryRowSelected"));
+            w->setStyleSheet(QStringLiteral("#categoryRowSelected { background: rgba(34,87,191,0.20); }"));
             selectedRow = i;
         }
         h->addWidget(name, 2);

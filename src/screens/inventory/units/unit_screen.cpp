@@ -521,7 +521,8 @@ void UnitScreen::render()
         arrow->setPixmap(invIcon(InvIcon::arrowRight, sel ? AppColors::primaryBlue : AppColors::textGrey, 16).pixmap(16, 16));
         h->addWidget(arrow);
         if (sel) {
-            w->setStyleSheet(QStringLiteral("background: rgba(34,87,191,0.13);"));
+            w->setObjectName(QStringLiteral("unitRowSelected"));
+            w->setStyleSheet(QStringLiteral("#unitRowSelected { background: rgba(34,87,191,0.13); }"));
             m_unitList->setCurrentRow(i);
         }
         item->setSizeHint(QSize(0, 52));
