@@ -22,6 +22,11 @@
 #include "screens/printer_settings/barcode_generator_screen.h"
 #include "screens/printer_settings/printer_settings_screen.h"
 #include "widgets/common/modal_overlay.h"
+#include "screens/items/item_tab_screen.h"
+#include "screens/inventory/history/stock_transaction_history_screen.h"
+#include "screens/inventory/transfer/stock_transfer_screen.h"
+#include "screens/inventory/units/unit_screen.h"
+#include "screens/inventory/warehouses/warehouse_screen.h"
 
 #include <QVBoxLayout>
 #include <QVariantMap>
@@ -117,6 +122,19 @@ Builder printerSettings()
     };
 }
 
+std::optional<int> menuArgument(const QVariant& args)
+{
+    if (args.isValid() && !args.isNull() && args.canConvert<int>())
+        return args.toInt();
+    return std::nullopt;
+}
+
+QWidget* itemsPage(const QVariant&) { return new ItemTabContent(); }
+QWidget* unitsPage(const QVariant&) { return new UnitScreen(); }
+QWidget* warehousePage(const QVariant&) { return new WarehouseScreenDesktop(); }
+QWidget* stockTransferPage(const QVariant& args) { return new StockTransferScreenDesktop(menuArgument(args)); }
+QWidget* stockHistoryPage(const QVariant& args) { return new StockTransactionHistoryScreenDesktop(menuArgument(args)); }
+
 Builder homePage()
 {
     return framed("/dashboard", [](const QVariant&) { return new HomeScreen(); });
@@ -151,8 +169,8 @@ const std::vector<RouteEntry>& table()
          [](const QVariant&) { return new RegistrationScreen(); }},
         {"/settings", framed("/settings"), framed("/settings")},
         {"/pin_entry", pinEntry, pinEntry},
-        {"/units", notAvailable("/units"), notAvailable("/units")},
-        {"/items", framed("/items"), framed("/items")},
+        {"/units", framed("/units", unitsPage), framed("/units", unitsPage)},
+        {"/items", framed("/items", itemsPage), framed("/items", itemsPage)},
         {"/purchases", framed("/purchases", documentListPage("/purchases")), framed("/purchases", documentListPage("/purchases"))},
         {"/parties", framed("/parties", partyTabs()), framed("/parties", partyTabs())},
         {"/purchase-bills", framed("/purchase-bills", documentListPage("/purchase-bills")), framed("/purchase-bills", documentListPage("/purchase-bills"))},
@@ -187,9 +205,10 @@ const std::vector<RouteEntry>& table()
         {"/conflict-center", [](const QVariant&) { return new ConflictScreen(); }, [](const QVariant&) { return new ConflictScreen(); }},
         {"/activity-logs-screen", [](const QVariant&) { return new ActivityLogScreen(); },
          [](const QVariant&) { return new ActivityLogScreen(); }},
-        {"/warehouse", framed("/warehouse", {}, true), framed("/warehouse"), true},
-        {"/stock_transfer", notAvailable("/stock_transfer"), notAvailable("/stock_transfer"), true},
-        {"/stock_transaction_history", framed("/stock_transaction_history", {}, true), framed("/stock_transaction_history"), true},
+        {"/warehouse", framed("/warehouse", warehousePage, true), framed("/warehouse", warehousePage), true},
+        {"/stock_transfer", framed("/stock_transfer", stockTransferPage, true), framed("/stock_transfer", stockTransferPage), true},
+        {"/stock_transaction_history", framed("/stock_transaction_history", stockHistoryPage, true),
+         framed("/stock_transaction_history", stockHistoryPage), true},
     };
     return routes;
 }

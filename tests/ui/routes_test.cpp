@@ -101,7 +101,7 @@ TEST_F(UiTest, NotAvailablePageOffersTheWayBack)
 {
     startApp();
     Navigator* nav = app->navigator();
-    nav->pushNamed(QStringLiteral("/units"));
+    nav->pushNamed(QStringLiteral("/barcode_list"));
     auto* page = nav->currentPage();
     auto* back = page->findChild<QPushButton*>(QStringLiteral("notAvailableBackButton"));
     ASSERT_TRUE(back);

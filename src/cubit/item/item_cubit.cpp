@@ -61,6 +61,18 @@ Opening openingOf(const ItemForm& form)
     return {q + batchQty, q * p + batchValue};
 }
 
+// A service keeps no stock: no opening stock, no batches and so no stock movement.
+ItemForm normalised(ItemForm form)
+{
+    if (form.itemType == 2) {
+        form.openingQuantity.reset();
+        form.pricePerUnit.reset();
+        form.batches.clear();
+        form.batchesLoaded = false;
+    }
+    return form;
+}
+
 void validate(const ItemForm& form)
 {
     if (form.name.trimmed().isEmpty())
@@ -209,6 +221,31 @@ QCoro::Task<void> ItemCubit::loadInitialItems(QString search, std::optional<QStr
     co_await loadMoreItems();
 }
 
+QCoro::Task<void> ItemCubit::setSearchQuery(QString text)
+{
+    co_await loadInitialItems(text, std::nullopt, m_sortBy, m_ascending);
+}
+
+QCoro::Task<void> ItemCubit::applyFilters(bool ascending, QString categoryId, ItemSortColumn sortBy)
+{
+    co_await loadInitialItems(m_search, categoryId.isEmpty() ? std::nullopt : std::optional<QString>(categoryId), sortBy, ascending);
+}
+
+QCoro::Task<void> ItemCubit::setCategoryFilter(QString categoryId)
+{
+    co_await loadInitialItems(QString(), categoryId.isEmpty() ? std::nullopt : std::optional<QString>(categoryId), m_sortBy, m_ascending);
+}
+
+QCoro::Task<void> ItemCubit::loadItemsUpToIndex(int index)
+{
+    while (int(m_rows.size()) < index && m_hasMore && !m_pageLoading && m_companyId) {
+        const size_t before = m_rows.size();
+        co_await loadMoreItems();
+        if (m_rows.size() == before)
+            break;
+    }
+}
+
 QCoro::Task<void> ItemCubit::loadMoreItems()
 {
     if (m_pageLoading || !m_hasMore || !m_companyId)
@@ -266,6 +303,7 @@ QCoro::Task<void> ItemCubit::saveItem(ItemForm form)
     }
     std::vector<StagedRecord> staged;
     ItemModel item;
+    form = normalised(std::move(form));
     try {
         validate(form);
         const QDateTime now = QDateTime::currentDateTime();
@@ -293,7 +331,7 @@ QCoro::Task<void> ItemCubit::saveItem(ItemForm form)
                 payload.wholesalePrices.push_back(w);
             }
             const Opening o = openingOf(form);
-            if (!form.warehouseId.isEmpty()) {
+            if (!form.warehouseId.isEmpty() && form.itemType != 2) {
                 WarehousesItemsModel w;
                 w.id = db::newUuidV4();
                 w.warehouseId = form.warehouseId;
@@ -362,6 +400,7 @@ QCoro::Task<void> ItemCubit::updateItem(QString itemId, ItemForm form, std::vect
         co_return;
     }
     std::vector<StagedRecord> staged;
+    form = normalised(std::move(form));
     try {
         validate(form);
         getIt().get<AppDatabase>()->transaction([&] {
@@ -466,13 +505,15 @@ QCoro::Task<void> ItemCubit::updateItem(QString itemId, ItemForm form, std::vect
                 movements->insertTransaction(m);
                 payload.openingStockTransaction = m;
             }
-            std::vector<BatchModel> copies;
-            for (auto b : form.batches) {
-                b.itemId = itemId;
-                b.companyId = *company;
-                copies.push_back(b);
+            if (form.batchesLoaded) {
+                std::vector<BatchModel> copies;
+                for (auto b : form.batches) {
+                    b.itemId = itemId;
+                    b.companyId = *company;
+                    copies.push_back(b);
+                }
+                payload.batches = repo<BatchRepository>()->saveAllForItem(itemId, copies).stored;
             }
-            payload.batches = repo<BatchRepository>()->saveAllForItem(itemId, copies).stored;
             payload.item = repo<ItemRepository>()->getSingleItem(itemId).value_or(item);
             staged.push_back(stageItem(payload));
         });

@@ -78,6 +78,9 @@ struct ItemForm {
     std::optional<double> pricePerUnit;
     std::optional<QDateTime> openingStockDate;
     std::vector<BatchModel> batches;
+    // False when the form never read the stored batches (a save before they arrived, or a failed
+    // read): the stored batches are then left as they are instead of being replaced by `batches`.
+    bool batchesLoaded = true;
     // "qty" and "price", and "id" for a stored row.
     std::vector<std::map<QString, QString>> wholesaleRows;
 };
@@ -95,6 +98,17 @@ public:
     QCoro::Task<void> loadInitialItems(QString search = QString(), std::optional<QString> categoryId = std::nullopt,
                                        ItemSortColumn sortBy = ItemSortColumn::updatedAt, bool ascending = false);
     QCoro::Task<void> loadMoreItems();
+    // A new search text: the category filter is dropped and the first page reloads.
+    QCoro::Task<void> setSearchQuery(QString text);
+    // Category and sort order of the list; the search text stays. An empty id means every category.
+    QCoro::Task<void> applyFilters(bool ascending, QString categoryId, ItemSortColumn sortBy);
+    // The items of one category (an empty id: all); the search text is cleared.
+    QCoro::Task<void> setCategoryFilter(QString categoryId);
+    // Loads further pages until at least `index` rows are loaded or nothing more exists.
+    QCoro::Task<void> loadItemsUpToIndex(int index);
+    bool hasMoreItems() const { return m_hasMore; }
+    const QString& searchQuery() const { return m_search; }
+    const std::optional<QString>& categoryFilter() const { return m_category; }
     QCoro::Task<void> saveItem(ItemForm form);
     QCoro::Task<void> updateItem(QString itemId, ItemForm form, std::vector<ItemWholesalePriceModel> storedWholesale,
                                  std::optional<StockTransactionWithRelational> currentOpening);

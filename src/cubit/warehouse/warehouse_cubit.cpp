@@ -2,6 +2,7 @@
 
 #include "db/app_database.h"
 #include "db/repositories/warehouse_repository.h"
+#include "generated/app_localizations.h"
 #include "service_locator.h"
 #include "services/activity_logger.h"
 #include "services/money/record_handoff.h"
@@ -25,6 +26,27 @@ std::optional<QString> trimmedOrNone(const std::optional<QString>& v)
     if (!v || v->trimmed().isEmpty())
         return std::nullopt;
     return v->trimmed();
+}
+
+// Whether anything still stands in the warehouse: stock, batches with quantity, stock movements,
+// transfers or bills. Such a warehouse is kept, so no stock or document loses its place.
+bool warehouseInUse(const QString& id)
+{
+    static const char* const kChecks[] = {
+        "SELECT COUNT(*) AS n FROM warehouses_items WHERE warehouse_id = ? AND deleted_at IS NULL AND ABS(available_quantity) > 1e-9",
+        "SELECT COUNT(*) AS n FROM batches WHERE warehouse_id = ? AND deleted_at IS NULL AND ABS(quantity) > 1e-9",
+        "SELECT COUNT(*) AS n FROM stock_transaction WHERE warehouse_id = ? AND deleted_at IS NULL",
+        "SELECT COUNT(*) AS n FROM stock_internal_transfer WHERE (from_warehouse_id = ?1 OR to_warehouse_id = ?1) AND deleted_at IS NULL",
+        "SELECT COUNT(*) AS n FROM sales WHERE warehouse_id = ? AND deleted_at IS NULL",
+        "SELECT COUNT(*) AS n FROM purchases WHERE warehouse_id = ? AND deleted_at IS NULL",
+    };
+    auto database = getIt().get<AppDatabase>();
+    for (const char* sql : kChecks) {
+        const auto rows = database->customSelect(QString::fromLatin1(sql), {db::toSql(id)});
+        if (!rows.empty() && rows.front().readInt(QStringLiteral("n")) > 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -213,6 +235,8 @@ QCoro::Task<void> WarehouseCubit::softDeleteWarehouse(QString warehouseId)
         if (!stored || stored->deletedAt)
             throw std::runtime_error("Warehouse not found");
         getIt().get<AppDatabase>()->transaction([&] {
+            if (warehouseInUse(warehouseId))
+                throw std::runtime_error(loc("itemsWarehouseInUse").toStdString());
             m_repository->softDeleteWarehouse(warehouseId);
             WarehouseModel gone = *stored;
             gone.deletedAt = QDateTime::currentDateTime();

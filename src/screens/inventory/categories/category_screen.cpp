@@ -1,0 +1,502 @@
+#include "screens/inventory/categories/category_screen.h"
+
+#include "cubit/category/category_cubit.h"
+#include "cubit/item/item_cubit.h"
+#include "db/database_engine.h"
+#include "db/repositories/category_repository.h"
+#include "generated/app_localizations.h"
+#include "screens/items/item_table_rows.h"
+#include "theme/app_colors.h"
+#include "utils/logger/logger.h"
+#include "utils/utills.h"
+#include "widgets/common/circular_progress_indicator.h"
+#include "widgets/common/common_snackbar.h"
+#include "widgets/common/common_text_field.h"
+#include "widgets/common/delete_alert_dialog.h"
+#include "widgets/common/desktop_alert_dialogs.h"
+#include "widgets/common/desktop_search_field.h"
+#include "widgets/common/table_pagination_footer.h"
+#include "widgets/empty_state_message.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* filled(const QString& text, const QString& color, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setMinimumHeight(46);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 6px; font-weight: bold; padding: 0 16px; }").arg(color));
+    return b;
+}
+
+QPushButton* secondary(const QString& text, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setMinimumHeight(46);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: #F6F8FA; color: #2257BF; border: none; border-radius: 4px; font-weight: 600; padding: 0 16px; }"));
+    return b;
+}
+
+} // namespace
+
+AddCategoryDialog::AddCategoryDialog(std::shared_ptr<CategoryCubit> cubit, QWidget* parent)
+    : QWidget(parent)
+    , m_cubit(std::move(cubit))
+{
+    setObjectName(QStringLiteral("addCategoryDialog"));
+    setFixedWidth(560);
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(20, 16, 20, 16);
+    col->addWidget(invTitle(loc("itemsAddCategory"), 14, AppColors::textDark, this));
+    m_failure = new QLabel(this);
+    m_failure->setStyleSheet(QStringLiteral("color: #D32F2F;"));
+    m_failure->hide();
+    col->addWidget(m_failure);
+    CommonTextField::Options o;
+    o.maxLines = 1;
+    o.autofocus = true;
+    o.validator = [](const QString& t) -> std::optional<QString> {
+        if (t.trimmed().isEmpty())
+            return loc("itemsEnterCategoryName");
+        return std::nullopt;
+    };
+    m_name = new CommonTextField(loc("itemsCategoryName"), o, this);
+    m_name->setObjectName(QStringLiteral("categoryName"));
+    connect(m_name, &CommonTextField::submitted, this, [this] { submit(); });
+    col->addWidget(m_name);
+    auto* row = new QHBoxLayout();
+    auto* cancel = secondary(loc("cancel"), this);
+    auto* ok = filled(loc("authSubmit"), QStringLiteral("#2257BF"), this);
+    ok->setObjectName(QStringLiteral("categorySubmit"));
+    row->addWidget(cancel, 1);
+    row->addWidget(ok, 1);
+    col->addLayout(row);
+    connect(cancel, &QPushButton::clicked, this, [this] { closeInvDialog(this); });
+    connect(ok, &QPushButton::clicked, this, [this] { submit(); });
+    connect(m_cubit.get(), &CubitBase::changed, this, [this] { onState(); });
+}
+
+bool AddCategoryDialog::submit()
+{
+    if (!m_name->validate())
+        return false;
+    if (!itemsEnsureRight(QStringLiteral("view_category")))
+        return false;
+    m_sent = true;
+    m_failure->hide();
+    m_cubit->addCategory(m_name->text().trimmed());
+    return true;
+}
+
+void AddCategoryDialog::onState()
+{
+    if (!m_sent)
+        return;
+    if (const auto* e = std::get_if<CategoryError>(&m_cubit->state())) {
+        m_sent = false;
+        m_failure->setText(e->message);
+        m_failure->show();
+    } else if (std::holds_alternative<CategoryLoaded>(m_cubit->state())) {
+        m_sent = false;
+        closeInvDialog(this, true);
+    }
+}
+
+QCoro::Task<bool> AddCategoryDialog::show(QWidget* context, std::shared_ptr<CategoryCubit> cubit)
+{
+    const QVariant v = co_await showInvDialog(context, new AddCategoryDialog(std::move(cubit)), 600);
+    co_return v.toBool();
+}
+
+EditCategoryDialog::EditCategoryDialog(CategoryModel category, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("editCategoryDialog"));
+    setFixedWidth(560);
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(20, 16, 20, 16);
+    col->addWidget(invTitle(loc("itemsEditCategory"), 14, AppColors::textDark, this));
+    CommonTextField::Options o;
+    o.maxLines = 1;
+    o.initialValue = category.name;
+    auto* name = new CommonTextField(loc("itemsCategoryName"), o, this);
+    name->setObjectName(QStringLiteral("editCategoryName"));
+    col->addWidget(name);
+    auto* row = new QHBoxLayout();
+    auto* del = filled(loc("delete"), QStringLiteral("#D32F2F"), this);
+    del->setObjectName(QStringLiteral("editCategoryDelete"));
+    auto* upd = filled(loc("itemsUpdate"), QStringLiteral("#2257BF"), this);
+    upd->setObjectName(QStringLiteral("editCategoryUpdate"));
+    row->addWidget(del, 1);
+    row->addWidget(upd, 1);
+    col->addLayout(row);
+    connect(upd, &QPushButton::clicked, this, [this, name, current = category.name] {
+        const QString t = name->text().trimmed();
+        if (t.isEmpty() || t == current)
+            return;
+        closeInvDialog(this, QStringLiteral("update:") + t);
+    });
+    connect(del, &QPushButton::clicked, this, [this] {
+        [](QPointer<EditCategoryDialog> self) -> QCoro::Task<void> {
+            DeleteAlertDialog::Options o;
+            o.title = loc("itemsDeleteCategory");
+            o.message = loc("itemsDeleteCategoryMessage");
+            const auto answer = co_await DeleteAlertDialog::show(self, o);
+            if (self && answer && *answer)
+                closeInvDialog(self, QStringLiteral("delete"));
+        }(QPointer<EditCategoryDialog>(this));
+    });
+}
+
+QCoro::Task<QString> EditCategoryDialog::show(QWidget* context, CategoryModel category)
+{
+    const QVariant v = co_await showInvDialog(context, new EditCategoryDialog(std::move(category)), 600);
+    co_return v.toString();
+}
+
+CategoryScreen::CategoryScreen(QWidget* parent)
+    : QWidget(parent)
+    , m_h(ItemHolders::fromRegistry(true))
+    , m_countItems(std::make_shared<ItemCubit>())
+{
+    setObjectName(QStringLiteral("categoryScreen"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* left = new QWidget(this);
+    left->setObjectName(QStringLiteral("categoryLeft"));
+    left->setFixedWidth(320);
+    left->setStyleSheet(QStringLiteral("#categoryLeft { background: white; border-right: 1px solid #DCE6F8; }"));
+    auto* lcol = new QVBoxLayout(left);
+    m_search = new DesktopSearchField(loc("itemsSearchCategory"), [this](const QString& t) { m_h.categories->searchCategories(t); }, {}, nullptr, 8, left);
+    lcol->addWidget(m_search);
+    m_list = new QStackedWidget(left);
+    auto* spin = new QWidget(m_list);
+    (new QVBoxLayout(spin))->addWidget(new CircularProgressIndicator(spin), 0, Qt::AlignCenter);
+    m_list->addWidget(spin);
+    m_list->addWidget(new EmptyStateMessage(invIcon(InvIcon::layers, AppColors::primaryBlue, 56).pixmap(56, 56), loc("itemsNoCategoriesFound"),
+                                            loc("itemsTryAddingCategory"), m_list));
+    auto* listBox = new QWidget(m_list);
+    auto* lb = new QVBoxLayout(listBox);
+    lb->setContentsMargins(0, 0, 0, 0);
+    auto* head = new QWidget(listBox);
+    head->setStyleSheet(QStringLiteral("background: #F5F8FF; font-weight: bold;"));
+    auto* hh = new QHBoxLayout(head);
+    hh->addWidget(new QLabel(loc("name"), head), 2);
+    auto* itemsHead = new QLabel(loc("menuItems"), head);
+    itemsHead->setAlignment(Qt::AlignRight);
+    hh->addWidget(itemsHead, 1);
+    lb->addWidget(head);
+    m_categories = new QListWidget(listBox);
+    m_categories->setObjectName(QStringLiteral("categoryList"));
+    m_categories->setStyleSheet(QStringLiteral("QListWidget { border: none; } QListWidget::item { border-bottom: 1px solid #EDF1F7; }"));
+    lb->addWidget(m_categories, 1);
+    m_list->addWidget(listBox);
+    m_list->addWidget(new QWidget(m_list));
+    lcol->addWidget(m_list, 1);
+    auto* add = new QPushButton(invIcon(InvIcon::plus, Qt::white, 18), loc("itemsAddCategory"), left);
+    add->setObjectName(QStringLiteral("addCategoryButton"));
+    add->setMinimumHeight(44);
+    add->setStyleSheet(QStringLiteral("QPushButton { background: #2257BF; color: white; border-radius: 6px; font-weight: bold; }"));
+    connect(add, &QPushButton::clicked, this, [this] { addCategory(); });
+    lcol->addWidget(add);
+    row->addWidget(left);
+
+    auto* right = new QWidget(this);
+    right->setObjectName(QStringLiteral("categoryRight"));
+    right->setStyleSheet(QStringLiteral("#categoryRight { background: white; }"));
+    auto* rcol = new QVBoxLayout(right);
+    auto* header = new QHBoxLayout();
+    m_title = invTitle(loc("itemsSelectCategoryTitle"), 13, AppColors::textDark, right);
+    m_title->setObjectName(QStringLiteral("categoryTitle"));
+    header->addWidget(m_title);
+    auto* edit = invIconButton(InvIcon::pencil, AppColors::primaryBlue, loc("itemsEdit"), right, 16);
+    edit->setObjectName(QStringLiteral("editCategoryButton"));
+    connect(edit, &QToolButton::clicked, this, [this] { editSelected(); });
+    header->addWidget(edit);
+    header->addStretch(1);
+    rcol->addLayout(header);
+    auto* cards = new QHBoxLayout();
+    const QString titles[3] = {loc("stockValue"), loc("itemsStockQty"), loc("itemsItemCount")};
+    for (int i = 0; i < 3; ++i) {
+        auto* card = new QFrame(right);
+        card->setObjectName(QStringLiteral("summaryCard"));
+        card->setMinimumHeight(80);
+        card->setStyleSheet(QStringLiteral("#summaryCard { background: #F5F8FF; border: 1px solid #DCE6F8; border-radius: 8px; }"));
+        auto* c = new QVBoxLayout(card);
+        auto* t = new QLabel(titles[i], card);
+        t->setStyleSheet(QStringLiteral("color: #2257BF; font-size: 12px; border: none;"));
+        m_cards[i] = new QLabel(card);
+        m_cards[i]->setObjectName(QStringLiteral("summaryValue%1").arg(i));
+        m_cards[i]->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; border: none;"));
+        c->addWidget(t);
+        c->addWidget(m_cards[i]);
+        cards->addWidget(card, 1);
+    }
+    rcol->addLayout(cards);
+    m_items = new QStackedWidget(right);
+    auto* ispin = new QWidget(m_items);
+    (new QVBoxLayout(ispin))->addWidget(new CircularProgressIndicator(ispin), 0, Qt::AlignCenter);
+    m_items->addWidget(ispin);
+    m_items->addWidget(new EmptyStateMessage(invIcon(InvIcon::layers, AppColors::primaryBlue, 56).pixmap(56, 56), loc("itemsNoItemsFound"),
+                                             loc("itemsAddItemsHint"), m_items));
+    auto* tableBox = new QWidget(m_items);
+    auto* tb = new QVBoxLayout(tableBox);
+    tb->setContentsMargins(0, 0, 0, 0);
+    m_table = new QTableWidget(0, ItemTableDataSource::ColumnCount, tableBox);
+    m_table->setObjectName(QStringLiteral("categoryItemsTable"));
+    m_table->setHorizontalHeaderLabels(ItemTableDataSource::headers());
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->horizontalHeader()->setFixedHeight(44);
+    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_table->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: #F5F8FF; border: none; padding-left: 6px; font-weight: bold; }"));
+    m_table->verticalHeader()->hide();
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setShowGrid(false);
+    tb->addWidget(m_table, 1);
+    m_pager = new TablePaginationFooter({}, tableBox);
+    tb->addWidget(m_pager);
+    m_items->addWidget(tableBox);
+    m_items->addWidget(new QWidget(m_items));
+    m_items->addWidget(new QLabel(loc("itemsFailedToLoadItems"), m_items));
+    rcol->addWidget(m_items, 1);
+    row->addWidget(right, 1);
+
+    connect(m_categories, &QListWidget::currentRowChanged, this, [this](int r) {
+        const auto* loaded = std::get_if<CategoryLoaded>(&m_h.categories->state());
+        if (loaded && r >= 0 && r < int(loaded->categories.size()))
+            select(loaded->categories[size_t(r)]);
+    });
+    connect(m_h.categories.get(), &CubitBase::changed, this, [this] { render(); });
+    connect(m_h.items.get(), &CubitBase::changed, this, [this] { renderItems(); });
+    render();
+    renderItems();
+}
+
+CategoryScreen::~CategoryScreen()
+{
+    m_countWatches.clear();
+    m_summaryWatch.reset();
+    m_h.items->close();
+    m_countItems->close();
+}
+
+QString CategoryScreen::summaryText(int index) const { return index >= 0 && index < 3 ? m_cards[index]->text() : QString(); }
+
+void CategoryScreen::render()
+{
+    const auto& st = m_h.categories->state();
+    if (std::holds_alternative<CategoryInitial>(st)) {
+        m_list->setCurrentIndex(0);
+        QTimer::singleShot(0, this, [this] { m_h.categories->fetchCategories(); });
+    } else if (std::holds_alternative<CategoryLoading>(st)) {
+        m_list->setCurrentIndex(0);
+    } else if (std::holds_alternative<CategoryError>(st)) {
+        m_list->setCurrentIndex(3);
+    }
+    const auto* loaded = std::get_if<CategoryLoaded>(&st);
+    m_title->setText(m_selected ? m_selected->name : loc("itemsSelectCategoryTitle"));
+    if (!m_selected) {
+        m_cards[0]->setText(QStringLiteral("0.0"));
+        m_cards[1]->setText(QStringLiteral("0.0"));
+        m_cards[2]->setText(QStringLiteral("0"));
+        m_items->setCurrentIndex(3);
+    }
+    if (!loaded)
+        return;
+    if (loaded->categories.empty()) {
+        m_list->setCurrentIndex(1);
+        return;
+    }
+    m_list->setCurrentIndex(2);
+    QSignalBlocker block(m_categories);
+    m_categories->clear();
+    m_countWatches.clear();
+    int selectedRow = -1;
+    for (int i = 0; i < int(loaded->categories.size()); ++i) {
+        const auto& c = loaded->categories[size_t(i)];
+        const QString id = c.id.value_or(QString());
+        auto* item = new QListWidgetItem(m_categories);
+        auto* w = new QWidget;
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(8, 6, 8, 6);
+        const bool sel = m_selected && m_selected->id == c.id;
+        auto* name = new QLabel(c.name, w);
+        auto* count = new QLabel(m_counts.count(id) ? QString::number(m_counts[id]) : QStringLiteral("0"), w);
+        count->setObjectName(QStringLiteral("categoryCount"));
+        count->setAlignment(Qt::AlignRight);
+        const QString color = sel ? QStringLiteral("#2257BF") : QStringLiteral("#222B45");
+        name->setStyleSheet(QStringLiteral("color: %1; %2").arg(color, sel ? QStringLiteral("font-weight: 600;") : QString()));
+        count->setStyleSheet(QStringLiteral("color: %1;").arg(color));
+        if (sel) {
+            w->setObjectName(QStringLiteral("categoryRowSelected"));
+            w->setStyleSheet(QStringLiteral("#categoryRowSelected { background: rgba(34,87,191,0.20); }"));
+            selectedRow = i;
+        }
+        h->addWidget(name, 2);
+        h->addWidget(count, 1);
+        item->setSizeHint(QSize(0, 40));
+        m_categories->setItemWidget(item, w);
+        QPointer<QLabel> countLabel(count);
+        auto sub = std::make_unique<db::WatchSubscription>(m_countItems->fetchItemsByCategory(id, [this, id, countLabel](qint64 n) {
+            m_counts[id] = n;
+            if (countLabel)
+                countLabel->setText(QString::number(n));
+        }));
+        m_countWatches.push_back(std::move(sub));
+    }
+    if (selectedRow >= 0)
+        m_categories->setCurrentRow(selectedRow);
+    if (!m_selected)
+        QTimer::singleShot(0, this, [this] {
+            const auto* l = std::get_if<CategoryLoaded>(&m_h.categories->state());
+            if (!m_selected && l && !l->categories.empty())
+                select(l->categories.front());
+        });
+}
+
+void CategoryScreen::select(const CategoryModel& category)
+{
+    m_selected = category;
+    m_page = 0;
+    watchSummary();
+    m_h.items->setCategoryFilter(category.id.value_or(QString()));
+    render();
+}
+
+void CategoryScreen::watchSummary()
+{
+    m_summaryWatch.reset();
+    m_summary = {{QStringLiteral("totalQuantity"), 0.0}, {QStringLiteral("totalValue"), 0.0}, {QStringLiteral("itemCount"), 0.0}};
+    auto show = [this] {
+        m_cards[0]->setText(realText(m_summary[QStringLiteral("totalValue")]));
+        m_cards[1]->setText(realText(m_summary[QStringLiteral("totalQuantity")]));
+        m_cards[2]->setText(QString::number(qint64(m_summary[QStringLiteral("itemCount")])));
+    };
+    show();
+    if (!m_selected)
+        return;
+    try {
+        QPointer<CategoryScreen> self(this);
+        m_summaryWatch = std::make_unique<db::WatchSubscription>(getIt().get<CategoryRepository>()->watchCategoryStockSummary(
+            m_selected->id.value_or(QString()), [self, show](const std::map<QString, double>& v) {
+                if (!self)
+                    return;
+                self->m_summary = v;
+                show();
+            }));
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Category] summary error:") + QString::fromUtf8(e.what()));
+    }
+}
+
+void CategoryScreen::renderItems()
+{
+    if (!m_selected)
+        return m_items->setCurrentIndex(3);
+    const auto& st = m_h.items->state();
+    const std::vector<ItemWithRelational>* rows = nullptr;
+    int total = 0;
+    if (const auto* l = std::get_if<PaginatedItemsLoading>(&st)) {
+        if (l->rows.empty())
+            return m_items->setCurrentIndex(0);
+        rows = &l->rows;
+        total = l->totalCount;
+    } else if (const auto* e = std::get_if<PaginatedItemsError>(&st)) {
+        if (e->rows.empty())
+            return m_items->setCurrentIndex(4);
+        rows = &e->rows;
+        total = e->totalCount;
+    } else if (const auto* d = std::get_if<PaginatedItemsLoaded>(&st)) {
+        rows = &d->rows;
+        total = d->totalCount;
+    }
+    if (!rows || rows->empty())
+        return m_items->setCurrentIndex(1);
+    m_items->setCurrentIndex(2);
+    const int pages = (total + 9) / 10;
+    m_page = std::clamp(m_page, 0, std::max(0, pages - 1));
+    const int start = m_page * 10;
+    const int end = std::min(int(rows->size()), start + 10);
+    m_table->clearContents();
+    m_table->setRowCount(std::max(0, end - start));
+    for (int i = start; i < end; ++i) {
+        const auto cells = ItemTableDataSource::buildCellsForItem(this, m_h, (*rows)[size_t(i)], std::nullopt, true);
+        for (int c = 0; c < int(cells.size()); ++c) {
+            auto* holder = new QWidget;
+            auto* h = new QHBoxLayout(holder);
+            h->setContentsMargins(6, 0, 6, 0);
+            h->addWidget(cells[size_t(c)]);
+            m_table->setCellWidget(i - start, c, holder);
+        }
+        m_table->setRowHeight(i - start, 60);
+    }
+    m_pager->setOptions({m_page, total, 10, m_page > 0, m_page < pages - 1, pages, [this](int p) {
+                             m_page = p;
+                             if (m_h.items->hasMoreItems())
+                                 m_h.items->loadItemsUpToIndex(p * 10 + 10);
+                             renderItems();
+                         }});
+}
+
+QCoro::Task<void> CategoryScreen::addCategory()
+{
+    if (!itemsEnsureRight(QStringLiteral("view_category")))
+        co_return;
+    QPointer<CategoryScreen> self(this);
+    const bool ok = co_await AddCategoryDialog::show(this, m_h.categories);
+    if (self && ok)
+        co_await SuccessAlertDialog::show(self, loc("itemsCategoryCreated"), loc("itemsCategoryAdded"));
+}
+
+QCoro::Task<void> CategoryScreen::editSelected()
+{
+    if (!m_selected || !itemsEnsureRight(QStringLiteral("view_category")))
+        co_return;
+    QPointer<CategoryScreen> self(this);
+    const CategoryModel category = *m_selected;
+    const QString answer = co_await EditCategoryDialog::show(this, category);
+    if (!self || answer.isEmpty())
+        co_return;
+    auto cubit = m_h.categories;
+    if (answer == QStringLiteral("delete")) {
+        co_await cubit->softDeleteCategory(category.id.value_or(QString()));
+        if (!self)
+            co_return;
+        if (const auto* e = std::get_if<CategoryError>(&cubit->state())) {
+            CommonSnackbar::showError(e->message);
+            co_return;
+        }
+        m_selected.reset();
+        render();
+        co_await SuccessAlertDialog::show(self, loc("itemsCategoryDeleted"), loc("itemsCategoryDeletedMessage"));
+        co_return;
+    }
+    CategoryModel changed = category;
+    changed.name = answer.mid(7);
+    changed.updatedAt = QDateTime::currentDateTime();
+    co_await cubit->updateCategory(changed);
+    if (!self)
+        co_return;
+    if (const auto* e = std::get_if<CategoryError>(&cubit->state())) {
+        CommonSnackbar::showError(e->message);
+        co_return;
+    }
+    m_selected = changed;
+    render();
+    co_await SuccessAlertDialog::show(self, loc("itemsCategoryUpdated"), loc("itemsCategoryUpdatedMessage"));
+}

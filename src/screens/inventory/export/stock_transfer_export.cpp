@@ -1,0 +1,253 @@
+#include "screens/inventory/export/stock_transfer_export.h"
+
+#include "db/repositories/company_repository.h"
+#include "generated/app_localizations.h"
+#include "screens/inventory/export/xlsx_sheet.h"
+#include "service_locator.h"
+#include "services/session_manager.h"
+#include "utils/logger/logger.h"
+#include "utils/utills.h"
+#include "widgets/common/common_snackbar.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextDocument>
+#include <QWidget>
+
+#include <stdexcept>
+
+namespace {
+
+QStringList headerRow()
+{
+    return {QStringLiteral("Sr. No"), QStringLiteral("Item Code"), QStringLiteral("Item Name"), QStringLiteral("Available Qty"),
+            QStringLiteral("Qty Transferred"), QStringLiteral("Balance Qty")};
+}
+
+std::vector<QStringList> companyBlock(const CompanyModel& c)
+{
+    std::vector<QStringList> rows;
+    rows.push_back({c.businessName.isEmpty() ? QStringLiteral("Your Company Name") : c.businessName});
+    if (c.location && !c.location->isEmpty())
+        rows.push_back({*c.location});
+    QStringList contact;
+    if (c.phoneNo && !c.phoneNo->isEmpty())
+        contact << QStringLiteral("Phone: ") + *c.phoneNo;
+    if (c.gstin && !c.gstin->isEmpty())
+        contact << QStringLiteral("GSTIN: ") + *c.gstin;
+    if (!contact.isEmpty())
+        rows.push_back({contact.join(QStringLiteral("  "))});
+    return rows;
+}
+
+QString dateText(const QDateTime& d) { return Utils::formatDate(d, QStringLiteral("dd/MM/yyyy")); }
+
+// The whole table: header, lines and the Total row.
+std::vector<QStringList> tableRows(const StockTransferPreviewData& data, bool withUnits)
+{
+    std::vector<QStringList> rows;
+    rows.push_back(headerRow());
+    double total = 0;
+    int n = 0;
+    for (const auto& r : data.rows) {
+        const QString unit = withUnits && !r.unit.isEmpty() ? QStringLiteral(" ") + r.unit : QString();
+        rows.push_back({QString::number(++n), r.itemCode, r.itemName, r.formattedAvailable() + unit, r.formattedTransferred() + unit,
+                        r.formattedBalance() + unit});
+        total += r.transferred;
+    }
+    rows.push_back({QStringLiteral("Total"), QString(), QString(), QString(), StockTransferPreviewRow::formatQuantity(total), QString()});
+    return rows;
+}
+
+QString csvCell(const QString& v)
+{
+    QString t = v;
+    // A cell starting like a formula is written as text, so a spreadsheet never runs it.
+    if (!t.isEmpty() && QStringLiteral("=+-@").contains(t.front()) && !(t.size() > 1 && t.front() == u'-' && t[1].isDigit()))
+        t.prepend(u'\'');
+    if (t.contains(u',') || t.contains(u'"') || t.contains(u'\n') || t.contains(u'\r'))
+        return u'"' + t.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+    return t;
+}
+
+QString transferHtml(const CompanyModel& company, const StockTransferPreviewData& data)
+{
+    auto esc = [](const QString& t) { return t.toHtmlEscaped(); };
+    QString html = QStringLiteral("<html><body style=\"font-family: 'Noto Sans'; font-size: 10pt;\">");
+    const auto block = companyBlock(company);
+    html += QStringLiteral("<h2 style=\"margin:0\">") + esc(block.front().front()) + QStringLiteral("</h2>");
+    for (size_t i = 1; i < block.size(); ++i)
+        html += QStringLiteral("<div>") + esc(block[i].front()) + QStringLiteral("</div>");
+    html += QStringLiteral("<h3 style=\"color:#2257BF\">Stock Transfer Detail</h3>");
+    html += QStringLiteral("<div><b>From Warehouse:</b> ") + esc(data.fromWarehouseName) + QStringLiteral("</div>");
+    html += QStringLiteral("<div><b>To Warehouse:</b> ") + esc(data.toWarehouseName) + QStringLiteral("</div>");
+    html += QStringLiteral("<div><b>Transfer Date:</b> ") + esc(dateText(data.transferDate)) + QStringLiteral("</div><br/>");
+    html += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"4\" style=\"border-collapse:collapse\">");
+    const auto rows = tableRows(data, true);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const bool head = r == 0 || r + 1 == rows.size();
+        html += head ? QStringLiteral("<tr style=\"background:#F5F8FF; font-weight:bold\">") : QStringLiteral("<tr>");
+        for (int c = 0; c < rows[r].size(); ++c) {
+            QString cell = esc(rows[r][c]);
+            if (c == 2 && r > 0 && r + 1 < rows.size()) {
+                const auto& desc = data.rows[r - 1].description;
+                if (desc && !desc->isEmpty())
+                    cell += QStringLiteral("<br/><span style=\"color:#8F9BB3; font-size:8pt\">") + esc(*desc) + QStringLiteral("</span>");
+            }
+            html += QStringLiteral("<td>") + cell + QStringLiteral("</td>");
+        }
+        html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</table></body></html>");
+    return html;
+}
+
+} // namespace
+
+QString StockTransferExport::fileName(const QString& extension)
+{
+    return QStringLiteral("stock_transfer_detail_") + QString::number(QDateTime::currentMSecsSinceEpoch()) + u'.' + extension;
+}
+
+QByteArray StockTransferExport::csv(const CompanyModel& company, const StockTransferPreviewData& data)
+{
+    try {
+        std::vector<QStringList> rows = companyBlock(company);
+        rows.push_back({QStringLiteral("Stock Transfer Detail")});
+        rows.push_back({QStringLiteral("From Warehouse"), data.fromWarehouseName});
+        rows.push_back({QStringLiteral("To Warehouse"), data.toWarehouseName});
+        rows.push_back({QStringLiteral("Transfer Date"), dateText(data.transferDate)});
+        rows.push_back({});
+        for (auto& r : tableRows(data, true))
+            rows.push_back(r);
+        QByteArray out("\xEF\xBB\xBF");
+        for (const auto& r : rows) {
+            QStringList cells;
+            for (const auto& c : r)
+                cells << csvCell(c);
+            out += cells.join(u',').toUtf8() + "\r\n";
+        }
+        return out;
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("Failed to generate Stock Transfer Detail CSV: ") + e.what());
+    }
+}
+
+QByteArray StockTransferExport::xlsx(const CompanyModel& company, const StockTransferPreviewData& data)
+{
+    try {
+        std::vector<QStringList> rows = companyBlock(company);
+        std::vector<int> bold{0};
+        bold.push_back(int(rows.size()));
+        rows.push_back({QStringLiteral("Stock Transfer Detail")});
+        rows.push_back({QStringLiteral("From Warehouse"), data.fromWarehouseName});
+        rows.push_back({QStringLiteral("To Warehouse"), data.toWarehouseName});
+        rows.push_back({QStringLiteral("Transfer Date"), dateText(data.transferDate)});
+        rows.push_back({});
+        bold.push_back(int(rows.size()));
+        // Quantities stay numbers in the workbook; the unit has a column of its own.
+        QStringList head = headerRow();
+        head << QStringLiteral("Unit");
+        rows.push_back(head);
+        double total = 0;
+        int n = 0;
+        for (const auto& r : data.rows) {
+            rows.push_back({QString::number(++n), r.itemCode, r.itemName, r.formattedAvailable(), r.formattedTransferred(), r.formattedBalance(), r.unit});
+            total += r.transferred;
+        }
+        bold.push_back(int(rows.size()));
+        rows.push_back({QStringLiteral("Total"), QString(), QString(), QString(), StockTransferPreviewRow::formatQuantity(total), QString(), QString()});
+        return writeSimpleXlsx(QStringLiteral("Stock Transfer"), rows, bold);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("Failed to generate Stock Transfer Detail XLSX: ") + e.what());
+    }
+}
+
+QByteArray StockTransferExport::pdf(const CompanyModel& company, const StockTransferPreviewData& data)
+{
+    try {
+        const QString html = transferHtml(company, data);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&buffer);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            writer.setResolution(96);
+            writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+            writer.setTitle(QStringLiteral("Stock Transfer Detail"));
+            QTextDocument doc;
+            doc.setHtml(html);
+            doc.setPageSize(writer.pageLayout().paintRectPixels(writer.resolution()).size());
+            doc.print(&writer);
+        }
+        if (bytes.isEmpty())
+            throw std::runtime_error("no page was written");
+        return bytes;
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("Failed to generate Stock Transfer Detail PDF: ") + e.what());
+    }
+}
+
+QCoro::Task<void> StockTransferExport::generateExport(QWidget* context, StockTransactionHistoryCubit* cubit, StockInternalTransferModel transfer,
+                                                      bool isPrint, bool isXlsx, bool isCsv)
+{
+    QPointer<QWidget> ctx(context);
+    const auto companyId = SessionManager::getCompanyId();
+    if (!companyId || companyId->isEmpty()) {
+        CommonSnackbar::showError(QStringLiteral("Session not found"));
+        co_return;
+    }
+    std::optional<CompanyModel> company;
+    try {
+        company = getIt().get<CompanyRepository>()->getCompanyById(*companyId);
+    } catch (const std::exception&) {
+    }
+    if (!company) {
+        CommonSnackbar::showError(QStringLiteral("Company not found"));
+        co_return;
+    }
+    try {
+        const auto data = cubit->fetchTransferPreviewData(transfer);
+        QString path;
+        if (isXlsx) {
+            path = co_await saveBytesForUser(xlsx(*company, data), fileName(QStringLiteral("xlsx")), QStringLiteral("xlsx"));
+        } else if (isCsv) {
+            path = co_await saveBytesForUser(csv(*company, data), fileName(QStringLiteral("csv")), QStringLiteral("csv"));
+        } else if (!isPrint) {
+            path = co_await saveBytesForUser(pdf(*company, data), fileName(QStringLiteral("pdf")), QStringLiteral("pdf"));
+        } else {
+            const QByteArray bytes = pdf(*company, data);
+            path = QDir(Utils::fileTempPath()).filePath(fileName(QStringLiteral("pdf")));
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+                throw std::runtime_error("Failed to print PDF: the file could not be written");
+            f.close();
+            if (!ctx)
+                co_return;
+            // The document itself is printed through the system dialog from the same layout.
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setDocName(QFileInfo(path).fileName());
+            QPrintDialog dialog(&printer, ctx);
+            if (dialog.exec() == QDialog::Accepted) {
+                QTextDocument doc;
+                doc.setHtml(transferHtml(*company, data));
+                doc.print(&printer);
+            }
+            co_return;
+        }
+        if (!path.isEmpty())
+            CommonSnackbar::showSuccess(QStringLiteral("File successfully downloaded"));
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Warehouse] generateExport error: ") + QString::fromUtf8(e.what()));
+        CommonSnackbar::showError(QString::fromUtf8(e.what()));
+    }
+}

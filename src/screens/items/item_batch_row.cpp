@@ -1,0 +1,175 @@
+#include "screens/items/item_batch_row.h"
+
+#include "db/table_base.h"
+#include "generated/app_localizations.h"
+#include "screens/items/items_support.h"
+#include "theme/app_colors.h"
+#include "utils/utills.h"
+#include "widgets/common/common_text_field.h"
+#include "widgets/common/date_fields.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+
+CommonTextField* field(const QString& label, const QString& value, bool editable, CommonTextField::KeyboardType kb, QWidget* parent)
+{
+    CommonTextField::Options o;
+    o.initialValue = value;
+    o.keyboardType = kb;
+    o.readOnly = !editable;
+    o.maxLines = 1;
+    return new CommonTextField(label, o, parent);
+}
+
+QString money(const std::optional<double>& v) { return v ? realText(*v) : QString(); }
+
+std::optional<double> optNumber(CommonTextField* f)
+{
+    return readDecimal(f->text());
+}
+
+} // namespace
+
+ItemBatchRow::ItemBatchRow(std::optional<BatchModel> stored, bool editable, bool removable, std::function<void(ItemBatchRow*)> onRemove,
+                           QWidget* parent)
+    : QWidget(parent)
+    , m_editable(editable)
+{
+    setObjectName(QStringLiteral("itemBatchRow"));
+    m_original = stored;
+    if (stored) {
+        m_storedId = stored->id;
+        m_warehouseId = stored->warehouseId;
+        m_mfg = stored->manufacturingDate;
+        m_expiry = stored->expiryDate;
+    }
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 4, 0, 4);
+    grid->setHorizontalSpacing(10);
+    const auto dec = CommonTextField::KeyboardType::decimal;
+    m_number = field(QStringLiteral("Batch number *"), stored ? stored->batchNumber : QString(), editable, CommonTextField::KeyboardType::text, this);
+    m_number->setObjectName(QStringLiteral("batchNumber"));
+    if (editable) {
+        m_auto = new QToolButton(this);
+        m_auto->setObjectName(QStringLiteral("batchAuto"));
+        m_auto->setText(QStringLiteral("Auto"));
+        m_auto->setCursor(Qt::PointingHandCursor);
+        m_auto->setStyleSheet(QStringLiteral("QToolButton { color: #2257BF; font-weight: bold; border: none; }"));
+        connect(m_auto, &QToolButton::clicked, this, [this] { m_number->setText(BatchNumberGenerator::generate()); });
+        connect(m_number, &CommonTextField::textChanged, this, [this](const QString& t) { m_auto->setVisible(t.trimmed().isEmpty()); });
+        m_auto->setVisible(m_number->text().trimmed().isEmpty());
+    }
+    auto dateField = [&](const QString& label, std::optional<QDateTime>* target) {
+        CommonDatePickerField::Options o;
+        o.label = label;
+        o.selectedDate = *target;
+        o.enabled = editable;
+        o.onDateSelected = [target](const QDateTime& d) { *target = d; };
+        return new CommonDatePickerField(o, this);
+    };
+    m_mfgField = dateField(QStringLiteral("Mfg date *"), &m_mfg);
+    m_expiryField = dateField(QStringLiteral("Expiry date *"), &m_expiry);
+    m_quick = new QComboBox(this);
+    m_quick->setObjectName(QStringLiteral("batchQuickSelect"));
+    m_quick->addItem(QStringLiteral("Quick select"), 0);
+    for (auto [label, days] : {std::pair{"+30 days", 30}, std::pair{"+90 days", 90}, std::pair{"+180 days", 180},
+                               std::pair{"+1 year", 365}, std::pair{"+2 years", 730}})
+        m_quick->addItem(QString::fromLatin1(label), days);
+    m_quick->setEnabled(editable);
+    connect(m_quick, &QComboBox::activated, this, [this](int index) {
+        const int days = m_quick->itemData(index).toInt();
+        if (days <= 0)
+            return;
+        const QDateTime base = m_mfg.value_or(QDateTime(QDate::currentDate(), QTime(0, 0)));
+        m_expiry = base.addDays(days);
+        m_expiryField->setSelectedDate(m_expiry);
+        m_quick->setCurrentIndex(0);
+    });
+    m_quantity = field(QStringLiteral("Quantity *"), stored ? shortQty(stored->quantity) : QString(), editable, dec, this);
+    m_quantity->setObjectName(QStringLiteral("batchQuantity"));
+    auto* remove = invIconButton(InvIcon::bin, AppColors::errorRed, QStringLiteral("Remove"), this);
+    remove->setObjectName(QStringLiteral("batchRemove"));
+    connect(remove, &QToolButton::clicked, this, [this, onRemove] { onRemove(this); });
+    remove->setVisible(removable);
+    m_mrp = field(QStringLiteral("MRP *"), stored ? money(stored->mrp) : QString(), editable, dec, this);
+    m_mrp->setObjectName(QStringLiteral("batchMrp"));
+    m_cost = field(QStringLiteral("Cost price"), stored ? money(stored->costPrice) : QString(), editable, dec, this);
+    m_selling = field(QStringLiteral("Selling price *"), stored ? money(stored->sellingPrice) : QString(), editable, dec, this);
+    m_selling->setObjectName(QStringLiteral("batchSelling"));
+    m_notes = field(QStringLiteral("Notes (optional)"), stored ? stored->notes.value_or(QString()) : QString(), editable,
+                    CommonTextField::KeyboardType::text, this);
+
+    auto* numberBox = new QWidget(this);
+    auto* nb = new QHBoxLayout(numberBox);
+    nb->setContentsMargins(0, 0, 0, 0);
+    nb->addWidget(m_number, 1);
+    if (m_auto)
+        nb->addWidget(m_auto, 0, Qt::AlignVCenter);
+    grid->addWidget(numberBox, 0, 0, 1, 2);
+    grid->addWidget(m_mfgField, 0, 2);
+    grid->addWidget(m_expiryField, 0, 3);
+    grid->addWidget(m_quick, 0, 4, Qt::AlignBottom);
+    grid->addWidget(m_quantity, 0, 5);
+    grid->addWidget(remove, 0, 6, Qt::AlignVCenter);
+    grid->addWidget(m_mrp, 1, 0);
+    grid->addWidget(m_cost, 1, 1);
+    grid->addWidget(m_selling, 1, 2);
+    grid->addWidget(m_notes, 1, 3, 1, 3);
+    for (int c = 0; c < 6; ++c)
+        grid->setColumnStretch(c, 1);
+}
+
+void ItemBatchRow::setDates(std::optional<QDateTime> mfg, std::optional<QDateTime> expiry)
+{
+    m_mfg = std::move(mfg);
+    m_expiry = std::move(expiry);
+    m_mfgField->setSelectedDate(m_mfg);
+    m_expiryField->setSelectedDate(m_expiry);
+}
+
+QString ItemBatchRow::batchNumber() const { return m_number->text().trimmed(); }
+
+std::optional<QString> ItemBatchRow::check() const
+{
+    if (batchNumber().isEmpty())
+        return std::nullopt;
+    if (!m_mfg)
+        return QStringLiteral("Manufacturing date is required when batch number is provided");
+    if (!m_expiry)
+        return QStringLiteral("Expiry date is required when batch number is provided");
+    if (m_quantity->text().trimmed().isEmpty())
+        return QStringLiteral("Quantity is required when batch number is provided");
+    if (m_mrp->text().trimmed().isEmpty())
+        return QStringLiteral("MRP is required when batch number is provided");
+    if (m_selling->text().trimmed().isEmpty())
+        return QStringLiteral("Selling price is required when batch number is provided");
+    if (m_expiry && m_mfg && *m_expiry < *m_mfg)
+        return QStringLiteral("Expiry date cannot be before the manufacturing date");
+    return std::nullopt;
+}
+
+BatchModel ItemBatchRow::toBatch(const std::optional<QString>& newRowWarehouse) const
+{
+    BatchModel b = m_original.value_or(BatchModel{});
+    b.id = m_storedId.value_or(db::newUuidV4());
+    b.batchNumber = batchNumber();
+    b.manufacturingDate = m_mfg;
+    b.expiryDate = m_expiry;
+    b.quantity = readDecimal(m_quantity->text()).value_or(0.0);
+    b.mrp = optNumber(m_mrp);
+    b.costPrice = optNumber(m_cost);
+    b.sellingPrice = optNumber(m_selling);
+    b.notes = m_notes->text().trimmed().isEmpty() ? std::nullopt : std::optional<QString>(m_notes->text().trimmed());
+    b.warehouseId = m_storedId ? m_warehouseId : newRowWarehouse;
+    b.isSynced = false;
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!b.createdAt)
+        b.createdAt = now;
+    b.updatedAt = now;
+    return b;
+}

@@ -1,0 +1,282 @@
+#include "screens/items/item_screen_desktop.h"
+
+#include "cubit/category/category_cubit.h"
+#include "cubit/item/item_cubit.h"
+#include "cubit/warehouse/warehouse_cubit.h"
+#include "generated/app_localizations.h"
+#include "screens/items/item_form_desktop.h"
+#include "screens/items/item_table_rows.h"
+#include "theme/app_colors.h"
+#include "utils/logger/logger.h"
+#include "utils/utills.h"
+#include "widgets/common/app_icons.h"
+#include "widgets/common/circular_progress_indicator.h"
+#include "widgets/common/desktop_search_field.h"
+#include "widgets/common/right_side_modal.h"
+#include "widgets/common/table_pagination_footer.h"
+#include "widgets/empty_state_message.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kPage = 10;
+
+QPushButton* primaryButton(const QString& text, const QIcon& icon, QWidget* parent)
+{
+    auto* b = new QPushButton(icon, text, parent);
+    b->setMinimumHeight(40);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: #2257BF; color: white; border-radius: 6px; padding: 0 16px; font-weight: bold; }"));
+    return b;
+}
+} // namespace
+
+ItemScreenDesktop::ItemScreenDesktop(ItemHolders holders, QWidget* parent)
+    : QWidget(parent)
+    , m_h(std::move(holders))
+{
+    setObjectName(QStringLiteral("itemScreenDesktop"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(8, 8, 8, 8);
+    auto* header = new QHBoxLayout();
+    auto* filterBox = new QWidget(this);
+    filterBox->setFixedSize(34, 30);
+    m_filterButton = invIconButton(InvIcon::filter, AppColors::primaryBlue, loc("itemsFilterItems"), filterBox);
+    m_filterButton->setObjectName(QStringLiteral("itemFilterButton"));
+    m_filterButton->move(0, 0);
+    m_filterBadge = new QLabel(filterBox);
+    m_filterBadge->setObjectName(QStringLiteral("itemFilterBadge"));
+    m_filterBadge->setPixmap(AppIcons::pixmap(AppIcons::Icon::checkCircle, 14, AppColors::primaryBlue));
+    m_filterBadge->move(20, 0);
+    connect(m_filterButton, &QToolButton::clicked, this, [this] { openFilter(); });
+    m_search = new DesktopSearchField(loc("itemsSearchItemHint"), [this](const QString& t) {
+        m_page = 0;
+        m_h.items->setSearchQuery(t);
+    }, [this] {
+        m_search->setText(QString());
+        m_page = 0;
+        m_h.items->setSearchQuery(QString());
+    }, filterBox, 8, this);
+    m_search->setObjectName(QStringLiteral("itemSearch"));
+    m_search->setFixedWidth(320);
+    header->addWidget(m_search);
+    header->addSpacing(16);
+    m_warehousePick = new IdPickList(QString(), loc("selectWarehouse"), [this](std::optional<QString> id) { setWarehouseChoice(id.value_or(QStringLiteral("all"))); },
+                                     true, {}, this);
+    m_warehousePick->setObjectName(QStringLiteral("itemWarehouseChoice"));
+    m_warehousePick->setFixedWidth(220);
+    header->addWidget(m_warehousePick);
+    header->addStretch(1);
+    if (itemsHasRight(QStringLiteral("add_item"))) {
+        auto* add = primaryButton(loc("itemsAddItem"), invIcon(InvIcon::plus, Qt::white, 18), this);
+        add->setObjectName(QStringLiteral("addItemButton"));
+        connect(add, &QPushButton::clicked, this, [this] { openAddItem(); });
+        header->addWidget(add);
+    }
+    col->addLayout(header);
+    auto* rule = new QFrame(this);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setStyleSheet(QStringLiteral("color: #E3E8F0;"));
+    col->addWidget(rule);
+
+    m_content = new QStackedWidget(this);
+    auto* spin = new QWidget(m_content);
+    (new QVBoxLayout(spin))->addWidget(new CircularProgressIndicator(spin), 0, Qt::AlignCenter);
+    m_content->addWidget(spin);
+    m_error = new QLabel(loc("itemsFailedToLoadItems"), m_content);
+    m_error->setAlignment(Qt::AlignCenter);
+    m_error->setStyleSheet(QStringLiteral("color: #D32F2F;"));
+    m_content->addWidget(m_error);
+    m_content->addWidget(new EmptyStateMessage(invIcon(InvIcon::layers, AppColors::primaryBlue, 56).pixmap(56, 56), loc("itemsNoItemsFound"),
+                                               loc("itemsAddItemsHint"), m_content));
+    auto* tableBox = new QWidget(m_content);
+    auto* tcol = new QVBoxLayout(tableBox);
+    tcol->setContentsMargins(0, 0, 0, 0);
+    m_table = new QTableWidget(0, ItemTableDataSource::ColumnCount, tableBox);
+    m_table->setObjectName(QStringLiteral("itemsTable"));
+    m_table->setHorizontalHeaderLabels(ItemTableDataSource::headers());
+    m_table->horizontalHeader()->setFixedHeight(44);
+    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_table->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: #F5F8FF; border: none; padding-left: 6px; font-weight: bold; }"));
+    m_table->verticalHeader()->hide();
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setShowGrid(false);
+    m_table->setStyleSheet(QStringLiteral("QTableWidget { border: none; } QTableWidget::item { border-bottom: 1px solid #EDF1F7; }"));
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tcol->addWidget(m_table, 1);
+    m_pager = new TablePaginationFooter({}, tableBox);
+    m_pager->setObjectName(QStringLiteral("itemsPager"));
+    tcol->addWidget(m_pager);
+    m_content->addWidget(tableBox);
+    col->addWidget(m_content, 1);
+
+    connect(m_h.items.get(), &CubitBase::changed, this, [this] { render(); });
+    connect(m_h.warehouses.get(), &CubitBase::changed, this, [this] { renderWarehouses(); });
+    QPointer<ItemScreenDesktop> self(this);
+    QTimer::singleShot(0, this, [this] { m_h.items->setSearchQuery(QString()); });
+    renderWarehouses();
+    render();
+}
+
+bool ItemScreenDesktop::hasItemFilter() const
+{
+    return m_filter.categoryId || m_filter.sortBy != ItemSortColumn::updatedAt || m_filter.sortDirection != ItemSortDirection::descending;
+}
+
+void ItemScreenDesktop::applyFilter(const ItemFilterResult& result)
+{
+    m_filter = result;
+    m_page = 0;
+    m_h.items->applyFilters(result.sortDirection == ItemSortDirection::ascending, result.categoryId.value_or(QString()), result.sortBy);
+    render();
+}
+
+QCoro::Task<void> ItemScreenDesktop::openFilter()
+{
+    QPointer<ItemScreenDesktop> self(this);
+    m_h.categories->fetchCategories();
+    const auto result = co_await ItemFilterModal::show(this, m_filter, m_h.categories);
+    if (self && result)
+        applyFilter(*result);
+}
+
+QCoro::Task<void> ItemScreenDesktop::openAddItem()
+{
+    if (!itemsEnsureRight(QStringLiteral("add_item")))
+        co_return;
+    loggerDavuveZaz().info(QStringLiteral("[Item] ItemScreenDesktop _buildHeader addItem"));
+    QPointer<ItemScreenDesktop> self(this);
+    auto holders = m_h;
+    const QVariant r = co_await showRightSideModal([holders] { return new ItemFormDesktop(holders); }, this, 0.82);
+    if (self && r.toBool()) {
+        m_page = 0;
+        m_h.items->loadInitialItems(m_h.items->searchQuery(), m_h.items->categoryFilter(), m_filter.sortBy,
+                                    m_filter.sortDirection == ItemSortDirection::ascending);
+    }
+}
+
+void ItemScreenDesktop::setWarehouseChoice(const QString& id)
+{
+    m_warehouse = id.isEmpty() ? QStringLiteral("all") : id;
+    render();
+}
+
+void ItemScreenDesktop::goToPage(int page)
+{
+    m_page = std::max(0, page);
+    const int need = m_page * kPage + kPage;
+    const auto* loaded = std::get_if<PaginatedItemsLoaded>(&m_h.items->state());
+    if (loaded && int(loaded->rows.size()) < need && m_h.items->hasMoreItems())
+        m_h.items->loadItemsUpToIndex(need);
+    render();
+}
+
+void ItemScreenDesktop::renderWarehouses()
+{
+    const auto& st = m_h.warehouses->state();
+    std::vector<IdPickList::Entry> entries{{QStringLiteral("all"), QStringLiteral("All Warehouses")}};
+    if (std::holds_alternative<WarehouseInitial>(st))
+        m_h.warehouses->getWarehouses();
+    else if (const auto* loaded = std::get_if<WarehouseLoaded>(&st))
+        for (const auto& w : loaded->warehouses)
+            entries.push_back({w.id, w.name.isEmpty() ? w.id : w.name});
+    m_warehousePick->setEntries(entries, m_warehouse);
+}
+
+void ItemScreenDesktop::render()
+{
+    m_filterBadge->setVisible(hasItemFilter());
+    const auto& st = m_h.items->state();
+    const std::vector<ItemWithRelational>* rows = nullptr;
+    int total = 0;
+    if (const auto* l = std::get_if<PaginatedItemsLoading>(&st)) {
+        if (l->rows.empty())
+            return m_content->setCurrentIndex(0);
+        rows = &l->rows;
+        total = l->totalCount;
+    } else if (const auto* e = std::get_if<PaginatedItemsError>(&st)) {
+        if (e->rows.empty())
+            return m_content->setCurrentIndex(1);
+        rows = &e->rows;
+        total = e->totalCount;
+    } else if (const auto* d = std::get_if<PaginatedItemsLoaded>(&st)) {
+        rows = &d->rows;
+        total = d->totalCount;
+    } else {
+        m_content->setCurrentIndex(0);
+        if (std::holds_alternative<ItemInitial>(st)) {
+            QTimer::singleShot(0, this, [this] { m_h.items->loadInitialItems(); });
+        } else if (std::holds_alternative<ItemSaved>(st) || std::holds_alternative<ItemSaveError>(st)) {
+            const bool toFirst = std::holds_alternative<ItemSaved>(st);
+            QTimer::singleShot(0, this, [this, toFirst] {
+                if (toFirst)
+                    m_page = 0;
+                m_h.items->loadInitialItems(m_h.items->searchQuery(), m_h.items->categoryFilter(), m_filter.sortBy,
+                                            m_filter.sortDirection == ItemSortDirection::ascending);
+            });
+        }
+        return;
+    }
+    if (rows->empty())
+        return m_content->setCurrentIndex(2);
+    m_content->setCurrentIndex(3);
+    renderTable(*rows, total);
+}
+
+void ItemScreenDesktop::renderTable(const std::vector<ItemWithRelational>& rows, int total)
+{
+    const int pages = (total + kPage - 1) / kPage;
+    if (m_lastTotal >= 1 && total < m_lastTotal && m_page >= pages && pages > 0)
+        m_page = pages - 1;
+    m_lastTotal = total;
+    const int start = std::clamp(m_page * kPage, 0, int(rows.size()));
+    const int end = std::clamp(start + kPage, 0, int(rows.size()));
+    const std::optional<QString> warehouse = m_warehouse == QStringLiteral("all") ? std::nullopt : std::optional<QString>(m_warehouse);
+
+    m_table->clearContents();
+    m_table->setRowCount(end - start);
+    const QFontMetrics fm(font());
+    auto measure = [&](const QString& t) { return fm.horizontalAdvance(t) + 32; };
+    const QStringList heads = ItemTableDataSource::headers();
+    std::vector<int> w(7);
+    const int mins[7] = {120, 80, 80, 100, 80, 100, 100};
+    for (int c = 0; c < 7; ++c)
+        w[size_t(c)] = std::max(mins[c], measure(heads[c]));
+    for (int i = start; i < end; ++i) {
+        const auto& r = rows[size_t(i)];
+        w[0] = std::max(w[0], std::min(300, measure(r.item.name)));
+        w[1] = std::max(w[1], measure(r.category ? r.category->name : QStringLiteral("-")));
+        if (r.unit)
+            w[2] = std::max(w[2], measure(r.unit->name) + 16 + (r.item.unitConversationId ? 126 : 0));
+        w[4] = std::max(w[4], measure(r.item.minStock ? realText(*r.item.minStock) : QStringLiteral("-")));
+        w[5] = std::max(w[5], measure(Utils::formatAmount(r.item.purchasePrice.value_or(0))));
+        w[6] = std::max(w[6], measure(Utils::formatAmount(r.item.sellingPrice)));
+        const auto cells = ItemTableDataSource::buildCellsForItem(this, m_h, r, warehouse);
+        for (int c = 0; c < int(cells.size()); ++c) {
+            auto* holder = new QWidget;
+            auto* h = new QHBoxLayout(holder);
+            h->setContentsMargins(6, 0, 6, 0);
+            h->addWidget(cells[size_t(c)]);
+            m_table->setCellWidget(i - start, c, holder);
+        }
+        m_table->setRowHeight(i - start, 60);
+    }
+    const int natural = w[0] + w[1] + w[2] + w[3] + w[4] + w[5] + w[6] + 180 + 14;
+    const int available = m_table->viewport()->width() > 0 ? m_table->viewport()->width() : width();
+    const double extra = available > natural ? (available - natural) / 7.5 : 0.0;
+    const double weights[7] = {2.0, 1.5, 1.0, 0.5, 0.5, 1.0, 1.0};
+    for (int c = 0; c < 7; ++c)
+        m_table->setColumnWidth(c, int(w[size_t(c)] + weights[c] * extra));
+    m_table->setColumnWidth(7, 180);
+    m_pager->setOptions({m_page, total, kPage, m_page > 0, m_page < pages - 1, pages, [this](int p) { goToPage(p); }});
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "service_locator.h"
+
+#include <QCoro/QCoroTask>
+#include <QColor>
+#include <QIcon>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+class CategoryCubit;
+class ItemCubit;
+class QLabel;
+class QToolButton;
+class QWidget;
+class StockTransactionCubit;
+class TaxGroupCubit;
+class UnitConversationCubit;
+class UnitCubit;
+class WarehouseCubit;
+
+// A new instance of a factory registration, owned jointly (state holders keep themselves alive
+// through weak_from_this while an operation runs).
+template <typename T>
+std::shared_ptr<T> makeShared()
+{
+    return std::shared_ptr<T>(getIt().create<T>().release());
+}
+
+// The state holders the item screens share and hand on to their forms and dialogs.
+struct ItemHolders {
+    std::shared_ptr<ItemCubit> items;
+    std::shared_ptr<WarehouseCubit> warehouses;
+    std::shared_ptr<UnitCubit> units;
+    std::shared_ptr<CategoryCubit> categories;
+    std::shared_ptr<UnitConversationCubit> conversions;
+    std::shared_ptr<TaxGroupCubit> taxGroups;
+    std::shared_ptr<StockTransactionCubit> movements;
+
+    // The registry's shared item, unit, conversion and category holders and new warehouse, tax-group
+    // and movement holders. With `ownItems` the item holder is a new one too.
+    static ItemHolders fromRegistry(bool ownItems = false);
+};
+
+// Small drawn icons of the inventory screens.
+enum class InvIcon { bin, pencil, info, sliders, print, filter, swap, ruler, dots, download, plus, store, calendar, layers, arrowRight };
+QIcon invIcon(InvIcon icon, const QColor& color, int size = 20);
+QToolButton* invIconButton(InvIcon icon, const QColor& color, const QString& tooltip, QWidget* parent = nullptr, int size = 20);
+
+// Whether the signed-in user holds the module right; the right is checked again when an action
+// runs, and a refusal is told in an error toast.
+bool itemsHasRight(const QString& key);
+bool itemsEnsureRight(const QString& key);
+
+// 12 -> "12.0", 0.5 -> "0.5": the shortest text that reads back, whole numbers with ".0".
+QString realText(double value);
+// 12 -> "12", 2.5 -> "2.5".
+QString shortQty(double value);
+// A decimal number with blanks around it ignored (sign, digits, point, exponent); none otherwise.
+std::optional<double> readDecimal(const QString& text);
+
+// A bold label in the given point size and colour.
+QLabel* invTitle(const QString& text, int pointSize, const QColor& color, QWidget* parent = nullptr);
+
+// Shows `content` in a white rounded card over the window of `context`; completes with the value
+// the card is closed with (closeInvDialog), or an invalid value when dismissed.
+QCoro::Task<QVariant> showInvDialog(QWidget* context, QWidget* content, int maxWidth, bool barrierDismissible = true);
+bool closeInvDialog(QWidget* inside, const QVariant& result = {});
+
+// A searchable pick list over ids shown by their labels.
+#include "widgets/common/custom_searchable_dropdown_desktop.h"
+#include <map>
+#include <vector>
+struct IdPickLabels {
+    std::shared_ptr<std::map<QString, QString>> m_pickLabels = std::make_shared<std::map<QString, QString>>();
+};
+class IdPickList : private IdPickLabels, public CustomSearchableDropdownDesktop<QString> {
+public:
+    struct Entry {
+        QString id;
+        QString label;
+    };
+    // `filterLocally` false hands each typed text to `onSearch` instead.
+    IdPickList(const QString& label, const QString& hint, std::function<void(std::optional<QString>)> onChanged,
+               bool filterLocally = true, std::function<void(const QString&)> onSearch = {}, QWidget* parent = nullptr,
+               std::function<void()> onAddNew = {}, QString addNewText = {});
+    void setEntries(const std::vector<Entry>& entries, std::optional<QString> selected);
+    void setEntries(const std::vector<Entry>& entries) { setEntries(entries, selectedItem()); }
+    QString labelOf(const QString& id) const;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class IdPickList;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class UnitConversationCubit;
+class UnitCubit;
+
+// The unit choice of an item: primary unit, optional secondary unit and a stored or typed rate.
+struct UnitChoice {
+    std::optional<QString> primaryUnitId;
+    std::optional<QString> secondaryUnitId;
+    std::optional<QString> conversionId;
+    std::optional<double> rate;
+    std::optional<QString> primaryUnitName;
+    std::optional<QString> secondaryUnitName;
+};
+
+// The unit picker of the desktop item forms. Writes nothing: "Save" closes its dialog with the
+// choice as a map, "Delete" with the clearing map; back closes it without a result.
+class UnitSelectionScreenDesktop : public QWidget {
+    Q_OBJECT
+public:
+    UnitSelectionScreenDesktop(UnitChoice given, std::shared_ptr<UnitCubit> units, std::shared_ptr<UnitConversationCubit> conversions,
+                               QWidget* parent = nullptr);
+    ~UnitSelectionScreenDesktop() override;
+
+    // Opens the picker in a dialog 800 wide; none when it was closed without a result.
+    static QCoro::Task<std::optional<QVariantMap>> open(QWidget* context, UnitChoice given, std::shared_ptr<UnitCubit> units,
+                                                        std::shared_ptr<UnitConversationCubit> conversions);
+
+    bool canSave() const;
+    QVariantMap result() const;
+    static QVariantMap clearingMap();
+    const UnitChoice& choice() const { return m_c; }
+    void onPrimary(std::optional<QString> id);
+    void onSecondary(std::optional<QString> id);
+
+private:
+    void render();
+    void renderConversions();
+    QString unitName(const QString& id) const;
+
+    UnitChoice m_c;
+    std::shared_ptr<UnitCubit> m_units;
+    std::shared_ptr<UnitConversationCubit> m_conversions;
+    IdPickList* m_primary;
+    IdPickList* m_secondary;
+    QWidget* m_primaryStatus;
+    QWidget* m_secondaryStatus;
+    QWidget* m_card;
+    QVBoxLayout* m_list;
+    QLineEdit* m_rate = nullptr;
+    QPushButton* m_save;
+    QPushButton* m_delete;
+};

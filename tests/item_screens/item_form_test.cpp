@@ -1,0 +1,211 @@
+#include "item_screens_fixture.h"
+
+#include "cubit/item/item_cubit.h"
+#include "db/repositories/item_repository.h"
+#include "screens/items/item_batch_row.h"
+#include "screens/items/item_form_desktop.h"
+#include "screens/items/items_support.h"
+#include "screens/items/unit_selection_screen_desktop.h"
+#include "widgets/common/common_text_field.h"
+
+#include <QPushButton>
+
+namespace {
+
+class ItemFormTest : public ItemScreensTest {
+protected:
+    ItemFormDesktop* openForm(std::optional<ItemWithRelational> existing = std::nullopt)
+    {
+        delete form;
+        if (holders.items)
+            holders.items->close();
+        holders = ItemHolders::fromRegistry(true);
+        form = new ItemFormDesktop(holders, std::move(existing));
+        form->resize(1100, 700);
+        form->show();
+        return form;
+    }
+    CommonTextField* field(const char* name) { return form->findChild<CommonTextField*>(QString::fromLatin1(name)); }
+    qint64 items() { return count(QStringLiteral("SELECT COUNT(*) AS n FROM items WHERE company_id = ?"), kCompanyId); }
+    void TearDown() override
+    {
+        delete form;
+        if (holders.items)
+            holders.items->close();
+        ItemScreensTest::TearDown();
+    }
+
+    ItemHolders holders;
+    ItemFormDesktop* form = nullptr;
+};
+
+// The field checks run at save; nothing reaches the holder while one fails.
+TEST_F(ItemFormTest, TheFieldChecksStopTheSaveWithTheirMessages)
+{
+    start();
+    struct Case {
+        const char* name;
+        const char* sale;
+        const char* purchase;
+        const char* failingField;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"   ", "10", "", "itemName", "Item name is required"},
+        {"Rice", "", "", "itemSalePrice", "Sale price is required"},
+        {"Rice", "12a", "", "itemSalePrice", "Enter a valid number"},
+        {"Rice", "12", "1.2.3", "itemPurchasePrice", "Enter a valid number"},
+    };
+    for (const Case& c : cases) {
+        openForm();
+        field("itemName")->setText(QString::fromLatin1(c.name));
+        field("itemSalePrice")->setText(QString::fromLatin1(c.sale));
+        field("itemPurchasePrice")->setText(QString::fromLatin1(c.purchase));
+        EXPECT_FALSE(form->save()) << c.failingField;
+        EXPECT_EQ(field(c.failingField)->errorText(), QString::fromLatin1(c.message)) << c.failingField;
+        delete form;
+        form = nullptr;
+    }
+    EXPECT_EQ(items(), 0);
+}
+
+TEST_F(ItemFormTest, BatchRowsAreCheckedInOrderAndBlankNumbersAreDropped)
+{
+    start();
+    openForm();
+    field("itemName")->setText(QStringLiteral("Paracetamol 500"));
+    field("itemSalePrice")->setText(QStringLiteral(" 12 "));
+    form->selectWarehouse(QStringLiteral("wh-main"));
+    ItemBatchRow* blank = form->addBatchRow();
+    Q_UNUSED(blank);
+    ItemBatchRow* row = form->addBatchRow();
+    row->numberField()->setText(QStringLiteral("B-7"));
+    EXPECT_EQ(form->batchError().value_or(QString()), QStringLiteral("Manufacturing date is required when batch number is provided"));
+    row->setDates(QDateTime(QDate(2026, 1, 1), QTime(0, 0)), std::nullopt);
+    EXPECT_EQ(form->batchError().value_or(QString()), QStringLiteral("Expiry date is required when batch number is provided"));
+    row->setDates(QDateTime(QDate(2026, 1, 1), QTime(0, 0)), QDateTime(QDate(2027, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(form->batchError().value_or(QString()), QStringLiteral("Quantity is required when batch number is provided"));
+    row->quantityField()->setText(QStringLiteral("abc"));
+    EXPECT_EQ(form->batchError().value_or(QString()), QStringLiteral("MRP is required when batch number is provided"));
+    row->mrpField()->setText(QStringLiteral("15"));
+    EXPECT_EQ(form->batchError().value_or(QString()), QStringLiteral("Selling price is required when batch number is provided"));
+    EXPECT_FALSE(form->save());
+    EXPECT_EQ(items(), 0);
+    row->sellingField()->setText(QStringLiteral("14"));
+    EXPECT_FALSE(form->batchError());
+    const ItemForm f = form->buildForm();
+    ASSERT_EQ(f.batches.size(), 1u);
+    EXPECT_EQ(f.batches.front().quantity, 0.0);
+    EXPECT_EQ(f.sellingPrice, 12.0);
+    EXPECT_FALSE(f.purchasePrice);
+}
+
+// A service gets no stock row, no opening movement and no batch, whatever was typed before the switch.
+TEST_F(ItemFormTest, AServiceIsSavedWithoutAnyStock)
+{
+    start();
+    openForm();
+    field("itemName")->setText(QStringLiteral("Installation"));
+    field("itemSalePrice")->setText(QStringLiteral("500"));
+    form->selectWarehouse(QStringLiteral("wh-main"));
+    field("itemOpeningStock")->setText(QStringLiteral("7"));
+    ItemBatchRow* row = form->addBatchRow();
+    row->numberField()->setText(QStringLiteral("S-1"));
+    form->setItemType(2);
+    QPointer<ItemFormDesktop> guard(form);
+    ASSERT_TRUE(form->save());
+    ASSERT_TRUE(waitFor([&] { return items() == 1; }));
+    const QString id = getIt().get<AppDatabase>()->customSelect(QStringLiteral("SELECT id FROM items")).front().readText(QStringLiteral("id"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM stock_transaction WHERE item_id = ?"), id), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM batches WHERE item_id = ?"), id), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM warehouses_items WHERE item_id = ?"), id), 0);
+    EXPECT_EQ(getIt().get<ItemRepository>()->getSingleItem(id)->itemType, 2);
+}
+
+TEST_F(ItemFormTest, TheUnitPickerNeedsARateForASecondaryUnitAndClearsOnDelete)
+{
+    start();
+    auto units = getIt().get<UnitCubit>();
+    auto conversions = std::make_shared<UnitConversationCubit>(getIt().get<UnitConversationRepository>());
+    UnitChoice given;
+    given.primaryUnitId = QStringLiteral("u-box");
+    given.primaryUnitName = QStringLiteral("Box");
+    UnitSelectionScreenDesktop picker(given, units, conversions);
+    picker.show();
+    ASSERT_TRUE(waitFor([&] { return std::holds_alternative<UnitLoaded>(units->state()); }));
+    EXPECT_TRUE(picker.canSave());
+    picker.onSecondary(QStringLiteral("u-pcs"));
+    ASSERT_TRUE(waitFor([&] { return picker.findChild<QLineEdit*>(QStringLiteral("typedRateField")) != nullptr; }));
+    EXPECT_FALSE(picker.canSave());
+    struct Case {
+        const char* text;
+        bool saves;
+    };
+    for (const Case c : {Case{"", false}, Case{"0", false}, Case{"-3", true}, Case{"12", true}}) {
+        auto* rate = picker.findChild<QLineEdit*>(QStringLiteral("typedRateField"));
+        rate->clear();
+        QTest::keyClicks(rate, QString::fromLatin1(c.text));
+        EXPECT_EQ(picker.canSave(), c.saves) << c.text;
+    }
+    const QVariantMap r = picker.result();
+    EXPECT_EQ(r.value(QStringLiteral("secondaryUnitId")).toString(), QStringLiteral("u-pcs"));
+    EXPECT_EQ(r.value(QStringLiteral("rate")).toDouble(), 12.0);
+    EXPECT_FALSE(r.value(QStringLiteral("conversionId")).isValid());
+    const QVariantMap cleared = UnitSelectionScreenDesktop::clearingMap();
+    EXPECT_EQ(cleared.value(QStringLiteral("primaryUnitId")).toString(), QString());
+    EXPECT_EQ(cleared.value(QStringLiteral("rate")).toInt(), 0);
+
+    openForm();
+    form->applyUnitResult(r);
+    EXPECT_EQ(form->unitSummary(), QStringLiteral("1 Box = 12.0 Pieces"));
+    form->applyUnitResult(cleared);
+    EXPECT_EQ(form->unitSummary(), QString());
+    EXPECT_FALSE(form->unitChoice().secondaryUnitId);
+}
+
+// Editing: an emptied optional field is stored empty, and a save before the stored batches were
+// read leaves them in place.
+TEST_F(ItemFormTest, EditingClearsEmptiedFieldsAndKeepsBatchesNotYetRead)
+{
+    start();
+    auto cubit = std::make_shared<ItemCubit>();
+    ItemForm f;
+    f.name = QStringLiteral("Sugar 1kg");
+    f.sellingPrice = 48;
+    f.description = QStringLiteral("Fine grain");
+    f.hsnCode = QStringLiteral("1701");
+    f.warehouseId = QStringLiteral("wh-main");
+    BatchModel b;
+    b.id = QStringLiteral("batch-a");
+    b.batchNumber = QStringLiteral("SG-1");
+    b.quantity = 4;
+    b.mrp = 50;
+    b.sellingPrice = 48;
+    f.batches = {b};
+    waitForTask(cubit->saveItem(f));
+    cubit->close();
+    const QString id = getIt().get<AppDatabase>()->customSelect(QStringLiteral("SELECT id FROM items")).front().readText(QStringLiteral("id"));
+    ItemWithRelational row{*getIt().get<ItemRepository>()->getSingleItem(id), std::nullopt, std::nullopt};
+
+    // Saved at once, before the stored batches arrived: the batch stays.
+    openForm(row);
+    ASSERT_FALSE(form->batchesLoaded());
+    field("itemDescription")->setText(QString());
+    field("itemHsn")->setText(QString());
+    ASSERT_TRUE(form->save());
+    ASSERT_TRUE(waitFor([&] { return !getIt().get<ItemRepository>()->getSingleItem(id)->description.has_value(); }));
+    EXPECT_FALSE(getIt().get<ItemRepository>()->getSingleItem(id)->hsnCode.has_value());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM batches WHERE item_id = ? AND deleted_at IS NULL"), id), 1);
+
+    // Once read, removing the batch row deletes the stored batch.
+    openForm(ItemWithRelational{*getIt().get<ItemRepository>()->getSingleItem(id), std::nullopt, std::nullopt});
+    ASSERT_TRUE(waitFor([&] { return form->batchesLoaded(); }));
+    auto rows = form->findChildren<ItemBatchRow*>();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.front()->quantityField()->text(), QStringLiteral("4"));
+    QTest::mouseClick(rows.front()->findChild<QToolButton*>(QStringLiteral("batchRemove")), Qt::LeftButton);
+    ASSERT_TRUE(form->save());
+    ASSERT_TRUE(waitFor([&] { return count(QStringLiteral("SELECT COUNT(*) AS n FROM batches WHERE item_id = ? AND deleted_at IS NULL"), id) == 0; }));
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "frame/frame_fixture.h"
+
+#include "cubit/unit/unit_cubit.h"
+#include "cubit/warehouse/warehouse_cubit.h"
+#include "db/repositories/batch_repository.h"
+#include "db/repositories/category_repository.h"
+#include "db/repositories/unit_repository.h"
+#include "db/repositories/warehouse_repository.h"
+#include "db/repositories/warehouses_items_repository.h"
+#include "routes/navigator.h"
+#include "widgets/common/modal_overlay.h"
+
+#include "app_startup/startup_wait.h"
+#include "cubit/unit_conversation/unit_conversation_cubit.h"
+#include "db/app_database.h"
+#include "db/repositories/unit_conversation_repository.h"
+#include "db/tables/categories_table.h"
+
+#include <QToolButton>
+
+#include <QProcess>
+
+// The signed-in owner of "Shree Traders" with two warehouses and the units Box and Pieces.
+class ItemScreensTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        seedCompanies();
+        seedUser(true);
+        signIn();
+    }
+
+    MyApp& start()
+    {
+        MyApp& a = startSignedIn();
+        const QDateTime now = QDateTime::currentDateTime();
+        for (auto [id, name, def] : {std::tuple{"wh-main", "Main Godown Surat", true}, std::tuple{"wh-shop", "Ring Road Shop", false}}) {
+            WarehouseModel w;
+            w.id = QString::fromLatin1(id);
+            w.companyId = kCompanyId;
+            w.name = QString::fromUtf8(name);
+            w.type = def ? 1 : 2;
+            w.isDefault = def;
+            w.createdAt = w.updatedAt = now;
+            getIt().get<WarehouseRepository>()->insertWarehouse(w);
+        }
+        for (auto [id, name, shortName] : {std::tuple{"u-box", "Box", "box"}, std::tuple{"u-pcs", "Pieces", "pcs"}}) {
+            UnitModel u;
+            u.id = QString::fromLatin1(id);
+            u.companyId = kCompanyId;
+            u.name = QString::fromLatin1(name);
+            u.shortName = QString::fromLatin1(shortName);
+            u.createdAt = now;
+            u.updatedAt = now;
+            getIt().get<UnitRepository>()->insertUnit(u);
+        }
+        getIt().get<UnitCubit>()->resetUnitState();
+        return a;
+    }
+
+    // The content of the topmost modal layer of the window, as T.
+    template <typename T>
+    T* top()
+    {
+        const auto layers = ModalOverlay::openOverlays(app->window());
+        for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+            if ((*it)->isClosing())
+                continue;
+            if (auto* t = qobject_cast<T*>((*it)->content()))
+                return t;
+            if (auto* t = (*it)->content()->findChild<T*>())
+                return t;
+        }
+        return nullptr;
+    }
+
+    template <typename T>
+    T* page()
+    {
+        QWidget* p = app->navigator()->currentPage();
+        return p ? p->findChild<T*>() : nullptr;
+    }
+
+    double stock(const QString& item, const QString& warehouse)
+    {
+        return getIt().get<WarehousesItemsRepository>()->getTotalAvailableStockForItem(item, warehouse);
+    }
+
+    qint64 count(const QString& sql, const QString& id)
+    {
+        const auto rows = getIt().get<AppDatabase>()->customSelect(sql, {db::toSql(id)});
+        return rows.empty() ? -1 : rows.front().readInt(QStringLiteral("n"));
+    }
+};

@@ -1,0 +1,98 @@
+#include "screens/inventory/export/stock_transfer_export.h"
+
+#include "support/temp_app_folders.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+namespace {
+
+StockTransferPreviewData sample()
+{
+    StockTransferPreviewData d;
+    d.fromWarehouseName = QStringLiteral("Main Godown Surat");
+    d.toWarehouseName = QStringLiteral("Ring Road Shop");
+    d.transferDate = QDateTime(QDate(2026, 3, 7), QTime(0, 0));
+    StockTransferPreviewRow a;
+    a.itemCode = QStringLiteral("00123");
+    a.itemName = QStringLiteral("Kaju Katli, 500g");
+    a.unit = QStringLiteral("box");
+    a.available = 20;
+    a.transferred = 5;
+    a.balance = 15;
+    StockTransferPreviewRow b;
+    b.itemCode = QStringLiteral("=HYPERLINK(1)");
+    b.itemName = QStringLiteral("Soan Papdi");
+    b.available = 3.5;
+    b.transferred = 2.5;
+    b.balance = 1;
+    d.rows = {a, b};
+    return d;
+}
+
+CompanyModel company()
+{
+    CompanyModel c;
+    c.businessName = QStringLiteral("Shree Traders");
+    c.gstin = QStringLiteral("24ABCDE1234F1Z5");
+    return c;
+}
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST(StockTransferExportTest, CsvHasTheBomTheBlockTheLinesAndATotal)
+{
+    const QByteArray csv = StockTransferExport::csv(company(), sample());
+    ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
+    const QString text = QString::fromUtf8(csv.mid(3));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Shree Traders\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("From Warehouse,Main Godown Surat")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Transfer Date,07/03/2026")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1,00123,\"Kaju Katli, 500g\",20 box,5 box,15 box")));
+    // A cell that would start a formula is written as text.
+    EXPECT_TRUE(text.contains(QStringLiteral("2,'=HYPERLINK(1),Soan Papdi,3.50,2.50,1")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Total,,,,7.50,")));
+}
+
+TEST(StockTransferExportTest, XlsxAndPdfReadBack)
+{
+    TempAppFolders folders;
+    const QString dir = folders.root();
+    const QString xlsxPath = QDir(dir).filePath(QStringLiteral("t.xlsx"));
+    QFile x(xlsxPath);
+    ASSERT_TRUE(x.open(QIODevice::WriteOnly));
+    x.write(StockTransferExport::xlsx(company(), sample()));
+    x.close();
+    const QString strings = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsxPath, QStringLiteral("xl/sharedStrings.xml")});
+    EXPECT_TRUE(strings.contains(QStringLiteral("Stock Transfer Detail")));
+    EXPECT_TRUE(strings.contains(QStringLiteral("Kaju Katli, 500g")));
+    EXPECT_TRUE(strings.contains(QStringLiteral("00123")));
+    const QString sheet = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsxPath, QStringLiteral("xl/worksheets/sheet1.xml")});
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>7.5</v>"))) << sheet.left(400).toStdString();
+
+    const QString pdfPath = QDir(dir).filePath(QStringLiteral("t.pdf"));
+    QFile p(pdfPath);
+    ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+    const QByteArray pdf = StockTransferExport::pdf(company(), sample());
+    ASSERT_TRUE(pdf.startsWith("%PDF"));
+    p.write(pdf);
+    p.close();
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Shree Traders")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Stock Transfer Detail")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Ring Road Shop")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Soan Papdi")));
+    EXPECT_TRUE(text.contains(QStringLiteral("2.50")));
+    EXPECT_TRUE(StockTransferExport::fileName(QStringLiteral("pdf")).startsWith(QStringLiteral("stock_transfer_detail_")));
+}
+
+} // namespace
