@@ -14,6 +14,7 @@
 #include "db/repositories/transaction_repository.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/companies_table.h"
+#include "services/dashboard/dashboard_statistics_repository.h"
 #include "services/session_manager.h"
 #include "services/windows_sqlite3_service.h"
 
@@ -338,6 +339,19 @@ int main(int argc, char** argv)
     readPath("account statement, one month page", 30,
              [&] { entries.getPaginatedByAccountId(shop::kCash, monthFrom, 1, 20, monthTo); });
     readPath("stock summary of every item", 5, [&] { stock.getItemStockSummaries(summaryFrom, today); });
+    // Everything the dashboard reads when it opens, with "now" at the shop's last day.
+    DashboardStatisticsRepository dashboard(db, txn_support::companyAndChildIdsFrom(db), [today] { return today; });
+    readPath("dashboard open (all figures and lists)", 20, [&] {
+        dashboard.getDashboardStatistics();
+        dashboard.getRevenueAnalytics(RevenueFilterPeriod::month);
+        dashboard.getMonthlySalesData();
+        dashboard.getMonthlyPurchaseData();
+        dashboard.getRevenueByAccountType();
+        dashboard.getRecentInvoices();
+        dashboard.getLowStockItems();
+        dashboard.getRecentPurchases();
+        dashboard.getUpcomingDueBills();
+    });
     addPath("insert " + std::to_string(size.items) + " items", 5,
             [&] {
                 makeBulk();

@@ -14,6 +14,7 @@
 #include "services/update/frame_registrations.h"
 #include "services/documents/document_registrations.h"
 #include "services/money/holder_registrations.h"
+#include "services/dashboard/dashboard_registrations.h"
 
 // Every registration of the program, in registration order. Each feature adds its own lines
 // (preferably one call to a register function of its own).
@@ -30,6 +31,7 @@ void setupLocator()
     registerFrameServices(locator);
     registerDocumentServices(locator);
     registerHolderServices(locator);
+    registerDashboardServices(locator);
 
     // Preference-backed settings stores.
     locator.registerLazySingleton<SettingsRepository>([] { return std::make_shared<SettingsRepository>(); });

@@ -2,6 +2,7 @@
 
 #include "routes/route_guard.h"
 #include "screens/activity_log/activity_log_screen.h"
+#include "screens/dashboard/desktop_dashboard.h"
 #include "screens/home/home_screen.h"
 #include "screens/workspace/workspace_screen.h"
 #include "widgets/layouts/desktop/desktop_menu_table.h"
@@ -73,7 +74,7 @@ Builder workspace(const char* name, WorkspaceTabType type)
 
 Builder homePage()
 {
-    return framed("/dashboard", [](const QVariant&) { return new HomeScreen(); });
+    return framed("/dashboard", [](const QVariant&) { return new DashboardScreen(); });
 }
 
 QWidget* otpVerify(const QVariant& args)
