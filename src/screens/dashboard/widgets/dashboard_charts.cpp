@@ -11,6 +11,8 @@
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QPieSlice>
 #include <QtCharts/QValueAxis>
@@ -282,21 +284,24 @@ void DashboardCharts::rebuildPie()
     QChart* chart = m_pieView->chart();
     chart->removeAllSeries();
     auto* series = new QPieSeries;
-    series->setPieSize(0.62);
+    series->setPieSize(0.8);
     for (std::size_t i = 0; i < m_accounts.size(); ++i) {
         const auto& a = m_accounts[i];
-        auto* slice = series->append(a.accountType, a.amount);
+        // The slice carries its share; the legend below names the account with its amount.
+        auto* slice = series->append(QString::number(a.percentage, 'f', 1) + QLatin1Char('%'), a.amount);
         slice->setColor(sliceColor(int(i)));
-        slice->setBorderColor(Qt::white);
-        slice->setLabel(QStringLiteral("%1\n₹%2\n(%3%)").arg(a.accountType, QString::number(qint64(std::llround(a.amount))),
-                                                           QString::number(a.percentage, 'f', 1)));
-        slice->setLabelFont(AppTheme::baseFont(10));
-        slice->setLabelVisible(true);
-        slice->setLabelPosition(QPieSlice::LabelOutside);
+        slice->setBorderColor(m_accounts.size() > 1 ? QColor(Qt::white) : sliceColor(int(i)));
+        slice->setLabelFont(AppTheme::baseFont(10, QFont::DemiBold));
+        slice->setLabelColor(Qt::white);
+        slice->setLabelVisible(a.percentage >= 6.0);
+        slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
         slice->setExplodeDistanceFactor(0.10);
-        slice->setExploded(i == 0);
+        slice->setExploded(i == 0 && m_accounts.size() > 1);
+        slice->setProperty("accountName", a.accountType);
     }
     connect(series, &QPieSeries::clicked, this, [series](QPieSlice* picked) {
+        if (series->count() < 2)
+            return;
         for (QPieSlice* s : series->slices())
             s->setExploded(s == picked);
     });
@@ -308,8 +313,15 @@ void DashboardCharts::rebuildPie()
         const QString name = slice->property("accountName").toString();
         QToolTip::showText(QCursor::pos(), QStringLiteral("%1: ₹%2").arg(name, plainNumber(slice->value())));
     });
-    for (std::size_t i = 0; i < m_accounts.size(); ++i)
-        series->slices().at(int(i))->setProperty("accountName", m_accounts[i].accountType);
     chart->addSeries(series);
+    chart->legend()->setVisible(true);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->legend()->setFont(AppTheme::baseFont(11));
+    const auto markers = chart->legend()->markers(series);
+    for (int i = 0; i < markers.size() && i < int(m_accounts.size()); ++i) {
+        const auto& a = m_accounts[std::size_t(i)];
+        markers[i]->setLabel(QStringLiteral("%1  ₹%2 (%3%)").arg(a.accountType, QString::number(qint64(std::llround(a.amount))),
+                                                             QString::number(a.percentage, 'f', 1)));
+    }
     m_pieStack->setCurrentWidget(m_pieView);
 }

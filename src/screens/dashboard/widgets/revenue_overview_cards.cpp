@@ -7,6 +7,8 @@
 #include "utils/utills.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
@@ -30,6 +32,17 @@ QLabel* makeBadge(bool incoming, QWidget* parent)
                          .arg(c.green())
                          .arg(c.blue()));
     return l;
+}
+
+// The pick list's arrow, drawn once into the temporary folder (style sheets take images by file).
+QString dropArrowFile()
+{
+    static const QString path = [] {
+        const QString file = QDir::temp().filePath(QStringLiteral("orvane-dash-arrow-%1.png").arg(QCoreApplication::applicationPid()));
+        FrameIcons::pixmap(FrameIcons::Icon::arrowDown, 12, AppColors::textGrey, 1.0).save(file);
+        return file;
+    }();
+    return path;
 }
 
 } // namespace
@@ -62,6 +75,12 @@ RevenueOverviewCards::RevenueOverviewCards(QWidget* parent)
     m_invoices->setObjectName(QStringLiteral("invoiceAverageCard"));
     m_periodBox = new QComboBox(m_invoices);
     m_periodBox->setObjectName(QStringLiteral("revenuePeriodBox"));
+    m_periodBox->setFont(AppTheme::baseFont(12, QFont::Medium));
+    m_periodBox->setMinimumWidth(84);
+    m_periodBox->setStyleSheet(QStringLiteral("QComboBox{background:white;color:%1;border:1px solid %2;border-radius:6px;padding:3px 8px;}"
+                                              "QComboBox::drop-down{border:none;width:18px;}"
+                                              "QComboBox::down-arrow{image:url(%3);width:10px;height:10px;}")
+                                   .arg(cssColor(AppColors::textDark), cssColor(AppColors::border), dropArrowFile()));
     for (RevenueFilterPeriod p : {RevenueFilterPeriod::day, RevenueFilterPeriod::month, RevenueFilterPeriod::year})
         m_periodBox->addItem(revenueFilterPeriodLabel(p), int(p));
     m_periodBox->setCurrentIndex(int(m_period));
