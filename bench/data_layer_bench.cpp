@@ -352,6 +352,15 @@ int main(int argc, char** argv)
         dashboard.getRecentPurchases();
         dashboard.getUpcomingDueBills();
     });
+    readPath("dashboard: revenue figures", 10, [&] { dashboard.getRevenueAnalytics(RevenueFilterPeriod::month); });
+    readPath("dashboard: monthly series", 10, [&] { dashboard.getMonthlySalesData(); dashboard.getMonthlyPurchaseData(); });
+    readPath("dashboard: revenue by account", 10, [&] { dashboard.getRevenueByAccountType(); });
+    readPath("dashboard: recent bills and low stock", 10, [&] {
+        dashboard.getRecentInvoices();
+        dashboard.getRecentPurchases();
+        dashboard.getLowStockItems();
+    });
+    readPath("dashboard: due bills", 10, [&] { dashboard.getUpcomingDueBills(); });
     addPath("insert " + std::to_string(size.items) + " items", 5,
             [&] {
                 makeBulk();

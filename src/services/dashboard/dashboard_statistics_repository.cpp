@@ -285,18 +285,26 @@ std::vector<MonthlyChartRow> DashboardStatisticsRepository::monthlySeries(qint64
     const std::vector<QString> types = billTypeIds(moduleType);
     if (types.empty())
         return {};
+    // The six months are bucketed by comparing the stored seconds with their local month starts
+    // (cheap integer tests); only bills dated after the current month fall back to the database's
+    // local-time calendar.
+    const QDateTime chartStart = windowsAt(now()).chartStart;
+    QStringList cases;
     std::vector<db::SqlValue> args;
+    for (int k = 1; k <= 6; ++k) {
+        cases << QStringLiteral("WHEN transaction_date < ? THEN %1").arg(k - 1);
+        args.push_back(db::toSql(chartStart.addMonths(k)));
+    }
     append(args, types);
     append(args, ids);
-    args.push_back(db::toSql(windowsAt(now()).chartStart));
-    // Grouped by the local calendar month, like the revenue cards.
+    args.push_back(db::toSql(chartStart));
     const auto rows = m_db->customSelect(
         QStringLiteral("SELECT MIN(transaction_date) AS first_date, SUM(amount) AS total, "
-                       "CAST(strftime('%Y', transaction_date, 'unixepoch', 'localtime') AS INTEGER) AS y, "
-                       "CAST(strftime('%m', transaction_date, 'unixepoch', 'localtime') AS INTEGER) AS m "
-                       "FROM transactions WHERE transaction_type_id IN (%1) AND company_id IN (%2) AND deleted_at IS NULL "
-                       "AND transaction_date >= ? GROUP BY y, m ORDER BY y ASC, m ASC")
-            .arg(placeholders(types.size()), placeholders(ids.size())),
+                       "CASE %1 ELSE 100 + CAST(strftime('%Y', transaction_date, 'unixepoch', 'localtime') AS INTEGER) * 12 "
+                       "+ CAST(strftime('%m', transaction_date, 'unixepoch', 'localtime') AS INTEGER) END AS bucket "
+                       "FROM transactions WHERE transaction_type_id IN (%2) AND company_id IN (%3) AND deleted_at IS NULL "
+                       "AND transaction_date >= ? GROUP BY bucket ORDER BY bucket ASC")
+            .arg(cases.join(QLatin1Char(' ')), placeholders(types.size()), placeholders(ids.size())),
         args);
     std::vector<MonthlyChartRow> out;
     out.reserve(rows.size());
@@ -331,10 +339,12 @@ std::vector<AccountRevenueRow> DashboardStatisticsRepository::getRevenueByAccoun
         if (!company)
             return {};
         const auto rows = m_db->customSelect(
-            QStringLiteral("SELECT a.name AS name, SUM(at.amount) AS total FROM account_transactions at "
-                           "JOIN accounts a ON a.id = at.account_id "
-                           "WHERE at.deleted_at IS NULL AND a.company_id = ? AND at.type = 1 "
-                           "GROUP BY a.id, a.name, a.type ORDER BY total DESC"),
+            // Per account, the money-in entries are summed from their covering index.
+            QStringLiteral("SELECT a.name AS name, (SELECT COALESCE(SUM(at.amount), 0.0) FROM account_transactions at "
+                           "WHERE at.account_id = a.id AND at.type = 1 AND at.deleted_at IS NULL) AS total, "
+                           "(SELECT COUNT(*) FROM account_transactions at WHERE at.account_id = a.id AND at.type = 1 "
+                           "AND at.deleted_at IS NULL) AS entries "
+                           "FROM accounts a WHERE a.company_id = ? AND entries > 0 ORDER BY total DESC"),
             {db::toSql(*company)});
         std::vector<AccountRevenueRow> out;
         double total = 0;
