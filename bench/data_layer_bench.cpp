@@ -17,6 +17,7 @@
 #include "db/repositories/transaction_repository.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/companies_table.h"
+#include "services/dashboard/dashboard_statistics_repository.h"
 #include "services/session_manager.h"
 #include "services/windows_sqlite3_service.h"
 
@@ -291,6 +292,28 @@ int main(int argc, char** argv)
     readPath("account statement, one month page", 30,
              [&] { entries.getPaginatedByAccountId(shop::kCash, monthFrom, 1, 20, monthTo); });
     readPath("stock summary of every item", 5, [&] { stock.getItemStockSummaries(summaryFrom, today); });
+    // Everything the dashboard reads when it opens, with "now" at the shop's last day.
+    DashboardStatisticsRepository dashboard(db, txn_support::companyAndChildIdsFrom(db), [today] { return today; });
+    readPath("dashboard open (all figures and lists)", 20, [&] {
+        dashboard.getDashboardStatistics();
+        dashboard.getRevenueAnalytics(RevenueFilterPeriod::month);
+        dashboard.getMonthlySalesData();
+        dashboard.getMonthlyPurchaseData();
+        dashboard.getRevenueByAccountType();
+        dashboard.getRecentInvoices();
+        dashboard.getLowStockItems();
+        dashboard.getRecentPurchases();
+        dashboard.getUpcomingDueBills();
+    });
+    readPath("dashboard: revenue figures", 10, [&] { dashboard.getRevenueAnalytics(RevenueFilterPeriod::month); });
+    readPath("dashboard: monthly series", 10, [&] { dashboard.getMonthlySalesData(); dashboard.getMonthlyPurchaseData(); });
+    readPath("dashboard: revenue by account", 10, [&] { dashboard.getRevenueByAccountType(); });
+    readPath("dashboard: recent bills and low stock", 10, [&] {
+        dashboard.getRecentInvoices();
+        dashboard.getRecentPurchases();
+        dashboard.getLowStockItems();
+    });
+    readPath("dashboard: due bills", 10, [&] { dashboard.getUpcomingDueBills(); });
     addPath("insert " + std::to_string(size.items) + " items", 5,
             [&] {
                 makeBulk();

@@ -16,6 +16,7 @@
 #include "services/money/holder_registrations.h"
 #include "services/printing/printing_registrations.h"
 #include "services/pdf/pdf_registrations.h"
+#include "services/dashboard/dashboard_registrations.h"
 
 // Every registration of the program, in registration order. Each feature adds its own lines
 // (preferably one call to a register function of its own).
@@ -34,6 +35,7 @@ void setupLocator()
     registerHolderServices(locator);
     registerPrintingServices(locator);
     registerPdfServices(locator);
+    registerDashboardServices(locator);
 
     // Preference-backed settings stores.
     locator.registerLazySingleton<SettingsRepository>([] { return std::make_shared<SettingsRepository>(); });

@@ -3,6 +3,7 @@
 #include "routes/route_guard.h"
 #include "screens/activity_log/activity_log_screen.h"
 #include "screens/sale_editor/create_sale_order_screen_desktop.h"
+#include "screens/dashboard/desktop_dashboard.h"
 #include "screens/home/home_screen.h"
 #include "screens/workspace/workspace_screen.h"
 #include "widgets/layouts/desktop/desktop_menu_table.h"
@@ -137,7 +138,7 @@ QWidget* stockHistoryPage(const QVariant& args) { return new StockTransactionHis
 
 Builder homePage()
 {
-    return framed("/dashboard", [](const QVariant&) { return new HomeScreen(); });
+    return framed("/dashboard", [](const QVariant&) { return new DashboardScreen(); });
 }
 
 QWidget* otpVerify(const QVariant& args)

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+struct ItemWithAvailableQuantity;
+
+// What a bill's PDF action ended with.
+struct BillOutputResult {
+    enum class Kind { done, cancelled, failed };
+    Kind kind = Kind::failed;
+    QString path;  // the saved or printed file
+    QString error; // why it failed
+};
+
+// The screens the dashboard's row actions open that belong to other features (the bill preview
+// and PDFs, the item panels). Each feature installs its opener at start-up; an action whose
+// opener is not installed fails with a clear message and changes nothing.
+class DashboardRowActionHooks {
+public:
+    // `sale` true for a sale bill id, false for a purchase bill id.
+    using BillOutput = std::function<QCoro::Task<BillOutputResult>(QWidget* context, bool sale, QString id)>;
+    using BillPreview = std::function<QCoro::Task<void>(QWidget* context, bool sale, QString id)>;
+    // Completes with true when the panel changed data (the dashboard then reloads).
+    using ItemPanel = std::function<QCoro::Task<bool>(QWidget* context, ItemWithAvailableQuantity item)>;
+
+    struct Openers {
+        BillPreview preview;
+        BillOutput print;
+        BillOutput download;
+        ItemPanel itemDetail;
+        ItemPanel editItem;
+        ItemPanel adjustStock;
+    };
+    static Openers& openers();
+};

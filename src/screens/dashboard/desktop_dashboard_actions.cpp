@@ -1,0 +1,160 @@
+#include "screens/dashboard/desktop_dashboard.h"
+
+#include "db/repositories/item_repository.h"
+#include "db/repositories/purchase_repository.h"
+#include "db/repositories/sale_repository.h"
+#include "generated/app_localizations.h"
+#include "screens/dashboard/dashboard_row_action_hooks.h"
+#include "service_locator.h"
+#include "services/session_manager.h"
+#include "utils/logger/logger.h"
+#include "widgets/common/common_snackbar.h"
+#include "widgets/workspace/workspace_launcher.h"
+
+#include <QPointer>
+
+#include <exception>
+
+namespace {
+
+// The sale or purchase bill still exists (another device may have deleted it meanwhile).
+bool billExists(bool sale, const QString& id)
+{
+    if (sale)
+        return getIt().get<SaleRepository>()->getById(id).has_value();
+    return getIt().get<PurchaseRepository>()->getById(id).has_value();
+}
+
+} // namespace
+
+void DesktopDashboard::navigateToSaleScreen(const QString& saleId)
+{
+    if (!hasPermissionFor(AppModule{QStringLiteral("edit_sale_bill"), QStringLiteral("Edit Sale Bill")}))
+        return;
+    WorkspaceLauncher::openSaleBill(this, saleId, false);
+}
+
+void DesktopDashboard::navigateToPurchaseScreen(const QString& purchaseId)
+{
+    if (!hasPermissionFor(AppModule{QStringLiteral("edit_purchase_bill"), QStringLiteral("Edit Purchase Bill")}))
+        return;
+    WorkspaceLauncher::openPurchaseBill(this, purchaseId, false);
+}
+
+void DesktopDashboard::handleDuplicateInvoice(const QString& saleId)
+{
+    WorkspaceLauncher::openSaleBill(this, saleId, true);
+}
+
+void DesktopDashboard::handleDuplicatePurchase(const QString& purchaseId)
+{
+    WorkspaceLauncher::openPurchaseBill(this, purchaseId, true);
+}
+
+QCoro::Task<void> DesktopDashboard::showPreview(bool sale, QString id)
+{
+    QPointer<DesktopDashboard> self(this);
+    const QString failure = loc(sale ? "dashErrorPreviewingInvoice" : "dashErrorPreviewingPurchase");
+    try {
+        if (!billExists(sale, id)) {
+            CommonSnackbar::showError(loc(sale ? "dashInvoiceNotFound" : "dashPurchaseNotFound"));
+            co_return;
+        }
+        const auto& preview = DashboardRowActionHooks::openers().preview;
+        if (!preview) {
+            CommonSnackbar::showError(failure + QStringLiteral(": ") + loc("dashPdfNotAvailable"));
+            co_return;
+        }
+        co_await preview(this, sale, id);
+    } catch (const std::exception& e) {
+        if (!sale)
+            loggerDavuveZaz().error(QStringLiteral("[DesktopDashboard] Error previewing purchase: ") + QString::fromUtf8(e.what()));
+        CommonSnackbar::showError(failure);
+    }
+}
+
+QCoro::Task<void> DesktopDashboard::printBill(bool sale, QString id)
+{
+    const QString failure = loc(sale ? "dashErrorPrintingInvoice" : "dashErrorPrintingPurchase");
+    try {
+        if (!billExists(sale, id)) {
+            CommonSnackbar::showError(loc(sale ? "dashInvoiceNotFound" : "dashPurchaseNotFound"));
+            co_return;
+        }
+        const auto& print = DashboardRowActionHooks::openers().print;
+        if (!print) {
+            CommonSnackbar::showError(failure + QStringLiteral(": ") + loc("dashPdfNotAvailable"));
+            co_return;
+        }
+        const BillOutputResult r = co_await print(this, sale, id);
+        // A PDF that could not be made or printed is reported, never passed over in silence.
+        if (r.kind == BillOutputResult::Kind::failed) {
+            loggerDavuveZaz().error(QStringLiteral("[DesktopDashboard] Error printing bill: ") + r.error);
+            CommonSnackbar::showError(r.error.isEmpty() ? failure : failure + QStringLiteral(": ") + r.error);
+        }
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[DesktopDashboard] Error printing %1: ").arg(sale ? QStringLiteral("invoice") : QStringLiteral("purchase"))
+                                + QString::fromUtf8(e.what()));
+        CommonSnackbar::showError(failure);
+    }
+}
+
+QCoro::Task<void> DesktopDashboard::downloadBill(bool sale, QString id)
+{
+    const QString failure = loc("dashFailedToDownloadPdf");
+    try {
+        if (!billExists(sale, id)) {
+            CommonSnackbar::showError(loc(sale ? "dashInvoiceNotFound" : "dashPurchaseNotFound"));
+            co_return;
+        }
+        const auto& download = DashboardRowActionHooks::openers().download;
+        if (!download) {
+            CommonSnackbar::showError(failure + QLatin1Char(' ') + loc("dashPdfNotAvailable"));
+            co_return;
+        }
+        const BillOutputResult r = co_await download(this, sale, id);
+        switch (r.kind) {
+        case BillOutputResult::Kind::done:
+            CommonSnackbar::showSuccess(locFormat("dashPdfSavedTo", {r.path}));
+            break;
+        case BillOutputResult::Kind::cancelled:
+            break;
+        case BillOutputResult::Kind::failed:
+            CommonSnackbar::showError(failure + QLatin1Char(' ') + r.error);
+            break;
+        }
+    } catch (const std::exception& e) {
+        CommonSnackbar::showError(failure + QLatin1Char(' ') + QString::fromUtf8(e.what()));
+    }
+}
+
+QCoro::Task<void> DesktopDashboard::itemAction(ItemAction action, QString itemId)
+{
+    QPointer<DesktopDashboard> self(this);
+    const char* failureKey = action == ItemAction::detail ? "dashErrorOpeningItemDetail"
+                             : action == ItemAction::edit ? "dashErrorOpeningItemEdit"
+                                                          : "dashErrorOpeningAdjustStock";
+    const char* logText = action == ItemAction::detail ? "[DesktopDashboard] Error opening item detail: "
+                          : action == ItemAction::edit ? "[DesktopDashboard] Error opening item edit: "
+                                                       : "[DesktopDashboard] Error opening adjust stock dialog: ";
+    try {
+        // Looked up by its id, so any live item of the company opens, however old.
+        const QString company = SessionManager::getCompanyId().value_or(QString());
+        const auto found = getIt().get<ItemRepository>()->fetchItemsWithAvailableQtyByWarehouse(company, 1, 0, std::nullopt, QString(),
+                                                                                               {itemId});
+        if (found.empty() || found.front().item.item.id != itemId)
+            throw std::runtime_error("Item not found");
+        const auto& openers = DashboardRowActionHooks::openers();
+        const auto& panel = action == ItemAction::detail ? openers.itemDetail : action == ItemAction::edit ? openers.editItem : openers.adjustStock;
+        if (!panel) {
+            CommonSnackbar::showError(loc(failureKey) + QStringLiteral(": ") + loc("dashScreenNotAvailable"));
+            co_return;
+        }
+        const bool changed = co_await panel(this, found.front());
+        if (changed && self)
+            self->refreshDashboard();
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QString::fromLatin1(logText) + QString::fromUtf8(e.what()));
+        CommonSnackbar::showError(loc(failureKey));
+    }
+}

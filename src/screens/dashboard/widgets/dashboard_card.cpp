@@ -1,0 +1,93 @@
+#include "screens/dashboard/widgets/dashboard_card.h"
+
+#include "theme/app_colors.h"
+#include "theme/app_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+DashboardCard::DashboardCard(QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("dashboardCard"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("#dashboardCard{background:white;border:1px solid %1;border-radius:10px;}").arg(cssColor(AppColors::border)));
+}
+
+QLabel* dashboardIconTile(FrameIcons::Icon icon, const QColor& accent, int size, QWidget* parent)
+{
+    auto* tile = new QLabel(parent);
+    QColor tint = accent;
+    tint.setAlphaF(0.12);
+    tile->setFixedSize(size + 16, size + 16);
+    tile->setAlignment(Qt::AlignCenter);
+    tile->setPixmap(FrameIcons::pixmap(icon, size, accent));
+    tile->setStyleSheet(QStringLiteral("background:rgba(%1,%2,%3,%4);border:none;border-radius:8px;")
+                            .arg(tint.red())
+                            .arg(tint.green())
+                            .arg(tint.blue())
+                            .arg(tint.alphaF()));
+    return tile;
+}
+
+QLabel* dashboardHeading(QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setFont(AppTheme::baseFont(17, QFont::DemiBold));
+    l->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::textDark)));
+    return l;
+}
+
+DashboardFigureCard::DashboardFigureCard(FrameIcons::Icon icon, const QColor& accent, QWidget* parent)
+    : DashboardCard(parent)
+{
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(14, 12, 14, 12);
+    col->setSpacing(4);
+    m_iconRow = new QHBoxLayout;
+    m_iconRow->setContentsMargins(0, 0, 0, 0);
+    m_iconRow->addWidget(dashboardIconTile(icon, accent, 20, this));
+    m_iconRow->addStretch(1);
+    col->addLayout(m_iconRow);
+    col->addSpacing(4);
+    m_value = new QLabel(this);
+    m_value->setObjectName(QStringLiteral("figureValue"));
+    m_value->setFont(AppTheme::baseFont(20, QFont::Bold));
+    m_value->setStyleSheet(QStringLiteral("color:%1;border:none;").arg(cssColor(AppColors::textDark)));
+    m_value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    col->addWidget(m_value);
+    m_label = new QLabel(this);
+    m_label->setObjectName(QStringLiteral("figureLabel"));
+    m_label->setFont(AppTheme::baseFont(13, QFont::Medium));
+    m_label->setStyleSheet(QStringLiteral("color:%1;border:none;").arg(cssColor(AppColors::textDark)));
+    m_label->setWordWrap(true);
+    col->addWidget(m_label);
+    m_caption = new QLabel(this);
+    m_caption->setObjectName(QStringLiteral("figureCaption"));
+    m_caption->setFont(AppTheme::baseFont(12));
+    m_caption->setStyleSheet(QStringLiteral("color:%1;border:none;").arg(cssColor(AppColors::textGrey)));
+    m_caption->setWordWrap(true);
+    col->addWidget(m_caption);
+    col->addStretch(1);
+}
+
+void DashboardFigureCard::setValue(const QString& value)
+{
+    m_value->setText(value);
+}
+
+void DashboardFigureCard::setLabel(const QString& label)
+{
+    m_label->setText(label);
+}
+
+void DashboardFigureCard::setCaption(const QString& caption)
+{
+    m_caption->setText(caption);
+}
+
+void DashboardFigureCard::setCorner(QWidget* widget)
+{
+    m_iconRow->addWidget(widget);
+}

@@ -1,0 +1,150 @@
+#include "screens/dashboard/widgets/revenue_overview_cards.h"
+
+#include "generated/app_localizations.h"
+#include "screens/dashboard/widgets/dashboard_card.h"
+#include "theme/app_colors.h"
+#include "theme/app_theme.h"
+#include "utils/utills.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kGreen = QColor::fromRgb(0x43A047);
+const QColor kRed = QColor::fromRgb(0xD32F2F);
+
+QLabel* makeBadge(bool incoming, QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(incoming ? QStringLiteral("incomingBadge") : QStringLiteral("outgoingBadge"));
+    const QColor c = incoming ? kGreen : kRed;
+    l->setFont(AppTheme::baseFont(11, QFont::DemiBold));
+    l->setStyleSheet(QStringLiteral("color:%1;background:rgba(%2,%3,%4,0.12);border:none;border-radius:9px;padding:2px 8px;")
+                         .arg(cssColor(c))
+                         .arg(c.red())
+                         .arg(c.green())
+                         .arg(c.blue()));
+    return l;
+}
+
+// The pick list's arrow, drawn once into the temporary folder (style sheets take images by file).
+QString dropArrowFile()
+{
+    static const QString path = [] {
+        const QString file = QDir::temp().filePath(QStringLiteral("orvane-dash-arrow-%1.png").arg(QCoreApplication::applicationPid()));
+        FrameIcons::pixmap(FrameIcons::Icon::arrowDown, 12, AppColors::textGrey, 1.0).save(file);
+        return file;
+    }();
+    return path;
+}
+
+} // namespace
+
+QString RevenueOverviewCards::monthYearText(const QDate& date)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).monthName(date.month(), QLocale::LongFormat) + QLatin1Char(' ')
+        + QString::number(date.year());
+}
+
+RevenueOverviewCards::RevenueOverviewCards(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("revenueOverviewCards"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(10);
+    m_title = dashboardHeading(this);
+    col->addWidget(m_title);
+
+    auto* grid = new QGridLayout;
+    grid->setSpacing(12);
+    m_today = new DashboardFigureCard(FrameIcons::Icon::calendar, AppColors::primaryBlue, this);
+    m_today->setObjectName(QStringLiteral("todayRevenueCard"));
+    m_month = new DashboardFigureCard(FrameIcons::Icon::dateRange, kGreen, this);
+    m_month->setObjectName(QStringLiteral("monthlyRevenueCard"));
+    m_average = new DashboardFigureCard(FrameIcons::Icon::assessment, AppColors::accentOrange, this);
+    m_average->setObjectName(QStringLiteral("averageMonthlySalesCard"));
+    m_invoices = new DashboardFigureCard(FrameIcons::Icon::receipt, AppColors::accentOrange, this);
+    m_invoices->setObjectName(QStringLiteral("invoiceAverageCard"));
+    m_periodBox = new QComboBox(m_invoices);
+    m_periodBox->setObjectName(QStringLiteral("revenuePeriodBox"));
+    m_periodBox->setFont(AppTheme::baseFont(12, QFont::Medium));
+    m_periodBox->setMinimumWidth(84);
+    m_periodBox->setStyleSheet(QStringLiteral("QComboBox{background:white;color:%1;border:1px solid %2;border-radius:6px;padding:3px 8px;}"
+                                              "QComboBox::drop-down{border:none;width:18px;}"
+                                              "QComboBox::down-arrow{image:url(%3);width:10px;height:10px;}")
+                                   .arg(cssColor(AppColors::textDark), cssColor(AppColors::border), dropArrowFile()));
+    for (RevenueFilterPeriod p : {RevenueFilterPeriod::day, RevenueFilterPeriod::month, RevenueFilterPeriod::year})
+        m_periodBox->addItem(revenueFilterPeriodLabel(p), int(p));
+    m_periodBox->setCurrentIndex(int(m_period));
+    m_invoices->setCorner(m_periodBox);
+    connect(m_periodBox, &QComboBox::activated, this, [this](int index) {
+        const QVariant v = m_periodBox->itemData(index);
+        if (v.isValid())
+            emit periodChanged(static_cast<RevenueFilterPeriod>(v.toInt()));
+    });
+    m_receivable = new DashboardFigureCard(FrameIcons::Icon::arrowDown, kGreen, this);
+    m_receivable->setObjectName(QStringLiteral("receivableCard"));
+    m_inBadge = makeBadge(true, m_receivable);
+    m_receivable->setCorner(m_inBadge);
+    m_payable = new DashboardFigureCard(FrameIcons::Icon::arrowUp, kRed, this);
+    m_payable->setObjectName(QStringLiteral("payableCard"));
+    m_outBadge = makeBadge(false, m_payable);
+    m_payable->setCorner(m_outBadge);
+
+    grid->addWidget(m_today, 0, 0, 1, 3);
+    grid->addWidget(m_month, 0, 3, 1, 3);
+    grid->addWidget(m_average, 0, 6, 1, 3);
+    grid->addWidget(m_invoices, 0, 9, 1, 3);
+    grid->addWidget(m_receivable, 1, 0, 1, 6);
+    grid->addWidget(m_payable, 1, 6, 1, 6);
+    for (int c = 0; c < 12; ++c)
+        grid->setColumnStretch(c, 1);
+    col->addLayout(grid);
+
+    m_analytics = RevenueAnalytics::empty();
+    connect(&LocalizationX::instance(), &LocalizationX::languageChanged, this, &RevenueOverviewCards::retranslateUi);
+    retranslateUi();
+}
+
+void RevenueOverviewCards::setData(const RevenueAnalytics& analytics, RevenueFilterPeriod selectedPeriod)
+{
+    m_analytics = analytics;
+    m_period = selectedPeriod;
+    const QSignalBlocker block(m_periodBox);
+    m_periodBox->setCurrentIndex(m_periodBox->findData(int(selectedPeriod)));
+    retranslateUi();
+}
+
+void RevenueOverviewCards::retranslateUi()
+{
+    const QDate today = QDate::currentDate();
+    m_title->setText(loc("dashRevenueOverviewTitle"));
+    m_today->setValue(Utils::formatAmount(m_analytics.todayRevenue));
+    m_today->setLabel(loc("dashTodaysRevenue"));
+    m_today->setCaption(Utils::formatDate(QDateTime(today, QTime(0, 0))));
+    m_month->setValue(Utils::formatAmount(m_analytics.monthlyRevenue));
+    m_month->setLabel(loc("dashMonthlyRevenue"));
+    m_month->setCaption(monthYearText(today));
+    m_average->setValue(Utils::formatAmount(m_analytics.averageMonthlySales));
+    m_average->setLabel(loc("dashAvgMonthlySales"));
+    m_average->setCaption(loc("dashLastSixMonths"));
+    m_invoices->setValue(Utils::toFixed(m_analytics.averageDailyInvoices, 1));
+    m_invoices->setLabel(locFormat("dashAvgPeriodInvoices", {revenueFilterPeriodLabel(m_period)}));
+    m_invoices->setCaption(locFormat("dashThisMonthCount", {QString::number(m_analytics.invoiceCount)}));
+    m_receivable->setValue(Utils::formatAmount(m_analytics.totalReceivable));
+    m_receivable->setLabel(loc("dashToReceivable"));
+    m_receivable->setCaption(loc("dashOutstandingFromCustomers"));
+    m_payable->setValue(Utils::formatAmount(m_analytics.totalPayable));
+    m_payable->setLabel(loc("dashToPayable"));
+    m_payable->setCaption(loc("dashOutstandingToSuppliers"));
+    m_inBadge->setText(QStringLiteral("↗ ") + loc("dashIncoming"));
+    m_outBadge->setText(QStringLiteral("↘ ") + loc("dashOutgoing"));
+}

@@ -1,0 +1,36 @@
+#include "services/dashboard/dashboard_registrations.h"
+
+#include "cubit/dashboard/dashboard_statistics_cubit.h"
+#include "db/app_database.h"
+#include "db/repositories/conflicts_repository.h"
+#include "db/repositories/firm_repository.h"
+#include "db/repositories/local_activity_log_repository.h"
+#include "db/repositories/transaction_repository_support.h"
+#include "service_locator.h"
+#include "services/dashboard/dashboard_statistics_repository.h"
+
+void registerDashboardServices(ServiceLocator& locator)
+{
+    locator.registerLazySingleton<DashboardStatisticsRepository>([] {
+        auto database = getIt().get<AppDatabase>();
+        DashboardStatisticsRepository::CompanyIdsFn ids;
+        if (getIt().isRegistered<FirmRepository>()) {
+            ids = [firms = getIt().get<FirmRepository>()](const QString& companyId) {
+                const QStringList list = firms->getCompanyAndChildIds(companyId);
+                return std::vector<QString>(list.begin(), list.end());
+            };
+        } else {
+            ids = txn_support::companyAndChildIdsFrom(database);
+        }
+        return std::make_shared<DashboardStatisticsRepository>(database, std::move(ids));
+    });
+    locator.registerFactory<DashboardStatisticsCubit>([] {
+        std::shared_ptr<ConflictsRepository> conflicts;
+        std::shared_ptr<LocalActivityLogRepository> logs;
+        if (getIt().isRegistered<ConflictsRepository>())
+            conflicts = getIt().get<ConflictsRepository>();
+        if (getIt().isRegistered<LocalActivityLogRepository>())
+            logs = getIt().get<LocalActivityLogRepository>();
+        return std::make_unique<DashboardStatisticsCubit>(getIt().get<DashboardStatisticsRepository>(), conflicts, logs);
+    });
+}

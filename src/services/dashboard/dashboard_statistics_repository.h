@@ -1,0 +1,82 @@
+#pragma once
+
+#include "db/database_engine.h"
+#include "services/dashboard/dashboard_models.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class AppDatabase;
+
+// The read-only figures of the dashboard, straight from the local database. Every call reads the
+// session's company afresh; without one it answers the zero or empty result and touches nothing.
+// Document figures (bills, revenue, due bills) cover the company and its firms; parties, items,
+// stock and accounts the company alone. "Today", "this month" and the chart months are local
+// calendar days and months. Database failures throw db::DatabaseException, except in
+// getRevenueByAccountType, which logs and answers an empty list.
+class DashboardStatisticsRepository {
+public:
+    using CompanyIdsFn = std::function<std::vector<QString>(const QString& companyId)>;
+    using Clock = std::function<QDateTime()>;
+
+    // `companyIds` widens a company to itself and its firms; `clock` gives the local now (tests
+    // pin it).
+    DashboardStatisticsRepository(std::shared_ptr<AppDatabase> database, CompanyIdsFn companyIds, Clock clock = {});
+
+    static constexpr double kLowStockThreshold = 10.0;
+    static constexpr int kRecentLimit = 5;
+
+    DashboardStatistics getDashboardStatistics();
+    // Delivers the counters now and again after every commit that changed parties, items, stock
+    // or ledger rows (once per commit). A failing recount goes to `onError`; the watch stays.
+    // Without a company: one zero value and an inactive subscription.
+    db::WatchSubscription watchDashboardStatistics(std::function<void(const DashboardStatistics&)> onValue,
+                                                   std::function<void(const QString&)> onError = {});
+    RevenueAnalytics getRevenueAnalytics(RevenueFilterPeriod period);
+    std::vector<MonthlyChartRow> getMonthlySalesData();
+    std::vector<MonthlyChartRow> getMonthlyPurchaseData();
+    std::vector<AccountRevenueRow> getRevenueByAccountType();
+    std::vector<RecentInvoice> getRecentInvoices();
+    std::vector<RecentPurchase> getRecentPurchases();
+    std::vector<LowStockItem> getLowStockItems();
+    // Every live sale and purchase bill with a due date and an open balance, earliest due first.
+    std::vector<DueBill> getUpcomingDueBills();
+
+    // The windows used for "today", "this month" and the averages, from a local now.
+    struct Windows {
+        QDateTime dayStart, dayEnd, monthStart, monthEnd, sixMonthsStart, chartStart;
+    };
+    static Windows windowsAt(const QDateTime& localNow);
+    static int daysInPeriod(RevenueFilterPeriod period, const QDateTime& localNow);
+    static QDateTime periodStart(RevenueFilterPeriod period, const QDateTime& localNow);
+
+private:
+    QDateTime now() const;
+    std::optional<QString> companyId() const;
+    std::vector<QString> scope(const QString& companyId) const;
+    std::vector<QString> billTypeIds(qint64 moduleType);
+    struct WindowFigures {
+        double amount = 0;
+        qint64 count = 0;
+    };
+    WindowFigures saleBillsBetween(const std::vector<QString>& ids, const std::vector<QString>& typeIds, const QDateTime& from,
+                                   const QDateTime& to);
+    std::vector<MonthlyChartRow> monthlySeries(qint64 moduleType);
+    struct RecentRow {
+        QString id, number;
+        QDateTime date;
+        double amount = 0;
+    };
+    std::vector<RecentRow> recentBills(qint64 moduleType, bool sale);
+    std::vector<DueBill> dueBills(bool sale, const std::vector<QString>& ids);
+    DashboardStatistics countsFor(const QString& companyId);
+
+    std::shared_ptr<AppDatabase> m_db;
+    CompanyIdsFn m_companyIds;
+    Clock m_clock;
+};

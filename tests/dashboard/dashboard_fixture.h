@@ -1,0 +1,91 @@
+#pragma once
+
+#include "documents/document_fixture.h"
+
+#include "cubit/dashboard/dashboard_statistics_cubit.h"
+#include "db/repositories/transaction_repository_support.h"
+#include "services/dashboard/dashboard_registrations.h"
+#include "services/dashboard/dashboard_statistics_repository.h"
+
+#include <QCoreApplication>
+
+#include <cstdlib>
+#include <ctime>
+
+// A signed-in company with the document master data, the dashboard registrations and helpers
+// that save bills through the real document holders and then place them on chosen dates.
+class DashboardTest : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        registerDashboardServices(getIt());
+    }
+
+    // A repository whose "now" is pinned.
+    std::shared_ptr<DashboardStatisticsRepository> pinned(const QDateTime& now)
+    {
+        return std::make_shared<DashboardStatisticsRepository>(database, txn_support::companyAndChildIdsFrom(database),
+                                                               [now] { return now; });
+    }
+
+    // Saves a sale bill of `total` through SaleCubit (paid `paid` in cash) and returns its id.
+    QString saveSaleBill(double total, const QString& number, double paid = 0, std::optional<QDateTime> due = std::nullopt)
+    {
+        SaleCubit sales(repo<SaleRepository>());
+        SaleModel header = saleHeader(2, total, number);
+        header.dueDate = due;
+        header.balanceAmount = total - paid;
+        std::vector<TransactionPaymentModel> payments;
+        if (paid > 0)
+            payments.push_back(pay(1, paid, QStringLiteral("acc-cash")));
+        waitForTask(sales.createSaleOrder({saleLine(QStringLiteral("svc"), 1, total)}, Json::array(), payments, header));
+        EXPECT_TRUE(std::holds_alternative<SaleSuccess>(sales.state())) << failureOf(sales).toStdString();
+        return sales.lastSavedId().value_or(QString());
+    }
+    QString savePurchaseBill(double total, const QString& number, double paid = 0, std::optional<QDateTime> due = std::nullopt)
+    {
+        PurchaseCubit purchases(repo<PurchaseRepository>());
+        PurchaseModel header = purchaseHeader(2, total, number);
+        header.dueDate = due;
+        header.balanceAmount = total - paid;
+        std::vector<TransactionPaymentModel> payments;
+        if (paid > 0)
+            payments.push_back(pay(1, paid, QStringLiteral("acc-cash")));
+        waitForTask(purchases.createPurchaseOrder({}, {}, {purchaseLine(QStringLiteral("svc"), 1, total)}, Json::array(), payments, header));
+        EXPECT_TRUE(std::holds_alternative<PurchaseSuccess>(purchases.state())) << failureOfPurchase(purchases).toStdString();
+        return purchases.lastSavedId().value_or(QString());
+    }
+    // Moves the document's ledger row to `when`.
+    void dateLedger(const QString& documentId, const QDateTime& when)
+    {
+        database->customStatement(QStringLiteral("UPDATE transactions SET transaction_date = ? WHERE sale_id = ? OR purchase_id = ?"),
+                                  {db::toSql(when), db::toSql(documentId), db::toSql(documentId)}, {QStringLiteral("transactions")});
+    }
+};
+
+// Runs the test body in a given time zone and restores the machine's afterwards.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone)
+    {
+        const char* old = std::getenv("TZ");
+        m_had = old != nullptr;
+        if (old)
+            m_old = old;
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (m_had)
+            qputenv("TZ", m_old.c_str());
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool m_had = false;
+    std::string m_old;
+};

@@ -1,0 +1,302 @@
+#include "dashboard/dashboard_fixture.h"
+
+#include "db/repositories/item_repository.h"
+
+#include <map>
+
+namespace {
+
+struct Ledger {
+    double amount;
+    QDateTime date;
+    qint64 module;
+};
+
+} // namespace
+
+// A month and a half of bills saved through the document holders, then placed on chosen dates:
+// every figure equals the one worked out here from the raw ledger rows with local calendar days.
+TEST_F(DashboardTest, FiguresOfAGeneratedMonthMatchTheLedgerWorkedOutIndependently)
+{
+    const QDateTime now(QDate::currentDate(), QTime(15, 30), Qt::LocalTime);
+    for (int i = 0; i < 24; ++i) {
+        const QString id = saveSaleBill(100 + 37 * i, QStringLiteral("S%1").arg(i), i % 3 == 0 ? 50 : 0,
+                                        i % 4 == 0 ? std::optional<QDateTime>(now.addDays(i - 10)) : std::nullopt);
+        dateLedger(id, now.addDays(-2 * i).addSecs(-60 * i));
+    }
+    for (int i = 0; i < 9; ++i) {
+        const QString id = savePurchaseBill(300 + 11 * i, QStringLiteral("P%1").arg(i), 0,
+                                            i % 2 == 0 ? std::optional<QDateTime>(now.addDays(3 - i)) : std::nullopt);
+        dateLedger(id, now.addDays(-5 * i));
+    }
+
+    std::vector<Ledger> ledger;
+    for (const auto& r : rows(QStringLiteral("SELECT t.amount, t.transaction_date, tt.module_type FROM transactions t "
+                                             "JOIN transaction_types tt ON tt.id = t.transaction_type_id WHERE t.deleted_at IS NULL")))
+        ledger.push_back({r.readReal(QStringLiteral("amount")), r.readDateTime(QStringLiteral("transaction_date")).toLocalTime(),
+                          r.readInt(QStringLiteral("module_type"))});
+    double today = 0, month = 0, sixMonths = 0;
+    qint64 monthCount = 0, upToNow = 0;
+    std::map<std::pair<int, int>, double> salesByMonth, purchasesByMonth;
+    const QDate d = now.date();
+    const QDate chartStart = QDate(d.year(), d.month(), 1).addMonths(-5);
+    for (const Ledger& l : ledger) {
+        const QDate ld = l.date.date();
+        if (l.module == 5) {
+            today += ld == d ? l.amount : 0;
+            const bool inMonth = ld.year() == d.year() && ld.month() == d.month();
+            month += inMonth ? l.amount : 0;
+            monthCount += inMonth ? 1 : 0;
+            upToNow += inMonth && l.date <= now ? 1 : 0;
+            sixMonths += ld >= QDate(d.year(), d.month(), 1).addMonths(-6) && l.date <= now ? l.amount : 0;
+        }
+        if (ld >= chartStart && (l.module == 5 || l.module == 2))
+            (l.module == 5 ? salesByMonth : purchasesByMonth)[{ld.year(), ld.month()}] += l.amount;
+    }
+
+    auto repository = pinned(now);
+    const RevenueAnalytics a = repository->getRevenueAnalytics(RevenueFilterPeriod::month);
+    EXPECT_NEAR(a.todayRevenue, today, 1e-6);
+    EXPECT_NEAR(a.monthlyRevenue, month, 1e-6);
+    EXPECT_EQ(a.invoiceCount, monthCount);
+    EXPECT_NEAR(a.averageMonthlySales, sixMonths / 6.0, 1e-6);
+    EXPECT_NEAR(a.averageDailyInvoices, double(upToNow) / d.daysInMonth(), 1e-9);
+
+    // Receivable and payable: the positive balances in the right direction of the company's parties.
+    double receivable = 0, payable = 0;
+    for (const auto& r : rows(QStringLiteral("SELECT type, total_balance, type_of_balance FROM parties WHERE deleted_at IS NULL"))) {
+        const double b = r.readReal(QStringLiteral("total_balance"));
+        if (b <= 0)
+            continue;
+        if (r.readInt(QStringLiteral("type")) == 1 && r.readInt(QStringLiteral("type_of_balance")) == 1)
+            receivable += b;
+        if (r.readInt(QStringLiteral("type")) == 2 && r.readInt(QStringLiteral("type_of_balance")) == 2)
+            payable += b;
+    }
+    EXPECT_GT(receivable, 0);
+    EXPECT_NEAR(a.totalReceivable, receivable, 1e-6);
+    EXPECT_NEAR(a.totalPayable, payable, 1e-6);
+
+    auto expectSeries = [](const std::vector<MonthlyChartRow>& got, const std::map<std::pair<int, int>, double>& want) {
+        ASSERT_EQ(got.size(), want.size());
+        auto it = want.begin();
+        for (const auto& row : got) {
+            ASSERT_TRUE(row.date.has_value());
+            EXPECT_EQ(row.date->toLocalTime().date().month(), it->first.second);
+            EXPECT_EQ(row.month, QLocale(QLocale::English).monthName(it->first.second, QLocale::ShortFormat));
+            EXPECT_NEAR(row.amount, it->second, 1e-6);
+            ++it;
+        }
+    };
+    expectSeries(repository->getMonthlySalesData(), salesByMonth);
+    expectSeries(repository->getMonthlyPurchaseData(), purchasesByMonth);
+
+    // The newest five bills, newest first, numbered "# " + number.
+    const auto recent = repository->getRecentInvoices();
+    ASSERT_EQ(recent.size(), 5u);
+    EXPECT_EQ(recent[0].invoiceNumber, QStringLiteral("# S0"));
+    EXPECT_EQ(recent[4].invoiceNumber, QStringLiteral("# S4"));
+    for (std::size_t i = 1; i < recent.size(); ++i)
+        EXPECT_GE(recent[i - 1].date, recent[i].date);
+    EXPECT_EQ(repository->getRecentPurchases().front().purchaseNumber, QStringLiteral("# P0"));
+
+    // Due bills: those with a due date and an open balance, both kinds, earliest first.
+    qint64 dueWanted = 0;
+    for (const auto& r : rows(QStringLiteral("SELECT COUNT(*) AS n FROM sales WHERE type = 2 AND due_date IS NOT NULL AND balance_amount > 0 AND deleted_at IS NULL "
+                                             "UNION ALL SELECT COUNT(*) FROM purchases WHERE type = 2 AND due_date IS NOT NULL AND balance_amount > 0 AND deleted_at IS NULL")))
+        dueWanted += r.readInt(QStringLiteral("n"));
+    const auto due = repository->getUpcomingDueBills();
+    EXPECT_EQ(qint64(due.size()), dueWanted);
+    EXPECT_TRUE(std::is_sorted(due.begin(), due.end(), [](const DueBill& x, const DueBill& y) { return x.dueDate < y.dueDate; }));
+    EXPECT_TRUE(std::any_of(due.begin(), due.end(), [](const DueBill& b) { return b.billType == 2 && b.partyName == QStringLiteral("supp-1"); }));
+
+    const DashboardStatistics s = repository->getDashboardStatistics();
+    EXPECT_EQ(s.totalCustomers, 2);
+    EXPECT_EQ(s.totalSuppliers, 1);
+    EXPECT_EQ(s.totalItems, 3);
+}
+
+// East of UTC the first hours after local midnight already belong to the new day and month.
+TEST_F(DashboardTest, TodayAndThisMonthAreTheLocalCalendarDayAndMonth)
+{
+    ScopedTimeZone zone("Asia/Kolkata");
+    const QDate first(2026, 3, 1);
+    const QDateTime now(first, QTime(2, 0), Qt::LocalTime); // 20:30 UTC on 28 February
+    ASSERT_EQ(now.toUTC().date(), QDate(2026, 2, 28));
+    const QString early = saveSaleBill(700, QStringLiteral("E1"));
+    dateLedger(early, QDateTime(first, QTime(0, 30), Qt::LocalTime));
+    const QString yesterday = saveSaleBill(300, QStringLiteral("Y1"));
+    dateLedger(yesterday, QDateTime(first.addDays(-1), QTime(23, 59), Qt::LocalTime));
+    const QString lateToday = saveSaleBill(50, QStringLiteral("L1"));
+    dateLedger(lateToday, QDateTime(first, QTime(23, 59), Qt::LocalTime));
+    const QString tomorrow = saveSaleBill(9, QStringLiteral("T1"));
+    dateLedger(tomorrow, QDateTime(first.addDays(1), QTime(0, 0), Qt::LocalTime));
+
+    const RevenueAnalytics a = pinned(now)->getRevenueAnalytics(RevenueFilterPeriod::day);
+    EXPECT_DOUBLE_EQ(a.todayRevenue, 750);
+    EXPECT_DOUBLE_EQ(a.monthlyRevenue, 759);
+    EXPECT_EQ(a.invoiceCount, 3);
+    // Up to now only the 00:30 bill, over one day.
+    EXPECT_DOUBLE_EQ(a.averageDailyInvoices, 1.0);
+
+    const auto series = pinned(now)->getMonthlySalesData();
+    ASSERT_EQ(series.size(), 2u);
+    EXPECT_EQ(series[0].month, QStringLiteral("Feb"));
+    EXPECT_DOUBLE_EQ(series[0].amount, 300);
+    EXPECT_EQ(series[1].month, QStringLiteral("Mar"));
+    EXPECT_DOUBLE_EQ(series[1].amount, 759);
+}
+
+TEST(DashboardPeriods, TheAverageDividesByTheDaysOfTheWholePeriod)
+{
+    struct Case {
+        QDate date;
+        RevenueFilterPeriod period;
+        int days;
+        QDate start;
+    } cases[] = {
+        {QDate(2024, 6, 10), RevenueFilterPeriod::day, 1, QDate(2024, 6, 10)},
+        {QDate(2024, 6, 10), RevenueFilterPeriod::month, 30, QDate(2024, 6, 1)},
+        {QDate(2024, 2, 29), RevenueFilterPeriod::month, 29, QDate(2024, 2, 1)},
+        {QDate(2024, 6, 10), RevenueFilterPeriod::year, 366, QDate(2024, 1, 1)},
+        {QDate(2000, 6, 10), RevenueFilterPeriod::year, 366, QDate(2000, 1, 1)},
+        {QDate(2100, 6, 10), RevenueFilterPeriod::year, 365, QDate(2100, 1, 1)},
+        {QDate(2025, 6, 10), RevenueFilterPeriod::year, 365, QDate(2025, 1, 1)},
+    };
+    for (const Case& c : cases) {
+        const QDateTime at(c.date, QTime(12, 0), Qt::LocalTime);
+        EXPECT_EQ(DashboardStatisticsRepository::daysInPeriod(c.period, at), c.days) << qPrintable(c.date.toString());
+        EXPECT_EQ(DashboardStatisticsRepository::periodStart(c.period, at), QDateTime(c.start, QTime(0, 0), Qt::LocalTime));
+    }
+    // On 15 June the six-month window starts on 1 December and the chart on 1 January.
+    const auto w = DashboardStatisticsRepository::windowsAt(QDateTime(QDate(2025, 6, 15), QTime(9, 0), Qt::LocalTime));
+    EXPECT_EQ(w.sixMonthsStart.date(), QDate(2024, 12, 1));
+    EXPECT_EQ(w.chartStart.date(), QDate(2025, 1, 1));
+    EXPECT_EQ(w.monthEnd.date(), QDate(2025, 7, 1));
+}
+
+TEST_F(DashboardTest, WithoutACompanyEverythingIsZeroAndNothingIsRead)
+{
+    SessionManager::setCompanyId(QString());
+    auto repository = getIt().get<DashboardStatisticsRepository>();
+    EXPECT_EQ(repository->getDashboardStatistics(), DashboardStatistics{});
+    const RevenueAnalytics a = repository->getRevenueAnalytics(RevenueFilterPeriod::year);
+    EXPECT_EQ(a.todayRevenue + a.monthlyRevenue + a.totalReceivable + a.averageDailyInvoices, 0.0);
+    EXPECT_TRUE(repository->getMonthlySalesData().empty());
+    EXPECT_TRUE(repository->getRecentInvoices().empty());
+    EXPECT_TRUE(repository->getLowStockItems().empty());
+    EXPECT_TRUE(repository->getUpcomingDueBills().empty());
+    int values = 0;
+    auto sub = repository->watchDashboardStatistics([&](const DashboardStatistics& s) {
+        ++values;
+        EXPECT_EQ(s, DashboardStatistics{});
+    });
+    database->customStatement(QStringLiteral("UPDATE parties SET name = name || '!'"), {}, {QStringLiteral("parties")});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(values, 1);
+    EXPECT_FALSE(sub.active());
+}
+
+// The counters follow item changes as well as party changes, once per commit.
+TEST_F(DashboardTest, TheCountersStreamFollowsItemsAndParties)
+{
+    auto repository = getIt().get<DashboardStatisticsRepository>();
+    std::vector<DashboardStatistics> seen;
+    auto sub = repository->watchDashboardStatistics([&](const DashboardStatistics& s) { seen.push_back(s); });
+    ASSERT_EQ(seen.size(), 1u);
+    ItemModel i;
+    i.id = QStringLiteral("item-new");
+    i.companyId = kCompany;
+    i.name = QStringLiteral("New item");
+    i.sellingPrice = 5;
+    i.createdAt = QDateTime::currentDateTime();
+    repo<ItemRepository>()->insertItem(i);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen.back().totalItems, 4);
+    database->customStatement(QStringLiteral("UPDATE parties SET deleted_at = 1 WHERE id = 'cust-2'"), {}, {QStringLiteral("parties")});
+    QCoreApplication::processEvents();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen.back().totalCustomers, 1);
+}
+
+TEST_F(DashboardTest, ReceivableAndPayableTakeOnlyPositiveBalancesInTheirDirection)
+{
+    struct Case {
+        qint64 type;
+        std::optional<double> balance;
+        std::optional<qint64> direction;
+        double receivable, payable;
+    } cases[] = {
+        {1, 500, 1, 500, 0}, {1, 500, 2, 0, 0}, {1, -500, 1, 0, 0}, {1, std::nullopt, 1, 0, 0},
+        {1, 500, std::nullopt, 0, 0}, {2, 400, 2, 0, 400}, {2, 400, 1, 0, 0}, {3, 900, 1, 0, 0},
+    };
+    database->customStatement(QStringLiteral("UPDATE parties SET total_balance = 0"), {}, {QStringLiteral("parties")});
+    auto repository = getIt().get<DashboardStatisticsRepository>();
+    for (const Case& c : cases) {
+        database->customStatement(QStringLiteral("UPDATE parties SET type = ?, total_balance = ?, type_of_balance = ? WHERE id = 'cust-2'"),
+                                  {db::toSql(c.type), db::toSql(c.balance), db::toSql(c.direction)}, {QStringLiteral("parties")});
+        const RevenueAnalytics a = repository->getRevenueAnalytics(RevenueFilterPeriod::month);
+        EXPECT_DOUBLE_EQ(a.totalReceivable, c.receivable) << c.type << " " << c.balance.value_or(-1);
+        EXPECT_DOUBLE_EQ(a.totalPayable, c.payable) << c.type << " " << c.balance.value_or(-1);
+    }
+}
+
+TEST_F(DashboardTest, LowStockListsRowsAtOrBelowTenLowestFirst)
+{
+    database->customStatement(QStringLiteral("DELETE FROM warehouses_items"), {}, {QStringLiteral("warehouses_items")});
+    struct Row {
+        const char* id;
+        const char* item;
+        double qty;
+    } rowsIn[] = {{"w1", "item-a", 10.0}, {"w2", "item-b", 10.01}, {"w3", "svc", 2.9}, {"w4", "item-b", -3}};
+    for (const Row& r : rowsIn)
+        database->customStatement(QStringLiteral("INSERT INTO warehouses_items (id, warehouse_id, item_id, available_quantity, created_at, updated_at) VALUES (?, 'wh-1', ?, ?, 0, 0)"),
+                                  {db::toSql(r.id), db::toSql(r.item), db::toSql(r.qty)}, {QStringLiteral("warehouses_items")});
+    const auto low = getIt().get<DashboardStatisticsRepository>()->getLowStockItems();
+    ASSERT_EQ(low.size(), 3u);
+    EXPECT_EQ(low[0], (LowStockItem{QStringLiteral("item-b"), QStringLiteral("item-b"), -3}));
+    EXPECT_EQ(low[1], (LowStockItem{QStringLiteral("svc"), QStringLiteral("svc"), 2}));
+    EXPECT_EQ(low[2], (LowStockItem{QStringLiteral("item-a"), QStringLiteral("item-a"), 10}));
+}
+
+TEST_F(DashboardTest, BillNumbersCarryTheirPrefixOrFallBack)
+{
+    database->customStatement(QStringLiteral("INSERT INTO prefix_settings (id, company_id, prefix, type, financial_year_id, created_at) VALUES ('px', ?, 'INV-', 2, 'fy-1', 0)"),
+                              {db::toSql(kCompany)}, {QStringLiteral("prefix_settings")});
+    const QString withPrefix = saveSaleBill(10, QStringLiteral("12"), 0, QDateTime::currentDateTime().addDays(2));
+    database->customStatement(QStringLiteral("UPDATE sales SET prefix_id = 'px' WHERE id = ?"), {db::toSql(withPrefix)}, {QStringLiteral("sales")});
+    const QString plain = saveSaleBill(20, QStringLiteral("13"));
+    const QString none = saveSaleBill(30, QStringLiteral("14"));
+    database->customStatement(QStringLiteral("UPDATE transactions SET receipt_no = NULL WHERE sale_id = ?"), {db::toSql(none)}, {QStringLiteral("transactions")});
+    const QDateTime base = QDateTime::currentDateTime();
+    dateLedger(withPrefix, base.addSecs(-30));
+    dateLedger(plain, base.addSecs(-20));
+    dateLedger(none, base.addSecs(-10));
+    const auto recent = getIt().get<DashboardStatisticsRepository>()->getRecentInvoices();
+    ASSERT_EQ(recent.size(), 3u);
+    EXPECT_EQ(recent[0].invoiceNumber, QStringLiteral("N/A"));
+    EXPECT_EQ(recent[1].invoiceNumber, QStringLiteral("# 13"));
+    EXPECT_EQ(recent[2].invoiceNumber, QStringLiteral("# INV-12"));
+    const auto due = getIt().get<DashboardStatisticsRepository>()->getUpcomingDueBills();
+    ASSERT_EQ(due.size(), 1u);
+    EXPECT_EQ(due[0].billNumber, QStringLiteral("# INV-12"));
+    EXPECT_EQ(due[0].partyName, QStringLiteral("cust-1"));
+}
+
+TEST_F(DashboardTest, RevenueByAccountIsLargestFirstWithShares)
+{
+    saveSaleBill(300, QStringLiteral("A1"), 300);
+    const auto rowsOut = getIt().get<DashboardStatisticsRepository>()->getRevenueByAccountType();
+    ASSERT_FALSE(rowsOut.empty());
+    double total = 0, share = 0;
+    for (std::size_t i = 0; i < rowsOut.size(); ++i) {
+        total += rowsOut[i].amount;
+        share += rowsOut[i].percentage;
+        if (i > 0)
+            EXPECT_GE(rowsOut[i - 1].amount, rowsOut[i].amount);
+    }
+    EXPECT_NEAR(share, 100.0, 1e-9);
+    const double cashIn = scalar(QStringLiteral("SELECT SUM(at.amount) FROM account_transactions at WHERE at.account_id = 'acc-cash' AND at.type = 1 AND at.deleted_at IS NULL"));
+    EXPECT_NEAR(rowsOut.front().accountType == QStringLiteral("acc-cash") ? rowsOut.front().amount : 0, cashIn, 1e-6);
+}
