@@ -227,7 +227,7 @@ std::vector<UpgradeCase> upgradeCases()
         {{QStringLiteral("SELECT sale_item_id || '/' || batch_id AS v FROM sale_item_batches WHERE id = 'line-1'"), QStringLiteral("line-1/batch-1")},
          {QStringLiteral("SELECT group_concat(name, ',') AS v FROM (SELECT name FROM sqlite_master WHERE type = 'index' "
                          "AND tbl_name = 'sale_item_batches' AND sql IS NOT NULL ORDER BY name)"),
-          QStringLiteral("idx_sale_item_batches_batch_id,idx_sale_item_batches_sale_id")},
+          QStringLiteral("idx_sale_item_batches_batch_id,idx_sale_item_batches_line_batch,idx_sale_item_batches_sale_id")},
          {QStringLiteral("SELECT version || has_conflict AS v FROM companies"), QStringLiteral("10")}}});
 
     QStringList version43;
