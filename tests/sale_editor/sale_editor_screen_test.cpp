@@ -1,12 +1,15 @@
 #include "sale_editor_fixture.h"
 
 #include "screens/sale_editor/create_sale_order_screen_desktop.h"
+#include "services/pdf/pdf_registrations.h"
+#include "services/pdf/pdf_repository.h"
 #include "widgets/document_editor/document_editor_frame.h"
 #include "widgets/document_editor/document_editor_hooks.h"
 #include "widgets/document_editor/document_summary_card.h"
 #include "widgets/line_items/order_item_table.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -164,4 +167,37 @@ TEST_F(SaleEditorScreenTest, LinesOfTheGridAreSaved)
     EXPECT_DOUBLE_EQ(b->quantity, 3);
     EXPECT_DOUBLE_EQ(b->pricePerUnit, 100);
     expectBooksConsistent("after the grid bill");
+}
+
+// Save and print: the bill just saved is found by its id, made into its invoice and handed to the
+// print dialog.
+TEST_F(SaleEditorScreenTest, PrintAfterSaveHandsTheSavedBillsInvoiceToThePrinter)
+{
+    if (!getIt().isRegistered<PdfRepository>())
+        registerPdfServices(getIt());
+    QString printed;
+    PdfRepository::setPrintHandler([&printed](QString path) -> QCoro::Task<void> {
+        printed = path;
+        co_return;
+    });
+    DocumentEditorHooks::printSale() = {};
+    CreateSaleOrderScreenDesktop::installWorkspaceContent();
+    ASSERT_TRUE(DocumentEditorHooks::printSale());
+
+    SaleEditorOpening o;
+    o.type = 2;
+    o.hosted = true;
+    auto screen = show(o);
+    SaleEditorCubit* cubit = screen->cubit();
+    cubit->selectParty(party(QStringLiteral("cust-1")));
+    cubit->rowsChanged({row(QStringLiteral("item-a"), 2, 100)});
+    QTest::qWait(50);
+    QTest::keyClick(screen->frame(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return !printed.isEmpty(); }, 10000)) << "nothing printed";
+    EXPECT_EQ(saleCount(2), 1);
+    QFile file(printed);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+    PdfRepository::setPrintHandler({});
+    DocumentEditorHooks::printSale() = {};
 }

@@ -4,6 +4,9 @@
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
 #include "cubit/sale/sale_cubit.h"
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
+#include "db/repositories/sale_repository.h"
+#include "services/pdf/pdf_data_converter.h"
+#include "services/pdf/pdf_repository.h"
 #include "generated/app_localizations.h"
 #include "routes/navigator.h"
 #include "service_locator.h"
@@ -94,8 +97,36 @@ DocumentDetailsCard::Labels detailsLabels(qint64 type)
 
 } // namespace
 
+namespace {
+
+// Print after save: the stored document found by the id the save returned, made into its invoice
+// PDF and handed to the print dialog. A failure is shown, never taken for a print.
+QCoro::Task<void> printSavedSale(QWidget*, QString saleId, qint64 type)
+{
+    try {
+        const auto sale = getIt().get<SaleRepository>()->getById(saleId);
+        if (!sale)
+            throw std::runtime_error("the saved document was not found");
+        const PdfDocumentData data = PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(*sale, saleId);
+        const PurchaseTypeEnum kind = purchase_type::fromSaleType(type).value_or(PurchaseTypeEnum::saleBill);
+        auto repository = getIt().get<PdfRepository>();
+        QCoro::Task<PdfOutput> making = repository->generateSaleOrderPdf(data, true, kind);
+        const PdfOutput out = co_await std::move(making);
+        if (!out.saved() || out.path.isEmpty())
+            co_return;
+        QCoro::Task<void> printing = repository->printPdf(out.path);
+        co_await std::move(printing);
+    } catch (const std::exception& e) {
+        CommonSnackbar::showError(loc("printingFailedToPrint") + QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace
+
 void CreateSaleOrderScreenDesktop::installWorkspaceContent()
 {
+    if (!DocumentEditorHooks::printSale() && getIt().isRegistered<PdfRepository>())
+        DocumentEditorHooks::printSale() = printSavedSale;
     WorkspaceContentFactory::install(WorkspaceTabType::sale, [](const WorkspaceTab& tab) -> WorkspaceTabContent* {
         SaleEditorOpening o;
         o.type = 2;
