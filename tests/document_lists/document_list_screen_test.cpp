@@ -9,6 +9,9 @@
 #include "screens/not_available/not_available_screen.h"
 #include "screens/document_lists/document_list_pdf_service.h"
 #include "services/pdf/pdf_repository.h"
+#include "platform/printing/printer_backend.h"
+#include "services/printing/printer_service.h"
+#include "services/pdf/pdf_registrations.h"
 #include "platform/file_dialogs.h"
 #include "app_startup/startup_wait.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"
@@ -272,4 +275,56 @@ TEST_F(DocumentListScreenTest, EachPdfFlowGetsItsOwnResultAndAPrintErrorIsShown)
     PdfRepository::setPrintHandler({});
     FileDialogs::install(nullptr);
     DocumentPdfService::install(nullptr);
+}
+
+namespace {
+
+// One receipt printer that keeps the raw jobs it is sent.
+class ReceiptPrinter : public PrinterBackend {
+public:
+    QStringList printerNames() override { return {QStringLiteral("TVS RP3160")}; }
+    PlatformPrinterInfo properties(const QString& name) override
+    {
+        PlatformPrinterInfo p;
+        p.name = name;
+        p.portName = QStringLiteral("usb://") + name;
+        p.status = QStringLiteral("idle");
+        return p;
+    }
+    bool setDefaultPrinter(const QString&) override { return true; }
+    PrintJobResult printRaw(const QString& printer, const QByteArray& bytes, const QString&) override
+    {
+        jobs.push_back({printer, bytes});
+        return PrintJobResult{true, int(jobs.size()), {}};
+    }
+    PrintJobResult printPdf(const QString&, const QByteArray&, const QString&) override { return {}; }
+    std::vector<std::pair<QString, QByteArray>> jobs;
+};
+
+} // namespace
+
+// The row's thermal receipt goes to the stored receipt printer as one raw ESC/POS job.
+TEST_F(DocumentListScreenTest, TheThermalReceiptOfARowGoesToTheStoredReceiptPrinter)
+{
+    seed(false, 2, 2);
+    startSignedIn();
+    if (!getIt().isRegistered<PdfRepository>())
+        registerPdfServices(getIt());
+    ReceiptPrinter printer;
+    PrinterBackend::install(&printer);
+    PrinterService::instance().resetForTests();
+    SessionManager::setDefaultPrinter(QString(), QStringLiteral("TVS RP3160"), QString());
+
+    DocumentListPdfService service;
+    DocumentListController c(DocumentListKind::saleBills, granting(std::make_shared<QSet<QString>>()));
+    c.start();
+    ASSERT_FALSE(c.view().rows.empty());
+    const DocumentListRow row = c.view().rows.front();
+    const DocumentPdfResult r = waitForTask(service.thermalReceipt(nullptr, DocumentListKind::saleBills, row));
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0].first, QStringLiteral("TVS RP3160"));
+    EXPECT_TRUE(printer.jobs[0].second.startsWith(QByteArray("\x1b\x40", 2))) << "starts with the printer's initialise command";
+    PrinterBackend::install(nullptr);
+    PrinterService::instance().resetForTests();
 }

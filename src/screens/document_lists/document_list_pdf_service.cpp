@@ -4,6 +4,7 @@
 #include "service_locator.h"
 #include "services/pdf/pdf_data_converter.h"
 #include "services/pdf/pdf_repository.h"
+#include "services/printing/print_jobs.h"
 #include "utils/logger/logger.h"
 
 #include <QHBoxLayout>
@@ -102,9 +103,19 @@ QCoro::Task<DocumentPdfResult> DocumentListPdfService::download(QWidget*, K kind
     }
 }
 
-QCoro::Task<DocumentPdfResult> DocumentListPdfService::thermalReceipt(QWidget*, K, DocumentListRow)
+QCoro::Task<DocumentPdfResult> DocumentListPdfService::thermalReceipt(QWidget* context, K kind, DocumentListRow row)
 {
-    co_return DocumentPdfResult{false, loc("docListThermalUnavailable"), {}};
+    PdfDocumentData data;
+    try {
+        data = printable(row);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QLatin1String("Error printing receipt: ") + QString::fromUtf8(e.what()));
+        co_return failed(e);
+    }
+    // The print jobs show their own failure; the flow only learns that it did not print.
+    QCoro::Task<PrintOutcome> printing = PrintJobs::printThermalReceipt(context, data, kindOf(kind));
+    const PrintOutcome out = co_await std::move(printing);
+    co_return DocumentPdfResult{out.printed || out.cancelled, {}, {}};
 }
 
 QCoro::Task<DocumentPdfResult> DocumentListPdfService::preview(QWidget* context, K kind, DocumentListRow row)
