@@ -76,7 +76,7 @@ TEST_F(DocumentListScreenTest, EveryListRouteShowsItsListWithRowsPagerAndTexts)
         EXPECT_TRUE(s->createButton()->isVisible()); // the owner may create
         // Two firms: the firm pick list is offered.
         ASSERT_TRUE(waitFor([&] { return s->filterBar()->firmPicker()->isVisible(); }));
-        if (s->controller()->spec().hasSummary)
+        if (s->controller()->profile().hasSummary)
             ASSERT_TRUE(waitFor([&] { return !s->summaryTexts().join(QString()).contains(QStringLiteral("…")); }));
         // Each row has its action strip ending in "More actions".
         const int actions = s->model()->columnOf(DocumentListModel::Column::actions);

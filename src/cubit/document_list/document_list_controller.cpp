@@ -115,10 +115,10 @@ WarehouseModel allWarehousesEntry()
 
 DocumentListController::DocumentListController(DocumentListKind kind, PermissionCheck permissions, QObject* parent)
     : QObject(parent)
-    , m_spec(DocumentListSpec::of(kind))
+    , m_profile(DocumentListProfile::of(kind))
     , m_check(permissions ? std::move(permissions) : userRights())
 {
-    if (m_spec.purchase) {
+    if (m_profile.purchase) {
         m_purchase = std::make_unique<PurchaseCubit>(getIt().get<PurchaseRepository>());
         m_purchase->setReplaceShownPageOnChange(true);
         connect(m_purchase.get(), &CubitBase::changed, this, &DocumentListController::changed);
@@ -128,9 +128,9 @@ DocumentListController::DocumentListController(DocumentListKind kind, Permission
         connect(m_sale.get(), &CubitBase::changed, this, &DocumentListController::changed);
     }
     m_firmCubit = fromRegistry<FirmCubit>();
-    if (m_spec.hasWarehouse)
+    if (m_profile.hasWarehouse)
         m_warehouseCubit = fromRegistry<WarehouseCubit>();
-    if (m_spec.hasSummary && getIt().isRegistered<WorkspaceTabsCubit>()) {
+    if (m_profile.hasSummary && getIt().isRegistered<WorkspaceTabsCubit>()) {
         m_tabs = getIt().get<WorkspaceTabsCubit>();
         m_lastBillsTick = m_tabs->state().billsChangedTick;
         connect(m_tabs.get(), &CubitBase::changed, this, &DocumentListController::onBillsChanged);
@@ -151,13 +151,13 @@ DocumentListController::~DocumentListController()
 
 void DocumentListController::start()
 {
-    if (m_spec.orderStyle)
+    if (m_profile.orderStyle)
         refreshPermissions(); // once for the screen's life
-    if (m_spec.kind == DocumentListKind::quotations) {
+    if (m_profile.kind == DocumentListKind::quotations) {
         loadFirms();
         loadWarehouses();
         loadData();
-    } else if (m_spec.orderStyle) {
+    } else if (m_profile.orderStyle) {
         loadFirms();
         loadData();
     } else {
@@ -169,7 +169,7 @@ void DocumentListController::start()
 
 DocumentListPermissions DocumentListController::currentPermissions() const
 {
-    return DocumentListPermissions::compute(m_spec.kind, m_check);
+    return DocumentListPermissions::compute(m_profile.kind, m_check);
 }
 
 void DocumentListController::refreshPermissions()
@@ -183,7 +183,7 @@ DocumentListView DocumentListController::view() const
     v.pageSize = pageSize;
     if (m_sale) {
         const auto& s = m_sale->state();
-        if (std::holds_alternative<SaleListLoading>(s) || (m_spec.kind == DocumentListKind::quotations && std::holds_alternative<SaleLoading>(s))) {
+        if (std::holds_alternative<SaleListLoading>(s) || (m_profile.kind == DocumentListKind::quotations && std::holds_alternative<SaleLoading>(s))) {
             v.phase = DocumentListView::Phase::loading;
         } else if (const auto* f = std::get_if<SaleFailure>(&s)) {
             v.phase = DocumentListView::Phase::failure;
@@ -219,21 +219,21 @@ DocumentListView DocumentListController::view() const
 
 void DocumentListController::loadData()
 {
-    if (!m_spec.orderStyle)
+    if (!m_profile.orderStyle)
         refreshPermissions();
     const DocumentListFilters& f = m_filters;
     if (m_sale) {
-        const auto status = m_spec.hasStatus ? f.status : std::nullopt;
-        const auto warehouse = m_spec.hasWarehouse ? f.warehouse : std::nullopt;
-        m_sale->loadPaginatedSales(f.page, pageSize, f.searchText, status, m_spec.type, false, f.firm, f.fromBound(), f.toBound(),
+        const auto status = m_profile.hasStatus ? f.status : std::nullopt;
+        const auto warehouse = m_profile.hasWarehouse ? f.warehouse : std::nullopt;
+        m_sale->loadPaginatedSales(f.page, pageSize, f.searchText, status, m_profile.type, false, f.firm, f.fromBound(), f.toBound(),
                                    warehouse);
     } else {
-        const auto status = m_spec.hasStatus ? f.status : std::nullopt;
-        const auto warehouse = m_spec.hasWarehouse ? f.warehouse : std::nullopt;
-        m_purchase->loadPaginatedPurchases(f.page, pageSize, f.searchText, m_spec.type, false, f.firm, f.fromBound(), f.toBound(),
+        const auto status = m_profile.hasStatus ? f.status : std::nullopt;
+        const auto warehouse = m_profile.hasWarehouse ? f.warehouse : std::nullopt;
+        m_purchase->loadPaginatedPurchases(f.page, pageSize, f.searchText, m_profile.type, false, f.firm, f.fromBound(), f.toBound(),
                                            warehouse, status);
     }
-    if (m_spec.hasSummary)
+    if (m_profile.hasSummary)
         loadSummary();
 }
 
@@ -255,10 +255,10 @@ void DocumentListController::loadSummary()
             return;
         try {
             DocumentListTotals totals(getIt().get<AppDatabase>());
-            m_summary = m_spec.purchase ? totals.purchaseBills(*companyId, filters) : totals.saleBills(*companyId, filters);
+            m_summary = m_profile.purchase ? totals.purchaseBills(*companyId, filters) : totals.saleBills(*companyId, filters);
         } catch (const std::exception& e) {
             const QString text = QString::fromUtf8(e.what());
-            loggerDavuveZaz().error((m_spec.purchase ? QStringLiteral("Error loading summary data: ")
+            loggerDavuveZaz().error((m_profile.purchase ? QStringLiteral("Error loading summary data: ")
                                                      : QStringLiteral("(Desktop)Error loading summary data: "))
                                     + text);
             m_summary.reset();
@@ -368,7 +368,7 @@ void DocumentListController::resetFilters()
 {
     const auto search = m_filters.searchText;
     m_filters = DocumentListFilters{};
-    if (m_spec.kind == DocumentListKind::saleOrders)
+    if (m_profile.kind == DocumentListKind::saleOrders)
         m_filters.searchText = search;
     loadData();
 }

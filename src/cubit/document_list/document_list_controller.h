@@ -78,8 +78,8 @@ public:
     // The first loads, in the order of the list's set-up.
     void start();
 
-    DocumentListKind kind() const { return m_spec.kind; }
-    const DocumentListSpec& spec() const { return m_spec; }
+    DocumentListKind kind() const { return m_profile.kind; }
+    const DocumentListProfile& profile() const { return m_profile; }
     const DocumentListFilters& filters() const { return m_filters; }
     DocumentListView view() const;
     // The flags the strip and menus are drawn with.
@@ -127,7 +127,7 @@ private:
     void onBillsChanged();
     void refreshPermissions();
 
-    DocumentListSpec m_spec;
+    DocumentListProfile m_profile;
     PermissionCheck m_check;
     DocumentListFilters m_filters;
     DocumentListPermissions m_permissions;

@@ -6,9 +6,9 @@ namespace {
 
 using K = DocumentListKind;
 
-const std::array<DocumentListSpec, 7>& specs()
+const std::array<DocumentListProfile, 7>& profiles()
 {
-    static const std::array<DocumentListSpec, 7> all = {{
+    static const std::array<DocumentListProfile, 7> all = {{
         {K::saleOrders, false, 1, true, false, false, false, true, 9, QStringLiteral("/bills"), QStringLiteral("sale_order")},
         {K::saleBills, false, 2, false, true, true, true, false, 10, QStringLiteral("/sale-bills"), QStringLiteral("sale_bill")},
         {K::saleReturns, false, 3, false, false, true, true, false, 11, QStringLiteral("/sale-returns"), QStringLiteral("sale_return")},
@@ -23,14 +23,14 @@ const std::array<DocumentListSpec, 7>& specs()
 
 } // namespace
 
-const DocumentListSpec& DocumentListSpec::of(DocumentListKind kind)
+const DocumentListProfile& DocumentListProfile::of(DocumentListKind kind)
 {
-    return specs()[size_t(kind)];
+    return profiles()[size_t(kind)];
 }
 
-std::optional<DocumentListKind> DocumentListSpec::forRoute(const QString& route)
+std::optional<DocumentListKind> DocumentListProfile::forRoute(const QString& route)
 {
-    for (const DocumentListSpec& s : specs())
+    for (const DocumentListProfile& s : profiles())
         if (s.route == route)
             return s.kind;
     return std::nullopt;

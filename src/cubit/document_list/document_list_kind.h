@@ -10,7 +10,7 @@
 enum class DocumentListKind { saleOrders, saleBills, saleReturns, quotations, purchaseOrders, purchaseBills, purchaseReturns };
 
 // What distinguishes one list from another: side, document type, variant and the filters it has.
-struct DocumentListSpec {
+struct DocumentListProfile {
     DocumentListKind kind;
     bool purchase = false;     // purchase documents (else sale documents)
     qint64 type = 1;           // the document type every load asks for
@@ -23,7 +23,7 @@ struct DocumentListSpec {
     QString route;             // "/bills", "/sale-bills", ...
     QString kindText;          // "sale_order", "sale_bill", ... (file names, thermal receipts)
 
-    static const DocumentListSpec& of(DocumentListKind kind);
+    static const DocumentListProfile& of(DocumentListKind kind);
     // The list of a route, none for another route.
     static std::optional<DocumentListKind> forRoute(const QString& route);
 };

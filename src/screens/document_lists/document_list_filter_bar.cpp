@@ -64,8 +64,8 @@ DocumentListFilterBar::DocumentListFilterBar(DocumentListController* controller,
 {
     setObjectName(QStringLiteral("documentListFilterBar"));
     setStyleSheet(QStringLiteral("#documentListFilterBar { background: white; border: 1px solid #E3E8F0; border-radius: 8px; }"));
-    const DocumentListSpec& spec = controller->spec();
-    const K kind = spec.kind;
+    const DocumentListProfile& profile = controller->profile();
+    const K kind = profile.kind;
     // Quotations have six controls: the pick lists go on a second row so that all fit 1366 wide.
     auto* rows = new QVBoxLayout(this);
     rows->setContentsMargins(12, 10, 12, 10);
@@ -94,7 +94,7 @@ DocumentListFilterBar::DocumentListFilterBar(DocumentListController* controller,
     m_search->setObjectName(QStringLiteral("documentListSearch"));
     m_row->addWidget(m_search, 2);
 
-    if (spec.hasDates) {
+    if (profile.hasDates) {
         m_dates = new QWidget;
         auto* d = new QHBoxLayout(m_dates);
         d->setContentsMargins(0, 0, 0, 0);
@@ -111,7 +111,7 @@ DocumentListFilterBar::DocumentListFilterBar(DocumentListController* controller,
         o.config.hintText = hint;
         return o;
     };
-    if (spec.hasWarehouse) {
+    if (profile.hasWarehouse) {
         m_warehouse = new CustomSearchableDropdownDesktop<DocListPick>(pickOptions(
             loc("warehouse"), kind == K::quotations ? loc("allWarehouses") : loc("selectWarehouse"), [this](std::optional<DocListPick> p) {
                 if (m_c)
@@ -140,7 +140,7 @@ DocumentListFilterBar::DocumentListFilterBar(DocumentListController* controller,
         m_status->setFixedWidth(140);
         second->addWidget(m_status);
     };
-    if (spec.hasStatus && kind == K::quotations)
+    if (profile.hasStatus && kind == K::quotations)
         addStatus();
     const bool localisedFirm = kind == K::quotations;
     m_firm = new CustomSearchableDropdownDesktop<DocListPick>(pickOptions(
@@ -150,10 +150,10 @@ DocumentListFilterBar::DocumentListFilterBar(DocumentListController* controller,
                 m_c->setFirm(p && !p->id.isEmpty() ? std::optional<QString>(p->id) : std::nullopt);
         }));
     m_firm->setObjectName(QStringLiteral("documentListFirm"));
-    if (spec.orderStyle)
+    if (profile.orderStyle)
         m_firm->setFixedWidth(190);
-    second->addWidget(m_firm, spec.orderStyle ? 0 : 1);
-    if (spec.hasStatus && kind != K::quotations)
+    second->addWidget(m_firm, profile.orderStyle ? 0 : 1);
+    if (profile.hasStatus && kind != K::quotations)
         addStatus();
 
     const bool englishReset = kind == K::saleOrders || kind == K::purchaseOrders;

@@ -224,7 +224,7 @@ QCoro::Task<void> DocumentListFlows::run(QString key, DocumentListRow row)
         if (bills && p.canMakePayment)
             return makePayment(row);
     } else if (key == QStringLiteral("payment_history")) {
-        if (!DocumentListSpec::of(m_kind).orderStyle && p.canMakePayment)
+        if (!DocumentListProfile::of(m_kind).orderStyle && p.canMakePayment)
             return paymentHistory(row);
     } else if (key == QStringLiteral("mark_sent")) {
         if (m_kind == K::quotations && p.canEdit && status == 3)
@@ -252,7 +252,7 @@ QCoro::Task<void> DocumentListFlows::createNew()
         WorkspaceLauncher::openPurchaseBill(m_screen);
         co_return;
     }
-    co_await openEditor(DocumentListSpec::of(m_kind).type, std::nullopt, false, {});
+    co_await openEditor(DocumentListProfile::of(m_kind).type, std::nullopt, false, {});
 }
 
 QCoro::Task<void> DocumentListFlows::combineOrders()
@@ -275,7 +275,7 @@ QCoro::Task<void> DocumentListFlows::edit(DocumentListRow row, bool duplicate)
         WorkspaceLauncher::openPurchaseBill(m_screen, row.id(), duplicate);
         co_return;
     }
-    co_await openEditor(DocumentListSpec::of(m_kind).type, row.id(), duplicate, {});
+    co_await openEditor(DocumentListProfile::of(m_kind).type, row.id(), duplicate, {});
 }
 
 QCoro::Task<void> DocumentListFlows::openEditor(qint64 type, std::optional<QString> id, bool duplicate, QVariantMap routeArgs,
@@ -284,7 +284,7 @@ QCoro::Task<void> DocumentListFlows::openEditor(qint64 type, std::optional<QStri
     if (!m_screen)
         co_return;
     DocumentEditorRequest request;
-    request.purchase = DocumentListSpec::of(m_kind).purchase;
+    request.purchase = DocumentListProfile::of(m_kind).purchase;
     request.documentId = std::move(id);
     request.isDuplicate = duplicate;
     request.type = type;
@@ -345,7 +345,7 @@ QCoro::Task<void> DocumentListFlows::makePayment(DocumentListRow row)
 
 QCoro::Task<void> DocumentListFlows::paymentHistory(DocumentListRow row)
 {
-    const bool purchase = DocumentListSpec::of(m_kind).purchase;
+    const bool purchase = DocumentListProfile::of(m_kind).purchase;
     if (row.partyId().isEmpty()) {
         CommonSnackbar::showError(purchase ? loc("docListNoVendorForHistory")
                                            : QString::fromUtf8("Cannot show payment history: Customer information not available."));

@@ -19,7 +19,7 @@ const QColor kPurple(0x7B, 0x1F, 0xA2);
 
 bool billStyle(DocumentListKind k)
 {
-    return !DocumentListSpec::of(k).orderStyle;
+    return !DocumentListProfile::of(k).orderStyle;
 }
 
 } // namespace

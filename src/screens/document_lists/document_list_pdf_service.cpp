@@ -78,7 +78,7 @@ QCoro::Task<DocumentPdfResult> DocumentListPdfService::print(QWidget*, K kind, D
     try {
         const PdfDocumentData data = printable(row);
         auto repo = repository();
-        const PdfOutput out = co_await repo->generatePurchaseOrderPdf(data, DocumentListSpec::of(kind).kindText, kindOf(kind), true);
+        const PdfOutput out = co_await repo->generatePurchaseOrderPdf(data, DocumentListProfile::of(kind).kindText, kindOf(kind), true);
         if (!out.saved() || out.path.isEmpty())
             co_return DocumentPdfResult{true, {}, {}};
         co_await repo->printPdf(out.path);
@@ -94,7 +94,7 @@ QCoro::Task<DocumentPdfResult> DocumentListPdfService::download(QWidget*, K kind
     try {
         const PdfDocumentData data = printable(row);
         const PdfOutput out =
-            co_await repository()->generatePurchaseOrderPdf(data, DocumentListSpec::of(kind).kindText, kindOf(kind), false);
+            co_await repository()->generatePurchaseOrderPdf(data, DocumentListProfile::of(kind).kindText, kindOf(kind), false);
         // A cancelled save dialog is no failure and no success.
         co_return DocumentPdfResult{true, {}, out.saved() ? out.path : QString()};
     } catch (const std::exception& e) {
@@ -123,7 +123,7 @@ QCoro::Task<DocumentPdfResult> DocumentListPdfService::preview(QWidget* context,
     QString path;
     try {
         const PdfDocumentData data = printable(row);
-        const PdfOutput out = co_await repository()->generatePurchaseOrderPdf(data, DocumentListSpec::of(kind).kindText, kindOf(kind), true);
+        const PdfOutput out = co_await repository()->generatePurchaseOrderPdf(data, DocumentListProfile::of(kind).kindText, kindOf(kind), true);
         path = out.path;
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QLatin1String("Failed to show preview: ") + QString::fromUtf8(e.what()));

@@ -4,7 +4,7 @@
 
 std::function<QWidget*(const QVariant&)> documentListPage(const char* route)
 {
-    const auto kind = DocumentListSpec::forRoute(QString::fromLatin1(route));
+    const auto kind = DocumentListProfile::forRoute(QString::fromLatin1(route));
     if (!kind)
         return {};
     return [kind = *kind](const QVariant&) -> QWidget* { return new DocumentListScreen(kind); };

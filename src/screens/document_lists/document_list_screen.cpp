@@ -242,7 +242,7 @@ DocumentListScreen::DocumentListScreen(K kind, DocumentListController::Permissio
 {
     setObjectName(QStringLiteral("documentListScreen"));
     DocumentListPdfService::installDefault();
-    const DocumentListSpec& spec = m_controller->spec();
+    const DocumentListProfile& profile = m_controller->profile();
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(20, 16, 20, 12);
     col->setSpacing(12);
@@ -283,11 +283,11 @@ DocumentListScreen::DocumentListScreen(K kind, DocumentListController::Permissio
     auto* fc = new QVBoxLayout(m_failure);
     fc->addStretch(1);
     auto* ficon = new QLabel;
-    ficon->setPixmap(docListPixmap(DocIcon::error, spec.orderStyle || kind == K::saleReturns || kind == K::purchaseReturns ? 64 : 48,
-                                   spec.hasSummary ? AppColors::textGrey : QColor(0xD3, 0x2F, 0x2F)));
+    ficon->setPixmap(docListPixmap(DocIcon::error, profile.orderStyle || kind == K::saleReturns || kind == K::purchaseReturns ? 64 : 48,
+                                   profile.hasSummary ? AppColors::textGrey : QColor(0xD3, 0x2F, 0x2F)));
     ficon->setAlignment(Qt::AlignCenter);
     fc->addWidget(ficon);
-    if (!spec.orderStyle) {
+    if (!profile.orderStyle) {
         auto* ft = new QLabel(failureTitle(kind));
         ft->setAlignment(Qt::AlignCenter);
         ft->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600; color: #222B45;"));
@@ -297,9 +297,9 @@ DocumentListScreen::DocumentListScreen(K kind, DocumentListController::Permissio
     m_failureText->setObjectName(QStringLiteral("documentListFailure"));
     m_failureText->setAlignment(Qt::AlignCenter);
     m_failureText->setWordWrap(true);
-    m_failureText->setStyleSheet(spec.orderStyle ? QString() : QStringLiteral("color: #8F9BB3;"));
+    m_failureText->setStyleSheet(profile.orderStyle ? QString() : QStringLiteral("color: #8F9BB3;"));
     fc->addWidget(m_failureText);
-    if (spec.orderStyle) {
+    if (profile.orderStyle) {
         auto* retry = new QPushButton(loc("retry"));
         retry->setObjectName(QStringLiteral("documentListRetry"));
         connect(retry, &QPushButton::clicked, m_controller, &DocumentListController::loadData);
@@ -315,7 +315,7 @@ DocumentListScreen::DocumentListScreen(K kind, DocumentListController::Permissio
     auto* tc = new QVBoxLayout(tablePage);
     tc->setContentsMargins(0, 0, 0, 0);
     tc->setSpacing(12);
-    if (spec.hasSummary) {
+    if (profile.hasSummary) {
         m_summaryRow = new QWidget;
         auto* cards = new QHBoxLayout(m_summaryRow);
         cards->setContentsMargins(0, 0, 0, 0);
@@ -351,15 +351,15 @@ DocumentListScreen::DocumentListScreen(K kind, DocumentListController::Permissio
     }
     auto* box = new QFrame;
     box->setObjectName(QStringLiteral("documentListTableBox"));
-    if (!spec.orderStyle)
+    if (!profile.orderStyle)
         box->setStyleSheet(QStringLiteral("#documentListTableBox { background: white; border: 1px solid #E3E8F0; border-radius: 8px; }"));
     auto* bc = new QVBoxLayout(box);
-    bc->setContentsMargins(spec.orderStyle ? 0 : 1, spec.orderStyle ? 0 : 1, spec.orderStyle ? 0 : 1, 0);
+    bc->setContentsMargins(profile.orderStyle ? 0 : 1, profile.orderStyle ? 0 : 1, profile.orderStyle ? 0 : 1, 0);
     bc->setSpacing(0);
     m_table = new QTableView;
     m_table->setObjectName(QStringLiteral("documentListTable"));
     m_table->setModel(m_model);
-    m_table->setItemDelegate(new DocumentCellDelegate(spec.orderStyle, m_table));
+    m_table->setItemDelegate(new DocumentCellDelegate(profile.orderStyle, m_table));
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(52);
     m_table->horizontalHeader()->setFixedHeight(44);
@@ -465,7 +465,7 @@ void DocumentListScreen::render()
     switch (view.phase) {
     case DocumentListView::Phase::loading: m_content->setCurrentIndex(0); return;
     case DocumentListView::Phase::failure:
-        m_failureText->setText(m_controller->spec().orderStyle ? loc("docListErrorPrefix") + view.error : view.error);
+        m_failureText->setText(m_controller->profile().orderStyle ? loc("docListErrorPrefix") + view.error : view.error);
         m_content->setCurrentIndex(1);
         return;
     case DocumentListView::Phase::initial: m_content->setCurrentIndex(4); return;
@@ -479,7 +479,7 @@ void DocumentListScreen::render()
         return;
     }
     const int pages = view.pageCount();
-    const int page = m_controller->spec().orderStyle ? view.page : m_controller->filters().page;
+    const int page = m_controller->profile().orderStyle ? view.page : m_controller->filters().page;
     TablePaginationFooter::Options o;
     o.currentPage = page;
     o.totalItems = int(view.totalCount);
