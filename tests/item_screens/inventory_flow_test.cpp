@@ -64,9 +64,6 @@ protected:
 // transfer and see the stock back.
 TEST_F(InventoryFlowTest, CreateListAdjustTransferAndUndoTheTransfer)
 {
-    // Run on demand: its teardown still trips over a heap corruption not yet found.
-    if (qEnvironmentVariableIsEmpty("ORVANE_ITEM_WALK"))
-        GTEST_SKIP() << "set ORVANE_ITEM_WALK=1 to run the inventory walk";
     start();
     app->window()->resize(1366, 768);
 
@@ -214,6 +211,41 @@ TEST_F(InventoryFlowTest, CreateListAdjustTransferAndUndoTheTransfer)
     tabs->selectTab(2);
     QTest::qWait(300);
     shot(QStringLiteral("items-12-units"));
+}
+
+// Opening and closing the item forms from the list and from a row leaves the shared holders as
+// they were: the form builders hold the holders, and a builder destroyed twice took one
+// reference too many each time (and freed the holders under the list at the end).
+TEST_F(InventoryFlowTest, TheItemFormsLeaveTheSharedHoldersAsTheyWere)
+{
+    start();
+    open("/items");
+    auto* list = waitPage<ItemScreenDesktop>();
+    ASSERT_NE(list, nullptr);
+    const std::shared_ptr<ItemCubit> items = getIt().get<ItemCubit>();
+    const std::shared_ptr<UnitCubit> units = getIt().get<UnitCubit>();
+    const long itemRefs = items.use_count();
+    const long unitRefs = units.use_count();
+
+    ItemWithRelational existing;
+    existing.item.id = QStringLiteral("item-x");
+    existing.item.companyId = kCompanyId;
+    existing.item.name = QStringLiteral("Moong Dal 1kg");
+    for (int round = 0; round < 2; ++round) {
+        for (bool edit : {false, true}) {
+            if (edit)
+                ItemTableDataSource::editItem(list, ItemHolders::fromRegistry(), existing, std::nullopt);
+            else
+                list->openAddItem();
+            auto* form = waitTop<ItemFormDesktop>();
+            ASSERT_NE(form, nullptr) << (edit ? "edit" : "add");
+            ModalOverlay::of(form)->closeWith(false);
+            ASSERT_TRUE(waitFor([&] { return top<ItemFormDesktop>() == nullptr; }));
+            QTest::qWait(50);
+            EXPECT_EQ(items.use_count(), itemRefs) << (edit ? "edit" : "add") << " round " << round;
+            EXPECT_EQ(units.use_count(), unitRefs) << (edit ? "edit" : "add") << " round " << round;
+        }
+    }
 }
 
 } // namespace

@@ -228,12 +228,22 @@ QCoro::Task<void> ItemCubit::setSearchQuery(QString text)
 
 QCoro::Task<void> ItemCubit::applyFilters(bool ascending, QString categoryId, ItemSortColumn sortBy)
 {
-    co_await loadInitialItems(m_search, categoryId.isEmpty() ? std::nullopt : std::optional<QString>(categoryId), sortBy, ascending);
+    // The category is named before the await: g++ 12 destroys a conditional's temporary in an
+    // awaited call twice.
+    std::optional<QString> category;
+    if (!categoryId.isEmpty())
+        category = categoryId;
+    QCoro::Task<void> load = loadInitialItems(m_search, std::move(category), sortBy, ascending);
+    co_await std::move(load);
 }
 
 QCoro::Task<void> ItemCubit::setCategoryFilter(QString categoryId)
 {
-    co_await loadInitialItems(QString(), categoryId.isEmpty() ? std::nullopt : std::optional<QString>(categoryId), m_sortBy, m_ascending);
+    std::optional<QString> category;
+    if (!categoryId.isEmpty())
+        category = categoryId;
+    QCoro::Task<void> load = loadInitialItems(QString(), std::move(category), m_sortBy, m_ascending);
+    co_await std::move(load);
 }
 
 QCoro::Task<void> ItemCubit::loadItemsUpToIndex(int index)

@@ -124,10 +124,8 @@ ItemDetailScreenDesktop::ItemDetailScreenDesktop(ItemWithRelational item, ItemHo
     rule2->setStyleSheet(QStringLiteral("color: #E3E8F0;"));
     b->addWidget(rule2);
     m_body = new QStackedWidget(body);
-    auto* spin = new QWidget(m_body);
-    (new QVBoxLayout(spin))->addWidget(new CircularProgressIndicator(spin), 0, Qt::AlignCenter);
-    m_body->addWidget(spin);
-    m_body->addWidget(new EmptyStateMessage(invIcon(InvIcon::layers, AppColors::primaryBlue, 56).pixmap(56, 56), loc("itemsNoRecordsFound"),
+    m_body->addWidget(invSpinnerPage(m_body));
+    m_body->addWidget(invEmptyPage(InvIcon::layers, loc("itemsNoRecordsFound"),
                                             loc("itemsNoTransactionFound"), m_body));
     auto* tableBox = new QWidget(m_body);
     auto* tcol = new QVBoxLayout(tableBox);

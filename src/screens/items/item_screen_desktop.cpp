@@ -5,6 +5,7 @@
 #include "cubit/warehouse/warehouse_cubit.h"
 #include "generated/app_localizations.h"
 #include "screens/items/item_form_desktop.h"
+#include "screens/printer_settings/barcode_generator_screen.h"
 #include "screens/items/item_table_rows.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
@@ -32,11 +33,7 @@ constexpr int kPage = 10;
 
 QPushButton* primaryButton(const QString& text, const QIcon& icon, QWidget* parent)
 {
-    auto* b = new QPushButton(icon, text, parent);
-    b->setMinimumHeight(40);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: #2257BF; color: white; border-radius: 6px; padding: 0 16px; font-weight: bold; }"));
-    return b;
+    return invFilledButton(text, parent, QStringLiteral("#2257BF"), 40, icon);
 }
 } // namespace
 
@@ -76,6 +73,13 @@ ItemScreenDesktop::ItemScreenDesktop(ItemHolders holders, QWidget* parent)
     m_warehousePick->setFixedWidth(220);
     header->addWidget(m_warehousePick);
     header->addStretch(1);
+    if (itemsHasRight(QStringLiteral("generate_bulk_barcode"))) {
+        auto* barcode = primaryButton(loc("items2GenerateBarcode"), invIcon(InvIcon::code, Qt::white, 18), this);
+        barcode->setObjectName(QStringLiteral("generateBarcodeButton"));
+        connect(barcode, &QPushButton::clicked, this, [this] { openBarcodeGenerator(); });
+        header->addWidget(barcode);
+        header->addSpacing(16);
+    }
     if (itemsHasRight(QStringLiteral("add_item"))) {
         auto* add = primaryButton(loc("itemsAddItem"), invIcon(InvIcon::plus, Qt::white, 18), this);
         add->setObjectName(QStringLiteral("addItemButton"));
@@ -89,14 +93,12 @@ ItemScreenDesktop::ItemScreenDesktop(ItemHolders holders, QWidget* parent)
     col->addWidget(rule);
 
     m_content = new QStackedWidget(this);
-    auto* spin = new QWidget(m_content);
-    (new QVBoxLayout(spin))->addWidget(new CircularProgressIndicator(spin), 0, Qt::AlignCenter);
-    m_content->addWidget(spin);
+    m_content->addWidget(invSpinnerPage(m_content));
     m_error = new QLabel(loc("itemsFailedToLoadItems"), m_content);
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setStyleSheet(QStringLiteral("color: #D32F2F;"));
     m_content->addWidget(m_error);
-    m_content->addWidget(new EmptyStateMessage(invIcon(InvIcon::layers, AppColors::primaryBlue, 56).pixmap(56, 56), loc("itemsNoItemsFound"),
+    m_content->addWidget(invEmptyPage(InvIcon::layers, loc("itemsNoItemsFound"),
                                                loc("itemsAddItemsHint"), m_content));
     auto* tableBox = new QWidget(m_content);
     auto* tcol = new QVBoxLayout(tableBox);
@@ -104,13 +106,7 @@ ItemScreenDesktop::ItemScreenDesktop(ItemHolders holders, QWidget* parent)
     m_table = new QTableWidget(0, ItemTableDataSource::ColumnCount, tableBox);
     m_table->setObjectName(QStringLiteral("itemsTable"));
     m_table->setHorizontalHeaderLabels(ItemTableDataSource::headers());
-    m_table->horizontalHeader()->setFixedHeight(44);
-    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_table->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: #F5F8FF; border: none; padding-left: 6px; font-weight: bold; }"));
-    m_table->verticalHeader()->hide();
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setShowGrid(false);
+    invStyleTable(m_table, 44);
     m_table->setStyleSheet(QStringLiteral("QTableWidget { border: none; } QTableWidget::item { border-bottom: 1px solid #EDF1F7; }"));
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     tcol->addWidget(m_table, 1);
@@ -157,12 +153,26 @@ QCoro::Task<void> ItemScreenDesktop::openAddItem()
     loggerDavuveZaz().info(QStringLiteral("[Item] ItemScreenDesktop _buildHeader addItem"));
     QPointer<ItemScreenDesktop> self(this);
     auto holders = m_h;
-    const QVariant r = co_await showRightSideModal([holders] { return new ItemFormDesktop(holders); }, this, 0.82);
+    // The builder and the task are named: g++ 12 destroys a lambda (and its captured holders)
+    // twice when it is a temporary of the awaited expression.
+    std::function<QWidget*()> builder = [holders] { return new ItemFormDesktop(holders); };
+    QCoro::Task<QVariant> shown = showRightSideModal(std::move(builder), this, 0.82);
+    const QVariant r = co_await std::move(shown);
     if (self && r.toBool()) {
         m_page = 0;
         m_h.items->loadInitialItems(m_h.items->searchQuery(), m_h.items->categoryFilter(), m_filter.sortBy,
                                     m_filter.sortDirection == ItemSortDirection::ascending);
     }
+}
+
+QCoro::Task<void> ItemScreenDesktop::openBarcodeGenerator()
+{
+    if (!itemsEnsureRight(QStringLiteral("generate_bulk_barcode")))
+        co_return;
+    loggerDavuveZaz().info(QStringLiteral("[Item] ItemScreenDesktop _buildHeader generateBarcode"));
+    std::function<QWidget*()> builder = [] { return new BarcodeGeneratorScreen(); };
+    QCoro::Task<QVariant> shown = showRightSideModal(std::move(builder), this, 0.82);
+    co_await std::move(shown);
 }
 
 void ItemScreenDesktop::setWarehouseChoice(const QString& id)
@@ -197,22 +207,12 @@ void ItemScreenDesktop::render()
 {
     m_filterBadge->setVisible(hasItemFilter());
     const auto& st = m_h.items->state();
-    const std::vector<ItemWithRelational>* rows = nullptr;
-    int total = 0;
-    if (const auto* l = std::get_if<PaginatedItemsLoading>(&st)) {
-        if (l->rows.empty())
-            return m_content->setCurrentIndex(0);
-        rows = &l->rows;
-        total = l->totalCount;
-    } else if (const auto* e = std::get_if<PaginatedItemsError>(&st)) {
-        if (e->rows.empty())
-            return m_content->setCurrentIndex(1);
-        rows = &e->rows;
-        total = e->totalCount;
-    } else if (const auto* d = std::get_if<PaginatedItemsLoaded>(&st)) {
-        rows = &d->rows;
-        total = d->totalCount;
-    } else {
+    const ItemListView view = itemListView(st);
+    if (view.kind == ItemListView::loading)
+        return m_content->setCurrentIndex(0);
+    if (view.kind == ItemListView::failed)
+        return m_content->setCurrentIndex(1);
+    if (view.kind == ItemListView::notAList) {
         m_content->setCurrentIndex(0);
         if (std::holds_alternative<ItemInitial>(st)) {
             QTimer::singleShot(0, this, [this] { m_h.items->loadInitialItems(); });
@@ -227,10 +227,10 @@ void ItemScreenDesktop::render()
         }
         return;
     }
-    if (rows->empty())
+    if (view.rows->empty())
         return m_content->setCurrentIndex(2);
     m_content->setCurrentIndex(3);
-    renderTable(*rows, total);
+    renderTable(*view.rows, view.total);
 }
 
 void ItemScreenDesktop::renderTable(const std::vector<ItemWithRelational>& rows, int total)

@@ -26,6 +26,7 @@ public:
     void goToPage(int page);
     QTableWidget* table() const { return m_table; }
     QCoro::Task<void> openAddItem();
+    QCoro::Task<void> openBarcodeGenerator();
     QCoro::Task<void> openFilter();
 
 private:

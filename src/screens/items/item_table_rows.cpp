@@ -199,6 +199,23 @@ std::vector<QWidget*> ItemTableDataSource::buildCellsForItem(QWidget* context, c
     return cells;
 }
 
+ItemListView itemListView(const ItemState& state)
+{
+    ItemListView v;
+    auto take = [&v](const std::vector<ItemWithRelational>& rows, int total, ItemListView::Kind whenEmpty) {
+        v.rows = &rows;
+        v.total = total;
+        v.kind = rows.empty() ? whenEmpty : ItemListView::shown;
+    };
+    if (const auto* l = std::get_if<PaginatedItemsLoading>(&state))
+        take(l->rows, l->totalCount, ItemListView::loading);
+    else if (const auto* e = std::get_if<PaginatedItemsError>(&state))
+        take(e->rows, e->totalCount, ItemListView::failed);
+    else if (const auto* d = std::get_if<PaginatedItemsLoaded>(&state))
+        take(d->rows, d->totalCount, ItemListView::shown);
+    return v;
+}
+
 void ItemTableDataSource::showItemDetail(QWidget* context, const ItemHolders& holders, const ItemWithRelational& item)
 {
     showRightSideModal([holders, item] { return new ItemDetailScreenDesktop(item, holders); }, context, 0.8);
@@ -210,9 +227,11 @@ QCoro::Task<void> ItemTableDataSource::editItem(QWidget* context, ItemHolders ho
     if (!itemsEnsureRight(QStringLiteral("edit_item")))
         co_return;
     auto items = holders.items;
-    co_await showRightSideModal([holders, item, conversion, items] {
+    std::function<QWidget*()> builder = [holders, item, conversion, items] {
         return new ItemFormDesktop(holders, item, conversion, [items] { items->loadInitialItems(items->searchQuery(), items->categoryFilter()); });
-    }, context, 0.82);
+    };
+    QCoro::Task<QVariant> shown = showRightSideModal(std::move(builder), context, 0.82);
+    co_await std::move(shown);
 }
 
 void ItemTableDataSource::adjustStock(QWidget* context, const ItemHolders& holders, const ItemModel& item)
@@ -250,12 +269,8 @@ QCoro::Task<void> ItemTableDataSource::deleteItem(QWidget* context, ItemHolders 
                                   + QStringLiteral(" and cannot be deleted."));
         co_return;
     }
-    DeleteAlertDialog::Options o;
-    o.title = loc("deleteItem");
-    o.message = loc("deleteItemMessage");
-    o.barrierDismissible = false;
-    const auto answer = co_await DeleteAlertDialog::show(ctx, o);
-    if (!answer || !*answer)
+    QCoro::Task<bool> asked = invConfirmDelete(ctx, loc("deleteItem"), loc("deleteItemMessage"), false);
+    if (!co_await std::move(asked))
         co_return;
     co_await holders.items->deleteItem(item.item.id);
     bool gone = false;

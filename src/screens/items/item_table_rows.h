@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cubit/item/item_cubit.h"
 #include "models/item_model.h"
 #include "screens/items/items_support.h"
 
@@ -9,6 +10,15 @@
 #include <optional>
 
 class QLabel;
+
+// What a state of the item holder gives a list: its loaded rows and total count, or that it is still
+// loading or failed before any row arrived, or that it is no list state at all.
+struct ItemListView {
+    enum Kind { notAList, loading, failed, shown } kind = notAList;
+    const std::vector<ItemWithRelational>* rows = nullptr;
+    int total = 0;
+};
+ItemListView itemListView(const ItemState& state);
 
 // The cells and row actions of an item row: name (and description), category, unit tags, live
 // stock, minimum stock, prices and the action buttons (detail, edit, adjust stock, delete), each

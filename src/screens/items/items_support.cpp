@@ -10,15 +10,26 @@
 #include "generated/app_localizations.h"
 #include "mixins/permission_mixin.h"
 #include "services/staff_permission_service.h"
+#include "theme/app_colors.h"
+#include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
+#include "widgets/common/common_text_field.h"
+#include "widgets/common/delete_alert_dialog.h"
 #include "widgets/common/dialog_card.h"
 #include "widgets/common/modal_overlay.h"
+#include "widgets/empty_state_message.h"
 
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -128,6 +139,11 @@ QIcon invIcon(InvIcon icon, const QColor& color, int size)
         break;
     case InvIcon::arrowRight:
         p.drawPolyline(QPolygonF({at(0.38, 0.22), at(0.66, 0.5), at(0.38, 0.78)}));
+        break;
+    case InvIcon::code:
+        p.drawPolyline(QPolygonF({at(0.32, 0.28), at(0.1, 0.5), at(0.32, 0.72)}));
+        p.drawPolyline(QPolygonF({at(0.68, 0.28), at(0.9, 0.5), at(0.68, 0.72)}));
+        p.drawLine(at(0.58, 0.2), at(0.42, 0.8));
         break;
     }
     p.end();
@@ -291,4 +307,133 @@ QString IdPickList::labelOf(const QString& id) const
 {
     const auto it = m_pickLabels->find(id);
     return it == m_pickLabels->end() ? QString() : it->second;
+}
+
+QPushButton* invFilledButton(const QString& text, QWidget* parent, const QString& color, int minHeight, const QIcon& icon)
+{
+    auto* b = new QPushButton(icon, text, parent);
+    b->setMinimumHeight(minHeight);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 6px; font-weight: bold; padding: 0 16px; }"
+                                    "QPushButton:disabled { background: #B0BEDA; }")
+                         .arg(color));
+    return b;
+}
+
+QPushButton* invSecondaryButton(const QString& text, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setMinimumHeight(46);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: #F6F8FA; color: #2257BF; border: none; border-radius: 4px; font-weight: 600; padding: 0 16px; }"));
+    return b;
+}
+
+QHBoxLayout* invDialogButtons(QWidget* dialog, QPushButton* action)
+{
+    auto* row = new QHBoxLayout();
+    auto* cancel = invSecondaryButton(loc("cancel"), dialog);
+    row->addWidget(cancel, 1);
+    row->addWidget(action, 1);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { closeInvDialog(dialog); });
+    return row;
+}
+
+CommonTextField* invTextField(const QString& label, const QString& value, std::function<std::optional<QString>(const QString&)> validator,
+                              QWidget* parent, CommonTextField::KeyboardType keyboardType)
+{
+    CommonTextField::Options o;
+    o.maxLines = 1;
+    o.initialValue = value;
+    o.keyboardType = keyboardType;
+    o.validator = std::move(validator);
+    return new CommonTextField(label, o, parent);
+}
+
+std::function<std::optional<QString>(const QString&)> invRequired(const char* key)
+{
+    return [key](const QString& t) -> std::optional<QString> {
+        if (t.trimmed().isEmpty())
+            return loc(key);
+        return std::nullopt;
+    };
+}
+
+QLabel* invFailureLine(QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setWordWrap(true);
+    l->setStyleSheet(QStringLiteral("color: #D32F2F;"));
+    l->hide();
+    return l;
+}
+
+QWidget* invSpinnerPage(QWidget* parent)
+{
+    auto* page = new QWidget(parent);
+    (new QVBoxLayout(page))->addWidget(new CircularProgressIndicator(page), 0, Qt::AlignCenter);
+    return page;
+}
+
+QWidget* invEmptyPage(InvIcon icon, const QString& title, const QString& subtitle, QWidget* parent)
+{
+    return new EmptyStateMessage(invIcon(icon, AppColors::primaryBlue, 56).pixmap(56, 56), title, subtitle, parent);
+}
+
+QListWidget* invListWidget(const QString& objectName, QWidget* parent)
+{
+    auto* list = new QListWidget(parent);
+    list->setObjectName(objectName);
+    list->setStyleSheet(QStringLiteral("QListWidget { border: none; } QListWidget::item { border-bottom: 1px solid #EDF1F7; }"));
+    return list;
+}
+
+void invStyleTable(QTableWidget* table, int headerHeight)
+{
+    table->horizontalHeader()->setFixedHeight(headerHeight);
+    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    table->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: #F5F8FF; border: none; padding-left: 6px; font-weight: bold; }"));
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setShowGrid(false);
+}
+
+InvMasterDetail invMasterDetail(QWidget* screen, const QString& name, const QString& title, const QString& editTip)
+{
+    InvMasterDetail md;
+    auto* row = new QHBoxLayout(screen);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    md.left = new QWidget(screen);
+    md.left->setObjectName(name + QStringLiteral("Left"));
+    md.left->setFixedWidth(320);
+    md.left->setStyleSheet(QStringLiteral("#%1Left { background: white; border-right: 1px solid #DCE6F8; }").arg(name));
+    md.leftColumn = new QVBoxLayout(md.left);
+    row->addWidget(md.left);
+    md.right = new QWidget(screen);
+    md.right->setObjectName(name + QStringLiteral("Right"));
+    md.right->setStyleSheet(QStringLiteral("#%1Right { background: white; }").arg(name));
+    md.rightColumn = new QVBoxLayout(md.right);
+    md.header = new QHBoxLayout();
+    md.title = invTitle(title, 13, AppColors::textDark, md.right);
+    md.title->setObjectName(name + QStringLiteral("Title"));
+    md.header->addWidget(md.title);
+    md.edit = invIconButton(InvIcon::pencil, AppColors::primaryBlue, editTip, md.right, 16);
+    md.header->addWidget(md.edit);
+    md.header->addStretch(1);
+    md.rightColumn->addLayout(md.header);
+    row->addWidget(md.right, 1);
+    return md;
+}
+
+QCoro::Task<bool> invConfirmDelete(QWidget* context, QString title, QString message, bool barrierDismissible)
+{
+    DeleteAlertDialog::Options o;
+    o.title = std::move(title);
+    o.message = std::move(message);
+    o.barrierDismissible = barrierDismissible;
+    QCoro::Task<std::optional<bool>> asked = DeleteAlertDialog::show(context, std::move(o));
+    const std::optional<bool> answer = co_await std::move(asked);
+    co_return answer && *answer;
 }

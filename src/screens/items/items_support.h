@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service_locator.h"
+#include "widgets/common/common_text_field.h"
 
 #include <QCoro/QCoroTask>
 #include <QColor>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -46,7 +48,7 @@ struct ItemHolders {
 };
 
 // Small drawn icons of the inventory screens.
-enum class InvIcon { bin, pencil, info, sliders, print, filter, swap, ruler, dots, download, plus, store, calendar, layers, arrowRight };
+enum class InvIcon { bin, pencil, info, sliders, print, filter, swap, ruler, dots, download, plus, store, calendar, layers, arrowRight, code };
 QIcon invIcon(InvIcon icon, const QColor& color, int size = 20);
 QToolButton* invIconButton(InvIcon icon, const QColor& color, const QString& tooltip, QWidget* parent = nullptr, int size = 20);
 
@@ -69,6 +71,50 @@ QLabel* invTitle(const QString& text, int pointSize, const QColor& color, QWidge
 // the card is closed with (closeInvDialog), or an invalid value when dismissed.
 QCoro::Task<QVariant> showInvDialog(QWidget* context, QWidget* content, int maxWidth, bool barrierDismissible = true);
 bool closeInvDialog(QWidget* inside, const QVariant& result = {});
+
+// The building blocks the inventory screens and dialogs share.
+class QHBoxLayout;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+class QVBoxLayout;
+// A button filled in `color` with white bold text; `icon` before the text when given.
+QPushButton* invFilledButton(const QString& text, QWidget* parent, const QString& color = QStringLiteral("#2257BF"), int minHeight = 46,
+                             const QIcon& icon = {});
+// The light button beside it ("Cancel").
+QPushButton* invSecondaryButton(const QString& text, QWidget* parent);
+// "Cancel" (closing the dialog that holds `dialog`) and `action` side by side, half the width each.
+QHBoxLayout* invDialogButtons(QWidget* dialog, QPushButton* action);
+// A one-line text field with its check.
+CommonTextField* invTextField(const QString& label, const QString& value, std::function<std::optional<QString>(const QString&)> validator,
+                              QWidget* parent, CommonTextField::KeyboardType keyboardType = CommonTextField::KeyboardType::text);
+// The check of a field that must not be blank: the text of `key` when it is.
+std::function<std::optional<QString>(const QString&)> invRequired(const char* key);
+// A hidden red line for a failure told inside a dialog.
+QLabel* invFailureLine(QWidget* parent);
+// Pages of a content stack: a centred progress indicator; the empty message with its icon.
+QWidget* invSpinnerPage(QWidget* parent);
+QWidget* invEmptyPage(InvIcon icon, const QString& title, const QString& subtitle, QWidget* parent);
+// The list of a master-detail screen, one bordered row per entry.
+QListWidget* invListWidget(const QString& objectName, QWidget* parent);
+// The read-only table look of the inventory screens: light blue heading of `headerHeight`, no grid,
+// no selection, no row numbers.
+void invStyleTable(QTableWidget* table, int headerHeight);
+// The two panes of a master-detail screen laid side by side in `screen`: the white list pane, 320
+// wide, and the detail pane with a header row of its title and an edit button.
+struct InvMasterDetail {
+    QWidget* left = nullptr;
+    QVBoxLayout* leftColumn = nullptr;
+    QWidget* right = nullptr;
+    QVBoxLayout* rightColumn = nullptr;
+    QHBoxLayout* header = nullptr;
+    QLabel* title = nullptr;
+    QToolButton* edit = nullptr;
+};
+InvMasterDetail invMasterDetail(QWidget* screen, const QString& name, const QString& title, const QString& editTip);
+
+// The delete confirmation; true only when the user confirmed.
+QCoro::Task<bool> invConfirmDelete(QWidget* context, QString title, QString message, bool barrierDismissible = true);
 
 // A searchable pick list over ids shown by their labels.
 #include "widgets/common/custom_searchable_dropdown_desktop.h"

@@ -299,11 +299,9 @@ QCoro::Task<void> AdjustStockForm::confirmDelete()
     if (!itemsEnsureRight(QStringLiteral("stock_adjustment")) || !m_d.id)
         co_return;
     QPointer<AdjustStockForm> self(this);
-    DeleteAlertDialog::Options o;
-    o.title = loc("itemsDeleteStockAdjustment");
-    o.message = loc("itemsDeleteStockAdjustmentMessage");
-    const auto answer = co_await DeleteAlertDialog::show(this, o);
-    if (!self || !answer || !*answer)
+    QCoro::Task<bool> asked = invConfirmDelete(this, loc("itemsDeleteStockAdjustment"), loc("itemsDeleteStockAdjustmentMessage"));
+    const bool confirmed = co_await std::move(asked);
+    if (!self || !confirmed)
         co_return;
     m_sent = true;
     m_movements->deleteStockAdjustment(*m_d.id);

@@ -30,28 +30,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton* filled(const QString& text, const QString& color, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setMinimumHeight(46);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 6px; font-weight: bold; padding: 0 16px; }").arg(color));
-    return b;
-}
-
-QPushButton* secondary(const QString& text, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setMinimumHeight(46);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: #F6F8FA; color: #2257BF; border: none; border-radius: 4px; font-weight: 600; padding: 0 16px; }"));
-    return b;
-}
-
-} // namespace
-
 AddCategoryDialog::AddCategoryDialog(std::shared_ptr<CategoryCubit> cubit, QWidget* parent)
     : QWidget(parent)
     , m_cubit(std::move(cubit))
@@ -61,30 +39,19 @@ AddCategoryDialog::AddCategoryDialog(std::shared_ptr<CategoryCubit> cubit, QWidg
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(20, 16, 20, 16);
     col->addWidget(invTitle(loc("itemsAddCategory"), 14, AppColors::textDark, this));
-    m_failure = new QLabel(this);
-    m_failure->setStyleSheet(QStringLiteral("color: #D32F2F;"));
-    m_failure->hide();
+    m_failure = invFailureLine(this);
     col->addWidget(m_failure);
     CommonTextField::Options o;
     o.maxLines = 1;
     o.autofocus = true;
-    o.validator = [](const QString& t) -> std::optional<QString> {
-        if (t.trimmed().isEmpty())
-            return loc("itemsEnterCategoryName");
-        return std::nullopt;
-    };
+    o.validator = invRequired("itemsEnterCategoryName");
     m_name = new CommonTextField(loc("itemsCategoryName"), o, this);
     m_name->setObjectName(QStringLiteral("categoryName"));
     connect(m_name, &CommonTextField::submitted, this, [this] { submit(); });
     col->addWidget(m_name);
-    auto* row = new QHBoxLayout();
-    auto* cancel = secondary(loc("cancel"), this);
-    auto* ok = filled(loc("authSubmit"), QStringLiteral("#2257BF"), this);
+    auto* ok = invFilledButton(loc("authSubmit"), this);
     ok->setObjectName(QStringLiteral("categorySubmit"));
-    row->addWidget(cancel, 1);
-    row->addWidget(ok, 1);
-    col->addLayout(row);
-    connect(cancel, &QPushButton::clicked, this, [this] { closeInvDialog(this); });
+    col->addLayout(invDialogButtons(this, ok));
     connect(ok, &QPushButton::clicked, this, [this] { submit(); });
     connect(m_cubit.get(), &CubitBase::changed, this, [this] { onState(); });
 }
@@ -129,16 +96,13 @@ EditCategoryDialog::EditCategoryDialog(CategoryModel category, QWidget* parent)
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(20, 16, 20, 16);
     col->addWidget(invTitle(loc("itemsEditCategory"), 14, AppColors::textDark, this));
-    CommonTextField::Options o;
-    o.maxLines = 1;
-    o.initialValue = category.name;
-    auto* name = new CommonTextField(loc("itemsCategoryName"), o, this);
+    auto* name = invTextField(loc("itemsCategoryName"), category.name, {}, this);
     name->setObjectName(QStringLiteral("editCategoryName"));
     col->addWidget(name);
     auto* row = new QHBoxLayout();
-    auto* del = filled(loc("delete"), QStringLiteral("#D32F2F"), this);
+    auto* del = invFilledButton(loc("delete"), this, QStringLiteral("#D32F2F"));
     del->setObjectName(QStringLiteral("editCategoryDelete"));
-    auto* upd = filled(loc("itemsUpdate"), QStringLiteral("#2257BF"), this);
+    auto* upd = invFilledButton(loc("itemsUpdate"), this);
     upd->setObjectName(QStringLiteral("editCategoryUpdate"));
     row->addWidget(del, 1);
     row->addWidget(upd, 1);
@@ -151,11 +115,9 @@ EditCategoryDialog::EditCategoryDialog(CategoryModel category, QWidget* parent)
     });
     connect(del, &QPushButton::clicked, this, [this] {
         [](QPointer<EditCategoryDialog> self) -> QCoro::Task<void> {
-            DeleteAlertDialog::Options o;
-            o.title = loc("itemsDeleteCategory");
-            o.message = loc("itemsDeleteCategoryMessage");
-            const auto answer = co_await DeleteAlertDialog::show(self, o);
-            if (self && answer && *answer)
+            QCoro::Task<bool> asked = invConfirmDelete(self, loc("itemsDeleteCategory"), loc("itemsDeleteCategoryMessage"));
+            const bool confirmed = co_await std::move(asked);
+            if (self && confirmed)
                 closeInvDialog(self, QStringLiteral("delete"));
         }(QPointer<EditCategoryDialog>(this));
     });
@@ -173,22 +135,14 @@ CategoryScreen::CategoryScreen(QWidget* parent)
     , m_countItems(std::make_shared<ItemCubit>())
 {
     setObjectName(QStringLiteral("categoryScreen"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    auto* left = new QWidget(this);
-    left->setObjectName(QStringLiteral("categoryLeft"));
-    left->setFixedWidth(320);
-    left->setStyleSheet(QStringLiteral("#categoryLeft { background: white; border-right: 1px solid #DCE6F8; }"));
-    auto* lcol = new QVBoxLayout(left);
+    const InvMasterDetail md = invMasterDetail(this, QStringLiteral("category"), loc("itemsSelectCategoryTitle"), loc("itemsEdit"));
+    QWidget* left = md.left;
+    QVBoxLayout* lcol = md.leftColumn;
     m_search = new DesktopSearchField(loc("itemsSearchCategory"), [this](const QString& t) { m_h.categories->searchCategories(t); }, {}, nullptr, 8, left);
     lcol->addWidget(m_search);
     m_list = new QStackedWidget(left);
-    auto* spin = new QWidget(m_list);
-    (new QVBoxLayout(spin))->addWidget(new CircularProgressIndicator(spin), 0, Qt::AlignCenter);
-    m_list->addWidget(spin);
-    m_list->addWidget(new EmptyStateMessage(invIcon(InvIcon::layers, AppColors::primaryBlue, 56).pixmap(56, 56), loc("itemsNoCategoriesFound"),
-                                            loc("itemsTryAddingCategory"), m_list));
+    m_list->addWidget(invSpinnerPage(m_list));
+    m_list->addWidget(invEmptyPage(InvIcon::layers, loc("itemsNoCategoriesFound"), loc("itemsTryAddingCategory"), m_list));
     auto* listBox = new QWidget(m_list);
     auto* lb = new QVBoxLayout(listBox);
     lb->setContentsMargins(0, 0, 0, 0);
@@ -200,35 +154,21 @@ CategoryScreen::CategoryScreen(QWidget* parent)
     itemsHead->setAlignment(Qt::AlignRight);
     hh->addWidget(itemsHead, 1);
     lb->addWidget(head);
-    m_categories = new QListWidget(listBox);
-    m_categories->setObjectName(QStringLiteral("categoryList"));
-    m_categories->setStyleSheet(QStringLiteral("QListWidget { border: none; } QListWidget::item { border-bottom: 1px solid #EDF1F7; }"));
+    m_categories = invListWidget(QStringLiteral("categoryList"), listBox);
     lb->addWidget(m_categories, 1);
     m_list->addWidget(listBox);
     m_list->addWidget(new QWidget(m_list));
     lcol->addWidget(m_list, 1);
-    auto* add = new QPushButton(invIcon(InvIcon::plus, Qt::white, 18), loc("itemsAddCategory"), left);
+    auto* add = invFilledButton(loc("itemsAddCategory"), left, QStringLiteral("#2257BF"), 44, invIcon(InvIcon::plus, Qt::white, 18));
     add->setObjectName(QStringLiteral("addCategoryButton"));
-    add->setMinimumHeight(44);
-    add->setStyleSheet(QStringLiteral("QPushButton { background: #2257BF; color: white; border-radius: 6px; font-weight: bold; }"));
     connect(add, &QPushButton::clicked, this, [this] { addCategory(); });
     lcol->addWidget(add);
-    row->addWidget(left);
 
-    auto* right = new QWidget(this);
-    right->setObjectName(QStringLiteral("categoryRight"));
-    right->setStyleSheet(QStringLiteral("#categoryRight { background: white; }"));
-    auto* rcol = new QVBoxLayout(right);
-    auto* header = new QHBoxLayout();
-    m_title = invTitle(loc("itemsSelectCategoryTitle"), 13, AppColors::textDark, right);
-    m_title->setObjectName(QStringLiteral("categoryTitle"));
-    header->addWidget(m_title);
-    auto* edit = invIconButton(InvIcon::pencil, AppColors::primaryBlue, loc("itemsEdit"), right, 16);
-    edit->setObjectName(QStringLiteral("editCategoryButton"));
-    connect(edit, &QToolButton::clicked, this, [this] { editSelected(); });
-    header->addWidget(edit);
-    header->addStretch(1);
-    rcol->addLayout(header);
+    QWidget* right = md.right;
+    QVBoxLayout* rcol = md.rightColumn;
+    m_title = md.title;
+    md.edit->setObjectName(QStringLiteral("editCategoryButton"));
+    connect(md.edit, &QToolButton::clicked, this, [this] { editSelected(); });
     auto* cards = new QHBoxLayout();
     const QString titles[3] = {loc("stockValue"), loc("itemsStockQty"), loc("itemsItemCount")};
     for (int i = 0; i < 3; ++i) {
@@ -248,11 +188,8 @@ CategoryScreen::CategoryScreen(QWidget* parent)
     }
     rcol->addLayout(cards);
     m_items = new QStackedWidget(right);
-    auto* ispin = new QWidget(m_items);
-    (new QVBoxLayout(ispin))->addWidget(new CircularProgressIndicator(ispin), 0, Qt::AlignCenter);
-    m_items->addWidget(ispin);
-    m_items->addWidget(new EmptyStateMessage(invIcon(InvIcon::layers, AppColors::primaryBlue, 56).pixmap(56, 56), loc("itemsNoItemsFound"),
-                                             loc("itemsAddItemsHint"), m_items));
+    m_items->addWidget(invSpinnerPage(m_items));
+    m_items->addWidget(invEmptyPage(InvIcon::layers, loc("itemsNoItemsFound"), loc("itemsAddItemsHint"), m_items));
     auto* tableBox = new QWidget(m_items);
     auto* tb = new QVBoxLayout(tableBox);
     tb->setContentsMargins(0, 0, 0, 0);
@@ -260,13 +197,7 @@ CategoryScreen::CategoryScreen(QWidget* parent)
     m_table->setObjectName(QStringLiteral("categoryItemsTable"));
     m_table->setHorizontalHeaderLabels(ItemTableDataSource::headers());
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_table->horizontalHeader()->setFixedHeight(44);
-    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_table->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: #F5F8FF; border: none; padding-left: 6px; font-weight: bold; }"));
-    m_table->verticalHeader()->hide();
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setShowGrid(false);
+    invStyleTable(m_table, 44);
     tb->addWidget(m_table, 1);
     m_pager = new TablePaginationFooter({}, tableBox);
     tb->addWidget(m_pager);
@@ -274,7 +205,6 @@ CategoryScreen::CategoryScreen(QWidget* parent)
     m_items->addWidget(new QWidget(m_items));
     m_items->addWidget(new QLabel(loc("itemsFailedToLoadItems"), m_items));
     rcol->addWidget(m_items, 1);
-    row->addWidget(right, 1);
 
     connect(m_categories, &QListWidget::currentRowChanged, this, [this](int r) {
         const auto* loaded = std::get_if<CategoryLoaded>(&m_h.categories->state());
@@ -408,25 +338,15 @@ void CategoryScreen::renderItems()
 {
     if (!m_selected)
         return m_items->setCurrentIndex(3);
-    const auto& st = m_h.items->state();
-    const std::vector<ItemWithRelational>* rows = nullptr;
-    int total = 0;
-    if (const auto* l = std::get_if<PaginatedItemsLoading>(&st)) {
-        if (l->rows.empty())
-            return m_items->setCurrentIndex(0);
-        rows = &l->rows;
-        total = l->totalCount;
-    } else if (const auto* e = std::get_if<PaginatedItemsError>(&st)) {
-        if (e->rows.empty())
-            return m_items->setCurrentIndex(4);
-        rows = &e->rows;
-        total = e->totalCount;
-    } else if (const auto* d = std::get_if<PaginatedItemsLoaded>(&st)) {
-        rows = &d->rows;
-        total = d->totalCount;
-    }
-    if (!rows || rows->empty())
+    const ItemListView view = itemListView(m_h.items->state());
+    if (view.kind == ItemListView::loading)
+        return m_items->setCurrentIndex(0);
+    if (view.kind == ItemListView::failed)
+        return m_items->setCurrentIndex(4);
+    if (view.kind != ItemListView::shown)
         return m_items->setCurrentIndex(1);
+    const std::vector<ItemWithRelational>* rows = view.rows;
+    const int total = view.total;
     m_items->setCurrentIndex(2);
     const int pages = (total + 9) / 10;
     m_page = std::clamp(m_page, 0, std::max(0, pages - 1));

@@ -246,10 +246,8 @@ StockTransactionHistoryScreenDesktop::StockTransactionHistoryScreenDesktop(std::
     col->addWidget(filters);
 
     m_body = new QStackedWidget(this);
-    auto* spin = new QWidget(m_body);
-    (new QVBoxLayout(spin))->addWidget(new CircularProgressIndicator(spin), 0, Qt::AlignCenter);
-    m_body->addWidget(spin);
-    m_body->addWidget(new EmptyStateMessage(invIcon(InvIcon::swap, AppColors::primaryBlue, 56).pixmap(56, 56), loc("itemsNoStockTransfersFound"),
+    m_body->addWidget(invSpinnerPage(m_body));
+    m_body->addWidget(invEmptyPage(InvIcon::swap, loc("itemsNoStockTransfersFound"),
                                             loc("itemsNoInternalTransfers"), m_body));
     auto* tableBox = new QWidget(m_body);
     auto* tcol = new QVBoxLayout(tableBox);
@@ -259,13 +257,7 @@ StockTransactionHistoryScreenDesktop::StockTransactionHistoryScreenDesktop(std::
     m_table->setHorizontalHeaderLabels({loc("itemsSNo"), loc("itemsTransferDate"), loc("from"), loc("to"), loc("itemsNoOfItems"),
                                         loc("itemsQuantityTransferred"), loc("itemsAction")});
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_table->horizontalHeader()->setFixedHeight(40);
-    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_table->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: #F5F8FF; border: none; padding-left: 6px; font-weight: bold; }"));
-    m_table->verticalHeader()->hide();
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setShowGrid(false);
+    invStyleTable(m_table, 40);
     tcol->addWidget(m_table, 1);
     m_pager = new TablePaginationFooter({}, tableBox);
     tcol->addWidget(m_pager);
@@ -384,11 +376,9 @@ QCoro::Task<void> StockTransactionHistoryScreenDesktop::deleteTransfer(StockInte
     if (!itemsEnsureRight(QStringLiteral("delete_stock_transfer")))
         co_return;
     QPointer<StockTransactionHistoryScreenDesktop> self(this);
-    DeleteAlertDialog::Options o;
-    o.title = loc("itemsDeleteStockTransfer");
-    o.message = loc("itemsDeleteStockTransferMessage");
-    const auto answer = co_await DeleteAlertDialog::show(this, o);
-    if (!self || !answer || !*answer)
+    QCoro::Task<bool> asked = invConfirmDelete(this, loc("itemsDeleteStockTransfer"), loc("itemsDeleteStockTransferMessage"));
+    const bool confirmed = co_await std::move(asked);
+    if (!self || !confirmed)
         co_return;
     auto cubit = m_cubit;
     co_await cubit->deleteTransfer(transfer.id);

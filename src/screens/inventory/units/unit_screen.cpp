@@ -29,38 +29,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton* filled(const QString& text, const QString& color, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setMinimumHeight(46);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 6px; font-weight: bold; padding: 0 16px; }"
-                                    "QPushButton:disabled { background: #B0BEDA; }").arg(color));
-    return b;
-}
-
-QPushButton* secondary(const QString& text, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setMinimumHeight(46);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: #F6F8FA; color: #2257BF; border: none; border-radius: 4px; font-weight: 600; padding: 0 16px; }"));
-    return b;
-}
-
-CommonTextField* field(const QString& label, const QString& value, std::function<std::optional<QString>(const QString&)> v, QWidget* parent)
-{
-    CommonTextField::Options o;
-    o.maxLines = 1;
-    o.initialValue = value;
-    o.validator = std::move(v);
-    return new CommonTextField(label, o, parent);
-}
-
-} // namespace
-
 AddUnitDialog::AddUnitDialog(std::shared_ptr<UnitCubit> cubit, QWidget* parent)
     : QWidget(parent)
     , m_cubit(std::move(cubit))
@@ -70,33 +38,17 @@ AddUnitDialog::AddUnitDialog(std::shared_ptr<UnitCubit> cubit, QWidget* parent)
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(20, 16, 20, 16);
     col->addWidget(invTitle(loc("itemsAddUnit"), 14, AppColors::textDark, this));
-    m_failure = new QLabel(this);
-    m_failure->setWordWrap(true);
-    m_failure->setStyleSheet(QStringLiteral("color: #D32F2F;"));
-    m_failure->hide();
+    m_failure = invFailureLine(this);
     col->addWidget(m_failure);
-    m_name = field(loc("itemsUnitName"), QString(), [](const QString& t) -> std::optional<QString> {
-        if (t.trimmed().isEmpty())
-            return loc("itemsUnitNameRequired");
-        return std::nullopt;
-    }, this);
+    m_name = invTextField(loc("itemsUnitName"), QString(), invRequired("itemsUnitNameRequired"), this);
     m_name->setObjectName(QStringLiteral("unitName"));
-    m_short = field(loc("itemsUnitShortName"), QString(), [](const QString& t) -> std::optional<QString> {
-        if (t.trimmed().isEmpty())
-            return loc("itemsUnitShortNameRequired");
-        return std::nullopt;
-    }, this);
+    m_short = invTextField(loc("itemsUnitShortName"), QString(), invRequired("itemsUnitShortNameRequired"), this);
     m_short->setObjectName(QStringLiteral("unitShortName"));
     col->addWidget(m_name);
     col->addWidget(m_short);
-    auto* row = new QHBoxLayout();
-    auto* cancel = secondary(loc("cancel"), this);
-    m_submit = filled(loc("authSubmit"), QStringLiteral("#2257BF"), this);
+    m_submit = invFilledButton(loc("authSubmit"), this);
     m_submit->setObjectName(QStringLiteral("unitSubmit"));
-    row->addWidget(cancel, 1);
-    row->addWidget(m_submit, 1);
-    col->addLayout(row);
-    connect(cancel, &QPushButton::clicked, this, [this] { closeInvDialog(this); });
+    col->addLayout(invDialogButtons(this, m_submit));
     connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
     connect(m_cubit.get(), &CubitBase::changed, this, [this] { onState(); });
 }
@@ -141,16 +93,16 @@ EditUnitDialog::EditUnitDialog(UnitModel unit, std::shared_ptr<UnitCubit> cubit,
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(20, 16, 20, 16);
     col->addWidget(invTitle(loc("itemsEditUnit"), 14, AppColors::textDark, this));
-    auto* name = field(loc("itemsUnitName"), m_unit.name, {}, this);
+    auto* name = invTextField(loc("itemsUnitName"), m_unit.name, {}, this);
     name->setObjectName(QStringLiteral("editUnitName"));
-    auto* shortName = field(loc("shortName"), m_unit.shortName, {}, this);
+    auto* shortName = invTextField(loc("shortName"), m_unit.shortName, {}, this);
     shortName->setObjectName(QStringLiteral("editUnitShort"));
     col->addWidget(name);
     col->addWidget(shortName);
     auto* row = new QHBoxLayout();
-    auto* del = filled(loc("delete"), QStringLiteral("#D32F2F"), this);
+    auto* del = invFilledButton(loc("delete"), this, QStringLiteral("#D32F2F"));
     del->setObjectName(QStringLiteral("editUnitDelete"));
-    auto* upd = filled(loc("itemsUpdate"), QStringLiteral("#2257BF"), this);
+    auto* upd = invFilledButton(loc("itemsUpdate"), this);
     upd->setObjectName(QStringLiteral("editUnitUpdate"));
     row->addWidget(del, 1);
     row->addWidget(upd, 1);
@@ -172,11 +124,9 @@ QCoro::Task<void> EditUnitDialog::onDelete()
     if (!itemsEnsureRight(QStringLiteral("view_unit")) || !m_unit.id)
         co_return;
     QPointer<EditUnitDialog> self(this);
-    DeleteAlertDialog::Options o;
-    o.title = loc("itemsDeleteUnit");
-    o.message = loc("itemsDeleteUnitMessage");
-    const auto answer = co_await DeleteAlertDialog::show(this, o);
-    if (!self || !answer || !*answer)
+    QCoro::Task<bool> asked = invConfirmDelete(this, loc("itemsDeleteUnit"), loc("itemsDeleteUnitMessage"));
+    const bool confirmed = co_await std::move(asked);
+    if (!self || !confirmed)
         co_return;
     m_sent = true;
     m_cubit->deleteUnit(*m_unit.id);
@@ -253,14 +203,9 @@ UnitConversationForm::UnitConversationForm(std::vector<UnitModel> units, std::sh
     m_existing = new QVBoxLayout(existingBox);
     m_existing->setContentsMargins(0, 0, 0, 0);
     col->addWidget(existingBox);
-    auto* row = new QHBoxLayout();
-    auto* cancel = secondary(loc("cancel"), this);
-    auto* save = filled(loc("save"), QStringLiteral("#2257BF"), this);
+    auto* save = invFilledButton(loc("save"), this);
     save->setObjectName(QStringLiteral("conversionSave"));
-    row->addWidget(cancel, 1);
-    row->addWidget(save, 1);
-    col->addLayout(row);
-    connect(cancel, &QPushButton::clicked, this, [this] { closeInvDialog(this); });
+    col->addLayout(invDialogButtons(this, save));
     connect(save, &QPushButton::clicked, this, [this] { this->save(); });
     connect(m_cubit.get(), &CubitBase::changed, this, [this] { render(); });
     render();
@@ -370,63 +315,38 @@ UnitScreen::UnitScreen(QWidget* parent)
     , m_conversions(getIt().get<UnitConversationCubit>())
 {
     setObjectName(QStringLiteral("unitScreen"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    auto* left = new QWidget(this);
-    left->setObjectName(QStringLiteral("unitLeft"));
-    left->setFixedWidth(320);
-    left->setStyleSheet(QStringLiteral("#unitLeft { background: white; border-right: 1px solid #DCE6F8; }"));
-    auto* lcol = new QVBoxLayout(left);
+    const InvMasterDetail md = invMasterDetail(this, QStringLiteral("unit"), loc("itemsSelectUnitTitle"), loc("itemsEditUnit"));
+    QWidget* left = md.left;
+    QVBoxLayout* lcol = md.leftColumn;
     lcol->addWidget(new DesktopSearchField(loc("itemsSearchUnit"), [this](const QString& t) { m_units->searchUnits(t); }, {}, nullptr, 8, left));
     lcol->addWidget(invTitle(loc("itemsAllUnits"), 11, AppColors::textDark, left));
     m_list = new QStackedWidget(left);
-    auto* spin = new QWidget(m_list);
-    (new QVBoxLayout(spin))->addWidget(new CircularProgressIndicator(spin), 0, Qt::AlignCenter);
-    m_list->addWidget(spin);
-    m_listError = new QLabel(m_list);
-    m_listError->setWordWrap(true);
-    m_listError->setStyleSheet(QStringLiteral("color: #D32F2F;"));
+    m_list->addWidget(invSpinnerPage(m_list));
+    m_listError = invFailureLine(m_list);
+    m_listError->show();
     m_list->addWidget(m_listError);
-    m_list->addWidget(new EmptyStateMessage(invIcon(InvIcon::ruler, AppColors::primaryBlue, 56).pixmap(56, 56), loc("itemsNoUnitsFound"),
-                                            loc("itemsTryAddingUnit"), m_list));
-    m_unitList = new QListWidget(m_list);
-    m_unitList->setObjectName(QStringLiteral("unitList"));
-    m_unitList->setStyleSheet(QStringLiteral("QListWidget { border: none; } QListWidget::item { border-bottom: 1px solid #EDF1F7; }"));
+    m_list->addWidget(invEmptyPage(InvIcon::ruler, loc("itemsNoUnitsFound"), loc("itemsTryAddingUnit"), m_list));
+    m_unitList = invListWidget(QStringLiteral("unitList"), m_list);
     m_list->addWidget(m_unitList);
     lcol->addWidget(m_list, 1);
-    auto* add = new QPushButton(invIcon(InvIcon::plus, Qt::white, 18), loc("itemsAddUnit"), left);
+    auto* add = invFilledButton(loc("itemsAddUnit"), left, QStringLiteral("#2257BF"), 44, invIcon(InvIcon::plus, Qt::white, 18));
     add->setObjectName(QStringLiteral("addUnitButton"));
-    add->setMinimumHeight(44);
-    add->setStyleSheet(QStringLiteral("QPushButton { background: #2257BF; color: white; border-radius: 6px; font-weight: bold; }"));
     connect(add, &QPushButton::clicked, this, [this] { addUnit(); });
     lcol->addWidget(add);
-    row->addWidget(left);
 
-    auto* right = new QWidget(this);
-    right->setObjectName(QStringLiteral("unitRight"));
-    right->setStyleSheet(QStringLiteral("#unitRight { background: white; }"));
-    auto* rcol = new QVBoxLayout(right);
-    auto* header = new QHBoxLayout();
-    m_title = invTitle(loc("itemsSelectUnitTitle"), 13, AppColors::textDark, right);
-    m_title->setObjectName(QStringLiteral("unitTitle"));
-    header->addWidget(m_title);
-    auto* edit = invIconButton(InvIcon::pencil, AppColors::primaryBlue, loc("itemsEditUnit"), right, 16);
-    edit->setObjectName(QStringLiteral("editUnitButton"));
-    connect(edit, &QToolButton::clicked, this, [this] { editUnit(); });
-    m_editButton = edit;
-    header->addWidget(edit);
-    header->addStretch(1);
-    auto* addConv = secondary(loc("itemsAddConversion"), right);
+    QWidget* right = md.right;
+    QVBoxLayout* rcol = md.rightColumn;
+    m_title = md.title;
+    md.edit->setObjectName(QStringLiteral("editUnitButton"));
+    connect(md.edit, &QToolButton::clicked, this, [this] { editUnit(); });
+    m_editButton = md.edit;
+    auto* addConv = invSecondaryButton(loc("itemsAddConversion"), right);
     addConv->setObjectName(QStringLiteral("addConversionButton"));
     connect(addConv, &QPushButton::clicked, this, [this] { addConversion(); });
-    header->addWidget(addConv);
-    rcol->addLayout(header);
+    md.header->addWidget(addConv);
     m_body = new QStackedWidget(right);
-    m_body->addWidget(new EmptyStateMessage(invIcon(InvIcon::info, AppColors::primaryBlue, 56).pixmap(56, 56), loc("itemsSelectUnitForConversions"), loc("itemsChooseUnitHint"), m_body));
-    auto* cspin = new QWidget(m_body);
-    (new QVBoxLayout(cspin))->addWidget(new CircularProgressIndicator(cspin), 0, Qt::AlignCenter);
-    m_body->addWidget(cspin);
+    m_body->addWidget(invEmptyPage(InvIcon::info, loc("itemsSelectUnitForConversions"), loc("itemsChooseUnitHint"), m_body));
+    m_body->addWidget(invSpinnerPage(m_body));
     auto* card = new QFrame(m_body);
     card->setObjectName(QStringLiteral("conversationTable"));
     card->setStyleSheet(QStringLiteral("#conversationTable { background: white; border: 1px solid #E3E8F0; border-radius: 8px; }"));
@@ -441,7 +361,7 @@ UnitScreen::UnitScreen(QWidget* parent)
     m_table->verticalHeader()->hide();
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     stack->addWidget(m_table);
-    stack->addWidget(new EmptyStateMessage(invIcon(InvIcon::swap, AppColors::primaryBlue, 56).pixmap(56, 56), loc("itemsNoConversionFound"),
+    stack->addWidget(invEmptyPage(InvIcon::swap, loc("itemsNoConversionFound"),
                                            loc("itemsStartAddingConversion"), stack));
     ccol->addWidget(stack, 1);
     m_body->addWidget(card);
@@ -451,7 +371,6 @@ UnitScreen::UnitScreen(QWidget* parent)
     m_body->addWidget(m_convError);
     m_body->addWidget(new QWidget(m_body));
     rcol->addWidget(m_body, 1);
-    row->addWidget(right, 1);
 
     connect(m_unitList, &QListWidget::currentRowChanged, this, [this](int r) {
         const auto* loaded = std::get_if<UnitLoaded>(&m_units->state());

@@ -28,38 +28,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-CommonTextField* field(const QString& label, const QString& value, CommonTextField::KeyboardType kb,
-                       std::function<std::optional<QString>(const QString&)> validator, QWidget* parent)
-{
-    CommonTextField::Options o;
-    o.initialValue = value;
-    o.keyboardType = kb;
-    o.validator = std::move(validator);
-    o.maxLines = 1;
-    return new CommonTextField(label, o, parent);
-}
-
-std::optional<QString> required(const QString& t, const char* key)
-{
-    if (t.trimmed().isEmpty())
-        return loc(key);
-    return std::nullopt;
-}
-
-QPushButton* button(const QString& text, bool primary, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setMinimumHeight(46);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(primary ? QStringLiteral("QPushButton { background: #2257BF; color: white; border-radius: 6px; font-weight: bold; padding: 0 18px; }")
-                             : QStringLiteral("QPushButton { background: #F6F8FA; color: #2257BF; border: none; border-radius: 4px; font-weight: 600; padding: 0 18px; }"));
-    return b;
-}
-
-} // namespace
-
 WarehouseDialogDesktop::WarehouseDialogDesktop(std::shared_ptr<WarehouseCubit> cubit, std::optional<WarehouseModel> existing, QWidget* parent)
     : QWidget(parent)
     , m_cubit(std::move(cubit))
@@ -83,8 +51,7 @@ WarehouseDialogDesktop::WarehouseDialogDesktop(std::shared_ptr<WarehouseCubit> c
     auto* grid = new QGridLayout();
     grid->setHorizontalSpacing(24);
     grid->setVerticalSpacing(14);
-    m_name = field(loc("itemsWarehouseName") + QStringLiteral(" *"), w ? w->name : QString(), CommonTextField::KeyboardType::text,
-                   [](const QString& t) { return required(t, "itemsWarehouseNameRequired"); }, this);
+    m_name = invTextField(loc("itemsWarehouseName") + QStringLiteral(" *"), w ? w->name : QString(), invRequired("itemsWarehouseNameRequired"), this);
     m_name->setObjectName(QStringLiteral("warehouseName"));
     auto* typeBox = new QWidget(this);
     auto* tcol = new QVBoxLayout(typeBox);
@@ -103,25 +70,21 @@ WarehouseDialogDesktop::WarehouseDialogDesktop(std::shared_ptr<WarehouseCubit> c
     m_typeError->hide();
     tcol->addWidget(m_type);
     tcol->addWidget(m_typeError);
-    m_location = field(loc("itemsLocation") + QStringLiteral(" *"), w ? w->address.value_or(QString()) : QString(), CommonTextField::KeyboardType::text,
-                       [](const QString& t) { return required(t, "itemsLocationRequired"); }, this);
+    m_location = invTextField(loc("itemsLocation") + QStringLiteral(" *"), w ? w->address.value_or(QString()) : QString(), invRequired("itemsLocationRequired"),
+                              this);
     m_location->setObjectName(QStringLiteral("warehouseLocation"));
-    m_email = field(loc("itemsEmailAddress"), w ? w->emailId.value_or(QString()) : QString(), CommonTextField::KeyboardType::email,
-                    [](const QString& t) -> std::optional<QString> {
-                        if (t.trimmed().isEmpty())
-                            return std::nullopt;
-                        return Utils::validateEmail(t.trimmed());
-                    },
-                    this);
+    m_email = invTextField(loc("itemsEmailAddress"), w ? w->emailId.value_or(QString()) : QString(), [](const QString& t) -> std::optional<QString> {
+        if (t.trimmed().isEmpty())
+            return std::nullopt;
+        return Utils::validateEmail(t.trimmed());
+    }, this, CommonTextField::KeyboardType::email);
     m_email->setObjectName(QStringLiteral("warehouseEmail"));
-    m_phone = field(loc("itemsPhoneNumber"), w ? w->phoneNo.value_or(QString()) : QString(), CommonTextField::KeyboardType::phone,
-                    [](const QString& t) -> std::optional<QString> {
-                        static const QRegularExpression re(QStringLiteral("^[0-9]{10}$"));
-                        if (t.isEmpty() || re.match(t).hasMatch())
-                            return std::nullopt;
-                        return loc("authInvalidMobile");
-                    },
-                    this);
+    m_phone = invTextField(loc("itemsPhoneNumber"), w ? w->phoneNo.value_or(QString()) : QString(), [](const QString& t) -> std::optional<QString> {
+        static const QRegularExpression re(QStringLiteral("^[0-9]{10}$"));
+        if (t.isEmpty() || re.match(t).hasMatch())
+            return std::nullopt;
+        return loc("authInvalidMobile");
+    }, this, CommonTextField::KeyboardType::phone);
     m_phone->setObjectName(QStringLiteral("warehousePhone"));
     grid->addWidget(m_name, 0, 0);
     grid->addWidget(typeBox, 1, 0);
@@ -148,14 +111,9 @@ WarehouseDialogDesktop::WarehouseDialogDesktop(std::shared_ptr<WarehouseCubit> c
     col->addSpacing(12);
     col->addWidget(card);
     col->addSpacing(16);
-    auto* buttons = new QHBoxLayout();
-    auto* cancel = button(loc("cancel"), false, this);
-    auto* save = button(m_existing ? loc("itemsUpdate") : loc("authSubmit"), true, this);
+    auto* save = invFilledButton(m_existing ? loc("itemsUpdate") : loc("authSubmit"), this);
     save->setObjectName(QStringLiteral("warehouseSave"));
-    buttons->addWidget(cancel, 1);
-    buttons->addWidget(save, 1);
-    col->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, [this] { closeInvDialog(this); });
+    col->addLayout(invDialogButtons(this, save));
     connect(save, &QPushButton::clicked, this, [this] { saveWarehouse(); });
     connect(m_cubit.get(), &CubitBase::changed, this, [this] { onState(); });
 }
@@ -241,29 +199,21 @@ WarehouseScreenDesktop::WarehouseScreenDesktop(QWidget* parent)
     h->addWidget(search);
     h->addStretch(1);
     if (itemsHasRight(QStringLiteral("add_warehouse"))) {
-        auto* add = button(loc("itemsAddWarehouse"), false, header);
+        auto* add = invSecondaryButton(loc("itemsAddWarehouse"), header);
         add->setObjectName(QStringLiteral("addWarehouseButton"));
         connect(add, &QPushButton::clicked, this, [this] { addWarehouse(); });
         h->addWidget(add);
     }
     col->addWidget(header);
     m_body = new QStackedWidget(this);
-    auto* spin = new QWidget(m_body);
-    (new QVBoxLayout(spin))->addWidget(new CircularProgressIndicator(spin), 0, Qt::AlignCenter);
-    m_body->addWidget(spin);
-    m_body->addWidget(new EmptyStateMessage(invIcon(InvIcon::store, AppColors::primaryBlue, 56).pixmap(56, 56), loc("itemsNoWarehousesFound"),
+    m_body->addWidget(invSpinnerPage(m_body));
+    m_body->addWidget(invEmptyPage(InvIcon::store, loc("itemsNoWarehousesFound"),
                                             loc("itemsTryAddingWarehouse"), m_body));
     m_table = new QTableWidget(0, 6, m_body);
     m_table->setObjectName(QStringLiteral("warehouseTable"));
     m_table->setHorizontalHeaderLabels({loc("name"), loc("type"), loc("phoneNo"), loc("email"), loc("address"), loc("actions")});
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_table->horizontalHeader()->setFixedHeight(40);
-    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_table->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: #F5F8FF; border: none; padding-left: 6px; font-weight: bold; }"));
-    m_table->verticalHeader()->hide();
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setShowGrid(false);
+    invStyleTable(m_table, 40);
     m_table->setStyleSheet(QStringLiteral("QTableWidget { border: none; }"));
     m_body->addWidget(m_table);
     m_error = new QLabel(m_body);
@@ -379,11 +329,9 @@ QCoro::Task<void> WarehouseScreenDesktop::deleteWarehouse(QString id)
     if (!itemsEnsureRight(QStringLiteral("delete_warehouse")))
         co_return;
     QPointer<WarehouseScreenDesktop> self(this);
-    DeleteAlertDialog::Options o;
-    o.title = loc("itemsDeleteWarehouse");
-    o.message = loc("itemsDeleteWarehouseMessage");
-    const auto answer = co_await DeleteAlertDialog::show(this, o);
-    if (!self || !answer || !*answer)
+    QCoro::Task<bool> asked = invConfirmDelete(this, loc("itemsDeleteWarehouse"), loc("itemsDeleteWarehouseMessage"));
+    const bool confirmed = co_await std::move(asked);
+    if (!self || !confirmed)
         co_return;
     co_await m_cubit->softDeleteWarehouse(id);
     if (!self)
