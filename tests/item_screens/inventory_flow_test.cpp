@@ -13,6 +13,7 @@
 #include "screens/items/item_tab_screen.h"
 #include "screens/items/item_table_rows.h"
 #include "screens/items/unit_selection_screen_desktop.h"
+#include "screens/printer_settings/barcode_generator_screen.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/delete_alert_dialog.h"
 
@@ -94,6 +95,12 @@ TEST_F(InventoryFlowTest, CreateListAdjustTransferAndUndoTheTransfer)
     QLineEdit* rate = nullptr;
     ASSERT_TRUE(waitFor([&] { return (rate = picker->findChild<QLineEdit*>(QStringLiteral("typedRateField"))) != nullptr; }));
     QTest::keyClicks(rate, QStringLiteral("20"));
+    // The pick lists show the units chosen.
+    for (auto [name, id] : {std::pair{"primaryUnitPick", "u-box"}, std::pair{"secondaryUnitPick", "u-pcs"}}) {
+        auto* pick = dynamic_cast<IdPickList*>(picker->findChild<QWidget*>(QString::fromLatin1(name)));
+        ASSERT_NE(pick, nullptr) << name;
+        EXPECT_EQ(pick->selectedItem().value_or(QString()), QString::fromLatin1(id)) << name;
+    }
     shot(QStringLiteral("items-03-unit-picker"));
     QTest::mouseClick(picker->findChild<QPushButton*>(QStringLiteral("unitSelectionSave")), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return !form->unitSummary().isEmpty(); }));
@@ -176,6 +183,20 @@ TEST_F(InventoryFlowTest, CreateListAdjustTransferAndUndoTheTransfer)
     QTest::qWait(400);
     shot(QStringLiteral("items-08-history"));
 
+    // The list shows each warehouse's stock of the item when that warehouse is chosen.
+    open("/items");
+    list = waitPage<ItemScreenDesktop>();
+    ASSERT_NE(list, nullptr);
+    for (auto [warehouse, expected] : {std::pair{"wh-shop", 5.0}, std::pair{"wh-main", 15.0}, std::pair{"all", 20.0}}) {
+        list->setWarehouseChoice(QString::fromLatin1(warehouse));
+        EXPECT_TRUE(waitFor([&] {
+            auto* cell = list->table()->findChild<ItemStockCell*>();
+            return cell && cell->value() == expected;
+        })) << warehouse;
+        if (QByteArray(warehouse) == "wh-shop")
+            shot(QStringLiteral("items-08b-list-shop-stock"));
+    }
+
     // The warehouse with stock cannot be deleted.
     open("/warehouse");
     auto* whs = waitPage<WarehouseScreenDesktop>();
@@ -189,7 +210,10 @@ TEST_F(InventoryFlowTest, CreateListAdjustTransferAndUndoTheTransfer)
     app->navigator()->pop();
 
     // Delete the transfer: both stocks and both batches are back, and the deletion is queued or sent.
+    open("/stock_transaction_history");
     history = waitPage<StockTransactionHistoryScreenDesktop>();
+    ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(waitFor([&] { return history->table()->rowCount() == 1; }));
     const auto transfers = getIt().get<StockInternalTransferRepository>()->getTransfers(std::nullopt, std::nullopt, std::nullopt);
     ASSERT_EQ(transfers.size(), 1u);
     history->deleteTransfer(transfers.front());
@@ -211,6 +235,49 @@ TEST_F(InventoryFlowTest, CreateListAdjustTransferAndUndoTheTransfer)
     tabs->selectTab(2);
     QTest::qWait(300);
     shot(QStringLiteral("items-12-units"));
+}
+
+// "Generate Barcode" opens the label composer beside the list; the button is there only for a
+// user who may generate barcodes, as "Add Item" only for one who may add items.
+TEST_F(InventoryFlowTest, GenerateBarcodeOpensTheLabelComposer)
+{
+    start();
+    open("/items");
+    auto* list = waitPage<ItemScreenDesktop>();
+    ASSERT_NE(list, nullptr);
+    auto* button = list->findChild<QPushButton*>(QStringLiteral("generateBarcodeButton"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto* composer = waitTop<BarcodeGeneratorScreen>();
+    ASSERT_NE(composer, nullptr);
+    QTest::qWait(400);
+    shot(QStringLiteral("items-13-barcode-generator"));
+    ModalOverlay::of(composer)->closeWith();
+    EXPECT_TRUE(waitFor([&] { return top<BarcodeGeneratorScreen>() == nullptr; }));
+}
+
+class ItemListRightsTest : public ItemScreensTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        seedCompanies();
+        seedUser(false, {QStringLiteral("view_item"), QStringLiteral("edit_item")});
+        signIn();
+    }
+};
+
+TEST_F(ItemListRightsTest, AUserWithoutTheRightsSeesNeitherGenerateBarcodeNorAddItem)
+{
+    start();
+    app->navigator()->pushNamed(QStringLiteral("/items"));
+    ItemScreenDesktop* list = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (list = page<ItemScreenDesktop>()) != nullptr; }));
+    EXPECT_EQ(list->findChild<QPushButton*>(QStringLiteral("generateBarcodeButton")), nullptr);
+    EXPECT_EQ(list->findChild<QPushButton*>(QStringLiteral("addItemButton")), nullptr);
+    list->openBarcodeGenerator();
+    QTest::qWait(100);
+    EXPECT_EQ(top<BarcodeGeneratorScreen>(), nullptr);
 }
 
 // Opening and closing the item forms from the list and from a row leaves the shared holders as

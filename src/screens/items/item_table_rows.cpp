@@ -72,6 +72,7 @@ QWidget* ItemTableDataSource::unitTag(const QString& text, const QColor& color)
 {
     auto* l = new QLabel(text);
     l->setObjectName(QStringLiteral("unitTag"));
+    l->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     QColor fill = color;
     fill.setAlphaF(0.10);
     l->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 6px; padding: 2px 8px; font-weight: 500; }")

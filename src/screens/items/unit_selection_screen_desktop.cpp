@@ -287,6 +287,7 @@ void UnitSelectionScreenDesktop::renderConversions()
 void UnitSelectionScreenDesktop::onPrimary(std::optional<QString> id)
 {
     m_c.primaryUnitId = id;
+    m_primary->setSelectedItem(id);
     m_c.primaryUnitName = id ? std::optional<QString>(unitName(*id)) : std::nullopt;
     loggerDavuveZaz().info(QStringLiteral("[Item] UnitSelectionScreenDesktop onChanged primary unit selected:") + text(m_c.primaryUnitName));
     m_c.secondaryUnitId.reset();
@@ -301,6 +302,7 @@ void UnitSelectionScreenDesktop::onPrimary(std::optional<QString> id)
 void UnitSelectionScreenDesktop::onSecondary(std::optional<QString> id)
 {
     m_c.secondaryUnitId = id;
+    m_secondary->setSelectedItem(id);
     m_c.secondaryUnitName = id ? std::optional<QString>(unitName(*id)) : std::nullopt;
     loggerDavuveZaz().info(QStringLiteral("[Item] UnitSelectionScreenDesktop onChanged secondary unit selected:") + text(m_c.secondaryUnitName));
     m_c.conversionId.reset();
