@@ -65,12 +65,7 @@ ItemDetailScreenDesktop::ItemDetailScreenDesktop(ItemWithRelational item, ItemHo
 {
     setObjectName(QStringLiteral("itemDetailScreenDesktop"));
     loggerDavuveZaz().info(QStringLiteral("[Item] ItemDetailScreenDesktop initState"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
+    auto* col = invWhitePage(this);
     auto* header = new QWidget(this);
     header->setFixedHeight(56);
     auto* h = new QHBoxLayout(header);
@@ -125,8 +120,7 @@ ItemDetailScreenDesktop::ItemDetailScreenDesktop(ItemWithRelational item, ItemHo
     b->addWidget(rule2);
     m_body = new QStackedWidget(body);
     m_body->addWidget(invSpinnerPage(m_body));
-    m_body->addWidget(invEmptyPage(InvIcon::layers, loc("itemsNoRecordsFound"),
-                                            loc("itemsNoTransactionFound"), m_body));
+    m_body->addWidget(invEmptyPage(InvIcon::layers, loc("itemsNoRecordsFound"), loc("itemsNoTransactionFound"), m_body));
     auto* tableBox = new QWidget(m_body);
     auto* tcol = new QVBoxLayout(tableBox);
     tcol->setContentsMargins(0, 0, 0, 0);

@@ -98,8 +98,7 @@ ItemScreenDesktop::ItemScreenDesktop(ItemHolders holders, QWidget* parent)
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setStyleSheet(QStringLiteral("color: #D32F2F;"));
     m_content->addWidget(m_error);
-    m_content->addWidget(invEmptyPage(InvIcon::layers, loc("itemsNoItemsFound"),
-                                               loc("itemsAddItemsHint"), m_content));
+    m_content->addWidget(invEmptyPage(InvIcon::layers, loc("itemsNoItemsFound"), loc("itemsAddItemsHint"), m_content));
     auto* tableBox = new QWidget(m_content);
     auto* tcol = new QVBoxLayout(tableBox);
     tcol->setContentsMargins(0, 0, 0, 0);

@@ -38,12 +38,7 @@ ItemTabContent::ItemTabContent(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("itemTabContent"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
+    auto* col = invWhitePage(this);
     col->addWidget(new CircularProgressIndicator(this), 0, Qt::AlignCenter);
     waitForPermissions(QPointer<ItemTabContent>(this), [this] { build(); });
 }

@@ -368,6 +368,17 @@ QLabel* invFailureLine(QWidget* parent)
     return l;
 }
 
+QVBoxLayout* invWhitePage(QWidget* page)
+{
+    page->setAutoFillBackground(true);
+    QPalette pal = page->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    page->setPalette(pal);
+    auto* col = new QVBoxLayout(page);
+    col->setContentsMargins(0, 0, 0, 0);
+    return col;
+}
+
 QWidget* invSpinnerPage(QWidget* parent)
 {
     auto* page = new QWidget(parent);

@@ -92,6 +92,8 @@ CommonTextField* invTextField(const QString& label, const QString& value, std::f
 std::function<std::optional<QString>(const QString&)> invRequired(const char* key);
 // A hidden red line for a failure told inside a dialog.
 QLabel* invFailureLine(QWidget* parent);
+// Makes `page` a white page and gives it a column without margins.
+QVBoxLayout* invWhitePage(QWidget* page);
 // Pages of a content stack: a centred progress indicator; the empty message with its icon.
 QWidget* invSpinnerPage(QWidget* parent);
 QWidget* invEmptyPage(InvIcon icon, const QString& title, const QString& subtitle, QWidget* parent);

@@ -163,12 +163,7 @@ StockTransactionHistoryScreenDesktop::StockTransactionHistoryScreenDesktop(std::
     , m_cubit(makeShared<StockTransactionHistoryCubit>())
 {
     setObjectName(QStringLiteral("stockTransactionHistoryScreen"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
+    auto* col = invWhitePage(this);
     auto* header = new QWidget(this);
     header->setFixedHeight(60);
     auto* h = new QHBoxLayout(header);
@@ -247,8 +242,7 @@ StockTransactionHistoryScreenDesktop::StockTransactionHistoryScreenDesktop(std::
 
     m_body = new QStackedWidget(this);
     m_body->addWidget(invSpinnerPage(m_body));
-    m_body->addWidget(invEmptyPage(InvIcon::swap, loc("itemsNoStockTransfersFound"),
-                                            loc("itemsNoInternalTransfers"), m_body));
+    m_body->addWidget(invEmptyPage(InvIcon::swap, loc("itemsNoStockTransfersFound"), loc("itemsNoInternalTransfers"), m_body));
     auto* tableBox = new QWidget(m_body);
     auto* tcol = new QVBoxLayout(tableBox);
     tcol->setContentsMargins(16, 12, 16, 12);

@@ -361,8 +361,7 @@ UnitScreen::UnitScreen(QWidget* parent)
     m_table->verticalHeader()->hide();
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     stack->addWidget(m_table);
-    stack->addWidget(invEmptyPage(InvIcon::swap, loc("itemsNoConversionFound"),
-                                           loc("itemsStartAddingConversion"), stack));
+    stack->addWidget(invEmptyPage(InvIcon::swap, loc("itemsNoConversionFound"), loc("itemsStartAddingConversion"), stack));
     ccol->addWidget(stack, 1);
     m_body->addWidget(card);
     m_convError = new QLabel(m_body);

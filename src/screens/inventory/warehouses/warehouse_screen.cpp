@@ -180,12 +180,7 @@ WarehouseScreenDesktop::WarehouseScreenDesktop(QWidget* parent)
     , m_cubit(makeShared<WarehouseCubit>())
 {
     setObjectName(QStringLiteral("warehouseScreenDesktop"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
+    auto* col = invWhitePage(this);
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("warehouseHeader"));
     header->setFixedHeight(60);
@@ -207,8 +202,7 @@ WarehouseScreenDesktop::WarehouseScreenDesktop(QWidget* parent)
     col->addWidget(header);
     m_body = new QStackedWidget(this);
     m_body->addWidget(invSpinnerPage(m_body));
-    m_body->addWidget(invEmptyPage(InvIcon::store, loc("itemsNoWarehousesFound"),
-                                            loc("itemsTryAddingWarehouse"), m_body));
+    m_body->addWidget(invEmptyPage(InvIcon::store, loc("itemsNoWarehousesFound"), loc("itemsTryAddingWarehouse"), m_body));
     m_table = new QTableWidget(0, 6, m_body);
     m_table->setObjectName(QStringLiteral("warehouseTable"));
     m_table->setHorizontalHeaderLabels({loc("name"), loc("type"), loc("phoneNo"), loc("email"), loc("address"), loc("actions")});
