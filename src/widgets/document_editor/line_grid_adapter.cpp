@@ -1,5 +1,6 @@
 #include "widgets/document_editor/line_grid_adapter.h"
 
+#include "cubit/order_item_table/grid_columns.h"
 #include "widgets/line_items/order_item_table.h"
 
 #include <QVBoxLayout>
@@ -39,6 +40,15 @@ void LineGridAdapter::makeTable()
         if (m_onRows)
             m_onRows(std::move(rows));
     });
+}
+
+void LineGridAdapter::setColumnKeys(std::vector<QString> keys)
+{
+    if (keys == m_columnKeys)
+        return;
+    m_columnKeys = std::move(keys);
+    if (m_table)
+        m_table->setColumnKeys(m_columnKeys.empty() ? grid_columns::defaultEnabledKeys() : m_columnKeys);
 }
 
 OrderItemTableState* LineGridAdapter::state() const
