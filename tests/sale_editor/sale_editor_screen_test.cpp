@@ -345,3 +345,32 @@ TEST_F(SaleEditorScreenTest, GridFollowsTheInvoiceItemColumns)
     QTest::qWait(20);
     EXPECT_TRUE(has("discount_pct"));
 }
+
+// Orders combined into one bill show their lines in the real grid, and the totals follow them.
+TEST_F(SaleEditorScreenTest, CombinedOrdersShowTheirLinesInTheGrid)
+{
+    SaleCubit writer(repo<SaleRepository>());
+    std::vector<QString> ids;
+    for (auto [number, qty] : {std::pair{"SO-1", 2.0}, std::pair{"SO-2", 3.0}}) {
+        waitForTask(writer.createSaleOrder({saleLine(QStringLiteral("item-b"), qty, 100)}, Json::array(), {},
+                                           saleHeader(1, qty * 100, QString::fromLatin1(number))));
+        ids.push_back(*writer.lastSavedId());
+    }
+    SaleEditorOpening o;
+    o.type = 2;
+    o.consolidatedSourceOrderIds = ids;
+    auto screen = show(o);
+    auto* table = screen->findChild<OrderItemTable*>(QStringLiteral("orderItemTable"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return table->state()->rowCount() >= 2 && table->state()->hasItem(0); }))
+        << table->state()->rowCount() << " item " << table->state()->row(0).meta.itemId.value_or(QStringLiteral("-")).toStdString()
+        << " editor rows " << screen->cubit()->state().orderItems.size() << " initial " << screen->cubit()->state().initialRows.size()
+        << " version " << screen->cubit()->state().initialRowsVersion << " edit " << screen->cubit()->state().isEditMode
+        << " loaded " << screen->cubit()->state().editDataLoaded << " party " << screen->cubit()->state().selectedParty.has_value();
+    EXPECT_TRUE(waitUntil([&] { return screen->cubit()->totalAmount() == 500; })) << screen->cubit()->totalAmount();
+    QTest::qWait(100);
+    EXPECT_DOUBLE_EQ(screen->cubit()->totalAmount(), 500);
+    waitForTask(screen->save(false, false));
+    EXPECT_EQ(saleCount(2), 1);
+    EXPECT_EQ(repo<SaleRepository>()->getById(ids[0])->status, 2);
+}

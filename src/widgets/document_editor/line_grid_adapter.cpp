@@ -80,6 +80,14 @@ void LineGridAdapter::setInitialRows(const QList<QVariantMap>& rows, const std::
     for (const auto& r : rows)
         records.push_back(toRecord(r));
     m_table->state()->setInitialItems(records, itemIds);
+    // The grid loads quietly: the editor is told what it now shows, so that a report the grid
+    // made before the hand-over does not stand for the loaded rows.
+    if (!records.empty() && m_onRows) {
+        QList<QVariantMap> shown;
+        for (const auto& r : m_table->state()->buildRowData())
+            shown << toMap(r);
+        m_onRows(std::move(shown));
+    }
 }
 
 QList<QVariantMap> LineGridAdapter::getNewItemsToCreate() const
