@@ -10,6 +10,7 @@
 #include "widgets/layouts/desktop/desktop_page.h"
 #include "screens/conflicts/conflict_screen.h"
 #include "screens/document_lists/document_list_routes.h"
+#include "screens/sale_editor/sale_editor_services.h"
 #include "screens/auth/login_screen.h"
 #include "screens/auth/otp_verify_screen.h"
 #include "screens/not_available/not_available_screen.h"
@@ -216,6 +217,8 @@ const std::vector<RouteEntry>& table()
 
 const RouteEntry* find(const QString& name)
 {
+    // The sale editor pages and hooks are there before any page that opens them.
+    sale_editor_services::install();
     for (const RouteEntry& e : table()) {
         if (name == QLatin1String(e.name))
             return &e;

@@ -23,6 +23,7 @@
 
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include "screens/sale_editor/create_sale_order_screen_desktop.h"
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScrollBar>
@@ -195,12 +196,14 @@ TEST_F(DocumentListScreenTest, ActionsAskTheirRightAgainWhenTheyRun)
     QTest::qWait(50);
     EXPECT_EQ(app->navigator()->depth(), pushed);
 
-    // With the right, the editor page opens; without an installed editor the frame's page stands in.
+    // With the right, the sale editor page opens on the return.
     keys->insert(QStringLiteral("edit_sale_return"));
     s->flows().run(QStringLiteral("view_edit"), row);
     ASSERT_TRUE(waitFor([&] { return app->navigator()->depth() == pushed + 1; }));
-    EXPECT_TRUE(app->navigator()->currentPage()->findChild<NotAvailableScreen*>()
-                || qobject_cast<NotAvailableScreen*>(app->navigator()->currentPage()));
+    auto* editor = qobject_cast<CreateSaleOrderScreenDesktop*>(app->navigator()->currentPage());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->cubit()->state().opening.saleId, row.id());
+    EXPECT_EQ(editor->cubit()->state().opening.type, 3);
     app->navigator()->pop();
     delete s;
 }

@@ -7,11 +7,19 @@
 #include "widgets/document_editor/document_editor_hooks.h"
 #include "widgets/document_editor/document_summary_card.h"
 #include "widgets/line_items/order_item_table.h"
+#include "cubit/pdf_template/pdf_template_cubit.h"
+#include "screens/parties/party_form_desktop.h"
+#include "screens/payments/payment_link_dialog_desktop.h"
+#include "screens/sale_editor/sale_editor_services.h"
+#include "widgets/common/custom_searchable_dropdown_desktop.h"
+#include "widgets/common/common_text_field.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -200,4 +208,169 @@ TEST_F(SaleEditorScreenTest, PrintAfterSaveHandsTheSavedBillsInvoiceToThePrinter
     EXPECT_TRUE(file.read(5).startsWith("%PDF"));
     PdfRepository::setPrintHandler({});
     DocumentEditorHooks::printSale() = {};
+}
+
+namespace {
+
+template <typename W>
+W* openWidget(const char* name = nullptr)
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* found = qobject_cast<W*>(w); found && found->isVisible() && (!name || w->objectName() == QLatin1String(name)))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+// The return's "Link Payment" opens the real link dialog over the party's open bills: "Close"
+// keeps the links chosen before, a ticked bill and "Done" replace them, and the save stores them.
+TEST_F(SaleEditorScreenTest, LinkButtonOpensTheRealLinkDialog)
+{
+    sale_editor_services::install();
+    SaleCubit writer(repo<SaleRepository>());
+    waitForTask(writer.createSaleOrder({saleLine(QStringLiteral("item-b"), 3, 100)}, Json::array(), {}, saleHeader(2, 300, QStringLiteral("B-7"))));
+    const QString billId = *writer.lastSavedId();
+    const auto billTxn = repo<TransactionRepository>()->getBySaleId(billId);
+    ASSERT_TRUE(billTxn && billTxn->id);
+    waitForTask(writer.createSaleOrder({saleLine(QStringLiteral("item-b"), 1, 100)}, Json::array(), {}, saleHeader(3, 100, QStringLiteral("R-1"))));
+    SaleEditorOpening o;
+    o.type = 3;
+    o.saleId = *writer.lastSavedId();
+    auto screen = show(o);
+    screen->window()->resize(1366, 768);
+    ASSERT_TRUE(waitUntil([&] { return !screen->cubit()->state().orderItems.isEmpty() && screen->cubit()->state().selectedParty; }));
+    const OrderedJson earlier = links({{"pay-in-1", 40}});
+    screen->cubit()->setLinkedPaymentData(earlier);
+    auto* linkButton = screen->findChild<QPushButton*>(QStringLiteral("linkPaymentButton"));
+    ASSERT_NE(linkButton, nullptr);
+
+    QTest::mouseClick(linkButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return openWidget<PaymentLinkDialogDesktop>() != nullptr; }));
+    PaymentLinkDialogDesktop* dialog = openWidget<PaymentLinkDialogDesktop>();
+    ASSERT_TRUE(waitUntil([&] { return dialog->table()->rowCount() > 0; })) << "the party's open bill is offered";
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("linkCloseButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return openWidget<PaymentLinkDialogDesktop>() == nullptr; }));
+    QTest::qWait(20);
+    EXPECT_EQ(screen->cubit()->state().linkedPaymentData, earlier);
+
+    QTest::mouseClick(linkButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return openWidget<PaymentLinkDialogDesktop>() != nullptr; }));
+    dialog = openWidget<PaymentLinkDialogDesktop>();
+    ASSERT_TRUE(waitUntil([&] { return dialog->table()->rowCount() > 0; }));
+    int billRow = -1;
+    for (int r = 0; r < int(dialog->model()->offered().size()); ++r)
+        if (dialog->model()->offered()[size_t(r)].id == billTxn->id)
+            billRow = r;
+    ASSERT_GE(billRow, 0) << "the sale bill is among the offered transactions";
+    // The earlier link shows ticked; Reset clears it and the bill takes the whole return.
+    EXPECT_NEAR(dialog->model()->unusedBalance(), 60, 1e-6);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("linkResetButton")), Qt::LeftButton);
+    dialog->toggleRow(billRow);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("linkDoneButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->cubit()->state().linkedPaymentData != earlier; }));
+    const OrderedJson chosen = screen->cubit()->state().linkedPaymentData;
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0]["transactionId"], billTxn->id->toStdString());
+    EXPECT_DOUBLE_EQ(chosen[0]["amount"].get<double>(), 100);
+    EXPECT_DOUBLE_EQ(chosen[0]["remainingBalance"].get<double>(), 200);
+    EXPECT_TRUE(chosen[0]["transactionObj"].is_object());
+    EXPECT_DOUBLE_EQ(screen->cubit()->totalReceivedAmount(), 100);
+
+    waitForTask(screen->save(false, false));
+    EXPECT_NEAR(repo<TransactionRepository>()->getById(*billTxn->id)->balanceAmount, 200, 1e-6);
+    expectBooksConsistent("after linking the return to its bill");
+}
+
+// "Add New Customer" opens the real add-party panel; the party saved there is stored and chosen.
+TEST_F(SaleEditorScreenTest, AddPartyStoresTheNewCustomerAndSelectsIt)
+{
+    sale_editor_services::install();
+    SaleEditorOpening o;
+    o.type = 2;
+    auto screen = show(o);
+    auto* picker = screen->findChild<SearchableDropdownCore*>(QStringLiteral("partyPicker"));
+    ASSERT_NE(picker, nullptr);
+    picker->lineEdit()->setFocus();
+    picker->openDropdown();
+    ASSERT_TRUE(waitUntil([&] { return picker->listWidget() && picker->listWidget()->count() > 0; }));
+    QListWidget* list = picker->listWidget();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QPointer<PartyFormDesktop> form;
+    ASSERT_TRUE(waitUntil([&] { return (form = openWidget<PartyFormDesktop>()) != nullptr; }));
+    form->nameField()->setText(QStringLiteral("Meera Provision Store"));
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("partySave")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->cubit()->state().selectedParty.has_value(); }, 5000));
+    const PartyModel chosen = *screen->cubit()->state().selectedParty;
+    EXPECT_EQ(chosen.name, QStringLiteral("Meera Provision Store"));
+    ASSERT_TRUE(chosen.id);
+    const auto stored = repo<PartyRepository>()->getById(*chosen.id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->type, 1);
+    EXPECT_EQ(screen->cubit()->state().parties.front().id, chosen.id);
+}
+
+// The grid shows the columns that the invoice item table has switched on.
+TEST_F(SaleEditorScreenTest, GridFollowsTheInvoiceItemColumns)
+{
+    if (!getIt().isRegistered<PdfTemplateCubit>())
+        registerPdfServices(getIt());
+    auto templates = getIt().get<PdfTemplateCubit>();
+    templates->loadTemplateSettingsNow(true);
+    ItemTableConfig config = templates->getItemTableConfig();
+    for (auto& c : config.columns) {
+        if (c.key == QLatin1String("discount_pct") || c.key == QLatin1String("discount_amt"))
+            c.isEnabled = false;
+        if (c.key == QLatin1String("mrp"))
+            c.isEnabled = true;
+    }
+    templates->updateItemTableConfig(config);
+    auto screen = show(SaleEditorOpening{});
+    auto* table = screen->findChild<OrderItemTable*>(QStringLiteral("orderItemTable"));
+    ASSERT_NE(table, nullptr);
+    auto has = [&](const char* key) {
+        const auto& keys = table->shownKeys();
+        return std::find(keys.begin(), keys.end(), QString::fromLatin1(key)) != keys.end();
+    };
+    EXPECT_FALSE(has("discount_pct"));
+    EXPECT_FALSE(has("discount_amt"));
+    EXPECT_TRUE(has("mrp"));
+    EXPECT_TRUE(has("item_name"));
+
+    // Switched on again while the editor is open: the grid follows.
+    for (auto& c : config.columns)
+        if (c.key == QLatin1String("discount_pct"))
+            c.isEnabled = true;
+    templates->updateItemTableConfig(config);
+    QTest::qWait(20);
+    EXPECT_TRUE(has("discount_pct"));
+}
+
+// Orders combined into one bill show their lines in the real grid, and the totals follow them.
+TEST_F(SaleEditorScreenTest, CombinedOrdersShowTheirLinesInTheGrid)
+{
+    SaleCubit writer(repo<SaleRepository>());
+    std::vector<QString> ids;
+    for (auto [number, qty] : {std::pair{"SO-1", 2.0}, std::pair{"SO-2", 3.0}}) {
+        waitForTask(writer.createSaleOrder({saleLine(QStringLiteral("item-b"), qty, 100)}, Json::array(), {},
+                                           saleHeader(1, qty * 100, QString::fromLatin1(number))));
+        ids.push_back(*writer.lastSavedId());
+    }
+    SaleEditorOpening o;
+    o.type = 2;
+    o.consolidatedSourceOrderIds = ids;
+    auto screen = show(o);
+    auto* table = screen->findChild<OrderItemTable*>(QStringLiteral("orderItemTable"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return table->state()->rowCount() >= 2 && table->state()->hasItem(0); }))
+        << table->state()->rowCount() << " item " << table->state()->row(0).meta.itemId.value_or(QStringLiteral("-")).toStdString()
+        << " editor rows " << screen->cubit()->state().orderItems.size() << " initial " << screen->cubit()->state().initialRows.size()
+        << " version " << screen->cubit()->state().initialRowsVersion << " edit " << screen->cubit()->state().isEditMode
+        << " loaded " << screen->cubit()->state().editDataLoaded << " party " << screen->cubit()->state().selectedParty.has_value();
+    EXPECT_TRUE(waitUntil([&] { return screen->cubit()->totalAmount() == 500; })) << screen->cubit()->totalAmount();
+    QTest::qWait(100);
+    EXPECT_DOUBLE_EQ(screen->cubit()->totalAmount(), 500);
+    waitForTask(screen->save(false, false));
+    EXPECT_EQ(saleCount(2), 1);
+    EXPECT_EQ(repo<SaleRepository>()->getById(ids[0])->status, 2);
 }

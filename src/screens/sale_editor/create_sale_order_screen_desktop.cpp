@@ -4,9 +4,8 @@
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
 #include "cubit/sale/sale_cubit.h"
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
-#include "db/repositories/sale_repository.h"
-#include "services/pdf/pdf_data_converter.h"
-#include "services/pdf/pdf_repository.h"
+#include "cubit/pdf_template/pdf_template_cubit.h"
+#include "screens/sale_editor/sale_editor_services.h"
 #include "generated/app_localizations.h"
 #include "routes/navigator.h"
 #include "service_locator.h"
@@ -97,36 +96,19 @@ DocumentDetailsCard::Labels detailsLabels(qint64 type)
 
 } // namespace
 
-namespace {
-
-// Print after save: the stored document found by the id the save returned, made into its invoice
-// PDF and handed to the print dialog. A failure is shown, never taken for a print.
-QCoro::Task<void> printSavedSale(QWidget*, QString saleId, qint64 type)
+std::vector<QString> CreateSaleOrderScreenDesktop::gridColumnKeys()
 {
-    try {
-        const auto sale = getIt().get<SaleRepository>()->getById(saleId);
-        if (!sale)
-            throw std::runtime_error("the saved document was not found");
-        const PdfDocumentData data = PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(*sale, saleId);
-        const PurchaseTypeEnum kind = purchase_type::fromSaleType(type).value_or(PurchaseTypeEnum::saleBill);
-        auto repository = getIt().get<PdfRepository>();
-        QCoro::Task<PdfOutput> making = repository->generateSaleOrderPdf(data, true, kind);
-        const PdfOutput out = co_await std::move(making);
-        if (!out.saved() || out.path.isEmpty())
-            co_return;
-        QCoro::Task<void> printing = repository->printPdf(out.path);
-        co_await std::move(printing);
-    } catch (const std::exception& e) {
-        CommonSnackbar::showError(loc("printingFailedToPrint") + QString::fromUtf8(e.what()));
-    }
+    if (!getIt().isRegistered<PdfTemplateCubit>())
+        return {};
+    std::vector<QString> keys;
+    for (const auto& column : getIt().get<PdfTemplateCubit>()->getItemTableConfig().enabledColumns())
+        keys.push_back(column.key);
+    return keys;
 }
-
-} // namespace
 
 void CreateSaleOrderScreenDesktop::installWorkspaceContent()
 {
-    if (!DocumentEditorHooks::printSale() && getIt().isRegistered<PdfRepository>())
-        DocumentEditorHooks::printSale() = printSavedSale;
+    sale_editor_services::install();
     WorkspaceContentFactory::install(WorkspaceTabType::sale, [](const WorkspaceTab& tab) -> WorkspaceTabContent* {
         SaleEditorOpening o;
         o.type = 2;
@@ -237,9 +219,17 @@ CreateSaleOrderScreenDesktop::CreateSaleOrderScreenDesktop(SaleEditorOpening ope
     params.priceTaxType = 2;
     params.enableBatchSelection = type == 2 || type == 3;
     m_gridBatchPicking = params.enableBatchSelection;
-    m_grid = std::make_unique<LineGridAdapter>(params, std::vector<QString>{}, m_gridLayout,
+    m_grid = std::make_unique<LineGridAdapter>(params, gridColumnKeys(), m_gridLayout,
                                                [this](QList<QVariantMap> rows) { m_cubit->rowsChanged(std::move(rows)); });
     m_cubit->setGrid(m_grid.get());
+    // The grid shows the columns of the invoice item table, also when they are changed meanwhile.
+    if (getIt().isRegistered<PdfTemplateCubit>()) {
+        auto templates = getIt().get<PdfTemplateCubit>();
+        connect(templates.get(), &CubitBase::changed, this, [this] {
+            if (m_grid)
+                m_grid->setColumnKeys(gridColumnKeys());
+        });
+    }
 
     render();
     QPointer<CreateSaleOrderScreenDesktop> self(this);
@@ -555,8 +545,9 @@ QCoro::Task<void> CreateSaleOrderScreenDesktop::save(bool newAfter, bool print)
         emit saved();
         co_return;
     }
+    // The list under the page reloads on true.
     if (Navigator* nav = Navigator::of(this); nav && nav->canPop())
-        nav->pop();
+        nav->pop(true);
 }
 
 QCoro::Task<bool> CreateSaleOrderScreenDesktop::onWillPop()

@@ -35,8 +35,11 @@ public:
 
     SaleEditorCubit* cubit() const { return m_cubit.get(); }
     DocumentEditorFrame* frame() const { return m_frame; }
-    // Installs the builder of sale tabs into the workspace.
+    // Installs the builder of sale tabs into the workspace, the editor pages of the lists and the
+    // editor hooks.
     static void installWorkspaceContent();
+    // The columns of the invoice item table the grid shows (the default ones when none are set).
+    static std::vector<QString> gridColumnKeys();
 
     // Runs the save of a button or shortcut with what follows it (print, reset, close).
     QCoro::Task<void> save(bool newAfter, bool print);

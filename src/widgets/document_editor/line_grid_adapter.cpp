@@ -1,5 +1,6 @@
 #include "widgets/document_editor/line_grid_adapter.h"
 
+#include "cubit/order_item_table/grid_columns.h"
 #include "widgets/line_items/order_item_table.h"
 
 #include <QVBoxLayout>
@@ -41,6 +42,15 @@ void LineGridAdapter::makeTable()
     });
 }
 
+void LineGridAdapter::setColumnKeys(std::vector<QString> keys)
+{
+    if (keys == m_columnKeys)
+        return;
+    m_columnKeys = std::move(keys);
+    if (m_table)
+        m_table->setColumnKeys(m_columnKeys.empty() ? grid_columns::defaultEnabledKeys() : m_columnKeys);
+}
+
 OrderItemTableState* LineGridAdapter::state() const
 {
     return m_table ? m_table->state() : nullptr;
@@ -70,6 +80,14 @@ void LineGridAdapter::setInitialRows(const QList<QVariantMap>& rows, const std::
     for (const auto& r : rows)
         records.push_back(toRecord(r));
     m_table->state()->setInitialItems(records, itemIds);
+    // The grid loads quietly: the editor is told what it now shows, so that a report the grid
+    // made before the hand-over does not stand for the loaded rows.
+    if (!records.empty() && m_onRows) {
+        QList<QVariantMap> shown;
+        for (const auto& r : m_table->state()->buildRowData())
+            shown << toMap(r);
+        m_onRows(std::move(shown));
+    }
 }
 
 QList<QVariantMap> LineGridAdapter::getNewItemsToCreate() const

@@ -26,6 +26,9 @@ public:
     OrderItemTableState* state() const;
     // Hands the loaded rows to the grid (an empty list clears nothing).
     void setInitialRows(const QList<QVariantMap>& rows, const std::vector<QString>& itemIds);
+    // The columns the grid shows (an emptied grid keeps them); an empty list shows the default ones.
+    void setColumnKeys(std::vector<QString> keys);
+    const std::vector<QString>& columnKeys() const { return m_columnKeys; }
 
     static QVariantMap toMap(const LineRecord& record);
     static LineRecord toRecord(const QVariantMap& map);
