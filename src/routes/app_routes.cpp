@@ -3,6 +3,7 @@
 #include "routes/route_guard.h"
 #include "screens/activity_log/activity_log_screen.h"
 #include "screens/sale_editor/create_sale_order_screen_desktop.h"
+#include "screens/purchase_editor/create_purchase_order_screen_desktop.h"
 #include "screens/dashboard/desktop_dashboard.h"
 #include "screens/home/home_screen.h"
 #include "screens/workspace/workspace_screen.h"
@@ -104,6 +105,8 @@ Builder workspace(const char* name, WorkspaceTabType type)
     return [name, type](const QVariant&) -> QWidget* {
         if (type == WorkspaceTabType::sale)
             CreateSaleOrderScreenDesktop::installWorkspaceContent();
+        if (type == WorkspaceTabType::purchase)
+            CreatePurchaseOrderScreenDesktop::installWorkspaceContent();
         auto* screen = new WorkspaceScreen(type);
         screen->setProperty("routeName", QString::fromLatin1(name));
         return screen;
@@ -162,6 +165,8 @@ QWidget* pinEntry(const QVariant&)
 
 const std::vector<RouteEntry>& table()
 {
+    // The purchase editor pages the lists push (installed before any list can ask for one).
+    CreatePurchaseOrderScreenDesktop::installWorkspaceContent();
     static const std::vector<RouteEntry> routes = {
         {"/dashboard", homePage(), homePage()},
         {"/splash", [](const QVariant&) { return new SplashScreen(); }, [](const QVariant&) { return new SplashScreen(); }},

@@ -66,6 +66,39 @@ QString narrationOf(const PurchaseModel& p)
     return (p.type == 3 ? QStringLiteral("Purchase Return Payment - ") : QStringLiteral("Purchase Payment - ")) + number;
 }
 
+// A bill may bring the details of a batch that exists already (edited in the batch dialog, or
+// a stored bill saved again): number, dates, prices and notes are rewritten by id, the stock of
+// the batch stays. Runs inside the save's transaction; a failure fails the save.
+void storeBatchDetails(const BatchSelections& selections, const PurchaseModel& header, const QDateTime& now)
+{
+    if (header.type != 2)
+        return;
+    auto batches = repo<BatchRepository>();
+    for (const auto& [lineId, list] : selections)
+        for (const auto& b : list) {
+            if (b.batchNumber.trimmed().isEmpty())
+                continue;
+            auto stored = batches->getById(b.id);
+            if (!stored)
+                continue;
+            BatchModel next = *stored;
+            next.batchNumber = b.batchNumber;
+            next.manufacturingDate = b.manufacturingDate;
+            next.expiryDate = b.expiryDate;
+            next.mrp = b.mrp;
+            next.costPrice = b.costPrice;
+            next.sellingPrice = b.sellingPrice;
+            next.notes = b.notes;
+            if (next.batchNumber == stored->batchNumber && next.manufacturingDate == stored->manufacturingDate
+                && next.expiryDate == stored->expiryDate && next.mrp == stored->mrp && next.costPrice == stored->costPrice
+                && next.sellingPrice == stored->sellingPrice && next.notes == stored->notes)
+                continue;
+            next.isSynced = false;
+            next.updatedAt = now;
+            batches->upsert(next);
+        }
+}
+
 std::vector<TransactionPaymentModel> withoutChequeAccounts(std::vector<TransactionPaymentModel> payments)
 {
     for (auto& p : payments)
@@ -283,6 +316,7 @@ QCoro::Task<void> PurchaseCubit::createPurchaseOrder(std::vector<AdditionalCharg
             PurchaseParts parts;
             parts.purchase = header;
             parts.lines = prepared;
+            storeBatchDetails(batchSelections, header, now);
             parts.rows = stock.persistPurchaseRows(batchSelections, prepared, now, header);
             if (header.purchaseOrderId && !header.purchaseOrderId->isEmpty())
                 if (auto source = m_purchases->getById(*header.purchaseOrderId)) {
@@ -414,6 +448,7 @@ QCoro::Task<void> PurchaseCubit::updatePurchaseOrder(PurchaseModel purchase, std
             parts.purchase = header;
             parts.lines = writtenLines;
             stock.undoPurchaseRows(purchaseId, stored->type);
+            storeBatchDetails(batchSelections, header, now);
             parts.rows = stock.persistPurchaseRows(batchSelections, prepared, now, header);
             parts.movements = stock.applyMovements({false, purchaseId, header.type, header.companyId, header.warehouseId}, movements, now);
 

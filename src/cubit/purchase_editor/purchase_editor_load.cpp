@@ -1,0 +1,320 @@
+// Filling the purchase editor from a stored purchase: edit, duplicate, an order turned into a
+// bill, a bill turned into a return.
+
+#include "cubit/purchase/purchase_cubit.h"
+#include "cubit/purchase_editor/purchase_editor_cubit.h"
+#include "cubit/purchase_editor/purchase_editor_grid.h"
+#include "db/repositories/item_repository.h"
+#include "db/repositories/party_repository.h"
+#include "db/repositories/purchase_additional_charge_repository.h"
+#include "db/repositories/purchase_item_batch_repository.h"
+#include "db/table_base.h"
+#include "generated/app_localizations.h"
+#include "service_locator.h"
+#include "utils/logger/logger.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+template <typename T>
+std::shared_ptr<T> repo()
+{
+    return getIt().get<T>();
+}
+
+using document_totals::decimalText;
+
+QVariant textOrNull(const std::optional<QString>& v)
+{
+    return v ? QVariant(*v) : QVariant();
+}
+
+// The batch a stored line arrived in, as the grid holds it; a copy gets a batch id of its own.
+BatchModel batchOfRow(const PurchaseItemBatchModel& r, bool newId)
+{
+    BatchModel b;
+    b.id = newId ? db::newUuidV4() : r.batchId;
+    b.itemId = r.itemId;
+    b.batchNumber = r.batchNumber;
+    b.manufacturingDate = r.batchManufacturingDate;
+    b.expiryDate = r.batchExpiryDate;
+    b.quantity = r.quantity;
+    b.mrp = r.batchMrp;
+    b.costPrice = r.batchCostPrice;
+    b.sellingPrice = r.batchSellingPrice;
+    b.notes = r.batchNotes;
+    b.isSynced = false;
+    return b;
+}
+
+} // namespace
+
+std::optional<PartyModel> PurchaseEditorCubit::findParty(const QString& id)
+{
+    for (const auto& p : state().parties)
+        if (p.id == id)
+            return p;
+    if (auto p = repo<PartyRepository>()->getById(id)) {
+        update([&](PurchaseEditorState& s) {
+            if (std::none_of(s.parties.begin(), s.parties.end(), [&](const PartyModel& q) { return q.id == p->id; }))
+                s.parties.push_back(*p);
+        });
+        return p;
+    }
+    // The stored supplier is gone: the user chooses another one instead of the editor guessing.
+    loggerDavuveZaz().error(QStringLiteral("Failed to load selected party: ") + id + QStringLiteral(" not found"));
+    return std::nullopt;
+}
+
+QCoro::Task<void> PurchaseEditorCubit::loadPurchaseOrderForEdit()
+{
+    auto alive = m_alive;
+    const QString purchaseId = state().opening.purchaseId.value_or(QString());
+    try {
+        const auto purchase = m_purchase->getPurchaseById(purchaseId);
+        if (!purchase || isClosed()) {
+            update([](PurchaseEditorState& s) { s.loadingStored = false; });
+            co_return;
+        }
+        const auto party = findParty(purchase->vendorId);
+        const PurchaseEditorState before = state();
+        const bool convert = before.isConvertMode;
+        const bool duplicate = before.isDuplicateMode;
+        const bool fromBill = before.isReturnFromBill;
+        const qint64 type = before.opening.type;
+        update([&](PurchaseEditorState& s) {
+            s.loadedPurchase = purchase;
+            if (convert) {
+                s.description = purchase->description.value_or(QString());
+                s.referenceNotes = purchase->referenceNotes.value_or(QString());
+                s.terms = purchase->termsAndConditions.value_or(QString());
+                s.selectedPrefixId.reset();
+                s.selectedPrefix = QStringLiteral("NONE");
+                s.orderDate = QDateTime::currentDateTime();
+                s.dueDate = purchase->dueDate;
+                s.referenceNo = purchase->orderNo.value_or(QString());
+                s.referenceDate = purchase->orderDate;
+                s.sourceOrderId = purchase->id;
+                s.orderNo.clear();
+            } else if (duplicate) {
+                s.orderNo = type == 1 ? QString() : purchase->orderNo.value_or(QString());
+                s.orderDate = QDateTime::currentDateTime();
+            } else if (fromBill) {
+                s.orderNo.clear();
+                s.sourceBillId = purchase->id;
+                s.referenceNo = purchase->orderNo.value_or(QString());
+                s.referenceDate = purchase->orderDate;
+            } else {
+                s.orderNo = purchase->orderNo.value_or(QString());
+                s.orderDate = purchase->orderDate.toLocalTime();
+            }
+            if (!convert) {
+                s.description = purchase->description.value_or(QString());
+                s.referenceNotes = purchase->referenceNotes.value_or(QString());
+                s.terms = purchase->termsAndConditions.value_or(QString());
+                s.selectedPrefixId = purchase->prefixId ? purchase->prefixId : std::optional<QString>(QStringLiteral("NONE"));
+                s.dueDate = purchase->dueDate;
+            }
+            s.selectedParty = party;
+            s.selectedWarehouse.reset();
+            for (const auto& w : s.warehouses)
+                if (w.id == purchase->warehouseId)
+                    s.selectedWarehouse = w;
+            s.selectedFirm.reset();
+            s.keptCompanyId.reset();
+            for (const auto& f : s.firms)
+                if (f.id == purchase->companyId)
+                    s.selectedFirm = f;
+            if (!s.selectedFirm)
+                s.keptCompanyId = purchase->companyId; // firms not loaded yet, or the firm is gone: keep the stored company
+            s.priceTaxType = purchase->priceTaxType == 1 ? 1 : 2;
+            if (type == 2 && !convert && !duplicate) {
+                s.referenceNo = purchase->referenceNo.value_or(QString());
+                s.referenceDate = purchase->referenceDate;
+                s.sourceOrderId = purchase->purchaseOrderId;
+            }
+            if (type == 3 && !fromBill && !duplicate) {
+                s.referenceNo = purchase->referenceNo.value_or(QString());
+                s.referenceDate = purchase->referenceDate;
+                s.sourceBillId = purchase->purchaseBillId;
+            }
+        });
+        if (!party)
+            showError(loc("purchaseEditorSupplierMissing"));
+        if (!state().selectedWarehouse) {
+            loggerDavuveZaz().error(QStringLiteral("Failed to load selected warehouse: ") + purchase->warehouseId);
+            showError(loc("saleEdWarehouseMissing"));
+        }
+
+        loadPurchaseOrderItems(purchaseId);
+        if (!duplicate && !fromBill) {
+            loadPurchaseOrderPayments(purchaseId);
+            loadLinkedPayments(purchaseId);
+        }
+        if (type == 2 && !duplicate)
+            loadAdditionalCharges(purchaseId);
+        update([](PurchaseEditorState& s) { s.loadingStored = false; });
+        takeBaseline();
+        if ((duplicate && state().isDuplicateMode) || convert) {
+            update([](PurchaseEditorState& s) { s.isDuplicateMode = false; });
+            QCoro::Task<void> number = generateOrderNumber();
+            co_await std::move(number);
+        }
+    } catch (const std::exception& e) {
+        if (!*alive)
+            co_return;
+        loggerDavuveZaz().error(QStringLiteral("Failed to load purchase order: ") + QString::fromUtf8(e.what()));
+        update([](PurchaseEditorState& s) { s.loadingStored = false; });
+        showError(loc("purchaseEditorLoadFailed"));
+    }
+}
+
+void PurchaseEditorCubit::loadPurchaseOrderItems(const QString& purchaseId)
+{
+    try {
+        const auto lines = m_purchase->getPurchaseItems(purchaseId);
+        if (!lines || lines->empty()) {
+            update([](PurchaseEditorState& s) {
+                s.initialRows.clear();
+                s.persistedBatches.clear();
+                s.initialRowsVersion++;
+            });
+            return;
+        }
+        // Every batch row of a line counts: a line that arrived in two batches keeps both.
+        std::map<QString, std::vector<PurchaseItemBatchModel>> byLine;
+        for (const auto& r : repo<PurchaseItemBatchRepository>()->getBatchesForPurchase(purchaseId))
+            byLine[r.purchaseItemId].push_back(r);
+        const PurchaseEditorState& before = state();
+        const bool copy = before.isDuplicateMode || before.isConvertMode || before.isReturnFromBill;
+        const bool newBatchIds = before.isDuplicateMode;
+        const bool isReturn = before.opening.type == 3;
+        QList<QVariantMap> rows;
+        std::vector<QString> itemIds;
+        std::vector<std::optional<BatchModel>> firstBatches;
+        std::map<int, std::vector<BatchModel>> picks;
+        m_moreBatches.clear();
+        for (const auto& l : *lines) {
+            const auto item = repo<ItemRepository>()->getSingleItem(l.productId);
+            QVariantMap r;
+            r[QStringLiteral("id")] = copy ? QVariant() : textOrNull(l.id);
+            r[QStringLiteral("itemId")] = l.productId;
+            r[QStringLiteral("itemName")] = item ? item->name : loc("saleEdDeletedItem");
+            r[QStringLiteral("isDeleted")] = (!item || item->deletedAt) ? QStringLiteral("true") : QStringLiteral("false");
+            r[QStringLiteral("qty")] = decimalText(l.quantity);
+            r[QStringLiteral("unitId")] = l.unitId;
+            r[QStringLiteral("price")] = decimalText(l.pricePerUnit);
+            r[QStringLiteral("discPct")] = decimalText(l.discountPercentage);
+            r[QStringLiteral("discAmt")] = decimalText(l.totalDiscount);
+            r[QStringLiteral("taxGroupId")] = textOrNull(l.taxGroupId);
+            r[QStringLiteral("taxPct")] = decimalText(l.taxPercentage);
+            r[QStringLiteral("taxAmt")] = decimalText(l.totalTax);
+            r[QStringLiteral("lineSubtotal")] = decimalText(l.subTotal);
+            r[QStringLiteral("taxableAmt")] = decimalText(l.taxableAmount);
+            r[QStringLiteral("lineTotal")] = decimalText(l.totalAmount);
+            r[QStringLiteral("description")] = l.description.value_or(QString());
+            std::vector<BatchModel> batches;
+            if (l.id)
+                if (auto it = byLine.find(*l.id); it != byLine.end())
+                    for (const auto& b : it->second)
+                        batches.push_back(batchOfRow(b, newBatchIds));
+            if (isReturn) {
+                firstBatches.push_back(std::nullopt);
+                if (!batches.empty())
+                    picks[int(rows.size())] = batches;
+            } else if (batches.empty()) {
+                firstBatches.push_back(std::nullopt);
+            } else {
+                firstBatches.push_back(batches.front());
+                if (batches.size() > 1)
+                    m_moreBatches[batches.front().id] = std::vector<BatchModel>(batches.begin() + 1, batches.end());
+            }
+            rows << r;
+            if (std::find(itemIds.begin(), itemIds.end(), l.productId) == itemIds.end())
+                itemIds.push_back(l.productId);
+        }
+        m_summaryCache.reset();
+        update([&](PurchaseEditorState& s) {
+            s.initialRows = rows;
+            s.initialRowsVersion++;
+            s.orderItems = rows;
+            s.purchaseItemIds = itemIds;
+            s.persistedBatches = firstBatches;
+        });
+        if (!picks.empty()) {
+            // A return's picks reach the grid after the frame that shows it with the loaded rows.
+            QPointer<PurchaseEditorCubit> self(this);
+            QTimer::singleShot(0, this, [self, picks = std::move(picks)] {
+                if (!self || self->isClosed() || !self->m_grid)
+                    return;
+                for (const auto& [row, list] : picks)
+                    self->m_grid->setPersistedBatchesForRow(row, list);
+            });
+        }
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("Failed to load purchase order items: ") + QString::fromUtf8(e.what()));
+        showError(loc("purchaseEditorLoadItemsFailed"));
+    }
+}
+
+void PurchaseEditorCubit::loadAdditionalCharges(const QString& purchaseId)
+{
+    try {
+        loggerDavuveZaz().info(QStringLiteral("[AdditionalCharges] Loading charges for purchase ") + purchaseId);
+        const auto stored = repo<PurchaseAdditionalChargeRepository>()->getByPurchaseId(purchaseId);
+        loggerDavuveZaz().info(QStringLiteral("[AdditionalCharges] Loaded %1 charges from database").arg(stored.size()));
+        // A document stored as new (an order turned into a bill) gets charges of its own: charge
+        // ids are unique across documents and the source keeps its charges.
+        const bool copy = state().isConvertMode;
+        std::vector<AdditionalChargeModel> charges;
+        for (auto c : stored) {
+            if (copy) {
+                c.id = db::newUuidV4();
+                c.purchaseId.reset();
+            }
+            charges.push_back(c);
+        }
+        m_summaryCache.reset();
+        update([&](PurchaseEditorState& s) { s.additionalCharges = std::move(charges); });
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("Failed to load extra charges: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void PurchaseEditorCubit::loadPurchaseOrderPayments(const QString& purchaseId)
+{
+    try {
+        const auto lines = m_purchase->getPurchasePayments(purchaseId);
+        const bool convert = state().isConvertMode;
+        QList<QVariantMap> rows;
+        if (lines)
+            for (const auto& p : *lines) {
+                QVariantMap r;
+                r[QStringLiteral("id")] = convert ? QString() : p.id.value_or(QString());
+                r[QStringLiteral("mode")] = p.paymentType == 2 ? QString() : p.accountId.value_or(QString());
+                r[QStringLiteral("amount")] = decimalText(p.amount);
+                r[QStringLiteral("ref")] = p.refNo.value_or(QString());
+                if (p.chequeId && !convert)
+                    r[QStringLiteral("chequeId")] = *p.chequeId;
+                rows << r;
+            }
+        update([&](PurchaseEditorState& s) { s.paymentRows = rows; });
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("Failed to load purchase order payments: ") + QString::fromUtf8(e.what()));
+        showError(loc("purchaseEditorLoadPaymentsFailed"));
+    }
+}
+
+void PurchaseEditorCubit::loadLinkedPayments(const QString& purchaseId)
+{
+    try {
+        const auto links = m_purchase->getLinkedPurchasePaymentTran(purchaseId);
+        if (links && links->is_array() && !links->empty())
+            update([&](PurchaseEditorState& s) { s.linkedPaymentData = *links; });
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("Failed to load linked payment transactions: ") + QString::fromUtf8(e.what()));
+        showError(loc("saleEdLinkedLoadError"));
+    }
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "sale_editor/sale_editor_fixture.h"
+
+#include "cubit/purchase/purchase_cubit.h"
+#include "cubit/purchase_editor/purchase_editor_cubit.h"
+#include "cubit/purchase_editor/purchase_editor_grid.h"
+#include "db/repositories/purchase_additional_charge_repository.h"
+#include "db/repositories/purchase_item_batch_repository.h"
+#include "db/repositories/purchase_repository.h"
+
+// A stand-in for the purchase line grid: it answers what the test set (typed items, picked and
+// drafted batches, batch problems) and records what it was handed.
+class FakePurchaseGrid : public PurchaseEditorGrid {
+public:
+    QList<QVariantMap> newItems;
+    std::vector<std::vector<BatchModel>> picks;
+    std::vector<std::optional<BatchModel>> drafted;
+    QStringList batchProblems;
+    std::map<int, std::vector<BatchModel>> persisted;
+    std::vector<std::optional<BatchModel>> initialBatches;
+    QList<QVariantMap> initialRows;
+    int cleared = 0;
+
+    QList<QVariantMap> getNewItemsToCreate() const override { return newItems; }
+    std::vector<std::vector<BatchModel>> getSelectedBatches() const override { return picks; }
+    QCoro::Task<QStringList> validateBatchQuantities() override
+    {
+        QStringList out = batchProblems;
+        co_return out;
+    }
+    void setPersistedBatchesForRow(int row, const std::vector<BatchModel>& list) override { persisted[row] = list; }
+    void updateItemSelection(int, const ItemWithAvailableQuantity&) override {}
+    void updateItemQuantity(int, const QString&) override {}
+    void addNewRow() override {}
+    void clearRows() override
+    {
+        ++cleared;
+        newItems.clear();
+        picks.clear();
+        drafted.clear();
+    }
+    std::vector<std::optional<BatchModel>> getCreatedBatchPerRow() const override { return drafted; }
+    void setInitialRows(const QList<QVariantMap>& rows, const std::vector<QString>&, const std::vector<std::optional<BatchModel>>& batches) override
+    {
+        initialRows = rows;
+        initialBatches = batches;
+    }
+};
+
+// The sale editor's fixture (the document books, the owner with his rights, the financial year)
+// with purchase editors opened over it.
+class PurchaseEditorTest : public SaleEditorTest {
+protected:
+    std::unique_ptr<PurchaseEditorCubit> openPurchase(PurchaseEditorOpening opening)
+    {
+        auto editor = std::make_unique<PurchaseEditorCubit>(std::move(opening));
+        editor->setGrid(&pgrid);
+        waitForTask(editor->initialize());
+        settle();
+        return editor;
+    }
+    std::unique_ptr<PurchaseEditorCubit> openNewPurchase(qint64 type)
+    {
+        PurchaseEditorOpening o;
+        o.type = type;
+        return openPurchase(o);
+    }
+    std::unique_ptr<PurchaseEditorCubit> openStored(const QString& id, qint64 type, bool duplicate = false, bool fromOrder = false,
+                                                    bool fromBill = false)
+    {
+        PurchaseEditorOpening o;
+        o.type = type;
+        o.purchaseId = id;
+        o.isDuplicate = duplicate;
+        o.convertFromPurchaseOrder = fromOrder;
+        o.convertFromPurchaseBill = fromBill;
+        return openPurchase(o);
+    }
+
+    // A drafted batch of item-a as the batch dialog makes it.
+    static BatchModel drafted(const QString& id, const QString& number, double qty)
+    {
+        BatchModel b;
+        b.id = id;
+        b.itemId = QStringLiteral("item-a");
+        b.batchNumber = number;
+        b.quantity = qty;
+        b.manufacturingDate = QDateTime(QDate(2026, 1, 1), QTime(0, 0));
+        b.expiryDate = QDateTime(QDate(2027, 1, 1), QTime(0, 0));
+        b.mrp = 120;
+        b.costPrice = 80;
+        b.sellingPrice = 110;
+        return b;
+    }
+
+    struct PurchaseOutcome {
+        PurchaseEditorCubit::SaveResult result;
+        QStringList errors;
+        QStringList successes;
+    };
+    PurchaseOutcome savePurchase(PurchaseEditorCubit& editor, bool newAfter = false)
+    {
+        QSignalSpy errors(&editor, &PurchaseEditorCubit::errorShown);
+        QSignalSpy successes(&editor, &PurchaseEditorCubit::successShown);
+        PurchaseOutcome o{waitForTask(editor.save(newAfter)), {}, {}};
+        settle();
+        for (const auto& e : errors)
+            o.errors << e.at(0).toString();
+        for (const auto& s : successes)
+            o.successes << s.at(0).toString();
+        return o;
+    }
+    int purchaseCount(qint64 type)
+    {
+        return int(scalar(QStringLiteral("SELECT COUNT(*) FROM purchases WHERE deleted_at IS NULL AND type = ?"), {db::toSql(type)}));
+    }
+    // Stores a purchase through the holder, as an earlier save would have.
+    QString storePurchase(qint64 type, std::vector<PurchaseItemModel> lines, BatchSelections batches = {}, const QString& number = QStringLiteral("P-1"),
+                          std::vector<TransactionPaymentModel> payments = {})
+    {
+        PurchaseCubit writer(repo<PurchaseRepository>());
+        double total = 0;
+        for (const auto& l : lines)
+            total += l.totalAmount;
+        waitForTask(writer.createPurchaseOrder({}, batches, lines, Json::array(), payments, purchaseHeader(type, total, number)));
+        EXPECT_EQ(failureOfPurchase(writer), QString());
+        return writer.lastSavedId().value_or(QString());
+    }
+
+    FakePurchaseGrid pgrid;
+};

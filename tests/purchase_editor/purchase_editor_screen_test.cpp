@@ -1,0 +1,159 @@
+#include "purchase_editor_fixture.h"
+
+#include "cubit/order_item_table/order_item_table_state.h"
+#include "platform/env_file.h"
+#include "screens/purchase_editor/create_purchase_order_screen_desktop.h"
+#include "platform/connectivity.h"
+#include "test_server/test_server.h"
+#include "widgets/document_editor/document_editor_frame.h"
+#include "widgets/document_editor/document_summary_card.h"
+#include "widgets/document_editor/line_grid_adapter.h"
+#include "widgets/line_items/order_item_table.h"
+
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+template <typename Pred>
+bool waitUntil(Pred pred, int ms = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred() && t.elapsed() < ms)
+        QTest::qWait(10);
+    return pred();
+}
+
+} // namespace
+
+// The real editor page offscreen over the encrypted file, signed in to the local stand-in, which
+// receives what the saves send.
+class PurchaseEditorScreenTest : public PurchaseEditorTest {
+protected:
+    void SetUp() override
+    {
+        PurchaseEditorTest::SetUp();
+        server = std::make_unique<testserver::TestServer>(folders.root() + QStringLiteral("/server"));
+        ASSERT_NE(server->listen(), 0);
+        const QString token = server->issueToken(testserver::AuthContext{kUser, kCompany, QStringLiteral("DEVICE")});
+        SessionManager::saveSession(token, kCompany, kUser, QStringLiteral("Test Co"));
+        EnvFile::setValues({{QStringLiteral("API_BASE_URL"), server->baseUrl()}});
+        NetworkHelper::setOverrideForTests(true);
+    }
+    void TearDown() override
+    {
+        PurchaseEditorTest::TearDown();
+        server.reset();
+    }
+
+    std::unique_ptr<CreatePurchaseOrderScreenDesktop> show(qint64 type)
+    {
+        PurchaseEditorOpening o;
+        o.type = type;
+        auto screen = std::make_unique<CreatePurchaseOrderScreenDesktop>(o);
+        screen->resize(1366, 720);
+        screen->show();
+        EXPECT_TRUE(waitUntil([&] {
+            return !screen->cubit()->state().warehouses.empty() && !screen->cubit()->state().parties.empty()
+                   && !screen->gridAdapter()->state()->itemChoices().empty();
+        }));
+        return screen;
+    }
+    static ItemChoice choiceOf(OrderItemTableState& grid, const QString& itemId)
+    {
+        for (const auto& c : grid.itemChoices())
+            if (c.item.item.id == itemId)
+                return c;
+        ADD_FAILURE() << "no choice for " << itemId.toStdString();
+        return {};
+    }
+    bool sentToServer(const QString& path)
+    {
+        for (const auto& r : server->requests())
+            if (r.method == "POST" && r.path.endsWith(path))
+                return true;
+        return false;
+    }
+
+    std::unique_ptr<testserver::TestServer> server;
+};
+
+// A bill keyed into the real grid with a batch drafted on its line: Ctrl+S stores it, the stock
+// and the new batch rise, the ledger and the supplier agree, and the stand-in receives the bill.
+TEST_F(PurchaseEditorScreenTest, BillWithANewBatchRaisesTheStockAndTheBatch)
+{
+    auto screen = show(2);
+    OrderItemTableState& grid = *screen->gridAdapter()->state();
+    EXPECT_TRUE(waitUntil([&] { return screen->cubit()->state().canCreateBatch; }));
+    grid.itemChosen(0, choiceOf(grid, QStringLiteral("item-a")));
+    grid.qtyEdited(0, QStringLiteral("12"));
+    grid.priceEdited(0, QStringLiteral("75"));
+    BatchModel batch = drafted(QStringLiteral("nb-screen"), QStringLiteral("LOT-42"), 12);
+    batch.costPrice = 75;
+    grid.applyCreatedBatch(0, batch);
+    screen->cubit()->selectParty(party(QStringLiteral("supp-1")));
+    screen->cubit()->setOrderNo(QStringLiteral("SUP-2001"));
+    QTest::qWait(50);
+    auto* summary = screen->findChild<DocumentSummaryCard*>();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->valueText(QStringLiteral("totalRow")), QStringLiteral("₹900.00"));
+    screen->grab().save(QStringLiteral("/tmp/purchase_editor_bill_offscreen.png"));
+
+    QTest::keyClick(screen->frame(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return purchaseCount(2) == 1; })) << "not saved";
+    const auto stored = repo<BatchRepository>()->getById(QStringLiteral("nb-screen"));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_DOUBLE_EQ(stored->quantity, 12);
+    EXPECT_EQ(stored->batchNumber, QStringLiteral("LOT-42"));
+    EXPECT_DOUBLE_EQ(stockOf(QStringLiteral("item-a"), QStringLiteral("wh-1")), 12);
+    EXPECT_DOUBLE_EQ(partyBalance(QStringLiteral("supp-1")), -900);
+    expectBooksConsistent("after the bill");
+    EXPECT_TRUE(waitUntil([&] { return sentToServer(QStringLiteral("/purchases/sync")); }));
+}
+
+// A return picked from two batches of one item in the real grid becomes two rows; "Save" stores
+// it, both batches go down, and the ledger and the supplier agree.
+TEST_F(PurchaseEditorScreenTest, ReturnFromTwoBatchesLowersBoth)
+{
+    auto screen = show(3);
+    EXPECT_EQ(screen->findChild<QPushButton*>(QStringLiteral("printButton")), nullptr);
+    ASSERT_NE(screen->findChild<QPushButton*>(QStringLiteral("linkPaymentButton")), nullptr);
+    OrderItemTableState& grid = *screen->gridAdapter()->state();
+    grid.itemChosen(0, choiceOf(grid, QStringLiteral("item-a")));
+    ASSERT_TRUE(grid.applyBatchPicks(0, {pick(QStringLiteral("batch-1"), 5), pick(QStringLiteral("batch-2"), 2)}).has_value());
+    ASSERT_GE(grid.rowCount(), 2);
+    grid.priceEdited(0, QStringLiteral("80"));
+    grid.priceEdited(1, QStringLiteral("80"));
+    screen->cubit()->selectParty(party(QStringLiteral("supp-1")));
+    screen->cubit()->setOrderNo(QStringLiteral("DN-7"));
+    QTest::qWait(50);
+    screen->grab().save(QStringLiteral("/tmp/purchase_editor_return_offscreen.png"));
+
+    QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("saveButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return purchaseCount(3) == 1; })) << "not saved";
+    EXPECT_DOUBLE_EQ(batchOf(QStringLiteral("batch-1")), 45);
+    EXPECT_DOUBLE_EQ(batchOf(QStringLiteral("batch-2")), 1);
+    EXPECT_DOUBLE_EQ(partyBalance(QStringLiteral("supp-1")), 560);
+    expectBooksConsistent("after the return");
+    EXPECT_TRUE(waitUntil([&] { return sentToServer(QStringLiteral("/purchases/sync")); }));
+}
+
+// A new order proposes its number; leaving it unsaved gives the number back, so the next editor
+// proposes the same one.
+TEST_F(PurchaseEditorScreenTest, ClosingANewOrderGivesItsNumberBack)
+{
+    QString first;
+    {
+        auto screen = show(1);
+        ASSERT_TRUE(waitUntil([&] { return !screen->cubit()->state().generatingNumber && !screen->cubit()->state().orderNo.isEmpty(); }));
+        first = screen->cubit()->state().orderNo;
+        EXPECT_EQ(screen->cubit()->reservedOrderNo().value_or(QString()), first);
+    }
+    auto again = show(1);
+    ASSERT_TRUE(waitUntil([&] { return !again->cubit()->state().generatingNumber && !again->cubit()->state().orderNo.isEmpty(); }));
+    EXPECT_EQ(again->cubit()->state().orderNo, first);
+    // A bill carries the supplier's number: nothing is proposed.
+    auto bill = show(2);
+    EXPECT_TRUE(bill->cubit()->state().orderNo.isEmpty());
+}
