@@ -122,8 +122,16 @@ TEST_F(PrinterSettingsScreenTest, PaperSizeIsStoredAtOnceAndTheHeaderNamesTheSto
 #include "screens/printer_settings/barcode_generator_screen.h"
 #include "screens/printer_settings/printer_selection_dialog.h"
 
+#include "screens/printer_settings/item_table_customization_dialog.h"
+#include "screens/printer_settings/milk_collection_items_dialog.h"
+#include "screens/printer_settings/regular_printer_tab.h"
+#include "widgets/common/common_snackbar.h"
+
 #include <QDir>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
 
 // Pictures of the printer screens when ORVANE_SCREENSHOT_DIR names a folder (look checks): the
 // widget itself, and the whole X screen when an X server runs.
@@ -141,6 +149,38 @@ TEST_F(PrinterSettingsScreenTest, Screenshots)
     };
     screen->move(0, 0);
     shot(screen.get(), "printer_settings_regular");
+    pickIn("regularTemplate", "sale_bill");
+    if (auto* on = screen->findChild<QCheckBox*>("regular_sale_bill_showSpecialCashDiscount"))
+        on->click();
+    if (auto* scroll = screen->regularTab()->findChild<QScrollArea*>())
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    shot(screen.get(), "printer_settings_regular_sale_bill");
+    screen->findChild<QPushButton*>("regularItemTable_sale_bill")->click();
+    shot(screen.get(), "item_table_dialog");
+    if (auto* d = screen->findChild<ItemTableCustomizationDialog*>()) {
+        d->findChild<QCheckBox*>("itemTableColumn_batch_number")->click();
+        shot(screen.get(), "item_table_dialog_limit");
+        d->findChild<QToolButton*>("sidePanelBack")->click();
+    }
+    QTest::qWait(300);
+    CommonSnackbar::closeAll();
+    auto narrow = std::make_unique<ItemTableCustomizationDialog>(ItemTableConfig::defaultConfig());
+    narrow->resize(420, 760);
+    narrow->show();
+    shot(narrow.get(), "item_table_dialog_narrow");
+    narrow.reset();
+    auto milk = std::make_unique<MilkCollectionItemsDialog>(QStringList{});
+    milk->resize(1100, 700);
+    milk->show();
+    shot(milk.get(), "dairy_card_items");
+    milk.reset();
+    LocalizationX::instance().setLocale("gu");
+    auto gujarati = std::make_unique<PrinterSettingsScreen>();
+    gujarati->resize(1366, 768);
+    gujarati->show();
+    shot(gujarati.get(), "printer_settings_regular_gu");
+    gujarati.reset();
+    LocalizationX::instance().setLocale("en");
     screen->tabs()->tab(1)->click();
     pickIn("thermalTemplate", "sale_bill");
     shot(screen.get(), "printer_settings_thermal");

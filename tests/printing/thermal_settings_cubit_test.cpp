@@ -1,5 +1,6 @@
 #include "holders/holder_fixture.h"
 
+#include "cubit/pdf_template/pdf_template_cubit.h"
 #include "cubit/printer_settings/thermal_printer_settings_cubit.h"
 #include "db/repositories/template_settings_repository.h"
 #include "db/repositories/thermal_printer_settings_repository.h"
@@ -128,4 +129,50 @@ TEST_F(ThermalSettingsTest, WithoutACompanyTheLoadStaysLoading)
     auto cubit = make();
     waitForTask(cubit->loadThermalPrinterSettings());
     EXPECT_TRUE(std::holds_alternative<ThermalPrinterSettingsLoading>(cubit->state()));
+}
+
+// Both holders load the same rows, then save in turn from their own (older) copies: neither save
+// may write back the other's fields as they were at load time.
+TEST_F(ThermalSettingsTest, ThermalAndInvoiceSavesInterleavedKeepEachOthersFields)
+{
+    auto thermal = make();
+    auto invoice = std::make_shared<PdfTemplateCubit>(repo<TemplateSettingsRepository>());
+    waitForTask(thermal->loadThermalPrinterSettings());
+    invoice->loadTemplateSettingsNow(true);
+    ASSERT_TRUE(std::holds_alternative<PdfTemplateSettingsLoaded>(invoice->state()));
+
+    thermal->checkForThermalThankYouChanges("sale_bill", "Visit again");
+    ASSERT_TRUE(waitForTask(thermal->saveThermalPrinterSettings("sale_bill")));
+
+    invoice->updateTemplateSettingValue("sale_bill", "showBusinessName", false);
+    waitForTask(invoice->saveTemplateSettingsToStorage("sale_bill", QStringLiteral("Goods once sold")));
+    ASSERT_TRUE(std::holds_alternative<PdfTemplateSettingsLoaded>(invoice->state()));
+
+    thermal->updateTemplateSettingValue("sale_bill", "showCompanyLogo", false);
+    ASSERT_TRUE(waitForTask(thermal->saveThermalPrinterSettings("sale_bill")));
+
+    invoice->updateTemplateSettingValue("sale_bill", "showEmailAddress", false);
+    waitForTask(invoice->saveTemplateSettingsToStorage("sale_bill"));
+
+    TemplateSettingsRepository templates(*database);
+    const auto stored = templates.getTemplateSettings(kCompany, 5);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ((*stored)["th_thank_you_message"], "Visit again");
+    EXPECT_EQ((*stored)["th_show_company_logo"], "false");
+    EXPECT_EQ((*stored)["show_business_name"], "false");
+    EXPECT_EQ((*stored)["show_email_address"], "false");
+    EXPECT_EQ((*stored)["terms_and_conditions"], "Goods once sold");
+    EXPECT_EQ(live("template_settings"), 1);
+
+    // The payload sent to the server is the merged record too.
+    const OrderedJson body = lastQueued();
+    std::map<std::string, OrderedJson> sent;
+    for (const auto& kv : body["settings"])
+        sent[kv["key"].get<std::string>()] = kv["value"];
+    EXPECT_EQ(sent["th_thank_you_message"], "Visit again");
+    EXPECT_EQ(sent["show_email_address"], "false");
+    const auto* l = std::get_if<PdfTemplateSettingsLoaded>(&invoice->state());
+    ASSERT_TRUE(l);
+    EXPECT_FALSE(l->hasChanges.value("sale_bill"));
+    EXPECT_EQ(l->templateSettings.find("sale_bill")->thThankYouMessage, "Visit again") << "the state holds the stored record";
 }

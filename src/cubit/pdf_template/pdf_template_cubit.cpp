@@ -63,6 +63,20 @@ OrderedJson syncPayload(const PdfTemplateSettingsData& record, int type, const Q
     return body;
 }
 
+// The stored record with the invoice fields of `edited` written over it; the receipt ("th_")
+// fields and any key this program does not know stay as stored.
+OrderedJson mergeInvoiceFields(const std::optional<OrderedJson>& stored, const PdfTemplateSettingsData& edited)
+{
+    const OrderedJson mine = edited.toJson();
+    if (!stored || !stored->is_object())
+        return mine;
+    OrderedJson merged = *stored;
+    for (const auto& [key, value] : mine.items())
+        if (key.rfind("th_", 0) != 0)
+            merged[key] = value;
+    return merged;
+}
+
 } // namespace
 
 PdfTemplateCubit::PdfTemplateCubit(std::shared_ptr<TemplateSettingsRepository> repository)
@@ -266,64 +280,48 @@ bool PdfTemplateCubit::changedAgainstBaseline(const QString& kindId, const PdfTe
 
 void PdfTemplateCubit::updateTemplateSettingValue(const QString& kindId, const QString& field, bool value)
 {
-    if (isClosed())
-        return;
-    const auto* s = loaded();
-    if (!s)
-        return;
-    const auto* record = s->templateSettings.find(kindId);
-    if (!record)
-        return;
-    PdfTemplateSettingsData next = *record;
     static const QStringList accepted = {
         QStringLiteral("showCompanyLogo"),      QStringLiteral("showCompanyAddress"),     QStringLiteral("showContactInfo"),
         QStringLiteral("showTermsConditions"),  QStringLiteral("showSignatureSection"),   QStringLiteral("showBankQRCode"),
         QStringLiteral("showBusinessName"),     QStringLiteral("showEmailAddress"),       QStringLiteral("showPreviousBalance"),
         QStringLiteral("showReferenceNotes"),   QStringLiteral("showAdvancePaymentNote"), QStringLiteral("showSpecialCashDiscount")};
-    bool* fields[] = {&next.showCompanyLogo,     &next.showCompanyAddress,     &next.showContactInfo,
-                      &next.showTermsConditions, &next.showSignatureSection,   &next.showBankQRCode,
-                      &next.showBusinessName,    &next.showEmailAddress,       &next.showPreviousBalance,
-                      &next.showReferenceNotes,  &next.showAdvancePaymentNote, &next.showSpecialCashDiscount};
-    if (const int i = int(accepted.indexOf(field)); i >= 0)
-        *fields[i] = value;
-    loggerDavuveZaz().debug(QStringLiteral("Updated template settings: ") + QString::fromStdString(record->toJson().dump()));
+    editRecords(kindId, [&](PdfTemplateSettingsData& next) {
+        loggerDavuveZaz().debug(QStringLiteral("Updated template settings: ") + QString::fromStdString(next.toJson().dump()));
+        bool* fields[] = {&next.showCompanyLogo,     &next.showCompanyAddress,     &next.showContactInfo,
+                          &next.showTermsConditions, &next.showSignatureSection,   &next.showBankQRCode,
+                          &next.showBusinessName,    &next.showEmailAddress,       &next.showPreviousBalance,
+                          &next.showReferenceNotes,  &next.showAdvancePaymentNote, &next.showSpecialCashDiscount};
+        if (const int i = int(accepted.indexOf(field)); i >= 0)
+            *fields[i] = value;
+    });
+}
+
+void PdfTemplateCubit::editRecords(const std::optional<QString>& kindId, const std::function<void(PdfTemplateSettingsData&)>& edit)
+{
+    if (isClosed())
+        return;
+    const auto* s = loaded();
+    if (!s || (kindId && !s->templateSettings.contains(*kindId)))
+        return;
     TemplateSettingsMap settings = s->templateSettings;
     TemplateChangeMap changes = s->hasChanges;
-    changes.set(kindId, changedAgainstBaseline(kindId, next));
-    settings.set(kindId, next);
+    for (auto& [id, record] : settings) {
+        if (kindId && id != *kindId)
+            continue;
+        edit(record);
+        changes.set(id, changedAgainstBaseline(id, record));
+    }
     publishLoaded(s->copyWith(settings, std::nullopt, changes));
 }
 
 void PdfTemplateCubit::updateSpecialCashDiscountType(const QString& kindId, const QString& type)
 {
-    if (isClosed())
-        return;
-    const auto* s = loaded();
-    if (!s || !s->templateSettings.contains(kindId))
-        return;
-    PdfTemplateSettingsData next = *s->templateSettings.find(kindId);
-    next.specialCashDiscountType = type;
-    TemplateSettingsMap settings = s->templateSettings;
-    TemplateChangeMap changes = s->hasChanges;
-    changes.set(kindId, changedAgainstBaseline(kindId, next));
-    settings.set(kindId, next);
-    publishLoaded(s->copyWith(settings, std::nullopt, changes));
+    editRecords(kindId, [&type](PdfTemplateSettingsData& r) { r.specialCashDiscountType = type; });
 }
 
 void PdfTemplateCubit::updateSpecialCashDiscountValue(const QString& kindId, const QString& value)
 {
-    if (isClosed())
-        return;
-    const auto* s = loaded();
-    if (!s || !s->templateSettings.contains(kindId))
-        return;
-    PdfTemplateSettingsData next = *s->templateSettings.find(kindId);
-    next.specialCashDiscountValue = value;
-    TemplateSettingsMap settings = s->templateSettings;
-    TemplateChangeMap changes = s->hasChanges;
-    changes.set(kindId, changedAgainstBaseline(kindId, next));
-    settings.set(kindId, next);
-    publishLoaded(s->copyWith(settings, std::nullopt, changes));
+    editRecords(kindId, [&value](PdfTemplateSettingsData& r) { r.specialCashDiscountValue = value; });
 }
 
 void PdfTemplateCubit::updateTextSizes(std::optional<QString> companyNameSize, std::optional<QString> invoiceTextSize)
@@ -335,19 +333,12 @@ void PdfTemplateCubit::updateTextSizes(std::optional<QString> companyNameSize, s
     if (invoiceTextSize)
         m_cachedInvoiceTextSize = invoiceTextSize;
     mirrorSizes(m_cachedInvoiceTextSize.value_or(QStringLiteral("8")), m_cachedCompanyNameSize.value_or(QStringLiteral("14")));
-    const auto* s = loaded();
-    if (!s)
-        return;
-    TemplateSettingsMap settings = s->templateSettings;
-    TemplateChangeMap changes = s->hasChanges;
-    for (auto& [id, record] : settings) {
+    editRecords(std::nullopt, [&](PdfTemplateSettingsData& r) {
         if (invoiceTextSize)
-            record.invoiceTextSize = *invoiceTextSize;
+            r.invoiceTextSize = *invoiceTextSize;
         if (companyNameSize)
-            record.companyNameSize = *companyNameSize;
-        changes.set(id, changedAgainstBaseline(id, record));
-    }
-    publishLoaded(s->copyWith(settings, std::nullopt, changes));
+            r.companyNameSize = *companyNameSize;
+    });
 }
 
 void PdfTemplateCubit::updateItemTableConfig(const ItemTableConfig& config)
@@ -355,32 +346,12 @@ void PdfTemplateCubit::updateItemTableConfig(const ItemTableConfig& config)
     if (isClosed())
         return;
     m_cachedConfig = config;
-    const auto* s = loaded();
-    if (!s)
-        return;
-    TemplateSettingsMap settings = s->templateSettings;
-    TemplateChangeMap changes = s->hasChanges;
-    for (auto& [id, record] : settings) {
-        record.itemTableConfig = config;
-        changes.set(id, changedAgainstBaseline(id, record));
-    }
-    publishLoaded(s->copyWith(settings, std::nullopt, changes));
+    editRecords(std::nullopt, [&config](PdfTemplateSettingsData& r) { r.itemTableConfig = config; });
 }
 
 void PdfTemplateCubit::updateMilkCollectionItems(const QStringList& itemIds)
 {
-    if (isClosed())
-        return;
-    const auto* s = loaded();
-    if (!s)
-        return;
-    TemplateSettingsMap settings = s->templateSettings;
-    TemplateChangeMap changes = s->hasChanges;
-    for (auto& [id, record] : settings) {
-        record.milkCollectionItems = itemIds;
-        changes.set(id, changedAgainstBaseline(id, record));
-    }
-    publishLoaded(s->copyWith(settings, std::nullopt, changes));
+    editRecords(std::nullopt, [&itemIds](PdfTemplateSettingsData& r) { r.milkCollectionItems = itemIds; });
 }
 
 void PdfTemplateCubit::checkForChanges(const QString& kindId, const QString& terms, std::optional<QString> advancePaymentNote,
@@ -449,7 +420,12 @@ QCoro::Task<void> PdfTemplateCubit::saveTemplateSettingsToStorage(QString kindId
             throw std::invalid_argument("Unknown template type: " + kindId.toStdString());
         emitState(PdfTemplateSettingsUpdating{before.templateSettings, before.selectedTemplateId, before.hasChanges});
         getIt().get<AppDatabase>()->transaction([&] {
-            const TemplateSetting row = m_repository->saveTemplateSettings(*company, kindId, record.toJson());
+            // The receipt settings of this row belong to the thermal holder, which may have stored
+            // them since this holder loaded: take them (and anything else not ours) from the row
+            // as stored now and write only the invoice fields over it.
+            const OrderedJson stored = mergeInvoiceFields(m_repository->getTemplateSettings(*company, kind->type), record);
+            record = PdfTemplateSettingsData::fromJson(stored);
+            const TemplateSetting row = m_repository->saveTemplateSettings(*company, kindId, stored);
             StagedRecord r;
             r.endpoint = QStringLiteral("/settings/sync");
             r.queueType = QStringLiteral("settings");

@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -61,6 +62,9 @@ private:
     bool changedAgainstBaseline(const QString& kindId, const PdfTemplateSettingsData& record) const;
     const PdfTemplateSettingsLoaded* loaded() const;
     void publishLoaded(PdfTemplateSettingsLoaded next);
+    // Applies `edit` to the loaded record of `kindId` (every record when none) and publishes the
+    // new records with their change flags; nothing happens before the load or once closed.
+    void editRecords(const std::optional<QString>& kindId, const std::function<void(PdfTemplateSettingsData&)>& edit);
 
     std::shared_ptr<TemplateSettingsRepository> m_repository;
     TemplateSettingsMap m_baseline;

@@ -168,7 +168,8 @@ BarcodePreviewDialog::BarcodePreviewDialog(std::vector<BarcodeGeneratorItem> ite
 QCoro::Task<void> BarcodePreviewDialog::printBarcodes()
 {
     QPointer<BarcodePreviewDialog> self(this);
-    const PrintOutcome outcome = co_await PrintJobs::printBarcodePdf(this, m_items, m_labelSize);
+    QCoro::Task<PrintOutcome> printing = PrintJobs::printBarcodePdf(this, m_items, m_labelSize);
+    const PrintOutcome outcome = co_await std::move(printing);
     if (!outcome.printed && !outcome.cancelled) {
         loggerDavuveZaz().error(QStringLiteral("[BarcodeGenerator] BarcodePreviewDialog _printBarcodes e:") + outcome.error);
         if (self)

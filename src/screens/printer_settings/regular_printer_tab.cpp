@@ -1,64 +1,115 @@
 #include "screens/printer_settings/regular_printer_tab.h"
 
-#include "generated/app_localizations.h"
 #include "cubit/pdf_template/pdf_template_cubit.h"
+#include "db/app_database.h"
+#include "db/repositories/company_repository.h"
+#include "db/repositories/item_repository.h"
 #include "db/repositories/template_settings_repository.h"
+#include "generated/app_localizations.h"
+#include "screens/printer_settings/item_table_customization_dialog.h"
+#include "screens/printer_settings/milk_collection_items_dialog.h"
 #include "screens/printer_settings/settings_widgets.h"
 #include "screens/printer_settings/template_kinds.h"
+#include "screens/printer_settings/theme_sample.h"
 #include "service_locator.h"
-#include "theme/app_colors.h"
-#include "widgets/common/circular_progress_indicator.h"
-#include "widgets/common/common_text_field.h"
 #include "services/session_manager.h"
+#include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "utils/logger/logger.h"
+#include "widgets/common/app_icons.h"
+#include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
+#include "widgets/common/common_text_field.h"
 #include "widgets/common/plain_pick_lists.h"
+#include "widgets/common/right_side_modal.h"
+#include "widgets/empty_state_message.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPdfDocument>
 #include <QPdfView>
-#include <QCheckBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
-#include <QTimer>
 #include <QStackedLayout>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <exception>
 
 namespace {
 
-std::optional<QString> read(std::optional<QString> (*getter)())
+using namespace printer_settings;
+
+bool readDairyIndustry()
 {
     try {
-        return getter();
+        const std::optional<QString> company = SessionManager::getCompanyId();
+        if (!company || company->isEmpty())
+            return false;
+        const auto companies = getIt().isRegistered<CompanyRepository>() ? getIt().get<CompanyRepository>()
+                                                                          : std::make_shared<CompanyRepository>(getIt().get<AppDatabase>());
+        return companies->isDairyIndustry(*company).first;
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Settings] Preference cannot be read: ") + QString::fromUtf8(e.what()));
-        return std::nullopt;
+        loggerDavuveZaz().error(QStringLiteral("[Settings] Business category cannot be read: ") + QString::fromUtf8(e.what()));
+        return false;
     }
 }
 
-void store(void (*setter)(const QString&), const QString& value, const char* toastKey)
+QStringList itemNames(const QStringList& ids)
 {
+    if (ids.isEmpty())
+        return {};
     try {
-        setter(value);
-        CommonSnackbar::showSuccess(loc(toastKey));
+        const std::optional<QString> company = SessionManager::getCompanyId();
+        if (!company || company->isEmpty())
+            return {};
+        QStringList names;
+        for (const QString& n : getIt().get<ItemRepository>()->getItemNamesByIds(*company, std::vector<QString>(ids.begin(), ids.end())))
+            names.push_back(n);
+        return names;
     } catch (const std::exception& e) {
-        CommonSnackbar::showError(QString::fromUtf8(e.what()), true);
+        loggerDavuveZaz().error(QStringLiteral("[Settings] Dairy card item names cannot be read: ") + QString::fromUtf8(e.what()));
+        return {};
     }
 }
 
-QLabel* titleLabel(const QString& text)
+// A box with a title, a grey hint and one button at the right (item table, dairy-card items).
+QWidget* configureBox(const QString& title, const QString& hint, QPushButton* button, QVBoxLayout** below = nullptr)
 {
-    auto* l = new QLabel(text);
-    l->setFont(AppTheme::baseFont(14, QFont::DemiBold));
-    return l;
+    auto* box = new QFrame;
+    box->setObjectName(QStringLiteral("configureBox"));
+    box->setStyleSheet(QStringLiteral("#configureBox{border:1px solid #E3E8F0;border-radius:8px;background:#FAFBFD;}"));
+    auto* col = new QVBoxLayout(box);
+    col->setContentsMargins(14, 12, 14, 12);
+    auto* row = new QHBoxLayout;
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* t = new QLabel(title);
+    t->setFont(AppTheme::baseFont(15, QFont::DemiBold));
+    auto* h = new QLabel(hint);
+    h->setWordWrap(true);
+    h->setStyleSheet(QStringLiteral("color:#8F9BB3;font-size:12px;"));
+    texts->addWidget(t);
+    texts->addWidget(h);
+    row->addLayout(texts, 1);
+    button->setIcon(button->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setMinimumHeight(36);
+    button->setStyleSheet(QStringLiteral("QPushButton{background:white;color:%1;border:1px solid %1;border-radius:6px;font-weight:600;padding:0 14px;}")
+                              .arg(AppColors::primaryBlue.name()));
+    row->addWidget(button, 0, Qt::AlignVCenter);
+    col->addLayout(row);
+    if (below) {
+        *below = new QVBoxLayout;
+        col->addLayout(*below);
+    }
+    return box;
 }
 
 } // namespace
@@ -68,7 +119,8 @@ RegularPrinterTab::RegularPrinterTab(std::function<void(const QString&)> onDefau
     , m_onDefaultChoice(std::move(onDefaultChoice))
 {
     setObjectName(QStringLiteral("regularPrinterTab"));
-    m_pdfTheme = read(&SessionManager::getRegularPdfTheme).value_or(QStringLiteral("theme1"));
+    m_pdfTheme = readPreference(&SessionManager::getRegularPdfTheme).value_or(QStringLiteral("theme1"));
+    m_isDairyIndustry = readDairyIndustry();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
@@ -88,13 +140,17 @@ RegularPrinterTab::RegularPrinterTab(std::function<void(const QString&)> onDefau
     lc->addWidget(titleLabel(loc("printingPdfTheme")));
     AppDropdown::Options to;
     to.label = loc("printingSelectPdfTheme");
-    to.value = m_pdfTheme;
     to.items = {{QStringLiteral("theme1"), QStringLiteral("Theme 1 (Default)")}, {QStringLiteral("theme2"), QStringLiteral("Theme 2 (Modern)")}};
+    if (m_isDairyIndustry)
+        to.items.push_back({QStringLiteral("theme3"), QStringLiteral("Theme 3 (Milk Collection Card)")});
+    // A stored dairy theme of a company that is no dairy shows no choice (its sample still shows).
+    if (m_isDairyIndustry || m_pdfTheme != QLatin1String("theme3"))
+        to.value = m_pdfTheme;
     to.onChanged = [this](const QVariant& v) {
         if (!v.isValid())
             return;
         m_pdfTheme = v.toString();
-        store(&SessionManager::setRegularPdfTheme, m_pdfTheme, "printingPdfThemeChanged");
+        storePreference(&SessionManager::setRegularPdfTheme, m_pdfTheme, loc("printingPdfThemeChanged"));
         showSample();
     };
     m_theme = new AppDropdown(to);
@@ -102,11 +158,7 @@ RegularPrinterTab::RegularPrinterTab(std::function<void(const QString&)> onDefau
     lc->addWidget(m_theme);
 
     auto* sizes = new QHBoxLayout;
-    auto sizePicker = [this](const QString& title, const QStringList& values, std::function<void(const QString&)> onPick) {
-        auto* box = new QWidget;
-        auto* bc = new QVBoxLayout(box);
-        bc->setContentsMargins(0, 0, 0, 0);
-        bc->addWidget(titleLabel(title));
+    auto sizePicker = [](const QString& name, const QStringList& values, std::function<void(const QString&)> onPick) {
         AppDropdown::Options o;
         o.label = QStringLiteral("Select");
         for (const QString& v : values)
@@ -116,67 +168,24 @@ RegularPrinterTab::RegularPrinterTab(std::function<void(const QString&)> onDefau
                 onPick(v.toString());
         };
         auto* d = new AppDropdown(o);
-        bc->addWidget(d);
-        return std::make_pair(box, d);
+        d->setObjectName(name);
+        return d;
     };
-    auto [invoiceBox, invoiceSize] = sizePicker(QStringLiteral("Invoice Text Size"), {"7", "8", "9", "10", "11", "12"}, [this](const QString& v) {
-        saveFontSizes(std::nullopt, v);
-    });
-    auto [nameBox, nameSize] = sizePicker(QStringLiteral("Company Name Size"), {"10", "12", "14", "16", "18", "20"}, [this](const QString& v) {
-        saveFontSizes(v, std::nullopt);
-    });
-    m_invoiceSize = invoiceSize;
-    m_invoiceSize->setObjectName(QStringLiteral("regularInvoiceTextSize"));
-    m_nameSize = nameSize;
-    m_nameSize->setObjectName(QStringLiteral("regularCompanyNameSize"));
+    m_invoiceSize = sizePicker(QStringLiteral("regularInvoiceTextSize"), {"7", "8", "9", "10", "11", "12"},
+                               [this](const QString& v) { saveFontSizes(std::nullopt, v); });
+    m_nameSize = sizePicker(QStringLiteral("regularCompanyNameSize"), {"10", "12", "14", "16", "18", "20"},
+                            [this](const QString& v) { saveFontSizes(v, std::nullopt); });
+    auto* invoiceBox = titledPicker(QStringLiteral("Invoice Text Size"), m_invoiceSize, 200);
+    auto* nameBox = titledPicker(QStringLiteral("Company Name Size"), m_nameSize, 200);
     sizes->addWidget(invoiceBox);
     sizes->addWidget(nameBox);
+    sizes->addStretch();
     lc->addLayout(sizes);
 
     auto* split = new QHBoxLayout;
-    m_card = new PrinterChoiceCard(loc("printingSetRegularDefault"), QStringLiteral("regular"), [this](const QString& v) {
-        try {
-            SessionManager::setSetDefaultPrinter(v);
-        } catch (const std::exception& e) {
-            CommonSnackbar::showError(QString::fromUtf8(e.what()), true);
-            return;
-        }
-        if (m_onDefaultChoice)
-            m_onDefaultChoice(v);
-    });
-    split->addWidget(m_card, 1, Qt::AlignTop);
-    auto* paper = new QWidget;
-    paper->setFixedWidth(300);
-    auto* pc = new QVBoxLayout(paper);
-    pc->setContentsMargins(0, 0, 0, 0);
-    pc->addWidget(titleLabel(loc("printingPageSize")));
-    AppDropdown::Options so;
-    so.label = loc("printingSelectPageSize");
-    so.value = read(&SessionManager::getRegularPaperSize).value_or(QStringLiteral("a4"));
-    so.items = {{QStringLiteral("a4"), QStringLiteral("A4 (210mm x 297mm)")}, {QStringLiteral("a5"), QStringLiteral("A5 (148mm x 210mm)")}};
-    so.onChanged = [](const QVariant& v) {
-        if (v.isValid())
-            store(&SessionManager::setRegularPaperSize, v.toString(), "printingPaperSizeChanged");
-    };
-    m_pageSize = new AppDropdown(so);
-    m_pageSize->setObjectName(QStringLiteral("regularPaperSize"));
-    pc->addWidget(m_pageSize);
-    pc->addWidget(titleLabel(loc("printingOrientation")));
-    AppDropdown::Options oo;
-    oo.label = loc("printingSelectOrientation");
-    oo.value = read(&SessionManager::getRegularPaperOrientation).value_or(QStringLiteral("portrait"));
-    oo.items = {{QStringLiteral("portrait"), QStringLiteral("Portrait")}, {QStringLiteral("landscape"), QStringLiteral("Landscape")}};
-    oo.onChanged = [](const QVariant& v) {
-        if (v.isValid())
-            store(&SessionManager::setRegularPaperOrientation, v.toString(), "printingOrientationChanged");
-    };
-    m_orientation = new AppDropdown(oo);
-    m_orientation->setObjectName(QStringLiteral("regularOrientation"));
-    pc->addWidget(m_orientation);
-    split->addWidget(paper, 0, Qt::AlignTop);
-    lc->addLayout(split);
-
-    lc->addWidget(titleLabel(loc("printingTemplate")));
+    auto* cardColumn = new QVBoxLayout;
+    m_card = defaultPrinterCard(loc("printingSetRegularDefault"), QStringLiteral("regular"), m_onDefaultChoice);
+    cardColumn->addWidget(m_card);
     AppDropdown::Options kinds;
     kinds.label = loc("printingSelectTemplate");
     kinds.value = QStringLiteral("purchase_order");
@@ -188,16 +197,33 @@ RegularPrinterTab::RegularPrinterTab(std::function<void(const QString&)> onDefau
     };
     m_template = new AppDropdown(kinds);
     m_template->setObjectName(QStringLiteral("regularTemplate"));
-    m_template->setMaximumWidth(420);
-    lc->addWidget(m_template);
+    cardColumn->addWidget(titleLabel(loc("printingTemplate")));
+    cardColumn->addWidget(m_template);
+    split->addLayout(cardColumn, 1);
+
+    m_pageSize = preferencePicker(QStringLiteral("regularPaperSize"), loc("printingSelectPageSize"), &SessionManager::getRegularPaperSize,
+                                  &SessionManager::setRegularPaperSize, QStringLiteral("a4"),
+                                  {{QStringLiteral("a4"), QStringLiteral("A4 (210mm x 297mm)")}, {QStringLiteral("a5"), QStringLiteral("A5 (148mm x 210mm)")}},
+                                  loc("printingPaperSizeChanged"));
+    m_orientation = preferencePicker(QStringLiteral("regularOrientation"), loc("printingSelectOrientation"),
+                                     &SessionManager::getRegularPaperOrientation, &SessionManager::setRegularPaperOrientation,
+                                     QStringLiteral("portrait"),
+                                     {{QStringLiteral("portrait"), QStringLiteral("Portrait")}, {QStringLiteral("landscape"), QStringLiteral("Landscape")}},
+                                     loc("printingOrientationChanged"));
+    auto* paper = new QVBoxLayout;
+    paper->addWidget(titledPicker(loc("printingPageSize"), m_pageSize, 300));
+    paper->addWidget(titledPicker(loc("printingOrientation"), m_orientation, 300));
+    split->addLayout(paper);
+    lc->addLayout(split);
+
     m_templateArea = new QStackedWidget;
-    m_templateArea->addWidget(new CircularProgressIndicator(nullptr, 32));
-    m_templateMessage = new QLabel;
-    m_templateMessage->setAlignment(Qt::AlignCenter);
-    m_templateMessage->setWordWrap(true);
-    m_templateArea->addWidget(m_templateMessage);
+    m_templateArea->addWidget(new CircularProgressIndicator(nullptr, 32)); // 0
+    m_error = new EmptyStateMessage(AppIcons::pixmap(AppIcons::Icon::errorOutline, 48, AppColors::errorRed), loc("error"));
+    m_templateArea->addWidget(m_error); // 1
+    m_templateArea->addWidget(new EmptyStateMessage(AppIcons::pixmap(AppIcons::Icon::info, 48, AppColors::textGrey),
+                                                    loc("printingNoTemplates"), loc("printingNoTemplatesFound"))); // 2
     m_panels = new QStackedWidget;
-    m_templateArea->addWidget(m_panels);
+    m_templateArea->addWidget(m_panels); // 3
     lc->addWidget(m_templateArea);
     lc->addStretch();
     row->addWidget(leftScroll, 1);
@@ -205,6 +231,7 @@ RegularPrinterTab::RegularPrinterTab(std::function<void(const QString&)> onDefau
     auto* right = settingsCard();
     auto* stack = new QStackedLayout(right);
     m_sampleDoc = new QPdfDocument(this);
+    m_sampleBytes = new QBuffer(this);
     m_sample = new QPdfView(right);
     m_sample->setDocument(m_sampleDoc);
     m_sample->setPageMode(QPdfView::PageMode::MultiPage);
@@ -229,60 +256,128 @@ void RegularPrinterTab::render()
         return;
     }
     if (const auto* e = std::get_if<PdfTemplateError>(&state)) {
-        m_templateMessage->setText(loc("error") + QStringLiteral("\n") + e->message);
+        m_error->setSubtitle(e->message);
         m_templateArea->setCurrentIndex(1);
         return;
     }
     const auto* l = std::get_if<PdfTemplateSettingsLoaded>(&state);
     if (!l) {
-        m_templateMessage->setText(loc("printingNoTemplates") + QStringLiteral("\n") + loc("printingNoTemplatesFound"));
-        m_templateArea->setCurrentIndex(1);
+        m_templateArea->setCurrentIndex(2);
         return;
     }
     m_invoiceSize->setValue(m_cubit->getInvoiceTextSize());
     m_nameSize->setValue(m_cubit->getCompanyNameSize());
     const QString kind = l->selectedTemplateId.value_or(QStringLiteral("purchase_order"));
     m_template->setValue(kind);
-    for (const auto& [id, record] : l->templateSettings) {
-        KindPanel& p = panelFor(id);
-        const std::pair<const char*, bool> flags[] = {
-            {"showCompanyLogo", record.showCompanyLogo},       {"showCompanyAddress", record.showCompanyAddress},
-            {"showContactInfo", record.showContactInfo},       {"showBusinessName", record.showBusinessName},
-            {"showEmailAddress", record.showEmailAddress},     {"showTermsConditions", record.showTermsConditions},
-            {"showReferenceNotes", record.showReferenceNotes}, {"showAdvancePaymentNote", record.showAdvancePaymentNote},
-            {"showSignatureSection", record.showSignatureSection}, {"showBankQRCode", record.showBankQRCode},
-            {"showPreviousBalance", record.showPreviousBalance}};
-        for (const auto& [key, on] : flags) {
-            auto it = p.boxes.find(QString::fromLatin1(key));
-            if (it != p.boxes.end())
-                it->second->setChecked(on);
-        }
-        if (!p.filled) {
-            // Texts come from the first loaded state only; later states never replace typing.
-            const std::pair<const char*, QString> texts[] = {
-                {"terms", record.termsAndConditions}, {"refNotes", record.referenceNotes}, {"advPayNote", record.advancePaymentNote}};
-            for (const auto& [key, text] : texts) {
-                auto it = p.texts.find(QString::fromLatin1(key));
-                if (it != p.texts.end()) {
-                    const QSignalBlocker b(it->second);
-                    it->second->setText(text);
-                }
-            }
-            p.filled = true;
-        }
-        p.texts[QStringLiteral("terms")]->setVisible(record.showTermsConditions);
-        p.texts[QStringLiteral("refNotes")]->setVisible(record.showReferenceNotes);
-        if (p.texts.count(QStringLiteral("advPayNote")))
-            p.texts[QStringLiteral("advPayNote")]->setVisible(record.showAdvancePaymentNote);
-        p.save->setEnabled(l->hasChanges.value(id));
-    }
+    for (const auto& [id, record] : l->templateSettings)
+        fillPanel(panelFor(id), id, record, l->hasChanges.value(id));
     auto it = m_kindPanels.find(kind);
     if (it != m_kindPanels.end()) {
         m_panels->setCurrentWidget(it->second.widget);
-        m_templateArea->setCurrentIndex(2);
+        m_templateArea->setCurrentIndex(3);
     } else {
         m_templateArea->setCurrentIndex(0);
     }
+}
+
+void RegularPrinterTab::fillPanel(KindPanel& p, const QString& kindId, const PdfTemplateSettingsData& record, bool changed)
+{
+    const std::pair<const char*, bool> flags[] = {
+        {"showCompanyLogo", record.showCompanyLogo},           {"showCompanyAddress", record.showCompanyAddress},
+        {"showContactInfo", record.showContactInfo},           {"showBusinessName", record.showBusinessName},
+        {"showEmailAddress", record.showEmailAddress},         {"showTermsConditions", record.showTermsConditions},
+        {"showReferenceNotes", record.showReferenceNotes},     {"showAdvancePaymentNote", record.showAdvancePaymentNote},
+        {"showSignatureSection", record.showSignatureSection}, {"showBankQRCode", record.showBankQRCode},
+        {"showPreviousBalance", record.showPreviousBalance},   {"showSpecialCashDiscount", record.showSpecialCashDiscount}};
+    for (const auto& [key, on] : flags)
+        if (auto it = p.boxes.find(QString::fromLatin1(key)); it != p.boxes.end())
+            it->second->setChecked(on);
+    if (!p.filled) {
+        // Texts come from the first loaded state only; later states never replace typing.
+        const std::pair<const char*, QString> texts[] = {{"terms", record.termsAndConditions},
+                                                         {"refNotes", record.referenceNotes},
+                                                         {"advPayNote", record.advancePaymentNote},
+                                                         {"cashDiscount", record.specialCashDiscountValue}};
+        for (const auto& [key, text] : texts)
+            if (auto it = p.texts.find(QString::fromLatin1(key)); it != p.texts.end()) {
+                const QSignalBlocker b(it->second);
+                it->second->setText(text);
+            }
+        p.filled = true;
+    }
+    p.texts[QStringLiteral("terms")]->setVisible(record.showTermsConditions);
+    p.texts[QStringLiteral("refNotes")]->setVisible(record.showReferenceNotes);
+    if (auto it = p.texts.find(QStringLiteral("advPayNote")); it != p.texts.end())
+        it->second->setVisible(record.showAdvancePaymentNote);
+    if (p.cashBlock) {
+        p.cashBlock->setVisible(record.showSpecialCashDiscount);
+        p.cashType->setValue(record.specialCashDiscountType);
+        p.texts[QStringLiteral("cashDiscount")]->setLabel(record.specialCashDiscountType == QLatin1String("percentage")
+                                                               ? QStringLiteral("Discount (%)")
+                                                               : QStringLiteral("Discount Amount"));
+    }
+    if (kindId == QLatin1String("sale_bill") && m_milkChips)
+        showMilkItems(record.milkCollectionItems);
+    p.save->setEnabled(changed);
+}
+
+void RegularPrinterTab::showMilkItems(const QStringList& itemIds)
+{
+    if (m_milkItemIds && *m_milkItemIds == itemIds)
+        return;
+    m_milkItemIds = itemIds;
+    m_milkItemNames = itemNames(itemIds);
+    while (QLayoutItem* item = m_milkChips->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    int i = 0;
+    for (const QString& name : m_milkItemNames) {
+        auto* chip = new QLabel(name);
+        chip->setObjectName(QStringLiteral("milkItemChip"));
+        chip->setStyleSheet(QStringLiteral("#milkItemChip{background:#EEF3FD;color:%1;border-radius:12px;padding:4px 12px;}")
+                                .arg(AppColors::primaryBlue.name()));
+        m_milkChips->addWidget(chip, i / 4, i % 4, Qt::AlignLeft);
+        ++i;
+    }
+}
+
+void RegularPrinterTab::checkForChanges(const QString& kindId)
+{
+    auto found = m_kindPanels.find(kindId);
+    if (found == m_kindPanels.end())
+        return;
+    auto& texts = found->second.texts;
+    const auto textOf = [&texts](const char* key) -> std::optional<QString> {
+        auto it = texts.find(QString::fromLatin1(key));
+        return it == texts.end() ? std::nullopt : std::optional<QString>(it->second->text());
+    };
+    m_cubit->checkForChanges(kindId, textOf("terms").value_or(QString()), textOf("advPayNote"), textOf("refNotes"));
+}
+
+QWidget* RegularPrinterTab::itemTableBox(const QString& kindId)
+{
+    auto* customize = new QPushButton(QStringLiteral("Customize"));
+    customize->setObjectName(QStringLiteral("regularItemTable_") + kindId);
+    connect(customize, &QPushButton::clicked, this, [this, kindId] { openItemTableCustomization(kindId); });
+    return configureBox(QStringLiteral("Item Table Customization"), QStringLiteral("Configure columns, order, and visibility for invoice item table"),
+                        customize);
+}
+
+QWidget* RegularPrinterTab::milkItemsBox()
+{
+    auto* configure = new QPushButton(QStringLiteral("Configure"));
+    configure->setObjectName(QStringLiteral("regularMilkItems"));
+    connect(configure, &QPushButton::clicked, this, [this] { openMilkCollectionItemsDialog(); });
+    QVBoxLayout* below = nullptr;
+    QWidget* box = configureBox(QStringLiteral("Default Items (max 5)"), QStringLiteral("Used as the day-grid columns on the Milk Collection Card theme"),
+                                configure, &below);
+    m_milkChips = new QGridLayout;
+    m_milkChips->setHorizontalSpacing(8);
+    m_milkChips->setVerticalSpacing(8);
+    m_milkChips->setAlignment(Qt::AlignLeft);
+    below->addLayout(m_milkChips);
+    return box;
 }
 
 RegularPrinterTab::KindPanel& RegularPrinterTab::panelFor(const QString& kindId)
@@ -296,34 +391,21 @@ RegularPrinterTab::KindPanel& RegularPrinterTab::panelFor(const QString& kindId)
     auto* col = new QVBoxLayout(p.widget);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
-    p.timer = new QTimer(this);
-    p.timer->setSingleShot(true);
-    p.timer->setInterval(500);
-    connect(p.timer, &QTimer::timeout, this, [this, kindId] {
-        KindPanel& k = m_kindPanels[kindId];
-        m_cubit->checkForChanges(kindId, k.texts[QStringLiteral("terms")]->text(),
-                                 k.texts.count(QStringLiteral("advPayNote")) ? std::optional<QString>(k.texts[QStringLiteral("advPayNote")]->text())
-                                                                             : std::nullopt,
-                                 k.texts[QStringLiteral("refNotes")]->text());
-    });
+    p.timer = debounceTimer(this, [this, kindId] { checkForChanges(kindId); });
     auto box = [this, &p, kindId](QVBoxLayout* rows, const QString& label, const QString& key) {
-        auto* b = new QCheckBox(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")));
-        b->setObjectName(QStringLiteral("regular_%1_%2").arg(kindId, key));
-        connect(b, &QCheckBox::clicked, this, [this, kindId, key](bool on) { m_cubit->updateTemplateSettingValue(kindId, key, on); });
+        QCheckBox* b = settingCheckBox(label, QStringLiteral("regular_%1_%2").arg(kindId, key));
+        connect(b, &QCheckBox::clicked, this, [this, kindId, key](bool on) {
+            m_cubit->updateTemplateSettingValue(kindId, key, on);
+            checkForChanges(kindId);
+        });
         rows->addWidget(b);
         p.boxes[key] = b;
     };
-    auto text = [this, &p, kindId](QVBoxLayout* rows, const QString& label, const QString& key, int lines) {
-        CommonTextField::Options o;
-        o.keyboardType = CommonTextField::KeyboardType::multiline;
-        o.maxLines = lines;
-        o.alignLabelWithHint = true;
-        auto* f = new CommonTextField(label, o);
-        f->setObjectName(QStringLiteral("regular_%1_%2").arg(kindId, key));
-        connect(f, &CommonTextField::textChanged, p.timer, qOverload<>(&QTimer::start));
-        rows->addWidget(f);
-        p.texts[key] = f;
+    auto text = [&p, kindId](QVBoxLayout* rows, const QString& label, const QString& key, int lines) {
+        p.texts[key] = settingTextField(label, QStringLiteral("regular_%1_%2").arg(kindId, key), lines, p.timer);
+        rows->addWidget(p.texts[key]);
     };
+    col->addWidget(itemTableBox(kindId));
     auto* header = new SettingSection(QString(), loc("printingHeaderSettings"));
     box(header->rows(), loc("printingShowCompanyLogo"), QStringLiteral("showCompanyLogo"));
     box(header->rows(), loc("printingShowCompanyAddress"), QStringLiteral("showCompanyAddress"));
@@ -333,6 +415,8 @@ RegularPrinterTab::KindPanel& RegularPrinterTab::panelFor(const QString& kindId)
     box(party->rows(), loc("printingShowBusinessName"), QStringLiteral("showBusinessName"));
     box(party->rows(), loc("printingShowEmail"), QStringLiteral("showEmailAddress"));
     col->addWidget(party);
+    if (kindId == QLatin1String("sale_bill") && m_isDairyIndustry)
+        col->addWidget(milkItemsBox());
     auto* footer = new SettingSection(QString(), loc("printingFooterSettings"));
     box(footer->rows(), loc("printingShowTerms"), QStringLiteral("showTermsConditions"));
     text(footer->rows(), loc("printingTermsAndConditions"), QStringLiteral("terms"), 4);
@@ -346,19 +430,37 @@ RegularPrinterTab::KindPanel& RegularPrinterTab::panelFor(const QString& kindId)
     if (kindId == QLatin1String("sale_bill")) {
         box(footer->rows(), loc("printingShowBankQr"), QStringLiteral("showBankQRCode"));
         box(footer->rows(), loc("printingShowPreviousBalance"), QStringLiteral("showPreviousBalance"));
+        box(footer->rows(), QStringLiteral("Special Cash Discount"), QStringLiteral("showSpecialCashDiscount"));
+        p.cashBlock = new QWidget;
+        auto* cash = new QHBoxLayout(p.cashBlock);
+        cash->setContentsMargins(28, 0, 0, 0);
+        cash->setSpacing(12);
+        AppDropdown::Options type;
+        type.label = QStringLiteral("Discount Type");
+        type.items = {{QStringLiteral("fixed"), QStringLiteral("Fixed Amount")}, {QStringLiteral("percentage"), QStringLiteral("Percentage")}};
+        type.onChanged = [this, kindId](const QVariant& v) {
+            if (v.isValid())
+                m_cubit->updateSpecialCashDiscountType(kindId, v.toString());
+        };
+        p.cashType = new AppDropdown(type);
+        p.cashType->setObjectName(QStringLiteral("regularCashDiscountType_") + kindId);
+        cash->addWidget(p.cashType, 1, Qt::AlignTop);
+        p.cashTimer = debounceTimer(this, [this, kindId] {
+            m_cubit->updateSpecialCashDiscountValue(kindId, m_kindPanels[kindId].texts[QStringLiteral("cashDiscount")]->text());
+        });
+        CommonTextField::Options value;
+        value.keyboardType = CommonTextField::KeyboardType::decimal;
+        value.inputFormatters = {CommonTextField::decimal(2)};
+        auto* amount = new CommonTextField(QStringLiteral("Discount Amount"), value);
+        amount->setObjectName(QStringLiteral("regularCashDiscountValue_") + kindId);
+        connect(amount, &CommonTextField::textChanged, p.cashTimer, qOverload<>(&QTimer::start));
+        p.texts[QStringLiteral("cashDiscount")] = amount;
+        cash->addWidget(amount, 1, Qt::AlignTop);
+        footer->rows()->addWidget(p.cashBlock);
     }
     col->addWidget(footer);
-    auto* saveRow = new QHBoxLayout;
-    saveRow->addStretch();
-    p.save = new QPushButton(loc("printingSaveSettings"));
-    p.save->setObjectName(QStringLiteral("regularSave_") + kindId);
-    p.save->setFixedSize(150, 40);
-    p.save->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:6px;font-weight:600;}"
-                                         "QPushButton:disabled{background:#B0BEC5;}")
-                              .arg(AppColors::primaryBlue.name()));
+    p.save = saveSettingsButton(QStringLiteral("regularSave_") + kindId, col);
     connect(p.save, &QPushButton::clicked, this, [this, kindId] { saveTemplateSettings(kindId); });
-    saveRow->addWidget(p.save);
-    col->addLayout(saveRow);
     m_panels->addWidget(p.widget);
     return p;
 }
@@ -370,31 +472,89 @@ QCoro::Task<void> RegularPrinterTab::saveTemplateSettings(QString kindId)
         co_return;
     it->second.timer->stop();
     auto& texts = it->second.texts;
+    const QString terms = texts[QStringLiteral("terms")]->text();
+    const QString notes = texts[QStringLiteral("refNotes")]->text();
     const std::optional<QString> adv = texts.count(QStringLiteral("advPayNote")) ? std::optional<QString>(texts[QStringLiteral("advPayNote")]->text())
                                                                                  : std::nullopt;
+    if (it->second.cashTimer && it->second.cashTimer->isActive()) {
+        it->second.cashTimer->stop();
+        m_cubit->updateSpecialCashDiscountValue(kindId, texts[QStringLiteral("cashDiscount")]->text());
+    }
     QPointer<RegularPrinterTab> self(this);
-    co_await m_cubit->saveTemplateSettingsToStorage(kindId, texts[QStringLiteral("terms")]->text(), texts[QStringLiteral("refNotes")]->text(), adv);
-    if (self && std::holds_alternative<PdfTemplateSettingsLoaded>(m_cubit->state()))
+    auto cubit = m_cubit;
+    QCoro::Task<void> saving = cubit->saveTemplateSettingsToStorage(kindId, terms, notes, adv);
+    co_await std::move(saving);
+    if (self && std::holds_alternative<PdfTemplateSettingsLoaded>(cubit->state()))
         CommonSnackbar::showSuccess(loc("printingTemplateSaved"));
+}
+
+QCoro::Task<bool> RegularPrinterTab::saveEveryKind()
+{
+    auto cubit = m_cubit;
+    const auto* l = std::get_if<PdfTemplateSettingsLoaded>(&cubit->state());
+    if (!l)
+        co_return false;
+    std::vector<QString> ids;
+    for (const auto& e : l->templateSettings)
+        ids.push_back(e.first);
+    bool all = true;
+    for (const QString& id : ids) {
+        QCoro::Task<void> saving = cubit->saveTemplateSettingsToStorage(id);
+        co_await std::move(saving);
+        all = all && std::holds_alternative<PdfTemplateSettingsLoaded>(cubit->state());
+    }
+    co_return all;
 }
 
 QCoro::Task<void> RegularPrinterTab::saveFontSizes(std::optional<QString> companyNameSize, std::optional<QString> invoiceTextSize)
 {
     QPointer<RegularPrinterTab> self(this);
     m_cubit->updateTextSizes(companyNameSize, invoiceTextSize);
-    if (const auto* l = std::get_if<PdfTemplateSettingsLoaded>(&m_cubit->state())) {
-        std::vector<QString> ids;
-        for (const auto& e : l->templateSettings)
-            ids.push_back(e.first);
-        for (const QString& id : ids)
-            co_await m_cubit->saveTemplateSettingsToStorage(id);
-    }
+    QCoro::Task<bool> saving = saveEveryKind();
+    co_await std::move(saving);
     if (!self)
         co_return;
     if (invoiceTextSize)
         CommonSnackbar::showSuccess(QStringLiteral("Invoice text size changed to ") + *invoiceTextSize + QStringLiteral(" pt"));
     else if (companyNameSize)
         CommonSnackbar::showSuccess(QStringLiteral("Company name size changed to ") + *companyNameSize + QStringLiteral(" pt"));
+}
+
+QCoro::Task<void> RegularPrinterTab::openItemTableCustomization(QString kindId)
+{
+    QPointer<RegularPrinterTab> self(this);
+    const std::optional<PdfTemplateSettingsData> record = m_cubit->settingsFor(kindId);
+    const ItemTableConfig config = record && record->itemTableConfig ? *record->itemTableConfig : ItemTableConfig::defaultConfig();
+    QCoro::Task<QVariant> shown = showRightSideModal([config] { return new ItemTableCustomizationDialog(config); }, this, 1.0);
+    const QVariant result = co_await std::move(shown);
+    if (!self || !result.isValid() || !result.canConvert<ItemTableConfig>())
+        co_return;
+    m_cubit->updateItemTableConfig(result.value<ItemTableConfig>());
+    QCoro::Task<bool> saving = saveEveryKind();
+    const bool stored = co_await std::move(saving);
+    if (self && stored)
+        CommonSnackbar::showSuccess(QStringLiteral("Item table configuration saved"));
+}
+
+QCoro::Task<void> RegularPrinterTab::openMilkCollectionItemsDialog()
+{
+    QPointer<RegularPrinterTab> self(this);
+    auto cubit = m_cubit;
+    QCoro::Task<void> loading = cubit->loadTemplateSettings(false);
+    co_await std::move(loading);
+    const auto* l = std::get_if<PdfTemplateSettingsLoaded>(&cubit->state());
+    if (!self || !l || l->templateSettings.empty())
+        co_return;
+    const QStringList ids = l->templateSettings.first()->milkCollectionItems;
+    QCoro::Task<QVariant> shown = showRightSideModal([ids] { return new MilkCollectionItemsDialog(ids); }, this, 0.85);
+    const QVariant result = co_await std::move(shown);
+    if (!self || !result.isValid())
+        co_return;
+    cubit->updateMilkCollectionItems(result.toStringList());
+    QCoro::Task<bool> saving = saveEveryKind();
+    const bool stored = co_await std::move(saving);
+    if (self && stored)
+        CommonSnackbar::showSuccess(QStringLiteral("Milk collection card items saved"));
 }
 
 void RegularPrinterTab::setDefaultChoice(const QString& choice)
@@ -404,11 +564,18 @@ void RegularPrinterTab::setDefaultChoice(const QString& choice)
 
 void RegularPrinterTab::showSample()
 {
-    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/assets/theme/") + m_pdfTheme + QStringLiteral(".pdf");
     auto* stack = static_cast<QStackedLayout*>(m_sample->parentWidget()->layout());
-    if (!m_pdfTheme.isEmpty() && QFileInfo::exists(path) && m_sampleDoc->load(path) == QPdfDocument::Error::None) {
-        stack->setCurrentWidget(m_sample);
-        return;
+    const QByteArray bytes = m_pdfTheme.isEmpty() ? QByteArray() : themeSamplePdf(m_pdfTheme);
+    if (!bytes.isEmpty()) {
+        m_sampleDoc->close();
+        m_sampleBytes->close();
+        m_sampleBytes->setData(bytes);
+        m_sampleBytes->open(QIODevice::ReadOnly);
+        m_sampleDoc->load(m_sampleBytes);
+        if (m_sampleDoc->status() != QPdfDocument::Status::Error) {
+            stack->setCurrentWidget(m_sample);
+            return;
+        }
     }
     m_noSample->setText(m_pdfTheme);
     stack->setCurrentWidget(m_noSample);

@@ -1,15 +1,41 @@
 #include "screens/printer_settings/settings_widgets.h"
 
+#include "generated/app_localizations.h"
+#include "services/session_manager.h"
 #include "theme/app_colors.h"
+#include "utils/logger/logger.h"
+#include "widgets/common/common_snackbar.h"
+#include "widgets/common/common_text_field.h"
+#include "widgets/common/plain_pick_lists.h"
 #include "theme/app_theme.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
+#include <QPushButton>
+#include <QTimer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include <exception>
+
 SettingSection::SettingSection(const QString& icon, const QString& title, QWidget* parent)
     : QFrame(parent)
+{
+    auto* i = new QLabel(icon);
+    i->setVisible(!icon.isEmpty());
+    build(i, title);
+}
+
+SettingSection::SettingSection(const QPixmap& icon, const QString& title, QWidget* parent)
+    : QFrame(parent)
+{
+    auto* i = new QLabel;
+    i->setPixmap(icon);
+    build(i, title);
+}
+
+void SettingSection::build(QLabel* icon, const QString& title)
 {
     setObjectName(QStringLiteral("settingSection"));
     setStyleSheet(QStringLiteral("#settingSection{border:1px solid #E3E8F0;border-radius:8px;background:white;}"));
@@ -17,11 +43,9 @@ SettingSection::SettingSection(const QString& icon, const QString& title, QWidge
     col->setContentsMargins(14, 12, 14, 12);
     col->setSpacing(6);
     auto* head = new QHBoxLayout;
-    auto* i = new QLabel(icon);
     auto* t = new QLabel(title);
     t->setFont(AppTheme::baseFont(15, QFont::DemiBold));
-    i->setVisible(!icon.isEmpty());
-    head->addWidget(i);
+    head->addWidget(icon);
     head->addWidget(t, 1);
     col->addLayout(head);
     auto* rule = new QFrame;
@@ -75,3 +99,120 @@ QFrame* settingsCard(QWidget* parent)
     card->setStyleSheet(QStringLiteral("#settingsCard{background:white;border-radius:10px;}"));
     return card;
 }
+
+namespace printer_settings {
+
+QLabel* titleLabel(const QString& text)
+{
+    auto* l = new QLabel(text);
+    l->setFont(AppTheme::baseFont(14, QFont::DemiBold));
+    return l;
+}
+
+std::optional<QString> readPreference(std::optional<QString> (*getter)())
+{
+    try {
+        return getter();
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Settings] Preference cannot be read: ") + QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+}
+
+void storePreference(void (*setter)(const QString&), const QString& value, const QString& successText)
+{
+    try {
+        setter(value);
+        CommonSnackbar::showSuccess(successText);
+    } catch (const std::exception& e) {
+        CommonSnackbar::showError(QString::fromUtf8(e.what()), true);
+    }
+}
+
+PrinterChoiceCard* defaultPrinterCard(const QString& label, const QString& value, std::function<void(const QString&)> onChosen)
+{
+    return new PrinterChoiceCard(label, value, [onChosen = std::move(onChosen)](const QString& v) {
+        try {
+            SessionManager::setSetDefaultPrinter(v);
+        } catch (const std::exception& e) {
+            CommonSnackbar::showError(QString::fromUtf8(e.what()), true);
+            return;
+        }
+        if (onChosen)
+            onChosen(v);
+    });
+}
+
+AppDropdown* preferencePicker(const QString& objectName, const QString& label, std::optional<QString> (*getter)(),
+                              void (*setter)(const QString&), const QString& fallback,
+                              std::vector<std::pair<QString, QString>> options, const QString& successText)
+{
+    AppDropdown::Options o;
+    o.label = label;
+    o.value = readPreference(getter).value_or(fallback);
+    for (const auto& [value, text] : options)
+        o.items.push_back({value, text});
+    o.onChanged = [setter, successText](const QVariant& v) {
+        if (v.isValid())
+            storePreference(setter, v.toString(), successText);
+    };
+    auto* picker = new AppDropdown(o);
+    picker->setObjectName(objectName);
+    return picker;
+}
+
+QWidget* titledPicker(const QString& title, AppDropdown* picker, int width)
+{
+    auto* box = new QWidget;
+    box->setFixedWidth(width);
+    auto* col = new QVBoxLayout(box);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(titleLabel(title));
+    col->addWidget(picker);
+    return box;
+}
+
+QTimer* debounceTimer(QObject* owner, std::function<void()> onFire)
+{
+    auto* t = new QTimer(owner);
+    t->setSingleShot(true);
+    t->setInterval(500);
+    QObject::connect(t, &QTimer::timeout, owner, std::move(onFire));
+    return t;
+}
+
+QCheckBox* settingCheckBox(const QString& label, const QString& objectName)
+{
+    auto* b = new QCheckBox(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    b->setObjectName(objectName);
+    return b;
+}
+
+CommonTextField* settingTextField(const QString& label, const QString& objectName, int lines, QTimer* debounce)
+{
+    CommonTextField::Options o;
+    o.keyboardType = CommonTextField::KeyboardType::multiline;
+    o.maxLines = lines;
+    o.alignLabelWithHint = true;
+    auto* f = new CommonTextField(label, o);
+    f->setObjectName(objectName);
+    QObject::connect(f, &CommonTextField::textChanged, debounce, qOverload<>(&QTimer::start));
+    return f;
+}
+
+QPushButton* saveSettingsButton(const QString& objectName, QVBoxLayout* into)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* save = new QPushButton(loc("printingSaveSettings"));
+    save->setObjectName(objectName);
+    save->setFixedSize(150, 40);
+    save->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:6px;font-weight:600;}"
+                                       "QPushButton:disabled{background:#B0BEC5;}")
+                            .arg(AppColors::primaryBlue.name()));
+    row->addWidget(save);
+    into->addLayout(row);
+    return save;
+}
+
+} // namespace printer_settings

@@ -4,6 +4,9 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -14,10 +17,12 @@ class SettingSection : public QFrame {
     Q_OBJECT
 public:
     SettingSection(const QString& icon, const QString& title, QWidget* parent = nullptr);
+    SettingSection(const QPixmap& icon, const QString& title, QWidget* parent = nullptr);
     QVBoxLayout* rows() const { return m_rows; }
 
 private:
-    QVBoxLayout* m_rows;
+    void build(QLabel* icon, const QString& title);
+    QVBoxLayout* m_rows = nullptr;
 };
 
 // The default-printer card: a radio mark and its label; tapping anywhere chooses it.
@@ -42,3 +47,38 @@ private:
 
 // A white card with rounded corners holding a tab's content.
 QFrame* settingsCard(QWidget* parent = nullptr);
+
+class AppDropdown;
+class CommonTextField;
+class QPushButton;
+class QTimer;
+
+// Pieces shared by the two printer tabs and their per-kind panels.
+namespace printer_settings {
+
+// The section title of a tab (14 px semi-bold).
+QLabel* titleLabel(const QString& text);
+// A session preference; none when it is missing or cannot be read (logged).
+std::optional<QString> readPreference(std::optional<QString> (*getter)());
+// Stores a session preference and shows `successText`; a failure is shown instead.
+void storePreference(void (*setter)(const QString&), const QString& value, const QString& successText);
+// The default-printer card of a tab: choosing it stores `value` as the default printer kind and
+// then tells `onChosen`.
+PrinterChoiceCard* defaultPrinterCard(const QString& label, const QString& value, std::function<void(const QString&)> onChosen);
+// A pick list of a session preference: shows the stored value (`fallback` when none), stores a
+// choice at once and confirms it with `successText`.
+AppDropdown* preferencePicker(const QString& objectName, const QString& label, std::optional<QString> (*getter)(),
+                              void (*setter)(const QString&), const QString& fallback,
+                              std::vector<std::pair<QString, QString>> options, const QString& successText);
+// A title over a pick list, `width` wide (the page size pickers).
+QWidget* titledPicker(const QString& title, AppDropdown* picker, int width);
+// A 500 ms single-shot timer that runs `onFire`.
+QTimer* debounceTimer(QObject* owner, std::function<void()> onFire);
+// A check box row of a settings section ("&" shown as it is).
+QCheckBox* settingCheckBox(const QString& label, const QString& objectName);
+// A multi-line text field whose typing restarts `debounce`.
+CommonTextField* settingTextField(const QString& label, const QString& objectName, int lines, QTimer* debounce);
+// The "Save Settings" button under a kind's sections (150 wide, at the right of its row).
+QPushButton* saveSettingsButton(const QString& objectName, QVBoxLayout* into);
+
+} // namespace printer_settings

@@ -29,22 +29,7 @@
 
 namespace {
 
-std::optional<QString> stored(std::optional<QString> (*read)())
-{
-    try {
-        return read();
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Settings] Preference cannot be read: ") + QString::fromUtf8(e.what()));
-        return std::nullopt;
-    }
-}
-
-QLabel* titleLabel(const QString& text)
-{
-    auto* l = new QLabel(text);
-    l->setFont(AppTheme::baseFont(14, QFont::DemiBold));
-    return l;
-}
+using namespace printer_settings;
 
 bool isSaleKind(const QString& id)
 {
@@ -81,40 +66,13 @@ ThermalPrinterTab::ThermalPrinterTab(ThermalPrinterSettingsCubit* cubit, std::fu
     cc->setSpacing(16);
 
     auto* top = new QHBoxLayout;
-    m_card = new PrinterChoiceCard(loc("printingSetThermalDefault"), QStringLiteral("thermal"), [this](const QString& v) {
-        try {
-            SessionManager::setSetDefaultPrinter(v);
-        } catch (const std::exception& e) {
-            CommonSnackbar::showError(QString::fromUtf8(e.what()), true);
-            return;
-        }
-        if (m_onDefaultChoice)
-            m_onDefaultChoice(v);
-    });
+    m_card = defaultPrinterCard(loc("printingSetThermalDefault"), QStringLiteral("thermal"), m_onDefaultChoice);
     top->addWidget(m_card, 1, Qt::AlignTop);
-    auto* paperBox = new QWidget;
-    paperBox->setFixedWidth(300);
-    auto* pc = new QVBoxLayout(paperBox);
-    pc->setContentsMargins(0, 0, 0, 0);
-    pc->addWidget(titleLabel(loc("printingPageSize")));
-    AppDropdown::Options po;
-    po.label = loc("printingSelectPageSize");
-    po.value = stored(&SessionManager::getThermalPaperSize).value_or(QStringLiteral("2inch"));
-    po.items = {{QStringLiteral("2inch"), QStringLiteral("2 Inch (58mm)")}, {QStringLiteral("3inch"), QStringLiteral("3 Inch (80mm)")}};
-    po.onChanged = [](const QVariant& v) {
-        if (!v.isValid())
-            return;
-        try {
-            SessionManager::setThermalPaperSize(v.toString());
-            CommonSnackbar::showSuccess(loc("printingPaperSizeChanged"));
-        } catch (const std::exception& e) {
-            CommonSnackbar::showError(QString::fromUtf8(e.what()), true);
-        }
-    };
-    m_paper = new AppDropdown(po);
-    m_paper->setObjectName(QStringLiteral("thermalPaperSize"));
-    pc->addWidget(m_paper);
-    top->addWidget(paperBox, 0, Qt::AlignTop);
+    m_paper = preferencePicker(QStringLiteral("thermalPaperSize"), loc("printingSelectPageSize"), &SessionManager::getThermalPaperSize,
+                               &SessionManager::setThermalPaperSize, QStringLiteral("2inch"),
+                               {{QStringLiteral("2inch"), QStringLiteral("2 Inch (58mm)")}, {QStringLiteral("3inch"), QStringLiteral("3 Inch (80mm)")}},
+                               loc("printingPaperSizeChanged"));
+    top->addWidget(titledPicker(loc("printingPageSize"), m_paper, 300), 0, Qt::AlignTop);
     cc->addLayout(top);
 
     cc->addWidget(titleLabel(loc("printingTemplate")));
@@ -176,7 +134,7 @@ void ThermalPrinterTab::render(const ThermalPrinterSettingsState& state)
         m_pages->setCurrentIndex(2);
         return;
     }
-    m_paper->setValue(stored(&SessionManager::getThermalPaperSize).value_or(QStringLiteral("2inch")));
+    m_paper->setValue(readPreference(&SessionManager::getThermalPaperSize).value_or(QStringLiteral("2inch")));
     const QString kind = l->selectedTemplateId.value_or(QStringLiteral("purchase_order"));
     m_template->setValue(kind);
     for (const auto& [id, record] : l->templateSettings)
@@ -199,14 +157,10 @@ ThermalPrinterTab::KindPanel& ThermalPrinterTab::panelFor(const QString& kindId)
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
     auto box = [&p, this, kindId](QVBoxLayout* rows, const QString& label, const QString& key) {
-        auto* b = new QCheckBox(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")));
-        b->setObjectName(QStringLiteral("thermal_%1_%2").arg(kindId, key));
-        connect(b, &QCheckBox::clicked, this, [this, kindId, key](bool on) {
-            m_cubit->updateTemplateSettingValue(kindId, key, on);
-        });
+        QCheckBox* b = settingCheckBox(label, QStringLiteral("thermal_%1_%2").arg(kindId, key));
+        connect(b, &QCheckBox::clicked, this, [this, kindId, key](bool on) { m_cubit->updateTemplateSettingValue(kindId, key, on); });
         rows->addWidget(b);
         p.boxes[key] = b;
-        return b;
     };
     auto* header = new SettingSection(QString(), loc("printingHeaderSettings"));
     box(header->rows(), loc("printingShowCompanyLogo"), QStringLiteral("showCompanyLogo"));
@@ -216,53 +170,23 @@ ThermalPrinterTab::KindPanel& ThermalPrinterTab::panelFor(const QString& kindId)
 
     auto* footer = new SettingSection(QString(), loc("printingFooterSettings"));
     box(footer->rows(), loc("printingShowTerms"), QStringLiteral("showTermsConditions"));
-    CommonTextField::Options to;
-    to.keyboardType = CommonTextField::KeyboardType::multiline;
-    to.maxLines = 4;
-    to.alignLabelWithHint = true;
-    p.terms = new CommonTextField(loc("printingTermsAndConditions"), to);
-    p.terms->setObjectName(QStringLiteral("thermalTerms_") + kindId);
+    p.termsTimer = debounceTimer(this, [this, kindId] { m_cubit->checkForThermalChanges(kindId, m_kindPanels[kindId].terms->text()); });
+    p.terms = settingTextField(loc("printingTermsAndConditions"), QStringLiteral("thermalTerms_") + kindId, 4, p.termsTimer);
     footer->rows()->addWidget(p.terms);
-    p.termsTimer = new QTimer(this);
-    p.termsTimer->setSingleShot(true);
-    p.termsTimer->setInterval(500);
-    connect(p.terms, &CommonTextField::textChanged, p.termsTimer, qOverload<>(&QTimer::start));
-    connect(p.termsTimer, &QTimer::timeout, this, [this, kindId] {
-        m_cubit->checkForThermalChanges(kindId, m_kindPanels[kindId].terms->text());
-    });
     if (isSaleKind(kindId)) {
-        CommonTextField::Options ty;
-        ty.keyboardType = CommonTextField::KeyboardType::multiline;
-        ty.maxLines = 3;
-        ty.alignLabelWithHint = true;
-        p.thankYou = new CommonTextField(loc("printingThankYouMessage"), ty);
-        p.thankYou->setObjectName(QStringLiteral("thermalThankYou_") + kindId);
-        footer->rows()->addWidget(p.thankYou);
-        p.thankYouTimer = new QTimer(this);
-        p.thankYouTimer->setSingleShot(true);
-        p.thankYouTimer->setInterval(500);
-        connect(p.thankYou, &CommonTextField::textChanged, p.thankYouTimer, qOverload<>(&QTimer::start));
-        connect(p.thankYouTimer, &QTimer::timeout, this, [this, kindId] {
+        p.thankYouTimer = debounceTimer(this, [this, kindId] {
             m_cubit->checkForThermalThankYouChanges(kindId, m_kindPanels[kindId].thankYou->text());
         });
+        p.thankYou = settingTextField(loc("printingThankYouMessage"), QStringLiteral("thermalThankYou_") + kindId, 3, p.thankYouTimer);
+        footer->rows()->addWidget(p.thankYou);
     }
     if (kindId == QLatin1String("sale_bill")) {
         box(footer->rows(), loc("printingShowBankQr"), QStringLiteral("showBankQRCode"));
         box(footer->rows(), loc("printingShowPreviousBalance"), QStringLiteral("showPreviousBalance"));
     }
     col->addWidget(footer);
-
-    auto* saveRow = new QHBoxLayout;
-    saveRow->addStretch();
-    p.save = new QPushButton(loc("printingSaveSettings"));
-    p.save->setObjectName(QStringLiteral("thermalSave_") + kindId);
-    p.save->setFixedSize(150, 40);
-    p.save->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:6px;font-weight:600;}"
-                                         "QPushButton:disabled{background:#B0BEC5;}")
-                              .arg(AppColors::primaryBlue.name()));
+    p.save = saveSettingsButton(QStringLiteral("thermalSave_") + kindId, col);
     connect(p.save, &QPushButton::clicked, this, [this, kindId] { saveThermalTemplateSettings(kindId); });
-    saveRow->addWidget(p.save);
-    col->addLayout(saveRow);
     m_panels->addWidget(p.widget);
     return p;
 }

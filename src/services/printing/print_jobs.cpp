@@ -54,7 +54,8 @@ QCoro::Task<PrintOutcome> PrintJobs::printThermalReceipt(QObject* context, Therm
     QPointer<QObject> guard(context);
     PrintOutcome outcome;
     try {
-        const std::optional<ThermalReceiptSettings> settings = co_await thermalSettingsFor(typeKey);
+        QCoro::Task<std::optional<ThermalReceiptSettings>> reading = thermalSettingsFor(typeKey);
+        const std::optional<ThermalReceiptSettings> settings = co_await std::move(reading);
         const std::optional<PrinterModel> printer = co_await PrinterDialogHelper::showPrinterSelectionWithAutoDefault(
             guard.data(), true, PrinterDialogHelper::Purpose::receipt);
         if (!printer) {
@@ -109,13 +110,18 @@ QCoro::Task<PrintOutcome> PrintJobs::printBarcodePdf(QObject* context, std::vect
 
 QCoro::Task<PrintOutcome> PrintJobs::printThermalReceipt(QObject* context, PdfDocumentData document, PurchaseTypeEnum kind)
 {
-    co_return co_await printThermalReceipt(context, receiptInputOf(document), purchase_type::textId(kind));
+    // Named locals: the arguments of an awaited call must not be temporaries (g++ 12 destroys them twice).
+    ThermalReceiptInput input = receiptInputOf(document);
+    const QString typeKey = purchase_type::textId(kind);
+    QCoro::Task<PrintOutcome> printing = printThermalReceipt(context, std::move(input), typeKey);
+    co_return co_await std::move(printing);
 }
 
 QCoro::Task<std::optional<QByteArray>> PrintJobs::receiptBytes(PdfDocumentData document, PurchaseTypeEnum kind, QString paperSize)
 {
     const QString key = purchase_type::textId(kind);
-    const std::optional<ThermalReceiptSettings> settings = co_await thermalSettingsFor(key);
+    QCoro::Task<std::optional<ThermalReceiptSettings>> reading = thermalSettingsFor(key);
+    const std::optional<ThermalReceiptSettings> settings = co_await std::move(reading);
     co_return ThermalPrintDesign::printThermalReceipt(receiptInputOf(document), settings, ThermalPrintDesign::titleOfTypeKey(key),
                                                       paperSize, firstBankAccount());
 }
