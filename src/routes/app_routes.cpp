@@ -16,6 +16,7 @@
 #include "screens/auth/otp_verify_screen.h"
 #include "screens/not_available/not_available_screen.h"
 #include "screens/bank/bank_screen_desktop.h"
+#include "screens/cheques/cheque_screen.h"
 #include "screens/parties/party_screen.h"
 #include "screens/payments/payment_listing_screen_desktop.h"
 #include "screens/passcode/pin_entry_screen.h"
@@ -98,6 +99,17 @@ std::function<QWidget*(const QVariant&)> partyTabs()
 std::function<QWidget*(const QVariant&)> bankPage(bool cash)
 {
     return [cash](const QVariant&) -> QWidget* { return new BankScreenDesktop(cash); };
+}
+
+// The cheque list; the argument is the menu entry to highlight.
+std::function<QWidget*(const QVariant&)> chequePage()
+{
+    return [](const QVariant& args) -> QWidget* {
+        std::optional<int> index;
+        if (args.isValid() && !args.isNull() && args.canConvert<int>())
+            index = args.toInt();
+        return new ChequeScreen(index);
+    };
 }
 
 Builder workspace(const char* name, WorkspaceTabType type)
@@ -205,7 +217,7 @@ const std::vector<RouteEntry>& table()
         {"/expanse", framed("/expanse", {}, true), framed("/expanse", {}, true)},
         {"/pos_screen", notAvailable("/pos_screen"), notAvailable("/pos_screen"), true},
         {"/pos_terminal_selection", notAvailable("/pos_terminal_selection"), notAvailable("/pos_terminal_selection"), true},
-        {"/cheque_payments", framed("/cheque_payments", {}, true), framed("/cheque_payments")},
+        {"/cheque_payments", framed("/cheque_payments", chequePage(), true), framed("/cheque_payments", chequePage())},
         {"/sale-bills-workspace", workspace("/sale-bills-workspace", WorkspaceTabType::sale), workspace("/sale-bills-workspace", WorkspaceTabType::sale), true},
         {"/purchase-bills-workspace", workspace("/purchase-bills-workspace", WorkspaceTabType::purchase), workspace("/purchase-bills-workspace", WorkspaceTabType::purchase), true},
         {"/pos-workspace", workspace("/pos-workspace", WorkspaceTabType::pos), workspace("/pos-workspace", WorkspaceTabType::pos), true},

@@ -8,14 +8,38 @@
 #include "db/repositories/transaction_repository.h"
 #include "db/tables/parties_table.h"
 #include "db/tables/transaction_types_table.h"
+#include "cubit/payment/payment_cubit.h"
+#include "db/repositories/company_repository.h"
+#include "db/repositories/module_group_repository.h"
+#include "db/repositories/module_repository.h"
+#include "db/repositories/role_permission_repository.h"
+#include "db/repositories/role_repository.h"
+#include "db/repositories/staff_repository.h"
+#include "db/repositories/user_repository.h"
+#include "services/auth_registrations.h"
 #include "services/documents/document_registrations.h"
+#include "screens/payments/shared/payment_link.h"
+#include "services/staff_permission_service.h"
 #include "services/money/holder_registrations.h"
 #include "widgets/common/common_snackbar.h"
 
+#include <QDir>
 #include <QTest>
 
 // A signed-in device with the state holders of the money screens, two customers, a bank and a
 // cash account and the ledger transaction types.
+// One link of a payment to an open transaction, as the link dialog hands it over.
+inline PaymentLinkEntry linkEntry(const TransactionModel& t, double amount)
+{
+    PaymentLinkEntry e;
+    e.transaction = t;
+    e.transactionId = *t.id;
+    e.amount = amount;
+    e.balance = t.balanceAmount;
+    e.remainingBalance = t.balanceAmount - amount;
+    return e;
+}
+
 class MoneyScreenTest : public HolderTest {
 protected:
     void SetUp() override
@@ -64,16 +88,16 @@ protected:
         a.createdAt = a.initialBalanceDate;
         repo<AccountRepository>()->insert(a);
     }
-    // An open ledger transaction of p-1 of `amount` with `balance` still open.
+    // An open ledger transaction of the party (p-1 unless named) of `amount` with `balance` still open.
     TransactionModel addBill(const QString& id, double amount, double balance, const QString& type = QStringLiteral("t-sale"),
-                             std::optional<QString> saleId = std::nullopt)
+                             std::optional<QString> saleId = std::nullopt, const QString& partyId = QStringLiteral("p-1"))
     {
         TransactionModel t;
         t.id = id;
         t.companyId = kCompany;
         t.transactionTypeId = type;
         t.receiptNo = id;
-        t.partyId = QStringLiteral("p-1");
+        t.partyId = partyId;
         t.amount = amount;
         t.balanceAmount = balance;
         t.paymentStatus = balance < amount ? 2 : 1;
@@ -83,8 +107,9 @@ protected:
         repo<TransactionRepository>()->insert(t);
         return *repo<TransactionRepository>()->getById(id);
     }
-    // A sale document of p-1 with its ledger transaction.
-    void addSale(const QString& id, double total, double due, const QString& type = QStringLiteral("t-sale"))
+    // A sale document of the party (p-1 unless named) with its ledger transaction.
+    TransactionModel addSale(const QString& id, double total, double due, const QString& type = QStringLiteral("t-sale"),
+                             const QString& partyId = QStringLiteral("p-1"))
     {
         SaleModel s;
         s.id = id;
@@ -92,7 +117,7 @@ protected:
         s.type = type == QStringLiteral("t-sale") ? 2 : 3;
         s.orderNo = id;
         s.orderDate = QDateTime::currentDateTimeUtc();
-        s.customerId = QStringLiteral("p-1");
+        s.customerId = partyId;
         s.warehouseId = QStringLiteral("w-1");
         s.totalAmount = total;
         s.balanceAmount = due;
@@ -100,7 +125,7 @@ protected:
         s.createdBy = kUser;
         s.createdAt = s.orderDate;
         repo<SaleRepository>()->insert(s);
-        addBill(QStringLiteral("txn-") + id, total, due, type, id);
+        return addBill(QStringLiteral("txn-") + id, total, due, type, id, partyId);
     }
     double balanceOf(const QString& id)
     {
@@ -109,5 +134,113 @@ protected:
     qint64 payments()
     {
         return count(QStringLiteral("SELECT COUNT(*) AS n FROM transactions WHERE transaction_type_id IN ('t-in','t-out') AND deleted_at IS NULL"));
+    }
+};
+
+// The money screens' fixture with a company record and a payment holder, signed in (signInAs) as
+// the owner or as a staff member whose role grants only the given module keys; toasts are read back.
+class SignedInMoneyTest : public MoneyScreenTest {
+protected:
+    void SetUp() override
+    {
+        MoneyScreenTest::SetUp();
+        if (!getIt().isRegistered<StaffPermissionService>())
+            registerAuthServices(getIt());
+        CompanyModel c;
+        c.id = kCompany;
+        c.businessName = QStringLiteral("Shree Traders");
+        c.updatedAt = QDateTime::currentDateTimeUtc();
+        getIt().get<CompanyRepository>()->insertCompany(c);
+        payments = std::make_shared<PaymentCubit>();
+    }
+    void TearDown() override
+    {
+        payments->close();
+        CommonSnackbar::setHost(nullptr);
+        MoneyScreenTest::TearDown();
+    }
+    void signInAs(bool owner, const QStringList& granted = {})
+    {
+        const QDateTime t0(QDate(2025, 4, 1), QTime(9, 0));
+        UserModel u;
+        u.id = kUser;
+        u.userType = owner ? QStringLiteral("admin") : QStringLiteral("staff");
+        u.name = QStringLiteral("Ravi");
+        u.phone = QStringLiteral("9123456780");
+        u.companyId = kCompany;
+        getIt().get<UserRepository>()->upsertUser(u);
+        if (!owner) {
+            getIt().get<ModuleGroupRepository>()->insertModuleGroup({QStringLiteral("g1"), QStringLiteral("All"), true, true, t0, t0, std::nullopt});
+            RoleModel r;
+            r.roleId = QStringLiteral("counter");
+            r.name = QStringLiteral("Counter");
+            r.companyId = kCompany;
+            r.isActive = true;
+            r.createdAt = t0;
+            r.updatedAt = t0;
+            getIt().get<RoleRepository>()->insertRoleAndReturn(r);
+            int n = 0;
+            for (const QString& key : granted) {
+                const QString mid = QStringLiteral("m") + QString::number(++n);
+                getIt().get<ModuleRepository>()->insertModule({mid, QStringLiteral("g1"), key, key, true, true, t0, t0, std::nullopt});
+                getIt().get<RolePermissionRepository>()->insertRolePermission(
+                    {QStringLiteral("p") + QString::number(n), QStringLiteral("counter"), mid, true, true, t0, t0, std::nullopt});
+            }
+            StaffModel s;
+            s.staffId = QStringLiteral("s1");
+            s.userId = kUser;
+            s.name = QStringLiteral("Ravi");
+            s.phone = QStringLiteral("9123456780");
+            s.roleId = QStringLiteral("counter");
+            s.companyId = kCompany;
+            s.isActive = true;
+            s.createdAt = t0;
+            s.updatedAt = t0;
+            getIt().get<StaffRepository>()->insertStaffAndReturn(s);
+        }
+        waitForTask(getIt().get<StaffPermissionService>()->initialize());
+    }
+    // What p-1 owes (negative: what the business owes p-1).
+    double owes()
+    {
+        const auto p = repo<PartyRepository>()->getById(QStringLiteral("p-1"));
+        return p->typeOfBalance.value_or(1) == 1 ? p->totalBalance.value_or(0) : -p->totalBalance.value_or(0);
+    }
+    // Shows `w` at `size` and saves its picture when ORVANE_MONEY_SHOTS names a folder.
+    void show(QWidget* w, const QString& name, QSize size = QSize(1366, 768))
+    {
+        w->resize(size);
+        w->show();
+        QTest::qWait(60);
+        const QString dir = qEnvironmentVariable("ORVANE_MONEY_SHOTS");
+        if (!dir.isEmpty()) {
+            QDir().mkpath(dir);
+            w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+        }
+    }
+    QList<ToastCard*> toasts() const
+    {
+        return CommonSnackbar::overlay() ? CommonSnackbar::overlay()->toasts() : QList<ToastCard*>{};
+    }
+    bool toastSays(ToastCard::Kind kind, const QString& text) const
+    {
+        for (ToastCard* t : toasts())
+            if (t->kind() == kind && t->message().contains(text))
+                return true;
+        return false;
+    }
+
+    std::shared_ptr<PaymentCubit> payments;
+};
+
+// Signed in as the owner, who may use every screen; the opening-balance types exist.
+class OwnerMoneyTest : public SignedInMoneyTest {
+protected:
+    void SetUp() override
+    {
+        SignedInMoneyTest::SetUp();
+        addType(QStringLiteral("t-ob-r"), QStringLiteral("Opening Balance"), 7, 1);
+        addType(QStringLiteral("t-ob-p"), QStringLiteral("Opening Balance"), 8, 2);
+        signInAs(true);
     }
 };

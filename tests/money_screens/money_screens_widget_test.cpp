@@ -9,6 +9,7 @@
 #include "screens/parties/party_form_desktop.h"
 #include "screens/parties/party_screen.h"
 #include "screens/payments/create_payment_dialog_desktop.h"
+#include "screens/payments/payment_link_dialog_desktop.h"
 #include "screens/payments/payment_listing_screen_desktop.h"
 #include "widgets/common/common_text_field.h"
 #include "db/repositories/user_repository.h"
@@ -24,42 +25,8 @@
 
 namespace {
 
-class MoneyScreensWidgetTest : public MoneyScreenTest {
+class MoneyScreensWidgetTest : public OwnerMoneyTest {
 protected:
-    // Signed in as the owner, who may use every screen; the opening-balance types exist.
-    void SetUp() override
-    {
-        MoneyScreenTest::SetUp();
-        addType(QStringLiteral("t-ob-r"), QStringLiteral("Opening Balance"), 7, 1);
-        addType(QStringLiteral("t-ob-p"), QStringLiteral("Opening Balance"), 8, 2);
-        if (!getIt().isRegistered<StaffPermissionService>())
-            registerAuthServices(getIt());
-        CompanyModel c;
-        c.id = kCompany;
-        c.businessName = QStringLiteral("Shree Traders");
-        c.updatedAt = QDateTime::currentDateTimeUtc();
-        getIt().get<CompanyRepository>()->insertCompany(c);
-        UserModel u;
-        u.id = kUser;
-        u.userType = QStringLiteral("admin");
-        u.name = QStringLiteral("Ravi");
-        u.phone = QStringLiteral("9123456780");
-        u.companyId = kCompany;
-        getIt().get<UserRepository>()->upsertUser(u);
-        waitForTask(getIt().get<StaffPermissionService>()->initialize());
-    }
-    // Shows `w` at the laptop size and saves its picture when ORVANE_MONEY_SHOTS names a folder.
-    void show(QWidget* w, const QString& name)
-    {
-        w->resize(1366, 768);
-        w->show();
-        QTest::qWait(80);
-        const QString dir = qEnvironmentVariable("ORVANE_MONEY_SHOTS");
-        if (!dir.isEmpty()) {
-            QDir().mkpath(dir);
-            w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-        }
-    }
     template <typename T>
     T* child(QWidget* root, const char* name)
     {
@@ -206,6 +173,45 @@ TEST_F(MoneyScreensWidgetTest, EditingABankOpeningBalanceRecomputesTheCurrentBal
     show(&screen, QStringLiteral("bank_screen"));
     QTRY_VERIFY(screen.defaultAccount().has_value());
     QTRY_VERIFY(screen.ledgerTable() && screen.ledgerTable()->rowCount() >= 0);
+}
+
+TEST_F(SignedInMoneyTest, EditingOrAddingABankAccountNeedsTheBankRightWhenItRuns)
+{
+    signInAs(false, {QStringLiteral("cash_account")});
+    BankScreenDesktop screen(false);
+    CommonSnackbar::setHost(&screen);
+    show(&screen, QStringLiteral("bank_screen_staff"));
+    QTRY_VERIFY(screen.defaultAccount().has_value());
+    const AccountModel before = *repo<AccountRepository>()->getById(QStringLiteral("bank-1"));
+    waitForTask(screen.openEdit(before));
+    waitForTask(screen.openAdd());
+    EXPECT_TRUE(screen.window()->findChildren<AddBankScreenDesktop*>().isEmpty());
+    EXPECT_TRUE(toastSays(ToastCard::Kind::error, QStringLiteral("permission")));
+    EXPECT_EQ(repo<AccountRepository>()->getById(QStringLiteral("bank-1"))->updatedAt, before.updatedAt);
+}
+
+TEST_F(SignedInMoneyTest, TheLinkDialogPutsTheAcceptedAmountBackWhenATypedOneIsAboveTheOpenBalance)
+{
+    signInAs(true);
+    addBill(QStringLiteral("bill-a"), 1000, 600);
+    PaymentLinkArgs args;
+    args.party = *repo<PartyRepository>()->getById(QStringLiteral("p-1"));
+    args.paidAmount = 2000;
+    PaymentLinkDialogDesktop dialog(args);
+    CommonSnackbar::setHost(&dialog);
+    show(&dialog, QStringLiteral("payment_link"), QSize(1000, 600));
+    QTRY_COMPARE(dialog.table()->rowCount(), 1);
+    dialog.toggleRow(0);
+    auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("linkAmount0"));
+    ASSERT_TRUE(box);
+    EXPECT_DOUBLE_EQ(box->text().toDouble(), 600.0); // capped at the open balance
+    for (const auto& [typed, shown] : {std::pair{"900", 600.0}, std::pair{"250", 250.0}, std::pair{"600.01", 250.0}}) {
+        SCOPED_TRACE(typed);
+        box->setText(QString::fromLatin1(typed));
+        dialog.typeAmount(0, QString::fromLatin1(typed));
+        EXPECT_DOUBLE_EQ(box->text().toDouble(), shown);
+    }
+    EXPECT_TRUE(toastSays(ToastCard::Kind::error, QString()));
 }
 
 } // namespace

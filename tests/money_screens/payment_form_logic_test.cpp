@@ -149,16 +149,7 @@ protected:
         QTest::qWait(20);
         return logic;
     }
-    PaymentLinkEntry entry(const TransactionModel& t, double amount)
-    {
-        PaymentLinkEntry e;
-        e.transaction = t;
-        e.transactionId = *t.id;
-        e.amount = amount;
-        e.balance = t.balanceAmount;
-        e.remainingBalance = t.balanceAmount - amount;
-        return e;
-    }
+    PaymentLinkEntry entry(const TransactionModel& t, double amount) { return linkEntry(t, amount); }
 };
 
 TEST_F(PaymentFormLogicTest, BillModeStartsWithTheDueAmountAndCapsTheAmountAtIt)

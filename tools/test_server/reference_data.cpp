@@ -7,8 +7,8 @@
 #include <algorithm>
 
 // The shared reference records of the stand-in (no company): the states and union territories of
-// India keyed by their GST state code, and the permission module groups with their modules, keyed
-// by the module keys the program checks. Stored once with fixed ids; a restart adds nothing.
+// India keyed by their GST state code, the kinds of ledger transaction, and the permission module
+// groups with their modules, keyed by the module keys the program checks. Stored once with fixed ids; a restart adds nothing.
 
 namespace testserver {
 namespace {
@@ -53,6 +53,19 @@ const Group kGroups[] = {
       {"expenses_reports", "Expenses Reports"}, {"pos_reports", "POS Reports"}}},
 };
 
+// The kinds of ledger transaction: id (the module code as text), name, direction code, module code.
+const struct {
+    const char* id;
+    const char* name;
+    int type;
+    int moduleType;
+} kTransactionTypes[] = {
+    {"1", "Purchase Order", 2, 1}, {"2", "Purchase Bill", 2, 2}, {"3", "Purchase Return", 1, 3},
+    {"4", "Sale Order", 1, 4}, {"5", "Sale Bill", 1, 5}, {"6", "Sale Return", 2, 6},
+    {"7", "Opening Balance", 1, 7}, {"8", "Opening Balance", 2, 8}, {"9", "Payment In", 1, 9},
+    {"10", "Payment Out", 2, 10}, {"11", "Quotation", 1, 11},
+};
+
 // Returns the server change time given to the new record, or 0 when it was already there.
 qint64 putOnce(ServerStore& store, const char* type, const QString& id, ordered_json data)
 {
@@ -80,6 +93,9 @@ void addReferenceData(TestServer& server)
         for (const NamedCode& s : kStates)
             latest = std::max(latest, putOnce(store, "state", QString::fromLatin1(s.code),
                                               {{"id", s.code}, {"name", s.name}, {"state_code", s.code}}));
+        for (const auto& t : kTransactionTypes)
+            latest = std::max(latest, putOnce(store, "transaction_type", QString::fromLatin1(t.id),
+                                              {{"id", t.id}, {"name", t.name}, {"type", t.type}, {"module_type", t.moduleType}}));
         for (const Group& g : kGroups) {
             latest = std::max(latest, putOnce(store, "module_group", QString::fromLatin1(g.id),
                                               {{"id", g.id}, {"name", g.name}, {"is_active", true}}));

@@ -135,7 +135,7 @@ void ChequeCubit::setPaymentEntriesStatus(const QString& lineId, qint64 status, 
     }
 }
 
-std::optional<StagedRecord> ChequeCubit::stageChequePayment(const QString& transactionId)
+std::optional<StagedRecord> ChequeCubit::stageChequePayment(const QString& transactionId, const std::optional<PartyModel>& party)
 {
     const auto txn = m_transactions->getById(transactionId);
     if (!txn)
@@ -150,14 +150,32 @@ std::optional<StagedRecord> ChequeCubit::stageChequePayment(const QString& trans
     std::vector<TransactionPaymentModel> list;
     for (auto& [id, l] : lines)
         list.push_back(l);
-    return money_handoff::stagePayment(QStringLiteral("payment"), *txn, list, OrderedJson::array(), std::nullopt,
+    return money_handoff::stagePayment(QStringLiteral("payment"), *txn, list, OrderedJson::array(), party,
                                        QStringLiteral("[ChequeCubit] _syncChequePayment"));
 }
 
-QCoro::Task<void> ChequeCubit::updateChequeStatus(QString chequeId, qint64 status)
+// A cheque that bounces leaves the party owing (or owed) what it was to settle: the cheque's
+// payment moved the balance when it was recorded, so bouncing moves it back and leaving the bounce
+// moves it on again. Answers the party so changed, none without one.
+std::optional<PartyModel> ChequeCubit::moveBounceBalance(const ChequeModel& cheque, bool bouncing)
+{
+    const auto line = m_lines->getById(cheque.transactionPaymentId);
+    const auto txn = line ? m_transactions->getById(line->transactionId) : std::nullopt;
+    if (!txn || !txn->partyId || txn->partyId->isEmpty())
+        return std::nullopt;
+    const bool paymentIn = txn->transactionType == 1;
+    // A payment in lowered what the party owes (direction 2); taking it back raises it (1).
+    const qint64 direction = bouncing == paymentIn ? 1 : 2;
+    loggerDavuveZaz().info(QStringLiteral("[ChequeCubit] %1 party balance of %2 by %3")
+                               .arg(bouncing ? QStringLiteral("Reversed") : QStringLiteral("Restored"), *txn->partyId)
+                               .arg(cheque.amount));
+    return m_parties->updateBalance(*txn->partyId, direction, cheque.amount);
+}
+
+QCoro::Task<bool> ChequeCubit::updateChequeStatus(QString chequeId, qint64 status)
 {
     if (m_busy)
-        co_return;
+        co_return false;
     m_busy = true;
     auto keep = weak_from_this().lock();
     BusyGuard guard{m_busy};
@@ -169,16 +187,24 @@ QCoro::Task<void> ChequeCubit::updateChequeStatus(QString chequeId, qint64 statu
         const ChequeListItem* row = findRow(chequeId);
         if (!row)
             throw std::runtime_error("Cheque not found");
-        const ChequeModel cheque = row->cheque;
         const QDateTime now = QDateTime::currentDateTimeUtc();
         getIt().get<AppDatabase>()->transaction([&] {
+            // The stored status decides what the change undoes (the kept list may be older).
+            const ChequeModel cheque = m_cheques->getById(chequeId).value_or(row->cheque);
+            changed = cheque;
+            if (cheque.chequeStatus == status)
+                return; // already so (the kept list was older): nothing to undo or send
             const bool wasDeposited = cheque.chequeStatus == 2;
+            const bool bounceChanges = (cheque.chequeStatus == 3) != (status == 3);
             const auto line = m_lines->getById(cheque.transactionPaymentId);
             const bool takeBack = wasDeposited && status != 2;
             if (takeBack) {
                 removeDeposit(chequeId);
                 setPaymentEntriesStatus(cheque.transactionPaymentId, 1, now);
             }
+            std::optional<PartyModel> party;
+            if (bounceChanges)
+                party = moveBounceBalance(cheque, status == 3);
             m_cheques->updateStatus(chequeId, status);
             changed = cheque;
             changed.chequeStatus = status;
@@ -186,8 +212,8 @@ QCoro::Task<void> ChequeCubit::updateChequeStatus(QString chequeId, qint64 statu
             changed.isSynced = false;
             if (auto r = money_handoff::stageCheque(changed))
                 staged.push_back(std::move(*r));
-            if (takeBack && line)
-                if (auto r = stageChequePayment(line->transactionId))
+            if ((takeBack || bounceChanges) && line)
+                if (auto r = stageChequePayment(line->transactionId, party))
                     staged.push_back(std::move(*r));
         });
     } catch (const std::exception& e) {
@@ -196,25 +222,26 @@ QCoro::Task<void> ChequeCubit::updateChequeStatus(QString chequeId, qint64 statu
         emitState(ChequeError{QStringLiteral("Failed to update the cheque: ") + errorText(e)}, true);
         if (!m_rows.empty())
             emitState(ChequeLoaded{m_rows}, true);
-        co_return;
+        co_return false;
     }
     replaceRow(changed);
     emitState(ChequeLoaded{m_rows}, true);
     co_await RecordHandoff::send(std::move(staged));
+    co_return true;
 }
 
-QCoro::Task<void> ChequeCubit::transferCheque(QString accountId, QString chequeId, std::optional<QString> description,
+QCoro::Task<bool> ChequeCubit::transferCheque(QString accountId, QString chequeId, std::optional<QString> description,
                                               QDateTime date)
 {
     if (m_busy)
-        co_return;
+        co_return false;
     m_busy = true;
     auto keep = weak_from_this().lock();
     BusyGuard guard{m_busy};
     const auto company = SessionManager::getCompanyId();
     if (!company || company->isEmpty()) {
         emitState(ChequeError{QStringLiteral("No company ID found")}, true);
-        co_return;
+        co_return false;
     }
     std::vector<StagedRecord> staged;
     ChequeModel deposited;
@@ -232,17 +259,18 @@ QCoro::Task<void> ChequeCubit::transferCheque(QString accountId, QString chequeI
                 description.reset();
         }
         getIt().get<AppDatabase>()->transaction([&] {
-            const auto line = m_lines->getById(item.cheque.transactionPaymentId);
+            const ChequeModel cheque = m_cheques->getById(chequeId).value_or(item.cheque);
+            const auto line = m_lines->getById(cheque.transactionPaymentId);
             const std::optional<QString> txnId = line ? std::optional<QString>(line->transactionId) : std::nullopt;
             AccountTransactionModel entry;
             entry.id = depositEntryId(chequeId);
             entry.accountId = accountId;
             entry.date = date.isValid() ? date : now;
             entry.type = item.transactionType == 1 ? 1 : 2;
-            entry.amount = item.cheque.amount;
+            entry.amount = cheque.amount;
             entry.isOpeningBalance = 1;
             entry.narration = AccountTransactionHelper::generateNarration(
-                item.cheque.chequeNo, int(entry.type), item.cheque.amount, description,
+                cheque.chequeNo, int(entry.type), cheque.amount, description,
                 item.partyName.isEmpty() ? std::nullopt : std::optional<QString>(item.partyName));
             entry.transactionId = txnId.value_or(chequeId);
             entry.isSynced = 1;
@@ -252,7 +280,10 @@ QCoro::Task<void> ChequeCubit::transferCheque(QString accountId, QString chequeI
             // account, live again) instead of adding a second one.
             m_entries->upsert(entry);
 
-            deposited = item.cheque;
+            std::optional<PartyModel> party;
+            if (cheque.chequeStatus == 3)
+                party = moveBounceBalance(cheque, false);
+            deposited = cheque;
             deposited.chequeStatus = 2;
             deposited.accountId = accountId;
             deposited.updatedAt = now;
@@ -260,9 +291,9 @@ QCoro::Task<void> ChequeCubit::transferCheque(QString accountId, QString chequeI
             m_cheques->upsert(deposited);
             if (auto r = money_handoff::stageCheque(deposited))
                 staged.push_back(std::move(*r));
-            setPaymentEntriesStatus(item.cheque.transactionPaymentId, 2, now);
+            setPaymentEntriesStatus(cheque.transactionPaymentId, 2, now);
             if (txnId)
-                if (auto r = stageChequePayment(*txnId))
+                if (auto r = stageChequePayment(*txnId, party))
                     staged.push_back(std::move(*r));
         });
     } catch (const std::exception& e) {
@@ -271,9 +302,10 @@ QCoro::Task<void> ChequeCubit::transferCheque(QString accountId, QString chequeI
         emitState(ChequeError{QStringLiteral("Failed to deposit the cheque: ") + errorText(e)}, true);
         if (!m_rows.empty())
             emitState(ChequeLoaded{m_rows}, true);
-        co_return;
+        co_return false;
     }
     replaceRow(deposited);
     emitState(ChequeLoaded{m_rows}, true);
     co_await RecordHandoff::send(std::move(staged));
+    co_return true;
 }

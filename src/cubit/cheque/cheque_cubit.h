@@ -2,6 +2,7 @@
 
 #include "cubit/cheque/cheque_state.h"
 #include "cubit/cubit.h"
+#include "models/party_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -17,18 +18,24 @@ class TransactionRepository;
 struct StagedRecord;
 
 // The cheque list of the current company: status changes and deposits. A deposit or a change of
-// status commits together with its account entry and payment-line statuses; the cheque and its
-// payment are sent after the commit. Never throws; failures of a change are published as
-// ChequeError and leave everything as it was.
+// status commits together with its account entry, payment-line statuses and the party's balance;
+// the cheque and its payment are sent after the commit. A bounced cheque counts for nothing: its
+// party owes (or is owed) again what the cheque was to settle, and no account holds it. Never
+// throws; a failed change is published as ChequeError followed by the unchanged list, and leaves
+// everything as it was.
 class ChequeCubit : public Cubit<ChequeState>, public std::enable_shared_from_this<ChequeCubit> {
 public:
     ChequeCubit();
 
     QCoro::Task<void> loadCheques();
-    // Sets the status (1 pending, 2 deposited, 3 bounce); taking back a deposit removes its entry.
-    QCoro::Task<void> updateChequeStatus(QString chequeId, qint64 status);
-    // Deposits (or withdraws, for an issued cheque) into the account on `date`.
-    QCoro::Task<void> transferCheque(QString accountId, QString chequeId, std::optional<QString> description, QDateTime date);
+    // Sets the status (1 pending, 2 deposited, 3 bounce); taking back a deposit removes its entry,
+    // bouncing takes the cheque's amount back off the party's balance and re-opening a bounced
+    // cheque puts it on again. True when the change was stored; false when it failed or another
+    // change of this holder was still running.
+    QCoro::Task<bool> updateChequeStatus(QString chequeId, qint64 status);
+    // Deposits (or withdraws, for an issued cheque) into the account on `date`; a bounced cheque so
+    // deposited counts for its party again. True when stored, as above.
+    QCoro::Task<bool> transferCheque(QString accountId, QString chequeId, std::optional<QString> description, QDateTime date);
 
     // The id of the account entry a deposit of the cheque writes (one per cheque, so that a later
     // change finds exactly that entry and none of the other entries of its ledger transaction).
@@ -39,7 +46,8 @@ private:
     void removeDeposit(const QString& chequeId);
     void setPaymentEntriesStatus(const QString& lineId, qint64 status, const QDateTime& now);
     std::optional<StagedRecord> stageCheque(const ChequeModel& cheque);
-    std::optional<StagedRecord> stageChequePayment(const QString& transactionId);
+    std::optional<StagedRecord> stageChequePayment(const QString& transactionId, const std::optional<PartyModel>& party);
+    std::optional<PartyModel> moveBounceBalance(const ChequeModel& cheque, bool bouncing);
     void replaceRow(const ChequeModel& cheque);
 
     std::shared_ptr<ChequeRepository> m_cheques;

@@ -561,8 +561,8 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
             } else {
                 if (form.accountId.isEmpty())
                     throw std::invalid_argument("Select a bank or cash account");
-                // A pending cheque of a payment that now goes through an account is void.
-                if (cheque && cheque->id && cheque->chequeStatus == 1) {
+                // A pending or bounced cheque of a payment that now goes through an account is void.
+                if (cheque && cheque->id && (cheque->chequeStatus == 1 || cheque->chequeStatus == 3)) {
                     m_cheques->softDelete(*cheque->id);
                     ChequeModel voided = *cheque;
                     voided.deletedAt = now;
@@ -587,16 +587,23 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
             }
 
             // Party balance: the stored party gets the old amount back, the given party takes the new one.
+            // A bounced cheque moved nothing (its bounce took the amount back), and one that stays
+            // bounced moves nothing either.
+            const bool wasBounced = cheque && cheque->chequeStatus == 3;
+            const bool staysBounced = wasBounced && lineType == 2;
+            const double before = wasBounced ? 0.0 : stored->amount;
+            const double after = staysBounced ? 0.0 : form.amount;
             const qint64 forward = form.paymentType == 1 ? 2 : 1;
             const qint64 back = form.paymentType == 1 ? 1 : 2;
             std::optional<PartyModel> party;
             const QString oldParty = stored->partyId.value_or(QString());
             if (oldParty != form.partyId) {
-                if (!oldParty.isEmpty())
-                    m_parties->updateBalance(oldParty, back, stored->amount);
-                party = m_parties->updateBalance(form.partyId, forward, form.amount);
+                if (!oldParty.isEmpty() && before > 0)
+                    m_parties->updateBalance(oldParty, back, before);
+                if (after > 0)
+                    party = m_parties->updateBalance(form.partyId, forward, after);
             } else {
-                const double difference = form.amount - stored->amount;
+                const double difference = after - before;
                 if (std::abs(difference) > money::kAmountEpsilon / 10)
                     party = m_parties->updateBalance(form.partyId, difference > 0 ? forward : back, std::abs(difference));
             }
@@ -656,11 +663,13 @@ QCoro::Task<void> PaymentCubit::deletePayment(QString paymentId)
                     deletedLinks.push_back(line);
                 }
             std::vector<TransactionPaymentModel> mainLines;
+            bool bounced = false; // a bounced cheque already gave the party its amount back
             if (main) {
                 mainLines.push_back(*main);
                 if (main->id)
                     m_lines->softDelete(*main->id);
                 if (auto cheque = main->id ? m_cheques->getByTransactionPaymentId(*main->id) : std::nullopt) {
+                    bounced = cheque->chequeStatus == 3;
                     m_cheques->softDelete(*cheque->id);
                     cheque->deletedAt = deletedAt;
                     cheque->updatedAt = now;
@@ -670,7 +679,7 @@ QCoro::Task<void> PaymentCubit::deletePayment(QString paymentId)
             }
             m_entries->deleteByTransactionId(paymentId);
             std::optional<PartyModel> party;
-            if (payment->partyId && !payment->partyId->isEmpty()) {
+            if (payment->partyId && !payment->partyId->isEmpty() && !bounced) {
                 party = m_parties->updateBalance(*payment->partyId, paymentIn ? 1 : 2, payment->amount);
                 loggerDavuveZaz().info(QStringLiteral("[Payment] Reversed party balance for %1: amount: %2, type: %3")
                                            .arg(*payment->partyId)

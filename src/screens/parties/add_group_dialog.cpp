@@ -18,6 +18,7 @@ AddGroupDialog::AddGroupDialog(qint64 partyType, PartyGroupCubit* groups, QWidge
     , m_groups(groups)
 {
     setObjectName(QStringLiteral("addGroupDialog"));
+    setAttribute(Qt::WA_StyledBackground, true); // the card paints its own white background
     setStyleSheet(QStringLiteral("#addGroupDialog { background: white; border-radius: 10px; }"));
     setMinimumWidth(420);
     auto* col = new QVBoxLayout(this);

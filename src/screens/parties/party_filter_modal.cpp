@@ -75,7 +75,7 @@ PartyFilterModal::PartyFilterModal(PartyFilterResult current, qint64 partyType, 
     auto* title = new QLabel(loc("msFilterParties"), this);
     QFont tf = title->font();
     tf.setBold(true);
-    tf.setPointSizeF(tf.pointSizeF() + 3);
+    tf = money_ui::larger(tf, 3);
     title->setFont(tf);
     col->addWidget(title);
     auto caption = [&](const QString& text) {

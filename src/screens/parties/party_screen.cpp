@@ -16,6 +16,7 @@
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
+#include "widgets/common/frame_icons.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/plain_pick_lists.h"
@@ -104,7 +105,9 @@ PartyScreen::PartyScreen(qint64 partyType, QWidget* parent)
     m_search->setPlaceholderText(partyType == 1 ? loc("msSearchCustomers") : loc("msSearchSuppliers"));
     m_search->setFrame(false);
     m_search->setMinimumHeight(34);
-    m_filterButton = new QPushButton(QStringLiteral("⚲"), searchBox);
+    m_filterButton = new QPushButton(searchBox);
+    m_filterButton->setIcon(FrameIcons::icon(FrameIcons::Icon::list, 18, AppColors::textGrey));
+    m_filterButton->setFlat(true);
     m_filterButton->setObjectName(QStringLiteral("partyFilterButton"));
     m_filterButton->setToolTip(loc("msFilterParties"));
     m_filterButton->setFixedSize(34, 34);

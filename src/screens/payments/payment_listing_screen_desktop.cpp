@@ -174,7 +174,7 @@ PaymentListingScreenDesktop::PaymentListingScreenDesktop(qint64 paymentType, QWi
     m_total->setObjectName(QStringLiteral("paymentPageTotal"));
     QFont tf = m_total->font();
     tf.setBold(true);
-    tf.setPointSizeF(tf.pointSizeF() + 3);
+    tf = money_ui::larger(tf, 3);
     m_total->setFont(tf);
     sl->addWidget(totalCaption);
     sl->addStretch(1);

@@ -9,6 +9,15 @@
 
 namespace money_ui {
 
+QFont larger(QFont f, int steps)
+{
+    if (f.pixelSize() > 0)
+        f.setPixelSize(f.pixelSize() + steps * 4 / 3);
+    else
+        f.setPointSizeF(f.pointSizeF() + steps);
+    return f;
+}
+
 QPushButton* primaryButton(const QString& text, QWidget* parent)
 {
     auto* b = new QPushButton(text, parent);
@@ -51,9 +60,8 @@ QWidget* sectionHeader(const QString& text, QWidget* parent)
     col->setSpacing(4);
     auto* label = new QLabel(text, box);
     label->setObjectName(QStringLiteral("sectionTitle"));
-    QFont f = label->font();
+    QFont f = larger(label->font(), 1);
     f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() + 1);
     label->setFont(f);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textDark.name()));
     auto* rule = new QFrame(box);
@@ -68,9 +76,8 @@ QLabel* pageTitle(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QStringLiteral("pageTitle"));
-    QFont f = label->font();
+    QFont f = larger(label->font(), 5);
     f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() + 5);
     label->setFont(f);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textDark.name()));
     return label;

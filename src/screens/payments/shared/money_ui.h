@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 
 #include <optional>
@@ -13,6 +14,9 @@ class QWidget;
 // Small building blocks the money screens share: buttons, headings and chips in the theme.
 namespace money_ui {
 
+// The font `steps` points larger, whether it is sized in points or in pixels (a pixel-sized font
+// answers -1 for its point size, so adding to that would make it tiny).
+QFont larger(QFont font, int steps);
 QPushButton* primaryButton(const QString& text, QWidget* parent = nullptr);
 QPushButton* outlineButton(const QString& text, QWidget* parent = nullptr, const QColor& color = QColor());
 QPushButton* textButton(const QString& text, QWidget* parent = nullptr, const QColor& color = QColor());
