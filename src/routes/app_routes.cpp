@@ -17,6 +17,7 @@
 #include "screens/not_available/not_available_screen.h"
 #include "screens/bank/bank_screen_desktop.h"
 #include "screens/cheques/cheque_screen.h"
+#include "screens/expenses/expanse_screen_desktop.h"
 #include "screens/parties/party_screen.h"
 #include "screens/payments/payment_listing_screen_desktop.h"
 #include "screens/passcode/pin_entry_screen.h"
@@ -110,6 +111,12 @@ std::function<QWidget*(const QVariant&)> chequePage()
             index = args.toInt();
         return new ChequeScreen(index);
     };
+}
+
+// The expense screen (the frame shows the menu index it was opened with).
+std::function<QWidget*(const QVariant&)> expansePage()
+{
+    return [](const QVariant&) -> QWidget* { return new ExpanseScreenDesktop(); };
 }
 
 Builder workspace(const char* name, WorkspaceTabType type)
@@ -214,7 +221,7 @@ const std::vector<RouteEntry>& table()
         {"/theme_settings", [](const QVariant&) { return new ThemeSettingsScreen(); },
          [](const QVariant&) { return new ThemeSettingsScreen(); }},
         {"/quotations", framed("/quotations", documentListPage("/quotations")), framed("/quotations", documentListPage("/quotations"))},
-        {"/expanse", framed("/expanse", {}, true), framed("/expanse", {}, true)},
+        {"/expanse", framed("/expanse", expansePage(), true), framed("/expanse", expansePage(), true)},
         {"/pos_screen", notAvailable("/pos_screen"), notAvailable("/pos_screen"), true},
         {"/pos_terminal_selection", notAvailable("/pos_terminal_selection"), notAvailable("/pos_terminal_selection"), true},
         {"/cheque_payments", framed("/cheque_payments", chequePage(), true), framed("/cheque_payments", chequePage())},

@@ -63,6 +63,9 @@ public:
     // (each expense with its entry, activity-log row and queue row). Returns how many were booked.
     int bookDueOccurrences(const QDate& today = QDate::currentDate());
 
+    // True while a change is being written; a change asked for meanwhile is not made.
+    bool isBusy() const { return m_busy; }
+
     static QString entryIdFor(const QString& expenseId);
     // The expense body of a deletion: its keys in the server's order, without nulls.
     static OrderedJson buildExpensePayload(const ExpenseModel& expense);

@@ -24,6 +24,9 @@ public:
     QCoro::Task<void> updateCategory(ExpenseCategoryModel category);
     QCoro::Task<void> deleteCategory(QString categoryId);
 
+    // True while a change is being written; a change asked for meanwhile is not made.
+    bool isBusy() const { return m_busy; }
+
     // {"id", "company_id", "name", ...} without members holding null.
     static OrderedJson buildCategoryPayload(const ExpenseCategoryModel& category);
 

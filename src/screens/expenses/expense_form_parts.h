@@ -1,0 +1,30 @@
+#pragma once
+
+#include "widgets/common/common_text_field.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// The pieces the expense and category forms share.
+namespace expense_form_parts {
+
+struct Bar {
+    QWidget* widget = nullptr;
+    QPushButton* save = nullptr;
+    QPushButton* saveAndNew = nullptr; // only when asked for
+};
+// The header of a side-sheet form: the back arrow (`onBack`), the title, "Save & New" and "Save".
+Bar formBar(QWidget* parent, const QString& title, bool withSaveAndNew, std::function<void()> onBack);
+// A one-line labelled field checked by `validator` when the form is saved.
+CommonTextField* textField(const QString& label, QWidget* parent, std::function<std::optional<QString>(const QString&)> validator = {},
+                           CommonTextField::KeyboardType kind = CommonTextField::KeyboardType::text);
+// The small red line shown under a pick list whose choice is missing (hidden until set).
+QLabel* fieldError(QWidget* parent, const QString& objectName);
+
+} // namespace expense_form_parts

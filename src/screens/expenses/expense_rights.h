@@ -1,0 +1,16 @@
+#pragma once
+
+#include "services/staff_permission_service.h"
+
+#include <QCoro/QCoroTask>
+
+// The rights of the expense screens, checked where an action runs.
+namespace expense_rights {
+
+// True when the signed-in user may use `key`: the owner always, staff by their role (loaded first
+// when not yet loaded). A program without the permission service allows everything.
+QCoro::Task<bool> allows(ModuleKey key);
+// The refusal as an error toast.
+void showRefused();
+
+} // namespace expense_rights

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "money_screens/money_screen_fixture.h"
+
+#include "cubit/account/account_cubit.h"
+#include "cubit/expense/expense_cubit.h"
+#include "cubit/expense_category/expense_category_cubit.h"
+#include "db/repositories/company_repository.h"
+#include "db/repositories/expense_category_repository.h"
+#include "db/repositories/expense_repository.h"
+#include "db/repositories/financial_year_repository.h"
+#include "db/repositories/module_group_repository.h"
+#include "db/repositories/module_repository.h"
+#include "db/repositories/recurring_expense_repository.h"
+#include "db/repositories/role_permission_repository.h"
+#include "db/repositories/role_repository.h"
+#include "db/repositories/staff_repository.h"
+#include "db/repositories/user_repository.h"
+#include "platform/file_dialogs.h"
+#include "platform/ui_host.h"
+#include "services/auth_registrations.h"
+#include "services/staff_permission_service.h"
+#include "widgets/common/common_snackbar.h"
+#include "widgets/common/modal_overlay.h"
+
+#include <QDir>
+#include <QTest>
+
+// What the state holders told the user through the UI host.
+class RecordingUiHost : public UiHost {
+public:
+    bool hasCurrentScreen() const override { return true; }
+    void showSuccess(const QString& message) override { successes << message; }
+    void showError(const QString& message, bool) override { errors << message; }
+    QStringList successes;
+    QStringList errors;
+};
+
+// A signed-in owner with the money fixture's accounts, the current financial year, the two system
+// expense categories, scripted file dialogs and a recording UI host.
+class ExpenseScreenTest : public MoneyScreenTest {
+protected:
+    void SetUp() override
+    {
+        MoneyScreenTest::SetUp();
+        if (!getIt().isRegistered<StaffPermissionService>())
+            registerAuthServices(getIt());
+        CompanyModel c;
+        c.id = kCompany;
+        c.businessName = QStringLiteral("Shree Traders");
+        c.updatedAt = QDateTime::currentDateTimeUtc();
+        getIt().get<CompanyRepository>()->insertCompany(c);
+        addUser(QStringLiteral("admin"));
+        FinancialYearModel year;
+        year.id = QStringLiteral("fy-1");
+        year.year = QStringLiteral("2026-27");
+        year.isCurrentYear = true;
+        year.createdAt = QDateTime::currentDateTimeUtc();
+        repo<FinancialYearRepository>()->insert(year);
+        waitForTask(getIt().get<StaffPermissionService>()->initialize());
+        addCategory(QStringLiteral("direct"), QStringLiteral("Direct Expense"), std::nullopt, true);
+        addCategory(QStringLiteral("indirect"), QStringLiteral("Indirect Expense"), std::nullopt, true);
+        UiHost::install(&host);
+        FileDialogs::install(&dialogs);
+        window.resize(1366, 768);
+        CommonSnackbar::setHost(&window);
+    }
+    void TearDown() override
+    {
+        for (auto* o : ModalOverlay::openOverlays(&window))
+            o->closeWith();
+        QTest::qWait(5);
+        CommonSnackbar::setHost(nullptr);
+        FileDialogs::install(nullptr);
+        UiHost::install(nullptr);
+        MoneyScreenTest::TearDown();
+    }
+
+    void addUser(const QString& type)
+    {
+        UserModel u;
+        u.id = kUser;
+        u.userType = type;
+        u.name = QStringLiteral("Ravi");
+        u.phone = QStringLiteral("9123456780");
+        u.companyId = kCompany;
+        getIt().get<UserRepository>()->upsertUser(u);
+    }
+    // Signs the user in again as a staff member whose role grants only `keys`.
+    void becomeStaff(const QStringList& keys)
+    {
+        addUser(QStringLiteral("staff"));
+        const QDateTime t0 = QDateTime::currentDateTimeUtc();
+        repo<ModuleGroupRepository>()->insertModuleGroup({QStringLiteral("g1"), QStringLiteral("Expenses"), true, true, t0, t0, std::nullopt});
+        RoleModel r;
+        r.roleId = QStringLiteral("clerk");
+        r.name = QStringLiteral("Clerk");
+        r.companyId = kCompany;
+        r.isActive = true;
+        r.createdAt = t0;
+        r.updatedAt = t0;
+        repo<RoleRepository>()->insertRoleAndReturn(r);
+        int n = 0;
+        for (const QString& key : keys) {
+            const QString id = QStringLiteral("m-%1").arg(++n);
+            repo<ModuleRepository>()->insertModule({id, QStringLiteral("g1"), key, key, true, true, t0, t0, std::nullopt});
+            repo<RolePermissionRepository>()->insertRolePermission({QStringLiteral("p-%1").arg(n), QStringLiteral("clerk"), id, true, true, t0, t0, std::nullopt});
+        }
+        StaffModel s;
+        s.staffId = QStringLiteral("s1");
+        s.userId = kUser;
+        s.name = QStringLiteral("Ravi");
+        s.phone = QStringLiteral("9123456780");
+        s.roleId = QStringLiteral("clerk");
+        s.companyId = kCompany;
+        s.isActive = true;
+        s.createdAt = t0;
+        s.updatedAt = t0;
+        repo<StaffRepository>()->insertStaffAndReturn(s);
+        auto service = getIt().get<StaffPermissionService>();
+        service->clear();
+        waitForTask(service->initialize());
+    }
+    void addCategory(const QString& id, const QString& name, std::optional<QString> parent, bool system = false)
+    {
+        ExpenseCategoryModel c;
+        c.id = id;
+        c.companyId = kCompany;
+        c.name = name;
+        c.parentCategoryId = parent;
+        c.isSystem = system;
+        c.isActive = true;
+        c.createdBy = kUser;
+        c.createdAt = QDateTime::currentDateTimeUtc();
+        repo<ExpenseCategoryRepository>()->insertCategory(c);
+    }
+    std::shared_ptr<ExpenseCubit> expenseCubit() { return std::shared_ptr<ExpenseCubit>(getIt().create<ExpenseCubit>().release()); }
+    std::shared_ptr<AccountCubit> accountCubit() { return std::shared_ptr<AccountCubit>(getIt().create<AccountCubit>().release()); }
+    QStringList toasts(ToastCard::Kind kind) const
+    {
+        QStringList out;
+        if (auto* overlay = CommonSnackbar::overlay())
+            for (auto* t : overlay->toasts())
+                if (t->kind() == kind)
+                    out << t->message();
+        return out;
+    }
+    std::vector<ExpenseModel> liveExpenses() { return repo<ExpenseRepository>()->getPaginatedExpenses(std::nullopt, std::nullopt, kCompany); }
+    // The dialog of the topmost modal layer, once it shows.
+    template <typename T>
+    T* topDialog()
+    {
+        for (int i = 0; i < 50; ++i) {
+            const auto layers = ModalOverlay::openOverlays(&window);
+            if (!layers.isEmpty())
+                if (auto* d = layers.last()->findChild<T*>())
+                    return d;
+            QTest::qWait(10);
+        }
+        return nullptr;
+    }
+
+    RecordingUiHost host;
+    ScriptedFileDialogs dialogs;
+    QWidget window;
+};
