@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <map>
 #include <set>
@@ -76,6 +77,50 @@ double replay(PlainSql& plain, const std::vector<CapturedStatement>& statements)
     for (const auto& s : statements)
         plain.run(s);
     return secondsSince(t0);
+}
+
+void printProfile(PlainSql& plain, const std::string& path, const std::vector<CapturedStatement>& statements)
+{
+    if (!qEnvironmentVariableIsSet("ORVANE_BENCH_PROFILE"))
+        return;
+    struct Cost {
+        int count = 0;
+        double seconds = 0;
+        std::vector<db::SqlValue> args;
+    };
+    std::map<QString, Cost> bySql;
+    for (const auto& s : withFreshIds(statements)) {
+        const auto t0 = Clock::now();
+        plain.run(s);
+        auto& e = bySql[s.sql];
+        e.count += 1;
+        e.seconds += secondsSince(t0);
+        e.args = s.args;
+    }
+    std::vector<std::pair<double, QString>> order;
+    for (const auto& [sql, e] : bySql)
+        order.push_back({e.seconds, sql});
+    std::sort(order.rbegin(), order.rend());
+    std::fprintf(stderr, "--- %s: %zu statements\n", path.c_str(), statements.size());
+    for (std::size_t i = 0; i < std::min<std::size_t>(order.size(), 12); ++i) {
+        const Cost& e = bySql[order[i].second];
+        std::fprintf(stderr, "%8.3f ms %dx %s\n", order[i].first * 1000, e.count, qPrintable(order[i].second));
+        if (!order[i].second.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+            continue;
+        QStringList shown;
+        for (const auto& v : e.args)
+            shown << (std::holds_alternative<QString>(v) ? QStringLiteral("'%1'").arg(std::get<QString>(v))
+                      : std::holds_alternative<qint64>(v) ? QString::number(std::get<qint64>(v))
+                      : std::holds_alternative<double>(v) ? QString::number(std::get<double>(v), 'g', 17)
+                                                          : QStringLiteral("NULL"));
+        std::fprintf(stderr, "             | args: %s\n", qPrintable(shown.join(QStringLiteral(", "))));
+        const auto t0 = Clock::now();
+        for (int r = 0; r < 5; ++r)
+            plain.run(order[i].second, e.args);
+        std::fprintf(stderr, "             | warm: %.3f ms\n", secondsSince(t0) * 200);
+        for (const QString& line : plain.plan(order[i].second, e.args))
+            std::fprintf(stderr, "             | %s\n", qPrintable(line));
+    }
 }
 
 void addPath(const std::string& path, int repetitions, std::function<double()> program, std::function<double()> floor)

@@ -32,6 +32,10 @@ std::vector<CapturedStatement> withFreshIds(const std::vector<CapturedStatement>
 // Runs the statements as plain prepared statements; the seconds taken.
 double replay(PlainSql& plain, const std::vector<CapturedStatement>& statements);
 
+// With ORVANE_BENCH_PROFILE set: prints where one replay of `statements` goes, the slowest
+// statement texts with their count, time and (for reads) query plan.
+void printProfile(PlainSql& plain, const std::string& path, const std::vector<CapturedStatement>& statements);
+
 // Registers "<path>/floor" and "<path>/program"; each function returns the seconds of one run
 // (work before or after the timed part is theirs to leave out).
 void addPath(const std::string& path, int repetitions, std::function<double()> program, std::function<double()> floor);

@@ -109,12 +109,15 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& tex
 int main(int argc, char** argv)
 {
     bool quick = false;
+    QString probe; // --sql=<statement>: its plan and timing on the shop file, then exit
     QString dataDir = QStringLiteral("bench-data");
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a == QLatin1String("--quick"))
             quick = true;
+        else if (a.startsWith(QLatin1String("--sql=")))
+            probe = a.mid(6);
         else if (a.startsWith(QLatin1String("--data-dir=")))
             dataDir = a.mid(11);
         else
@@ -158,6 +161,32 @@ int main(int argc, char** argv)
     auto floorConnection = db::SqliteConnection::open(library, file);
     DatabaseOpener::applyFileSettings(*floorConnection, kKey, 60000);
     PlainSql plain(*floorConnection);
+    if (!probe.isEmpty()) {
+        // Values for the statement's parameters: ORVANE_BENCH_ARGS, comma-separated (whole
+        // numbers bound as integers).
+        std::vector<db::SqlValue> args;
+        for (const QString& a : qEnvironmentVariable("ORVANE_BENCH_ARGS").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            bool number = false;
+            const qint64 n = a.toLongLong(&number);
+            args.push_back(number ? db::SqlValue(n) : db::SqlValue(a));
+        }
+        for (const QString& line : plain.plan(probe, args))
+            std::printf("  | %s\n", qPrintable(line));
+        auto timeRuns = [](const char* who, const std::function<int()>& run) {
+            std::vector<double> times;
+            int rows = 0;
+            for (int i = 0; i < 7; ++i) {
+                const auto t0 = Clock::now();
+                rows = run();
+                times.push_back(secondsSince(t0) * 1000);
+            }
+            std::sort(times.begin(), times.end());
+            std::printf("%s: %d rows, median %.3f ms, min %.3f ms\n", who, rows, times[3], times[0]);
+        };
+        timeRuns("floor", [&] { return plain.run(probe, args); });
+        timeRuns("program", [&] { return int(db->customSelect(probe, args).size()); });
+        return 0;
+    }
 
     ShopWriter writer(*db, size);
     int nextBill = size.bills + 1;
@@ -181,6 +210,7 @@ int main(int argc, char** argv)
 
     auto saveBill = [&] { db->transaction([&] { writer.writeBill(nextBill++, today, true); }); };
     const auto saveStatements = capture(*db, saveBill);
+    benchpaths::printProfile(plain, "save a bill", saveStatements);
 
     std::vector<ItemModel> bulk;
     auto makeBulk = [&] {
@@ -201,9 +231,12 @@ int main(int argc, char** argv)
     makeBulk();
     const auto bulkStatements = capture(*db, [&] { items.insertItemsBulk(bulk); });
     dropBulk();
+    benchpaths::printProfile(plain, "insert items", bulkStatements);
+    dropBulk();
 
     auto readPath = [&](const std::string& name, int repetitions, std::function<void()> work) {
         const auto statements = capture(*db, work);
+        benchpaths::printProfile(plain, name, statements);
         addPath(name, repetitions,
                 [work] {
                     const auto t0 = Clock::now();

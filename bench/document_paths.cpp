@@ -245,26 +245,9 @@ void addDocumentPaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain, c
     const QString toDelete = maker->create();
     const auto deleteStatements = capture(*db, [&] { maker->remove(toDelete); });
 
-    if (qEnvironmentVariableIsSet("ORVANE_BENCH_PROFILE")) {
-        // Where the floor of each path goes: the slowest statement texts of one replay.
-        for (const auto* statements : {&saveStatements, &editStatements, &deleteStatements}) {
-            std::map<QString, std::pair<int, double>> bySql;
-            for (const auto& s : withFreshIds(*statements)) {
-                const auto t0 = Clock::now();
-                plain.run(s);
-                auto& e = bySql[s.sql];
-                e.first += 1;
-                e.second += secondsSince(t0);
-            }
-            std::vector<std::pair<double, QString>> order;
-            for (const auto& [sql, e] : bySql)
-                order.push_back({e.second, QStringLiteral("%1x %2").arg(e.first).arg(QString(sql).remove(QRegularExpression(QStringLiteral("^SELECT .*? FROM "))))});
-            std::sort(order.rbegin(), order.rend());
-            std::fprintf(stderr, "--- %zu statements\n", statements->size());
-            for (std::size_t i = 0; i < std::min<std::size_t>(order.size(), 12); ++i)
-                std::fprintf(stderr, "%8.3f ms %s\n", order[i].first * 1000, qPrintable(order[i].second));
-        }
-    }
+    benchpaths::printProfile(plain, "bill save", saveStatements);
+    benchpaths::printProfile(plain, "bill edit", editStatements);
+    benchpaths::printProfile(plain, "bill delete", deleteStatements);
     auto timed = [](const std::function<void()>& work) {
         const auto t0 = Clock::now();
         work();

@@ -27,6 +27,33 @@ PlainSql::~PlainSql()
         m_connection.library()->api().finalize(stmt);
 }
 
+QStringList PlainSql::plan(const QString& sql, const std::vector<db::SqlValue>& args)
+{
+    const auto& a = m_connection.library()->api();
+    sqlite3* db = m_connection.handle();
+    const QByteArray text = (QStringLiteral("EXPLAIN QUERY PLAN ") + sql).toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    QStringList lines;
+    if (a.prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != kOk)
+        return {QString::fromUtf8(a.errmsg(db))};
+    std::vector<QByteArray> keep;
+    for (int i = 0; i < int(args.size()); ++i) {
+        const db::SqlValue& v = args[std::size_t(i)];
+        if (const auto* n = std::get_if<qint64>(&v))
+            a.bind_int64(stmt, i + 1, *n);
+        else if (const auto* d = std::get_if<double>(&v))
+            a.bind_double(stmt, i + 1, *d);
+        else if (const auto* s = std::get_if<QString>(&v)) {
+            keep.push_back(s->toUtf8());
+            a.bind_text(stmt, i + 1, keep.back().constData(), int(keep.back().size()), nullptr);
+        }
+    }
+    while (a.step(stmt) == kRow)
+        lines << QString::fromUtf8(reinterpret_cast<const char*>(a.column_text(stmt, 3)));
+    a.finalize(stmt);
+    return lines;
+}
+
 int PlainSql::run(const QString& sql, const std::vector<db::SqlValue>& args)
 {
     const auto& a = m_connection.library()->api();

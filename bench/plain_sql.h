@@ -4,6 +4,7 @@
 #include "db/sqlite/sqlite_connection.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <unordered_map>
@@ -28,6 +29,9 @@ public:
     // Returns the rows stepped; throws std::runtime_error with the library's text.
     int run(const QString& sql, const std::vector<db::SqlValue>& args = {});
     int run(const CapturedStatement& s) { return run(s.sql, s.args); }
+
+    // The EXPLAIN QUERY PLAN lines of a statement.
+    QStringList plan(const QString& sql, const std::vector<db::SqlValue>& args);
 
 private:
     db::SqliteConnection& m_connection;

@@ -114,7 +114,12 @@ void AppDatabase::createIndexes()
     QSet<QString> present;
     for (const auto& row : customSelect(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
         present.insert(row.readText(QStringLiteral("name")));
+    // Indexes a wider one took over: an older file drops them, so the planner has one choice and
+    // a save keeps one index up to date.
+    static const QStringList replaced{QStringLiteral("idx_sales_list")};
     transaction([&] {
+        for (const QString& name : replaced)
+            customStatement(QStringLiteral("DROP INDEX IF EXISTS ") + name);
         for (const db::TableBase* table : allTables()) {
             if (!present.contains(table->actualTableName()))
                 continue;

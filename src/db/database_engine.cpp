@@ -279,8 +279,10 @@ SelectPlan::Built DatabaseEngine::buildSelect(const SelectPlan& plan, bool joine
         sql += QStringLiteral(" ORDER BY ") + o.join(QStringLiteral(", "));
     }
     if (plan.limit) {
-        sql += QStringLiteral(" LIMIT ?");
-        args.push_back(*plan.limit);
+        // The page size is written into the text: with a bound LIMIT the library reads every
+        // joined column of rows it then throws away (a page of a wide joined list took 100x
+        // longer). It is a number from the code, never user text; the offset stays bound.
+        sql += QStringLiteral(" LIMIT ") + QString::number(*plan.limit);
         if (plan.offset) {
             sql += QStringLiteral(" OFFSET ?");
             args.push_back(*plan.offset);

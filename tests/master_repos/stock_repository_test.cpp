@@ -9,6 +9,9 @@
 #include "db/repositories/unit_repository.h"
 #include "db/repositories/warehouse_repository.h"
 #include "db/repositories/warehouses_items_repository.h"
+#include "db/tables/stock_transaction_table.h"
+
+#include <random>
 
 namespace {
 
@@ -290,4 +293,162 @@ TEST_F(MasterReposTest, TransfersKeepToTheSessionCompany)
     EXPECT_DOUBLE_EQ(lines->getItemsByTransfer(QStringLiteral("t1")).front().quantity, 3);
     lines->softDeleteStockInternalTransferItem(QStringLiteral("t1"));
     EXPECT_TRUE(lines->getItemsByTransfer(QStringLiteral("t1")).empty());
+}
+
+namespace {
+
+// The stock summary as one plain statement that tests every condition in every aggregate: the
+// reference the faster statement must agree with row for row.
+
+// Secondary units per base unit of the movements `MV` of item `i` (1 when their unit is the
+// item's or no live conversion to their unit applies).
+const QString kRate = QStringLiteral(
+    "CASE WHEN MV.unit_id IS i.unit_id THEN 1.0 ELSE COALESCE(("
+    "SELECT uc.conversation_rate FROM unit_conversations uc "
+    "INNER JOIN units u ON u.id = uc.secondary_unit_id AND u.deleted_at IS NULL "
+    "WHERE uc.id = COALESCE(NULLIF(MV.unit_conversation_id, ''), NULLIF(i.unit_conversation_id, '')) "
+    "AND uc.deleted_at IS NULL AND uc.secondary_unit_id = MV.unit_id AND uc.conversation_rate > 0), 1.0) END");
+
+// Movements that change stock (orders and document types do not).
+const QString kMoves = QStringLiteral("st.transaction_type NOT IN ('purchase_order', 'sale_order', 'purchase_type', 'sale_type')");
+
+// Dates are compared in milliseconds: the stored seconds against the bounds' exact instants.
+const QString kInRange = QStringLiteral("(st.transaction_date IS NOT NULL AND (?2 IS NULL OR st.transaction_date * 1000 >= ?2) "
+                                        "AND (?3 IS NULL OR st.transaction_date * 1000 <= ?3))");
+const QString kBeforeStart = QStringLiteral("(st.transaction_date IS NOT NULL AND ?2 IS NOT NULL AND st.transaction_date * 1000 < ?2)");
+
+// Orders movements by date (undated ones as of now), then by insertion: the date's offset from
+// 2017 times 2^32 plus the rowid keeps both exact in one integer for dates from 1922 to 2115.
+const QString kOrderKey = QStringLiteral("((COALESCE(st.transaction_date, ?4) - 1500000000) * 4294967296 + st.rowid)");
+
+// The movement totals in one pass over the movement index, grouped by item and unit (the unit
+// decides the conversion); then per item of the company the converted totals, the item, its
+// category and the price of its last priced movement.
+QString referenceSummarySql()
+{
+    QString byUnit = QStringLiteral(
+        "SELECT st.item_id AS item_id, st.unit_id AS unit_id, st.unit_conversation_id AS unit_conversation_id, "
+        "TOTAL(CASE WHEN %1 AND %2 THEN CASE st.type WHEN 'in' THEN st.quantity WHEN 'out' THEN -st.quantity ELSE 0 END END) AS beginning, "
+        "TOTAL(CASE WHEN %1 AND %3 AND st.type = 'in' THEN st.quantity END) AS quantity_in, "
+        "TOTAL(CASE WHEN %1 AND %3 AND st.type = 'out' THEN st.quantity END) AS quantity_out, "
+        "MAX(CASE WHEN %1 AND %3 THEN st.transaction_date END) AS last_date, "
+        "MAX(CASE WHEN %1 AND st.price_per_unit > 0 THEN %4 END) AS last_key "
+        "FROM stock_transaction st WHERE st.deleted_at IS NULL "
+        "GROUP BY st.item_id, st.unit_id, st.unit_conversation_id");
+    byUnit = byUnit.arg(kMoves, kBeforeStart, kInRange, kOrderKey);
+    const QString unitRate = QString(kRate).replace(QStringLiteral("MV."), QStringLiteral("s."));
+    const QString rowRate = QString(kRate).replace(QStringLiteral("MV."), QStringLiteral("st."));
+    return QStringLiteral(
+               "SELECT g.item_id AS item_id, i.name AS name, i.description AS description, i.serial_no AS serial_no, "
+               "i.min_stock AS min_stock, i.selling_price AS selling_price, i.purchase_price AS purchase_price, "
+               "c.name AS category_name, g.beginning AS beginning, g.quantity_in AS quantity_in, "
+               "g.quantity_out AS quantity_out, g.last_date AS last_date, "
+               "(SELECT st.price_per_unit * (%1) FROM stock_transaction st WHERE st.rowid = (g.last_key & 4294967295)) AS last_price "
+               "FROM (SELECT m.item_id AS item_id, TOTAL(m.beginning / m.rate) AS beginning, TOTAL(m.quantity_in / m.rate) AS quantity_in, "
+               "TOTAL(m.quantity_out / m.rate) AS quantity_out, MAX(m.last_date) AS last_date, MAX(m.last_key) AS last_key "
+               "FROM (SELECT s.*, %2 AS rate FROM (%3) s "
+               "INNER JOIN items i ON i.id = s.item_id AND i.deleted_at IS NULL AND i.company_id = ?1) m "
+               "GROUP BY m.item_id) g "
+               "INNER JOIN items i ON i.id = g.item_id "
+               "LEFT JOIN categories c ON c.id = i.category_id AND c.deleted_at IS NULL "
+               "WHERE g.item_id <> '' ORDER BY g.item_id")
+        .arg(rowRate, unitRate, byUnit);
+}
+
+
+ItemStockSummary referenceRow(const db::ResultRow& r)
+{
+    ItemStockSummary s;
+    s.itemId = r.readText(QStringLiteral("item_id"));
+    s.itemName = r.readText(QStringLiteral("name"));
+    s.description = r.readText(QStringLiteral("description"));
+    s.serialNo = r.readText(QStringLiteral("serial_no"));
+    if (!r.isNull(QStringLiteral("category_name")))
+        s.categoryName = r.readText(QStringLiteral("category_name"));
+    s.minStock = r.readReal(QStringLiteral("min_stock"));
+    s.salePrice = r.readReal(QStringLiteral("selling_price"));
+    s.purchasePrice = r.readReal(QStringLiteral("purchase_price"));
+    s.beginningQuantity = r.readReal(QStringLiteral("beginning"));
+    s.quantityIn = r.readReal(QStringLiteral("quantity_in"));
+    s.quantityOut = r.readReal(QStringLiteral("quantity_out"));
+    if (!r.isNull(QStringLiteral("last_date")))
+        s.lastTransactionDate = r.readDateTime(QStringLiteral("last_date"));
+    const double lastPrice = r.readReal(QStringLiteral("last_price"));
+    s.closingQuantity = s.beginningQuantity + s.quantityIn - s.quantityOut;
+    s.stockValue = s.closingQuantity > 0 ? lastPrice * s.closingQuantity : 0.0;
+    return s;
+}
+
+} // namespace
+
+// Random movements of many kinds (orders, deleted and undated rows, secondary units with and
+// without a live conversion, items of another company or deleted, items with only orders): the
+// summary agrees with the reference statement for bounds on both sides, one side and none.
+TEST_F(StockSummaryTest, SummaryAgreesWithTheReferenceStatementOnRandomMovements)
+{
+    std::mt19937 random(20261215);
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    auto items = repo<ItemRepository>();
+    auto moves = repo<StockTransactionRepository>();
+    UnitConversationModel gone;
+    gone.id = QStringLiteral("cv-gone");
+    gone.primaryUnitId = QStringLiteral("box");
+    gone.secondaryUnitId = QStringLiteral("pc");
+    gone.conversationRate = 6;
+    gone.createdAt = at(2026, 1, 1);
+    gone.updatedAt = gone.createdAt;
+    gone.deletedAt = gone.createdAt;
+    repo<UnitConversationRepository>()->insertConversation(gone);
+    const QStringList units{QStringLiteral("box"), QStringLiteral("pc"), QStringLiteral("none")};
+    const QStringList causes{QStringLiteral("purchase"), QStringLiteral("sale"), QStringLiteral("sale_order"), QStringLiteral("purchase_order"),
+                             QStringLiteral("stock_adjustment"), QStringLiteral("purchase_type"), QStringLiteral("transfer_in")};
+    const QStringList directions{QStringLiteral("in"), QStringLiteral("out"), QStringLiteral("other")};
+    for (int i = 0; i < 40; ++i) {
+        ItemModel item;
+        item.id = QStringLiteral("r%1").arg(i, 2, 10, QLatin1Char('0'));
+        item.companyId = i % 9 == 4 ? QStringLiteral("c2") : QStringLiteral("c1");
+        item.name = QStringLiteral("Item %1").arg(i);
+        item.sellingPrice = 10 + i;
+        item.unitId = QStringLiteral("box");
+        if (i % 3 != 0)
+            item.unitConversationId = i % 5 == 1 ? QStringLiteral("cv-gone") : QStringLiteral("cv1");
+        item.updatedAt = at(2026, 1, 1);
+        items->insertItem(item);
+        if (i % 11 == 7)
+            items->softDeleteItem(item.id);
+        const int count = i % 13 == 3 ? 0 : pick(30);
+        for (int m = 0; m < count; ++m) {
+            auto move = movement(QStringLiteral("%1-m%2").arg(item.id).arg(m), directions[pick(3)],
+                                 i % 13 == 5 ? QStringLiteral("sale_order") : causes[pick(causes.size())], 0.25 * (1 + pick(40)),
+                                 units[pick(3)], pick(3) == 0 ? 0.0 : 0.5 * pick(100), at(2026, 1 + pick(3), 1 + pick(28), pick(24)));
+            move.itemId = item.id;
+            if (move.unitId == QStringLiteral("none"))
+                move.unitId.reset();
+            if (pick(10) == 0)
+                move.unitConversationId = QStringLiteral("cv1");
+            if (pick(12) == 0)
+                move.transactionDate.reset();
+            moves->insertTransaction(move);
+            if (pick(10) == 0)
+                moves->softDeleteById(move.id);
+        }
+    }
+    const std::optional<QDateTime> none;
+    const std::vector<std::pair<std::optional<QDateTime>, std::optional<QDateTime>>> bounds{
+        {none, none}, {at(2026, 2, 1), none}, {none, at(2026, 2, 14, 12)}, {at(2026, 1, 20, 7), at(2026, 3, 2, 18)},
+        {at(2026, 2, 10), at(2026, 2, 10)}, {at(2026, 5, 1), at(2026, 6, 1)}};
+    static const QString reference = referenceSummarySql();
+    for (const auto& [start, end] : bounds) {
+        std::vector<ItemStockSummary> expected;
+        for (const auto& r : db->customSelect(reference, {db::toSql(QStringLiteral("c1")),
+                                                          start ? db::SqlValue(start->toMSecsSinceEpoch()) : db::SqlValue(),
+                                                          end ? db::SqlValue(end->toMSecsSinceEpoch()) : db::SqlValue(),
+                                                          db::toSql(db::localNow())}))
+            expected.push_back(referenceRow(r));
+        const auto actual = moves->getItemStockSummaries(start, end);
+        ASSERT_EQ(actual.size(), expected.size()) << (start ? start->toString().toStdString() : "open");
+        ASSERT_GT(actual.size(), 20u);
+        for (std::size_t k = 0; k < actual.size(); ++k)
+            EXPECT_EQ(actual[k], expected[k]) << actual[k].itemId.toStdString();
+    }
 }

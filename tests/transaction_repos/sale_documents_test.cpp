@@ -333,3 +333,50 @@ TEST_F(SaleDocumentsTest, PointOfSaleDayTotals)
 }
 
 }  // namespace
+
+// The search finds exactly what the text in the number, reference, party name, prefix or prefix
+// and number together finds when each row is joined with its party and prefix: a table of texts
+// that start, end or run across the prefix, change case, hold wildcards or other scripts.
+TEST_F(SaleDocumentsTest, SearchFindsWhatTheJoinedRowsHold)
+{
+    auto sales = repo<SaleRepository>();
+    addParty(QStringLiteral("p1"), QStringLiteral("Asha Traders"));
+    addParty(QStringLiteral("p2"), QStringLiteral("मीना स्टोर्स"));
+    addPrefix(QStringLiteral("px"), QStringLiteral("INV-"));
+    addPrefix(QStringLiteral("py"), QStringLiteral("SO/25_"));
+    const QStringList prefixes{QStringLiteral("px"), QStringLiteral("py"), QString()};
+    const QStringList numbers{QStringLiteral("7"), QStringLiteral("17"), QStringLiteral("70%"), QStringLiteral("A-12"), QStringLiteral("२५")};
+    int n = 0;
+    for (const QString& prefix : prefixes)
+        for (const QString& number : numbers) {
+            SaleModel m = sale(QStringLiteral("s%1").arg(n, 2, 10, QLatin1Char('0')), 2, number, at(1 + n),
+                               prefix.isEmpty() ? std::nullopt : std::optional<QString>(prefix));
+            m.customerId = n % 3 == 0 ? QStringLiteral("p2") : n % 3 == 1 ? QStringLiteral("p1") : QStringLiteral("nobody");
+            if (n % 4 == 0)
+                m.referenceNo = QStringLiteral("PO-%1").arg(n);
+            sales->insert(m);
+            ++n;
+        }
+    const QStringList texts{QStringLiteral("7"), QStringLiteral("V-7"), QStringLiteral("nv-1"), QStringLiteral("-"), QStringLiteral("INV-"),
+                            QStringLiteral("_7"), QStringLiteral("25_A"), QStringLiteral("/25_2"), QStringLiteral("0%"), QStringLiteral("%"),
+                            QStringLiteral("asha"), QStringLiteral("मीना"), QStringLiteral("po-8"), QStringLiteral("-A-1"),
+                            QStringLiteral("_२५"), QString(70, QLatin1Char('7')), QStringLiteral("nothing")};
+    const QString reference = QStringLiteral(
+        "SELECT s.id AS id FROM sales s LEFT JOIN parties p ON p.id = s.customer_id LEFT JOIN prefix_settings ps ON ps.id = s.prefix_id "
+        "WHERE s.company_id = ?1 AND s.deleted_at IS NULL AND s.type = 2 AND (s.order_no LIKE ?2 ESCAPE '\\' OR p.name LIKE ?2 ESCAPE '\\' "
+        "OR s.reference_no LIKE ?2 ESCAPE '\\' OR ps.prefix LIKE ?2 ESCAPE '\\' OR (ps.prefix || s.order_no) LIKE ?2 ESCAPE '\\') "
+        "ORDER BY COALESCE(s.updated_at, s.created_at) DESC, s.created_at DESC");
+    int found = 0;
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        QStringList expected;
+        for (const auto& r : database->customSelect(reference, {db::toSql(kCompany), db::toSql(QStringLiteral("%") + db::escapeLike(text) + QStringLiteral("%"))}))
+            expected << r.readText(QStringLiteral("id"));
+        SaleListFilter f = bills();
+        f.searchText = text;
+        EXPECT_EQ(ids(sales->getPaginatedWithDetails(f, 0, 50)), expected);
+        EXPECT_EQ(sales->getTotalCount(f), expected.size());
+        found += int(expected.size());
+    }
+    EXPECT_GT(found, 30);
+}

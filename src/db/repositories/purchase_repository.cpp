@@ -200,14 +200,9 @@ db::Expr PurchaseRepository::listCondition(const PurchaseListFilter& f, bool wit
         e = e && p.orderDate().isBiggerOrEqual(*f.fromDate);
     if (f.toDate)
         e = e && p.orderDate().isSmallerOrEqual(*f.toDate);
-    if (withSearch && f.searchText && !f.searchText->isEmpty()) {
-        const QString& t = *f.searchText;
-        const auto& party = m_db->parties();
-        const auto& ps = m_db->prefixSettings();
-        e = e && (likeContains(p.orderNo().qualified(), t) || likeContains(party.name().qualified(), t)
-                  || likeContains(p.referenceNo().qualified(), t) || likeContains(ps.prefix().qualified(), t)
-                  || likeContains(QStringLiteral("(%1 || %2)").arg(ps.prefix().qualified(), p.orderNo().qualified()), t));
-    }
+    if (withSearch && f.searchText && !f.searchText->isEmpty())
+        e = e && documentSearch(p.orderNo().qualified(), p.referenceNo().qualified(), p.vendorId().qualified(), p.prefixId().qualified(),
+                                *f.searchText);
     return e;
 }
 

@@ -32,14 +32,9 @@ db::Expr SaleRepository::listCondition(const SaleListFilter& f, bool withSearch)
         e = e && s.orderDate().isBiggerOrEqual(*f.fromDate);
     if (f.toDate)
         e = e && s.orderDate().isSmallerOrEqual(*f.toDate);
-    if (withSearch && f.searchText && !f.searchText->isEmpty()) {
-        const QString& t = *f.searchText;
-        const auto& p = m_db->parties();
-        const auto& ps = m_db->prefixSettings();
-        e = e && (likeContains(s.orderNo().qualified(), t) || likeContains(p.name().qualified(), t)
-                  || likeContains(s.referenceNo().qualified(), t) || likeContains(ps.prefix().qualified(), t)
-                  || likeContains(QStringLiteral("(%1 || %2)").arg(ps.prefix().qualified(), s.orderNo().qualified()), t));
-    }
+    if (withSearch && f.searchText && !f.searchText->isEmpty())
+        e = e && documentSearch(s.orderNo().qualified(), s.referenceNo().qualified(), s.customerId().qualified(), s.prefixId().qualified(),
+                                *f.searchText);
     return e;
 }
 

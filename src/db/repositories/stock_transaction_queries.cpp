@@ -51,46 +51,52 @@ const QString kRate = QStringLiteral(
 // Movements that change stock (orders and document types do not).
 const QString kMoves = QStringLiteral("st.transaction_type NOT IN ('purchase_order', 'sale_order', 'purchase_type', 'sale_type')");
 
-// Dates are compared in milliseconds: the stored seconds against the bounds' exact instants.
-const QString kInRange = QStringLiteral("(st.transaction_date IS NOT NULL AND (?2 IS NULL OR st.transaction_date * 1000 >= ?2) "
-                                        "AND (?3 IS NULL OR st.transaction_date * 1000 <= ?3))");
-const QString kBeforeStart = QStringLiteral("(st.transaction_date IS NOT NULL AND ?2 IS NOT NULL AND st.transaction_date * 1000 < ?2)");
+// Dates are compared in milliseconds: the stored seconds against the bounds' exact instants. An
+// absent bound is bound as a far instant (?2 far back, ?3 far ahead), so each row is tested
+// without asking which bounds there are.
+const QString kInRange = QStringLiteral("st.transaction_date * 1000 BETWEEN ?2 AND ?3");
+const QString kBeforeStart = QStringLiteral("st.transaction_date * 1000 < ?2");
+constexpr qint64 kFarBack = -(qint64(1) << 62);
+constexpr qint64 kFarAhead = qint64(1) << 62;
 
 // Orders movements by date (undated ones as of now), then by insertion: the date's offset from
 // 2017 times 2^32 plus the rowid keeps both exact in one integer for dates from 1922 to 2115.
 const QString kOrderKey = QStringLiteral("((COALESCE(st.transaction_date, ?4) - 1500000000) * 4294967296 + st.rowid)");
 
 // The movement totals in one pass over the movement index, grouped by item and unit (the unit
-// decides the conversion); then per item of the company the converted totals, the item, its
-// category and the price of its last priced movement.
+// decides the conversion), the stock-moving test made once per row; then per item of the company
+// that has any movement the converted totals, the item, its category and the price of its last
+// priced movement (an item with only orders or document types shows zeros).
 QString stockSummarySql()
 {
     QString byUnit = QStringLiteral(
         "SELECT st.item_id AS item_id, st.unit_id AS unit_id, st.unit_conversation_id AS unit_conversation_id, "
-        "TOTAL(CASE WHEN %1 AND %2 THEN CASE st.type WHEN 'in' THEN st.quantity WHEN 'out' THEN -st.quantity ELSE 0 END END) AS beginning, "
-        "TOTAL(CASE WHEN %1 AND %3 AND st.type = 'in' THEN st.quantity END) AS quantity_in, "
-        "TOTAL(CASE WHEN %1 AND %3 AND st.type = 'out' THEN st.quantity END) AS quantity_out, "
-        "MAX(CASE WHEN %1 AND %3 THEN st.transaction_date END) AS last_date, "
-        "MAX(CASE WHEN %1 AND st.price_per_unit > 0 THEN %4 END) AS last_key "
-        "FROM stock_transaction st WHERE st.deleted_at IS NULL "
+        "TOTAL(CASE WHEN %1 THEN CASE st.type WHEN 'in' THEN st.quantity WHEN 'out' THEN -st.quantity ELSE 0 END END) AS beginning, "
+        "TOTAL(CASE WHEN st.type = 'in' AND %2 THEN st.quantity END) AS quantity_in, "
+        "TOTAL(CASE WHEN st.type = 'out' AND %2 THEN st.quantity END) AS quantity_out, "
+        "MAX(CASE WHEN %2 THEN st.transaction_date END) AS last_date, "
+        "MAX(CASE WHEN st.price_per_unit > 0 THEN %3 END) AS last_key "
+        "FROM stock_transaction st WHERE st.deleted_at IS NULL AND %4 "
         "GROUP BY st.item_id, st.unit_id, st.unit_conversation_id");
-    byUnit = byUnit.arg(kMoves, kBeforeStart, kInRange, kOrderKey);
+    byUnit = byUnit.arg(kBeforeStart, kInRange, kOrderKey, kMoves);
     const QString unitRate = QString(kRate).replace(QStringLiteral("MV."), QStringLiteral("s."));
     const QString rowRate = QString(kRate).replace(QStringLiteral("MV."), QStringLiteral("st."));
     return QStringLiteral(
-               "SELECT g.item_id AS item_id, i.name AS name, i.description AS description, i.serial_no AS serial_no, "
+               "SELECT i.id AS item_id, i.name AS name, i.description AS description, i.serial_no AS serial_no, "
                "i.min_stock AS min_stock, i.selling_price AS selling_price, i.purchase_price AS purchase_price, "
-               "c.name AS category_name, g.beginning AS beginning, g.quantity_in AS quantity_in, "
-               "g.quantity_out AS quantity_out, g.last_date AS last_date, "
+               "c.name AS category_name, COALESCE(g.beginning, 0.0) AS beginning, COALESCE(g.quantity_in, 0.0) AS quantity_in, "
+               "COALESCE(g.quantity_out, 0.0) AS quantity_out, g.last_date AS last_date, "
                "(SELECT st.price_per_unit * (%1) FROM stock_transaction st WHERE st.rowid = (g.last_key & 4294967295)) AS last_price "
-               "FROM (SELECT m.item_id AS item_id, TOTAL(m.beginning / m.rate) AS beginning, TOTAL(m.quantity_in / m.rate) AS quantity_in, "
+               "FROM items i "
+               "LEFT JOIN (SELECT m.item_id AS item_id, TOTAL(m.beginning / m.rate) AS beginning, TOTAL(m.quantity_in / m.rate) AS quantity_in, "
                "TOTAL(m.quantity_out / m.rate) AS quantity_out, MAX(m.last_date) AS last_date, MAX(m.last_key) AS last_key "
                "FROM (SELECT s.*, %2 AS rate FROM (%3) s "
                "INNER JOIN items i ON i.id = s.item_id AND i.deleted_at IS NULL AND i.company_id = ?1) m "
-               "GROUP BY m.item_id) g "
-               "INNER JOIN items i ON i.id = g.item_id "
+               "GROUP BY m.item_id) g ON g.item_id = i.id "
                "LEFT JOIN categories c ON c.id = i.category_id AND c.deleted_at IS NULL "
-               "WHERE g.item_id <> '' ORDER BY g.item_id")
+               "WHERE i.company_id = ?1 AND i.deleted_at IS NULL AND i.id <> '' AND (g.item_id IS NOT NULL OR EXISTS "
+               "(SELECT 1 FROM stock_transaction x WHERE x.item_id = i.id AND x.deleted_at IS NULL)) "
+               "ORDER BY i.id")
         .arg(rowRate, unitRate, byUnit);
 }
 
@@ -104,10 +110,8 @@ std::vector<ItemStockSummary> StockTransactionRepository::getItemStockSummaries(
     if (!companyId)
         throw std::runtime_error("No company ID in session");
     static const QString sql = stockSummarySql();
-    const db::SqlValue none;
-    const auto rows = m_db.customSelect(sql, {db::toSql(*companyId), start ? db::SqlValue(start->toMSecsSinceEpoch()) : none,
-                                              end ? db::SqlValue(end->toMSecsSinceEpoch()) : none,
-                                              db::toSql(db::localNow())});
+    const auto rows = m_db.customSelect(sql, {db::toSql(*companyId), db::SqlValue(start ? start->toMSecsSinceEpoch() : kFarBack),
+                                              db::SqlValue(end ? end->toMSecsSinceEpoch() : kFarAhead), db::toSql(db::localNow())});
     std::vector<ItemStockSummary> out;
     out.reserve(rows.size());
     for (const auto& r : rows) {

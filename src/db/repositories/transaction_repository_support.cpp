@@ -25,6 +25,37 @@ db::Expr likeContains(const QString& termSql, const QString& text)
                     {QStringLiteral("%") + db::escapeLike(text) + QStringLiteral("%")}};
 }
 
+db::Expr documentSearch(const QString& orderNoSql, const QString& referenceNoSql, const QString& partyIdSql,
+                        const QString& prefixIdSql, const QString& text)
+{
+    const QString pattern = QStringLiteral("%") + db::escapeLike(text) + QStringLiteral("%");
+    db::Expr e = likeContains(orderNoSql, text) || likeContains(referenceNoSql, text)
+                 || db::Expr{partyIdSql + QStringLiteral(" IN (SELECT sp.id FROM parties sp WHERE sp.name LIKE ? ESCAPE '\\')"), {pattern}}
+                 || db::Expr{prefixIdSql + QStringLiteral(" IN (SELECT sx.id FROM prefix_settings sx WHERE sx.prefix LIKE ? ESCAPE '\\')"),
+                             {pattern}};
+    // The text can also run from the end of the prefix into the number: then the number starts
+    // with a part of the text that is not the whole of it. Only such numbers are joined with
+    // their prefix, so a search that matches little joins almost nothing.
+    // (A very long text is tested on every row instead: its many parts would make too deep an
+    // expression.)
+    constexpr qsizetype kLongestSplit = 64;
+    db::Expr starts;
+    for (qsizetype k = 1; k < text.size() && text.size() <= kLongestSplit; ++k) {
+        if (text.at(k).isLowSurrogate())
+            continue;
+        const db::Expr one{orderNoSql + QStringLiteral(" LIKE ? ESCAPE '\\'"), {db::escapeLike(text.mid(k)) + QStringLiteral("%")}};
+        starts = starts.empty() ? one : starts || one;
+    }
+    const db::Expr joined{QStringLiteral("EXISTS (SELECT 1 FROM prefix_settings sc WHERE sc.id = %1 AND (sc.prefix || %2) LIKE ? ESCAPE '\\')")
+                              .arg(prefixIdSql, orderNoSql),
+                          {pattern}};
+    if (!starts.empty())
+        e = e || (starts && joined);
+    else if (text.size() > kLongestSplit)
+        e = e || joined;
+    return e;
+}
+
 db::Expr raw(const QString& sql, std::vector<db::SqlValue> args)
 {
     return db::Expr{sql, std::move(args)};

@@ -37,6 +37,12 @@ std::optional<T> single(std::vector<T> rows)
 
 // "<column> LIKE ? ESCAPE '\'" over any SQL term, the text escaped and bound as "%text%".
 db::Expr likeContains(const QString& termSql, const QString& text);
+
+// A document list's search: the text in the document's number, its reference, its party's name,
+// its number prefix or the prefix and number together. Each test reads the document row alone
+// (the party and prefix through their keys), so a search that matches little never joins.
+db::Expr documentSearch(const QString& orderNoSql, const QString& referenceNoSql, const QString& partyIdSql,
+                        const QString& prefixIdSql, const QString& text);
 // "(a IS NULL OR ...)" style helpers over qualified column texts.
 db::Expr raw(const QString& sql, std::vector<db::SqlValue> args = {});
 
