@@ -370,6 +370,7 @@ TEST_F(SaleEditorScreenTest, CombinedOrdersShowTheirLinesInTheGrid)
     EXPECT_TRUE(waitUntil([&] { return screen->cubit()->totalAmount() == 500; })) << screen->cubit()->totalAmount();
     QTest::qWait(100);
     EXPECT_DOUBLE_EQ(screen->cubit()->totalAmount(), 500);
+    EXPECT_EQ(table->state()->row(0).line.total, QStringLiteral("500.00")) << "the loaded line shows its total";
     waitForTask(screen->save(false, false));
     EXPECT_EQ(saleCount(2), 1);
     EXPECT_EQ(repo<SaleRepository>()->getById(ids[0])->status, 2);

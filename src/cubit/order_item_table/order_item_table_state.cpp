@@ -682,6 +682,8 @@ void OrderItemTableState::setInitialItems(const std::vector<LineRecord>& lines, 
         const auto taxGroupId = line.value(QStringLiteral("taxGroupId"));
         if (taxGroupId && !taxGroupId->isEmpty())
             matchTaxGroup(r, *taxGroupId);
+        // A loaded line shows its total as a typed one would.
+        refreshShownTotal(r);
     }
     GridRow& extra = m_rows[n];
     extra.line = LineTexts{};
