@@ -10,6 +10,7 @@
 #include "widgets/document_editor/line_grid_adapter.h"
 #include "widgets/line_items/order_item_table.h"
 
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -156,4 +157,32 @@ TEST_F(PurchaseEditorScreenTest, ClosingANewOrderGivesItsNumberBack)
     // A bill carries the supplier's number: nothing is proposed.
     auto bill = show(2);
     EXPECT_TRUE(bill->cubit()->state().orderNo.isEmpty());
+}
+
+// Leaving a new bill with input asks first: "Cancel" keeps the tab, "Leave" closes it.
+TEST_F(PurchaseEditorScreenTest, LeavingWithInputAsksBeforeTheTabCloses)
+{
+    PurchaseEditorOpening o;
+    o.type = 2;
+    o.hosted = true;
+    CreatePurchaseOrderScreenDesktop screen(o);
+    screen.resize(1366, 720);
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return !screen.cubit()->state().parties.empty(); }));
+    screen.cubit()->selectParty(party(QStringLiteral("supp-1")));
+    QSignalSpy closing(&screen, &WorkspaceTabContent::closeRequested);
+    for (const bool leave : {false, true}) {
+        emit screen.frame()->exitRequested();
+        QMessageBox* box = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (box = screen.findChild<QMessageBox*>(QStringLiteral("unsavedChangesDialog"))) && box->isVisible(); }));
+        bool clicked = false;
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == (leave ? loc("saleEdLeave") : loc("cancel"))) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                clicked = true;
+            }
+        ASSERT_TRUE(clicked);
+        waitUntil([&] { return closing.size() > 0; }, leave ? 2000 : 200);
+        EXPECT_EQ(closing.size(), leave ? 1 : 0);
+    }
 }

@@ -37,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 
 namespace {
 
@@ -532,10 +533,20 @@ QCoro::Task<bool> CreatePurchaseOrderScreenDesktop::onWillPop()
     box->setObjectName(QStringLiteral("unsavedChangesDialog"));
     box->addButton(loc("cancel"), QMessageBox::RejectRole);
     auto* leaveButton = box->addButton(loc("saleEdLeave"), QMessageBox::AcceptRole);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    // The box tells which button was pressed only after it has finished, so the answer is read
+    // one turn of the event loop later.
+    auto leaving = std::make_shared<bool>(false);
+    connect(box, &QMessageBox::buttonClicked, box, [leaving, leaveButton](QAbstractButton* b) { *leaving = b == leaveButton; });
+    QPointer<QMessageBox> guard(box);
     box->open();
     co_await qCoro(box, &QMessageBox::finished);
-    co_return self && box->clickedButton() == leaveButton;
+    QTimer turn;
+    turn.setSingleShot(true);
+    turn.start(0);
+    co_await turn;
+    if (guard)
+        guard->deleteLater();
+    co_return self && *leaving;
 }
 
 QCoro::Task<void> CreatePurchaseOrderScreenDesktop::leave()
