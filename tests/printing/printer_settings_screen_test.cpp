@@ -122,12 +122,16 @@ TEST_F(PrinterSettingsScreenTest, PaperSizeIsStoredAtOnceAndTheHeaderNamesTheSto
 #include "screens/printer_settings/barcode_generator_screen.h"
 #include "screens/printer_settings/printer_selection_dialog.h"
 
+#include "db/repositories/item_repository.h"
 #include "screens/printer_settings/item_table_customization_dialog.h"
+#include "screens/printer_settings/theme_sample.h"
 #include "screens/printer_settings/milk_collection_items_dialog.h"
 #include "screens/printer_settings/regular_printer_tab.h"
 #include "widgets/common/common_snackbar.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QPdfDocument>
 #include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -169,7 +173,15 @@ TEST_F(PrinterSettingsScreenTest, Screenshots)
     narrow->show();
     shot(narrow.get(), "item_table_dialog_narrow");
     narrow.reset();
-    auto milk = std::make_unique<MilkCollectionItemsDialog>(QStringList{});
+    for (const char* name : {"Cow Milk", "Buffalo Milk", "Ghee", "Buttermilk", "Paneer", "Curd"}) {
+        ItemModel item;
+        item.id = QString::fromUtf8(name).toLower().replace(' ', '-');
+        item.companyId = kCompany;
+        item.name = QString::fromUtf8(name);
+        item.createdAt = item.updatedAt = QDateTime::currentDateTime();
+        ItemRepository(*database).insertItem(item);
+    }
+    auto milk = std::make_unique<MilkCollectionItemsDialog>(QStringList{"ghee", "cow-milk"});
     milk->resize(1100, 700);
     milk->show();
     shot(milk.get(), "dairy_card_items");
@@ -201,4 +213,22 @@ TEST_F(PrinterSettingsScreenTest, Screenshots)
     dialog->resize(520, 460);
     dialog->show();
     shot(dialog.get(), "printer_dialog");
+}
+
+// The sample beside the theme picker is a real PDF of that layout for each theme.
+TEST(ThemeSample, EachThemeGivesAPdfThatOpens)
+{
+    for (const char* theme : {"theme1", "theme2", "theme3"}) {
+        const QByteArray bytes = themeSamplePdf(QString::fromLatin1(theme));
+        ASSERT_TRUE(bytes.startsWith("%PDF")) << theme;
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QPdfDocument doc;
+        doc.load(&buffer);
+        EXPECT_EQ(doc.status(), QPdfDocument::Status::Ready) << theme;
+        EXPECT_GE(doc.pageCount(), 1) << theme;
+        if (QString::fromLatin1(theme) == "theme3")
+            EXPECT_NE(bytes, themeSamplePdf("theme1")) << "the dairy card has its own layout";
+    }
 }

@@ -22,6 +22,8 @@
 
 namespace {
 
+using namespace printer_settings;
+
 const char* kCellMime = "application/x-item-table-preview-cell";
 
 QString escaped(QString label) { return label.replace(QLatin1Char('&'), QStringLiteral("&&")); }
@@ -204,11 +206,8 @@ QWidget* ItemTableCustomizationDialog::buildLayout(bool narrow)
 
 QWidget* ItemTableCustomizationDialog::infoBanner()
 {
-    auto* banner = new QFrame;
-    banner->setObjectName(QStringLiteral("itemTableInfo"));
-    banner->setStyleSheet(QStringLiteral("#itemTableInfo{background:#EEF3FD;border:1px solid #C9D8F5;border-radius:6px;}"));
-    auto* row = new QHBoxLayout(banner);
-    row->setContentsMargins(12, 8, 12, 8);
+    auto* row = new QHBoxLayout;
+    QFrame* banner = tintedBox(QStringLiteral("itemTableInfo"), QStringLiteral("#EEF3FD"), QStringLiteral("#C9D8F5"), row, QMargins(12, 8, 12, 8));
     auto* icon = new QLabel;
     icon->setPixmap(AppIcons::pixmap(AppIcons::Icon::info, 20, AppColors::primaryBlue));
     row->addWidget(icon, 0, Qt::AlignTop);

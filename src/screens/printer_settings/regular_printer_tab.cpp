@@ -82,11 +82,8 @@ QStringList itemNames(const QStringList& ids)
 // A box with a title, a grey hint and one button at the right (item table, dairy-card items).
 QWidget* configureBox(const QString& title, const QString& hint, QPushButton* button, QVBoxLayout** below = nullptr)
 {
-    auto* box = new QFrame;
-    box->setObjectName(QStringLiteral("configureBox"));
-    box->setStyleSheet(QStringLiteral("#configureBox{border:1px solid #E3E8F0;border-radius:8px;background:#FAFBFD;}"));
-    auto* col = new QVBoxLayout(box);
-    col->setContentsMargins(14, 12, 14, 12);
+    auto* col = new QVBoxLayout;
+    QFrame* box = tintedBox(QStringLiteral("configureBox"), QStringLiteral("#FAFBFD"), QStringLiteral("#E3E8F0"), col, QMargins(14, 12, 14, 12));
     auto* row = new QHBoxLayout;
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -461,6 +458,8 @@ RegularPrinterTab::KindPanel& RegularPrinterTab::panelFor(const QString& kindId)
     col->addWidget(footer);
     p.save = saveSettingsButton(QStringLiteral("regularSave_") + kindId, col);
     connect(p.save, &QPushButton::clicked, this, [this, kindId] { saveTemplateSettings(kindId); });
+    // Kinds with fewer rows keep their rows together when the panel stack is taller.
+    col->addStretch();
     m_panels->addWidget(p.widget);
     return p;
 }

@@ -92,6 +92,17 @@ void PrinterChoiceCard::mouseReleaseEvent(QMouseEvent* event)
         m_onChosen(m_value);
 }
 
+QFrame* tintedBox(const QString& objectName, const QString& background, const QString& border, QLayout* layout,
+                  const QMargins& margins)
+{
+    auto* box = new QFrame;
+    box->setObjectName(objectName);
+    box->setStyleSheet(QStringLiteral("#%1{background:%2;border:1px solid %3;border-radius:8px;}").arg(objectName, background, border));
+    box->setLayout(layout);
+    layout->setContentsMargins(margins);
+    return box;
+}
+
 QFrame* settingsCard(QWidget* parent)
 {
     auto* card = new QFrame(parent);

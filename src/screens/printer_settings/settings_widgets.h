@@ -9,6 +9,8 @@
 #include <vector>
 
 class QCheckBox;
+class QLayout;
+class QMargins;
 class QLabel;
 class QVBoxLayout;
 
@@ -44,6 +46,10 @@ private:
     QLabel* m_label;
     bool m_chosen = false;
 };
+
+// A rounded box in `background` with a 1 px `border`, holding `layout` with the given inner margins.
+QFrame* tintedBox(const QString& objectName, const QString& background, const QString& border, QLayout* layout,
+                  const QMargins& margins);
 
 // A white card with rounded corners holding a tab's content.
 QFrame* settingsCard(QWidget* parent = nullptr);

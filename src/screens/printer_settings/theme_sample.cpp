@@ -65,6 +65,8 @@ InvoiceContext sampleContext(bool dairy)
     d.taxSummary.subTotal = d.taxSummary.taxableAmount;
     d.taxSummary.totalAmount = d.totalAmount;
     d.totalTax = d.taxSummary.totalTax;
+    d.amountInWords = dairy ? QStringLiteral("Three Thousand One Hundred Ninety Two Rupees Only")
+                            : QStringLiteral("One Thousand Nine Hundred Seventy Four Rupees Only");
     if (dairy) {
         for (int dayOfMonth = 1; dayOfMonth <= day.day(); ++dayOfMonth) {
             d.itemQuantitiesByDay[dayOfMonth][QStringLiteral("Cow Milk")] = 1;

@@ -187,6 +187,8 @@ ThermalPrinterTab::KindPanel& ThermalPrinterTab::panelFor(const QString& kindId)
     col->addWidget(footer);
     p.save = saveSettingsButton(QStringLiteral("thermalSave_") + kindId, col);
     connect(p.save, &QPushButton::clicked, this, [this, kindId] { saveThermalTemplateSettings(kindId); });
+    // Kinds with fewer rows keep their rows together when the panel stack is taller.
+    col->addStretch();
     m_panels->addWidget(p.widget);
     return p;
 }
