@@ -261,7 +261,8 @@ QCoro::Task<void> AddBankScreenDesktop::save()
     m_saving = true;
     m_saveButton->setEnabled(false);
     auto cubit = m_cubit;
-    co_await cubit->saveAccount(collect());
+    auto saving = cubit->saveAccount(collect());
+    co_await std::move(saving);
     if (!self)
         co_return;
     m_saving = false;

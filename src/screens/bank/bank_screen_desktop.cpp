@@ -479,11 +479,9 @@ QCoro::Task<void> BankScreenDesktop::openEdit(AccountModel account)
     }
     if (!self)
         co_return;
-    QVariant result;
-    if (m_cash)
-        result = co_await showRightSideModal([account] { return new EditCashScreenDesktop(account); }, this, 0.5);
-    else
-        result = co_await showRightSideModal([account] { return new AddBankScreenDesktop(account); }, this, 0.82);
+    QCoro::Task<QVariant> form = m_cash ? showRightSideModal([account] { return new EditCashScreenDesktop(account); }, this, 0.5)
+                                        : showRightSideModal([account] { return new AddBankScreenDesktop(account); }, this, 0.82);
+    const QVariant result = co_await std::move(form);
     if (!self || !result.isValid())
         co_return;
     if (account.id && !account.id->isEmpty()) {
@@ -510,7 +508,8 @@ QCoro::Task<void> BankScreenDesktop::openAdd()
     }
     if (!self)
         co_return;
-    const QVariant result = co_await showRightSideModal([] { return new AddBankScreenDesktop(std::nullopt); }, this, 0.82);
+    QCoro::Task<QVariant> form = showRightSideModal([] { return new AddBankScreenDesktop(std::nullopt); }, this, 0.82);
+    const QVariant result = co_await std::move(form);
     if (self && result.isValid())
         m_accounts->fetchAccounts();
 }
@@ -560,5 +559,7 @@ QCoro::Task<void> BankScreenDesktop::exportStatement(AccountModel account, QStri
         co_return;
     }
     const QString base = QStringLiteral("account_statement_") + QString::number(QDateTime::currentMSecsSinceEpoch());
-    co_await money_export::save(this, statementDocument(account, rows, m_from, m_to), kind, base, QStringLiteral("Failed to generate statement: "));
+    QCoro::Task<bool> saving = money_export::save(this, statementDocument(account, rows, m_from, m_to), kind, base,
+                                                  QStringLiteral("Failed to generate statement: "));
+    co_await std::move(saving);
 }

@@ -407,7 +407,8 @@ QCoro::Task<void> PartyDetailsDesktop::openPayment(qint64 paymentType)
     QPointer<PartyDetailsDesktop> self(this);
     loggerDavuveZaz().info(paymentType == 1 ? QStringLiteral("[Party] PartyDetailsDesktop _PartyDetailsDesktopState build showCreatePaymentDialog")
                                             : QStringLiteral("[Party] PartyDetailsDesktop _PartyDetailsDesktopState build showCreatePaymentDialog paymentOut"));
-    if (!co_await money_rights::allows(money_rights::paymentKey(paymentType))) {
+    QCoro::Task<bool> allowed = money_rights::allows(money_rights::paymentKey(paymentType));
+    if (!co_await std::move(allowed)) {
         if (self)
             money_rights::showRefused();
         co_return;
@@ -431,7 +432,8 @@ QCoro::Task<void> PartyDetailsDesktop::onEdit()
     if (!m_party || !m_parties || isWalkingCustomer())
         co_return;
     const bool customer = m_party->type == 1;
-    if (!co_await money_rights::allows(customer ? QStringLiteral("edit_customer") : QStringLiteral("edit_supplier"))) {
+    QCoro::Task<bool> allowed = money_rights::allows(customer ? QStringLiteral("edit_customer") : QStringLiteral("edit_supplier"));
+    if (!co_await std::move(allowed)) {
         if (self)
             money_rights::showRefused();
         co_return;
@@ -440,8 +442,8 @@ QCoro::Task<void> PartyDetailsDesktop::onEdit()
         co_return;
     auto parties = m_parties;
     const PartyModel party = *m_party;
-    const QVariant result =
-        co_await showRightSideModal([parties, party] { return new PartyFormDesktop(party, party.type, parties); }, this, 0.82, false);
+    QCoro::Task<QVariant> form = showRightSideModal([parties, party] { return new PartyFormDesktop(party, party.type, parties); }, this, 0.82, false);
+    const QVariant result = co_await std::move(form);
     if (result.isValid() && result.toBool())
         co_await parties->refresh();
 }
@@ -453,7 +455,8 @@ QCoro::Task<void> PartyDetailsDesktop::onDelete()
         co_return;
     loggerDavuveZaz().info(QStringLiteral("[Party] PartyDetailsDesktop _PartyDetailsDesktopState _buildHeader delete"));
     const bool customer = m_party->type == 1;
-    if (!co_await money_rights::allows(customer ? QStringLiteral("delete_customer") : QStringLiteral("delete_supplier"))) {
+    QCoro::Task<bool> allowed = money_rights::allows(customer ? QStringLiteral("delete_customer") : QStringLiteral("delete_supplier"));
+    if (!co_await std::move(allowed)) {
         if (self)
             money_rights::showRefused();
         co_return;
@@ -488,7 +491,8 @@ QCoro::Task<bool> PartyDetailsDesktop::showCreatePaymentDialog(qint64 direction,
                                                                std::optional<QString> saleId)
 {
     QPointer<PartyDetailsDesktop> self(this);
-    if (!co_await money_rights::allows(money_rights::paymentKey(direction))) {
+    QCoro::Task<bool> allowed = money_rights::allows(money_rights::paymentKey(direction));
+    if (!co_await std::move(allowed)) {
         if (self)
             money_rights::showRefused();
         co_return false;
@@ -534,7 +538,8 @@ QCoro::Task<void> PartyDetailsDesktop::deletePayment(QString transactionId)
     QPointer<PartyDetailsDesktop> self(this);
     const auto stored = getIt().get<TransactionRepository>()->getById(transactionId);
     const qint64 direction = stored && stored->transactionType == 2 ? 2 : 1;
-    if (!co_await money_rights::allows(money_rights::paymentKey(direction))) {
+    QCoro::Task<bool> allowed = money_rights::allows(money_rights::paymentKey(direction));
+    if (!co_await std::move(allowed)) {
         if (self)
             money_rights::showRefused();
         co_return;

@@ -449,8 +449,9 @@ QCoro::Task<void> PartyFormDesktop::save()
 QCoro::Task<std::optional<PartyModel>> showAddPartyDialog(QWidget* context, qint64 partyType)
 {
     auto parties = std::shared_ptr<PartyCubit>(getIt().create<PartyCubit>().release());
-    const QVariant result =
-        co_await showRightSideModal([parties, partyType] { return new PartyFormDesktop(std::nullopt, partyType, parties); }, context, 0.82, false);
+    QCoro::Task<QVariant> form =
+        showRightSideModal([parties, partyType] { return new PartyFormDesktop(std::nullopt, partyType, parties); }, context, 0.82, false);
+    const QVariant result = co_await std::move(form);
     std::optional<PartyModel> created;
     if (result.isValid() && result.toBool()) {
         if (const auto* c = std::get_if<PartyCreated>(&parties->state()))

@@ -323,7 +323,8 @@ QCoro::Task<void> PartyScreen::openFilter()
 QCoro::Task<void> PartyScreen::openAddParty()
 {
     QPointer<PartyScreen> self(this);
-    if (!co_await money_rights::allows(m_type == 1 ? QStringLiteral("create_customer") : QStringLiteral("create_supplier"))) {
+    QCoro::Task<bool> allowed = money_rights::allows(m_type == 1 ? QStringLiteral("create_customer") : QStringLiteral("create_supplier"));
+    if (!co_await std::move(allowed)) {
         if (self)
             money_rights::showRefused();
         co_return;
@@ -332,7 +333,8 @@ QCoro::Task<void> PartyScreen::openAddParty()
         co_return;
     auto cubit = m_cubit;
     const qint64 type = m_type;
-    const QVariant result = co_await showRightSideModal([cubit, type] { return new PartyFormDesktop(std::nullopt, type, cubit); }, this, 0.82, false);
+    QCoro::Task<QVariant> form = showRightSideModal([cubit, type] { return new PartyFormDesktop(std::nullopt, type, cubit); }, this, 0.82, false);
+    const QVariant result = co_await std::move(form);
     if (self && result.isValid() && result.toBool())
         co_await cubit->refresh();
 }
@@ -387,7 +389,8 @@ QCoro::Task<void> PartyScreen::exportList(QString kind)
         co_return;
     }
     const QString base = (m_type == 1 ? QStringLiteral("customers_") : QStringLiteral("suppliers_")) + QString::number(QDateTime::currentMSecsSinceEpoch());
-    co_await money_export::save(this, doc, kind, base, QStringLiteral("Failed to generate report: "));
+    QCoro::Task<bool> saving = money_export::save(this, doc, kind, base, QStringLiteral("Failed to generate report: "));
+    co_await std::move(saving);
 }
 
 // --- the tabs ---------------------------------------------------------------------------------

@@ -509,6 +509,7 @@ QCoro::Task<bool> showCreatePaymentDialog(QWidget* context, PaymentFormArgs args
     }
     if (!ctx)
         co_return false;
-    const QVariant result = co_await showRightSideModal([args] { return new CreatePaymentDialogDesktop(args); }, ctx, 0.8, false);
+    QCoro::Task<QVariant> dialog = showRightSideModal([args] { return new CreatePaymentDialogDesktop(args); }, ctx, 0.8, false);
+    const QVariant result = co_await std::move(dialog);
     co_return result.isValid() && result.toBool();
 }

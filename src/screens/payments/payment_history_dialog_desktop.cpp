@@ -236,5 +236,6 @@ void PaymentHistoryDialogDesktop::render()
 
 QCoro::Task<void> showPaymentHistoryDialog(QWidget* context, PaymentHistoryArgs args)
 {
-    co_await showRightSideModal([args] { return new PaymentHistoryDialogDesktop(args); }, context, 0.6, true);
+    QCoro::Task<QVariant> dialog = showRightSideModal([args] { return new PaymentHistoryDialogDesktop(args); }, context, 0.6, true);
+    co_await std::move(dialog);
 }

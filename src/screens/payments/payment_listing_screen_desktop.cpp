@@ -375,7 +375,8 @@ QMenu* PaymentListingScreenDesktop::rowMenu(const TransactionModel& payment, boo
 QCoro::Task<void> PaymentListingScreenDesktop::createPayment()
 {
     QPointer<PaymentListingScreenDesktop> self(this);
-    if (!co_await money_rights::allows(money_rights::paymentKey(m_paymentType))) {
+    QCoro::Task<bool> allowed = money_rights::allows(money_rights::paymentKey(m_paymentType));
+    if (!co_await std::move(allowed)) {
         if (self)
             money_rights::showRefused();
         co_return;
@@ -394,10 +395,13 @@ QCoro::Task<void> PaymentListingScreenDesktop::handleMenuAction(QString key, Tra
     QPointer<PaymentListingScreenDesktop> self(this);
     const qint64 type = payment.transactionType == 2 ? 2 : 1;
     if (key == QStringLiteral("print") || key == QStringLiteral("download_pdf")) {
-        co_await payment_receipt::downloadPaymentPdf(this, payment, m_paymentType == 2 ? 2 : 1, key == QStringLiteral("print"));
+        const bool print = key == QStringLiteral("print");
+        QCoro::Task<void> download = payment_receipt::downloadPaymentPdf(this, payment, m_paymentType == 2 ? 2 : 1, print);
+        co_await std::move(download);
         co_return;
     }
-    if (!co_await money_rights::allows(money_rights::paymentKey(type))) {
+    QCoro::Task<bool> allowed = money_rights::allows(money_rights::paymentKey(type));
+    if (!co_await std::move(allowed)) {
         if (self)
             money_rights::showRefused();
         co_return;
@@ -425,7 +429,8 @@ QCoro::Task<void> PaymentListingScreenDesktop::onDeletePayment(TransactionModel 
     const auto confirmed = co_await DeleteAlertDialog::show(this, o);
     if (!self || !confirmed || !*confirmed)
         co_return;
-    co_await m_cubit->deletePayment(payment.id.value_or(QString()));
+    QCoro::Task<void> deleting = m_cubit->deletePayment(payment.id.value_or(QString()));
+    co_await std::move(deleting);
     if (!self)
         co_return;
     if (const auto* error = std::get_if<PaymentError>(&m_cubit->state()))

@@ -288,7 +288,8 @@ QCoro::Task<void> PaymentFormLogic::generateOrderNumber()
     bump();
     try {
         auto generator = getIt().get<OrderNumberGenerator>();
-        auto result = co_await generator->generateOrderNumber(m_selectedPrefixId, 9, QStringLiteral("payment"));
+        auto numbering = generator->generateOrderNumber(m_selectedPrefixId, 9, QStringLiteral("payment"));
+        auto result = co_await std::move(numbering);
         if (!self)
             co_return;
         auto no = result.find(QStringLiteral("orderNo"));
@@ -534,7 +535,8 @@ QCoro::Task<PaymentFormLogic::SaveOutcome> PaymentFormLogic::savePayment()
         showError(loc("msPayEnterChequeNo"));
         co_return SaveOutcome::invalid;
     }
-    if (!co_await money_rights::allows(money_rights::paymentKey(m_args.paymentType))) {
+    QCoro::Task<bool> allowed = money_rights::allows(money_rights::paymentKey(m_args.paymentType));
+    if (!co_await std::move(allowed)) {
         if (self)
             money_rights::showRefused();
         co_return SaveOutcome::refused;
@@ -587,10 +589,9 @@ QCoro::Task<PaymentFormLogic::SaveOutcome> PaymentFormLogic::savePayment()
     const QString verb = isEditMode() ? QStringLiteral("update") : QStringLiteral("create");
     auto cubit = fromFactory<PaymentCubit>();
     try {
-        if (isEditMode())
-            co_await cubit->updatePayment(m_args.payment->id.value_or(QString()), form);
-        else
-            co_await cubit->createPayment(form);
+        QCoro::Task<void> saving = isEditMode() ? cubit->updatePayment(m_args.payment->id.value_or(QString()), form)
+                                                : cubit->createPayment(form);
+        co_await std::move(saving);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Payment Desktop] _CreatePaymentDialogDesktopState savePayment failed to ") + verb
                                 + QStringLiteral(" payment: ") + errorText(e));
