@@ -234,6 +234,7 @@ void ExpanseScreenDesktop::renderExpensePane()
         return;
     m_header = new QWidget(this);
     m_header->setObjectName(QStringLiteral("expensePaneHeader"));
+    m_header->setFixedHeight(60);
     auto* row = new QHBoxLayout(m_header);
     row->setContentsMargins(16, 12, 16, 12);
     auto* icon = new QLabel(m_header);

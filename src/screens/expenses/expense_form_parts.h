@@ -27,4 +27,7 @@ CommonTextField* textField(const QString& label, QWidget* parent, std::function<
 // The small red line shown under a pick list whose choice is missing (hidden until set).
 QLabel* fieldError(QWidget* parent, const QString& objectName);
 
+// A multi-line field grows with its text; its box shows no scroll bar.
+void hideScrollBar(CommonTextField* field);
+
 } // namespace expense_form_parts

@@ -46,7 +46,10 @@ ExpenseListView::ExpenseListView(Options options, QWidget* parent)
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget(scroll);
+    body->setObjectName(QStringLiteral("expenseListBody"));
+    body->setStyleSheet(QStringLiteral("#expenseListBody { background: #F6F8FA; }"));
     auto* col = new QVBoxLayout(body);
     col->setContentsMargins(16, 12, 16, 12);
     col->setSpacing(8);
