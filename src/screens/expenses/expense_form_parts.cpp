@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace expense_form_parts {
 
@@ -61,6 +63,21 @@ QLabel* fieldError(QWidget* parent, const QString& objectName)
     label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(cssColor(AppColors::errorRed)));
     label->hide();
     return label;
+}
+
+QScrollArea* listArea(QWidget* parent, QVBoxLayout*& column)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget(scroll);
+    body->setObjectName(QStringLiteral("expenseListBody"));
+    body->setStyleSheet(QStringLiteral("#expenseListBody { background: #F6F8FA; }"));
+    column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 12, 16, 12);
+    scroll->setWidget(body);
+    return scroll;
 }
 
 void hideScrollBar(CommonTextField* field)
