@@ -16,6 +16,7 @@
 #include "db/repositories/role_repository.h"
 #include "db/repositories/staff_repository.h"
 #include "db/repositories/user_repository.h"
+#include "generated/app_localizations.h"
 #include "platform/file_dialogs.h"
 #include "platform/ui_host.h"
 #include "services/auth_registrations.h"
@@ -70,6 +71,7 @@ protected:
         for (auto* o : ModalOverlay::openOverlays(&window))
             o->closeWith();
         QTest::qWait(5);
+        LocalizationX::instance().setLocale(QStringLiteral("en"));
         CommonSnackbar::setHost(nullptr);
         FileDialogs::install(nullptr);
         UiHost::install(nullptr);

@@ -334,3 +334,38 @@ TEST(ExpenseCodes, WordsForStatusesAndFrequencies)
     EXPECT_EQ(expense_codes::frequencyWord(7), QStringLiteral("Monthly"));
     EXPECT_EQ(expense_codes::frequencyWord(3), QStringLiteral("Quarterly"));
 }
+
+// In Hindi the screen's texts follow the language, while the status chips stay English and the
+// system categories show their Hindi names.
+TEST_F(ExpenseScreenWidgetTest, TextsFollowTheLanguageButStatusChipsStayEnglish)
+{
+    addCategory(QStringLiteral("rent"), QStringLiteral("Rent"), QStringLiteral("indirect"));
+    addCategory(QStringLiteral("orphan"), QStringLiteral("Old Misc"), std::nullopt);
+    auto cubit = expenseCubit();
+    ExpenseForm f;
+    f.categoryId = QStringLiteral("rent");
+    f.expenseDate = QDateTime::currentDateTime();
+    f.amount = 2500;
+    f.accountId = QStringLiteral("cash-1");
+    f.paymentMode = 1;
+    f.title = QStringLiteral("Dukan kiraya");
+    f.description = QStringLiteral("Paid in cash at the shop");
+    waitForTask(cubit->addExpense(f));
+    cubit->close();
+    LocalizationX::instance().setLocale(QStringLiteral("hi"));
+    openScreen();
+    screen->onMainTap(*repo<ExpenseCategoryRepository>()->getCategoryById(QStringLiteral("indirect")));
+    QTest::qWait(20);
+    screen->onAll();
+    QTest::qWait(20);
+    const QString dir = qEnvironmentVariable("ORVANE_EXPENSE_SHOTS");
+    if (!dir.isEmpty())
+        window.grab().save(QDir(dir).filePath(QStringLiteral("hindi.png")));
+    const QStringList mains = texts("expenseMainName");
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
+    EXPECT_EQ(mains, (QStringList{QStringLiteral("प्रत्यक्ष व्यय"), QStringLiteral("अप्रत्यक्ष व्यय")}));
+    EXPECT_EQ(texts("expensePaneTitle"), QStringList{QStringLiteral("सभी")});
+    auto* chip = screen->findChild<QLabel*>(QStringLiteral("expenseStatusChip"));
+    ASSERT_TRUE(chip);
+    EXPECT_EQ(chip->text(), QStringLiteral("Paid"));
+}

@@ -65,10 +65,10 @@ AddExpanseCategoryDesktop::AddExpanseCategoryDesktop(std::optional<ExpenseCatego
     col->addWidget(m_name);
     CommonTextField::Options d;
     d.keyboardType = CommonTextField::KeyboardType::multiline;
-    d.maxLines = 3;
     d.alignLabelWithHint = true;
     m_description = new CommonTextField(loc("expenseDescriptionOptional"), d, body);
     m_description->setObjectName(QStringLiteral("categoryDescription"));
+    expense_form_parts::hideScrollBar(m_description);
     col->addWidget(m_description);
     col->addStretch(1);
     root->addWidget(body, 1);

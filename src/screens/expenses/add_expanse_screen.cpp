@@ -9,6 +9,7 @@
 #include "screens/payments/shared/payment_link.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
+#include "utils/utills.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"
@@ -87,6 +88,7 @@ AddExpanseScreen::AddExpanseScreen(std::optional<QString> categoryId, std::optio
     scroll->setObjectName(QStringLiteral("expenseFormScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_body = new QWidget(scroll);
     scroll->setWidget(m_body);
     root->addWidget(scroll, 1);
@@ -169,6 +171,7 @@ void AddExpanseScreen::buildBody()
     d.onDateSelected = [this](const QDateTime& date) { setExpenseDate(date); };
     m_date = new CommonDatePickerField(d, m_body);
     m_date->setObjectName(QStringLiteral("expenseDate"));
+    m_date->lineEdit()->setText(Utils::formatDate(m_expenseDate));
     col->addWidget(m_date);
 
     m_bill = expense_form_parts::textField(loc("expenseBillNumber"), m_body, [](const QString& t) -> std::optional<QString> {
@@ -185,6 +188,7 @@ void AddExpanseScreen::buildBody()
     n.alignLabelWithHint = true;
     m_note = new CommonTextField(loc("expenseReferenceNote"), n, m_body);
     m_note->setObjectName(QStringLiteral("expenseNote"));
+    expense_form_parts::hideScrollBar(m_note);
     col->addWidget(m_note);
 
     AppDropdown::Options p;
@@ -285,8 +289,10 @@ void AddExpanseScreen::renderCategories()
 void AddExpanseScreen::setExpenseDate(const QDateTime& date)
 {
     m_expenseDate = date;
-    if (m_date)
+    if (m_date) {
         m_date->setSelectedDate(date);
+        m_date->lineEdit()->setText(Utils::formatDate(date));
+    }
 }
 
 void AddExpanseScreen::setPaymentSource(const QString& source)

@@ -234,6 +234,7 @@ void ExpanseScreenDesktop::renderExpensePane()
         return;
     m_header = new QWidget(this);
     m_header->setObjectName(QStringLiteral("expensePaneHeader"));
+    m_header->setFixedHeight(60);
     auto* row = new QHBoxLayout(m_header);
     row->setContentsMargins(16, 12, 16, 12);
     auto* icon = new QLabel(m_header);
@@ -346,14 +347,9 @@ void ExpanseScreenDesktop::onCategoryTap(const ExpenseCategoryModel& category)
 QCoro::Task<void> ExpanseScreenDesktop::showAddCategoryDialog(std::optional<ExpenseCategoryModel> category, std::optional<QString> parentId)
 {
     QPointer<ExpanseScreenDesktop> self(this);
-    QCoro::Task<bool> checking = expense_rights::allows(category ? ModuleKey::editExpensesCategory : ModuleKey::addExpensesCategory);
-    const bool allowed = co_await std::move(checking);
-    if (!self)
+    QCoro::Task<bool> checking = expense_rights::allowsHere(category ? ModuleKey::editExpensesCategory : ModuleKey::addExpensesCategory, this);
+    if (!co_await std::move(checking))
         co_return;
-    if (!allowed) {
-        expense_rights::showRefused();
-        co_return;
-    }
     QCoro::Task<QVariant> sheet = showRightSideModal([category, parentId] { return new AddExpanseCategoryDesktop(category, parentId); }, this, 0.4);
     const QVariant result = co_await std::move(sheet);
     if (self && result.typeId() == QMetaType::Bool && result.toBool())
@@ -373,14 +369,9 @@ QCoro::Task<void> ExpanseScreenDesktop::showCategoryDeleteConfirmation(ExpenseCa
     const std::optional<bool> answer = co_await std::move(asking);
     if (!self || !answer || !*answer)
         co_return;
-    QCoro::Task<bool> checking = expense_rights::allows(ModuleKey::deleteExpensesCategory);
-    const bool allowed = co_await std::move(checking);
-    if (!self)
+    QCoro::Task<bool> checking = expense_rights::allowsHere(ModuleKey::deleteExpensesCategory, this);
+    if (!co_await std::move(checking))
         co_return;
-    if (!allowed) {
-        expense_rights::showRefused();
-        co_return;
-    }
     std::shared_ptr<ExpenseCategoryCubit> cubit = m_categoryCubit;
     if (cubit->isBusy()) {
         CommonSnackbar::showError(loc("expenseBusy"));
@@ -405,14 +396,9 @@ QCoro::Task<void> ExpanseScreenDesktop::showCategoryDeleteConfirmation(ExpenseCa
 QCoro::Task<void> ExpanseScreenDesktop::onMoveOrphan(ExpenseCategoryModel orphan)
 {
     QPointer<ExpanseScreenDesktop> self(this);
-    QCoro::Task<bool> checking = expense_rights::allows(ModuleKey::editExpensesCategory);
-    const bool allowed = co_await std::move(checking);
-    if (!self)
+    QCoro::Task<bool> checking = expense_rights::allowsHere(ModuleKey::editExpensesCategory, this);
+    if (!co_await std::move(checking))
         co_return;
-    if (!allowed) {
-        expense_rights::showRefused();
-        co_return;
-    }
     std::vector<ExpenseCategoryModel> mains;
     if (const auto* loaded = std::get_if<ExpenseCategoryLoaded>(&m_categoryCubit->state()))
         mains = ExpenseCategoryTree::build(loaded->categories).mains;
@@ -444,85 +430,63 @@ QCoro::Task<void> ExpanseScreenDesktop::onMoveOrphan(ExpenseCategoryModel orphan
 
 QCoro::Task<void> ExpanseScreenDesktop::showAddExpenseDialog(QString categoryId, std::optional<std::vector<ExpenseCategoryModel>> selectableCategories)
 {
-    QPointer<ExpanseScreenDesktop> self(this);
-    QCoro::Task<bool> checking = expense_rights::allows(ModuleKey::addExpenses);
-    const bool allowed = co_await std::move(checking);
-    if (!self)
-        co_return;
-    if (!allowed) {
-        expense_rights::showRefused();
-        co_return;
-    }
-    auto accounts = m_accountCubit;
-    auto expenses = m_expenseCubit;
-    QCoro::Task<QVariant> sheet = showRightSideModal(
-        [=] { return new AddExpanseScreen(categoryId, std::nullopt, selectableCategories, accounts, expenses); }, this, 0.4);
-    co_await std::move(sheet);
+    return openExpenseForm(ModuleKey::addExpenses, std::move(categoryId), std::nullopt, std::move(selectableCategories));
 }
 
 QCoro::Task<void> ExpanseScreenDesktop::showEditExpenseDialog(ExpenseModel expense, QString categoryId)
 {
-    QPointer<ExpanseScreenDesktop> self(this);
-    QCoro::Task<bool> checking = expense_rights::allows(ModuleKey::editExpenses);
-    const bool allowed = co_await std::move(checking);
-    if (!self)
+    return openExpenseForm(ModuleKey::editExpenses, std::move(categoryId), std::move(expense), std::nullopt);
+}
+
+QCoro::Task<void> ExpanseScreenDesktop::openExpenseForm(ModuleKey right, QString categoryId, std::optional<ExpenseModel> expense,
+                                                        std::optional<std::vector<ExpenseCategoryModel>> selectable)
+{
+    QCoro::Task<bool> checking = expense_rights::allowsHere(right, this);
+    if (!co_await std::move(checking))
         co_return;
-    if (!allowed) {
-        expense_rights::showRefused();
-        co_return;
-    }
     auto accounts = m_accountCubit;
     auto expenses = m_expenseCubit;
-    QCoro::Task<QVariant> sheet =
-        showRightSideModal([=] { return new AddExpanseScreen(categoryId, expense, std::nullopt, accounts, expenses); }, this, 0.4);
+    // The holder reloads its list after a save, so the sheet's result is not needed.
+    QCoro::Task<QVariant> sheet = showRightSideModal(
+        [=] { return new AddExpanseScreen(categoryId, expense, selectable, accounts, expenses); }, this, 0.4);
     co_await std::move(sheet);
 }
 
 QCoro::Task<void> ExpanseScreenDesktop::confirmDeleteExpense(ExpenseModel expense)
 {
-    QPointer<ExpanseScreenDesktop> self(this);
-    DeleteAlertDialog::Options o;
-    o.title = loc("expenseDeleteTitle");
-    o.message = loc("expenseDeleteMessage");
-    o.confirmText = loc("delete");
-    o.cancelText = loc("cancel");
-    QCoro::Task<std::optional<bool>> asking = DeleteAlertDialog::show(this, o);
-    const std::optional<bool> answer = co_await std::move(asking);
-    if (!self || !answer || !*answer)
-        co_return;
-    if (m_expenseCubit->isBusy()) {
-        CommonSnackbar::showError(loc("expenseBusy"));
-        co_return;
-    }
-    // The holder checks the right, deletes and reports success itself.
     std::shared_ptr<ExpenseCubit> cubit = m_expenseCubit;
-    QString message;
-    QCoro::Task<bool> deleting = runWatched<ExpenseCubit, ExpenseError>(cubit, [cubit, id = expense.id] { return cubit->deleteExpense(id); }, &message);
-    const bool ok = co_await std::move(deleting);
-    if (self && !ok)
-        CommonSnackbar::showError(message);
+    return deleteAfterConfirmation(loc("expenseDeleteTitle"), loc("expenseDeleteMessage"),
+                                   [cubit, id = expense.id] { return cubit->deleteExpense(id); });
 }
 
 QCoro::Task<void> ExpanseScreenDesktop::confirmDeleteRecurring(ExpenseModel tmpl)
 {
+    std::shared_ptr<ExpenseCubit> cubit = m_expenseCubit;
+    return deleteAfterConfirmation(loc("expenseDeleteRecurringTitle"), loc("expenseDeleteRecurringMessage"),
+                                   [cubit, id = tmpl.id] { return cubit->deleteRecurringExpense(id); });
+}
+
+QCoro::Task<void> ExpanseScreenDesktop::deleteAfterConfirmation(QString title, QString message, std::function<QCoro::Task<void>()> deletion)
+{
     QPointer<ExpanseScreenDesktop> self(this);
     DeleteAlertDialog::Options o;
-    o.title = loc("expenseDeleteRecurringTitle");
-    o.message = loc("expenseDeleteRecurringMessage");
+    o.title = title;
+    o.message = message;
     o.confirmText = loc("delete");
     o.cancelText = loc("cancel");
     QCoro::Task<std::optional<bool>> asking = DeleteAlertDialog::show(this, o);
     const std::optional<bool> answer = co_await std::move(asking);
     if (!self || !answer || !*answer)
         co_return;
-    if (m_expenseCubit->isBusy()) {
+    std::shared_ptr<ExpenseCubit> cubit = m_expenseCubit;
+    if (cubit->isBusy()) {
         CommonSnackbar::showError(loc("expenseBusy"));
         co_return;
     }
-    std::shared_ptr<ExpenseCubit> cubit = m_expenseCubit;
-    QString message;
-    QCoro::Task<bool> deleting = runWatched<ExpenseCubit, ExpenseError>(cubit, [cubit, id = tmpl.id] { return cubit->deleteRecurringExpense(id); }, &message);
+    // The holder checks the right, deletes and reports its success itself.
+    QString failure;
+    QCoro::Task<bool> deleting = runWatched<ExpenseCubit, ExpenseError>(cubit, std::move(deletion), &failure);
     const bool ok = co_await std::move(deleting);
     if (self && !ok)
-        CommonSnackbar::showError(message);
+        CommonSnackbar::showError(failure);
 }

@@ -2,11 +2,13 @@
 
 #include "cubit/expense_category/expense_category_state.h"
 #include "models/expense_model.h"
+#include "services/staff_permission_service.h"
 
 #include <QCoro/QCoroTask>
 #include <QSet>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -68,6 +70,9 @@ public:
     std::optional<AddTarget> addExpenseTarget() const;
 
 private:
+    QCoro::Task<void> openExpenseForm(ModuleKey right, QString categoryId, std::optional<ExpenseModel> expense,
+                                      std::optional<std::vector<ExpenseCategoryModel>> selectable);
+    QCoro::Task<void> deleteAfterConfirmation(QString title, QString message, std::function<QCoro::Task<void>()> deletion);
     void onCategoryState();
     void render();
     void renderExpensePane();

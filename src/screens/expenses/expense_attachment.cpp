@@ -67,7 +67,9 @@ Adopted adoptChosenFile(const QString& chosen, qint64 epochMs)
 QCoro::Task<std::optional<QString>> pickFile()
 {
     const FileTypeGroup group{QStringLiteral("JPG, JPEG, PNG, PDF"), kExtensions};
-    const QString start = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    QString start = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (start.isEmpty() || !QFileInfo(start).isDir())
+        start = QDir::homePath();
     QCoro::Task<std::optional<QString>> dialog = FileDialogs::instance().openFile(group, start);
     const std::optional<QString> chosen = co_await std::move(dialog);
     if (!chosen || chosen->isEmpty())
@@ -176,7 +178,15 @@ void ExpenseAttachmentBox::render()
     if (!has)
         return;
     const QString name = expense_attachment::fileName(*m_path);
+    m_kind->setPixmap(QPixmap());
     m_kind->setText(name.contains(QLatin1String("pdf"), Qt::CaseInsensitive) ? QStringLiteral("PDF") : QStringLiteral("IMG"));
+    if (m_kind->text() == QLatin1String("IMG") && expense_attachment::isOwnFile(*m_path)) {
+        QImageReader reader(*m_path);
+        reader.setAutoTransform(true);
+        const QImage image = reader.read();
+        if (!image.isNull())
+            m_kind->setPixmap(QPixmap::fromImage(image.scaled(120, 90, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    }
     m_name->setText(QFontMetrics(m_name->font()).elidedText(name, Qt::ElideMiddle, 300));
     m_name->setToolTip(name);
 }

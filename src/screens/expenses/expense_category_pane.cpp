@@ -129,6 +129,7 @@ void ExpenseCategoryPane::render(const ExpenseCategoryState& state, const Rights
         scroll->setObjectName(QStringLiteral("expenseCategoryTree"));
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
         auto* body = new QWidget(scroll);
         auto* col = new QVBoxLayout(body);

@@ -6,9 +6,12 @@
 #include "theme/app_colors.h"
 #include "widgets/common/back_button_row.h"
 
+#include <QAbstractScrollArea>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace expense_form_parts {
 
@@ -31,7 +34,8 @@ Bar formBar(QWidget* parent, const QString& title, bool withSaveAndNew, std::fun
     row->addWidget(heading);
     row->addStretch(1);
     if (withSaveAndNew) {
-        bar.saveAndNew = money_ui::outlineButton(loc("expenseSaveAndNew"), bar.widget);
+        // "&" would otherwise mark a keyboard shortcut.
+        bar.saveAndNew = money_ui::outlineButton(QString(loc("expenseSaveAndNew")).replace(QLatin1Char('&'), QStringLiteral("&&")), bar.widget);
         bar.saveAndNew->setObjectName(QStringLiteral("expenseSaveAndNew"));
         bar.saveAndNew->setIcon(expense_icons::icon(expense_icons::Glyph::add, 16, AppColors::primaryBlue));
         row->addWidget(bar.saveAndNew);
@@ -59,6 +63,27 @@ QLabel* fieldError(QWidget* parent, const QString& objectName)
     label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(cssColor(AppColors::errorRed)));
     label->hide();
     return label;
+}
+
+QScrollArea* listArea(QWidget* parent, QVBoxLayout*& column)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget(scroll);
+    body->setObjectName(QStringLiteral("expenseListBody"));
+    body->setStyleSheet(QStringLiteral("#expenseListBody { background: #F6F8FA; }"));
+    column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 12, 16, 12);
+    scroll->setWidget(body);
+    return scroll;
+}
+
+void hideScrollBar(CommonTextField* field)
+{
+    if (auto* box = qobject_cast<QAbstractScrollArea*>(field->editor()))
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 } // namespace expense_form_parts

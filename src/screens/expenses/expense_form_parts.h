@@ -8,6 +8,8 @@
 #include <optional>
 
 class QLabel;
+class QScrollArea;
+class QVBoxLayout;
 class QPushButton;
 class QWidget;
 
@@ -26,5 +28,10 @@ CommonTextField* textField(const QString& label, QWidget* parent, std::function<
                            CommonTextField::KeyboardType kind = CommonTextField::KeyboardType::text);
 // The small red line shown under a pick list whose choice is missing (hidden until set).
 QLabel* fieldError(QWidget* parent, const QString& objectName);
+
+// A vertical scroll area on the list background; its body's column of cards is `column`.
+QScrollArea* listArea(QWidget* parent, QVBoxLayout*& column);
+// A multi-line field grows with its text; its box shows no scroll bar.
+void hideScrollBar(CommonTextField* field);
 
 } // namespace expense_form_parts

@@ -1,6 +1,7 @@
 #include "screens/expenses/expense_list_view.h"
 
 #include "generated/app_localizations.h"
+#include "screens/expenses/expense_form_parts.h"
 #include "screens/expenses/expense_icons.h"
 #include "screens/expenses/expense_tree.h"
 #include "screens/payments/shared/money_ui.h"
@@ -43,17 +44,12 @@ ExpenseListView::ExpenseListView(Options options, QWidget* parent)
     sum->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(cssColor(AppColors::primaryBlue)));
     srow->addWidget(sum);
     root->addWidget(summary);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* body = new QWidget(scroll);
-    auto* col = new QVBoxLayout(body);
-    col->setContentsMargins(16, 12, 16, 12);
+    QVBoxLayout* col = nullptr;
+    QScrollArea* scroll = expense_form_parts::listArea(this, col);
     col->setSpacing(8);
     for (int i = 0; i < int(m_o.expenses.size()); ++i)
-        col->addWidget(buildCard(m_o.expenses[size_t(i)], i, body));
+        col->addWidget(buildCard(m_o.expenses[size_t(i)], i, col->parentWidget()));
     col->addStretch(1);
-    scroll->setWidget(body);
     root->addWidget(scroll, 1);
 }
 

@@ -14,14 +14,9 @@ QCoro::Task<void> RecurringExpenseActionDialog::show(QString action, QWidget* co
                                                      qint64 status, std::function<void()> onSuccess, QString templateId)
 {
     QPointer<QWidget> screen(context);
-    QCoro::Task<bool> checking = expense_rights::allows(ModuleKey::editExpenses);
-    const bool allowed = co_await std::move(checking);
-    if (!screen)
+    QCoro::Task<bool> checking = expense_rights::allowsHere(ModuleKey::editExpenses, context);
+    if (!co_await std::move(checking))
         co_return;
-    if (!allowed) {
-        expense_rights::showRefused();
-        co_return;
-    }
     DeleteAlertDialog::Options o;
     o.title = action + QStringLiteral(" Recurring Expense");
     o.message = message;

@@ -1,6 +1,7 @@
 #include "screens/expenses/recurring_expense_list_widget.h"
 
 #include "generated/app_localizations.h"
+#include "screens/expenses/expense_form_parts.h"
 #include "screens/expenses/expense_icons.h"
 #include "screens/expenses/expense_tree.h"
 #include "screens/payments/shared/money_ui.h"
@@ -23,17 +24,12 @@ RecurringExpenseListWidget::RecurringExpenseListWidget(Options options, QWidget*
     setObjectName(QStringLiteral("recurringExpenseList"));
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* body = new QWidget(scroll);
-    auto* col = new QVBoxLayout(body);
-    col->setContentsMargins(16, 12, 16, 12);
+    QVBoxLayout* col = nullptr;
+    QScrollArea* scroll = expense_form_parts::listArea(this, col);
     col->setSpacing(10);
     for (int i = 0; i < int(m_o.recurringExpenses.size()); ++i)
         col->addWidget(buildRecurringExpenseCard(m_o.recurringExpenses[size_t(i)], i));
     col->addStretch(1);
-    scroll->setWidget(body);
     root->addWidget(scroll);
 }
 
