@@ -72,7 +72,7 @@ TEST_F(DocumentListWalkTest, FiveThousandBillsEveryListAndThePaymentPanels)
     picture(QStringLiteral("lists-01-sale-bills-5000"));
     s->pager()->options().onPageChanged(200);
     picture(QStringLiteral("lists-02-page-201"));
-    s->filterBar()->searchField()->lineEdit()->setText(QStringLiteral("Bharat"));
+    s->filterBar()->searchField()->lineEdit()->setText(QStringLiteral("Asha"));
     s->controller()->setFromDay(day(5).date());
     s->controller()->setToDay(day(25).date());
     s->controller()->setFirm(kFirm);
