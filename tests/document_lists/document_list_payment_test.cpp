@@ -2,7 +2,6 @@
 
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "db/repositories/transaction_repository.h"
-#include "db/tables/transaction_types_table.h"
 #include "screens/document_lists/document_list_model.h"
 #include "screens/document_lists/document_list_payment_panels.h"
 #include "screens/document_lists/document_list_screen.h"
@@ -30,13 +29,7 @@ protected:
     void SetUp() override
     {
         DocumentListTest::SetUp();
-        // The kinds a pull from the server brings: the seeded ledger rows' own and the payments'.
-        for (auto [id, name, module, type] : {std::tuple{"tt", "Sale Bill", 5, 1}, std::tuple{"tt-pay-in", "Payment In", 9, 1},
-                                              std::tuple{"tt-pay-out", "Payment Out", 10, 2}}) {
-            auto c = TransactionTypesCompanion::insert(QString::fromLatin1(name), type, module);
-            c.id = QString::fromLatin1(id);
-            db()->insert(db()->transactionTypes(), c);
-        }
+        seedLedgerAndPaymentKinds();
     }
     void TearDown() override
     {

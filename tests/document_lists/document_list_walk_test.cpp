@@ -57,6 +57,7 @@ TEST_F(DocumentListWalkTest, FiveThousandBillsEveryListAndThePaymentPanels)
 {
     if (qEnvironmentVariableIsEmpty("ORVANE_LISTS_WALK"))
         GTEST_SKIP() << "set ORVANE_LISTS_WALK=1 (and a display) to walk the lists";
+    seedLedgerAndPaymentKinds();
     const auto docs = seed(false, 2, 5000);
     for (qint64 type : {1, 3, 4})
         seed(false, type, 40);
@@ -111,6 +112,7 @@ TEST_F(DocumentListWalkTest, FiveThousandBillsEveryListAndThePaymentPanels)
     dialog->logic()->chooseAccount(PaymentFormLogic::kChequeEntry);
     dialog->logic()->setChequeNo(QStringLiteral("112233"));
     waitForTask(dialog->save());
+    ASSERT_TRUE(waitFor([&] { return shown<CreatePaymentDialogDesktop>() == nullptr; }));
     waitForTask(std::move(paying));
     auto history = s->flows().run(QStringLiteral("payment_history"), *s->model()->rowAt(0));
     PaymentHistoryDialogDesktop* panel = nullptr;
