@@ -10,6 +10,7 @@
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "db/repositories/warehouse_repository.h"
+#include "db/tables/transaction_types_table.h"
 
 #include <QSet>
 
@@ -77,6 +78,17 @@ protected:
     }
 
     std::shared_ptr<AppDatabase> db() { return getIt().get<AppDatabase>(); }
+
+    // The kinds a pull from the server brings: the seeded ledger rows' own and the payments'.
+    void seedLedgerAndPaymentKinds()
+    {
+        for (auto [id, name, module, type] : {std::tuple{"tt", "Sale Bill", 5, 1}, std::tuple{"tt-pay-in", "Payment In", 9, 1},
+                                              std::tuple{"tt-pay-out", "Payment Out", 10, 2}}) {
+            auto c = TransactionTypesCompanion::insert(QString::fromLatin1(name), type, module);
+            c.id = QString::fromLatin1(id);
+            db()->insert(db()->transactionTypes(), c);
+        }
+    }
 
     static QDateTime day(int n, int hour = 10, int minute = 0)
     {

@@ -23,7 +23,9 @@ class DashboardRowActionHooks {
 public:
     // `sale` true for a sale bill id, false for a purchase bill id.
     using BillOutput = std::function<QCoro::Task<BillOutputResult>(QWidget* context, bool sale, QString id)>;
-    using BillPreview = std::function<QCoro::Task<void>(QWidget* context, bool sale, QString id)>;
+    // Shows the bill's preview; `canEdit` offers its "Edit" button. Completes with true when the
+    // user chose "Edit" (the dialog is closed by then).
+    using BillPreview = std::function<QCoro::Task<bool>(QWidget* context, bool sale, QString id, bool canEdit)>;
     // Completes with true when the panel changed data (the dashboard then reloads).
     using ItemPanel = std::function<QCoro::Task<bool>(QWidget* context, ItemWithAvailableQuantity item)>;
 

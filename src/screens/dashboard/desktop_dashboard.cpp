@@ -3,6 +3,7 @@
 #include "cubit/dashboard/dashboard_statistics_cubit.h"
 #include "generated/app_localizations.h"
 #include "routes/navigator.h"
+#include "screens/dashboard/dashboard_row_action_openers.h"
 #include "screens/dashboard/widgets/common_menu_widget.h"
 #include "screens/dashboard/widgets/dashboard_card.h"
 #include "screens/dashboard/widgets/dashboard_charts.h"
@@ -59,6 +60,7 @@ DesktopDashboard::DesktopDashboard(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("desktopDashboard"));
+    DashboardRowActionOpeners::installDefault();
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, AppColors::scafflodBackground);

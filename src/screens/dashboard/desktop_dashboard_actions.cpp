@@ -65,7 +65,13 @@ QCoro::Task<void> DesktopDashboard::showPreview(bool sale, QString id)
             CommonSnackbar::showError(failure + QStringLiteral(": ") + loc("dashPdfNotAvailable"));
             co_return;
         }
-        co_await preview(this, sale, id);
+        // The right is asked before the dialog opens: it decides whether "Edit" is offered.
+        const bool canEdit = sale ? hasPermissionFor(AppModule{QStringLiteral("edit_sale_bill"), QStringLiteral("Edit Sale Bill")})
+                                  : hasPermissionFor(AppModule{QStringLiteral("edit_purchase_bill"), QStringLiteral("Edit Purchase Bill")});
+        QCoro::Task<bool> shown = preview(this, sale, id, canEdit);
+        const bool edit = co_await std::move(shown);
+        if (edit && self)
+            sale ? self->navigateToSaleScreen(id) : self->navigateToPurchaseScreen(id);
     } catch (const std::exception& e) {
         if (!sale)
             loggerDavuveZaz().error(QStringLiteral("[DesktopDashboard] Error previewing purchase: ") + QString::fromUtf8(e.what()));
@@ -86,7 +92,8 @@ QCoro::Task<void> DesktopDashboard::printBill(bool sale, QString id)
             CommonSnackbar::showError(failure + QStringLiteral(": ") + loc("dashPdfNotAvailable"));
             co_return;
         }
-        const BillOutputResult r = co_await print(this, sale, id);
+        QCoro::Task<BillOutputResult> printing = print(this, sale, id);
+        const BillOutputResult r = co_await std::move(printing);
         // A PDF that could not be made or printed is reported, never passed over in silence.
         if (r.kind == BillOutputResult::Kind::failed) {
             loggerDavuveZaz().error(QStringLiteral("[DesktopDashboard] Error printing bill: ") + r.error);
@@ -112,7 +119,8 @@ QCoro::Task<void> DesktopDashboard::downloadBill(bool sale, QString id)
             CommonSnackbar::showError(failure + QLatin1Char(' ') + loc("dashPdfNotAvailable"));
             co_return;
         }
-        const BillOutputResult r = co_await download(this, sale, id);
+        QCoro::Task<BillOutputResult> saving = download(this, sale, id);
+        const BillOutputResult r = co_await std::move(saving);
         switch (r.kind) {
         case BillOutputResult::Kind::done:
             CommonSnackbar::showSuccess(locFormat("dashPdfSavedTo", {r.path}));
@@ -150,7 +158,8 @@ QCoro::Task<void> DesktopDashboard::itemAction(ItemAction action, QString itemId
             CommonSnackbar::showError(loc(failureKey) + QStringLiteral(": ") + loc("dashScreenNotAvailable"));
             co_return;
         }
-        const bool changed = co_await panel(this, found.front());
+        QCoro::Task<bool> opened = panel(this, found.front());
+        const bool changed = co_await std::move(opened);
         if (changed && self)
             self->refreshDashboard();
     } catch (const std::exception& e) {

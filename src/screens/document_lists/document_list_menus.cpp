@@ -32,6 +32,46 @@ double outstanding(const DocumentListRow& row)
     return row.transaction() ? row.transaction()->balanceAmount : row.documentBalance();
 }
 
+// The entries both row menus offer under the same keys and labels.
+struct CommonActions {
+    DocumentAction preview, print, thermal, del, dup, history;
+};
+CommonActions common(K kind)
+{
+    return {act("preview", loc("docListPreview"), DocIcon::preview),
+            act("print", loc("txnActionPrint"), DocIcon::print),
+            act(thermalKey(kind), thermalLabel(kind), DocIcon::print),
+            act("delete", loc("delete"), DocIcon::del, true),
+            act("duplicate", loc("docListDuplicate"), DocIcon::copy),
+            act("payment_history", loc("docListPaymentHistory"), DocIcon::history)};
+}
+
+// A bill's return and payment entries: return, receive or make payment (a purchase bill only
+// while it still owes), payment history.
+void billPaymentEntries(std::vector<DocumentAction>& out, K kind, const DocumentListPermissions& p, const DocumentListRow& row,
+                        const DocumentAction& history)
+{
+    if (p.canReturn)
+        out.push_back(act("convert_to_return", kind == K::saleBills ? loc("docListReturn") : loc("docListConvertToReturn"),
+                          DocIcon::returnArrow));
+    if (p.canMakePayment && (kind == K::saleBills || outstanding(row) > 0))
+        out.push_back(act("make_payment", kind == K::saleBills ? loc("docListReceivePayment") : loc("docListMakePayment"),
+                          DocIcon::payment));
+    if (p.canMakePayment)
+        out.push_back(history);
+}
+
+// Delete and duplicate as the rights allow; `dividerBefore` sets them apart when either is there.
+void deleteAndDuplicate(std::vector<DocumentAction>& out, const DocumentListPermissions& p, const CommonActions& c, bool dividerBefore)
+{
+    if (dividerBefore && (p.canDelete || p.canCreate))
+        out.push_back(divider());
+    if (p.canDelete)
+        out.push_back(c.del);
+    if (p.canCreate)
+        out.push_back(c.dup);
+}
+
 } // namespace
 
 QStringList DocumentListMenus::labels(const std::vector<DocumentAction>& actions)
@@ -86,65 +126,45 @@ std::vector<DocumentAction> DocumentListMenus::strip(K kind, const DocumentListP
 std::vector<DocumentAction> DocumentListMenus::moreActions(K kind, const DocumentListPermissions& p, const DocumentListRow& row)
 {
     std::vector<DocumentAction> out;
-    const auto preview = act("preview", loc("docListPreview"), DocIcon::preview);
-    const auto print = act("print", loc("txnActionPrint"), DocIcon::print);
-    const auto thermal = act(thermalKey(kind), thermalLabel(kind), DocIcon::print);
+    const CommonActions c = common(kind);
     const auto download = act("download_pdf", loc("txnActionDownloadPdf"), DocIcon::download);
-    const auto del = act("delete", loc("delete"), DocIcon::del, true);
-    const auto dup = act("duplicate", loc("docListDuplicate"), DocIcon::copy);
-    const auto history = act("payment_history", loc("docListPaymentHistory"), DocIcon::history);
     switch (kind) {
     case K::saleOrders:
     case K::purchaseOrders:
         if (p.canCreate)
-            out.push_back(dup);
-        out.insert(out.end(), {preview, print, thermal});
+            out.push_back(c.dup);
+        out.insert(out.end(), {c.preview, c.print, c.thermal});
         break;
     case K::quotations:
         if (p.canCreate)
-            out.push_back(dup);
-        out.push_back(preview);
+            out.push_back(c.dup);
+        out.push_back(c.preview);
         if (p.canEdit && row.status() == 3)
             out.push_back(act("mark_sent", loc("docListMarkSent"), DocIcon::send));
         if (p.canEdit && row.status() == 4) {
             out.push_back(act("mark_accepted", loc("docListMarkAccepted"), DocIcon::check));
             out.push_back(act("mark_rejected", loc("docListMarkRejected"), DocIcon::cancel, true));
         }
-        out.push_back(print);
+        out.push_back(c.print);
         out.push_back(act("download", loc("txnActionDownloadPdf"), DocIcon::download));
         break;
     case K::saleBills:
     case K::purchaseBills:
-        if (p.canReturn)
-            out.push_back(act("convert_to_return", kind == K::saleBills ? loc("docListReturn") : loc("docListConvertToReturn"),
-                              DocIcon::returnArrow));
-        if (p.canMakePayment && (kind == K::saleBills || outstanding(row) > 0))
-            out.push_back(act("make_payment", kind == K::saleBills ? loc("docListReceivePayment") : loc("docListMakePayment"),
-                              DocIcon::payment));
-        if (p.canMakePayment)
-            out.push_back(history);
-        if (p.canDelete || p.canCreate)
-            out.push_back(divider());
-        if (p.canDelete)
-            out.push_back(del);
-        if (p.canCreate)
-            out.push_back(dup);
+        billPaymentEntries(out, kind, p, row, c.history);
+        deleteAndDuplicate(out, p, c, true);
         out.push_back(divider());
-        out.insert(out.end(), {preview, print, thermal, download});
+        out.insert(out.end(), {c.preview, c.print, c.thermal, download});
         break;
     case K::saleReturns:
     case K::purchaseReturns:
         if (p.canMakePayment) {
-            out.push_back(history);
+            out.push_back(c.history);
             out.push_back(divider());
         }
-        if (p.canDelete)
-            out.push_back(del);
-        if (p.canCreate)
-            out.push_back(dup);
+        deleteAndDuplicate(out, p, c, false);
         if (p.canDelete || p.canCreate)
             out.push_back(divider());
-        out.insert(out.end(), {preview, print, thermal, download});
+        out.insert(out.end(), {c.preview, c.print, c.thermal, download});
         break;
     }
     return out;
@@ -153,13 +173,9 @@ std::vector<DocumentAction> DocumentListMenus::moreActions(K kind, const Documen
 std::vector<DocumentAction> DocumentListMenus::contextMenu(K kind, const DocumentListPermissions& p, const DocumentListRow& row)
 {
     std::vector<DocumentAction> out;
-    const auto preview = act("preview", loc("docListPreview"), DocIcon::preview);
-    const auto print = act("print", loc("txnActionPrint"), DocIcon::print);
-    const auto thermal = act(thermalKey(kind), thermalLabel(kind), DocIcon::print);
+    const CommonActions c = common(kind);
     const auto editView = act("view_edit", loc("docListEditView"), DocIcon::edit);
-    const auto del = act("delete", loc("delete"), DocIcon::del, true);
-    const auto dup = act("duplicate", loc("docListDuplicate"), DocIcon::copy);
-    const auto history = act("payment_history", loc("docListPaymentHistory"), DocIcon::history);
+    const auto downloadPdf = act("download_pdf", loc("txnActionDownloadPdf"), DocIcon::download);
     switch (kind) {
     case K::saleOrders:
     case K::purchaseOrders:
@@ -170,11 +186,8 @@ std::vector<DocumentAction> DocumentListMenus::contextMenu(K kind, const Documen
         }
         if (p.canEdit)
             out.push_back(act("view_edit", loc("docListViewEdit"), DocIcon::edit));
-        if (p.canDelete)
-            out.push_back(del);
-        if (p.canCreate)
-            out.push_back(dup);
-        out.insert(out.end(), {preview, print, thermal, act("download", loc("txnActionDownloadPdf"), DocIcon::download)});
+        deleteAndDuplicate(out, p, c, false);
+        out.insert(out.end(), {c.preview, c.print, c.thermal, act("download", loc("txnActionDownloadPdf"), DocIcon::download)});
         break;
     case K::quotations:
         if (quotationConvertible(row.status()) && p.canConvertToBill)
@@ -184,72 +197,43 @@ std::vector<DocumentAction> DocumentListMenus::contextMenu(K kind, const Documen
         if (p.canEdit && quotationEditable(row.status()))
             out.push_back(act("view_edit", loc("docListViewEdit"), DocIcon::edit));
         if (p.canDelete && quotationDeletable(row.status()))
-            out.push_back(del);
+            out.push_back(c.del);
         if (p.canCreate)
-            out.push_back(dup);
-        out.push_back(print);
+            out.push_back(c.dup);
+        out.push_back(c.print);
         out.push_back(act("download", loc("txnActionDownloadPdf"), DocIcon::download));
         break;
     case K::saleBills:
     case K::purchaseBills:
         if (p.canEdit)
             out.push_back(editView);
-        out.insert(out.end(), {print, thermal});
+        out.insert(out.end(), {c.print, c.thermal});
         if (p.canReturn || p.canMakePayment)
             out.push_back(divider());
-        if (p.canReturn)
-            out.push_back(act("convert_to_return", kind == K::saleBills ? loc("docListReturn") : loc("docListConvertToReturn"),
-                              DocIcon::returnArrow));
-        if (p.canMakePayment && (kind == K::saleBills || outstanding(row) > 0))
-            out.push_back(act("make_payment", kind == K::saleBills ? loc("docListReceivePayment") : loc("docListMakePayment"),
-                              DocIcon::payment));
-        if (p.canMakePayment)
-            out.push_back(history);
-        if (p.canDelete || p.canCreate)
-            out.push_back(divider());
-        if (p.canDelete)
-            out.push_back(del);
-        if (p.canCreate)
-            out.push_back(dup);
+        billPaymentEntries(out, kind, p, row, c.history);
+        deleteAndDuplicate(out, p, c, true);
         out.push_back(divider());
-        out.push_back(preview);
-        out.push_back(act("download_pdf", loc("txnActionDownloadPdf"), DocIcon::download));
+        out.insert(out.end(), {c.preview, downloadPdf});
         break;
     case K::saleReturns:
-        if (p.canEdit)
-            out.push_back(editView);
-        out.insert(out.end(), {print, thermal, divider()});
-        if (p.canMakePayment) {
-            out.push_back(history);
-            out.push_back(divider());
-        }
-        if (p.canDelete)
-            out.push_back(del);
-        if (p.canCreate)
-            out.push_back(dup);
-        if (p.canDelete || p.canCreate)
-            out.push_back(divider());
-        out.push_back(preview);
-        out.push_back(act("download_pdf", loc("txnActionDownloadPdf"), DocIcon::download));
-        break;
     case K::purchaseReturns:
         if (p.canEdit)
             out.push_back(editView);
-        out.insert(out.end(), {print, thermal});
-        if (p.canMakePayment) {
+        out.insert(out.end(), {c.print, c.thermal});
+        // The sale returns set the payment group apart below, the purchase returns above.
+        if (kind == K::saleReturns) {
             out.push_back(divider());
-            out.push_back(history);
+            if (p.canMakePayment)
+                out.insert(out.end(), {c.history, divider()});
+            deleteAndDuplicate(out, p, c, false);
+        } else {
+            if (p.canMakePayment)
+                out.insert(out.end(), {divider(), c.history});
+            deleteAndDuplicate(out, p, c, true);
         }
         if (p.canDelete || p.canCreate)
             out.push_back(divider());
-        if (p.canDelete)
-            out.push_back(del);
-        if (p.canCreate)
-            out.push_back(dup);
-        if (p.canDelete || p.canCreate)
-            out.push_back(divider());
-        out.push_back(preview);
-        out.push_back(act("download_pdf", loc("txnActionDownloadPdf"), DocIcon::download));
+        out.insert(out.end(), {c.preview, downloadPdf});
         break;
     }
     return out;

@@ -73,15 +73,16 @@ void DocumentListPdfService::installDefault()
         DocumentPdfService::install(std::make_shared<DocumentListPdfService>());
 }
 
-QCoro::Task<DocumentPdfResult> DocumentListPdfService::print(QWidget*, K kind, DocumentListRow row)
+QCoro::Task<DocumentPdfResult> DocumentPdfSteps::print(PdfDocumentData data, QString prefix, PurchaseTypeEnum kind)
 {
     try {
-        const PdfDocumentData data = printable(row);
         auto repo = repository();
-        const PdfOutput out = co_await repo->generatePurchaseOrderPdf(data, DocumentListProfile::of(kind).kindText, kindOf(kind), true);
+        QCoro::Task<PdfOutput> rendering = repo->generatePurchaseOrderPdf(std::move(data), prefix, kind, true);
+        const PdfOutput out = co_await std::move(rendering);
         if (!out.saved() || out.path.isEmpty())
-            co_return DocumentPdfResult{true, {}, {}};
-        co_await repo->printPdf(out.path);
+            co_return DocumentPdfResult{false, QStringLiteral("Failed to generate PDF"), {}};
+        QCoro::Task<void> printing = repo->printPdf(out.path);
+        co_await std::move(printing);
         co_return DocumentPdfResult{true, {}, {}};
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QLatin1String("Error printing document: ") + QString::fromUtf8(e.what()));
@@ -89,18 +90,52 @@ QCoro::Task<DocumentPdfResult> DocumentListPdfService::print(QWidget*, K kind, D
     }
 }
 
-QCoro::Task<DocumentPdfResult> DocumentListPdfService::download(QWidget*, K kind, DocumentListRow row)
+QCoro::Task<DocumentPdfResult> DocumentPdfSteps::download(PdfDocumentData data, QString prefix, PurchaseTypeEnum kind)
 {
     try {
-        const PdfDocumentData data = printable(row);
-        const PdfOutput out =
-            co_await repository()->generatePurchaseOrderPdf(data, DocumentListProfile::of(kind).kindText, kindOf(kind), false);
+        QCoro::Task<PdfOutput> saving = repository()->generatePurchaseOrderPdf(std::move(data), prefix, kind, false);
+        const PdfOutput out = co_await std::move(saving);
         // A cancelled save dialog is no failure and no success.
         co_return DocumentPdfResult{true, {}, out.saved() ? out.path : QString()};
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QLatin1String("Error downloading document PDF: ") + QString::fromUtf8(e.what()));
         co_return failed(e);
     }
+}
+
+QCoro::Task<QString> DocumentPdfSteps::temporaryFile(PdfDocumentData data, QString prefix, PurchaseTypeEnum kind)
+{
+    QCoro::Task<PdfOutput> rendering = repository()->generatePurchaseOrderPdf(std::move(data), prefix, kind, true);
+    const PdfOutput out = co_await std::move(rendering);
+    if (!out.saved() || out.path.isEmpty())
+        throw std::runtime_error("Failed to generate PDF");
+    co_return out.path;
+}
+
+QCoro::Task<DocumentPdfResult> DocumentListPdfService::print(QWidget*, K kind, DocumentListRow row)
+{
+    PdfDocumentData data;
+    try {
+        data = printable(row);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QLatin1String("Error printing document: ") + QString::fromUtf8(e.what()));
+        co_return failed(e);
+    }
+    QCoro::Task<DocumentPdfResult> printing = DocumentPdfSteps::print(std::move(data), DocumentListProfile::of(kind).kindText, kindOf(kind));
+    co_return co_await std::move(printing);
+}
+
+QCoro::Task<DocumentPdfResult> DocumentListPdfService::download(QWidget*, K kind, DocumentListRow row)
+{
+    PdfDocumentData data;
+    try {
+        data = printable(row);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QLatin1String("Error downloading document PDF: ") + QString::fromUtf8(e.what()));
+        co_return failed(e);
+    }
+    QCoro::Task<DocumentPdfResult> saving = DocumentPdfSteps::download(std::move(data), DocumentListProfile::of(kind).kindText, kindOf(kind));
+    co_return co_await std::move(saving);
 }
 
 QCoro::Task<DocumentPdfResult> DocumentListPdfService::thermalReceipt(QWidget* context, K kind, DocumentListRow row)
@@ -122,9 +157,8 @@ QCoro::Task<DocumentPdfResult> DocumentListPdfService::preview(QWidget* context,
 {
     QString path;
     try {
-        const PdfDocumentData data = printable(row);
-        const PdfOutput out = co_await repository()->generatePurchaseOrderPdf(data, DocumentListProfile::of(kind).kindText, kindOf(kind), true);
-        path = out.path;
+        QCoro::Task<QString> rendering = DocumentPdfSteps::temporaryFile(printable(row), DocumentListProfile::of(kind).kindText, kindOf(kind));
+        path = co_await std::move(rendering);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QLatin1String("Failed to show preview: ") + QString::fromUtf8(e.what()));
         co_return failed(e);
@@ -147,14 +181,33 @@ QCoro::Task<DocumentPdfResult> DocumentListPdfService::preview(QWidget* context,
     co_return DocumentPdfResult{true, {}, {}};
 }
 
+namespace {
+
+std::vector<DocumentPreviewDialog::Button> listButtons(bool quotation, bool englishThermal)
+{
+    if (quotation)
+        return {{loc("txnActionPrint"), QStringLiteral("print")}, {loc("docListDownload"), QStringLiteral("download")}};
+    return {{loc("close"), QString()},
+            {loc("txnActionPrint"), QStringLiteral("print")},
+            {englishThermal ? QStringLiteral("Print (Thermal Receipt)") : loc("docListPrintThermal"), QStringLiteral("thermal")}};
+}
+
+} // namespace
+
 DocumentPreviewDialog::DocumentPreviewDialog(const QString& title, const QString& filePath, bool quotation, bool englishThermal, QWidget* parent)
+    : DocumentPreviewDialog(title, filePath, listButtons(quotation, englishThermal), quotation ? 0.9 : 0.8, parent)
+{
+}
+
+DocumentPreviewDialog::DocumentPreviewDialog(const QString& title, const QString& filePath, std::vector<Button> buttonList, double heightFactor,
+                                             QWidget* parent)
     : QDialog(parent)
     , m_document(new QPdfDocument(this))
 {
     setObjectName(QStringLiteral("documentPreviewDialog"));
     setWindowTitle(title);
     const QSize area = parent ? parent->size() : QSize(1366, 768);
-    resize(int(area.width() * 0.8), int(area.height() * (quotation ? 0.9 : 0.8)));
+    resize(int(area.width() * 0.8), int(area.height() * heightFactor));
     auto* col = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
     auto* label = new QLabel(title);
@@ -183,14 +236,7 @@ DocumentPreviewDialog::DocumentPreviewDialog(const QString& title, const QString
         });
         buttons->addWidget(b);
     };
-    if (quotation) {
-        add(loc("txnActionPrint"), QStringLiteral("print"));
-        add(loc("docListDownload"), QStringLiteral("download"));
-    } else {
-        add(loc("close"), QString());
-        add(loc("txnActionPrint"), QStringLiteral("print"));
-        add(englishThermal ? QStringLiteral("Print (Thermal Receipt)") : loc("docListPrintThermal"),
-            QStringLiteral("thermal"));
-    }
+    for (const Button& b : buttonList)
+        add(b.text, b.action);
     col->addLayout(buttons);
 }

@@ -4,6 +4,7 @@
 #include "screens/document_lists/document_list_filter_bar.h"
 #include "screens/document_lists/document_list_menus.h"
 #include "screens/document_lists/document_list_model.h"
+#include "screens/document_lists/document_list_payment_panels.h"
 #include "screens/document_lists/document_list_pdf_service.h"
 #include "theme/app_colors.h"
 #include "widgets/common/circular_progress_indicator.h"
@@ -242,6 +243,7 @@ DocumentListScreen::DocumentListScreen(K kind, DocumentListController::Permissio
 {
     setObjectName(QStringLiteral("documentListScreen"));
     DocumentListPdfService::installDefault();
+    DocumentListPaymentPanels::installDefault();
     const DocumentListProfile& profile = m_controller->profile();
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(20, 16, 20, 12);
