@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QPushButton>
@@ -374,4 +375,31 @@ TEST_F(SaleEditorScreenTest, CombinedOrdersShowTheirLinesInTheGrid)
     waitForTask(screen->save(false, false));
     EXPECT_EQ(saleCount(2), 1);
     EXPECT_EQ(repo<SaleRepository>()->getById(ids[0])->status, 2);
+}
+
+// Leaving a tab with typed input asks first: "Cancel" keeps the tab, "Leave" closes it.
+TEST_F(SaleEditorScreenTest, LeavingWithInputAsksBeforeTheTabCloses)
+{
+    SaleEditorOpening o;
+    o.type = 2;
+    o.hosted = true;
+    auto screen = show(o);
+    screen->cubit()->selectParty(party(QStringLiteral("cust-1")));
+    QSignalSpy closing(screen.get(), &WorkspaceTabContent::closeRequested);
+    for (const bool leave : {false, true}) {
+        emit screen->frame()->exitRequested();
+        QMessageBox* box = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (box = screen->findChild<QMessageBox*>(QStringLiteral("unsavedChangesDialog"))) && box->isVisible(); }));
+        bool clicked = false;
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == (leave ? loc("saleEdLeave") : loc("cancel"))) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                clicked = true;
+                break;
+            }
+        ASSERT_TRUE(clicked);
+        waitUntil([&] { return closing.size() > 0; }, leave ? 2000 : 200);
+        EXPECT_EQ(closing.size(), leave ? 1 : 0);
+        QTest::qWait(20);
+    }
 }

@@ -27,6 +27,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+
+#include <memory>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QPointer>
@@ -35,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 
 namespace {
 
@@ -559,10 +562,20 @@ QCoro::Task<bool> CreateSaleOrderScreenDesktop::onWillPop()
     box->setObjectName(QStringLiteral("unsavedChangesDialog"));
     box->addButton(loc("cancel"), QMessageBox::RejectRole);
     auto* leaveButton = box->addButton(loc("saleEdLeave"), QMessageBox::AcceptRole);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    // The box reports the pressed button only after it has finished, so the answer is read one
+    // turn of the event loop later.
+    auto leaving = std::make_shared<bool>(false);
+    connect(box, &QMessageBox::buttonClicked, box, [leaving, leaveButton](QAbstractButton* b) { *leaving = b == leaveButton; });
+    QPointer<QMessageBox> guard(box);
     box->open();
     co_await qCoro(box, &QMessageBox::finished);
-    co_return self && box->clickedButton() == leaveButton;
+    QTimer turn;
+    turn.setSingleShot(true);
+    turn.start(0);
+    co_await turn;
+    if (guard)
+        guard->deleteLater();
+    co_return self && *leaving;
 }
 
 QCoro::Task<void> CreateSaleOrderScreenDesktop::leave()
