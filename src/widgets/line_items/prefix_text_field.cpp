@@ -41,7 +41,9 @@ PrefixTextField::PrefixTextField(Options options, QLineEdit* edit, QWidget* pare
     h->setContentsMargins(0, 0, 6, 0);
     h->setSpacing(0);
     auto* prefixHost = new QWidget(box);
-    prefixHost->setFixedSize(70, 40);
+    // At least 70 px, wider when a prefix (or "NONE") needs it, so the choice is never clipped.
+    prefixHost->setFixedHeight(40);
+    prefixHost->setMinimumWidth(70);
     prefixHost->setObjectName(QStringLiteral("prefixHost"));
     prefixHost->setStyleSheet(QStringLiteral("#prefixHost{border-right:1px solid #E3E8F0;}"));
     auto* ph = new QHBoxLayout(prefixHost);
@@ -49,6 +51,7 @@ PrefixTextField::PrefixTextField(Options options, QLineEdit* edit, QWidget* pare
     m_combo = new QComboBox(prefixHost);
     m_combo->setObjectName(QStringLiteral("prefixCombo"));
     m_combo->setFrame(false);
+    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_busy = new QProgressBar(prefixHost);
     m_busy->setRange(0, 0);
     m_busy->setTextVisible(false);
