@@ -5,6 +5,7 @@
 #include "cubit/tax_group/tax_group_cubit.h"
 #include "generated/app_localizations.h"
 #include "theme/app_colors.h"
+#include "widgets/common/frame_icons.h"
 #include "utils/amounts/amount_text.h"
 #include "utils/utills.h"
 #include "widgets/common/common_snackbar.h"
@@ -370,7 +371,10 @@ void OrderItemTable::relayoutRows()
                                         "QLabel{font-weight:bold;color:#222B45;}"));
         auto* h = new QHBoxLayout(w);
         const QDate date = QDate::fromString(key, QStringLiteral("yyyy-MM-dd"));
-        h->addWidget(new QLabel(QStringLiteral("📅 ") + (date.isValid() ? Utils::formatDate(QDateTime(date, QTime(0, 0))) : key), w));
+        auto* icon = new QLabel(w);
+        icon->setPixmap(FrameIcons::pixmap(FrameIcons::Icon::calendar, 16, AppColors::primaryBlue));
+        h->addWidget(icon);
+        h->addWidget(new QLabel(date.isValid() ? Utils::formatDate(QDateTime(date, QTime(0, 0))) : key, w));
         h->addStretch(1);
         h->addWidget(new QLabel(Utils::formatAmount(sum), w));
         m_dateRows.push_back(w);
