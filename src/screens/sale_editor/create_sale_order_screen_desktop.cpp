@@ -13,6 +13,7 @@
 #include "widgets/common/common_snackbar.h"
 #include "widgets/document_editor/document_details_card.h"
 #include "widgets/document_editor/document_editor_frame.h"
+#include "widgets/document_editor/document_editor_leave.h"
 #include "widgets/document_editor/document_editor_hooks.h"
 #include "widgets/document_editor/document_summary_card.h"
 #include "widgets/document_editor/line_grid_adapter.h"
@@ -26,7 +27,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 
 #include <memory>
 #include <QPlainTextEdit>
@@ -37,7 +37,6 @@
 #include <QVBoxLayout>
 
 #include <QCoro/QCoroSignal>
-#include <QCoro/QCoroTimer>
 
 namespace {
 
@@ -558,24 +557,9 @@ QCoro::Task<bool> CreateSaleOrderScreenDesktop::onWillPop()
     if (!m_cubit->hasUnsavedData())
         co_return true;
     QPointer<CreateSaleOrderScreenDesktop> self(this);
-    auto* box = new QMessageBox(QMessageBox::Warning, loc("saleEdUnsavedTitle"), loc("saleEdUnsavedText"), QMessageBox::NoButton, this);
-    box->setObjectName(QStringLiteral("unsavedChangesDialog"));
-    box->addButton(loc("cancel"), QMessageBox::RejectRole);
-    auto* leaveButton = box->addButton(loc("saleEdLeave"), QMessageBox::AcceptRole);
-    // The box reports the pressed button only after it has finished, so the answer is read one
-    // turn of the event loop later.
-    auto leaving = std::make_shared<bool>(false);
-    connect(box, &QMessageBox::buttonClicked, box, [leaving, leaveButton](QAbstractButton* b) { *leaving = b == leaveButton; });
-    QPointer<QMessageBox> guard(box);
-    box->open();
-    co_await qCoro(box, &QMessageBox::finished);
-    QTimer turn;
-    turn.setSingleShot(true);
-    turn.start(0);
-    co_await turn;
-    if (guard)
-        guard->deleteLater();
-    co_return self && *leaving;
+    QCoro::Task<bool> asking = askToLeaveUnsavedInput(this);
+    const bool leaving = co_await std::move(asking);
+    co_return self && leaving;
 }
 
 QCoro::Task<void> CreateSaleOrderScreenDesktop::leave()
