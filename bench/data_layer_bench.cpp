@@ -5,6 +5,7 @@
 #include "document_paths.h"
 #include "cubit/document_list/document_list_totals.h"
 #include "plain_sql.h"
+#include "purchase_paths.h"
 #include "shop_data.h"
 
 #include "db/app_database.h"
@@ -364,6 +365,7 @@ int main(int argc, char** argv)
             });
 
     addDocumentPaths(db, plain, today, size.items);
+    addPurchasePaths(db, plain, today, size);
 
     TableReporter reporter;
     // Inside the event loop, as the program runs: watches re-run on the loop's next turn.

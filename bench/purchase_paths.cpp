@@ -1,0 +1,402 @@
+#include "purchase_paths.h"
+
+#include "bench_paths.h"
+
+#include "app_startup/startup_wait.h"
+#include "cubit/document_list/document_list_totals.h"
+#include "cubit/purchase/purchase_cubit.h"
+#include "db/repositories/purchase_item_batch_repository.h"
+#include "db/repositories/purchase_repository.h"
+#include "db/tables/batches_table.h"
+#include "db/tables/parties_table.h"
+#include "db/tables/purchase_items_table.h"
+#include "db/tables/purchases_table.h"
+#include "db/tables/stock_transaction_table.h"
+#include "db/tables/transaction_payments_table.h"
+#include "db/tables/transaction_types_table.h"
+#include "db/tables/transactions_table.h"
+#include "service_locator.h"
+
+#include <QUuid>
+
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+#include <tuple>
+
+namespace {
+
+using benchpaths::capture;
+using benchpaths::Clock;
+using benchpaths::secondsSince;
+using benchpaths::withFreshIds;
+
+const QString kBank = QStringLiteral("account-bank"); // the bank account the sale document paths make
+const QString kPurchaseBillType = QStringLiteral("bench-type-purchase-bill");
+constexpr int kSuppliers = 20;
+constexpr int kLines = 20;
+const QStringList kSupplierNames{QStringLiteral("Sharma Wholesale"), QStringLiteral("Patel Distributors"), QStringLiteral("Gupta Agencies"),
+                                 QStringLiteral("Desai Brothers"), QStringLiteral("Kulkarni Suppliers")};
+
+QString newId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QString supplierId(int n)
+{
+    return QStringLiteral("bench-supplier-%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+QString returnBatchId(int item)
+{
+    return QStringLiteral("bench-return-batch-%1").arg(item, 6, 10, QLatin1Char('0'));
+}
+
+// The items whose return batches lie in the second warehouse: 1, 4, 7, ...
+int returnItem(int n, int items)
+{
+    return (n * 3 + 1) % (items - items % 3);
+}
+
+double costOf(int item)
+{
+    return 8.0 + item % 80;
+}
+
+// The purchase history of the shop (a tenth as many bills as sales, 20 lines each, from the
+// suppliers, paid in cash), the purchase types, the suppliers and the batches returns take from.
+// Written once, in one transaction: the history's first bill marks the file as done.
+void ensurePurchaseRows(AppDatabase& db, const QDateTime& start, const ShopSize& size)
+{
+    auto& p = db.purchases();
+    if (!db.select(p).where(p.id().equals(QStringLiteral("bench-purchase-0"))).get().empty())
+        return;
+    std::fprintf(stderr, "Writing the purchase history ...\n");
+    const auto t0 = Clock::now();
+    db.transaction([&] {
+        auto& tt = db.transactionTypes();
+        for (const auto& [id, direction, module] : {std::tuple{kPurchaseBillType, 2, 2}, std::tuple{QStringLiteral("bench-type-purchase-return"), 1, 3}}) {
+            if (!db.select(tt).where(tt.id().equals(id)).get().empty())
+                continue;
+            auto c = TransactionTypesCompanion::insert(id, direction, module);
+            c.id = id;
+            db.insert(tt, c);
+        }
+        for (int s = 0; s < kSuppliers; ++s) {
+            auto party = PartiesCompanion::insert(shop::kCompany, QStringLiteral("group-2"),
+                                                  kSupplierNames[s % kSupplierNames.size()] + QStringLiteral(" %1").arg(s), 2);
+            party.id = supplierId(s);
+            party.mobileNo = QStringLiteral("97%1").arg(s, 8, 10, QLatin1Char('0'));
+            db.insert(db.parties(), party);
+        }
+        for (int item = 1; item < size.items - size.items % 3; item += 3) {
+            auto batch = BatchesCompanion::insert(shop::kCompany, shop::itemId(item), QStringLiteral("R%1").arg(item));
+            batch.id = returnBatchId(item);
+            batch.warehouseId = shop::warehouseId(1);
+            batch.quantity = 1e6;
+            batch.sellingPrice = costOf(item) * 1.25;
+            batch.createdAt = start;
+            db.insert(db.batches(), batch);
+        }
+        const int bills = size.bills / 10;
+        for (int n = 0; n < bills; ++n) {
+            const QDateTime when = start.addSecs(365LL * 86400 * n / std::max(1, bills));
+            const QString id = QStringLiteral("bench-purchase-%1").arg(n);
+            const QString supplier = supplierId(n % kSuppliers);
+            const QString warehouse = shop::warehouseId(n % size.warehouses);
+            double total = 0;
+            for (int l = 0; l < kLines; ++l) {
+                const int item = (n * 37 + l * 11) % size.items;
+                const double amount = 10 * costOf(item);
+                total += amount;
+                auto line = PurchaseItemsCompanion::insert(id, shop::itemId(item), 10, shop::kUnit, costOf(item), 0, amount, 0, amount, 0,
+                                                           amount, 0);
+                line.id = newId();
+                line.createdAt = when;
+                db.insert(db.purchaseItems(), line);
+                auto in = StockTransactionCompanion::insert(newId(), warehouse, shop::itemId(item), 10, QStringLiteral("in"), amount,
+                                                            costOf(item), QStringLiteral("purchase"), when, when);
+                in.unitId = shop::kUnit;
+                in.transactionDate = when;
+                in.purchaseId = id;
+                db.insert(db.stockTransaction(), in);
+            }
+            auto header = PurchasesCompanion::insert(shop::kCompany, 2, when, supplier, warehouse, total, 0, 0, total, total, 0, shop::kYear,
+                                                     shop::kUser);
+            header.id = id;
+            header.orderNo = QStringLiteral("SUP-%1").arg(n + 1);
+            header.createdAt = when;
+            header.updatedAt = when;
+            db.insert(p, header);
+            const QString txnId = newId();
+            auto ledger = TransactionsCompanion::insert(shop::kCompany, kPurchaseBillType, 2, total, 0.0, 1);
+            ledger.id = txnId;
+            ledger.partyId = supplier;
+            ledger.purchaseId = id;
+            ledger.receiptNo = QStringLiteral("SUP-%1").arg(n + 1);
+            ledger.financialYearId = shop::kYear;
+            ledger.transactionDate = when;
+            ledger.createdAt = when;
+            db.insert(db.transactions(), ledger);
+            auto payment = TransactionPaymentsCompanion::insert(txnId, 1, total, when, 1);
+            payment.id = newId();
+            payment.accountId = shop::kCash;
+            payment.createdAt = when;
+            db.insert(db.transactionPayments(), payment);
+        }
+    });
+    std::fprintf(stderr, "  %d purchase bills written in %.1f s\n", size.bills / 10, secondsSince(t0));
+}
+
+// The holder and the inputs of its documents: bills of 20 lines, each line arriving in a batch
+// drafted for it, with a bank payment; and returns of 20 lines taking one unit from a batch each.
+class PurchaseMaker {
+public:
+    PurchaseMaker(const QDateTime& today, int items)
+        : m_today(today)
+        , m_items(items)
+    {
+    }
+
+    // A new bill; the drafted batch ids of its lines go into `batchIds` when given.
+    QString createBill(std::vector<QString>* batchIds = nullptr)
+    {
+        std::vector<PurchaseItemModel> lines;
+        BatchSelections drafted;
+        for (int n = 0; n < kLines; ++n) {
+            // Any item; the bills move through all of them.
+            const int item = (m_nextBill++ * 7) % m_items;
+            PurchaseItemModel l = line(item, 10);
+            l.id = newId();
+            BatchModel b;
+            b.id = newId();
+            b.companyId = shop::kCompany;
+            b.itemId = l.productId;
+            b.batchNumber = QStringLiteral("PB-%1").arg(m_nextBill);
+            b.manufacturingDate = m_today.addDays(-30);
+            b.expiryDate = m_today.addDays(365);
+            b.quantity = l.quantity;
+            b.mrp = costOf(item) * 1.5;
+            b.costPrice = costOf(item);
+            b.sellingPrice = costOf(item) * 1.25;
+            b.warehouseId = shop::warehouseId(0);
+            b.createdAt = b.updatedAt = QDateTime::currentDateTime();
+            if (batchIds)
+                batchIds->push_back(b.id);
+            drafted[*l.id] = {b};
+            lines.push_back(l);
+        }
+        return save(2, shop::warehouseId(0), lines, drafted);
+    }
+
+    // One more unit on every line of a stored bill, its batches handed over again by id as the
+    // editor does with a stored bill.
+    void editBill(const QString& id)
+    {
+        auto header = m_cubit.getPurchaseById(id);
+        auto lines = m_cubit.getPurchaseItems(id);
+        auto payments = m_cubit.getPurchasePayments(id);
+        if (!header || !lines || !payments)
+            throw std::runtime_error("the saved purchase bill cannot be read back");
+        std::map<QString, PurchaseItemBatchModel> rowOfLine;
+        for (const auto& r : getIt().get<PurchaseItemBatchRepository>()->getBatchesForPurchase(id))
+            rowOfLine.emplace(r.purchaseItemId, r);
+        BatchSelections batches;
+        double total = 0;
+        for (auto& l : *lines) {
+            l.quantity += 1;
+            l.subTotal = l.taxableAmount = l.totalAmount = l.quantity * l.pricePerUnit;
+            total += l.totalAmount;
+            const auto r = rowOfLine.find(*l.id);
+            if (r == rowOfLine.end())
+                throw std::runtime_error("a line of the saved purchase bill lost its batch");
+            BatchModel b;
+            b.id = r->second.batchId;
+            b.companyId = shop::kCompany;
+            b.itemId = r->second.itemId;
+            b.batchNumber = r->second.batchNumber;
+            b.manufacturingDate = r->second.batchManufacturingDate;
+            b.expiryDate = r->second.batchExpiryDate;
+            b.mrp = r->second.batchMrp;
+            b.costPrice = r->second.batchCostPrice;
+            b.sellingPrice = r->second.batchSellingPrice;
+            b.notes = r->second.batchNotes;
+            b.warehouseId = header->warehouseId;
+            b.quantity = l.quantity;
+            batches[*l.id] = {b};
+        }
+        header->totalAmount = header->totalAmountWithTax = total;
+        header->balanceAmount = total - header->advanceAmount;
+        QCoro::Task<void> task = m_cubit.updatePurchaseOrder(*header, *lines, *payments, OrderedJson::array(), {}, batches);
+        waitForTask(std::move(task));
+        if (!std::holds_alternative<PurchaseSuccess>(m_cubit.state()))
+            throw std::runtime_error(failure("edit"));
+    }
+
+    // A return of one unit on each of 20 lines, each from its item's return batch.
+    QString createReturn()
+    {
+        std::vector<PurchaseItemModel> lines;
+        BatchSelections picked;
+        for (int n = 0; n < kLines; ++n) {
+            const int item = returnItem(m_nextReturn++, m_items);
+            PurchaseItemModel l = line(item, 1);
+            l.id = newId();
+            BatchModel b;
+            b.id = returnBatchId(item);
+            b.companyId = shop::kCompany;
+            b.itemId = l.productId;
+            b.batchNumber = QStringLiteral("R%1").arg(item);
+            b.quantity = 1;
+            b.warehouseId = shop::warehouseId(1);
+            picked[*l.id] = {b};
+            lines.push_back(l);
+        }
+        return save(3, shop::warehouseId(1), lines, picked);
+    }
+
+private:
+    PurchaseItemModel line(int item, double quantity) const
+    {
+        PurchaseItemModel l;
+        l.productId = shop::itemId(item);
+        l.quantity = quantity;
+        l.unitId = shop::kUnit;
+        l.pricePerUnit = costOf(item);
+        l.priceTaxType = 1;
+        l.subTotal = l.taxableAmount = l.totalAmount = quantity * l.pricePerUnit;
+        return l;
+    }
+
+    QString save(qint64 type, const QString& warehouse, const std::vector<PurchaseItemModel>& lines, const BatchSelections& batches)
+    {
+        double total = 0;
+        for (const auto& l : lines)
+            total += l.totalAmount;
+        PurchaseModel h;
+        h.companyId = shop::kCompany;
+        h.type = type;
+        h.orderNo = QStringLiteral("SUP-%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(10));
+        h.orderDate = m_today;
+        h.referenceNo = QString();
+        h.referenceDate = m_today;
+        h.vendorId = supplierId(m_nextSupplier++ % kSuppliers);
+        h.warehouseId = warehouse;
+        h.dueDate = m_today.addDays(30);
+        h.totalAmount = h.totalAmountWithTax = total;
+        h.advanceAmount = 100;
+        h.balanceAmount = total - 100;
+        h.financialYearId = shop::kYear;
+        h.priceTaxType = 1;
+        h.createdBy = shop::kUser;
+        TransactionPaymentModel paid;
+        paid.paymentType = 1;
+        paid.accountId = kBank;
+        paid.amount = 100;
+        paid.paymentDate = paid.createdAt = QDateTime::currentDateTimeUtc();
+        QCoro::Task<void> task = m_cubit.createPurchaseOrder({}, batches, lines, OrderedJson::array(), {paid}, h);
+        waitForTask(std::move(task));
+        if (!std::holds_alternative<PurchaseSuccess>(m_cubit.state()))
+            throw std::runtime_error(failure(type == 3 ? "return" : "save"));
+        return *m_cubit.lastSavedId();
+    }
+
+    std::string failure(const char* what) const
+    {
+        const auto* f = std::get_if<PurchaseFailure>(&m_cubit.state());
+        return std::string("purchase ") + what + " failed: " + (f ? f->error.toStdString() : std::string("no result"));
+    }
+
+    QDateTime m_today;
+    int m_items;
+    PurchaseCubit m_cubit{getIt().get<PurchaseRepository>()};
+    int m_nextBill = 0;
+    int m_nextReturn = 0;
+    int m_nextSupplier = 0;
+};
+
+// The captured statements with the given ids (rows the work made whose id was read before it was
+// written, as a drafted batch is looked up before it is stored) replaced by fresh ones, and then
+// every other new row's id too.
+std::vector<CapturedStatement> withFreshIds(const std::vector<CapturedStatement>& statements, const std::vector<QString>& madeIds)
+{
+    std::map<QString, QString> fresh;
+    for (const QString& id : madeIds)
+        fresh.emplace(id, newId());
+    std::vector<CapturedStatement> out = statements;
+    for (auto& s : out)
+        for (auto& v : s.args)
+            if (const auto* text = std::get_if<QString>(&v))
+                if (const auto it = fresh.find(*text); it != fresh.end())
+                    v = it->second;
+    return benchpaths::withFreshIds(out);
+}
+
+} // namespace
+
+void addPurchasePaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain, const QDateTime& today, const ShopSize& size)
+{
+    ShopWriter writer(*db, size);
+    ensurePurchaseRows(*db, writer.dayOf(0), size);
+    auto maker = std::make_shared<PurchaseMaker>(today, size.items);
+
+    // The statements of one bill, one edit of it and one return, replayed for the floor.
+    std::vector<QString> draftedIds;
+    QString captured;
+    const auto saveStatements = capture(*db, [&] { captured = maker->createBill(&draftedIds); });
+    const auto editStatements = capture(*db, [&] { maker->editBill(captured); });
+    const auto returnStatements = capture(*db, [&] { maker->createReturn(); });
+    benchpaths::printProfile(plain, "purchase bill save", withFreshIds(saveStatements, draftedIds));
+    benchpaths::printProfile(plain, "purchase bill edit", editStatements);
+    benchpaths::printProfile(plain, "purchase return", returnStatements);
+
+    auto timed = [](const std::function<void()>& work) {
+        const auto t0 = Clock::now();
+        work();
+        return secondsSince(t0);
+    };
+    benchpaths::addPath("purchase bill save, 20 lines, 20 new batches (purchase holder)", 30,
+                        [maker, timed] { return timed([&] { maker->createBill(); }); },
+                        [&plain, saveStatements, draftedIds] { return benchpaths::replay(plain, withFreshIds(saveStatements, draftedIds)); });
+    benchpaths::addPath("purchase bill edit, 20 lines (purchase holder)", 30,
+                        [maker, timed] {
+                            const QString id = maker->createBill();
+                            return timed([&] { maker->editBill(id); });
+                        },
+                        [&plain, editStatements] { return benchpaths::replay(plain, benchpaths::withFreshIds(editStatements)); });
+    benchpaths::addPath("purchase return, 20 lines from batches (purchase holder)", 30,
+                        [maker, timed] { return timed([&] { maker->createReturn(); }); },
+                        [&plain, returnStatements] { return benchpaths::replay(plain, benchpaths::withFreshIds(returnStatements)); });
+
+    // The purchase bills list as the document list shows it: a page of 15 with the count, and the
+    // summary cards over the whole year.
+    auto purchases = getIt().get<PurchaseRepository>();
+    PurchaseListFilter bills;
+    bills.companyId = shop::kCompany;
+    bills.type = 2;
+    PurchaseListFilter matching = bills;
+    matching.searchText = QStringLiteral("Wholesale 15");
+    DocumentListTotals totals(db);
+    auto readPath = [&plain, db](const std::string& name, int repetitions, std::function<void()> work) {
+        const auto statements = capture(*db, work);
+        benchpaths::printProfile(plain, name, statements);
+        benchpaths::addPath(name, repetitions,
+                            [work] {
+                                const auto t0 = Clock::now();
+                                work();
+                                return secondsSince(t0);
+                            },
+                            [&plain, statements] { return benchpaths::replay(plain, statements); });
+    };
+    readPath("purchase list, newest page", 50, [purchases, bills] {
+        purchases->getPaginatedWithDetails(bills, 0, 15);
+        purchases->getTotalCount(bills);
+    });
+    readPath("purchase search, matching", 30, [purchases, matching] {
+        purchases->getPaginatedWithDetails(matching, 0, 15);
+        purchases->getTotalCount(matching);
+    });
+    readPath("purchase list summary cards of the year", 10,
+             [totals]() mutable { totals.purchaseBills(shop::kCompany, DocumentListFilters{}); });
+}
