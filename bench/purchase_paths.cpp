@@ -359,12 +359,22 @@ void addPurchasePaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain, c
     benchpaths::addPath("purchase bill save, 20 lines, 20 new batches (purchase holder)", 30,
                         [maker, timed] { return timed([&] { maker->createBill(); }); },
                         [&plain, saveStatements, draftedIds] { return benchpaths::replay(plain, withFreshIds(saveStatements, draftedIds)); });
+    // Each run of the edit saves a new bill first and edits that one, the floor as the program:
+    // the statements of the save and the edit replayed together with the same fresh ids, only the
+    // edit's timed.
+    std::vector<CapturedStatement> saveThenEdit = saveStatements;
+    saveThenEdit.insert(saveThenEdit.end(), editStatements.begin(), editStatements.end());
+    const std::size_t editFrom = saveStatements.size();
     benchpaths::addPath("purchase bill edit, 20 lines (purchase holder)", 30,
                         [maker, timed] {
                             const QString id = maker->createBill();
                             return timed([&] { maker->editBill(id); });
                         },
-                        [&plain, editStatements] { return benchpaths::replay(plain, benchpaths::withFreshIds(editStatements)); });
+                        [&plain, saveThenEdit, editFrom, draftedIds] {
+                            const auto fresh = withFreshIds(saveThenEdit, draftedIds);
+                            benchpaths::replay(plain, {fresh.begin(), fresh.begin() + std::ptrdiff_t(editFrom)});
+                            return benchpaths::replay(plain, {fresh.begin() + std::ptrdiff_t(editFrom), fresh.end()});
+                        });
     benchpaths::addPath("purchase return, 20 lines from batches (purchase holder)", 30,
                         [maker, timed] { return timed([&] { maker->createReturn(); }); },
                         [&plain, returnStatements] { return benchpaths::replay(plain, benchpaths::withFreshIds(returnStatements)); });
