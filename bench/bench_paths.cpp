@@ -143,6 +143,20 @@ void addPath(const std::string& path, int repetitions, std::function<double()> p
     add(path + "/program", std::move(program));
 }
 
+double timed(const std::function<void()>& work)
+{
+    const auto t0 = Clock::now();
+    work();
+    return secondsSince(t0);
+}
+
+void addReadPath(AppDatabase& db, PlainSql& plain, const std::string& path, int repetitions, std::function<void()> work)
+{
+    const auto statements = capture(db, work);
+    printProfile(plain, path, statements);
+    addPath(path, repetitions, [work] { return timed(work); }, [&plain, statements] { return replay(plain, statements); });
+}
+
 const std::vector<std::string>& paths()
 {
     return g_paths;

@@ -40,6 +40,13 @@ void printProfile(PlainSql& plain, const std::string& path, const std::vector<Ca
 // (work before or after the timed part is theirs to leave out).
 void addPath(const std::string& path, int repetitions, std::function<double()> program, std::function<double()> floor);
 
+// The seconds `work` takes.
+double timed(const std::function<void()>& work);
+
+// A path that only reads: `work` as the program, and the statements it ran once (captured now)
+// replayed plainly as the floor.
+void addReadPath(AppDatabase& db, PlainSql& plain, const std::string& path, int repetitions, std::function<void()> work);
+
 // The paths in the order they were added.
 const std::vector<std::string>& paths();
 

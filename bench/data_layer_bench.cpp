@@ -236,15 +236,7 @@ int main(int argc, char** argv)
     dropBulk();
 
     auto readPath = [&](const std::string& name, int repetitions, std::function<void()> work) {
-        const auto statements = capture(*db, work);
-        benchpaths::printProfile(plain, name, statements);
-        addPath(name, repetitions,
-                [work] {
-                    const auto t0 = Clock::now();
-                    work();
-                    return secondsSince(t0);
-                },
-                [&plain, statements] { return replay(plain, statements); });
+        benchpaths::addReadPath(*db, plain, name, repetitions, std::move(work));
     };
 
     addPath("opening, first read", 10,

@@ -30,8 +30,7 @@
 namespace {
 
 using benchpaths::capture;
-using benchpaths::Clock;
-using benchpaths::secondsSince;
+using benchpaths::timed;
 using benchpaths::withFreshIds;
 
 const QString kBank = QStringLiteral("account-bank");
@@ -248,24 +247,19 @@ void addDocumentPaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain, c
     benchpaths::printProfile(plain, "bill save", saveStatements);
     benchpaths::printProfile(plain, "bill edit", editStatements);
     benchpaths::printProfile(plain, "bill delete", deleteStatements);
-    auto timed = [](const std::function<void()>& work) {
-        const auto t0 = Clock::now();
-        work();
-        return secondsSince(t0);
-    };
     auto floorOf = [&plain](const std::vector<CapturedStatement>& statements) {
         return [&plain, statements] { return benchpaths::replay(plain, withFreshIds(statements)); };
     };
-    benchpaths::addPath("bill save, 20 lines (document holder)", 30, [maker, timed] { return timed([&] { maker->create(); }); },
+    benchpaths::addPath("bill save, 20 lines (document holder)", 30, [maker] { return timed([&] { maker->create(); }); },
                         floorOf(saveStatements));
     benchpaths::addPath("bill edit, 20 lines (document holder)", 30,
-                        [maker, timed] {
+                        [maker] {
                             const QString id = maker->create();
                             return timed([&] { maker->edit(id); });
                         },
                         floorOf(editStatements));
     benchpaths::addPath("bill delete, 20 lines (document holder)", 30,
-                        [maker, timed] {
+                        [maker] {
                             const QString id = maker->create();
                             return timed([&] { maker->remove(id); });
                         },

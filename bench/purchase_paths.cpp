@@ -29,6 +29,7 @@ namespace {
 using benchpaths::capture;
 using benchpaths::Clock;
 using benchpaths::secondsSince;
+using benchpaths::timed;
 using benchpaths::withFreshIds;
 
 const QString kBank = QStringLiteral("account-bank"); // the bank account the sale document paths make
@@ -351,13 +352,8 @@ void addPurchasePaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain, c
     benchpaths::printProfile(plain, "purchase bill edit", editStatements);
     benchpaths::printProfile(plain, "purchase return", returnStatements);
 
-    auto timed = [](const std::function<void()>& work) {
-        const auto t0 = Clock::now();
-        work();
-        return secondsSince(t0);
-    };
     benchpaths::addPath("purchase bill save, 20 lines, 20 new batches (purchase holder)", 30,
-                        [maker, timed] { return timed([&] { maker->createBill(); }); },
+                        [maker] { return timed([&] { maker->createBill(); }); },
                         [&plain, saveStatements, draftedIds] { return benchpaths::replay(plain, withFreshIds(saveStatements, draftedIds)); });
     // Each run of the edit saves a new bill first and edits that one, the floor as the program:
     // the statements of the save and the edit replayed together with the same fresh ids, only the
@@ -366,7 +362,7 @@ void addPurchasePaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain, c
     saveThenEdit.insert(saveThenEdit.end(), editStatements.begin(), editStatements.end());
     const std::size_t editFrom = saveStatements.size();
     benchpaths::addPath("purchase bill edit, 20 lines (purchase holder)", 30,
-                        [maker, timed] {
+                        [maker] {
                             const QString id = maker->createBill();
                             return timed([&] { maker->editBill(id); });
                         },
@@ -376,7 +372,7 @@ void addPurchasePaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain, c
                             return benchpaths::replay(plain, {fresh.begin() + std::ptrdiff_t(editFrom), fresh.end()});
                         });
     benchpaths::addPath("purchase return, 20 lines from batches (purchase holder)", 30,
-                        [maker, timed] { return timed([&] { maker->createReturn(); }); },
+                        [maker] { return timed([&] { maker->createReturn(); }); },
                         [&plain, returnStatements] { return benchpaths::replay(plain, benchpaths::withFreshIds(returnStatements)); });
 
     // The purchase bills list as the document list shows it: a page of 15 with the count, and the
@@ -389,15 +385,7 @@ void addPurchasePaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain, c
     matching.searchText = QStringLiteral("Wholesale 15");
     DocumentListTotals totals(db);
     auto readPath = [&plain, db](const std::string& name, int repetitions, std::function<void()> work) {
-        const auto statements = capture(*db, work);
-        benchpaths::printProfile(plain, name, statements);
-        benchpaths::addPath(name, repetitions,
-                            [work] {
-                                const auto t0 = Clock::now();
-                                work();
-                                return secondsSince(t0);
-                            },
-                            [&plain, statements] { return benchpaths::replay(plain, statements); });
+        benchpaths::addReadPath(*db, plain, name, repetitions, std::move(work));
     };
     readPath("purchase list, newest page", 50, [purchases, bills] {
         purchases->getPaginatedWithDetails(bills, 0, 15);
