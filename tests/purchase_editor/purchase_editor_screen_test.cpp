@@ -211,7 +211,9 @@ TEST_F(PurchaseEditorScreenTest, BarcodeAddsTheItemAtItsPurchasePrice)
     EXPECT_FALSE(rowOf(QStringLiteral("item-a")).has_value());
 
     waitForTask(cubit->handleBarcodeSubmitted(QStringLiteral("ITEM-A-CODE")));
-    ASSERT_TRUE(waitUntil([&] { return rowOf(QStringLiteral("item-a")).has_value() && cubit->state().orderItems.size() >= 2; }));
+    OrderItemTableState& grid = *screen->gridAdapter()->state();
+    ASSERT_TRUE(waitUntil([&] { return rowOf(QStringLiteral("item-a")).has_value() && grid.rowCount() >= 2; }))
+        << cubit->state().orderItems.size() << " rows reported, " << grid.rowCount() << " in the grid";
     EXPECT_DOUBLE_EQ(rowOf(QStringLiteral("item-a"))->value(QStringLiteral("price")).toDouble(), 70);
     EXPECT_DOUBLE_EQ(rowOf(QStringLiteral("item-a"))->value(QStringLiteral("qty")).toDouble(), 1);
     EXPECT_EQ(successes.last().at(0).toString(), QStringLiteral("Item item-a added to order"));
