@@ -24,12 +24,13 @@ protected:
 
 // A state holder: publishes immutable states (usually a std::variant of small structs) to the
 // screens that listen to `changed`. Publishing after close() is ignored; an equal state is not
-// published again unless the state holder asks for it.
-template <typename State>
-class Cubit : public CubitBase {
+// published again unless the state holder asks for it. `Base` is CubitBase or a QObject class
+// derived from it that carries signals of its own.
+template <typename State, typename Base = CubitBase>
+class Cubit : public Base {
 public:
     explicit Cubit(State initial, QObject* parent = nullptr)
-        : CubitBase(parent)
+        : Base(parent)
         , m_state(std::move(initial))
     {
     }
@@ -40,14 +41,14 @@ protected:
     // Publishes `next`. Returns false when nothing was published (closed, or equal and suppressed).
     bool emitState(State next, bool suppressEqual = false)
     {
-        if (m_closed)
+        if (this->m_closed)
             return false;
         if constexpr (requires(const State& a, const State& b) { a == b; }) {
             if (suppressEqual && next == m_state)
                 return false;
         }
         m_state = std::move(next);
-        emit changed();
+        emit this->changed();
         return true;
     }
 

@@ -132,3 +132,43 @@ TEST_F(PurchaseEditorTest, EditedBatchDetailsAreRewrittenByIdKeepingTheStock)
     EXPECT_DOUBLE_EQ(batch->quantity, 4);
     expectBooksConsistent("after the edit");
 }
+
+// A drafted batch is stored in base units; the editor hands it back in the line's unit, so that
+// opening a bill and saving it unchanged leaves the batch, its batch row and the stock as they
+// were, whichever unit the line is in (24 pieces are 2 boxes).
+TEST_F(PurchaseEditorTest, OpenAndSaveKeepsTheBatchOfALineInAnyUnit)
+{
+    struct Case {
+        const char* unit;
+        double qty;
+        double base;
+    };
+    for (const Case& c : {Case{"u-box", 2, 2}, Case{"u-pcs", 24, 2}}) {
+        SCOPED_TRACE(c.unit);
+        pgrid = FakePurchaseGrid{};
+        const QString batchId = QStringLiteral("nb-") + QLatin1String(c.unit);
+        const QString lineId = db::newUuidV4();
+        BatchSelections batches;
+        batches[lineId] = {drafted(batchId, batchId.toUpper(), c.qty)};
+        const QString billId = storePurchase(2, {purchaseLine(QStringLiteral("item-a"), c.qty, 10, QLatin1String(c.unit), lineId)}, batches,
+                                             QStringLiteral("SUP-") + QLatin1String(c.unit));
+        ASSERT_DOUBLE_EQ(batchOf(batchId), c.base);
+        const double stock = stockOf(QStringLiteral("item-a"), QStringLiteral("wh-1"));
+        const auto rowSql = QStringLiteral("SELECT COALESCE(SUM(quantity), 0) FROM purchase_item_batches WHERE purchase_id = ? AND deleted_at IS NULL");
+
+        auto editor = openStored(billId, 2);
+        ASSERT_EQ(editor->state().persistedBatches.size(), 1u);
+        ASSERT_TRUE(editor->state().persistedBatches[0].has_value());
+        EXPECT_DOUBLE_EQ(editor->state().persistedBatches[0]->quantity, c.qty);
+        // The grid holds the loaded batch as the row's drafted batch.
+        pgrid.drafted = editor->state().persistedBatches;
+        editor->rowsChanged(editor->state().orderItems);
+        const auto o = savePurchase(*editor);
+        ASSERT_EQ(o.result, R::savedAndLeave) << o.errors.join(QLatin1Char('\n')).toStdString();
+
+        EXPECT_DOUBLE_EQ(scalar(rowSql, {db::toSql(billId)}), c.base);
+        EXPECT_DOUBLE_EQ(batchOf(batchId), c.base);
+        EXPECT_DOUBLE_EQ(stockOf(QStringLiteral("item-a"), QStringLiteral("wh-1")), stock);
+        expectBooksConsistent(c.unit);
+    }
+}

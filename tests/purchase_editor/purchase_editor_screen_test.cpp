@@ -186,3 +186,42 @@ TEST_F(PurchaseEditorScreenTest, LeavingWithInputAsksBeforeTheTabCloses)
         EXPECT_EQ(closing.size(), leave ? 1 : 0);
     }
 }
+
+// A scanned barcode puts the item into the real grid at its purchase price (not its selling
+// price), with a blank row after it; scanning it again counts the row up. A name that is not a
+// barcode finds nothing. Each hit gives the barcode field the focus back.
+TEST_F(PurchaseEditorScreenTest, BarcodeAddsTheItemAtItsPurchasePrice)
+{
+    database->customStatement(QStringLiteral("UPDATE items SET purchase_price = 70 WHERE id = 'item-a'"), {});
+    auto screen = show(2);
+    PurchaseEditorCubit* cubit = screen->cubit();
+    QSignalSpy errors(cubit, &PurchaseEditorCubit::errorShown);
+    QSignalSpy successes(cubit, &PurchaseEditorCubit::successShown);
+    QSignalSpy focus(cubit, &PurchaseEditorCubit::barcodeFocusRequested);
+    auto rowOf = [&](const QString& itemId) -> std::optional<QVariantMap> {
+        for (const auto& r : cubit->state().orderItems)
+            if (r.value(QStringLiteral("itemId")).toString() == itemId)
+                return r;
+        return std::nullopt;
+    };
+
+    waitForTask(cubit->handleBarcodeSubmitted(QStringLiteral("item-a")));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.at(0).at(0).toString(), QStringLiteral("No item found with barcode"));
+    EXPECT_FALSE(rowOf(QStringLiteral("item-a")).has_value());
+
+    waitForTask(cubit->handleBarcodeSubmitted(QStringLiteral("ITEM-A-CODE")));
+    OrderItemTableState& grid = *screen->gridAdapter()->state();
+    ASSERT_TRUE(waitUntil([&] { return rowOf(QStringLiteral("item-a")).has_value() && grid.rowCount() >= 2; }))
+        << cubit->state().orderItems.size() << " rows reported, " << grid.rowCount() << " in the grid";
+    EXPECT_DOUBLE_EQ(rowOf(QStringLiteral("item-a"))->value(QStringLiteral("price")).toDouble(), 70);
+    EXPECT_DOUBLE_EQ(rowOf(QStringLiteral("item-a"))->value(QStringLiteral("qty")).toDouble(), 1);
+    EXPECT_EQ(successes.last().at(0).toString(), QStringLiteral("Item item-a added to order"));
+
+    waitForTask(cubit->handleBarcodeSubmitted(QStringLiteral("item-a-code")));
+    ASSERT_TRUE(waitUntil([&] { return rowOf(QStringLiteral("item-a"))->value(QStringLiteral("qty")).toDouble() == 2; }));
+    EXPECT_EQ(successes.last().at(0).toString(), QStringLiteral("Quantity updated for \"item-a\""));
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(focus.size(), 2);
+    EXPECT_TRUE(waitUntil([&] { return cubit->totalAmount() == 140; }));
+}

@@ -242,3 +242,45 @@ TEST_F(SaleEditorLoadTest, BarcodeNeedsAnExactCode)
     EXPECT_EQ(grid.quantities[0], std::make_pair(0, QStringLiteral("2.0")));
     EXPECT_EQ(successes.last().at(0).toString(), QStringLiteral("Quantity updated for \"item-a\""));
 }
+
+// A stored pick holds base units; the editor hands it back in the line's unit, so that opening a
+// bill and saving it unchanged leaves the batch, its pick and the stock as they were, whichever
+// unit the line is in (24 pieces are 2 boxes).
+TEST_F(SaleEditorLoadTest, OpenAndSaveKeepsPicksOfALineInAnyUnit)
+{
+    struct Case {
+        const char* unit;
+        double qty;
+        double base;
+    };
+    for (const Case& c : {Case{"u-box", 2, 2}, Case{"u-pcs", 24, 2}}) {
+        SCOPED_TRACE(c.unit);
+        grid = FakeGrid{};
+        SaleCubit writer(repo<SaleRepository>());
+        const QString lineId = db::newUuidV4();
+        waitForTask(writer.createSaleOrder({saleLine(QStringLiteral("item-a"), c.qty, 10, QLatin1String(c.unit), lineId)}, Json::array(), {},
+                                           saleHeader(2, c.qty * 10, QStringLiteral("U-") + QLatin1String(c.unit)), {},
+                                           BatchSelections{{lineId, {pick(QStringLiteral("batch-1"), c.qty)}}}));
+        const QString id = writer.lastSavedId().value_or(QString());
+        ASSERT_FALSE(id.isEmpty()) << failureOf(writer).toStdString();
+        const double batch = batchOf(QStringLiteral("batch-1"));
+        const double stock = stockOf(QStringLiteral("item-a"), QStringLiteral("wh-1"));
+        const auto pickSql = QStringLiteral("SELECT COALESCE(SUM(quantity), 0) FROM sale_item_batches WHERE sale_id = ? AND deleted_at IS NULL");
+        ASSERT_DOUBLE_EQ(scalar(pickSql, {db::toSql(id)}), c.base);
+
+        auto editor = openStored(id);
+        ASSERT_EQ(grid.persisted.count(0), 1u);
+        ASSERT_EQ(grid.persisted[0].size(), 1u);
+        EXPECT_DOUBLE_EQ(grid.persisted[0][0].quantity, c.qty);
+        // The grid hands its picks back as it was given them.
+        grid.batches = {grid.persisted[0]};
+        editor->rowsChanged(editor->state().orderItems);
+        const auto o = saveOnce(*editor);
+        ASSERT_EQ(o.result, R::savedAndLeave) << o.errors.join(QLatin1Char('\n')).toStdString();
+
+        EXPECT_DOUBLE_EQ(scalar(pickSql, {db::toSql(id)}), c.base);
+        EXPECT_DOUBLE_EQ(batchOf(QStringLiteral("batch-1")), batch);
+        EXPECT_DOUBLE_EQ(stockOf(QStringLiteral("item-a"), QStringLiteral("wh-1")), stock);
+        expectBooksConsistent(c.unit);
+    }
+}

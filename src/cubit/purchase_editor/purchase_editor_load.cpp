@@ -1,20 +1,18 @@
 // Filling the purchase editor from a stored purchase: edit, duplicate, an order turned into a
 // bill, a bill turned into a return.
 
+#include "cubit/document_editor/document_editor_rows.h"
 #include "cubit/purchase/purchase_cubit.h"
 #include "cubit/purchase_editor/purchase_editor_cubit.h"
 #include "cubit/purchase_editor/purchase_editor_grid.h"
 #include "db/repositories/item_repository.h"
-#include "db/repositories/party_repository.h"
 #include "db/repositories/purchase_additional_charge_repository.h"
 #include "db/repositories/purchase_item_batch_repository.h"
 #include "db/table_base.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
+#include "services/documents/document_stock.h"
 #include "utils/logger/logger.h"
-
-#include <QPointer>
-#include <QTimer>
 
 namespace {
 
@@ -24,15 +22,9 @@ std::shared_ptr<T> repo()
     return getIt().get<T>();
 }
 
-using document_totals::decimalText;
-
-QVariant textOrNull(const std::optional<QString>& v)
-{
-    return v ? QVariant(*v) : QVariant();
-}
-
-// The batch a stored line arrived in, as the grid holds it; a copy gets a batch id of its own.
-BatchModel batchOfRow(const PurchaseItemBatchModel& r, bool newId)
+// The batch a stored line arrived in, as the grid holds it (its quantity in the line's unit: the
+// store keeps base units); a copy gets a batch id of its own.
+BatchModel batchOfRow(const PurchaseItemBatchModel& r, bool newId, DocumentStock& stock, const QString& unitId)
 {
     BatchModel b;
     b.id = newId ? db::newUuidV4() : r.batchId;
@@ -40,7 +32,7 @@ BatchModel batchOfRow(const PurchaseItemBatchModel& r, bool newId)
     b.batchNumber = r.batchNumber;
     b.manufacturingDate = r.batchManufacturingDate;
     b.expiryDate = r.batchExpiryDate;
-    b.quantity = r.quantity;
+    b.quantity = stock.lineQuantity(r.itemId, unitId, r.quantity);
     b.mrp = r.batchMrp;
     b.costPrice = r.batchCostPrice;
     b.sellingPrice = r.batchSellingPrice;
@@ -50,23 +42,6 @@ BatchModel batchOfRow(const PurchaseItemBatchModel& r, bool newId)
 }
 
 } // namespace
-
-std::optional<PartyModel> PurchaseEditorCubit::findParty(const QString& id)
-{
-    for (const auto& p : state().parties)
-        if (p.id == id)
-            return p;
-    if (auto p = repo<PartyRepository>()->getById(id)) {
-        update([&](PurchaseEditorState& s) {
-            if (std::none_of(s.parties.begin(), s.parties.end(), [&](const PartyModel& q) { return q.id == p->id; }))
-                s.parties.push_back(*p);
-        });
-        return p;
-    }
-    // The stored supplier is gone: the user chooses another one instead of the editor guessing.
-    loggerDavuveZaz().error(QStringLiteral("Failed to load selected party: ") + id + QStringLiteral(" not found"));
-    return std::nullopt;
-}
 
 QCoro::Task<void> PurchaseEditorCubit::loadPurchaseOrderForEdit()
 {
@@ -118,18 +93,7 @@ QCoro::Task<void> PurchaseEditorCubit::loadPurchaseOrderForEdit()
                 s.dueDate = purchase->dueDate;
             }
             s.selectedParty = party;
-            s.selectedWarehouse.reset();
-            for (const auto& w : s.warehouses)
-                if (w.id == purchase->warehouseId)
-                    s.selectedWarehouse = w;
-            s.selectedFirm.reset();
-            s.keptCompanyId.reset();
-            for (const auto& f : s.firms)
-                if (f.id == purchase->companyId)
-                    s.selectedFirm = f;
-            if (!s.selectedFirm)
-                s.keptCompanyId = purchase->companyId; // firms not loaded yet, or the firm is gone: keep the stored company
-            s.priceTaxType = purchase->priceTaxType == 1 ? 1 : 2;
+            placeFromStored(s, purchase->warehouseId, purchase->companyId, purchase->priceTaxType);
             if (type == 2 && !convert && !duplicate) {
                 s.referenceNo = purchase->referenceNo.value_or(QString());
                 s.referenceDate = purchase->referenceDate;
@@ -150,8 +114,18 @@ QCoro::Task<void> PurchaseEditorCubit::loadPurchaseOrderForEdit()
 
         loadPurchaseOrderItems(purchaseId);
         if (!duplicate && !fromBill) {
-            loadPurchaseOrderPayments(purchaseId);
-            loadLinkedPayments(purchaseId);
+            try {
+                takePaymentRows(m_purchase->getPurchasePayments(purchaseId), convert, !convert);
+            } catch (const std::exception& e) {
+                loggerDavuveZaz().error(QStringLiteral("Failed to load purchase order payments: ") + QString::fromUtf8(e.what()));
+                showError(loc("purchaseEditorLoadPaymentsFailed"));
+            }
+            try {
+                takeLinkedPayments(m_purchase->getLinkedPurchasePaymentTran(purchaseId));
+            } catch (const std::exception& e) {
+                loggerDavuveZaz().error(QStringLiteral("Failed to load linked payment transactions: ") + QString::fromUtf8(e.what()));
+                showError(loc("saleEdLinkedLoadError"));
+            }
         }
         if (type == 2 && !duplicate)
             loadAdditionalCharges(purchaseId);
@@ -196,30 +170,17 @@ void PurchaseEditorCubit::loadPurchaseOrderItems(const QString& purchaseId)
         std::vector<std::optional<BatchModel>> firstBatches;
         std::map<int, std::vector<BatchModel>> picks;
         m_moreBatches.clear();
+        ItemCache items(QStringLiteral("[Purchase]"));
+        DocumentStock stock(items);
         for (const auto& l : *lines) {
             const auto item = repo<ItemRepository>()->getSingleItem(l.productId);
-            QVariantMap r;
-            r[QStringLiteral("id")] = copy ? QVariant() : textOrNull(l.id);
-            r[QStringLiteral("itemId")] = l.productId;
-            r[QStringLiteral("itemName")] = item ? item->name : loc("saleEdDeletedItem");
-            r[QStringLiteral("isDeleted")] = (!item || item->deletedAt) ? QStringLiteral("true") : QStringLiteral("false");
-            r[QStringLiteral("qty")] = decimalText(l.quantity);
-            r[QStringLiteral("unitId")] = l.unitId;
-            r[QStringLiteral("price")] = decimalText(l.pricePerUnit);
-            r[QStringLiteral("discPct")] = decimalText(l.discountPercentage);
-            r[QStringLiteral("discAmt")] = decimalText(l.totalDiscount);
-            r[QStringLiteral("taxGroupId")] = textOrNull(l.taxGroupId);
-            r[QStringLiteral("taxPct")] = decimalText(l.taxPercentage);
-            r[QStringLiteral("taxAmt")] = decimalText(l.totalTax);
-            r[QStringLiteral("lineSubtotal")] = decimalText(l.subTotal);
-            r[QStringLiteral("taxableAmt")] = decimalText(l.taxableAmount);
-            r[QStringLiteral("lineTotal")] = decimalText(l.totalAmount);
-            r[QStringLiteral("description")] = l.description.value_or(QString());
+            const QVariantMap r = document_rows::rowOfLine(l, copy, item ? std::optional<QString>(item->name) : std::nullopt,
+                                                           item && item->deletedAt);
             std::vector<BatchModel> batches;
             if (l.id)
                 if (auto it = byLine.find(*l.id); it != byLine.end())
                     for (const auto& b : it->second)
-                        batches.push_back(batchOfRow(b, newBatchIds));
+                        batches.push_back(batchOfRow(b, newBatchIds, stock, l.unitId));
             if (isReturn) {
                 firstBatches.push_back(std::nullopt);
                 if (!batches.empty())
@@ -235,7 +196,7 @@ void PurchaseEditorCubit::loadPurchaseOrderItems(const QString& purchaseId)
             if (std::find(itemIds.begin(), itemIds.end(), l.productId) == itemIds.end())
                 itemIds.push_back(l.productId);
         }
-        m_summaryCache.reset();
+        dropSummary();
         update([&](PurchaseEditorState& s) {
             s.initialRows = rows;
             s.initialRowsVersion++;
@@ -243,16 +204,8 @@ void PurchaseEditorCubit::loadPurchaseOrderItems(const QString& purchaseId)
             s.purchaseItemIds = itemIds;
             s.persistedBatches = firstBatches;
         });
-        if (!picks.empty()) {
-            // A return's picks reach the grid after the frame that shows it with the loaded rows.
-            QPointer<PurchaseEditorCubit> self(this);
-            QTimer::singleShot(0, this, [self, picks = std::move(picks)] {
-                if (!self || self->isClosed() || !self->m_grid)
-                    return;
-                for (const auto& [row, list] : picks)
-                    self->m_grid->setPersistedBatchesForRow(row, list);
-            });
-        }
+        // A return's picks reach the grid after the frame that shows it with the loaded rows.
+        handPersistedBatches(std::move(picks));
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("Failed to load purchase order items: ") + QString::fromUtf8(e.what()));
         showError(loc("purchaseEditorLoadItemsFailed"));
@@ -276,45 +229,9 @@ void PurchaseEditorCubit::loadAdditionalCharges(const QString& purchaseId)
             }
             charges.push_back(c);
         }
-        m_summaryCache.reset();
+        dropSummary();
         update([&](PurchaseEditorState& s) { s.additionalCharges = std::move(charges); });
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("Failed to load extra charges: ") + QString::fromUtf8(e.what()));
-    }
-}
-
-void PurchaseEditorCubit::loadPurchaseOrderPayments(const QString& purchaseId)
-{
-    try {
-        const auto lines = m_purchase->getPurchasePayments(purchaseId);
-        const bool convert = state().isConvertMode;
-        QList<QVariantMap> rows;
-        if (lines)
-            for (const auto& p : *lines) {
-                QVariantMap r;
-                r[QStringLiteral("id")] = convert ? QString() : p.id.value_or(QString());
-                r[QStringLiteral("mode")] = p.paymentType == 2 ? QString() : p.accountId.value_or(QString());
-                r[QStringLiteral("amount")] = decimalText(p.amount);
-                r[QStringLiteral("ref")] = p.refNo.value_or(QString());
-                if (p.chequeId && !convert)
-                    r[QStringLiteral("chequeId")] = *p.chequeId;
-                rows << r;
-            }
-        update([&](PurchaseEditorState& s) { s.paymentRows = rows; });
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("Failed to load purchase order payments: ") + QString::fromUtf8(e.what()));
-        showError(loc("purchaseEditorLoadPaymentsFailed"));
-    }
-}
-
-void PurchaseEditorCubit::loadLinkedPayments(const QString& purchaseId)
-{
-    try {
-        const auto links = m_purchase->getLinkedPurchasePaymentTran(purchaseId);
-        if (links && links->is_array() && !links->empty())
-            update([&](PurchaseEditorState& s) { s.linkedPaymentData = *links; });
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("Failed to load linked payment transactions: ") + QString::fromUtf8(e.what()));
-        showError(loc("saleEdLinkedLoadError"));
     }
 }

@@ -1,22 +1,19 @@
 // Filling the sale editor from a stored sale (edit, duplicate, conversion, return from a bill)
 // and from the sale orders it combines into one bill.
 
+#include "cubit/document_editor/document_editor_rows.h"
 #include "cubit/sale/sale_cubit.h"
 #include "cubit/sale_editor/sale_editor_cubit.h"
 #include "cubit/sale_editor/sale_editor_grid.h"
 #include "db/repositories/item_repository.h"
-#include "db/repositories/party_repository.h"
 #include "db/repositories/sale_additional_charge_repository.h"
 #include "db/repositories/sale_item_batch_repository.h"
 #include "db/app_database.h"
 #include "db/table_base.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
+#include "services/documents/document_stock.h"
 #include "utils/logger/logger.h"
-
-#include <QTimer>
-
-#include <set>
 
 namespace {
 
@@ -27,20 +24,17 @@ std::shared_ptr<T> repo()
 }
 
 using document_totals::decimalText;
+using document_rows::textOrNull;
 
-QVariant textOrNull(const std::optional<QString>& v)
-{
-    return v ? QVariant(*v) : QVariant();
-}
-
-BatchModel batchOfPick(const SaleItemBatchModel& p)
+// A stored pick as the grid holds it: its quantity in the line's unit (the store keeps base units).
+BatchModel batchOfPick(const SaleItemBatchModel& p, DocumentStock& stock, const QString& unitId)
 {
     BatchModel b;
     b.id = p.batchId;
     b.itemId = p.itemId;
     b.batchNumber = p.batchNumber;
     b.expiryDate = p.batchExpiryDate;
-    b.quantity = p.quantity;
+    b.quantity = stock.lineQuantity(p.itemId, unitId, p.quantity);
     b.mrp = p.batchMrp;
     b.costPrice = p.batchCostPrice;
     b.sellingPrice = p.batchSellingPrice;
@@ -50,49 +44,25 @@ BatchModel batchOfPick(const SaleItemBatchModel& p)
 
 // One merged line of the orders being combined.
 struct ConsolidatedLine {
-    QString itemId;
-    QString unitId;
-    double price = 0;
-    double discountPercentage = 0;
-    std::optional<QString> taxGroupId;
-    double taxPercentage = 0;
-    std::optional<QString> description;
-    double quantity = 0;
-    double subTotal = 0;
-    double discount = 0;
-    double taxable = 0;
-    double tax = 0;
-    double total = 0;
+    SaleItemModel line; // quantities and amounts summed over the merged lines
     std::vector<SaleItemBatchModel> picks;
 
     static ConsolidatedLine fromItem(const SaleItemModel& l, const std::vector<SaleItemBatchModel>& picks)
     {
-        ConsolidatedLine c;
-        c.itemId = l.productId;
-        c.unitId = l.unitId;
-        c.price = l.pricePerUnit;
-        c.discountPercentage = l.discountPercentage;
-        c.taxGroupId = l.taxGroupId;
-        c.taxPercentage = l.taxPercentage;
-        c.description = l.description;
-        c.quantity = l.quantity;
-        c.subTotal = l.subTotal;
-        c.discount = l.totalDiscount;
-        c.taxable = l.taxableAmount;
-        c.tax = l.totalTax;
-        c.total = l.totalAmount;
-        c.picks = picks;
+        ConsolidatedLine c{l, picks};
+        c.line.id.reset();
+        c.line.groupDate.reset();
         return c;
     }
 
     void add(const SaleItemModel& l, const std::vector<SaleItemBatchModel>& more)
     {
-        quantity += l.quantity;
-        subTotal += l.subTotal;
-        discount += l.totalDiscount;
-        taxable += l.taxableAmount;
-        tax += l.totalTax;
-        total += l.totalAmount;
+        line.quantity += l.quantity;
+        line.subTotal += l.subTotal;
+        line.totalDiscount += l.totalDiscount;
+        line.taxableAmount += l.taxableAmount;
+        line.totalTax += l.totalTax;
+        line.totalAmount += l.totalAmount;
         for (const auto& p : more) {
             auto it = std::find_if(picks.begin(), picks.end(), [&](const SaleItemBatchModel& h) { return h.batchId == p.batchId; });
             if (it != picks.end())
@@ -123,22 +93,6 @@ std::map<QString, std::vector<SaleItemBatchModel>> picksByLine(const QString& sa
 }
 
 } // namespace
-
-std::optional<PartyModel> SaleEditorCubit::findParty(const QString& id)
-{
-    for (const auto& p : state().parties)
-        if (p.id == id)
-            return p;
-    if (auto p = repo<PartyRepository>()->getById(id)) {
-        update([&](SaleEditorState& s) {
-            if (std::none_of(s.parties.begin(), s.parties.end(), [&](const PartyModel& q) { return q.id == p->id; }))
-                s.parties.push_back(*p);
-        });
-        return p;
-    }
-    // The stored customer is gone: the user chooses another one instead of the editor guessing.
-    return std::nullopt;
-}
 
 QCoro::Task<void> SaleEditorCubit::loadSaleOrderForEdit()
 {
@@ -191,18 +145,7 @@ QCoro::Task<void> SaleEditorCubit::loadSaleOrderForEdit()
                 s.dueDate = sale->dueDate;
             }
             s.selectedParty = party;
-            s.selectedWarehouse.reset();
-            for (const auto& w : s.warehouses)
-                if (w.id == sale->warehouseId)
-                    s.selectedWarehouse = w;
-            s.selectedFirm.reset();
-            s.keptCompanyId.reset();
-            for (const auto& f : s.firms)
-                if (f.id == sale->companyId)
-                    s.selectedFirm = f;
-            if (!s.selectedFirm)
-                s.keptCompanyId = sale->companyId; // firms not loaded yet, or the firm is gone: keep the stored company
-            s.priceTaxType = sale->priceTaxType == 1 ? 1 : 2;
+            placeFromStored(s, sale->warehouseId, sale->companyId, sale->priceTaxType);
             if (type == 2 && !convert && !duplicate) {
                 s.referenceNo = sale->referenceNo.value_or(QString());
                 s.referenceDate = sale->referenceDate;
@@ -224,8 +167,16 @@ QCoro::Task<void> SaleEditorCubit::loadSaleOrderForEdit()
         loadSaleItemBatches(saleId);
         loadAdditionalCharges(saleId);
         if (!duplicate && !fromBill) {
-            loadSaleOrderPayments(saleId);
-            loadLinkedPayments(saleId);
+            try {
+                takePaymentRows(m_sale->getSalePayments(saleId), convert, true);
+            } catch (const std::exception& e) {
+                showError(locFormat("saleEdLoadPaymentsError", {QString::fromUtf8(e.what())}));
+            }
+            try {
+                takeLinkedPayments(m_sale->getLinkedSalePaymentTran(saleId));
+            } catch (const std::exception&) {
+                showError(loc("saleEdLinkedLoadError"));
+            }
         }
         update([](SaleEditorState& s) { s.loadingStored = false; });
         takeBaseline();
@@ -277,28 +228,12 @@ void SaleEditorCubit::loadSaleOrderItems(const QString& saleId)
         std::vector<std::optional<QString>> lineIds;
         for (const auto& l : *lines) {
             const auto item = repo<ItemRepository>()->getSingleItem(l.productId);
-            QVariantMap r;
-            r[QStringLiteral("id")] = copy ? QVariant() : textOrNull(l.id);
-            r[QStringLiteral("itemId")] = l.productId;
-            r[QStringLiteral("itemName")] = item ? item->name : loc("saleEdDeletedItem");
-            r[QStringLiteral("isDeleted")] = (!item || item->deletedAt) ? QStringLiteral("true") : QStringLiteral("false");
-            r[QStringLiteral("qty")] = decimalText(l.quantity);
-            r[QStringLiteral("unitId")] = l.unitId;
-            r[QStringLiteral("price")] = decimalText(l.pricePerUnit);
-            r[QStringLiteral("discPct")] = decimalText(l.discountPercentage);
-            r[QStringLiteral("discAmt")] = decimalText(l.totalDiscount);
-            r[QStringLiteral("taxGroupId")] = textOrNull(l.taxGroupId);
-            r[QStringLiteral("taxPct")] = decimalText(l.taxPercentage);
-            r[QStringLiteral("taxAmt")] = decimalText(l.totalTax);
-            r[QStringLiteral("lineSubtotal")] = decimalText(l.subTotal);
-            r[QStringLiteral("taxableAmt")] = decimalText(l.taxableAmount);
-            r[QStringLiteral("lineTotal")] = decimalText(l.totalAmount);
-            r[QStringLiteral("description")] = l.description.value_or(QString());
-            r[QStringLiteral("groupDate")] = textOrNull(l.groupDate);
+            const QVariantMap r = document_rows::rowOfLine(l, copy, item ? std::optional<QString>(item->name) : std::nullopt,
+                                                           item && item->deletedAt);
             rows << r;
             lineIds.push_back(l.id);
         }
-        m_summaryCache.reset();
+        dropSummary();
         update([&](SaleEditorState& s) {
             s.initialRows = rows;
             s.initialRowsVersion++;
@@ -321,6 +256,8 @@ void SaleEditorCubit::loadSaleItemBatches(const QString& saleId)
         if (groups.empty())
             return;
         std::map<int, std::vector<BatchModel>> byRow;
+        ItemCache items(QStringLiteral("[Sale]"));
+        DocumentStock stock(items);
         const SaleEditorState& s = state();
         for (int i = 0; i < s.orderItems.size(); ++i) {
             std::optional<QString> id;
@@ -335,28 +272,15 @@ void SaleEditorCubit::loadSaleItemBatches(const QString& saleId)
             if (it == groups.end() || it->second.empty())
                 continue;
             std::vector<BatchModel> list;
+            const QString unitId = s.orderItems[i].value(QStringLiteral("unitId")).toString();
             for (const auto& p : it->second)
-                list.push_back(batchOfPick(p));
+                list.push_back(batchOfPick(p, stock, unitId));
             byRow[i] = std::move(list);
         }
         handPersistedBatches(std::move(byRow));
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Sale] Failed to pre-load sale_item_batches: ") + QString::fromUtf8(e.what()));
     }
-}
-
-void SaleEditorCubit::handPersistedBatches(std::map<int, std::vector<BatchModel>> byRow)
-{
-    if (byRow.empty())
-        return;
-    // The grid takes the picks after the frame that shows it with the loaded rows.
-    QPointer<SaleEditorCubit> self(this);
-    QTimer::singleShot(0, this, [self, byRow = std::move(byRow)] {
-        if (!self || self->isClosed() || !self->m_grid)
-            return;
-        for (const auto& [row, list] : byRow)
-            self->m_grid->setPersistedBatchesForRow(row, list);
-    });
 }
 
 void SaleEditorCubit::loadAdditionalCharges(const QString& saleId)
@@ -384,7 +308,7 @@ void SaleEditorCubit::loadAdditionalCharges(const QString& saleId)
             charges.push_back(next);
             hasDiscount = hasDiscount || discount;
         }
-        m_summaryCache.reset();
+        dropSummary();
         update([&](SaleEditorState& s) {
             s.additionalCharges = std::move(charges);
             s.hasSpecialCashDiscountCharge = hasDiscount;
@@ -392,41 +316,6 @@ void SaleEditorCubit::loadAdditionalCharges(const QString& saleId)
         syncSpecialCashDiscountCharge();
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("Failed to load extra charges: ") + QString::fromUtf8(e.what()));
-    }
-}
-
-void SaleEditorCubit::loadSaleOrderPayments(const QString& saleId)
-{
-    try {
-        const auto lines = m_sale->getSalePayments(saleId);
-        const bool convert = state().isConvertMode;
-        QList<QVariantMap> rows;
-        if (lines)
-            for (const auto& p : *lines) {
-                QVariantMap r;
-                r[QStringLiteral("id")] = convert ? QString() : p.id.value_or(QString());
-                r[QStringLiteral("mode")] = p.paymentType == 2 ? QString() : p.accountId.value_or(QString());
-                r[QStringLiteral("amount")] = decimalText(p.amount);
-                r[QStringLiteral("ref")] = p.refNo.value_or(QString());
-                if (p.chequeId)
-                    r[QStringLiteral("chequeId")] = *p.chequeId;
-                rows << r;
-            }
-        update([&](SaleEditorState& s) { s.paymentRows = rows; });
-        syncSpecialCashDiscountCharge();
-    } catch (const std::exception& e) {
-        showError(locFormat("saleEdLoadPaymentsError", {QString::fromUtf8(e.what())}));
-    }
-}
-
-void SaleEditorCubit::loadLinkedPayments(const QString& saleId)
-{
-    try {
-        const auto links = m_sale->getLinkedSalePaymentTran(saleId);
-        if (links && links->is_array() && !links->empty())
-            update([&](SaleEditorState& s) { s.linkedPaymentData = *links; });
-    } catch (const std::exception&) {
-        showError(loc("saleEdLinkedLoadError"));
     }
 }
 
@@ -472,37 +361,25 @@ QCoro::Task<void> SaleEditorCubit::loadConsolidatedOrders()
         std::vector<QString> itemIds;
         std::map<int, std::vector<BatchModel>> byRow;
         std::map<QString, std::optional<ItemModel>> names;
+        ItemCache items(QStringLiteral("[Sale]"));
+        DocumentStock stock(items);
         for (const auto& [day, bucket] : byDate) {
             const QString groupDate = day.toString(Qt::ISODate);
             for (const auto& [key, c] : bucket) {
-                if (!names.count(c.itemId))
-                    names[c.itemId] = repo<ItemRepository>()->getSingleItem(c.itemId);
-                const auto& item = names[c.itemId];
-                if (std::find(itemIds.begin(), itemIds.end(), c.itemId) == itemIds.end())
-                    itemIds.push_back(c.itemId);
-                QVariantMap r;
-                r[QStringLiteral("id")] = QVariant();
-                r[QStringLiteral("itemId")] = c.itemId;
-                r[QStringLiteral("itemName")] = item ? item->name : loc("saleEdDeletedItem");
+                const QString& itemId = c.line.productId;
+                if (!names.count(itemId))
+                    names[itemId] = repo<ItemRepository>()->getSingleItem(itemId);
+                const auto& item = names[itemId];
+                if (std::find(itemIds.begin(), itemIds.end(), itemId) == itemIds.end())
+                    itemIds.push_back(itemId);
                 // A missing or deleted item is marked so that the save asks for its removal.
-                r[QStringLiteral("isDeleted")] = (!item || item->deletedAt) ? QStringLiteral("true") : QStringLiteral("false");
-                r[QStringLiteral("qty")] = decimalText(c.quantity);
-                r[QStringLiteral("unitId")] = c.unitId;
-                r[QStringLiteral("price")] = decimalText(c.price);
-                r[QStringLiteral("discPct")] = decimalText(c.discountPercentage);
-                r[QStringLiteral("discAmt")] = decimalText(c.discount);
-                r[QStringLiteral("taxGroupId")] = textOrNull(c.taxGroupId);
-                r[QStringLiteral("taxPct")] = decimalText(c.taxPercentage);
-                r[QStringLiteral("taxAmt")] = decimalText(c.tax);
-                r[QStringLiteral("lineSubtotal")] = decimalText(c.subTotal);
-                r[QStringLiteral("taxableAmt")] = decimalText(c.taxable);
-                r[QStringLiteral("lineTotal")] = decimalText(c.total);
-                r[QStringLiteral("description")] = c.description.value_or(QString());
+                QVariantMap r = document_rows::rowOfLine(c.line, true, item ? std::optional<QString>(item->name) : std::nullopt,
+                                                         item && item->deletedAt);
                 r[QStringLiteral("groupDate")] = groupDate;
                 if (!c.picks.empty()) {
                     std::vector<BatchModel> list;
                     for (const auto& p : c.picks)
-                        list.push_back(batchOfPick(p));
+                        list.push_back(batchOfPick(p, stock, c.line.unitId));
                     byRow[int(rows.size())] = std::move(list);
                 }
                 rows << r;
@@ -510,21 +387,10 @@ QCoro::Task<void> SaleEditorCubit::loadConsolidatedOrders()
         }
         if (isClosed())
             co_return;
-        m_summaryCache.reset();
+        dropSummary();
         update([&](SaleEditorState& s) {
             s.selectedParty = party;
-            s.selectedWarehouse.reset();
-            for (const auto& w : s.warehouses)
-                if (w.id == first->warehouseId)
-                    s.selectedWarehouse = w;
-            s.selectedFirm.reset();
-            s.keptCompanyId.reset();
-            for (const auto& f : s.firms)
-                if (f.id == first->companyId)
-                    s.selectedFirm = f;
-            if (!s.selectedFirm)
-                s.keptCompanyId = first->companyId;
-            s.priceTaxType = first->priceTaxType == 1 ? 1 : 2;
+            placeFromStored(s, first->warehouseId, first->companyId, first->priceTaxType);
             s.orderDate = QDateTime::currentDateTime();
             s.description = locFormat("saleEdCombinedFrom", {numbers.join(QStringLiteral(", "))});
             s.initialRows = rows;

@@ -121,6 +121,13 @@ double DocumentStock::baseQuantity(const QString& itemId, const QString& unitId,
     return getIt().get<StockTransactionRepository>()->getBaseQuantity(m, *item, *getIt().get<UnitConversationRepository>()).quantity;
 }
 
+double DocumentStock::lineQuantity(const QString& itemId, const QString& unitId, double stored)
+{
+    // One unit of the line's unit in base units, by the same rule the store converts with.
+    const double factor = baseQuantity(itemId, unitId, 1.0);
+    return factor > 0 ? stored / factor : stored;
+}
+
 namespace {
 
 template <typename Line>

@@ -78,6 +78,8 @@ public:
     double baseQuantity(const StockTransactionModel& movement);
     // A quantity in `unitId` of the item, in its base unit.
     double baseQuantity(const QString& itemId, const QString& unitId, double quantity);
+    // The way back: a base-unit quantity (as batches and batch rows hold it) in `unitId` of the item.
+    double lineQuantity(const QString& itemId, const QString& unitId, double stored);
 
     // --- sale batch picks -------------------------------------------------------------------
     // Records the picks of the lines (quantities converted to the base unit) and moves the

@@ -1,0 +1,741 @@
+// The shared part of the document editors: opening and the masters behind the pickers, the
+// inputs, the number proposal and its held reservation, the template defaults, the totals, the
+// unsaved-input fingerprint, the titles and the pieces of a load both sides use.
+
+#include "cubit/document_editor/document_editor_cubit.h"
+
+#include "cubit/account/account_cubit.h"
+#include "cubit/firm/firm_cubit.h"
+#include "cubit/party/party_cubit.h"
+#include "cubit/prefix_settings/prefix_settings_cubit.h"
+#include "cubit/purchase_editor/purchase_editor_grid.h"
+#include "cubit/purchase_editor/purchase_editor_state.h"
+#include "cubit/sale_editor/sale_editor_grid.h"
+#include "cubit/sale_editor/sale_editor_state.h"
+#include "cubit/warehouse/warehouse_cubit.h"
+#include "db/repositories/party_repository.h"
+#include "db/repositories/template_settings_repository.h"
+#include "generated/app_localizations.h"
+#include "service_locator.h"
+#include "services/order_number_generator.h"
+#include "services/session_manager.h"
+#include "utils/logger/logger.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+template <typename T>
+std::shared_ptr<T> repo()
+{
+    return getIt().get<T>();
+}
+
+QString normalized(const QVariant& v)
+{
+    const QString t = v.isNull() || !v.isValid() ? QString() : v.toString().trimmed();
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    return ok ? QString::number(d, 'g', 15) : t;
+}
+
+QString dayText(const std::optional<QDateTime>& d)
+{
+    return d && d->isValid() ? d->date().toString(Qt::ISODate) : QString();
+}
+
+} // namespace
+
+bool DocumentEditorCubitBase::settingFlag(const OrderedJson& s, const char* key)
+{
+    if (!s.is_object() || !s.contains(key))
+        return false;
+    const auto& v = s[key];
+    if (v.is_boolean())
+        return v.get<bool>();
+    if (v.is_string())
+        return v.get<std::string>() == "true";
+    if (v.is_number())
+        return v.get<double>() != 0;
+    return false;
+}
+
+QString DocumentEditorCubitBase::settingText(const OrderedJson& s, const char* key, const QString& fallback)
+{
+    if (!s.is_object() || !s.contains(key))
+        return fallback;
+    const auto& v = s[key];
+    if (v.is_string())
+        return QString::fromStdString(v.get<std::string>());
+    if (v.is_number())
+        return QString::fromStdString(v.dump());
+    return fallback;
+}
+
+template <typename State, typename Grid>
+DocumentEditorCubit<State, Grid>::DocumentEditorCubit(State initial, DocumentEditorKind kind, QObject* parent)
+    : Cubit<State, DocumentEditorCubitBase>(std::move(initial), parent)
+    , m_kind(std::move(kind))
+    , m_warehouseCubit(getIt().create<WarehouseCubit>())
+    , m_partyCubit(getIt().create<PartyCubit>())
+    , m_accountCubit(getIt().create<AccountCubit>())
+    , m_firmCubit(getIt().create<FirmCubit>())
+{
+    update([](State& s) { s.orderDate = QDateTime::currentDateTime(); });
+    QObject::connect(m_warehouseCubit.get(), &CubitBase::changed, this, &DocumentEditorCubit::onWarehouses);
+    QObject::connect(m_partyCubit.get(), &CubitBase::changed, this, &DocumentEditorCubit::onParties);
+    QObject::connect(m_accountCubit.get(), &CubitBase::changed, this, &DocumentEditorCubit::onAccounts);
+    QObject::connect(m_firmCubit.get(), &CubitBase::changed, this, &DocumentEditorCubit::onFirms);
+}
+
+template <typename State, typename Grid>
+DocumentEditorCubit<State, Grid>::~DocumentEditorCubit()
+{
+    *m_alive = false;
+    releaseHeldNumber();
+}
+
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::close()
+{
+    releaseHeldNumber();
+    closeSide();
+    m_warehouseCubit->close();
+    m_partyCubit->close();
+    m_accountCubit->close();
+    m_firmCubit->close();
+    CubitBase::close();
+}
+
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::showError(const QString& text)
+{
+    if (!isClosed())
+        emit this->errorShown(text);
+}
+
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::showSuccess(const QString& text)
+{
+    if (!isClosed())
+        emit this->successShown(text);
+}
+
+// --- opening --------------------------------------------------------------------------------
+
+template <typename State, typename Grid>
+QCoro::Task<void> DocumentEditorCubit<State, Grid>::initialize()
+{
+    auto alive = m_alive;
+    QCoro::Task<void> warehouses = m_warehouseCubit->getWarehouses();
+    co_await std::move(warehouses);
+    if (!*alive)
+        co_return;
+    QCoro::Task<void> accounts = m_accountCubit->loadAccounts();
+    co_await std::move(accounts);
+    if (!*alive)
+        co_return;
+    QCoro::Task<void> parties = m_partyCubit->init(int(m_kind.partyType));
+    co_await std::move(parties);
+    if (!*alive)
+        co_return;
+    QCoro::Task<void> firms = m_firmCubit->searchFirms(QString());
+    co_await std::move(firms);
+    if (!*alive || isClosed())
+        co_return;
+    QCoro::Task<void> settings = loadSideSettings();
+    co_await std::move(settings);
+    if (!*alive || isClosed())
+        co_return;
+
+    bool stored = false;
+    update([&](State& s) { stored = applyOpeningMode(s); });
+    if (!stored) {
+        generateOrderNumber();
+        loadGlobalDefaults();
+        takeBaseline();
+    }
+    checkAndLoadEditData();
+}
+
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::onWarehouses()
+{
+    const auto* loaded = std::get_if<WarehouseLoaded>(&m_warehouseCubit->state());
+    if (!loaded || isClosed())
+        return;
+    update([&](State& s) {
+        s.warehouses = loaded->warehouses;
+        // A stored document's own warehouse is chosen by its loader.
+        if (!s.warehouses.empty() && !s.selectedWarehouse && !s.isEditMode && !s.opening.opensStored())
+            s.selectedWarehouse = s.warehouses.front();
+    });
+    checkAndLoadEditData();
+}
+
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::onParties()
+{
+    const auto* loaded = std::get_if<PartyLoaded>(&m_partyCubit->state());
+    if (!loaded || isClosed())
+        return;
+    update([&](State& s) {
+        s.parties = loaded->partyList;
+        if (s.selectedParty) {
+            auto it = std::find_if(s.parties.begin(), s.parties.end(), [&](const PartyModel& p) { return p.id == s.selectedParty->id; });
+            if (it != s.parties.end())
+                s.selectedParty = *it;
+            else
+                s.parties.insert(s.parties.begin(), *s.selectedParty);
+        }
+    });
+    checkAndLoadEditData();
+}
+
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::onAccounts()
+{
+    const auto* loaded = std::get_if<AccountLoaded>(&m_accountCubit->state());
+    if (isClosed())
+        return;
+    update([&](State& s) {
+        s.accountsLoaded = loaded != nullptr;
+        s.accounts = loaded ? loaded->accounts : std::vector<AccountModel>{};
+    });
+}
+
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::onFirms()
+{
+    const auto* loaded = std::get_if<FirmLoaded>(&m_firmCubit->state());
+    if (!loaded || isClosed())
+        return;
+    update([&](State& s) {
+        s.firms = loaded->firms;
+        if (!s.firms.empty() && !s.selectedFirm && !s.keptCompanyId && !s.opening.opensStored())
+            s.selectedFirm = s.firms.front();
+    });
+    checkAndLoadEditData();
+}
+
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::checkAndLoadEditData()
+{
+    const State& s = state();
+    if (!s.isEditMode || s.editDataLoaded || s.parties.empty() || s.warehouses.empty() || isClosed())
+        return;
+    update([](State& n) {
+        n.editDataLoaded = true;
+        n.loadingStored = true;
+    });
+    loadStored();
+}
+
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::loadGlobalDefaults()
+{
+    try {
+        const auto company = SessionManager::getCompanyId();
+        if (!company)
+            return;
+        const auto settings = repo<TemplateSettingsRepository>()->getTemplateSettings(*company, templateType());
+        if (!settings)
+            return;
+        update([&](State& s) {
+            const QString terms = DocumentEditorCubitBase::settingText(*settings, "terms_and_conditions");
+            if (DocumentEditorCubitBase::settingFlag(*settings, "show_terms_conditions") && !terms.isEmpty())
+                s.terms = terms;
+            const QString notes = DocumentEditorCubitBase::settingText(*settings, "reference_notes");
+            if (DocumentEditorCubitBase::settingFlag(*settings, "show_reference_notes") && !notes.isEmpty())
+                s.referenceNotes = notes;
+            applyTemplateDefaults(s, *settings);
+        });
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().warning(QStringLiteral("Error loading global terms and conditions: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+template <typename State, typename Grid>
+std::optional<PartyModel> DocumentEditorCubit<State, Grid>::findParty(const QString& id)
+{
+    for (const auto& p : state().parties)
+        if (p.id == id)
+            return p;
+    if (auto p = repo<PartyRepository>()->getById(id)) {
+        update([&](State& s) {
+            if (std::none_of(s.parties.begin(), s.parties.end(), [&](const PartyModel& q) { return q.id == p->id; }))
+                s.parties.push_back(*p);
+        });
+        return p;
+    }
+    // The stored party is gone: the user chooses another one instead of the editor guessing.
+    loggerDavuveZaz().error(QStringLiteral("Failed to load selected party: ") + id + QStringLiteral(" not found"));
+    return std::nullopt;
+}
+
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::placeFromStored(State& s, const QString& warehouseId, const QString& companyId, qint64 priceTaxType)
+{
+    s.selectedWarehouse.reset();
+    for (const auto& w : s.warehouses)
+        if (w.id == warehouseId)
+            s.selectedWarehouse = w;
+    s.selectedFirm.reset();
+    s.keptCompanyId.reset();
+    for (const auto& f : s.firms)
+        if (f.id == companyId)
+            s.selectedFirm = f;
+    if (!s.selectedFirm)
+        s.keptCompanyId = companyId; // firms not loaded yet, or the firm is gone: keep the stored company
+    s.priceTaxType = priceTaxType == 1 ? 1 : 2;
+}
+
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::handPersistedBatches(std::map<int, std::vector<BatchModel>> byRow)
+{
+    if (byRow.empty())
+        return;
+    QPointer<DocumentEditorCubitBase> self(this);
+    QTimer::singleShot(0, this, [this, self, byRow = std::move(byRow)] {
+        if (!self || isClosed() || !m_grid)
+            return;
+        for (const auto& [row, list] : byRow)
+            m_grid->setPersistedBatchesForRow(row, list);
+    });
+}
+
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::takePaymentRows(const std::optional<std::vector<TransactionPaymentModel>>& lines, bool convert,
+                                                       bool keepCheques)
+{
+    QList<QVariantMap> rows;
+    if (lines)
+        for (const auto& p : *lines) {
+            QVariantMap r;
+            r[QStringLiteral("id")] = convert ? QString() : p.id.value_or(QString());
+            r[QStringLiteral("mode")] = p.paymentType == 2 ? QString() : p.accountId.value_or(QString());
+            r[QStringLiteral("amount")] = document_totals::decimalText(p.amount);
+            r[QStringLiteral("ref")] = p.refNo.value_or(QString());
+            if (p.chequeId && keepCheques)
+                r[QStringLiteral("chequeId")] = *p.chequeId;
+            rows << r;
+        }
+    update([&](State& s) { s.paymentRows = rows; });
+    inputsChanged();
+}
+
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::takeLinkedPayments(const std::optional<OrderedJson>& links)
+{
+    if (links && links->is_array() && !links->empty())
+        update([&](State& s) { s.linkedPaymentData = *links; });
+}
+
+// --- numbers --------------------------------------------------------------------------------
+
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::releaseHeldNumber()
+{
+    if (m_reservedFinancialYearId && m_reservedOrderNo)
+        OrderNumberGenerator::releaseReservation(m_kind.module, state().opening.type, *m_reservedFinancialYearId, m_reservedPrefixId,
+                                                 *m_reservedOrderNo);
+    m_reservedFinancialYearId.reset();
+    m_reservedPrefixId.reset();
+    m_reservedOrderNo.reset();
+}
+
+template <typename State, typename Grid>
+QCoro::Task<void> DocumentEditorCubit<State, Grid>::generateOrderNumber()
+{
+    if (!proposesNumbers())
+        co_return;
+    auto alive = m_alive;
+    update([](State& s) {
+        s.generatingNumber = true;
+        s.orderNo = loc("saleEdGenerating");
+    });
+    try {
+        // Arguments are built before the await (temporaries inside a co_await expression are
+        // destroyed twice by this compiler).
+        auto generator = repo<OrderNumberGenerator>();
+        auto pending = generator->generateOrderNumber(state().selectedPrefixId, state().opening.type, m_kind.module);
+        auto answer = co_await std::move(pending);
+        if (!*alive || isClosed())
+            co_return;
+        const auto orderNo = answer[QStringLiteral("orderNo")];
+        if (!orderNo) {
+            update([](State& s) {
+                s.generatingNumber = false;
+                s.orderNo.clear();
+            });
+            co_return;
+        }
+        releaseHeldNumber();
+        m_reservedFinancialYearId = answer[QStringLiteral("financialYearId")];
+        m_reservedPrefixId = answer[QStringLiteral("prefixId")];
+        m_reservedOrderNo = orderNo;
+        update([&](State& s) {
+            s.generatingNumber = false;
+            s.orderNo = *orderNo;
+            if (answer[QStringLiteral("prefixId")])
+                s.selectedPrefixId = answer[QStringLiteral("prefixId")];
+        });
+    } catch (const std::exception& e) {
+        if (!*alive || isClosed())
+            co_return;
+        loggerDavuveZaz().error(QStringLiteral("Error generating order number: ") + QString::fromUtf8(e.what()));
+        update([](State& s) {
+            s.generatingNumber = false;
+            s.orderNo.clear();
+        });
+        emit this->snackBarShown(locFormat("saleEdNumberError", {QString::fromUtf8(e.what())}));
+    }
+}
+
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::billsChanged()
+{
+    const State& s = state();
+    if (s.opening.hosted && !s.opening.storedId() && !s.opening.isDuplicate && !s.saving)
+        generateOrderNumber();
+}
+
+// --- inputs ---------------------------------------------------------------------------------
+
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::rowsChanged(QList<QVariantMap> rows)
+{
+    m_summaryCache.reset();
+    update([&](State& s) { s.orderItems = std::move(rows); });
+    inputsChanged();
+}
+
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::paymentRowsChanged(QList<QVariantMap> rows)
+{
+    update([&](State& s) { s.paymentRows = std::move(rows); });
+    inputsChanged();
+}
+
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::chargesChanged(std::vector<AdditionalChargeModel> charges)
+{
+    m_summaryCache.reset();
+    update([&](State& s) { s.additionalCharges = std::move(charges); });
+    inputsChanged();
+}
+
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::selectParty(std::optional<PartyModel> party)
+{
+    update([&](State& s) {
+        s.selectedParty = std::move(party);
+        if (s.selectedParty)
+            s.partyError.reset();
+    });
+}
+
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::partyAdded(PartyModel party)
+{
+    update([&](State& s) {
+        std::vector<PartyModel> list{party};
+        for (const auto& p : s.parties)
+            if (p.id != party.id)
+                list.push_back(p);
+        s.parties = std::move(list);
+        s.selectedParty = party;
+        s.partyError.reset();
+    });
+    m_partyCubit->init(int(m_kind.partyType));
+}
+
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::searchParties(const QString& text)
+{
+    m_partyCubit->searchParties(text.trimmed());
+}
+
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::selectWarehouse(const QString& warehouseId)
+{
+    update([&](State& s) {
+        for (const auto& w : s.warehouses)
+            if (w.id == warehouseId)
+                s.selectedWarehouse = w;
+    });
+}
+
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::selectFirm(const QString& firmId)
+{
+    update([&](State& s) {
+        for (const auto& f : s.firms)
+            if (f.id == firmId) {
+                s.selectedFirm = f;
+                s.keptCompanyId.reset();
+            }
+    });
+}
+
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::setOrderNo(const QString& text)
+{
+    if (text != state().orderNo)
+        update([&](State& s) { s.orderNo = text; });
+}
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::setDescription(const QString& text)
+{
+    if (text != state().description)
+        update([&](State& s) { s.description = text; });
+}
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::setReferenceNotes(const QString& text)
+{
+    if (text != state().referenceNotes)
+        update([&](State& s) { s.referenceNotes = text; });
+}
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::setTerms(const QString& text)
+{
+    if (text != state().terms)
+        update([&](State& s) { s.terms = text; });
+}
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::setReferenceNo(const QString& text)
+{
+    if (text != state().referenceNo)
+        update([&](State& s) { s.referenceNo = text; });
+}
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::setOrderDate(const QDateTime& date)
+{
+    update([&](State& s) { s.orderDate = date; });
+}
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::setDueDate(const std::optional<QDateTime>& date)
+{
+    update([&](State& s) { s.dueDate = date; });
+}
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::setReferenceDate(const std::optional<QDateTime>& date)
+{
+    update([&](State& s) { s.referenceDate = date; });
+}
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::setPriceTaxType(qint64 priceTaxType)
+{
+    m_summaryCache.reset();
+    update([&](State& s) { s.priceTaxType = priceTaxType == 1 ? 1 : 2; });
+    inputsChanged();
+}
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::setRoundOffEnabled(bool enabled)
+{
+    m_summaryCache.reset();
+    update([&](State& s) { s.roundOffEnabled = enabled; });
+}
+
+template <typename State, typename Grid>
+QCoro::Task<void> DocumentEditorCubit<State, Grid>::selectPrefix(QString prefixId)
+{
+    update([&](State& s) { s.selectedPrefixId = prefixId; });
+    QCoro::Task<void> number = generateOrderNumber();
+    co_await std::move(number);
+}
+
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::setPrefixText(const QString& text)
+{
+    update([&](State& s) { s.selectedPrefix = text.isEmpty() ? QStringLiteral("NONE") : text; });
+}
+
+template <typename State, typename Grid>
+QCoro::Task<bool> DocumentEditorCubit<State, Grid>::addPrefix(QString prefixText)
+{
+    auto alive = m_alive;
+    try {
+        auto prefixes = std::shared_ptr<PrefixSettingsCubit>(getIt().create<PrefixSettingsCubit>());
+        QCoro::Task<std::optional<QString>> added = prefixes->addPrefixSettings(prefixText, prefixType());
+        const auto id = co_await std::move(added);
+        if (!*alive || !id)
+            co_return false;
+        update([&](State& s) {
+            s.selectedPrefixId = *id;
+            s.selectedPrefix = prefixText;
+        });
+        QCoro::Task<void> number = generateOrderNumber();
+        co_await std::move(number);
+        co_return true;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(m_kind.logTag + QStringLiteral(" Failed to add prefix: ") + QString::fromUtf8(e.what()));
+        if (*alive)
+            showError(prefixFailedText(QString::fromUtf8(e.what())));
+        co_return false;
+    }
+}
+
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::setLinkedPaymentData(OrderedJson links)
+{
+    update([&](State& s) { s.linkedPaymentData = links.is_array() ? std::move(links) : OrderedJson::array(); });
+}
+
+// --- totals ---------------------------------------------------------------------------------
+
+template <typename State, typename Grid>
+const document_totals::LineSummary& DocumentEditorCubit<State, Grid>::lineSummary() const
+{
+    const QString key = document_totals::orderItemsKey(state().orderItems) + QLatin1Char('/') + QString::number(state().priceTaxType);
+    if (!m_summaryCache || m_summaryKey != key) {
+        m_summaryCache = document_totals::orderSummary(state().orderItems, state().priceTaxType);
+        m_summaryKey = key;
+    }
+    return *m_summaryCache;
+}
+
+template <typename State, typename Grid>
+double DocumentEditorCubit<State, Grid>::subtotal() const { return lineSummary().subtotal; }
+template <typename State, typename Grid>
+double DocumentEditorCubit<State, Grid>::totalDiscount() const { return lineSummary().totalDiscount; }
+template <typename State, typename Grid>
+double DocumentEditorCubit<State, Grid>::totalTax() const { return lineSummary().totalTax; }
+template <typename State, typename Grid>
+double DocumentEditorCubit<State, Grid>::extraChargesAmount() const { return document_totals::extraChargesAmount(state().additionalCharges); }
+template <typename State, typename Grid>
+double DocumentEditorCubit<State, Grid>::extraChargesTax() const { return document_totals::extraChargesTax(state().additionalCharges); }
+
+template <typename State, typename Grid>
+double DocumentEditorCubit<State, Grid>::roundOffAmount() const
+{
+    const double pre = subtotal() + totalTax() - totalDiscount() + extraChargesAmount() + extraChargesTax();
+    return document_totals::roundOff(pre, state().roundOffEnabled);
+}
+
+template <typename State, typename Grid>
+double DocumentEditorCubit<State, Grid>::totalAmount() const
+{
+    return subtotal() + totalTax() + roundOffAmount() - totalDiscount() + extraChargesAmount() + extraChargesTax();
+}
+
+template <typename State, typename Grid>
+double DocumentEditorCubit<State, Grid>::advanceAmount() const { return document_totals::advanceAmount(state().paymentRows); }
+
+template <typename State, typename Grid>
+double DocumentEditorCubit<State, Grid>::totalReceivedAmount() const
+{
+    return advanceAmount() + document_totals::linkedAmount(state().linkedPaymentData);
+}
+
+// --- unsaved input --------------------------------------------------------------------------
+
+template <typename State, typename Grid>
+QString DocumentEditorCubit<State, Grid>::contentFingerprint() const
+{
+    const State& s = state();
+    QStringList parts;
+    for (const QVariantMap& r : s.orderItems) {
+        const QString item = r.value(QStringLiteral("itemId")).toString();
+        if (item.isEmpty())
+            continue;
+        QStringList f{item};
+        for (const char* k : {"qty", "price", "discPct", "unitId", "taxGroupId", "description", "groupDate"})
+            f << normalized(r.value(QLatin1String(k)));
+        parts << f.join(QLatin1Char(','));
+    }
+    parts << QStringLiteral("#");
+    for (const QVariantMap& r : s.paymentRows)
+        parts << normalized(r.value(QStringLiteral("mode"))) + QLatin1Char(',') + normalized(r.value(QStringLiteral("amount")))
+                     + QLatin1Char(',') + normalized(r.value(QStringLiteral("ref")));
+    parts << QStringLiteral("#");
+    for (const auto& c : s.additionalCharges)
+        parts << c.name + QLatin1Char(',') + QString::number(c.amount, 'g', 15) + QLatin1Char(',') + QString::number(c.isTaxable)
+                     + QLatin1Char(',') + QString::number(c.taxRate, 'g', 15);
+    parts << QStringLiteral("#") << QString::fromStdString(s.linkedPaymentData.dump());
+    parts << (s.selectedParty && s.selectedParty->id ? *s.selectedParty->id : QString())
+          << (s.selectedWarehouse ? s.selectedWarehouse->id : QString())
+          << (s.selectedFirm && s.selectedFirm->id ? *s.selectedFirm->id : QString()) << s.orderNo.trimmed()
+          << s.selectedPrefixId.value_or(QString()) << s.description.trimmed() << s.referenceNotes.trimmed() << sideFingerprint()
+          << s.terms.trimmed() << s.referenceNo.trimmed() << dayText(s.orderDate) << dayText(s.dueDate) << dayText(s.referenceDate)
+          << QString::number(s.priceTaxType);
+    return parts.join(QLatin1Char('|'));
+}
+
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::takeBaseline()
+{
+    m_baseline = contentFingerprint();
+}
+
+template <typename State, typename Grid>
+bool DocumentEditorCubit<State, Grid>::hasUnsavedData() const
+{
+    const State& s = state();
+    if (s.opening.storedId() && !s.opening.isDuplicate && !s.detachedFromStored) {
+        // A stored document: changed against what was loaded (nothing before the load ends).
+        if (s.loadingStored || !m_baseline)
+            return false;
+        return contentFingerprint() != *m_baseline;
+    }
+    for (const QVariantMap& r : s.orderItems)
+        if (!r.value(QStringLiteral("itemId")).toString().isEmpty())
+            return true;
+    for (const QVariantMap& r : s.paymentRows)
+        if (!r.value(QStringLiteral("amount")).toString().isEmpty())
+            return true;
+    return s.selectedParty.has_value();
+}
+
+// --- titles ---------------------------------------------------------------------------------
+
+template <typename State, typename Grid>
+QString DocumentEditorCubit<State, Grid>::orderNumberDisplay() const
+{
+    const State& s = state();
+    const QString number = s.orderNo.trimmed();
+    const bool noPrefix = s.selectedPrefix == QLatin1String("NONE") || s.selectedPrefix.isEmpty();
+    if (!number.isEmpty())
+        return noPrefix ? number : s.selectedPrefix + QStringLiteral(" - ") + number;
+    return noPrefix ? orderTitle() : s.selectedPrefix + QStringLiteral(" - ") + loc("orderNo");
+}
+
+template <typename State, typename Grid>
+std::optional<QString> DocumentEditorCubit<State, Grid>::tabTitle() const
+{
+    const State& s = state();
+    const QString name = s.selectedParty ? s.selectedParty->name.trimmed() : QString();
+    if (s.opening.isDuplicate)
+        return name.isEmpty() ? tabText(TabText::duplicate) : tabText(TabText::duplicateOf) + name;
+    if (s.opening.storedId())
+        return name.isEmpty() ? tabText(TabText::edit) : tabText(TabText::party) + name;
+    if (name.isEmpty())
+        return std::nullopt;
+    return tabText(TabText::party) + name;
+}
+
+template <typename State, typename Grid>
+QString DocumentEditorCubit<State, Grid>::numberText() const
+{
+    const State& s = state();
+    const bool noPrefix = s.selectedPrefix == QLatin1String("NONE") || s.selectedPrefix.isEmpty();
+    return (noPrefix ? QString() : s.selectedPrefix + QLatin1Char('-')) + s.orderNo.trimmed();
+}
+
+template <typename State, typename Grid>
+std::optional<QString> DocumentEditorCubit<State, Grid>::documentTransactionId() const
+{
+    const auto& id = state().opening.storedId();
+    if (!id)
+        return std::nullopt;
+    try {
+        return transactionIdOf(*id);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(m_kind.logTag + QStringLiteral(" Ledger transaction lookup failed: ") + QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+}
+
+template class DocumentEditorCubit<SaleEditorState, SaleEditorGrid>;
+template class DocumentEditorCubit<PurchaseEditorState, PurchaseEditorGrid>;

@@ -1,0 +1,270 @@
+#pragma once
+
+#include "cubit/cubit.h"
+#include "cubit/document_editor/document_editor_state.h"
+#include "cubit/sale_editor/document_totals.h"
+#include "models/batch_model.h"
+#include "models/transaction_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class WarehouseCubit;
+class PartyCubit;
+class AccountCubit;
+class FirmCubit;
+struct ItemWithAvailableQuantity;
+
+// The signals and the save outcome of every document editor (moc cannot handle templates).
+class DocumentEditorCubitBase : public CubitBase {
+    Q_OBJECT
+public:
+    enum class SaveResult { ignored, refused, failed, savedAndReset, savedAndLeave };
+
+    using CubitBase::CubitBase;
+
+    // A template setting read leniently: a flag from true, "true" or a non-zero number; a text
+    // from a string or a number.
+    static bool settingFlag(const OrderedJson& settings, const char* key);
+    static QString settingText(const OrderedJson& settings, const char* key, const QString& fallback = QString());
+
+signals:
+    void errorShown(const QString& message);
+    void successShown(const QString& message);
+    // The red bar at the foot of the page (number generation failed).
+    void snackBarShown(const QString& message);
+    void scrollToTopRequested();
+    // The barcode field takes the focus again.
+    void barcodeFocusRequested();
+};
+
+// What sets a sale editor and a purchase editor apart where the shared logic needs to know it
+// before (or after) the side's own object exists.
+struct DocumentEditorKind {
+    QString module;   // the number series' module: "sale" or "purchase"
+    qint64 partyType; // customers 1, suppliers 2
+    QString logTag;   // "[Sale]" or "[Purchase]"
+};
+
+// The state of one document editor: what it opens on, the masters behind its pickers, the inputs,
+// the number proposal with its held reservation, the totals, the unsaved-input question, the
+// titles, the save skeleton (its checks in order, the items typed as new names, the payment rows,
+// "Save & New") and the barcode entry. The sale and purchase editors derive from it and supply
+// what only their side does through the protected hooks. It takes its warehouse, party, account
+// and firm holders from the registry and closes them in close(). Nothing throws.
+template <typename State, typename Grid>
+class DocumentEditorCubit : public Cubit<State, DocumentEditorCubitBase> {
+public:
+    using SaveResult = DocumentEditorCubitBase::SaveResult;
+    using Cubit<State, DocumentEditorCubitBase>::state;
+    using CubitBase::isClosed;
+
+    ~DocumentEditorCubit() override;
+
+    // Loads the masters and settings, decides the mode, proposes a number and the template texts
+    // for a new document, and loads the stored document once parties and warehouses are there.
+    QCoro::Task<void> initialize();
+    // Releases the held number and closes the holders; later states are not published.
+    void close();
+
+    // The grid the editor works with (not owned; may be null).
+    void setGrid(Grid* grid) { m_grid = grid; }
+    Grid* grid() const { return m_grid; }
+
+    // --- inputs -----------------------------------------------------------------------------
+    void rowsChanged(QList<QVariantMap> rows);
+    void paymentRowsChanged(QList<QVariantMap> rows);
+    void chargesChanged(std::vector<AdditionalChargeModel> charges);
+    void selectParty(std::optional<PartyModel> party);
+    // A party added from the picker: first in the list and selected; the first page reloads.
+    void partyAdded(PartyModel party);
+    void searchParties(const QString& text);
+    void selectWarehouse(const QString& warehouseId);
+    void selectFirm(const QString& firmId);
+    void setOrderNo(const QString& text);
+    void setDescription(const QString& text);
+    void setReferenceNotes(const QString& text);
+    void setTerms(const QString& text);
+    void setReferenceNo(const QString& text);
+    void setOrderDate(const QDateTime& date);
+    void setDueDate(const std::optional<QDateTime>& date);
+    void setReferenceDate(const std::optional<QDateTime>& date);
+    void setPriceTaxType(qint64 priceTaxType);
+    void setRoundOffEnabled(bool enabled);
+    // The prefix picker chose an id ("NONE" for none): a new number is proposed.
+    QCoro::Task<void> selectPrefix(QString prefixId);
+    void setPrefixText(const QString& text);
+    // Adds a prefix of the kind's series and selects it; false when it was not added.
+    QCoro::Task<bool> addPrefix(QString prefixText);
+    void setLinkedPaymentData(OrderedJson links);
+
+    // --- numbers ----------------------------------------------------------------------------
+    // Proposes the next number of the series into the number field and holds it (kinds whose
+    // number the other party gives, such as purchase bills, propose none).
+    QCoro::Task<void> generateOrderNumber();
+    // Another tab saved a bill: a new document in a tab proposes a fresh number.
+    void billsChanged();
+    std::optional<QString> reservedOrderNo() const { return m_reservedOrderNo; }
+
+    // --- totals -----------------------------------------------------------------------------
+    double subtotal() const;
+    double totalDiscount() const;
+    double totalTax() const;
+    double extraChargesAmount() const;
+    double extraChargesTax() const;
+    double roundOffAmount() const;
+    double totalAmount() const;
+    double advanceAmount() const;
+    double totalReceivedAmount() const;
+    // Unsaved input: for a new document any item, payment amount or party; for a stored one any
+    // change against what was loaded.
+    bool hasUnsavedData() const;
+
+    // --- titles -----------------------------------------------------------------------------
+    virtual QString screenTitle() const = 0;
+    virtual QString orderTitle() const = 0;
+    QString orderNumberDisplay() const;
+    // The tab title, or none when the tab should keep its own.
+    std::optional<QString> tabTitle() const;
+    // "prefix-number", or the bare trimmed number without a prefix.
+    QString numberText() const;
+
+    // --- save -------------------------------------------------------------------------------
+    // Checks, creates typed items, builds and hands the document to the side's holder; a second
+    // call while one runs is ignored.
+    QCoro::Task<SaveResult> save(bool newAfter = false);
+    void resetForm();
+
+    // --- barcode ----------------------------------------------------------------------------
+    // Finds the item whose barcode equals the text and adds it to the grid (one more unit when a
+    // row already holds it); the grid prices the new row as a pick of that item.
+    QCoro::Task<void> handleBarcodeSubmitted(QString text);
+
+    // --- payment link -----------------------------------------------------------------------
+    // The id of the ledger transaction of the document (for the link dialog), or none.
+    std::optional<QString> documentTransactionId() const;
+
+protected:
+    DocumentEditorCubit(State initial, DocumentEditorKind kind, QObject* parent);
+
+    using Cubit<State, DocumentEditorCubitBase>::emitState;
+
+    template <typename F>
+    void update(F&& change)
+    {
+        State next = state();
+        change(next);
+        emitState(std::move(next));
+    }
+    void showError(const QString& text);
+    void showSuccess(const QString& text);
+
+    // What the save hands to the side once the shared checks passed: the resolved company, the
+    // session, the rows with their new line ids and the payment lines.
+    struct SaveInput {
+        QString company;
+        QString userId;
+        QString financialYearId;
+        bool isUpdate = false;
+        QDateTime now;
+        QList<QVariantMap> rows;
+        std::vector<TransactionPaymentModel> payments;
+        std::optional<QString> prefixId;
+    };
+    enum class TabText { party, edit, duplicate, duplicateOf };
+    enum class BarcodeText { noItem, quantityUpdated, itemAdded, failed };
+
+    // --- hooks of the side ------------------------------------------------------------------
+    // Closes the side's own document holder.
+    virtual void closeSide() {}
+    // Settings read before the mode is decided (cash discount, batch rights, ...).
+    virtual QCoro::Task<void> loadSideSettings() { co_return; }
+    // Sets the mode flags for the opening; true when the editor fills itself from stored
+    // documents, false for a new document (which may take defaults of its kind here).
+    virtual bool applyOpeningMode(State& s) = 0;
+    // Fills the editor from the stored document(s) once parties and warehouses are there.
+    virtual void loadStored() = 0;
+    virtual int templateType() const = 0;
+    virtual qint64 prefixType() const = 0;
+    virtual bool proposesNumbers() const { return true; }
+    virtual void applyTemplateDefaults(State&, const OrderedJson&) {}
+    // After rows, payments, charges or the price tax type changed.
+    virtual void inputsChanged() {}
+    // Fields of the side that count as unsaved input.
+    virtual QString sideFingerprint() const { return {}; }
+    virtual QString tabText(TabText which) const = 0;
+    virtual QString barcodeText(BarcodeText which, const QString& arg) const = 0;
+    virtual std::optional<QString> transactionIdOf(const QString& documentId) const = 0;
+    virtual QString prefixFailedText(const QString& error) const = 0;
+    // Save: a refusal before the party check (rights), one after the party error is set (a
+    // completed order), the payment rows, the drafted batches of the rows.
+    virtual QCoro::Task<bool> mayWrite(bool) { co_return true; }
+    virtual bool refusedAsStored() { return false; }
+    virtual bool paymentsAcceptable() { return true; }
+    virtual bool batchesAcceptable(const QList<QVariantMap>&) { return true; }
+    // Per row, what tells two rows of the same item apart (empty: no batch), and the row's group.
+    virtual std::vector<QString> rowBatchKeys(int rowCount) const = 0;
+    virtual QString rowGroup(const QVariantMap&) const { return {}; }
+    virtual bool checksBatchQuantities() const { return true; }
+    // Builds the document, checks its number, hands it to the holder and reads its outcome;
+    // answers savedAndLeave when stored (the id is in m_savedId).
+    virtual QCoro::Task<SaveResult> store(SaveInput input) = 0;
+    virtual QString savedText(bool isUpdate) const = 0;
+    // Clears what only the side keeps for the next document.
+    virtual void resetSide(State&) {}
+
+    // --- helpers for the sides --------------------------------------------------------------
+    void onWarehouses();
+    void onParties();
+    void onAccounts();
+    void onFirms();
+    void checkAndLoadEditData();
+    void loadGlobalDefaults();
+    void releaseHeldNumber();
+    std::optional<PartyModel> findParty(const QString& id);
+    // A stored document's warehouse, firm (or kept company when it is not among the firms) and
+    // price tax type.
+    static void placeFromStored(State& s, const QString& warehouseId, const QString& companyId, qint64 priceTaxType);
+    void takeBaseline();
+    QString contentFingerprint() const;
+    // Gives the grid the picks of loaded rows after the frame that shows it with the rows.
+    void handPersistedBatches(std::map<int, std::vector<BatchModel>> byRow);
+    // The stored payment lines as payment rows (a conversion drops their ids; `keepCheques`
+    // false drops the cheque links too).
+    void takePaymentRows(const std::optional<std::vector<TransactionPaymentModel>>& lines, bool convert, bool keepCheques);
+    void takeLinkedPayments(const std::optional<OrderedJson>& links);
+    const document_totals::LineSummary& lineSummary() const;
+    void dropSummary() { m_summaryCache.reset(); }
+
+    DocumentEditorKind m_kind;
+    std::unique_ptr<WarehouseCubit> m_warehouseCubit;
+    std::unique_ptr<PartyCubit> m_partyCubit;
+    std::unique_ptr<AccountCubit> m_accountCubit;
+    std::unique_ptr<FirmCubit> m_firmCubit;
+    Grid* m_grid = nullptr;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+
+    std::optional<QString> m_reservedFinancialYearId;
+    std::optional<QString> m_reservedPrefixId;
+    std::optional<QString> m_reservedOrderNo;
+    std::optional<QString> m_savedId;
+    std::optional<QString> m_baseline;
+
+private:
+    QCoro::Task<SaveResult> runSave(bool newAfter);
+    std::optional<QString> repeatedRowMessage(const QList<QVariantMap>& rows) const;
+
+    // Items created from typed names in this editor, by lower-case name: a refused save does not
+    // create them again.
+    std::map<QString, QString> m_createdItems;
+    mutable std::optional<document_totals::LineSummary> m_summaryCache;
+    mutable QString m_summaryKey;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "models/account_model.h"
+#include "models/additional_charge_model.h"
+#include "models/company_model.h"
+#include "models/json_rules.h"
+#include "models/party_model.h"
+#include "models/warehouse_model.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+#include <vector>
+
+// What every document editor (sale or purchase) shows and saves. Rows are the grid's row maps
+// (text values, null for none); payment rows have "id", "mode" (account id, empty for a cheque),
+// "amount" and "ref". The sale and purchase states add what only their side has.
+struct DocumentEditorFields {
+    // masters
+    std::vector<PartyModel> parties;
+    std::optional<PartyModel> selectedParty;
+    std::vector<WarehouseModel> warehouses;
+    std::optional<WarehouseModel> selectedWarehouse;
+    std::vector<CompanyModel> firms;
+    std::optional<CompanyModel> selectedFirm;
+    std::vector<AccountModel> accounts;
+    bool accountsLoaded = false;
+    // The stored document's company when it is not among the firms: kept for the save.
+    std::optional<QString> keptCompanyId;
+
+    // modes
+    bool isEditMode = false;
+    bool editDataLoaded = false;
+    bool isDuplicateMode = false;
+    bool isConvertMode = false;
+    bool isReturnFromBill = false;
+    bool roundOffEnabled = true;
+    // After "Save & New" the editor composes a new document whatever it was opened on.
+    bool detachedFromStored = false;
+    bool loadingStored = false;
+    bool saving = false;
+
+    // header
+    QString orderNo;
+    QString description;
+    QString referenceNotes;
+    QString terms;
+    QString referenceNo;
+    QDateTime orderDate;
+    std::optional<QDateTime> dueDate;
+    std::optional<QDateTime> referenceDate;
+    qint64 priceTaxType = 2;
+    std::optional<QString> selectedPrefixId = QStringLiteral("NONE");
+    QString selectedPrefix = QStringLiteral("NONE");
+    std::optional<QString> sourceOrderId;
+    std::optional<QString> sourceBillId;
+    bool generatingNumber = false;
+
+    // rows and amounts
+    QList<QVariantMap> orderItems;
+    // Rows for the grid to show; a new version asks the grid to take them.
+    QList<QVariantMap> initialRows;
+    int initialRowsVersion = 0;
+    QList<QVariantMap> paymentRows;
+    std::vector<AdditionalChargeModel> additionalCharges;
+    OrderedJson linkedPaymentData = OrderedJson::array();
+
+    // texts of a refused save shown on the form
+    std::optional<QString> partyError;
+    std::optional<QString> itemsError;
+};
