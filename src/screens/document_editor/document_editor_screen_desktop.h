@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/additional_charge_model.h"
+#include "routes/navigator.h"
 #include "widgets/document_editor/document_details_card.h"
 #include "widgets/workspace/workspace_tab_host.h"
 
@@ -64,7 +65,7 @@ struct EditorGridOptions {
 //   static void handInitialRows(Cubit&, LineGridAdapter&);
 //   static QCoro::Task<void> printSaved(QWidget* context, Cubit&);
 template <typename Side>
-class DocumentEditorScreenDesktop : public WorkspaceTabContent {
+class DocumentEditorScreenDesktop : public WorkspaceTabContent, public PageLeaveGuard {
 public:
     using Cubit = typename Side::Cubit;
     using State = std::decay_t<decltype(std::declval<const Cubit&>().state())>;
@@ -80,8 +81,9 @@ public:
 
     // Runs the save of a button or shortcut with what follows it (print, reset, close).
     QCoro::Task<void> save(bool newAfter, bool print);
-    // True when the editor may be left (asks when there is unsaved input).
-    QCoro::Task<bool> onWillPop();
+    // True when the editor may be left (asks when there is unsaved input). A page pushed over a
+    // list is asked by its navigator before a back step or a menu choice takes it away.
+    QCoro::Task<bool> onWillPop() override;
     QCoro::Task<void> handleLinkPayment();
     QCoro::Task<void> handlePaymentHistory();
 
