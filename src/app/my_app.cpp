@@ -240,7 +240,7 @@ void MyApp::installShortcuts()
             // A shortcut never acts behind a dialog or side panel.
             if (!ModalOverlay::openOverlays(m_window.get()).isEmpty() || !m_navigator)
                 return;
-            m_navigator->pushReplacement(AppRoutes::fadeRouteByName(intent.route, intent.menuIndex));
+            m_navigator->maybePushReplacement([intent] { return AppRoutes::fadeRouteByName(intent.route, intent.menuIndex); });
         });
         m_shortcuts.push_back(s);
     }

@@ -144,6 +144,45 @@ bool Navigator::pop(const QVariant& result)
     return true;
 }
 
+QCoro::Task<bool> Navigator::mayLeaveTop()
+{
+    QPointer<QWidget> page(currentPage());
+    auto* guard = dynamic_cast<PageLeaveGuard*>(page.data());
+    if (!guard)
+        co_return true;
+    QPointer<Navigator> self(this);
+    QCoro::Task<bool> asking = guard->onWillPop();
+    const bool mayLeave = co_await std::move(asking);
+    co_return mayLeave && self && page && self->currentPage() == page;
+}
+
+QCoro::Task<bool> Navigator::maybePop(QVariant result)
+{
+    if (!canPop())
+        co_return false;
+    QPointer<Navigator> self(this);
+    QCoro::Task<bool> asking = mayLeaveTop();
+    const bool mayLeave = co_await std::move(asking);
+    co_return mayLeave && self && self->pop(result);
+}
+
+QCoro::Task<bool> Navigator::maybePushReplacement(std::function<PageRoute()> makeRoute)
+{
+    QPointer<Navigator> self(this);
+    QCoro::Task<bool> asking = mayLeaveTop();
+    const bool mayLeave = co_await std::move(asking);
+    if (!mayLeave || !self)
+        co_return false;
+    self->pushReplacement(makeRoute());
+    co_return true;
+}
+
+QCoro::Task<bool> Navigator::maybePushReplacementNamed(QString name, QVariant arguments)
+{
+    QCoro::Task<bool> replacing = maybePushReplacement([this, name, arguments] { return generate(name, arguments); });
+    co_return co_await std::move(replacing);
+}
+
 void Navigator::popUntilRoot()
 {
     while (pop()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -12,6 +13,16 @@
 
 class QStackedWidget;
 class QWidget;
+
+// A page that may stay when the user steps back from it or goes elsewhere, for instance to ask
+// about unsaved input first. The navigator asks the page on top before it leaves it on a back step
+// or a replacement (maybePop, maybePushReplacement); plain pop() and pushReplacement() do not ask.
+class PageLeaveGuard {
+public:
+    virtual ~PageLeaveGuard() = default;
+    // Completes with true when the page may be left.
+    virtual QCoro::Task<bool> onWillPop() = 0;
+};
 
 // A route's name and the optional value that travels with it.
 struct RouteSettings {
@@ -65,6 +76,12 @@ public:
     // Pops the top route with `result`; false (and nothing happens) when it is the only route.
     bool pop(const QVariant& result = {});
     void popUntilRoot();
+    // The user's back step: the page on top is asked first (PageLeaveGuard); true when popped.
+    QCoro::Task<bool> maybePop(QVariant result = {});
+    // Going elsewhere in place of the page on top: it is asked first, and the new route is made
+    // only when it may be left; true when replaced.
+    QCoro::Task<bool> maybePushReplacement(std::function<PageRoute()> makeRoute);
+    QCoro::Task<bool> maybePushReplacementNamed(QString name, QVariant arguments = {});
     bool canPop() const { return m_routes.size() > 1; }
 
     QWidget* currentPage() const;
@@ -84,6 +101,9 @@ private:
     PageRoute generate(const QString& name, const QVariant& arguments);
     void show(const PageRoute& route);
     void discard(PageRoute& route);
+    // Asks the page on top whether it may be left; false also when it is no longer on top after
+    // the answer.
+    QCoro::Task<bool> mayLeaveTop();
 
     QStackedWidget* m_stack;
     RouteGenerator m_generator;

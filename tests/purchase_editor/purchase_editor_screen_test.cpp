@@ -4,6 +4,7 @@
 #include "platform/env_file.h"
 #include "screens/purchase_editor/create_purchase_order_screen_desktop.h"
 #include "platform/connectivity.h"
+#include "routes/navigator.h"
 #include "test_server/test_server.h"
 #include "widgets/document_editor/document_editor_frame.h"
 #include "widgets/document_editor/document_summary_card.h"
@@ -12,6 +13,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 
 namespace {
@@ -224,4 +226,62 @@ TEST_F(PurchaseEditorScreenTest, BarcodeAddsTheItemAtItsPurchasePrice)
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(focus.size(), 2);
     EXPECT_TRUE(waitUntil([&] { return cubit->totalAmount() == 140; }));
+}
+
+// An editor page pushed over a list is asked before the user's back step or a menu choice takes
+// it away: with input the question decides whether it goes, without input it goes at once.
+TEST_F(PurchaseEditorScreenTest, AnEditorPageAsksBeforeTheNavigatorTakesItAway)
+{
+    struct Case {
+        const char* name;
+        bool input;
+        bool menuChoice;
+        std::optional<bool> answerLeave; // none: no question is expected
+    };
+    const Case cases[] = {
+        {"back step, cancelled", true, false, false},
+        {"back step, left", true, false, true},
+        {"menu choice, cancelled", true, true, false},
+        {"menu choice, left", true, true, true},
+        {"back step without input", false, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStackedWidget stack;
+        stack.resize(1366, 720);
+        Navigator nav(&stack, [](const RouteSettings&) { return PageRoute{new QWidget}; });
+        nav.push(PageRoute{new QWidget, QStringLiteral("/purchase-bills")});
+        auto* editor = new CreatePurchaseOrderScreenDesktop(PurchaseEditorOpening{});
+        nav.push(PageRoute{editor});
+        stack.show();
+        ASSERT_TRUE(waitUntil([&] { return !editor->cubit()->state().parties.empty(); }));
+        if (c.input)
+            editor->cubit()->selectParty(party(QStringLiteral("supp-1")));
+        QPointer<CreatePurchaseOrderScreenDesktop> page(editor);
+
+        QCoro::Task<bool> leaving = c.menuChoice
+            ? nav.maybePushReplacement([] { return PageRoute{new QWidget, QStringLiteral("/items")}; })
+            : nav.maybePop();
+        QMessageBox* box = nullptr;
+        const bool asked = waitUntil([&] { return page && (box = page->findChild<QMessageBox*>(QStringLiteral("unsavedChangesDialog"))) && box->isVisible(); },
+                                     c.answerLeave ? 5000 : 100);
+        ASSERT_EQ(asked, c.answerLeave.has_value());
+        if (asked) {
+            EXPECT_EQ(nav.currentPage(), static_cast<QWidget*>(page.data())) << "the page went before the answer";
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == (*c.answerLeave ? loc("saleEdLeave") : loc("cancel")))
+                    QTest::mouseClick(b, Qt::LeftButton);
+        }
+        const bool left = waitForTask(std::move(leaving));
+        const bool expectLeft = c.answerLeave.value_or(true);
+        EXPECT_EQ(left, expectLeft);
+        if (!expectLeft) {
+            EXPECT_EQ(nav.currentPage(), static_cast<QWidget*>(page.data()));
+            EXPECT_EQ(nav.depth(), 2);
+        } else if (c.menuChoice) {
+            EXPECT_EQ(nav.routeNames(), QStringList({QStringLiteral("/purchase-bills"), QStringLiteral("/items")}));
+        } else {
+            EXPECT_EQ(nav.routeNames(), QStringList({QStringLiteral("/purchase-bills")}));
+        }
+    }
 }

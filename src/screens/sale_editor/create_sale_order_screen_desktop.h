@@ -1,94 +1,44 @@
 #pragma once
 
 #include "cubit/sale_editor/sale_editor_cubit.h"
-#include "widgets/workspace/workspace_tab_host.h"
+#include "screens/document_editor/document_editor_screen_desktop.h"
 
-#include <QCoro/QCoroTask>
-#include <QPointer>
+// The sale side of the desktop document editor: customers, the sale number series, the sale
+// prices and batch picking of the grid, a quotation's advance note, a bill's special cash
+// discount hint, and the printed sale invoice.
+struct SaleEditorSide {
+    using Cubit = SaleEditorCubit;
 
-#include <memory>
-#include <optional>
+    static constexpr bool sale = true;
+    static constexpr qint64 partyType = 1;
+    static constexpr bool firmBeforeWarehouse = false;
+    static constexpr bool barcodeEntry = true;
+    static constexpr bool advancePaymentNote = true;
+    static constexpr bool cashDiscountHint = true;
+    static constexpr qint64 linkDirection = 1;
+    static constexpr const char* addPartyUnavailable = "saleEdAddPartyUnavailable";
+    static constexpr const char* saveReturnFirstLink = "saleEdSaveReturnFirstLink";
+    static constexpr const char* addItemsToReturn = "saleEdAddItemsToReturn";
+    static constexpr const char* saveReturnFirstHistory = "saleEdSaveReturnFirstHistory";
 
-class DocumentDetailsCard;
-class DocumentEditorFrame;
-class DocumentSummaryCard;
-class LineGridAdapter;
-class AdditionalChargesSection;
-class PaymentDetailsSection;
-class PrefixTextField;
-class QTextDocument;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QVBoxLayout;
-class QWidget;
+    static DocumentDetailsCard::Labels detailsLabels(qint64 type);
+    static std::optional<int> prefixType(qint64 type);
+    static bool referenceNotesShown(qint64 type) { return type == 4; }
+    static EditorGridOptions gridOptions(const SaleEditorState& s);
+    static std::optional<QString> documentId(const SaleEditorOpening& o) { return o.saleId; }
+    static std::unique_ptr<SaleEditorGrid> attachGrid(SaleEditorCubit& cubit, LineGridAdapter& grid);
+    static void handInitialRows(SaleEditorCubit& cubit, LineGridAdapter& grid);
+    static QCoro::Task<void> printSaved(QWidget* context, SaleEditorCubit& cubit);
+};
 
 // The desktop sale document editor (order, bill, return, quotation) in a workspace tab or as a
-// page: the frame with the details card, the items section, the sections of the kind and the
-// summary; it shows the editor state and hands every edit and button to it.
-class CreateSaleOrderScreenDesktop : public WorkspaceTabContent {
+// page.
+class CreateSaleOrderScreenDesktop : public DocumentEditorScreenDesktop<SaleEditorSide> {
     Q_OBJECT
 public:
     explicit CreateSaleOrderScreenDesktop(SaleEditorOpening opening, QWidget* parent = nullptr);
-    ~CreateSaleOrderScreenDesktop() override;
 
-    SaleEditorCubit* cubit() const { return m_cubit.get(); }
-    DocumentEditorFrame* frame() const { return m_frame; }
     // Installs the builder of sale tabs into the workspace, the editor pages of the lists and the
     // editor hooks.
     static void installWorkspaceContent();
-    // The columns of the invoice item table the grid shows (the default ones when none are set).
-    static std::vector<QString> gridColumnKeys();
-
-    // Runs the save of a button or shortcut with what follows it (print, reset, close).
-    QCoro::Task<void> save(bool newAfter, bool print);
-    // True when the editor may be left (asks when there is unsaved input).
-    QCoro::Task<bool> onWillPop();
-    QCoro::Task<void> handleLinkPayment();
-    QCoro::Task<void> handlePaymentHistory();
-
-private:
-    void buildItemsSection(QVBoxLayout* body);
-    void buildLowerRow(QVBoxLayout* body);
-    void render();
-    void renderPickers();
-    void renderSummary();
-    void renderGrid();
-    void emitTabSignals();
-    void closeOrPop();
-    QCoro::Task<void> leave();
-    QCoro::Task<void> addParty();
-
-    std::unique_ptr<SaleEditorCubit> m_cubit;
-    DocumentEditorFrame* m_frame;
-    QComboBox* m_warehousePicker;
-    QComboBox* m_firmPicker;
-    QLabel* m_warehouseLabel;
-    QLabel* m_firmLabel;
-    DocumentDetailsCard* m_details;
-    QLabel* m_itemsError;
-    QLineEdit* m_barcode;
-    QComboBox* m_priceTaxType;
-    QWidget* m_gridHost;
-    QVBoxLayout* m_gridLayout;
-    AdditionalChargesSection* m_charges = nullptr;
-    PaymentDetailsSection* m_payments = nullptr;
-    PrefixTextField* m_prefix = nullptr;
-    // The charges the section shows: it is redrawn only when the editor changed them.
-    std::vector<AdditionalChargeModel> m_shownCharges;
-    QTextDocument* m_terms = nullptr;
-    QTextDocument* m_referenceNotes = nullptr;
-    QTextDocument* m_advanceNote = nullptr;
-    DocumentSummaryCard* m_summary;
-    std::unique_ptr<LineGridAdapter> m_grid;
-    int m_gridRowsVersion = 0;
-    std::optional<QString> m_gridWarehouse;
-    qint64 m_gridPriceTaxType = 2;
-    bool m_gridBatchPicking = false;
-    std::optional<bool> m_lastDirty;
-    std::optional<QString> m_lastTabTitle;
-    int m_lastBillsTick = -1;
-    bool m_signalsScheduled = false;
-    bool m_rendering = false;
 };

@@ -24,7 +24,7 @@ BackButtonRow::BackButtonRow(std::function<void()> onBack, QWidget* content, std
         if (onBack)
             onBack();
         else if (Navigator* nav = Navigator::of(this))
-            nav->pop();
+            nav->maybePop();
     });
     row->addWidget(m_back, 0, Qt::AlignVCenter);
     if (content)

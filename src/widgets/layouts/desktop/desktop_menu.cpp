@@ -253,5 +253,5 @@ void DesktopMenu::handleMenuTap(const QString& route, int index, bool isNextNavi
         return;
     }
     if (Navigator* nav = Navigator::of(this))
-        nav->pushReplacement(AppRoutes::fadeRouteByName(route, index));
+        nav->maybePushReplacement([route, index] { return AppRoutes::fadeRouteByName(route, index); });
 }

@@ -144,5 +144,5 @@ void DesktopSidebar::hideCompanyMenu()
 void DesktopSidebar::dashboardNavigate(QWidget* context)
 {
     if (Navigator* nav = Navigator::of(context))
-        nav->pushReplacementNamed(QStringLiteral("/dashboard"));
+        nav->maybePushReplacementNamed(QStringLiteral("/dashboard"));
 }

@@ -33,7 +33,7 @@ InternalAppBar::InternalAppBar(const QString& title, std::vector<QWidget*> actio
             return;
         }
         if (Navigator* nav = Navigator::of(this))
-            nav->pop();
+            nav->maybePop();
     });
     row->addWidget(m_back);
     m_title = new QLabel(title, this);

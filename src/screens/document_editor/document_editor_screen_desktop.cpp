@@ -1,0 +1,684 @@
+#include "screens/document_editor/document_editor_screen_desktop.h"
+
+#include "cubit/account/account_cubit.h"
+#include "cubit/pdf_template/pdf_template_cubit.h"
+#include "cubit/prefix_settings/prefix_settings_cubit.h"
+#include "cubit/sale_editor/document_totals.h"
+#include "cubit/workspace_tabs/workspace_tabs_cubit.h"
+#include "generated/app_localizations.h"
+#include "routes/navigator.h"
+#include "screens/purchase_editor/create_purchase_order_screen_desktop.h"
+#include "screens/sale_editor/create_sale_order_screen_desktop.h"
+#include "service_locator.h"
+#include "theme/app_colors.h"
+#include "widgets/common/common_snackbar.h"
+#include "widgets/document_editor/document_editor_frame.h"
+#include "widgets/document_editor/document_editor_hooks.h"
+#include "widgets/document_editor/document_editor_leave.h"
+#include "widgets/document_editor/document_summary_card.h"
+#include "widgets/document_editor/line_grid_adapter.h"
+#include "widgets/line_items/additional_charges_section.h"
+#include "widgets/line_items/notes_section.h"
+#include "widgets/line_items/order_item_table.h"
+#include "widgets/line_items/payment_details_section.h"
+#include "widgets/line_items/prefix_text_field.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTextDocument>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QFrame* card(QWidget* parent, const QString& objectName)
+{
+    auto* f = new QFrame(parent);
+    f->setObjectName(objectName);
+    f->setStyleSheet(QStringLiteral("QFrame#%1 { background: white; border: 1px solid %2; border-radius: 8px; }").arg(objectName, AppColors::border.name()));
+    return f;
+}
+
+QString firmName(const CompanyModel& f)
+{
+    return f.businessName.isEmpty() ? f.name.value_or(QString()) : f.businessName;
+}
+
+// Fills a picker only when its entries changed, so that an open list is not rebuilt under the user.
+void fillPicker(QComboBox* combo, const std::vector<std::pair<QString, QString>>& entries, const QString& selected)
+{
+    bool same = combo->count() == int(entries.size());
+    for (int i = 0; same && i < combo->count(); ++i)
+        same = combo->itemData(i).toString() == entries[size_t(i)].first && combo->itemText(i) == entries[size_t(i)].second;
+    if (!same) {
+        combo->clear();
+        for (const auto& [id, name] : entries)
+            combo->addItem(name, id);
+    }
+    combo->setCurrentIndex(combo->findData(selected));
+}
+
+// With one choice there is nothing to pick, unless none is chosen.
+template <typename List, typename Chosen>
+bool pickerShown(const List& choices, const Chosen& chosen)
+{
+    return choices.size() > 1 || (!choices.empty() && !chosen);
+}
+
+QList<QVariantMap> paymentMaps(const std::vector<PaymentDetailsSection::PaymentRow>& rows)
+{
+    QList<QVariantMap> maps;
+    for (const auto& r : rows) {
+        QVariantMap m;
+        for (auto it = r.begin(); it != r.end(); ++it)
+            m[it.key()] = it.value();
+        maps << m;
+    }
+    return maps;
+}
+
+std::vector<PaymentDetailsSection::PaymentRow> paymentRowsOf(const QList<QVariantMap>& maps)
+{
+    std::vector<PaymentDetailsSection::PaymentRow> rows;
+    for (const QVariantMap& m : maps) {
+        PaymentDetailsSection::PaymentRow r;
+        for (auto it = m.begin(); it != m.end(); ++it)
+            r[it.key()] = it.value().toString();
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+void syncText(QTextDocument* doc, const QString& text)
+{
+    if (doc && doc->toPlainText() != text)
+        doc->setPlainText(text);
+}
+
+// A scanned or typed code: the lookup adds the item, then the field is emptied for the next scan.
+template <typename Cubit>
+QCoro::Task<void> submitBarcode(Cubit* cubit, QString text, QPointer<QLineEdit> field)
+{
+    QPointer<Cubit> alive(cubit);
+    QCoro::Task<void> lookup = cubit->handleBarcodeSubmitted(text);
+    co_await std::move(lookup);
+    if (alive && field)
+        field->clear();
+}
+
+} // namespace
+
+template <typename Side>
+std::vector<QString> DocumentEditorScreenDesktop<Side>::gridColumnKeys()
+{
+    if (!getIt().isRegistered<PdfTemplateCubit>())
+        return {};
+    std::vector<QString> keys;
+    for (const auto& column : getIt().get<PdfTemplateCubit>()->getItemTableConfig().enabledColumns())
+        keys.push_back(column.key);
+    return keys;
+}
+
+template <typename Side>
+DocumentEditorScreenDesktop<Side>::DocumentEditorScreenDesktop(Opening opening, const QString& objectName, QWidget* parent)
+    : WorkspaceTabContent(parent)
+    , m_cubit(std::make_unique<Cubit>(opening))
+{
+    setObjectName(objectName);
+    const qint64 type = opening.type;
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    m_frame = new DocumentEditorFrame(type == 3 ? DocumentEditorFrame::LeftButtons::returnLinks : DocumentEditorFrame::LeftButtons::print, this);
+    col->addWidget(m_frame);
+
+    buildPickers();
+    buildDetails();
+    buildItemsSection(m_frame->body());
+    buildLowerRow(m_frame->body());
+    m_frame->body()->addStretch(1);
+
+    connect(m_frame, &DocumentEditorFrame::saveRequested, this, [this](bool newAfter) { save(newAfter, false); });
+    connect(m_frame, &DocumentEditorFrame::printRequested, this, [this] { save(false, true); });
+    connect(m_frame, &DocumentEditorFrame::exitRequested, this, [this] { leave(); });
+    connect(m_frame, &DocumentEditorFrame::linkPaymentRequested, this, [this] { handleLinkPayment(); });
+    connect(m_frame, &DocumentEditorFrame::paymentHistoryRequested, this, [this] { handlePaymentHistory(); });
+
+    Cubit* c = m_cubit.get();
+    connect(c, &CubitBase::changed, this, [this] { render(); });
+    connect(c, &Cubit::errorShown, this, [](const QString& t) { CommonSnackbar::showError(t); });
+    connect(c, &Cubit::successShown, this, [](const QString& t) { CommonSnackbar::showSuccess(t); });
+    connect(c, &Cubit::snackBarShown, this, [](const QString& t) { CommonSnackbar::showError(t, true); });
+    connect(c, &Cubit::scrollToTopRequested, m_frame, &DocumentEditorFrame::scrollToTop);
+    if constexpr (Side::barcodeEntry) {
+        connect(c, &Cubit::barcodeFocusRequested, this, [this] {
+            QTimer::singleShot(0, m_barcode, [b = QPointer<QLineEdit>(m_barcode)] {
+                if (b && !b->hasFocus())
+                    b->setFocus();
+            });
+        });
+    }
+    followOtherTabs();
+    buildGrid();
+
+    render();
+    QPointer<DocumentEditorScreenDesktop> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self)
+            return;
+        self->m_frame->setFocus();
+        self->m_cubit->initialize();
+    });
+}
+
+template <typename Side>
+DocumentEditorScreenDesktop<Side>::~DocumentEditorScreenDesktop()
+{
+    m_cubit->setGrid(nullptr);
+    m_cubit->close();
+    m_gridView.reset();
+    m_grid.reset();
+}
+
+template <typename Side>
+void DocumentEditorScreenDesktop<Side>::buildPickers()
+{
+    auto picker = [this](QComboBox*& combo, const QString& text, const QString& name) {
+        auto* box = new QWidget(m_frame);
+        auto* c = new QVBoxLayout(box);
+        c->setContentsMargins(0, 0, 0, 0);
+        c->setSpacing(2);
+        auto* label = new QLabel(text, box);
+        label->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(AppColors::textGrey.name()));
+        combo = new QComboBox(box);
+        combo->setObjectName(name);
+        combo->setMinimumWidth(170);
+        c->addWidget(label);
+        c->addWidget(combo);
+        m_frame->headerPickers()->addWidget(box);
+    };
+    if constexpr (Side::firmBeforeWarehouse) {
+        picker(m_firmPicker, loc("firm"), QStringLiteral("firmPicker"));
+        picker(m_warehousePicker, loc("warehouse"), QStringLiteral("warehousePicker"));
+    } else {
+        picker(m_warehousePicker, loc("warehouse"), QStringLiteral("warehousePicker"));
+        picker(m_firmPicker, loc("firm"), QStringLiteral("firmPicker"));
+    }
+    connect(m_warehousePicker, &QComboBox::activated, this, [this](int i) { m_cubit->selectWarehouse(m_warehousePicker->itemData(i).toString()); });
+    connect(m_firmPicker, &QComboBox::activated, this, [this](int i) { m_cubit->selectFirm(m_firmPicker->itemData(i).toString()); });
+}
+
+template <typename Side>
+void DocumentEditorScreenDesktop<Side>::buildDetails()
+{
+    const qint64 type = m_cubit->state().opening.type;
+    DocumentDetailsCard::Callbacks cb;
+    cb.partyChosen = [this](std::optional<PartyModel> p) { m_cubit->selectParty(std::move(p)); };
+    cb.partySearch = [this](const QString& t) { m_cubit->searchParties(t); };
+    cb.addParty = [this] { addParty(); };
+    cb.numberEdited = [this](const QString& t) { m_cubit->setOrderNo(t); };
+    cb.orderDateChosen = [this](const QDateTime& d) { m_cubit->setOrderDate(d); };
+    cb.dueDateChosen = [this](const QDateTime& d) { m_cubit->setDueDate(d); };
+    cb.referenceNoEdited = [this](const QString& t) { m_cubit->setReferenceNo(t); };
+    cb.referenceDateChosen = [this](const QDateTime& d) { m_cubit->setReferenceDate(d); };
+    const DocumentDetailsCard::Labels labels = Side::detailsLabels(type);
+    m_details = new DocumentDetailsCard(labels, cb, m_frame);
+    m_frame->body()->addWidget(m_details);
+    // A kind numbered from a series gets the prefix picker beside its number.
+    const std::optional<int> prefixType = Side::prefixType(type);
+    if (!prefixType)
+        return;
+    PrefixTextField::Options po;
+    po.label = labels.number;
+    po.hint = labels.numberHint;
+    po.prefixType = *prefixType;
+    po.selectedPrefixId = QStringLiteral("NONE");
+    po.onPrefixChanged = [this](const QString& id) {
+        if (!m_rendering && id != m_cubit->state().selectedPrefixId.value_or(QStringLiteral("NONE")))
+            m_cubit->selectPrefix(id);
+    };
+    po.onPrefixTextChanged = [this](const QString& text) {
+        if (!m_rendering)
+            m_cubit->setPrefixText(text);
+    };
+    po.onAddPrefix = [this](const QString& text) { m_cubit->addPrefix(text); };
+    m_prefix = new PrefixTextField(po, m_details->numberEdit(), m_details);
+    m_details->setNumberControl(m_prefix);
+}
+
+template <typename Side>
+void DocumentEditorScreenDesktop<Side>::buildItemsSection(QVBoxLayout* body)
+{
+    auto* items = card(m_frame, QStringLiteral("itemsSection"));
+    auto* col = new QVBoxLayout(items);
+    col->setContentsMargins(16, 12, 16, 12);
+    col->setSpacing(8);
+    auto* head = new QHBoxLayout;
+    auto* title = new QLabel(loc("menuItems"), items);
+    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600; color: %1; border: none;").arg(AppColors::textDark.name()));
+    head->addWidget(title);
+    m_itemsError = new QLabel(items);
+    m_itemsError->setObjectName(QStringLiteral("itemsError"));
+    m_itemsError->setStyleSheet(QStringLiteral("color: %1; border: none;").arg(AppColors::errorRed.name()));
+    head->addWidget(m_itemsError);
+    if constexpr (Side::barcodeEntry) {
+        head->addSpacing(12);
+        m_barcode = new QLineEdit(items);
+        m_barcode->setObjectName(QStringLiteral("barcodeField"));
+        m_barcode->setPlaceholderText(loc("saleEdScanBarcode"));
+        m_barcode->setMinimumWidth(240);
+        m_barcode->setClearButtonEnabled(true);
+        head->addWidget(m_barcode);
+        connect(m_barcode, &QLineEdit::returnPressed, this, [this] {
+            submitBarcode(m_cubit.get(), m_barcode->text(), QPointer<QLineEdit>(m_barcode));
+        });
+    }
+    head->addStretch(1);
+    head->addWidget(new QLabel(loc("price") + QLatin1Char(':'), items));
+    m_priceTaxType = new QComboBox(items);
+    m_priceTaxType->setObjectName(QStringLiteral("priceTaxTypePicker"));
+    m_priceTaxType->addItem(loc("saleEdWithoutTax"), 2);
+    m_priceTaxType->addItem(loc("saleEdWithTax"), 1);
+    connect(m_priceTaxType, &QComboBox::activated, this, [this](int i) { m_cubit->setPriceTaxType(m_priceTaxType->itemData(i).toLongLong()); });
+    head->addWidget(m_priceTaxType);
+    col->addLayout(head);
+    auto* host = new QWidget(items);
+    host->setObjectName(QStringLiteral("gridHost"));
+    m_gridLayout = new QVBoxLayout(host);
+    m_gridLayout->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(host);
+    body->addWidget(items);
+}
+
+template <typename Side>
+void DocumentEditorScreenDesktop<Side>::buildLowerRow(QVBoxLayout* body)
+{
+    const qint64 type = m_cubit->state().opening.type;
+    auto* row = new QHBoxLayout;
+    row->setSpacing(16);
+    auto* sections = new QVBoxLayout;
+    sections->setSpacing(16);
+    if (type == 2) {
+        m_charges = new AdditionalChargesSection({}, [this](const std::vector<AdditionalChargeModel>& charges) {
+            if (m_rendering)
+                return;
+            m_shownCharges = charges;
+            m_cubit->chargesChanged(charges);
+        }, m_frame);
+        sections->addWidget(m_charges);
+    }
+    // Quotations take no payments.
+    if (type != 4) {
+        m_payments = new PaymentDetailsSection({}, [this](const std::vector<PaymentDetailsSection::PaymentRow>& rows) {
+            if (!m_rendering)
+                m_cubit->paymentRowsChanged(paymentMaps(rows));
+        }, std::nullopt, m_frame);
+        sections->addWidget(m_payments);
+    }
+    auto notes = [this, sections](const QString& title, const QString& hint, const QString& name, auto setter) {
+        auto* document = new QTextDocument(this);
+        auto* section = new NotesSection(title, hint, document, m_frame);
+        section->setObjectName(name);
+        connect(document, &QTextDocument::contentsChanged, this, [this, document, setter] {
+            if (!m_rendering)
+                setter(*m_cubit, document->toPlainText());
+        });
+        sections->addWidget(section);
+        return document;
+    };
+    if constexpr (Side::advancePaymentNote) {
+        if (type == 4)
+            m_advanceNote = notes(loc("advancePaymentNote"), loc("saleEdAdvanceNoteHint"), QStringLiteral("advanceNoteField"),
+                                  [](Cubit& c, const QString& t) { c.setAdvancePaymentNote(t); });
+    }
+    if (Side::referenceNotesShown(type))
+        m_referenceNotes = notes(loc("saleEdReferenceNotes"), loc("saleEdReferenceNotesHint"), QStringLiteral("referenceNotesField"),
+                                 [](Cubit& c, const QString& t) { c.setReferenceNotes(t); });
+    m_terms = notes(loc("saleEdTerms"), loc("saleEdTermsHint"), QStringLiteral("termsField"),
+                    [](Cubit& c, const QString& t) { c.setTerms(t); });
+    sections->addStretch(1);
+    row->addLayout(sections, 2);
+    m_summary = new DocumentSummaryCard(m_frame);
+    m_summary->setTitle(loc("saleEdOrderSummary"));
+    connect(m_summary, &DocumentSummaryCard::roundOffToggled, this, [this](bool on) { m_cubit->setRoundOffEnabled(on); });
+    row->addWidget(m_summary, 1, Qt::AlignTop);
+    body->addLayout(row);
+}
+
+template <typename Side>
+void DocumentEditorScreenDesktop<Side>::buildGrid()
+{
+    const State& s = m_cubit->state();
+    m_gridOptions = Side::gridOptions(s);
+    OrderItemTableParams params;
+    params.type = int(s.opening.type);
+    params.isSale = Side::sale;
+    params.priceTaxType = 2;
+    params.enableBatchSelection = m_gridOptions.batchPicking;
+    params.canCreateBatch = m_gridOptions.batchCreation;
+    params.canEditBatch = m_gridOptions.batchEditing;
+    params.groupByDate = m_gridOptions.groupByDate;
+    m_grid = std::make_unique<LineGridAdapter>(params, gridColumnKeys(), m_gridLayout,
+                                               [this](QList<QVariantMap> rows) { m_cubit->rowsChanged(std::move(rows)); });
+    m_gridView = Side::attachGrid(*m_cubit, *m_grid);
+    // The grid shows the columns of the invoice item table, also when they are changed meanwhile.
+    if (getIt().isRegistered<PdfTemplateCubit>()) {
+        auto templates = getIt().get<PdfTemplateCubit>();
+        connect(templates.get(), &CubitBase::changed, this, [this] {
+            if (m_grid)
+                m_grid->setColumnKeys(gridColumnKeys());
+        });
+    }
+}
+
+// A new document in a tab proposes a fresh number when a bill is saved in another tab.
+template <typename Side>
+void DocumentEditorScreenDesktop<Side>::followOtherTabs()
+{
+    const Opening& o = m_cubit->state().opening;
+    if (!o.hosted || Side::documentId(o) || o.isDuplicate || !getIt().isRegistered<WorkspaceTabsCubit>())
+        return;
+    auto tabs = getIt().get<WorkspaceTabsCubit>();
+    m_lastBillsTick = tabs->state().billsChangedTick;
+    connect(tabs.get(), &CubitBase::changed, this, [this, tabs] {
+        const int tick = tabs->state().billsChangedTick;
+        if (tick != m_lastBillsTick) {
+            m_lastBillsTick = tick;
+            m_cubit->billsChanged();
+        }
+    });
+}
+
+template <typename Side>
+void DocumentEditorScreenDesktop<Side>::render()
+{
+    m_rendering = true;
+    const State& s = m_cubit->state();
+    m_frame->setTitle(m_cubit->screenTitle());
+    m_frame->setNumberDisplay(m_cubit->orderNumberDisplay());
+    m_frame->setBusy(s.saving);
+    renderPickers();
+    DocumentDetailsCard::Values v;
+    v.parties = s.parties;
+    v.selectedParty = s.selectedParty;
+    v.partyError = s.partyError.value_or(QString());
+    v.number = s.orderNo;
+    v.numberBusy = s.generatingNumber;
+    v.orderDate = s.orderDate;
+    v.dueDate = s.dueDate;
+    v.referenceNo = s.referenceNo;
+    v.referenceDate = s.referenceDate;
+    m_details->setValues(v);
+    if (m_prefix)
+        m_prefix->setSelectedPrefixId(s.selectedPrefixId.value_or(QStringLiteral("NONE")));
+    m_itemsError->setText(s.itemsError.value_or(QString()));
+    m_itemsError->setVisible(s.itemsError.has_value());
+    m_priceTaxType->setCurrentIndex(s.priceTaxType == 1 ? 1 : 0);
+    renderSections();
+    renderSummary();
+    renderGrid();
+    m_rendering = false;
+    emitTabSignals();
+}
+
+template <typename Side>
+void DocumentEditorScreenDesktop<Side>::renderPickers()
+{
+    const State& s = m_cubit->state();
+    std::vector<std::pair<QString, QString>> warehouses, firms;
+    for (const auto& w : s.warehouses)
+        warehouses.emplace_back(w.id, w.name);
+    for (const auto& f : s.firms)
+        firms.emplace_back(f.id.value_or(QString()), firmName(f));
+    fillPicker(m_warehousePicker, warehouses, s.selectedWarehouse ? s.selectedWarehouse->id : QString());
+    fillPicker(m_firmPicker, firms, s.selectedFirm && s.selectedFirm->id ? *s.selectedFirm->id : QString());
+    m_warehousePicker->parentWidget()->setVisible(pickerShown(s.warehouses, s.selectedWarehouse));
+    m_firmPicker->parentWidget()->setVisible(pickerShown(s.firms, s.selectedFirm));
+}
+
+template <typename Side>
+void DocumentEditorScreenDesktop<Side>::renderSections()
+{
+    const State& s = m_cubit->state();
+    syncText(m_terms, s.terms);
+    syncText(m_referenceNotes, s.referenceNotes);
+    if constexpr (Side::advancePaymentNote)
+        syncText(m_advanceNote, s.advancePaymentNote);
+    if (m_charges && s.additionalCharges != m_shownCharges) {
+        m_shownCharges = s.additionalCharges;
+        m_charges->setCharges(s.additionalCharges);
+    }
+    if (m_payments) {
+        m_payments->setPayments(paymentRowsOf(s.paymentRows));
+        if constexpr (Side::cashDiscountHint)
+            m_payments->setCashAmountHint(s.opening.type == 2 ? m_cubit->cashDiscountHint() : std::nullopt);
+    }
+}
+
+template <typename Side>
+void DocumentEditorScreenDesktop<Side>::renderGrid()
+{
+    if (!m_grid)
+        return;
+    const State& s = m_cubit->state();
+    const auto warehouse = s.selectedWarehouse ? std::optional<QString>(s.selectedWarehouse->id) : std::nullopt;
+    if (warehouse != m_gridWarehouse) {
+        m_gridWarehouse = warehouse;
+        m_grid->state()->setWarehouse(s.selectedWarehouse);
+    }
+    if (s.priceTaxType != m_gridPriceTaxType) {
+        m_gridPriceTaxType = s.priceTaxType;
+        m_grid->state()->setPriceTaxType(int(s.priceTaxType));
+    }
+    const EditorGridOptions options = Side::gridOptions(s);
+    if (options != m_gridOptions) {
+        m_grid->state()->setBatchOptions(options.batchPicking, options.batchCreation, options.batchEditing);
+        m_grid->state()->setGroupByDate(options.groupByDate);
+        m_gridOptions = options;
+    }
+    if (s.initialRowsVersion != m_gridRowsVersion) {
+        m_gridRowsVersion = s.initialRowsVersion;
+        if (!s.initialRows.isEmpty()) {
+            // Handed over after this redraw: the grid reports its rows back to the editor.
+            QPointer<DocumentEditorScreenDesktop> self(this);
+            QTimer::singleShot(0, this, [self] {
+                if (self && self->m_grid)
+                    Side::handInitialRows(*self->m_cubit, *self->m_grid);
+            });
+        }
+    }
+}
+
+template <typename Side>
+void DocumentEditorScreenDesktop<Side>::renderSummary()
+{
+    using Row = DocumentSummaryCard::Row;
+    const State& s = m_cubit->state();
+    const Cubit& c = *m_cubit;
+    std::vector<Row> rows;
+    rows.push_back({Row::Kind::amount, loc("saleEdSubtotal"), c.subtotal(), false, QStringLiteral("subtotalRow")});
+    rows.push_back({Row::Kind::amount, loc("totalDiscount"), c.totalDiscount(), false, QStringLiteral("discountRow")});
+    if (!s.additionalCharges.empty()) {
+        rows.push_back({Row::Kind::amount, loc("saleEdAdditionalCharges"), c.extraChargesAmount(), false, QStringLiteral("chargesRow")});
+        if (c.extraChargesTax() > 0)
+            rows.push_back({Row::Kind::amount,
+                            loc("saleEdAdditionalTax") + QStringLiteral(" (") + document_totals::chargeRateSumText(s.additionalCharges) + QStringLiteral("%)"),
+                            c.extraChargesTax(), false, QStringLiteral("chargesTaxRow")});
+    }
+    rows.push_back({Row::Kind::amount, loc("totalTax"), c.totalTax() + c.extraChargesTax(), false, QStringLiteral("taxRow")});
+    rows.push_back({Row::Kind::roundOff, loc("saleEdRoundOff"), c.roundOffAmount(), false, QStringLiteral("roundOffRow")});
+    rows.push_back({Row::Kind::divider, {}, 0, false, {}});
+    const double total = c.totalAmount();
+    rows.push_back({Row::Kind::amount, loc("totalAmount"), total, true, QStringLiteral("totalRow")});
+    rows.push_back({Row::Kind::divider, {}, 0, false, {}});
+    // Returns end with what was received, orders and bills with the advance, quotations with the total.
+    const qint64 type = s.opening.type;
+    if (type == 3) {
+        rows.push_back({Row::Kind::amount, loc("saleEdTotalReceived"), c.totalReceivedAmount(), false, QStringLiteral("receivedRow")});
+        rows.push_back({Row::Kind::amount, loc("balanceAmount"), total - c.totalReceivedAmount(), true, QStringLiteral("balanceRow")});
+    } else if (type != 4) {
+        rows.push_back({Row::Kind::amount, loc("advanceAmount"), c.advanceAmount(), false, QStringLiteral("advanceRow")});
+        rows.push_back({Row::Kind::amount, loc("balanceAmount"), total - c.advanceAmount(), true, QStringLiteral("balanceRow")});
+    }
+    m_summary->setRows(rows, s.roundOffEnabled);
+}
+
+template <typename Side>
+void DocumentEditorScreenDesktop<Side>::emitTabSignals()
+{
+    if (!m_cubit->state().opening.hosted || m_signalsScheduled)
+        return;
+    m_signalsScheduled = true;
+    QPointer<DocumentEditorScreenDesktop> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self)
+            return;
+        self->m_signalsScheduled = false;
+        const bool dirty = self->m_cubit->hasUnsavedData();
+        if (!self->m_lastDirty || *self->m_lastDirty != dirty) {
+            self->m_lastDirty = dirty;
+            emit self->dirtyChanged(dirty);
+        }
+        const auto title = self->m_cubit->tabTitle();
+        if (!title || title == self->m_lastTabTitle)
+            return;
+        self->m_lastTabTitle = title;
+        emit self->titleChanged(*title);
+    });
+}
+
+template <typename Side>
+QCoro::Task<void> DocumentEditorScreenDesktop<Side>::save(bool newAfter, bool print)
+{
+    QPointer<DocumentEditorScreenDesktop> self(this);
+    QCoro::Task<typename Cubit::SaveResult> saving = m_cubit->save(newAfter);
+    const auto result = co_await std::move(saving);
+    if (!self || result != Cubit::SaveResult::savedAndLeave)
+        co_return;
+    if (print) {
+        QCoro::Task<void> printing = Side::printSaved(this, *m_cubit);
+        co_await std::move(printing);
+        if (!self)
+            co_return;
+    }
+    closeOrPop(true);
+}
+
+template <typename Side>
+QCoro::Task<bool> DocumentEditorScreenDesktop<Side>::onWillPop()
+{
+    if (!m_cubit->hasUnsavedData())
+        co_return true;
+    QPointer<DocumentEditorScreenDesktop> self(this);
+    QCoro::Task<bool> asking = askToLeaveUnsavedInput(this);
+    const bool leaving = co_await std::move(asking);
+    co_return self && leaving;
+}
+
+template <typename Side>
+QCoro::Task<void> DocumentEditorScreenDesktop<Side>::leave()
+{
+    QPointer<DocumentEditorScreenDesktop> self(this);
+    QCoro::Task<bool> asking = onWillPop();
+    const bool ok = co_await std::move(asking);
+    if (self && ok)
+        closeOrPop(false);
+}
+
+template <typename Side>
+void DocumentEditorScreenDesktop<Side>::closeOrPop(bool saved)
+{
+    if (m_cubit->state().opening.hosted) {
+        if (saved)
+            emit this->saved();
+        else
+            emit closeRequested();
+        return;
+    }
+    // A page closes with true after a save, so that the list it came from reloads.
+    if (Navigator* nav = Navigator::of(this); nav && nav->canPop())
+        nav->pop(saved ? QVariant(true) : QVariant());
+}
+
+template <typename Side>
+QCoro::Task<void> DocumentEditorScreenDesktop<Side>::addParty()
+{
+    if (!DocumentEditorHooks::addParty()) {
+        CommonSnackbar::showError(loc(Side::addPartyUnavailable));
+        co_return;
+    }
+    QPointer<DocumentEditorScreenDesktop> self(this);
+    QCoro::Task<std::optional<PartyModel>> adding = DocumentEditorHooks::addParty()(this, Side::partyType);
+    const auto party = co_await std::move(adding);
+    if (self && party)
+        m_cubit->partyAdded(*party);
+}
+
+template <typename Side>
+QCoro::Task<void> DocumentEditorScreenDesktop<Side>::handleLinkPayment()
+{
+    const State& s = m_cubit->state();
+    if (!Side::documentId(s.opening)) {
+        CommonSnackbar::showError(loc(Side::saveReturnFirstLink));
+        co_return;
+    }
+    if (!s.selectedParty) {
+        CommonSnackbar::showError(loc("saleEdSelectPartyFirst"));
+        co_return;
+    }
+    const double total = m_cubit->totalAmount();
+    if (!(total > 0)) {
+        CommonSnackbar::showError(loc(Side::addItemsToReturn));
+        co_return;
+    }
+    const auto txnId = m_cubit->documentTransactionId();
+    if (!txnId) {
+        CommonSnackbar::showError(loc(Side::saveReturnFirstLink));
+        co_return;
+    }
+    if (!DocumentEditorHooks::linkDialog()) {
+        CommonSnackbar::showError(loc("saleEdLinkUnavailable"));
+        co_return;
+    }
+    PaymentLinkRequest request;
+    request.context = this;
+    request.party = *s.selectedParty;
+    request.paidAmount = total;
+    request.direction = Side::linkDirection;
+    request.existingLinks = s.linkedPaymentData;
+    if (s.isReturnFromBill)
+        request.exceptionTransactionId = txnId;
+    else
+        request.avoidTransactionId = txnId;
+    QPointer<DocumentEditorScreenDesktop> self(this);
+    QCoro::Task<std::optional<OrderedJson>> linking = DocumentEditorHooks::linkDialog()(request);
+    const auto links = co_await std::move(linking);
+    // Closed without "Done": the links chosen before stay.
+    if (self && links)
+        m_cubit->setLinkedPaymentData(*links);
+}
+
+template <typename Side>
+QCoro::Task<void> DocumentEditorScreenDesktop<Side>::handlePaymentHistory()
+{
+    const State& s = m_cubit->state();
+    const std::optional<QString> id = Side::documentId(s.opening);
+    if (!id) {
+        CommonSnackbar::showError(loc(Side::saveReturnFirstHistory));
+        co_return;
+    }
+    if (!DocumentEditorHooks::historyPanel()) {
+        CommonSnackbar::showError(loc("saleEdHistoryUnavailable"));
+        co_return;
+    }
+    const QString name = s.selectedParty ? s.selectedParty->name : loc("unknownParty");
+    const std::optional<QString> purchaseId = Side::sale ? std::nullopt : id;
+    const std::optional<QString> saleId = Side::sale ? id : std::nullopt;
+    QCoro::Task<void> showing = DocumentEditorHooks::historyPanel()(this, name, OrderedJson::array(), purchaseId, saleId);
+    co_await std::move(showing);
+}
+
+template class DocumentEditorScreenDesktop<SaleEditorSide>;
+template class DocumentEditorScreenDesktop<PurchaseEditorSide>;
