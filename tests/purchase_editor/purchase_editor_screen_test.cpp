@@ -11,6 +11,7 @@
 #include "widgets/document_editor/line_grid_adapter.h"
 #include "widgets/line_items/order_item_table.h"
 
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -220,8 +221,14 @@ TEST_F(PurchaseEditorScreenTest, BarcodeAddsTheItemAtItsPurchasePrice)
     EXPECT_DOUBLE_EQ(rowOf(QStringLiteral("item-a"))->value(QStringLiteral("qty")).toDouble(), 1);
     EXPECT_EQ(successes.last().at(0).toString(), QStringLiteral("Item item-a added to order"));
 
-    waitForTask(cubit->handleBarcodeSubmitted(QStringLiteral("item-a-code")));
+    // The second scan comes through the items section's barcode field, as a scanner types it.
+    auto* field = screen->findChild<QLineEdit*>(QStringLiteral("barcodeField"));
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("item-a-code"));
+    QTest::keyClick(field, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return rowOf(QStringLiteral("item-a"))->value(QStringLiteral("qty")).toDouble() == 2; }));
+    EXPECT_TRUE(waitUntil([&] { return field->text().isEmpty(); })) << "the field keeps the scanned code";
     EXPECT_EQ(successes.last().at(0).toString(), QStringLiteral("Quantity updated for \"item-a\""));
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(focus.size(), 2);

@@ -152,14 +152,12 @@ DocumentEditorScreenDesktop<Side>::DocumentEditorScreenDesktop(Opening opening, 
     connect(c, &Cubit::successShown, this, [](const QString& t) { CommonSnackbar::showSuccess(t); });
     connect(c, &Cubit::snackBarShown, this, [](const QString& t) { CommonSnackbar::showError(t, true); });
     connect(c, &Cubit::scrollToTopRequested, m_frame, &DocumentEditorFrame::scrollToTop);
-    if constexpr (Side::barcodeEntry) {
-        connect(c, &Cubit::barcodeFocusRequested, this, [this] {
-            QTimer::singleShot(0, m_barcode, [b = QPointer<QLineEdit>(m_barcode)] {
-                if (b && !b->hasFocus())
-                    b->setFocus();
-            });
+    connect(c, &Cubit::barcodeFocusRequested, this, [this] {
+        QTimer::singleShot(0, m_barcode, [b = QPointer<QLineEdit>(m_barcode)] {
+            if (b && !b->hasFocus())
+                b->setFocus();
         });
-    }
+    });
     followOtherTabs();
     buildGrid();
 
@@ -263,18 +261,16 @@ void DocumentEditorScreenDesktop<Side>::buildItemsSection(QVBoxLayout* body)
     m_itemsError->setObjectName(QStringLiteral("itemsError"));
     m_itemsError->setStyleSheet(QStringLiteral("color: %1; border: none;").arg(AppColors::errorRed.name()));
     head->addWidget(m_itemsError);
-    if constexpr (Side::barcodeEntry) {
-        head->addSpacing(12);
-        m_barcode = new QLineEdit(items);
-        m_barcode->setObjectName(QStringLiteral("barcodeField"));
-        m_barcode->setPlaceholderText(loc("saleEdScanBarcode"));
-        m_barcode->setMinimumWidth(240);
-        m_barcode->setClearButtonEnabled(true);
-        head->addWidget(m_barcode);
-        connect(m_barcode, &QLineEdit::returnPressed, this, [this] {
-            submitBarcode(m_cubit.get(), m_barcode->text(), QPointer<QLineEdit>(m_barcode));
-        });
-    }
+    head->addSpacing(12);
+    m_barcode = new QLineEdit(items);
+    m_barcode->setObjectName(QStringLiteral("barcodeField"));
+    m_barcode->setPlaceholderText(loc("saleEdScanBarcode"));
+    m_barcode->setMinimumWidth(240);
+    m_barcode->setClearButtonEnabled(true);
+    head->addWidget(m_barcode);
+    connect(m_barcode, &QLineEdit::returnPressed, this, [this] {
+        submitBarcode(m_cubit.get(), m_barcode->text(), QPointer<QLineEdit>(m_barcode));
+    });
     head->addStretch(1);
     head->addWidget(new QLabel(loc("price") + QLatin1Char(':'), items));
     m_priceTaxType = new QComboBox(items);

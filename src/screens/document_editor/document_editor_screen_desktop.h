@@ -49,8 +49,6 @@ struct EditorGridOptions {
 //   static constexpr bool sale;                   sale prices in the grid; the history by sale id
 //   static constexpr qint64 partyType;            1 customers, 2 suppliers
 //   static constexpr bool firmBeforeWarehouse;    order of the header pickers
-//   static constexpr bool barcodeEntry;           the barcode field (the cubit then has
-//                                                 handleBarcodeSubmitted and barcodeFocusRequested)
 //   static constexpr bool advancePaymentNote;     a quotation's advance payment note
 //   static constexpr bool cashDiscountHint;       a bill's special cash discount hint
 //   static constexpr qint64 linkDirection;        the payment link dialog's direction

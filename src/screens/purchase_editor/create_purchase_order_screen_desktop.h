@@ -13,7 +13,6 @@ struct PurchaseEditorSide {
     static constexpr bool sale = false;
     static constexpr qint64 partyType = 2;
     static constexpr bool firmBeforeWarehouse = true;
-    static constexpr bool barcodeEntry = false;
     static constexpr bool advancePaymentNote = false;
     static constexpr bool cashDiscountHint = false;
     // A purchase return settles against what the business owes the supplier: the outgoing side.

@@ -12,7 +12,6 @@ struct SaleEditorSide {
     static constexpr bool sale = true;
     static constexpr qint64 partyType = 1;
     static constexpr bool firmBeforeWarehouse = false;
-    static constexpr bool barcodeEntry = true;
     static constexpr bool advancePaymentNote = true;
     static constexpr bool cashDiscountHint = true;
     static constexpr qint64 linkDirection = 1;
