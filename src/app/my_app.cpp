@@ -227,6 +227,21 @@ void MyApp::rebuildFrame()
         s->setEnabled(!headerless);
 }
 
+QShortcut* MyApp::pageShortcutAtFocus(const QKeySequence& keys) const
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !m_window)
+        return nullptr;
+    for (QShortcut* other : m_window->findChildren<QShortcut*>()) {
+        if (!other->isEnabled() || other->key() != keys || other->context() != Qt::WidgetWithChildrenShortcut)
+            continue;
+        auto* owner = qobject_cast<QWidget*>(other->parent());
+        if (owner && owner->isVisible() && (owner == focus || owner->isAncestorOf(focus)))
+            return other;
+    }
+    return nullptr;
+}
+
 void MyApp::installShortcuts()
 {
     for (const AppShortcut& shortcut : appShortcuts()) {
@@ -236,11 +251,22 @@ void MyApp::installShortcuts()
         s->setAutoRepeat(true);
         s->setEnabled(false); // the first route, "/splash", has none
         const NavigateShortcutIntent intent{shortcut.route, shortcut.menuIndex};
-        connect(s, &QShortcut::activated, this, [this, intent] {
+        auto navigate = [this, intent] {
             // A shortcut never acts behind a dialog or side panel.
             if (!ModalOverlay::openOverlays(m_window.get()).isEmpty() || !m_navigator)
                 return;
             m_navigator->maybePushReplacement([intent] { return AppRoutes::fadeRouteByName(intent.route, intent.menuIndex); });
+        };
+        connect(s, &QShortcut::activated, this, navigate);
+        // The same keys may belong to the page in use as well (an editor's Ctrl+Shift+S is its
+        // "Save & New"): Qt then calls them ambiguous and fires neither. The page's own shortcut
+        // around the focus wins; elsewhere the keys navigate as usual.
+        connect(s, &QShortcut::activatedAmbiguously, this, [this, s, navigate] {
+            if (QShortcut* own = pageShortcutAtFocus(s->key())) {
+                emit own->activated();
+                return;
+            }
+            navigate();
         });
         m_shortcuts.push_back(s);
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class QMainWindow;
+class QKeySequence;
 class QShortcut;
 class QStackedWidget;
 class QVBoxLayout;
@@ -69,6 +70,8 @@ private:
     void rebuildFrame();
     void applyTheme();
     void installShortcuts();
+    // An enabled shortcut of the page around the focused widget with these keys, or null.
+    QShortcut* pageShortcutAtFocus(const QKeySequence& keys) const;
     void setLocaleInternal(const QString& languageCode);
 
     std::unique_ptr<QMainWindow> m_window;

@@ -1,11 +1,14 @@
 #include "frame_fixture.h"
 
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
+#include "app_startup/startup_wait.h"
+#include "generated/app_localizations.h"
 #include "routes/navigator.h"
 #include "routes/route_guard.h"
 #include "screens/workspace/workspace_screen.h"
 #include "widgets/app_header.h"
 #include "widgets/common/delete_alert_dialog.h"
+#include "widgets/document_editor/document_editor_frame.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/layouts/desktop/company_switcher_popup.h"
 #include "widgets/layouts/desktop/desktop_menu.h"
@@ -15,7 +18,11 @@
 #include "widgets/workspace/workspace_tab_bar.h"
 #include "widgets/workspace/workspace_tab_host.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
+#include <QSignalSpy>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -151,5 +158,79 @@ TEST_F(FrameTest, ThreeTabsAndADirtyOneClosesOnlyAfterConfirmation)
     screen->tabBar()->confirmAndClose(cubit->state().saleTabs[0].id);
     ASSERT_TRUE(waitFor([&] { return app->currentRoute() == QStringLiteral("/dashboard") || app->navigator()->depth() == 1; }));
     EXPECT_EQ(app->navigator()->depth(), 1);
+    WorkspaceContentFactory::install(WorkspaceTabType::sale, {});
+}
+
+// Ctrl+Shift+S is the window's way to the sale bills and, inside an editor, the editor's
+// "Save & New". In an editor tab the editor's own action runs and the page stays; on the
+// dashboard the keys are the window's shortcut again.
+TEST_F(FrameTest, InsideAnEditorItsOwnShortcutWinsOverTheWindowsSameKeys)
+{
+    seedCompanies();
+    seedUser(true);
+    signIn();
+    startSignedIn();
+    app->window()->activateWindow();
+    WorkspaceLauncher::openSaleBill(app->navigator()->currentPage());
+    ASSERT_TRUE(waitFor([&] { return app->currentRoute() == WorkspaceLauncher::saleRoute; }));
+    DocumentEditorFrame* frame = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (frame = app->navigator()->currentPage()->findChild<DocumentEditorFrame*>()) && frame->isVisible(); }));
+    QSignalSpy saves(frame, &DocumentEditorFrame::saveRequested);
+    frame->setFocus();
+    QTest::qWait(20);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(waitFor([&] { return saves.size() == 1; })) << "the editor's Save & New did not run";
+    EXPECT_TRUE(saves.at(0).at(0).toBool());
+    QTest::qWait(50);
+    EXPECT_EQ(app->currentRoute(), WorkspaceLauncher::saleRoute);
+
+    // Without an editor around the focus the same keys are the window's again.
+    app->navigator()->pushReplacementNamed(QStringLiteral("/dashboard"));
+    ASSERT_TRUE(waitFor([&] { return app->currentRoute() == QStringLiteral("/dashboard") && desktopPage(*app); }));
+    auto* windowKeys = app->window()->findChild<QShortcut*>(QStringLiteral("shortcut/sale-bills6"));
+    ASSERT_TRUE(windowKeys);
+    QSignalSpy navigations(windowKeys, &QShortcut::activated);
+    QSignalSpy ambiguous(windowKeys, &QShortcut::activatedAmbiguously);
+    QTest::keyClick(app->window(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(navigations.size(), 1);
+    EXPECT_EQ(ambiguous.size(), 0);
+}
+
+// Going elsewhere from the workspace drops its tabs' editors: with unsaved input in a tab the
+// menu's way out asks first, and "Cancel" keeps the workspace and the tab; clean tabs go at once.
+TEST_F(FrameTest, LeavingTheWorkspaceWithUnsavedInputAsksFirst)
+{
+    seedCompanies();
+    seedUser(true);
+    signIn();
+    WorkspaceContentFactory::install(WorkspaceTabType::sale, [&](const WorkspaceTab&) { return new FakeEditor; });
+    startSignedIn();
+    WorkspaceLauncher::openSaleBill(app->navigator()->currentPage());
+    ASSERT_TRUE(waitFor([&] { return app->currentRoute() == WorkspaceLauncher::saleRoute; }));
+    auto* screen = qobject_cast<WorkspaceScreen*>(app->navigator()->currentPage());
+    ASSERT_TRUE(screen);
+    WorkspaceLauncher::openSaleBill(screen);
+    auto cubit = getIt().get<WorkspaceTabsCubit>();
+    ASSERT_TRUE(waitFor([&] { return cubit->state().saleTabs.size() == 2u; }));
+    const QString dirtyId = cubit->state().saleTabs[0].id;
+    emit screen->hostOf(dirtyId)->content()->dirtyChanged(true);
+    QTest::qWait(20);
+
+    for (const bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "leave" : "cancel");
+        QCoro::Task<bool> going = app->navigator()->maybePushReplacementNamed(QStringLiteral("/dashboard"));
+        QMessageBox* box = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (box = screen->findChild<QMessageBox*>(QStringLiteral("unsavedChangesDialog"))) && box->isVisible(); }));
+        EXPECT_EQ(cubit->state().activeSaleTabId, dirtyId) << "the tab with the input is shown while asking";
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == (leave ? loc("saleEdLeave") : loc("cancel")))
+                QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_EQ(waitForTask(std::move(going)), leave);
+        if (!leave) {
+            EXPECT_EQ(app->navigator()->currentPage(), static_cast<QWidget*>(screen));
+            EXPECT_EQ(cubit->state().saleTabs.size(), 2u);
+        }
+    }
+    EXPECT_TRUE(waitFor([&] { return app->currentRoute() == QStringLiteral("/dashboard"); }));
     WorkspaceContentFactory::install(WorkspaceTabType::sale, {});
 }

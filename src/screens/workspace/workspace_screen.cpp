@@ -4,6 +4,7 @@
 #include "routes/navigator.h"
 #include "service_locator.h"
 #include "theme/app_colors.h"
+#include "widgets/document_editor/document_editor_leave.h"
 #include "widgets/workspace/workspace_tab_bar.h"
 #include "widgets/workspace/workspace_tab_host.h"
 
@@ -11,6 +12,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 WorkspaceScreen::WorkspaceScreen(WorkspaceTabType type, QWidget* parent)
     : QWidget(parent)
@@ -34,6 +37,17 @@ WorkspaceScreen::WorkspaceScreen(WorkspaceTabType type, QWidget* parent)
     col->addWidget(m_stack, 1);
     connect(m_cubit.get(), &CubitBase::changed, this, [this] { render(true); });
     render(false);
+}
+
+QCoro::Task<bool> WorkspaceScreen::onWillPop()
+{
+    const auto& tabs = m_cubit->state().tabsOf(m_type);
+    const auto dirty = std::find_if(tabs.begin(), tabs.end(), [](const WorkspaceTab& t) { return t.isDirty; });
+    if (dirty == tabs.end())
+        co_return true;
+    m_cubit->setActive(dirty->id);
+    QCoro::Task<bool> asking = askToLeaveUnsavedInput(this);
+    co_return co_await std::move(asking);
 }
 
 WorkspaceTabHost* WorkspaceScreen::buildHost(const WorkspaceTab& tab)

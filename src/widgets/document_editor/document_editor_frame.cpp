@@ -115,6 +115,9 @@ DocumentEditorFrame::DocumentEditorFrame(LeftButtons left, QWidget* parent)
         auto* s = new QShortcut(keys, this);
         s->setContext(Qt::WidgetWithChildrenShortcut);
         connect(s, &QShortcut::activated, this, slot);
+        // The window's own shortcuts share some of these keys (Ctrl+Shift+S opens the sale bills):
+        // inside the editor its own action is meant, also when Qt finds the keys ambiguous.
+        connect(s, &QShortcut::activatedAmbiguously, this, slot);
     };
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { emit saveRequested(false); });
     shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { emit saveRequested(true); });
