@@ -1,5 +1,7 @@
 #include "widgets/line_items/grid_pick_cell.h"
 
+#include "generated/app_localizations.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -143,6 +145,16 @@ void GridPickCell::rebuildList()
         if (m_c.rowBuilder)
             if (QWidget* w = m_c.rowBuilder(i))
                 m_list->setItemWidget(item, w);
+    }
+    if (m_list->count() == 0) {
+        // An empty pop-up says why: nothing matches, or the typed name becomes a new item.
+        const QString typed = m_edit->text().trimmed();
+        auto* hint = new QListWidgetItem(m_c.allowNewItem && !typed.isEmpty() ? locFormat("gridNewItemOnSave", {typed})
+                                                                             : loc("gridNoMatches"),
+                                         m_list);
+        hint->setFlags(Qt::NoItemFlags);
+        hint->setForeground(QColor(0x8F9BB3));
+        hint->setSizeHint(QSize(0, rowHeight));
     }
     if (m_highlight >= 0 && m_highlight < m_list->count())
         m_list->setCurrentRow(m_highlight);
