@@ -94,23 +94,6 @@ protected:
         return b;
     }
 
-    struct PurchaseOutcome {
-        PurchaseEditorCubit::SaveResult result;
-        QStringList errors;
-        QStringList successes;
-    };
-    PurchaseOutcome savePurchase(PurchaseEditorCubit& editor, bool newAfter = false)
-    {
-        QSignalSpy errors(&editor, &PurchaseEditorCubit::errorShown);
-        QSignalSpy successes(&editor, &PurchaseEditorCubit::successShown);
-        PurchaseOutcome o{waitForTask(editor.save(newAfter)), {}, {}};
-        settle();
-        for (const auto& e : errors)
-            o.errors << e.at(0).toString();
-        for (const auto& s : successes)
-            o.successes << s.at(0).toString();
-        return o;
-    }
     int purchaseCount(qint64 type)
     {
         return int(scalar(QStringLiteral("SELECT COUNT(*) FROM purchases WHERE deleted_at IS NULL AND type = ?"), {db::toSql(type)}));

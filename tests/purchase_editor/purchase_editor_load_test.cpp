@@ -99,7 +99,7 @@ TEST_F(PurchaseEditorTest, LineWithSeveralBatchRowsKeepsThemAllOnEdit)
     QList<QVariantMap> rows = editor->state().orderItems;
     rows[0][QStringLiteral("description")] = QStringLiteral("checked");
     editor->rowsChanged(rows);
-    const auto o = savePurchase(*editor);
+    const auto o = saveOnce(*editor);
     ASSERT_EQ(o.result, R::savedAndLeave) << o.errors.join(QLatin1Char('\n')).toStdString();
 
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM purchase_item_batches WHERE purchase_id = ? AND deleted_at IS NULL"), {db::toSql(billId)}), 2);
@@ -124,7 +124,7 @@ TEST_F(PurchaseEditorTest, EditedBatchDetailsAreRewrittenByIdKeepingTheStock)
     pgrid.drafted[0]->sellingPrice = 150;
     pgrid.drafted[0]->expiryDate = QDateTime(QDate(2028, 6, 30), QTime(0, 0));
     editor->rowsChanged(editor->state().orderItems);
-    ASSERT_EQ(savePurchase(*editor).result, R::savedAndLeave);
+    ASSERT_EQ(saveOnce(*editor).result, R::savedAndLeave);
     const auto batch = repo<BatchRepository>()->getById(QStringLiteral("nb-c"));
     ASSERT_TRUE(batch.has_value());
     EXPECT_EQ(batch->sellingPrice.value_or(0), 150);
@@ -163,7 +163,7 @@ TEST_F(PurchaseEditorTest, OpenAndSaveKeepsTheBatchOfALineInAnyUnit)
         // The grid holds the loaded batch as the row's drafted batch.
         pgrid.drafted = editor->state().persistedBatches;
         editor->rowsChanged(editor->state().orderItems);
-        const auto o = savePurchase(*editor);
+        const auto o = saveOnce(*editor);
         ASSERT_EQ(o.result, R::savedAndLeave) << o.errors.join(QLatin1Char('\n')).toStdString();
 
         EXPECT_DOUBLE_EQ(scalar(rowSql, {db::toSql(billId)}), c.base);

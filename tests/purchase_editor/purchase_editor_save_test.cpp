@@ -17,7 +17,7 @@ TEST_F(PurchaseEditorTest, BillWithDraftedBatchStoresTheBatchWithTheBill)
     pgrid.drafted = {drafted(QStringLiteral("nb-1"), QStringLiteral("NEW-1"), 10), std::nullopt};
     editor->paymentRowsChanged({payment(QStringLiteral("acc-cash"), QStringLiteral("300"))});
 
-    const auto o = savePurchase(*editor);
+    const auto o = saveOnce(*editor);
     ASSERT_EQ(o.result, R::savedAndLeave) << o.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(o.successes, QStringList{QStringLiteral("Purchase bill SUP-77 created successfully!")});
     const auto batch = repo<BatchRepository>()->getById(QStringLiteral("nb-1"));
@@ -44,7 +44,7 @@ TEST_F(PurchaseEditorTest, BatchThatCannotBeStoredFailsTheWholeSave)
     editor->rowsChanged({row(QStringLiteral("item-a"), 10, 80)});
     pgrid.drafted = {drafted(QStringLiteral("nb-1"), QStringLiteral("NEW-1"), 10)};
 
-    const auto o = savePurchase(*editor);
+    const auto o = saveOnce(*editor);
     EXPECT_EQ(o.result, R::failed);
     EXPECT_TRUE(o.successes.isEmpty());
     ASSERT_EQ(o.errors.size(), 1);
@@ -83,7 +83,7 @@ TEST_F(PurchaseEditorTest, DraftedBatchesAreCheckedBeforeAnythingIsStored)
         b.itemId = QStringLiteral("item-b");
         c.change(b);
         pgrid.drafted = {b};
-        const auto o = savePurchase(*editor);
+        const auto o = saveOnce(*editor);
         if (c.error.isEmpty()) {
             EXPECT_EQ(o.result, R::savedAndLeave) << o.errors.join(QLatin1Char('\n')).toStdString();
             ++saved;
@@ -106,17 +106,17 @@ TEST_F(PurchaseEditorTest, ReturnRowsAreKeyedByItemAndBatch)
 
     editor->rowsChanged({row(QStringLiteral("item-a"), 5, 80), row(QStringLiteral("item-a"), 2, 80)});
     pgrid.picks = {{pick(QStringLiteral("batch-1"), 5)}, {pick(QStringLiteral("batch-1"), 2)}};
-    auto o = savePurchase(*editor);
+    auto o = saveOnce(*editor);
     EXPECT_EQ(o.errors, QStringList{QStringLiteral("Item \"item-a\" with the same batch is added more than once. Pick a different batch on each row.")});
 
     pgrid.picks = {};
-    o = savePurchase(*editor);
+    o = saveOnce(*editor);
     EXPECT_EQ(o.errors, QStringList{QStringLiteral("Item \"item-a\" is added more than once. Please increase the quantity instead of adding the "
                                                    "same item again.")});
     EXPECT_EQ(purchaseCount(3), 0);
 
     pgrid.picks = {{pick(QStringLiteral("batch-1"), 5)}, {pick(QStringLiteral("batch-2"), 2)}};
-    o = savePurchase(*editor);
+    o = saveOnce(*editor);
     ASSERT_EQ(o.result, R::savedAndLeave) << o.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(o.successes, QStringList{QStringLiteral("Purchase Return DN-1 created successfully!")});
     EXPECT_DOUBLE_EQ(batchOf(QStringLiteral("batch-1")), 45);
@@ -136,12 +136,12 @@ TEST_F(PurchaseEditorTest, ReturnBatchQuantitiesAreChecked)
     editor->rowsChanged({row(QStringLiteral("item-a"), 5, 80)});
     pgrid.picks = {{pick(QStringLiteral("batch-2"), 5)}};
     pgrid.batchProblems = {QStringLiteral("Item \"item-a\" — batch \"BATCH-2\" has only 3 available, but 5 is entered.")};
-    auto o = savePurchase(*editor);
+    auto o = saveOnce(*editor);
     EXPECT_EQ(o.result, R::refused);
     EXPECT_EQ(o.errors, pgrid.batchProblems);
 
     pgrid.batchProblems.clear();
-    o = savePurchase(*editor);
+    o = saveOnce(*editor);
     EXPECT_EQ(o.result, R::failed);
     EXPECT_EQ(purchaseCount(3), 0);
     EXPECT_DOUBLE_EQ(batchOf(QStringLiteral("batch-2")), 3);
@@ -158,27 +158,27 @@ TEST_F(PurchaseEditorTest, SaveChecksRunInOrderEachWithItsMessage)
         auto bill = openStored(orderId, 2, false, true);
         ASSERT_TRUE(bill->state().isConvertMode);
         bill->setOrderNo(QStringLiteral("SUP-1"));
-        ASSERT_EQ(savePurchase(*bill).result, R::savedAndLeave);
+        ASSERT_EQ(saveOnce(*bill).result, R::savedAndLeave);
         EXPECT_EQ(repo<PurchaseRepository>()->getById(orderId)->status, 2);
     }
     for (const bool convert : {false, true}) {
         auto again = openStored(orderId, convert ? 2 : 1, false, convert);
         again->selectParty(std::nullopt);
         QSignalSpy scrolled(again.get(), &PurchaseEditorCubit::scrollToTopRequested);
-        const auto o = savePurchase(*again);
+        const auto o = saveOnce(*again);
         EXPECT_EQ(o.errors, QStringList{QStringLiteral("Purchase Order is already completed. You can not edit or update it.")});
         EXPECT_EQ(again->state().partyError.value_or(QString()), QStringLiteral("Select Supplier to continue"));
         EXPECT_EQ(scrolled.size(), 0);
     }
     {
         auto copy = openStored(orderId, 1, true);
-        ASSERT_EQ(savePurchase(*copy).result, R::savedAndLeave);
+        ASSERT_EQ(saveOnce(*copy).result, R::savedAndLeave);
         EXPECT_EQ(purchaseCount(1), 2);
     }
 
     auto editor = openNewPurchase(1);
     QSignalSpy scrolled(editor.get(), &PurchaseEditorCubit::scrollToTopRequested);
-    auto o = savePurchase(*editor);
+    auto o = saveOnce(*editor);
     EXPECT_EQ(o.result, R::refused);
     EXPECT_EQ(scrolled.size(), 1);
     EXPECT_TRUE(o.errors.isEmpty());
@@ -187,16 +187,16 @@ TEST_F(PurchaseEditorTest, SaveChecksRunInOrderEachWithItsMessage)
     QVariantMap gone = row(QStringLiteral("item-x"), 1, 10, QStringLiteral("Old Soap"));
     gone[QStringLiteral("isDeleted")] = QStringLiteral("true");
     editor->rowsChanged({gone});
-    o = savePurchase(*editor);
+    o = saveOnce(*editor);
     EXPECT_EQ(o.errors, QStringList{QStringLiteral("Bill contains deleted item(s): \"Old Soap\". Please remove them before saving.")});
 
     editor->rowsChanged({blankRow()});
-    o = savePurchase(*editor);
+    o = saveOnce(*editor);
     EXPECT_EQ(editor->state().itemsError.value_or(QString()), QStringLiteral("Select Item to continue."));
 
     editor->rowsChanged({row(QStringLiteral("item-b"), 1, 100)});
     editor->setOrderNo(QStringLiteral("PO-1"));
-    o = savePurchase(*editor);
+    o = saveOnce(*editor);
     EXPECT_EQ(o.errors, QStringList{QStringLiteral("Purchase order number PO-1 already exists.")});
 
     {
@@ -206,7 +206,7 @@ TEST_F(PurchaseEditorTest, SaveChecksRunInOrderEachWithItsMessage)
         noWarehouse->setGrid(&pgrid);
         noWarehouse->selectParty(party(QStringLiteral("supp-1")));
         noWarehouse->rowsChanged({row(QStringLiteral("item-b"), 1, 100)});
-        EXPECT_EQ(savePurchase(*noWarehouse).errors, QStringList{QStringLiteral("Please select a warehouse first")});
+        EXPECT_EQ(saveOnce(*noWarehouse).errors, QStringList{QStringLiteral("Please select a warehouse first")});
     }
 
     SessionManager::saveSession(QStringLiteral("tok"), QString(), kUser, QStringLiteral("Test Co"));
@@ -214,7 +214,7 @@ TEST_F(PurchaseEditorTest, SaveChecksRunInOrderEachWithItsMessage)
     noFirm.type = 1;
     auto sessionless = std::make_unique<PurchaseEditorCubit>(noFirm);
     sessionless->selectParty(party(QStringLiteral("supp-1")));
-    EXPECT_EQ(savePurchase(*sessionless).errors, QStringList{QStringLiteral("Session data missing")});
+    EXPECT_EQ(saveOnce(*sessionless).errors, QStringList{QStringLiteral("Session data missing")});
     EXPECT_EQ(purchaseCount(1), 2);
 }
 
@@ -231,7 +231,7 @@ TEST_F(PurchaseEditorTest, UpdateKeepsVersionAndConflictAsLoaded)
     rows[0][QStringLiteral("qty")] = QStringLiteral("3");
     rows[0][QStringLiteral("lineSubtotal")] = rows[0][QStringLiteral("taxableAmt")] = rows[0][QStringLiteral("lineTotal")] = QStringLiteral("300");
     editor->rowsChanged(rows);
-    const auto o = savePurchase(*editor);
+    const auto o = saveOnce(*editor);
     ASSERT_EQ(o.result, R::savedAndLeave) << o.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(o.successes, QStringList{QStringLiteral("Purchase bill SUP-9 updated successfully!")});
     const auto stored = repo<PurchaseRepository>()->getById(id);
@@ -252,7 +252,7 @@ TEST_F(PurchaseEditorTest, SaveAndNewStartsTheNextOrderClean)
     editor->selectParty(party(QStringLiteral("supp-1")));
     editor->rowsChanged({row(QStringLiteral("item-b"), 1, 100)});
     editor->setDescription(QStringLiteral("first"));
-    const auto o = savePurchase(*editor, true);
+    const auto o = saveOnce(*editor, true);
     ASSERT_EQ(o.result, R::savedAndReset) << o.errors.join(QLatin1Char('\n')).toStdString();
     settle();
     EXPECT_EQ(pgrid.cleared, 1);

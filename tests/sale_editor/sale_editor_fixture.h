@@ -178,16 +178,17 @@ protected:
     }
     std::optional<PartyModel> party(const QString& id) { return repo<PartyRepository>()->getById(id); }
 
-    // Runs one save and gives its outcome with the messages it showed.
+    // Runs one save of either editor and gives its outcome with the messages it showed.
     struct Outcome {
-        SaleEditorCubit::SaveResult result;
+        DocumentEditorCubitBase::SaveResult result;
         QStringList errors;
         QStringList successes;
     };
-    Outcome saveOnce(SaleEditorCubit& editor, bool newAfter = false)
+    template <typename Editor>
+    Outcome saveOnce(Editor& editor, bool newAfter = false)
     {
-        QSignalSpy errors(&editor, &SaleEditorCubit::errorShown);
-        QSignalSpy successes(&editor, &SaleEditorCubit::successShown);
+        QSignalSpy errors(&editor, &DocumentEditorCubitBase::errorShown);
+        QSignalSpy successes(&editor, &DocumentEditorCubitBase::successShown);
         Outcome o{waitForTask(editor.save(newAfter)), {}, {}};
         settle();
         for (const auto& e : errors)
