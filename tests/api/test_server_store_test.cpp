@@ -1,5 +1,6 @@
 #include "support/temp_app_folders.h"
 #include "test_server/server_store.h"
+#include "test_server/test_server.h"
 
 #include <gtest/gtest.h>
 
@@ -24,4 +25,34 @@ TEST(StandInStore, ReopeningAKeptFolderKeepsOneSetOfBusinessCategories)
         ids.insert(r.id);
     EXPECT_EQ(again.size(), 5);
     EXPECT_EQ(ids, firstIds);
+}
+
+// A business registered before the standard units existed gets them at the next start, once;
+// a unit it deleted stays deleted.
+TEST(StandInStore, AnEarlierBusinessGetsTheStandardUnitsOnceAtTheNextStart)
+{
+    TempAppFolders folders;
+    const QString dir = folders.root() + QStringLiteral("/server");
+    {
+        testserver::ServerStore store(dir);
+        const QString now = testserver::ServerStore::nowIso();
+        store.insertUser({QStringLiteral("user-old"), QStringLiteral("9000000001"), QString(), QStringLiteral("Old Owner"),
+                          QStringLiteral("admin"), QStringLiteral("company-old"), QString(), now, now});
+        ASSERT_TRUE(store.records(QStringLiteral("unit"), QStringLiteral("company-old")).isEmpty());
+    }
+    QString deletedId;
+    {
+        testserver::TestServer server(dir);
+        auto units = server.store().records(QStringLiteral("unit"), QStringLiteral("company-old"));
+        ASSERT_EQ(units.size(), 25);
+        auto gone = units.front();
+        gone.deletedAt = testserver::ServerStore::nowIso();
+        server.store().putRecord(gone);
+        deletedId = gone.id;
+    }
+    testserver::TestServer restarted(dir);
+    const auto units = restarted.store().records(QStringLiteral("unit"), QStringLiteral("company-old"));
+    EXPECT_EQ(units.size(), 25);
+    for (const auto& u : units)
+        EXPECT_EQ(u.deletedAt.has_value(), u.id == deletedId) << u.id.toStdString();
 }

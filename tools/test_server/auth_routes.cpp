@@ -1,7 +1,9 @@
+#include "test_server/standard_master_data.h"
 #include "test_server/test_server.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QThread>
 
 namespace testserver {
 
@@ -194,6 +196,7 @@ ServerReply registerBusiness(TestServer& server, const ServerRequest& request)
     const ordered_json& user = body["user"];
     const QString companyId = textMember(body["company"], "id");
     const QString now = ServerStore::nowIso();
+    qint64 latest = 0;
     store.transaction([&] {
         ServerStore::User u;
         u.id = textMember(user, "id");
@@ -220,7 +223,12 @@ ServerReply registerBusiness(TestServer& server, const ServerRequest& request)
             r.version = 1;
             store.putRecord(r);
         }
+        // A new business starts with the standard units, so its item forms offer some.
+        latest = addStandardUnits(store, companyId);
     });
+    // Change times run ahead of the clock in a burst; the first pull must not be stamped before them.
+    while (QDateTime::currentMSecsSinceEpoch() <= latest)
+        QThread::msleep(1);
     server.issueOtp(textMember(user, "phone"));
     return ServerReply::ok(QStringLiteral("Registration successful. An OTP has been sent to your mobile number."),
                            ordered_json{{"phone_no", textMember(user, "phone").toStdString()}});

@@ -1,4 +1,5 @@
 #include "test_server/server_store.h"
+#include "test_server/standard_master_data.h"
 #include "test_server/test_server.h"
 
 #include <QDateTime>
@@ -8,7 +9,9 @@
 
 // The shared reference records of the stand-in (no company): the states and union territories of
 // India keyed by their GST state code, the kinds of ledger transaction, and the permission module
-// groups with their modules, keyed by the module keys the program checks. Stored once with fixed ids; a restart adds nothing.
+// groups with their modules, keyed by the module keys the program checks, and the standard GST
+// rates and groups. Stored once with fixed ids; a restart adds nothing. A business registered
+// before the standard units existed gets them at the next start.
 
 namespace testserver {
 namespace {
@@ -106,6 +109,9 @@ void addReferenceData(TestServer& server)
                                                    {"module_key", m.code}, {"is_active", true}}));
             }
         }
+        latest = std::max(latest, addStandardTaxes(store));
+        for (const QString& companyId : store.registeredCompanyIds())
+            latest = std::max(latest, addStandardUnits(store, companyId));
     });
     // Change times are strictly increasing, so a burst of records runs ahead of the clock; a pull
     // stamped "now" would then see later records again. Let the clock catch up first.

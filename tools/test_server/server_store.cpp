@@ -176,6 +176,15 @@ void ServerStore::deleteUser(const QString& id)
     exec(QStringLiteral("DELETE FROM users WHERE id = ?"), {id});
 }
 
+QStringList ServerStore::registeredCompanyIds()
+{
+    QSqlQuery q = exec(QStringLiteral("SELECT DISTINCT company_id FROM users ORDER BY company_id"));
+    QStringList out;
+    while (q.next())
+        out.append(q.value(0).toString());
+    return out;
+}
+
 void ServerStore::putOtp(const QString& phone, const QString& codeHash, qint64 expiresAtMs)
 {
     exec(QStringLiteral("INSERT OR REPLACE INTO otps (phone, code_hash, expires_at, attempts) VALUES (?, ?, ?, 0)"),

@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -60,6 +61,8 @@ public:
     bool emailTaken(const QString& email);
     void insertUser(const User& user);
     void deleteUser(const QString& id);
+    // The companies of the registered users.
+    QStringList registeredCompanyIds();
 
     void putOtp(const QString& phone, const QString& codeHash, qint64 expiresAtMs);
     std::optional<Otp> otp(const QString& phone);

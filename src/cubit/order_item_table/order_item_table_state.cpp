@@ -54,6 +54,18 @@ OrderItemTableState::OrderItemTableState(OrderItemTableParams params, std::share
         m_itemCubit = getIt().get<ItemCubit>();
     if (!m_taxGroupCubit && getIt().isRegistered<TaxGroupCubit>())
         m_taxGroupCubit = getIt().create<TaxGroupCubit>();
+    // Every list the holder publishes reaches the grid: the first fetch and the groups a later
+    // pull brings (the tax pick list shows them without reopening the document).
+    if (m_taxGroupCubit)
+        connect(m_taxGroupCubit.get(), &CubitBase::changed, this, [this] {
+            const auto* loaded = std::get_if<TaxGroupLoaded>(&m_taxGroupCubit->state());
+            if (!loaded || (m_taxGroups && *m_taxGroups == loaded->taxGroups))
+                return;
+            m_taxGroups = loaded->taxGroups;
+            // Loaded lines whose tax groups arrived after them get their groups now.
+            matchTaxGroupsOfLoadedRows();
+            emit taxGroupsChanged();
+        });
     m_rows.push_back(makeRow(false));
 }
 
@@ -533,17 +545,9 @@ QCoro::Task<void> OrderItemTableState::fetchTaxGroups()
 {
     if (!m_taxGroupCubit)
         co_return;
-    QPointer<OrderItemTableState> self(this);
+    // The holder's TaxGroupLoaded reaches the grid through the connection made in the constructor.
     TaxGroupCubit* cubit = m_taxGroupCubit.get();
     co_await cubit->fetchTaxGroups();
-    if (!self)
-        co_return;
-    if (const auto* loaded = std::get_if<TaxGroupLoaded>(&cubit->state())) {
-        m_taxGroups = loaded->taxGroups;
-        // Loaded lines whose tax groups arrived after them get their groups now.
-        matchTaxGroupsOfLoadedRows();
-        emit taxGroupsChanged();
-    }
 }
 
 QCoro::Task<void> OrderItemTableState::loadItems(const QString& searchArg)

@@ -16,5 +16,19 @@ QCoro::Task<void> TaxGroupCubit::fetchTaxGroups()
     } catch (const std::exception&) {
         emitState(TaxGroupFailure{});
     }
+    if (!m_watch.active() && m_repository)
+        m_watch = m_repository->watchChanges([this] { reloadAfterChange(); });
     co_return;
+}
+
+void TaxGroupCubit::reloadAfterChange()
+{
+    // Only a list someone fetched is kept current; a fetch that is under way publishes its own.
+    if (isClosed() || !(std::holds_alternative<TaxGroupLoaded>(state()) || std::holds_alternative<TaxGroupFailure>(state())))
+        return;
+    try {
+        emitState(TaxGroupLoaded{m_repository->getAll()}, true);
+    } catch (const std::exception&) {
+        emitState(TaxGroupFailure{}, true);
+    }
 }

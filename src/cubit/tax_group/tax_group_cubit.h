@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cubit/cubit.h"
+#include "db/database_engine.h"
 #include "models/tax_model.h"
 
 #include <QCoro/QCoroTask>
@@ -26,12 +27,18 @@ struct TaxGroupFailure {
 };
 using TaxGroupState = std::variant<TaxGroupInitial, TaxGroupLoading, TaxGroupLoaded, TaxGroupFailure>;
 
-// The tax groups (shared reference data) for the item forms and document grids.
+// The tax groups (shared reference data) for the item forms and document grids. Once fetched, the
+// list follows the table: groups a pull stores later (the header's "Sync Now", the pulls at start)
+// are published as a new TaxGroupLoaded without another fetch; an unchanged list is not published
+// again.
 class TaxGroupCubit : public Cubit<TaxGroupState> {
 public:
     explicit TaxGroupCubit(std::shared_ptr<TaxGroupRepository> repository);
     QCoro::Task<void> fetchTaxGroups();
 
 private:
+    void reloadAfterChange();
+
     std::shared_ptr<TaxGroupRepository> m_repository;
+    db::WatchSubscription m_watch;
 };

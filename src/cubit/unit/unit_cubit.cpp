@@ -38,20 +38,45 @@ QCoro::Task<void> UnitCubit::getUnits()
     }
     try {
         m_loaded = m_repository->getUnitsByCompany(*company);
+        m_loadedCompany = *company;
+        m_search.clear();
         emitState(UnitLoaded{m_loaded}, true);
     } catch (const std::exception& e) {
         emitState(UnitFailure{errorText(e)}, true);
     }
+    if (!m_watch.active() && m_repository)
+        m_watch = m_repository->watchChanges([this] { reloadAfterChange(); });
 }
 
-void UnitCubit::searchUnits(const QString& text)
+std::vector<UnitModel> UnitCubit::matching(const QString& text) const
 {
     const QString q = text.trimmed().toLower();
     std::vector<UnitModel> out;
     for (const auto& u : m_loaded)
         if (q.isEmpty() || u.name.toLower().contains(q) || u.shortName.toLower().contains(q))
             out.push_back(u);
-    emitState(UnitLoaded{std::move(out)}, true);
+    return out;
+}
+
+void UnitCubit::searchUnits(const QString& text)
+{
+    m_search = text;
+    emitState(UnitLoaded{matching(text)}, true);
+}
+
+void UnitCubit::reloadAfterChange()
+{
+    // A write of this holder reloads by itself; only a shown list of the same company is refreshed.
+    if (m_busy || isClosed() || !std::holds_alternative<UnitLoaded>(state()) || m_loadedCompany.isEmpty())
+        return;
+    try {
+        if (SessionManager::getCompanyId().value_or(QString()) != m_loadedCompany)
+            return;
+        m_loaded = m_repository->getUnitsByCompany(m_loadedCompany);
+        emitState(UnitLoaded{matching(m_search)}, true);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Item] UnitCubit reload after a change failed: ") + errorText(e));
+    }
 }
 
 QCoro::Task<void> UnitCubit::write(UnitModel unit, std::optional<UnitModel> old, QString action)
@@ -184,5 +209,7 @@ QCoro::Task<void> UnitCubit::deleteUnit(QString unitId)
 void UnitCubit::resetUnitState()
 {
     m_loaded.clear();
+    m_loadedCompany.clear();
+    m_search.clear();
     emitState(UnitInitial{}, true);
 }

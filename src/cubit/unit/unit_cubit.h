@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cubit/cubit.h"
+#include "db/database_engine.h"
 #include "models/unit_model.h"
 
 #include <QCoro/QCoroTask>
@@ -32,7 +33,9 @@ using UnitState = std::variant<UnitInitial, UnitLoading, UnitLoaded, UnitFailure
 
 // The units of measure of the current company (one holder for the whole program). A write stores
 // the unit, its activity-log row and its sync-queue row in one transaction, sends after the commit,
-// reloads and ends with UnitSuccess. Never throws.
+// reloads and ends with UnitSuccess. While it shows a loaded list, units stored by anyone else (a
+// pull of the header's "Sync Now", of the start or of a sign-in) appear in it at once, with the
+// search typed last still applied. Never throws.
 class UnitCubit : public Cubit<UnitState>, public std::enable_shared_from_this<UnitCubit> {
 public:
     explicit UnitCubit(std::shared_ptr<UnitRepository> repository);
@@ -46,8 +49,14 @@ public:
 
 private:
     QCoro::Task<void> write(UnitModel unit, std::optional<UnitModel> old, QString action);
+    void reloadAfterChange();
+    std::vector<UnitModel> matching(const QString& text) const;
 
     std::shared_ptr<UnitRepository> m_repository;
     std::vector<UnitModel> m_loaded;
+    // The company whose units are loaded, and the search applied to them.
+    QString m_loadedCompany;
+    QString m_search;
     bool m_busy = false;
+    db::WatchSubscription m_watch;
 };

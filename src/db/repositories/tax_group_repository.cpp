@@ -8,6 +8,11 @@ TaxGroupRepository::TaxGroupRepository(AppDatabase& database)
 {
 }
 
+db::WatchSubscription TaxGroupRepository::watchChanges(std::function<void()> changed)
+{
+    return m_db.watchTables({QStringLiteral("tax_groups")}, std::move(changed));
+}
+
 QString TaxGroupRepository::rateIdsText(const QStringList& ids)
 {
     OrderedJson list = OrderedJson::array();

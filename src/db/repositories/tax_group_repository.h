@@ -1,7 +1,9 @@
 #pragma once
 
+#include "db/database_engine.h"
 #include "models/tax_model.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,6 +23,9 @@ public:
     void upsert(const TaxGroupModel& group);
     std::vector<TaxGroupModel> getAll();
     std::optional<TaxGroupModel> getById(const QString& id);
+    // Calls `changed` after every committed change of `tax_groups` (a pull that brought groups)
+    // until the subscription ends.
+    db::WatchSubscription watchChanges(std::function<void()> changed);
 
 private:
     AppDatabase& m_db;

@@ -15,6 +15,11 @@ UnitRepository::UnitRepository(AppDatabase& database)
     });
 }
 
+db::WatchSubscription UnitRepository::watchChanges(std::function<void()> changed)
+{
+    return m_db.watchTables({QStringLiteral("units")}, std::move(changed));
+}
+
 UnitModel UnitRepository::fromRow(const Unit& r)
 {
     UnitModel m;

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <QCoro/QCoroTask>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,9 @@ public:
                                                       UnitConversationRepository& conversations,
                                                       const std::optional<QString>& unitId);
     int cacheSize() const { return int(m_cache.size()); }
+    // Calls `changed` after every committed change of `units` (an edit here, a pull) until the
+    // subscription ends.
+    db::WatchSubscription watchChanges(std::function<void()> changed);
 
     void markUnitSynced(const QString& id);
     void applySyncSuccess(const QString& id, std::optional<qint64> serverVersion);
