@@ -8,6 +8,7 @@
 #include "db/repositories/account_repository.h"
 #include "db/repositories/account_transaction_repository.h"
 #include "db/repositories/batch_repository.h"
+#include "db/repositories/cheque_repository.h"
 #include "db/repositories/financial_year_repository.h"
 #include "db/repositories/item_repository.h"
 #include "db/repositories/party_repository.h"
@@ -28,6 +29,7 @@
 #include "platform/encrypted_preferences.h"
 #include "platform/env_file.h"
 #include "service_locator.h"
+#include "services/documents/document_ledger.h"
 #include "services/documents/document_registrations.h"
 #include "services/master_data_registrations.h"
 #include "services/order_number_generator.h"
@@ -417,10 +419,14 @@ protected:
                     EXPECT_TRUE(mirrored) << "link half without its mirror on " << id.toStdString();
                     continue;
                 }
-                if (document)
+                if (document && !DocumentLedger::isBouncedCheque(l))
                     lines += l.amount;
                 if (l.paymentType != 2 && l.accountId)
                     byAccount[*l.accountId] += l.amount;
+                // A deposited cheque has its deposit on the account it went into.
+                if (l.paymentType == 2 && l.id)
+                    if (const auto c = repo<ChequeRepository>()->getByTransactionPaymentId(*l.id); c && c->chequeStatus == 2 && !c->accountId.isEmpty())
+                        byAccount[c->accountId] += l.amount;
             }
             EXPECT_NEAR(t.readReal(QStringLiteral("balance_amount")), t.readReal(QStringLiteral("amount")) - lines, 1e-6)
                 << "ledger balance of " << id.toStdString();
@@ -442,7 +448,7 @@ protected:
         }
 
         // Party balances: each live bill or return moves its party by its amount less the money
-        // paid with it, in its ledger direction.
+        // paid with it (a bounced cheque paid nothing), in its ledger direction.
         for (const QString& party : {QStringLiteral("cust-1"), QStringLiteral("cust-2"), QStringLiteral("supp-1")}) {
             double owed = 0.0;
             for (const auto& t : rows(QStringLiteral("SELECT t.id, t.amount, t.transaction_type FROM transactions t "
@@ -451,7 +457,7 @@ protected:
                                       {db::toSql(party)})) {
                 double paid = 0.0;
                 for (const auto& l : repo<TransactionPaymentRepository>()->listByTransaction(t.readText(QStringLiteral("id"))))
-                    if (l.paymentType != 4)
+                    if (l.paymentType != 4 && !DocumentLedger::isBouncedCheque(l))
                         paid += l.amount;
                 const double amount = t.readReal(QStringLiteral("amount")) - paid;
                 owed += t.readInt(QStringLiteral("transaction_type")) == 1 ? amount : -amount;

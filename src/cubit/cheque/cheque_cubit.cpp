@@ -4,10 +4,14 @@
 #include "db/repositories/account_transaction_repository.h"
 #include "db/repositories/cheque_repository.h"
 #include "db/repositories/party_repository.h"
+#include "db/repositories/purchase_repository.h"
+#include "db/repositories/sale_repository.h"
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "service_locator.h"
+#include "services/documents/document_ledger.h"
 #include "services/money/linked_entry.h"
+#include "services/money/payment_status.h"
 #include "services/money/money_handoffs.h"
 #include "services/session_manager.h"
 #include "utils/logger/logger.h"
@@ -156,20 +160,44 @@ std::optional<StagedRecord> ChequeCubit::stageChequePayment(const QString& trans
 
 // A cheque that bounces leaves the party owing (or owed) what it was to settle: the cheque's
 // payment moved the balance when it was recorded, so bouncing moves it back and leaving the bounce
-// moves it on again. Answers the party so changed, none without one.
-std::optional<PartyModel> ChequeCubit::moveBounceBalance(const ChequeModel& cheque, bool bouncing)
+// moves it on again. A cheque paid with a bill (or any document) also opens that much of the
+// bill again, so the bill's balance and status follow the cheque; the party moves only for a bill
+// or a return (an order never moved its party). Answers the party so changed, none without one.
+std::optional<PartyModel> ChequeCubit::moveBounceBalance(const ChequeModel& cheque, bool bouncing, const QDateTime& now)
 {
     const auto line = m_lines->getById(cheque.transactionPaymentId);
-    const auto txn = line ? m_transactions->getById(line->transactionId) : std::nullopt;
-    if (!txn || !txn->partyId || txn->partyId->isEmpty())
+    auto txn = line ? m_transactions->getById(line->transactionId) : std::nullopt;
+    if (!txn)
         return std::nullopt;
+    double amount = cheque.amount;
+    bool movesParty = true;
+    const bool sale = txn->saleId && !txn->saleId->isEmpty();
+    const bool purchase = txn->purchaseId && !txn->purchaseId->isEmpty();
+    if (sale || purchase) {
+        amount = line->amount;
+        txn->balanceAmount = DocumentLedger::paise(txn->balanceAmount + (bouncing ? amount : -amount));
+        txn->paymentStatus = money::paymentStatusFor(txn->amount, txn->balanceAmount);
+        txn->updatedAt = now;
+        txn->isSynced = false;
+        m_transactions->upsert(*txn);
+        qint64 type = 0;
+        if (sale) {
+            if (const auto s = getIt().get<SaleRepository>()->getById(*txn->saleId))
+                type = s->type;
+        } else if (const auto p = getIt().get<PurchaseRepository>()->getById(*txn->purchaseId)) {
+            type = p->type;
+        }
+        movesParty = type == 2 || type == 3;
+    }
+    if (!movesParty || !txn->partyId || txn->partyId->isEmpty())
+        return std::nullopt;
+    // Money in lowered what the party owes (direction 2); taking it back raises it (1).
     const bool paymentIn = txn->transactionType == 1;
-    // A payment in lowered what the party owes (direction 2); taking it back raises it (1).
     const qint64 direction = bouncing == paymentIn ? 1 : 2;
     loggerDavuveZaz().info(QStringLiteral("[ChequeCubit] %1 party balance of %2 by %3")
                                .arg(bouncing ? QStringLiteral("Reversed") : QStringLiteral("Restored"), *txn->partyId)
-                               .arg(cheque.amount));
-    return m_parties->updateBalance(*txn->partyId, direction, cheque.amount);
+                               .arg(amount));
+    return m_parties->updateBalance(*txn->partyId, direction, amount);
 }
 
 QCoro::Task<bool> ChequeCubit::updateChequeStatus(QString chequeId, qint64 status)
@@ -204,7 +232,7 @@ QCoro::Task<bool> ChequeCubit::updateChequeStatus(QString chequeId, qint64 statu
             }
             std::optional<PartyModel> party;
             if (bounceChanges)
-                party = moveBounceBalance(cheque, status == 3);
+                party = moveBounceBalance(cheque, status == 3, now);
             m_cheques->updateStatus(chequeId, status);
             changed = cheque;
             changed.chequeStatus = status;
@@ -282,7 +310,7 @@ QCoro::Task<bool> ChequeCubit::transferCheque(QString accountId, QString chequeI
 
             std::optional<PartyModel> party;
             if (cheque.chequeStatus == 3)
-                party = moveBounceBalance(cheque, false);
+                party = moveBounceBalance(cheque, false, now);
             deposited = cheque;
             deposited.chequeStatus = 2;
             deposited.accountId = accountId;

@@ -20,7 +20,8 @@ struct StagedRecord;
 // The cheque list of the current company: status changes and deposits. A deposit or a change of
 // status commits together with its account entry, payment-line statuses and the party's balance;
 // the cheque and its payment are sent after the commit. A bounced cheque counts for nothing: its
-// party owes (or is owed) again what the cheque was to settle, and no account holds it. Never
+// party owes (or is owed) again what the cheque was to settle, the document it was paid with has
+// that much open again, and no account holds it. Never
 // throws; a failed change is published as ChequeError followed by the unchanged list, and leaves
 // everything as it was.
 class ChequeCubit : public Cubit<ChequeState>, public std::enable_shared_from_this<ChequeCubit> {
@@ -29,8 +30,8 @@ public:
 
     QCoro::Task<void> loadCheques();
     // Sets the status (1 pending, 2 deposited, 3 bounce); taking back a deposit removes its entry,
-    // bouncing takes the cheque's amount back off the party's balance and re-opening a bounced
-    // cheque puts it on again. True when the change was stored; false when it failed or another
+    // bouncing takes the cheque's amount back off the party's balance (and off what its document
+    // has paid) and re-opening a bounced cheque puts it on again. True when the change was stored; false when it failed or another
     // change of this holder was still running.
     QCoro::Task<bool> updateChequeStatus(QString chequeId, qint64 status);
     // Deposits (or withdraws, for an issued cheque) into the account on `date`; a bounced cheque so
@@ -47,7 +48,7 @@ private:
     void setPaymentEntriesStatus(const QString& lineId, qint64 status, const QDateTime& now);
     std::optional<StagedRecord> stageCheque(const ChequeModel& cheque);
     std::optional<StagedRecord> stageChequePayment(const QString& transactionId, const std::optional<PartyModel>& party);
-    std::optional<PartyModel> moveBounceBalance(const ChequeModel& cheque, bool bouncing);
+    std::optional<PartyModel> moveBounceBalance(const ChequeModel& cheque, bool bouncing, const QDateTime& now);
     void replaceRow(const ChequeModel& cheque);
 
     std::shared_ptr<ChequeRepository> m_cheques;

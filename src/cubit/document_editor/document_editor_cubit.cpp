@@ -17,9 +17,11 @@
 #include "db/repositories/template_settings_repository.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
+#include "services/documents/document_ledger.h"
 #include "services/order_number_generator.h"
 #include "services/session_manager.h"
 #include "utils/logger/logger.h"
+#include "utils/utills.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -275,8 +277,12 @@ std::optional<PartyModel> DocumentEditorCubit<State, Grid>::findParty(const QStr
 }
 
 template <typename State, typename Grid>
-void DocumentEditorCubit<State, Grid>::placeFromStored(State& s, const QString& warehouseId, const QString& companyId, qint64 priceTaxType)
+void DocumentEditorCubit<State, Grid>::placeFromStored(State& s, const QString& warehouseId, const QString& companyId, qint64 priceTaxType,
+                                                       std::optional<double> storedTotal)
 {
+    // Saving a stored document unchanged keeps its total: the switch is as it was when it was made.
+    if (storedTotal)
+        s.roundOffEnabled = document_totals::roundOffWasOn(*storedTotal);
     s.selectedWarehouse.reset();
     for (const auto& w : s.warehouses)
         if (w.id == warehouseId)
@@ -312,6 +318,11 @@ void DocumentEditorCubit<State, Grid>::takePaymentRows(const std::optional<std::
     QList<QVariantMap> rows;
     if (lines)
         for (const auto& p : *lines) {
+            // A bounced cheque paid nothing: it stays on the document it came with (marked, so that
+            // it counts for nothing there) and is not carried into a converted one.
+            const bool bounced = DocumentLedger::isBouncedCheque(p);
+            if (bounced && convert)
+                continue;
             QVariantMap r;
             r[QStringLiteral("id")] = convert ? QString() : p.id.value_or(QString());
             r[QStringLiteral("mode")] = p.paymentType == 2 ? QString() : p.accountId.value_or(QString());
@@ -319,6 +330,8 @@ void DocumentEditorCubit<State, Grid>::takePaymentRows(const std::optional<std::
             r[QStringLiteral("ref")] = p.refNo.value_or(QString());
             if (p.chequeId && keepCheques)
                 r[QStringLiteral("chequeId")] = *p.chequeId;
+            if (bounced)
+                r[QStringLiteral("bounced")] = QStringLiteral("true");
             rows << r;
         }
     update([&](State& s) { s.paymentRows = rows; });
@@ -629,6 +642,22 @@ double DocumentEditorCubit<State, Grid>::totalReceivedAmount() const
     return advanceAmount() + document_totals::linkedAmount(state().linkedPaymentData);
 }
 
+template <typename State, typename Grid>
+double DocumentEditorCubit<State, Grid>::openForLinks() const
+{
+    return std::max(0.0, DocumentLedger::paise(DocumentLedger::paise(totalAmount()) - DocumentLedger::paise(advanceAmount())));
+}
+
+template <typename State, typename Grid>
+std::optional<QString> DocumentEditorCubit<State, Grid>::linksExceedOpenText() const
+{
+    const double linked = DocumentLedger::paise(document_totals::linkedAmount(state().linkedPaymentData));
+    const double open = openForLinks();
+    if (linked < 0.005 || linked <= open + 0.005)
+        return std::nullopt;
+    return locFormat("docMoneyLinksExceedOpen", {Utils::formatAmount(linked), Utils::formatAmount(open)});
+}
+
 // --- unsaved input --------------------------------------------------------------------------
 
 template <typename State, typename Grid>
@@ -659,7 +688,7 @@ QString DocumentEditorCubit<State, Grid>::contentFingerprint() const
           << (s.selectedFirm && s.selectedFirm->id ? *s.selectedFirm->id : QString()) << s.orderNo.trimmed()
           << s.selectedPrefixId.value_or(QString()) << s.description.trimmed() << s.referenceNotes.trimmed() << sideFingerprint()
           << s.terms.trimmed() << s.referenceNo.trimmed() << dayText(s.orderDate) << dayText(s.dueDate) << dayText(s.referenceDate)
-          << QString::number(s.priceTaxType);
+          << QString::number(s.priceTaxType) << QString::number(s.roundOffEnabled ? 1 : 0);
     return parts.join(QLatin1Char('|'));
 }
 

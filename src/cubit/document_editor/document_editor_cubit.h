@@ -124,6 +124,11 @@ public:
     double totalAmount() const;
     double advanceAmount() const;
     double totalReceivedAmount() const;
+    // What links to earlier payments may take: the total less the payment rows (in paise, never
+    // below 0).
+    double openForLinks() const;
+    // The refusal text when the links take more than openForLinks, else none.
+    std::optional<QString> linksExceedOpenText() const;
     // Unsaved input: for a new document any item, payment amount or party; for a stored one any
     // change against what was loaded.
     bool hasUnsavedData() const;
@@ -230,9 +235,10 @@ protected:
     void loadGlobalDefaults();
     void releaseHeldNumber();
     std::optional<PartyModel> findParty(const QString& id);
-    // A stored document's warehouse, firm (or kept company when it is not among the firms) and
-    // price tax type.
-    static void placeFromStored(State& s, const QString& warehouseId, const QString& companyId, qint64 priceTaxType);
+    // A stored document's warehouse, firm (or kept company when it is not among the firms), price
+    // tax type and round-off switch (from its stored total, when one document is loaded).
+    static void placeFromStored(State& s, const QString& warehouseId, const QString& companyId, qint64 priceTaxType,
+                                std::optional<double> storedTotal = std::nullopt);
     void takeBaseline();
     QString contentFingerprint() const;
     // Gives the grid the picks of loaded rows after the frame that shows it with the rows.

@@ -88,9 +88,13 @@ QCoro::Task<typename DocumentEditorCubit<State, Grid>::SaveResult> DocumentEdito
         emit this->scrollToTopRequested();
         co_return SaveResult::refused;
     }
-    // 4. payment rows
+    // 4. payment rows, and links that take no more than the bill has open after them
     if (!paymentsAcceptable())
         co_return SaveResult::refused;
+    if (const auto tooMuch = linksExceedOpenText()) {
+        showError(*tooMuch);
+        co_return SaveResult::refused;
+    }
     // 5. session: the document's company is the chosen firm, a stored document's own company or
     // the session's
     const auto sessionCompany = SessionManager::getCompanyId();
@@ -267,6 +271,8 @@ void DocumentEditorCubit<State, Grid>::resetForm()
         s.isDuplicateMode = false;
         s.sourceOrderId.reset();
         s.sourceBillId.reset();
+        // The next document starts with round-off on, as a new editor does.
+        s.roundOffEnabled = true;
         s.orderItems.clear();
         s.initialRows.clear();
         s.initialRowsVersion++;

@@ -17,7 +17,8 @@
 
 // What every document editor (sale or purchase) shows and saves. Rows are the grid's row maps
 // (text values, null for none); payment rows have "id", "mode" (account id, empty for a cheque),
-// "amount" and "ref". The sale and purchase states add what only their side has.
+// "amount" and "ref", and a loaded cheque row "chequeId" and, when its cheque bounced, "bounced"
+// "true". The sale and purchase states add what only their side has.
 struct DocumentEditorFields {
     // masters
     std::vector<PartyModel> parties;

@@ -221,7 +221,10 @@ PurchaseCubit::PurchaseCubit(std::shared_ptr<PurchaseRepository> repository, QOb
     });
 }
 
-PurchaseCubit::~PurchaseCubit() = default;
+PurchaseCubit::~PurchaseCubit()
+{
+    *m_alive = false;
+}
 
 void PurchaseCubit::close()
 {
@@ -266,11 +269,10 @@ std::map<QString, double> PurchaseCubit::calculateAmounts(const OrderedJson& lin
                                                           const std::vector<TransactionPaymentModel>& payments,
                                                           const PurchaseModel& purchase)
 {
-    double paid = 0.0;
-    for (const auto& p : payments)
-        paid += p.amount;
-    paid += DocumentLedger::linkedTotal(DocumentLedger::parseLinks(linkedPaymentData));
-    return {{QStringLiteral("totalPaidAmount"), paid}, {QStringLiteral("balanceAmt"), purchase.totalAmountWithTax - paid}};
+    // In paise; a cheque that bounced paid nothing.
+    const double paid = DocumentLedger::paise(DocumentLedger::paidWithLines(payments)
+                                              + DocumentLedger::linkedTotal(DocumentLedger::parseLinks(linkedPaymentData)));
+    return {{QStringLiteral("totalPaidAmount"), paid}, {QStringLiteral("balanceAmt"), DocumentLedger::paise(DocumentLedger::paise(purchase.totalAmountWithTax) - paid)}};
 }
 
 QCoro::Task<void> PurchaseCubit::finishWrite(std::shared_ptr<Written> written)
@@ -283,6 +285,7 @@ QCoro::Task<void> PurchaseCubit::createPurchaseOrder(std::vector<AdditionalCharg
                                                      std::vector<PurchaseItemModel> lines, OrderedJson linkedPaymentData,
                                                      std::vector<TransactionPaymentModel> payments, PurchaseModel purchase)
 {
+    auto alive = m_alive;
     emitState(PurchaseLoading{});
     auto written = std::make_shared<Written>();
     try {
@@ -297,6 +300,7 @@ QCoro::Task<void> PurchaseCubit::createPurchaseOrder(std::vector<AdditionalCharg
         header.createdAt = now;
         header.updatedAt = now;
         header.deletedAt.reset();
+        DocumentLedger::headerInPaise(header);
         const auto prepared = preparePurchaseItemModel(lines, now, purchaseId);
         DocumentStock stock(m_items);
         const auto movements = stock.preparePurchaseMovements(prepared, now, header);
@@ -306,6 +310,7 @@ QCoro::Task<void> PurchaseCubit::createPurchaseOrder(std::vector<AdditionalCharg
             co_return;
         }
         const auto links = DocumentLedger::parseLinks(linkedPaymentData);
+        DocumentLedger::checkLinksFit(header.totalAmountWithTax, payments, links);
         const double balance = calculateAmounts(linkedPaymentData, payments, header).at(QStringLiteral("balanceAmt"));
 
         getIt().get<AppDatabase>()->transaction([&] {
@@ -385,6 +390,8 @@ QCoro::Task<void> PurchaseCubit::createPurchaseOrder(std::vector<AdditionalCharg
         co_return;
     }
     co_await finishWrite(written);
+    if (!*alive)
+        co_return;
     emitState(PurchaseSuccess{});
 }
 
@@ -392,6 +399,7 @@ QCoro::Task<void> PurchaseCubit::updatePurchaseOrder(PurchaseModel purchase, std
                                                      std::vector<TransactionPaymentModel> payments, OrderedJson linkedPaymentData,
                                                      std::vector<AdditionalChargeModel> additionalCharges, BatchSelections batchSelections)
 {
+    auto alive = m_alive;
     emitState(PurchaseLoading{});
     auto written = std::make_shared<Written>();
     try {
@@ -415,6 +423,7 @@ QCoro::Task<void> PurchaseCubit::updatePurchaseOrder(PurchaseModel purchase, std
         header.createdAt = stored->createdAt;
         header.version = stored->version + 1;
         header.deletedAt.reset();
+        DocumentLedger::headerInPaise(header);
         const auto prepared = preparePurchaseItemModel(lines, now, purchaseId);
         DocumentStock stock(m_items);
         const auto movements = stock.preparePurchaseMovements(prepared, now, header);
@@ -424,6 +433,7 @@ QCoro::Task<void> PurchaseCubit::updatePurchaseOrder(PurchaseModel purchase, std
             co_return;
         }
         const auto links = DocumentLedger::parseLinks(linkedPaymentData);
+        DocumentLedger::checkLinksFit(header.totalAmountWithTax, payments, links);
         const double balance = calculateAmounts(linkedPaymentData, payments, header).at(QStringLiteral("balanceAmt"));
         const auto existingTxn = repo<TransactionRepository>()->getByPurchaseId(purchaseId);
 
@@ -452,10 +462,12 @@ QCoro::Task<void> PurchaseCubit::updatePurchaseOrder(PurchaseModel purchase, std
             parts.rows = stock.persistPurchaseRows(batchSelections, prepared, now, header);
             parts.movements = stock.applyMovements({false, purchaseId, header.type, header.companyId, header.warehouseId}, movements, now);
 
-            std::vector<TransactionPaymentModel> oldLines;
+            // What the stored document moved its party by, asked before its cheques change.
+            double oldAmount = 0.0;
             TransactionModel txn;
             if (existingTxn) {
-                oldLines = repo<TransactionPaymentRepository>()->listByTransaction(*existingTxn->id);
+                oldAmount = DocumentLedger::partyAmount(existingTxn->amount,
+                                                        repo<TransactionPaymentRepository>()->listByTransaction(*existingTxn->id));
                 txn = *existingTxn;
             } else {
                 txn.id = db::newUuidV4();
@@ -482,7 +494,6 @@ QCoro::Task<void> PurchaseCubit::updatePurchaseOrder(PurchaseModel purchase, std
                                                        narrationOf(header));
             const auto linked = ledger.writeLinks(*txn.id, links, now);
             if (header.type == 2 || header.type == 3) {
-                const double oldAmount = existingTxn ? DocumentLedger::partyAmount(existingTxn->amount, oldLines) : 0.0;
                 const double newAmount = DocumentLedger::partyAmount(txn.amount, paid.lines);
                 const qint64 oldDirection = existingTxn ? existingTxn->transactionType : txn.transactionType;
                 if (stored->vendorId != header.vendorId || oldDirection != txn.transactionType) {
@@ -519,11 +530,14 @@ QCoro::Task<void> PurchaseCubit::updatePurchaseOrder(PurchaseModel purchase, std
         co_return;
     }
     co_await finishWrite(written);
+    if (!*alive)
+        co_return;
     emitState(PurchaseSuccess{});
 }
 
 QCoro::Task<std::optional<PurchaseModel>> PurchaseCubit::deletePurchaseOrder(QString id)
 {
+    auto alive = m_alive;
     auto written = std::make_shared<Written>();
     std::optional<PurchaseModel> stored;
     try {
@@ -553,11 +567,12 @@ QCoro::Task<std::optional<PurchaseModel>> PurchaseCubit::deletePurchaseOrder(QSt
             stock.undoPurchaseRows(id, stored->type);
             const auto txn = repo<TransactionRepository>()->getByPurchaseId(id);
             if (txn) {
-                const auto liveLines = repo<TransactionPaymentRepository>()->listByTransaction(*txn->id);
+                // What the bill moved its party by, asked before its cheques go (a bounced one paid nothing).
+                const double partyAmount = DocumentLedger::partyAmount(txn->amount, repo<TransactionPaymentRepository>()->listByTransaction(*txn->id));
                 const auto links = ledger.removeLinks(*txn->id, now);
                 const auto removed = ledger.removePaymentLines(*txn->id, now);
                 if (stored->type == 2 || stored->type == 3) {
-                    ledger.moveParty(stored->vendorId, txn->transactionType, -DocumentLedger::partyAmount(txn->amount, liveLines));
+                    ledger.moveParty(stored->vendorId, txn->transactionType, -partyAmount);
                     parts.party = repo<PartyRepository>()->getById(stored->vendorId);
                 }
                 parts.payments = removed.lines;
@@ -622,6 +637,8 @@ QCoro::Task<std::optional<PurchaseModel>> PurchaseCubit::deletePurchaseOrder(QSt
         co_return std::nullopt;
     }
     co_await finishWrite(written);
+    if (!*alive)
+        co_return stored;
     if (const auto* shown = std::get_if<PurchaseListLoaded>(&state())) {
         const PurchaseListLoaded s = *shown;
         co_await loadPaginatedPurchases(0, s.pageSize, s.searchText, s.type, true, std::nullopt, std::nullopt, std::nullopt,

@@ -93,7 +93,7 @@ QCoro::Task<void> PurchaseEditorCubit::loadPurchaseOrderForEdit()
                 s.dueDate = purchase->dueDate;
             }
             s.selectedParty = party;
-            placeFromStored(s, purchase->warehouseId, purchase->companyId, purchase->priceTaxType);
+            placeFromStored(s, purchase->warehouseId, purchase->companyId, purchase->priceTaxType, purchase->totalAmount);
             if (type == 2 && !convert && !duplicate) {
                 s.referenceNo = purchase->referenceNo.value_or(QString());
                 s.referenceDate = purchase->referenceDate;

@@ -146,7 +146,10 @@ SaleCubit::SaleCubit(std::shared_ptr<SaleRepository> repository, QObject* parent
     });
 }
 
-SaleCubit::~SaleCubit() = default;
+SaleCubit::~SaleCubit()
+{
+    *m_alive = false;
+}
 
 void SaleCubit::close()
 {
@@ -189,11 +192,10 @@ std::vector<SaleItemModel> SaleCubit::prepareSaleItemModel(const std::vector<Sal
 std::map<QString, double> SaleCubit::calculateAmounts(const OrderedJson& linkedPaymentData, const std::vector<TransactionPaymentModel>& payments,
                                                       const SaleModel& sale)
 {
-    double paid = 0.0;
-    for (const auto& p : payments)
-        paid += p.amount;
-    paid += DocumentLedger::linkedTotal(DocumentLedger::parseLinks(linkedPaymentData));
-    return {{QStringLiteral("totalPaidAmount"), paid}, {QStringLiteral("balanceAmt"), sale.totalAmountWithTax - paid}};
+    // In paise; a cheque that bounced paid nothing.
+    const double paid = DocumentLedger::paise(DocumentLedger::paidWithLines(payments)
+                                              + DocumentLedger::linkedTotal(DocumentLedger::parseLinks(linkedPaymentData)));
+    return {{QStringLiteral("totalPaidAmount"), paid}, {QStringLiteral("balanceAmt"), DocumentLedger::paise(DocumentLedger::paise(sale.totalAmountWithTax) - paid)}};
 }
 
 namespace {
@@ -286,6 +288,7 @@ QCoro::Task<void> SaleCubit::createSaleOrder(std::vector<SaleItemModel> lines, O
                                              std::optional<BatchSelections> batchSelections,
                                              std::optional<std::vector<QString>> consolidatedSourceOrderIds)
 {
+    auto alive = m_alive;
     emitState(SaleLoading{});
     auto written = std::make_shared<Written>();
     try {
@@ -303,6 +306,7 @@ QCoro::Task<void> SaleCubit::createSaleOrder(std::vector<SaleItemModel> lines, O
         header.createdAt = createdAt;
         header.updatedAt = now;
         header.deletedAt.reset();
+        DocumentLedger::headerInPaise(header);
         const bool quotation = header.type == 4;
         const auto prepared = prepareSaleItemModel(lines, now, saleId);
         DocumentStock stock(m_items);
@@ -316,6 +320,8 @@ QCoro::Task<void> SaleCubit::createSaleOrder(std::vector<SaleItemModel> lines, O
             }
         }
         const auto links = DocumentLedger::parseLinks(linkedPaymentData);
+        if (!quotation)
+            DocumentLedger::checkLinksFit(header.totalAmountWithTax, payments, links);
         const double balance = calculateAmounts(linkedPaymentData, payments, header).at(QStringLiteral("balanceAmt"));
 
         auto& database = *getIt().get<AppDatabase>();
@@ -415,6 +421,8 @@ QCoro::Task<void> SaleCubit::createSaleOrder(std::vector<SaleItemModel> lines, O
         co_return;
     }
     co_await finishWrite(written);
+    if (!*alive)
+        co_return;
     emitState(SaleSuccess{});
 }
 
@@ -422,6 +430,7 @@ QCoro::Task<void> SaleCubit::updateSale(SaleModel sale, std::vector<SaleItemMode
                                         OrderedJson linkedPaymentData, std::vector<AdditionalChargeModel> additionalCharges,
                                         std::optional<BatchSelections> batchSelections)
 {
+    auto alive = m_alive;
     emitState(SaleLoading{});
     auto written = std::make_shared<Written>();
     try {
@@ -446,6 +455,7 @@ QCoro::Task<void> SaleCubit::updateSale(SaleModel sale, std::vector<SaleItemMode
         header.createdAt = stored->createdAt;
         header.version = stored->version + 1;
         header.deletedAt.reset();
+        DocumentLedger::headerInPaise(header);
         const auto prepared = prepareSaleItemModel(lines, now, saleId);
         DocumentStock stock(m_items);
         const auto movements = stock.prepareSaleMovements(prepared, now, header);
@@ -458,6 +468,8 @@ QCoro::Task<void> SaleCubit::updateSale(SaleModel sale, std::vector<SaleItemMode
             }
         }
         const auto links = DocumentLedger::parseLinks(linkedPaymentData);
+        if (!quotation)
+            DocumentLedger::checkLinksFit(header.totalAmountWithTax, payments, links);
         const double balance = calculateAmounts(linkedPaymentData, payments, header).at(QStringLiteral("balanceAmt"));
         const auto existingTxn = quotation ? std::nullopt : repo<TransactionRepository>()->getBySaleId(saleId);
 
@@ -498,10 +510,12 @@ QCoro::Task<void> SaleCubit::updateSale(SaleModel sale, std::vector<SaleItemMode
                 }
                 parts.movements = stock.applyMovements({true, saleId, header.type, header.companyId, header.warehouseId}, movements, now);
 
-                std::vector<TransactionPaymentModel> oldLines;
+                // What the stored document moved its party by, asked before its cheques change.
+                double oldAmount = 0.0;
                 TransactionModel txn;
                 if (existingTxn) {
-                    oldLines = repo<TransactionPaymentRepository>()->listByTransaction(*existingTxn->id);
+                    oldAmount = DocumentLedger::partyAmount(existingTxn->amount,
+                                                            repo<TransactionPaymentRepository>()->listByTransaction(*existingTxn->id));
                     txn = *existingTxn;
                 } else {
                     txn.id = db::newUuidV4();
@@ -528,7 +542,6 @@ QCoro::Task<void> SaleCubit::updateSale(SaleModel sale, std::vector<SaleItemMode
                                                            std::nullopt);
                 const auto linked = ledger.writeLinks(*txn.id, links, now);
                 if (header.type == 2 || header.type == 3) {
-                    const double oldAmount = existingTxn ? DocumentLedger::partyAmount(existingTxn->amount, oldLines) : 0.0;
                     const double newAmount = DocumentLedger::partyAmount(txn.amount, paid.lines);
                     const qint64 oldDirection = existingTxn ? existingTxn->transactionType : txn.transactionType;
                     if (stored->customerId != header.customerId) {
@@ -568,6 +581,8 @@ QCoro::Task<void> SaleCubit::updateSale(SaleModel sale, std::vector<SaleItemMode
         co_return;
     }
     co_await finishWrite(written);
+    if (!*alive)
+        co_return;
     emitState(SaleSuccess{});
 }
 
@@ -606,6 +621,7 @@ QCoro::Task<void> SaleCubit::updateQuotationStatus(QString id, qint64 status)
 
 QCoro::Task<std::optional<SaleModel>> SaleCubit::deleteSaleOrder(QString id)
 {
+    auto alive = m_alive;
     if (const auto* list = std::get_if<SaleListLoaded>(&state())) {
         SaleListLoaded next = *list;
         next.rows.erase(std::remove_if(next.rows.begin(), next.rows.end(), [&](const SaleOrderListItem& r) { return r.sale.id == id; }),
@@ -642,11 +658,12 @@ QCoro::Task<std::optional<SaleModel>> SaleCubit::deleteSaleOrder(QString id)
             stock.undoSalePicks(id, stored->type);
             const auto txn = repo<TransactionRepository>()->getBySaleId(id);
             if (txn) {
-                const auto liveLines = repo<TransactionPaymentRepository>()->listByTransaction(*txn->id);
+                // What the bill moved its party by, asked before its cheques go (a bounced one paid nothing).
+                const double partyAmount = DocumentLedger::partyAmount(txn->amount, repo<TransactionPaymentRepository>()->listByTransaction(*txn->id));
                 const auto links = ledger.removeLinks(*txn->id, now);
                 const auto removed = ledger.removePaymentLines(*txn->id, now);
                 if (stored->type == 2 || stored->type == 3) {
-                    ledger.moveParty(stored->customerId, txn->transactionType, -DocumentLedger::partyAmount(txn->amount, liveLines));
+                    ledger.moveParty(stored->customerId, txn->transactionType, -partyAmount);
                     parts.party = repo<PartyRepository>()->getById(stored->customerId);
                 }
                 parts.payments = removed.lines;
@@ -727,6 +744,8 @@ QCoro::Task<std::optional<SaleModel>> SaleCubit::deleteSaleOrder(QString id)
         co_return std::nullopt;
     }
     co_await finishWrite(written);
+    if (!*alive)
+        co_return stored;
     co_await reloadList();
     co_return stored;
 }

@@ -100,6 +100,9 @@ private:
     QTimer m_debounce;
     std::optional<std::vector<SaleOrderListItem>> m_pendingRecent;
     std::optional<QString> m_lastSavedId;
+    // False once the holder is gone: a write whose hand-off to the server outlives its editor
+    // touches nothing of it afterwards.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     void rereadShownPage();
     bool m_replaceShownPage = false;
     std::optional<SaleListFilter> m_shownFilter;

@@ -129,11 +129,24 @@ double roundOff(double preTotal, bool enabled)
     return roundHalfAway(preTotal) - preTotal;
 }
 
+bool roundOffWasOn(double storedTotal)
+{
+    if (!std::isfinite(storedTotal))
+        return true;
+    return std::abs(storedTotal - std::round(storedTotal)) < 0.005;
+}
+
+bool isBouncedChequeRow(const QVariantMap& row)
+{
+    return textOf(row.value(QStringLiteral("mode"))).isEmpty() && textOf(row.value(QStringLiteral("bounced"))) == QLatin1String("true");
+}
+
 double advanceAmount(const QList<QVariantMap>& paymentRows)
 {
     double sum = 0.0;
     for (const QVariantMap& row : paymentRows)
-        sum += number(row.value(QStringLiteral("amount")));
+        if (!isBouncedChequeRow(row))
+            sum += number(row.value(QStringLiteral("amount")));
     return sum;
 }
 

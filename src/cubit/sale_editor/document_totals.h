@@ -51,7 +51,14 @@ QString chargeRateSumText(const std::vector<AdditionalChargeModel>& charges);
 // round(pre) - pre, 0 when switched off.
 double roundOff(double preTotal, bool enabled);
 
-// Sum of "amount" over the payment rows.
+// Whether a stored document's total was made with the round-off switch on: a total rounded off
+// is a whole number, one made with the switch off keeps its paise (a whole figure either way
+// gives the same total).
+bool roundOffWasOn(double storedTotal);
+
+// A cheque row (no account) whose cheque bounced ("bounced" is "true"): it paid nothing.
+bool isBouncedChequeRow(const QVariantMap& row);
+// Sum of "amount" over the payment rows, less the cheques that bounced.
 double advanceAmount(const QList<QVariantMap>& paymentRows);
 // Sum of "amount" over the linked payments (a JSON array of maps).
 double linkedAmount(const OrderedJson& linkedPaymentData);

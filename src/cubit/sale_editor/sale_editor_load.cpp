@@ -145,7 +145,7 @@ QCoro::Task<void> SaleEditorCubit::loadSaleOrderForEdit()
                 s.dueDate = sale->dueDate;
             }
             s.selectedParty = party;
-            placeFromStored(s, sale->warehouseId, sale->companyId, sale->priceTaxType);
+            placeFromStored(s, sale->warehouseId, sale->companyId, sale->priceTaxType, sale->totalAmount);
             if (type == 2 && !convert && !duplicate) {
                 s.referenceNo = sale->referenceNo.value_or(QString());
                 s.referenceDate = sale->referenceDate;

@@ -638,10 +638,17 @@ QCoro::Task<void> DocumentEditorScreenDesktop<Side>::handleLinkPayment()
         CommonSnackbar::showError(loc("saleEdLinkUnavailable"));
         co_return;
     }
+    // Links may take what the payment rows leave open, no more.
+    const double open = m_cubit->openForLinks();
+    const bool hasLinks = s.linkedPaymentData.is_array() && !s.linkedPaymentData.empty();
+    if (open < 0.005 && !hasLinks) {
+        CommonSnackbar::showError(loc("docMoneyNothingOpenToLink"));
+        co_return;
+    }
     PaymentLinkRequest request;
     request.context = this;
     request.party = *s.selectedParty;
-    request.paidAmount = total;
+    request.paidAmount = open;
     request.direction = Side::linkDirection;
     request.existingLinks = s.linkedPaymentData;
     if (s.isReturnFromBill)

@@ -8,8 +8,11 @@
 #include "db/repositories/transaction_repository.h"
 #include "db/table_base.h"
 #include "service_locator.h"
+#include "services/money/linked_entry.h"
+#include "utils/amounts/amount_text.h"
 #include "utils/logger/logger.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -27,6 +30,12 @@ std::runtime_error failure(const QString& text)
 QString amountText(double v)
 {
     return QString::number(v, 'f', 2);
+}
+
+// The id of the account entry the cheque list writes when the cheque is deposited.
+QString depositEntryIdOf(const QString& chequeId)
+{
+    return money::linkedEntryId(QStringLiteral("cheque-deposit"), chequeId);
 }
 
 } // namespace
@@ -59,7 +68,7 @@ std::vector<LinkRequest> DocumentLedger::parseLinks(const OrderedJson& data)
         if (amount != entry.end() && !amount->is_null()) {
             if (!amount->is_number())
                 throw std::invalid_argument("A linked payment's amount must be a number");
-            link.amount = amount->get<double>();
+            link.amount = DocumentLedger::paise(amount->get<double>());
         }
         out.push_back(link);
     }
@@ -110,6 +119,7 @@ PaymentLinesResult DocumentLedger::writePaymentLines(const std::optional<Transac
         if (given.paymentType == 4)
             continue;
         TransactionPaymentModel line = given;
+        line.amount = paise(given.amount);
         line.paymentType = paymentTypeFor(given);
         if (line.paymentType == 2)
             line.accountId.reset();
@@ -124,6 +134,10 @@ PaymentLinesResult DocumentLedger::writePaymentLines(const std::optional<Transac
         if (known) {
             line.createdAt = storedById[*line.id].createdAt;
             payments->upsert(line);
+            // A cheque line that now goes through an account: its cheque is void.
+            if (storedById[*line.id].paymentType == 2 && line.paymentType != 2)
+                if (auto cheque = removeCheque(*line.id, now))
+                    result.cheques.push_back(*cheque);
         } else {
             if (!line.createdAt.isValid())
                 line.createdAt = now;
@@ -150,6 +164,8 @@ PaymentLinesResult DocumentLedger::writePaymentLines(const std::optional<Transac
                 result.cheques.push_back(*cheque);
     }
     result.accountEntries = syncAccountEntries(*txn.id, direction, userId, now, narration);
+    result.accountEntries.insert(result.accountEntries.end(), m_removedDeposits.begin(), m_removedDeposits.end());
+    m_removedDeposits.clear();
     return result;
 }
 
@@ -164,7 +180,11 @@ std::vector<AccountTransactionModel> DocumentLedger::syncAccountEntries(const QS
     };
     std::vector<QString> order;
     std::map<QString, Share> shares;
+    std::set<QString> deposits; // the entries of the transaction's deposited cheques
     for (const auto& l : getIt().get<TransactionPaymentRepository>()->listByTransaction(transactionId)) {
+        if (l.paymentType == 2 && l.id)
+            if (const auto cheque = getIt().get<ChequeRepository>()->getByTransactionPaymentId(*l.id); cheque && cheque->id)
+                deposits.insert(depositEntryIdOf(*cheque->id));
         if (l.paymentType == 2 || l.paymentType == 4 || !l.accountId || l.accountId->isEmpty())
             continue;
         if (!shares.count(*l.accountId)) {
@@ -179,7 +199,7 @@ std::vector<AccountTransactionModel> DocumentLedger::syncAccountEntries(const QS
     std::set<QString> placed;
     const auto existing = entries->getByTransactionId(transactionId);
     for (const auto& entry : existing) {
-        if (!entry.id)
+        if (!entry.id || deposits.count(*entry.id))
             continue;
         if (shares.count(entry.accountId) && !placed.count(entry.accountId)) {
             const Share& s = shares[entry.accountId];
@@ -264,6 +284,14 @@ std::optional<ChequeModel> DocumentLedger::removeCheque(const QString& lineId, c
     if (!stored || !stored->id)
         return std::nullopt;
     cheques->softDelete(*stored->id);
+    // A deposited cheque that goes takes its deposit off the account.
+    auto entries = getIt().get<AccountTransactionRepository>();
+    if (auto deposit = entries->getById(depositEntryIdOf(*stored->id)); deposit && !deposit->deletedAt) {
+        entries->softDelete(*deposit->id);
+        deposit->deletedAt = now;
+        deposit->updatedAt = now;
+        m_removedDeposits.push_back(*deposit);
+    }
     ChequeModel c = *stored;
     c.deletedAt = now;
     c.updatedAt = now;
@@ -278,7 +306,7 @@ TransactionModel DocumentLedger::moveBalance(const QString& transactionId, doubl
     if (!stored)
         throw failure(QStringLiteral("The linked payment %1 no longer exists").arg(transactionId));
     TransactionModel t = *stored;
-    t.balanceAmount = std::round((t.balanceAmount - amount) * 100.0) / 100.0;
+    t.balanceAmount = paise(t.balanceAmount - amount);
     t.paymentStatus = paymentStatusFor(t.amount, t.balanceAmount);
     t.updatedAt = now;
     t.isSynced = false;
@@ -416,13 +444,42 @@ LinksResult DocumentLedger::removeLinks(const QString& documentTxnId, const QDat
     return writeLinks(documentTxnId, {}, now);
 }
 
-double DocumentLedger::partyAmount(double amount, const std::vector<TransactionPaymentModel>& liveLines)
+double DocumentLedger::paise(double amount)
+{
+    return amounts::roundTo(amount, 2);
+}
+
+bool DocumentLedger::isBouncedCheque(const TransactionPaymentModel& line)
+{
+    if (line.paymentType != 2 || !line.id || line.id->isEmpty())
+        return false;
+    const auto cheque = getIt().get<ChequeRepository>()->getByTransactionPaymentId(*line.id);
+    return cheque && cheque->chequeStatus == 3;
+}
+
+double DocumentLedger::paidWithLines(const std::vector<TransactionPaymentModel>& lines)
 {
     double paid = 0.0;
-    for (const auto& l : liveLines)
-        if (l.paymentType != 4 && !l.deletedAt)
+    for (const auto& l : lines)
+        if (l.paymentType != 4 && !l.deletedAt && !isBouncedCheque(l))
             paid += l.amount;
-    return amount - paid;
+    return paise(paid);
+}
+
+double DocumentLedger::partyAmount(double amount, const std::vector<TransactionPaymentModel>& liveLines)
+{
+    return paise(amount - paidWithLines(liveLines));
+}
+
+void DocumentLedger::checkLinksFit(double amount, const std::vector<TransactionPaymentModel>& lines, const std::vector<LinkRequest>& links)
+{
+    const double linked = paise(linkedTotal(links));
+    if (linked < kCent)
+        return;
+    const double open = std::max(0.0, paise(amount - paidWithLines(lines)));
+    if (linked > open + kCent)
+        throw failure(QStringLiteral("The linked payments of %1 are more than the %2 open on this document")
+                          .arg(amountText(linked), amountText(open)));
 }
 
 std::optional<PartyModel> DocumentLedger::moveParty(const QString& partyId, qint64 direction, double amount)
@@ -456,6 +513,8 @@ PaymentLinesResult DocumentLedger::removePaymentLines(const QString& transaction
         result.accountEntries.push_back(e);
     }
     entries->deleteByTransactionId(transactionId);
+    result.accountEntries.insert(result.accountEntries.end(), m_removedDeposits.begin(), m_removedDeposits.end());
+    m_removedDeposits.clear();
     return result;
 }
 

@@ -60,7 +60,8 @@ public:
 
     // Makes the account entries of the ledger transaction match its live cash and bank lines: one
     // entry per account holding the sum of that account's lines, in `direction`; entries of
-    // accounts without a live line are soft-deleted. Every write recomputes the account balance.
+    // accounts without a live line are soft-deleted. The deposit entries of its live cheques stay
+    // as they are (the cheque list owns them). Every write recomputes the account balance.
     // Returns the live entries, then the removed ones with deletedAt.
     std::vector<AccountTransactionModel> syncAccountEntries(const QString& transactionId, qint64 direction, const QString& userId,
                                                             const QDateTime& now, const std::optional<QString>& narration);
@@ -75,9 +76,27 @@ public:
     // balance back.
     LinksResult removeLinks(const QString& documentTxnId, const QDateTime& now);
 
-    // What a document moves its party by: its amount less the money paid with it (live cash,
-    // cheque and bank lines). Links do not count: the earlier payment moved the party already.
+    // An amount in paise: two decimals, a tie away from zero.
+    static double paise(double amount);
+    // A sale or purchase header's totals and balances in paise, as they are stored.
+    template <typename Header>
+    static void headerInPaise(Header& h)
+    {
+        for (double* v : {&h.totalAmount, &h.totalTax, &h.totalDiscount, &h.totalAmountWithTax, &h.advanceAmount, &h.balanceAmount})
+            *v = paise(*v);
+    }
+    // Whether the line is a cheque line whose cheque bounced: it paid nothing.
+    static bool isBouncedCheque(const TransactionPaymentModel& line);
+    // The money paid with a document: its live cash, bank and cheque lines, less the cheques that
+    // bounced (in paise). Links do not count. Reads the cheques as they are stored now, so it is
+    // asked before a change removes any of them.
+    static double paidWithLines(const std::vector<TransactionPaymentModel>& lines);
+    // What a document moves its party by: its amount less the money paid with it (paidWithLines).
+    // Links do not count: the earlier payment moved the party already.
     static double partyAmount(double amount, const std::vector<TransactionPaymentModel>& liveLines);
+    // Refuses links that take more than the document has open once its own payment lines are
+    // counted (throws with the amounts): a document is never paid beyond its amount by links.
+    static void checkLinksFit(double amount, const std::vector<TransactionPaymentModel>& lines, const std::vector<LinkRequest>& links);
     // Moves the party's balance (direction 1 adds to what it owes); none when the id is empty, the
     // amount is 0 or the party is unknown.
     std::optional<PartyModel> moveParty(const QString& partyId, qint64 direction, double amount);
@@ -96,4 +115,7 @@ private:
     std::optional<ChequeModel> writeCheque(const QString& companyId, const QDateTime& now, const TransactionPaymentModel& line);
     std::optional<ChequeModel> removeCheque(const QString& lineId, const QDateTime& now);
     TransactionModel moveBalance(const QString& transactionId, double amount, const QDateTime& now);
+
+    // Deposit entries taken off their account with a removed cheque, for the next result.
+    std::vector<AccountTransactionModel> m_removedDeposits;
 };
