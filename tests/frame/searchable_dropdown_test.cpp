@@ -100,6 +100,9 @@ TEST_F(DropdownTest, EscapeClosesAndKeepsTheTextForTheLaterCheck)
     key(Qt::Key_Escape);
     EXPECT_FALSE(dropdown->isOpen());
     EXPECT_EQ(dropdown->lineEdit()->text(), QStringLiteral("zz"));
+    key(Qt::Key_Down); // brings the list back without leaving the field
+    EXPECT_TRUE(dropdown->isOpen());
+    key(Qt::Key_Escape);
     leave();
     EXPECT_EQ(dropdown->lineEdit()->text(), QString()); // names no option: cleared
     EXPECT_TRUE(changes.empty());                      // nothing was selected, nothing reported
@@ -195,6 +198,9 @@ TEST_F(DropdownTest, TheAddNewRowRunsItsActionInsteadOfChoosing)
     focusField();
     EXPECT_EQ(dropdown->rowCount(), 5);
     key(Qt::Key_Down);
+    EXPECT_EQ(dropdown->highlightedRow(), 1); // Down lands on the first option, past "Add New"
+    key(Qt::Key_Up);
+    EXPECT_EQ(dropdown->highlightedRow(), 0);
     key(Qt::Key_Return);
     EXPECT_FALSE(dropdown->isOpen());
     EXPECT_EQ(added, 0); // after the next turn

@@ -77,8 +77,7 @@ TEST_F(MoneyWalkTest, ACustomerPaysTwoBillsByBankThenOneChequeIsDepositedAndAnot
     waitForTask(form->groupCubit()->getGroups(1));
     QTRY_COMPARE(form->groupPick()->items().size(), size_t(1));
     form->groupPick()->openDropdown();
-    QTest::keyClick(form->groupPick()->lineEdit(), Qt::Key_Down); // "Add New Group"
-    QTest::keyClick(form->groupPick()->lineEdit(), Qt::Key_Down); // the group
+    QTest::keyClick(form->groupPick()->lineEdit(), Qt::Key_Down); // the group, past "Add New Group"
     QTest::keyClick(form->groupPick()->lineEdit(), Qt::Key_Return);
     QTRY_VERIFY(form->selectedGroup().has_value());
     const QString groupId = form->selectedGroup()->id.value_or(QString());

@@ -15,6 +15,7 @@
 #include "widgets/document_editor/document_editor_frame.h"
 #include "widgets/document_editor/document_editor_hooks.h"
 #include "widgets/document_editor/document_editor_leave.h"
+#include "widgets/document_editor/editor_tab_order.h"
 #include "widgets/document_editor/document_summary_card.h"
 #include "widgets/document_editor/line_grid_adapter.h"
 #include "widgets/line_items/additional_charges_section.h"
@@ -23,11 +24,13 @@
 #include "widgets/line_items/payment_details_section.h"
 #include "widgets/line_items/prefix_text_field.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -164,11 +167,66 @@ DocumentEditorScreenDesktop<Side>::DocumentEditorScreenDesktop(Opening opening, 
     render();
     QPointer<DocumentEditorScreenDesktop> self(this);
     QTimer::singleShot(0, this, [self] {
-        if (!self)
-            return;
-        self->m_frame->setFocus();
-        self->m_cubit->initialize();
+        if (self)
+            self->start();
     });
+}
+
+// The page holds the focus (and so the shortcuts) while the editor loads; a new document then
+// starts in the party field.
+template <typename Side>
+QCoro::Task<void> DocumentEditorScreenDesktop<Side>::start()
+{
+    QPointer<DocumentEditorScreenDesktop> self(this);
+    m_frame->setFocus();
+    QCoro::Task<void> loading = m_cubit->initialize();
+    co_await std::move(loading);
+    if (!self || m_cubit->state().opening.opensStored() || m_cubit->state().selectedParty)
+        co_return;
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == m_frame || !isAncestorOf(focus))
+        focusPartyField();
+}
+
+template <typename Side>
+void DocumentEditorScreenDesktop<Side>::focusPartyField()
+{
+    if (isVisible() && m_details)
+        m_details->firstFocus()->setFocus(Qt::OtherFocusReason);
+}
+
+template <typename Side>
+std::vector<QWidget*> DocumentEditorScreenDesktop<Side>::tabOrder() const
+{
+    std::vector<QWidget*> order;
+    auto add = [&order](QWidget* w) {
+        if (w && std::find(order.begin(), order.end(), w) == order.end())
+            order.push_back(w);
+    };
+    for (QWidget* w : m_details->focusOrder())
+        add(w);
+    if (OrderItemTable* table = m_grid ? m_grid->table() : nullptr)
+        for (QWidget* w : table->focusChain())
+            add(w);
+    for (QWidget* section : m_lowerSections)
+        for (QWidget* w : editor_tab_order::readingOrder(section))
+            add(w);
+    add(m_frame->saveButton());
+    add(m_frame->saveAndNewButton());
+    // Everything else the page offers (the other buttons, the header pickers, the barcode field,
+    // the price choice, "Add Row", the summary) follows, in the window's focus chain order.
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (w != m_frame && isAncestorOf(w) && editor_tab_order::takesTabFocus(w))
+            add(w);
+    return order;
+}
+
+template <typename Side>
+bool DocumentEditorScreenDesktop<Side>::focusNextPrevChild(bool next)
+{
+    if (editor_tab_order::step(tabOrder(), next, m_frame))
+        return true;
+    return WorkspaceTabContent::focusNextPrevChild(next);
 }
 
 template <typename Side>
@@ -304,6 +362,7 @@ void DocumentEditorScreenDesktop<Side>::buildLowerRow(QVBoxLayout* body)
             m_cubit->chargesChanged(charges);
         }, m_frame);
         sections->addWidget(m_charges);
+        m_lowerSections.push_back(m_charges);
     }
     // Quotations take no payments.
     if (type != 4) {
@@ -312,6 +371,7 @@ void DocumentEditorScreenDesktop<Side>::buildLowerRow(QVBoxLayout* body)
                 m_cubit->paymentRowsChanged(paymentMaps(rows));
         }, std::nullopt, m_frame);
         sections->addWidget(m_payments);
+        m_lowerSections.push_back(m_payments);
     }
     auto notes = [this, sections](const QString& title, const QString& hint, const QString& name, auto setter) {
         auto* document = new QTextDocument(this);
@@ -322,6 +382,7 @@ void DocumentEditorScreenDesktop<Side>::buildLowerRow(QVBoxLayout* body)
                 setter(*m_cubit, document->toPlainText());
         });
         sections->addWidget(section);
+        m_lowerSections.push_back(section);
         return document;
     };
     if constexpr (Side::advancePaymentNote) {
@@ -551,6 +612,8 @@ QCoro::Task<void> DocumentEditorScreenDesktop<Side>::save(bool newAfter, bool pr
     QPointer<DocumentEditorScreenDesktop> self(this);
     QCoro::Task<typename Cubit::SaveResult> saving = m_cubit->save(newAfter);
     const auto result = co_await std::move(saving);
+    if (self && result == Cubit::SaveResult::savedAndReset)
+        focusPartyField(); // "Save & New": the next document starts where this one did
     if (!self || result != Cubit::SaveResult::savedAndLeave)
         co_return;
     if (print) {

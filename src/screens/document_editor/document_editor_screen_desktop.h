@@ -85,8 +85,13 @@ public:
     QCoro::Task<void> handleLinkPayment();
     QCoro::Task<void> handlePaymentHistory();
 
+    // The widgets Tab visits, in order: the party and details card, the grid's cells row by row,
+    // the sections under the grid (charges, payments, notes), Save; then the rest of the page.
+    std::vector<QWidget*> tabOrder() const;
+
 protected:
     DocumentEditorScreenDesktop(Opening opening, const QString& objectName, QWidget* parent);
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildPickers();
@@ -104,6 +109,8 @@ private:
     void closeOrPop(bool saved);
     QCoro::Task<void> leave();
     QCoro::Task<void> addParty();
+    QCoro::Task<void> start();
+    void focusPartyField();
 
     std::unique_ptr<Cubit> m_cubit;
     DocumentEditorFrame* m_frame = nullptr;
@@ -115,6 +122,8 @@ private:
     QLineEdit* m_barcode = nullptr;
     QComboBox* m_priceTaxType = nullptr;
     QVBoxLayout* m_gridLayout = nullptr;
+    // The sections under the grid, top to bottom.
+    std::vector<QWidget*> m_lowerSections;
     AdditionalChargesSection* m_charges = nullptr;
     PaymentDetailsSection* m_payments = nullptr;
     // The charges the section shows: it is redrawn only when the editor changed them.

@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -444,6 +445,16 @@ QCoro::Task<void> PartyFormDesktop::save()
     CommonSnackbar::showSuccess(isEdit() ? loc("msPartyUpdated") : loc("msPartySaved"));
     if (!closeRightSideModal(this, true))
         close();
+}
+
+void PartyFormDesktop::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (!closeRightSideModal(this))
+            close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QCoro::Task<std::optional<PartyModel>> showAddPartyDialog(QWidget* context, qint64 partyType)

@@ -16,6 +16,7 @@ class CommonTextField;
 class PartyCubit;
 class PartyGroupCubit;
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -54,6 +55,10 @@ public:
     const std::optional<PartyGroupModel>& selectedGroup() const { return m_selectedGroup; }
     PartyGroupCubit* groupCubit() const { return m_groups.get(); }
     QCoro::Task<void> addGroup();
+
+protected:
+    // Escape leaves the form as its back arrow does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void onGroups();

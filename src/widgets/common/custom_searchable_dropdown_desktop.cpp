@@ -107,6 +107,8 @@ SearchableDropdownCore::SearchableDropdownCore(Config config, QWidget* parent)
 
 SearchableDropdownCore::~SearchableDropdownCore()
 {
+    // The list's viewport reports to eventFilter while it goes: it must not look at the list then.
+    m_list = nullptr;
     if (m_popup)
         delete m_popup.data();
 }
@@ -493,7 +495,12 @@ bool SearchableDropdownCore::handleKey(int key)
     const int rows = rowCount();
     switch (key) {
     case Qt::Key_Down:
-        m_highlight = (m_highlight < 0 || m_highlight >= rows - 1) ? 0 : m_highlight + 1;
+        // From no highlight Down goes to the first option, past the add-new row, so that Down and
+        // Enter take what the search found; the add-new row is one Up away (or Down at the end).
+        if (m_highlight < 0 && m_c.onAddNew && !m_shown.empty())
+            m_highlight = 1;
+        else
+            m_highlight = (m_highlight < 0 || m_highlight >= rows - 1) ? 0 : m_highlight + 1;
         break;
     case Qt::Key_Up:
         m_highlight = (m_highlight <= 0) ? rows - 1 : m_highlight - 1;
@@ -529,6 +536,11 @@ bool SearchableDropdownCore::eventFilter(QObject* watched, QEvent* event)
             auto* k = static_cast<QKeyEvent*>(event);
             if (m_open && !k->isAutoRepeat() && handleKey(k->key()))
                 return true;
+            // Down brings back a list closed by Escape without leaving the field.
+            if (!m_open && k->key() == Qt::Key_Down && k->modifiers() == Qt::NoModifier && m_c.enabled && !m_selecting) {
+                openDropdown();
+                return true;
+            }
             break;
         }
         case QEvent::FocusIn:

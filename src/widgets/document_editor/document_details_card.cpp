@@ -4,6 +4,7 @@
 #include "utils/utills.h"
 #include "widgets/common/date_fields.h"
 #include "widgets/common/party_rows.h"
+#include "widgets/document_editor/editor_tab_order.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -202,4 +203,18 @@ QWidget* DocumentDetailsCard::dueDateField() const
 QWidget* DocumentDetailsCard::firstFocus() const
 {
     return m_party->lineEdit();
+}
+
+std::vector<QWidget*> DocumentDetailsCard::focusOrder() const
+{
+    std::vector<QWidget*> out{m_party->lineEdit()};
+    for (QWidget* w : editor_tab_order::readingOrder(m_numberSlot))
+        out.push_back(w);
+    out.push_back(m_orderDate->lineEdit());
+    out.push_back(m_dueDate->lineEdit());
+    if (m_referenceNo) {
+        out.push_back(m_referenceNo);
+        out.push_back(m_referenceDate->lineEdit());
+    }
+    return out;
 }

@@ -69,6 +69,8 @@ public:
     CustomSearchableDropdownDesktop<PartyModel>* partyPicker() const { return m_party; }
     QWidget* dueDateField() const;
     QWidget* firstFocus() const;
+    // The card's fields in keyboard order: party, number (with its prefix), dates, reference.
+    std::vector<QWidget*> focusOrder() const;
 
 private:
     Labels m_labels;

@@ -27,6 +27,8 @@ public:
     QVBoxLayout* body() const { return m_body; }
     QScrollArea* scrollArea() const { return m_scroll; }
     void scrollToTop();
+    QPushButton* saveButton() const { return m_save; }
+    QPushButton* saveAndNewButton() const { return m_saveNew; }
     // Buttons are disabled while a save runs.
     void setBusy(bool busy);
     void retranslateUi();

@@ -3,6 +3,7 @@
 #include "theme/app_colors.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -13,13 +14,17 @@ CollapsibleCard::CollapsibleCard(bool withAddButton, QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("collapsibleCard"));
-    setStyleSheet(QStringLiteral("#collapsibleCard{background:white;border:1px solid #E3E8F0;border-radius:8px;}"));
+    setStyleSheet(QStringLiteral("#collapsibleCard{background:white;border:1px solid #E3E8F0;border-radius:8px;}"
+                                 "#cardHead:focus{background:#F5F8FF;border-radius:8px;}"));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
     m_head = new QWidget(this);
     m_head->setObjectName(QStringLiteral("cardHead"));
     m_head->setCursor(Qt::PointingHandCursor);
+    // A Tab stop: Space or Enter opens and closes the card from the keyboard.
+    m_head->setFocusPolicy(Qt::TabFocus);
+    m_head->setAttribute(Qt::WA_StyledBackground);
     m_head->installEventFilter(this);
     auto* h = new QHBoxLayout(m_head);
     h->setContentsMargins(14, 10, 14, 10);
@@ -93,6 +98,13 @@ bool CollapsibleCard::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_head && event->type() == QEvent::MouseButtonRelease) {
         setExpanded(!m_expanded);
         return true;
+    }
+    if (watched == m_head && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            setExpanded(!m_expanded);
+            return true;
+        }
     }
     return QFrame::eventFilter(watched, event);
 }

@@ -2,6 +2,8 @@
 
 #include "generated/app_localizations.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -158,11 +160,37 @@ void GridPickCell::rebuildList()
     }
     if (m_highlight >= 0 && m_highlight < m_list->count())
         m_list->setCurrentRow(m_highlight);
-    const QPoint below = m_edit->mapToGlobal(QPoint(0, m_edit->height()));
-    const int width = std::max(m_edit->width(), m_c.rowBuilder ? 420 : 160);
-    const int height = std::min(280, std::max(1, m_list->count()) * rowHeight + 4);
-    m_list->setGeometry(below.x(), below.y(), width, height);
+    placeList(rowHeight);
     m_list->show();
+}
+
+void GridPickCell::placeList(int rowHeight)
+{
+    const QPoint top = m_edit->mapToGlobal(QPoint(0, 0));
+    const QPoint below = m_edit->mapToGlobal(QPoint(0, m_edit->height()));
+    int width = std::max(m_edit->width(), m_c.rowBuilder ? 420 : 160);
+    int height = std::min(280, std::max(1, m_list->count()) * rowHeight + 4);
+    const QScreen* screen = m_edit->screen();
+    if (!screen) {
+        m_list->setGeometry(below.x(), below.y(), width, height);
+        return;
+    }
+    // The list stays on the screen: below the cell when it fits there (or there is more room
+    // there than above), else above it; what does not fit scrolls inside the list.
+    const QRect avail = screen->availableGeometry();
+    const int roomBelow = avail.bottom() + 1 - below.y();
+    const int roomAbove = top.y() - avail.top();
+    int y = below.y();
+    if (height > roomBelow && roomAbove > roomBelow) {
+        height = std::min(height, roomAbove);
+        y = top.y() - height;
+    } else {
+        height = std::min(height, std::max(roomBelow, rowHeight + 4));
+        y = std::min(below.y(), avail.bottom() + 1 - height);
+    }
+    width = std::min(width, avail.width());
+    const int x = std::clamp(below.x(), avail.left(), avail.right() + 1 - width);
+    m_list->setGeometry(x, y, width, height);
 }
 
 void GridPickCell::closeDropdown()
@@ -250,7 +278,12 @@ bool GridPickCell::eventFilter(QObject* watched, QEvent* event)
         case Qt::Key_Down:
             if (!m_list)
                 openDropdown();
-            m_highlight = rows == 0 ? -1 : (m_highlight + 1) % rows;
+            // From no highlight Down goes to the first option, past the add-new row: Down and
+            // Enter take the option the search found, never "Add New" by surprise.
+            if (m_highlight < 0 && m_c.onAddNew && !m_shown.empty())
+                m_highlight = 1;
+            else
+                m_highlight = rows == 0 ? -1 : (m_highlight + 1) % rows;
             if (m_list)
                 m_list->setCurrentRow(m_highlight);
             return true;
@@ -278,7 +311,8 @@ bool GridPickCell::eventFilter(QObject* watched, QEvent* event)
                     return true;
                 }
             }
-            if (m_list && m_shown.size() == 1) {
+            // A lone option is taken only for typed text: Enter in an empty cell adds nothing.
+            if (m_list && m_shown.size() == 1 && !t.isEmpty()) {
                 choose(m_c.onAddNew ? 1 : 0);
                 return true;
             }

@@ -52,6 +52,7 @@ protected:
 private:
     void filter(const QString& text);
     void rebuildList();
+    void placeList(int rowHeight);
     void choose(int shownRow);
     void leave();
     int rowCount() const;

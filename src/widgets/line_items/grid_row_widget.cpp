@@ -415,6 +415,8 @@ QToolButton* GridRowWidget::batchButton()
         return m_batch;
     m_batch = m_qty->suffix();
     m_batch->setObjectName(QStringLiteral("gridBatchButton"));
+    // Reached by Tab after the quantity (Space opens the batches), so a batch line needs no mouse.
+    m_batch->setFocusPolicy(Qt::TabFocus);
     connect(m_batch, &QToolButton::clicked, this, [this] {
         if (state()->batchPickMode(m_index))
             m_table->showBatchSelectionDialog(m_index);
@@ -555,6 +557,8 @@ std::vector<QWidget*> GridRowWidget::focusChain() const
         out.push_back(m_item->lineEdit());
     if (m_qty)
         out.push_back(m_qty->edit());
+    if (m_batch)
+        out.push_back(m_batch);
     if (m_unit)
         out.push_back(m_unit->lineEdit());
     if (m_price)

@@ -429,6 +429,16 @@ void OrderItemTable::updateTabOrder()
         QWidget::setTabOrder(previous, m_addRow);
 }
 
+std::vector<QWidget*> OrderItemTable::focusChain() const
+{
+    std::vector<QWidget*> out;
+    for (GridRowWidget* w : m_rows) {
+        const auto cells = w->focusChain();
+        out.insert(out.end(), cells.begin(), cells.end());
+    }
+    return out;
+}
+
 void OrderItemTable::focusItemCell(int row, bool selectAll)
 {
     GridRowWidget* w = rowWidget(row);
@@ -473,6 +483,20 @@ void OrderItemTable::focusTaxCell(int row)
         w->taxCell()->lineEdit()->setFocus(Qt::TabFocusReason);
     else if (w && w->totalCell())
         w->totalCell()->edit()->setFocus(Qt::TabFocusReason);
+}
+
+void OrderItemTable::returnFocusAfterDialog(QWidget* focused, int row)
+{
+    // The editor's window is active again and a field of it has the focus, so that its keys
+    // (Ctrl+S among them) work at once: the field that had it, else the row's quantity.
+    if (QWidget* win = window(); win && !win->isActiveWindow())
+        win->activateWindow();
+    QWidget* target = focused && focused->isVisible() && window()->isAncestorOf(focused) ? focused : nullptr;
+    if (!target)
+        if (GridRowWidget* w = rowWidget(row); w && w->qtyCell())
+            target = w->qtyCell()->edit();
+    if (target && QApplication::focusWidget() != target)
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 void OrderItemTable::setHoveredRow(std::optional<int> row)
@@ -531,8 +555,12 @@ QCoro::Task<void> OrderItemTable::showBatchSelectionDialog(int row)
         CommonSnackbar::showError(*offer.error);
         co_return;
     }
+    QPointer<QWidget> focused = QApplication::focusWidget();
     const auto picks = BatchSelectionDialog::pick(this, offer.available, offer.preselected, offer.allowExceedAvailable);
-    if (!self || !picks || picks->empty())
+    if (!self)
+        co_return;
+    returnFocusAfterDialog(focused, row);
+    if (!picks || picks->empty())
         co_return;
     if (const auto message = m_state->applyBatchPicks(row, *picks))
         CommonSnackbar::showSuccess(*message);
@@ -545,8 +573,13 @@ QCoro::Task<void> OrderItemTable::showBatchCreationDialog(int row)
         co_return;
     }
     const GridRow& r = m_state->row(row);
+    QPointer<OrderItemTable> self(this);
+    QPointer<QWidget> focused = QApplication::focusWidget();
     const auto batch = BatchCreationDialog::run(this, amounts::readNumber(r.line.qty), amounts::readNumber(r.line.price),
                                                 m_state->createdBatchOf(row));
+    if (!self)
+        co_return;
+    returnFocusAfterDialog(focused, row);
     if (!batch)
         co_return;
     m_state->applyCreatedBatch(row, *batch);

@@ -44,6 +44,9 @@ public:
 
     int rowWidgetCount() const { return int(m_rows.size()); }
     GridRowWidget* rowWidget(int row) const;
+    // The cells that Tab visits, row by row.
+    std::vector<QWidget*> focusChain() const;
+    QPushButton* addRowButton() const { return m_addRow; }
     // Keyboard focus moves used by the cells.
     void focusItemCell(int row, bool selectAll = false);
     void focusQtyCell(int row, bool selectAll = false);
@@ -72,6 +75,7 @@ private:
     void updateWidths();
     void retranslateUi();
     QWidget* makeTotalsRow();
+    void returnFocusAfterDialog(QWidget* focused, int row);
 
     std::unique_ptr<OrderItemTableState> m_state;
     std::vector<QString> m_enabledKeys;

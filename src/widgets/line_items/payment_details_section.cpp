@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -76,8 +77,17 @@ void PaymentDetailsSection::setPayments(std::vector<PaymentRow> payments)
 
 void PaymentDetailsSection::setCashAmountHint(std::optional<QString> hint)
 {
+    if (hint == m_hint)
+        return;
     m_hint = std::move(hint);
-    rebuildBody();
+    // The hint follows the bill's total while the user types an amount: only the hint lines are
+    // touched, the fields (and the focus in them) stay.
+    for (size_t i = 0; i < m_shownRows.size() && i < m_payments.size(); ++i) {
+        if (QLabel* label = m_shownRows[i].hint) {
+            label->setText(m_hint.value_or(QString()));
+            label->setVisible(m_hint && isCashAccount(m_payments[i].value(QStringLiteral("mode"))));
+        }
+    }
 }
 
 bool PaymentDetailsSection::isCashAccount(const QString& id) const
@@ -102,6 +112,15 @@ void PaymentDetailsSection::addNewPayment()
     m_payments = next;
     m_card->setBadge(int(m_payments.size()));
     rebuildBody();
+    // The new row comes first; its amount is what is typed next.
+    if (!m_shownRows.empty() && m_shownRows.front().amount) {
+        // After the new row is shown (a widget added to a shown layout appears one turn later).
+        QPointer<QWidget> editor(m_shownRows.front().amount->editor());
+        QTimer::singleShot(0, this, [editor] {
+            if (editor)
+                editor->setFocus(Qt::OtherFocusReason);
+        });
+    }
     if (m_onChanged)
         m_onChanged(next);
 }
@@ -172,6 +191,7 @@ QWidget* PaymentDetailsSection::makeRow(int position)
     ao.onChanged = [this, position](const QString& t) { updatePayment(position, QStringLiteral("amount"), t); };
     auto* amount = new CommonTextField(loc("gridAmount"), ao, amountBox);
     amount->setObjectName(QStringLiteral("paymentAmount"));
+    m_shownRows.push_back({hintGuard, amount});
     av->addWidget(amount);
     av->addWidget(hint);
     CommonTextField::Options ro;
@@ -199,6 +219,7 @@ QWidget* PaymentDetailsSection::makeRow(int position)
 
 void PaymentDetailsSection::rebuildBody()
 {
+    m_shownRows.clear();
     QVBoxLayout* body = m_card->body();
     while (QLayoutItem* item = body->takeAt(0)) {
         if (QWidget* w = item->widget())

@@ -3,6 +3,7 @@
 #include "models/account_model.h"
 
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -13,6 +14,8 @@
 
 class AccountCubit;
 class CollapsibleCard;
+class CommonTextField;
+class QLabel;
 class QVBoxLayout;
 
 // "Payment Details" of a desktop document form: payment rows of mode (cheque or an account),
@@ -46,6 +49,12 @@ private:
     std::vector<PaymentRow> m_payments;
     std::function<void(const std::vector<PaymentRow>&)> m_onChanged;
     std::optional<QString> m_hint;
+    // The widgets of each shown row, by position.
+    struct ShownRow {
+        QPointer<QLabel> hint;
+        QPointer<CommonTextField> amount;
+    };
+    std::vector<ShownRow> m_shownRows;
     std::unique_ptr<AccountCubit> m_accountCubit;
     std::vector<AccountModel> m_accounts;
     bool m_loaded = false;

@@ -1,0 +1,422 @@
+#include "purchase_editor/purchase_editor_fixture.h"
+
+#include "db/repositories/tax_group_repository.h"
+#include "screens/parties/party_form_desktop.h"
+#include "screens/purchase_editor/create_purchase_order_screen_desktop.h"
+#include "screens/sale_editor/create_sale_order_screen_desktop.h"
+#include "screens/sale_editor/sale_editor_services.h"
+#include "widgets/common/common_text_field.h"
+#include "widgets/common/custom_searchable_dropdown_desktop.h"
+#include "widgets/common/date_fields.h"
+#include "widgets/document_editor/line_grid_adapter.h"
+#include "widgets/line_items/additional_charges_section.h"
+#include "widgets/line_items/batch_selection_dialog.h"
+#include "widgets/line_items/collapsible_card.h"
+#include "widgets/line_items/grid_pick_cell.h"
+#include "widgets/line_items/grid_row_widget.h"
+#include "widgets/line_items/item_table_input_field.h"
+#include "widgets/line_items/notes_section.h"
+#include "widgets/line_items/order_item_table.h"
+#include "widgets/line_items/payment_details_section.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+template <typename Pred>
+bool waitUntil(Pred pred, int ms = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred() && t.elapsed() < ms)
+        QTest::qWait(10);
+    return pred();
+}
+
+QWidget* focused()
+{
+    return QApplication::focusWidget();
+}
+
+// "gridPickEdit in gridItem in gridRow ..." for messages.
+std::string describe(const QWidget* w)
+{
+    if (!w)
+        return "nothing";
+    QStringList names;
+    for (const QWidget* p = w; p && names.size() < 4; p = p->parentWidget())
+        names << (p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className()) : p->objectName());
+    return names.join(QStringLiteral(" < ")).toStdString();
+}
+
+} // namespace
+
+// The real editor windows, shown and active, driven by keys sent to whatever has the focus.
+class EditorKeyboardTest : public PurchaseEditorTest {
+protected:
+    template <typename Screen, typename Opening>
+    std::unique_ptr<Screen> showEditor(Opening o)
+    {
+        auto screen = std::make_unique<Screen>(o);
+        const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+        screen->setGeometry(QRect(avail.topLeft(), QSize(1366, 768)).intersected(avail));
+        screen->show();
+        screen->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+        EXPECT_TRUE(waitUntil([&] {
+            const auto& s = screen->cubit()->state();
+            return !s.warehouses.empty() && !s.parties.empty() && !s.generatingNumber && !screen->gridAdapter()->state()->itemChoices().empty();
+        }));
+        return screen;
+    }
+    std::unique_ptr<CreateSaleOrderScreenDesktop> showSaleBill()
+    {
+        SaleEditorOpening o;
+        o.type = 2;
+        return showEditor<CreateSaleOrderScreenDesktop>(o);
+    }
+
+    static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget* f = focused();
+        ASSERT_NE(f, nullptr) << "no widget has the focus";
+        QTest::keyClick(f, k, modifiers);
+        QTest::qWait(20);
+    }
+    static void type(const QString& text)
+    {
+        for (const QChar c : text) {
+            QWidget* f = focused();
+            ASSERT_NE(f, nullptr) << "the focus left while typing " << text.toStdString();
+            QTest::keyClicks(f, QString(c));
+            QTest::qWait(20);
+        }
+    }
+    // Presses Tab until `target` has the focus (at most `limit` presses); false when it never does.
+    static bool tabTo(QWidget* target, int limit = 20)
+    {
+        for (int i = 0; i < limit && focused() != target; ++i) {
+            if (!focused())
+                return false;
+            QTest::keyClick(focused(), Qt::Key_Tab);
+            QTest::qWait(10);
+        }
+        return focused() == target;
+    }
+
+    // Tabs from the party field into the first row, searches `name` and takes it with Down and
+    // Enter; the focus is then in the row's quantity.
+    void chooseItemInFirstRow(OrderItemTable& table, const QString& name)
+    {
+        table.focusItemCell(0);
+        ASSERT_TRUE(waitUntil([&] { return focused() == table.rowWidget(0)->itemCell()->lineEdit(); })) << describe(focused());
+        type(name);
+        ASSERT_TRUE(waitUntil([&] { return table.rowWidget(0)->itemCell()->shownLabels() == QStringList{name}; }));
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return focused() == table.rowWidget(0)->qtyCell()->edit(); })) << describe(focused());
+    }
+    // Takes 2 from the first batch and confirms, once the batch dialog is open.
+    static void pickFirstBatchWhenTheDialogOpens(bool& picked)
+    {
+        auto poll = std::make_shared<std::function<void()>>();
+        std::weak_ptr<std::function<void()>> weak = poll;
+        *poll = [weak, &picked] {
+            auto* dialog = qobject_cast<BatchSelectionDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                if (auto again = weak.lock())
+                    QTimer::singleShot(20, [again] { (*again)(); });
+                return;
+            }
+            const auto fields = dialog->findChildren<QLineEdit*>(QStringLiteral("batchQty"));
+            if (fields.isEmpty())
+                return;
+            fields[0]->setFocus();
+            fields[0]->selectAll();
+            QTest::keyClicks(fields[0], QStringLiteral("2"));
+            picked = true;
+            dialog->findChild<QPushButton*>(QStringLiteral("batchConfirm"))->click();
+        };
+        QTimer::singleShot(20, [poll] { (*poll)(); });
+    }
+
+    template <typename Screen>
+    static QLineEdit* partyField(Screen& screen)
+    {
+        return screen.template findChild<SearchableDropdownCore*>(QStringLiteral("partyPicker"))->lineEdit();
+    }
+    template <typename Screen>
+    static QWidget* dateField(Screen& screen, const char* name)
+    {
+        auto* f = screen.template findChild<CommonDatePickerField*>(QString::fromLatin1(name));
+        return f ? f->lineEdit() : nullptr;
+    }
+
+    // What Tab should visit on a new bill of either side, as the user sees the page: party and
+    // details, the first grid row's open cells, the charges, the payments, the notes, Save.
+    template <typename Screen>
+    static std::vector<QWidget*> expectedTabRun(Screen& screen)
+    {
+        std::vector<QWidget*> run{partyField(screen)};
+        if (auto* prefix = screen.template findChild<QComboBox*>(QStringLiteral("prefixCombo")); prefix && prefix->isVisible())
+            run.push_back(prefix);
+        run.push_back(screen.template findChild<QLineEdit*>(QStringLiteral("orderNoField")));
+        run.push_back(dateField(screen, "orderDateField"));
+        run.push_back(dateField(screen, "dueDateField"));
+        run.push_back(screen.template findChild<QLineEdit*>(QStringLiteral("referenceNoField")));
+        run.push_back(dateField(screen, "referenceDateField"));
+        GridRowWidget* row = screen.template findChild<OrderItemTable*>(QStringLiteral("orderItemTable"))->rowWidget(0);
+        run.push_back(row->itemCell()->lineEdit());
+        run.push_back(row->qtyCell()->edit());
+        run.push_back(row->priceCell()->edit()); // no unit choice and no discount before an item and a price
+        run.push_back(row->taxCell()->lineEdit());
+        run.push_back(row->totalCell()->edit());
+        run.push_back(row->descriptionCell()->edit());
+        auto* charges = screen.template findChild<AdditionalChargesSection*>();
+        run.push_back(charges->card()->head());
+        run.push_back(charges->card()->addButton());
+        auto* payments = screen.template findChild<PaymentDetailsSection*>();
+        run.push_back(payments->card()->head());
+        run.push_back(payments->card()->addButton());
+        for (const char* notes : {"referenceNotesField", "termsField"})
+            if (auto* section = screen.template findChild<NotesSection*>(QString::fromLatin1(notes)))
+                run.push_back(section->card()->head());
+        run.push_back(screen.template findChild<QPushButton*>(QStringLiteral("saveButton")));
+        return run;
+    }
+
+    template <typename Screen>
+    void expectTabRun(Screen& screen)
+    {
+        ASSERT_TRUE(waitUntil([&] { return focused() == partyField(screen); })) << "the new bill starts in " << describe(focused());
+        const std::vector<QWidget*> run = expectedTabRun(screen);
+        for (size_t i = 1; i < run.size(); ++i) {
+            ASSERT_NE(run[i], nullptr) << "step " << i;
+            key(Qt::Key_Tab);
+            ASSERT_EQ(focused(), run[i]) << "Tab " << i << " went to " << describe(focused()) << " instead of " << describe(run[i]);
+        }
+        // Back one step from Save, then on past Save into the rest of the page and round again.
+        key(Qt::Key_Backtab);
+        EXPECT_EQ(focused(), run[run.size() - 2]) << describe(focused());
+        key(Qt::Key_Tab);
+        for (int i = 0; i < 40 && focused() != run.front(); ++i)
+            key(Qt::Key_Tab);
+        EXPECT_EQ(focused(), run.front()) << "Tab comes round to the party field";
+    }
+};
+
+// A new sale bill starts in the customer field and Tab walks the bill as it is read.
+TEST_F(EditorKeyboardTest, SaleBillTabRunsPartyDetailsGridChargesPaymentsNotesThenSave)
+{
+    auto screen = showSaleBill();
+    expectTabRun(*screen);
+
+    // A closed note opens from the keyboard and takes the text typed into it.
+    auto* terms = screen->findChild<NotesSection*>(QStringLiteral("termsField"));
+    ASSERT_TRUE(tabTo(terms->card()->head(), 60));
+    key(Qt::Key_Space);
+    ASSERT_TRUE(terms->card()->isExpanded());
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), terms->editor()) << describe(focused());
+    type(QStringLiteral("Thanks"));
+    EXPECT_EQ(screen->cubit()->state().terms, QStringLiteral("Thanks"));
+}
+
+// The purchase editor is the same page: the supplier first, then the same run.
+TEST_F(EditorKeyboardTest, PurchaseBillTabRunsSupplierDetailsGridChargesPaymentsNotesThenSave)
+{
+    PurchaseEditorOpening o;
+    o.type = 2;
+    auto screen = showEditor<CreatePurchaseOrderScreenDesktop>(o);
+    expectTabRun(*screen);
+}
+
+// Down then Enter takes the customer the search found; Escape closes the list and the add-customer
+// panel, leaving the customer chosen before.
+TEST_F(EditorKeyboardTest, CustomerSearchPicksTheHighlightedCustomerAndEscapeCloses)
+{
+    sale_editor_services::install();
+    auto screen = showSaleBill();
+    auto* picker = screen->findChild<SearchableDropdownCore*>(QStringLiteral("partyPicker"));
+    picker->lineEdit()->setFocus(); // where a new bill starts (see the Tab test)
+    ASSERT_TRUE(waitUntil([&] { return focused() == picker->lineEdit() && picker->isOpen(); }));
+    type(QStringLiteral("cust-2"));
+    ASSERT_TRUE(waitUntil([&] { return picker->shownLabels() == QStringList{QStringLiteral("cust-2")}; })) << picker->shownLabels().join(',').toStdString();
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return screen->cubit()->state().selectedParty.has_value(); })) << "no customer chosen";
+    EXPECT_EQ(screen->cubit()->state().selectedParty->id, QStringLiteral("cust-2"));
+    EXPECT_EQ(screen->findChild<PartyFormDesktop*>(), nullptr) << "the add-customer panel opened";
+    EXPECT_EQ(focused(), screen->findChild<QLineEdit*>(QStringLiteral("orderNoField"))) << describe(focused());
+
+    // Back into the customer field: its list opens; Escape closes it and keeps field and focus.
+    for (int i = 0; i < 3 && focused() != picker->lineEdit(); ++i)
+        key(Qt::Key_Backtab);
+    ASSERT_EQ(focused(), picker->lineEdit()) << describe(focused());
+    ASSERT_TRUE(waitUntil([&] { return picker->isOpen(); }));
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(picker->isOpen());
+    EXPECT_EQ(focused(), picker->lineEdit());
+    EXPECT_EQ(picker->lineEdit()->text(), QStringLiteral("cust-2"));
+
+    // Down opens it again; "Add New Customer" is one Up from the first customer; Escape closes
+    // the panel it opens and the focus is back in the customer field.
+    key(Qt::Key_Down);
+    ASSERT_TRUE(picker->isOpen());
+    for (int i = 0; i < 5 && picker->highlightedRow() != 0; ++i)
+        key(Qt::Key_Up);
+    key(Qt::Key_Return);
+    QPointer<PartyFormDesktop> form;
+    ASSERT_TRUE(waitUntil([&] { return (form = screen->findChild<PartyFormDesktop*>()) && form->isVisible() && form->isAncestorOf(focused()); }))
+        << describe(focused());
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !form || !form->isVisible(); })) << "Escape left the panel open";
+    EXPECT_TRUE(waitUntil([&] { return focused() == picker->lineEdit(); })) << describe(focused());
+    EXPECT_EQ(screen->cubit()->state().selectedParty->id, QStringLiteral("cust-2"));
+}
+
+// Enter on a line's last cell goes to the next row's item cell; Enter there, with nothing typed,
+// puts no item in the row, even when the last search left a single item on offer.
+TEST_F(EditorKeyboardTest, EnterOnTheLastCellGoesToTheNextRowAndAddsNoItemByItself)
+{
+    auto screen = showSaleBill();
+    auto* table = screen->findChild<OrderItemTable*>(QStringLiteral("orderItemTable"));
+    chooseItemInFirstRow(*table, QStringLiteral("item-b"));
+    ASSERT_TRUE(table->state()->hasItem(0));
+    ASSERT_TRUE(tabTo(table->rowWidget(0)->totalCell()->edit())) << describe(focused());
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return table->rowWidget(1) && focused() == table->rowWidget(1)->itemCell()->lineEdit(); })) << describe(focused());
+    EXPECT_EQ(table->state()->rowCount(), 2);
+    QTest::qWait(50);
+    key(Qt::Key_Return);
+    QTest::qWait(100);
+    EXPECT_FALSE(table->state()->hasItem(1)) << "Enter in the empty row took an item";
+    EXPECT_EQ(table->state()->rowCount(), 2);
+    EXPECT_EQ(focused(), table->rowWidget(1)->itemCell()->lineEdit());
+}
+
+// Digits typed one by one into a payment's amount stay in the field: the focus never leaves it.
+// "Add" puts the focus into the new row's amount.
+TEST_F(EditorKeyboardTest, PaymentAmountKeepsEveryDigitTyped)
+{
+    auto screen = showSaleBill();
+    screen->cubit()->selectParty(party(QStringLiteral("cust-1")));
+    screen->cubit()->rowsChanged({row(QStringLiteral("item-a"), 2, 1500)});
+    auto* payments = screen->findChild<PaymentDetailsSection*>();
+    ASSERT_TRUE(waitUntil([&] { return payments->accountsLoaded(); }));
+    QTest::mouseClick(payments->card()->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->cubit()->state().paymentRows.size() == 1; }));
+    QPointer<CommonTextField> amount = payments->findChild<CommonTextField*>(QStringLiteral("paymentAmount"));
+    ASSERT_TRUE(amount);
+    QTest::mouseClick(amount->editor(), Qt::LeftButton);
+    ASSERT_EQ(focused(), amount->editor()) << describe(focused());
+    type(QStringLiteral("2271"));
+    ASSERT_TRUE(amount) << "the amount field was rebuilt while typing";
+    EXPECT_EQ(focused(), amount->editor()) << describe(focused());
+    ASSERT_EQ(screen->cubit()->state().paymentRows.size(), 1u);
+    EXPECT_EQ(screen->cubit()->state().paymentRows[0].value(QStringLiteral("amount")).toString(), QStringLiteral("2271"));
+
+    // A second payment by keyboard: Space on "Add", then the amount is typed straight away.
+    payments->card()->addButton()->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return screen->cubit()->state().paymentRows.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* f = qobject_cast<QWidget*>(focused());
+        return f && f->parentWidget() && f->parentWidget()->objectName() == QLatin1String("paymentAmount");
+    })) << describe(focused());
+    type(QStringLiteral("500"));
+    EXPECT_EQ(screen->cubit()->state().paymentRows[0].value(QStringLiteral("amount")).toString(), QStringLiteral("500"));
+    EXPECT_EQ(screen->cubit()->state().paymentRows[1].value(QStringLiteral("amount")).toString(), QStringLiteral("2271"));
+}
+
+// The tax list of a cell near the foot of the screen opens where it fits, and its last group can be
+// reached and clicked with the mouse.
+TEST_F(EditorKeyboardTest, TaxListFitsTheScreenAndItsLastGroupIsClickable)
+{
+    QStringList names;
+    for (const char* kind : {"GST", "IGST"})
+        for (double rate : {0.0, 0.25, 3.0, 5.0, 12.0, 18.0, 28.0}) {
+            TaxGroupModel g;
+            g.name = QStringLiteral("%1@%2%").arg(QString::fromLatin1(kind)).arg(rate);
+            g.id = g.name;
+            g.rate = rate;
+            g.createdAt = QDateTime::currentDateTimeUtc();
+            repo<TaxGroupRepository>()->insert(g);
+            names << g.name;
+        }
+    auto screen = showSaleBill();
+    auto* table = screen->findChild<OrderItemTable*>(QStringLiteral("orderItemTable"));
+    GridPickCell* tax = table->rowWidget(0)->taxCell();
+    ASSERT_TRUE(waitUntil([&] { return tax->shownLabels().size() == names.size(); }));
+    // The window placed so that the cell sits just above the foot of the screen.
+    const QRect avail = screen->screen()->availableGeometry();
+    const QPoint cellBottom = tax->lineEdit()->mapToGlobal(QPoint(0, tax->lineEdit()->height()));
+    screen->move(screen->pos() + QPoint(0, avail.bottom() - 40 - cellBottom.y()));
+    QTest::qWait(50);
+    QTest::mouseClick(tax->lineEdit(), Qt::LeftButton);
+    QListWidget* list = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("gridPickList") && w->isVisible())
+                list = qobject_cast<QListWidget*>(w);
+        return list != nullptr;
+    }));
+    EXPECT_TRUE(avail.contains(list->geometry())) << "list " << list->geometry().x() << "," << list->geometry().y() << " "
+                                                  << list->geometry().width() << "x" << list->geometry().height() << " on a screen of "
+                                                  << avail.width() << "x" << avail.height();
+    const int last = int(names.indexOf(QStringLiteral("IGST@28%")));
+    const int igst18 = int(names.indexOf(QStringLiteral("IGST@18%")));
+    list->scrollToItem(list->item(last));
+    QTest::qWait(20);
+    const QRect r = list->visualItemRect(list->item(igst18));
+    EXPECT_TRUE(avail.contains(QRect(list->viewport()->mapToGlobal(r.topLeft()), r.size()))) << "IGST@18% lies off the screen";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    ASSERT_TRUE(waitUntil([&] { return table->state()->row(0).meta.taxGroup.has_value(); }));
+    EXPECT_EQ(table->state()->row(0).meta.taxGroup->name, QStringLiteral("IGST@18%"));
+}
+
+// After the batch dialog closes the editor has the focus again, so Ctrl+S saves at once.
+TEST_F(EditorKeyboardTest, CtrlSSavesRightAfterTheBatchDialogCloses)
+{
+    auto screen = showSaleBill();
+    screen->cubit()->selectParty(party(QStringLiteral("cust-1")));
+    auto* table = screen->findChild<OrderItemTable*>(QStringLiteral("orderItemTable"));
+    chooseItemInFirstRow(*table, QStringLiteral("item-a"));
+    bool picked = false;
+    pickFirstBatchWhenTheDialogOpens(picked);
+    QTest::mouseClick(table->rowWidget(0)->qtyCell()->suffix(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return picked && !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(waitUntil([&] { return !table->state()->selectedBatchesOf(0).empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return focused() && screen->isAncestorOf(focused()); })) << "focus after the dialog: " << describe(focused());
+    QSignalSpy errors(screen->cubit(), &SaleEditorCubit::errorShown);
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return saleCount(2) == 1; })) << (errors.isEmpty() ? std::string() : errors.last().at(0).toString().toStdString());
+}
+
+// A line's batches are picked without the mouse: Tab from the quantity reaches the batch control
+// and Space opens the dialog; the focus is back on the control after it.
+TEST_F(EditorKeyboardTest, BatchControlIsReachedByTabAndOpensWithSpace)
+{
+    auto screen = showSaleBill();
+    auto* table = screen->findChild<OrderItemTable*>(QStringLiteral("orderItemTable"));
+    chooseItemInFirstRow(*table, QStringLiteral("item-a"));
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), table->rowWidget(0)->qtyCell()->suffix()) << describe(focused());
+    bool picked = false;
+    pickFirstBatchWhenTheDialogOpens(picked);
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return picked && !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(waitUntil([&] { return !table->state()->selectedBatchesOf(0).empty(); }));
+    EXPECT_EQ(focused(), table->rowWidget(0)->qtyCell()->suffix()) << describe(focused());
+}
