@@ -117,11 +117,15 @@ TEST_F(DocumentListTest, SummaryShowsPlaceholdersFirstThenTheTotalsOfExactlyTheR
             EXPECT_FALSE(c.summary()); // the old figures never stand beside new rows
         ASSERT_TRUE(waitFor([&] { return c.summary().has_value(); }));
         const auto want = expected(docs, c.filters());
-        double unpaid = 0;
+        // Each card counts and sums the same bills: the paid ones at their totals, the unpaid and
+        // partly paid ones at what is still open on them.
+        double unpaid = 0, paidBills = 0;
         qint64 unpaidCount = 0;
         for (const auto& d : want) {
-            unpaid += std::max(0.0, d.ledgerBalance);
-            unpaidCount += d.ledgerBalance > 0.01 ? 1 : 0;
+            const bool open = d.ledgerBalance > 0.01;
+            unpaid += open ? d.ledgerBalance : 0.0;
+            paidBills += open ? 0.0 : *d.ledgerAmount;
+            unpaidCount += open ? 1 : 0;
         }
         const BillsTotals& s = *c.summary();
         EXPECT_EQ(s.totalCount, qint64(want.size()));
@@ -130,7 +134,7 @@ TEST_F(DocumentListTest, SummaryShowsPlaceholdersFirstThenTheTotalsOfExactlyTheR
         EXPECT_EQ(s.paidCount, qint64(want.size()) - unpaidCount);
         EXPECT_NEAR(s.totalAmount, sumTotals(want), 0.001);
         EXPECT_NEAR(s.unpaidAmount, unpaid, 0.001);
-        EXPECT_NEAR(s.paidAmount, sumTotals(want) - unpaid, 0.001);
+        EXPECT_NEAR(s.paidAmount, paidBills, 0.001);
     }
 }
 
@@ -141,17 +145,19 @@ TEST_F(DocumentListTest, PurchaseBillTotalsCountThePaymentLinesInOneQuery)
     f.warehouse = QStringLiteral("wh-2");
     const BillsTotals s = DocumentListTotals(db()).purchaseBills(kCompanyId, f);
     const auto want = expected(docs, f);
-    double paid = 0;
+    double paidBills = 0, open = 0;
     qint64 unpaidCount = 0;
     for (const auto& d : want) {
-        paid += d.paid;
-        unpaidCount += *d.ledgerAmount - d.paid > 0.01 ? 1 : 0;
+        const double left = *d.ledgerAmount - d.paid;
+        unpaidCount += left > 0.01 ? 1 : 0;
+        open += left > 0.01 ? left : 0.0;
+        paidBills += left > 0.01 ? 0.0 : *d.ledgerAmount;
     }
     EXPECT_EQ(s.totalCount, qint64(want.size()));
     EXPECT_EQ(s.unpaidCount, unpaidCount);
-    EXPECT_NEAR(s.paidAmount, paid, 0.001);
+    EXPECT_NEAR(s.paidAmount, paidBills, 0.001);
     EXPECT_NEAR(s.totalAmount, sumTotals(want), 0.001);
-    EXPECT_NEAR(s.unpaidAmount, sumTotals(want) - paid, 0.001);
+    EXPECT_NEAR(s.unpaidAmount, open, 0.001);
 }
 
 TEST_F(DocumentListTest, ChoosingAFirmKeepsTheStatusAndAReloadKeepsEveryFilterTheBarShows)

@@ -1,6 +1,7 @@
 #include "document_list_fixture.h"
 
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
+#include "generated/app_localizations.h"
 #include "routes/navigator.h"
 #include "screens/document_lists/document_editor_pages.h"
 #include "screens/document_lists/document_list_filter_bar.h"
@@ -148,6 +149,50 @@ TEST_F(DocumentListScreenTest, FiveThousandBillsPageSearchFilterAndTotalUpQuickl
     }
     qInfo("30 scroll repaints: %lld ms", t.elapsed());
     EXPECT_LT(t.elapsed(), 1500);
+}
+
+// Each card counts and sums the same bills. Bills of 1,000 paid in full, 3,271 with 2,271 paid
+// and 500 unpaid: one paid bill of 1,000 (not the 3,271 received), two open bills with 1,500
+// still due, three bills of 4,771.
+TEST_F(DocumentListScreenTest, EachSummaryCardCountsAndSumsTheSameBills)
+{
+    struct Bill {
+        const char* id;
+        double total;
+        double balance;
+    };
+    for (bool purchase : {false, true}) {
+        int i = 0;
+        for (const Bill b : {Bill{"paid", 1000, 0}, Bill{"part", 3271, 1000}, Bill{"open", 500, 500}}) {
+            SeededDoc d;
+            d.id = QString::fromLatin1(b.id) + (purchase ? QStringLiteral("-p") : QStringLiteral("-s"));
+            d.companyId = kCompanyId;
+            d.warehouseId = QStringLiteral("wh-1");
+            d.partyName = kNames[0];
+            d.orderNo = QString::number(100 + i);
+            d.orderDate = QDateTime::currentDateTime().addSecs(-3600 * (i + 1));
+            d.total = b.total;
+            d.ledgerAmount = b.total;
+            d.ledgerBalance = b.balance;
+            d.paid = b.total - b.balance;
+            store(purchase, 2, d, i++);
+        }
+    }
+    startSignedIn();
+    for (const char* route : {"/sale-bills", "/purchase-bills"}) {
+        SCOPED_TRACE(route);
+        DocumentListScreen* s = open(QString::fromLatin1(route));
+        ASSERT_TRUE(s);
+        ASSERT_TRUE(waitFor([&] { return s->contentIndex() == 3 && s->controller()->summary().has_value(); }));
+        const QString one = loc("docListBillWordOne"), many = loc("docListBillsWord");
+        EXPECT_EQ(s->summaryTexts(), (QStringList{loc("docListPaidBills") + QStringLiteral(" (1 ") + one + QStringLiteral(")"),
+                                                   QStringLiteral("₹1,000"),
+                                                   loc("docListUnpaidBills") + QStringLiteral(" (2 ") + many + QStringLiteral(")"),
+                                                   QStringLiteral("₹1,500"),
+                                                   loc("docListTotalBills") + QStringLiteral(" (3 ") + many + QStringLiteral(")"),
+                                                   QStringLiteral("₹4,771")}));
+        shot(QStringLiteral("list-cards") + QString::fromLatin1(route).replace(QLatin1Char('/'), QLatin1Char('-')));
+    }
 }
 
 TEST_F(DocumentListScreenTest, ABillSavedInAWorkspaceTabShowsInTheOpenListWithinASecond)

@@ -12,6 +12,7 @@
 #include "widgets/common/delete_alert_dialog.h"
 #include "widgets/common/plain_pick_lists.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -103,7 +104,7 @@ TEST_F(ExpenseScreenWidgetTest, TheTreeSortsMainCategoriesAndOffersAddExpenseOnl
     EXPECT_EQ(texts("expenseMainName"), (QStringList{loc("directExpense"), loc("indirectExpense"), QStringLiteral("Admin Costs")}));
     EXPECT_EQ(texts("expenseOrphanName"), QStringList{QStringLiteral("Old Misc")});
     EXPECT_TRUE(find("expenseAllCard")->property("selected").toBool());
-    EXPECT_FALSE(find("expenseAddButton")) << "no sub-category exists yet";
+    EXPECT_TRUE(find("expenseAddButton")) << "the seeded main categories take expenses before any sub-category exists";
 
     // Opening a group shows that it has no sub-categories and selects it; no "Add Expense" then.
     screen->onMainTap(*repo<ExpenseCategoryRepository>()->getCategoryById(QStringLiteral("indirect")));
@@ -124,6 +125,36 @@ TEST_F(ExpenseScreenWidgetTest, TheTreeSortsMainCategoriesAndOffersAddExpenseOnl
     ASSERT_TRUE(target);
     EXPECT_TRUE(target->categoryId.isEmpty());
     EXPECT_TRUE(target->selectable);
+}
+
+// A new company has only the two seeded main categories: "All" offers "Add Expense", the form
+// offers those categories, and the expense is filed under the one chosen and listed under it.
+TEST_F(ExpenseScreenWidgetTest, ANewCompanyAddsAnExpenseUnderASeededCategory)
+{
+    openScreen();
+    QWidget* add = find("expenseAddButton");
+    ASSERT_TRUE(add) << "no \"Add Expense\" on a new company";
+    QTest::mouseClick(add, Qt::LeftButton);
+    QPointer<AddExpanseScreen> form;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (form = window.findChild<AddExpanseScreen*>()) && form->isVisible(); }));
+    QTest::qWait(300); // the sheet has slid in
+    ASSERT_TRUE(form->showCategorySelector());
+    form->selectMainCategory(QStringLiteral("direct"));
+    EXPECT_TRUE(form->subCategoriesForSelectedMain().empty());
+    for (auto [field, typed] : {std::pair{form->titleField(), "Shop cleaning"}, std::pair{form->amountField(), "350"}}) {
+        QTest::mouseClick(field->editor(), Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(typed));
+    }
+    QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+    auto stored = [&] { return count(QStringLiteral("SELECT COUNT(*) AS n FROM expenses WHERE expense_category_id = 'direct' AND title = 'Shop cleaning' AND deleted_at IS NULL")); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored() == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form || !form->isVisible(); })) << "the form closes after the save";
+    // Selecting the main category lists what was filed under it.
+    screen->onMainTap(*repo<ExpenseCategoryRepository>()->getCategoryById(QStringLiteral("direct")));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto* loaded = std::get_if<ExpenseLoaded>(&screen->expenseCubit()->state());
+        return loaded && loaded->expenses.size() == 1 && loaded->expenses.front().title == QStringLiteral("Shop cleaning");
+    }));
 }
 
 // The list shows the expenses of the selection with their count and total; the recurring tab

@@ -8,6 +8,12 @@
 #include "screens/items/unit_selection_screen_desktop.h"
 #include "widgets/common/common_text_field.h"
 
+#include "widgets/common/date_fields.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QPushButton>
 
 namespace {
@@ -26,6 +32,22 @@ protected:
         return form;
     }
     CommonTextField* field(const char* name) { return form->findChild<CommonTextField*>(QString::fromLatin1(name)); }
+    // Clicks a date field as a user does, picks `day` in the calendar that opens and presses OK.
+    static void pickDate(CommonDatePickerField* f, const QDate& day)
+    {
+        QTest::mouseClick(f->lineEdit(), Qt::LeftButton);
+        QDialog* dialog = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("datePickerDialog") && w->isVisible())
+                    dialog = qobject_cast<QDialog*>(w);
+            return dialog != nullptr;
+        }));
+        dialog->findChild<QCalendarWidget*>(QStringLiteral("datePickerCalendar"))->setSelectedDate(day);
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return !dialog->isVisible(); }));
+        QTest::qWait(5);
+    }
     qint64 items() { return count(QStringLiteral("SELECT COUNT(*) AS n FROM items WHERE company_id = ?"), kCompanyId); }
     void TearDown() override
     {
@@ -98,6 +120,48 @@ TEST_F(ItemFormTest, BatchRowsAreCheckedInOrderAndBlankNumbersAreDropped)
     EXPECT_EQ(f.batches.front().quantity, 0.0);
     EXPECT_EQ(f.sellingPrice, 12.0);
     EXPECT_FALSE(f.purchasePrice);
+}
+
+// The batch row's date fields show the day picked, a later pick replaces it, and the batch is
+// stored with the days the fields show.
+TEST_F(ItemFormTest, BatchDatesShowWhatWasPickedAndAreStoredAsShown)
+{
+    start();
+    openForm();
+    field("itemName")->setText(QStringLiteral("Cough Syrup 100ml"));
+    field("itemSalePrice")->setText(QStringLiteral("85"));
+    form->selectWarehouse(QStringLiteral("wh-main"));
+    ItemBatchRow* row = form->addBatchRow();
+    row->numberField()->setText(QStringLiteral("CS-24"));
+    row->quantityField()->setText(QStringLiteral("10"));
+    row->mrpField()->setText(QStringLiteral("90"));
+    row->sellingField()->setText(QStringLiteral("85"));
+    auto* mfg = row->findChild<CommonDatePickerField*>(QStringLiteral("batchMfgDate"));
+    auto* expiry = row->findChild<CommonDatePickerField*>(QStringLiteral("batchExpiryDate"));
+    ASSERT_TRUE(mfg && expiry);
+    struct Pick {
+        CommonDatePickerField* field;
+        QDate day;
+        const char* shown;
+    };
+    const Pick picks[] = {
+        {mfg, QDate(2026, 1, 5), "2026-01-05"},
+        {expiry, QDate(2027, 1, 5), "2027-01-05"},
+        {mfg, QDate(2026, 2, 1), "2026-02-01"}, // a second pick replaces the first
+        {mfg, QDate(2026, 1, 5), "2026-01-05"}, // and the first day can be picked again
+    };
+    for (const Pick& p : picks) {
+        pickDate(p.field, p.day);
+        EXPECT_EQ(p.field->lineEdit()->text(), QString::fromLatin1(p.shown));
+    }
+    EXPECT_FALSE(form->batchError());
+    ASSERT_TRUE(form->save());
+    ASSERT_TRUE(waitFor([&] { return items() == 1; }));
+    const QString id = getIt().get<AppDatabase>()->customSelect(QStringLiteral("SELECT id FROM items")).front().readText(QStringLiteral("id"));
+    const auto batches = getIt().get<BatchRepository>()->getByItemId(id);
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(CommonDatePickerField::dateText(batches.front().manufacturingDate), QStringLiteral("2026-01-05"));
+    EXPECT_EQ(CommonDatePickerField::dateText(batches.front().expiryDate), QStringLiteral("2027-01-05"));
 }
 
 // A service gets no stock row, no opening movement and no batch, whatever was typed before the switch.

@@ -17,9 +17,11 @@
 #include "services/auth_registrations.h"
 #include "services/staff_permission_service.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -212,6 +214,53 @@ TEST_F(SignedInMoneyTest, TheLinkDialogPutsTheAcceptedAmountBackWhenATypedOneIsA
         EXPECT_DOUBLE_EQ(box->text().toDouble(), shown);
     }
     EXPECT_TRUE(toastSays(ToastCard::Kind::error, QString()));
+}
+
+// "Link Payment" in the payment entry offers the party's open documents of the kinds the payment
+// settles, on a white card over the dimmed window.
+TEST_F(SignedInMoneyTest, LinkPaymentOffersTheOpenBillsOfTheParty)
+{
+    signInAs(true);
+    addType(QStringLiteral("t-pbill"), QStringLiteral("Purchase Bill"), 2, 2);
+    addSale(QStringLiteral("INV-7"), 1500, 1500);
+    addBill(QStringLiteral("PB-3"), 800, 800, QStringLiteral("t-pbill"));
+    struct Case {
+        qint64 paymentType;
+        const char* offered;
+    };
+    for (const Case c : {Case{1, "# txn-INV-7"}, Case{2, "# PB-3"}}) {
+        SCOPED_TRACE(c.paymentType);
+        QWidget window;
+        show(&window, QStringLiteral("link_host"));
+        PaymentFormArgs args;
+        args.paymentType = c.paymentType;
+        args.party = repo<PartyRepository>()->getById(QStringLiteral("p-1"));
+        auto entry = showCreatePaymentDialog(&window, args);
+        CreatePaymentDialogDesktop* dialog = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = window.findChild<CreatePaymentDialogDesktop*>()) && dialog->logic()->accountsLoaded(); }));
+        QTest::qWait(300); // the sheet has slid in
+        QTest::mouseClick(dialog->amountField()->editor(), Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("500"));
+        EXPECT_EQ(dialog->logic()->amountText(), QStringLiteral("500"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("paymentLinkButton")), Qt::LeftButton);
+        PaymentLinkDialogDesktop* link = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            link = window.findChild<PaymentLinkDialogDesktop*>();
+            return link && link->model() && !link->findChild<QWidget*>(QStringLiteral("linkEmpty"))->isVisible()
+                   && link->table()->isVisible();
+        })) << "the link dialog shows no open transaction";
+        ASSERT_EQ(link->table()->rowCount(), 1);
+        EXPECT_EQ(link->table()->item(0, 3)->text(), QString::fromLatin1(c.offered));
+        QTest::qWait(50);
+        // The dialog stands on white, not on the dimmed barrier.
+        const QImage picture = window.grab().toImage();
+        const QPoint inside = link->mapTo(&window, QPoint(6, link->height() / 2));
+        EXPECT_EQ(picture.pixelColor(inside * picture.devicePixelRatio()), QColor(Qt::white));
+        show(&window, QStringLiteral("link_dialog_%1").arg(c.paymentType));
+        QTest::mouseClick(link->findChild<QPushButton*>(QStringLiteral("linkCloseButton")), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("paymentCancel")), Qt::LeftButton);
+        waitForTask(std::move(entry));
+    }
 }
 
 } // namespace

@@ -78,7 +78,11 @@ BillsTotals DocumentListTotals::saleBills(const QString& companyId, const Docume
                           .addColumn(raw(QStringLiteral("COUNT(*)")), QStringLiteral("n"))
                           .addColumn(raw(QStringLiteral("COALESCE(SUM(CASE WHEN %1 > 0.01 THEN 1 ELSE 0 END), 0)").arg(balance)),
                                      QStringLiteral("unpaidCount"))
-                          .addColumn(raw(QStringLiteral("COALESCE(SUM(%1), 0)").arg(balance)), QStringLiteral("unpaid"))
+                          .addColumn(raw(QStringLiteral("COALESCE(SUM(CASE WHEN %1 > 0.01 THEN %1 ELSE 0 END), 0)").arg(balance)),
+                                     QStringLiteral("unpaid"))
+                          .addColumn(raw(QStringLiteral("COALESCE(SUM(CASE WHEN %1 > 0.01 THEN 0 ELSE COALESCE(%2, 0) END), 0)")
+                                             .arg(balance, t.amount().qualified())),
+                                     QStringLiteral("paid"))
                           .addColumn(raw(QStringLiteral("COALESCE(SUM(%1), 0)").arg(t.amount().qualified())), QStringLiteral("total"))
                           .where(documentCondition(*m_db, s, scope, f))
                           .get();
@@ -86,7 +90,7 @@ BillsTotals DocumentListTotals::saleBills(const QString& companyId, const Docume
         return {};
     BillsTotals out = readTotals(rows.front());
     out.unpaidAmount = db::realFromSql(rows.front().value(QStringLiteral("unpaid")));
-    out.paidAmount = std::max(0.0, out.totalAmount - out.unpaidAmount);
+    out.paidAmount = db::realFromSql(rows.front().value(QStringLiteral("paid")));
     return out;
 }
 
@@ -109,14 +113,17 @@ BillsTotals DocumentListTotals::purchaseBills(const QString& companyId, const Do
                           .addColumn(raw(QStringLiteral("COUNT(*)")), QStringLiteral("n"))
                           .addColumn(raw(QStringLiteral("COALESCE(SUM(CASE WHEN %1 - %2 > 0.01 THEN 1 ELSE 0 END), 0)").arg(amount, paid)),
                                      QStringLiteral("unpaidCount"))
-                          .addColumn(raw(QStringLiteral("COALESCE(SUM(%1), 0)").arg(paid)), QStringLiteral("paid"))
+                          .addColumn(raw(QStringLiteral("COALESCE(SUM(CASE WHEN %1 - %2 > 0.01 THEN %1 - %2 ELSE 0 END), 0)").arg(amount, paid)),
+                                     QStringLiteral("unpaid"))
+                          .addColumn(raw(QStringLiteral("COALESCE(SUM(CASE WHEN %1 - %2 > 0.01 THEN 0 ELSE %1 END), 0)").arg(amount, paid)),
+                                     QStringLiteral("paidBills"))
                           .addColumn(raw(QStringLiteral("COALESCE(SUM(%1), 0)").arg(amount)), QStringLiteral("total"))
                           .where(documentCondition(*m_db, d, scope, f))
                           .get();
     if (rows.empty())
         return {};
     BillsTotals out = readTotals(rows.front());
-    out.paidAmount = db::realFromSql(rows.front().value(QStringLiteral("paid")));
-    out.unpaidAmount = std::max(0.0, out.totalAmount - out.paidAmount);
+    out.paidAmount = db::realFromSql(rows.front().value(QStringLiteral("paidBills")));
+    out.unpaidAmount = db::realFromSql(rows.front().value(QStringLiteral("unpaid")));
     return out;
 }

@@ -9,7 +9,9 @@
 
 class AppDatabase;
 
-// The figures of the three summary cards of a bills list.
+// The figures of the three summary cards of a bills list. Each card's count and amount speak of
+// the same bills: the paid bills and what they came to, the unpaid (also partly paid) bills and
+// what is still open on them, and all bills with their total.
 struct BillsTotals {
     double paidAmount = 0;
     double unpaidAmount = 0;

@@ -133,8 +133,11 @@ QCoro::Task<void> ExpenseCubit::load(std::optional<QString> categoryId, bool ref
         bookDueOccurrences();
         std::optional<std::vector<QString>> ids;
         if (categoryId && !categoryId->isEmpty())
-            if (const auto category = m_categories->getCategoryById(*categoryId); category && !category->parentCategoryId)
+            if (const auto category = m_categories->getCategoryById(*categoryId); category && !category->parentCategoryId) {
                 ids = m_categories->getSubCategoryIds(*categoryId);
+                // Expenses filed under the main category itself (before it had sub-categories).
+                ids->push_back(*categoryId);
+            }
         const std::optional<QString> single = categoryId && !categoryId->isEmpty() ? categoryId : std::nullopt;
         std::vector<ExpenseModel> expenses;
         qint64 total = 0;

@@ -178,7 +178,9 @@ std::vector<TransactionModel> TransactionRepository::listByTransactionTypes(cons
                                       .where(e)
                                       .get()) {
         TransactionModel m = map(r.read(t));
-        m.typeName = r.read(tt).name;
+        const auto type = r.read(tt);
+        m.typeName = type.name;
+        m.moduleType = type.moduleType;
         const auto sale = r.readOrNull(s);
         const auto purchase = r.readOrNull(pu);
         if (!m.prefixId)

@@ -501,9 +501,9 @@ void DocumentListScreen::renderSummary()
     if (m_cards.size() != 3)
         return;
     const auto& s = m_controller->summary();
-    const QString bills = loc("docListBillsWord");
     auto caption = [&](const char* key, std::optional<qint64> count) {
-        return loc(key) + QStringLiteral(" (") + (count ? QString::number(*count) + QLatin1Char(' ') + bills : QStringLiteral("…"))
+        const QString word = count && *count == 1 ? loc("docListBillWordOne") : loc("docListBillsWord");
+        return loc(key) + QStringLiteral(" (") + (count ? QString::number(*count) + QLatin1Char(' ') + word : QStringLiteral("…"))
                + QLatin1Char(')');
     };
     auto amount = [&](std::optional<double> v) { return v ? DocumentListModel::billsAmount(*v) : QStringLiteral("₹ …"); };

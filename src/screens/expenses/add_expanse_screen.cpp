@@ -283,7 +283,7 @@ void AddExpanseScreen::renderCategories()
     const auto subs = subCategoriesForSelectedMain();
     m_subPick->setItems(subs);
     m_subPick->setSelectedItem(find(subs, m_selectedSubId));
-    m_subPick->setEnabledState(m_selectedMainId.has_value());
+    m_subPick->setEnabledState(!subs.empty());
 }
 
 void AddExpanseScreen::setExpenseDate(const QDateTime& date)
@@ -340,7 +340,9 @@ void AddExpanseScreen::selectSubCategory(std::optional<QString> id)
     renderCategories();
 }
 
-bool AddExpanseScreen::showCategorySelector() const { return !m_expense && !m_subCategories.empty(); }
+// The pick lists are offered whenever there are main categories to choose from: a company that has
+// only the two seeded ones files its expenses under one of them until it adds sub-categories.
+bool AddExpanseScreen::showCategorySelector() const { return !m_expense && !m_mainCategories.empty(); }
 
 std::vector<ExpenseCategoryModel> AddExpanseScreen::subCategoriesForSelectedMain() const
 {
@@ -358,7 +360,8 @@ bool AddExpanseScreen::validateCategorySelection()
     if (!showCategorySelector() || !m_mainError)
         return true;
     const bool mainMissing = !m_selectedMainId;
-    const bool subMissing = !m_selectedSubId;
+    // A main category without sub-categories takes the expense itself.
+    const bool subMissing = !m_selectedSubId && (mainMissing || !subCategoriesForSelectedMain().empty());
     m_mainError->setText(loc("expenseSelectParentCategory"));
     m_mainError->setVisible(mainMissing);
     m_subError->setText(loc("itemsSelectCategoryTitle"));
@@ -418,7 +421,11 @@ QCoro::Task<void> AddExpanseScreen::saveExpense(bool newAfter)
         m_saveNew->setEnabled(false);
 
     ExpenseForm form;
-    form.categoryId = showCategorySelector() && m_selectedSubId ? *m_selectedSubId : m_categoryId.value_or(QString());
+    form.categoryId = m_categoryId.value_or(QString());
+    if (showCategorySelector() && m_selectedSubId)
+        form.categoryId = *m_selectedSubId;
+    else if (showCategorySelector() && m_selectedMainId)
+        form.categoryId = *m_selectedMainId;
     if (m_expense)
         form.categoryId = m_expense->expenseCategoryId;
     form.paymentMode = getPaymentModeInt(m_paymentSource);

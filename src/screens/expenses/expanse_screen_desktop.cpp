@@ -213,8 +213,10 @@ std::optional<ExpanseScreenDesktop::AddTarget> ExpanseScreenDesktop::addExpenseT
             return AddTarget{loaded->selectedCategory->id, std::nullopt};
         return std::nullopt;
     }
+    // "All": the form lets the user choose the category. A new company has only the two seeded
+    // main categories, and an expense can be filed under one of them.
     for (const auto& c : loaded->categories)
-        if (c.parentCategoryId && c.isActive)
+        if (c.isActive && (c.parentCategoryId || c.isSystem))
             return AddTarget{QString(), loaded->categories};
     return std::nullopt;
 }

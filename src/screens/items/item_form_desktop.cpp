@@ -64,7 +64,7 @@ CommonTextField* textField(const QString& label, KB kb, QWidget* parent, std::fu
 QComboBox* oneChoice(QWidget* parent)
 {
     auto* c = new QComboBox(parent);
-    c->addItem(QStringLiteral("Without Tax"), QStringLiteral("without_tax"));
+    c->addItem(loc("itemFormWithoutTax"), QStringLiteral("without_tax"));
     c->setFixedWidth(130);
     return c;
 }
@@ -190,7 +190,7 @@ ItemFormDesktop::ItemFormDesktop(ItemHolders holders, std::optional<ItemWithRela
         if (it.unitId && m_existing->unit) {
             m_unit.primaryUnitId = it.unitId;
             m_unit.primaryUnitName = m_existing->unit->name;
-            m_unitButton->setText(QStringLiteral("Edit Unit"));
+            m_unitButton->setText(loc("itemsEditUnit"));
             if (conversion) {
                 m_unit.secondaryUnitId = conversion->unit.id;
                 m_unit.secondaryUnitName = conversion->unit.name;
@@ -224,10 +224,10 @@ QWidget* ItemFormDesktop::buildBasic()
     col->setContentsMargins(0, 0, 0, 0);
     col->addWidget(new SectionHeaderDesktop(AppIcons::icon(AppIcons::Icon::info, 22, AppColors::primaryBlue), loc("itemsBasicInformation"), box));
     auto* typeRow = new QHBoxLayout();
-    typeRow->addWidget(new QLabel(QStringLiteral("Item Type"), box));
-    m_product = new QPushButton(QStringLiteral("Product"), box);
+    typeRow->addWidget(new QLabel(loc("itemFormItemType"), box));
+    m_product = new QPushButton(loc("itemFormProduct"), box);
     m_product->setObjectName(QStringLiteral("itemTypeProduct"));
-    m_service = new QPushButton(QStringLiteral("Service"), box);
+    m_service = new QPushButton(loc("itemFormService"), box);
     m_service->setObjectName(QStringLiteral("itemTypeService"));
     for (auto* b : {m_product, m_service}) {
         b->setCheckable(true);
@@ -244,7 +244,7 @@ QWidget* ItemFormDesktop::buildBasic()
 
     auto* grid = new QGridLayout();
     grid->setHorizontalSpacing(24);
-    m_unitButton = flatButton(QStringLiteral("Select Unit"), nullptr);
+    m_unitButton = flatButton(loc("itemsSelectUnit"), nullptr);
     m_unitButton->setObjectName(QStringLiteral("itemUnitButton"));
     connect(m_unitButton, &QPushButton::clicked, this, [this] { openUnitDialog(); });
     m_name = textField(loc("itemsItemNameRequired"), KB::text, box,
@@ -326,8 +326,8 @@ QWidget* ItemFormDesktop::buildPricing()
     m_discount = textField(loc("discountLabel"), KB::decimal, box, numberCheck);
     m_discount->setObjectName(QStringLiteral("itemDiscount"));
     m_discountType = new QComboBox(box);
-    m_discountType->addItem(QStringLiteral("Fixed"), QStringLiteral("fixed"));
-    m_discountType->addItem(QStringLiteral("Percent"), QStringLiteral("percent"));
+    m_discountType->addItem(loc("itemFormFixed"), QStringLiteral("fixed"));
+    m_discountType->addItem(loc("itemFormPercent"), QStringLiteral("percent"));
     m_discountType->setFixedWidth(130);
     m_taxGroup = new IdPickList(loc("taxRateLabel"), loc("itemsSelectTaxGroup"), [this](std::optional<QString> id) { m_taxGroupId = id; }, true, {},
                                 box);
@@ -440,7 +440,7 @@ QWidget* ItemFormDesktop::buildBatches()
     m_batchSection = new QWidget(this);
     auto* col = new QVBoxLayout(m_batchSection);
     col->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(new SectionHeaderDesktop(invIcon(InvIcon::layers, AppColors::primaryBlue, 22), QStringLiteral("Batches"), m_batchSection));
+    col->addWidget(new SectionHeaderDesktop(invIcon(InvIcon::layers, AppColors::primaryBlue, 22), loc("itemFormBatches"), m_batchSection));
     m_noBatches = new QLabel(m_batchSection);
     m_noBatches->setObjectName(QStringLiteral("noBatchesText"));
     m_noBatches->setStyleSheet(QStringLiteral("color: #8F9BB3;"));
@@ -448,7 +448,7 @@ QWidget* ItemFormDesktop::buildBatches()
     col->addWidget(m_noBatches);
     m_batchRows = new QVBoxLayout();
     col->addLayout(m_batchRows);
-    m_addBatch = flatButton(QStringLiteral("+ Add Batch"), m_batchSection);
+    m_addBatch = flatButton(loc("itemFormAddBatch"), m_batchSection);
     m_addBatch->setObjectName(QStringLiteral("addBatch"));
     connect(m_addBatch, &QPushButton::clicked, this, [this] { addBatchRow(); });
     col->addWidget(m_addBatch, 0, Qt::AlignLeft);
@@ -480,8 +480,7 @@ void ItemFormDesktop::renderBatchRows()
         r->setVisible(visible);
         shown += visible ? 1 : 0;
     }
-    m_noBatches->setText(m_batches.empty() ? QStringLiteral("No batches added. Add a batch to track its mfg/expiry dates and pricing.")
-                                           : QStringLiteral("No batches for this warehouse. Add a batch to track its mfg/expiry dates and pricing."));
+    m_noBatches->setText(m_batches.empty() ? loc("itemFormNoBatches") : loc("itemFormNoBatchesHere"));
     m_noBatches->setVisible(shown == 0);
     m_addBatch->setVisible(m_mayCreateBatch);
 }
@@ -675,7 +674,7 @@ void ItemFormDesktop::applyUnitResult(const QVariantMap& r)
     };
     const auto primary = opt("primaryUnitId");
     if (primary) {
-        m_unitButton->setText(QStringLiteral("Edit Unit"));
+        m_unitButton->setText(loc("itemsEditUnit"));
         m_unit.primaryUnitId = primary;
         m_unit.secondaryUnitId = opt("secondaryUnitId");
         m_unit.conversionId = opt("conversionId");

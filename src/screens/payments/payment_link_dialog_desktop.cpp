@@ -8,6 +8,7 @@
 #include "utils/utills.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
+#include "widgets/common/dialog_card.h"
 #include "widgets/common/modal_overlay.h"
 
 #include <QCheckBox>
@@ -56,6 +57,9 @@ PaymentLinkDialogDesktop::PaymentLinkDialogDesktop(PaymentLinkArgs args, QWidget
     , m_model(std::make_unique<PaymentLinkModel>(m_args.paidAmount, std::vector<TransactionModel>{}))
 {
     setObjectName(QStringLiteral("paymentLinkDialog"));
+    // White also where the dialog is shown without its card (a plain widget paints a style sheet
+    // background only with a styled background).
+    setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#paymentLinkDialog { background: white; border-radius: 8px; }"));
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(20, 16, 20, 16);
@@ -299,11 +303,14 @@ QCoro::Task<std::optional<std::vector<PaymentLinkEntry>>> showPaymentLinkDialogD
     } else {
         dialog->setMinimumSize(900, 560);
     }
+    // The white rounded card the dialog is drawn on (the dialog itself paints no background).
+    auto* card = new DialogCard(8);
+    card->setBody(dialog);
     ModalOverlay::Options o;
     o.placement = ModalOverlay::Placement::center;
     o.barrierDismissible = barrierDismissible;
     o.maxWidth = window ? int(window->width() * 0.9) : 1200;
-    auto* overlay = new ModalOverlay(context, dialog, o);
+    auto* overlay = new ModalOverlay(context, card, o);
     auto result = std::make_shared<std::optional<std::vector<PaymentLinkEntry>>>();
     QPointer<ModalOverlay> guard(overlay);
     QObject::connect(dialog, &PaymentLinkDialogDesktop::finished, overlay, [result, guard](const auto& links) {

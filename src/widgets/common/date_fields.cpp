@@ -124,7 +124,13 @@ QCoro::Task<void> CommonDatePickerField::openPicker()
     const std::optional<QDate> picked = co_await DatePickerHelper::instance().showCustomDatePicker(this, initial, first, last);
     if (!self || !picked)
         co_return;
-    if (auto result = choiceResult(m_o.selectedDate, *picked); result && m_o.onDateSelected)
+    const auto result = choiceResult(m_o.selectedDate, *picked);
+    if (!result)
+        co_return;
+    // The field shows the day picked at once, and compares the next pick with it: a caller that
+    // only stores the date must not leave the old day on screen while the new one is saved.
+    setSelectedDate(*result);
+    if (m_o.onDateSelected)
         m_o.onDateSelected(*result);
 }
 
