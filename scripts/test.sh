@@ -3,6 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# co_await forms that g++ 12 miscompiles fail here, before the build, naming file:line.
+python3 scripts/check_co_await.py --self-test
+python3 scripts/check_co_await.py src tools
 bash scripts/build.sh
 BUILD_DIR="${ORVANE_BUILD_DIR:-build}"
 export QT_QPA_PLATFORM=offscreen

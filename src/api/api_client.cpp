@@ -259,7 +259,11 @@ QCoro::Task<HttpResponse> ApiClient::get(QString path, std::optional<FormFields>
         url.setQuery(query);
         request.setUrl(url);
     }
-    co_return co_await send(QByteArrayLiteral("GET"), request, QByteArray(), QStringLiteral("Get"));
+    const QByteArray verb = QByteArrayLiteral("GET");
+    const QByteArray noBody;
+    const QString logName = QStringLiteral("Get");
+    auto sending = send(verb, request, noBody, logName);
+    co_return co_await std::move(sending);
 }
 
 QCoro::Task<HttpResponse> ApiClient::post(QString path, ordered_json body)
@@ -275,13 +279,19 @@ QCoro::Task<HttpResponse> ApiClient::post(QString path, ordered_json body)
     if (auto logo = map.find("logo"); logo != map.end()) {
         if (logo->is_string()) {
             const QString file = QString::fromStdString(logo->get<std::string>());
-            co_return co_await postMultipart(path, convertToStringMap(map), file, QStringLiteral("logo"));
+            FormFields fields = convertToStringMap(map);
+            const QString fieldName = QStringLiteral("logo");
+            auto posting = postMultipart(path, std::move(fields), file, fieldName);
+            co_return co_await std::move(posting);
         }
     } else if (auto expense = map.find("expense"); expense != map.end() && expense->is_object()) {
         if (auto attachment = expense->find("attachment"); attachment != expense->end() && attachment->is_string()) {
             const QString file = QString::fromStdString(attachment->get<std::string>());
             expense->erase(attachment);
-            co_return co_await postMultipart(path, flattenToStringMap(map), file, QStringLiteral("attachment"));
+            FormFields fields = flattenToStringMap(map);
+            const QString fieldName = QStringLiteral("attachment");
+            auto posting = postMultipart(path, std::move(fields), file, fieldName);
+            co_return co_await std::move(posting);
         }
     }
 
@@ -290,18 +300,31 @@ QCoro::Task<HttpResponse> ApiClient::post(QString path, ordered_json body)
             map["company_id"] = companyId->toStdString();
     }
     const QByteArray payload = map.empty() ? QByteArray() : QByteArray::fromStdString(map.dump());
-    co_return co_await send(QByteArrayLiteral("POST"), jsonRequest(path), payload, QStringLiteral("Post"));
+    const QByteArray verb = QByteArrayLiteral("POST");
+    const QNetworkRequest request = jsonRequest(path);
+    const QString logName = QStringLiteral("Post");
+    auto sending = send(verb, request, payload, logName);
+    co_return co_await std::move(sending);
 }
 
 QCoro::Task<HttpResponse> ApiClient::put(QString path, ordered_json body)
 {
     const QByteArray payload = body.is_null() ? QByteArray() : QByteArray::fromStdString(body.dump());
-    co_return co_await send(QByteArrayLiteral("PUT"), jsonRequest(path), payload, QStringLiteral("Put"));
+    const QByteArray verb = QByteArrayLiteral("PUT");
+    const QNetworkRequest request = jsonRequest(path);
+    const QString logName = QStringLiteral("Put");
+    auto sending = send(verb, request, payload, logName);
+    co_return co_await std::move(sending);
 }
 
 QCoro::Task<HttpResponse> ApiClient::del(QString path)
 {
-    co_return co_await send(QByteArrayLiteral("DELETE"), jsonRequest(path), QByteArray(), QStringLiteral("Delete"));
+    const QByteArray verb = QByteArrayLiteral("DELETE");
+    const QNetworkRequest request = jsonRequest(path);
+    const QByteArray noBody;
+    const QString logName = QStringLiteral("Delete");
+    auto sending = send(verb, request, noBody, logName);
+    co_return co_await std::move(sending);
 }
 
 QCoro::Task<HttpResponse> ApiClient::postMultipart(QString path, FormFields fields, QString filePath, QString fileFieldName)
@@ -343,7 +366,9 @@ QCoro::Task<HttpResponse> ApiClient::postMultipart(QString path, FormFields fiel
     request.setTransferTimeout(int(m_timeout.count()));
     QNetworkReply* reply = m_network->post(request, multipart);
     multipart->setParent(reply);
-    co_return co_await finish(reply, QStringLiteral("Multipart"));
+    const QString logName = QStringLiteral("Multipart");
+    auto finishing = finish(reply, logName);
+    co_return co_await std::move(finishing);
 }
 
 FormFields ApiClient::flattenToStringMap(const ordered_json& map, const QString& prefix)

@@ -50,7 +50,9 @@ ordered_json AuthRepository::validateOtpBody(const QString& mobile, const QStrin
 
 QCoro::Task<ApiResponse> AuthRepository::loginRequest(QString mobile, QString otp)
 {
-    const HttpResponse response = co_await m_api->post(ApiEndpoints::validateOtp, validateOtpBody(mobile, otp));
+    ordered_json body = validateOtpBody(mobile, otp);
+    auto posting = m_api->post(ApiEndpoints::validateOtp, std::move(body));
+    const HttpResponse response = co_await std::move(posting);
     const auto decoded = decodeJsonBody(response.body);
     if (response.statusCode == 200) {
         if (!decoded || !decoded->is_object()) {

@@ -51,12 +51,20 @@ QCoro::Task<AppHeaderSync::Outcome> AppHeaderSync::run()
             co_return out;
         }
         QStringList pullFailures;
-        if (auto f = co_await runPull([](MasterDataSyncCubit& c) { return c.syncMasterDataForSyncQueue(); }))
+        const auto queuePull = [](MasterDataSyncCubit& c) { return c.syncMasterDataForSyncQueue(); };
+        auto pullingQueue = runPull(queuePull);
+        if (auto f = co_await std::move(pullingQueue))
             pullFailures << *f;
-        co_await getIt().get<SyncManager>()->processPendingSyncs();
-        if (auto f = co_await runPull([](MasterDataSyncCubit& c) { return c.syncMasterData(); }))
+        const std::shared_ptr<SyncManager> manager = getIt().get<SyncManager>();
+        auto pushing = manager->processPendingSyncs();
+        co_await std::move(pushing);
+        const auto masterPull = [](MasterDataSyncCubit& c) { return c.syncMasterData(); };
+        auto pullingMaster = runPull(masterPull);
+        if (auto f = co_await std::move(pullingMaster))
             pullFailures << *f;
-        co_await getIt().get<ActivityLogSyncService>()->syncPendingLogs();
+        const std::shared_ptr<ActivityLogSyncService> logs = getIt().get<ActivityLogSyncService>();
+        auto uploading = logs->syncPendingLogs();
+        co_await std::move(uploading);
         out.lastSync = storedLastSync();
         if (!pullFailures.isEmpty()) {
             out.kind = Outcome::Kind::pullFailed;

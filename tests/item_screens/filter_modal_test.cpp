@@ -33,7 +33,9 @@ protected:
         std::optional<ItemFilterResult> out;
         bool done = false;
         auto task = [&]() -> QCoro::Task<void> {
-            out = co_await ItemFilterModal::show(app->window(), given, getIt().get<CategoryCubit>());
+            const std::shared_ptr<CategoryCubit> categories = getIt().get<CategoryCubit>();
+            auto showing = ItemFilterModal::show(app->window(), given, categories);
+            out = co_await std::move(showing);
             done = true;
         };
         auto t = task();

@@ -100,7 +100,10 @@ QCoro::Task<Json> addParty(DeviceCommand command)
     co_await SyncOutbox::sendStaged(std::move(staged));
     const std::optional<QString> entityId = party.id;
     const std::optional<Json> data = party.toJson();
-    co_await ActivityLogger::logSafely(QStringLiteral("create"), entityId, partyEntityType(party), data);
+    const QString action = QStringLiteral("create");
+    const QString entityType = partyEntityType(party);
+    auto logging = ActivityLogger::logSafely(action, entityId, entityType, data);
+    co_await std::move(logging);
 
     const auto stored = parties->getById(*party.id);
     co_return Json{{"ok", stored.has_value()}, {"party", stored ? withLocalFlags(*stored) : Json()}};
@@ -194,7 +197,10 @@ QCoro::Task<Json> editParty(DeviceCommand command)
     const std::optional<QString> entityId = changed.id;
     const std::optional<Json> data = changed.toJson();
     const std::optional<Json> oldData = before->toJson();
-    co_await ActivityLogger::logSafely(QStringLiteral("update"), entityId, partyEntityType(*before), data, oldData);
+    const QString action = QStringLiteral("update");
+    const QString entityType = partyEntityType(*before);
+    auto logging = ActivityLogger::logSafely(action, entityId, entityType, data, oldData);
+    co_await std::move(logging);
 
     const auto stored = parties->getById(id);
     co_return Json{{"ok", stored.has_value()}, {"party", stored ? withLocalFlags(*stored) : Json()}};
@@ -235,7 +241,10 @@ QCoro::Task<Json> addItem(DeviceCommand command)
         return items->stageItemSync(payload);
     });
     co_await SyncOutbox::sendStaged(std::move(staged));
-    co_await ActivityLogger::logSafely(QStringLiteral("create"), entityId, QStringLiteral("product"), data);
+    const QString action = QStringLiteral("create");
+    const QString entityType = QStringLiteral("product");
+    auto logging = ActivityLogger::logSafely(action, entityId, entityType, data);
+    co_await std::move(logging);
 
     const auto stored = items->getSingleItem(id);
     co_return Json{{"ok", stored.has_value()}, {"item", stored ? withLocalFlags(*stored) : Json()}};
@@ -279,7 +288,9 @@ QCoro::Task<Json> replay()
 {
     auto queue = getIt().get<SyncQueueRepository>();
     const auto before = queue->getAll().size();
-    co_await getIt().get<SyncManager>()->processPendingSyncs();
+    const auto manager = getIt().get<SyncManager>();
+    auto replaying = manager->processPendingSyncs();
+    co_await std::move(replaying);
     const auto after = queue->getAll().size();
     co_return Json{{"ok", true}, {"queued_before", before}, {"queued_after", after}};
 }

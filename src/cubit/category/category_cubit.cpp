@@ -109,7 +109,9 @@ QCoro::Task<void> CategoryCubit::addCategory(QString name)
         c.version = 1;
         c.createdAt = now;
         c.updatedAt = now;
-        co_await write(c, std::nullopt, QStringLiteral("create"));
+        const QString action = QStringLiteral("create");
+        auto writing = write(c, std::nullopt, action);
+        co_await std::move(writing);
         loggerDavuveZaz().info(QStringLiteral("[Category] CategoryCubit addCategory added"));
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Category] CategoryCubit addCategory e:") + errorText(e));
@@ -135,7 +137,9 @@ QCoro::Task<void> CategoryCubit::updateCategory(CategoryModel category)
         const auto stored = m_repository->getCategoryById(*category.id);
         category.updatedAt = QDateTime::currentDateTime();
         category.isSynced = false;
-        co_await write(category, stored, QStringLiteral("update"));
+        const QString action = QStringLiteral("update");
+        auto writing = write(category, stored, action);
+        co_await std::move(writing);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Category] CategoryCubit updateCategory e:") + errorText(e));
         emitState(CategoryError{errorText(e)}, true);
@@ -160,7 +164,9 @@ QCoro::Task<void> CategoryCubit::softDeleteCategory(QString categoryId)
         gone.deletedAt = now;
         gone.updatedAt = now;
         gone.isSynced = false;
-        co_await write(gone, *it, QStringLiteral("delete"));
+        const QString action = QStringLiteral("delete");
+        auto writing = write(gone, *it, action);
+        co_await std::move(writing);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Category] CategoryCubit softDeleteCategory e:") + errorText(e));
         emitState(CategoryError{errorText(e)}, true);

@@ -273,7 +273,9 @@ void DocumentListController::loadFirms()
         return;
     QPointer<DocumentListController> self(this);
     [](QPointer<DocumentListController> self, FirmCubit* cubit) -> QCoro::Task<void> {
-        co_await cubit->searchFirms(QString());
+        const QString everyFirm;
+        auto searching = cubit->searchFirms(everyFirm);
+        co_await std::move(searching);
         if (!self)
             co_return;
         if (const auto* loaded = std::get_if<FirmLoaded>(&cubit->state())) {

@@ -287,7 +287,10 @@ QCoro::Task<std::optional<QString>> MasterDataSyncCubit::downloadAndCacheCompany
         QNetworkRequest request(parsed);
         request.setTransferTimeout(kImageTimeoutMs);
         std::unique_ptr<QNetworkReply> reply(network.get(request));
-        co_await qCoro(reply.get()).waitForFinished(std::chrono::milliseconds(kImageTimeoutMs + 1000));
+        const auto waitLimit = std::chrono::milliseconds(kImageTimeoutMs + 1000);
+        auto replyWaits = qCoro(reply.get());
+        auto finishing = replyWaits.waitForFinished(waitLimit);
+        co_await std::move(finishing);
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (!reply->isFinished() || status != 200) {
             loggerDavuveZaz().error(QStringLiteral("Failed to download company logo. Status: ") + QString::number(status));

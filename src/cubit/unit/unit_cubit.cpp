@@ -129,7 +129,9 @@ QCoro::Task<void> UnitCubit::addUnit(QString name, QString shortName)
         u.version = 1;
         u.createdAt = now;
         u.updatedAt = now;
-        co_await write(u, std::nullopt, QStringLiteral("create"));
+        const QString action = QStringLiteral("create");
+        auto writing = write(u, std::nullopt, action);
+        co_await std::move(writing);
         loggerDavuveZaz().info(QStringLiteral("[Item] UnitCubit addUnit success"));
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Item] UnitCubit addUnit error:") + errorText(e));
@@ -163,7 +165,9 @@ QCoro::Task<void> UnitCubit::updateUnit(QString unitId, QString name, QString sh
         u.shortName = shortName.trimmed();
         u.updatedAt = QDateTime::currentDateTime();
         u.isSynced = false;
-        co_await write(u, *it, QStringLiteral("update"));
+        const QString action = QStringLiteral("update");
+        auto writing = write(u, *it, action);
+        co_await std::move(writing);
         loggerDavuveZaz().info(QStringLiteral("[Item] UnitCubit updateUnit success"));
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Item] UnitCubit updateUnit error:") + errorText(e));
@@ -195,7 +199,9 @@ QCoro::Task<void> UnitCubit::deleteUnit(QString unitId)
         u.deletedAt = now;
         u.updatedAt = now;
         u.isSynced = false;
-        co_await write(u, *it, QStringLiteral("delete"));
+        const QString action = QStringLiteral("delete");
+        auto writing = write(u, *it, action);
+        co_await std::move(writing);
         loggerDavuveZaz().info(QStringLiteral("[Item] UnitCubit deleteUnit success"));
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Item] UnitCubit deleteUnit error:") + errorText(e));

@@ -330,7 +330,10 @@ QCoro::Task<void> EditCashScreenDesktop::save()
     m_saving = true;
     m_saveButton->setEnabled(false);
     auto cubit = m_cubit;
-    co_await cubit->saveCashAccount(m_asOf, m_account.id, m_account.name, readOpeningBalance(m_opening->text()).value_or(0.0));
+    const QString openingText = m_opening->text();
+    const double opening = readOpeningBalance(openingText).value_or(0.0);
+    auto saving = cubit->saveCashAccount(m_asOf, m_account.id, m_account.name, opening);
+    co_await std::move(saving);
     if (!self)
         co_return;
     m_saving = false;

@@ -472,7 +472,9 @@ void BankScreenDesktop::renderLedger()
 QCoro::Task<void> BankScreenDesktop::openEdit(AccountModel account)
 {
     QPointer<BankScreenDesktop> self(this);
-    if (!co_await money_rights::allows(m_cash ? money_rights::cash : money_rights::bank)) {
+    const QString right = m_cash ? money_rights::cash : money_rights::bank;
+    auto allowed = money_rights::allows(right);
+    if (!co_await std::move(allowed)) {
         if (self)
             money_rights::showRefused();
         co_return;

@@ -91,7 +91,8 @@ QCoro::Task<BillOutputResult> print(QWidget*, bool sale, QString id)
     }
     QCoro::Task<DocumentPdfResult> printing =
         DocumentPdfSteps::print(std::move(data), sale ? QStringLiteral("sale_bill") : QStringLiteral("purchase_bill"), kindOf(sale));
-    co_return outcome(co_await std::move(printing), false);
+    const DocumentPdfResult printed = co_await std::move(printing);
+    co_return outcome(printed, false);
 }
 
 QCoro::Task<BillOutputResult> download(QWidget*, bool sale, QString id)
@@ -105,7 +106,8 @@ QCoro::Task<BillOutputResult> download(QWidget*, bool sale, QString id)
     // An invoice is saved as "invoice_<number>_<time>.pdf", a purchase under its order number.
     const QString prefix = sale ? QStringLiteral("invoice") : QStringLiteral("purchase_") + (hasNumber(bill) ? *bill.number : id);
     QCoro::Task<DocumentPdfResult> saving = DocumentPdfSteps::download(std::move(bill.data), prefix, kindOf(sale));
-    co_return outcome(co_await std::move(saving), true);
+    const DocumentPdfResult saved = co_await std::move(saving);
+    co_return outcome(saved, true);
 }
 
 QCoro::Task<bool> itemDetail(QWidget* context, ItemWithAvailableQuantity item)

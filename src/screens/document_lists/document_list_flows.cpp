@@ -252,7 +252,10 @@ QCoro::Task<void> DocumentListFlows::createNew()
         WorkspaceLauncher::openPurchaseBill(m_screen);
         co_return;
     }
-    co_await openEditor(DocumentListProfile::of(m_kind).type, std::nullopt, false, {});
+    const qint64 type = DocumentListProfile::of(m_kind).type;
+    QVariantMap routeArgs;
+    auto opening = openEditor(type, std::nullopt, false, std::move(routeArgs));
+    co_await std::move(opening);
 }
 
 QCoro::Task<void> DocumentListFlows::combineOrders()
@@ -262,7 +265,10 @@ QCoro::Task<void> DocumentListFlows::combineOrders()
     const auto ids = co_await CombineSaleOrdersDialog::show(m_screen);
     if (!ids || ids->empty() || !m_screen)
         co_return;
-    co_await openEditor(2, std::nullopt, false, {}, *ids);
+    QVariantMap routeArgs;
+    std::optional<std::vector<QString>> sources = *ids;
+    auto opening = openEditor(2, std::nullopt, false, std::move(routeArgs), std::move(sources));
+    co_await std::move(opening);
 }
 
 QCoro::Task<void> DocumentListFlows::edit(DocumentListRow row, bool duplicate)
@@ -275,7 +281,11 @@ QCoro::Task<void> DocumentListFlows::edit(DocumentListRow row, bool duplicate)
         WorkspaceLauncher::openPurchaseBill(m_screen, row.id(), duplicate);
         co_return;
     }
-    co_await openEditor(DocumentListProfile::of(m_kind).type, row.id(), duplicate, {});
+    const qint64 type = DocumentListProfile::of(m_kind).type;
+    std::optional<QString> id = row.id();
+    QVariantMap routeArgs;
+    auto opening = openEditor(type, std::move(id), duplicate, std::move(routeArgs));
+    co_await std::move(opening);
 }
 
 QCoro::Task<void> DocumentListFlows::openEditor(qint64 type, std::optional<QString> id, bool duplicate, QVariantMap routeArgs,
@@ -311,7 +321,9 @@ QCoro::Task<void> DocumentListFlows::remove(DocumentListRow row)
     if (!confirmed || !*confirmed || !m_controller)
         co_return;
     QPointer<QWidget> screen = m_screen;
-    const auto deleted = co_await m_controller->deleteDocument(row.id());
+    const QString id = row.id();
+    auto deleting = m_controller->deleteDocument(id);
+    const auto deleted = co_await std::move(deleting);
     if (deleted && screen)
         CommonSnackbar::showSuccess(deletedToast(m_kind, row, *deleted));
 }
@@ -331,7 +343,9 @@ QCoro::Task<void> DocumentListFlows::makePayment(DocumentListRow row)
     }
     QPointer<DocumentListController> controller = m_controller;
     try {
-        const bool saved = co_await panels.createPayment(m_screen, purchase ? 2 : 1, row);
+        const qint64 direction = purchase ? 2 : 1;
+        auto creating = panels.createPayment(m_screen, direction, row);
+        const bool saved = co_await std::move(creating);
         if (saved && controller)
             controller->reloadAfterChange();
     } catch (const std::exception& e) {
@@ -356,7 +370,9 @@ QCoro::Task<void> DocumentListFlows::paymentHistory(DocumentListRow row)
         CommonSnackbar::showError(loc("docListPaymentsUnavailable"));
         co_return;
     }
-    co_await panels.paymentHistory(m_screen, row.partyName(), row);
+    const QString partyName = row.partyName();
+    auto showing = panels.paymentHistory(m_screen, partyName, row);
+    co_await std::move(showing);
 }
 
 QCoro::Task<void> DocumentListFlows::setQuotationStatus(DocumentListRow row, qint64 status)
@@ -365,7 +381,9 @@ QCoro::Task<void> DocumentListFlows::setQuotationStatus(DocumentListRow row, qin
     QPointer<QWidget> screen = m_screen;
     QString error;
     try {
-        co_await m_controller->updateQuotationStatus(row.id(), status);
+        const QString id = row.id();
+        auto updating = m_controller->updateQuotationStatus(id, status);
+        co_await std::move(updating);
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
     }
@@ -388,21 +406,37 @@ QCoro::Task<void> DocumentListFlows::pdf(QString key, DocumentListRow row)
     const int flow = key == QLatin1String("preview") ? 0 : key == QLatin1String("print") ? 1
                      : (key == QLatin1String("download") || key == QLatin1String("download_pdf")) ? 2 : 3;
     if (flow == 0) {
-        const auto r = service ? co_await service->preview(m_screen, m_kind, row) : DocumentPdfResult{false, missing, {}};
+        DocumentPdfResult r{false, missing, {}};
+        if (service) {
+            auto task = service->preview(m_screen, m_kind, row);
+            r = co_await std::move(task);
+        }
         if (!r.ok)
             CommonSnackbar::showError(previewFailure(m_kind, r.error));
     } else if (flow == 1) {
-        const auto r = service ? co_await service->print(m_screen, m_kind, row) : DocumentPdfResult{false, missing, {}};
+        DocumentPdfResult r{false, missing, {}};
+        if (service) {
+            auto task = service->print(m_screen, m_kind, row);
+            r = co_await std::move(task);
+        }
         if (!r.ok)
             CommonSnackbar::showError(printFailure(m_kind, r.error));
     } else if (flow == 2) {
-        const auto r = service ? co_await service->download(m_screen, m_kind, row) : DocumentPdfResult{false, missing, {}};
+        DocumentPdfResult r{false, missing, {}};
+        if (service) {
+            auto task = service->download(m_screen, m_kind, row);
+            r = co_await std::move(task);
+        }
         if (!r.ok)
             CommonSnackbar::showError(downloadFailure(m_kind, r.error));
         else if (!r.filePath.isEmpty() && screen)
             CommonSnackbar::showSuccess(downloadSuccess(m_kind, row, r.filePath));
     } else {
-        const auto r = service ? co_await service->thermalReceipt(m_screen, m_kind, row) : DocumentPdfResult{false, missing, {}};
+        DocumentPdfResult r{false, missing, {}};
+        if (service) {
+            auto task = service->thermalReceipt(m_screen, m_kind, row);
+            r = co_await std::move(task);
+        }
         if (!r.ok && !r.error.isEmpty())
             CommonSnackbar::showError(printFailure(m_kind, r.error));
     }

@@ -26,7 +26,9 @@ namespace {
 // The application's printer choice is this dialog.
 const bool dialogInstalled = [] {
     PrinterDialogHelper::installDialog([](QObject* context) -> QCoro::Task<std::optional<PrinterModel>> {
-        co_return co_await PrinterSelectionDialog::run(qobject_cast<QWidget*>(context));
+        QWidget* parent = qobject_cast<QWidget*>(context);
+        auto choosing = PrinterSelectionDialog::run(parent);
+        co_return co_await std::move(choosing);
     });
     return true;
 }();

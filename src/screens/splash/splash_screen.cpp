@@ -146,7 +146,10 @@ QCoro::Task<void> SplashScreen::startUp()
     bool online = false;
     bool login = false;
     try {
-        online = hooks.isOnline ? co_await hooks.isOnline() : false;
+        if (hooks.isOnline) {
+            auto asking = hooks.isOnline();
+            online = co_await std::move(asking);
+        }
         if (!self)
             co_return;
         login = hooks.isLogin && hooks.isLogin();

@@ -68,7 +68,9 @@ QCoro::Task<void> TransactionActionService::handleTransactionAction(TransactionA
             host.showError(loc("txnEditUnavailable"));
             co_return;
         }
-        const bool saved = co_await host.showCreatePaymentDialog(directionOf(t), t, party, std::nullopt, std::nullopt);
+        const qint64 direction = directionOf(t);
+        auto editing = host.showCreatePaymentDialog(direction, t, party, std::nullopt, std::nullopt);
+        const bool saved = co_await std::move(editing);
         if (saved) {
             co_await host.wait(300);
             reload();
@@ -80,21 +82,30 @@ QCoro::Task<void> TransactionActionService::handleTransactionAction(TransactionA
             host.showError(loc("txnPrintUnavailable"));
         else if (!payment)
             host.showError(loc("txnDownloadUnavailable"));
-        else
-            co_await host.downloadPaymentPdf(t, directionOf(t), print);
+        else {
+            const qint64 direction = directionOf(t);
+            auto downloading = host.downloadPaymentPdf(t, direction, print);
+            co_await std::move(downloading);
+        }
     } else if (key == QLatin1String("delete")) {
         if (payment) {
             const QString number = receipt.isEmpty() ? QStringLiteral("N/A") : receipt;
             const QString title = loc("txnDeletePaymentTitle");
             const QString message = locFormat("txnDeletePaymentMessage", {number});
             if (co_await host.confirmDelete(title, message)) {
-                co_await host.deletePayment(t.id.value_or(QString()));
+                const QString id = t.id.value_or(QString());
+                auto deleting = host.deletePayment(id);
+                co_await std::move(deleting);
                 reload();
             }
-        } else if (const QString title = loc("delete");
-                   co_await host.confirmDelete(title, QStringLiteral("Are you sure you want to delete this transaction?"))) {
-            host.showError(loc("txnDeleteUnavailable"));
-            reload();
+        } else {
+            const QString title = loc("delete");
+            const QString message = QStringLiteral("Are you sure you want to delete this transaction?");
+            auto asking = host.confirmDelete(title, message);
+            if (co_await std::move(asking)) {
+                host.showError(loc("txnDeleteUnavailable"));
+                reload();
+            }
         }
     } else if (key == QLatin1String("payment_history")) {
         if (!party)

@@ -34,7 +34,9 @@ QCoro::Task<void> replayUnawaited()
 
 QCoro::Task<int> uploadLogs()
 {
-    co_return co_await getIt().get<ActivityLogSyncService>()->syncPendingLogs();
+    const std::shared_ptr<ActivityLogSyncService> logs = getIt().get<ActivityLogSyncService>();
+    auto uploading = logs->syncPendingLogs();
+    co_return co_await std::move(uploading);
 }
 
 } // namespace

@@ -127,7 +127,9 @@ QCoro::Task<std::optional<AppUpdateResponse>> AppUpdateRepository::checkForUpdat
     try {
         const FormFields query = {{QStringLiteral("platform"), QStringLiteral("windows")},
                                   {QStringLiteral("current_version_code"), buildNumber()}};
-        const HttpResponse response = co_await m_api->get(QStringLiteral("/app-versions/check-updates"), query);
+        const QString path = QStringLiteral("/app-versions/check-updates");
+        auto asking = m_api->get(path, query);
+        const HttpResponse response = co_await std::move(asking);
         if (response.statusCode == 200) {
             const auto body = nlohmann::ordered_json::parse(response.body.constData(),
                                                             response.body.constData() + response.body.size());

@@ -469,7 +469,9 @@ QCoro::Task<void> SfDateRangePickerWidget::openDialog()
     if (m_start && m_end)
         initial = SfDateRangePickerDialog::DayRange{m_start->toLocalTime().date(), m_end->toLocalTime().date()};
     const QDate maxDate = QDateTime::currentDateTime().addDays(365).date();
-    const auto chosen = co_await SfDateRangePickerDialog::show(this, initial, QDate(2020, 1, 1), maxDate);
+    const QDate minDate(2020, 1, 1);
+    auto picking = SfDateRangePickerDialog::show(this, initial, minDate, maxDate);
+    const auto chosen = co_await std::move(picking);
     if (!self || !chosen)
         co_return;
     const auto [start, end] = reportedRange(*chosen);

@@ -71,7 +71,9 @@ SuccessAlertDialog::SuccessAlertDialog(const QString& title, const QString& mess
 
 QCoro::Task<void> SuccessAlertDialog::show(QWidget* context, const QString& title, const QString& message)
 {
-    co_await showCard(context, new SuccessAlertDialog(title, message));
+    auto* dialog = new SuccessAlertDialog(title, message);
+    auto showing = showCard(context, dialog);
+    co_await std::move(showing);
 }
 
 ErrorAlertDialog::ErrorAlertDialog(const QString& message, QWidget* parent)
@@ -83,5 +85,7 @@ ErrorAlertDialog::ErrorAlertDialog(const QString& message, QWidget* parent)
 
 QCoro::Task<void> ErrorAlertDialog::show(QWidget* context, const QString& message)
 {
-    co_await showCard(context, new ErrorAlertDialog(message));
+    auto* dialog = new ErrorAlertDialog(message);
+    auto showing = showCard(context, dialog);
+    co_await std::move(showing);
 }

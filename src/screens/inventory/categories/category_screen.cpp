@@ -84,7 +84,9 @@ void AddCategoryDialog::onState()
 
 QCoro::Task<bool> AddCategoryDialog::show(QWidget* context, std::shared_ptr<CategoryCubit> cubit)
 {
-    const QVariant v = co_await showInvDialog(context, new AddCategoryDialog(std::move(cubit)), 600);
+    auto* dialog = new AddCategoryDialog(std::move(cubit));
+    auto showing = showInvDialog(context, dialog, 600);
+    const QVariant v = co_await std::move(showing);
     co_return v.toBool();
 }
 
@@ -125,7 +127,9 @@ EditCategoryDialog::EditCategoryDialog(CategoryModel category, QWidget* parent)
 
 QCoro::Task<QString> EditCategoryDialog::show(QWidget* context, CategoryModel category)
 {
-    const QVariant v = co_await showInvDialog(context, new EditCategoryDialog(std::move(category)), 600);
+    auto* dialog = new EditCategoryDialog(std::move(category));
+    auto showing = showInvDialog(context, dialog, 600);
+    const QVariant v = co_await std::move(showing);
     co_return v.toString();
 }
 
@@ -379,8 +383,12 @@ QCoro::Task<void> CategoryScreen::addCategory()
         co_return;
     QPointer<CategoryScreen> self(this);
     const bool ok = co_await AddCategoryDialog::show(this, m_h.categories);
-    if (self && ok)
-        co_await SuccessAlertDialog::show(self, loc("itemsCategoryCreated"), loc("itemsCategoryAdded"));
+    if (self && ok) {
+        const QString title = loc("itemsCategoryCreated");
+        const QString message = loc("itemsCategoryAdded");
+        auto showing = SuccessAlertDialog::show(self, title, message);
+        co_await std::move(showing);
+    }
 }
 
 QCoro::Task<void> CategoryScreen::editSelected()
@@ -394,7 +402,9 @@ QCoro::Task<void> CategoryScreen::editSelected()
         co_return;
     auto cubit = m_h.categories;
     if (answer == QStringLiteral("delete")) {
-        co_await cubit->softDeleteCategory(category.id.value_or(QString()));
+        const QString id = category.id.value_or(QString());
+        auto deleting = cubit->softDeleteCategory(id);
+        co_await std::move(deleting);
         if (!self)
             co_return;
         if (const auto* e = std::get_if<CategoryError>(&cubit->state())) {
@@ -403,7 +413,10 @@ QCoro::Task<void> CategoryScreen::editSelected()
         }
         m_selected.reset();
         render();
-        co_await SuccessAlertDialog::show(self, loc("itemsCategoryDeleted"), loc("itemsCategoryDeletedMessage"));
+        const QString title = loc("itemsCategoryDeleted");
+        const QString message = loc("itemsCategoryDeletedMessage");
+        auto showing = SuccessAlertDialog::show(self, title, message);
+        co_await std::move(showing);
         co_return;
     }
     CategoryModel changed = category;
@@ -418,5 +431,8 @@ QCoro::Task<void> CategoryScreen::editSelected()
     }
     m_selected = changed;
     render();
-    co_await SuccessAlertDialog::show(self, loc("itemsCategoryUpdated"), loc("itemsCategoryUpdatedMessage"));
+    const QString title = loc("itemsCategoryUpdated");
+    const QString message = loc("itemsCategoryUpdatedMessage");
+    auto showing = SuccessAlertDialog::show(self, title, message);
+    co_await std::move(showing);
 }

@@ -41,7 +41,9 @@ QCoro::Task<QString> ItemStockXlsx::saveForUser(ItemWithRelational item)
         name.replace(u' ', u'_');
         name.remove(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")));
         const QString fileName = QStringLiteral("item_details_") + name + u'_' + QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".xlsx");
-        const QString path = co_await saveBytesForUser(bytes, fileName, QStringLiteral("xlsx"));
+        const QString extension = QStringLiteral("xlsx");
+        auto saving = saveBytesForUser(bytes, fileName, extension);
+        const QString path = co_await std::move(saving);
         co_return path;
     } catch (const std::exception& e) {
         CommonSnackbar::showError(QStringLiteral("Failed to generate item details XLSX: ") + QString::fromUtf8(e.what()));

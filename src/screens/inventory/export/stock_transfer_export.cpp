@@ -219,11 +219,23 @@ QCoro::Task<void> StockTransferExport::generateExport(QWidget* context, StockTra
         const auto data = cubit->fetchTransferPreviewData(transfer);
         QString path;
         if (isXlsx) {
-            path = co_await saveBytesForUser(xlsx(*company, data), fileName(QStringLiteral("xlsx")), QStringLiteral("xlsx"));
+            const QString extension = QStringLiteral("xlsx");
+            const QByteArray bytes = xlsx(*company, data);
+            const QString name = fileName(extension);
+            auto saving = saveBytesForUser(bytes, name, extension);
+            path = co_await std::move(saving);
         } else if (isCsv) {
-            path = co_await saveBytesForUser(csv(*company, data), fileName(QStringLiteral("csv")), QStringLiteral("csv"));
+            const QString extension = QStringLiteral("csv");
+            const QByteArray bytes = csv(*company, data);
+            const QString name = fileName(extension);
+            auto saving = saveBytesForUser(bytes, name, extension);
+            path = co_await std::move(saving);
         } else if (!isPrint) {
-            path = co_await saveBytesForUser(pdf(*company, data), fileName(QStringLiteral("pdf")), QStringLiteral("pdf"));
+            const QString extension = QStringLiteral("pdf");
+            const QByteArray bytes = pdf(*company, data);
+            const QString name = fileName(extension);
+            auto saving = saveBytesForUser(bytes, name, extension);
+            path = co_await std::move(saving);
         } else {
             const QByteArray bytes = pdf(*company, data);
             path = QDir(Utils::fileTempPath()).filePath(fileName(QStringLiteral("pdf")));

@@ -49,8 +49,12 @@ QToolButton* downloadMenu(QWidget* parent, std::function<void(const QString&)> o
 void runExport(QWidget* context, std::shared_ptr<StockTransactionHistoryCubit> cubit, const StockInternalTransferModel& t, const QString& kind)
 {
     [](QPointer<QWidget> ctx, std::shared_ptr<StockTransactionHistoryCubit> cubit, StockInternalTransferModel t, QString kind) -> QCoro::Task<void> {
-        co_await StockTransferExport::generateExport(ctx, cubit.get(), t, kind == QStringLiteral("print"), kind == QStringLiteral("excel"),
-                                                     kind == QStringLiteral("csv"));
+        const bool isPrint = kind == QStringLiteral("print");
+        const bool isXlsx = kind == QStringLiteral("excel");
+        const bool isCsv = kind == QStringLiteral("csv");
+        QWidget* context = ctx;
+        auto exporting = StockTransferExport::generateExport(context, cubit.get(), t, isPrint, isXlsx, isCsv);
+        co_await std::move(exporting);
     }(context, cubit, t, kind);
 }
 

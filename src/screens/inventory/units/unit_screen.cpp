@@ -300,7 +300,10 @@ QCoro::Task<bool> UnitConversationForm::save()
         co_return false;
     QPointer<UnitConversationForm> self(this);
     auto cubit = m_cubit;
-    co_await cubit->addConversationWithFields(p, s, readDecimal(m_rate->text()).value_or(1.0));
+    const QString rateText = m_rate->text();
+    const double rate = readDecimal(rateText).value_or(1.0);
+    auto adding = cubit->addConversationWithFields(p, s, rate);
+    co_await std::move(adding);
     if (std::holds_alternative<UnitConversationError>(cubit->state()) || !self)
         co_return false;
     loggerDavuveZaz().info(QStringLiteral("[Item] UnitConversationForm _onSave try success"));
@@ -495,7 +498,9 @@ QCoro::Task<void> UnitScreen::addUnit()
 {
     if (!itemsEnsureRight(QStringLiteral("view_unit")))
         co_return;
-    co_await showInvDialog(this, new AddUnitDialog(m_units), 460);
+    auto* dialog = new AddUnitDialog(m_units);
+    auto showing = showInvDialog(this, dialog, 460);
+    co_await std::move(showing);
 }
 
 QCoro::Task<void> UnitScreen::editUnit()
@@ -508,9 +513,15 @@ QCoro::Task<void> UnitScreen::editUnit()
             if (u.id == m_selected->id)
                 unit = u;
     QPointer<UnitScreen> self(this);
-    const QVariant v = co_await showInvDialog(this, new EditUnitDialog(unit, m_units), 460);
-    if (self && v.toBool())
-        co_await SuccessAlertDialog::show(self, QStringLiteral("Success"), loc("itemsUnitUpdated"));
+    auto* dialog = new EditUnitDialog(unit, m_units);
+    auto showing = showInvDialog(this, dialog, 460);
+    const QVariant v = co_await std::move(showing);
+    if (self && v.toBool()) {
+        const QString title = QStringLiteral("Success");
+        const QString message = loc("itemsUnitUpdated");
+        auto telling = SuccessAlertDialog::show(self, title, message);
+        co_await std::move(telling);
+    }
 }
 
 QCoro::Task<void> UnitScreen::addConversion()
@@ -521,5 +532,7 @@ QCoro::Task<void> UnitScreen::addConversion()
     if (const auto* l = std::get_if<UnitLoaded>(&m_units->state()))
         units = l->units;
     auto cubit = std::make_shared<UnitConversationCubit>(getIt().get<UnitConversationRepository>());
-    co_await showInvDialog(this, new UnitConversationForm(units, cubit), 600);
+    auto* dialog = new UnitConversationForm(units, cubit);
+    auto showing = showInvDialog(this, dialog, 600);
+    co_await std::move(showing);
 }

@@ -171,7 +171,9 @@ void WarehouseDialogDesktop::onState()
 
 QCoro::Task<bool> WarehouseDialogDesktop::show(QWidget* context, std::shared_ptr<WarehouseCubit> cubit, std::optional<WarehouseModel> existing)
 {
-    const QVariant v = co_await showInvDialog(context, new WarehouseDialogDesktop(std::move(cubit), std::move(existing)), 600);
+    auto* dialog = new WarehouseDialogDesktop(std::move(cubit), std::move(existing));
+    auto showing = showInvDialog(context, dialog, 600);
+    const QVariant v = co_await std::move(showing);
     co_return v.toBool();
 }
 
@@ -301,8 +303,12 @@ QCoro::Task<void> WarehouseScreenDesktop::addWarehouse()
     if (!self || !ok)
         co_return;
     co_await m_cubit->getWarehouses();
-    if (self)
-        co_await SuccessAlertDialog::show(self, QStringLiteral("Success"), loc("itemsWarehouseAdded"));
+    if (self) {
+        const QString title = QStringLiteral("Success");
+        const QString message = loc("itemsWarehouseAdded");
+        auto telling = SuccessAlertDialog::show(self, title, message);
+        co_await std::move(telling);
+    }
 }
 
 QCoro::Task<void> WarehouseScreenDesktop::editWarehouse(WarehouseModel warehouse)
@@ -314,8 +320,12 @@ QCoro::Task<void> WarehouseScreenDesktop::editWarehouse(WarehouseModel warehouse
     if (!self || !ok)
         co_return;
     co_await m_cubit->getWarehouses();
-    if (self)
-        co_await SuccessAlertDialog::show(self, QStringLiteral("Success"), loc("itemsWarehouseUpdated"));
+    if (self) {
+        const QString title = QStringLiteral("Success");
+        const QString message = loc("itemsWarehouseUpdated");
+        auto telling = SuccessAlertDialog::show(self, title, message);
+        co_await std::move(telling);
+    }
 }
 
 QCoro::Task<void> WarehouseScreenDesktop::deleteWarehouse(QString id)
@@ -337,8 +347,11 @@ QCoro::Task<void> WarehouseScreenDesktop::deleteWarehouse(QString id)
     co_await m_cubit->getWarehouses();
     if (!self)
         co_return;
-    if (succeeded)
-        co_await SuccessAlertDialog::show(self, QStringLiteral("Success"), loc("itemsWarehouseDeleted"));
-    else if (!failure.isEmpty())
+    if (succeeded) {
+        const QString title = QStringLiteral("Success");
+        const QString message = loc("itemsWarehouseDeleted");
+        auto telling = SuccessAlertDialog::show(self, title, message);
+        co_await std::move(telling);
+    } else if (!failure.isEmpty())
         CommonSnackbar::showError(failure);
 }
