@@ -297,7 +297,8 @@ void SearchableDropdownCore::openDropdown()
                                          "QListWidget::item:hover{background:rgba(245,248,255,255);}"
                                          "QListWidget::item:selected{background:%2;color:%1;}")
                               .arg(cssColor(AppColors::textDark), cssColor(AppColors::secondaryBlue.darker(103))));
-    m_list->viewport()->installEventFilter(this);
+    m_listViewport = m_list->viewport();
+    m_listViewport->installEventFilter(this);
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (!m_open || m_selecting)
             return;
@@ -567,7 +568,7 @@ bool SearchableDropdownCore::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    if (m_list && watched == m_list->viewport()) {
+    if (m_list && m_listViewport && watched == m_listViewport.data()) {
         if (event->type() == QEvent::MouseButtonPress) {
             m_pointerDown = true;
         } else if (event->type() == QEvent::MouseButtonRelease) {

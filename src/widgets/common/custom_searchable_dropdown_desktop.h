@@ -94,6 +94,9 @@ private:
     QLabel* m_error;
     QPointer<QWidget> m_popup;
     QListWidget* m_list = nullptr;
+    // Compared with the watched object only, never called: the viewport reports while the list
+    // around it is being destroyed.
+    QPointer<QWidget> m_listViewport;
     QTimer m_focusLossTimer;
     bool m_open = false;
     bool m_selecting = false;
