@@ -99,6 +99,7 @@ ItemBatchRow::ItemBatchRow(std::optional<BatchModel> stored, bool editable, bool
     m_mrp = field(QStringLiteral("MRP *"), stored ? money(stored->mrp) : QString(), editable, dec, this);
     m_mrp->setObjectName(QStringLiteral("batchMrp"));
     m_cost = field(QStringLiteral("Cost price"), stored ? money(stored->costPrice) : QString(), editable, dec, this);
+    m_cost->setObjectName(QStringLiteral("batchCost"));
     m_selling = field(QStringLiteral("Selling price *"), stored ? money(stored->sellingPrice) : QString(), editable, dec, this);
     m_selling->setObjectName(QStringLiteral("batchSelling"));
     m_notes = field(QStringLiteral("Notes (optional)"), stored ? stored->notes.value_or(QString()) : QString(), editable,
