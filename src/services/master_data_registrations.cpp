@@ -28,6 +28,9 @@
 
 #include <QStringList>
 
+#include <set>
+#include <utility>
+
 namespace {
 
 template <typename R>
@@ -127,6 +130,59 @@ void storeTemplateSettingsEntry(const SyncJson& entry)
     loggerDavuveZaz().info(QStringLiteral("Template setting synced: ") + v.id);
 }
 
+// A received stock row is the server's copy: it lags behind changes the server has not yet
+// heard of (a bill saved here and still queued), so a pair whose movements are known here keeps
+// the quantity they add up to. Received movements move the rows of their items and warehouses
+// once their list is stored (pairs left over from a pull that stopped are done with the next).
+std::set<std::pair<QString, QString>>& pulledStockPairs()
+{
+    static std::set<std::pair<QString, QString>> pairs;
+    return pairs;
+}
+
+// A movement whose own body, or the body of its document, transfer or item, still waits in the
+// queue: the local copy is newer and the queue delivers it.
+bool movementHasUnsentChange(const StockTransactionModel& m)
+{
+    auto queue = getIt().get<SyncQueueRepository>();
+    auto has = [](const std::optional<QString>& id) { return id && !id->isEmpty(); };
+    return queue->hasUnsentChanges(QStringLiteral("stock_transaction"), m.id)
+        || (has(m.saleId) && queue->hasUnsentChanges(QStringList{QStringLiteral("sale_order"), QStringLiteral("sale_order_delete")}, *m.saleId))
+        || (has(m.purchaseId)
+            && queue->hasUnsentChanges(QStringList{QStringLiteral("purchase_order"), QStringLiteral("purchase_order_delete")}, *m.purchaseId))
+        || (has(m.stockInternalTransferId) && queue->hasUnsentChanges(QStringLiteral("stock_internal_transfer"), *m.stockInternalTransferId))
+        || (m.transactionType == QLatin1String("opening_stock") && queue->hasUnsentChanges(QStringLiteral("item"), m.itemId));
+}
+
+// A batch that a body still waiting in the queue carries (a bill, a purchase, an adjustment, a
+// transfer or an item saved here and not yet sent): its quantity here is newer than the server's.
+bool batchIsInQueuedBody(const QString& batchId)
+{
+    for (const auto& row : getIt().get<SyncQueueRepository>()->getAll()) {
+        if (!row.payload.contains(batchId))
+            continue;
+        const std::string text = row.payload.toStdString();
+        const auto body = bounded_json::parse(text.data(), text.size());
+        if (!body || !body->is_object() || !body->contains("batches") || !(*body)["batches"].is_array())
+            continue;
+        for (const auto& b : (*body)["batches"])
+            if (b.is_object() && b.contains("id") && b["id"].is_string() && QString::fromStdString(b["id"].get<std::string>()) == batchId)
+                return true;
+    }
+    return false;
+}
+
+void refreshPulledStock()
+{
+    auto& pairs = pulledStockPairs();
+    auto stock = repo<WarehousesItemsRepository>();
+    while (!pairs.empty()) {
+        const auto pair = *pairs.begin();
+        stock->refreshFromMovements(pair.first, pair.second);
+        pairs.erase(pairs.begin());
+    }
+}
+
 void addPullLists()
 {
     auto& pulls = CompanyPullRegistry::instance();
@@ -168,21 +224,35 @@ void addPullLists()
                }});
     // Stock rows and movements are stored not synced by their upserts, so their sync flag cannot
     // tell a local change: only a queued body keeps a movement.
-    pulls.add({QStringLiteral("warehouseItemUpdated"), 7, false, false, [](const SyncJson& r) {
+    pulls.add({QStringLiteral("warehouseItemUpdated"), 7, false, false,
+               [](const SyncJson& r) {
                    auto m = WarehousesItemsModel::fromJson(withItemId(r));
                    m.isSynced = true;
-                   repo<WarehousesItemsRepository>()->upsert(m, false);
-               }});
-    pulls.add({QStringLiteral("stockUpdated"), 8, false, false, [](const SyncJson& r) {
+                   auto stock = repo<WarehousesItemsRepository>();
+                   stock->upsert(m, false);
+                   stock->refreshFromMovements(m.itemId, m.warehouseId, true);
+               },
+               refreshPulledStock});
+    pulls.add({QStringLiteral("stockUpdated"), 8, false, false,
+               [](const SyncJson& r) {
                    auto m = StockTransactionModel::fromJson(withItemId(r));
                    m.isSynced = true;
-                   if (!getIt().get<SyncQueueRepository>()->hasUnsentChanges(QStringLiteral("stock_transaction"), m.id))
-                       repo<StockTransactionRepository>()->upsertStockTransaction(m);
-               }});
+                   if (movementHasUnsentChange(m))
+                       return;
+                   auto movements = repo<StockTransactionRepository>();
+                   if (const auto stored = movements->getStockTransactionById(m.id))
+                       pulledStockPairs().insert({stored->itemId, stored->warehouseId});
+                   movements->upsertStockTransaction(m);
+                   // A movement removed on another device stops counting here too.
+                   if (m.deletedAt)
+                       movements->applyServerDeletion(m.id, *m.deletedAt);
+                   pulledStockPairs().insert({m.itemId, m.warehouseId});
+               },
+               refreshPulledStock});
     pulls.add({QStringLiteral("batchesUpdated"), 9, false, false, [](const SyncJson& r) {
                    auto m = BatchModel::fromJson(r);
                    m.isSynced = true;
-                   if (!hasUnsentLocalChange(QStringLiteral("batches"), m.id, QStringLiteral("batch_delete")))
+                   if (!hasUnsentLocalChange(QStringLiteral("batches"), m.id, QStringLiteral("batch_delete")) && !batchIsInQueuedBody(m.id))
                        repo<BatchRepository>()->upsert(m);
                }});
     pulls.add({QStringLiteral("partyGroupUpdated"), 10, false, false, [](const SyncJson& r) {

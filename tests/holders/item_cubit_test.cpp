@@ -50,6 +50,7 @@ TEST_F(ItemCubitTest, SaveWritesStockValueConversionAndWholesaleTogether)
     b.id = QStringLiteral("batch-1");
     b.batchNumber = QStringLiteral("R-01");
     b.quantity = 3;
+    b.costPrice = 16;
     b.sellingPrice = 20;
     f.batches.push_back(b);
     f.primaryUnitId = QStringLiteral("kg");
@@ -61,8 +62,9 @@ TEST_F(ItemCubitTest, SaveWritesStockValueConversionAndWholesaleTogether)
     EXPECT_DOUBLE_EQ(stock("wh-1"), 8);
     const auto opening = database->customSelect(QStringLiteral("SELECT stock_value, price_per_unit FROM stock_transaction"));
     ASSERT_EQ(opening.size(), 1u);
-    EXPECT_DOUBLE_EQ(opening.front().readReal(QStringLiteral("stock_value")), 110);
-    EXPECT_DOUBLE_EQ(opening.front().readReal(QStringLiteral("price_per_unit")), 13.75);
+    // Valued at cost: 5 at the price per unit of 10 and the batch at its cost price of 16.
+    EXPECT_DOUBLE_EQ(opening.front().readReal(QStringLiteral("stock_value")), 98);
+    EXPECT_DOUBLE_EQ(opening.front().readReal(QStringLiteral("price_per_unit")), 12.25);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM unit_conversations")), 1);
     EXPECT_EQ(repo<ItemWholesalePriceRepository>()->getByItemId(onlyItem()).size(), 1u);
     EXPECT_EQ(queued(QStringLiteral("item")), 1);
@@ -101,6 +103,29 @@ TEST_F(ItemCubitTest, UpdateMovesOpeningStockAndRemovesWholesaleRows)
     EXPECT_TRUE(repo<ItemWholesalePriceRepository>()->getByItemId(id).empty());
     EXPECT_EQ(repo<ItemRepository>()->getSingleItem(id)->name, QStringLiteral("Basmati Rice 5kg"));
     EXPECT_EQ(logged(QStringLiteral("product"), QStringLiteral("update")), 3);
+}
+
+// A form handed over without a unit choice keeps the item's unit and conversion: without them
+// the item's movements in its secondary unit would no longer be converted.
+TEST_F(ItemCubitTest, AnUpdateWithoutAUnitChoiceKeepsTheStoredUnitAndConversion)
+{
+    auto f = form(5);
+    f.primaryUnitId = QStringLiteral("kg");
+    f.secondaryUnitId = QStringLiteral("g");
+    f.conversionRate = 1000;
+    waitForTask(cubit->saveItem(f));
+    const QString id = onlyItem();
+    const auto before = *repo<ItemRepository>()->getSingleItem(id);
+    ASSERT_TRUE(before.unitConversationId.has_value());
+    auto next = form(5);
+    next.sellingPrice = 125;
+    waitForTask(cubit->updateItem(id, next, {}, repo<StockTransactionRepository>()->getOpeningStockWithWarehouse(id)));
+    ASSERT_TRUE(std::holds_alternative<ItemSaved>(cubit->state()));
+    const auto after = *repo<ItemRepository>()->getSingleItem(id);
+    EXPECT_EQ(after.sellingPrice, 125);
+    EXPECT_EQ(after.unitId, before.unitId);
+    EXPECT_EQ(after.unitConversationId, before.unitConversationId);
+    EXPECT_DOUBLE_EQ(stock("wh-1"), 5);
 }
 
 TEST_F(ItemCubitTest, QuickItemsPagingAndDeletion)

@@ -199,28 +199,95 @@ ServerReply storeRecord(TestServer& server, const Resource& res, ordered_json re
     return ServerReply::ok(QStringLiteral("Synced"), ordered_json{{"id", id.toStdString()}, {"version", version}});
 }
 
+// Stores a record that came inside another one's body under its own type, so that pulls bring
+// it. With `merge`, the given members are laid over the stored copy (a body may carry only the
+// members that changed); a partial record without a stored copy is then skipped.
+void putPart(TestServer& server, const char* type, const ordered_json& rec, const AuthContext& auth, bool merge = false)
+{
+    if (!rec.is_object() || text(member(rec, "id")).isEmpty())
+        return;
+    ServerStore::Record r;
+    r.type = QString::fromLatin1(type);
+    r.id = text(member(rec, "id"));
+    r.companyId = auth.companyId;
+    const auto old = server.store().record(r.type, r.id);
+    if (old && old->companyId != auth.companyId)
+        return;
+    if (merge && !old)
+        return;
+    r.data = merge ? old->data : rec;
+    if (merge)
+        for (auto it = rec.begin(); it != rec.end(); ++it)
+            r.data[it.key()] = it.value();
+    r.version = old ? old->version + 1 : 1;
+    if (const auto deleted = member(r.data, "deleted_at"); deleted.is_string())
+        r.deletedAt = text(deleted);
+    server.store().putRecord(r);
+}
+
+ordered_json listOf(const ordered_json& body, const char* key)
+{
+    const ordered_json v = member(body, key);
+    return v.is_array() ? v : ordered_json::array();
+}
+
 void storeItemParts(TestServer& server, const ordered_json& body, const AuthContext& auth)
 {
-    auto put = [&](const char* type, const ordered_json& rec) {
-        if (!rec.is_object() || text(member(rec, "id")).isEmpty())
-            return;
-        ServerStore::Record r;
-        r.type = QString::fromLatin1(type);
-        r.id = text(member(rec, "id"));
-        r.companyId = auth.companyId;
-        r.data = rec;
-        const auto old = server.store().record(r.type, r.id);
-        if (old && old->companyId != auth.companyId)
-            return;
-        r.version = old ? old->version + 1 : 1;
-        server.store().putRecord(r);
-    };
     for (const auto& part : kItemParts)
-        put(part.type, member(body, part.member));
-    for (const auto& w : member(body, "wholesale_prices").is_array() ? member(body, "wholesale_prices") : ordered_json::array())
-        put("item_wholesale_price", w);
-    for (const auto& b : member(body, "batches").is_array() ? member(body, "batches") : ordered_json::array())
-        put("batch", b);
+        putPart(server, part.type, member(body, part.member), auth);
+    for (const auto& w : listOf(body, "wholesale_prices"))
+        putPart(server, "item_wholesale_price", w, auth);
+    for (const auto& b : listOf(body, "batches"))
+        putPart(server, "batch", b, auth);
+}
+
+// What a stock-moving body (a sale or purchase, its deletion, a stock transfer, a stock
+// adjustment) carries besides its own record: its movements, and the stock rows and batches as
+// the device holds them after the change. Each becomes the server's copy of that record.
+void storeStockParts(TestServer& server, const ordered_json& body, const AuthContext& auth)
+{
+    for (const auto& m : listOf(body, "stock_transactions"))
+        putPart(server, "stock_transaction", m, auth);
+    for (const auto& w : listOf(body, "warehouse_items"))
+        putPart(server, "warehouses_item", w, auth);
+    putPart(server, "warehouses_item", member(body, "warehouse_item"), auth);
+    // A document names each stock row it changed with the quantity the row now holds.
+    for (const auto& u : listOf(body, "warehouse_item_updates")) {
+        const ordered_json quantity = member(u, "quantity_change");
+        if (!quantity.is_number())
+            continue;
+        QString id = text(member(u, "id"));
+        if (id.isEmpty()) {
+            for (const auto& r : server.store().records(QStringLiteral("warehouses_item"), auth.companyId))
+                if (text(member(r.data, "item_id")) == text(member(u, "item_id"))
+                    && text(member(r.data, "warehouse_id")) == text(member(u, "warehouse_id")))
+                    id = r.id;
+        }
+        if (id.isEmpty())
+            continue;
+        ordered_json row = {{"id", id.toStdString()}, {"available_quantity", quantity}, {"updated_at", member(u, "updated_at")}};
+        if (!server.store().record(QStringLiteral("warehouses_item"), id)) {
+            row["item_id"] = member(u, "item_id");
+            row["warehouse_id"] = member(u, "warehouse_id");
+            row["created_at"] = member(u, "updated_at");
+            row["deleted_at"] = nullptr;
+            putPart(server, "warehouses_item", row, auth);
+        } else {
+            putPart(server, "warehouses_item", row, auth, true);
+        }
+    }
+    // A sale sends only the quantities of the batches it drew from; a purchase or transfer the
+    // whole batch.
+    for (const auto& b : listOf(body, "batches"))
+        putPart(server, "batch", b, auth, !member(b, "batch_number").is_string());
+}
+
+bool movesStock(const Resource& res)
+{
+    for (const char* type : {"sale", "purchase", "stock_internal_transfer", "stock_transaction"})
+        if (QLatin1String(res.type) == QLatin1String(type))
+            return true;
+    return false;
 }
 
 ServerReply syncRoute(TestServer& server, const Resource& res, const ServerRequest& request)
@@ -248,6 +315,8 @@ ServerReply syncRoute(TestServer& server, const Resource& res, const ServerReque
     ServerReply answer = storeRecord(server, res, record, *request.auth);
     if (answer.status == 200 && QLatin1String(res.type) == QLatin1String("item"))
         storeItemParts(server, body, *request.auth);
+    if (answer.status == 200 && movesStock(res))
+        storeStockParts(server, body, *request.auth);
     return answer;
 }
 
@@ -262,6 +331,9 @@ ServerReply syncDeleteRoute(TestServer& server, const Resource& res, const Serve
     auto stored = server.store().record(QString::fromLatin1(res.type), id);
     if (stored && stored->companyId != request.auth->companyId)
         return otherCompany();
+    // The movements a deletion removes and the stock it leaves are the server's copies either way.
+    if (movesStock(res))
+        storeStockParts(server, body, *request.auth);
     if (!stored) {
         // Deleting what the server never saw is accepted: the outcome is the same.
         return ServerReply::ok(QStringLiteral("Deleted"), ordered_json{{"id", id.toStdString()}});

@@ -15,6 +15,7 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <stdexcept>
@@ -49,16 +50,41 @@ struct Opening {
     double value = 0.0;
 };
 
+// Opening stock is valued at what it cost: a batch at its cost price, the rest (and a batch
+// without a cost price) at "As Price Per Unit", else at the purchase price. Never at a selling
+// price: that would book the margin as stock value before anything is sold.
 Opening openingOf(const ItemForm& form)
 {
+    const double p = form.pricePerUnit ? *form.pricePerUnit : form.purchasePrice.value_or(0.0);
     double batchQty = 0, batchValue = 0;
     for (const auto& b : form.batches) {
         batchQty += b.quantity;
-        batchValue += b.quantity * b.sellingPrice.value_or(0.0);
+        batchValue += b.quantity * b.costPrice.value_or(p);
     }
     const double q = form.openingQuantity.value_or(0.0);
-    const double p = form.pricePerUnit ? *form.pricePerUnit : form.purchasePrice.value_or(0.0);
     return {q + batchQty, q * p + batchValue};
+}
+
+// The opening stock after an edit. The item's batches hold more than the opening stock (a
+// purchase receives into batches, a sale draws from them), and the form's "Opening Stock" showed
+// the opening movement less the batches as stored, so the form's figures count only by what the
+// user changed: the opening field against what it showed, the batch rows against the stored
+// batches (unchanged when the form saved before reading them). The value keeps the form's
+// average cost.
+Opening editedOpening(const ItemForm& form, double storedOpening, const std::vector<BatchModel>& storedBatches)
+{
+    double stored = 0;
+    for (const auto& b : storedBatches)
+        stored += b.quantity;
+    const Opening asTyped = openingOf(form);
+    double typedBatches = asTyped.total - form.openingQuantity.value_or(0.0);
+    if (!form.batchesLoaded)
+        typedBatches = stored;
+    const double shown = std::max(0.0, storedOpening - stored);
+    const double total = storedOpening + (form.openingQuantity.value_or(0.0) - shown) + (typedBatches - stored);
+    const double price = asTyped.total > 0 ? asTyped.value / asTyped.total
+                                           : (form.pricePerUnit ? *form.pricePerUnit : form.purchasePrice.value_or(0.0));
+    return {total, total * price};
 }
 
 // A service keeps no stock: no opening stock, no batches and so no stock movement.
@@ -424,6 +450,13 @@ QCoro::Task<void> ItemCubit::updateItem(QString itemId, ItemForm form, std::vect
             item.companyId = *company;
             fill(item, form);
             item.unitConversationId = payload.unitConversation ? std::optional(payload.unitConversation->id) : form.unitConversionId;
+            // A form without a unit choice (cleared in the picker, or opened without the item's
+            // unit) keeps the stored unit and conversion: the item's stock movements in a
+            // secondary unit are counted through them.
+            if (!form.primaryUnitId || form.primaryUnitId->isEmpty()) {
+                item.unitId = stored->unitId;
+                item.unitConversationId = stored->unitConversationId;
+            }
             item.updatedAt = now;
             repo<ItemRepository>()->updateItem(item);
             ActivityLogger::log(QStringLiteral("update"), item.id, QStringLiteral("product"), item.toJson(), stored->toJson());
@@ -462,26 +495,16 @@ QCoro::Task<void> ItemCubit::updateItem(QString itemId, ItemForm form, std::vect
                 }
             payload.wholesalePrices.insert(payload.wholesalePrices.end(), removed.begin(), removed.end());
 
-            // Warehouse stock moves by the change of the opening stock.
             auto stock = repo<WarehousesItemsRepository>();
-            const Opening o = openingOf(form);
-            const std::optional<StockTransactionModel> old =
-                currentOpening ? std::optional(currentOpening->stockTransaction) : std::nullopt;
-            auto addTo = [&](const QString& warehouse, double quantity) {
-                if (warehouse.isEmpty())
-                    return;
-                stock->updateStock(itemId, warehouse, quantity);
-                payload.warehouseItem = stock->getWarehouseItem(itemId, warehouse);
-            };
-            if (!old || old->warehouseId.isEmpty() || !stock->getWarehouseItem(itemId, old->warehouseId)) {
-                addTo(form.warehouseId, o.total);
-            } else if (old->warehouseId == form.warehouseId) {
-                addTo(form.warehouseId, o.total - old->quantity);
-            } else {
-                addTo(old->warehouseId, -old->quantity);
-                addTo(form.warehouseId, o.total);
-            }
             auto movements = repo<StockTransactionRepository>();
+            // The stored opening stock, as it is now (the form's copy may be missing when it was
+            // saved before its read finished).
+            std::optional<StockTransactionModel> old;
+            if (const auto stored = movements->getOpeningStockWithWarehouse(itemId))
+                old = stored->stockTransaction;
+            else if (currentOpening && !currentOpening->stockTransaction.deletedAt)
+                old = movements->getStockTransactionById(currentOpening->stockTransaction.id);
+            const Opening o = editedOpening(form, old ? old->quantity : 0.0, repo<BatchRepository>()->getByItemId(itemId));
             if (old && o.total > 0) {
                 StockTransactionModel m = *old;
                 m.quantity = o.total;
@@ -515,6 +538,12 @@ QCoro::Task<void> ItemCubit::updateItem(QString itemId, ItemForm form, std::vect
                 movements->insertTransaction(m);
                 payload.openingStockTransaction = m;
             }
+            // The warehouse stock follows the movements: the opening stock's old warehouse loses
+            // it, the form's warehouse holds what its movements add up to.
+            if (old && !old->warehouseId.isEmpty() && old->warehouseId != form.warehouseId)
+                stock->refreshFromMovements(itemId, old->warehouseId);
+            if (!form.warehouseId.isEmpty())
+                payload.warehouseItem = stock->refreshFromMovements(itemId, form.warehouseId);
             if (form.batchesLoaded) {
                 std::vector<BatchModel> copies;
                 for (auto b : form.batches) {

@@ -564,7 +564,8 @@ QCoro::Task<std::optional<PurchaseModel>> PurchaseCubit::deletePurchaseOrder(QSt
             for (const auto& l : parts.lines)
                 itemIds.push_back(l.productId);
             parts.movements = stock.removeMovements({false, id, stored->type, stored->companyId, stored->warehouseId}, now);
-            stock.undoPurchaseRows(id, stored->type);
+            // The body carries the removed batch rows and their batches as they stand after.
+            parts.rows = stock.undoPurchaseRows(id, stored->type);
             const auto txn = repo<TransactionRepository>()->getByPurchaseId(id);
             if (txn) {
                 // What the bill moved its party by, asked before its cheques go (a bounced one paid nothing).

@@ -655,7 +655,8 @@ QCoro::Task<std::optional<SaleModel>> SaleCubit::deleteSaleOrder(QString id)
             for (const auto& l : parts.lines)
                 itemIds.push_back(l.productId);
             parts.movements = stock.removeMovements({true, id, stored->type, stored->companyId, stored->warehouseId}, now);
-            stock.undoSalePicks(id, stored->type);
+            // The body carries the removed picks and their batches as they stand after.
+            parts.picks = stock.undoSalePicks(id, stored->type);
             const auto txn = repo<TransactionRepository>()->getBySaleId(id);
             if (txn) {
                 // What the bill moved its party by, asked before its cheques go (a bounced one paid nothing).

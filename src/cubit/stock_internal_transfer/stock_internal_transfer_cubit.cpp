@@ -151,8 +151,6 @@ QCoro::Task<void> StockInternalTransferCubit::completeTransfer(std::optional<War
                     lots.push_back({m.stockTransaction.quantity, m.stockTransaction.pricePerUnit});
                 const double value = Utils::calculateStockValue(lots, qty);
                 const double price = qty > 0 ? value / qty : 0.0;
-                const double destination = stock->getTotalAvailableStockForItem(line.itemId, to->id);
-                const double source = stock->getTotalAvailableStockForItem(line.itemId, from->id);
 
                 StockInternalTransferItemModel l;
                 l.id = db::newUuidV4();
@@ -196,22 +194,11 @@ QCoro::Task<void> StockInternalTransferCubit::completeTransfer(std::optional<War
                         movements->insertTransaction(m);
                     }
                 }
-                for (auto [warehouse, quantity] : {std::pair{to->id, destination + qty}, std::pair{from->id, source - qty}}) {
-                    WarehousesItemsModel row;
-                    if (auto existing = stock->getWarehouseItem(line.itemId, warehouse)) {
-                        row = *existing;
-                    } else {
-                        row.id = db::newUuidV4();
-                        row.warehouseId = warehouse;
-                        row.itemId = line.itemId;
-                        row.createdAt = at;
-                    }
-                    row.availableQuantity = quantity;
-                    row.isSynced = false;
-                    row.updatedAt = QDateTime::currentDateTime();
-                    stock->upsert(row);
-                    rows.push_back(stock->getWarehouseItem(line.itemId, warehouse).value_or(row));
-                }
+                // Both warehouses' stock follows the movements (in the item's base unit, whatever
+                // unit the line was counted in).
+                for (const QString& warehouse : {to->id, from->id})
+                    if (auto row = stock->refreshFromMovements(line.itemId, warehouse))
+                        rows.push_back(*row);
                 lines.push_back({{"item_id", line.itemId.toStdString()},
                                  {"item_name", line.name.toStdString()},
                                  {"quantity", line.transfer},

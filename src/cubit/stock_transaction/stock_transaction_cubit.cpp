@@ -100,8 +100,18 @@ StagedRecord StockTransactionCubit::stageMovement(const StockTransactionModel& m
     r.queueType = QStringLiteral("stock_transaction");
     r.recordId = movement.id;
     auto repo = m_movements;
+    auto batches = m_batches;
     const QString id = movement.id;
-    r.onAccepted = [repo, id](std::optional<qint64>) { repo->markStockTransactionAsSynced(id); };
+    std::vector<QString> batchIds;
+    for (const auto& b : payload.batches)
+        batchIds.push_back(b.id);
+    // The batch went out with the movement: the server holds it as it stands, so a later pull
+    // may bring another device's change of it.
+    r.onAccepted = [repo, batches, id, batchIds](std::optional<qint64>) {
+        repo->markStockTransactionAsSynced(id);
+        for (const auto& b : batchIds)
+            batches->markBatchSynced(b);
+    };
     return RecordHandoff::stage(payload.toJson(), r);
 }
 
@@ -152,19 +162,7 @@ QCoro::Task<void> StockTransactionCubit::insertStockAdjustment(StockAdjustmentFo
             m_movements->insertTransaction(m);
             if (m.batchId)
                 m_batches->adjustQuantity(*m.batchId, change);
-            if (const auto row = m_stock->getWarehouseItem(m.itemId, m.warehouseId)) {
-                m_stock->updateWarehouseStock(m.itemId, m.warehouseId, row->availableQuantity + change);
-            } else {
-                WarehousesItemsModel w;
-                w.id = db::newUuidV4();
-                w.warehouseId = m.warehouseId;
-                w.itemId = m.itemId;
-                w.availableQuantity = change;
-                w.isSynced = false;
-                w.createdAt = now;
-                w.updatedAt = now;
-                m_stock->insertWarehouseItem(w);
-            }
+            m_stock->refreshFromMovements(m.itemId, m.warehouseId);
             staged.push_back(stageMovement(m));
             ActivityLogger::log(QStringLiteral("create"), m.id, QStringLiteral("stock_adjustment"), m.toJson(), std::nullopt);
         });
@@ -216,12 +214,6 @@ QCoro::Task<void> StockTransactionCubit::editStockAdjustment(QString movementId,
             std::optional<QString> conversion;
             const double newChange = signedBase(changed, &conversion);
             changed.unitConversationId = conversion;
-            if (stored->warehouseId == changed.warehouseId) {
-                m_stock->updateStock(changed.itemId, changed.warehouseId, newChange - oldChange);
-            } else {
-                m_stock->updateStock(stored->itemId, stored->warehouseId, -oldChange);
-                m_stock->updateStock(changed.itemId, changed.warehouseId, newChange);
-            }
             if (stored->batchId != changed.batchId) {
                 if (hasBatch(stored->batchId))
                     m_batches->adjustQuantity(*stored->batchId, -oldChange);
@@ -231,6 +223,8 @@ QCoro::Task<void> StockTransactionCubit::editStockAdjustment(QString movementId,
                 m_batches->adjustQuantity(*changed.batchId, newChange - oldChange);
             }
             m_movements->updateStockTransaction(changed);
+            m_stock->refreshFromMovements(stored->itemId, stored->warehouseId);
+            m_stock->refreshFromMovements(changed.itemId, changed.warehouseId);
             staged.push_back(stageMovement(changed));
         });
     } catch (const std::exception& e) {
@@ -261,13 +255,13 @@ QCoro::Task<void> StockTransactionCubit::deleteStockAdjustment(QString movementI
                 throw std::runtime_error("Item not found");
             }
             const double reversal = -signedBase(*stored);
-            m_stock->updateStock(stored->itemId, stored->warehouseId, reversal);
             if (hasBatch(stored->batchId))
                 m_batches->adjustQuantity(*stored->batchId, reversal);
             StockTransactionModel gone = *stored;
             gone.isSynced = false;
             gone.deletedAt = QDateTime::currentDateTime();
             m_movements->updateStockTransaction(gone);
+            m_stock->refreshFromMovements(stored->itemId, stored->warehouseId);
             staged.push_back(stageMovement(gone));
         });
     } catch (const std::exception& e) {

@@ -207,15 +207,6 @@ QCoro::Task<void> StockTransactionHistoryCubit::deleteTransfer(QString transferI
             const auto lines = repo<StockInternalTransferItemRepository>()->getItemsByTransfer(transferId);
             auto moved = movements->getTransactionsByInternalTransferId(transferId);
             std::vector<WarehousesItemsModel> rows;
-            for (const auto& line : lines) {
-                const double inDestination = stock->getTotalAvailableStockForItem(line.itemId, transfer->toWarehouseId);
-                const double inSource = stock->getTotalAvailableStockForItem(line.itemId, transfer->fromWarehouseId);
-                stock->updateWarehouseStock(line.itemId, transfer->toWarehouseId, inDestination - line.quantity);
-                stock->updateWarehouseStock(line.itemId, transfer->fromWarehouseId, inSource + line.quantity);
-                for (const QString& w : {transfer->toWarehouseId, transfer->fromWarehouseId})
-                    if (auto row = stock->getWarehouseItem(line.itemId, w))
-                        rows.push_back(*row);
-            }
             // Each batch gets back what the transfer moved through it.
             std::vector<BatchModel> touched;
             for (auto& m : moved) {
@@ -229,6 +220,11 @@ QCoro::Task<void> StockTransactionHistoryCubit::deleteTransfer(QString transferI
                 m.isSynced = false;
             }
             movements->softDeleteStockTransaction(transferId);
+            // Both warehouses' stock follows the movements that remain.
+            for (const auto& line : lines)
+                for (const QString& w : {transfer->toWarehouseId, transfer->fromWarehouseId})
+                    if (auto row = stock->refreshFromMovements(line.itemId, w))
+                        rows.push_back(*row);
             repo<StockInternalTransferItemRepository>()->softDeleteStockInternalTransferItem(transferId);
             m_transfers->softDeleteTransfer(transferId);
 
@@ -246,7 +242,14 @@ QCoro::Task<void> StockTransactionHistoryCubit::deleteTransfer(QString transferI
             r.endpoint = QStringLiteral("/stock-internal-transfers/sync");
             r.queueType = QStringLiteral("stock_internal_transfer");
             r.recordId = transferId;
-            r.onAccepted = [transferId](std::optional<qint64>) { repo<StockInternalTransferRepository>()->markTransferSynced(transferId); };
+            std::vector<QString> batchIds;
+            for (const auto& b : touched)
+                batchIds.push_back(b.id);
+            r.onAccepted = [transferId, batchIds](std::optional<qint64>) {
+                repo<StockInternalTransferRepository>()->markTransferSynced(transferId);
+                for (const auto& b : batchIds)
+                    repo<BatchRepository>()->markBatchSynced(b);
+            };
             staged.push_back(
                 RecordHandoff::stage(StockInternalTransferSyncRequest::buildPayload(gone, goneLines, moved, rows, touched), r));
             ActivityLogger::log(QStringLiteral("delete"), transferId, QStringLiteral("stock_internal_transfer"), gone.toJson(),

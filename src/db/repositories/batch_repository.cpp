@@ -139,14 +139,15 @@ void BatchRepository::increaseBatchQuantities(const std::vector<BatchModel>& ent
     });
 }
 
-void BatchRepository::adjustQuantity(const QString& batchId, double amount)
+void BatchRepository::adjustQuantity(const QString& batchId, double amount, bool markUnsynced)
 {
     const auto batch = getById(batchId);
     if (!batch)
         return;
     BatchesCompanion c;
     c.quantity = batch->quantity + amount;
-    c.isSynced = false;
+    if (markUnsynced)
+        c.isSynced = false;
     c.updatedAt = std::optional<QDateTime>(db::localNow());
     m_db.update(m_db.batches(), c, m_db.batches().id().equals(batchId));
 }

@@ -41,8 +41,9 @@ public:
     bool reduceBatchQuantities(const std::vector<BatchModel>& entries);
     // Gives the quantities back in one transaction; missing batches are passed over.
     void increaseBatchQuantities(const std::vector<BatchModel>& entries);
-    // Adds a signed amount to one live batch and marks it not synced.
-    void adjustQuantity(const QString& batchId, double amount);
+    // Adds a signed amount to one live batch and marks it not synced (unless `markUnsynced` is
+    // false: a document's change, whose body carries the batch as it then stands).
+    void adjustQuantity(const QString& batchId, double amount, bool markUnsynced = true);
     // Makes the list the item's live batches: others are soft-deleted, new ones inserted, known
     // ones upserted. Opens no transaction and sends nothing.
     BatchSaveResult saveAllForItem(const QString& itemId, const std::vector<BatchModel>& batches);

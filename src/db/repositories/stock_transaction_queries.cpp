@@ -102,6 +102,36 @@ QString stockSummarySql()
 
 } // namespace
 
+namespace {
+
+// The signed base quantities of one item's stock-moving movements in one warehouse (live ones
+// summed; deleted ones only counted, as proof that movements account for the pair's stock).
+QString warehouseStockSql()
+{
+    const QString rowRate = QString(kRate).replace(QStringLiteral("MV."), QStringLiteral("st."));
+    return QStringLiteral(
+               "SELECT TOTAL(CASE WHEN st.deleted_at IS NULL THEN "
+               "(CASE st.type WHEN 'in' THEN st.quantity WHEN 'out' THEN -st.quantity ELSE 0 END) / (%1) END) AS quantity, "
+               "COUNT(*) AS movements "
+               "FROM stock_transaction st LEFT JOIN items i ON i.id = st.item_id "
+               "WHERE st.warehouse_id = ?1 AND st.item_id = ?2 AND %2")
+        .arg(rowRate, kMoves);
+}
+
+} // namespace
+
+WarehouseMovementTotal StockTransactionRepository::getWarehouseMovementTotal(const QString& itemId, const QString& warehouseId)
+{
+    static const QString sql = warehouseStockSql();
+    const auto rows = m_db.customSelect(sql, {db::toSql(warehouseId), db::toSql(itemId)});
+    WarehouseMovementTotal out;
+    if (rows.empty())
+        return out;
+    out.quantity = rows.front().readReal(QStringLiteral("quantity"));
+    out.hasMovements = rows.front().readInt(QStringLiteral("movements")) > 0;
+    return out;
+}
+
 std::vector<ItemStockSummary> StockTransactionRepository::getItemStockSummaries(const std::optional<QDateTime>& start,
                                                                                const std::optional<QDateTime>& end)
 {

@@ -244,6 +244,14 @@ void StockTransactionRepository::softDeleteById(const QString& id)
     m_db.update(m_db.stockTransaction(), softDeletion(now, now), m_db.stockTransaction().id().equals(id));
 }
 
+void StockTransactionRepository::applyServerDeletion(const QString& id, const QDateTime& deletedAt)
+{
+    auto& t = m_db.stockTransaction();
+    StockTransactionCompanion c;
+    c.deletedAt = std::optional<QDateTime>(deletedAt);
+    m_db.update(t, c, t.id().equals(id) && t.deletedAt().isNull());
+}
+
 void StockTransactionRepository::deleteOpeningStock(const QString& movementId)
 {
     logItem(QStringLiteral("deleteOpeningStock"));

@@ -44,6 +44,13 @@ struct BaseQuantity {
     double rate = 1.0;
 };
 
+// What one item's stock-moving movements in one warehouse add up to, in the item's base unit.
+struct WarehouseMovementTotal {
+    double quantity = 0.0;
+    // Whether the pair has any stock-moving movement at all, deleted ones included.
+    bool hasMovements = false;
+};
+
 // The `stock_transaction` table (stock movements; no company column: a movement belongs to the
 // company of its item). Database errors reach the caller as db::DatabaseException.
 class StockTransactionRepository {
@@ -71,6 +78,8 @@ public:
     void deleteByItemId(const QString& itemId);
     void softDeleteByPurchaseId(const QString& purchaseId, const QDateTime& at);
     void softDeleteById(const QString& id);
+    // A movement the server reports deleted: a live local copy takes the server's deletion time.
+    void applyServerDeletion(const QString& id, const QDateTime& deletedAt);
     void deleteOpeningStock(const QString& movementId);
     void softDeleteStockTransaction(const QString& transferId);
 
@@ -91,6 +100,9 @@ public:
                                                         const std::optional<QDateTime>& end);
     // Newest first; movements of converted orders are hidden.
     std::vector<StockTransactionWithRelational> getTransactionsByItemId(const QString& itemId, int limit = 20, int offset = 0);
+    // The stock the item's live stock-moving movements leave in the warehouse (orders and
+    // document types do not count; secondary units converted as in the stock summary).
+    WarehouseMovementTotal getWarehouseMovementTotal(const QString& itemId, const QString& warehouseId);
     std::map<QDate, double> getAdjustmentQuantitiesByItemAndDateRange(const QString& itemId, const QDateTime& start,
                                                                       const QDateTime& end);
 

@@ -1,7 +1,11 @@
 #include "db/repositories/warehouses_items_repository.h"
 
 #include "db/app_database.h"
+#include "db/repositories/stock_transaction_repository.h"
 #include "db/tables/warehouses_items_table.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -88,6 +92,38 @@ void WarehousesItemsRepository::upsert(const WarehousesItemsModel& m, bool updat
     c.updatedAt = db::localNow();
     if (m_db.update(t, c, t.itemId().equals(m.itemId) && t.warehouseId().equals(m.warehouseId)) == 0 && !updateOnly)
         insertWarehouseItem(m);
+}
+
+std::optional<WarehousesItemsModel> WarehousesItemsRepository::refreshFromMovements(const QString& itemId, const QString& warehouseId,
+                                                                                   bool keepWithoutMovements)
+{
+    if (itemId.isEmpty() || warehouseId.isEmpty())
+        return std::nullopt;
+    return m_db.transaction([&]() -> std::optional<WarehousesItemsModel> {
+        const WarehouseMovementTotal moved = StockTransactionRepository(m_db).getWarehouseMovementTotal(itemId, warehouseId);
+        auto& t = m_db.warehousesItems();
+        const auto rows = m_db.select(t).where(t.itemId().equals(itemId) && t.warehouseId().equals(warehouseId)).get();
+        const QDateTime now = db::localNow();
+        if (rows.empty()) {
+            auto c = WarehousesItemsCompanion::insert(db::newUuidV4(), warehouseId, itemId, now, now);
+            c.availableQuantity = moved.quantity;
+            c.isSynced = false;
+            m_db.insert(t, c);
+            return getWarehouseItem(itemId, warehouseId);
+        }
+        if (moved.hasMovements || !keepWithoutMovements) {
+            // The live row carries the stock; a pair has one row (writers look it up first).
+            const auto live = std::find_if(rows.begin(), rows.end(), [](const WarehousesItem& r) { return !r.deletedAt; });
+            const WarehousesItem& row = live != rows.end() ? *live : rows.front();
+            if (std::abs(row.availableQuantity - moved.quantity) > 1e-9) {
+                WarehousesItemsCompanion c;
+                c.availableQuantity = moved.quantity;
+                c.updatedAt = now;
+                m_db.update(t, c, t.id().equals(row.id));
+            }
+        }
+        return getWarehouseItem(itemId, warehouseId);
+    });
 }
 
 double WarehousesItemsRepository::getTotalAvailableStockForItem(const QString& itemId, const std::optional<QString>& warehouseId)

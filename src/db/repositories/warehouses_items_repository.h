@@ -28,6 +28,14 @@ public:
     // Update of the pair's quantity (not synced, created_at and deleted_at kept); inserts when
     // missing unless updateOnly.
     void upsert(const WarehousesItemsModel& row, bool updateOnly = false);
+    // Brings the pair's quantity in line with what its stock movements add up to, in one
+    // transaction, and returns the pair's live row (created when missing). The movements are the
+    // record of the stock: every writer of a movement (documents, adjustments, transfers, the
+    // item's opening stock, movements received from the server) calls this after writing it.
+    // With `keepWithoutMovements` a pair that has no stock-moving movement at all keeps the
+    // quantity it holds (a stock row the server sent for stock it knows from elsewhere).
+    std::optional<WarehousesItemsModel> refreshFromMovements(const QString& itemId, const QString& warehouseId,
+                                                             bool keepWithoutMovements = false);
     double getTotalAvailableStockForItem(const QString& itemId, const std::optional<QString>& warehouseId = std::nullopt);
     // Live total over the item's rows (all warehouses when the id is blank).
     db::WatchSubscription watchTotalAvailableStockForItem(const QString& itemId, const std::optional<QString>& warehouseId,

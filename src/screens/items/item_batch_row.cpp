@@ -102,6 +102,7 @@ ItemBatchRow::ItemBatchRow(std::optional<BatchModel> stored, bool editable, bool
     m_mrp = field(loc("batchRowMrp"), stored ? money(stored->mrp) : QString(), editable, dec, this);
     m_mrp->setObjectName(QStringLiteral("batchMrp"));
     m_cost = field(loc("batchRowCostPrice"), stored ? money(stored->costPrice) : QString(), editable, dec, this);
+    m_cost->setObjectName(QStringLiteral("batchCost"));
     m_selling = field(loc("batchRowSellingPrice"), stored ? money(stored->sellingPrice) : QString(), editable, dec, this);
     m_selling->setObjectName(QStringLiteral("batchSelling"));
     m_notes = field(loc("batchRowNotes"), stored ? stored->notes.value_or(QString()) : QString(), editable,

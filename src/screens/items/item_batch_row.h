@@ -32,6 +32,7 @@ public:
     CommonTextField* numberField() const { return m_number; }
     CommonTextField* quantityField() const { return m_quantity; }
     CommonTextField* mrpField() const { return m_mrp; }
+    CommonTextField* costField() const { return m_cost; }
     CommonTextField* sellingField() const { return m_selling; }
     void setDates(std::optional<QDateTime> mfg, std::optional<QDateTime> expiry);
 

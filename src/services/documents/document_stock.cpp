@@ -13,16 +13,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <stdexcept>
 
 namespace {
 
 const QString kInsufficientBatch = QStringLiteral("Insufficient batch quantity for one or more selected batches");
-
-bool nonZero(double v)
-{
-    return std::abs(v) > 1e-9;
-}
 
 QString groupKey(const StockTransactionModel& m)
 {
@@ -198,11 +194,6 @@ std::vector<StockTransactionModel> DocumentStock::applyMovements(const StockDocu
     const bool moves = movesStock(doc.sale, doc.type);
     const QString kind = movementKind(doc.sale, doc.type);
 
-    auto signedBase = [this](const StockTransactionModel& m) {
-        const double q = baseQuantity(m);
-        return m.type == QLatin1String("in") ? q : -q;
-    };
-
     // Groups in the order they first appear.
     std::vector<QString> newOrder;
     std::map<QString, std::vector<StockTransactionModel>> newGroups;
@@ -235,15 +226,6 @@ std::vector<StockTransactionModel> DocumentStock::applyMovements(const StockDocu
     for (const QString& key : newOrder) {
         const auto& fresh = newGroups[key];
         const std::vector<StockTransactionModel> stored = storedGroups.count(key) ? storedGroups[key] : std::vector<StockTransactionModel>{};
-        if (moves) {
-            double change = 0.0;
-            for (const auto& m : fresh)
-                change += signedBase(m);
-            for (const auto& m : stored)
-                change -= signedBase(m);
-            if (nonZero(change))
-                stock->updateStock(fresh.front().itemId, fresh.front().warehouseId, change);
-        }
         for (std::size_t i = 0; i < fresh.size(); ++i) {
             if (i < stored.size()) {
                 // Rewritten in place; the movement takes the line's unit with its quantity so that
@@ -276,16 +258,20 @@ std::vector<StockTransactionModel> DocumentStock::applyMovements(const StockDocu
     for (const QString& key : storedOrder) {
         if (newGroups.count(key))
             continue;
-        const auto& stored = storedGroups[key];
-        if (moves) {
-            double effect = 0.0;
-            for (const auto& m : stored)
-                effect += signedBase(m);
-            if (nonZero(effect))
-                stock->updateStock(stored.front().itemId, stored.front().warehouseId, -effect);
-        }
-        for (const auto& m : stored)
+        for (const auto& m : storedGroups[key])
             removeOne(m);
+    }
+    // The per-warehouse stock of every item and warehouse the document touched (the old
+    // warehouse included) follows the movements as they now stand.
+    if (moves) {
+        std::set<QString> refreshed;
+        for (const auto* order : {&newOrder, &storedOrder})
+            for (const QString& key : *order) {
+                if (!refreshed.insert(key).second)
+                    continue;
+                const auto& group = newGroups.count(key) ? newGroups[key] : storedGroups[key];
+                stock->refreshFromMovements(group.front().itemId, group.front().warehouseId);
+            }
     }
     return written;
 }
@@ -371,7 +357,7 @@ std::vector<SaleItemBatchModel> DocumentStock::undoSalePicks(const QString& sale
     const double sign = type == 2 ? 1.0 : type == 3 ? -1.0 : 0.0;
     if (sign != 0.0)
         for (const auto& row : stored)
-            batchesRepo->adjustQuantity(row.batchId, sign * row.quantity);
+            batchesRepo->adjustQuantity(row.batchId, sign * row.quantity, false);
     picks->softDeleteBatchesForSale(saleId);
     std::vector<SaleItemBatchModel> out = stored;
     for (auto& row : out)
@@ -467,7 +453,7 @@ std::vector<PurchaseItemBatchModel> DocumentStock::undoPurchaseRows(const QStrin
     const double sign = type == 2 ? -1.0 : type == 3 ? 1.0 : 0.0;
     if (sign != 0.0)
         for (const auto& row : stored)
-            batchesRepo->adjustQuantity(row.batchId, sign * row.quantity);
+            batchesRepo->adjustQuantity(row.batchId, sign * row.quantity, false);
     repo->softDeleteBatchesForPurchase(purchaseId);
     std::vector<PurchaseItemBatchModel> out = stored;
     for (auto& row : out)
