@@ -1,5 +1,7 @@
 #include "models/purchase_model.h"
 
+#include "models/gst_split.h"
+
 #include <QHash>
 
 namespace jr = json_rules;
@@ -169,26 +171,6 @@ PurchaseItemModel PurchaseItemModel::copyWith(const Patch& p) const
     return m;
 }
 
-namespace {
-
-// Rounds as two-decimal fixed-point text read back, the way the split has always been stored.
-double roundTo2(double value)
-{
-    return QString::number(value, 'f', 2).toDouble();
-}
-
-const char* splitKey(qint64 type)
-{
-    switch (type) {
-    case 1: return "igst";
-    case 2: return "sgst";
-    case 3: return "cgst";
-    default: return "other";
-    }
-}
-
-}  // namespace
-
 QString PurchaseItemModel::buildTaxRateJson(const std::vector<TaxRateModel>& allTaxRates, const TaxGroupModel& group,
                                             double lineTax)
 {
@@ -199,21 +181,14 @@ QString PurchaseItemModel::buildTaxRateJson(const std::vector<TaxRateModel>& all
         if (rate.id) byId.insert(*rate.id, &rate);
     }
 
-    OrderedJson split = OrderedJson::object();
+    std::vector<std::pair<gst_split::Part, double>> parts;
     for (const QString& rateId : group.taxRates) {
         const TaxRateModel* rate = byId.value(rateId, nullptr);
-        if (!rate) continue;
-        const char* key = splitKey(rate->type);
-        const double amount = roundTo2(lineTax * rate->rate / group.rate);
-        // Two components of one kind (two SGST rates) both carry tax: add them rather than keep the last.
-        if (split.contains(key)) {
-            OrderedJson& entry = split[key];
-            entry["rate"] = entry["rate"].get<double>() + rate->rate;
-            entry["amount"] = roundTo2(entry["amount"].get<double>() + amount);
-        } else {
-            split[key] = OrderedJson{{"rate", rate->rate}, {"amount", amount}};
-        }
+        if (rate) parts.emplace_back(gst_split::partOfRateType(rate->type), rate->rate);
     }
+    OrderedJson split = OrderedJson::object();
+    for (const gst_split::Share& share : gst_split::split(lineTax, group.rate, parts))
+        split[gst_split::keyOf(share.part)] = OrderedJson{{"rate", share.rate}, {"amount", share.amount}};
     return QString::fromStdString(split.dump());
 }
 

@@ -3,6 +3,7 @@
 #include "cubit/party/party_cubit.h"
 #include "db/repositories/party_address_repository.h"
 #include "db/repositories/party_repository.h"
+#include "db/repositories/state_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "db/tables/transaction_types_table.h"
 
@@ -126,6 +127,62 @@ TEST_F(PartyCubitTest, ChangingTheOpeningBalanceMovesTheBalance)
     waitForTask(cubit->updateParty(party, form(50, 2)));
     EXPECT_DOUBLE_EQ(owes(*party.id), 450);
     EXPECT_EQ(logged(QStringLiteral("customer"), QStringLiteral("update")), 6);
+}
+
+// A billing address saved without a state takes the state the GSTIN's first two digits name;
+// a state the user chose stays, and so does an address without GSTIN.
+TEST_F(PartyCubitTest, TheGstinFillsAnEmptyBillingState)
+{
+    auto& l = getIt();
+    if (!l.isRegistered<StateRepository>())
+        l.registerLazySingleton<StateRepository>([db = database] { return std::make_shared<StateRepository>(db); });
+    for (const auto& [id, name] : {std::pair{"24", "Gujarat"}, std::pair{"27", "Maharashtra"}, std::pair{"st-ka", "Karnataka"}}) {
+        StateModel st;
+        st.id = QString::fromLatin1(id);
+        st.name = QString::fromLatin1(name);
+        st.createdAt = QDateTime::currentDateTimeUtc();
+        repo<StateRepository>()->upsert(st);
+    }
+    const struct {
+        const char* name;
+        const char* gstin;  // "" for none
+        const char* chosen; // the state picked in the form, "" for none
+        const char* stored; // the billing state stored, "" for none
+    } cases[] = {
+        {"Gujarat GSTIN", "24AAAPP1111A1Z1", "", "24"},
+        {"Maharashtra GSTIN", "27aaacs2222b1z2", "", "27"},
+        {"state found by name", "29AAAAA0000A1Z5", "", "st-ka"},
+        {"chosen state stays", "24AAAPP1111A1Z1", "27", "27"},
+        {"no GSTIN", "", "", ""},
+        {"a code the states table lacks", "99AAAAA0000A1Z5", "", ""},
+        {"not a GSTIN", "XXAAAAA0000A1Z5", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartyForm f = form(0, 1, QString::fromLatin1(c.name));
+        if (*c.gstin)
+            f.gstin = QString::fromLatin1(c.gstin);
+        if (*c.chosen)
+            f.billing.stateId = QString::fromLatin1(c.chosen);
+        waitForTask(cubit->addParty(f));
+        ASSERT_TRUE(std::holds_alternative<PartyCreated>(cubit->state()));
+        std::optional<QString> state;
+        for (const auto& a : repo<PartyAddressRepository>()->getByParty(*created().id))
+            if (a.addressType == 1)
+                state = a.stateId;
+        EXPECT_EQ(state.value_or(QString()), QString::fromLatin1(c.stored));
+    }
+    // An edit that leaves the state empty takes the GSTIN's too.
+    waitForTask(cubit->addParty(form(0, 1, QStringLiteral("Later GSTIN"))));
+    const auto party = created();
+    PartyForm edit = form(0, 1, QStringLiteral("Later GSTIN"));
+    edit.gstin = QStringLiteral("27AAACS2222B1Z2");
+    waitForTask(cubit->updateParty(party, edit));
+    std::optional<QString> state;
+    for (const auto& a : repo<PartyAddressRepository>()->getByParty(*party.id))
+        if (a.addressType == 1)
+            state = a.stateId;
+    EXPECT_EQ(state.value_or(QString()), QStringLiteral("27"));
 }
 
 TEST_F(PartyCubitTest, DeletionIsRefusedWhileTheTransactionsLive)

@@ -2,6 +2,8 @@
 
 #include "cubit/item/item_cubit.h"
 #include "db/repositories/item_repository.h"
+#include "db/repositories/tax_group_repository.h"
+#include "db/repositories/tax_rate_repository.h"
 #include "screens/items/item_batch_row.h"
 #include "screens/items/item_form_desktop.h"
 #include "screens/items/items_support.h"
@@ -14,7 +16,10 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -184,6 +189,67 @@ TEST_F(ItemFormTest, AServiceIsSavedWithoutAnyStock)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM batches WHERE item_id = ?"), id), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM warehouses_items WHERE item_id = ?"), id), 0);
     EXPECT_EQ(getIt().get<ItemRepository>()->getSingleItem(id)->itemType, 2);
+}
+
+// The Tax Rate field takes a rate typed instead of a group's name as that rate's GST group (the
+// one charged within the state); text that names no group refuses the save instead of saving the
+// item without tax under a field that looks set.
+TEST_F(ItemFormTest, TheTaxRateFieldTakesATypedRateAndRefusesTextThatNamesNoGroup)
+{
+    start();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const auto& [id, type, rate] : {std::tuple{"cgst2.5", 3, 2.5}, std::tuple{"sgst2.5", 2, 2.5}, std::tuple{"igst5", 1, 5.0}}) {
+        TaxRateModel r;
+        r.id = QString::fromLatin1(id);
+        r.name = QString::fromLatin1(id).toUpper();
+        r.type = type;
+        r.rate = rate;
+        r.createdAt = now;
+        getIt().get<TaxRateRepository>()->insert(r);
+    }
+    // The IGST group first: a typed rate still takes the group charged within the state.
+    for (const auto& [id, name, rates] : {std::tuple{"g-igst5", "IGST@5%", QStringList{"igst5"}},
+                                          std::tuple{"g-gst5", "GST@5%", QStringList{"cgst2.5", "sgst2.5"}}}) {
+        TaxGroupModel g;
+        g.id = QString::fromLatin1(id);
+        g.name = QString::fromLatin1(name);
+        g.rate = 5;
+        g.taxRates = rates;
+        g.createdAt = now;
+        getIt().get<TaxGroupRepository>()->insert(g);
+    }
+    const struct {
+        const char* typed;
+        bool saves;
+        const char* group; // the stored group, "" for none
+    } cases[] = {{"abc", false, ""}, {"7", false, ""}, {"5", true, "g-gst5"}, {"5%", true, "g-gst5"}, {"IGST@5% (5.0%)", true, "g-igst5"}, {"", true, ""}};
+    int saved = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        openForm();
+        const QString name = QStringLiteral("Tea %1").arg(QString::fromLatin1(c.typed));
+        field("itemName")->setText(name);
+        field("itemSalePrice")->setText(QStringLiteral("100"));
+        auto* tax = form->findChild<IdPickList*>(QStringLiteral("itemTaxGroup"));
+        ASSERT_NE(tax, nullptr);
+        ASSERT_TRUE(waitFor([&] { return !tax->items().empty(); }));
+        tax->lineEdit()->setFocus();
+        QTest::keyClicks(tax->lineEdit(), QString::fromLatin1(c.typed));
+        // Saved at once, as a click on Save right after typing does.
+        EXPECT_EQ(form->save(), c.saves);
+        if (!c.saves) {
+            EXPECT_EQ(tax->currentText(), QString());
+            EXPECT_EQ(tax->findChild<QLabel*>(QStringLiteral("searchableDropdownError"))->text(), QStringLiteral("Choose a tax rate from the list"));
+            QTest::qWait(20);
+            EXPECT_EQ(items(), saved);
+            continue;
+        }
+        ++saved;
+        ASSERT_TRUE(waitFor([&] { return items() == saved; }));
+        const auto rows = getIt().get<AppDatabase>()->customSelect(QStringLiteral("SELECT tax_group_id FROM items WHERE name = ?"), {db::toSql(name)});
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows.front().readText(QStringLiteral("tax_group_id")), QString::fromLatin1(c.group));
+    }
 }
 
 TEST_F(ItemFormTest, TheUnitPickerNeedsARateForASecondaryUnitAndClearsOnDelete)

@@ -116,6 +116,43 @@ TEST_F(GridWidgetTest, AShopkeeperTypesABillByKeyboardInTheEnterOrder)
     EXPECT_EQ(labelText(table.get(), "gridTotalSum"), QStringLiteral("₹283.50"));
 }
 
+// The tax cell takes a rate typed instead of a group's name ("5", "18%") as that rate's group,
+// and text that names no group never stays in the cell looking chosen.
+TEST_F(GridWidgetTest, TheTaxCellTakesATypedRateAndKeepsNoTextThatNamesNoGroup)
+{
+    OrderItemTableParams p;
+    p.isSale = true;
+    auto table = makeTable(p);
+    table->state()->itemChosen(0, choice(*table->state(), batchedId)); // Milk: no tax group of its own
+    GridRowWidget* row = table->rowWidget(0);
+    const struct {
+        const char* typed;
+        Qt::Key leaveBy;
+        const char* shown;
+        const char* group; // "" for none
+    } cases[] = {
+        {"abc", Qt::Key_Tab, "", ""},
+        {"5", Qt::Key_Tab, "GST 5%", "gst-5"},
+        {"xyz", Qt::Key_Tab, "GST 5%", "gst-5"},
+        {"12", Qt::Key_Tab, "GST 5%", "gst-5"}, // a rate no group has
+        {"18%", Qt::Key_Return, "GST 18%", "gst-18"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        table->focusTaxCell(0);
+        QTRY_COMPARE_WITH_TIMEOUT(focused(), static_cast<QWidget*>(row->taxCell()->lineEdit()), 2000);
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QString::fromLatin1(c.typed));
+        key(c.leaveBy);
+        QTRY_VERIFY_WITH_TIMEOUT(focused() != row->taxCell()->lineEdit(), 2000);
+        EXPECT_EQ(row->taxCell()->currentText(), QString::fromLatin1(c.shown));
+        const auto& g = table->state()->row(0).meta.taxGroup;
+        EXPECT_EQ(g ? g->id.value_or(QString()) : QString(), QString::fromLatin1(c.group));
+    }
+    // The line is taxed at the rate shown.
+    EXPECT_EQ(table->state()->row(0).line.taxPct, QStringLiteral("18.0"));
+}
+
 TEST_F(GridWidgetTest, UnitCellConvertsTheLineByKeyboard)
 {
     OrderItemTableParams p;

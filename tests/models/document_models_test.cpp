@@ -264,8 +264,18 @@ TEST(PurchaseItemModel, BuildTaxRateJson)
     } cases[] = {
         {"cgst then sgst", group(18, {"cgst9", "sgst9"}), 90, R"({"cgst":{"rate":9.0,"amount":45.0},"sgst":{"rate":9.0,"amount":45.0}})"},
         {"single igst", group(12, {"igst12"}), 10.05, R"({"igst":{"rate":12.0,"amount":10.05}})"},
-        {"tiny tax not forced to add up", group(18, {"cgst9", "sgst9"}), 0.01,
-         R"({"cgst":{"rate":9.0,"amount":0.01},"sgst":{"rate":9.0,"amount":0.01}})"},
+        // The halves add up to the line tax to the paisa: SGST takes what CGST's rounding leaves.
+        {"odd paisa to cgst", group(18, {"cgst9", "sgst9"}), 50.75,
+         R"({"cgst":{"rate":9.0,"amount":25.38},"sgst":{"rate":9.0,"amount":25.37}})"},
+        {"one paisa", group(18, {"cgst9", "sgst9"}), 0.01, R"({"cgst":{"rate":9.0,"amount":0.01},"sgst":{"rate":9.0,"amount":0.0}})"},
+        {"three paise", group(18, {"cgst9", "sgst9"}), 0.03, R"({"cgst":{"rate":9.0,"amount":0.01},"sgst":{"rate":9.0,"amount":0.02}})"},
+        {"a larger bill", group(18, {"cgst9", "sgst9"}), 1272.39,
+         R"({"cgst":{"rate":9.0,"amount":636.2},"sgst":{"rate":9.0,"amount":636.19}})"},
+        {"sgst listed first still takes the rest", group(18, {"sgst9", "cgst9"}), 50.75,
+         R"({"sgst":{"rate":9.0,"amount":25.37},"cgst":{"rate":9.0,"amount":25.38}})"},
+        {"cess has its share and the parts add up", group(19, {"cgst9", "sgst9", "cess"}), 100,
+         R"({"cgst":{"rate":9.0,"amount":47.37},"sgst":{"rate":9.0,"amount":47.37},"other":{"rate":1.0,"amount":5.26}})"},
+        {"parts short of the group rate are not stretched", group(18, {"cgst9"}), 50.75, R"({"cgst":{"rate":9.0,"amount":25.38}})"},
         {"same kind twice adds up", group(15, {"sgst6", "sgst9"}), 150, R"({"sgst":{"rate":15.0,"amount":150.0}})"},
         {"unknown type is other", group(5, {"odd"}), 10, R"({"other":{"rate":5.0,"amount":10.0}})"},
         {"zero tax", group(18, {"cgst9", "sgst9"}), 0, R"({"cgst":{"rate":9.0,"amount":0.0},"sgst":{"rate":9.0,"amount":0.0}})"},
@@ -274,7 +284,7 @@ TEST(PurchaseItemModel, BuildTaxRateJson)
         {"unknown ids", group(18, {"nope", "gone"}), 90, "{}"},
         {"missing ids skipped", group(9, {"nope", "cgst9"}), 9, R"({"cgst":{"rate":9.0,"amount":9.0}})"},
         {"rounded to 2 decimals", group(18, {"cgst9", "sgst9"}), 10.01,
-         R"({"cgst":{"rate":9.0,"amount":5.0},"sgst":{"rate":9.0,"amount":5.0}})"},
+         R"({"cgst":{"rate":9.0,"amount":5.0},"sgst":{"rate":9.0,"amount":5.01}})"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PurchaseItemModel::buildTaxRateJson(rates, c.group, c.lineTax), c.expected) << c.name;

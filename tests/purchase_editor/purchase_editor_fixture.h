@@ -21,6 +21,8 @@ public:
     std::vector<std::optional<BatchModel>> initialBatches;
     QList<QVariantMap> initialRows;
     int cleared = 0;
+    // What the editor said about the place of supply: (inter-state, stored lines follow too).
+    std::vector<std::pair<bool, bool>> placesOfSupply;
 
     QList<QVariantMap> getNewItemsToCreate() const override { return newItems; }
     std::vector<std::vector<BatchModel>> getSelectedBatches() const override { return picks; }
@@ -40,6 +42,7 @@ public:
         picks.clear();
         drafted.clear();
     }
+    void setInterState(bool interState, bool reevaluateLoaded) override { placesOfSupply.emplace_back(interState, reevaluateLoaded); }
     std::vector<std::optional<BatchModel>> getCreatedBatchPerRow() const override { return drafted; }
     void setInitialRows(const QList<QVariantMap>& rows, const std::vector<QString>&, const std::vector<std::optional<BatchModel>>& batches) override
     {

@@ -36,6 +36,8 @@ public:
     std::vector<std::pair<int, QString>> quantities;
     int addedRows = 0;
     int cleared = 0;
+    // What the editor said about the place of supply: (inter-state, stored lines follow too).
+    std::vector<std::pair<bool, bool>> placesOfSupply;
 
     QList<QVariantMap> getNewItemsToCreate() const override { return newItems; }
     std::vector<std::vector<BatchModel>> getSelectedBatches() const override { return batches; }
@@ -56,6 +58,7 @@ public:
     void updateItemSelection(int row, const ItemWithAvailableQuantity& c) override { selections.emplace_back(row, c.item.item.id); }
     void updateItemQuantity(int row, const QString& q) override { quantities.emplace_back(row, q); }
     void addNewRow() override { ++addedRows; }
+    void setInterState(bool interState, bool reevaluateLoaded) override { placesOfSupply.emplace_back(interState, reevaluateLoaded); }
     void clearRows() override
     {
         ++cleared;

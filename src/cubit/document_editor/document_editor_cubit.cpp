@@ -13,11 +13,15 @@
 #include "cubit/sale_editor/sale_editor_grid.h"
 #include "cubit/sale_editor/sale_editor_state.h"
 #include "cubit/warehouse/warehouse_cubit.h"
+#include "db/repositories/company_repository.h"
+#include "db/repositories/party_address_repository.h"
 #include "db/repositories/party_repository.h"
+#include "db/repositories/state_repository.h"
 #include "db/repositories/template_settings_repository.h"
 #include "generated/app_localizations.h"
 #include "service_locator.h"
 #include "services/documents/document_ledger.h"
+#include "services/line_items/place_of_supply.h"
 #include "services/order_number_generator.h"
 #include "services/session_manager.h"
 #include "utils/logger/logger.h"
@@ -594,6 +598,71 @@ template <typename State, typename Grid>
 void DocumentEditorCubit<State, Grid>::setLinkedPaymentData(OrderedJson links)
 {
     update([&](State& s) { s.linkedPaymentData = links.is_array() ? std::move(links) : OrderedJson::array(); });
+}
+
+// --- place of supply ------------------------------------------------------------------------
+
+template <typename State, typename Grid>
+bool DocumentEditorCubit<State, Grid>::notePlaceOfSupply(State& s)
+{
+    const QString key = (s.selectedParty ? s.selectedParty->id.value_or(QString()) + QLatin1Char('/') + s.selectedParty->gstin.value_or(QString())
+                                         : QString())
+                        + QLatin1Char('|') + (s.selectedFirm ? s.selectedFirm->id.value_or(QString()) : QString()) + QLatin1Char('|')
+                        + s.keptCompanyId.value_or(QString());
+    if (m_placeKey == key)
+        return false;
+    m_placeKey = key;
+    const bool inter = interStateOf(s);
+    if (inter == s.interState)
+        return false;
+    s.interState = inter;
+    return true;
+}
+
+template <typename State, typename Grid>
+bool DocumentEditorCubit<State, Grid>::interStateOf(const State& s) const
+{
+    if (!s.selectedParty || !s.selectedParty->id)
+        return false;
+    try {
+        auto& l = getIt();
+        std::vector<StateModel> states;
+        if (l.isRegistered<StateRepository>())
+            states = repo<StateRepository>()->getAll();
+        std::optional<QString> partyState;
+        if (l.isRegistered<PartyAddressRepository>())
+            for (const auto& a : repo<PartyAddressRepository>()->getByParty(*s.selectedParty->id))
+                if (a.addressType == 1 && a.stateId && !a.stateId->trimmed().isEmpty()) {
+                    partyState = a.stateId;
+                    break;
+                }
+        const place_of_supply::Place party = place_of_supply::placeOf(partyState, s.selectedParty->gstin, states);
+
+        // The business: the chosen firm (as stored now), a stored document's company, else the session's company.
+        const auto companyPlace = [&](const std::optional<QString>& id) {
+            if (!id || id->isEmpty() || !l.isRegistered<CompanyRepository>())
+                return place_of_supply::Place{};
+            const auto company = repo<CompanyRepository>()->getCompanyById(*id);
+            return company ? place_of_supply::placeOf(company->stateId, company->gstin, states) : place_of_supply::Place{};
+        };
+        std::optional<QString> companyId = s.selectedFirm ? s.selectedFirm->id : s.keptCompanyId;
+        place_of_supply::Place business = companyPlace(companyId);
+        if (!business.code && !business.stateId && s.selectedFirm)
+            business = place_of_supply::placeOf(s.selectedFirm->stateId, s.selectedFirm->gstin, states);
+        if (!business.code && !business.stateId)
+            business = companyPlace(SessionManager::getCompanyId());
+        return place_of_supply::isInterState(business, party);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(m_kind.logTag + QStringLiteral(" Place of supply not decided: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+template <typename State, typename Grid>
+void DocumentEditorCubit<State, Grid>::handPlaceOfSupply()
+{
+    if (m_grid && !isClosed())
+        m_grid->setInterState(state().interState, !state().loadingStored);
 }
 
 // --- totals ---------------------------------------------------------------------------------

@@ -162,12 +162,17 @@ protected:
 
     using Cubit<State, DocumentEditorCubitBase>::emitState;
 
+    // Every change goes through here; a change of party or firm also decides the place of supply
+    // again and tells the grid.
     template <typename F>
     void update(F&& change)
     {
         State next = state();
         change(next);
+        const bool supplyMoved = notePlaceOfSupply(next);
         emitState(std::move(next));
+        if (supplyMoved)
+            handPlaceOfSupply();
     }
     void showError(const QString& text);
     void showSuccess(const QString& text);
@@ -266,6 +271,13 @@ protected:
 
 private:
     QCoro::Task<SaveResult> runSave(bool newAfter);
+    // Sets `s.interState` anew when its party or firm changed; true when it changed.
+    bool notePlaceOfSupply(State& s);
+    // The party's state (its billing state, else its GSTIN's) lies in another state than the
+    // document's company (the chosen firm, a stored document's company, else the session's).
+    bool interStateOf(const State& s) const;
+    // Tells the grid the place of supply: a change the user made moves stored lines too.
+    void handPlaceOfSupply();
     std::optional<QString> repeatedRowMessage(const QList<QVariantMap>& rows) const;
 
     // Items created from typed names in this editor, by lower-case name: a refused save does not
@@ -273,4 +285,6 @@ private:
     std::map<QString, QString> m_createdItems;
     mutable std::optional<document_totals::LineSummary> m_summaryCache;
     mutable QString m_summaryKey;
+    // The party and firm the place of supply was last decided for.
+    std::optional<QString> m_placeKey;
 };

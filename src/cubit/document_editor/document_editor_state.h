@@ -39,6 +39,8 @@ struct DocumentEditorFields {
     bool isConvertMode = false;
     bool isReturnFromBill = false;
     bool roundOffEnabled = true;
+    // The party's state is another than the company's: the lines are charged IGST.
+    bool interState = false;
     // After "Save & New" the editor composes a new document whatever it was opened on.
     bool detachedFromStored = false;
     bool loadingStored = false;

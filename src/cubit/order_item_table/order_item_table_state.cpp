@@ -2,6 +2,7 @@
 
 #include "cubit/item/item_cubit.h"
 #include "cubit/tax_group/tax_group_cubit.h"
+#include "db/repositories/tax_rate_repository.h"
 #include "db/repositories/unit_conversation_repository.h"
 #include "service_locator.h"
 #include "utils/amounts/amount_text.h"
@@ -30,6 +31,19 @@ std::vector<double> lookUpStoredConversions(const QString& primary, const QStrin
     for (const auto& c : getIt().get<UnitConversationRepository>()->getConversationsForUnits(primary, secondary))
         rates.push_back(c.conversationRate);
     return rates;
+}
+
+// The component rates that tell an IGST group from a CGST + SGST one.
+std::vector<TaxRateModel> lookUpTaxRates()
+{
+    if (!getIt().isRegistered<TaxRateRepository>())
+        return {};
+    try {
+        return getIt().get<TaxRateRepository>()->getAll();
+    } catch (const std::exception& e) {
+        qDebug().noquote() << "[OrderItemTable] tax rates could not be read:" << e.what();
+        return {};
+    }
 }
 
 std::map<QString, double> sumById(const std::vector<BatchModel>& batches)
@@ -62,9 +76,16 @@ OrderItemTableState::OrderItemTableState(OrderItemTableParams params, std::share
             if (!loaded || (m_taxGroups && *m_taxGroups == loaded->taxGroups))
                 return;
             m_taxGroups = loaded->taxGroups;
+            m_kinds = TaxGroupKinds(*m_taxGroups, lookUpTaxRates());
             // Loaded lines whose tax groups arrived after them get their groups now.
             matchTaxGroupsOfLoadedRows();
+            // Rows given their item's group before the groups were known follow the place of supply now.
+            const bool changed = followPlaceOfSupply(std::nullopt);
             emit taxGroupsChanged();
+            if (changed) {
+                emit rowsReset();
+                notifyChange();
+            }
         });
     m_rows.push_back(makeRow(false));
 }
@@ -241,6 +262,11 @@ void OrderItemTableState::updateItemSelection(int row, const ItemChoice& choice)
         }
     } else {
         r.meta.taxGroup.reset();
+    }
+    r.meta.taxChoice = TaxGroupChoice::automatic;
+    if (r.meta.taxGroup) {
+        r.meta.taxGroup = groupForSupply(*r.meta.taxGroup);
+        r.line.taxPct = shortestReal(r.meta.taxGroup->rate);
     }
     if (item.unitId && !item.unitId->isEmpty()) {
         if (!choice.units.empty()) {
@@ -447,6 +473,7 @@ bool OrderItemTableState::taxGroupChosen(int row, const std::optional<TaxGroupMo
         return false;
     GridRow& r = m_rows[size_t(row)];
     r.meta.taxGroup = group;
+    r.meta.taxChoice = TaxGroupChoice::user;
     r.line.taxPct = group ? shortestReal(group->rate) : QString();
     if (r.line.manualTotal)
         arithmetic().recalculateFromAmount(r.line);
@@ -457,6 +484,77 @@ bool OrderItemTableState::taxGroupChosen(int row, const std::optional<TaxGroupMo
     if (row == int(m_rows.size()) - 1)
         addNewRow();
     return row + 1 < int(m_rows.size());
+}
+
+std::optional<bool> OrderItemTableState::taxRateTyped(int row, const QString& text)
+{
+    if (!validRow(row))
+        return std::nullopt;
+    const auto group = m_kinds.forTypedRate(text, m_params.interState);
+    if (!group)
+        return std::nullopt;
+    const bool next = taxGroupChosen(row, group);
+    // The user gave the rate; the kind is the place of supply's and follows it.
+    m_rows[size_t(row)].meta.taxChoice = TaxGroupChoice::automatic;
+    return next;
+}
+
+bool OrderItemTableState::rowIsInterState(int row) const
+{
+    if (!validRow(row))
+        return m_params.interState;
+    const auto& group = m_rows[size_t(row)].meta.taxGroup;
+    const TaxGroupKinds::Kind kind = group ? m_kinds.kindOf(*group) : TaxGroupKinds::Kind::unknown;
+    if (kind == TaxGroupKinds::Kind::unknown)
+        return m_params.interState;
+    return kind == TaxGroupKinds::Kind::interState;
+}
+
+bool OrderItemTableState::followPlaceOfSupply(std::optional<TaxGroupKinds::Kind> loadedKind)
+{
+    bool changed = false;
+    for (int i = 0; i < int(m_rows.size()); ++i) {
+        GridRow& r = m_rows[size_t(i)];
+        if (!r.meta.taxGroup || r.meta.taxChoice == TaxGroupChoice::user)
+            continue;
+        if (r.meta.taxChoice == TaxGroupChoice::loaded) {
+            if (!loadedKind)
+                continue;
+            // A stored line whose group was the one the old place of supply needed follows from now
+            // on; one of the other kind was chosen by hand and stays.
+            const TaxGroupKinds::Kind kind = m_kinds.kindOf(*r.meta.taxGroup);
+            if (kind == TaxGroupKinds::Kind::unknown)
+                continue;
+            r.meta.taxChoice = kind == *loadedKind ? TaxGroupChoice::automatic : TaxGroupChoice::user;
+            if (r.meta.taxChoice == TaxGroupChoice::user)
+                continue;
+        }
+        const TaxGroupModel next = groupForSupply(*r.meta.taxGroup);
+        if (next.id == r.meta.taxGroup->id)
+            continue;
+        r.meta.taxGroup = next;
+        r.line.taxPct = shortestReal(next.rate);
+        if (r.line.manualTotal)
+            arithmetic().recalculateFromAmount(r.line);
+        else
+            recalculateTax(i);
+        refreshShownTotal(r);
+        changed = true;
+    }
+    return changed;
+}
+
+void OrderItemTableState::setInterState(bool interState, bool reevaluateLoaded)
+{
+    if (interState == m_params.interState)
+        return;
+    const TaxGroupKinds::Kind before = TaxGroupKinds::kindFor(m_params.interState);
+    m_params.interState = interState;
+    const bool changed = followPlaceOfSupply(reevaluateLoaded ? std::optional<TaxGroupKinds::Kind>(before) : std::nullopt);
+    // The CGST/SGST and IGST cells of every row may read differently now.
+    emit rowsReset();
+    if (changed)
+        notifyChange();
 }
 
 void OrderItemTableState::fillFromChoice(int row, const ItemChoice& c, bool same)
@@ -504,8 +602,9 @@ void OrderItemTableState::fillFromChoice(int row, const ItemChoice& c, bool same
         if (!found && c.taxGroup && c.taxGroup->id == item.taxGroupId)
             found = c.taxGroup;
         if (found) {
-            r.meta.taxGroup = found;
-            r.line.taxPct = shortestReal(found->rate);
+            r.meta.taxGroup = groupForSupply(*found);
+            r.meta.taxChoice = TaxGroupChoice::automatic;
+            r.line.taxPct = shortestReal(r.meta.taxGroup->rate);
         }
     }
 }
@@ -684,6 +783,7 @@ void OrderItemTableState::setInitialItems(const std::vector<LineRecord>& lines, 
             m_createdBatches[i] = createdBatches[i];
         }
         const auto taxGroupId = line.value(QStringLiteral("taxGroupId"));
+        r.meta.taxChoice = TaxGroupChoice::loaded;
         if (taxGroupId && !taxGroupId->isEmpty())
             matchTaxGroup(r, *taxGroupId);
         // A loaded line shows its total as a typed one would.

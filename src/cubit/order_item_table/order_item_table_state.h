@@ -7,6 +7,7 @@
 #include "models/unit_model.h"
 #include "models/warehouse_model.h"
 #include "services/line_items/line_arithmetic.h"
+#include "services/line_items/tax_group_kinds.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -37,7 +38,13 @@ struct OrderItemTableParams {
     bool canCreateBatch = false;
     bool canEditBatch = false;
     bool groupByDate = false;
+    // The place of supply lies in another state than the business: lines take IGST groups.
+    bool interState = false;
 };
+
+// How a row came by its tax group: from its item (and the place of supply), from the user's own
+// choice, or with a stored line (kept as stored until the party changes).
+enum class TaxGroupChoice { automatic, user, loaded };
 
 // The row map of one grid row: what belongs to the row besides its texts.
 struct GridRowMeta {
@@ -46,6 +53,7 @@ struct GridRowMeta {
     std::optional<QString> unit;
     std::vector<UnitModel> unitOptions;
     std::optional<TaxGroupModel> taxGroup;
+    TaxGroupChoice taxChoice = TaxGroupChoice::automatic;
     std::optional<double> basePrice;
     std::optional<QString> primaryUnitId;
     std::optional<double> convRate;
@@ -151,6 +159,11 @@ public:
     void setType(int type) { m_params.type = type; }
     void setBatchOptions(bool enableSelection, bool canCreate, bool canEdit);
     void setGroupByDate(bool on) { m_params.groupByDate = on; }
+    // The place of supply: rows whose group came from their item take the group of the kind it
+    // needs (IGST to another state, CGST + SGST within it) at the same rate; a group the user chose
+    // stays. With `reevaluateLoaded` (the user chose another party) stored lines whose group was of
+    // the kind the old place needed follow too.
+    void setInterState(bool interState, bool reevaluateLoaded);
 
     // --- what the grid shows
     const OrderItemTableParams& params() const { return m_params; }
@@ -159,6 +172,9 @@ public:
     const std::vector<ItemChoice>& itemChoices() const { return m_itemChoices; }
     // The loaded tax groups; none until they have loaded.
     const std::optional<std::vector<TaxGroupModel>>& taxGroups() const { return m_taxGroups; }
+    // The row's tax is charged as IGST: its group is an IGST group, or (a group of unknown kind,
+    // or none) the place of supply lies in another state.
+    bool rowIsInterState(int row) const;
     const std::vector<BatchModel>& selectedBatchesOf(int row) const;
     std::optional<BatchModel> createdBatchOf(int row) const;
     LineArithmetic arithmetic() const { return LineArithmetic(m_params.priceTaxType); }
@@ -184,6 +200,10 @@ public:
     // A tax group picked in the tax cell. Appends a row when it was the last; true when a next
     // row exists to move to.
     bool taxGroupChosen(int row, const std::optional<TaxGroupModel>& group);
+    // A rate typed in the tax cell that names no group ("5", "5%"): the row takes the group of
+    // that rate of the kind the place of supply needs, as taxGroupChosen does, and answers as it
+    // does. None (nothing changes) when the text is no rate or no group has it.
+    std::optional<bool> taxRateTyped(int row, const QString& text);
     // An item picked in the item cell (none changes nothing). Appends a row when it was the last.
     void itemChosen(int row, const std::optional<ItemChoice>& choice);
     // Text typed in the item cell: kept as the name of a possible new item, and searched.
@@ -230,6 +250,11 @@ private:
     void applyBatchToRow(int row, const BatchModel& batch);
     void fillFromChoice(int row, const ItemChoice& choice, bool sameItem);
     void matchTaxGroup(GridRow& r, const QString& taxGroupId) const;
+    // The item's group as the place of supply needs it.
+    TaxGroupModel groupForSupply(const TaxGroupModel& group) const { return m_kinds.forSupply(group, m_params.interState); }
+    // Rows whose group came from their item follow the place of supply (stored lines of the
+    // kind `loadedKind` too, when given); true when a row changed.
+    bool followPlaceOfSupply(std::optional<TaxGroupKinds::Kind> loadedKind);
     void attachChoice(GridRow& r, const ItemChoice& choice) const;
     void matchItemsWithChoices();
     void matchTaxGroupsOfLoadedRows();
@@ -252,6 +277,7 @@ private:
     std::vector<ItemChoice> m_itemChoices;
     std::vector<QString> m_initialItemIds;
     std::optional<std::vector<TaxGroupModel>> m_taxGroups;
+    TaxGroupKinds m_kinds;
     bool m_suppressNotify = false;
     bool m_isBackCalculating = false;
     int m_loadGeneration = 0;

@@ -8,6 +8,7 @@
 #include "db/repositories/transaction_type_repository.h"
 #include "service_locator.h"
 #include "services/activity_logger.h"
+#include "services/line_items/place_of_supply.h"
 #include "services/money/payment_status.h"
 #include "services/money/record_handoff.h"
 #include "services/session_manager.h"
@@ -214,6 +215,10 @@ void PartyCubit::writeAddress(const PartyModel& party, qint64 addressType, const
     a.city = trimmedOrNone(input.city);
     a.pincode = trimmedOrNone(input.pincode);
     a.stateId = trimmedOrNone(input.stateId);
+    // A billing address without a state takes the state the party's GSTIN names.
+    if (!a.stateId && addressType == 1 && party.gstin && getIt().isRegistered<StateRepository>())
+        if (const auto state = place_of_supply::stateOfGstin(*party.gstin, getIt().get<StateRepository>()->getAll()))
+            a.stateId = state->id;
     a.updatedAt = now;
     a.isSynced = false;
     if (existing)

@@ -32,4 +32,8 @@ public:
     virtual void addNewRow() = 0;
     // Empties the grid for a new document (one blank row).
     virtual void clearRows() = 0;
+    // The place of supply: true when it lies in another state than the company (IGST). Rows whose
+    // group came from their item follow it; with `reevaluateLoaded` (the user chose another party)
+    // stored lines do as well.
+    virtual void setInterState(bool interState, bool reevaluateLoaded) = 0;
 };

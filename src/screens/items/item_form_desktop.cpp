@@ -10,10 +10,12 @@
 #include "db/tables/categories_table.h"
 #include "db/repositories/item_wholesale_price_repository.h"
 #include "db/repositories/stock_transaction_repository.h"
+#include "db/repositories/tax_rate_repository.h"
 #include "db/repositories/warehouse_repository.h"
 #include "generated/app_localizations.h"
 #include "screens/items/item_batch_row.h"
 #include "screens/items/section_header_desktop.h"
+#include "services/line_items/tax_group_kinds.h"
 #include "services/session_manager.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
@@ -329,9 +331,37 @@ QWidget* ItemFormDesktop::buildPricing()
     m_discountType->addItem(loc("itemFormFixed"), QStringLiteral("fixed"));
     m_discountType->addItem(loc("itemFormPercent"), QStringLiteral("percent"));
     m_discountType->setFixedWidth(130);
-    m_taxGroup = new IdPickList(loc("taxRateLabel"), loc("itemsSelectTaxGroup"), [this](std::optional<QString> id) { m_taxGroupId = id; }, true, {},
-                                box);
+    m_taxGroup = new IdPickList(
+        loc("taxRateLabel"), loc("itemsSelectTaxGroup"),
+        [this](std::optional<QString> id) {
+            m_taxGroupId = id;
+            m_taxGroup->setErrorText(QString());
+        },
+        true, {}, box);
     m_taxGroup->setObjectName(QStringLiteral("itemTaxGroup"));
+    // A rate typed instead of a group's name ("5", "5%") is that rate's GST group: an item's own
+    // group is charged within the state (documents to other states take its IGST twin).
+    m_taxGroup->setFreeTextMatch([this](const QString& text) {
+        const auto* loaded = std::get_if<TaxGroupLoaded>(&m_h.taxGroups->state());
+        if (!loaded)
+            return -1;
+        std::vector<TaxGroupModel> offered;
+        for (const auto& g : loaded->taxGroups)
+            if (g.id)
+                offered.push_back(g);
+        std::vector<TaxRateModel> rates;
+        try {
+            if (getIt().isRegistered<TaxRateRepository>())
+                rates = getIt().get<TaxRateRepository>()->getAll();
+        } catch (const std::exception& e) {
+            loggerDavuveZaz().error(QStringLiteral("[Item] tax rates not read: ") + QString::fromUtf8(e.what()));
+        }
+        const auto group = TaxGroupKinds(offered, rates).forTypedRate(text, false);
+        for (size_t i = 0; group && i < offered.size(); ++i)
+            if (offered[i].id == group->id)
+                return int(i);
+        return -1;
+    });
     grid->addWidget(withChoice(m_salePrice, oneChoice(box)), 0, 0);
     grid->addWidget(withChoice(m_purchasePrice, oneChoice(box)), 1, 0);
     grid->addWidget(withChoice(m_discount, m_discountType), 0, 1);
@@ -811,6 +841,11 @@ bool ItemFormDesktop::save()
             valid = w.qty->validate() && valid;
             valid = w.price->validate() && valid;
         }
+    }
+    // Text in the tax field that names no tax group is refused, not saved as "no tax".
+    if (!m_taxGroup->settleTypedText()) {
+        m_taxGroup->setErrorText(loc("taxRateNotInList"));
+        valid = false;
     }
     if (!valid)
         return false;

@@ -5,6 +5,7 @@
 #include "db/app_database.h"
 #include "db/repositories/party_address_repository.h"
 #include "db/repositories/state_repository.h"
+#include "services/line_items/place_of_supply.h"
 #include "db/repositories/transaction_repository.h"
 #include "generated/app_localizations.h"
 #include "screens/parties/add_group_dialog.h"
@@ -240,6 +241,15 @@ PartyFormDesktop::PartyFormDesktop(std::optional<PartyModel> party, qint64 party
     col->addStretch(1);
 
     connect(m_same, &QCheckBox::toggled, this, &PartyFormDesktop::renderShipping);
+    // A GSTIN names the party's state in its first two digits: an empty billing state takes it.
+    connect(m_gstin, &CommonTextField::textChanged, this, [this](const QString& text) {
+        if (m_billingState)
+            return;
+        if (const auto state = place_of_supply::stateOfGstin(text, m_states)) {
+            m_billingState = state;
+            m_billingStatePick->setSelectedItem(*state);
+        }
+    });
     connect(m_saveButton, &QPushButton::clicked, this, [this] { save(); });
     connect(m_groups.get(), &CubitBase::changed, this, &PartyFormDesktop::onGroups);
 

@@ -44,6 +44,11 @@ void PurchaseGridBridge::clearRows()
     m_adapter.clearRows();
 }
 
+void PurchaseGridBridge::setInterState(bool interState, bool reevaluateLoaded)
+{
+    m_adapter.setInterState(interState, reevaluateLoaded);
+}
+
 std::vector<std::optional<BatchModel>> PurchaseGridBridge::getCreatedBatchPerRow() const
 {
     if (OrderItemTableState* state = m_adapter.state())

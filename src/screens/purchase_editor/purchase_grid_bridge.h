@@ -21,6 +21,7 @@ public:
     void updateItemQuantity(int row, const QString& quantity) override;
     void addNewRow() override;
     void clearRows() override;
+    void setInterState(bool interState, bool reevaluateLoaded) override;
     std::vector<std::optional<BatchModel>> getCreatedBatchPerRow() const override;
     void setInitialRows(const QList<QVariantMap>& rows, const std::vector<QString>& itemIds,
                         const std::vector<std::optional<BatchModel>>& createdBatches) override;

@@ -1,5 +1,7 @@
 #include "services/line_items/line_arithmetic.h"
 
+#include "models/gst_split.h"
+
 #include "utils/amounts/amount_text.h"
 
 #include <cmath>
@@ -210,13 +212,14 @@ LineTaxSplit LineArithmetic::taxSplit(double taxPct, double taxAmt, bool interSt
     LineTaxSplit s;
     if (interState) {
         s.igstPct = taxPct;
-        s.igstAmt = amounts::roundTo(taxAmt, 2);
+        s.igstAmt = gst_split::split(taxAmt, taxPct, {{gst_split::Part::igst, taxPct}}).front().amount;
         return s;
     }
     s.cgstPct = taxPct / 2;
     s.sgstPct = taxPct / 2;
-    // The two halves add up to the line's tax to the paisa: SGST takes what CGST's rounding left.
-    s.cgstAmt = amounts::roundTo(taxAmt / 2, 2);
-    s.sgstAmt = amounts::roundTo(amounts::roundTo(taxAmt, 2) - s.cgstAmt, 2);
+    // The halves add up to the line's tax to the paisa, as the stored split and the invoice have them.
+    const gst_split::Halves h = gst_split::halves(taxAmt);
+    s.cgstAmt = h.cgst;
+    s.sgstAmt = h.sgst;
     return s;
 }

@@ -18,6 +18,7 @@
 #include "db/repositories/state_repository.h"
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/warehouse_repository.h"
+#include "models/gst_split.h"
 #include "service_locator.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
@@ -55,15 +56,17 @@ PrefixSettingsLookup prefixLookup()
     };
 }
 
-// The GST split of one line read from its tax JSON; reading stops at the first value of the
-// wrong kind (what was read before keeps its value).
+// The GST split of one line: the parts and rates its tax JSON names, with the amounts divided
+// from the line's tax by the one split rule (gst_split), so that the parts add up to the line tax
+// stored with the document. Reading stops at the first value of the wrong kind (what was read
+// before keeps its value, and the stored amounts are shown as they are).
 struct GstSplit {
     double v[6] = {0, 0, 0, 0, 0, 0}; // cgst rate, amount, sgst rate, amount, igst rate, amount
     bool present[3] = {false, false, false};
     bool decoded = false;
 };
 
-GstSplit readSplit(const std::optional<QString>& taxJson, const QString& lineId)
+GstSplit readSplit(const std::optional<QString>& taxJson, const QString& lineId, double lineTax, double groupRate)
 {
     GstSplit s;
     if (!taxJson || taxJson->trimmed().isEmpty())
@@ -97,6 +100,23 @@ GstSplit readSplit(const std::optional<QString>& taxJson, const QString& lineId)
         }
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("Error parsing tax rate JSON for item ") + lineId + QStringLiteral(": ") + err(e));
+        return s;
+    }
+    // The parts in their stored order, a cess ("other") included: it has its share of the line tax.
+    std::vector<std::pair<gst_split::Part, double>> rates;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const auto part = gst_split::partOfKey(QString::fromStdString(it.key()));
+        if (!part || !it->is_object())
+            return s;
+        const auto r = it->find("rate");
+        if (r == it->end() || !r->is_number())
+            return s;
+        rates.emplace_back(*part, r->get<double>());
+    }
+    for (const gst_split::Share& share : gst_split::split(lineTax, groupRate, rates)) {
+        const int i = share.part == gst_split::Part::cgst ? 0 : share.part == gst_split::Part::sgst ? 1 : share.part == gst_split::Part::igst ? 2 : -1;
+        if (i >= 0)
+            s.v[i * 2 + 1] = share.amount;
     }
     return s;
 }
@@ -352,7 +372,7 @@ PdfDocumentData convert(const Header& h, const std::vector<Line>& lines, const s
         it.groupDate = h.isSale ? l.groupDate : std::nullopt;
         it.batchNo = l.batchNo;
         it.mrp = l.mrp;
-        const GstSplit s = readSplit(l.taxJson, l.id);
+        const GstSplit s = readSplit(l.taxJson, l.id, l.totalTax, l.taxPercentage);
         it.cgstRate = s.v[0];
         it.cgstAmount = s.v[1];
         it.sgstRate = s.v[2];

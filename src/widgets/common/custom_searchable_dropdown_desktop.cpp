@@ -451,6 +451,16 @@ void SearchableDropdownCore::runAddNew(bool deferred)
     });
 }
 
+bool SearchableDropdownCore::settleTypedText()
+{
+    m_focusLossTimer.stop();
+    if (m_open && !m_edit->hasFocus())
+        closeDropdown();
+    const bool typed = !currentText().isEmpty();
+    validateAndClearIfInvalid();
+    return !typed || !currentText().isEmpty();
+}
+
 void SearchableDropdownCore::validateAndClearIfInvalid()
 {
     if (!m_c.enabled)
@@ -473,6 +483,11 @@ void SearchableDropdownCore::validateAndClearIfInvalid()
             match = i;
             break;
         }
+    }
+    if (match < 0 && m_freeTextMatch) {
+        match = m_freeTextMatch(t);
+        if (match >= m_labels.size())
+            match = -1;
     }
     if (match < 0) {
         if (!m_c.allowNewItem) {

@@ -57,6 +57,12 @@ public:
     void setInitialText(const QString& text);
     void openDropdown();
     void closeDropdown();
+    // Names the option that typed text stands for when it is no option's label (its position in
+    // the options, or -1): a rate typed instead of a tax group's name, say.
+    void setFreeTextMatch(std::function<int(const QString&)> match) { m_freeTextMatch = std::move(match); }
+    // Settles the typed text now, as leaving the field does a moment later: it becomes the option
+    // it names, or it goes. False when it went (the field held text that names no option).
+    bool settleTypedText();
 
 protected:
     // Told the chosen option's position, or -1 when the control clears the selection.
@@ -104,6 +110,7 @@ private:
     bool m_settingText = false;
     int m_highlight = -1;
     mutable int m_rowHeight = 0;
+    std::function<int(const QString&)> m_freeTextMatch;
 };
 
 // The generic pick list over options of type T (compared with T's ==).

@@ -146,3 +146,10 @@ void LineGridAdapter::clearRows()
 {
     makeTable();
 }
+
+void LineGridAdapter::setInterState(bool interState, bool reevaluateLoaded)
+{
+    m_params.interState = interState;
+    if (m_table)
+        m_table->state()->setInterState(interState, reevaluateLoaded);
+}

@@ -41,6 +41,7 @@ public:
     void updateItemQuantity(int row, const QString& quantity) override;
     void addNewRow() override;
     void clearRows() override;
+    void setInterState(bool interState, bool reevaluateLoaded) override;
 
 private:
     void makeTable();

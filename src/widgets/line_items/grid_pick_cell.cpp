@@ -248,8 +248,14 @@ void GridPickCell::leave()
             return;
         }
     }
-    if (!m_c.allowNewItem)
-        showSelectionText(); // text that names no option goes back to the selection
+    if (m_c.allowNewItem)
+        return;
+    if (m_c.onUnmatchedText && m_c.onUnmatchedText(t, false))
+        return;
+    // Text that names no option never looks like a choice: the selection (or nothing) shows again.
+    m_setting = true;
+    m_edit->setText(m_selected >= 0 ? m_labels[m_selected] : m_initialText);
+    m_setting = false;
 }
 
 bool GridPickCell::eventFilter(QObject* watched, QEvent* event)
@@ -310,6 +316,10 @@ bool GridPickCell::eventFilter(QObject* watched, QEvent* event)
                     choose(int(std::find(m_shown.begin(), m_shown.end(), i) - m_shown.begin()) + (m_c.onAddNew ? 1 : 0));
                     return true;
                 }
+            }
+            if (!t.isEmpty() && !m_c.allowNewItem && m_c.onUnmatchedText && m_c.onUnmatchedText(t, true)) {
+                closeDropdown();
+                return true;
             }
             // A lone option is taken only for typed text: Enter in an empty cell adds nothing.
             if (m_list && m_shown.size() == 1 && !t.isEmpty()) {

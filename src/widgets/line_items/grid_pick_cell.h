@@ -26,6 +26,11 @@ public:
         std::function<void(const QString&)> onSearchChanged;
         // Told the chosen option's position in the labels (or -1 when the field was cleared).
         std::function<void(int index)> onChosen;
+        // Asked about text that names no option when the field is left (`submitted` false) or
+        // Enter is pressed on it (true): true when the owner took it (and set the selection
+        // itself). Text nobody takes does not stay: the field shows its selection again, or
+        // nothing when it has none.
+        std::function<bool(const QString& text, bool submitted)> onUnmatchedText;
         // The content of an option's row in the open list (the option's position), optional.
         std::function<QWidget*(int index)> rowBuilder;
     };

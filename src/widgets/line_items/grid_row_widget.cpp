@@ -318,6 +318,23 @@ QWidget* GridRowWidget::makeTaxCell()
                 table->focusItemCell(row + 1);
         });
     };
+    // A rate typed instead of a group's name ("5", "5%") takes that rate's group of the kind the
+    // place of supply needs; any other text is not kept.
+    c.onUnmatchedText = [this](const QString& text, bool submitted) {
+        const int row = m_index;
+        const std::optional<bool> next = state()->taxRateTyped(row, text);
+        if (!next)
+            return false;
+        selectTaxGroup();
+        if (submitted) {
+            QPointer<OrderItemTable> table(m_table);
+            QTimer::singleShot(0, m_table, [table, row, next = *next] {
+                if (table && next)
+                    table->focusItemCell(row + 1);
+            });
+        }
+        return true;
+    };
     m_tax = new GridPickCell(std::move(c), this);
     m_tax->setObjectName(QStringLiteral("gridTax"));
     refreshTaxGroups();
@@ -434,26 +451,29 @@ QString GridRowWidget::readOnlyValue(const QString& key) const
     const GridRow& r = state()->row(m_index);
     const double tp = parseAmount(r.line.taxPct);
     const double ta = parseAmount(r.line.taxAmt);
-    const LineTaxSplit split = LineArithmetic::taxSplit(tp, ta, false);
+    // A line is charged either CGST + SGST (within the state) or IGST (to another state), never both.
+    const bool inter = state()->rowIsInterState(m_index);
+    const LineTaxSplit split = LineArithmetic::taxSplit(tp, ta, inter);
+    const QString dash = QStringLiteral("-");
     if (key == QStringLiteral("item_code_barcode")) {
         const QString serial = r.selectedItem ? r.selectedItem->item.item.serialNo.value_or(QString()) : QString();
-        return serial.isEmpty() ? QStringLiteral("-") : serial;
+        return serial.isEmpty() ? dash : serial;
     }
     if (key == QStringLiteral("warehouse"))
-        return state()->params().warehouse ? state()->params().warehouse->name : QStringLiteral("-");
+        return state()->params().warehouse ? state()->params().warehouse->name : dash;
     if (key == QStringLiteral("price_type"))
         return state()->params().priceTaxType == 1 ? QStringLiteral("Incl GST") : QStringLiteral("Excl GST");
     if (key == QStringLiteral("cgst_pct") || key == QStringLiteral("sgst_pct"))
-        return tp > 0 ? amounts::fixed2(tp / 2) + QStringLiteral("%") : QStringLiteral("-");
+        return tp > 0 && !inter ? amounts::fixed2(split.cgstPct) + QStringLiteral("%") : dash;
     if (key == QStringLiteral("cgst_amt"))
-        return ta > 0 ? QStringLiteral("₹ ") + amounts::fixed2(split.cgstAmt) : QStringLiteral("-");
+        return ta > 0 && !inter ? QStringLiteral("₹ ") + amounts::fixed2(split.cgstAmt) : dash;
     if (key == QStringLiteral("sgst_amt"))
-        return ta > 0 ? QStringLiteral("₹ ") + amounts::fixed2(split.sgstAmt) : QStringLiteral("-");
+        return ta > 0 && !inter ? QStringLiteral("₹ ") + amounts::fixed2(split.sgstAmt) : dash;
     if (key == QStringLiteral("igst_pct"))
-        return tp > 0 ? amounts::fixed2(tp) + QStringLiteral("%") : QStringLiteral("-");
+        return tp > 0 && inter ? amounts::fixed2(split.igstPct) + QStringLiteral("%") : dash;
     if (key == QStringLiteral("igst_amt"))
-        return ta > 0 ? QStringLiteral("₹ ") + amounts::fixed2(ta) : QStringLiteral("-");
-    return QStringLiteral("-");
+        return ta > 0 && inter ? QStringLiteral("₹ ") + amounts::fixed2(split.igstAmt) : dash;
+    return dash;
 }
 
 void GridRowWidget::refresh()
