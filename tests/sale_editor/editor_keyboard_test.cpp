@@ -21,11 +21,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 
@@ -58,6 +61,18 @@ std::string describe(const QWidget* w)
     for (const QWidget* p = w; p && names.size() < 4; p = p->parentWidget())
         names << (p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className()) : p->objectName());
     return names.join(QStringLiteral(" < ")).toStdString();
+}
+
+// Leaves a picture for a look: the whole display under a real one (pop-up lists are windows of
+// their own), else the window.
+void shot(QWidget* window, const QString& name)
+{
+    QTest::qWait(50);
+    const QString path = QDir::tempPath() + QStringLiteral("/editor_keyboard_") + name + QStringLiteral(".png");
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && !QStandardPaths::findExecutable(QStringLiteral("import")).isEmpty())
+        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path});
+    else
+        window->grab().save(path);
 }
 
 } // namespace
@@ -220,6 +235,7 @@ protected:
 TEST_F(EditorKeyboardTest, SaleBillTabRunsPartyDetailsGridChargesPaymentsNotesThenSave)
 {
     auto screen = showSaleBill();
+    shot(screen.get(), QStringLiteral("sale_bill_start"));
     expectTabRun(*screen);
 
     // A closed note opens from the keyboard and takes the text typed into it.
@@ -239,6 +255,7 @@ TEST_F(EditorKeyboardTest, PurchaseBillTabRunsSupplierDetailsGridChargesPayments
     PurchaseEditorOpening o;
     o.type = 2;
     auto screen = showEditor<CreatePurchaseOrderScreenDesktop>(o);
+    shot(screen.get(), QStringLiteral("purchase_bill_start"));
     expectTabRun(*screen);
 }
 
@@ -254,6 +271,7 @@ TEST_F(EditorKeyboardTest, CustomerSearchPicksTheHighlightedCustomerAndEscapeClo
     type(QStringLiteral("cust-2"));
     ASSERT_TRUE(waitUntil([&] { return picker->shownLabels() == QStringList{QStringLiteral("cust-2")}; })) << picker->shownLabels().join(',').toStdString();
     key(Qt::Key_Down);
+    shot(screen.get(), QStringLiteral("customer_search"));
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return screen->cubit()->state().selectedParty.has_value(); })) << "no customer chosen";
     EXPECT_EQ(screen->cubit()->state().selectedParty->id, QStringLiteral("cust-2"));
@@ -336,6 +354,7 @@ TEST_F(EditorKeyboardTest, PaymentAmountKeepsEveryDigitTyped)
         return f && f->parentWidget() && f->parentWidget()->objectName() == QLatin1String("paymentAmount");
     })) << describe(focused());
     type(QStringLiteral("500"));
+    shot(screen.get(), QStringLiteral("payments_typed"));
     EXPECT_EQ(screen->cubit()->state().paymentRows[0].value(QStringLiteral("amount")).toString(), QStringLiteral("500"));
     EXPECT_EQ(screen->cubit()->state().paymentRows[1].value(QStringLiteral("amount")).toString(), QStringLiteral("2271"));
 }
@@ -358,7 +377,7 @@ TEST_F(EditorKeyboardTest, TaxListFitsTheScreenAndItsLastGroupIsClickable)
     auto screen = showSaleBill();
     auto* table = screen->findChild<OrderItemTable*>(QStringLiteral("orderItemTable"));
     GridPickCell* tax = table->rowWidget(0)->taxCell();
-    ASSERT_TRUE(waitUntil([&] { return tax->shownLabels().size() == names.size(); }));
+    ASSERT_TRUE(waitUntil([&] { return tax->shownLabels().size() == names.size() && !table->rowWidget(0)->visibleRegion().isEmpty(); }));
     // The window placed so that the cell sits just above the foot of the screen.
     const QRect avail = screen->screen()->availableGeometry();
     const QPoint cellBottom = tax->lineEdit()->mapToGlobal(QPoint(0, tax->lineEdit()->height()));
@@ -375,6 +394,7 @@ TEST_F(EditorKeyboardTest, TaxListFitsTheScreenAndItsLastGroupIsClickable)
     EXPECT_TRUE(avail.contains(list->geometry())) << "list " << list->geometry().x() << "," << list->geometry().y() << " "
                                                   << list->geometry().width() << "x" << list->geometry().height() << " on a screen of "
                                                   << avail.width() << "x" << avail.height();
+    shot(screen.get(), QStringLiteral("tax_list"));
     const int last = int(names.indexOf(QStringLiteral("IGST@28%")));
     const int igst18 = int(names.indexOf(QStringLiteral("IGST@18%")));
     list->scrollToItem(list->item(last));

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -163,6 +164,18 @@ DocumentEditorScreenDesktop<Side>::DocumentEditorScreenDesktop(Opening opening, 
     });
     followOtherTabs();
     buildGrid();
+    // A field that takes the focus without Tab (a new payment's amount, the next row after Enter)
+    // is scrolled into view as well.
+    m_focusFollow = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        QWidget* content = m_frame->scrollArea()->widget();
+        if (!now || !content || !content->isAncestorOf(now))
+            return;
+        // After the layouts settled: a row shown just now has its place only then.
+        QTimer::singleShot(0, this, [field = QPointer<QWidget>(now)] {
+            if (field && field->hasFocus())
+                editor_tab_order::showInScrollAreas(field);
+        });
+    });
 
     render();
     QPointer<DocumentEditorScreenDesktop> self(this);
@@ -232,6 +245,8 @@ bool DocumentEditorScreenDesktop<Side>::focusNextPrevChild(bool next)
 template <typename Side>
 DocumentEditorScreenDesktop<Side>::~DocumentEditorScreenDesktop()
 {
+    // Focus moves while the children go must not reach this half-destroyed page.
+    disconnect(m_focusFollow);
     m_cubit->setGrid(nullptr);
     m_cubit->close();
     m_gridView.reset();

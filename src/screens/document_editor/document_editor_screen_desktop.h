@@ -143,5 +143,6 @@ private:
     std::optional<QString> m_lastTabTitle;
     int m_lastBillsTick = -1;
     bool m_signalsScheduled = false;
+    QMetaObject::Connection m_focusFollow;
     bool m_rendering = false;
 };

@@ -46,6 +46,23 @@ std::vector<QWidget*> readingOrder(QWidget* root)
     return out;
 }
 
+void showInScrollAreas(QWidget* w)
+{
+    if (!w)
+        return;
+    // The areas' own ensureWidgetVisible shows only a field's text cursor: the field's bottom
+    // line could stay under the edge.
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        auto* scroll = qobject_cast<QScrollArea*>(p);
+        if (!scroll || !scroll->widget() || !scroll->widget()->isAncestorOf(w))
+            continue;
+        const QPoint centre = w->mapTo(scroll->widget(), w->rect().center());
+        const int xmargin = std::min(w->width() / 2 + 16, scroll->viewport()->width() / 2);
+        const int ymargin = std::min(w->height() / 2 + 16, scroll->viewport()->height() / 2);
+        scroll->ensureVisible(centre.x(), centre.y(), xmargin, ymargin);
+    }
+}
+
 bool step(const std::vector<QWidget*>& order, bool next, const QWidget* page)
 {
     QWidget* focus = QApplication::focusWidget();
@@ -68,9 +85,7 @@ bool step(const std::vector<QWidget*>& order, bool next, const QWidget* page)
         if (!takesTabFocus(target))
             continue;
         target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-        for (QWidget* p = target->parentWidget(); p; p = p->parentWidget())
-            if (auto* scroll = qobject_cast<QScrollArea*>(p); scroll && scroll->widget() && scroll->widget()->isAncestorOf(target))
-                scroll->ensureWidgetVisible(target);
+        showInScrollAreas(target);
         return true;
     }
     return false;

@@ -15,6 +15,9 @@ bool takesTabFocus(const QWidget* w);
 // top, left to right within a line (widgets whose heights overlap share a line).
 std::vector<QWidget*> readingOrder(QWidget* root);
 
+// Scrolls every scroll area around `w` so that the whole of `w` shows (with a little room).
+void showInScrollAreas(QWidget* w);
+
 // Moves the focus from the focus widget (or the entry that holds it) to the next or previous
 // entry of `order` that takes the focus, wrapping around at the ends; a scroll area around the
 // new focus shows it. Focus on `page` itself counts as before the first entry. False when the
