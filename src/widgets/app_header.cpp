@@ -14,6 +14,7 @@
 #include "widgets/common/custom_button.h"
 #include "widgets/common/frame_icons.h"
 
+#include "utils/shown_dates.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -118,7 +119,7 @@ QString AppHeader::lastSyncLabel(const std::optional<QString>& stored)
     const auto parsed = json_rules::parseIsoDateTime(*stored);
     if (!parsed || !parsed->isValid())
         return loc("frameNeverSynced");
-    const QString when = QLocale(QLocale::English, QLocale::UnitedStates).toString(parsed->toLocalTime(), QStringLiteral("MMM d, yyyy h:mm AP"));
+    const QString when = ShownDates::format(parsed->toLocalTime(), QStringLiteral("MMM d, yyyy h:mm AP"));
     return locFormat("frameLastSync", {when});
 }
 

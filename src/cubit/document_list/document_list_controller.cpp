@@ -11,6 +11,7 @@
 #include "services/session_manager.h"
 #include "utils/logger/logger.h"
 
+#include "generated/app_localizations.h"
 #include <QTimer>
 
 // --- DocumentListRow ---------------------------------------------------------------------------
@@ -103,7 +104,7 @@ WarehouseModel allWarehousesEntry()
 {
     WarehouseModel w;
     w.id = QStringLiteral("all");
-    w.name = QStringLiteral("All Warehouses");
+    w.name = loc("allWarehouses");
     w.type = 0;
     w.isSynced = true;
     w.version = 1;

@@ -229,14 +229,13 @@ QString SaleEditorCubit::orderTitle() const
 
 QString SaleEditorCubit::tabText(TabText which) const
 {
-    // The sale tab titles are English in every language.
     switch (which) {
-    case TabText::edit: return QStringLiteral("Edit Sale Bill");
-    case TabText::duplicate: return QStringLiteral("Duplicate Sale Bill");
-    case TabText::duplicateOf: return QStringLiteral("Duplicate: ");
+    case TabText::edit: return loc("saleEditorTabEdit");
+    case TabText::duplicate: return loc("saleEditorTabDuplicate");
+    case TabText::duplicateOf: return loc("saleEditorTabDuplicateOf");
     case TabText::party: break;
     }
-    return QStringLiteral("Sale: ");
+    return loc("saleEditorTabParty");
 }
 
 QString SaleEditorCubit::barcodeText(BarcodeText which, const QString& arg) const

@@ -60,13 +60,13 @@ WarehouseCubit::WarehouseCubit(std::shared_ptr<WarehouseRepository> repository)
 QString WarehouseCubit::typeName(qint64 type)
 {
     switch (type) {
-    case 1: return QStringLiteral("Main Godown");
-    case 2: return QStringLiteral("Retail Store");
-    case 3: return QStringLiteral("Wholesale Store");
-    case 4: return QStringLiteral("Distributor");
-    case 5: return QStringLiteral("Assembly Plant");
-    case 6: return QStringLiteral("Others");
-    default: return QStringLiteral("Unknown");
+    case 1: return loc("warehouseTypeMainGodown");
+    case 2: return loc("warehouseTypeRetailStore");
+    case 3: return loc("warehouseTypeWholesaleStore");
+    case 4: return loc("warehouseTypeDistributor");
+    case 5: return loc("warehouseTypeAssemblyPlant");
+    case 6: return loc("warehouseTypeOthers");
+    default: return loc("docListUnknown");
     }
 }
 

@@ -1,4 +1,5 @@
 #include "cubit/workspace_tabs/workspace_tab.h"
+#include "generated/app_localizations.h"
 
 QString workspaceTabTypeText(WorkspaceTabType type)
 {
@@ -26,11 +27,11 @@ QString WorkspaceTab::displayTitle() const
     if (!trimmed.isEmpty())
         return trimmed;
     switch (type) {
-    case WorkspaceTabType::pos: return QStringLiteral("Bill");
+    case WorkspaceTabType::pos: return loc("workspaceTabPosBill");
     case WorkspaceTabType::purchase:
-        return isDuplicate ? QStringLiteral("Duplicate Purchase Bill") : QStringLiteral("Purchase Bill");
+        return isDuplicate ? loc("purchaseEditorTabDuplicate") : loc("workspaceTabPurchaseBill");
     case WorkspaceTabType::sale:
-        return isDuplicate ? QStringLiteral("Duplicate Sale Bill") : QStringLiteral("Sale Bill");
+        return isDuplicate ? loc("saleEditorTabDuplicate") : loc("workspaceTabSaleBill");
     }
     return {};
 }

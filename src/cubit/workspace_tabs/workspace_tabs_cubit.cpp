@@ -1,4 +1,5 @@
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
+#include "generated/app_localizations.h"
 
 #include <QUuid>
 
@@ -92,11 +93,11 @@ void WorkspaceTabsCubit::openDocument(WorkspaceTabType type, std::optional<QStri
     tab.documentId = documentId;
     tab.isDuplicate = isDuplicate;
     if (isDuplicate)
-        tab.title = sale ? QStringLiteral("Duplicate Sale Bill") : QStringLiteral("Duplicate Purchase Bill");
+        tab.title = sale ? loc("saleEditorTabDuplicate") : loc("purchaseEditorTabDuplicate");
     else if (!documentId)
-        tab.title = (sale ? QStringLiteral("Sale Bill ") : QStringLiteral("Purchase Bill ")) + QString::number(++counter(type));
+        tab.title = (sale ? loc("workspaceTabSaleBill") : loc("workspaceTabPurchaseBill")) + QLatin1Char(' ') + QString::number(++counter(type));
     else
-        tab.title = sale ? QStringLiteral("Sale Bill") : QStringLiteral("Purchase Bill");
+        tab.title = sale ? loc("workspaceTabSaleBill") : loc("workspaceTabPurchaseBill");
     std::vector<WorkspaceTab> next = tabs;
     next.push_back(tab);
     replaceList(type, std::move(next), tab.id);

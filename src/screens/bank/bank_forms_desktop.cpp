@@ -126,8 +126,8 @@ AddBankScreenDesktop::AddBankScreenDesktop(std::optional<AccountModel> account, 
     info->addWidget(m_date, 1, Qt::AlignTop);
     col->addLayout(info);
 
-    col->addWidget(money_ui::sectionHeader(QStringLiteral("Bank Settings"), body));
-    m_default = new QCheckBox(QStringLiteral("Set as Default"), body);
+    col->addWidget(money_ui::sectionHeader(loc("bankSettingsSection"), body));
+    m_default = new QCheckBox(loc("bankSetAsDefault"), body);
     m_default->setObjectName(QStringLiteral("bankDefault"));
     col->addWidget(m_default);
 
@@ -286,7 +286,7 @@ EditCashScreenDesktop::EditCashScreenDesktop(AccountModel account, QWidget* pare
     setStyleSheet(QStringLiteral("#editCashForm { background: white; }"));
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
-    root->addWidget(formBar(this, QStringLiteral("Edit Cash Account"), m_saveButton, [this] {
+    root->addWidget(formBar(this, loc("bankEditCashAccount"), m_saveButton, [this] {
         if (!closeRightSideModal(this))
             close();
     }));
@@ -339,7 +339,7 @@ QCoro::Task<void> EditCashScreenDesktop::save()
     m_saving = false;
     m_saveButton->setEnabled(true);
     if (std::holds_alternative<AddBankAccountSaved>(cubit->state())) {
-        CommonSnackbar::showSuccess(QStringLiteral("Cash account updated successfully!"));
+        CommonSnackbar::showSuccess(loc("bankCashAccountUpdated"));
         if (!closeRightSideModal(this, true))
             close();
     } else if (const auto* f = std::get_if<AddBankAccountFailure>(&cubit->state())) {

@@ -13,6 +13,7 @@
 #include "services/session_manager.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
+#include "utils/shown_dates.h"
 #include "utils/utills.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
@@ -75,7 +76,7 @@ public:
                                 .arg((selected ? AppColors::primaryBlue : AppColors::textDark).name()));
         row->addWidget(name, 1);
         if (account.hasConflict)
-            row->addWidget(money_ui::chip(QStringLiteral("Conflict"), AppColors::errorRed, this));
+            row->addWidget(money_ui::chip(loc("bankConflict"), AppColors::errorRed, this));
         if (account.isDefault) {
             auto* def = new QLabel(loc("msDefault"), this);
             def->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 8px; padding: 1px 8px; border: none;")
@@ -231,13 +232,13 @@ void BankScreenDesktop::render()
     if (const auto* failed = std::get_if<AddBankAccountFailure>(&state)) {
         auto* box = new QVBoxLayout();
         box->addStretch(1);
-        auto* title = new QLabel(QStringLiteral("Error loading accounts"), m_content);
+        auto* title = new QLabel(loc("bankErrorLoadingAccounts"), m_content);
         title->setAlignment(Qt::AlignCenter);
         title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
         auto* message = new QLabel(failed->message, m_content);
         message->setAlignment(Qt::AlignCenter);
         message->setWordWrap(true);
-        auto* retry = money_ui::outlineButton(QStringLiteral("Retry"), m_content);
+        auto* retry = money_ui::outlineButton(loc("retry"), m_content);
         connect(retry, &QPushButton::clicked, this, [this] { m_cash ? m_accounts->fetchCashAccounts() : m_accounts->fetchAccounts(); });
         box->addWidget(title);
         box->addWidget(message);
@@ -446,10 +447,10 @@ void BankScreenDesktop::renderLedger()
         const auto& e = loaded->entries[size_t(r)];
         const bool in = e.type == 1;
         const QColor color = in ? AppColors::successGreen : AppColors::errorRed;
-        auto* type = new QTableWidgetItem(in ? QStringLiteral("↓ Credit") : QStringLiteral("↑ Debit"));
+        auto* type = new QTableWidgetItem(in ? loc("bankEntryCredit") : loc("bankEntryDebit"));
         type->setForeground(color);
         m_table->setItem(r, 0, type);
-        m_table->setItem(r, 1, new QTableWidgetItem(Utils::formatDate(e.date.toLocalTime())));
+        m_table->setItem(r, 1, new QTableWidgetItem(ShownDates::format(e.date.toLocalTime())));
         auto* amount = new QTableWidgetItem(Utils::formatAmount(e.amount));
         amount->setForeground(color);
         amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -457,7 +458,7 @@ void BankScreenDesktop::renderLedger()
         f.setBold(true);
         amount->setFont(f);
         m_table->setItem(r, 2, amount);
-        m_table->setItem(r, 3, new QTableWidgetItem(e.narration && !e.narration->isEmpty() ? *e.narration : QStringLiteral("No description")));
+        m_table->setItem(r, 3, new QTableWidgetItem(e.narration && !e.narration->isEmpty() ? *e.narration : loc("bankNoDescription")));
     }
     TablePaginationFooter::Options po = m_pager->options();
     po.currentPage = loaded->pageIndex;

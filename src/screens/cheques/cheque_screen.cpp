@@ -7,6 +7,7 @@
 #include "screens/payments/shared/money_ui.h"
 #include "service_locator.h"
 #include "theme/app_colors.h"
+#include "utils/shown_dates.h"
 #include "utils/utills.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
@@ -240,7 +241,7 @@ void ChequeListScreenDesktop::fillTable()
         type->setForeground(color);
         m_table->setItem(r, typeColumn, type);
         m_table->setItem(r, numberColumn, new QTableWidgetItem(item.cheque.chequeNo));
-        m_table->setItem(r, dateColumn, new QTableWidgetItem(Utils::formatDate(item.cheque.issueDate, QStringLiteral("MMM d, yyyy"), true)));
+        m_table->setItem(r, dateColumn, new QTableWidgetItem(ShownDates::format(item.cheque.issueDate, QStringLiteral("MMM d, yyyy"), true)));
         auto* amount = new QTableWidgetItem(Utils::formatAmount(item.cheque.amount));
         amount->setForeground(color);
         amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -304,7 +305,7 @@ QWidget* ChequeListScreenDesktop::actionCell(const ChequeListItem& item)
         button->setObjectName(QStringLiteral("chequeReopen"));
         connect(button, &QPushButton::clicked, this, [this, item] { later([this, item] { changeStatus(item, 1); }); });
     } else {
-        button = money_ui::textButton(item.transactionType == 1 ? QStringLiteral("Deposit") : QStringLiteral("Withdraw"));
+        button = money_ui::textButton(item.transactionType == 1 ? loc("chequeDeposit") : loc("chequeWithdraw"));
         button->setObjectName(QStringLiteral("chequeTransfer"));
         connect(button, &QPushButton::clicked, this, [this, item] { later([this, item] { openTransferDialog(item); }); });
     }

@@ -8,6 +8,7 @@
 #include "screens/payments/shared/money_ui.h"
 #include "service_locator.h"
 #include "theme/app_colors.h"
+#include "utils/shown_dates.h"
 #include "utils/utills.h"
 #include "widgets/common/back_button_row.h"
 #include "widgets/common/circular_progress_indicator.h"
@@ -60,7 +61,7 @@ TransferChequeDialog::TransferChequeDialog(ChequeListItem item, ChequeCubit* che
     auto* back = new BackButtonRow([this] { close(QVariant()); }, nullptr, std::nullopt, this);
     back->backButton()->setObjectName(QStringLiteral("transferBack"));
     bar->addWidget(back);
-    bar->addWidget(money_ui::pageTitle(QStringLiteral("Transfer Cheque"), this));
+    bar->addWidget(money_ui::pageTitle(loc("chequeTransferTitle"), this));
     bar->addStretch(1);
     root->addLayout(bar);
 
@@ -69,10 +70,10 @@ TransferChequeDialog::TransferChequeDialog(ChequeListItem item, ChequeCubit* che
     facts->setVerticalSpacing(8);
     facts->setColumnMinimumWidth(0, 110);
     const std::vector<std::pair<QString, QString>> rows = {
-        {QStringLiteral("Paid To"), m_item.partyName.isEmpty() ? QStringLiteral("—") : m_item.partyName},
-        {QStringLiteral("Cheque Amount"), Utils::formatAmount(m_item.cheque.amount)},
-        {loc("chequeDate"), Utils::formatDate(m_item.cheque.issueDate, QStringLiteral("MMM d, yyyy"), true)},
-        {QStringLiteral("Cheque Ref No."), m_item.cheque.chequeNo},
+        {loc("chequePaidTo"), m_item.partyName.isEmpty() ? QStringLiteral("—") : m_item.partyName},
+        {loc("chequeAmountLabel"), Utils::formatAmount(m_item.cheque.amount)},
+        {loc("chequeDate"), ShownDates::format(m_item.cheque.issueDate, QStringLiteral("MMM d, yyyy"), true)},
+        {loc("chequeRefNo"), m_item.cheque.chequeNo},
     };
     for (int r = 0; r < int(rows.size()); ++r) {
         auto* label = new QLabel(rows[size_t(r)].first + QStringLiteral(":"), this);
@@ -92,7 +93,7 @@ TransferChequeDialog::TransferChequeDialog(ChequeListItem item, ChequeCubit* che
     rule->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(AppColors::border.name()));
     root->addWidget(rule);
 
-    auto* accountLabel = fieldLabel(isPaymentIn() ? QStringLiteral("Deposit To") : QStringLiteral("Withdraw From"), this);
+    auto* accountLabel = fieldLabel(isPaymentIn() ? loc("chequeDepositTo") : loc("chequeWithdrawFrom"), this);
     accountLabel->setObjectName(QStringLiteral("transferAccountLabel"));
     root->addWidget(accountLabel);
     m_accountStack = new QStackedWidget(this);
@@ -194,7 +195,7 @@ void TransferChequeDialog::chooseAccount(const QString& accountId)
 void TransferChequeDialog::setTransferDate(const QDateTime& date)
 {
     m_date = date;
-    m_dateField->setText(Utils::formatDate(m_date, QStringLiteral("MMM d, yyyy")));
+    m_dateField->setText(ShownDates::format(m_date, QStringLiteral("MMM d, yyyy")));
 }
 
 QCoro::Task<void> TransferChequeDialog::pickDate()

@@ -7,6 +7,7 @@
 #include "service_locator.h"
 #include "services/session_manager.h"
 #include "theme/app_colors.h"
+#include "utils/shown_dates.h"
 #include "utils/utills.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
@@ -291,7 +292,7 @@ void CombineSaleOrdersDialog::render()
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(o.id && m_selectedIds.contains(*o.id) ? Qt::Checked : Qt::Unchecked);
             item->setText(QStringLiteral("%1    %2    %3")
-                              .arg(o.orderNo && !o.orderNo->isEmpty() ? *o.orderNo : QStringLiteral("-"), Utils::formatDate(o.orderDate),
+                              .arg(o.orderNo && !o.orderNo->isEmpty() ? *o.orderNo : QStringLiteral("-"), ShownDates::format(o.orderDate),
                                    Utils::formatAmount(o.totalAmountWithTax)));
         }
         m_selectAll->setChecked(int(m_selectedIds.size()) == int(m_orders.size()));

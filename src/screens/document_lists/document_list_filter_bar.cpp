@@ -42,9 +42,8 @@ std::vector<AppDropdown::Entry> statusEntries(K kind)
                  {3, "draft"}, {4, "sent"}, {5, "accepted"}, {6, "rejected"}, {7, "expired"}, {8, "converted"}})
             out.push_back({code, loc(key)});
     } else {
-        // English in every language on the two order lists.
-        out.push_back({1, QStringLiteral("Active")});
-        out.push_back({2, QStringLiteral("Completed")});
+        out.push_back({1, loc("docListStatusActive")});
+        out.push_back({2, loc("docListStatusCompleted")});
     }
     return out;
 }
@@ -124,7 +123,7 @@ DocumentListFilterBar::DocumentListFilterBar(DocumentListController* controller,
     }
     auto addStatus = [&] {
         AppDropdown::Options o;
-        o.label = kind == K::quotations ? loc("status") : QStringLiteral("Status");
+        o.label = loc("status");
         o.items = statusEntries(kind);
         o.value = kAllStatus;
         o.onChanged = [this](const QVariant& v) {
@@ -142,9 +141,8 @@ DocumentListFilterBar::DocumentListFilterBar(DocumentListController* controller,
     };
     if (profile.hasStatus && kind == K::quotations)
         addStatus();
-    const bool localisedFirm = kind == K::quotations;
     m_firm = new CustomSearchableDropdownDesktop<DocListPick>(pickOptions(
-        localisedFirm ? loc("firm") : QStringLiteral("Firm"), localisedFirm ? loc("allFirms") : QStringLiteral("Select firm"),
+        loc("firm"), kind == K::quotations ? loc("allFirms") : loc("docListSelectFirm"),
         [this](std::optional<DocListPick> p) {
             if (m_c)
                 m_c->setFirm(p && !p->id.isEmpty() ? std::optional<QString>(p->id) : std::nullopt);
@@ -156,9 +154,7 @@ DocumentListFilterBar::DocumentListFilterBar(DocumentListController* controller,
     if (profile.hasStatus && kind != K::quotations)
         addStatus();
 
-    const bool englishReset = kind == K::saleOrders || kind == K::purchaseOrders;
-    m_reset = new QPushButton(docListIcon(DocIcon::refresh, 16, AppColors::primaryBlue),
-                              englishReset ? QStringLiteral("Reset Filters") : loc("resetFilters"));
+    m_reset = new QPushButton(docListIcon(DocIcon::refresh, 16, AppColors::primaryBlue), loc("resetFilters"));
     m_reset->setObjectName(QStringLiteral("documentListReset"));
     m_reset->setCursor(Qt::PointingHandCursor);
     m_reset->setStyleSheet(QStringLiteral("QPushButton { color: #2257BF; border: 1px solid #2257BF; border-radius: 6px; padding: 7px 12px;"
@@ -187,17 +183,16 @@ void DocumentListFilterBar::rebuildDates()
             w->deleteLater();
         }
     const bool quotations = m_c->kind() == K::quotations;
-    const bool english = m_c->kind() == K::purchaseOrders;
     CommonDatePickerField::Options from;
     from.selectedDate = DocumentListFilters::startOfDay(f.fromDay);
-    from.label = quotations ? loc("from") : english ? QStringLiteral("From Date") : loc("docListFromDate");
+    from.label = quotations ? loc("from") : loc("docListFromDate");
     from.onDateSelected = [this](const QDateTime& day) {
         if (m_c)
             m_c->setFromDay(day.date());
     };
     CommonDatePickerField::Options to;
     to.selectedDate = DocumentListFilters::startOfDay(f.toDay);
-    to.label = quotations ? loc("to") : english ? QStringLiteral("To Date") : loc("docListToDate");
+    to.label = quotations ? loc("to") : loc("docListToDate");
     to.onDateSelected = [this](const QDateTime& day) {
         if (m_c)
             m_c->setToDay(day.date());
@@ -216,7 +211,7 @@ void DocumentListFilterBar::rebuildDates()
 
 std::vector<DocListPick> DocumentListFilterBar::firmEntries() const
 {
-    std::vector<DocListPick> out{{QString(), m_c && m_c->kind() == K::quotations ? loc("allFirms") : QStringLiteral("All Firms")}};
+    std::vector<DocListPick> out{{QString(), loc("allFirms")}};
     if (m_c)
         for (const CompanyModel& c : m_c->firms())
             out.push_back({c.id.value_or(QString()), firmLabel(c)});

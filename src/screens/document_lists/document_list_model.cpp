@@ -2,6 +2,7 @@
 
 #include "generated/app_localizations.h"
 #include "theme/app_colors.h"
+#include "utils/shown_dates.h"
 #include "utils/utills.h"
 
 #include <cmath>
@@ -117,6 +118,28 @@ QString DocumentListModel::statusName(qint64 status)
     }
 }
 
+QString DocumentListModel::shownStatusName(qint64 status, bool purchaseOrder)
+{
+    if (purchaseOrder) {
+        switch (status) {
+        case 1: return loc("docListStatusActive");
+        case 2: return loc("docListStatusCompleted");
+        default: return loc("docListUnknown");
+        }
+    }
+    switch (status) {
+    case 1: return loc("docListStatusOpen");
+    case 2: return loc("docListStatusClosed");
+    case 3: return loc("draft");
+    case 4: return loc("sent");
+    case 5: return loc("accepted");
+    case 6: return loc("rejected");
+    case 7: return loc("expired");
+    case 8: return loc("converted");
+    default: return loc("docListUnknown");
+    }
+}
+
 QString DocumentListModel::purchaseOrderStatusName(qint64 status)
 {
     switch (status) {
@@ -196,20 +219,18 @@ QString DocumentListModel::cellText(const DocumentListRow& r, Column c) const
             return r.orderNo() && !r.orderNo()->isEmpty() ? *r.orderNo() : QStringLiteral("N/A");
         return r.formattedNumber();
     case Column::date:
-        return Utils::formatDate(r.orderDate(), m_kind == DocumentListKind::quotations ? QStringLiteral("MMM d, yyyy")
-                                                                                        : QStringLiteral("MMM dd,yyyy"));
+        return ShownDates::format(r.orderDate(), m_kind == DocumentListKind::quotations ? QStringLiteral("MMM d, yyyy")
+                                                                                         : QStringLiteral("MMM dd,yyyy"));
     case Column::dueDate:
         if (!r.dueDate() || !r.dueDate()->isValid())
             return billStyle(m_kind) ? QStringLiteral("-") : QStringLiteral("N/A");
-        return Utils::formatDate(*r.dueDate());
+        return ShownDates::format(*r.dueDate());
     case Column::total: return bills ? billsAmount(r.totalAmountWithTax()) : Utils::formatAmount(r.totalAmountWithTax());
     case Column::balance: return bills ? billsAmount(balanceOf(r)) : Utils::formatAmount(balanceOf(r));
     case Column::status:
         if (billStyle(m_kind))
-            return paymentChipText(r.transaction(), m_kind == DocumentListKind::purchaseBills || m_kind == DocumentListKind::purchaseReturns);
-        if (m_kind == DocumentListKind::purchaseOrders)
-            return purchaseOrderStatusName(r.status());
-        return statusName(r.status());
+            return paymentChipText(r.transaction(), true);
+        return shownStatusName(r.status(), m_kind == DocumentListKind::purchaseOrders);
     case Column::actions: return {};
     }
     return {};
@@ -256,7 +277,8 @@ QVariant DocumentListModel::data(const QModelIndex& index, int role) const
             return paymentChipColor(r->transaction(), m_kind == DocumentListKind::purchaseReturns);
         if (m_kind == DocumentListKind::quotations)
             return quotationStatusColor(r->status());
-        return saleOrderStatusColor(cellText(*r, c));
+        return saleOrderStatusColor(m_kind == DocumentListKind::purchaseOrders ? purchaseOrderStatusName(r->status())
+                                                                                : statusName(r->status()));
     case ConflictRole: return r->hasConflict() && (m_kind == DocumentListKind::saleOrders || m_kind == DocumentListKind::purchaseOrders);
     case ColumnRole: return int(c);
     default: return {};

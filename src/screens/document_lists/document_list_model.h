@@ -39,6 +39,9 @@ public:
     // Texts and colours of the cells, shared with the tests.
     static QString billsAmount(double amount);         // "₹" + whole rupees in Indian grouping
     static QString statusName(qint64 status);          // sale / quotation names, "Unknown"
+    // The status as the list shows it, in the interface language (statusName and
+    // purchaseOrderStatusName give the English names the rules compare).
+    static QString shownStatusName(qint64 status, bool purchaseOrder);
     static QString purchaseOrderStatusName(qint64 status);
     static QColor saleOrderStatusColor(const QString& name);
     static QColor quotationStatusColor(qint64 status);

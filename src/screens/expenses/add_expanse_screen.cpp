@@ -9,6 +9,7 @@
 #include "screens/payments/shared/payment_link.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
+#include "utils/shown_dates.h"
 #include "utils/utills.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
@@ -171,7 +172,7 @@ void AddExpanseScreen::buildBody()
     d.onDateSelected = [this](const QDateTime& date) { setExpenseDate(date); };
     m_date = new CommonDatePickerField(d, m_body);
     m_date->setObjectName(QStringLiteral("expenseDate"));
-    m_date->lineEdit()->setText(Utils::formatDate(m_expenseDate));
+    m_date->lineEdit()->setText(ShownDates::format(m_expenseDate));
     col->addWidget(m_date);
 
     m_bill = expense_form_parts::textField(loc("expenseBillNumber"), m_body, [](const QString& t) -> std::optional<QString> {
@@ -253,7 +254,7 @@ void AddExpanseScreen::fillPaymentChoices()
         return;
     QComboBox* combo = m_payment->comboBox();
     combo->clear();
-    combo->addItem(QStringLiteral("Cheque"), kCheque);
+    combo->addItem(loc("menuCheque"), kCheque);
     for (const auto& a : m_accounts)
         combo->addItem(a.name, a.id.value_or(QString()));
     m_payment->setValue(m_paymentSource.isEmpty() ? QVariant() : QVariant(m_paymentSource));
@@ -291,7 +292,7 @@ void AddExpanseScreen::setExpenseDate(const QDateTime& date)
     m_expenseDate = date;
     if (m_date) {
         m_date->setSelectedDate(date);
-        m_date->lineEdit()->setText(Utils::formatDate(date));
+        m_date->lineEdit()->setText(ShownDates::format(date));
     }
 }
 

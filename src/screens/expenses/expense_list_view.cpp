@@ -6,6 +6,7 @@
 #include "screens/expenses/expense_tree.h"
 #include "screens/payments/shared/money_ui.h"
 #include "theme/app_colors.h"
+#include "utils/shown_dates.h"
 #include "utils/utills.h"
 #include "widgets/common/frame_icons.h"
 
@@ -99,7 +100,7 @@ QWidget* ExpenseListView::buildCard(const ExpenseModel& e, int index, QWidget* p
     line->setSpacing(8);
     if (e.hasConflict)
         line->addWidget(money_ui::chip(QStringLiteral("Conflict"), AppColors::errorRed, card));
-    auto* date = new QLabel(loc("date") + QStringLiteral(": ") + Utils::formatDate(e.expenseDate.toLocalTime()), card);
+    auto* date = new QLabel(loc("date") + QStringLiteral(": ") + ShownDates::format(e.expenseDate.toLocalTime()), card);
     date->setObjectName(QStringLiteral("expenseCardDate"));
     date->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(cssColor(AppColors::textGrey)));
     line->addWidget(date);

@@ -6,6 +6,7 @@
 #include "screens/expenses/expense_tree.h"
 #include "screens/payments/shared/money_ui.h"
 #include "theme/app_colors.h"
+#include "utils/shown_dates.h"
 #include "utils/utills.h"
 #include "widgets/common/frame_icons.h"
 
@@ -156,10 +157,10 @@ QFrame* RecurringExpenseListWidget::buildRecurringExpenseCard(const ExpenseModel
     col->addWidget(rule);
     auto* dates = new QHBoxLayout();
     dates->setSpacing(24);
-    dates->addWidget(buildInfoItem(loc("expenseStartDate"), Utils::formatDate(t.startDate.value_or(t.expenseDate).toLocalTime()), card));
-    dates->addWidget(buildInfoItem(loc("expenseNextRun"), Utils::formatDate(t.nextExecutionDate.value_or(t.expenseDate).toLocalTime()), card));
+    dates->addWidget(buildInfoItem(loc("expenseStartDate"), ShownDates::format(t.startDate.value_or(t.expenseDate).toLocalTime()), card));
+    dates->addWidget(buildInfoItem(loc("expenseNextRun"), ShownDates::format(t.nextExecutionDate.value_or(t.expenseDate).toLocalTime()), card));
     if (t.endDate)
-        dates->addWidget(buildInfoItem(loc("expenseEndDate"), Utils::formatDate(t.endDate->toLocalTime()), card));
+        dates->addWidget(buildInfoItem(loc("expenseEndDate"), ShownDates::format(t.endDate->toLocalTime()), card));
     dates->addStretch(1);
     col->addLayout(dates);
     if (t.description && !t.description->isEmpty()) {

@@ -11,6 +11,7 @@
 #include "screens/inventory/export/item_stock_xlsx.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
+#include "utils/shown_dates.h"
 #include "utils/utills.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/circular_progress_indicator.h"
@@ -231,7 +232,7 @@ void ItemDetailScreenDesktop::renderPage()
         const auto& m = rows[size_t(i)].stockTransaction;
         const QString unit = rows[size_t(i)].unit ? rows[size_t(i)].unit->shortName : QString();
         const QStringList cells = {m.displayType(), warehouseName(m),
-                                   Utils::formatDate(m.transactionDate.value_or(m.createdAt), QStringLiteral("dd/MM/yyyy")),
+                                   ShownDates::format(m.transactionDate.value_or(m.createdAt), QStringLiteral("dd/MM/yyyy")),
                                    Utils::toFixed(m.quantity, 2) + QStringLiteral(" ") + unit,
                                    m.stockValue > 0 ? Utils::formatAmount(m.stockValue) : QStringLiteral("-")};
         for (int c = 0; c < cells.size(); ++c)

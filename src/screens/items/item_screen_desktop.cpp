@@ -193,7 +193,7 @@ void ItemScreenDesktop::goToPage(int page)
 void ItemScreenDesktop::renderWarehouses()
 {
     const auto& st = m_h.warehouses->state();
-    std::vector<IdPickList::Entry> entries{{QStringLiteral("all"), QStringLiteral("All Warehouses")}};
+    std::vector<IdPickList::Entry> entries{{QStringLiteral("all"), loc("allWarehouses")}};
     if (std::holds_alternative<WarehouseInitial>(st))
         m_h.warehouses->getWarehouses();
     else if (const auto* loaded = std::get_if<WarehouseLoaded>(&st))

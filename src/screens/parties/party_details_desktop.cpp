@@ -17,6 +17,7 @@
 #include "service_locator.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
+#include "utils/shown_dates.h"
 #include "utils/utills.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
@@ -26,6 +27,7 @@
 #include "widgets/common/right_side_modal.h"
 #include "widgets/common/table_pagination_footer.h"
 
+#include "utils/shown_names.h"
 #include <QCoro/QCoroTimer>
 #include <QFile>
 #include <QHBoxLayout>
@@ -63,9 +65,7 @@ QWidget* statCard(const QString& label, QLabel*& value, const QColor& color, boo
 
 QString typeNameOf(const TransactionModel& t)
 {
-    if (t.typeName && !t.typeName->isEmpty())
-        return *t.typeName;
-    return t.transactionType == 1 ? QStringLiteral("Credit") : t.transactionType == 2 ? QStringLiteral("Debit") : QStringLiteral("Unknown");
+    return ShownNames::transactionKind(t);
 }
 
 } // namespace
@@ -338,7 +338,7 @@ void PartyDetailsDesktop::renderPage()
         const TransactionModel& t = m_rows[size_t(first + r)];
         m_table->setItem(r, 0, new QTableWidgetItem(typeNameOf(t)));
         m_table->setItem(r, 1, new QTableWidgetItem(t.receiptNo && !t.receiptNo->isEmpty() ? *t.receiptNo : QStringLiteral("-")));
-        m_table->setItem(r, 2, new QTableWidgetItem(Utils::formatDate(t.transactionDate.value_or(t.createdAt))));
+        m_table->setItem(r, 2, new QTableWidgetItem(ShownDates::format(t.transactionDate.value_or(t.createdAt))));
         auto* amount = new QTableWidgetItem(Utils::formatAmount(t.amount));
         amount->setForeground(t.transactionType == 2 ? AppColors::errorRed : AppColors::successGreen);
         m_table->setItem(r, 3, amount);

@@ -7,6 +7,7 @@
 #include "service_locator.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
+#include "utils/shown_dates.h"
 #include "utils/utills.h"
 #include "widgets/common/right_side_modal.h"
 
@@ -217,7 +218,7 @@ void PaymentHistoryDialogDesktop::render()
     m_table->setRowCount(int(m_rows.size()));
     for (int r = 0; r < int(m_rows.size()); ++r) {
         const auto& row = m_rows[size_t(r)];
-        QString first = Utils::formatDate(row.date);
+        QString first = ShownDates::format(row.date);
         if (row.refNo && !row.refNo->isEmpty())
             first += QStringLiteral("\n") + loc("msHistoryReceipt") + QStringLiteral(": ") + *row.refNo;
         m_table->setItem(r, 0, new QTableWidgetItem(first));

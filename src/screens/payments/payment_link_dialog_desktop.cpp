@@ -5,12 +5,14 @@
 #include "screens/payments/shared/money_ui.h"
 #include "service_locator.h"
 #include "theme/app_colors.h"
+#include "utils/shown_dates.h"
 #include "utils/utills.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/dialog_card.h"
 #include "widgets/common/modal_overlay.h"
 
+#include "utils/shown_names.h"
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,9 +32,7 @@ namespace {
 
 QString typeNameOf(const TransactionModel& t)
 {
-    if (t.typeName && !t.typeName->isEmpty())
-        return *t.typeName;
-    return t.transactionType == 1 ? QStringLiteral("Credit") : t.transactionType == 2 ? QStringLiteral("Debit") : QStringLiteral("Unknown");
+    return ShownNames::transactionKind(t);
 }
 
 QString receiptText(const TransactionModel& t)
@@ -210,7 +210,7 @@ void PaymentLinkDialogDesktop::render()
                 i->setBackground(AppColors::primaryBlue.lighter(190));
             m_table->setItem(row, column, i);
         };
-        cell(1, t.transactionDate ? Utils::formatDate(*t.transactionDate) : QString());
+        cell(1, t.transactionDate ? ShownDates::format(*t.transactionDate) : QString());
         cell(2, typeNameOf(t));
         cell(3, receiptText(t));
         cell(4, Utils::formatAmount(t.amount));

@@ -7,6 +7,7 @@
 #include "screens/payments/shared/money_ui.h"
 #include "service_locator.h"
 #include "theme/app_colors.h"
+#include "utils/shown_dates.h"
 #include "utils/utills.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
@@ -314,7 +315,7 @@ void PaymentListingScreenDesktop::render()
         const QString name = p.partyName && !p.partyName->isEmpty() ? *p.partyName : loc("unknownParty");
         m_table->setCellWidget(r, colParty, new PartyTableCell(name, p.partyBusinessName, m_table));
         m_table->setItem(r, colTransNo, new QTableWidgetItem(receiptText(p)));
-        m_table->setItem(r, colDate, new QTableWidgetItem(p.transactionDate ? Utils::formatDate(*p.transactionDate) : QStringLiteral("N/A")));
+        m_table->setItem(r, colDate, new QTableWidgetItem(p.transactionDate ? ShownDates::format(*p.transactionDate) : QStringLiteral("N/A")));
         m_table->setItem(r, colTotal, new QTableWidgetItem(Utils::formatAmount(p.amount)));
         auto* paidItem = new QTableWidgetItem(Utils::formatAmount(p.amount - p.balanceAmount));
         paidItem->setForeground(AppColors::successGreen);

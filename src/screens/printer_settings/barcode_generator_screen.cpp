@@ -122,7 +122,7 @@ BarcodeGeneratorScreen::BarcodeGeneratorScreen(QWidget* parent)
     grid->setVerticalSpacing(12);
     AppDropdown::Options po;
     po.label = loc("printingSelectPrinter");
-    po.items = {{labelPrinter, labelPrinter}};
+    po.items = {{labelPrinter, loc("printLabelPrinter")}};
     po.onChanged = [this](const QVariant& v) {
         if (v.isValid())
             m_printerType = v.toString();
@@ -131,7 +131,7 @@ BarcodeGeneratorScreen::BarcodeGeneratorScreen(QWidget* parent)
     m_printer->setObjectName(QStringLiteral("barcodePrinterType"));
     AppDropdown::Options so;
     so.label = loc("printingPaperSize");
-    so.items = {{QStringLiteral("2inch"), QStringLiteral("2 Inch (58mm)")}, {QStringLiteral("3inch"), QStringLiteral("3 Inch (80mm)")}};
+    so.items = {{QStringLiteral("2inch"), loc("printPaper2Inch")}, {QStringLiteral("3inch"), loc("printPaper3Inch")}};
     so.value = m_paperSize;
     so.onChanged = [this](const QVariant& v) {
         if (!v.isValid() || v.toString() == m_paperSize)
@@ -296,8 +296,9 @@ void BarcodeGeneratorScreen::initializeDefaults()
     QComboBox* combo = m_size->comboBox();
     const QSignalBlocker block(combo);
     combo->clear();
+    // A size is kept by its English name; its word for the labels is shown in the interface language.
     for (const QString& s : sizes)
-        combo->addItem(s, s);
+        combo->addItem(QString(s).replace(QStringLiteral("Lables"), loc("barcodeLabelsWord")), s);
     if (m_labelSize.isEmpty() && !sizes.isEmpty())
         m_labelSize = sizes.first();
     combo->setCurrentIndex(combo->findData(m_labelSize));

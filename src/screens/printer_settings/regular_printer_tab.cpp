@@ -137,9 +137,9 @@ RegularPrinterTab::RegularPrinterTab(std::function<void(const QString&)> onDefau
     lc->addWidget(titleLabel(loc("printingPdfTheme")));
     AppDropdown::Options to;
     to.label = loc("printingSelectPdfTheme");
-    to.items = {{QStringLiteral("theme1"), QStringLiteral("Theme 1 (Default)")}, {QStringLiteral("theme2"), QStringLiteral("Theme 2 (Modern)")}};
+    to.items = {{QStringLiteral("theme1"), loc("printTheme1")}, {QStringLiteral("theme2"), loc("printTheme2")}};
     if (m_isDairyIndustry)
-        to.items.push_back({QStringLiteral("theme3"), QStringLiteral("Theme 3 (Milk Collection Card)")});
+        to.items.push_back({QStringLiteral("theme3"), loc("printTheme3")});
     // A stored dairy theme of a company that is no dairy shows no choice (its sample still shows).
     if (m_isDairyIndustry || m_pdfTheme != QLatin1String("theme3"))
         to.value = m_pdfTheme;
@@ -157,7 +157,7 @@ RegularPrinterTab::RegularPrinterTab(std::function<void(const QString&)> onDefau
     auto* sizes = new QHBoxLayout;
     auto sizePicker = [](const QString& name, const QStringList& values, std::function<void(const QString&)> onPick) {
         AppDropdown::Options o;
-        o.label = QStringLiteral("Select");
+        o.label = loc("printSelect");
         for (const QString& v : values)
             o.items.push_back({v, v + QStringLiteral(" pt")});
         o.onChanged = [onPick](const QVariant& v) {
@@ -172,8 +172,8 @@ RegularPrinterTab::RegularPrinterTab(std::function<void(const QString&)> onDefau
                                [this](const QString& v) { saveFontSizes(std::nullopt, v); });
     m_nameSize = sizePicker(QStringLiteral("regularCompanyNameSize"), {"10", "12", "14", "16", "18", "20"},
                             [this](const QString& v) { saveFontSizes(v, std::nullopt); });
-    auto* invoiceBox = titledPicker(QStringLiteral("Invoice Text Size"), m_invoiceSize, 200);
-    auto* nameBox = titledPicker(QStringLiteral("Company Name Size"), m_nameSize, 200);
+    auto* invoiceBox = titledPicker(loc("printInvoiceTextSize"), m_invoiceSize, 200);
+    auto* nameBox = titledPicker(loc("printCompanyNameSize"), m_nameSize, 200);
     sizes->addWidget(invoiceBox);
     sizes->addWidget(nameBox);
     sizes->addStretch();
@@ -205,7 +205,7 @@ RegularPrinterTab::RegularPrinterTab(std::function<void(const QString&)> onDefau
     m_orientation = preferencePicker(QStringLiteral("regularOrientation"), loc("printingSelectOrientation"),
                                      &SessionManager::getRegularPaperOrientation, &SessionManager::setRegularPaperOrientation,
                                      QStringLiteral("portrait"),
-                                     {{QStringLiteral("portrait"), QStringLiteral("Portrait")}, {QStringLiteral("landscape"), QStringLiteral("Landscape")}},
+                                     {{QStringLiteral("portrait"), loc("printPortrait")}, {QStringLiteral("landscape"), loc("printLandscape")}},
                                      loc("printingOrientationChanged"));
     auto* paper = new QVBoxLayout;
     paper->addWidget(titledPicker(loc("printingPageSize"), m_pageSize, 300));
@@ -310,8 +310,8 @@ void RegularPrinterTab::fillPanel(KindPanel& p, const QString& kindId, const Pdf
         p.cashBlock->setVisible(record.showSpecialCashDiscount);
         p.cashType->setValue(record.specialCashDiscountType);
         p.texts[QStringLiteral("cashDiscount")]->setLabel(record.specialCashDiscountType == QLatin1String("percentage")
-                                                               ? QStringLiteral("Discount (%)")
-                                                               : QStringLiteral("Discount Amount"));
+                                                               ? loc("printDiscountPercent")
+                                                               : loc("printDiscountAmount"));
     }
     if (kindId == QLatin1String("sale_bill") && m_milkChips)
         showMilkItems(record.milkCollectionItems);
@@ -354,20 +354,20 @@ void RegularPrinterTab::checkForChanges(const QString& kindId)
 
 QWidget* RegularPrinterTab::itemTableBox(const QString& kindId)
 {
-    auto* customize = new QPushButton(QStringLiteral("Customize"));
+    auto* customize = new QPushButton(loc("printCustomize"));
     customize->setObjectName(QStringLiteral("regularItemTable_") + kindId);
     connect(customize, &QPushButton::clicked, this, [this, kindId] { openItemTableCustomization(kindId); });
-    return configureBox(QStringLiteral("Item Table Customization"), QStringLiteral("Configure columns, order, and visibility for invoice item table"),
+    return configureBox(loc("printItemTableCustomization"), loc("printItemTableHint"),
                         customize);
 }
 
 QWidget* RegularPrinterTab::milkItemsBox()
 {
-    auto* configure = new QPushButton(QStringLiteral("Configure"));
+    auto* configure = new QPushButton(loc("printConfigure"));
     configure->setObjectName(QStringLiteral("regularMilkItems"));
     connect(configure, &QPushButton::clicked, this, [this] { openMilkCollectionItemsDialog(); });
     QVBoxLayout* below = nullptr;
-    QWidget* box = configureBox(QStringLiteral("Default Items (max 5)"), QStringLiteral("Used as the day-grid columns on the Milk Collection Card theme"),
+    QWidget* box = configureBox(loc("printDefaultItems"), loc("printDefaultItemsHint"),
                                 configure, &below);
     m_milkChips = new QGridLayout;
     m_milkChips->setHorizontalSpacing(8);
@@ -417,24 +417,24 @@ RegularPrinterTab::KindPanel& RegularPrinterTab::panelFor(const QString& kindId)
     auto* footer = new SettingSection(QString(), loc("printingFooterSettings"));
     box(footer->rows(), loc("printingShowTerms"), QStringLiteral("showTermsConditions"));
     text(footer->rows(), loc("printingTermsAndConditions"), QStringLiteral("terms"), 4);
-    box(footer->rows(), QStringLiteral("Show Reference Notes"), QStringLiteral("showReferenceNotes"));
-    text(footer->rows(), QStringLiteral("Reference Notes"), QStringLiteral("refNotes"), 2);
+    box(footer->rows(), loc("printShowReferenceNotes"), QStringLiteral("showReferenceNotes"));
+    text(footer->rows(), loc("referenceNotes"), QStringLiteral("refNotes"), 2);
     if (kindId == QLatin1String("quotation")) {
-        box(footer->rows(), QStringLiteral("Show Advance Payment Note"), QStringLiteral("showAdvancePaymentNote"));
-        text(footer->rows(), QStringLiteral("Advance Payment Note"), QStringLiteral("advPayNote"), 2);
+        box(footer->rows(), loc("printShowAdvanceNote"), QStringLiteral("showAdvancePaymentNote"));
+        text(footer->rows(), loc("advancePaymentNote"), QStringLiteral("advPayNote"), 2);
     }
     box(footer->rows(), loc("printingShowSignature"), QStringLiteral("showSignatureSection"));
     if (kindId == QLatin1String("sale_bill")) {
         box(footer->rows(), loc("printingShowBankQr"), QStringLiteral("showBankQRCode"));
         box(footer->rows(), loc("printingShowPreviousBalance"), QStringLiteral("showPreviousBalance"));
-        box(footer->rows(), QStringLiteral("Special Cash Discount"), QStringLiteral("showSpecialCashDiscount"));
+        box(footer->rows(), loc("printSpecialCashDiscount"), QStringLiteral("showSpecialCashDiscount"));
         p.cashBlock = new QWidget;
         auto* cash = new QHBoxLayout(p.cashBlock);
         cash->setContentsMargins(28, 0, 0, 0);
         cash->setSpacing(12);
         AppDropdown::Options type;
-        type.label = QStringLiteral("Discount Type");
-        type.items = {{QStringLiteral("fixed"), QStringLiteral("Fixed Amount")}, {QStringLiteral("percentage"), QStringLiteral("Percentage")}};
+        type.label = loc("printDiscountType");
+        type.items = {{QStringLiteral("fixed"), loc("printFixedAmount")}, {QStringLiteral("percentage"), loc("printPercentage")}};
         type.onChanged = [this, kindId](const QVariant& v) {
             if (v.isValid())
                 m_cubit->updateSpecialCashDiscountType(kindId, v.toString());
@@ -448,7 +448,7 @@ RegularPrinterTab::KindPanel& RegularPrinterTab::panelFor(const QString& kindId)
         CommonTextField::Options value;
         value.keyboardType = CommonTextField::KeyboardType::decimal;
         value.inputFormatters = {CommonTextField::decimal(2)};
-        auto* amount = new CommonTextField(QStringLiteral("Discount Amount"), value);
+        auto* amount = new CommonTextField(loc("printDiscountAmount"), value);
         amount->setObjectName(QStringLiteral("regularCashDiscountValue_") + kindId);
         connect(amount, &CommonTextField::textChanged, p.cashTimer, qOverload<>(&QTimer::start));
         p.texts[QStringLiteral("cashDiscount")] = amount;
@@ -514,9 +514,9 @@ QCoro::Task<void> RegularPrinterTab::saveFontSizes(std::optional<QString> compan
     if (!self)
         co_return;
     if (invoiceTextSize)
-        CommonSnackbar::showSuccess(QStringLiteral("Invoice text size changed to ") + *invoiceTextSize + QStringLiteral(" pt"));
+        CommonSnackbar::showSuccess(locFormat("printTextSizeChanged", {*invoiceTextSize}));
     else if (companyNameSize)
-        CommonSnackbar::showSuccess(QStringLiteral("Company name size changed to ") + *companyNameSize + QStringLiteral(" pt"));
+        CommonSnackbar::showSuccess(locFormat("printNameSizeChanged", {*companyNameSize}));
 }
 
 QCoro::Task<void> RegularPrinterTab::openItemTableCustomization(QString kindId)
@@ -532,7 +532,7 @@ QCoro::Task<void> RegularPrinterTab::openItemTableCustomization(QString kindId)
     QCoro::Task<bool> saving = saveEveryKind();
     const bool stored = co_await std::move(saving);
     if (self && stored)
-        CommonSnackbar::showSuccess(QStringLiteral("Item table configuration saved"));
+        CommonSnackbar::showSuccess(loc("printItemTableSaved"));
 }
 
 QCoro::Task<void> RegularPrinterTab::openMilkCollectionItemsDialog()
@@ -553,7 +553,7 @@ QCoro::Task<void> RegularPrinterTab::openMilkCollectionItemsDialog()
     QCoro::Task<bool> saving = saveEveryKind();
     const bool stored = co_await std::move(saving);
     if (self && stored)
-        CommonSnackbar::showSuccess(QStringLiteral("Milk collection card items saved"));
+        CommonSnackbar::showSuccess(loc("printMilkItemsSaved"));
 }
 
 void RegularPrinterTab::setDefaultChoice(const QString& choice)

@@ -70,7 +70,7 @@ ThermalPrinterTab::ThermalPrinterTab(ThermalPrinterSettingsCubit* cubit, std::fu
     top->addWidget(m_card, 1, Qt::AlignTop);
     m_paper = preferencePicker(QStringLiteral("thermalPaperSize"), loc("printingSelectPageSize"), &SessionManager::getThermalPaperSize,
                                &SessionManager::setThermalPaperSize, QStringLiteral("2inch"),
-                               {{QStringLiteral("2inch"), QStringLiteral("2 Inch (58mm)")}, {QStringLiteral("3inch"), QStringLiteral("3 Inch (80mm)")}},
+                               {{QStringLiteral("2inch"), loc("printPaper2Inch")}, {QStringLiteral("3inch"), loc("printPaper3Inch")}},
                                loc("printingPaperSizeChanged"));
     top->addWidget(titledPicker(loc("printingPageSize"), m_paper, 300), 0, Qt::AlignTop);
     cc->addLayout(top);

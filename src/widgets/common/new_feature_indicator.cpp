@@ -1,5 +1,7 @@
 #include "widgets/common/new_feature_indicator.h"
 
+#include "generated/app_localizations.h"
+
 #include "services/session_manager.h"
 #include "platform/encrypted_preferences.h"
 #include "theme/app_theme.h"
@@ -64,6 +66,11 @@ NewFeatureTag::NewFeatureTag(const QString& newFeatureKey, QColor textColor, qre
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this] { updatePulse(); });
 }
 
+QString NewFeatureTag::text() const
+{
+    return loc("newFeatureTag");
+}
+
 bool NewFeatureTag::isPulsing() const
 {
     return m_pulse->state() == QAbstractAnimation::Running;
@@ -74,7 +81,7 @@ QSize NewFeatureTag::sizeHint() const
     if (m_visited)
         return {0, 0};
     QFont f = AppTheme::baseFont(int(m_fontSize * 1.34), QFont::Bold);
-    const int w = QFontMetrics(f).horizontalAdvance(QStringLiteral("NEW")) + 20 + 4;
+    const int w = QFontMetrics(f).horizontalAdvance(text()) + 20 + 4;
     return {w, QFontMetrics(f).height() + 8};
 }
 
@@ -115,8 +122,10 @@ void NewFeatureTag::paintEvent(QPaintEvent*)
     p.setBrush(g);
     p.drawRoundedRect(pill, 12, 12);
     QFont f = AppTheme::baseFont(int(m_fontSize * 1.34), QFont::Bold);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+    // Spaced capitals in English; spacing would break the joined letters of the Indian scripts.
+    if (LocalizationX::instance().languageCode() == QLatin1String("en"))
+        f.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     p.setFont(f);
     p.setPen(m_textColor);
-    p.drawText(pill, Qt::AlignCenter, QStringLiteral("NEW"));
+    p.drawText(pill, Qt::AlignCenter, text());
 }

@@ -25,6 +25,8 @@ public:
                   QWidget* parent = nullptr);
 
     bool isVisitedFlag() const { return m_visited; }
+    // "NEW" in the interface language.
+    QString text() const;
     bool isPulsing() const;
     QSize sizeHint() const override;
 

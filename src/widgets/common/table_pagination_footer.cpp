@@ -4,6 +4,7 @@
 #include "theme/app_theme.h"
 #include "widgets/common/frame_icons.h"
 
+#include "generated/app_localizations.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -31,7 +32,7 @@ QString TablePaginationFooter::rangeText(int currentPage, int itemsPerPage, int 
 {
     const qint64 first = qint64(currentPage) * itemsPerPage + 1;
     const qint64 last = std::min(qint64(currentPage + 1) * itemsPerPage, qint64(totalItems));
-    return QStringLiteral("Showing %1-%2 of %3 entries").arg(first).arg(last).arg(totalItems);
+    return locFormat("pagerShowing", {QString::number(first), QString::number(last), QString::number(totalItems)});
 }
 
 TablePaginationFooter::TablePaginationFooter(Options options, QWidget* parent)

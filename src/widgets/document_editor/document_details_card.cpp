@@ -1,5 +1,7 @@
 #include "widgets/document_editor/document_details_card.h"
 
+#include "generated/app_localizations.h"
+
 #include "theme/app_colors.h"
 #include "utils/utills.h"
 #include "widgets/common/date_fields.h"
@@ -158,10 +160,10 @@ std::pair<QString, QString> DocumentDetailsCard::balanceLabel(const PartyModel& 
 {
     const double balance = party.totalBalance.value_or(0.0);
     if (balance == 0)
-        return {QStringLiteral("Balanced"), AppColors::textGrey.name()};
+        return {loc("msBalanced"), AppColors::textGrey.name()};
     if (party.typeOfBalance == 1)
-        return {QStringLiteral("To Receive"), AppColors::successGreen.name()};
-    return {QStringLiteral("To Pay"), AppColors::errorRed.name()};
+        return {loc("msToReceive"), AppColors::successGreen.name()};
+    return {loc("msToPay"), AppColors::errorRed.name()};
 }
 
 void DocumentDetailsCard::setValues(const Values& v)

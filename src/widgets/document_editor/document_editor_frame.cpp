@@ -96,7 +96,7 @@ DocumentEditorFrame::DocumentEditorFrame(LeftButtons left, QWidget* parent)
     noteRow->setSpacing(0);
     m_shortcutsLabel = new QLabel(note);
     m_shortcutsLabel->setStyleSheet(QStringLiteral("font-size: 11px; font-weight: 600; color: %1;").arg(AppColors::textDark.name()));
-    m_shortcutsText = new QLabel(QStringLiteral("Exit: Ctrl+W  •  Save: Ctrl+S  •  Save & New: Ctrl+Shift+S  •  Print: Ctrl+P"), note);
+    m_shortcutsText = new QLabel(loc("editorShortcutKeys"), note);
     m_shortcutsText->setObjectName(QStringLiteral("shortcutsText"));
     m_shortcutsText->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(AppColors::textGrey.name()));
     noteRow->addWidget(m_shortcutsLabel);

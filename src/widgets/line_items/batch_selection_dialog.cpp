@@ -2,6 +2,7 @@
 
 #include "theme/app_colors.h"
 #include "utils/amounts/amount_text.h"
+#include "utils/shown_dates.h"
 #include "utils/utills.h"
 
 #include <QEvent>
@@ -99,7 +100,7 @@ BatchSelectionDialog::BatchSelectionDialog(std::vector<BatchModel> availableBatc
         top->addStretch(1);
         texts->addLayout(top);
         if (b.expiryDate) {
-            auto* expiry = new QLabel(QStringLiteral("Expiry: ") + Utils::formatDate(*b.expiryDate), row.frame);
+            auto* expiry = new QLabel(QStringLiteral("Expiry: ") + ShownDates::format(*b.expiryDate), row.frame);
             expiry->setStyleSheet(QStringLiteral("color:#8F9BB3;font-size:11px;"));
             texts->addWidget(expiry);
         }

@@ -7,6 +7,7 @@
 #include "theme/app_colors.h"
 #include "widgets/common/frame_icons.h"
 #include "utils/amounts/amount_text.h"
+#include "utils/shown_dates.h"
 #include "utils/utills.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/line_items/batch_creation_dialog.h"
@@ -374,7 +375,7 @@ void OrderItemTable::relayoutRows()
         auto* icon = new QLabel(w);
         icon->setPixmap(FrameIcons::pixmap(FrameIcons::Icon::calendar, 16, AppColors::primaryBlue));
         h->addWidget(icon);
-        h->addWidget(new QLabel(date.isValid() ? Utils::formatDate(QDateTime(date, QTime(0, 0))) : key, w));
+        h->addWidget(new QLabel(date.isValid() ? ShownDates::format(QDateTime(date, QTime(0, 0))) : key, w));
         h->addStretch(1);
         h->addWidget(new QLabel(Utils::formatAmount(sum), w));
         m_dateRows.push_back(w);

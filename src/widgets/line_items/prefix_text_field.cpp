@@ -1,5 +1,7 @@
 #include "widgets/line_items/prefix_text_field.h"
 
+#include "generated/app_localizations.h"
+
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
 #include "service_locator.h"
 #include "theme/app_colors.h"
@@ -113,7 +115,7 @@ QCoro::Task<void> PrefixTextField::loadPrefixSettings()
 void PrefixTextField::updateDropdownItems()
 {
     std::vector<Entry> entries;
-    entries.push_back({QStringLiteral("NONE"), QStringLiteral("NONE")});
+    entries.push_back({QStringLiteral("NONE"), loc("prefixNone")});
     std::set<QString> taken{QStringLiteral("NONE")};
     for (const auto& s : m_settings) {
         if (s.type != m_o.prefixType || !s.id || taken.count(*s.id))
@@ -121,7 +123,7 @@ void PrefixTextField::updateDropdownItems()
         taken.insert(*s.id);
         entries.push_back({*s.id, s.prefix});
     }
-    entries.push_back({std::nullopt, QStringLiteral("+ Add New")});
+    entries.push_back({std::nullopt, loc("prefixAddNew")});
     m_entries = std::move(entries);
     if (m_selected && !taken.count(*m_selected))
         m_selected = QStringLiteral("NONE");
@@ -179,22 +181,22 @@ void PrefixTextField::showAddPrefixDialog()
 {
     QDialog dialog(this);
     dialog.setObjectName(QStringLiteral("addPrefixDialog"));
-    dialog.setWindowTitle(QStringLiteral("Add New Prefix"));
+    dialog.setWindowTitle(loc("prefixAddTitle"));
     auto* v = new QVBoxLayout(&dialog);
-    auto* title = new QLabel(QStringLiteral("Add New Prefix"), &dialog);
+    auto* title = new QLabel(loc("prefixAddTitle"), &dialog);
     title->setStyleSheet(QStringLiteral("font-size:16px;font-weight:600;"));
     v->addWidget(title);
-    v->addWidget(new QLabel(QStringLiteral("Enter a new prefix for order numbers:"), &dialog));
+    v->addWidget(new QLabel(loc("prefixAddPrompt"), &dialog));
     CommonTextField::Options o;
     o.maxLines = 1;
     o.autofocus = true;
-    auto* field = new CommonTextField(QStringLiteral("Prefix"), o, &dialog);
+    auto* field = new CommonTextField(loc("prefixLabel"), o, &dialog);
     field->setObjectName(QStringLiteral("addPrefixField"));
     v->addWidget(field);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
-    auto* add = new QPushButton(QStringLiteral("Add"), &dialog);
+    auto* cancel = new QPushButton(loc("cancel"), &dialog);
+    auto* add = new QPushButton(loc("prefixAdd"), &dialog);
     add->setObjectName(QStringLiteral("addPrefixAdd"));
     buttons->addWidget(cancel);
     buttons->addWidget(add);

@@ -1,4 +1,5 @@
 #include "widgets/workspace/workspace_tab_bar.h"
+#include "generated/app_localizations.h"
 
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "theme/app_colors.h"
@@ -34,22 +35,21 @@ FrameIcons::Icon chipIconOf(WorkspaceTabType type)
 QString addTooltipOf(WorkspaceTabType type)
 {
     switch (type) {
-    case WorkspaceTabType::purchase: return QStringLiteral("New Purchase Bill");
-    case WorkspaceTabType::pos: return QStringLiteral("New POS");
+    case WorkspaceTabType::purchase: return loc("workspaceNewPurchaseBill");
+    case WorkspaceTabType::pos: return loc("workspaceNewPos");
     case WorkspaceTabType::sale: break;
     }
-    return QStringLiteral("New Sale Bill");
+    return loc("workspaceNewSaleBill");
 }
 
 QCoro::Task<void> confirmCloseTask(QPointer<WorkspaceTabBar> bar, std::shared_ptr<WorkspaceTabsCubit> cubit, WorkspaceTab tab)
 {
     if (tab.isDirty) {
         DeleteAlertDialog::Options o;
-        o.title = QStringLiteral("Close tab?");
-        o.message = QStringLiteral("You have unsaved changes in \"") + tab.displayTitle()
-            + QStringLiteral("\". Closing will discard them.");
-        o.confirmText = QStringLiteral("Discard && Close"); // "&&": a plain "&" would mark a shortcut letter
-        o.cancelText = QStringLiteral("Cancel");
+        o.title = loc("workspaceCloseTabTitle");
+        o.message = locFormat("workspaceCloseTabMessage", {tab.displayTitle()});
+        o.confirmText = loc("workspaceDiscardAndClose"); // "&&": a plain "&" would mark a shortcut letter
+        o.cancelText = loc("cancel");
         o.confirmColor = AppColors::errorRed;
         const std::optional<bool> answer = co_await DeleteAlertDialog::show(bar, o);
         if (answer != true)

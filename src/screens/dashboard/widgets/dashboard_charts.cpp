@@ -4,6 +4,7 @@
 #include "screens/dashboard/widgets/dashboard_card.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
+#include "utils/shown_dates.h"
 #include "utils/utills.h"
 
 #include <QtCharts/QBarCategoryAxis>
@@ -87,6 +88,17 @@ QColor DashboardCharts::sliceColor(int position)
     default:
         return QColor::fromRgb(0xFFC107);
     }
+}
+
+QString DashboardCharts::shownMonth(const QString& englishMonth)
+{
+    static const QStringList names = {QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"), QStringLiteral("Apr"),
+                                      QStringLiteral("May"), QStringLiteral("Jun"), QStringLiteral("Jul"), QStringLiteral("Aug"),
+                                      QStringLiteral("Sep"), QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
+    const int i = int(names.indexOf(englishMonth));
+    if (i < 0)
+        return englishMonth == QLatin1String("Unknown") ? loc("dashUnknownMonth") : englishMonth;
+    return ShownDates::format(QDate(2000, i + 1, 1), QStringLiteral("MMM"));
 }
 
 QStringList DashboardCharts::categories(const std::vector<MonthlySalesData>& sales, const std::vector<MonthlyPurchaseData>& purchases)
@@ -246,8 +258,13 @@ void DashboardCharts::rebuildBars()
     series->append(purchases);
     series->setBarWidth(0.6);
     chart->addSeries(series);
+    // The months are kept by their English short names; the axis and the tip show them in the
+    // interface language.
+    QStringList shown;
+    for (const QString& m : months)
+        shown << shownMonth(m);
     auto* x = new QBarCategoryAxis;
-    x->append(months.isEmpty() ? QStringList{QString()} : months);
+    x->append(shown.isEmpty() ? QStringList{QString()} : shown);
     x->setLineVisible(false);
     x->setGridLineVisible(false);
     x->setLabelsFont(AppTheme::baseFont(11));
@@ -265,12 +282,12 @@ void DashboardCharts::rebuildBars()
     y->applyNiceNumbers();
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
-    connect(series, &QBarSeries::hovered, this, [months](bool status, int index, QBarSet* set) {
-        if (!status || index < 0 || index >= months.size()) {
+    connect(series, &QBarSeries::hovered, this, [shown](bool status, int index, QBarSet* set) {
+        if (!status || index < 0 || index >= shown.size()) {
             QToolTip::hideText();
             return;
         }
-        QToolTip::showText(QCursor::pos(), QStringLiteral("%1 - %2: %3").arg(set->label(), months.at(index), plainNumber(set->at(index))));
+        QToolTip::showText(QCursor::pos(), QStringLiteral("%1 - %2: %3").arg(set->label(), shown.at(index), plainNumber(set->at(index))));
     });
 }
 

@@ -38,6 +38,8 @@ public:
 
     // The slice colours, by position modulo 8.
     static QColor sliceColor(int position);
+    // An English short month name ("Apr") as the interface language writes it.
+    static QString shownMonth(const QString& englishMonth);
     // The months of both series in the order they first appear (sales first).
     static QStringList categories(const std::vector<MonthlySalesData>& sales, const std::vector<MonthlyPurchaseData>& purchases);
 

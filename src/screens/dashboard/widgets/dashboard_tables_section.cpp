@@ -6,6 +6,7 @@
 #include "theme/app_theme.h"
 #include "utils/utills.h"
 
+#include "utils/shown_dates.h"
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -297,7 +298,7 @@ void DashboardTablesSection::fill()
             else
                 text = r.purchaseNumber;
             h->addWidget(cell(text, row, QFont::Medium), 2);
-            h->addWidget(cell(Utils::formatDate(r.date), row), 2);
+            h->addWidget(cell(ShownDates::format(r.date), row), 2);
             h->addWidget(cell(Utils::formatAmount(r.amount), row), 2);
             auto dispatch = [hs, id, sale](const QString& v) {
                 if (v == QLatin1String("edit"))

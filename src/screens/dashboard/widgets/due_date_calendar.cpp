@@ -6,6 +6,7 @@
 #include "theme/app_theme.h"
 #include "utils/utills.h"
 
+#include "utils/shown_dates.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,11 +21,6 @@ namespace {
 
 const QColor kRed = QColor::fromRgb(0xD32F2F);
 const QColor kGreen = QColor::fromRgb(0x43A047);
-
-QLocale english()
-{
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
 
 // One day of the grid: a circle, filled when chosen, ringed green for today, with a dot when
 // bills fall due.
@@ -335,7 +331,7 @@ void DueDateCalendar::rebuild()
     const int count = visibleMonthCount();
     m_countPill->setVisible(count >= 1);
     m_countPill->setText(QString::number(count));
-    m_monthLabel->setText(english().toString(m_visibleMonth, QStringLiteral("MMMM yyyy")));
+    m_monthLabel->setText(ShownDates::format(m_visibleMonth, QStringLiteral("MMMM yyyy")));
     rebuildGrid();
     rebuildPanel();
 }
@@ -373,7 +369,7 @@ void DueDateCalendar::rebuildPanel()
         m_panelTitle->setText(loc("dashSelectDate"));
         m_panelCount->clear();
     } else {
-        m_panelTitle->setText(loc("dashBillsDueOn") + QLatin1Char(' ') + english().toString(*m_selectedDay, QStringLiteral("dd MMM yyyy")));
+        m_panelTitle->setText(loc("dashBillsDueOn") + QLatin1Char(' ') + ShownDates::format(*m_selectedDay, QStringLiteral("dd MMM yyyy")));
     }
     const auto byDay = billsByDay();
     const auto it = m_selectedDay ? byDay.find(*m_selectedDay) : byDay.end();

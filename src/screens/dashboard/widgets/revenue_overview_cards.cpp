@@ -4,6 +4,7 @@
 #include "screens/dashboard/widgets/dashboard_card.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
+#include "utils/shown_dates.h"
 #include "utils/utills.h"
 
 #include <QComboBox>
@@ -49,8 +50,17 @@ QString dropArrowFile()
 
 QString RevenueOverviewCards::monthYearText(const QDate& date)
 {
-    return QLocale(QLocale::English, QLocale::UnitedStates).monthName(date.month(), QLocale::LongFormat) + QLatin1Char(' ')
-        + QString::number(date.year());
+    return ShownDates::format(date, QStringLiteral("MMMM yyyy"));
+}
+
+QString RevenueOverviewCards::periodText(RevenueFilterPeriod period)
+{
+    switch (period) {
+    case RevenueFilterPeriod::day: return loc("dashPeriodDay");
+    case RevenueFilterPeriod::month: return loc("dashPeriodMonth");
+    case RevenueFilterPeriod::year: return loc("dashPeriodYear");
+    }
+    return {};
 }
 
 RevenueOverviewCards::RevenueOverviewCards(QWidget* parent)
@@ -82,7 +92,7 @@ RevenueOverviewCards::RevenueOverviewCards(QWidget* parent)
                                               "QComboBox::down-arrow{image:url(%3);width:10px;height:10px;}")
                                    .arg(cssColor(AppColors::textDark), cssColor(AppColors::border), dropArrowFile()));
     for (RevenueFilterPeriod p : {RevenueFilterPeriod::day, RevenueFilterPeriod::month, RevenueFilterPeriod::year})
-        m_periodBox->addItem(revenueFilterPeriodLabel(p), int(p));
+        m_periodBox->addItem(periodText(p), int(p));
     m_periodBox->setCurrentIndex(int(m_period));
     m_invoices->setCorner(m_periodBox);
     connect(m_periodBox, &QComboBox::activated, this, [this](int index) {
@@ -129,7 +139,7 @@ void RevenueOverviewCards::retranslateUi()
     m_title->setText(loc("dashRevenueOverviewTitle"));
     m_today->setValue(Utils::formatAmount(m_analytics.todayRevenue));
     m_today->setLabel(loc("dashTodaysRevenue"));
-    m_today->setCaption(Utils::formatDate(QDateTime(today, QTime(0, 0))));
+    m_today->setCaption(ShownDates::format(today));
     m_month->setValue(Utils::formatAmount(m_analytics.monthlyRevenue));
     m_month->setLabel(loc("dashMonthlyRevenue"));
     m_month->setCaption(monthYearText(today));
@@ -137,7 +147,7 @@ void RevenueOverviewCards::retranslateUi()
     m_average->setLabel(loc("dashAvgMonthlySales"));
     m_average->setCaption(loc("dashLastSixMonths"));
     m_invoices->setValue(Utils::toFixed(m_analytics.averageDailyInvoices, 1));
-    m_invoices->setLabel(locFormat("dashAvgPeriodInvoices", {revenueFilterPeriodLabel(m_period)}));
+    m_invoices->setLabel(locFormat("dashAvgPeriodInvoices", {periodText(m_period)}));
     m_invoices->setCaption(locFormat("dashThisMonthCount", {QString::number(m_analytics.invoiceCount)}));
     m_receivable->setValue(Utils::formatAmount(m_analytics.totalReceivable));
     m_receivable->setLabel(loc("dashToReceivable"));

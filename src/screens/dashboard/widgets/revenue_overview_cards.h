@@ -20,6 +20,8 @@ public:
     RevenueFilterPeriod selectedPeriod() const { return m_period; }
 
     // "March 2025": the English month name and the year of `date`.
+    // "Day", "Month" or "Year" in the interface language.
+    static QString periodText(RevenueFilterPeriod period);
     static QString monthYearText(const QDate& date);
 
 signals:

@@ -7,6 +7,7 @@
 #include "screens/items/items_support.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
+#include "utils/shown_dates.h"
 #include "utils/utills.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
@@ -116,7 +117,7 @@ TransferPreviewDialog::TransferPreviewDialog(StockInternalTransferModel transfer
             top->addWidget(tile(InvIcon::store, QStringLiteral("From Warehouse"), data.fromWarehouseName), 1);
             top->addWidget(tile(InvIcon::store, QStringLiteral("To Warehouse"), data.toWarehouseName), 1);
             mgrid->addLayout(top);
-            mgrid->addWidget(tile(InvIcon::calendar, loc("itemsTransferDate"), Utils::formatDate(data.transferDate)));
+            mgrid->addWidget(tile(InvIcon::calendar, loc("itemsTransferDate"), ShownDates::format(data.transferDate)));
             col->addWidget(meta);
             auto* table = new QTableWidget(int(data.rows.size()), 6, this);
             table->setObjectName(QStringLiteral("previewTable"));
@@ -202,9 +203,9 @@ StockTransactionHistoryScreenDesktop::StockTransactionHistoryScreenDesktop(std::
     m_range->setObjectName(QStringLiteral("historyDateRange"));
     m_range->setFixedWidth(180);
     std::vector<IdPickList::Entry> presets;
-    for (auto [v, label] : {std::pair{0, "None"}, std::pair{1, "This Month"}, std::pair{2, "Previous Month"}, std::pair{3, "Last 3 Months"},
-                            std::pair{4, "Last 6 Months"}})
-        presets.push_back({QString::number(v), QString::fromLatin1(label)});
+    for (auto [v, key] : {std::pair{0, "histRangeNone"}, std::pair{1, "histRangeThisMonth"}, std::pair{2, "histRangePreviousMonth"},
+                          std::pair{3, "histRangeLast3Months"}, std::pair{4, "histRangeLast6Months"}})
+        presets.push_back({QString::number(v), loc(key)});
     m_range->setEntries(presets, QStringLiteral("0"));
     CommonDatePickerField::Options s;
     s.label = loc("startDate");

@@ -11,6 +11,7 @@
 #include "screens/items/items_support.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
+#include "utils/shown_dates.h"
 #include "utils/utills.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
@@ -46,7 +47,7 @@ TransferBatchDialog::TransferBatchDialog(std::vector<BatchModel> batches, std::v
         texts->addWidget(invTitle(b.batchNumber, 10, AppColors::textDark, this));
         auto* sub = new QLabel(loc("itemsAvailable") + QStringLiteral(" ") + shortQty(b.quantity)
                                    + (b.expiryDate ? QStringLiteral("  •  ") + loc("expires") + QStringLiteral(" ")
-                                                         + Utils::formatDate(*b.expiryDate, QStringLiteral("dd/MM/yyyy"))
+                                                         + ShownDates::format(*b.expiryDate, QStringLiteral("dd/MM/yyyy"))
                                                    : QString()),
                                this);
         sub->setStyleSheet(QStringLiteral("color: %1;").arg(b.quantity > 0 ? QStringLiteral("#43A047") : QStringLiteral("#D32F2F")));

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+// Dates as the screens show them: month and day names in the interface language ("अप्रैल 1, 2025"
+// in Hindi), figures in Latin digits as every amount and number of the program. Printed
+// documents, exports and stored texts keep the English form of Utils::formatDate.
+class ShownDates {
+public:
+    // `pattern` in Qt's date pattern letters (MMM, MMMM, d, dd, yyyy, ddd, dddd, HH, mm, AP).
+    static QString format(const QDateTime& value, const QString& pattern = QStringLiteral("MMM d, yyyy"), bool isLocal = false);
+    static QString format(const QDate& day, const QString& pattern = QStringLiteral("MMM d, yyyy"));
+    // The locale whose month and day names the language code stands for (English for any other).
+    static QLocale localeFor(const QString& languageCode);
+};

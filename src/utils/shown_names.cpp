@@ -1,0 +1,33 @@
+#include "utils/shown_names.h"
+
+#include "generated/app_localizations.h"
+#include "models/transaction_model.h"
+
+std::optional<QString> ShownNames::moduleKind(std::optional<long long> moduleType)
+{
+    if (!moduleType)
+        return std::nullopt;
+    switch (*moduleType) {
+    case 1: return loc("kindPurchaseOrder");
+    case 2: return loc("kindPurchaseBill");
+    case 3: return loc("kindPurchaseReturn");
+    case 4: return loc("kindSaleOrder");
+    case 5: return loc("kindSaleBill");
+    case 6: return loc("kindSaleReturn");
+    case 7:
+    case 8: return loc("kindOpeningBalance");
+    case 9: return loc("kindPaymentIn");
+    case 10: return loc("kindPaymentOut");
+    case 11: return loc("kindQuotation");
+    default: return std::nullopt;
+    }
+}
+
+QString ShownNames::transactionKind(const TransactionModel& t)
+{
+    if (auto known = moduleKind(t.moduleType ? std::optional<long long>(*t.moduleType) : std::nullopt))
+        return *known;
+    if (t.typeName && !t.typeName->isEmpty())
+        return *t.typeName;
+    return t.transactionType == 1 ? loc("kindCredit") : t.transactionType == 2 ? loc("kindDebit") : loc("docListUnknown");
+}

@@ -1,0 +1,334 @@
+#include "languages/visible_texts.h"
+
+#include "document_lists/document_list_fixture.h"
+
+#include "cubit/item/item_cubit.h"
+#include "db/repositories/account_repository.h"
+#include "db/repositories/item_repository.h"
+#include "generated/app_localizations.h"
+#include "routes/navigator.h"
+#include "utils/shown_dates.h"
+#include "screens/items/item_form_desktop.h"
+#include "screens/not_available/not_available_screen.h"
+#include "widgets/common/circular_progress_indicator.h"
+#include "widgets/common/modal_overlay.h"
+#include "widgets/layouts/desktop/desktop_menu.h"
+#include "widgets/layouts/desktop/desktop_page.h"
+#include "widgets/layouts/desktop/desktop_sidebar.h"
+#include "widgets/workspace/workspace_launcher.h"
+#include "cubit/workspace_tabs/workspace_tabs_cubit.h"
+#include "screens/payments/payment_link_dialog_desktop.h"
+#include "widgets/common/tab_switcher.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <functional>
+
+namespace {
+
+// One part of the walk: it opens its screens on the running program, calls `snap` with a name for
+// each view to check, and leaves them.
+using Snap = std::function<void(const QString&)>;
+struct Stop {
+    QString name;
+    std::function<void(const Snap&)> run;
+};
+
+} // namespace
+
+// Every built desktop screen, opened in English and then in Hindi, Gujarati and Marathi on the
+// real program with stored data: no text the user sees in another language may be the English
+// text of the same screen. Names and numbers the test stored, texts without Latin letters
+// (amounts, dates in digits) and codes written in capitals (GSTIN, HSN, MRP) read the same in
+// every language and are left aside.
+class ScreenLanguagesTest : public DocumentListTest {
+protected:
+    void SetUp() override
+    {
+        DocumentListTest::SetUp();
+        seedLedgerAndPaymentKinds();
+        seed(false, 2, 4);
+        seed(false, 1, 2, 10);
+        seed(false, 3, 2, 20);
+        seed(false, 4, 2, 30);
+        seed(true, 2, 4, 40);
+        seed(true, 1, 2, 50);
+        seed(true, 3, 2, 60);
+        for (auto [id, name, type] : {std::tuple{"bank-1", "HDFC Current", 1}, std::tuple{"cash-1", "Cash Counter", 2}}) {
+            AccountModel a;
+            a.id = QString::fromLatin1(id);
+            a.companyId = kCompanyId;
+            a.type = type;
+            a.name = QString::fromLatin1(name);
+            a.initialBalanceDate = kT0;
+            a.createdAt = kT0;
+            getIt().get<AccountRepository>()->insert(a);
+            stored << a.name;
+        }
+        ItemForm f;
+        f.name = QStringLiteral("Basmati Rice 5kg");
+        f.sellingPrice = 450;
+        f.purchasePrice = 380;
+        f.hsnCode = QStringLiteral("1006");
+        f.warehouseId = QStringLiteral("wh-1");
+        f.openingQuantity = 40;
+        auto items = std::make_shared<ItemCubit>();
+        waitForTask(items->saveItem(f));
+        items->close();
+        stored << f.name << QStringLiteral("Shree Traders") << QStringLiteral("Ganesh Kirana Stores") << QStringLiteral("Shree Traders Branch")
+               << QStringLiteral("Shree Traders Depot") << QStringLiteral("Ravi") << QStringLiteral("Main Godown") << QStringLiteral("Shop Floor");
+        for (const QString& n : kNames)
+            stored << n;
+    }
+
+    QWidget* window() { return app->window(); }
+
+    // Waits until nothing on the window is loading any more.
+    void settle()
+    {
+        waitFor(
+            [&] {
+                for (auto* p : window()->findChildren<CircularProgressIndicator*>())
+                    if (p->isVisible())
+                        return false;
+                return true;
+            },
+            3000);
+        QTest::qWait(250);
+    }
+
+    bool openRoute(const QString& route)
+    {
+        closeOverlays();
+        app->navigator()->pushReplacementNamed(route);
+        if (!waitFor([&] { return app->currentRoute() == route; }))
+            return false;
+        settle();
+        for (auto* n : window()->findChildren<NotAvailableScreen*>())
+            if (n->isVisible())
+                return false; // not built yet
+        return true;
+    }
+
+    bool click(const char* objectName)
+    {
+        for (auto* b : window()->findChildren<QAbstractButton*>(QString::fromLatin1(objectName)))
+            if (b->isVisible()) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return true;
+            }
+        ADD_FAILURE() << "no visible " << objectName;
+        return false;
+    }
+
+    bool waitForOverlay()
+    {
+        if (!waitFor([&] { return !ModalOverlay::openOverlays(window()).isEmpty(); }))
+            return false;
+        QTest::qWait(350); // sheets slide in
+        settle();
+        return true;
+    }
+
+    void closeOverlays()
+    {
+        for (int i = 0; i < 3 && !ModalOverlay::openOverlays(window()).isEmpty(); ++i) {
+            for (ModalOverlay* o : ModalOverlay::openOverlays(window()))
+                o->closeWith();
+            QTest::qWait(30);
+        }
+    }
+
+    // A route, then each further tab of its tab switchers.
+    void routeWithTabs(const QString& route, const Snap& snap)
+    {
+        if (!openRoute(route))
+            return;
+        snap(route);
+        for (QPointer<TabSwitcher> tabs : window()->findChildren<TabSwitcher*>()) {
+            if (!tabs->isVisible())
+                continue;
+            const int count = int(tabs->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly).size());
+            for (int i = 1; i < count && tabs; ++i) {
+                QTest::mouseClick(tabs->tab(i), Qt::LeftButton);
+                settle();
+                snap(route + QStringLiteral(" tab ") + QString::number(i));
+            }
+            break; // the page's own tabs; inner ones show in their own views
+        }
+    }
+
+    // A form or dialog opened by a button of a route.
+    void formFrom(const QString& route, const char* button, const QString& name, const Snap& snap,
+                  const std::function<void()>& inside = {})
+    {
+        if (!openRoute(route) || !click(button) || !waitForOverlay())
+            return;
+        if (inside) {
+            inside();
+            settle();
+        }
+        snap(name);
+        // A second picture of the form's end (the batch rows of the item form, say).
+        for (QScrollArea* area : window()->findChildren<QScrollArea*>())
+            if (area->isVisible() && ModalOverlay::of(area))
+                area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QTest::qWait(50);
+        picture(LocalizationX::instance().languageCode() + QLatin1Char('-') + name + QStringLiteral(" end"));
+        closeOverlays();
+    }
+
+    void closeWorkspaceTabs()
+    {
+        auto tabs = getIt().get<WorkspaceTabsCubit>();
+        for (const auto& list : {tabs->state().saleTabs, tabs->state().purchaseTabs})
+            for (const WorkspaceTab& t : list)
+                tabs->closeTab(t.id);
+        QTest::qWait(50);
+    }
+
+    void editor(bool sale, const Snap& snap)
+    {
+        if (!openRoute(QStringLiteral("/dashboard")))
+            return;
+        if (sale)
+            WorkspaceLauncher::openSaleBill(app->navigator()->currentPage());
+        else
+            WorkspaceLauncher::openPurchaseBill(app->navigator()->currentPage());
+        if (!waitFor([&] { return app->currentRoute() == (sale ? WorkspaceLauncher::saleRoute : WorkspaceLauncher::purchaseRoute); }))
+            return;
+        settle();
+        snap(sale ? QStringLiteral("sale editor") : QStringLiteral("purchase editor"));
+        closeWorkspaceTabs();
+    }
+
+    std::vector<Stop> stops()
+    {
+        std::vector<Stop> out;
+        QStringList routes = menuRoutes;
+        for (const char* extra : {"/units", "/stock_transfer", "/printer_settings", "/theme_settings", "/conflict-center",
+                                  "/activity-logs-screen", "/barcode_generator", "/settings", "/reports"})
+            if (!routes.contains(QString::fromLatin1(extra)))
+                routes << QString::fromLatin1(extra);
+        for (const QString& route : routes)
+            out.push_back({route, [this, route](const Snap& snap) { routeWithTabs(route, snap); }});
+        out.push_back({QStringLiteral("item form"), [this](const Snap& snap) {
+                           formFrom(QStringLiteral("/items"), "addItemButton", QStringLiteral("item form"), snap, [this] { click("addBatch"); });
+                       }});
+        out.push_back({QStringLiteral("party form"),
+                       [this](const Snap& snap) { formFrom(QStringLiteral("/parties"), "partyAddButton", QStringLiteral("party form"), snap); }});
+        out.push_back({QStringLiteral("payment entry"), [this](const Snap& snap) {
+                           formFrom(QStringLiteral("/payment-in"), "createPaymentButton", QStringLiteral("payment entry"), snap);
+                       }});
+        out.push_back({QStringLiteral("expense form"),
+                       [this](const Snap& snap) { formFrom(QStringLiteral("/expanse"), "expenseAddButton", QStringLiteral("expense form"), snap); }});
+        out.push_back({QStringLiteral("bank form"),
+                       [this](const Snap& snap) { formFrom(QStringLiteral("/bank"), "bankAddButton", QStringLiteral("bank form"), snap); }});
+        out.push_back({QStringLiteral("warehouse form"), [this](const Snap& snap) {
+                           formFrom(QStringLiteral("/warehouse"), "addWarehouseButton", QStringLiteral("warehouse form"), snap);
+                       }});
+        out.push_back({QStringLiteral("quick create"), [this](const Snap& snap) {
+                           if (!openRoute(QStringLiteral("/dashboard")) || !click("quickCreateButton"))
+                               return;
+                           settle();
+                           snap(QStringLiteral("quick create"));
+                           click("quickCreateClose");
+                           QTest::qWait(50);
+                       }});
+        out.push_back({QStringLiteral("link dialog"), [this](const Snap& snap) {
+                           if (!openRoute(QStringLiteral("/payment-in")))
+                               return;
+                           PaymentLinkArgs args;
+                           args.party = *getIt().get<PartyRepository>()->getById(QStringLiteral("cust-1"));
+                           args.paidAmount = 500;
+                           auto linking = showPaymentLinkDialogDesktop(app->navigator()->currentPage(), args);
+                           if (!waitForOverlay())
+                               return;
+                           snap(QStringLiteral("link dialog"));
+                           closeOverlays();
+                           waitForTask(std::move(linking));
+                       }});
+        out.push_back({QStringLiteral("sale editor"), [this](const Snap& snap) { editor(true, snap); }});
+        out.push_back({QStringLiteral("purchase editor"), [this](const Snap& snap) { editor(false, snap); }});
+        return out;
+    }
+
+    void picture(const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("ORVANE_LANGUAGE_SHOTS");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        window()->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    }
+
+    QSet<QString> stored;
+    QStringList menuRoutes;
+    // The conflict centre and the activity log are technical records whose texts are English in
+    // every language; they are opened (and must open) but not checked.
+    const QSet<QString> englishOnlyViews = {QStringLiteral("/conflict-center"), QStringLiteral("/activity-logs-screen")};
+};
+
+TEST_F(ScreenLanguagesTest, EveryScreenShowsItsTextsInTheChosenLanguage)
+{
+    startSignedIn();
+    app->window()->resize(1366, 768);
+    auto* page = qobject_cast<DesktopPage*>(app->navigator()->currentPage());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitFor([&] { return page->sidebar()->menu()->permissionsReady(); }));
+    menuRoutes = page->sidebar()->menu()->shownRoutes();
+
+    std::map<QString, SeenTexts> english;
+    int failures = 0;
+    for (const char* code : {"en", "hi", "gu", "mr"}) {
+        const QString language = QString::fromLatin1(code);
+        MyApp::setLocale(window(), language);
+        for (const Stop& stop : stops()) {
+            stop.run([&](const QString& view) {
+                const SeenTexts seen = visible_texts::collect(window());
+                picture(language + QLatin1Char('-') + QString(view).replace(QLatin1Char('/'), QLatin1Char('_')));
+                if (language == QLatin1String("en")) {
+                    english[view] = seen;
+                    return;
+                }
+                EXPECT_TRUE(english.count(view)) << "not seen in English: " << view.toStdString();
+                if (englishOnlyViews.contains(view))
+                    return;
+                const SeenTexts& en = english[view];
+                for (const auto& [text, where] : seen) {
+                    if (en.count(text) && !visible_texts::sameInEveryLanguage(text, stored)) {
+                        ++failures;
+                        ADD_FAILURE() << language.toStdString() << " " << view.toStdString() << ": English text \"" << text.toStdString()
+                                      << "\" in " << where.toStdString();
+                    } else if (const QString word = visible_texts::englishWordIn(text, stored); !word.isEmpty()) {
+                        ++failures;
+                        ADD_FAILURE() << language.toStdString() << " " << view.toStdString() << ": English word \"" << word.toStdString()
+                                      << "\" in \"" << text.toStdString() << "\" in " << where.toStdString();
+                    }
+                }
+            });
+        }
+    }
+    EXPECT_EQ(failures, 0);
+    MyApp::setLocale(window(), QStringLiteral("en"));
+}
+
+// Dates on screen take the month names of the language and keep Latin figures (Marathi would
+// write its own figures by default).
+TEST(ShownDatesTest, MonthNamesOfTheLanguageWithLatinFigures)
+{
+    struct Case {
+        const char* language;
+        const char* shown;
+    };
+    const Case cases[] = {{"en", "Apr 1, 2025"}, {"hi", "अप्रैल 1, 2025"}, {"gu", "એપ્રિલ 1, 2025"}, {"mr", "एप्रि 1, 2025"}};
+    for (const Case& c : cases) {
+        LocalizationX::instance().setLocale(QString::fromLatin1(c.language));
+        EXPECT_EQ(ShownDates::format(QDate(2025, 4, 1)), QString::fromUtf8(c.shown)) << c.language;
+    }
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
+}
