@@ -34,8 +34,9 @@ protected:
         repo<ItemRepository>()->insertItem(item);
         setStock("wh-a", 10);
         setStock("wh-b", 4);
-        // The newest movements value the stock: 5 at 100, then 10 at 130.
-        movement("m-old", 10, 130, QDateTime::currentDateTime().addSecs(-60));
+        // The movements behind that stock; the newest value it: 5 at 100, then 5 at 130.
+        movement("m-b", 4, 120, QDateTime::currentDateTime().addSecs(-90), "wh-b");
+        movement("m-old", 5, 130, QDateTime::currentDateTime().addSecs(-60));
         movement("m-new", 5, 100, QDateTime::currentDateTime().addSecs(-30));
         BatchModel b;
         b.id = QStringLiteral("batch-a");
@@ -66,11 +67,11 @@ protected:
         row.createdAt = row.updatedAt = QDateTime::currentDateTime();
         repo<WarehousesItemsRepository>()->insertWarehouseItem(row);
     }
-    void movement(const char* id, double qty, double price, const QDateTime& at)
+    void movement(const char* id, double qty, double price, const QDateTime& at, const char* warehouse = "wh-a")
     {
         StockTransactionModel m;
         m.id = QString::fromLatin1(id);
-        m.warehouseId = QStringLiteral("wh-a");
+        m.warehouseId = QString::fromLatin1(warehouse);
         m.itemId = QStringLiteral("item-1");
         m.quantity = qty;
         m.type = QStringLiteral("in");
@@ -143,7 +144,7 @@ TEST_F(StockTransferTest, TransferMovesStockValueAndBatchesThenDeletionPutsThemB
     EXPECT_DOUBLE_EQ(batchQty(QStringLiteral("wh-b")), 0);
     EXPECT_TRUE(std::get<StockTransactionHistoryLoaded>(history->state()).transfers.empty());
     EXPECT_EQ(live(QStringLiteral("stock_internal_transfer_item")), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM stock_transaction WHERE deleted_at IS NULL")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM stock_transaction WHERE deleted_at IS NULL")), 3);
     EXPECT_EQ(queued(QStringLiteral("stock_internal_transfer")), 2);
     EXPECT_EQ(logged(QStringLiteral("stock_internal_transfer"), QStringLiteral("delete")), 1);
 }

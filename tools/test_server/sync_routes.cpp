@@ -244,7 +244,7 @@ void storeItemParts(TestServer& server, const ordered_json& body, const AuthCont
 // What a stock-moving body (a sale or purchase, its deletion, a stock transfer, a stock
 // adjustment) carries besides its own record: its movements, and the stock rows and batches as
 // the device holds them after the change. Each becomes the server's copy of that record.
-void storeStockParts(TestServer& server, const ordered_json& body, const AuthContext& auth)
+void storeStockPartsNow(TestServer& server, const ordered_json& body, const AuthContext& auth)
 {
     for (const auto& m : listOf(body, "stock_transactions"))
         putPart(server, "stock_transaction", m, auth);
@@ -280,6 +280,12 @@ void storeStockParts(TestServer& server, const ordered_json& body, const AuthCon
     // whole batch.
     for (const auto& b : listOf(body, "batches"))
         putPart(server, "batch", b, auth, !member(b, "batch_number").is_string());
+}
+
+// All of a body's parts in one commit.
+void storeStockParts(TestServer& server, const ordered_json& body, const AuthContext& auth)
+{
+    server.store().transaction([&] { storeStockPartsNow(server, body, auth); });
 }
 
 bool movesStock(const Resource& res)
