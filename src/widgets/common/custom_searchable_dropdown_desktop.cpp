@@ -107,6 +107,8 @@ SearchableDropdownCore::SearchableDropdownCore(Config config, QWidget* parent)
 
 SearchableDropdownCore::~SearchableDropdownCore()
 {
+    // The list's viewport reports to eventFilter while it goes: it must not look at the list then.
+    m_list = nullptr;
     if (m_popup)
         delete m_popup.data();
 }
