@@ -227,7 +227,7 @@ TEST_F(ItemFormTest, TheTaxRateFieldTakesATypedRateAndRefusesTextThatNamesNoGrou
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         openForm();
-        const QString name = QStringLiteral("Tea %1").arg(QString::fromLatin1(c.typed));
+        const QString name = QStringLiteral("Tea %1").arg(&c - cases);
         field("itemName")->setText(name);
         field("itemSalePrice")->setText(QStringLiteral("100"));
         auto* tax = form->findChild<IdPickList*>(QStringLiteral("itemTaxGroup"));
@@ -240,6 +240,7 @@ TEST_F(ItemFormTest, TheTaxRateFieldTakesATypedRateAndRefusesTextThatNamesNoGrou
         if (!c.saves) {
             EXPECT_EQ(tax->currentText(), QString());
             EXPECT_EQ(tax->findChild<QLabel*>(QStringLiteral("searchableDropdownError"))->text(), QStringLiteral("Choose a tax rate from the list"));
+            form->grab().save(QStringLiteral("/tmp/item_form_tax_refused.png"));
             QTest::qWait(20);
             EXPECT_EQ(items(), saved);
             continue;

@@ -268,6 +268,8 @@ TEST_F(PlaceOfSupplyScreenTest, TheSaleEditorChargesIgstToACustomerInAnotherStat
     ASSERT_NE(table, nullptr);
     walk(*screen, *table->state(), "cust-gj", "cust-mh", "cust-gstin-mh");
     choose(*screen->cubit(), "cust-mh");
+    QTest::qWait(50);
+    screen->grab().save(QStringLiteral("/tmp/sale_editor_inter_state.png"));
     waitForTask(screen->save(false, false));
     ASSERT_TRUE(screen->cubit()->savedSaleId());
     const auto lines = repo<SaleItemRepository>()->getBySaleId(*screen->cubit()->savedSaleId());

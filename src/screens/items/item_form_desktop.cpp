@@ -845,6 +845,8 @@ bool ItemFormDesktop::save()
     // Text in the tax field that names no tax group is refused, not saved as "no tax".
     if (!m_taxGroup->settleTypedText()) {
         m_taxGroup->setErrorText(loc("taxRateNotInList"));
+        if (auto* scroll = findChild<QScrollArea*>())
+            scroll->ensureWidgetVisible(m_taxGroup, 20, 40);
         valid = false;
     }
     if (!valid)
