@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QSettings>
 
+#include <algorithm>
 #include <stdexcept>
 
 QString DatabaseKey::generate()
@@ -33,4 +34,16 @@ QString DatabaseKey::resolve()
     if (!CredentialStore::write(credentialKey, made))
         throw std::runtime_error("The database key could not be stored in the credential store");
     return made;
+}
+
+std::vector<QString> DatabaseKey::storedKeys()
+{
+    std::vector<QString> keys;
+    const auto add = [&keys](const QString& k) {
+        if (!k.isEmpty() && std::find(keys.begin(), keys.end(), k) == keys.end())
+            keys.push_back(k);
+    };
+    add(QSettings().value(QStringLiteral("DATABASE_KEY")).toString());
+    add(CredentialStore::read(QString::fromLatin1(kCredentialKey)).value_or(QString()));
+    return keys;
 }

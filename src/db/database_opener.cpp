@@ -32,6 +32,9 @@ DatabaseOpenOptions DatabaseOpenOptions::standard()
     const QString name = EnvFile::value(QStringLiteral("DATABASE_NAME")).value_or(QString());
     o.path = AppPaths::applicationSupportDir() + QLatin1Char('/') + (name.isEmpty() ? QStringLiteral("inventory_test.sqlite") : name);
     o.key = DatabaseKey::resolve();
+    for (const QString& k : DatabaseKey::storedKeys())
+        if (k != o.key)
+            o.otherKeys.push_back(k);
     o.loadLibrary = [] { return WindowsSqlite3Service::loadSqlite3Dll(); };
     o.loadDefaultLibrary = [] { return db::SqliteLibrary::load(QStringLiteral("libsqlite3.so.0")); };
     return o;
@@ -152,8 +155,17 @@ OpenedDatabase DatabaseOpener::openFile(const std::shared_ptr<db::SqliteLibrary>
             throw;
         log.warning(QStringLiteral("Cannot access with encryption - checking if database exists without encryption: ") + errorText(e));
         if (QFile::exists(m_options.path)) {
-            log.info(QStringLiteral("Database file exists - attempting migration from unencrypted to encrypted format"));
-            return migrateUnencryptedToEncrypted(library);
+            if (isPlainSqliteFile()) {
+                log.info(QStringLiteral("Database file exists - attempting migration from unencrypted to encrypted format"));
+                return migrateUnencryptedToEncrypted(library);
+            }
+            // An encrypted file that this key does not open is not converted, and is no sign of
+            // corruption: it was written with another key (or is damaged beyond telling apart).
+            if (std::optional<OpenedDatabase> other = openWithOtherKey(library))
+                return std::move(*other);
+            log.error(QStringLiteral("The database key does not open the database file; the file is left as it is: ") + errorText(e));
+            DatabaseErrorStateService::storeWrongDatabaseKey(m_options.path);
+            throw db::DatabaseException(QStringLiteral("The database key does not open the database file: ") + errorText(e));
         }
         log.error(QStringLiteral("CRITICAL: Cannot access encrypted database and no file exists: ") + errorText(e));
         throw db::DatabaseException(QStringLiteral("Encrypted database access failed: ") + errorText(e));
@@ -163,6 +175,40 @@ OpenedDatabase DatabaseOpener::openFile(const std::shared_ptr<db::SqliteLibrary>
         log.info(QStringLiteral("SQLCipher performance optimizations applied"));
     log.info(QStringLiteral("Static multithreaded SQLCipher database opened successfully with mandatory encryption"));
     return OpenedDatabase{std::move(c), DatabaseConnectionKind::File, library};
+}
+
+bool DatabaseOpener::isPlainSqliteFile() const
+{
+    QFile f(m_options.path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    return f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+std::optional<OpenedDatabase> DatabaseOpener::openWithOtherKey(const std::shared_ptr<db::SqliteLibrary>& library)
+{
+    auto& log = loggerDavuveZaz();
+    for (const QString& other : m_options.otherKeys) {
+        if (other.isEmpty() || other == m_options.key)
+            continue;
+        std::unique_ptr<db::SqliteConnection> c;
+        try {
+            c = db::SqliteConnection::open(library, m_options.path);
+            c->execute(QStringLiteral("PRAGMA busy_timeout = %1;").arg(m_options.busyTimeoutMs));
+            sendKeyAndCipherSettings(*c, other, QStringLiteral("Some SQLCipher optimizations failed: "));
+            c->query(kVerify);
+        } catch (const std::exception&) {
+            if (c)
+                c->close();
+            continue;
+        }
+        log.warning(QStringLiteral("The configured database key does not open the database file; the key kept by this installation does and is used"));
+        sendConnectionSettings(*c);
+        m_options.key = other;
+        log.info(QStringLiteral("Static multithreaded SQLCipher database opened successfully with mandatory encryption"));
+        return OpenedDatabase{std::move(c), DatabaseConnectionKind::File, library};
+    }
+    return std::nullopt;
 }
 
 OpenedDatabase DatabaseOpener::failurePath(const std::shared_ptr<db::SqliteLibrary>& library, const QString& error)

@@ -6,11 +6,16 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 // What the opening needs; `standard()` reads the deployment settings.
 struct DatabaseOpenOptions {
     QString path;
     QString key;
+    // Keys this installation keeps besides `key`, tried in order when `key` does not open an
+    // existing encrypted file (a changed DATABASE_KEY must not lock the books away).
+    std::vector<QString> otherKeys;
     std::function<std::shared_ptr<db::SqliteLibrary>()> loadLibrary;
     // The binding's default lookup, used by the last resort when no cipher library was found.
     std::function<std::shared_ptr<db::SqliteLibrary>()> loadDefaultLibrary;
@@ -19,7 +24,7 @@ struct DatabaseOpenOptions {
     int recoveryBusyTimeoutMs = 120000;
 
     // The application-support folder + DATABASE_NAME ("inventory_test.sqlite" when absent), the
-    // key of DatabaseKey and the library of WindowsSqlite3Service.
+    // key of DatabaseKey (and the other keys it keeps) and the library of WindowsSqlite3Service.
     static DatabaseOpenOptions standard();
 };
 
@@ -34,7 +39,9 @@ struct OpenedDatabase {
 // The opening sequence of the encrypted database file: library, key and cipher settings before
 // the first read, verification, conversion of an unencrypted file, lock recovery, a new file,
 // and the encrypted in-memory fallbacks. Failures are stored in DatabaseErrorStateService; an
-// existing file is never deleted or replaced except by its complete encrypted copy.
+// existing file is never deleted or replaced except by its complete encrypted copy. Only a file
+// that is plain SQLite is converted: an encrypted file that the key does not open is tried with
+// the installation's other keys and otherwise left exactly as it is (the "wrong key" error).
 class DatabaseOpener {
 public:
     explicit DatabaseOpener(DatabaseOpenOptions options);
@@ -64,6 +71,10 @@ private:
     OpenedDatabase lastResort(const std::shared_ptr<db::SqliteLibrary>& library, const QString& error);
     // Converts the unencrypted file at the database path; throws on failure (file and backup stay).
     OpenedDatabase migrateUnencryptedToEncrypted(const std::shared_ptr<db::SqliteLibrary>& library);
+    // The file opened with the first of the other keys that opens it, or none.
+    std::optional<OpenedDatabase> openWithOtherKey(const std::shared_ptr<db::SqliteLibrary>& library);
+    // True when the file at the database path starts with the header of an unencrypted SQLite file.
+    bool isPlainSqliteFile() const;
 
     DatabaseOpenOptions m_options;
 };

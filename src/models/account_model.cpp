@@ -45,6 +45,7 @@ AccountModel AccountModel::fromJson(const OrderedJson& j)
     m.version = jr::truncatedInteger(j, "version", 1);
     m.hasConflict = jr::conflictFlag(j);
     m.isSynced = jr::flag(j, "is_synced");
+    m.serverMicroseconds = jr::serverMicroseconds(j);
     return m;
 }
 
@@ -66,6 +67,7 @@ OrderedJson AccountModel::toJson() const
     j["created_at"] = jr::dateTimeValue(createdAt);
     j["updated_at"] = jr::dateTimeValue(updatedAt);
     j["deleted_at"] = jr::dateTimeValue(deletedAt);
+    jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }
 
@@ -96,6 +98,7 @@ AccountTransactionModel AccountTransactionModel::fromJson(const OrderedJson& j)
     m.createdAt = jr::requiredDateTime(j, "created_at");
     m.updatedAt = jr::optDateTime(j, "updated_at");
     m.deletedAt = jr::optDateTime(j, "deleted_at");
+    m.serverMicroseconds = jr::serverMicroseconds(j);
     return m;
 }
 
@@ -115,6 +118,7 @@ OrderedJson AccountTransactionModel::toJson() const
     j["created_at"] = jr::dateTimeValue(createdAt);
     j["updated_at"] = jr::dateTimeValue(updatedAt);
     j["deleted_at"] = jr::dateTimeValue(deletedAt);
+    jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }
 
@@ -149,6 +153,7 @@ ChequeModel ChequeModel::fromJson(const OrderedJson& j)
     m.createdAt = jr::requiredDateTime(j, "created_at");
     m.updatedAt = jr::optDateTime(j, "updated_at");
     m.deletedAt = jr::optDateTime(j, "deleted_at");
+    m.serverMicroseconds = jr::serverMicroseconds(j);
     return m;
 }
 
@@ -167,6 +172,7 @@ OrderedJson ChequeModel::toJson() const
     j["created_at"] = jr::dateTimeValue(createdAt);
     j["updated_at"] = jr::dateTimeValue(updatedAt);
     j["deleted_at"] = jr::dateTimeValue(deletedAt);
+    jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }
 

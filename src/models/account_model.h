@@ -35,6 +35,9 @@ struct AccountModel {
         std::optional<bool> isSynced;
     };
 
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
+
     // Throws JsonReadError on a missing required date-time, details that are not a JSON object (or its
     // text), or a value of the wrong JSON type.
     static AccountModel fromJson(const OrderedJson& json);
@@ -86,6 +89,9 @@ struct AccountTransactionModel {
         Nullable<QDateTime> deletedAt;
     };
 
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
+
     // Throws JsonReadError on a missing date or created_at, or a wrong JSON type (a boolean flag included).
     static AccountTransactionModel fromJson(const OrderedJson& json);
     OrderedJson toJson() const;
@@ -125,6 +131,9 @@ struct ChequeModel {
         Nullable<QDateTime> updatedAt;
         Nullable<QDateTime> deletedAt;
     };
+
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
 
     // Throws JsonReadError on a missing issue_date or created_at, or a wrong JSON type.
     static ChequeModel fromJson(const OrderedJson& json);

@@ -40,6 +40,7 @@ BatchModel BatchModel::fromJson(const OrderedJson& j)
     m.createdAt = jr::lenientDateTime(j, "created_at");
     m.updatedAt = jr::lenientDateTime(j, "updated_at");
     m.deletedAt = jr::lenientDateTime(j, "deleted_at");
+    m.serverMicroseconds = jr::serverMicroseconds(j);
     return m;
 }
 
@@ -62,6 +63,7 @@ OrderedJson BatchModel::toJson() const
     j["created_at"] = jr::dateTimeValue(createdAt);
     j["updated_at"] = jr::dateTimeValue(updatedAt);
     j["deleted_at"] = jr::dateTimeValue(deletedAt);
+    jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }
 

@@ -53,6 +53,9 @@ struct BatchModel {
 
     // A new unsynced batch with a new id and no timestamps.
     static BatchModel create(const NewBatch& fields);
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
+
     // Lenient: dates that do not parse are none, numbers may be numeric texts. Throws JsonReadError for a
     // non-boolean is_synced, a number key that is neither a number nor a numeric text, or a non-text text key.
     static BatchModel fromJson(const OrderedJson& json);

@@ -28,6 +28,9 @@ struct CategoryModel {
         Nullable<QDateTime> deletedAt;
     };
 
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
+
     // A missing id reads as the empty text; deleted_at that is not a date reads as none.
     // Throws JsonReadError on a missing or invalid created_at or updated_at, or a wrong JSON type.
     static CategoryModel fromJson(const OrderedJson& json);

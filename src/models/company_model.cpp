@@ -152,6 +152,7 @@ StateModel StateModel::fromJson(const OrderedJson& j)
     m.updatedAt = jr::optDateTime(j, "updated_at");
     m.deletedAt = jr::optDateTime(j, "deleted_at");
     m.isSynced = jr::flag(j, "is_synced");
+    m.serverMicroseconds = jr::serverMicroseconds(j);
     return m;
 }
 
@@ -164,6 +165,7 @@ OrderedJson StateModel::toJson() const
     j["updated_at"] = jr::dateTimeValue(updatedAt);
     j["deleted_at"] = jr::dateTimeValue(deletedAt);
     j["is_synced"] = isSynced;
+    jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }
 
@@ -177,6 +179,7 @@ FinancialYearModel FinancialYearModel::fromJson(const OrderedJson& j)
     m.updatedAt = jr::optDateTime(j, "updated_at");
     m.deletedAt = jr::optDateTime(j, "deleted_at");
     m.isSynced = jr::flag(j, "is_synced");
+    m.serverMicroseconds = jr::serverMicroseconds(j);
     return m;
 }
 
@@ -191,6 +194,7 @@ OrderedJson FinancialYearModel::toJson() const
     j["updated_at"] = jr::dateTimeValue(updatedAt);
     j["deleted_at"] = jr::dateTimeValue(deletedAt);
     j["is_synced"] = isSynced;
+    jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }
 

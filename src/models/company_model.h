@@ -68,6 +68,9 @@ struct StateModel {
     std::optional<QDateTime> deletedAt;
     bool isSynced = false;
 
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
+
     // Throws JsonReadError on a missing or invalid created_at or a value of the wrong JSON type.
     static StateModel fromJson(const OrderedJson& json);
     OrderedJson toJson() const;
@@ -89,6 +92,9 @@ struct FinancialYearModel {
     std::optional<QDateTime> updatedAt;
     std::optional<QDateTime> deletedAt;
     bool isSynced = false;
+
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
 
     // Throws JsonReadError on a missing or invalid created_at or a value of the wrong JSON type.
     static FinancialYearModel fromJson(const OrderedJson& json);

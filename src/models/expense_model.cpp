@@ -40,6 +40,7 @@ ExpenseModel ExpenseModel::fromJson(const OrderedJson& j)
     m.lastExecutedDate = jr::optDateTime(j, "last_executed_date");
     m.nextExecutionDate = jr::optDateTime(j, "next_execution_date");
     m.autoApprove = jr::flag(j, "auto_approve");
+    m.serverMicroseconds = jr::serverMicroseconds(j);
     return m;
 }
 
@@ -86,6 +87,7 @@ OrderedJson ExpenseModel::toJson() const
     for (auto it = all.begin(); it != all.end(); ++it) {
         if (!it->is_null()) j[it.key()] = *it;
     }
+    jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }
 

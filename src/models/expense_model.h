@@ -54,6 +54,9 @@ struct ExpenseModel {
         Nullable<QDateTime> deletedAt;
     };
 
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
+
     // Reads the attachment from attachment_path; a missing expense_date or created_at is now.
     // Throws JsonReadError without a text id, on an invalid date-time or a wrong JSON type (amounts never).
     static ExpenseModel fromJson(const OrderedJson& json);

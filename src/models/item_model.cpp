@@ -30,6 +30,7 @@ ItemModel ItemModel::fromJson(const OrderedJson& j)
     m.createdAt = jr::optDateTime(j, "created_at");
     m.updatedAt = jr::requiredDateTime(j, "updated_at");
     m.deletedAt = jr::optDateTime(j, "deleted_at");
+    m.serverMicroseconds = jr::serverMicroseconds(j);
     return m;
 }
 
@@ -61,6 +62,7 @@ OrderedJson ItemModel::toJson() const
     j["created_at"] = jr::dateTimeValue(createdAt);
     j["updated_at"] = jr::dateTimeValue(updatedAt);
     j["deleted_at"] = jr::dateTimeValue(deletedAt);
+    jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }
 
@@ -105,6 +107,7 @@ ItemWholesalePriceModel ItemWholesalePriceModel::fromJson(const OrderedJson& j)
     m.createdAt = jr::optDateTime(j, "created_at");
     m.updatedAt = jr::requiredDateTime(j, "updated_at");
     m.deletedAt = jr::optDateTime(j, "deleted_at");
+    m.serverMicroseconds = jr::serverMicroseconds(j);
     return m;
 }
 
@@ -119,5 +122,6 @@ OrderedJson ItemWholesalePriceModel::toJson() const
     j["created_at"] = jr::dateTimeValue(createdAt);
     j["updated_at"] = jr::dateTimeValue(updatedAt);
     j["deleted_at"] = jr::dateTimeValue(deletedAt);
+    jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }

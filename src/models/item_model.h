@@ -64,6 +64,9 @@ struct ItemModel {
         Nullable<QDateTime> deletedAt;
     };
 
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
+
     // Throws JsonReadError when id, company_id, name, purchase_price, selling_price or updated_at is
     // missing, on a wrong JSON type (version 2.0 included) or a date-time text that is not ISO-8601.
     static ItemModel fromJson(const OrderedJson& json);
@@ -83,6 +86,9 @@ struct ItemWholesalePriceModel {
     std::optional<QDateTime> createdAt;
     QDateTime updatedAt;
     std::optional<QDateTime> deletedAt;
+
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
 
     // Throws JsonReadError when min_quantity, price or updated_at is missing, or on a wrong JSON type.
     static ItemWholesalePriceModel fromJson(const OrderedJson& json);

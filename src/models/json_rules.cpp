@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <cctype>
 #include <cmath>
 
 JsonReadError::JsonReadError(Kind kind, const std::string& key, const std::string& what)
@@ -300,6 +301,50 @@ OrderedJson realValue(const std::optional<double>& value)
 QString realText(double value)
 {
     return QString::fromStdString(OrderedJson(value).dump());
+}
+
+namespace {
+
+// The fraction digits after the milliseconds of an ISO-8601 text (".123456" gives 456), 0 when
+// there are none or the text is not a date-time.
+int microsecondsOf(const std::string& t)
+{
+    if (t.size() < 20 || t.size() > 40 || !std::isdigit(static_cast<unsigned char>(t[0]))) return 0;
+    static const QRegularExpression fraction(QStringLiteral(R"(^\d{4,6}-\d{2}-\d{2}[T ]\d{2}:?\d{2}:?\d{2}[.,]\d{3}(\d{1,3}))"));
+    const auto m = fraction.match(QString::fromStdString(t));
+    if (!m.hasMatch()) return 0;
+    return (m.captured(1) + QStringLiteral("00")).left(3).toInt();
+}
+
+}  // namespace
+
+ServerMicroseconds serverMicroseconds(const OrderedJson& obj)
+{
+    ServerMicroseconds out;
+    if (!obj.is_object()) return out;
+    for (auto it = obj.begin(); it != obj.end(); ++it) {
+        if (!it->is_string()) continue;
+        const std::string& t = it->get_ref<const std::string&>();
+        const int micros = microsecondsOf(t);
+        if (micros == 0) continue;
+        if (const auto value = parseIsoDateTime(QString::fromStdString(t)))
+            out.parts.push_back({it.key(), *value, micros});
+    }
+    return out;
+}
+
+void restoreServerMicroseconds(OrderedJson& obj, const ServerMicroseconds& texts)
+{
+    if (!obj.is_object()) return;
+    for (const auto& part : texts.parts) {
+        auto it = obj.find(part.key);
+        if (it == obj.end() || !it->is_string()) continue;
+        const QString written = QString::fromStdString(it->get_ref<const std::string&>());
+        const auto value = parseIsoDateTime(written);
+        // isoText writes "yyyy-MM-ddTHH:mm:ss.zzz" and maybe "Z": the digits go after the millisecond ones.
+        if (!value || dateKey(*value) != dateKey(part.value) || written.size() < 23 || written.at(19) != QLatin1Char('.')) continue;
+        *it = (written.left(23) + QStringLiteral("%1").arg(part.microseconds, 3, 10, QLatin1Char('0')) + written.mid(23)).toStdString();
+    }
 }
 
 }  // namespace json_rules

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <concepts>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 using OrderedJson = nlohmann::ordered_json;
 
@@ -97,6 +99,26 @@ QString realText(double value);
 
 // Amount read whatever its JSON type: the value's text form parsed as a decimal; 0 when absent or unusable.
 double amount(const OrderedJson& obj, const char* key);
+
+// The microseconds of a record's date-times as the server wrote them, by key. A QDateTime holds
+// milliseconds while the server writes microseconds: keeping the three further digits lets a
+// record read from the server go back out with them. It is not part of the record's value:
+// records compare equal whatever digits they were read with.
+struct ServerMicroseconds {
+    struct Part {
+        std::string key;
+        QDateTime value;      // as read, to the millisecond
+        int microseconds = 0; // the digits after the milliseconds, 1 to 999
+    };
+    std::vector<Part> parts;
+    bool operator==(const ServerMicroseconds&) const { return true; }
+};
+// The date-time texts among the top-level values of `obj` that carry microseconds.
+ServerMicroseconds serverMicroseconds(const OrderedJson& obj);
+// Adds the kept microseconds to each date-time text of `obj` that still holds the value it was
+// read as (the same instant to the millisecond and the same zone form): "...30.123Z" becomes
+// "...30.123456Z". A changed value is written as it is.
+void restoreServerMicroseconds(OrderedJson& obj, const ServerMicroseconds& texts);
 
 }  // namespace json_rules
 

@@ -40,6 +40,7 @@ PartyModel PartyModel::fromJson(const OrderedJson& j)
     m.hasConflict = jr::conflictFlag(j);
     m.isSynced = jr::flag(j, "is_synced");
     m.walkingCustomer = readWalkingCustomer(j);
+    m.serverMicroseconds = jr::serverMicroseconds(j);
     return m;
 }
 
@@ -66,6 +67,7 @@ OrderedJson PartyModel::toJson() const
     j["has_conflict"] = hasConflict;
     j["is_synced"] = isSynced ? 1 : 0;
     j["walking_customer"] = walkingCustomer.value_or(false) ? 1 : 0;
+    jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }
 
@@ -126,6 +128,7 @@ PartyAddressModel PartyAddressModel::fromJson(const OrderedJson& j)
     m.updatedAt = jr::optDateTime(j, "updated_at");
     m.deletedAt = jr::optDateTime(j, "deleted_at");
     m.isSynced = jr::flag(j, "is_synced");
+    m.serverMicroseconds = jr::serverMicroseconds(j);
     return m;
 }
 
@@ -145,6 +148,7 @@ OrderedJson PartyAddressModel::toJson() const
     j["updated_at"] = jr::dateTimeValue(updatedAt);
     j["deleted_at"] = jr::dateTimeValue(deletedAt);
     j["is_synced"] = isSynced ? 1 : 0;
+    jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }
 
@@ -182,6 +186,7 @@ PartyGroupModel PartyGroupModel::fromJson(const OrderedJson& j)
     m.version = jr::truncatedInteger(j, "version", 1);
     m.hasConflict = jr::conflictFlag(j);
     m.isSynced = jr::flag(j, "is_synced");
+    m.serverMicroseconds = jr::serverMicroseconds(j);
     return m;
 }
 
@@ -198,6 +203,7 @@ OrderedJson PartyGroupModel::toJson() const
     j["version"] = version;
     j["has_conflict"] = hasConflict;
     j["is_synced"] = isSynced ? 1 : 0;
+    jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }
 

@@ -42,6 +42,9 @@ struct PartyModel {
         std::optional<bool> isSynced;
     };
 
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
+
     // walking_customer is true only for true, 1 or the text "true"; absent or null reads false.
     // Throws JsonReadError on a missing or invalid created_at or a wrong JSON type.
     static PartyModel fromJson(const OrderedJson& json);
@@ -90,6 +93,9 @@ struct PartyAddressModel {
         std::optional<bool> isSynced;
     };
 
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
+
     static PartyAddressModel fromJson(const OrderedJson& json);
     OrderedJson toJson() const;
     PartyAddressModel copyWith(const Patch& patch) const;
@@ -122,6 +128,9 @@ struct PartyGroupModel {
         std::optional<qint64> version;
         std::optional<bool> hasConflict;
     };
+
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
 
     static PartyGroupModel fromJson(const OrderedJson& json);
     OrderedJson toJson() const;

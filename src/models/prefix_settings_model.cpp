@@ -15,6 +15,7 @@ PrefixSettingsModel PrefixSettingsModel::fromJson(const OrderedJson& j)
     m.createdAt = jr::requiredDateTime(j, "created_at");
     m.updatedAt = jr::optDateTime(j, "updated_at");
     m.deletedAt = jr::optDateTime(j, "deleted_at");
+    m.serverMicroseconds = jr::serverMicroseconds(j);
     return m;
 }
 
@@ -32,6 +33,7 @@ OrderedJson PrefixSettingsModel::toJson() const
     j["created_at"] = jr::dateTimeValue(createdAt);
     j["updated_at"] = jr::dateTimeValue(updatedAt);
     j["deleted_at"] = jr::dateTimeValue(deletedAt);
+    jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }
 

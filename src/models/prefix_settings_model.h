@@ -22,6 +22,9 @@ struct PrefixSettingsModel {
     std::optional<QDateTime> updatedAt;
     std::optional<QDateTime> deletedAt;
 
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
+
     // Throws JsonReadError on a missing or invalid created_at or a value of the wrong JSON type.
     static PrefixSettingsModel fromJson(const OrderedJson& json);
     // Throws JsonWriteError when the series has no id.

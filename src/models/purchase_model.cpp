@@ -43,6 +43,7 @@ PurchaseModel PurchaseModel::fromJson(const OrderedJson& j)
     m.version = jr::truncatedInteger(j, "version", 1);
     m.hasConflict = jr::conflictFlag(j);
     m.isSynced = jr::boolean(j, "is_synced");
+    m.serverMicroseconds = jr::serverMicroseconds(j);
     return m;
 }
 
@@ -83,6 +84,7 @@ OrderedJson PurchaseModel::toJson() const
     j["version"] = version;
     j["has_conflict"] = hasConflict;
     j["is_synced"] = isSynced;
+    jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }
 
@@ -126,6 +128,7 @@ PurchaseItemModel PurchaseItemModel::fromJson(const OrderedJson& j)
     m.updatedAt = jr::optDateTime(j, "updated_at");
     m.deletedAt = jr::optDateTime(j, "deleted_at");
     m.isSynced = jr::boolean(j, "is_synced");
+    m.serverMicroseconds = jr::serverMicroseconds(j);
     return m;
 }
 
@@ -154,6 +157,7 @@ OrderedJson PurchaseItemModel::toJson() const
     j["updated_at"] = jr::dateTimeValue(updatedAt);
     j["deleted_at"] = jr::dateTimeValue(deletedAt);
     j["is_synced"] = isSynced;
+    jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }
 
@@ -216,6 +220,7 @@ PurchaseItemBatchModel PurchaseItemBatchModel::fromJson(const OrderedJson& j)
     m.createdAt = jr::lenientDateTime(j, "created_at").value_or(QDateTime::currentDateTime());
     m.updatedAt = jr::lenientDateTime(j, "updated_at").value_or(QDateTime::currentDateTime());
     m.deletedAt = jr::lenientDateTime(j, "deleted_at");
+    m.serverMicroseconds = jr::serverMicroseconds(j);
     return m;
 }
 
@@ -243,6 +248,7 @@ OrderedJson PurchaseItemBatchModel::toJson() const
     j["created_at"] = jr::dateTimeValue(createdAt);
     j["updated_at"] = jr::dateTimeValue(updatedAt);
     j["deleted_at"] = jr::dateTimeValue(deletedAt);
+    jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }
 

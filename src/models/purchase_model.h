@@ -59,6 +59,9 @@ struct PurchaseModel {
         std::optional<bool> isSynced;
     };
 
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
+
     // Strict: throws JsonReadError on a wrong JSON type or a date-time text that is not ISO-8601.
     // A missing order_date or created_at is now.
     static PurchaseModel fromJson(const OrderedJson& json);
@@ -120,6 +123,9 @@ struct PurchaseItemModel {
         std::optional<bool> isSynced;
     };
 
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
+
     // Strict, as PurchaseModel::fromJson; a non-text tax_rate is kept as its compact JSON text.
     static PurchaseItemModel fromJson(const OrderedJson& json);
     OrderedJson toJson() const;
@@ -166,6 +172,9 @@ struct PurchaseItemBatchModel {
     QDateTime createdAt;
     QDateTime updatedAt;
     std::optional<QDateTime> deletedAt;
+
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
 
     // Lenient: unusable numbers and dates take their defaults; throws JsonReadError only for a
     // non-text batch_notes, item_code or item_unit.

@@ -42,6 +42,7 @@ SaleModel SaleModel::fromJson(const OrderedJson& j)
     m.isSynced = jr::boolean(j, "is_synced");
     m.isPosEntry = jr::boolean(j, "is_pos_entry");
     m.terminalId = jr::optText(j, "terminal_id");
+    m.serverMicroseconds = jr::serverMicroseconds(j);
     return m;
 }
 
@@ -85,6 +86,7 @@ OrderedJson SaleModel::toJson() const
     j["is_synced"] = isSynced;
     j["is_pos_entry"] = isPosEntry;
     j["terminal_id"] = jr::textValue(terminalId);
+    jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }
 
@@ -128,6 +130,7 @@ SaleItemModel SaleItemModel::fromJson(const OrderedJson& j)
     m.createdAt = jr::dateTimeOrNow(j, "created_at");
     m.updatedAt = jr::optDateTime(j, "updated_at");
     m.deletedAt = jr::optDateTime(j, "deleted_at");
+    m.serverMicroseconds = jr::serverMicroseconds(j);
     return m;
 }
 
@@ -156,6 +159,7 @@ OrderedJson SaleItemModel::toJson() const
     j["created_at"] = jr::dateTimeValue(createdAt);
     j["updated_at"] = jr::dateTimeValue(updatedAt);
     j["deleted_at"] = jr::dateTimeValue(deletedAt);
+    jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }
 
@@ -193,6 +197,7 @@ SaleItemBatchModel SaleItemBatchModel::fromJson(const OrderedJson& j)
     m.createdAt = jr::lenientDateTime(j, "created_at").value_or(QDateTime::currentDateTime());
     m.updatedAt = jr::lenientDateTime(j, "updated_at").value_or(QDateTime::currentDateTime());
     m.deletedAt = jr::lenientDateTime(j, "deleted_at");
+    m.serverMicroseconds = jr::serverMicroseconds(j);
     return m;
 }
 
@@ -217,6 +222,7 @@ OrderedJson SaleItemBatchModel::toJson() const
     j["created_at"] = jr::dateTimeValue(createdAt);
     j["updated_at"] = jr::dateTimeValue(updatedAt);
     j["deleted_at"] = jr::dateTimeValue(deletedAt);
+    jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }
 

@@ -61,6 +61,9 @@ struct SaleModel {
         std::optional<bool> isSynced;
     };
 
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
+
     // Strict: throws JsonReadError on a wrong JSON type or a date-time text that is not ISO-8601.
     // A missing order_date or created_at is now.
     static SaleModel fromJson(const OrderedJson& json);
@@ -132,6 +135,9 @@ struct SaleItemModel {
         Nullable<QDateTime> deletedAt;
     };
 
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
+
     // Strict, as SaleModel::fromJson; a non-text tax_rate is kept as its compact JSON text.
     static SaleItemModel fromJson(const OrderedJson& json);
     OrderedJson toJson() const;
@@ -169,6 +175,9 @@ struct SaleItemBatchModel {
     QDateTime createdAt;
     QDateTime updatedAt;
     std::optional<QDateTime> deletedAt;
+
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
 
     // Lenient: unusable numbers and dates take their defaults; throws JsonReadError only for a
     // non-text item_code.

@@ -24,6 +24,7 @@ StockTransactionModel StockTransactionModel::fromJson(const OrderedJson& j)
     m.createdAt = jr::requiredDateTime(j, "created_at");
     m.updatedAt = jr::requiredDateTime(j, "updated_at");
     m.deletedAt = jr::optDateTime(j, "deleted_at");
+    m.serverMicroseconds = jr::serverMicroseconds(j);
     return m;
 }
 
@@ -49,6 +50,7 @@ OrderedJson StockTransactionModel::toJson() const
     j["created_at"] = jr::dateTimeValue(createdAt);
     j["updated_at"] = jr::dateTimeValue(updatedAt);
     j["deleted_at"] = jr::dateTimeValue(deletedAt);
+    jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }
 
@@ -111,6 +113,7 @@ StockInternalTransferModel StockInternalTransferModel::fromJson(const OrderedJso
     m.createdAt = jr::requiredDateTime(j, "created_at");
     m.updatedAt = jr::requiredDateTime(j, "updated_at");
     m.deletedAt = jr::optDateTime(j, "deleted_at");
+    m.serverMicroseconds = jr::serverMicroseconds(j);
     return m;
 }
 
@@ -131,6 +134,7 @@ OrderedJson StockInternalTransferModel::toJson() const
     j["created_at"] = jr::dateTimeValue(createdAt);
     j["updated_at"] = jr::dateTimeValue(updatedAt);
     j["deleted_at"] = jr::dateTimeValue(deletedAt);
+    jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }
 
@@ -157,6 +161,7 @@ StockInternalTransferItemModel StockInternalTransferItemModel::fromJson(const Or
     m.createdAt = jr::requiredDateTime(j, "created_at");
     m.updatedAt = jr::requiredDateTime(j, "updated_at");
     m.deletedAt = jr::optDateTime(j, "deleted_at");
+    m.serverMicroseconds = jr::serverMicroseconds(j);
     return m;
 }
 
@@ -173,6 +178,7 @@ OrderedJson StockInternalTransferItemModel::toJson() const
     j["created_at"] = jr::dateTimeValue(createdAt);
     j["updated_at"] = jr::dateTimeValue(updatedAt);
     j["deleted_at"] = jr::dateTimeValue(deletedAt);
+    jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }
 

@@ -54,6 +54,9 @@ struct StockTransactionModel {
         Nullable<QDateTime> deletedAt;
     };
 
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
+
     // Throws JsonReadError when a required key is missing, on a wrong JSON type or an invalid date-time.
     static StockTransactionModel fromJson(const OrderedJson& json);
     OrderedJson toJson() const;
@@ -92,6 +95,9 @@ struct StockInternalTransferModel {
         std::optional<QDateTime> updatedAt;
     };
 
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
+
     // has_conflict counts only as the boolean true. Throws JsonReadError when a required key is missing,
     // on a wrong JSON type or an invalid date-time.
     static StockInternalTransferModel fromJson(const OrderedJson& json);
@@ -112,6 +118,9 @@ struct StockInternalTransferItemModel {
     QDateTime createdAt;
     QDateTime updatedAt;
     std::optional<QDateTime> deletedAt;
+
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
 
     static StockInternalTransferItemModel fromJson(const OrderedJson& json);
     OrderedJson toJson() const;

@@ -22,6 +22,7 @@ TaxGroupModel TaxGroupModel::fromJson(const OrderedJson& j)
     m.updatedAt = jr::optDateTime(j, "updated_at");
     m.deletedAt = jr::optDateTime(j, "deleted_at");
     m.isSynced = jr::flag(j, "is_synced");
+    m.serverMicroseconds = jr::serverMicroseconds(j);
     return m;
 }
 
@@ -38,6 +39,7 @@ OrderedJson TaxGroupModel::toJson() const
     j["updated_at"] = jr::dateTimeValue(updatedAt);
     j["deleted_at"] = jr::dateTimeValue(deletedAt);
     j["is_synced"] = isSynced ? 1 : 0;
+    jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }
 
@@ -52,6 +54,7 @@ TaxRateModel TaxRateModel::fromJson(const OrderedJson& j)
     m.updatedAt = jr::optDateTime(j, "updated_at");
     m.deletedAt = jr::optDateTime(j, "deleted_at");
     m.isSynced = jr::flag(j, "is_synced");
+    m.serverMicroseconds = jr::serverMicroseconds(j);
     return m;
 }
 
@@ -66,5 +69,6 @@ OrderedJson TaxRateModel::toJson() const
     j["updated_at"] = jr::dateTimeValue(updatedAt);
     j["deleted_at"] = jr::dateTimeValue(deletedAt);
     j["is_synced"] = isSynced ? 1 : 0;
+    jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }

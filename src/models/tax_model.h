@@ -19,6 +19,9 @@ struct TaxGroupModel {
     std::optional<QDateTime> deletedAt;
     bool isSynced = false;
 
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
+
     // tax_rates must be an array when present; its elements become texts.
     // Throws JsonReadError on a missing or invalid created_at or a wrong JSON type.
     static TaxGroupModel fromJson(const OrderedJson& json);
@@ -43,6 +46,9 @@ struct TaxRateModel {
     std::optional<QDateTime> updatedAt;
     std::optional<QDateTime> deletedAt;
     bool isSynced = false;
+
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
 
     // Throws JsonReadError on a missing or invalid created_at or a wrong JSON type.
     static TaxRateModel fromJson(const OrderedJson& json);

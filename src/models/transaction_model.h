@@ -56,6 +56,9 @@ struct TransactionModel {
         Nullable<QDateTime> deletedAt;
     };
 
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
+
     // Throws JsonReadError on a missing or invalid created_at or a value of the wrong JSON type.
     static TransactionModel fromJson(const OrderedJson& json);
     OrderedJson toJson() const;
@@ -113,6 +116,9 @@ struct TransactionPaymentModel {
         Nullable<QDateTime> deletedAt;
     };
 
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
+
     // Throws JsonReadError on a missing or invalid payment_date or created_at, or a wrong JSON type.
     static TransactionPaymentModel fromJson(const OrderedJson& json);
     OrderedJson toJson() const;
@@ -139,6 +145,9 @@ struct TransactionTypeModel {
     std::optional<QDateTime> updatedAt;
     std::optional<QDateTime> deletedAt;
     bool isSynced = false;
+
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
 
     static TransactionTypeModel fromJson(const OrderedJson& json);
     OrderedJson toJson() const;

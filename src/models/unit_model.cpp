@@ -15,6 +15,7 @@ UnitModel UnitModel::fromJson(const OrderedJson& j)
     m.updatedAt = jr::optDateTime(j, "updated_at");
     m.deletedAt = jr::optDateTime(j, "deleted_at");
     m.isSynced = jr::flag(j, "is_synced");
+    m.serverMicroseconds = jr::serverMicroseconds(j);
     return m;
 }
 
@@ -32,6 +33,7 @@ OrderedJson UnitModel::toJson() const
     j["updated_at"] = jr::dateTimeValue(updatedAt);
     j["deleted_at"] = jr::dateTimeValue(deletedAt);
     j["is_synced"] = isSynced ? 1 : 0;
+    jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }
 
@@ -59,6 +61,7 @@ UnitConversationModel UnitConversationModel::fromJson(const OrderedJson& j)
     m.createdAt = jr::requiredDateTime(j, "created_at");
     m.updatedAt = jr::requiredDateTime(j, "updated_at");
     m.deletedAt = jr::optDateTime(j, "deleted_at");
+    m.serverMicroseconds = jr::serverMicroseconds(j);
     return m;
 }
 
@@ -73,5 +76,6 @@ OrderedJson UnitConversationModel::toJson() const
     j["created_at"] = jr::dateTimeValue(createdAt);
     j["updated_at"] = jr::dateTimeValue(updatedAt);
     j["deleted_at"] = jr::dateTimeValue(deletedAt);
+    jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }

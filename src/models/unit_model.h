@@ -30,6 +30,9 @@ struct UnitModel {
         std::optional<bool> isSynced;
     };
 
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
+
     // Throws JsonReadError on a missing or invalid created_at or a wrong JSON type.
     static UnitModel fromJson(const OrderedJson& json);
     // Throws JsonWriteError for a unit without id.
@@ -55,6 +58,9 @@ struct UnitConversationModel {
     QDateTime createdAt;
     QDateTime updatedAt;
     std::optional<QDateTime> deletedAt;
+
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
 
     // Throws JsonReadError when id, a unit id, created_at or updated_at is missing, or on a wrong type.
     static UnitConversationModel fromJson(const OrderedJson& json);

@@ -19,6 +19,7 @@ WarehouseModel WarehouseModel::fromJson(const OrderedJson& j)
     m.createdAt = jr::requiredDateTime(j, "created_at");
     m.updatedAt = jr::requiredDateTime(j, "updated_at");
     m.deletedAt = jr::optDateTime(j, "deleted_at");
+    m.serverMicroseconds = jr::serverMicroseconds(j);
     return m;
 }
 
@@ -39,6 +40,7 @@ OrderedJson WarehouseModel::toJson() const
     j["created_at"] = jr::dateTimeValue(createdAt);
     j["updated_at"] = jr::dateTimeValue(updatedAt);
     j["deleted_at"] = jr::dateTimeValue(deletedAt);
+    jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }
 
@@ -83,6 +85,7 @@ WarehousesItemsModel WarehousesItemsModel::fromJson(const OrderedJson& j)
     m.createdAt = jr::requiredDateTime(j, "created_at");
     m.updatedAt = jr::requiredDateTime(j, "updated_at");
     m.deletedAt = jr::optDateTime(j, "deleted_at");
+    m.serverMicroseconds = jr::serverMicroseconds(j);
     return m;
 }
 
@@ -97,6 +100,7 @@ OrderedJson WarehousesItemsModel::toJson() const
     j["created_at"] = jr::dateTimeValue(createdAt);
     j["updated_at"] = jr::dateTimeValue(updatedAt);
     j["deleted_at"] = jr::dateTimeValue(deletedAt);
+    jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }
 

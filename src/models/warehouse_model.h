@@ -38,6 +38,9 @@ struct WarehouseModel {
         Nullable<QDateTime> deletedAt;
     };
 
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
+
     // Throws JsonReadError when id, company_id, name, type, created_at or updated_at is missing, or on a
     // wrong JSON type or an invalid date-time.
     static WarehouseModel fromJson(const OrderedJson& json);
@@ -65,6 +68,9 @@ struct WarehousesItemsModel {
         std::optional<bool> isSynced;
         std::optional<QDateTime> updatedAt;
     };
+
+    // The microseconds of the server's date-time texts the record was read from.
+    json_rules::ServerMicroseconds serverMicroseconds;
 
     // Throws JsonReadError when a required key is missing, on a wrong JSON type or an invalid date-time.
     static WarehousesItemsModel fromJson(const OrderedJson& json);

@@ -1,5 +1,6 @@
 #include "services/database_error_state_service.h"
 
+#include "generated/app_localizations.h"
 #include "utils/logger/logger.h"
 
 namespace {
@@ -26,6 +27,8 @@ QString toString(DatabaseErrorType type)
         return QStringLiteral("DatabaseErrorType.encryptionFailure");
     case DatabaseErrorType::corruption:
         return QStringLiteral("DatabaseErrorType.corruption");
+    case DatabaseErrorType::wrongKey:
+        return QStringLiteral("DatabaseErrorType.wrongKey");
     }
     return {};
 }
@@ -65,9 +68,17 @@ void DatabaseErrorStateService::storeCriticalDatabaseError(const QString& detail
                        DatabaseErrorType::critical);
 }
 
-void DatabaseErrorStateService::storeCriticalError(const QString& message, DatabaseErrorType type)
+void DatabaseErrorStateService::storeWrongDatabaseKey(const QString& path)
 {
-    state().error = DatabaseError{message, type, QDateTime::currentDateTime()};
+    storeCriticalError(QStringLiteral("The database key does not open the database file:\n\n") + path
+                           + QStringLiteral("\n\nThe file was written with another key, or it is damaged. It has been left exactly as "
+                                            "it was, and nothing is saved while the program runs without it."),
+                       DatabaseErrorType::wrongKey, path);
+}
+
+void DatabaseErrorStateService::storeCriticalError(const QString& message, DatabaseErrorType type, const QString& detail)
+{
+    state().error = DatabaseError{message, type, QDateTime::currentDateTime(), detail};
     state().shown = false;
     loggerDavuveZaz().error(QStringLiteral("Database error stored for later display: ") + ::toString(type)
                             + QStringLiteral(" - ") + message);
@@ -103,8 +114,24 @@ QString DatabaseErrorStateService::titleFor(DatabaseErrorType type)
         return QStringLiteral("Database Encryption Failure");
     case DatabaseErrorType::corruption:
         return QStringLiteral("Database Corruption Detected");
+    case DatabaseErrorType::wrongKey:
+        return QStringLiteral("Database Key Does Not Open the File");
     }
     return {};
+}
+
+QString DatabaseErrorStateService::displayTitle(const DatabaseError& error)
+{
+    if (error.type == DatabaseErrorType::wrongKey)
+        return loc("dbKeyMismatchTitle");
+    return titleFor(error.type);
+}
+
+QString DatabaseErrorStateService::displayMessage(const DatabaseError& error)
+{
+    if (error.type == DatabaseErrorType::wrongKey)
+        return locFormat("dbKeyMismatchMessage", {error.detail});
+    return error.message;
 }
 
 void DatabaseErrorStateService::resetForTests()

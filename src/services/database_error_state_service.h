@@ -5,7 +5,8 @@
 
 #include <optional>
 
-enum class DatabaseErrorType { critical, encryptionFailure, corruption };
+// wrongKey: the database key does not open an existing encrypted file (no sign of corruption).
+enum class DatabaseErrorType { critical, encryptionFailure, corruption, wrongKey };
 
 // "DatabaseErrorType.corruption" and its kin.
 QString toString(DatabaseErrorType type);
@@ -15,6 +16,8 @@ struct DatabaseError {
     QString message;
     DatabaseErrorType type = DatabaseErrorType::critical;
     QDateTime timestamp;
+    // What the message was built around (the file's path for wrongKey).
+    QString detail;
 
     QString toString() const;
 };
@@ -26,8 +29,10 @@ public:
     static void storeEncryptionFailure(const QString& detail);
     static void storeDatabaseCorruption(const QString& detail);
     static void storeCriticalDatabaseError(const QString& detail);
+    // The key does not open the file at `path`; the file was left as it is.
+    static void storeWrongDatabaseKey(const QString& path);
     // Makes `message` the held error (replacing any earlier one) and clears the shown flag.
-    static void storeCriticalError(const QString& message, DatabaseErrorType type);
+    static void storeCriticalError(const QString& message, DatabaseErrorType type, const QString& detail = QString());
 
     static bool hasError();
     static std::optional<DatabaseError> error();
@@ -35,6 +40,10 @@ public:
     static void markErrorAsShown();
     // The dialog title of an error type.
     static QString titleFor(DatabaseErrorType type);
+    // The dialog's title and text of `error` in the interface language where the texts are
+    // translated (the wrong key), else the stored English ones.
+    static QString displayTitle(const DatabaseError& error);
+    static QString displayMessage(const DatabaseError& error);
 
     static void resetForTests();
 };

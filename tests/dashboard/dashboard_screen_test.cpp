@@ -146,7 +146,7 @@ TEST_F(DashboardScreenTest, ChoosingAnotherPeriodRecomputesAndTheSamePeriodDoesN
     ASSERT_EQ(states, (std::vector<std::string>{"loaded:RevenueFilterPeriod.month", "loading", "loaded:RevenueFilterPeriod.day"}));
     const auto* loaded = std::get_if<DashboardDataLoaded>(&cubit->state());
     ASSERT_TRUE(loaded);
-    EXPECT_DOUBLE_EQ(loaded->revenueAnalytics.averageDailyInvoices, 1.0);
+    EXPECT_DOUBLE_EQ(loaded->revenueAnalytics.averageInvoicesPerPeriod, 1.0);
     // Watching again leaves one watch: one commit, one new state.
     cubit->startWatchingDashboardData();
     states.clear();

@@ -1,5 +1,6 @@
 #include "dashboard/dashboard_fixture.h"
 
+#include "cubit/add_bank_account/add_bank_account_cubit.h"
 #include "db/repositories/item_repository.h"
 
 #include <map>
@@ -36,9 +37,10 @@ TEST_F(DashboardTest, FiguresOfAGeneratedMonthMatchTheLedgerWorkedOutIndependent
         ledger.push_back({r.readReal(QStringLiteral("amount")), r.readDateTime(QStringLiteral("transaction_date")).toLocalTime(),
                           r.readInt(QStringLiteral("module_type"))});
     double today = 0, month = 0, sixMonths = 0;
-    qint64 monthCount = 0, upToNow = 0;
+    qint64 monthCount = 0, yearUpToNow = 0;
     std::map<std::pair<int, int>, double> salesByMonth, purchasesByMonth;
     const QDate d = now.date();
+    QDate firstEver = d;
     const QDate chartStart = QDate(d.year(), d.month(), 1).addMonths(-5);
     for (const Ledger& l : ledger) {
         const QDate ld = l.date.date();
@@ -47,7 +49,9 @@ TEST_F(DashboardTest, FiguresOfAGeneratedMonthMatchTheLedgerWorkedOutIndependent
             const bool inMonth = ld.year() == d.year() && ld.month() == d.month();
             month += inMonth ? l.amount : 0;
             monthCount += inMonth ? 1 : 0;
-            upToNow += inMonth && l.date <= now ? 1 : 0;
+            yearUpToNow += ld.year() == d.year() && l.date <= now ? 1 : 0;
+            if (l.date <= now)
+                firstEver = std::min(firstEver, ld);
             sixMonths += ld >= QDate(d.year(), d.month(), 1).addMonths(-6) && l.date <= now ? l.amount : 0;
         }
         if (ld >= chartStart && (l.module == 5 || l.module == 2))
@@ -60,7 +64,11 @@ TEST_F(DashboardTest, FiguresOfAGeneratedMonthMatchTheLedgerWorkedOutIndependent
     EXPECT_NEAR(a.monthlyRevenue, month, 1e-6);
     EXPECT_EQ(a.invoiceCount, monthCount);
     EXPECT_NEAR(a.averageMonthlySales, sixMonths / 6.0, 1e-6);
-    EXPECT_NEAR(a.averageDailyInvoices, double(upToNow) / d.daysInMonth(), 1e-9);
+    // Per month: this year's bills up to now over this year's months so far, from the first
+    // bill's month when the first bill came this year.
+    ASSERT_GT(yearUpToNow, 0);
+    const int firstMonth = firstEver.year() < d.year() ? 1 : firstEver.month();
+    EXPECT_NEAR(a.averageInvoicesPerPeriod, double(yearUpToNow) / (d.month() - firstMonth + 1), 1e-9);
 
     // Receivable and payable: the positive balances in the right direction of the company's parties.
     double receivable = 0, payable = 0;
@@ -136,8 +144,8 @@ TEST_F(DashboardTest, TodayAndThisMonthAreTheLocalCalendarDayAndMonth)
     EXPECT_DOUBLE_EQ(a.todayRevenue, 750);
     EXPECT_DOUBLE_EQ(a.monthlyRevenue, 759);
     EXPECT_EQ(a.invoiceCount, 3);
-    // Up to now only the 00:30 bill, over one day.
-    EXPECT_DOUBLE_EQ(a.averageDailyInvoices, 1.0);
+    // Per day this month: up to now only the 00:30 bill, on the month's one day so far.
+    EXPECT_DOUBLE_EQ(a.averageInvoicesPerPeriod, 1.0);
 
     const auto series = pinned(now)->getMonthlySalesData();
     ASSERT_EQ(series.size(), 2u);
@@ -147,26 +155,32 @@ TEST_F(DashboardTest, TodayAndThisMonthAreTheLocalCalendarDayAndMonth)
     EXPECT_DOUBLE_EQ(series[1].amount, 759);
 }
 
-TEST(DashboardPeriods, TheAverageDividesByTheDaysOfTheWholePeriod)
+TEST(DashboardPeriods, SpansAndPeriodCounts)
 {
     struct Case {
         QDate date;
         RevenueFilterPeriod period;
-        int days;
-        QDate start;
+        std::optional<QDate> spanStart;
+        QDate first;
+        qint64 periods;
     } cases[] = {
-        {QDate(2024, 6, 10), RevenueFilterPeriod::day, 1, QDate(2024, 6, 10)},
-        {QDate(2024, 6, 10), RevenueFilterPeriod::month, 30, QDate(2024, 6, 1)},
-        {QDate(2024, 2, 29), RevenueFilterPeriod::month, 29, QDate(2024, 2, 1)},
-        {QDate(2024, 6, 10), RevenueFilterPeriod::year, 366, QDate(2024, 1, 1)},
-        {QDate(2000, 6, 10), RevenueFilterPeriod::year, 366, QDate(2000, 1, 1)},
-        {QDate(2100, 6, 10), RevenueFilterPeriod::year, 365, QDate(2100, 1, 1)},
-        {QDate(2025, 6, 10), RevenueFilterPeriod::year, 365, QDate(2025, 1, 1)},
+        {QDate(2024, 6, 10), RevenueFilterPeriod::day, QDate(2024, 6, 1), QDate(2024, 6, 1), 10},
+        {QDate(2024, 6, 10), RevenueFilterPeriod::day, QDate(2024, 6, 1), QDate(2024, 6, 10), 1},
+        {QDate(2024, 3, 1), RevenueFilterPeriod::day, QDate(2024, 3, 1), QDate(2024, 2, 28), 3},
+        {QDate(2024, 6, 10), RevenueFilterPeriod::month, QDate(2024, 1, 1), QDate(2024, 1, 31), 6},
+        {QDate(2024, 6, 10), RevenueFilterPeriod::month, QDate(2024, 1, 1), QDate(2024, 6, 9), 1},
+        {QDate(2025, 1, 2), RevenueFilterPeriod::month, QDate(2025, 1, 1), QDate(2024, 12, 31), 2},
+        {QDate(2026, 6, 10), RevenueFilterPeriod::year, std::nullopt, QDate(2024, 12, 31), 3},
+        {QDate(2026, 6, 10), RevenueFilterPeriod::year, std::nullopt, QDate(2026, 6, 10), 1},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.date.toString() + QLatin1Char(' ') + revenueFilterPeriodText(c.period)));
         const QDateTime at(c.date, QTime(12, 0), Qt::LocalTime);
-        EXPECT_EQ(DashboardStatisticsRepository::daysInPeriod(c.period, at), c.days) << qPrintable(c.date.toString());
-        EXPECT_EQ(DashboardStatisticsRepository::periodStart(c.period, at), QDateTime(c.start, QTime(0, 0), Qt::LocalTime));
+        const auto start = DashboardStatisticsRepository::averageSpanStart(c.period, at);
+        ASSERT_EQ(start.has_value(), c.spanStart.has_value());
+        if (start)
+            EXPECT_EQ(*start, QDateTime(*c.spanStart, QTime(0, 0), Qt::LocalTime));
+        EXPECT_EQ(DashboardStatisticsRepository::periodsBetween(c.period, c.first, c.date), c.periods);
     }
     // On 15 June the six-month window starts on 1 December and the chart on 1 January.
     const auto w = DashboardStatisticsRepository::windowsAt(QDateTime(QDate(2025, 6, 15), QTime(9, 0), Qt::LocalTime));
@@ -175,13 +189,54 @@ TEST(DashboardPeriods, TheAverageDividesByTheDaysOfTheWholePeriod)
     EXPECT_EQ(w.monthEnd.date(), QDate(2025, 7, 1));
 }
 
+// "Avg Day/Month/Year Invoices" is the average number of sale bills per day, month or year: the
+// bills of this month, this year or all time up to now, over the periods since the first of them.
+TEST_F(DashboardTest, AverageInvoicesArePerTheChosenPeriod)
+{
+    const QDateTime now(QDate(2026, 6, 10), QTime(15, 30), Qt::LocalTime);
+    const auto at = [](int y, int m, int d, int h = 10) { return QDateTime(QDate(y, m, d), QTime(h, 0), Qt::LocalTime); };
+    struct Scenario {
+        const char* name;
+        std::vector<QDateTime> bills;
+        double perDay, perMonth, perYear;
+    };
+    const std::vector<Scenario> scenarios = {
+        // This month up to now: 1, 8, 10, 10 June over 10 days; this year: those and May (2) and
+        // March (1) over January to June; all time: also November 2025 (2) and January 2024 over
+        // 2024 to 2026. The bill of 20 June is not yet.
+        {"two and a half years of trade",
+         {at(2026, 6, 10, 9), at(2026, 6, 10, 11), at(2026, 6, 8), at(2026, 6, 1, 0), at(2026, 6, 20), at(2026, 5, 15), at(2026, 5, 15, 12),
+          at(2026, 3, 3), at(2025, 11, 11), at(2025, 11, 11, 12), at(2024, 1, 5)},
+         4.0 / 10, 7.0 / 6, 10.0 / 3},
+        // A quiet start of the month in a shop that traded before still counts its days.
+        {"a quiet start of the month", {at(2026, 6, 8), at(2026, 6, 10, 9), at(2025, 12, 1)}, 2.0 / 10, 2.0 / 6, 3.0 / 2},
+        // A shop that began in April: its months begin in April, its days on its first day.
+        {"a shop that began this spring", {at(2026, 4, 20), at(2026, 6, 3), at(2026, 6, 10, 9)}, 2.0 / 10, 3.0 / 3, 3},
+        {"the first day", {at(2026, 6, 10, 9), at(2026, 6, 10, 11)}, 2, 2, 2},
+        {"only a bill dated later", {at(2026, 6, 20)}, 0, 0, 0},
+        {"no bills", {}, 0, 0, 0},
+    };
+    auto repository = pinned(now);
+    int n = 0;
+    for (const Scenario& sc : scenarios) {
+        SCOPED_TRACE(sc.name);
+        database->customStatement(QStringLiteral("UPDATE transactions SET deleted_at = 1 WHERE sale_id IS NOT NULL"), {},
+                                  {QStringLiteral("transactions")});
+        for (const QDateTime& when : sc.bills)
+            dateLedger(saveSaleBill(100, QStringLiteral("AV%1").arg(++n)), when);
+        EXPECT_NEAR(repository->getRevenueAnalytics(RevenueFilterPeriod::day).averageInvoicesPerPeriod, sc.perDay, 1e-9);
+        EXPECT_NEAR(repository->getRevenueAnalytics(RevenueFilterPeriod::month).averageInvoicesPerPeriod, sc.perMonth, 1e-9);
+        EXPECT_NEAR(repository->getRevenueAnalytics(RevenueFilterPeriod::year).averageInvoicesPerPeriod, sc.perYear, 1e-9);
+    }
+}
+
 TEST_F(DashboardTest, WithoutACompanyEverythingIsZeroAndNothingIsRead)
 {
     SessionManager::setCompanyId(QString());
     auto repository = getIt().get<DashboardStatisticsRepository>();
     EXPECT_EQ(repository->getDashboardStatistics(), DashboardStatistics{});
     const RevenueAnalytics a = repository->getRevenueAnalytics(RevenueFilterPeriod::year);
-    EXPECT_EQ(a.todayRevenue + a.monthlyRevenue + a.totalReceivable + a.averageDailyInvoices, 0.0);
+    EXPECT_EQ(a.todayRevenue + a.monthlyRevenue + a.totalReceivable + a.averageInvoicesPerPeriod, 0.0);
     EXPECT_TRUE(repository->getMonthlySalesData().empty());
     EXPECT_TRUE(repository->getRecentInvoices().empty());
     EXPECT_TRUE(repository->getLowStockItems().empty());
@@ -282,6 +337,41 @@ TEST_F(DashboardTest, BillNumbersCarryTheirPrefixOrFallBack)
     ASSERT_EQ(due.size(), 1u);
     EXPECT_EQ(due[0].billNumber, QStringLiteral("# INV-12"));
     EXPECT_EQ(due[0].partyName, QStringLiteral("cust-1"));
+}
+
+// Money received only: an account's opening balance (written by the account form, or an older
+// row known only by its narration) is not revenue, and neither is money paid out.
+TEST_F(DashboardTest, RevenueByAccountCountsMoneyReceivedOnly)
+{
+    auto accounts = std::make_shared<AddBankAccountCubit>();
+    BankAccountForm bank;
+    bank.name = QStringLiteral("HDFC Current");
+    bank.openingBalance = 50000;
+    bank.asOfDate = QDateTime(QDate(2026, 4, 1), QTime(0, 0));
+    waitForTask(accounts->saveAccount(bank));
+    ASSERT_TRUE(std::holds_alternative<AddBankAccountSaved>(accounts->state()));
+    accounts->close();
+    const QString bankId = rows(QStringLiteral("SELECT id FROM accounts WHERE name = 'HDFC Current'")).front().readText(QStringLiteral("id"));
+    ASSERT_EQ(scalar(QStringLiteral("SELECT SUM(amount) FROM account_transactions WHERE account_id = ? AND type = 1"), {db::toSql(bankId)}), 50000);
+    database->customStatement(QStringLiteral("INSERT INTO account_transactions (id, account_id, date, type, amount, is_opening_balance, narration, created_by, created_at) "
+                                             "VALUES ('old-opening', 'acc-cash', 0, 1, 2000, 1, 'Opening Balance', 'user-1', 0)"),
+                              {}, {QStringLiteral("account_transactions")});
+
+    SaleCubit sales(repo<SaleRepository>());
+    SaleModel header = saleHeader(2, 1000, QStringLiteral("R1"));
+    waitForTask(sales.createSaleOrder({saleLine(QStringLiteral("svc"), 1, 1000)}, Json::array(),
+                                      {pay(1, 300, QStringLiteral("acc-cash")), pay(3, 700, bankId)}, header));
+    ASSERT_TRUE(std::holds_alternative<SaleSuccess>(sales.state())) << failureOf(sales).toStdString();
+    savePurchaseBill(400, QStringLiteral("P1"), 400);
+
+    const auto revenue = getIt().get<DashboardStatisticsRepository>()->getRevenueByAccountType();
+    ASSERT_EQ(revenue.size(), 2u);
+    EXPECT_EQ(revenue[0].accountType, QStringLiteral("HDFC Current"));
+    EXPECT_DOUBLE_EQ(revenue[0].amount, 700);
+    EXPECT_DOUBLE_EQ(revenue[0].percentage, 70);
+    EXPECT_EQ(revenue[1].accountType, QStringLiteral("acc-cash"));
+    EXPECT_DOUBLE_EQ(revenue[1].amount, 300);
+    EXPECT_DOUBLE_EQ(revenue[1].percentage, 30);
 }
 
 TEST_F(DashboardTest, RevenueByAccountIsLargestFirstWithShares)

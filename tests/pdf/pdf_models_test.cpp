@@ -29,6 +29,15 @@ TEST(PdfDataHelpersTest, AmountInWordsIndianSystemWithPaise)
         {20000000000.0, "Two Thousand Crore Rupees only"},
         {254300000000.0, "Twenty Five Thousand Four Hundred Thirty Crore Rupees only"},
         {-25, "Minus Twenty Five Rupees only"},
+        // The singular for exactly one rupee or one paisa, the plural for every other count.
+        {1, "One Rupee only"},
+        {-1, "Minus One Rupee only"},
+        {0.01, "Zero Rupees and One Paisa only"},
+        {1.01, "One Rupee and One Paisa only"},
+        {1.02, "One Rupee and Two Paise only"},
+        {2.01, "Two Rupees and One Paisa only"},
+        {101, "One Hundred One Rupees only"},
+        {100001.01, "One Lakh One Rupees and One Paisa only"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.amount);

@@ -78,12 +78,12 @@ TEST(ThermalReceipt, EightyMillimetreBillIsByteExact)
     e += dashes(48);
     e += line("Items: 2    Qty: 3.50", true);
     e += dashes(48);
-    e += line("Sub Total:" + sp(30) + "1,300.00");
-    e += line("Discount:" + sp(34) + "20.00");
+    e += line("Sub Total:" + sp(30) + "1,320.00");
+    e += line("Discount:" + sp(33) + "-20.00");
     e += line("Tax:" + sp(38) + "104.00");
-    e += line("Previous Balance:" + sp(25) + "250.50");
     e += dashes(48);
     e += line("Grand Total:" + sp(28) + "1,404.00", true);
+    e += line("Previous Balance:" + sp(25) + "250.50");
     e += dashes(48);
     e += line(sp(18) + "GST Breakdown", true);
     e += line("CGST:" + sp(38) + "52.00");
@@ -128,12 +128,12 @@ TEST(ThermalReceipt, FiftyEightMillimetreBillIsByteExact)
     e += dashes(32);
     e += line("Items: 2    Qty: 3.50", true);
     e += dashes(32);
-    e += line("Sub Total:" + sp(14) + "1,300.00");
-    e += line("Discount:" + sp(18) + "20.00");
+    e += line("Sub Total:" + sp(14) + "1,320.00");
+    e += line("Discount:" + sp(17) + "-20.00");
     e += line("Tax:" + sp(22) + "104.00");
-    e += line("Previous Balance:" + sp(9) + "250.50");
     e += dashes(32);
     e += line("Grand Total:" + sp(12) + "1,404.00", true);
+    e += line("Previous Balance:" + sp(9) + "250.50");
     e += dashes(32);
     e += line(sp(10) + "GST Breakdown", true);
     e += line("CGST:" + sp(22) + "52.00");
@@ -317,6 +317,80 @@ TEST(ThermalReceipt, AmountsAreNeverCut)
     EXPECT_TRUE(wide.contains(line("Grand Total:" + sp(16) + "1,23,45,67,89,012.50", true)));
     const QByteArray narrow = ThermalPrinter2inch::generate2InchReceiptBytes(d, std::nullopt, "Bill", std::nullopt);
     EXPECT_TRUE(narrow.contains(line(sp(32 - 18) + "2.0 1,23,45,678.90")));
+}
+
+#include "printing/receipt_lines.h"
+
+// The totals block prints every figure that makes the grand total, and the printed figures add up
+// to it to the paisa: the lines before discount, the discount taken off once, the tax, each
+// charge (a negative one as a reduction) with the charges' tax, and the round-off. Figures with
+// parts of a paisa (prices that include tax) leave their rounding in the round-off.
+TEST(ThermalReceipt, TotalsBlockAddsUpToTheGrandTotal)
+{
+    using Figures = std::vector<std::pair<QString, qint64>>;
+    struct Case {
+        const char* name;
+        std::vector<ThermalReceiptLine> lines;
+        std::vector<ThermalReceiptCharge> charges;
+        double totalTax;
+        double grandTotal;
+        Figures printed;
+    };
+    const QString longName = QStringLiteral("Packing and forwarding for glassware");
+    const std::vector<Case> cases = {
+        {"discount, a price with tax inside, round-off up",
+         {{"Atta 10kg", 2, 5, 540, 567, 13.5, 13.5, 0, 60},
+          {"Ghee 500ml", 1, 18, 83.898305084746, 99, 7.550847457627, 7.550847457627, 0, 0},
+          {"Loose dal", 1.5, 0, 49.995, 49.995, 0, 0, 0, 0}},
+         {},
+         27 + 15.101694915254,
+         716,
+         {{"Sub Total:", 73389}, {"Discount:", -6000}, {"Tax:", 4210}, {"Round Off:", 1}}},
+        {"charges, a negative charge and a long charge name",
+         {{"Steel almirah", 1, 5, 1000, 1050, 25, 25, 0, 0}},
+         {{"Freight", 100, 18}, {"Special Cash Discount", -25, 0}, {longName, 40, 0}},
+         50,
+         1183,
+         {{"Sub Total:", 100000}, {"Discount:", 0}, {"Tax:", 5000}, {"Freight:", 10000}, {"Special Cash Discount:", -2500},
+          {longName + ":", 4000}, {"Tax on Charges:", 1800}}},
+        {"round-off down",
+         {{"Cement bag", 4, 0, 1234.4, 1234.4, 0, 0, 0, 0}},
+         {},
+         0,
+         1234,
+         {{"Sub Total:", 123440}, {"Discount:", 0}, {"Tax:", 0}, {"Round Off:", -40}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThermalReceiptInput d = fixtureBill();
+        d.lines = c.lines;
+        d.charges = c.charges;
+        d.totalTax = c.totalTax;
+        d.grandTotal = c.grandTotal;
+        d.gstin.clear();
+        for (const bool wide : {true, false}) {
+            SCOPED_TRACE(wide ? "80 mm" : "58 mm");
+            const QByteArray bytes = wide ? ThermalPrintDesign::generateReceiptBytes(d, std::nullopt, "Bill", std::nullopt)
+                                          : ThermalPrinter2inch::generate2InchReceiptBytes(d, std::nullopt, "Bill", std::nullopt);
+            const ReceiptTotalsBlock block = receiptTotals(bytes);
+            ASSERT_TRUE(block.found);
+            EXPECT_EQ(block.grandTotal, qint64(std::llround(c.grandTotal * 100)));
+            EXPECT_EQ(block.sum(), block.grandTotal) << "the printed figures add up to the grand total";
+            Figures expected = c.printed;
+            for (auto& [label, paise] : expected) {
+                // On 58 mm paper the long charge name is cut so that its amount keeps its place.
+                if (!wide && label == longName + ":")
+                    label = longName.left(32 - 5 - 2 - 2) + "..:";
+            }
+            EXPECT_EQ(block.figures, expected);
+            const int width = wide ? 48 : 32;
+            for (const QString& l : receiptTextLines(bytes)) {
+                if (l.contains(QStringLiteral("Sub Total")) || l.contains(QStringLiteral("Charges")) || l.contains(QStringLiteral("Round Off"))
+                    || l.contains(QStringLiteral("Freight")) || l.contains(QStringLiteral("Packing")))
+                    EXPECT_LE(l.size(), width) << l.toStdString();
+            }
+        }
+    }
 }
 
 TEST(ThermalReceiptText, Helpers)

@@ -166,9 +166,9 @@ QString convertAmountToWords(double amount)
     QString words = rupees == 0 ? QStringLiteral("Zero") : spellIndian(rupees).trimmed();
     if (negative && totalPaise > 0)
         words = QStringLiteral("Minus ") + words;
-    words += QStringLiteral(" Rupees");
+    words += rupees == 1 ? QStringLiteral(" Rupee") : QStringLiteral(" Rupees");
     if (paise > 0)
-        words += QStringLiteral(" and ") + spellGroup(paise).trimmed() + QStringLiteral(" Paise");
+        words += QStringLiteral(" and ") + spellGroup(paise).trimmed() + (paise == 1 ? QStringLiteral(" Paisa") : QStringLiteral(" Paise"));
     return words + QStringLiteral(" only");
 }
 

@@ -157,6 +157,7 @@ namespace PdfDataHelpers {
 // dd/MM/yyyy with the year unpadded (31/12/987).
 QString formatDate(const QDate& date);
 // The amount in words in the Indian system: "One Lakh Twenty Thousand Rupees and Fifty Paise only".
-// Paise are kept (rounded to whole paise); a negative amount is spelled with "Minus ".
+// Paise are kept (rounded to whole paise); a negative amount is spelled with "Minus ". One
+// rupee and one paisa take the singular ("One Rupee and One Paisa only").
 QString convertAmountToWords(double amount);
 } // namespace PdfDataHelpers

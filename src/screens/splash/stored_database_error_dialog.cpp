@@ -20,8 +20,8 @@ QCoro::Task<void> checkAndShowStoredErrors(QWidget* context)
     // Marked before the dialog opens, so a second call while it is up shows nothing.
     DatabaseErrorStateService::markErrorAsShown();
     DeleteAlertDialog::Options o;
-    o.title = DatabaseErrorStateService::titleFor(error.type);
-    o.message = error.message;
+    o.title = DatabaseErrorStateService::displayTitle(error);
+    o.message = DatabaseErrorStateService::displayMessage(error);
     o.onConfirm = [] {};
     o.confirmText = loc("closeApp");
     o.hideCancel = true;

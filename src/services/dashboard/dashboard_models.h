@@ -14,7 +14,7 @@ struct DashboardStatistics {
     bool operator==(const DashboardStatistics&) const = default;
 };
 
-// Which window the average number of sale bills is taken over.
+// What the average number of sale bills is taken per: a day, a month or a year.
 enum class RevenueFilterPeriod { day, month, year };
 
 // "RevenueFilterPeriod.month" and so on.
@@ -23,14 +23,15 @@ QString revenueFilterPeriodText(RevenueFilterPeriod period);
 QString revenueFilterPeriodLabel(RevenueFilterPeriod period);
 
 // The revenue figures of the overview cards. Every amount is in rupees; lastUpdated is the UTC
-// instant they were computed.
+// instant they were computed. averageInvoicesPerPeriod is the average number of sale bills per
+// day, month or year of the chosen period (see DashboardStatisticsRepository::getRevenueAnalytics).
 struct RevenueAnalytics {
     double todayRevenue = 0;
     double monthlyRevenue = 0;
     double totalReceivable = 0;
     double totalPayable = 0;
     double averageMonthlySales = 0;
-    double averageDailyInvoices = 0;
+    double averageInvoicesPerPeriod = 0;
     qint64 invoiceCount = 0;
     QDateTime lastUpdated;
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <limits>
 
 namespace {
 
@@ -128,32 +129,33 @@ DashboardStatisticsRepository::Windows DashboardStatisticsRepository::windowsAt(
     return w;
 }
 
-int DashboardStatisticsRepository::daysInPeriod(RevenueFilterPeriod period, const QDateTime& localNow)
+std::optional<QDateTime> DashboardStatisticsRepository::averageSpanStart(RevenueFilterPeriod period, const QDateTime& localNow)
 {
     const QDate today = localNow.toLocalTime().date();
     switch (period) {
     case RevenueFilterPeriod::day:
-        return 1;
+        return localMidnight(QDate(today.year(), today.month(), 1));
     case RevenueFilterPeriod::month:
-        return today.daysInMonth();
+        return localMidnight(QDate(today.year(), 1, 1));
     case RevenueFilterPeriod::year:
-        return QDate::isLeapYear(today.year()) ? 366 : 365;
+        return std::nullopt;
     }
-    return 1;
+    return std::nullopt;
 }
 
-QDateTime DashboardStatisticsRepository::periodStart(RevenueFilterPeriod period, const QDateTime& localNow)
+qint64 DashboardStatisticsRepository::periodsBetween(RevenueFilterPeriod period, const QDate& first, const QDate& last)
 {
-    const QDate today = localNow.toLocalTime().date();
+    if (!first.isValid() || !last.isValid() || last < first)
+        return 1;
     switch (period) {
     case RevenueFilterPeriod::day:
-        return localMidnight(today);
+        return first.daysTo(last) + 1;
     case RevenueFilterPeriod::month:
-        return localMidnight(QDate(today.year(), today.month(), 1));
+        return qint64(last.year() - first.year()) * 12 + (last.month() - first.month()) + 1;
     case RevenueFilterPeriod::year:
-        return localMidnight(QDate(today.year(), 1, 1));
+        return qint64(last.year() - first.year()) + 1;
     }
-    return localMidnight(today);
+    return 1;
 }
 
 std::vector<QString> DashboardStatisticsRepository::billTypeIds(qint64 moduleType)
@@ -242,6 +244,35 @@ DashboardStatisticsRepository::WindowFigures DashboardStatisticsRepository::sale
     return f;
 }
 
+double DashboardStatisticsRepository::averageInvoicesPer(RevenueFilterPeriod period, const std::vector<QString>& ids,
+                                                        const std::vector<QString>& typeIds, const QDateTime& localNow)
+{
+    if (typeIds.empty() || ids.empty())
+        return 0.0;
+    const std::optional<QDateTime> from = averageSpanStart(period, localNow);
+    std::vector<db::SqlValue> args;
+    args.push_back(from ? db::toSql(*from) : db::toSql(std::numeric_limits<qint64>::min()));
+    append(args, typeIds);
+    append(args, ids);
+    // Bills dated up to now (to the second) count; bills dated later do not.
+    args.push_back(db::toSql(localNow.addSecs(1)));
+    const auto rows = m_db->customSelect(
+        QStringLiteral("SELECT MIN(transaction_date) AS first_date, COALESCE(SUM(CASE WHEN transaction_date >= ? THEN 1 ELSE 0 END), 0) AS n "
+                       "FROM transactions WHERE transaction_type_id IN (%1) AND company_id IN (%2) AND deleted_at IS NULL "
+                       "AND transaction_date < ?")
+            .arg(placeholders(typeIds.size()), placeholders(ids.size())),
+        args);
+    if (rows.empty() || db::isNull(rows.front().value(QStringLiteral("first_date"))))
+        return 0.0;
+    const qint64 count = rows.front().readInt(QStringLiteral("n"));
+    // The periods are counted from the span's start, or from the first bill ever when the shop
+    // began later.
+    QDate first = rows.front().readDateTime(QStringLiteral("first_date")).toLocalTime().date();
+    if (from && from->date() > first)
+        first = from->date();
+    return double(count) / double(periodsBetween(period, first, localNow.toLocalTime().date()));
+}
+
 RevenueAnalytics DashboardStatisticsRepository::getRevenueAnalytics(RevenueFilterPeriod period)
 {
     const auto company = companyId();
@@ -269,9 +300,7 @@ RevenueAnalytics DashboardStatisticsRepository::getRevenueAnalytics(RevenueFilte
     }
     // The window is six whole months and the current one so far; the divisor stays 6.
     a.averageMonthlySales = saleBillsBetween(ids, types, w.sixMonthsStart, at.addSecs(1)).amount / 6.0;
-    // Counted up to now, divided by the days of the whole period.
-    const qint64 invoices = saleBillsBetween(ids, types, periodStart(period, at), at.addSecs(1)).count;
-    a.averageDailyInvoices = double(invoices) / double(daysInPeriod(period, at));
+    a.averageInvoicesPerPeriod = averageInvoicesPer(period, ids, types, at);
     a.lastUpdated = QDateTime::currentDateTimeUtc();
     return a;
 }
@@ -339,12 +368,15 @@ std::vector<AccountRevenueRow> DashboardStatisticsRepository::getRevenueByAccoun
         if (!company)
             return {};
         const auto rows = m_db->customSelect(
-            // Per account, the money-in entries are summed from their covering index.
+            // Per account, the money received into it: its money-in entries without the opening
+            // balance (marked as such, or, in older rows, only by its narration and no ledger row).
             QStringLiteral("SELECT a.name AS name, (SELECT COALESCE(SUM(at.amount), 0.0) FROM account_transactions at "
-                           "WHERE at.account_id = a.id AND at.type = 1 AND at.deleted_at IS NULL) AS total, "
+                           "WHERE at.account_id = a.id AND at.type = 1 AND at.deleted_at IS NULL %1) AS total, "
                            "(SELECT COUNT(*) FROM account_transactions at WHERE at.account_id = a.id AND at.type = 1 "
-                           "AND at.deleted_at IS NULL) AS entries "
-                           "FROM accounts a WHERE a.company_id = ? AND entries > 0 ORDER BY total DESC"),
+                           "AND at.deleted_at IS NULL %1) AS entries "
+                           "FROM accounts a WHERE a.company_id = ? AND entries > 0 ORDER BY total DESC")
+                .arg(QStringLiteral("AND at.is_opening_balance <> 2 "
+                                    "AND NOT (at.transaction_id IS NULL AND COALESCE(at.narration, '') = 'Opening Balance')")),
             {db::toSql(*company)});
         std::vector<AccountRevenueRow> out;
         double total = 0;

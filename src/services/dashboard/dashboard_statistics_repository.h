@@ -37,6 +37,12 @@ public:
     // Without a company: one zero value and an inactive subscription.
     db::WatchSubscription watchDashboardStatistics(std::function<void(const DashboardStatistics&)> onValue,
                                                    std::function<void(const QString&)> onError = {});
+    // Today's and this month's sale bills, the receivables and payables, the average monthly
+    // sales and the average number of sale bills per `period`: the bills of the span that holds
+    // the periods (this month for days, this year for months, all time for years) up to now,
+    // divided by the periods of that span begun so far, today's included. The span starts no
+    // earlier than the first sale bill ever, so a new shop's bills are not spread over days or
+    // months before it had any.
     RevenueAnalytics getRevenueAnalytics(RevenueFilterPeriod period);
     std::vector<MonthlyChartRow> getMonthlySalesData();
     std::vector<MonthlyChartRow> getMonthlyPurchaseData();
@@ -52,8 +58,11 @@ public:
         QDateTime dayStart, dayEnd, monthStart, monthEnd, sixMonthsStart, chartStart;
     };
     static Windows windowsAt(const QDateTime& localNow);
-    static int daysInPeriod(RevenueFilterPeriod period, const QDateTime& localNow);
-    static QDateTime periodStart(RevenueFilterPeriod period, const QDateTime& localNow);
+    // The local start of the span the average per `period` is taken over: the 1st of this month
+    // for days, 1 January for months, none (all time) for years.
+    static std::optional<QDateTime> averageSpanStart(RevenueFilterPeriod period, const QDateTime& localNow);
+    // The periods begun from the one holding `first` to the one holding `last`, both included.
+    static qint64 periodsBetween(RevenueFilterPeriod period, const QDate& first, const QDate& last);
 
 private:
     QDateTime now() const;
@@ -66,6 +75,8 @@ private:
     };
     WindowFigures saleBillsBetween(const std::vector<QString>& ids, const std::vector<QString>& typeIds, const QDateTime& from,
                                    const QDateTime& to);
+    double averageInvoicesPer(RevenueFilterPeriod period, const std::vector<QString>& ids, const std::vector<QString>& typeIds,
+                              const QDateTime& localNow);
     std::vector<MonthlyChartRow> monthlySeries(qint64 moduleType);
     struct RecentRow {
         QString id, number;

@@ -44,16 +44,14 @@ struct Layout {
     int titleTrunc, billWidth, customerTrunc;
     int colA, colB, colC, nameSplit;
     bool amountIsLineTotal;
-    int fSub, fDiscount, fTax, fPrevious, fGrand;
+    int fPrevious;
     int gstComponent, gstTotal;
     int termsSplit;
     int logoMaxWidth;
 };
 
-const Layout wide{ThermalPrinterSize::inch3, 48, 48, 32, 32, 48, 48, 68, 28, 6, 12, 3, false,
-                  38, 39, 44, 31, 36, 43, 38, 32, 184};
-const Layout narrow{ThermalPrinterSize::inch2, 32, 24, 24, 24, 24, 24, 60, 14, 5, 11, 2, true,
-                    22, 23, 28, 15, 20, 27, 22, 24, 150};
+const Layout wide{ThermalPrinterSize::inch3, 48, 48, 32, 32, 48, 48, 68, 28, 6, 12, 3, false, 31, 43, 38, 32, 184};
+const Layout narrow{ThermalPrinterSize::inch2, 32, 24, 24, 24, 24, 24, 60, 14, 5, 11, 2, true, 15, 27, 22, 24, 150};
 
 QString spaces(int n)
 {
@@ -151,6 +149,8 @@ ThermalReceiptInput cleaned(ThermalReceiptInput d)
     d.termsAndConditions = EscPosCommandBuilder::cleanText(d.termsAndConditions);
     for (ThermalReceiptLine& l : d.lines)
         l.itemName = oneLine(l.itemName);
+    for (ThermalReceiptCharge& c : d.charges)
+        c.name = oneLine(c.name);
     return d;
 }
 
@@ -228,7 +228,7 @@ QByteArray receipt(const Layout& l, const ThermalReceiptInput& rawDocument, cons
     b.separator();
 
     b.text(row3(l, QStringLiteral("Item"), QStringLiteral("Qty"), QStringLiteral("Amount")), true);
-    double qtySum = 0, taxableSum = 0, discountSum = 0, cgst = 0, sgst = 0, igst = 0;
+    double qtySum = 0, cgst = 0, sgst = 0, igst = 0;
     for (const ThermalReceiptLine& line : d.lines) {
         const QStringList pieces = ThermalPrintDesign::splitTextIntoLines(line.itemName, l.colA, l.nameSplit);
         if (!isWide && line.itemName.size() > l.colA) {
@@ -242,8 +242,6 @@ QByteArray receipt(const Layout& l, const ThermalReceiptInput& rawDocument, cons
         const QString g = QStringLiteral("GST.") + ThermalPrintDesign::number(line.gstRate) + QLatin1Char('%');
         b.text(row3(l, gstCell(l, g), QString(), QString()));
         qtySum += line.quantity;
-        taxableSum += line.taxableAmount;
-        discountSum += line.totalDiscount;
         cgst += line.cgstAmount;
         sgst += line.sgstAmount;
         igst += line.igstAmount;
@@ -252,13 +250,30 @@ QByteArray receipt(const Layout& l, const ThermalReceiptInput& rawDocument, cons
 
     b.text(QStringLiteral("Items: %1    Qty: %2").arg(d.lines.size()).arg(QString::number(qtySum, 'f', 2)), true);
     b.separator();
-    b.text(ThermalPrintDesign::labelled(QStringLiteral("Sub Total:"), taxableSum, l.fSub));
-    b.text(ThermalPrintDesign::labelled(QStringLiteral("Discount:"), discountSum, l.fDiscount));
-    b.text(ThermalPrintDesign::labelled(QStringLiteral("Tax:"), d.totalTax, l.fTax));
+    // Every figure that makes the grand total, so that the printed lines add up to it: the lines
+    // before discount, the discount taken off, the tax, each charge and its tax, the round-off.
+    // The previous balance is not part of this bill and follows the grand total.
+    const auto totalRow = [&](const QString& label, qint64 paise, bool bold) {
+        const QString a = ThermalPrintDesign::amount(double(paise) / 100.0);
+        b.text(label + spaces(std::max(1, l.center - int(label.size()) - int(a.size()))) + a, bold);
+    };
+    const ThermalReceiptTotals totals = ThermalReceiptTotals::of(d);
+    totalRow(QStringLiteral("Sub Total:"), totals.subTotal, false);
+    totalRow(QStringLiteral("Discount:"), -totals.discount, false);
+    totalRow(QStringLiteral("Tax:"), totals.tax, false);
+    for (const auto& [name, paise] : totals.charges) {
+        // A long charge name is cut so that its amount keeps its place on the line.
+        const int room = l.center - int(ThermalPrintDesign::amount(double(paise) / 100.0).size()) - 2;
+        totalRow(ThermalPrintDesign::truncateText(name, std::max(3, room)) + QLatin1Char(':'), paise, false);
+    }
+    if (totals.chargesTax != 0)
+        totalRow(QStringLiteral("Tax on Charges:"), totals.chargesTax, false);
+    if (totals.roundOff != 0)
+        totalRow(QStringLiteral("Round Off:"), totals.roundOff, false);
+    b.separator();
+    totalRow(QStringLiteral("Grand Total:"), totals.grandTotal, true);
     if ((!s || s->thShowPreviousBalance) && d.previousBalance != 0)
         b.text(ThermalPrintDesign::labelled(QStringLiteral("Previous Balance:"), d.previousBalance, l.fPrevious));
-    b.separator();
-    b.text(ThermalPrintDesign::labelled(QStringLiteral("Grand Total:"), d.grandTotal, l.fGrand), true);
 
     const bool anyTax = std::any_of(d.lines.begin(), d.lines.end(), [](const ThermalReceiptLine& x) {
         return x.cgstAmount > 0 || x.sgstAmount > 0 || x.igstAmount > 0;
@@ -341,6 +356,31 @@ QByteArray receipt(const Layout& l, const ThermalReceiptInput& rawDocument, cons
 }
 
 } // namespace
+
+ThermalReceiptTotals ThermalReceiptTotals::of(const ThermalReceiptInput& d)
+{
+    const auto paise = [](double v) { return std::isfinite(v) ? qint64(std::llround(v * 100.0)) : qint64(0); };
+    double gross = 0, discount = 0, chargesTax = 0;
+    for (const ThermalReceiptLine& line : d.lines) {
+        gross += line.taxableAmount + line.totalDiscount;
+        discount += line.totalDiscount;
+    }
+    ThermalReceiptTotals t;
+    t.subTotal = paise(gross);
+    t.discount = paise(discount);
+    t.tax = paise(d.totalTax);
+    qint64 beforeRoundOff = t.subTotal - t.discount + t.tax;
+    for (const ThermalReceiptCharge& c : d.charges) {
+        t.charges.emplace_back(c.name, paise(c.amount));
+        beforeRoundOff += t.charges.back().second;
+        chargesTax += c.taxAmount;
+    }
+    t.chargesTax = paise(chargesTax);
+    beforeRoundOff += t.chargesTax;
+    t.grandTotal = paise(d.grandTotal);
+    t.roundOff = t.grandTotal - beforeRoundOff;
+    return t;
+}
 
 ThermalReceiptSettings ThermalReceiptSettings::fromJson(const OrderedJson& j)
 {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 // One document line as the receipt prints it.
@@ -22,6 +23,13 @@ struct ThermalReceiptLine {
     double totalDiscount = 0;
 };
 
+// A charge of the document outside its lines (freight, packing; a negative one reduces the bill).
+struct ThermalReceiptCharge {
+    QString name;
+    double amount = 0;
+    double taxAmount = 0;
+};
+
 // What a receipt prints of a document (the printable document data, already loaded).
 struct ThermalReceiptInput {
     QString businessName;
@@ -34,7 +42,8 @@ struct ThermalReceiptInput {
     QString date;         // dd/MM/yyyy
     QString createdTime;  // dd-MM-yyyy HH:mm:ss
     std::vector<ThermalReceiptLine> lines;
-    double totalTax = 0;
+    std::vector<ThermalReceiptCharge> charges;
+    double totalTax = 0;  // the lines' tax, without the charges' tax
     double grandTotal = 0;
     QString termsAndConditions;
     double previousBalance = 0;
@@ -59,6 +68,21 @@ struct ThermalReceiptSettings {
 struct ReceiptBankAccount {
     QString name;
     OrderedJson details = OrderedJson::object();
+};
+
+// The figures of a receipt's totals block, in paise, in the order they are printed above the
+// grand total. They add up to the grand total exactly: the round-off is what remains after the
+// others, so it also takes up the part of a paisa that printing each figure to two decimals leaves.
+struct ThermalReceiptTotals {
+    qint64 subTotal = 0;  // the lines before discount and tax
+    qint64 discount = 0;  // printed as a reduction
+    qint64 tax = 0;
+    std::vector<std::pair<QString, qint64>> charges;
+    qint64 chargesTax = 0;
+    qint64 roundOff = 0;
+    qint64 grandTotal = 0;
+
+    static ThermalReceiptTotals of(const ThermalReceiptInput& document);
 };
 
 // The ESC/POS receipt of a document on 80 mm paper (48 characters a line).

@@ -21,7 +21,9 @@ ThermalReceiptInput receiptInputOf(const PdfDocumentData& d)
     r.billNumber = QString(d.orderNo).remove(QLatin1Char('#')).trimmed();
     r.date = d.orderDate;
     r.createdTime = d.createdAt;
+    double lineTax = 0;
     for (const PdfOrderItem& it : d.items) {
+        lineTax += it.totalTax;
         ThermalReceiptLine l;
         l.itemName = it.itemName;
         l.quantity = it.quantity;
@@ -34,7 +36,10 @@ ThermalReceiptInput receiptInputOf(const PdfDocumentData& d)
         l.totalDiscount = it.discountAmount;
         r.lines.push_back(std::move(l));
     }
-    r.totalTax = d.taxSummary.totalTax;
+    for (const PdfAdditionalCharge& c : d.additionalCharges)
+        r.charges.push_back({c.name, c.amount, c.taxAmount});
+    // The stored tax of the lines (the charges' tax is printed with the charges).
+    r.totalTax = lineTax;
     r.grandTotal = d.taxSummary.totalAmount;
     r.termsAndConditions = d.termsAndConditions;
     r.previousBalance = d.previousBalance;

@@ -5,7 +5,7 @@
 
 // What the receipt prints of a document's printable data: the bill-to block is the party's
 // name, mobile number, billing address and state (those not empty, one a line), the bill number
-// without "#".
+// without "#", the tax of the lines as stored on them and the additional charges with their tax.
 ThermalReceiptInput receiptInputOf(const PdfDocumentData& document);
 
 struct PdfTemplateSettingsData;

@@ -146,7 +146,7 @@ void RevenueOverviewCards::retranslateUi()
     m_average->setValue(Utils::formatAmount(m_analytics.averageMonthlySales));
     m_average->setLabel(loc("dashAvgMonthlySales"));
     m_average->setCaption(loc("dashLastSixMonths"));
-    m_invoices->setValue(Utils::toFixed(m_analytics.averageDailyInvoices, 1));
+    m_invoices->setValue(Utils::toFixed(m_analytics.averageInvoicesPerPeriod, 1));
     m_invoices->setLabel(locFormat("dashAvgPeriodInvoices", {periodText(m_period)}));
     m_invoices->setCaption(locFormat("dashThisMonthCount", {QString::number(m_analytics.invoiceCount)}));
     m_receivable->setValue(Utils::formatAmount(m_analytics.totalReceivable));

@@ -1,0 +1,37 @@
+#include "ui_fixture.h"
+
+#include "routes/navigator.h"
+#include "screens/splash/splash_screen.h"
+#include "services/database_error_state_service.h"
+#include "utils/locale_storage.h"
+#include "widgets/common/modal_overlay.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
+
+// A database key that does not open the file stops the start with a dialog in the user's
+// language that says so, names the file and offers only to close the program (no deletion).
+TEST_F(UiTest, WrongDatabaseKeyIsReportedInTheUsersLanguageWithoutADeleteChoice)
+{
+    const QString path = folders.appSupport() + QStringLiteral("/inventory_test.sqlite");
+    LocaleStorage::saveLocale(QStringLiteral("hi"));
+    DatabaseErrorStateService::storeWrongDatabaseKey(path);
+    startApp();
+    ASSERT_TRUE(waitFor([&] { return !ModalOverlay::openOverlays(app->window()).isEmpty(); }));
+    ModalOverlay* dialog = ModalOverlay::openOverlays(app->window()).first();
+    const QString title = dialog->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text();
+    const QString message = dialog->findChild<QLabel*>(QStringLiteral("dialogMessage"))->text();
+    EXPECT_EQ(title, QStringLiteral("डेटाबेस कुंजी से फ़ाइल नहीं खुलती"));
+    EXPECT_EQ(message, locFormat("dbKeyMismatchMessage", {path}));
+    EXPECT_TRUE(message.startsWith(QStringLiteral("डेटाबेस कुंजी से डेटाबेस फ़ाइल नहीं खुलती:\n\n") + path)) << message.toStdString();
+    // One button, and it closes the program.
+    const auto buttons = dialog->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons.front()->text(), QStringLiteral("ऐप बंद करें"));
+    EXPECT_TRUE(qobject_cast<SplashScreen*>(app->navigator()->currentPage()));
+    QTest::mouseClick(buttons.front(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return exitCode.has_value(); }));
+    EXPECT_EQ(*exitCode, 0);
+}
