@@ -6,7 +6,9 @@ bash scripts/install-deps.sh
 # co_await forms that g++ 12 miscompiles fail here, before the build, naming file:line.
 python3 scripts/check_co_await.py --self-test
 python3 scripts/check_co_await.py src tools
-bash scripts/build.sh
+# The tests run on the sanitized debug build: a use-after-free or undefined behaviour fails the test
+# that meets it. ORVANE_SANITIZE=OFF gives a plain debug build.
+ORVANE_CMAKE_ARGS="-DORVANE_SANITIZE=${ORVANE_SANITIZE:-ON} ${ORVANE_CMAKE_ARGS:-}" bash scripts/build.sh
 BUILD_DIR="${ORVANE_BUILD_DIR:-build}"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "${ORVANE_JOBS:-$(nproc)}" "$@"
