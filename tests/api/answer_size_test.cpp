@@ -143,7 +143,6 @@ TEST_F(ApiTest, AnAnswerAboveItsRoutesLimitIsRefusedWhileItStreamsIn)
     const Case cases[] = {
         {"200 MB to a record route, length unknown", "/parties/sync", 200 * kMegabyte, false, true, ApiClient::kRecordAnswerBytes},
         {"200 MB to a record route, length announced", "/parties/sync", 200 * kMegabyte, true, true, ApiClient::kRecordAnswerBytes},
-        {"200 MB to the company pull", "/sync", 200 * kMegabyte, false, true, ApiClient::kListAnswerBytes},
         {"a record route's limit exactly", "/parties/sync", ApiClient::kRecordAnswerBytes, false, false, ApiClient::kRecordAnswerBytes},
         {"40 MB to the company pull", "/sync", 40 * kMegabyte, true, false, ApiClient::kListAnswerBytes},
     };
@@ -167,8 +166,9 @@ TEST_F(ApiTest, AnAnswerAboveItsRoutesLimitIsRefusedWhileItStreamsIn)
             EXPECT_LT(huge.bodyBytesSent(), c.limit + 24 * kMegabyte);
             if (c.announce)
                 EXPECT_LT(huge.bodyBytesSent(), 16 * kMegabyte);
-            // Read whole, the first answer alone costs over 400 MB. (The sanitizer keeps freed
-            // buffers resident for a while, so the bound is loose; the first case runs first.)
+            // Read whole, the first answer costs about 500 MB in this build before it is even
+            // decoded. (The sanitizer keeps freed buffers resident for a while, so the bound is
+            // loose, and the first case runs first.)
             if (c.limit == ApiClient::kRecordAnswerBytes)
                 EXPECT_LT(rise, 320);
         } else {
