@@ -10,10 +10,11 @@ inline bool sanitizedBuild()
     return __asan_default_options != nullptr;
 }
 
-// The limit of a speed check. The sanitized build checks every memory access and runs several
-// times slower than the program a shop runs, so its limits are wider; the optimised program's
+// The limit of a speed check. The sanitized build checks every memory access and runs five to
+// ten times slower than the program a shop runs, more on a machine busy with the other tests, so
+// its limits are much wider: there they catch only a path gone quadratic. The optimised program's
 // speed is measured by the benchmarks.
 inline qint64 speedLimitMs(qint64 ms)
 {
-    return sanitizedBuild() ? ms * 8 : ms;
+    return sanitizedBuild() ? ms * 15 : ms;
 }
