@@ -360,8 +360,9 @@ QCoro::Task<void> PendingBodies::acquire(QString keyText)
 {
     if (keyText.isEmpty())
         co_return;
+    TaskEndSignal* released = &recordReleased();
     while (busyRecords().contains(keyText))
-        co_await qCoro(&recordReleased(), &TaskEndSignal::ended);
+        co_await qCoro(released, &TaskEndSignal::ended);
     busyRecords().insert(keyText);
 }
 
