@@ -3,7 +3,13 @@
 
 #include "api/api_client.h"
 #include "api/api_response.h"
+#include "db/app_database.h"
 #include "db/repositories/conflicts_repository.h"
+#include "db/repositories/sync_queue_repository.h"
+#include "generated/app_localizations.h"
+#include "service_locator.h"
+#include "services/sync/pending_bodies.h"
+#include "services/sync/sync_outbox.h"
 #include "services/sync/sync_conflict_support.h"
 #include "utils/logger/logger.h"
 
@@ -148,11 +154,67 @@ SyncJson ConflictService::extractEntityPayload(const Conflict& conflict, const Q
     return stored.is_object() ? stored : SyncJson::object();
 }
 
+ConflictService::Mine ConflictService::currentCopy(const Conflict& conflict)
+{
+    Mine mine;
+    for (const QString& type : SyncTypeRegistry::instance().types()) {
+        const SyncConfig* config = SyncTypeRegistry::instance().find(type);
+        if (config && config->conflictType == conflict.entityType && !PendingBodies::isDeletion(type)) {
+            mine.syncType = type;
+            break;
+        }
+    }
+    if (!mine.syncType.isEmpty()) {
+        const auto rows = PendingBodies::rowsOf({PendingBodies::family(mine.syncType), conflict.entityId}, {mine.syncType});
+        if (!rows.empty()) {
+            // The newest body waiting to go is what the replay would send: it is the current one.
+            mine.pendingRow = rows.back();
+            if (const auto body = bounded_json::parse(mine.pendingRow->payload.toUtf8()))
+                if (const SyncJson* record = PendingBodies::recordOf(*body, mine.syncType))
+                    mine.record = *record;
+        }
+    }
+    const ConflictTypeHandler* handler = ConflictTypeRegistry::instance().find(conflict.entityType);
+    if (!mine.record && handler && handler->currentRecord) {
+        mine.known = true;
+        mine.record = handler->currentRecord(conflict.entityId);
+    }
+    mine.known = mine.known || mine.record.has_value();
+    return mine;
+}
+
+void ConflictService::settlePendingBodies(const Conflict& conflict, const QString& word, const Mine& mine, qint64 version)
+{
+    if (mine.syncType.isEmpty())
+        return;
+    auto queue = getIt().get<SyncQueueRepository>();
+    for (const auto& row : PendingBodies::rowsOf({PendingBodies::family(mine.syncType), conflict.entityId}, {mine.syncType})) {
+        queue->deleteSyncQueue(row.id);
+        if (word != QLatin1String("client"))
+            continue; // the server's copy won: the local body it replaces must not follow it
+        // The device's body goes again above the version the resolution gave the record, so
+        // that what it carries beside the record reaches the server without a new conflict.
+        auto body = bounded_json::parse(row.payload.toUtf8());
+        SyncJson* record = body ? PendingBodies::recordOf(*body, mine.syncType) : nullptr;
+        if (!record)
+            continue;
+        (*record)["version"] = version + 1;
+        SyncOutbox::stage(*body, mine.syncType);
+    }
+}
+
 QCoro::Task<void> ConflictService::resolveConflict(Conflict conflict, QString strategy)
 {
     const QString word = toApiResolution(strategy);
     const QString path = QStringLiteral("/conflicts/") + conflict.id + QStringLiteral("/resolve");
-    const SyncJson body = {{"resolution", word.toStdString()}};
+    SyncJson body = {{"resolution", word.toStdString()}};
+    // Keeping the device's version sends the device's copy as it is now, never the copy stored
+    // when the conflict arose (the record may have changed since).
+    const Mine mine = word == QLatin1String("client") ? currentCopy(conflict) : Mine{};
+    if (mine.known && !mine.record)
+        throw std::runtime_error(loc("conflictRecordNotOnDevice").toStdString());
+    if (mine.record)
+        body["client_data"] = *mine.record;
     const HttpResponse response = co_await m_api->post(path, body);
     const ApiResponse envelope = ApiResponse::fromBody(response.body);
     if (!envelope.status)
@@ -166,27 +228,32 @@ QCoro::Task<void> ConflictService::resolveConflict(Conflict conflict, QString st
     else if (auto rv = SyncConflictSupport::extractVersion(record))
         version = *rv;
 
-    if (const ConflictTypeHandler* handler = ConflictTypeRegistry::instance().find(conflict.entityType)) {
-        // A winning record that cannot be stored leaves the conflict pending: reporting it settled
-        // would leave the losing copy in place with nothing telling the user.
-        try {
-            if (!record.empty()) {
-                if (handler->applyResolved) {
-                    handler->applyResolved(record, version);
-                } else if (handler->applyServerVersion) {
-                    SyncJson copy = record;
-                    copy["version"] = version;
-                    handler->applyServerVersion(copy);
+    // The winning record, the record's queued bodies and the conflict row change together.
+    getIt().get<AppDatabase>()->transaction([&] {
+        if (const ConflictTypeHandler* handler = ConflictTypeRegistry::instance().find(conflict.entityType)) {
+            // A winning record that cannot be stored leaves the conflict pending: reporting it settled
+            // would leave the losing copy in place with nothing telling the user.
+            try {
+                if (!record.empty()) {
+                    if (handler->applyResolved) {
+                        handler->applyResolved(record, version);
+                    } else if (handler->applyServerVersion) {
+                        SyncJson copy = record;
+                        copy["version"] = version;
+                        handler->applyServerVersion(copy);
+                    }
                 }
+            } catch (const std::exception& e) {
+                loggerDavuveZaz().error(QStringLiteral("[ConflictService] Resolved record not stored"), QString::fromUtf8(e.what()));
+                throw std::runtime_error(std::string("The resolved record could not be saved: ") + e.what());
             }
-        } catch (const std::exception& e) {
-            loggerDavuveZaz().error(QStringLiteral("[ConflictService] Resolved record not stored"), QString::fromUtf8(e.what()));
-            throw std::runtime_error(std::string("The resolved record could not be saved: ") + e.what());
+            if (handler->applySyncSuccess)
+                handler->applySyncSuccess(conflict.entityId, version);
+            else if (handler->setConflictState)
+                handler->setConflictState(conflict.entityId, false);
         }
-        if (handler->applySyncSuccess)
-            handler->applySyncSuccess(conflict.entityId, version);
-        else if (handler->setConflictState)
-            handler->setConflictState(conflict.entityId, false);
-    }
-    m_conflicts->resolve(conflict.id, QStringLiteral("resolved_") + word);
+        const Mine queued = word == QLatin1String("client") ? mine : currentCopy(conflict);
+        settlePendingBodies(conflict, word, queued, version);
+        m_conflicts->resolve(conflict.id, QStringLiteral("resolved_") + word);
+    });
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "db/tables/conflicts_table.h"
+#include "db/tables/sync_queue_table.h"
 #include "services/sync/sync_registry.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ApiClient;
@@ -29,7 +31,9 @@ public:
     // winning record and marks the row "resolved_<word>". Throws std::invalid_argument for an
     // unknown strategy (nothing sent) and std::runtime_error when the server refuses ("Failed to
     // resolve conflict" without a message) or when the winning record cannot be stored; in every
-    // failure the row stays "pending".
+    // failure the row stays "pending". Keeping the device's version sends the device's current
+    // copy as "client_data" (and fails before sending when the device no longer holds the record);
+    // keeping the server's drops the record's queued bodies that the server's copy replaces.
     QCoro::Task<void> resolveConflict(Conflict conflict, QString strategy);
 
     // The change sets of a server list (entries without an id are dropped).
@@ -39,6 +43,21 @@ public:
     static SyncJson extractEntityPayload(const Conflict& conflict, const QString& word, const SyncJson& data);
 
 private:
+    // The device's copy of a conflict's record: the newest queued body of the record's sync type
+    // when one waits, else the record as stored (ConflictTypeHandler::currentRecord). `known` is
+    // false when the type gives no way to read the record.
+    struct Mine {
+        QString syncType;
+        std::optional<SyncQueueData> pendingRow;
+        std::optional<SyncJson> record;
+        bool known = false;
+    };
+    static Mine currentCopy(const Conflict& conflict);
+    // After a resolution: the record's queued bodies of its sync type go; when the device's copy
+    // won they are queued again above the resolved `version` (what they carry beside the record
+    // still has to reach the server).
+    static void settlePendingBodies(const Conflict& conflict, const QString& word, const Mine& mine, qint64 version);
+
     std::shared_ptr<ApiClient> m_api;
     std::shared_ptr<ConflictsRepository> m_conflicts;
 };

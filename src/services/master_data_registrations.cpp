@@ -1,5 +1,6 @@
 #include "services/master_data_registrations.h"
 #include "api/bounded_json.h"
+#include "api/requests/record_sync_payloads.h"
 
 #include "db/app_database.h"
 #include "db/repositories/batch_repository.h"
@@ -18,6 +19,7 @@
 #include "db/repositories/tax_rate_repository.h"
 #include "db/repositories/template_settings_repository.h"
 #include "db/repositories/thermal_printer_settings_repository.h"
+#include "db/repositories/transaction_repository.h"
 #include "db/repositories/unit_conversation_repository.h"
 #include "db/repositories/unit_repository.h"
 #include "db/repositories/warehouse_repository.h"
@@ -457,6 +459,32 @@ void addSyncTypes()
     }
 }
 
+// The device's copy of a record for "keep mine": its JSON as the sync body carries it.
+template <typename Read>
+std::function<std::optional<SyncJson>(const QString&)> currentOf(Read read)
+{
+    return [read](const QString& id) -> std::optional<SyncJson> {
+        const auto record = read(id);
+        if (!record)
+            return std::nullopt;
+        SyncJson json = record->toJson();
+        if (json.contains("deleted_at") && !json["deleted_at"].is_null())
+            return std::nullopt;
+        return json;
+    };
+}
+
+// A party with its addresses and opening balance, as the party push sends it.
+std::optional<SyncJson> currentParty(const QString& id)
+{
+    const auto party = repo<PartyRepository>()->getById(id);
+    if (!party)
+        return std::nullopt;
+    auto addresses = repo<PartyAddressRepository>()->getByParty(id, true);
+    auto opening = repo<TransactionRepository>()->getOpeningBalanceByParty(id, true);
+    return PartyApiRequest::buildPayload(addresses, opening, *party);
+}
+
 void addConflictHandlers()
 {
     auto& conflicts = ConflictTypeRegistry::instance();
@@ -466,42 +494,48 @@ void addConflictHandlers()
                        repo<UnitRepository>()->upsertUnit(m);
                        repo<UnitRepository>()->applySyncSuccess(m.id.value_or(QString()), versionOf(d));
                    },
-                   [](const QString& id, bool f) { repo<UnitRepository>()->setConflictState(id, f); }});
+                   [](const QString& id, bool f) { repo<UnitRepository>()->setConflictState(id, f); },
+                   {}, {}, currentOf([](const QString& id) { return repo<UnitRepository>()->getUnitById(id); })});
     conflicts.add({QStringLiteral("category"),
                    [](const SyncJson& d) {
                        const auto m = CategoryModel::fromJson(d);
                        repo<CategoryRepository>()->upsertCategory(m);
                        repo<CategoryRepository>()->applySyncSuccess(m.id.value_or(QString()), versionOf(d));
                    },
-                   [](const QString& id, bool f) { repo<CategoryRepository>()->setConflictState(id, f); }});
+                   [](const QString& id, bool f) { repo<CategoryRepository>()->setConflictState(id, f); },
+                   {}, {}, currentOf([](const QString& id) { return repo<CategoryRepository>()->getCategoryById(id); })});
     conflicts.add({QStringLiteral("warehouse"),
                    [](const SyncJson& d) {
                        const auto m = WarehouseModel::fromJson(d);
                        repo<WarehouseRepository>()->upsertWarehouse(m);
                        repo<WarehouseRepository>()->applySyncSuccess(m.id, versionOf(d));
                    },
-                   [](const QString& id, bool f) { repo<WarehouseRepository>()->setConflictState(id, f); }});
+                   [](const QString& id, bool f) { repo<WarehouseRepository>()->setConflictState(id, f); },
+                   {}, {}, currentOf([](const QString& id) { return repo<WarehouseRepository>()->getWarehouseById(id); })});
     conflicts.add({QStringLiteral("product"),
                    [](const SyncJson& d) {
                        const auto m = ItemModel::fromJson(d.contains("item") ? d["item"] : d);
                        repo<ItemRepository>()->upsertItem(m);
                        repo<ItemRepository>()->applySyncSuccess(m.id, versionOf(d.contains("item") ? d["item"] : d));
                    },
-                   [](const QString& id, bool f) { repo<ItemRepository>()->setConflictState(id, f); }});
+                   [](const QString& id, bool f) { repo<ItemRepository>()->setConflictState(id, f); },
+                   {}, {}, currentOf([](const QString& id) { return repo<ItemRepository>()->getSingleItem(id); })});
     conflicts.add({QStringLiteral("party_group"),
                    [](const SyncJson& d) {
                        const auto m = PartyGroupModel::fromJson(d);
                        repo<PartyGroupRepository>()->upsert(m);
                        repo<PartyGroupRepository>()->applySyncSuccess(m.id.value_or(QString()), versionOf(d));
                    },
-                   [](const QString& id, bool f) { repo<PartyGroupRepository>()->setConflictState(id, f); }});
+                   [](const QString& id, bool f) { repo<PartyGroupRepository>()->setConflictState(id, f); },
+                   {}, {}, currentOf([](const QString& id) { return repo<PartyGroupRepository>()->getById(id); })});
     conflicts.add({QStringLiteral("party"),
                    [](const SyncJson& d) {
                        const auto m = PartyModel::fromJson(d);
                        repo<PartyRepository>()->upsert(m);
                        repo<PartyRepository>()->applySyncSuccess(m.id.value_or(QString()), versionOf(d));
                    },
-                   [](const QString& id, bool f) { repo<PartyRepository>()->setConflictState(id, f); }});
+                   [](const QString& id, bool f) { repo<PartyRepository>()->setConflictState(id, f); },
+                   {}, {}, currentParty});
 }
 
 } // namespace

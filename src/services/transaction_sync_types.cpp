@@ -235,6 +235,47 @@ void registerPullLists()
     ReferencePullRegistry::instance().add(types);
 }
 
+SyncJson withoutLocalFlags(SyncJson record)
+{
+    record.erase("is_synced");
+    record.erase("has_conflict");
+    return record;
+}
+
+// A document as the device holds it now, with its lines and charges (what the sync route keeps
+// of the record).
+template <typename Model, typename Lines>
+SyncJson documentRecord(const Model& document, const Lines& lines, const std::vector<AdditionalChargeModel>& charges)
+{
+    SyncJson record = withoutLocalFlags(document.toJson());
+    SyncJson items = SyncJson::array();
+    for (const auto& line : lines)
+        items.push_back(withoutLocalFlags(line.toJson()));
+    record["items"] = items;
+    SyncJson extra = SyncJson::array();
+    for (const auto& charge : charges)
+        extra.push_back(charge.toJson());
+    record["additional_charges"] = extra;
+    return record;
+}
+
+std::optional<SyncJson> currentSale(const QString& id)
+{
+    const auto sale = repo<SaleRepository>()->getById(id);
+    if (!sale)
+        return std::nullopt;
+    return documentRecord(*sale, repo<SaleItemRepository>()->getBySaleId(id), repo<SaleAdditionalChargeRepository>()->getBySaleId(id));
+}
+
+std::optional<SyncJson> currentPurchase(const QString& id)
+{
+    const auto purchase = repo<PurchaseRepository>()->getById(id);
+    if (!purchase)
+        return std::nullopt;
+    return documentRecord(*purchase, repo<PurchaseItemRepository>()->getByPurchaseId(id),
+                          repo<PurchaseAdditionalChargeRepository>()->getByPurchaseId(id));
+}
+
 void registerConflictHandlers()
 {
     auto& conflicts = ConflictTypeRegistry::instance();
@@ -251,7 +292,8 @@ void registerConflictHandlers()
         [](const SyncJson& record, qint64 version) {
             repo<SaleRepository>()->upsert(SaleModel::fromJson(record).copyWith({.version = version, .hasConflict = false}));
         },
-        [](const QString& id, qint64 version) { repo<SaleRepository>()->applySyncSuccess(id, version); }});
+        [](const QString& id, qint64 version) { repo<SaleRepository>()->applySyncSuccess(id, version); },
+        currentSale});
     conflicts.add(ConflictTypeHandler{
         QStringLiteral("purchase"),
         [](const SyncJson& data) {
@@ -266,7 +308,8 @@ void registerConflictHandlers()
             repo<PurchaseRepository>()->upsert(
                 PurchaseModel::fromJson(record).copyWith({.version = version, .hasConflict = false, .isSynced = true}));
         },
-        [](const QString& id, qint64 version) { repo<PurchaseRepository>()->applySyncSuccess(id, version); }});
+        [](const QString& id, qint64 version) { repo<PurchaseRepository>()->applySyncSuccess(id, version); },
+        currentPurchase});
     conflicts.add(ConflictTypeHandler{
         QStringLiteral("account"),
         [](const SyncJson& data) {
@@ -281,7 +324,13 @@ void registerConflictHandlers()
             repo<AccountRepository>()->upsert(
                 AccountModel::fromJson(record).copyWith({.version = version, .hasConflict = false, .isSynced = true}));
         },
-        [](const QString& id, qint64 version) { repo<AccountRepository>()->applySyncSuccess(id, version); }});
+        [](const QString& id, qint64 version) { repo<AccountRepository>()->applySyncSuccess(id, version); },
+        [](const QString& id) -> std::optional<SyncJson> {
+            const auto account = repo<AccountRepository>()->getById(id);
+            if (!account)
+                return std::nullopt;
+            return withoutLocalFlags(account->toJson());
+        }});
     conflicts.add(ConflictTypeHandler{
         QStringLiteral("expense"),
         [](const SyncJson& data) {
@@ -295,7 +344,13 @@ void registerConflictHandlers()
             repo<ExpenseRepository>()->upsertExpense(
                 ExpenseModel::fromJson(record).copyWith({.version = version, .hasConflict = false, .isSynced = true}));
         },
-        [](const QString& id, qint64 version) { repo<ExpenseRepository>()->applySyncSuccess(id, version); }});
+        [](const QString& id, qint64 version) { repo<ExpenseRepository>()->applySyncSuccess(id, version); },
+        [](const QString& id) -> std::optional<SyncJson> {
+            const auto expense = repo<ExpenseRepository>()->getExpenseById(id);
+            if (!expense)
+                return std::nullopt;
+            return ExpenseRepository::cleanPayload(expense->toJson());
+        }});
     conflicts.add(ConflictTypeHandler{
         QStringLiteral("recurring_expense"),
         [](const SyncJson& data) {
@@ -308,7 +363,13 @@ void registerConflictHandlers()
             repo<RecurringExpenseRepository>()->upsertRecurringExpense(
                 ExpenseModel::fromJson(record).copyWith({.version = version, .hasConflict = false, .isSynced = true}));
         },
-        [](const QString& id, qint64 version) { repo<RecurringExpenseRepository>()->applySyncSuccess(id, version); }});
+        [](const QString& id, qint64 version) { repo<RecurringExpenseRepository>()->applySyncSuccess(id, version); },
+        [](const QString& id) -> std::optional<SyncJson> {
+            const auto expense = repo<RecurringExpenseRepository>()->getRecurringExpenseById(id);
+            if (!expense)
+                return std::nullopt;
+            return ExpenseRepository::cleanPayload(expense->toJson());
+        }});
 }
 
 }  // namespace

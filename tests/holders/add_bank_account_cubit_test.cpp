@@ -70,7 +70,8 @@ TEST_F(AddBankAccountCubitTest, OpeningBalanceEntryFollowsEveryChange)
     }
     EXPECT_EQ(logged(QStringLiteral("account"), QStringLiteral("create")), 1);
     EXPECT_EQ(logged(QStringLiteral("account"), QStringLiteral("update")), 3);
-    EXPECT_EQ(queued(QStringLiteral("account")), 4);
+    // One queued body per record: each change replaced the unsent one before it.
+    EXPECT_EQ(queued(QStringLiteral("account")), 1);
 }
 
 TEST_F(AddBankAccountCubitTest, DetailsDefaultsAndDuplicates)

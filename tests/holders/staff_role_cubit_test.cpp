@@ -117,8 +117,9 @@ TEST_F(StaffRoleTest, RoleSaveChecksSendsRemovedPermissionsAndNeedsTheNetwork)
     EXPECT_EQ(cubit->currentSelectedModules().size(), 2);
     cubit->toggleModule(QStringLiteral("m-add"));
     waitForTask(cubit->saveRole());
+    // The change replaced the unsent body of the role: one body, carrying the removed permission.
     const auto rows = database->customSelect(QStringLiteral("SELECT payload FROM sync_queue WHERE type = 'role'"));
-    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows.size(), 1u);
     bool removedSent = false;
     for (const auto& row : rows) {
         const auto body = nlohmann::ordered_json::parse(row.readText(QStringLiteral("payload")).toStdString());
@@ -135,7 +136,7 @@ TEST_F(StaffRoleTest, RoleSaveChecksSendsRemovedPermissionsAndNeedsTheNetwork)
     auto seen = record(*cut);
     waitForTask(cut->saveRole());
     EXPECT_TRUE(seen->empty());
-    EXPECT_EQ(queued(QStringLiteral("role")), 2);
+    EXPECT_EQ(queued(QStringLiteral("role")), 1) << "nothing is queued without the network";
     cubit->close();
     cut->close();
 }

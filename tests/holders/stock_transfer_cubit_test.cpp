@@ -145,7 +145,8 @@ TEST_F(StockTransferTest, TransferMovesStockValueAndBatchesThenDeletionPutsThemB
     EXPECT_TRUE(std::get<StockTransactionHistoryLoaded>(history->state()).transfers.empty());
     EXPECT_EQ(live(QStringLiteral("stock_internal_transfer_item")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM stock_transaction WHERE deleted_at IS NULL")), 3);
-    EXPECT_EQ(queued(QStringLiteral("stock_internal_transfer")), 2);
+    // The deletion's body replaced the unsent body of the transfer.
+    EXPECT_EQ(queued(QStringLiteral("stock_internal_transfer")), 1);
     EXPECT_EQ(logged(QStringLiteral("stock_internal_transfer"), QStringLiteral("delete")), 1);
 }
 

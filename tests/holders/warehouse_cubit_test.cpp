@@ -29,7 +29,8 @@ TEST_F(WarehouseCubitTest, OneDefaultSearchAndDelete)
     const std::vector<Step> steps = {
         {{QStringLiteral("Main Store"), 1, QStringLiteral("98250 11111"), {}, QStringLiteral("MG Road"), true}, 1, 1},
         {{QStringLiteral("Back Godown"), 2, {}, {}, {}, false}, 1, 2},
-        {{QStringLiteral("New Main"), 1, {}, {}, QStringLiteral("Ring Road"), true}, 1, 4}, // the old default is sent too
+        // The old default is sent too; its new body replaces its unsent one.
+        {{QStringLiteral("New Main"), 1, {}, {}, QStringLiteral("Ring Road"), true}, 1, 3},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.form.name.toStdString());
@@ -59,7 +60,7 @@ TEST_F(WarehouseCubitTest, OneDefaultSearchAndDelete)
     const qint64 before = queued(QStringLiteral("warehouse"));
     waitForTask(cubit->updateWarehouse(current));
     EXPECT_EQ(defaults(), 1);
-    EXPECT_EQ(queued(QStringLiteral("warehouse")), before + 1);
+    EXPECT_EQ(queued(QStringLiteral("warehouse")), before) << "the change replaces the unsent body of the warehouse";
 
     waitForTask(cubit->softDeleteWarehouse(current.id));
     EXPECT_TRUE(std::holds_alternative<WarehouseSuccess>(cubit->state()));

@@ -78,7 +78,7 @@ TEST_F(RecordPushTest, WarehouseQueuedOfflineIsDeliveredByTheReplay)
 {
     auto warehouses = repo<WarehouseRepository>();
     warehouses->insertWarehouse(warehouse(3));
-    answer(QStringLiteral("/warehouses/sync"), 200, true, SyncJson{{"version", 4}});
+    answer(QStringLiteral("/warehouses/sync"), 200, true, SyncJson{{"id", "w1"}, {"version", 4}});
 
     NetworkHelper::setOverrideForTests(false);
     const WarehouseModel pushed = warehouse(3);
@@ -113,7 +113,10 @@ TEST_F(RecordPushTest, WarehouseOutcomesFollowTheEnvelopeAndTheConflictAnswer)
         std::size_t queueRows;
         qint64 conflictRows;
     } cases[] = {
-        {"accepted with 409", 409, true, SyncJson{{"version", "7"}}, true, 7, false, 0, 0},
+        {"accepted", 200, true, SyncJson{{"id", "w1"}, {"version", "7"}}, true, 7, false, 0, 0},
+        {"accepted with 201", 201, true, SyncJson{{"id", "w1"}, {"version", 8}}, true, 8, false, 0, 0},
+        {"status true without naming the record", 200, true, SyncJson{{"version", "7"}}, false, 3, false, 1, 0},
+        {"status true with 409 is a conflict answer", 409, true, SyncJson{{"id", "w1"}, {"version", "7"}}, false, 3, true, 0, 0},
         {"refused with 200", 200, false, nullptr, false, 3, false, 1, 0},
         {"409 with a list", 409, false, SyncJson::array(), false, 3, false, 1, 0},
         {"409 with conflict data", 409, false, SyncJson{{"conflict_id", "c1"}, {"server_version", 5}}, false, 3, true, 0, 1},
@@ -153,7 +156,7 @@ TEST_F(RecordPushTest, ItemPushMarksItsBatchesAndBulkQueuesWhatFailed)
     b.batchNumber = QStringLiteral("B-1");
     batches->insert(b);
     payload.batches = {b};
-    answer(QStringLiteral("/products/sync"), 200, true, SyncJson{{"version", 2}});
+    answer(QStringLiteral("/products/sync"), 200, true, SyncJson{{"id", "i1"}, {"version", 2}});
     waitForTask(items->trySyncItem(payload));
     EXPECT_TRUE(items->getSingleItem(QStringLiteral("i1"))->isSynced);
     EXPECT_EQ(items->getSingleItem(QStringLiteral("i1"))->version, 2);
@@ -166,8 +169,14 @@ TEST_F(RecordPushTest, ItemPushMarksItsBatchesAndBulkQueuesWhatFailed)
         many.push_back(p);
     }
     received.clear();
+    // Only the items the answer names leave the queue: index 3 of each batch failed, and bulk10
+    // is neither listed as failed nor named.
+    SyncJson named = SyncJson::array();
+    for (int i = 0; i < 120; ++i)
+        if (i % 50 != 3 && i != 10)
+            named.push_back(QStringLiteral("bulk%1").arg(i).toStdString());
     answer(QStringLiteral("/products/bulk-sync"), 200, true,
-           SyncJson{{"synced", 48}, {"failed", 2}, {"synced_ids", SyncJson::array()},
+           SyncJson{{"synced", 48}, {"failed", 2}, {"synced_ids", named},
                     {"failed_items", SyncJson::array({SyncJson{{"index", 3}}, SyncJson{{"index", 60}}})}});
     const SyncJson result = waitForTask(items->trySyncItemsBulk(many));
     ASSERT_EQ(received.size(), 3u);
@@ -175,13 +184,13 @@ TEST_F(RecordPushTest, ItemPushMarksItsBatchesAndBulkQueuesWhatFailed)
     EXPECT_EQ(received[2]["products"].size(), 20u);
     EXPECT_EQ(result["data"]["synced"], 144);
     EXPECT_EQ(result["data"]["failed"], 6);
-    EXPECT_EQ(queued().size(), 3u) << "index 3 of each batch; index 60 is outside every batch";
+    EXPECT_EQ(queued().size(), 4u) << "index 3 of each batch (index 60 is outside every batch) and bulk10";
 
     NetworkHelper::setOverrideForTests(false);
     const std::vector<ItemSyncPayload> one{payload};
     const SyncJson offline = waitForTask(items->trySyncItemsBulk(one));
     EXPECT_EQ(offline["message"], "Offline - items queued for sync");
-    EXPECT_EQ(queued().size(), 4u);
+    EXPECT_EQ(queued().size(), 5u);
 }
 
 TEST_F(RecordPushTest, OfflinePushesQueueTheirOwnBodies)

@@ -35,7 +35,9 @@ TEST_F(SyncHelperTest, OfflineQueuesTheBodyAndDoesNotMark)
     EXPECT_EQ(requestsTo(QStringLiteral("/units/sync")), 0);
 }
 
-// The envelope's status decides, never the HTTP code; a failed send is queued like a refusal.
+// A 2xx answer with envelope status true that names the record is an acceptance; anything else
+// (a refusal, status true with an error code or without naming the record, an error page) is
+// queued like a refusal.
 TEST_F(SyncHelperTest, TheEnvelopeStatusDecides)
 {
     struct Case {
@@ -44,10 +46,13 @@ TEST_F(SyncHelperTest, TheEnvelopeStatusDecides)
         QByteArray raw; // empty: JSON reply below
         bool status;
         bool expectMarked;
+        bool namesRecord = true;
     };
     const Case cases[] = {
         {"refused with 200", 200, {}, false, false},
-        {"accepted with 500", 500, {}, true, true},
+        {"accepted with 500", 500, {}, true, false},
+        {"accepted with 200", 200, {}, true, true},
+        {"accepted without naming the record", 200, {}, true, false, false},
         {"html error page", 502, "<html>Bad gateway</html>", false, false},
     };
     for (const auto& c : cases) {
@@ -57,6 +62,8 @@ TEST_F(SyncHelperTest, TheEnvelopeStatusDecides)
             ServerReply reply;
             reply.status = c.httpStatus;
             reply.body = {{"status", c.status}, {"message", "m"}};
+            if (c.namesRecord)
+                reply.body["data"] = {{"id", "x"}};
             return reply;
         });
         bool marked = false;

@@ -102,7 +102,7 @@ protected:
 
 TEST_F(MoneyPushTest, AnAcceptedAccountTakesTheServersVersionAndItsEntriesAreMarked)
 {
-    answer(QStringLiteral("/accounts/sync"), [] { return ServerReply::ok(QStringLiteral("ok"), {{"version", 7}}); });
+    answer(QStringLiteral("/accounts/sync"), [] { return ServerReply::ok(QStringLiteral("ok"), {{"id", "acc-1"}, {"version", 7}}); });
     const AccountModel account = storedAccount();
     const AccountTransactionModel entry = opening();
     waitForTask(repo<AccountRepository>()->trySyncAccount(account, {entry}));
@@ -118,7 +118,9 @@ TEST_F(MoneyPushTest, AnAcceptedAccountTakesTheServersVersionAndItsEntriesAreMar
     EXPECT_TRUE(getIt().get<SyncQueueRepository>()->getAll().empty());
 }
 
-TEST_F(MoneyPushTest, OfflineOrRefusedPushesLeaveOneQueueRowEachWithItsOwnId)
+// One queue row per record, with an id of its own: the quotation sent three times waits once,
+// with its newest body above the versions of the bodies it replaced.
+TEST_F(MoneyPushTest, OfflineOrRefusedPushesLeaveOneQueueRowPerRecordWithItsOwnId)
 {
     const AccountModel account = storedAccount();
     NetworkHelper::setOverrideForTests(false);
@@ -131,7 +133,7 @@ TEST_F(MoneyPushTest, OfflineOrRefusedPushesLeaveOneQueueRowEachWithItsOwnId)
     waitForTask(repo<SaleRepository>()->trySyncQuotation({}, q));
 
     const auto rows = getIt().get<SyncQueueRepository>()->getAll();
-    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].type, QStringLiteral("account"));
     EXPECT_EQ(nlohmann::ordered_json::parse(rows[0].payload.toStdString()),
               AccountRepository::buildSyncPayload(account, {}));
@@ -140,17 +142,17 @@ TEST_F(MoneyPushTest, OfflineOrRefusedPushesLeaveOneQueueRowEachWithItsOwnId)
         rowIds.insert(row.id);
         EXPECT_NE(row.id, QStringLiteral("q-1"));
     }
-    EXPECT_EQ(rowIds.size(), 4);
+    EXPECT_EQ(rowIds.size(), 2);
     EXPECT_EQ(rows[1].type, QStringLiteral("sale_order"));
     const auto payload = nlohmann::ordered_json::parse(rows[1].payload.toStdString());
-    EXPECT_EQ(payload["version"], 2);
+    EXPECT_EQ(payload["version"], 4) << "queued as 2, then above each body it replaced";
     EXPECT_TRUE(payload["transaction"].is_null());
     EXPECT_EQ(payload["is_conversion"], false);
     EXPECT_TRUE(payload["linked_payments"].empty());
 
     // The replay sends the queued account and marks it synced.
-    answer(QStringLiteral("/accounts/sync"), [] { return ServerReply::ok(QStringLiteral("ok"), {{"version", 3}}); });
-    answer(QStringLiteral("/sales/sync"), [] { return ServerReply::ok(QStringLiteral("ok"), nullptr); });
+    answer(QStringLiteral("/accounts/sync"), [] { return ServerReply::ok(QStringLiteral("ok"), {{"id", "acc-1"}, {"version", 3}}); });
+    answer(QStringLiteral("/sales/sync"), [] { return ServerReply::ok(QStringLiteral("ok"), {{"id", "q-1"}}); });
     waitForTask(getIt().get<SyncManager>()->processPendingSyncs());
     EXPECT_TRUE(repo<AccountRepository>()->getById(QStringLiteral("acc-1"))->isSynced);
     EXPECT_TRUE(getIt().get<SyncQueueRepository>()->getAll().empty());

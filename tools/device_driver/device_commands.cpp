@@ -16,6 +16,7 @@
 #include "service_locator.h"
 #include "services/activity_logger.h"
 #include "services/database_error_state_service.h"
+#include "services/conflict_service.h"
 #include "services/session_manager.h"
 #include "services/sync/sync_manager.h"
 #include "services/sync/sync_outbox.h"
@@ -317,6 +318,27 @@ Json listConflicts()
     return Json{{"ok", true}, {"conflicts", list}};
 }
 
+// Settles one pending conflict as the conflict centre does ("server" or "client").
+QCoro::Task<Json> resolveConflict(DeviceCommand command)
+{
+    const QString id = argument(command, 0, "a conflict id");
+    const QString strategy = argument(command, 1, "server or client");
+    std::optional<Conflict> conflict;
+    for (const auto& c : getIt().get<ConflictsRepository>()->getPending())
+        if (c.id == id)
+            conflict = c;
+    if (!conflict)
+        throw DeviceCommandError("No pending conflict " + text(id));
+    auto service = getIt().get<ConflictService>();
+    try {
+        auto resolving = service->resolveConflict(*conflict, strategy);
+        co_await std::move(resolving);
+    } catch (const std::exception& e) {
+        co_return Json{{"ok", false}, {"error", e.what()}};
+    }
+    co_return Json{{"ok", true}};
+}
+
 // Commands that write refuse to run on the in-memory stand-in of a file that could not be opened:
 // what they wrote would vanish at exit.
 void requireTheUsersFile()
@@ -337,7 +359,8 @@ QCoro::Task<Json> runDeviceCommand(DeviceCommand command)
     const QString& name = command.name;
     static const QStringList writing{QStringLiteral("add-party"), QStringLiteral("add-parties"), QStringLiteral("edit-party"),
                                      QStringLiteral("add-item"),
-                                     QStringLiteral("pull"), QStringLiteral("replay")};
+                                     QStringLiteral("pull"), QStringLiteral("replay"), QStringLiteral("resolve-conflict"),
+                                     QStringLiteral("document-rounds")};
     if (writing.contains(name))
         requireTheUsersFile();
     if (name == QLatin1String("add-party"))
@@ -362,6 +385,8 @@ QCoro::Task<Json> runDeviceCommand(DeviceCommand command)
         co_return queueSize();
     if (name == QLatin1String("list-conflicts"))
         co_return listConflicts();
+    if (name == QLatin1String("resolve-conflict"))
+        co_return co_await resolveConflict(std::move(command));
     if (isDocumentCommand(name))
         co_return co_await runDocumentCommand(std::move(command));
     if (isPrintCommand(name))
@@ -384,6 +409,7 @@ QString deviceCommandUsage()
                           "  replay                             one replay of the sync queue\n"
                           "  queue-size                         the rows waiting in the sync queue\n"
                           "  list-conflicts                     the pending conflicts\n"
+                          "  resolve-conflict <id> server|client settle a pending conflict as the conflict centre does\n"
                           "  check-store                        integrity check, parties and their queued bodies\n")
          + documentCommandUsage() + printCommandUsage() + pdfCommandUsage();
 }

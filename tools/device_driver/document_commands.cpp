@@ -18,9 +18,17 @@
 #include "db/repositories/transaction_repository.h"
 #include "db/repositories/warehouses_items_repository.h"
 #include "db/table_base.h"
+#include "api/bounded_json.h"
+#include "db/app_database.h"
+#include "db/repositories/sync_queue_repository.h"
+#include "services/documents/document_stock.h"
+#include "services/sync/pending_bodies.h"
 #include "service_locator.h"
 #include "services/session_manager.h"
 
+#include <cmath>
+#include <map>
+#include <random>
 #include <set>
 
 namespace {
@@ -316,6 +324,157 @@ QCoro::Task<Json> deleteDocument(DeviceCommand command)
     co_return Json{{"ok", true}, {"deleted", deleted->toJson()}};
 }
 
+// Sale bills saved, edited and deleted online one after the other, chosen at random from
+// `seed`: each change is reported as {"committed": id, "op": ...} once it was written and its send
+// ended (a test kills the process at random moments, also while a change is written or sent).
+QCoro::Task<Json> documentRounds(DeviceCommand command)
+{
+    bool ok = false;
+    const int count = command.arguments.value(0).toInt(&ok);
+    const QString party = command.arguments.value(1);
+    const QString item = command.arguments.value(2);
+    const unsigned seed = command.arguments.value(3).toUInt();
+    if (!ok || count < 0 || party.isEmpty() || item.isEmpty())
+        throw DeviceCommandError("document-rounds needs a count, a party id, an item id and a seed");
+    std::mt19937 random(seed);
+    auto database = getIt().get<AppDatabase>();
+    for (int i = 0; i < count; ++i) {
+        QStringList live;
+        for (const auto& row : database->customSelect(
+                 QStringLiteral("SELECT id FROM sales WHERE deleted_at IS NULL AND type = 2 ORDER BY created_at")))
+            live << row.readText(QStringLiteral("id"));
+        const int roll = int(random() % 100);
+        const int quantity = 1 + int(random() % 5);
+        const int price = 10 + int(random() % 7);
+        Json description{{"kind", "sale"}, {"type", 2}, {"party", party.toStdString()}, {"warehouse", "wh-1"}, {"year", "fy-1"},
+                         {"lines", Json::array({Json{{"item", item.toStdString()}, {"quantity", quantity}, {"price", price}}})}};
+        DeviceCommand step;
+        QString op;
+        Json result;
+        if (live.isEmpty() || roll < 45) {
+            op = QStringLiteral("create");
+            description["number"] = ("K-" + db::newUuidV4().left(8)).toStdString();
+            step.arguments = {QString::fromStdString(description.dump())};
+            auto saving = saveDocument(step, false);
+            result = co_await std::move(saving);
+        } else if (roll < 80) {
+            op = QStringLiteral("edit");
+            const QString id = live.at(int(random() % unsigned(live.size())));
+            const auto stored = getIt().get<SaleRepository>()->getById(id);
+            description["number"] = stored && stored->orderNo ? stored->orderNo->toStdString() : std::string("K-edit");
+            step.arguments = {id, QString::fromStdString(description.dump())};
+            auto saving = saveDocument(step, true);
+            result = co_await std::move(saving);
+        } else {
+            op = QStringLiteral("delete");
+            step.name = QStringLiteral("delete-document");
+            step.arguments = {QStringLiteral("sale"), live.at(int(random() % unsigned(live.size())))};
+            auto deleting = deleteDocument(step);
+            result = co_await std::move(deleting);
+        }
+        if (!result.value("ok", false))
+            co_return Json{{"ok", false}, {"error", result.value("error", std::string("a change failed"))}, {"op", op.toStdString()}};
+        const Json& document = result.contains("document") ? result["document"] : result["deleted"];
+        if (command.progress)
+            command.progress(Json{{"committed", document["id"]}, {"op", op.toStdString()}});
+    }
+    co_return Json{{"ok", true}, {"written", count}};
+}
+
+// The sale documents on file and what must hold of them (checked in SQL over the file): a live
+// document has lines, one ledger transaction of its total and its stock movements; a deleted one
+// has none of them live; per-warehouse stock is the sum of the live movements; a party's balance
+// is the sum of its live bills; the queue holds at most one body per record and kind.
+Json checkDocuments()
+{
+    auto database = getIt().get<AppDatabase>();
+    auto count = [&](const QString& sql, const QString& id) {
+        return database->customSelect(sql, {id}).front().readInt(QStringLiteral("n"));
+    };
+    QStringList integrity;
+    for (const auto& row : database->customSelect(QStringLiteral("PRAGMA integrity_check")))
+        integrity << row.readText(QStringLiteral("integrity_check"));
+    Json violations = Json::array();
+    auto violation = [&](const QString& text) { violations.push_back(text.toStdString()); };
+
+    std::map<QString, Json> queued;
+    std::set<QString> kinds;
+    for (const auto& row : getIt().get<SyncQueueRepository>()->getAll()) {
+        const auto body = bounded_json::parse(row.payload.toUtf8());
+        const auto key = body ? PendingBodies::keyOf(row.type, *body) : std::nullopt;
+        if (!key)
+            continue;
+        if (!kinds.insert(key->text() + QLatin1Char('\n') + row.type).second)
+            violation(QStringLiteral("two queued %1 bodies of %2").arg(row.type, key->recordId));
+        queued[key->recordId].push_back(row.type.toStdString());
+    }
+
+    Json sales = Json::object();
+    std::map<QString, double> owed;
+    for (const auto& row : database->customSelect(
+             QStringLiteral("SELECT id, deleted_at, version, type, customer_id, total_amount_with_tax, order_no FROM sales"))) {
+        const QString id = row.readText(QStringLiteral("id"));
+        const bool deleted = !row.isNull(QStringLiteral("deleted_at"));
+        const double total = row.readReal(QStringLiteral("total_amount_with_tax"));
+        const qint64 lines = count(QStringLiteral("SELECT COUNT(*) AS n FROM sale_items WHERE sale_id = ? AND deleted_at IS NULL"), id);
+        const qint64 movements = count(QStringLiteral("SELECT COUNT(*) AS n FROM stock_transaction WHERE sale_id = ? AND deleted_at IS NULL"), id);
+        const auto txns = database->customSelect(
+            QStringLiteral("SELECT id, amount, balance_amount, party_id FROM transactions WHERE sale_id = ? AND deleted_at IS NULL"), {id});
+        if (deleted && (lines || movements || !txns.empty()))
+            violation(QStringLiteral("deleted sale %1 keeps live lines, movements or ledger rows").arg(id));
+        if (!deleted && row.readInt(QStringLiteral("type")) == 2) {
+            if (lines == 0 || movements != lines || txns.size() != 1)
+                violation(QStringLiteral("live bill %1 has %2 lines, %3 movements, %4 ledger rows").arg(id).arg(lines).arg(movements).arg(txns.size()));
+            for (const auto& t : txns) {
+                if (std::abs(t.readReal(QStringLiteral("amount")) - total) > 1e-6)
+                    violation(QStringLiteral("ledger amount of %1 is not its total").arg(id));
+                double paid = 0.0;
+                for (const auto& l : getIt().get<TransactionPaymentRepository>()->listByTransaction(t.readText(QStringLiteral("id"))))
+                    if (l.paymentType != 4)
+                        paid += l.amount;
+                if (std::abs(t.readReal(QStringLiteral("balance_amount")) - (total - paid)) > 1e-6)
+                    violation(QStringLiteral("ledger balance of %1").arg(id));
+                owed[t.readText(QStringLiteral("party_id"))] += total - paid;
+            }
+        }
+        sales[id.toStdString()] = Json{{"deleted", deleted},
+                                       {"version", row.readInt(QStringLiteral("version"))},
+                                       {"total", total},
+                                       {"order_no", row.readText(QStringLiteral("order_no")).toStdString()},
+                                       {"lines", lines},
+                                       {"queued", queued.count(id) ? queued[id] : Json::array()}};
+    }
+
+    // Per-warehouse stock against the live stock-moving movements.
+    std::map<std::pair<QString, QString>, double> expected;
+    ItemCache cache(QStringLiteral("[Driver]"));
+    DocumentStock stock(cache);
+    for (const auto& r : database->customSelect(QStringLiteral("SELECT id FROM stock_transaction WHERE deleted_at IS NULL"))) {
+        const auto m = getIt().get<StockTransactionRepository>()->getStockTransactionById(r.readText(QStringLiteral("id")));
+        if (!m || !StockTransactionRepository::movesStock(m->transactionType))
+            continue;
+        const double q = stock.baseQuantity(*m);
+        expected[{m->itemId, m->warehouseId}] += m->type == QLatin1String("in") ? q : -q;
+    }
+    for (const auto& r : database->customSelect(
+             QStringLiteral("SELECT item_id, warehouse_id, available_quantity FROM warehouses_items WHERE deleted_at IS NULL"))) {
+        const auto key = std::make_pair(r.readText(QStringLiteral("item_id")), r.readText(QStringLiteral("warehouse_id")));
+        if (std::abs(r.readReal(QStringLiteral("available_quantity")) - expected[key]) > 1e-6)
+            violation(QStringLiteral("stock of %1 in %2 is not the sum of its movements").arg(key.first, key.second));
+    }
+    for (const auto& [party, amount] : owed) {
+        const auto p = getIt().get<PartyRepository>()->getById(party);
+        const double balance = p ? (p->typeOfBalance == 2 ? -p->totalBalance.value_or(0) : p->totalBalance.value_or(0)) : 0.0;
+        if (std::abs(balance - amount) > 1e-6)
+            violation(QStringLiteral("balance of party %1 is %2, its live bills %3").arg(party).arg(balance).arg(amount));
+    }
+    const bool healthy = integrity == QStringList{QStringLiteral("ok")};
+    return Json{{"ok", healthy && violations.empty()},
+                {"integrity", integrity.join(QLatin1Char(' ')).toStdString()},
+                {"violations", violations},
+                {"sales", sales}};
+}
+
 // The reference-data pull ("/sync/master-data": financial years, taxes, transaction types, ...).
 QCoro::Task<Json> pullReference()
 {
@@ -332,7 +491,8 @@ bool isDocumentCommand(const QString& name)
 {
     return name == QLatin1String("create-document") || name == QLatin1String("edit-document")
         || name == QLatin1String("delete-document") || name == QLatin1String("show-document")
-        || name == QLatin1String("pull-reference");
+        || name == QLatin1String("pull-reference") || name == QLatin1String("document-rounds")
+        || name == QLatin1String("check-documents");
 }
 
 QCoro::Task<nlohmann::ordered_json> runDocumentCommand(DeviceCommand command)
@@ -345,6 +505,10 @@ QCoro::Task<nlohmann::ordered_json> runDocumentCommand(DeviceCommand command)
         co_return co_await deleteDocument(std::move(command));
     if (command.name == QLatin1String("pull-reference"))
         co_return co_await pullReference();
+    if (command.name == QLatin1String("document-rounds"))
+        co_return co_await documentRounds(std::move(command));
+    if (command.name == QLatin1String("check-documents"))
+        co_return checkDocuments();
     const bool sale = saleKind(command);
     co_return showDocument(sale, command.arguments.value(1));
 }
@@ -358,6 +522,10 @@ QString documentCommandUsage()
         "  delete-document sale|purchase <id> delete a document and undo its effects\n"
         "  show-document sale|purchase <id>   the stored document with its lines, batches, stock,\n"
         "                                     ledger transaction, payments, account entries and party\n"
+        "  document-rounds <count> <party> <item> <seed>\n"
+        "                                     sale bills saved, edited and deleted online at random,\n"
+        "                                     each reported as {\"committed\": id, \"op\": ...}\n"
+        "  check-documents                    the sales on file and the invariants of their books\n"
         "Document description (JSON):\n"
         "  {\"kind\": \"sale\"|\"purchase\", \"type\": 1 order|2 bill|3 return|4 quotation (sale only),\n"
         "   \"number\": \"INV-7\", \"party\": <party id>, \"warehouse\": <warehouse id>, \"year\": <financial year id>,\n"

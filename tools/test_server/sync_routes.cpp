@@ -152,8 +152,25 @@ const Resource* resourceOfType(const QString& type)
     return nullptr;
 }
 
+// The member of a deletion's record that marks a record this server never held live: such a
+// record is never handed out by a pull (nobody else had it).
+constexpr const char* kUnseenTombstone = "unseen_tombstone";
+
+bool isUnseenTombstone(const ServerStore::Record& r)
+{
+    return r.deletedAt && member(r.data, kUnseenTombstone) == true;
+}
+
+// Equal as JSON values, whatever the order of the members.
+bool sameContent(const ordered_json& a, const ordered_json& b)
+{
+    return nlohmann::json(a) == nlohmann::json(b);
+}
+
 // Stores one record of a sync body. Answers 409 with conflict data when the type is versioned and
-// the client's version is not above the stored one.
+// the client's version is not above the stored one (also when the stored record is deleted). A
+// resend of exactly what is held (same version and content) is taken again and records no
+// conflict; a body of a record deleted before this server ever held it live changes nothing.
 ServerReply storeRecord(TestServer& server, const Resource& res, ordered_json record, const AuthContext& auth)
 {
     ServerStore& store = server.store();
@@ -164,7 +181,17 @@ ServerReply storeRecord(TestServer& server, const Resource& res, ordered_json re
     if (stored && stored->companyId != auth.companyId)
         return otherCompany();
     const auto clientVersion = versionOf(member(record, "version"));
-    if (res.conflictType && stored && !stored->deletedAt && clientVersion && *clientVersion <= stored->version) {
+    if (stored && isUnseenTombstone(*stored))
+        return ServerReply::ok(QStringLiteral("Deleted"), ordered_json{{"id", id.toStdString()},
+                                                                     {"version", stored->version},
+                                                                     {"deleted_at", stored->deletedAt->toStdString()}});
+    if (stored && clientVersion && *clientVersion == stored->version) {
+        ordered_json resent = record;
+        resent["version"] = *clientVersion;
+        if (sameContent(resent, stored->data))
+            return ServerReply::ok(QStringLiteral("Synced"), ordered_json{{"id", id.toStdString()}, {"version", stored->version}});
+    }
+    if (res.conflictType && stored && clientVersion && *clientVersion <= stored->version) {
         const QString conflictId = QUuid::createUuid().toString(QUuid::WithoutBraces);
         ordered_json conflict = {{"id", conflictId.toStdString()},
                                  {"conflict_id", conflictId.toStdString()},
@@ -340,11 +367,24 @@ ServerReply syncDeleteRoute(TestServer& server, const Resource& res, const Serve
     // The movements a deletion removes and the stock it leaves are the server's copies either way.
     if (movesStock(res))
         storeStockParts(server, body, *request.auth);
-    if (!stored) {
-        // Deleting what the server never saw is accepted: the outcome is the same.
-        return ServerReply::ok(QStringLiteral("Deleted"), ordered_json{{"id", id.toStdString()}});
-    }
     const QString deletedAt = text(member(body, "deleted_at")).isEmpty() ? ServerStore::nowIso() : text(member(body, "deleted_at"));
+    if (!stored) {
+        // Deleting what the server never saw is accepted; the tombstone keeps an older body of
+        // the record, arriving later, from bringing it back.
+        const ordered_json record = res.wrapKey && member(body, res.wrapKey).is_object() ? member(body, res.wrapKey) : body;
+        ServerStore::Record tombstone;
+        tombstone.type = QString::fromLatin1(res.type);
+        tombstone.id = id;
+        tombstone.companyId = request.auth->companyId;
+        tombstone.version = std::max<qint64>(1, versionOf(member(record, "version")).value_or(1));
+        tombstone.deletedAt = deletedAt;
+        tombstone.data = ordered_json{{"id", id.toStdString()},
+                                      {"deleted_at", deletedAt.toStdString()},
+                                      {"version", tombstone.version},
+                                      {kUnseenTombstone, true}};
+        server.store().putRecord(tombstone);
+        return ServerReply::ok(QStringLiteral("Deleted"), ordered_json{{"id", id.toStdString()}, {"version", tombstone.version}});
+    }
     stored->deletedAt = deletedAt;
     stored->data["deleted_at"] = deletedAt.toStdString();
     ++stored->version;
@@ -382,7 +422,7 @@ ServerReply pullRoute(TestServer& server, const ServerRequest& request)
         for (const auto& extra : kExtraPullKeys)
             if (r.type == QLatin1String(extra.type))
                 key = extra.key;
-        if (!key)
+        if (!key || isUnseenTombstone(r))
             continue;
         ordered_json rec = r.data;
         rec["version"] = r.version;
@@ -462,8 +502,21 @@ ServerReply resolveRoute(TestServer& server, const ServerRequest& request)
     qint64 version = stored ? stored->version : versionOf(member(conflict->data, "server_version")).value_or(1);
     ordered_json winner = stored ? stored->data : member(conflict->data, "server_data");
     if (word == QLatin1String("client")) {
+        // The device's copy as it sends it now (it may have changed since the conflict arose);
+        // the copy kept with the conflict only when the device sends none.
+        ordered_json mine = member(bodyOf(request), "client_data");
+        if (mine.is_object()) {
+            if (text(member(mine, "id")) != entityId)
+                return invalid("client_data", QStringLiteral("The record is not the one of the conflict."));
+            if (auto refused = checkRecord(mine, *request.auth))
+                return *refused;
+            if ((type == QLatin1String("sale") || type == QLatin1String("purchase")) && mine.contains("items"))
+                mine[(type + QStringLiteral("_items")).toStdString()] = mine["items"];
+        } else {
+            mine = member(conflict->data, "client_data");
+        }
         ++version;
-        winner = member(conflict->data, "client_data");
+        winner = mine;
         winner["version"] = version;
         ServerStore::Record r;
         r.type = type;
@@ -471,6 +524,8 @@ ServerReply resolveRoute(TestServer& server, const ServerRequest& request)
         r.companyId = request.auth->companyId;
         r.data = winner;
         r.version = version;
+        if (const auto deleted = member(winner, "deleted_at"); deleted.is_string())
+            r.deletedAt = text(deleted);
         store.putRecord(r);
     }
     winner["version"] = version;

@@ -127,12 +127,13 @@ QCoro::Task<OrderedJson> ItemRepository::syncBatch(std::vector<ItemSyncPayload> 
         answer = *decoded;
         const bool status = answer.contains("status") && answer["status"] == true;
         loggerDavuveZaz().info(QStringLiteral("[Item] ItemRepository _syncBatch response: ") + (status ? QStringLiteral("true") : QStringLiteral("false")));
-        if (status && answer.contains("data") && !answer["data"].is_null()) {
+        const bool answered = response.statusCode >= 200 && response.statusCode < 300;
+        if (answered && status && answer.contains("data") && !answer["data"].is_null()) {
             const OrderedJson& data = answer["data"];
             if (!data.is_object())
                 throw std::runtime_error("bulk answer data is not an object");
-            // The server lists what it did not take; every other item of the batch is delivered
-            // (its row goes), and the items it names as synced are marked.
+            // Only the items the server names as synced are delivered: their rows go and they are
+            // marked. Every other item (listed as failed, or not named at all) stays queued.
             std::vector<bool> failedAt(batch.size(), false);
             if (data.contains("failed_items") && data["failed_items"].is_array() && !data["failed_items"].empty()) {
                 loggerDavuveZaz().warning(QStringLiteral("[Item] ItemRepository _syncBatch: %1 items failed in batch").arg(data["failed_items"].size()));
@@ -154,11 +155,15 @@ QCoro::Task<OrderedJson> ItemRepository::syncBatch(std::vector<ItemSyncPayload> 
                 for (const auto& id : data["synced_ids"])
                     syncedIds << (id.is_string() ? QString::fromStdString(id.get<std::string>()) : QString::fromStdString(id.dump()));
             m_db.transaction([&] {
-                for (std::size_t i = 0; i < batch.size(); ++i)
-                    if (!failedAt[i])
-                        queue->deleteSyncQueue(rowIds[i]);
-                for (const QString& id : syncedIds)
-                    markItemSynced(id);
+                for (std::size_t i = 0; i < batch.size(); ++i) {
+                    if (failedAt[i] || !syncedIds.contains(batch[i].item.id))
+                        continue;
+                    // A row a newer body of the item replaced meanwhile: that body is still to go.
+                    if (!queue->getById(rowIds[i]))
+                        continue;
+                    queue->deleteSyncQueue(rowIds[i]);
+                    markItemSynced(batch[i].item.id);
+                }
             });
         } else {
             loggerDavuveZaz().error(QStringLiteral("[Item] ItemRepository _syncBatch failed - batch items stay queued"));

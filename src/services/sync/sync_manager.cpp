@@ -4,17 +4,21 @@
 #include "api/api_response.h"
 #include "api/bounded_json.h"
 #include "app_startup/startup_wait.h"
+#include "db/app_database.h"
 #include "db/repositories/conflicts_repository.h"
 #include "db/repositories/sync_queue_repository.h"
 #include "platform/connectivity.h"
 #include "platform/ui_host.h"
+#include "service_locator.h"
 #include "services/sync/sync_attachments.h"
 #include "services/sync/sync_conflict_support.h"
 #include "services/sync/sync_helper.h"
+#include "services/sync/pending_bodies.h"
 #include "services/sync/sync_outbox.h"
 #include "utils/logger/logger.h"
 
 #include <QCoro/QCoroSignal>
+#include <QSet>
 #include <QTimer>
 
 #include <exception>
@@ -70,7 +74,11 @@ QCoro::Task<void> SyncManager::processPendingSyncs()
         }
     } endFlight{flight};
 
-    const auto rows = m_queue->getAll();
+    // Bodies that a later row of their record replaces go unsent (queues of older builds).
+    const auto rows = PendingBodies::collapse(m_queue->getAll());
+    // Records whose earlier body did not get through: their later bodies wait, so that the
+    // server never receives them out of order.
+    QSet<QString> heldBack;
     for (const auto& row : rows) {
         const SyncConfig* found = SyncTypeRegistry::instance().find(row.type);
         if (!found) {
@@ -89,6 +97,10 @@ QCoro::Task<void> SyncManager::processPendingSyncs()
             loggerDavuveZaz().error(QStringLiteral("[SyncManager] Skipping a queued row that is not JSON: ") + row.id);
             continue;
         }
+        const auto key = PendingBodies::keyOf(row.type, body);
+        const QString keyText = key ? key->text() : QString();
+        if (heldBack.contains(keyText))
+            continue;
         const QString recordId = SyncHelper::pluckId(body, config.idPath).value_or(QString());
         loggerDavuveZaz().info(QStringLiteral("[SyncManager] Syncing ") + row.type + QStringLiteral(" ") + recordId);
         loggerDavuveZaz().debug(QStringLiteral("[SyncManager] Queued body ") + SyncHelper::logText(body));
@@ -99,9 +111,44 @@ QCoro::Task<void> SyncManager::processPendingSyncs()
                 continue;
             }
         }
-        const SyncResult result = co_await syncGeneric(config, body);
-        if (result != SyncResult::Failed)
-            m_queue->deleteSyncQueue(row.id);
+        // One send per record at a time; a row replaced while waiting is not sent.
+        auto waiting = PendingBodies::acquire(keyText);
+        co_await std::move(waiting);
+        PendingRecordHold hold(keyText);
+        if (!m_queue->getById(row.id))
+            continue;
+        auto sending = sendOne(config, body);
+        const Outcome outcome = co_await std::move(sending);
+        const SyncResult result = finish(outcome, row.id);
+        if (result == SyncResult::Failed && !keyText.isEmpty())
+            heldBack.insert(keyText);
+    }
+}
+
+SyncManager::SyncResult SyncManager::finish(const Outcome& outcome, const std::optional<QString>& rowId)
+{
+    // The marks and the removal of the row commit together; a failing mark keeps the row.
+    try {
+        bool replaced = false;
+        getIt().get<AppDatabase>()->transaction([&] {
+            if (rowId && !m_queue->getById(*rowId)) {
+                // A newer body of the record replaced this one while it was on its way.
+                replaced = true;
+                return;
+            }
+            if (outcome.result == SyncResult::Failed)
+                return;
+            if (outcome.apply)
+                outcome.apply();
+            if (rowId)
+                m_queue->deleteSyncQueue(*rowId);
+        });
+        if (replaced)
+            loggerDavuveZaz().info(QStringLiteral("[SyncManager] A queued row was replaced while being sent: ") + *rowId);
+        return outcome.result;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[SyncManager] Sync failed: ") + QString::fromUtf8(e.what()));
+        return SyncResult::Failed;
     }
 }
 
@@ -113,6 +160,13 @@ SyncJson SyncManager::normalizeWrappedPayload(const SyncJson& body, const QStrin
 }
 
 QCoro::Task<SyncManager::SyncResult> SyncManager::syncGeneric(const SyncConfig& config, SyncJson body)
+{
+    auto sending = sendOne(config, std::move(body));
+    const Outcome outcome = co_await std::move(sending);
+    co_return finish(outcome, std::nullopt);
+}
+
+QCoro::Task<SyncManager::Outcome> SyncManager::sendOne(const SyncConfig& config, SyncJson body)
 {
     // Log lines of the file name the record by its endpoint and id, never by its content.
     const QString what = config.endpoint + QStringLiteral(" ") + SyncHelper::pluckId(body, config.idPath).value_or(QString());
@@ -139,17 +193,23 @@ QCoro::Task<SyncManager::SyncResult> SyncManager::syncGeneric(const SyncConfig& 
         const auto id = SyncHelper::pluckId(body, config.idPath);
         const SyncJson data = envelope.data.is_object() ? envelope.data : SyncJson();
 
-        if (envelope.status) {
-            if (id && config.applySyncSuccess && data.is_object())
-                config.applySyncSuccess(*id, SyncConflictSupport::extractVersion(data));
-            else if (id && config.onSynced)
-                config.onSynced(*id);
-            else if (id && config.applySyncSuccess)
-                config.applySyncSuccess(*id, std::nullopt);
-            co_return SyncResult::Synced;
-        }
-
         const int status = response.statusCode;
+        // Only a 2xx answer that names the record says the server took it.
+        const QStringList ids = PendingBodies::idsOf(config.idPath.isEmpty() ? QStringLiteral("id") : config.idPath, body);
+        if (PendingBodies::isAcceptance(status, envelope.status, data, ids)) {
+            std::function<void()> apply;
+            if (id && config.applySyncSuccess && data.is_object())
+                apply = [config, recordId = *id, version = SyncConflictSupport::extractVersion(data)] { config.applySyncSuccess(recordId, version); };
+            else if (id && config.onSynced)
+                apply = [config, recordId = *id] { config.onSynced(recordId); };
+            else if (id && config.applySyncSuccess)
+                apply = [config, recordId = *id] { config.applySyncSuccess(recordId, std::nullopt); };
+            co_return Outcome{SyncResult::Synced, apply};
+        }
+        if (envelope.status)
+            loggerDavuveZaz().warning(QStringLiteral("[SyncManager] Answer to ") + what
+                                      + QStringLiteral(" does not confirm the record (HTTP %1)").arg(status));
+
         if (status == 422) {
             const auto errors = envelope.allErrors();
             if (!errors.empty()) {
@@ -161,27 +221,29 @@ QCoro::Task<SyncManager::SyncResult> SyncManager::syncGeneric(const SyncConfig& 
                 loggerDavuveZaz().error(QStringLiteral("[SyncManager] Sync of ") + what + QStringLiteral(" refused with status code 422: ")
                                         + envelope.message.value_or(QString()));
                 loggerDavuveZaz().debug(QStringLiteral("[SyncManager] Validation errors: ") + messages.join(QStringLiteral(", ")));
-                co_return SyncResult::Failed;
+                co_return Outcome{SyncResult::Failed, {}};
             }
         } else if (status == 409) {
             if (data.is_object() && id && SyncOutbox::isResendOfHeldRecord(data, sent, *id)) {
                 // An earlier send reached the server but its answer (or the row's removal) was lost.
                 const auto version = SyncConflictSupport::extractVersion(SyncJson{{"version", data["server_version"]}});
-                if (config.applySyncSuccess)
-                    config.applySyncSuccess(*id, version);
-                else if (config.onSynced)
-                    config.onSynced(*id);
                 loggerDavuveZaz().info(QStringLiteral("[SyncManager] Server already holds ") + *id);
-                co_return SyncResult::Synced;
+                co_return Outcome{SyncResult::Synced, [config, recordId = *id, version] {
+                                      if (config.applySyncSuccess)
+                                          config.applySyncSuccess(recordId, version);
+                                      else if (config.onSynced)
+                                          config.onSynced(recordId);
+                                  }};
             }
             if (data.is_object() && id && config.setConflictState && !config.conflictType.isEmpty()) {
-                const QString recordId = *id;
-                auto mark = config.setConflictState;
-                SyncConflictSupport::storeConflict(*m_conflicts, data, recordId, config.conflictType,
-                                                   [mark, recordId](bool on) { mark(recordId, on); });
                 loggerDavuveZaz().warning(QStringLiteral("[SyncManager] Conflict detected for ") + config.endpoint
                                           + QStringLiteral(" and stored locally"));
-                co_return SyncResult::Conflict;
+                auto conflicts = m_conflicts;
+                co_return Outcome{SyncResult::Conflict, [conflicts, config, data, recordId = *id] {
+                                      auto mark = config.setConflictState;
+                                      SyncConflictSupport::storeConflict(*conflicts, data, recordId, config.conflictType,
+                                                                         [mark, recordId](bool on) { mark(recordId, on); });
+                                  }};
             }
         } else if (status != 200) {
             showSyncErrorToast();
@@ -189,10 +251,10 @@ QCoro::Task<SyncManager::SyncResult> SyncManager::syncGeneric(const SyncConfig& 
         loggerDavuveZaz().error(QStringLiteral("[SyncManager] Sync of ") + what + QStringLiteral(" failed with status code ")
                                 + QString::number(status) + QStringLiteral(": ") + envelope.message.value_or(response.transportError));
         loggerDavuveZaz().debug(QStringLiteral("[SyncManager] Answer ") + SyncHelper::responseLogText(response.body));
-        co_return SyncResult::Failed;
+        co_return Outcome{SyncResult::Failed, {}};
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[SyncManager] Sync of ") + what + QStringLiteral(" failed: ") + QString::fromUtf8(e.what()));
-        co_return SyncResult::Failed;
+        co_return Outcome{SyncResult::Failed, {}};
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -33,7 +34,9 @@ public:
     QCoro::Task<void> processPendingSyncs();
     bool isRunning() const;
 
-    // Sends one queued body of the given type (the replay's step for one row). Never throws.
+    // Sends one queued body of the given type (the replay's step for one row) and runs its marks.
+    // Accepted only when a 2xx answer with envelope status true names the record (its id, or
+    // "synced_ids"). Never throws.
     QCoro::Task<SyncResult> syncGeneric(const SyncConfig& config, SyncJson body);
 
     // A wrapped body: as it is when it is no object or already has `key`, else
@@ -41,6 +44,15 @@ public:
     static SyncJson normalizeWrappedPayload(const SyncJson& body, const QString& key);
 
 private:
+    // What one send ended in, and the local marks it asks for (run with the row's removal).
+    struct Outcome {
+        SyncResult result = SyncResult::Failed;
+        std::function<void()> apply;
+    };
+    QCoro::Task<Outcome> sendOne(const SyncConfig& config, SyncJson body);
+    // Runs the outcome's marks and removes `rowId` in one transaction; nothing changes when the
+    // row was replaced by a newer body meanwhile. A failing mark gives Failed and keeps the row.
+    SyncResult finish(const Outcome& outcome, const std::optional<QString>& rowId);
     void showSyncErrorToast();
 
     struct Flight;

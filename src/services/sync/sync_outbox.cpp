@@ -11,6 +11,7 @@
 #include "services/session_manager.h"
 #include "services/sync/sync_attachments.h"
 #include "services/sync/sync_conflict_support.h"
+#include "services/sync/pending_bodies.h"
 #include "services/sync/sync_helper.h"
 #include "utils/logger/logger.h"
 
@@ -107,7 +108,11 @@ QString SyncOutbox::stage(const SyncJson& body, const QString& type, const std::
             loggerDavuveZaz().warning(QStringLiteral("[Outbox] Not attaching a file outside the attachment folder"));
     }
     SyncAttachments::stripForeignFiles(staged);
-    return SyncHelper::enqueue(staged, type);
+    // The older unsent bodies of the record go in the same transaction as the new one.
+    return database->transaction([&] {
+        PendingBodies::supersedeOlder(staged, type);
+        return SyncHelper::enqueue(staged, type);
+    });
 }
 
 bool SyncOutbox::isResendOfHeldRecord(const SyncJson& data, const SyncJson& sentBody, const QString& recordId)
@@ -164,6 +169,20 @@ QCoro::Task<void> SyncOutbox::sendStaged(QString queueRowId, OutboxSend send)
             loggerDavuveZaz().error(tag + QStringLiteral(" staged row is not JSON: ") + queueRowId);
             co_return;
         }
+        // One send per record at a time, in queue order: wait for the record's send in flight; a
+        // row replaced meanwhile is not sent, and an older row of the record goes first (replay).
+        const auto key = PendingBodies::keyOf(row->type, body);
+        const QString keyText = key ? key->text() : QString();
+        auto waiting = PendingBodies::acquire(keyText);
+        co_await std::move(waiting);
+        PendingRecordHold hold(keyText);
+        if (!queue->getById(queueRowId))
+            co_return;
+        if (PendingBodies::olderRowWaits(queueRowId, row->type, body)) {
+            loggerDavuveZaz().info(tag + QStringLiteral(" an older body of ") + what(send) + QStringLiteral(" waits; left for the replay"));
+            co_return;
+        }
+        const QStringList ids = PendingBodies::idsOf(PendingBodies::idPathFor(row->type), body, send.recordId);
         if (send.file && SyncAttachments::isInsideFolder(*send.file))
             body["logo"] = send.file->toStdString();
         // The body may name its file itself ("logo"); only files of the attachment folder go.
@@ -183,9 +202,13 @@ QCoro::Task<void> SyncOutbox::sendStaged(QString queueRowId, OutboxSend send)
         const ApiResponse envelope = ApiResponse::fromJson(*decoded);
         const std::optional<SyncJson> data = envelope.data.is_object() ? std::optional<SyncJson>(envelope.data) : std::nullopt;
         std::optional<qint64> acceptedVersion;
-        bool accepted = envelope.status;
+        // Only an answer that names the record says the server took it.
+        bool accepted = PendingBodies::isAcceptance(response.statusCode, envelope.status, envelope.data, ids);
         if (accepted) {
             acceptedVersion = data ? SyncConflictSupport::extractVersion(*data) : std::nullopt;
+        } else if (envelope.status) {
+            loggerDavuveZaz().warning(tag + QStringLiteral(" answer to ") + what(send)
+                                      + QStringLiteral(" does not confirm the record (HTTP %1); left queued").arg(response.statusCode));
         } else if (response.statusCode == 409 && data && isResendOfHeldRecord(*data, sent, send.recordId)) {
             // The server already holds exactly this record (an earlier send whose answer was lost).
             accepted = true;
@@ -193,20 +216,32 @@ QCoro::Task<void> SyncOutbox::sendStaged(QString queueRowId, OutboxSend send)
             loggerDavuveZaz().info(tag + QStringLiteral(" server already holds ") + what(send));
         }
 
+        // A row replaced by a newer body while this one was on its way: the answer concerns a
+        // body the device no longer holds, so nothing local changes.
+        auto replaced = [&] {
+            if (queue->getById(queueRowId))
+                return false;
+            loggerDavuveZaz().info(tag + QStringLiteral(" ") + what(send) + QStringLiteral(" was replaced while being sent"));
+            return true;
+        };
         if (accepted) {
             database->transaction([&] {
+                if (replaced())
+                    return;
                 queue->deleteSyncQueue(queueRowId);
                 if (send.onAccepted)
                     send.onAccepted(acceptedVersion);
+                loggerDavuveZaz().info(tag + QStringLiteral(" pushed ") + what(send));
             });
-            loggerDavuveZaz().info(tag + QStringLiteral(" pushed ") + what(send));
         } else if (response.statusCode == 409 && data && !send.conflictType.isEmpty()) {
             auto conflicts = getIt().get<ConflictsRepository>();
             database->transaction([&] {
+                if (replaced())
+                    return;
                 SyncConflictSupport::storeConflict(*conflicts, *data, send.recordId, send.conflictType, send.setConflictState);
                 queue->deleteSyncQueue(queueRowId);
+                loggerDavuveZaz().warning(tag + QStringLiteral(" conflict stored for ") + what(send));
             });
-            loggerDavuveZaz().warning(tag + QStringLiteral(" conflict stored for ") + what(send));
         } else {
             loggerDavuveZaz().warning(tag + QStringLiteral(" push of ") + what(send) + QStringLiteral(" refused (HTTP %1): ").arg(response.statusCode)
                                       + envelope.message.value_or(QString()));

@@ -39,7 +39,8 @@ struct StagedSend {
 class SyncOutbox {
 public:
     // Call inside the open database transaction that writes the record: writes one sync-queue row
-    // holding `body` under `type` and returns its id. With `file`, the body's "logo" is set to it
+    // holding `body` under `type` and returns its id. The record's unsent older bodies that the new
+    // one replaces are removed with it, and its version is raised above theirs (PendingBodies). With `file`, the body's "logo" is set to it
     // when it lies inside the attachment folder; files outside the folder are dropped from the body.
     // Throws on database failures (the caller's transaction then rolls back), and with
     // notSavedInMemoryText() when the database fell back to memory (the user's file could not be
@@ -47,11 +48,15 @@ public:
     static QString stage(const SyncJson& body, const QString& type, const std::optional<QString>& file = std::nullopt);
 
     // Call after the commit. Online, sends the staged row's body to `send.endpoint`:
-    // accepted -> removes the row and runs onAccepted in one small transaction; 409 with conflict
+    // accepted (a 2xx answer with envelope status true whose data names the record: its "id", or
+    // "synced_ids") -> removes the row and runs onAccepted in one small transaction; 409 with conflict
     // data -> stores the conflict, flags the record and removes the row (a 409 whose server copy has
     // the same version and content as the record sent counts as accepted); anything else (offline,
     // refused, time-out, garbage answer, a failing onAccepted) leaves the row for the replay.
-    // A row already gone or being sent by the replay is not sent again. Never throws.
+    // A row already gone or being sent by the replay is not sent again. A send of a record waits
+    // for the record's send in flight; a row replaced by a newer body before its answer came
+    // changes nothing locally; a row with an older body of the record still queued is left for the
+    // replay (PendingBodies). Never throws.
     static QCoro::Task<void> sendStaged(QString queueRowId, OutboxSend send);
     static QCoro::Task<void> sendStaged(StagedSend staged);
     // For a record already committed: runs `stage` in a transaction of its own, then sends what it

@@ -90,6 +90,10 @@ struct ConflictTypeHandler {
     // Optional: marks the record `entityId` synced with `version` and clears its conflict flag
     // (the repository's applySyncSuccess); without it setConflictState(entityId, false) is used.
     std::function<void(const QString& entityId, qint64 version)> applySyncSuccess;
+    // Optional: the device's copy of the record `entityId` as it stands now, in the form its sync
+    // route takes it (the record itself, not wrapped); none when the device no longer holds it.
+    // Keeping the device's version sends it, unless a newer body of the record waits in the queue.
+    std::function<std::optional<SyncJson>(const QString& entityId)> currentRecord;
 };
 
 class CompanyPullRegistry {
