@@ -69,8 +69,15 @@ QCoro::Task<void> SyncManager::processPendingSyncs()
         }
     } endFlight{flight};
 
+    const QDeadlineTimer until(m_replayDeadline);
     const auto rows = m_queue->getAll();
-    for (const auto& row : rows) {
+    for (std::size_t next = 0; next < rows.size(); ++next) {
+        const auto& row = rows[next];
+        if (until.hasExpired()) {
+            loggerDavuveZaz().warning(QStringLiteral("[SyncManager] The replay reached its time limit; %1 queued rows wait for the next sync")
+                                          .arg(rows.size() - next));
+            break;
+        }
         const SyncConfig* found = SyncTypeRegistry::instance().find(row.type);
         if (!found) {
             loggerDavuveZaz().error(QStringLiteral("[SyncManager] Unknown sync type ") + row.type);
@@ -98,7 +105,13 @@ QCoro::Task<void> SyncManager::processPendingSyncs()
                 continue;
             }
         }
-        const SyncResult result = co_await syncGeneric(config, body);
+        const SyncResult result = co_await syncGeneric(config, body, until);
+        if (result == SyncResult::Unreachable) {
+            // Every later row would wait out the same silence: they are kept for the next sync.
+            loggerDavuveZaz().warning(QStringLiteral("[SyncManager] No answer from the server; the replay stops and %1 queued rows wait for the next sync")
+                                          .arg(rows.size() - next));
+            break;
+        }
         if (result != SyncResult::Failed)
             m_queue->deleteSyncQueue(row.id);
     }
@@ -111,7 +124,7 @@ SyncJson SyncManager::normalizeWrappedPayload(const SyncJson& body, const QStrin
     return SyncConflictSupport::versionedPayload(key, body);
 }
 
-QCoro::Task<SyncManager::SyncResult> SyncManager::syncGeneric(const SyncConfig& config, SyncJson body)
+QCoro::Task<SyncManager::SyncResult> SyncManager::syncGeneric(const SyncConfig& config, SyncJson body, QDeadlineTimer until)
 {
     // Log lines of the file name the record by its endpoint and id, never by its content.
     const QString what = config.endpoint + QStringLiteral(" ") + SyncHelper::pluckId(body, config.idPath).value_or(QString());
@@ -128,11 +141,11 @@ QCoro::Task<SyncManager::SyncResult> SyncManager::syncGeneric(const SyncConfig& 
 
         HttpResponse response;
         if (method == QLatin1String("put"))
-            response = co_await m_api->put(path, sent);
+            response = co_await m_api->put(path, sent, until);
         else if (method == QLatin1String("delete"))
-            response = co_await m_api->del(path);
+            response = co_await m_api->del(path, until);
         else
-            response = co_await m_api->post(path, sent);
+            response = co_await m_api->post(path, sent, until);
 
         const ApiResponse envelope = ApiResponse::fromBody(response.body);
         const auto id = SyncHelper::pluckId(body, config.idPath);
@@ -188,7 +201,7 @@ QCoro::Task<SyncManager::SyncResult> SyncManager::syncGeneric(const SyncConfig& 
         loggerDavuveZaz().error(QStringLiteral("[SyncManager] Sync of ") + what + QStringLiteral(" failed with status code ")
                                 + QString::number(status) + QStringLiteral(": ") + envelope.message.value_or(response.transportError));
         loggerDavuveZaz().debug(QStringLiteral("[SyncManager] Answer ") + SyncHelper::responseLogText(response.body));
-        co_return SyncResult::Failed;
+        co_return response.hasAnswer() ? SyncResult::Failed : SyncResult::Unreachable;
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[SyncManager] Sync of ") + what + QStringLiteral(" failed: ") + QString::fromUtf8(e.what()));
         co_return SyncResult::Failed;
