@@ -172,7 +172,13 @@ QCoro::Task<SyncManager::SyncResult> SyncManager::syncGeneric(const SyncConfig& 
                 // The errors may echo what was sent: the file gets the status and message only.
                 loggerDavuveZaz().error(QStringLiteral("[SyncManager] Sync of ") + what + QStringLiteral(" refused with status code 422: ")
                                         + envelope.message.value_or(QString()));
-                loggerDavuveZaz().debug(QStringLiteral("[SyncManager] Validation errors: ") + messages.join(QStringLiteral(", ")));
+                // The messages may quote what was sent (a name, a number): the fields they concern only.
+                QStringList fields;
+                if (envelope.errors && envelope.errors->is_object())
+                    for (auto it = envelope.errors->begin(); it != envelope.errors->end(); ++it)
+                        fields << QString::fromStdString(it.key());
+                loggerDavuveZaz().debug(QStringLiteral("[SyncManager] %1 validation errors, fields: ").arg(messages.size())
+                                        + fields.join(QStringLiteral(", ")));
                 co_return SyncResult::Failed;
             }
         } else if (status == 409) {
