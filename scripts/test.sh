@@ -6,7 +6,14 @@ bash scripts/install-deps.sh
 # co_await forms that g++ 12 miscompiles fail here, before the build, naming file:line.
 python3 scripts/check_co_await.py --self-test
 python3 scripts/check_co_await.py src tools
-bash scripts/build.sh
+# JSON text is decoded only by the bounded reader (depth, size, nothing after the value).
+python3 scripts/check_json_parse.py --self-test
+python3 scripts/check_json_parse.py src
+# A short libFuzzer run of the bounded reader (its own small clang build); longer: scripts/fuzz.sh SECONDS.
+bash scripts/fuzz.sh "${ORVANE_FUZZ_SECONDS:-25}"
+# The tests run on the sanitized debug build: a use-after-free or undefined behaviour fails the test
+# that meets it. ORVANE_SANITIZE=OFF gives a plain debug build.
+ORVANE_CMAKE_ARGS="-DORVANE_SANITIZE=${ORVANE_SANITIZE:-ON} ${ORVANE_CMAKE_ARGS:-}" bash scripts/build.sh
 BUILD_DIR="${ORVANE_BUILD_DIR:-build}"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "${ORVANE_JOBS:-$(nproc)}" "$@"

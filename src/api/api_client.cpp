@@ -30,6 +30,9 @@ namespace {
 
 enum class TransportFailure { Unreachable, TimedOut, Insecure };
 
+// How far the network thread may read ahead of the answer collected so far.
+constexpr qint64 kReadAheadBytes = 1024 * 1024;
+
 QString transportMessage(TransportFailure kind)
 {
     QString language = QStringLiteral("en");
@@ -154,6 +157,16 @@ ordered_json HttpResponse::jsonObject() const
     return ordered_json::object();
 }
 
+qint64 ApiClient::answerLimitFor(const QString& path)
+{
+    static const QStringList lists = {QStringLiteral("/sync"), QStringLiteral("/sync/master-data"),
+                                      QStringLiteral("/activity-logs"), QStringLiteral("/conflicts")};
+    QString route = path;
+    while (route.size() > 1 && route.endsWith(QLatin1Char('/')))
+        route.chop(1);
+    return lists.contains(route) ? kListAnswerBytes : kRecordAnswerBytes;
+}
+
 ApiClient::ApiClient(QString baseUrl)
     : m_network(std::make_unique<QNetworkAccessManager>())
     , m_baseUrl(std::move(baseUrl))
@@ -202,23 +215,50 @@ QCoro::Task<HttpResponse> ApiClient::finish(QNetworkReply* reply, QString logNam
     });
     const qint64 deadlineMs = within(m_deadline, until);
     deadline.start(int(std::min<qint64>(deadlineMs, std::numeric_limits<int>::max())));
-    const qint64 maxBytes = m_maxAnswerBytes;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, cut, maxBytes](qint64 received, qint64) {
-        if (received > maxBytes && *cut == Cut::None) {
+    // The answer is collected here as it arrives, and the network thread reads at most a small
+    // buffer ahead of it, so an endless or huge answer costs no more memory than the limit.
+    const QString path = reply->url().path();
+    const QString basePath = QUrl(baseUrl()).path();
+    const QString apiPath = path.startsWith(basePath) ? path.mid(basePath.size()) : path;
+    const qint64 maxBytes = m_maxAnswerBytes.value_or(answerLimitFor(apiPath));
+    auto received = std::make_shared<QByteArray>();
+    const auto take = [reply, cut, maxBytes, received] {
+        if (*cut != Cut::None)
+            return;
+        const qint64 room = maxBytes - received->size();
+        const QByteArray chunk = reply->read(std::min<qint64>(room + 1, reply->bytesAvailable()));
+        if (chunk.size() > room) {
+            *cut = Cut::TooLarge;
+            received->clear();
+            reply->abort();
+            return;
+        }
+        received->append(chunk);
+    };
+    reply->setReadBufferSize(kReadAheadBytes);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cut, maxBytes, received] {
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (!announced.isValid() || *cut != Cut::None)
+            return;
+        if (announced.toLongLong() > maxBytes) {
             *cut = Cut::TooLarge;
             reply->abort();
+        } else if (announced.toLongLong() > received->size()) {
+            received->reserve(announced.toLongLong());
         }
     });
     if (!reply->isFinished())
         co_await reply;
     deadline.stop();
+    while (*cut == Cut::None && reply->bytesAvailable() > 0)
+        take();
 
     HttpResponse response;
-    const QString path = reply->url().path();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && *cut == Cut::None) {
         response.statusCode = status.toInt();
-        response.body = reply->readAll();
+        response.body = std::move(*received);
         if (response.statusCode != 200) {
             // The log file gets the status and the server's message, never the body.
             QString message;

@@ -39,7 +39,8 @@ using FormFields = QList<QPair<QString, QString>>;
 // the session holds a token, "Authorization: Bearer <token>"; POST bodies get the session's
 // company id. It never throws because of an HTTP status, and every request has a silence time-out
 // and a whole-request deadline, both ending as a failure answer (see HttpResponse); so does an
-// answer above the size limit. A caller with a time budget of its own passes `until`: the request
+// answer above its route's size limit, which is cut off while it streams in (or at once when its
+// announced length is larger). A caller with a time budget of its own passes `until`: the request
 // then ends by that time at the latest (its silence time-out and deadline are cut to what is
 // left). Throws only for local faults: a POST body that is not a JSON object, or a failing
 // session store.
@@ -49,8 +50,13 @@ public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{30000};
     // The longest a whole request may take, however steadily the answer trickles in.
     static constexpr std::chrono::milliseconds kDefaultDeadline{120000};
-    // The largest answer read; a longer one is cut off and ends as a failure.
-    static constexpr qint64 kDefaultMaxAnswerBytes = qint64(256) * 1024 * 1024;
+    // The largest answer of a route that answers with one record, a short list or a message.
+    static constexpr qint64 kRecordAnswerBytes = qint64(32) * 1024 * 1024;
+    // The largest answer of the routes that hand over many records at once (the pulls of company
+    // and reference data, the activity-log and conflict lists).
+    static constexpr qint64 kListAnswerBytes = qint64(128) * 1024 * 1024;
+    // The size limit of the answers of `path` (below the API root, without its query).
+    static qint64 answerLimitFor(const QString& path);
 
     // `baseUrl` empty: the root is resolved from the settings on first use (ApiConfig).
     explicit ApiClient(QString baseUrl = {});
@@ -63,6 +69,7 @@ public:
     std::chrono::milliseconds timeout() const { return m_timeout; }
     void setDeadline(std::chrono::milliseconds deadline) { m_deadline = deadline; }
     std::chrono::milliseconds deadline() const { return m_deadline; }
+    // One limit for every route instead of each route's own (tests).
     void setMaxAnswerBytes(qint64 bytes) { m_maxAnswerBytes = bytes; }
 
     // GET root + path; given query parameters replace the URL's query.
@@ -98,5 +105,5 @@ private:
     QString m_baseUrl;
     std::chrono::milliseconds m_timeout = kDefaultTimeout;
     std::chrono::milliseconds m_deadline = kDefaultDeadline;
-    qint64 m_maxAnswerBytes = kDefaultMaxAnswerBytes;
+    std::optional<qint64> m_maxAnswerBytes;
 };

@@ -1,5 +1,7 @@
 #include "api/bounded_json.h"
 
+#include <cstring>
+
 namespace bounded_json {
 
 int nestingDepth(const char* data, std::size_t size, int limit)
@@ -44,6 +46,10 @@ std::optional<nlohmann::ordered_json> parse(const char* data, std::size_t size, 
 {
     if (!data || size == 0 || size > maxBytes)
         return std::nullopt;
+    // The decoder takes a NUL byte for the end of the text and would ignore whatever follows it;
+    // JSON text holds none (not even inside a string, where control characters must be escaped).
+    if (std::memchr(data, '\0', size))
+        return std::nullopt;
     if (nestingDepth(data, size, maxDepth) > maxDepth)
         return std::nullopt;
     try {
@@ -54,11 +60,6 @@ std::optional<nlohmann::ordered_json> parse(const char* data, std::size_t size, 
     } catch (const std::exception&) {
         return std::nullopt;
     }
-}
-
-std::optional<nlohmann::ordered_json> parse(const QByteArray& text, int maxDepth, std::size_t maxBytes)
-{
-    return parse(text.constData(), std::size_t(text.size()), maxDepth, maxBytes);
 }
 
 } // namespace bounded_json

@@ -1,5 +1,7 @@
 #include "models/account_model.h"
 
+#include "api/bounded_json.h"
+
 namespace jr = json_rules;
 
 namespace {
@@ -10,8 +12,9 @@ std::optional<OrderedJson> readDetails(const OrderedJson& j)
     const OrderedJson& v = j.at("details");
     if (v.is_object()) return v;
     if (v.is_string()) {
-        OrderedJson decoded = OrderedJson::parse(v.get<std::string>(), nullptr, false);
-        if (decoded.is_object()) return decoded;
+        // The text came from the server: it is read like any answer, within the depth and size limits.
+        std::optional<OrderedJson> decoded = bounded_json::parse(v.get<std::string>());
+        if (decoded && decoded->is_object()) return decoded;
         throw JsonReadError(JsonReadError::Kind::Format, "details", "JSON key 'details' is not the text of an object");
     }
     throw JsonReadError(JsonReadError::Kind::Type, "details",
@@ -24,7 +27,7 @@ std::optional<QString> AccountModel::detailsKey() const
 {
     if (!details) return std::nullopt;
     // nlohmann::json keeps object keys sorted, so the text is independent of key order.
-    return QString::fromStdString(nlohmann::json::parse(details->dump()).dump());
+    return QString::fromStdString(nlohmann::json(*details).dump());
 }
 
 AccountModel AccountModel::fromJson(const OrderedJson& j)

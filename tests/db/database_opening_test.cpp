@@ -169,8 +169,10 @@ TEST_F(OpeningTest, UnreadableFileStaysAsItWasAndMemoryIsUsed)
     EXPECT_EQ(filesInSupport(), QStringList{QStringLiteral("inventory_test.sqlite")}) << "no backup, no temporary file";
     const auto error = DatabaseErrorStateService::error();
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->type, DatabaseErrorType::corruption);
-    EXPECT_TRUE(error->message.contains(QStringLiteral("Database migration from unencrypted to encrypted failed: ")));
+    // Unreadable bytes that are no plain SQLite file cannot be told apart from a file written with
+    // another key: no conversion is tried, and the error says the key does not open the file.
+    EXPECT_EQ(error->type, DatabaseErrorType::wrongKey);
+    EXPECT_FALSE(error->message.contains(QStringLiteral("migration")));
 }
 
 TEST_F(OpeningTest, MissingLibraryStoresTheCriticalError)

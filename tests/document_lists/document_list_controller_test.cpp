@@ -1,4 +1,5 @@
 #include "document_list_fixture.h"
+#include "support/speed_limits.h"
 
 #include "cubit/document_list/document_list_totals.h"
 #include "cubit/purchase/purchase_cubit.h"
@@ -242,7 +243,7 @@ TEST_F(DocumentListTest, ASavedDocumentReachesTheShownPageAndAnotherPageStaysOne
     clock.start();
     store(false, 2, fresh, 1);
     ASSERT_TRUE(waitFor([&] { return ids(c.view()).contains(QStringLiteral("fresh")); }, 1000));
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), speedLimitMs(1000));
     EXPECT_EQ(c.view().totalCount, 41);
     EXPECT_EQ(c.view().rows.size(), 15u);
     EXPECT_GE(changes, 1);

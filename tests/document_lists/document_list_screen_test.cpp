@@ -1,4 +1,5 @@
 #include "document_list_fixture.h"
+#include "support/speed_limits.h"
 
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "generated/app_localizations.h"
@@ -114,7 +115,7 @@ TEST_F(DocumentListScreenTest, FiveThousandBillsPageSearchFilterAndTotalUpQuickl
         step();
         QTest::qWait(1);
         qInfo("%s: %lld ms", what, t.elapsed());
-        EXPECT_LT(t.elapsed(), 500) << what;
+        EXPECT_LT(t.elapsed(), speedLimitMs(500)) << what;
     };
     timed("last page", [&] { s->pager()->options().onPageChanged(333); });
     EXPECT_EQ(s->model()->rowCount(), 5);
@@ -148,7 +149,7 @@ TEST_F(DocumentListScreenTest, FiveThousandBillsPageSearchFilterAndTotalUpQuickl
         s->table()->viewport()->repaint();
     }
     qInfo("30 scroll repaints: %lld ms", t.elapsed());
-    EXPECT_LT(t.elapsed(), 1500);
+    EXPECT_LT(t.elapsed(), speedLimitMs(1500));
 }
 
 // Each card counts and sums the same bills. Bills of 1,000 paid in full, 3,271 with 2,271 paid
@@ -218,7 +219,7 @@ TEST_F(DocumentListScreenTest, ABillSavedInAWorkspaceTabShowsInTheOpenListWithin
     store(false, 2, fresh, 2);
     getIt().get<WorkspaceTabsCubit>()->notifyBillsChanged(); // what a tab's save raises
     ASSERT_TRUE(waitFor([&] { return s->model()->rowAt(0) && s->model()->rowAt(0)->id() == QStringLiteral("from-tab"); }, 1000));
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), speedLimitMs(1000));
     ASSERT_TRUE(waitFor([&] { return s->controller()->summary() && s->controller()->summary()->totalCount == 6; }, 1000));
 }
 

@@ -270,3 +270,33 @@ TEST_F(AppUpdateTest, AnAcceptedOfferDownloadsVerifiesAndHandsTheFileOver)
     EXPECT_EQ(prompt.installedPath, QDir(folders.temp()).filePath(QStringLiteral("OrvaneProSetup.exe")));
     EXPECT_TRUE(std::holds_alternative<AppUpdateAvailable>(cubit.state()));
 }
+
+// The check runs by itself at start: an answer nested 20,000 deep, or one with more after its
+// envelope, is refused as a failed check, never a crash and never a half-read answer.
+TEST_F(AppUpdateTest, AHostileAnswerToTheCheckIsAFailedCheck)
+{
+    const QByteArray deep = QByteArray(R"({"status":true,"message":"ok","data":{"update_available":true,"latest_version":{"id":"v","x":)")
+        + QByteArray(20000, '[') + QByteArray(20000, ']') + "}}}";
+    static const char afterNul[] = "{\"status\":true,\"message\":\"ok\",\"data\":{\"update_available\":false}}\0{\"junk\":1}";
+    struct Case {
+        const char* name;
+        QByteArray body;
+    };
+    const Case cases[] = {
+        {"20,000 levels deep", deep},
+        {"a NUL and more after the envelope", QByteArray(afterNul, qsizetype(sizeof afterNul - 1))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray body = c.body;
+        server->addRoute("GET", QStringLiteral("/app-versions/check-updates"), [body](const testserver::ServerRequest&) {
+            testserver::ServerReply reply;
+            reply.rawBody = body;
+            return reply;
+        });
+        EXPECT_THROW(waitTask(repo->checkForUpdates(true)), AppUpdateError);
+        AppUpdateCubit cubit(repo);
+        waitVoid(cubit.checkForUpdates(true));
+        EXPECT_TRUE(std::holds_alternative<AppUpdateFailure>(cubit.state()));
+    }
+}

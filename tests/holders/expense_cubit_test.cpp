@@ -181,7 +181,8 @@ TEST_F(ExpenseCubitTest, CategoryFilterOfTheList)
         std::optional<QString> category;
         size_t rows;
     };
-    for (const auto& c : std::vector<Case>{{std::nullopt, 3}, {QStringLiteral("top"), 2}, {QStringLiteral("rent"), 1}, {QStringLiteral("ghost"), 0}}) {
+    // A main category lists what is filed under it as well as under its sub-categories.
+    for (const auto& c : std::vector<Case>{{std::nullopt, 3}, {QStringLiteral("top"), 3}, {QStringLiteral("rent"), 1}, {QStringLiteral("ghost"), 0}}) {
         SCOPED_TRACE(c.category.value_or(QStringLiteral("all")).toStdString());
         waitForTask(cubit->loadExpenses(c.category));
         EXPECT_EQ(loaded().expenses.size(), c.rows);

@@ -198,7 +198,7 @@ TEST_F(ItemFormTest, TheTaxRateFieldTakesATypedRateAndRefusesTextThatNamesNoGrou
 {
     start();
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (const auto& [id, type, rate] : {std::tuple{"cgst2.5", 3, 2.5}, std::tuple{"sgst2.5", 2, 2.5}, std::tuple{"igst5", 1, 5.0}}) {
+    for (const auto& [id, type, rate] : {std::tuple{"cgst3", 3, 3.0}, std::tuple{"sgst3", 2, 3.0}, std::tuple{"igst6", 1, 6.0}}) {
         TaxRateModel r;
         r.id = QString::fromLatin1(id);
         r.name = QString::fromLatin1(id).toUpper();
@@ -207,13 +207,14 @@ TEST_F(ItemFormTest, TheTaxRateFieldTakesATypedRateAndRefusesTextThatNamesNoGrou
         r.createdAt = now;
         getIt().get<TaxRateRepository>()->insert(r);
     }
-    // The IGST group first: a typed rate still takes the group charged within the state.
-    for (const auto& [id, name, rates] : {std::tuple{"g-igst5", "IGST@5%", QStringList{"igst5"}},
-                                          std::tuple{"g-gst5", "GST@5%", QStringList{"cgst2.5", "sgst2.5"}}}) {
+    // A rate of no standard slab, so the groups the server hands out do not answer it. The IGST
+    // group first: a typed rate still takes the group charged within the state.
+    for (const auto& [id, name, rates] : {std::tuple{"g-igst6", "IGST@6%", QStringList{"igst6"}},
+                                          std::tuple{"g-gst6", "GST@6%", QStringList{"cgst3", "sgst3"}}}) {
         TaxGroupModel g;
         g.id = QString::fromLatin1(id);
         g.name = QString::fromLatin1(name);
-        g.rate = 5;
+        g.rate = 6;
         g.taxRates = rates;
         g.createdAt = now;
         getIt().get<TaxGroupRepository>()->insert(g);
@@ -222,7 +223,7 @@ TEST_F(ItemFormTest, TheTaxRateFieldTakesATypedRateAndRefusesTextThatNamesNoGrou
         const char* typed;
         bool saves;
         const char* group; // the stored group, "" for none
-    } cases[] = {{"abc", false, ""}, {"7", false, ""}, {"5", true, "g-gst5"}, {"5%", true, "g-gst5"}, {"IGST@5% (5.0%)", true, "g-igst5"}, {"", true, ""}};
+    } cases[] = {{"abc", false, ""}, {"7", false, ""}, {"6", true, "g-gst6"}, {"6%", true, "g-gst6"}, {"IGST@6% (6.0%)", true, "g-igst6"}, {"", true, ""}};
     int saved = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -273,7 +273,12 @@ protected:
     const QSet<QString> englishOnlyViews = {QStringLiteral("/conflict-center"), QStringLiteral("/activity-logs-screen")};
 };
 
-TEST_F(ScreenLanguagesTest, EveryScreenShowsItsTextsInTheChosenLanguage)
+// Each language is checked in a test of its own (they run side by side): every screen is seen in
+// English first, then in the language, and no text seen in English may be shown again.
+class ScreenLanguageTest : public ScreenLanguagesTest, public ::testing::WithParamInterface<const char*> {
+};
+
+TEST_P(ScreenLanguageTest, EveryScreenShowsItsTextsInTheChosenLanguage)
 {
     startSignedIn();
     app->window()->resize(1366, 768);
@@ -284,7 +289,7 @@ TEST_F(ScreenLanguagesTest, EveryScreenShowsItsTextsInTheChosenLanguage)
 
     std::map<QString, SeenTexts> english;
     int failures = 0;
-    for (const char* code : {"en", "hi", "gu", "mr"}) {
+    for (const char* code : {"en", GetParam()}) {
         const QString language = QString::fromLatin1(code);
         MyApp::setLocale(window(), language);
         for (const Stop& stop : stops()) {
@@ -316,6 +321,9 @@ TEST_F(ScreenLanguagesTest, EveryScreenShowsItsTextsInTheChosenLanguage)
     EXPECT_EQ(failures, 0);
     MyApp::setLocale(window(), QStringLiteral("en"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenLanguageTest, ::testing::Values("hi", "gu", "mr"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // Dates on screen take the month names of the language and keep Latin figures (Marathi would
 // write its own figures by default).

@@ -1,4 +1,5 @@
 #include "grid_fixture.h"
+#include "support/speed_limits.h"
 
 #include "widgets/common/common_snackbar.h"
 #include "widgets/line_items/batch_selection_dialog.h"
@@ -252,8 +253,8 @@ TEST_F(GridWidgetTest, TwoHundredRowsLoadAndEditQuickly)
     const qint64 editMs = clock.elapsed();
     std::printf("[ BENCH    ] 200 rows: load %lld ms, 5 keystrokes in row 151: %lld ms\n", loadMs, editMs);
     EXPECT_EQ(table->rowWidget(150)->qtyCell()->text(), QStringLiteral("77777"));
-    EXPECT_LT(loadMs, 10000);
-    EXPECT_LT(editMs, 2000);
+    EXPECT_LT(loadMs, speedLimitMs(10000));
+    EXPECT_LT(editMs, speedLimitMs(2000));
 }
 
 } // namespace

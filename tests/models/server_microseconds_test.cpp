@@ -5,6 +5,8 @@
 #include "models/sale_model.h"
 #include "models/transaction_model.h"
 
+#include <type_traits>
+
 namespace jr = json_rules;
 
 namespace {
@@ -21,6 +23,8 @@ OrderedJson serverRecord(const QString& text)
     M m;
     m.id = QStringLiteral("rec-1");
     m.createdAt = localAt(2024, 3, 5);
+    if constexpr (std::is_same_v<M, ItemModel>)
+        m.purchasePrice = 20.0; // the server always sends an item's purchase price
     OrderedJson j = m.toJson();
     // Other date-times a default record leaves unset get a value the reader accepts.
     for (auto it = j.begin(); it != j.end(); ++it)

@@ -1,5 +1,6 @@
 #include "cubit/company/company_cubit.h"
 
+#include "api/bounded_json.h"
 #include "api/requests/record_sync_payloads.h"
 #include "db/app_database.h"
 #include "db/repositories/account_repository.h"
@@ -129,7 +130,7 @@ QCoro::Task<void> CompanyCubit::addCompany(QString businessName)
         }
         QString phone;
         if (const auto info = SessionManager::getCompanyInfo(); info && !info->isEmpty()) {
-            const auto json = OrderedJson::parse(info->toStdString(), nullptr, false);
+            const auto json = bounded_json::parseOrDiscarded(*info);
             if (json.is_object() && json.contains("phone_no") && json["phone_no"].is_string())
                 phone = QString::fromStdString(json["phone_no"].get<std::string>());
         }

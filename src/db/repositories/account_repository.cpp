@@ -1,5 +1,6 @@
 #include "db/repositories/account_repository.h"
 
+#include "api/bounded_json.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/accounts_table.h"
 
@@ -43,8 +44,8 @@ AccountModel AccountRepository::map(const Account& r)
     m.initialBalanceDate = r.initialBalanceDate;
     m.currentBalance = r.currentBalance;
     if (r.details) {
-        OrderedJson details = OrderedJson::parse(r.details->toStdString());
-        if (!details.is_object())
+        std::optional<OrderedJson> details = bounded_json::parse(*r.details);
+        if (!details || !details->is_object())
             throw std::runtime_error("Account details are not a JSON object");
         m.details = std::move(details);
     }

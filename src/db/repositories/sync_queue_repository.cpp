@@ -1,5 +1,6 @@
 #include "db/repositories/sync_queue_repository.h"
 
+#include "api/bounded_json.h"
 #include "db/app_database.h"
 #include "services/sync/sync_helper.h"
 #include "services/sync/sync_registry.h"
@@ -59,7 +60,7 @@ void SyncQueueRepository::deleteChequeQueueEntries(const QString& chequeId)
 {
     for (const auto& row : getByType(QStringLiteral("cheque"))) {
         try {
-            const auto body = SyncJson::parse(row.payload.toStdString(), nullptr, false);
+            const auto body = bounded_json::parseOrDiscarded(row.payload);
             if (!body.is_object() || !body.contains("cheque") || !body["cheque"].is_object())
                 continue;
             const auto& id = body["cheque"]["id"];
@@ -84,7 +85,7 @@ bool SyncQueueRepository::hasUnsentChanges(const QStringList& types, const QStri
         const SyncConfig* config = SyncTypeRegistry::instance().find(type);
         const QString idPath = config && !config->idPath.isEmpty() ? config->idPath : type + QStringLiteral(".id|id");
         for (const auto& row : getByType(type)) {
-            const auto body = SyncJson::parse(row.payload.toStdString(), nullptr, false);
+            const auto body = bounded_json::parseOrDiscarded(row.payload);
             if (body.is_discarded())
                 continue;
             const auto found = SyncHelper::pluckId(body, idPath);

@@ -1,5 +1,6 @@
 #include "db/repositories/tax_group_repository.h"
 
+#include "api/bounded_json.h"
 #include "db/app_database.h"
 #include "db/tables/tax_groups_table.h"
 
@@ -27,7 +28,7 @@ TaxGroupModel TaxGroupRepository::fromRow(const TaxGroup& r)
     m.id = r.id;
     m.name = r.name;
     m.rate = r.rate;
-    const OrderedJson list = OrderedJson::parse(r.taxRates.toStdString(), nullptr, false);
+    const OrderedJson list = bounded_json::parseOrDiscarded(r.taxRates);
     if (!list.is_array())
         throw JsonReadError(JsonReadError::Kind::Type, "tax_rates", "stored tax_rates is not a JSON array");
     for (const auto& e : list) {

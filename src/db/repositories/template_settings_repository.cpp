@@ -1,5 +1,6 @@
 #include "db/repositories/template_settings_repository.h"
 
+#include "api/bounded_json.h"
 #include "db/app_database.h"
 #include "db/tables/template_settings_table.h"
 #include "utils/logger/logger.h"
@@ -11,10 +12,10 @@ namespace {
 
 OrderedJson parseObject(const QString& text)
 {
-    OrderedJson j = OrderedJson::parse(text.toStdString());
-    if (!j.is_object())
+    std::optional<OrderedJson> j = bounded_json::parse(text);
+    if (!j || !j->is_object())
         throw std::runtime_error("template settings details are not a JSON object");
-    return j;
+    return std::move(*j);
 }
 
 QString textOf(const OrderedJson& j)
@@ -189,7 +190,7 @@ void TemplateSettingsRepository::upsertFromSync(const TemplateSettingsSyncValues
                         .getSingleOrNull();
         OrderedJson details = v.settings;
         if (found) {
-            const OrderedJson stored = OrderedJson::parse(found->details.toStdString(), nullptr, false);
+            const OrderedJson stored = bounded_json::parseOrDiscarded(found->details);
             if (stored.is_object() && details.is_object()) {
                 for (const char* key : {"item_table_config", "invoice_text_size", "company_name_size"}) {
                     const bool missing = !details.contains(key) || details[key].is_null();

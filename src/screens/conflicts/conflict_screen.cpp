@@ -1,5 +1,6 @@
 #include "screens/conflicts/conflict_screen.h"
 
+#include "api/bounded_json.h"
 #include "service_locator.h"
 #include "theme/app_colors.h"
 #include "utils/utills.h"
@@ -64,7 +65,7 @@ void ConflictCard::mouseReleaseEvent(QMouseEvent* event)
 
 QString ConflictDetailDialog::paneText(const QString& storedJson)
 {
-    const auto decoded = nlohmann::ordered_json::parse(storedJson.toStdString(), nullptr, false);
+    const auto decoded = bounded_json::parseOrDiscarded(storedJson);
     const auto shown = !decoded.is_discarded() && decoded.is_object() ? decoded : nlohmann::ordered_json::object();
     return QString::fromStdString(shown.dump(2));
 }

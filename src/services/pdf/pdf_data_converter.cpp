@@ -1,5 +1,6 @@
 #include "services/pdf/pdf_data_converter.h"
 
+#include "api/bounded_json.h"
 #include "db/repositories/account_repository.h"
 #include "db/repositories/batch_repository.h"
 #include "db/repositories/cheque_repository.h"
@@ -71,14 +72,10 @@ GstSplit readSplit(const std::optional<QString>& taxJson, const QString& lineId,
     GstSplit s;
     if (!taxJson || taxJson->trimmed().isEmpty())
         return s;
-    OrderedJson j;
-    try {
-        j = OrderedJson::parse(taxJson->toStdString());
-    } catch (const std::exception&) {
+    const std::optional<OrderedJson> decoded = bounded_json::parse(*taxJson);
+    if (!decoded || !decoded->is_object())
         return s;
-    }
-    if (!j.is_object())
-        return s;
+    const OrderedJson& j = *decoded;
     s.decoded = true;
     static const char* const parts[] = {"cgst", "sgst", "igst"};
     try {

@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/api_response.h"
+#include "api/bounded_json.h"
 #include "app_startup/startup_wait.h"
 #include "db/repositories/conflicts_repository.h"
 #include "db/repositories/sync_queue_repository.h"
@@ -89,7 +90,7 @@ QCoro::Task<void> SyncManager::processPendingSyncs()
         SyncOutboxClaim claim(row.id);
         if (!claim.held || !m_queue->getById(row.id))
             continue;
-        SyncJson body = SyncJson::parse(row.payload.toStdString(), nullptr, false);
+        SyncJson body = bounded_json::parseOrDiscarded(row.payload);
         if (body.is_discarded()) {
             // Kept for inspection; it must not hold up the rows queued after it.
             loggerDavuveZaz().error(QStringLiteral("[SyncManager] Skipping a queued row that is not JSON: ") + row.id);

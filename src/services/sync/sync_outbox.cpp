@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/api_response.h"
+#include "api/bounded_json.h"
 #include "db/app_database.h"
 #include "db/repositories/conflicts_repository.h"
 #include "db/repositories/sync_queue_repository.h"
@@ -158,7 +159,7 @@ QCoro::Task<void> SyncOutbox::sendStaged(QString queueRowId, OutboxSend send)
         const auto row = queue->getById(queueRowId);
         if (!row)
             co_return; // already delivered by the replay
-        SyncJson body = SyncJson::parse(row->payload.toStdString(), nullptr, false);
+        SyncJson body = bounded_json::parseOrDiscarded(row->payload);
         if (body.is_discarded()) {
             loggerDavuveZaz().error(tag + QStringLiteral(" staged row is not JSON: ") + queueRowId);
             co_return;

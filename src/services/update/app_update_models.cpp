@@ -11,10 +11,12 @@ using namespace json_rules;
 
 namespace {
 
-OrderedJson objectAt(const OrderedJson& json, const char* key)
+// The member itself, never a copy of it.
+const OrderedJson& objectAt(const OrderedJson& json, const char* key)
 {
+    static const OrderedJson empty = OrderedJson::object();
     if (isAbsent(json, key))
-        return OrderedJson::object();
+        return empty;
     const OrderedJson& v = json.at(key);
     if (!v.is_object())
         throw JsonReadError(JsonReadError::Kind::Type, key, std::string(key) + " is not an object");

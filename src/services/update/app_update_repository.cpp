@@ -1,6 +1,7 @@
 #include "services/update/app_update_repository.h"
 
 #include "api/api_client.h"
+#include "api/bounded_json.h"
 #include "platform/build_flavour.h"
 #include "platform/ui_host.h"
 #include "services/session_manager.h"
@@ -131,9 +132,10 @@ QCoro::Task<std::optional<AppUpdateResponse>> AppUpdateRepository::checkForUpdat
         auto asking = m_api->get(path, query);
         const HttpResponse response = co_await std::move(asking);
         if (response.statusCode == 200) {
-            const auto body = nlohmann::ordered_json::parse(response.body.constData(),
-                                                            response.body.constData() + response.body.size());
-            co_return AppUpdateResponse::fromJson(body);
+            const auto body = bounded_json::parse(response.body);
+            if (!body)
+                throw AppUpdateError("the answer is not JSON within the limits of a server answer");
+            co_return AppUpdateResponse::fromJson(*body);
         }
         if (response.statusCode == 400 || response.statusCode == 404) {
             const auto body = response.jsonObject();
