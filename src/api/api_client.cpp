@@ -132,6 +132,14 @@ std::optional<QString> sessionCompanyId()
     return id;
 }
 
+// `limit` cut to what is left until `until`; at least 1 ms, since 0 would turn Qt's time-out off.
+qint64 within(std::chrono::milliseconds limit, const QDeadlineTimer& until)
+{
+    if (until.isForever())
+        return limit.count();
+    return std::max<qint64>(1, std::min<qint64>(limit.count(), until.remainingTime()));
+}
+
 QByteArray quotedHeaderValue(const QString& text)
 {
     QByteArray bytes = text.toUtf8();
@@ -183,15 +191,16 @@ QNetworkRequest ApiClient::jsonRequest(const QString& path)
     return request;
 }
 
-QCoro::Task<HttpResponse> ApiClient::send(QByteArray verb, QNetworkRequest request, QByteArray body, QString logName)
+QCoro::Task<HttpResponse> ApiClient::send(QByteArray verb, QNetworkRequest request, QByteArray body, QString logName, QDeadlineTimer until)
 {
-    request.setTransferTimeout(int(m_timeout.count()));
+    request.setTransferTimeout(int(within(m_timeout, until)));
     QNetworkReply* reply = body.isNull() ? m_network->sendCustomRequest(request, verb)
                                          : m_network->sendCustomRequest(request, verb, body);
-    co_return co_await finish(reply, logName);
+    auto finishing = finish(reply, logName, until);
+    co_return co_await std::move(finishing);
 }
 
-QCoro::Task<HttpResponse> ApiClient::finish(QNetworkReply* reply, QString logName)
+QCoro::Task<HttpResponse> ApiClient::finish(QNetworkReply* reply, QString logName, QDeadlineTimer until)
 {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
     // The silence time-out (transfer time-out) does not end a server that keeps dripping bytes:
@@ -204,7 +213,8 @@ QCoro::Task<HttpResponse> ApiClient::finish(QNetworkReply* reply, QString logNam
         *cut = Cut::Deadline;
         reply->abort();
     });
-    deadline.start(int(std::min<qint64>(m_deadline.count(), std::numeric_limits<int>::max())));
+    const qint64 deadlineMs = within(m_deadline, until);
+    deadline.start(int(std::min<qint64>(deadlineMs, std::numeric_limits<int>::max())));
     // The answer is collected here as it arrives, and the network thread reads at most a small
     // buffer ahead of it, so an endless or huge answer costs no more memory than the limit.
     const QString path = reply->url().path();
@@ -274,7 +284,7 @@ QCoro::Task<HttpResponse> ApiClient::finish(QNetworkReply* reply, QString logNam
         kind = TransportFailure::Insecure;
     }
     if (*cut == Cut::Deadline)
-        response.transportError = QStringLiteral("the answer did not complete within %1 ms").arg(m_deadline.count());
+        response.transportError = QStringLiteral("the answer did not complete within %1 ms").arg(deadlineMs);
     else if (*cut == Cut::TooLarge)
         response.transportError = QStringLiteral("the answer is larger than %1 bytes").arg(maxBytes);
     else if (response.timedOut)
@@ -302,11 +312,12 @@ QCoro::Task<HttpResponse> ApiClient::get(QString path, std::optional<FormFields>
     const QByteArray verb = QByteArrayLiteral("GET");
     const QByteArray noBody;
     const QString logName = QStringLiteral("Get");
-    auto sending = send(verb, request, noBody, logName);
+    const QDeadlineTimer noLimit(QDeadlineTimer::Forever);
+    auto sending = send(verb, request, noBody, logName, noLimit);
     co_return co_await std::move(sending);
 }
 
-QCoro::Task<HttpResponse> ApiClient::post(QString path, ordered_json body)
+QCoro::Task<HttpResponse> ApiClient::post(QString path, ordered_json body, QDeadlineTimer until)
 {
     ordered_json map;
     if (body.is_null())
@@ -321,7 +332,7 @@ QCoro::Task<HttpResponse> ApiClient::post(QString path, ordered_json body)
             const QString file = QString::fromStdString(logo->get<std::string>());
             FormFields fields = convertToStringMap(map);
             const QString fieldName = QStringLiteral("logo");
-            auto posting = postMultipart(path, std::move(fields), file, fieldName);
+            auto posting = postMultipart(path, std::move(fields), file, fieldName, until);
             co_return co_await std::move(posting);
         }
     } else if (auto expense = map.find("expense"); expense != map.end() && expense->is_object()) {
@@ -330,7 +341,7 @@ QCoro::Task<HttpResponse> ApiClient::post(QString path, ordered_json body)
             expense->erase(attachment);
             FormFields fields = flattenToStringMap(map);
             const QString fieldName = QStringLiteral("attachment");
-            auto posting = postMultipart(path, std::move(fields), file, fieldName);
+            auto posting = postMultipart(path, std::move(fields), file, fieldName, until);
             co_return co_await std::move(posting);
         }
     }
@@ -343,31 +354,32 @@ QCoro::Task<HttpResponse> ApiClient::post(QString path, ordered_json body)
     const QByteArray verb = QByteArrayLiteral("POST");
     const QNetworkRequest request = jsonRequest(path);
     const QString logName = QStringLiteral("Post");
-    auto sending = send(verb, request, payload, logName);
+    auto sending = send(verb, request, payload, logName, until);
     co_return co_await std::move(sending);
 }
 
-QCoro::Task<HttpResponse> ApiClient::put(QString path, ordered_json body)
+QCoro::Task<HttpResponse> ApiClient::put(QString path, ordered_json body, QDeadlineTimer until)
 {
     const QByteArray payload = body.is_null() ? QByteArray() : QByteArray::fromStdString(body.dump());
     const QByteArray verb = QByteArrayLiteral("PUT");
     const QNetworkRequest request = jsonRequest(path);
     const QString logName = QStringLiteral("Put");
-    auto sending = send(verb, request, payload, logName);
+    auto sending = send(verb, request, payload, logName, until);
     co_return co_await std::move(sending);
 }
 
-QCoro::Task<HttpResponse> ApiClient::del(QString path)
+QCoro::Task<HttpResponse> ApiClient::del(QString path, QDeadlineTimer until)
 {
     const QByteArray verb = QByteArrayLiteral("DELETE");
     const QNetworkRequest request = jsonRequest(path);
     const QByteArray noBody;
     const QString logName = QStringLiteral("Delete");
-    auto sending = send(verb, request, noBody, logName);
+    auto sending = send(verb, request, noBody, logName, until);
     co_return co_await std::move(sending);
 }
 
-QCoro::Task<HttpResponse> ApiClient::postMultipart(QString path, FormFields fields, QString filePath, QString fileFieldName)
+QCoro::Task<HttpResponse> ApiClient::postMultipart(QString path, FormFields fields, QString filePath, QString fileFieldName,
+                                                   QDeadlineTimer until)
 {
     if (auto companyId = sessionCompanyId()) {
         fields.removeIf([](const QPair<QString, QString>& f) { return f.first == QLatin1String("company_id"); });
@@ -403,11 +415,11 @@ QCoro::Task<HttpResponse> ApiClient::postMultipart(QString path, FormFields fiel
     loggerDavuveZaz().debug(QStringLiteral("[ApiClient] Fields: ") + redactedFieldsForLog(fields));
     loggerDavuveZaz().debug(QStringLiteral("[ApiClient] File: ") + filePath);
 
-    request.setTransferTimeout(int(m_timeout.count()));
+    request.setTransferTimeout(int(within(m_timeout, until)));
     QNetworkReply* reply = m_network->post(request, multipart);
     multipart->setParent(reply);
     const QString logName = QStringLiteral("Multipart");
-    auto finishing = finish(reply, logName);
+    auto finishing = finish(reply, logName, until);
     co_return co_await std::move(finishing);
 }
 

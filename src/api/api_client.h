@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -39,8 +40,10 @@ using FormFields = QList<QPair<QString, QString>>;
 // company id. It never throws because of an HTTP status, and every request has a silence time-out
 // and a whole-request deadline, both ending as a failure answer (see HttpResponse); so does an
 // answer above its route's size limit, which is cut off while it streams in (or at once when its
-// announced length is larger). Throws only for local faults: a POST body that is not a JSON
-// object, or a failing session store.
+// announced length is larger). A caller with a time budget of its own passes `until`: the request
+// then ends by that time at the latest (its silence time-out and deadline are cut to what is
+// left). Throws only for local faults: a POST body that is not a JSON object, or a failing
+// session store.
 class ApiClient {
 public:
     // Silence: the longest wait for the next bytes of an answer.
@@ -74,15 +77,18 @@ public:
     // POST: a body with a text "logo" member, or (without "logo") an "expense" object with a text
     // "attachment", goes as a multipart form with that file; any other body goes as JSON with the
     // session's company id added when it has none. A null body is an empty map.
-    QCoro::Task<HttpResponse> post(QString path, nlohmann::ordered_json body = nullptr);
+    QCoro::Task<HttpResponse> post(QString path, nlohmann::ordered_json body = nullptr,
+                                   QDeadlineTimer until = QDeadlineTimer(QDeadlineTimer::Forever));
     // PUT with the JSON text of the body (no body when null); no company id is added.
-    QCoro::Task<HttpResponse> put(QString path, nlohmann::ordered_json body = nullptr);
+    QCoro::Task<HttpResponse> put(QString path, nlohmann::ordered_json body = nullptr,
+                                  QDeadlineTimer until = QDeadlineTimer(QDeadlineTimer::Forever));
     // DELETE without a body.
-    QCoro::Task<HttpResponse> del(QString path);
+    QCoro::Task<HttpResponse> del(QString path, QDeadlineTimer until = QDeadlineTimer(QDeadlineTimer::Forever));
     // Multipart POST of text fields and one file part (left out when the file does not exist).
     // The session's company id replaces any "company_id" among the fields.
     QCoro::Task<HttpResponse> postMultipart(QString path, FormFields fields, QString filePath,
-                                            QString fileFieldName = QStringLiteral("logo"));
+                                            QString fileFieldName = QStringLiteral("logo"),
+                                            QDeadlineTimer until = QDeadlineTimer(QDeadlineTimer::Forever));
 
     // Nested form names: expense[amount], expense[tags][0]; booleans "1"/"0" (inside lists
     // "true"/"false"), null an empty text.
@@ -91,8 +97,8 @@ public:
     static FormFields convertToStringMap(const nlohmann::ordered_json& map);
 
 private:
-    QCoro::Task<HttpResponse> send(QByteArray verb, QNetworkRequest request, QByteArray body, QString logName);
-    QCoro::Task<HttpResponse> finish(QNetworkReply* reply, QString logName);
+    QCoro::Task<HttpResponse> send(QByteArray verb, QNetworkRequest request, QByteArray body, QString logName, QDeadlineTimer until);
+    QCoro::Task<HttpResponse> finish(QNetworkReply* reply, QString logName, QDeadlineTimer until);
     QNetworkRequest jsonRequest(const QString& path);
 
     std::unique_ptr<QNetworkAccessManager> m_network;

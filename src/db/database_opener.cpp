@@ -15,6 +15,11 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kVerify = QStringLiteral("SELECT count(*) FROM sqlite_master;");
@@ -22,6 +27,47 @@ const QString kVerify = QStringLiteral("SELECT count(*) FROM sqlite_master;");
 QString errorText(const std::exception& e)
 {
     return QString::fromUtf8(e.what());
+}
+
+// An open() that the system refused for want of permission, or on a read-only drive (not a
+// missing folder or a full disk).
+bool refusedWrite(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// True when no new file may be made in `folder`: a probe file is created there and removed.
+bool folderRefusesWrites(const QString& folder)
+{
+    static std::atomic<int> counter{0};
+    const QByteArray probe = QFile::encodeName(folder + QStringLiteral("/.write-check-%1-%2").arg(::getpid()).arg(++counter));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(probe.constData());
+        return false;
+    }
+    return refusedWrite(errno);
+}
+
+// True when the file exists and may not be opened for writing. Call it only while no connection
+// of this process has the file open: closing any descriptor of a file drops the process's locks on it.
+bool fileRefusesWrites(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return false;
+    }
+    return refusedWrite(errno);
+}
+
+// True when the library opened the main database read-only (the file may not be written).
+bool openedReadOnly(db::SqliteConnection& c)
+{
+    using DbReadonly = int (*)(sqlite3*, const char*);
+    const auto readonly = reinterpret_cast<DbReadonly>(c.library()->symbol("sqlite3_db_readonly"));
+    return readonly && c.handle() && readonly(c.handle(), "main") == 1;
 }
 
 } // namespace
@@ -153,6 +199,9 @@ OpenedDatabase DatabaseOpener::openFile(const std::shared_ptr<db::SqliteLibrary>
         // A lock is no sign of an unencrypted file: that goes to the lock recovery, not the conversion.
         if (errorText(e).contains(QStringLiteral("database is locked")))
             throw;
+        // Nor is a folder or file that may not be written (the library cannot make its journal).
+        if (reportIfNotWritable())
+            throw db::DatabaseException(QStringLiteral("The database cannot be written where it is: ") + errorText(e));
         log.warning(QStringLiteral("Cannot access with encryption - checking if database exists without encryption: ") + errorText(e));
         if (QFile::exists(m_options.path)) {
             if (isPlainSqliteFile()) {
@@ -171,10 +220,33 @@ OpenedDatabase DatabaseOpener::openFile(const std::shared_ptr<db::SqliteLibrary>
         throw db::DatabaseException(QStringLiteral("Encrypted database access failed: ") + errorText(e));
     }
     sendConnectionSettings(*c);
+    if (openedReadOnly(*c)) {
+        // Every save would fail later with "attempt to write a readonly database": say so now.
+        c->close();
+        if (!reportIfNotWritable())
+            DatabaseErrorStateService::storeFileNotWritable(m_options.path);
+        throw db::DatabaseException(QStringLiteral("The database file was opened read-only"));
+    }
     if (cipherSettingsApplied)
         log.info(QStringLiteral("SQLCipher performance optimizations applied"));
     log.info(QStringLiteral("Static multithreaded SQLCipher database opened successfully with mandatory encryption"));
     return OpenedDatabase{std::move(c), DatabaseConnectionKind::File, library};
+}
+
+bool DatabaseOpener::reportIfNotWritable()
+{
+    const QString folder = QFileInfo(m_options.path).absolutePath();
+    if (QFileInfo(folder).isDir() && folderRefusesWrites(folder)) {
+        loggerDavuveZaz().error(QStringLiteral("The folder of the database file cannot be written: ") + folder);
+        DatabaseErrorStateService::storeFolderNotWritable(folder);
+        return true;
+    }
+    if (QFile::exists(m_options.path) && fileRefusesWrites(m_options.path)) {
+        loggerDavuveZaz().error(QStringLiteral("The database file cannot be written: ") + m_options.path);
+        DatabaseErrorStateService::storeFileNotWritable(m_options.path);
+        return true;
+    }
+    return false;
 }
 
 bool DatabaseOpener::isPlainSqliteFile() const
@@ -233,8 +305,9 @@ OpenedDatabase DatabaseOpener::failurePath(const std::shared_ptr<db::SqliteLibra
         }
     }
     // An existing file stays exactly as it is. Either way the user must hear that nothing will
-    // be kept, so an error is stored when none is held yet.
-    if (!DatabaseErrorStateService::hasError())
+    // be kept, so an error is stored when none is held yet: a folder or file that may not be
+    // written is named as such.
+    if (!DatabaseErrorStateService::hasError() && !reportIfNotWritable())
         DatabaseErrorStateService::storeCriticalDatabaseError(QStringLiteral("Critical SQLCipher database error: ") + error);
     try {
         OpenedDatabase fallback = openInMemoryFallback(library);

@@ -75,6 +75,9 @@ private:
     std::optional<OpenedDatabase> openWithOtherKey(const std::shared_ptr<db::SqliteLibrary>& library);
     // True when the file at the database path starts with the header of an unencrypted SQLite file.
     bool isPlainSqliteFile() const;
+    // Stores the "cannot be written" error when the database's folder or file may not be
+    // written (only while no connection of this process holds the file); true when it did.
+    bool reportIfNotWritable();
 
     DatabaseOpenOptions m_options;
 };

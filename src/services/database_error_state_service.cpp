@@ -29,6 +29,10 @@ QString toString(DatabaseErrorType type)
         return QStringLiteral("DatabaseErrorType.corruption");
     case DatabaseErrorType::wrongKey:
         return QStringLiteral("DatabaseErrorType.wrongKey");
+    case DatabaseErrorType::folderNotWritable:
+        return QStringLiteral("DatabaseErrorType.folderNotWritable");
+    case DatabaseErrorType::fileNotWritable:
+        return QStringLiteral("DatabaseErrorType.fileNotWritable");
     }
     return {};
 }
@@ -76,6 +80,24 @@ void DatabaseErrorStateService::storeWrongDatabaseKey(const QString& path)
                        DatabaseErrorType::wrongKey, path);
 }
 
+void DatabaseErrorStateService::storeFolderNotWritable(const QString& folder)
+{
+    storeCriticalError(QStringLiteral("The program cannot write in the folder that holds the database file:\n\n") + folder
+                           + QStringLiteral("\n\nThe file itself is not damaged and has not been changed. Until the folder can be "
+                                            "written, nothing you enter would be saved.\n\nGive your user account permission to "
+                                            "write in this folder, then start the program again."),
+                       DatabaseErrorType::folderNotWritable, folder);
+}
+
+void DatabaseErrorStateService::storeFileNotWritable(const QString& path)
+{
+    storeCriticalError(QStringLiteral("The program may read the database file but not write it:\n\n") + path
+                           + QStringLiteral("\n\nThe file itself is not damaged and has not been changed. Until it can be "
+                                            "written, nothing you enter would be saved.\n\nGive your user account permission to "
+                                            "write this file, then start the program again."),
+                       DatabaseErrorType::fileNotWritable, path);
+}
+
 void DatabaseErrorStateService::storeCriticalError(const QString& message, DatabaseErrorType type, const QString& detail)
 {
     state().error = DatabaseError{message, type, QDateTime::currentDateTime(), detail};
@@ -116,22 +138,40 @@ QString DatabaseErrorStateService::titleFor(DatabaseErrorType type)
         return QStringLiteral("Database Corruption Detected");
     case DatabaseErrorType::wrongKey:
         return QStringLiteral("Database Key Does Not Open the File");
+    case DatabaseErrorType::folderNotWritable:
+        return QStringLiteral("Database Folder Cannot Be Written");
+    case DatabaseErrorType::fileNotWritable:
+        return QStringLiteral("Database File Cannot Be Written");
     }
     return {};
 }
 
 QString DatabaseErrorStateService::displayTitle(const DatabaseError& error)
 {
-    if (error.type == DatabaseErrorType::wrongKey)
+    switch (error.type) {
+    case DatabaseErrorType::wrongKey:
         return loc("dbKeyMismatchTitle");
-    return titleFor(error.type);
+    case DatabaseErrorType::folderNotWritable:
+        return loc("dbFolderNotWritableTitle");
+    case DatabaseErrorType::fileNotWritable:
+        return loc("dbFileNotWritableTitle");
+    default:
+        return titleFor(error.type);
+    }
 }
 
 QString DatabaseErrorStateService::displayMessage(const DatabaseError& error)
 {
-    if (error.type == DatabaseErrorType::wrongKey)
+    switch (error.type) {
+    case DatabaseErrorType::wrongKey:
         return locFormat("dbKeyMismatchMessage", {error.detail});
-    return error.message;
+    case DatabaseErrorType::folderNotWritable:
+        return locFormat("dbFolderNotWritableMessage", {error.detail});
+    case DatabaseErrorType::fileNotWritable:
+        return locFormat("dbFileNotWritableMessage", {error.detail});
+    default:
+        return error.message;
+    }
 }
 
 void DatabaseErrorStateService::resetForTests()

@@ -6,7 +6,9 @@
 #include <optional>
 
 // wrongKey: the database key does not open an existing encrypted file (no sign of corruption).
-enum class DatabaseErrorType { critical, encryptionFailure, corruption, wrongKey };
+// folderNotWritable / fileNotWritable: the program may not write the database's folder or file
+// (permissions, a read-only drive); the file itself is fine.
+enum class DatabaseErrorType { critical, encryptionFailure, corruption, wrongKey, folderNotWritable, fileNotWritable };
 
 // "DatabaseErrorType.corruption" and its kin.
 QString toString(DatabaseErrorType type);
@@ -16,7 +18,8 @@ struct DatabaseError {
     QString message;
     DatabaseErrorType type = DatabaseErrorType::critical;
     QDateTime timestamp;
-    // What the message was built around (the file's path for wrongKey).
+    // What the message was built around (the file's path for wrongKey and fileNotWritable, the
+    // folder's for folderNotWritable).
     QString detail;
 
     QString toString() const;
@@ -31,6 +34,9 @@ public:
     static void storeCriticalDatabaseError(const QString& detail);
     // The key does not open the file at `path`; the file was left as it is.
     static void storeWrongDatabaseKey(const QString& path);
+    // The folder that holds the database file, or the file itself, may not be written.
+    static void storeFolderNotWritable(const QString& folder);
+    static void storeFileNotWritable(const QString& path);
     // Makes `message` the held error (replacing any earlier one) and clears the shown flag.
     static void storeCriticalError(const QString& message, DatabaseErrorType type, const QString& detail = QString());
 
@@ -41,7 +47,8 @@ public:
     // The dialog title of an error type.
     static QString titleFor(DatabaseErrorType type);
     // The dialog's title and text of `error` in the interface language where the texts are
-    // translated (the wrong key), else the stored English ones.
+    // translated (the wrong key, a folder or file that may not be written), else the stored
+    // English ones.
     static QString displayTitle(const DatabaseError& error);
     static QString displayMessage(const DatabaseError& error);
 

@@ -320,3 +320,55 @@ TEST_F(SignInTest, ARegisteredSessionRemovesAStaffDeviceOfItsOwnCompanyOnly)
     // This very device was removed: its sign-in is gone with it.
     EXPECT_THROW(wait(repo->getStaffDevices(QStringLiteral("st-1"))), StaffDeviceError);
 }
+
+// Only the server's envelope with `status` true means a code is on its way: any other answer to
+// "/auth/login" or "/auth/resend-otp", even with HTTP 200, keeps the user on the number and says
+// why, so nobody waits for a code that was never sent.
+TEST_F(SignInTest, OnlyAnEnvelopeWithStatusTrueCountsAsCodeSent)
+{
+    struct Case {
+        const char* name;
+        int status;
+        QByteArray body;
+        bool sent;
+        QString message; // of the failure; empty: the program's own text (a message beside no clear
+                         // refusal is not shown as the reason)
+    };
+    const std::vector<Case> cases = {
+        {"the envelope", 200, R"({"status":true,"message":"OTP sent successfully."})", true, {}},
+        {"an HTML page", 200, "<html><body>Service temporarily unavailable</body></html>", false, {}},
+        {"an empty body", 200, "", false, {}},
+        {"truncated JSON", 200, R"({"status":true,"message":"OTP se)", false, {}},
+        {"status false", 200, R"({"status":false,"message":"SMS gateway is down."})", false, QStringLiteral("SMS gateway is down.")},
+        {"no status", 200, R"({"message":"OTP sent successfully."})", false, {}},
+        {"status as text", 200, R"({"status":"true","message":"OTP sent successfully."})", false, {}},
+        {"a list", 200, R"([{"status":true}])", false, {}},
+        {"status true with HTTP 500", 500, R"({"status":true,"message":"Queued."})", false, QStringLiteral("Queued.")},
+    };
+    const QString fallback = QStringLiteral("Failed to send OTP.");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& route : {QStringLiteral("/auth/login"), QStringLiteral("/auth/resend-otp")}) {
+            SCOPED_TRACE(route.toStdString());
+            server->addRoute("POST", route, [c](const testserver::ServerRequest&) {
+                testserver::ServerReply reply;
+                reply.status = c.status;
+                reply.rawBody = c.body;
+                return reply;
+            }, false);
+            auto auth = newAuth();
+            if (route == QLatin1String("/auth/login"))
+                wait(auth->loginRequest(kPhone));
+            else
+                wait(auth->resendOtp(kPhone));
+            if (c.sent) {
+                EXPECT_TRUE(std::holds_alternative<AuthOtpSent>(auth->state()));
+                continue;
+            }
+            const auto* failure = std::get_if<AuthFailure>(&auth->state());
+            EXPECT_TRUE(failure) << "no failure published";
+            if (failure)
+                EXPECT_EQ(failure->message, c.message.isEmpty() ? fallback : c.message);
+        }
+    }
+}

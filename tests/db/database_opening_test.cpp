@@ -1,4 +1,6 @@
 #include "db/opening_fixture.h"
+#include "support/file_access.h"
+#include "generated/app_localizations.h"
 
 #include "db/tables/conflicts_table.h"
 #include "db/tables/sync_queue_table.h"
@@ -316,4 +318,90 @@ TEST_F(OpeningTest, MissingFolderIsCreatedAndAnUnusablePlaceIsReported)
     EXPECT_EQ(database.connectionKind(), DatabaseConnectionKind::InMemory);
     ASSERT_TRUE(DatabaseErrorStateService::hasError());
     EXPECT_EQ(DatabaseErrorStateService::error()->type, DatabaseErrorType::critical);
+}
+
+// A healthy file that the program may not write (its folder or the file itself lacks write
+// permission) is reported as exactly that, in the user's language, never as damage or a wrong
+// key; the file stays byte for byte and opens again once it may be written.
+TEST_F(OpeningTest, AHealthyFileThatMayNotBeWrittenIsReportedAsSuch)
+{
+    struct Case {
+        const char* name;
+        int folderMode;
+        int fileMode;
+        DatabaseErrorType type;
+        bool namesFolder;
+        QString hindiTitle;
+    };
+    const std::vector<Case> cases = {
+        {"a folder without write permission", 0500, 0600, DatabaseErrorType::folderNotWritable, true,
+         QStringLiteral("डेटाबेस फ़ोल्डर में लिखा नहीं जा सकता")},
+        {"a folder and a file without write permission", 0500, 0400, DatabaseErrorType::folderNotWritable, true,
+         QStringLiteral("डेटाबेस फ़ोल्डर में लिखा नहीं जा सकता")},
+        {"a file without write permission", 0700, 0400, DatabaseErrorType::fileNotWritable, false,
+         QStringLiteral("डेटाबेस फ़ाइल में लिखा नहीं जा सकता")},
+    };
+    const QString folder = folders.appSupport();
+    {
+        AppDatabase first(options());
+        first.insert(first.syncQueue(), SyncQueueCompanion::insert(QStringLiteral("q1"), QStringLiteral("sale"), QStringLiteral("{}")));
+    }
+    struct RestoreModes {
+        QString folder, file;
+        ~RestoreModes()
+        {
+            setFileMode(folder, 0700);
+            setFileMode(file, 0600);
+        }
+    } restore{folder, dbPath()};
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DatabaseErrorStateService::resetForTests();
+        LocalizationX::instance().setLocale(QStringLiteral("en"));
+        const QByteArray before = readAll(dbPath());
+        ASSERT_TRUE(setFileMode(dbPath(), c.fileMode));
+        ASSERT_TRUE(setFileMode(folder, c.folderMode));
+        {
+            ObeyFileModes obey;
+            AppDatabase database(options());
+            database.select(database.conflicts()).get();
+            EXPECT_EQ(database.connectionKind(), DatabaseConnectionKind::InMemory);
+        }
+        setFileMode(folder, 0700);
+        setFileMode(dbPath(), 0600);
+        EXPECT_EQ(readAll(dbPath()), before) << "the file is left byte for byte";
+        for (const QString& f : filesInSupport()) // the library may leave its empty -wal and -shm beside a read-only file
+            EXPECT_TRUE(QStringList({QStringLiteral("inventory_test.sqlite"), QStringLiteral("inventory_test.sqlite-wal"),
+                                     QStringLiteral("inventory_test.sqlite-shm")})
+                            .contains(f))
+                << "no probe, backup or temporary file: " << f.toStdString();
+
+        const auto error = DatabaseErrorStateService::error();
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->type, c.type) << toString(error->type).toStdString();
+        const QString place = c.namesFolder ? folder : dbPath();
+        EXPECT_EQ(error->detail, place);
+        const QString title = DatabaseErrorStateService::displayTitle(*error);
+        const QString message = DatabaseErrorStateService::displayMessage(*error);
+        EXPECT_EQ(title, DatabaseErrorStateService::titleFor(c.type));
+        EXPECT_TRUE(message.contains(place)) << message.toStdString();
+        EXPECT_TRUE(message.contains(c.namesFolder ? QStringLiteral("cannot write in the folder") : QStringLiteral("not write it")))
+            << message.toStdString();
+        for (const char* wrong : {"corrupt", "key", "migration", "security"})
+            EXPECT_FALSE((title + message).contains(QLatin1String(wrong), Qt::CaseInsensitive)) << wrong;
+        EXPECT_TRUE(message.contains(QStringLiteral("is not damaged")));
+
+        LocalizationX::instance().setLocale(QStringLiteral("hi"));
+        EXPECT_EQ(DatabaseErrorStateService::displayTitle(*error), c.hindiTitle);
+        EXPECT_TRUE(DatabaseErrorStateService::displayMessage(*error).contains(place));
+        LocalizationX::instance().setLocale(QStringLiteral("en"));
+    }
+
+    // Writable again: the same file opens with its row.
+    DatabaseErrorStateService::resetForTests();
+    AppDatabase again(options());
+    EXPECT_EQ(again.select(again.syncQueue()).get().size(), 1u);
+    EXPECT_EQ(again.connectionKind(), DatabaseConnectionKind::File);
+    EXPECT_FALSE(DatabaseErrorStateService::hasError());
 }

@@ -1,5 +1,7 @@
 #include "document_fixture.h"
 
+#include "db/repositories/sale_item_repository.h"
+
 #include <functional>
 
 namespace {
@@ -149,4 +151,75 @@ TEST_F(DocumentFaults, EachWriteOfAPurchaseBillSaveEditAndDeleteFailingLeavesThe
     const int deleteWrites = failEachWrite("delete", [&] { return waitForTask(cubit.deletePurchaseOrder(id)).has_value(); });
     EXPECT_GT(deleteWrites, 10);
     expectBooksConsistent("after the delete");
+}
+
+// A document with no line that names an item is refused with the editor's own message, whoever
+// calls the state holder: nothing of it is written, and an edit that removes every line leaves
+// the stored document exactly as it was.
+TEST_F(DocumentFaults, ADocumentWithoutLinesIsRefusedAndNothingIsWritten)
+{
+    SaleCubit sales(repo<SaleRepository>());
+    PurchaseCubit purchases(repo<PurchaseRepository>());
+    waitForTask(sales.createSaleOrder({saleLine(QStringLiteral("item-a"), 2, 100)}, Json::array(), {}, saleHeader(2, 200, QStringLiteral("INV-1"))));
+    ASSERT_TRUE(std::holds_alternative<SaleSuccess>(sales.state())) << failureOf(sales).toStdString();
+    const QString saleId = *sales.lastSavedId();
+    waitForTask(purchases.createPurchaseOrder({}, {}, {purchaseLine(QStringLiteral("item-a"), 3, 50)}, Json::array(), {},
+                                              purchaseHeader(2, 150, QStringLiteral("S-1"))));
+    ASSERT_TRUE(std::holds_alternative<PurchaseSuccess>(purchases.state())) << failureOfPurchase(purchases).toStdString();
+    const QString purchaseId = *purchases.lastSavedId();
+
+    const std::vector<SaleItemModel> noSaleItem = {saleLine(QString(), 1, 10)};
+    const std::vector<PurchaseItemModel> noPurchaseItem = {purchaseLine(QString(), 1, 10)};
+    struct Case {
+        const char* name;
+        std::function<QString()> run; // the failure text
+    };
+    const std::vector<Case> cases = {
+        {"new sale bill without lines",
+         [&] {
+             waitForTask(sales.createSaleOrder({}, Json::array(), {}, saleHeader(2, 0, QStringLiteral("INV-2"))));
+             return failureOf(sales);
+         }},
+        {"new sale bill whose only line has no item",
+         [&] {
+             waitForTask(sales.createSaleOrder(noSaleItem, Json::array(), {}, saleHeader(2, 10, QStringLiteral("INV-3"))));
+             return failureOf(sales);
+         }},
+        {"new quotation without lines",
+         [&] {
+             waitForTask(sales.createSaleOrder({}, Json::array(), {}, saleHeader(4, 0, QStringLiteral("QT-1"))));
+             return failureOf(sales);
+         }},
+        {"sale bill edit that removes every line",
+         [&] {
+             SaleModel header = *repo<SaleRepository>()->getById(saleId);
+             header.totalAmount = header.totalAmountWithTax = 0;
+             waitForTask(sales.updateSale(header, {}, {}, Json::array(), {}));
+             return failureOf(sales);
+         }},
+        {"new purchase bill without lines",
+         [&] {
+             waitForTask(purchases.createPurchaseOrder({}, {}, {}, Json::array(), {}, purchaseHeader(2, 0, QStringLiteral("S-2"))));
+             return failureOfPurchase(purchases);
+         }},
+        {"new purchase order whose only line has no item",
+         [&] {
+             waitForTask(purchases.createPurchaseOrder({}, {}, noPurchaseItem, Json::array(), {}, purchaseHeader(1, 10, QStringLiteral("PO-1"))));
+             return failureOfPurchase(purchases);
+         }},
+        {"purchase bill edit that removes every line",
+         [&] {
+             PurchaseModel header = *repo<PurchaseRepository>()->getById(purchaseId);
+             header.totalAmount = header.totalAmountWithTax = 0;
+             waitForTask(purchases.updatePurchaseOrder(header, {}, {}, Json::array(), {}, {}));
+             return failureOfPurchase(purchases);
+         }},
+    };
+    const QString before = snapshot();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.run().toStdString(), "Select Item to continue.");
+        EXPECT_EQ(snapshot(), before) << "nothing is written";
+    }
+    EXPECT_EQ(repo<SaleItemRepository>()->getBySaleId(saleId).size(), 1u);
 }

@@ -23,7 +23,7 @@ struct AnswerCase {
 const AnswerCase kAnswers[] = {
     {"not JSON", Answer::NotJson},       {"truncated JSON", Answer::Truncated}, {"wrong types", Answer::WrongTypes},
     {"deep nesting", Answer::DeepNesting}, {"HTTP 500", Answer::Http500},     {"cut off", Answer::CutOff},
-    {"one byte every half second", Answer::Drip},
+    {"one byte every half second", Answer::Drip}, {"no answer at all", Answer::Silent},
 };
 
 constexpr int kSilenceMs = 1000;
@@ -119,7 +119,9 @@ TEST_F(GarbageAnswersTest, APushLeavesTheRecordQueued)
     }
 }
 
-// A hung or garbled answer to one row does not hold up the next: each row gets its own try.
+// A garbled answer to one row does not hold up the next: each row gets its own try. A row that
+// gets no answer in time ends the replay (the next rows would only wait out the same silence).
+// Either way every row is kept.
 TEST_F(GarbageAnswersTest, TheReplayGoesOnWithTheNextRowAndKeepsEveryRow)
 {
     for (const auto& c : kAnswers) {
@@ -133,8 +135,9 @@ TEST_F(GarbageAnswersTest, TheReplayGoesOnWithTheNextRowAndKeepsEveryRow)
         QElapsedTimer clock;
         clock.start();
         waitForTask(getIt().get<SyncManager>()->processPendingSyncs());
-        EXPECT_LT(clock.elapsed(), 2 * kDeadlineMs + kSlackMs);
-        EXPECT_EQ(garbage->requests(), 2);
+        const bool answered = c.answer != Answer::Drip && c.answer != Answer::Silent;
+        EXPECT_LT(clock.elapsed(), (answered ? 2 : 1) * kDeadlineMs + kSlackMs);
+        EXPECT_EQ(garbage->requests(), answered ? 2 : 1);
         EXPECT_EQ(queue->getAll().size(), 2u);
         EXPECT_TRUE(synced.isEmpty());
         EXPECT_TRUE(conflicted.isEmpty());

@@ -23,6 +23,7 @@ public:
         Http500,      // 500 with an HTML page
         Drip,         // 200 whose body arrives one byte every half second, never ending
         CutOff,       // headers promise more than is sent, then the connection closes
+        Silent,       // reads the request and never answers, keeping the connection open
     };
 
     explicit GarbageServer(Answer answer)
@@ -105,6 +106,8 @@ private:
             socket->write(response(200, R"({"status":true,"da)", 5000));
             socket->flush();
             socket->disconnectFromHost();
+            return;
+        case Answer::Silent:
             return;
         case Answer::Drip: {
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1000000\r\n\r\n");

@@ -204,10 +204,11 @@ TEST_F(SyncHelperTest, PendingCountIsLiveAndResolveOfAMissingRowDoesNothing)
 
 TEST(SyncLogTest, SecretsAreNotLogged)
 {
-    const SyncJson body = {{"user", {{"name", "A"}, {"access_token", "abc"}, {"password", "pw"}}}, {"otp", "123456"}};
+    const SyncJson body = {{"user", {{"id", "u-7"}, {"name", "A"}, {"access_token", "abc"}, {"password", "pw"}}}, {"otp", "123456"}};
     const QString text = SyncHelper::logText(body);
     EXPECT_FALSE(text.contains(QStringLiteral("abc")));
     EXPECT_FALSE(text.contains(QStringLiteral("pw\"")));
     EXPECT_FALSE(text.contains(QStringLiteral("123456")));
-    EXPECT_TRUE(text.contains(QStringLiteral("\"A\"")));
+    EXPECT_FALSE(text.contains(QStringLiteral("\"A\""))) << "a person's name is kept out too";
+    EXPECT_TRUE(text.contains(QStringLiteral("\"u-7\"")));
 }

@@ -36,6 +36,30 @@ std::optional<QString> messageOf(const json& body)
     return jsonValueText(*it);
 }
 
+// The server took the request for a code: a 2xx answer whose envelope says `status` true. An
+// HTML page, an empty or cut-off body, or an envelope without a clear true is no code sent.
+bool codeSent(const HttpResponse& response)
+{
+    if (response.statusCode < 200 || response.statusCode > 299)
+        return false;
+    const json body = response.jsonObject();
+    const auto status = body.find("status");
+    return status != body.end() && status->is_boolean() && status->get<bool>();
+}
+
+// The reason to show when no code was sent: the server's message when it refused outright (an
+// HTTP error, or an envelope with `status` false), else none.
+std::optional<QString> refusalMessage(const HttpResponse& response)
+{
+    const json body = response.jsonObject();
+    if (response.statusCode >= 200 && response.statusCode <= 299) {
+        const auto status = body.find("status");
+        if (status == body.end() || !status->is_boolean())
+            return std::nullopt;
+    }
+    return messageOf(body);
+}
+
 QString logText(const json& value)
 {
     return redactedBodyForLog(QByteArray::fromStdString(value.dump()));
@@ -150,17 +174,18 @@ QCoro::Task<void> AuthCubit::loginRequest(QString mobile)
         co_return;
     emitState(AuthLoading{});
     try {
-        const HttpResponse response = co_await m_deps.authRepository->sendOtp(mobile);
-        if (response.statusCode == 200) {
-            const json body = response.jsonObject();
-            if (auto message = messageOf(body); message && !body.empty())
+        auto sending = m_deps.authRepository->sendOtp(mobile);
+        const HttpResponse response = co_await std::move(sending);
+        const json body = response.jsonObject();
+        if (codeSent(response)) {
+            if (auto message = messageOf(body))
                 UiHost::instance().showSuccess(*message);
             emitState(AuthOtpSent{});
             co_return;
         }
-        const json body = response.jsonObject();
+        loggerDavuveZaz().warning(QStringLiteral("[Auth] loginRequest: no code was sent (HTTP %1)").arg(response.statusCode));
         loggerDavuveZaz().debug(QStringLiteral("[Auth] loginRequest response.data: ") + logText(body));
-        const auto message = messageOf(body);
+        const auto message = refusalMessage(response);
         if (message)
             UiHost::instance().showError(*message);
         emitState(AuthFailure{message.value_or(loc("authFailedToSendOtp"))});
@@ -175,15 +200,17 @@ QCoro::Task<void> AuthCubit::resendOtp(QString mobile)
     Running running(this);
     emitState(AuthLoading{});
     try {
-        const HttpResponse response = co_await m_deps.authRepository->resendOtp(mobile);
+        auto sending = m_deps.authRepository->resendOtp(mobile);
+        const HttpResponse response = co_await std::move(sending);
         const json body = response.jsonObject();
-        if (response.statusCode == 200) {
-            if (auto message = messageOf(body); message && !body.empty())
+        if (codeSent(response)) {
+            if (auto message = messageOf(body))
                 UiHost::instance().showSuccess(*message);
             emitState(AuthOtpSent{});
             co_return;
         }
-        emitState(AuthFailure{messageOf(body).value_or(loc("authFailedToSendOtp"))});
+        loggerDavuveZaz().warning(QStringLiteral("[Auth] resendOtp: no code was sent (HTTP %1)").arg(response.statusCode));
+        emitState(AuthFailure{refusalMessage(response).value_or(loc("authFailedToSendOtp"))});
     } catch (const std::exception& e) {
         emitState(AuthFailure{QString::fromUtf8(e.what())});
     }

@@ -54,6 +54,9 @@ public:
     // The screen's wipe confirmation; without one a wipe is never confirmed.
     void setConfirmWipe(ConfirmWipe confirm) { m_confirmWipe = std::move(confirm); }
 
+    // Asks for a code ("/auth/login"; resendOtp: "/auth/resend-otp"). AuthOtpSent only when the
+    // server answers 2xx with the envelope's `status` true; anything else is AuthFailure with the
+    // server's refusal message, or "Failed to send OTP.".
     QCoro::Task<void> loginRequest(QString mobile);
     // True when signing in with this number may go on: no local user, a local user with this
     // number, or the user confirmed the wipe of the other user's data (done before answering).

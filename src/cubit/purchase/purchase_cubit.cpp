@@ -26,12 +26,20 @@
 #include "services/session_manager.h"
 #include "utils/logger/logger.h"
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 
 namespace {
 
 const QString kTypeNotFound = QStringLiteral("Transaction type for Purchase Order not found");
+
+// A document needs at least one line that names an item; the editor checks this before saving,
+// and every other caller is held to the same rule.
+bool hasItemLine(const std::vector<PurchaseItemModel>& lines)
+{
+    return std::any_of(lines.begin(), lines.end(), [](const PurchaseItemModel& l) { return !l.productId.trimmed().isEmpty(); });
+}
 
 template <typename T>
 std::shared_ptr<T> repo()
@@ -287,6 +295,10 @@ QCoro::Task<void> PurchaseCubit::createPurchaseOrder(std::vector<AdditionalCharg
 {
     auto alive = m_alive;
     emitState(PurchaseLoading{});
+    if (!hasItemLine(lines)) {
+        emitState(PurchaseFailure{loc("saleEdSelectItem")});
+        co_return;
+    }
     auto written = std::make_shared<Written>();
     try {
         payments = withoutChequeAccounts(std::move(payments));
@@ -401,6 +413,10 @@ QCoro::Task<void> PurchaseCubit::updatePurchaseOrder(PurchaseModel purchase, std
 {
     auto alive = m_alive;
     emitState(PurchaseLoading{});
+    if (!hasItemLine(lines)) {
+        emitState(PurchaseFailure{loc("saleEdSelectItem")});
+        co_return;
+    }
     auto written = std::make_shared<Written>();
     try {
         const auto userId = SessionManager::getUserId();

@@ -25,12 +25,20 @@
 #include "services/session_manager.h"
 #include "utils/logger/logger.h"
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 
 namespace {
 
 const QString kTypeNotFound = QStringLiteral("Transaction type for Sale Order not found");
+
+// A document needs at least one line that names an item; the editor checks this before saving,
+// and every other caller is held to the same rule.
+bool hasItemLine(const std::vector<SaleItemModel>& lines)
+{
+    return std::any_of(lines.begin(), lines.end(), [](const SaleItemModel& l) { return !l.productId.trimmed().isEmpty(); });
+}
 
 template <typename T>
 std::shared_ptr<T> repo()
@@ -290,6 +298,10 @@ QCoro::Task<void> SaleCubit::createSaleOrder(std::vector<SaleItemModel> lines, O
 {
     auto alive = m_alive;
     emitState(SaleLoading{});
+    if (!hasItemLine(lines)) {
+        emitState(SaleFailure{loc("saleEdSelectItem")});
+        co_return;
+    }
     auto written = std::make_shared<Written>();
     try {
         payments = withoutChequeAccounts(std::move(payments));
@@ -432,6 +444,10 @@ QCoro::Task<void> SaleCubit::updateSale(SaleModel sale, std::vector<SaleItemMode
 {
     auto alive = m_alive;
     emitState(SaleLoading{});
+    if (!hasItemLine(lines)) {
+        emitState(SaleFailure{loc("saleEdSelectItem")});
+        co_return;
+    }
     auto written = std::make_shared<Written>();
     try {
         const auto userId = SessionManager::getUserId();

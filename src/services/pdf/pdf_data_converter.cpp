@@ -315,7 +315,7 @@ PdfDocumentData convert(const Header& h, const std::vector<Line>& lines, const s
 
     const PartyBlock block = partyBlock(*party, h.isSale);
     if (h.isSale)
-        log.info(QStringLiteral("Formatted orderTo: ") + block.orderTo);
+        log.info(QStringLiteral("Formatted orderTo (%1 lines)").arg(block.orderTo.count(QLatin1Char('\n')) + 1));
 
     PdfDocumentData d;
     d.type = h.type;

@@ -203,7 +203,11 @@ QByteArray PdfRepository::renderInvoice(const PdfDocumentData& data, PurchaseTyp
         const InvoiceLayout layout = chooseLayout(theme ? theme : SessionManager::getRegularPdfTheme(), ctx);
         if (used)
             *used = layout;
-        loggerDavuveZaz().info(QStringLiteral("[Party] PdfRepository generatePurchaseOrderPdf data:") + data.toString());
+        // The party's name stays out of the log.
+        loggerDavuveZaz().info(QStringLiteral("[Party] PdfRepository generatePurchaseOrderPdf data: type %1, orderNo %2, lines %3")
+                                   .arg(data.type)
+                                   .arg(data.orderNo)
+                                   .arg(data.items.size()));
         return pdfkit::renderPdf(layoutInvoice(ctx, layout), BillCommonUsage::headerTitle(kind) + QLatin1Char(' ') + data.orderNo);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Party] PdfRepository generatePurchaseOrderPdf e:") + err(e));

@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/api_response.h"
+#include "api/log_redaction.h"
 #include "db/app_database.h"
 #include "db/repositories/sync_queue_repository.h"
 #include "db/table_base.h"
@@ -34,7 +35,7 @@ QString SyncHelper::responseLogText(const QByteArray& body)
 {
     if (const auto decoded = decodeJsonBody(body))
         return logText(*decoded);
-    return QString::fromUtf8(body.left(2000));
+    return unreadableBodyForLog(body);
 }
 
 QCoro::Task<void> SyncHelper::syncOrQueue(QString endpoint, SyncJson body, QString type, std::optional<QString> file,
@@ -102,7 +103,9 @@ SyncJson SyncHelper::redactForLog(const SyncJson& payload)
     if (payload.is_object()) {
         SyncJson out = SyncJson::object();
         for (auto it = payload.begin(); it != payload.end(); ++it)
-            out[it.key()] = isSecretKey(it.key()) && !it.value().is_null() ? SyncJson("***") : redactForLog(it.value());
+            out[it.key()] = (isSecretKey(it.key()) || ::isPersonalKey(QString::fromStdString(it.key()))) && !it.value().is_null()
+                ? SyncJson("***")
+                : redactForLog(it.value());
         return out;
     }
     if (payload.is_array()) {

@@ -37,10 +37,11 @@ public:
     static bool hasUnsentChanges(const QString& type, const QString& id);
     static bool hasUnsentChanges(const QStringList& types, const QString& id);
 
-    // A copy of `payload` fit for a log line: members that hold secrets (token, password, otp,
-    // pin, passcode, secret, authorization, ...) are replaced by "***" at any depth.
+    // A copy of `payload` fit for a log line at any level: members that hold secrets (token,
+    // password, otp, pin, passcode, secret, authorization, ...) or tell who a person is and how to
+    // reach them (names, numbers, e-mail, addresses: isPersonalKey) are replaced by "***" at any depth.
     static SyncJson redactForLog(const SyncJson& payload);
     static QString logText(const SyncJson& payload);
-    // A response body for a log line: a JSON body redacted like logText, anything else cut short.
+    // A response body for a log line: a JSON body redacted like logText, anything else by its size.
     static QString responseLogText(const QByteArray& body);
 };

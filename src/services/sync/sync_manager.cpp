@@ -74,12 +74,19 @@ QCoro::Task<void> SyncManager::processPendingSyncs()
         }
     } endFlight{flight};
 
+    const QDeadlineTimer until(m_replayDeadline);
     // Bodies that a later row of their record replaces go unsent (queues of older builds).
     const auto rows = PendingBodies::collapse(m_queue->getAll());
     // Records whose earlier body did not get through: their later bodies wait, so that the
     // server never receives them out of order.
     QSet<QString> heldBack;
-    for (const auto& row : rows) {
+    for (std::size_t next = 0; next < rows.size(); ++next) {
+        const auto& row = rows[next];
+        if (until.hasExpired()) {
+            loggerDavuveZaz().warning(QStringLiteral("[SyncManager] The replay reached its time limit; %1 queued rows wait for the next sync")
+                                          .arg(rows.size() - next));
+            break;
+        }
         const SyncConfig* found = SyncTypeRegistry::instance().find(row.type);
         if (!found) {
             loggerDavuveZaz().error(QStringLiteral("[SyncManager] Unknown sync type ") + row.type);
@@ -117,9 +124,15 @@ QCoro::Task<void> SyncManager::processPendingSyncs()
         PendingRecordHold hold(keyText);
         if (!m_queue->getById(row.id))
             continue;
-        auto sending = sendOne(config, body);
+        auto sending = sendOne(config, body, until);
         const Outcome outcome = co_await std::move(sending);
         const SyncResult result = finish(outcome, row.id);
+        if (result == SyncResult::Unreachable) {
+            // Every later row would wait out the same silence: they are kept for the next sync.
+            loggerDavuveZaz().warning(QStringLiteral("[SyncManager] No answer from the server; the replay stops and %1 queued rows wait for the next sync")
+                                          .arg(rows.size() - next));
+            break;
+        }
         if (result == SyncResult::Failed && !keyText.isEmpty())
             heldBack.insert(keyText);
     }
@@ -136,7 +149,7 @@ SyncManager::SyncResult SyncManager::finish(const Outcome& outcome, const std::o
                 replaced = true;
                 return;
             }
-            if (outcome.result == SyncResult::Failed)
+            if (outcome.result == SyncResult::Failed || outcome.result == SyncResult::Unreachable)
                 return;
             if (outcome.apply)
                 outcome.apply();
@@ -159,14 +172,14 @@ SyncJson SyncManager::normalizeWrappedPayload(const SyncJson& body, const QStrin
     return SyncConflictSupport::versionedPayload(key, body);
 }
 
-QCoro::Task<SyncManager::SyncResult> SyncManager::syncGeneric(const SyncConfig& config, SyncJson body)
+QCoro::Task<SyncManager::SyncResult> SyncManager::syncGeneric(const SyncConfig& config, SyncJson body, QDeadlineTimer until)
 {
-    auto sending = sendOne(config, std::move(body));
+    auto sending = sendOne(config, std::move(body), until);
     const Outcome outcome = co_await std::move(sending);
     co_return finish(outcome, std::nullopt);
 }
 
-QCoro::Task<SyncManager::Outcome> SyncManager::sendOne(const SyncConfig& config, SyncJson body)
+QCoro::Task<SyncManager::Outcome> SyncManager::sendOne(const SyncConfig& config, SyncJson body, QDeadlineTimer until)
 {
     // Log lines of the file name the record by its endpoint and id, never by its content.
     const QString what = config.endpoint + QStringLiteral(" ") + SyncHelper::pluckId(body, config.idPath).value_or(QString());
@@ -183,11 +196,11 @@ QCoro::Task<SyncManager::Outcome> SyncManager::sendOne(const SyncConfig& config,
 
         HttpResponse response;
         if (method == QLatin1String("put"))
-            response = co_await m_api->put(path, sent);
+            response = co_await m_api->put(path, sent, until);
         else if (method == QLatin1String("delete"))
-            response = co_await m_api->del(path);
+            response = co_await m_api->del(path, until);
         else
-            response = co_await m_api->post(path, sent);
+            response = co_await m_api->post(path, sent, until);
 
         const ApiResponse envelope = ApiResponse::fromBody(response.body);
         const auto id = SyncHelper::pluckId(body, config.idPath);
@@ -220,7 +233,13 @@ QCoro::Task<SyncManager::Outcome> SyncManager::sendOne(const SyncConfig& config,
                 // The errors may echo what was sent: the file gets the status and message only.
                 loggerDavuveZaz().error(QStringLiteral("[SyncManager] Sync of ") + what + QStringLiteral(" refused with status code 422: ")
                                         + envelope.message.value_or(QString()));
-                loggerDavuveZaz().debug(QStringLiteral("[SyncManager] Validation errors: ") + messages.join(QStringLiteral(", ")));
+                // The messages may quote what was sent (a name, a number): the fields they concern only.
+                QStringList fields;
+                if (envelope.errors && envelope.errors->is_object())
+                    for (auto it = envelope.errors->begin(); it != envelope.errors->end(); ++it)
+                        fields << QString::fromStdString(it.key());
+                loggerDavuveZaz().debug(QStringLiteral("[SyncManager] %1 validation errors, fields: ").arg(messages.size())
+                                        + fields.join(QStringLiteral(", ")));
                 co_return Outcome{SyncResult::Failed, {}};
             }
         } else if (status == 409) {
@@ -251,7 +270,7 @@ QCoro::Task<SyncManager::Outcome> SyncManager::sendOne(const SyncConfig& config,
         loggerDavuveZaz().error(QStringLiteral("[SyncManager] Sync of ") + what + QStringLiteral(" failed with status code ")
                                 + QString::number(status) + QStringLiteral(": ") + envelope.message.value_or(response.transportError));
         loggerDavuveZaz().debug(QStringLiteral("[SyncManager] Answer ") + SyncHelper::responseLogText(response.body));
-        co_return Outcome{SyncResult::Failed, {}};
+        co_return Outcome{response.hasAnswer() ? SyncResult::Failed : SyncResult::Unreachable, {}};
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[SyncManager] Sync of ") + what + QStringLiteral(" failed: ") + QString::fromUtf8(e.what()));
         co_return Outcome{SyncResult::Failed, {}};

@@ -300,7 +300,13 @@ bool initLogger()
         outputs.push_back(std::move(file));
     else
         printConsole(QStringLiteral("No application-support folder: errors are logged to the console only"));
-    current() = std::make_unique<ConfiguredLogger>(LogLevel::Trace, PrettyLogFormatter(), std::move(outputs));
+#ifdef NDEBUG
+    // Optimised builds log from info up; debug and trace lines are for development.
+    constexpr LogLevel lowest = LogLevel::Info;
+#else
+    constexpr LogLevel lowest = LogLevel::Trace;
+#endif
+    current() = std::make_unique<ConfiguredLogger>(lowest, PrettyLogFormatter(), std::move(outputs));
     return haveFile;
 }
 

@@ -114,7 +114,7 @@ private:
 Logger& loggerDavuveZaz();
 
 // Installs the configured logger (console, then the daily error file in the application-support
-// folder). When that folder cannot be found, says so on the console, installs a console-only
+// folder), passing every level in development builds and info and above in optimised ones. When that folder cannot be found, says so on the console, installs a console-only
 // logger and returns false.
 bool initLogger();
 
