@@ -252,6 +252,8 @@ double Utils::calculateStockValue(const std::vector<StockValueLot>& transactions
     for (const StockValueLot& t : transactions) {
         if (remaining <= 0)
             break;
+        if (!t.holdsStock)
+            continue;
         const double take = std::min(t.quantity, remaining);
         taken += take;
         cost += take * t.pricePerUnit;

@@ -16,10 +16,13 @@ struct OptionEntry {
     QString label;
 };
 
-// One lot a stock value is taken from: its quantity and its price per unit.
+// One lot a stock value is taken from: its quantity and its price per unit. Only a movement into
+// stock holds stock (opening stock, a purchase, an adjustment or a transfer in, a return); a
+// movement out (a sale at its selling price) is no lot of what is left.
 struct StockValueLot {
     double quantity = 0;
     double pricePerUnit = 0;
+    bool holdsStock = true;
 };
 
 // Shared formatting, folder, download and small business operations. No state; never throws
@@ -70,7 +73,8 @@ public:
     static QImage generateUpiPaymentQR(const QString& upiId, double amount, int size = 240);
     // Null when the text is an acceptable e-mail address, else the message to show.
     static std::optional<QString> validateEmail(const QString& value);
-    // Weighted average price of the lots that cover `quantity`, applied to the whole quantity.
+    // Weighted average price of the lots that cover `quantity` (lots that hold stock, in their
+    // order), applied to the whole quantity.
     static double calculateStockValue(const std::vector<StockValueLot>& transactions, double quantity);
     // True when online; otherwise shows the localised "Internet connection is required ..." toast
     // (when a screen is current) and answers false.

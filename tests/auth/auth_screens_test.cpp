@@ -258,3 +258,22 @@ TEST_F(AuthScreensTest, AForgottenPasscodeIsResetAfterTheSignedInNumbersCode)
     EXPECT_FALSE(PasscodeHash::matches(QStringLiteral("4821"), stored));
     gate->closeWith({});
 }
+
+// A new install pulls the business categories while its first screens are shown: a registration
+// form opened before they arrived offers them as they come, and the industry chosen stays chosen.
+TEST_F(AuthScreensTest, TheIndustryListTakesCategoriesThatArriveWhileTheFormIsOpen)
+{
+    navigator->pushNamed(QStringLiteral("/registration"));
+    ASSERT_TRUE(waitUntil([this] { return top<RegistrationScreen>() != nullptr; }));
+    auto* industry = child<QComboBox>("industryType");
+    ASSERT_NE(industry, nullptr);
+    ASSERT_EQ(industry->count(), 0);
+    auto categories = getIt().get<BusinessCategoryRepository>();
+    categories->upsertBusinessCategory({QStringLiteral("bc-retail"), QStringLiteral("Retail Shop"), {}, true});
+    ASSERT_TRUE(waitUntil([&] { return industry->count() == 1; })) << "the list stayed empty";
+    industry->setCurrentIndex(0);
+    categories->upsertBusinessCategory({QStringLiteral("bc-dairy"), QStringLiteral("Dairy"), {}, true});
+    ASSERT_TRUE(waitUntil([&] { return industry->count() == 2; }));
+    EXPECT_EQ(industry->currentData().toString(), QStringLiteral("bc-retail"));
+    EXPECT_EQ(top<RegistrationScreen>()->categories().size(), 2u);
+}

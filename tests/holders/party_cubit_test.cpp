@@ -185,6 +185,48 @@ TEST_F(PartyCubitTest, TheGstinFillsAnEmptyBillingState)
     EXPECT_EQ(state.value_or(QString()), QStringLiteral("27"));
 }
 
+// A state chosen without a street, city or pincode is kept: it says where the party is (a customer
+// without GSTIN in another state is billed IGST). A billing address with no part at all is none,
+// and one emptied by an edit goes.
+TEST_F(PartyCubitTest, AStateChosenAloneIsKeptAsTheBillingAddress)
+{
+    const struct {
+        const char* name;
+        const char* state; // "" for none
+        const char* city;  // "" for none
+        qint64 addresses;  // billing rows stored
+    } cases[] = {
+        {"a state alone", "27", "", 1},
+        {"a city alone", "", "Nashik", 1},
+        {"nothing", "", "", 0},
+    };
+    std::optional<PartyModel> stateAlone;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartyForm f;
+        f.name = QString::fromLatin1(c.name);
+        if (*c.state)
+            f.billing.stateId = QString::fromLatin1(c.state);
+        if (*c.city)
+            f.billing.city = QString::fromLatin1(c.city);
+        waitForTask(cubit->addParty(f));
+        ASSERT_TRUE(std::holds_alternative<PartyCreated>(cubit->state()));
+        const auto stored = repo<PartyAddressRepository>()->getByParty(*created().id);
+        ASSERT_EQ(qint64(stored.size()), c.addresses);
+        if (!stored.empty()) {
+            EXPECT_EQ(stored.front().addressType, 1);
+            EXPECT_EQ(stored.front().stateId.value_or(QString()), QString::fromLatin1(c.state));
+            EXPECT_EQ(stored.front().address, QString());
+        }
+        if (!stateAlone)
+            stateAlone = created();
+    }
+    PartyForm emptied;
+    emptied.name = stateAlone->name;
+    waitForTask(cubit->updateParty(*stateAlone, emptied));
+    EXPECT_TRUE(repo<PartyAddressRepository>()->getByParty(*stateAlone->id).empty());
+}
+
 TEST_F(PartyCubitTest, DeletionIsRefusedWhileTheTransactionsLive)
 {
     waitForTask(cubit->addParty(form(100, 1)));

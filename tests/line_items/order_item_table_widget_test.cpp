@@ -227,6 +227,49 @@ TEST_F(GridWidgetTest, PickingBatchesFromTheQuantityCellSplitsTheRow)
     EXPECT_EQ(problems[0], QStringLiteral("Item \"Milk\" — batch \"B2\" has only 3 available, but 4 is entered."));
 }
 
+// The batches are picked by keys alone: the dialog opens with the focus in the first batch that
+// has stock (B0 has none), Tab goes on to the next batch's quantity, and Enter confirms.
+TEST_F(GridWidgetTest, TheBatchDialogOpensInTheFirstQuantityAndTabRunsTheBatches)
+{
+    OrderItemTableParams p;
+    p.isSale = true;
+    p.type = 2;
+    p.enableBatchSelection = true;
+    auto table = makeTable(p);
+    table->state()->itemChosen(0, choice(*table->state(), batchedId));
+    std::vector<QString> visited;
+    bool answered = false;
+    QTimer::singleShot(50, [&] {
+        auto* dialog = qobject_cast<BatchSelectionDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        answered = true;
+        const auto fields = dialog->findChildren<QLineEdit*>(QStringLiteral("batchQty"));
+        ASSERT_EQ(fields.size(), 4);
+        for (int i = 0; i < 100 && focused() != fields[0]; ++i)
+            QTest::qWait(10);
+        for (int i = 0; i < 3; ++i) {
+            visited.push_back(focused() ? focused()->objectName() + QLatin1Char('@') + QString::number(fields.indexOf(focused())) : QString());
+            key(Qt::Key_Tab);
+        }
+        // Back to the second batch, 2 typed over its 0, Enter.
+        key(Qt::Key_Backtab);
+        key(Qt::Key_Backtab);
+        EXPECT_EQ(focused(), fields[1]);
+        type(QStringLiteral("2"));
+        key(Qt::Key_Return);
+    });
+    table->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(table.get()));
+    table->rowWidget(0)->qtyCell()->suffix()->setFocus();
+    ASSERT_EQ(focused(), table->rowWidget(0)->qtyCell()->suffix());
+    QTest::keyClick(focused(), Qt::Key_Space);
+    QTRY_VERIFY_WITH_TIMEOUT(answered && !QApplication::activeModalWidget(), 3000);
+    EXPECT_EQ(visited, (std::vector<QString>{QStringLiteral("batchQty@0"), QStringLiteral("batchQty@1"), QStringLiteral("batchQty@2")}));
+    ASSERT_EQ(table->state()->selectedBatchesOf(0).size(), 1u);
+    EXPECT_EQ(table->state()->selectedBatchesOf(0).front().batchNumber, QStringLiteral("B2"));
+    EXPECT_EQ(table->rowWidget(0)->qtyCell()->text(), QStringLiteral("2"));
+}
+
 TEST_F(GridWidgetTest, TwoHundredRowsLoadAndEditQuickly)
 {
     OrderItemTableParams p;

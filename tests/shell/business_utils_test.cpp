@@ -109,6 +109,17 @@ TEST(StockValueTest, WeightedAverageOfTheLotsTaken)
     EXPECT_DOUBLE_EQ(Utils::calculateStockValue({{0, 9.0}}, 5), 0) << "nothing taken: no division by zero";
 }
 
+// What is left in stock is valued by the movements that brought stock in, newest first: the
+// sales between them (at their selling price) are no lots of it. 65 opening (worth 7,770) and a
+// purchase of 50 at 120, then sales of 7 and 12 at 145: 96 left = 50 x 120 + 46 x 7,770 / 65.
+TEST(StockValueTest, OnlyMovementsIntoStockValueWhatIsLeft)
+{
+    const std::vector<StockValueLot> newestFirst = {{12, 145.0, false}, {7, 145.0, false}, {50, 120.0, true}, {65, 7770.0 / 65, true}};
+    EXPECT_NEAR(Utils::calculateStockValue(newestFirst, 96), 6000 + 46 * 7770.0 / 65, 1e-9);
+    EXPECT_DOUBLE_EQ(Utils::calculateStockValue(newestFirst, 40), 40 * 120.0);
+    EXPECT_DOUBLE_EQ(Utils::calculateStockValue({{5, 145.0, false}}, 5), 0) << "no stock came in";
+}
+
 TEST(OptionListsTest, ValuesAndLabelsInOrder)
 {
     ASSERT_EQ(thermalPaperSizeOptions().size(), 2u);

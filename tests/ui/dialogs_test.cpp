@@ -149,3 +149,53 @@ TEST_F(DialogTest, RouteSideSheetDefaultsToEightyTwoPercent)
     EXPECT_FALSE(QCoro::waitFor(task).isValid());
     EXPECT_TRUE(ModalOverlay::openOverlays(&window).isEmpty());
 }
+
+namespace {
+
+// Runs `task` to its end and keeps what it gave.
+QCoro::Task<void> keepResult(QCoro::Task<QVariant> task, std::shared_ptr<std::optional<QVariant>> out)
+{
+    *out = co_await std::move(task);
+}
+
+} // namespace
+
+// A layer's waiter learns its result however the layer goes: deleted at once after closing (as a
+// flush of deferred deletions does, which every QTest wait runs), destroyed with its window, or
+// asked after it closed.
+TEST_F(DialogTest, ALayersResultReachesItsWaiterHoweverTheLayerGoes)
+{
+    enum class Way { closedThenDeferredDeletionsRun, destroyedWithItsWindow, askedAfterTheClose };
+    const struct {
+        Way way;
+        QVariant closedWith;
+        QVariant expected;
+    } cases[] = {
+        {Way::closedThenDeferredDeletionsRun, QVariant(true), QVariant(true)},
+        {Way::destroyedWithItsWindow, QVariant(), QVariant()},
+        {Way::askedAfterTheClose, QVariant(7), QVariant(7)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.way));
+        auto host = std::make_unique<QWidget>();
+        host->resize(600, 400);
+        host->show();
+        auto* layer = new ModalOverlay(host.get(), new QLabel(QStringLiteral("panel")), ModalOverlay::Options{});
+        layer->open();
+        auto got = std::make_shared<std::optional<QVariant>>();
+        if (c.way == Way::askedAfterTheClose) {
+            layer->closeWith(c.closedWith);
+            keepResult(layer->result(), got);
+        } else {
+            keepResult(layer->result(), got);
+            if (c.way == Way::closedThenDeferredDeletionsRun) {
+                layer->closeWith(c.closedWith);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            } else {
+                host.reset();
+            }
+        }
+        EXPECT_TRUE(waitFor([&] { return got->has_value(); }, 1000)) << "the waiter was never resumed";
+        EXPECT_EQ(got->value_or(QStringLiteral("none")), c.expected);
+    }
+}

@@ -195,7 +195,8 @@ void PartyCubit::writeAddress(const PartyModel& party, qint64 addressType, const
                               const std::optional<PartyAddressModel>& existing)
 {
     const QDateTime now = QDateTime::currentDateTime();
-    if (!present(input.address)) {
+    // Any part makes an address: a state chosen alone is where the party is for GST.
+    if (!present(input.address) && !present(input.city) && !present(input.pincode) && !present(input.stateId)) {
         if (existing && existing->id)
             m_addresses->softDelete(*existing->id);
         return;
@@ -211,7 +212,7 @@ void PartyCubit::writeAddress(const PartyModel& party, qint64 addressType, const
         a.type = party.type;
         a.createdAt = now;
     }
-    a.address = input.address->trimmed();
+    a.address = input.address.value_or(QString()).trimmed();
     a.city = trimmedOrNone(input.city);
     a.pincode = trimmedOrNone(input.pincode);
     a.stateId = trimmedOrNone(input.stateId);

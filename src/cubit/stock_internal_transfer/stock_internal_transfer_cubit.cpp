@@ -148,7 +148,7 @@ QCoro::Task<void> StockInternalTransferCubit::completeTransfer(std::optional<War
                 const double qty = double(line.transfer);
                 std::vector<StockValueLot> lots;
                 for (const auto& m : movements->getTransactionsByItemId(line.itemId, 20, 0))
-                    lots.push_back({m.stockTransaction.quantity, m.stockTransaction.pricePerUnit});
+                    lots.push_back({m.stockTransaction.quantity, m.stockTransaction.pricePerUnit, m.stockTransaction.type == QLatin1String("in")});
                 const double value = Utils::calculateStockValue(lots, qty);
                 const double price = qty > 0 ? value / qty : 0.0;
 

@@ -24,6 +24,11 @@ BusinessCategoryRepository::BusinessCategoryRepository(std::shared_ptr<AppDataba
 {
 }
 
+db::WatchSubscription BusinessCategoryRepository::watchChanges(std::function<void()> changed)
+{
+    return m_db->watchTables({QStringLiteral("business_categories")}, std::move(changed));
+}
+
 bool BusinessCategoryRepository::isEmpty()
 {
     return m_db->customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM \"business_categories\"")).front().readInt(QStringLiteral("n")) == 0;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "db/database_engine.h"
 #include "models/auth/business_category_model.h"
+
+#include <functional>
 
 #include <memory>
 #include <optional>
@@ -21,6 +24,8 @@ public:
     std::optional<BusinessCategoryModel> getBusinessCategoryById(const QString& id);
     // Popular categories first, each group by name.
     std::vector<BusinessCategoryModel> getAllBusinessCategories();
+    // Runs `changed` after each committed change of the table (the pull's copies among them).
+    db::WatchSubscription watchChanges(std::function<void()> changed);
 
 private:
     std::shared_ptr<AppDatabase> m_db;

@@ -168,7 +168,7 @@ void ItemDetailScreenDesktop::refreshFigures()
         m_available = getIt().get<WarehousesItemsRepository>()->getTotalAvailableStockForItem(m_item.item.id);
         std::vector<StockValueLot> lots;
         for (const auto& m : getIt().get<StockTransactionRepository>()->getTransactionsByItemId(m_item.item.id))
-            lots.push_back({m.stockTransaction.quantity, m.stockTransaction.pricePerUnit});
+            lots.push_back({m.stockTransaction.quantity, m.stockTransaction.pricePerUnit, m.stockTransaction.type == QLatin1String("in")});
         m_value = Utils::calculateStockValue(lots, m_available);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Item] ItemDetailScreenDesktop figures error:") + QString::fromUtf8(e.what()));

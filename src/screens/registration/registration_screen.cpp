@@ -181,6 +181,12 @@ RegistrationScreen::RegistrationScreen(QWidget* parent)
     connect(&LocalizationX::instance(), &LocalizationX::languageChanged, this, &RegistrationScreen::retranslateUi);
     retranslateUi();
     loadCategories();
+    // A new install pulls the categories while its first screens are shown: the list follows.
+    try {
+        m_categoriesWatch = getIt().get<BusinessCategoryRepository>()->watchChanges([this] { loadCategories(); });
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Registration] Business categories not watched: ") + QString::fromUtf8(e.what()));
+    }
     Utils::logAnalyticsEvent(QStringLiteral("signup_screen_view"));
 }
 
@@ -204,6 +210,7 @@ void RegistrationScreen::retranslateUi()
 
 void RegistrationScreen::loadCategories()
 {
+    const QVariant chosen = m_industry->currentData();
     try {
         m_categories = getIt().get<BusinessCategoryRepository>()->getAllBusinessCategories();
     } catch (const std::exception& e) {
@@ -213,7 +220,8 @@ void RegistrationScreen::loadCategories()
     m_industry->clear();
     for (const auto& c : m_categories)
         m_industry->addItem(c.name, c.id);
-    m_industry->setCurrentIndex(-1);
+    // The industry chosen stays chosen when the list is read again.
+    m_industry->setCurrentIndex(chosen.isValid() ? m_industry->findData(chosen) : -1);
 }
 
 bool RegistrationScreen::validateForm()

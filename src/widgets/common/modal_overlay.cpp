@@ -1,5 +1,6 @@
 #include "widgets/common/modal_overlay.h"
 
+#include "app_startup/startup_wait.h"
 #include "widgets/common/common_snackbar.h"
 
 #include <QApplication>
@@ -119,6 +120,7 @@ void ModalOverlay::closeWith(const QVariant& result)
     if (m_closing)
         return;
     m_closing = true;
+    m_result = result;
     hide();
     if (m_previousFocus)
         m_previousFocus->setFocus();
@@ -128,8 +130,19 @@ void ModalOverlay::closeWith(const QVariant& result)
 
 QCoro::Task<QVariant> ModalOverlay::result()
 {
-    const QVariant value = co_await qCoro(this, &ModalOverlay::closed);
-    co_return value;
+    if (m_closing)
+        co_return m_result;
+    // The wait is on a signal of the waiter's own: an awaited signal resumes its waiter by a
+    // queued call to the sender, and the layer is gone by then when deferred deletions ran first
+    // or its window took it along; that call would be dropped and the waiter never resumed.
+    auto value = std::make_shared<QVariant>();
+    TaskEndSignal answered;
+    QObject::connect(this, &ModalOverlay::closed, &answered, [value, &answered](const QVariant& v) {
+        *value = v;
+        emit answered.ended();
+    });
+    co_await qCoro(&answered, &TaskEndSignal::ended);
+    co_return *value;
 }
 
 ModalOverlay* ModalOverlay::of(const QWidget* widget)

@@ -45,7 +45,8 @@ public:
     QWidget* content() const { return m_content; }
     QWidget* panel() const { return m_panel; }
 
-    // Awaits the result the layer closes with (an invalid QVariant when dismissed).
+    // Awaits the result the layer closes with (an invalid QVariant when dismissed or destroyed
+    // with its window); after the close, the result it closed with.
     QCoro::Task<QVariant> result();
 
     // The layer that holds `widget`, or nullptr.
@@ -70,6 +71,7 @@ private:
     QWidget* m_panel;
     QWidget* m_content;
     bool m_closing = false;
+    QVariant m_result;
     QPointer<QWidget> m_previousFocus;
     QPropertyAnimation* m_slide = nullptr;
 };

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -70,6 +71,9 @@ BatchSelectionDialog::BatchSelectionDialog(std::vector<BatchModel> availableBatc
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Tab runs through the batches' quantities (then Cancel and Confirm); the list scrolls to
+    // the field that has the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* list = new QWidget;
     auto* lv = new QVBoxLayout(list);
     lv->setContentsMargins(0, 0, 0, 0);
@@ -130,6 +134,7 @@ BatchSelectionDialog::BatchSelectionDialog(std::vector<BatchModel> availableBatc
         for (auto* btn : {row.minus, row.plus}) {
             btn->setAutoRaise(true);
             btn->setFixedSize(26, 26);
+            btn->setFocusPolicy(Qt::NoFocus); // the steppers are for the mouse; keys type the quantity
         }
         sh->addWidget(row.minus);
         sh->addWidget(row.field);
@@ -147,6 +152,7 @@ BatchSelectionDialog::BatchSelectionDialog(std::vector<BatchModel> availableBatc
                 handleQuantityInput(id, *v);
         });
         connect(row.field, &QLineEdit::returnPressed, row.field, [f = row.field] { f->clearFocus(); });
+        connect(row.field, &QLineEdit::textEdited, scroll, [scroll, f = row.field] { scroll->ensureWidgetVisible(f); });
         lv->addWidget(row.frame);
         m_rows.push_back(row);
     }
@@ -188,6 +194,22 @@ std::optional<std::vector<BatchModel>> BatchSelectionDialog::pick(QWidget* paren
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.result();
+}
+
+void BatchSelectionDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The dialog opens with the focus in the first batch that can take a quantity, so that the
+    // quantity is typed at once and Enter confirms it.
+    QTimer::singleShot(0, this, [this] {
+        activateWindow();
+        for (Row& r : m_rows) {
+            if (r.field->isEnabled()) {
+                r.field->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+    });
 }
 
 const BatchModel* BatchSelectionDialog::offered(const QString& id) const

@@ -58,6 +58,7 @@ private:
     QString batchNumberFor(const QString& id) const;
     double stockOf(const QString& id) const;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     std::vector<BatchModel> m_batches;
     std::function<void(const std::vector<BatchModel>&)> m_onSelected;

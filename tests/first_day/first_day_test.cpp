@@ -1,0 +1,671 @@
+#include "first_day_fixture.h"
+
+#include "db/app_database.h"
+#include "generated/app_localizations.h"
+#include "screens/auth/otp_verify_screen.h"
+#include "screens/dashboard/widgets/dashboard_charts.h"
+#include "screens/items/item_table_rows.h"
+#include "screens/purchase_editor/create_purchase_order_screen_desktop.h"
+#include "screens/sale_editor/create_sale_order_screen_desktop.h"
+#include "widgets/common/plain_pick_lists.h"
+#include "widgets/line_items/collapsible_card.h"
+#include "widgets/line_items/grid_pick_cell.h"
+#include "widgets/line_items/grid_row_widget.h"
+#include "widgets/line_items/item_table_input_field.h"
+#include "widgets/line_items/order_item_table.h"
+#include "widgets/line_items/payment_details_section.h"
+#include "widgets/document_editor/line_grid_adapter.h"
+#include "utils/utills.h"
+#include "db/sql_value.h"
+#include "widgets/common/right_side_modal.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QChart>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
+#include <QtCharts/QPieSeries>
+#include <QComboBox>
+#include <QLabel>
+#include <QFileDialog>
+#include <QMenu>
+#include <QPdfDocument>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTableWidget>
+
+#include <map>
+
+namespace {
+
+const QString kPhone = QStringLiteral("9876543210");
+const QString kRice = QStringLiteral("Basmati Rice 1kg");
+
+} // namespace
+
+class FirstDay : public FirstDayTest {
+protected:
+    // The editor of the workspace tab shown, once it has loaded its lists.
+    template <typename Screen>
+    Screen* editorShown(const char* name)
+    {
+        Screen* editor = waitForWidget([&] { return shown<Screen>(name); }, 10000);
+        if (!editor)
+            return nullptr;
+        const bool ready = waitFor([&] {
+            const auto& s = editor->cubit()->state();
+            return !s.warehouses.empty() && !s.parties.empty() && !s.generatingNumber && editor->gridAdapter() &&
+                   !editor->gridAdapter()->state()->itemChoices().empty();
+        }, 10000);
+        return ready ? editor : nullptr;
+    }
+    static QLineEdit* partyField(QWidget* editor)
+    {
+        return editor->findChild<SearchableDropdownCore*>(QStringLiteral("partyPicker"))->lineEdit();
+    }
+    static OrderItemTable* grid(QWidget* editor) { return editor->findChild<OrderItemTable*>(QStringLiteral("orderItemTable")); }
+
+    // From the party field: the party found by `search` with Down and Enter.
+    void chooseParty(QWidget* editor, const QString& search, const QString& name)
+    {
+        auto* picker = editor->findChild<SearchableDropdownCore*>(QStringLiteral("partyPicker"));
+        ASSERT_EQ(focused(), picker->lineEdit()) << "the bill starts in " << describe(focused());
+        type(search);
+        ASSERT_TRUE(waitFor([&] { return picker->shownLabels() == QStringList{name}; })) << picker->shownLabels().join(',').toStdString();
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        ASSERT_EQ(picker->currentText(), name);
+    }
+    // Tab from wherever the focus is to the first row's item cell, the item found by `search`
+    // with Down and Enter, then the quantity typed over the one proposed.
+    void chooseItem(QWidget* editor, const QString& search, const QString& quantity)
+    {
+        GridRowWidget* row = grid(editor)->rowWidget(0);
+        ASSERT_TRUE(tabTo(row->itemCell()->lineEdit())) << "Tab never reached the item cell: " << describe(focused());
+        type(search);
+        ASSERT_TRUE(waitFor([&] { return row->itemCell()->shownLabels() == QStringList{kRice}; }))
+            << row->itemCell()->shownLabels().join(',').toStdString();
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return focused() == row->qtyCell()->edit(); })) << "after the item: " << describe(focused());
+        type(quantity);
+        ASSERT_EQ(row->qtyCell()->edit()->text(), quantity);
+    }
+    // Tab from the quantity to the batch control, Space; in the dialog Tab on to batch `number`,
+    // `quantity` typed, Enter. The dialog offers what the item picker showed: `available` in all.
+    void pickBatchByKeyboard(QWidget* editor, const QString& number, const QString& quantity, double available)
+    {
+        GridRowWidget* row = grid(editor)->rowWidget(0);
+        key(Qt::Key_Tab);
+        ASSERT_EQ(focused(), row->qtyCell()->suffix()) << "no batch control after the quantity: " << describe(focused());
+        bool answered = false;
+        whenModalShows("batchSelectionDialog", [&](QWidget* dialog) {
+            answered = true;
+            const auto fields = dialog->findChildren<QLineEdit*>(QStringLiteral("batchQty"));
+            // It opens in the first batch's quantity; Tab goes from batch to batch.
+            if (!waitFor([&] { return !fields.isEmpty() && focused() == fields[0]; }, 3000)) {
+                ADD_FAILURE() << "the batch dialog opened with the focus in " << describe(focused());
+                dialog->close();
+                return;
+            }
+            EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("batchAvailableTotal"))->text(),
+                      QStringLiteral("Available: ") + QString::number(available, 'f', 1));
+            QLineEdit* field = nullptr;
+            for (QWidget* frame : dialog->findChildren<QWidget*>(QStringLiteral("batchRow")))
+                for (QLabel* l : frame->findChildren<QLabel*>())
+                    if (l->text() == number)
+                        field = frame->findChild<QLineEdit*>(QStringLiteral("batchQty"));
+            shot(QStringLiteral("batches-") + quantity, dialog);
+            if (!field || !tabTo(field, fields.size())) {
+                ADD_FAILURE() << "Tab never reached batch " << number.toStdString() << ": " << describe(focused());
+                dialog->close();
+                return;
+            }
+            type(quantity);
+            key(Qt::Key_Return);
+        });
+        key(Qt::Key_Space);
+        ASSERT_TRUE(waitFor([&] { return answered && !QApplication::activeModalWidget(); }));
+        ASSERT_TRUE(waitFor([&] { return !grid(editor)->state()->selectedBatchesOf(0).empty(); })) << "no batch was taken";
+        ASSERT_EQ(grid(editor)->state()->selectedBatchesOf(0).size(), 1u);
+        EXPECT_EQ(grid(editor)->state()->selectedBatchesOf(0).front().batchNumber, number);
+        EXPECT_EQ(row->qtyCell()->edit()->text(), quantity);
+        EXPECT_EQ(focused(), row->qtyCell()->suffix()) << "after the batches: " << describe(focused());
+    }
+    // The state of the party's billing address.
+    QString billingState(const QString& party)
+    {
+        const auto rows = getIt().get<AppDatabase>()->customSelect(
+            QStringLiteral("SELECT s.name FROM parties p JOIN party_addresses a ON a.party_id = p.id JOIN states s ON s.id = a.state_id "
+                           "WHERE p.name = ? AND a.deleted_at IS NULL"),
+            {db::toSql(party)});
+        return rows.empty() ? QString() : rows.front().readText(QStringLiteral("name"));
+    }
+    // The item's batches and what each holds.
+    std::map<QString, double> batchStock()
+    {
+        std::map<QString, double> out;
+        for (const auto& r : getIt().get<AppDatabase>()->customSelect(
+                 QStringLiteral("SELECT batch_number, quantity FROM batches WHERE deleted_at IS NULL")))
+            out[r.readText(QStringLiteral("batch_number"))] = r.readReal(QStringLiteral("quantity"));
+        return out;
+    }
+    // The stored GST split of the one line of the bill to `party`.
+    QString storedTaxSplit(const QString& party)
+    {
+        const auto rows = getIt().get<AppDatabase>()->customSelect(
+            QStringLiteral("SELECT si.tax_rate FROM sale_items si JOIN sales s ON s.id = si.sale_id JOIN parties p ON p.id = s.customer_id "
+                           "WHERE p.name = ? AND si.deleted_at IS NULL"),
+            {db::toSql(party)});
+        return rows.size() == 1 ? rows.front().readText(QStringLiteral("tax_rate")) : QStringLiteral("%1 lines").arg(rows.size());
+    }
+
+    // "Download PDF" from the more-actions menu of the list row of `party`'s bill, saved through
+    // the file dialog as `file`.pdf in Downloads; the file is a PDF whose text holds `texts`.
+    void downloadPdf(const QString& party, const QString& file, const QStringList& texts)
+    {
+        auto* table = waitForWidget([] { return shown<QAbstractItemView>("documentListTable"); });
+        ASSERT_NE(table, nullptr);
+        int row = -1;
+        ASSERT_TRUE(waitFor([&] {
+            for (int r = 0; r < table->model()->rowCount() && row < 0; ++r)
+                for (int c = 0; c < table->model()->columnCount(); ++c)
+                    if (table->model()->index(r, c).data().toString() == party)
+                        row = r;
+            return row >= 0;
+        })) << "no row of " << party.toStdString();
+        QWidget* actions = nullptr;
+        for (int c = 0; c < table->model()->columnCount() && !actions; ++c)
+            if (QWidget* w = table->indexWidget(table->model()->index(row, c)); w && w->objectName() == QLatin1String("documentListActions"))
+                actions = w;
+        ASSERT_NE(actions, nullptr);
+        QWidget* more = nullptr;
+        for (auto* b : actions->findChildren<QToolButton*>())
+            if (b->property("actionKey").toString() == QLatin1String("more"))
+                more = b;
+        ASSERT_NE(more, nullptr);
+        click(more);
+        auto* menu = waitForWidget([] { return shown<QMenu>("documentListMenu"); });
+        ASSERT_NE(menu, nullptr) << "no menu";
+        QAction* download = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->data().toString() == QLatin1String("download_pdf"))
+                download = a;
+        ASSERT_NE(download, nullptr) << "no Download PDF in the menu";
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(download).center());
+        auto* dialog = waitForWidget([] { return shown<QFileDialog>("fileDialog"); });
+        ASSERT_NE(dialog, nullptr) << "no file dialog";
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        const QString path = folders.downloads() + QLatin1Char('/') + file + QStringLiteral(".pdf");
+        QDir().mkpath(folders.downloads());
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, path);
+        shot(QStringLiteral("pdf-save-") + file, dialog);
+        QTest::keyClick(name, Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return QFile::exists(path) && QFileInfo(path).size() > 0; }, 20000)) << "no file at " << path.toStdString();
+        ASSERT_TRUE(waitFor([&] { return lastToast().startsWith(QStringLiteral("Sale bill PDF downloaded successfully to: ")); }))
+            << lastToast().toStdString();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.read(5).startsWith("%PDF-"));
+        f.close();
+        QPdfDocument pdf;
+        ASSERT_EQ(pdf.load(path), QPdfDocument::Error::None);
+        ASSERT_GE(pdf.pageCount(), 1);
+        QString text;
+        for (int p = 0; p < pdf.pageCount(); ++p)
+            text += pdf.getAllText(p).text() + QLatin1Char('\n');
+        if (!qEnvironmentVariableIsEmpty("ORVANE_SCREENSHOT_DIR")) {
+            const QSizeF page = pdf.pagePointSize(0);
+            pdf.render(0, (page * 1.5).toSize()).save(QDir(qEnvironmentVariable("ORVANE_SCREENSHOT_DIR")).filePath(QStringLiteral("first-day-pdf-") + file + QStringLiteral(".png")));
+        }
+        for (const QString& t : texts)
+            EXPECT_TRUE(text.contains(t)) << t.toStdString() << " not in the PDF of " << party.toStdString() << ":\n" << text.toStdString();
+        app->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app->window()));
+    }
+    // The party cards of the open tab: name, balance and its sense.
+    QStringList partyCards()
+    {
+        QStringList out;
+        waitFor([&] {
+            out.clear();
+            for (QWidget* card : QApplication::allWidgets())
+                if (card->objectName() == QLatin1String("partyCard") && card->isVisible())
+                    out << card->findChild<QLabel*>(QStringLiteral("partyCardTitle"))->text() + QLatin1Char(' ')
+                               + card->findChild<QLabel*>(QStringLiteral("partyCardAmount"))->text() + QLatin1Char(' ')
+                               + card->findChild<QLabel*>(QStringLiteral("partyCardBalanceLabel"))->text();
+            out.sort();
+            return !out.isEmpty();
+        });
+        return out;
+    }
+    // The sale list's summary cards, caption and amount each.
+    static QStringList cardTexts()
+    {
+        QStringList out;
+        for (QWidget* card : shown("documentListScreen")->findChildren<QWidget*>(QStringLiteral("documentListCard")))
+            for (QLabel* l : card->findChildren<QLabel*>())
+                if (!l->text().isEmpty())
+                    out << l->text();
+        return out;
+    }
+    static QString lastToast()
+    {
+        ToastOverlay* overlay = CommonSnackbar::overlay();
+        return overlay && !overlay->toasts().isEmpty() ? overlay->toasts().back()->message() : QString();
+    }
+
+    // The stock the sale editor's item picker offers the item with.
+    double pickerStock(QWidget* editor)
+    {
+        for (const auto& c : grid(editor)->state()->itemChoices())
+            if (c.item.item.name == kRice)
+                return c.availableQuantity;
+        return -1;
+    }
+    int saleBills()
+    {
+        return int(getIt().get<AppDatabase>()->customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM sales WHERE type = 2 AND deleted_at IS NULL"))
+                       .front()
+                       .readInt(QStringLiteral("n")));
+    }
+
+    // Tab to the payments' "Add", Space, the amount typed; `downs` Down presses in the mode
+    // picker choose the account (the first account is proposed).
+    void addPayment(QWidget* editor, const QString& amount, int downs, const QString& account)
+    {
+        auto* payments = editor->findChild<PaymentDetailsSection*>();
+        ASSERT_TRUE(waitFor([&] { return payments->accountsLoaded(); }));
+        ASSERT_TRUE(tabTo(payments->card()->addButton(), 60)) << "Tab never reached the payments: " << describe(focused());
+        key(Qt::Key_Space);
+        ASSERT_TRUE(waitFor([&] {
+            return focused() && focused()->parentWidget() && focused()->parentWidget()->objectName() == QLatin1String("paymentAmount");
+        })) << describe(focused());
+        type(amount);
+        key(Qt::Key_Backtab);
+        auto* mode = payments->findChild<AppDropdown*>(QStringLiteral("paymentMode"));
+        ASSERT_TRUE(mode && focused() == mode->comboBox()) << describe(focused());
+        for (int i = 0; i < downs; ++i)
+            key(Qt::Key_Down);
+        EXPECT_EQ(mode->comboBox()->currentText(), account);
+        auto* field = payments->findChild<CommonTextField*>(QStringLiteral("paymentAmount"));
+        EXPECT_EQ(field->text(), amount);
+    }
+
+    // The item's stock as the item list shows it and as its detail shows it ("In Stock", the
+    // stock value, and the movements, which add up to the stock).
+    void expectItemStock(double quantity, double value)
+    {
+        if (routeName() != QStringLiteral("/items"))
+            ASSERT_NO_FATAL_FAILURE(openMenu(2, QStringLiteral("/items")));
+        ASSERT_TRUE(waitFor([&] {
+            auto* cell = shownOfType<ItemStockCell>();
+            return cell && cell->value() == quantity;
+        })) << "the list shows " << (shownOfType<ItemStockCell>() ? shownOfType<ItemStockCell>()->value() : -1.0);
+        EXPECT_EQ(QLocale::c().toDouble(shownOfType<ItemStockCell>()->label()->text().section(QLatin1Char(' '), 0, 0)), quantity);
+        clickShown("itemDetailButton");
+        QWidget* detail = waitForWidget([] { return shown("itemDetailScreenDesktop"); });
+        ASSERT_NE(detail, nullptr);
+        auto cardValue = [&](const char* card) {
+            auto* c = detail->findChild<QWidget*>(QString::fromLatin1(card));
+            auto* v = c ? c->findChild<QLabel*>(QStringLiteral("summaryValue")) : nullptr;
+            return v ? v->text() : QString();
+        };
+        auto* movements = detail->findChild<QTableWidget*>(QStringLiteral("itemMovementTable"));
+        ASSERT_TRUE(waitFor([&] { return movements->rowCount() > 0 && cardValue("inStockCard") == Utils::toFixed(quantity, 2); }))
+            << "In Stock shows " << cardValue("inStockCard").toStdString();
+        EXPECT_EQ(cardValue("stockValueCard"), Utils::formatAmount(value));
+        double sum = 0; // a sale takes stock out, every other kind here brings it in
+        for (int r = 0; r < movements->rowCount(); ++r)
+            sum += (movements->item(r, 0)->text() == QLatin1String("Sale") ? -1 : 1)
+                   * QLocale::c().toDouble(movements->item(r, 3)->text().section(QLatin1Char(' '), 0, 0));
+        EXPECT_DOUBLE_EQ(sum, quantity) << "the movements add up to another figure";
+        shot(QStringLiteral("item-detail-") + QString::number(quantity));
+        closeRightSideModal(detail);
+        ASSERT_TRUE(waitFor([&] { return !shown("itemDetailScreenDesktop"); }));
+    }
+
+    // Adds a party on the open customer or supplier tab; a GSTIN names the state by itself, else
+    // `state` is picked.
+    void addParty(const QString& name, const QString& gstin, const QString& state)
+    {
+        QWidget* add = waitForWidget([] { return shown("partyAddButton"); });
+        ASSERT_NE(add, nullptr);
+        click(add);
+        QWidget* form = waitForWidget([] { return shown("partyForm"); });
+        ASSERT_NE(form, nullptr);
+        typeInto("partyName", name);
+        if (!gstin.isEmpty())
+            typeInto("partyGstin", gstin);
+        SearchableDropdownCore* billingState = nullptr;
+        for (auto* d : form->findChildren<SearchableDropdownCore*>())
+            if (!billingState && d->lineEdit()->placeholderText() == loc("msSelectState"))
+                billingState = d;
+        ASSERT_NE(billingState, nullptr);
+        if (!state.isEmpty())
+            ASSERT_NO_FATAL_FAILURE(pick(billingState, state.left(4), state));
+        shot(QStringLiteral("party-") + name.section(QLatin1Char(' '), 0, 0).toLower());
+        click(shown("partySave"));
+        ASSERT_TRUE(waitFor([&] { return !shown("partyForm"); })) << "the form stayed open for " << name.toStdString();
+    }
+};
+
+// A shop's first day on a new install, through the program's window alone.
+TEST_F(FirstDay, AShopsFirstDay)
+{
+    // ---- A new install: the language, then sign-up with the shop's GSTIN (24: Gujarat). ----
+    startFresh();
+    QWidget* english = waitForWidget([] { return shown("languageTile_en"); }, 15000);
+    ASSERT_NE(english, nullptr) << "no language choice on a new install";
+    shot(QStringLiteral("01-language"));
+    click(english);
+    click(shown("languageDoneButton"));
+    ASSERT_TRUE(waitFor([&] { return shown("signUpLink") != nullptr; }));
+    click(shown("signUpLink"));
+    ASSERT_TRUE(waitFor([&] { return shown("registrationScreen") != nullptr; }));
+    typeInto("nameField", QStringLiteral("Asha Patel"));
+    typeInto("phoneField", kPhone);
+    typeInto("companyNameField", QStringLiteral("Asha Stores"));
+    typeInto("gstField", QStringLiteral("24ABCDE1234F1Z5"));
+    typeInto("addressField", QStringLiteral("CG Road, Ahmedabad"));
+    auto* industry = shown<QComboBox>("industryType");
+    ASSERT_NE(industry, nullptr);
+    ASSERT_TRUE(waitFor([&] { return industry->count() > 0; })) << "the industry list of a new install is empty";
+    industry->setFocus(Qt::MouseFocusReason);
+    key(Qt::Key_R);
+    EXPECT_EQ(industry->currentText(), QStringLiteral("Retail Shop"));
+    clickCheck(shown<QCheckBox>("termsCheck"));
+    ASSERT_TRUE(shown<QCheckBox>("termsCheck")->isChecked());
+    shot(QStringLiteral("02-sign-up"));
+    click(shown("registerButton"));
+    QLineEdit* code = waitForWidget([] { return shown<QLineEdit>("otpField"); });
+    ASSERT_NE(code, nullptr) << "no code screen after sign-up";
+    const QString sent = server->lastOtp(kPhone).value_or(QString());
+    ASSERT_EQ(sent.size(), 6);
+    typeInto(code, sent);
+    shot(QStringLiteral("03-code"));
+    click(shown("verifyButton"));
+    ASSERT_TRUE(waitFor([&] { return app->currentRoute() == QStringLiteral("/dashboard") && shown("desktopDashboard"); }, 30000))
+        << "at " << app->currentRoute().toStdString();
+    ASSERT_TRUE(SessionManager::isLogin());
+    shot(QStringLiteral("04-dashboard-empty"));
+
+    // ---- The bank account, with an opening balance of 5,000. ----
+    openMenu(15, QStringLiteral("/bank"));
+    QWidget* addBank = waitForWidget([] { return shown("bankAddEmpty"); });
+    ASSERT_NE(addBank, nullptr) << "a new company offers no way to add a bank";
+    click(addBank);
+    ASSERT_NE(waitForWidget([] { return shown("addBankForm"); }), nullptr);
+    typeInto("bankName", QStringLiteral("State Bank of India"));
+    typeInto("bankOpening", QStringLiteral("5000"));
+    shot(QStringLiteral("05-add-bank"));
+    click(shown("accountSave"));
+    const bool bankShown = waitFor([&] { return !shown("addBankForm") && shown<QLabel>("bankDetailsBalance"); });
+    shot(QStringLiteral("06-bank"));
+    ASSERT_TRUE(bankShown);
+    EXPECT_EQ(shown<QLabel>("bankDetailsBalance")->text(), QStringLiteral("₹5,000.00"));
+
+    // ---- Two customers and a supplier. ----
+    openMenu(9, QStringLiteral("/parties"));
+    addParty(QStringLiteral("Mehta Kirana"), QString(), QStringLiteral("Gujarat"));
+    addParty(QStringLiteral("Patil Traders"), QStringLiteral("27AAPFP1234C1Z9"), QString());
+    EXPECT_EQ(billingState(QStringLiteral("Patil Traders")), QStringLiteral("Maharashtra")) << "the GSTIN names the state";
+    EXPECT_EQ(billingState(QStringLiteral("Mehta Kirana")), QStringLiteral("Gujarat"));
+    openMenu(14, QStringLiteral("/parties"));
+    addParty(QStringLiteral("Shah Wholesale"), QStringLiteral("24AAACS1234K1Z2"), QString());
+
+    // ---- The item: 1 kg packets of rice at 145 (cost 120), GST 5 %, opening stock in two
+    // batches: 40 of BR-0126 at a cost of 118 and 25 of BR-0226 at 122: 65 packets worth
+    // 40 x 118 + 25 x 122 = 4,720 + 3,050 = 7,770. ----
+    openMenu(2, QStringLiteral("/items"));
+    QWidget* addItem = waitForWidget([] { return shown("addItemButton"); });
+    ASSERT_NE(addItem, nullptr);
+    click(addItem);
+    QWidget* itemForm = waitForWidget([] { return shown("addItemScreenDesktop"); });
+    ASSERT_NE(itemForm, nullptr);
+    typeInto("itemName", kRice);
+    click(shown("itemUnitButton"));
+    QWidget* units = waitForWidget([] { return shown("unitSelectionScreen"); });
+    ASSERT_NE(units, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pick(units->findChild<SearchableDropdownCore*>(QStringLiteral("primaryUnitPick")), QStringLiteral("Pieces"),
+                                 QStringLiteral("Pieces")));
+    shot(QStringLiteral("07-units"));
+    click(units->findChild<QPushButton*>(QStringLiteral("unitSelectionSave")));
+    ASSERT_TRUE(waitFor([&] { return !shown("unitSelectionScreen"); }));
+    typeInto("itemHsn", QStringLiteral("1006"));
+    typeInto("itemSalePrice", QStringLiteral("145"));
+    typeInto("itemPurchasePrice", QStringLiteral("120"));
+    ASSERT_NO_FATAL_FAILURE(pick(shown<SearchableDropdownCore>("itemTaxGroup"), QStringLiteral("GST@5"), QStringLiteral("GST@5%")));
+    struct Batch {
+        const char* number;
+        QDate made;
+        QDate expires;
+        const char* quantity;
+        const char* cost;
+    };
+    const Batch batches[] = {{"BR-0126", QDate(2026, 1, 10), QDate(2027, 1, 9), "40", "118"},
+                             {"BR-0226", QDate(2026, 2, 10), QDate(2027, 2, 9), "25", "122"}};
+    for (const Batch& b : batches) {
+        click(shown("addBatch"));
+        QList<QWidget*> rows;
+        ASSERT_TRUE(waitFor([&] { return (rows = itemForm->findChildren<QWidget*>(QStringLiteral("itemBatchRow"))).size() == int(&b - batches) + 1; }));
+        QWidget* row = rows.last();
+        typeInto(row->findChild<CommonTextField*>(QStringLiteral("batchNumber")), QString::fromLatin1(b.number));
+        ASSERT_NO_FATAL_FAILURE(pickDate(row->findChild<CommonDatePickerField*>(QStringLiteral("batchMfgDate")), b.made));
+        ASSERT_NO_FATAL_FAILURE(pickDate(row->findChild<CommonDatePickerField*>(QStringLiteral("batchExpiryDate")), b.expires));
+        typeInto(row->findChild<CommonTextField*>(QStringLiteral("batchQuantity")), QString::fromLatin1(b.quantity));
+        typeInto(row->findChild<CommonTextField*>(QStringLiteral("batchMrp")), QStringLiteral("160"));
+        typeInto(row->findChild<CommonTextField*>(QStringLiteral("batchCost")), QString::fromLatin1(b.cost));
+        typeInto(row->findChild<CommonTextField*>(QStringLiteral("batchSelling")), QStringLiteral("145"));
+    }
+    shot(QStringLiteral("08-item-form"));
+    click(shown("itemFormSave"));
+    ASSERT_TRUE(waitFor([&] { return !shown("addItemScreenDesktop"); }, 10000)) << "the item form stayed open";
+    ASSERT_NO_FATAL_FAILURE(expectItemStock(65, 7770));
+    shot(QStringLiteral("09-items"));
+
+    // ---- The purchase: 50 packets at 120 from Shah Wholesale (Gujarat), received as batch
+    // BR-0326, not paid yet: 6,000 + GST 5 % 300 (CGST 150 + SGST 150) = 6,300. ----
+    openMenu(11, QStringLiteral("/purchase-bills"));
+    click(waitForWidget([] { return shown("documentListCreate"); }));
+    auto* purchase = editorShown<CreatePurchaseOrderScreenDesktop>("createPurchaseOrderScreenDesktop");
+    ASSERT_NE(purchase, nullptr) << "no purchase editor";
+    ASSERT_TRUE(waitFor([&] { return focused() == partyField(purchase); })) << describe(focused());
+    ASSERT_NO_FATAL_FAILURE(chooseParty(purchase, QStringLiteral("Shah"), QStringLiteral("Shah Wholesale")));
+    ASSERT_NO_FATAL_FAILURE(chooseItem(purchase, QStringLiteral("Basm"), QStringLiteral("50")));
+    GridRowWidget* line = grid(purchase)->rowWidget(0);
+    EXPECT_EQ(line->priceCell()->edit()->text(), QStringLiteral("120.00"));
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), line->qtyCell()->suffix()) << "no batch control after the quantity: " << describe(focused());
+    bool batchMade = false;
+    whenModalShows("batchCreationDialog", [&](QWidget* dialog) {
+        typeInto(dialog->findChild<CommonTextField*>(QStringLiteral("batchNumberField")), QStringLiteral("BR-0326"));
+        EXPECT_EQ(dialog->findChild<CommonTextField*>(QStringLiteral("batchQtyField"))->text(), QStringLiteral("50"));
+        typeInto(dialog->findChild<CommonTextField*>(QStringLiteral("batchMrpField")), QStringLiteral("160"));
+        typeInto(dialog->findChild<CommonTextField*>(QStringLiteral("batchSellingField")), QStringLiteral("145"));
+        pickDate(dialog->findChild<CommonDatePickerField*>(QStringLiteral("batchMfgField")), QDate(2026, 3, 10));
+        auto* quick = dialog->findChild<QComboBox*>(QStringLiteral("batchQuickExpiry"));
+        quick->setCurrentIndex(quick->findData(365));
+        emit quick->activated(quick->currentIndex());
+        shot(QStringLiteral("10-purchase-batch"), dialog);
+        batchMade = true;
+        click(dialog->findChild<QPushButton*>(QStringLiteral("batchCreationSave")));
+    });
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return batchMade && !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(waitFor([&] { return grid(purchase)->state()->createdBatchOf(0).has_value(); })) << "the batch was not taken";
+    EXPECT_EQ(line->taxCell()->lineEdit()->text(), QStringLiteral("GST@5%"));
+    EXPECT_EQ(line->totalCell()->edit()->text(), QStringLiteral("6300.00"));
+    shot(QStringLiteral("11-purchase"));
+    key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return !shown("createPurchaseOrderScreenDesktop"); }, 10000)) << "the purchase was not saved";
+    ASSERT_NO_FATAL_FAILURE(expectItemStock(115, 7770 + 6000));
+
+    // ---- Two sale bills typed by keyboard alone in one workspace tab. ----
+    // Bill 1, within the state, to Mehta Kirana: 7 packets at 145 from BR-0126 = 1,015.00;
+    // GST 5 % = 50.75, split CGST 25.38 + SGST 25.37; 1,065.75 rounded off (+0.25) to 1,066.00,
+    // paid in cash in full.
+    openMenu(6, QStringLiteral("/sale-bills"));
+    click(waitForWidget([] { return shown("documentListCreate"); }));
+    auto* bill = editorShown<CreateSaleOrderScreenDesktop>("createSaleOrderScreenDesktop");
+    ASSERT_NE(bill, nullptr) << "no sale editor";
+    ASSERT_TRUE(waitFor([&] { return focused() == partyField(bill); })) << "a new bill starts in " << describe(focused());
+    ASSERT_NO_FATAL_FAILURE(chooseParty(bill, QStringLiteral("Mehta"), QStringLiteral("Mehta Kirana")));
+    ASSERT_NO_FATAL_FAILURE(chooseItem(bill, QStringLiteral("Basm"), QStringLiteral("7")));
+    EXPECT_EQ(pickerStock(bill), 115);
+    ASSERT_NO_FATAL_FAILURE(pickBatchByKeyboard(bill, QStringLiteral("BR-0126"), QStringLiteral("7"), 115));
+    line = grid(bill)->rowWidget(0);
+    EXPECT_EQ(line->priceCell()->edit()->text(), QStringLiteral("145.00"));
+    EXPECT_EQ(line->taxCell()->lineEdit()->text(), QStringLiteral("GST@5%"));
+    EXPECT_EQ(line->totalCell()->edit()->text(), QStringLiteral("1065.75"));
+    ASSERT_NO_FATAL_FAILURE(addPayment(bill, QStringLiteral("1066"), 0, QStringLiteral("Cash")));
+    shot(QStringLiteral("12-sale-bill-1"));
+    key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); // Save & New
+    ASSERT_TRUE(waitFor([&] { return saleBills() == 1 && grid(bill)->rowWidget(0) && !grid(bill)->state()->hasItem(0); }, 10000))
+        << "the first bill was not saved";
+    ASSERT_TRUE(waitFor([&] { return focused() == partyField(bill); })) << "the next bill starts in " << describe(focused());
+
+    // Bill 2, to Patil Traders of Maharashtra (GSTIN 27...): 12 packets at 145 from BR-0226 =
+    // 1,740.00; IGST 5 % = 87.00; 1,827.00, of which 1,000 paid into the bank; 827 open.
+    ASSERT_NO_FATAL_FAILURE(chooseParty(bill, QStringLiteral("Patil"), QStringLiteral("Patil Traders")));
+    ASSERT_NO_FATAL_FAILURE(chooseItem(bill, QStringLiteral("Basm"), QStringLiteral("12")));
+    EXPECT_EQ(pickerStock(bill), 108);
+    ASSERT_NO_FATAL_FAILURE(pickBatchByKeyboard(bill, QStringLiteral("BR-0226"), QStringLiteral("12"), 108));
+    line = grid(bill)->rowWidget(0);
+    EXPECT_EQ(line->taxCell()->lineEdit()->text(), QStringLiteral("IGST@5%"));
+    EXPECT_EQ(line->totalCell()->edit()->text(), QStringLiteral("1827.00"));
+    ASSERT_NO_FATAL_FAILURE(addPayment(bill, QStringLiteral("1000"), 1, QStringLiteral("State Bank of India")));
+    shot(QStringLiteral("13-sale-bill-2"));
+    key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return saleBills() == 2 && !shown("createSaleOrderScreenDesktop"); }, 10000)) << "the second bill was not saved";
+    // 96 left; valued by what came in, newest first: the 50 bought at 120 and 46 of the opening
+    // stock at its average 7,770 / 65: 6,000 + 5,498.77 = 11,498.77.
+    ASSERT_NO_FATAL_FAILURE(expectItemStock(96, 6000 + 46 * 7770.0 / 65));
+    EXPECT_EQ(batchStock(), (std::map<QString, double>{{QStringLiteral("BR-0126"), 33}, {QStringLiteral("BR-0226"), 13},
+                                                        {QStringLiteral("BR-0326"), 50}}));
+
+    // Each bill's stored tax split: halves that add up to the line tax within the state, IGST
+    // alone to Maharashtra.
+    EXPECT_EQ(storedTaxSplit(QStringLiteral("Mehta Kirana")),
+              QStringLiteral(R"({"cgst":{"rate":2.5,"amount":25.38},"sgst":{"rate":2.5,"amount":25.37}})"));
+    EXPECT_EQ(storedTaxSplit(QStringLiteral("Patil Traders")), QStringLiteral(R"({"igst":{"rate":5.0,"amount":87.0}})"));
+
+    // ---- Both bills' PDFs downloaded from the sale bill list; the program goes on after. ----
+    openMenu(6, QStringLiteral("/sale-bills"));
+    ASSERT_NO_FATAL_FAILURE(downloadPdf(QStringLiteral("Mehta Kirana"), QStringLiteral("mehta-kirana"),
+                                        {QStringLiteral("Mehta Kirana"), QStringLiteral("25.38"), QStringLiteral("25.37"),
+                                         QStringLiteral("1,066.00")}));
+    ASSERT_NO_FATAL_FAILURE(downloadPdf(QStringLiteral("Patil Traders"), QStringLiteral("patil-traders"),
+                                        {QStringLiteral("Patil Traders"), QStringLiteral("IGST"), QStringLiteral("87.00"),
+                                         QStringLiteral("1,827.00")}));
+    shot(QStringLiteral("14-sale-list-after-pdfs"));
+    // The list's cards: the paid bill 1,066, the open 827 of the part-paid one, 2,893 in all.
+    EXPECT_EQ(cardTexts(), (QStringList{QStringLiteral("Paid Bills (1 bill)"), QStringLiteral("₹1,066"), QStringLiteral("Unpaid Bills (1 bill)"),
+                                        QStringLiteral("₹827"), QStringLiteral("Total Bills (2 bills)"), QStringLiteral("₹2,893")}));
+
+    // ---- A payment in of 500 into the bank from Patil Traders, linked to the open bill:
+    // the bill keeps 827 - 500 = 327 open. (A click after the second download, too.) ----
+    openMenu(8, QStringLiteral("/payment-in"));
+    clickShown("createPaymentButton");
+    QWidget* payment = waitForWidget([] { return shown("createPaymentDialog"); });
+    ASSERT_NE(payment, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pick(shown<SearchableDropdownCore>("paymentPartyPick"), QStringLiteral("Patil"), QStringLiteral("Patil Traders")));
+    ASSERT_NO_FATAL_FAILURE(pick(shown<SearchableDropdownCore>("paymentAccountPick"), QStringLiteral("State"), QStringLiteral("State Bank of India")));
+    typeInto("paymentAmount", QStringLiteral("500"));
+    clickShown("paymentLinkButton");
+    QWidget* link = waitForWidget([] { return shown("paymentLinkDialog"); });
+    ASSERT_NE(link, nullptr) << "no link dialog";
+    auto* open = link->findChild<QTableWidget*>(QStringLiteral("linkTable"));
+    ASSERT_TRUE(waitFor([&] { return open && open->isVisible() && open->rowCount() == 1; })) << "the open bill is not offered";
+    EXPECT_EQ(open->item(0, 5)->text(), QStringLiteral("₹827.00"));
+    clickCheck(link->findChild<QCheckBox*>(QStringLiteral("linkCheck0")));
+    ASSERT_TRUE(waitFor([&] { return link->findChild<QLineEdit*>(QStringLiteral("linkAmount0")); }));
+    EXPECT_EQ(link->findChild<QLineEdit*>(QStringLiteral("linkAmount0"))->text().toDouble(), 500.0) << "the link takes what was received";
+    shot(QStringLiteral("15-link-payment"));
+    click(link->findChild<QPushButton*>(QStringLiteral("linkDoneButton")));
+    ASSERT_TRUE(waitFor([&] { return !shown("paymentLinkDialog"); }));
+    shot(QStringLiteral("16-payment-in"));
+    clickShown("paymentSave");
+    ASSERT_TRUE(waitFor([&] { return !shown("createPaymentDialog"); }, 10000)) << "the payment was not saved: " << lastToast().toStdString();
+
+    // ---- An expense of 250 for the shop's tea and snacks, paid in cash. ----
+    openMenu(17, QStringLiteral("/expanse"));
+    clickShown("expenseAddButton");
+    QWidget* expense = waitForWidget([] { return shown("addExpanseScreen"); });
+    ASSERT_NE(expense, nullptr) << "no expense form";
+    if (auto* main = shown<SearchableDropdownCore>("expenseMainCategory"))
+        ASSERT_NO_FATAL_FAILURE(pick(main, QStringLiteral("Indirect"), QStringLiteral("Indirect Expense")));
+    typeInto("expenseTitle", QStringLiteral("Tea and snacks"));
+    typeInto("expenseAmount", QStringLiteral("250"));
+    auto* mode = shown<AppDropdown>("expensePaymentMode");
+    ASSERT_NE(mode, nullptr);
+    ASSERT_TRUE(waitFor([&] { return mode->comboBox()->findText(QStringLiteral("Cash")) >= 0; }));
+    mode->comboBox()->setFocus(Qt::MouseFocusReason);
+    while (mode->comboBox()->currentText() != QStringLiteral("Cash") && mode->comboBox()->currentIndex() < mode->comboBox()->count() - 1)
+        key(Qt::Key_Down);
+    ASSERT_EQ(mode->comboBox()->currentText(), QStringLiteral("Cash"));
+    shot(QStringLiteral("17-expense"));
+    clickShown("expenseSave");
+    ASSERT_TRUE(waitFor([&] { return !shown("addExpanseScreen"); }, 10000)) << "the expense was not saved: " << lastToast().toStdString();
+    shot(QStringLiteral("18-expenses"));
+
+    // ---- The evening's figures, as the screens show them. ----
+    // Parties: Mehta Kirana paid in full; Patil Traders owes 1,827 - 1,000 - 500 = 327; the
+    // supplier is owed the 6,300 purchase.
+    openMenu(9, QStringLiteral("/parties"));
+    EXPECT_EQ(partyCards(), (QStringList{QStringLiteral("Mehta Kirana ₹0.00 Balanced"), QStringLiteral("Patil Traders ₹327.00 To Receive")}));
+    shot(QStringLiteral("19-customers"));
+    openMenu(14, QStringLiteral("/parties"));
+    EXPECT_EQ(partyCards(), (QStringList{QStringLiteral("Shah Wholesale ₹6,300.00 To Pay")}));
+    // The bank: 5,000 opening + 1,000 with bill 2 + 500 paid in = 6,500. Cash: 1,066 for bill 1
+    // less the 250 expense = 816.
+    openMenu(15, QStringLiteral("/bank"));
+    ASSERT_TRUE(waitFor([&] { return shown<QLabel>("bankDetailsBalance") && shown<QLabel>("bankDetailsBalance")->text() == QStringLiteral("₹6,500.00"); }))
+        << (shown<QLabel>("bankDetailsBalance") ? shown<QLabel>("bankDetailsBalance")->text().toStdString() : std::string("no balance shown"));
+    shot(QStringLiteral("20-bank"));
+    openMenu(16, QStringLiteral("/cash_acc"));
+    ASSERT_TRUE(waitFor([&] { return shown<QLabel>("bankDetailsBalance") && shown<QLabel>("bankDetailsBalance")->text() == QStringLiteral("₹816.00"); }))
+        << (shown<QLabel>("bankDetailsBalance") ? shown<QLabel>("bankDetailsBalance")->text().toStdString() : std::string("no balance shown"));
+    shot(QStringLiteral("21-cash"));
+
+    // The dashboard: sales today and this month 1,066 + 1,827 = 2,893; receivable 327; payable
+    // 6,300; money received by account: bank 1,000 + 500 = 1,500 (58.5 %), cash 1,066 (41.5 %),
+    // the bank's opening 5,000 is no revenue; 2 customers, 1 supplier, 1 item.
+    openMenu(0, QStringLiteral("/dashboard"));
+    QWidget* dashboard = waitForWidget([] { return shown("desktopDashboard"); });
+    ASSERT_NE(dashboard, nullptr);
+    auto figure = [&](const char* card) {
+        auto* c = dashboard->findChild<QWidget*>(QString::fromLatin1(card));
+        auto* v = c ? c->findChild<QLabel*>(QStringLiteral("figureValue")) : nullptr;
+        return v ? v->text() : QString();
+    };
+    ASSERT_TRUE(waitFor([&] { return figure("todayRevenueCard") == QStringLiteral("₹2,893.00"); })) << figure("todayRevenueCard").toStdString();
+    EXPECT_EQ(figure("monthlyRevenueCard"), QStringLiteral("₹2,893.00"));
+    EXPECT_EQ(figure("receivableCard"), QStringLiteral("₹327.00"));
+    EXPECT_EQ(figure("payableCard"), QStringLiteral("₹6,300.00"));
+    EXPECT_EQ(figure("totalCustomersCard"), QStringLiteral("2"));
+    EXPECT_EQ(figure("totalSuppliersCard"), QStringLiteral("1"));
+    EXPECT_EQ(figure("totalItemsCard"), QStringLiteral("1"));
+    auto* charts = dashboard->findChild<DashboardCharts*>();
+    ASSERT_NE(charts, nullptr);
+    QStringList received;
+    auto* pie = charts->pieChart()->series().isEmpty() ? nullptr : qobject_cast<QPieSeries*>(charts->pieChart()->series().front());
+    ASSERT_NE(pie, nullptr) << "no revenue by account";
+    for (QLegendMarker* m : charts->pieChart()->legend()->markers(pie))
+        received << m->label();
+    received.sort();
+    EXPECT_EQ(received, (QStringList{QStringLiteral("Cash  ₹1066 (41.5%)"), QStringLiteral("State Bank of India  ₹1500 (58.5%)")}));
+    auto* bars = charts->barChart()->series().isEmpty() ? nullptr : qobject_cast<QBarSeries*>(charts->barChart()->series().front());
+    ASSERT_NE(bars, nullptr) << "no sales and purchase chart";
+    ASSERT_EQ(bars->barSets().size(), 2);
+    EXPECT_DOUBLE_EQ(bars->barSets().at(0)->sum(), 2893.0) << "sales of the month";
+    EXPECT_DOUBLE_EQ(bars->barSets().at(1)->sum(), 6300.0) << "purchases of the month";
+    shot(QStringLiteral("22-dashboard"));
+}
