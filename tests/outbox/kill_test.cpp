@@ -1,4 +1,5 @@
 #include "devices/device_fixture.h"
+#include "support/speed_limits.h"
 
 #include <QMap>
 #include <QSet>
@@ -14,7 +15,8 @@
 // queue row. After every kill the file must open, pass the integrity check, hold every record
 // reported committed, and every record not marked synced must still have its queue row; at the
 // end one replay delivers everything, and a resend the server already holds is no conflict.
-// ORVANE_KILL_ROUNDS sets the number of kills (default 20), ORVANE_KILL_SEED the random seed.
+// ORVANE_KILL_ROUNDS sets the number of kills (default 20; 8 in the sanitized build, whose
+// processes start and run several times slower), ORVANE_KILL_SEED the random seed.
 class KillTest : public DevicesTest {
 protected:
     struct Killed {
@@ -106,7 +108,7 @@ protected:
 
 TEST_F(KillTest, EveryCommittedRecordSurvivesAKillAndReachesTheServer)
 {
-    const int rounds = envInt("ORVANE_KILL_ROUNDS", 20);
+    const int rounds = envInt("ORVANE_KILL_ROUNDS", sanitizedBuild() ? 8 : 20);
     const unsigned seed = unsigned(envInt("ORVANE_KILL_SEED", int(std::random_device{}() % 1000000) + 1));
     SCOPED_TRACE("ORVANE_KILL_SEED=" + std::to_string(seed));
     std::mt19937 random(seed);
@@ -154,10 +156,11 @@ TEST_F(KillTest, EveryCommittedRecordSurvivesAKillAndReachesTheServer)
 // be there, the queue must hold at most one body per record and kind, and a bill without a queued
 // body must be on the server as on the device. After a final replay the server holds every bill
 // as the device does: none deleted on the device is live on the server, and nothing is a conflict.
-// ORVANE_KILL_DOCUMENT_ROUNDS sets the number of kills (default 12), ORVANE_KILL_SEED the seed.
+// ORVANE_KILL_DOCUMENT_ROUNDS sets the number of kills (default 12; 6 in the sanitized build),
+// ORVANE_KILL_SEED the seed.
 TEST_F(KillTest, DocumentChangesOnlineSurviveKillsAndTheServerEndsAsTheDevice)
 {
-    const int rounds = envInt("ORVANE_KILL_DOCUMENT_ROUNDS", 12);
+    const int rounds = envInt("ORVANE_KILL_DOCUMENT_ROUNDS", sanitizedBuild() ? 6 : 12);
     const unsigned seed = unsigned(envInt("ORVANE_KILL_SEED", int(std::random_device{}() % 1000000) + 1));
     SCOPED_TRACE("ORVANE_KILL_SEED=" + std::to_string(seed));
     std::mt19937 random(seed);
