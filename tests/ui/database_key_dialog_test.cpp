@@ -35,3 +35,28 @@ TEST_F(UiTest, WrongDatabaseKeyIsReportedInTheUsersLanguageWithoutADeleteChoice)
     ASSERT_TRUE(waitFor([&] { return exitCode.has_value(); }));
     EXPECT_EQ(*exitCode, 0);
 }
+
+// A database folder the program may not write stops the start with a dialog in the user's
+// language that names the folder, says the file is not damaged, and only closes the program.
+TEST_F(UiTest, AFolderThatMayNotBeWrittenIsReportedInTheUsersLanguage)
+{
+    const QString folder = folders.appSupport();
+    LocaleStorage::saveLocale(QStringLiteral("gu"));
+    DatabaseErrorStateService::storeFolderNotWritable(folder);
+    startApp();
+    ASSERT_TRUE(waitFor([&] { return !ModalOverlay::openOverlays(app->window()).isEmpty(); }));
+    ModalOverlay* dialog = ModalOverlay::openOverlays(app->window()).first();
+    const QString title = dialog->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text();
+    const QString message = dialog->findChild<QLabel*>(QStringLiteral("dialogMessage"))->text();
+    EXPECT_EQ(title, QStringLiteral("ડેટાબેઝ ફોલ્ડરમાં લખી શકાતું નથી"));
+    EXPECT_EQ(message, locFormat("dbFolderNotWritableMessage", {folder}));
+    EXPECT_TRUE(message.startsWith(QStringLiteral("ડેટાબેઝ ફાઇલ જે ફોલ્ડરમાં છે તેમાં પ્રોગ્રામ લખી શકતો નથી:\n\n") + folder))
+        << message.toStdString();
+    if (const QString shots = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR"); !shots.isEmpty())
+        app->window()->grab().save(shots + QStringLiteral("/database_folder_not_writable.png"));
+    const auto buttons = dialog->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    QTest::mouseClick(buttons.front(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return exitCode.has_value(); }));
+    EXPECT_EQ(*exitCode, 0);
+}
