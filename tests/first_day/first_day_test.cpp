@@ -1,40 +1,41 @@
 #include "first_day_fixture.h"
 
 #include "db/app_database.h"
+#include "db/sql_value.h"
 #include "generated/app_localizations.h"
 #include "screens/auth/otp_verify_screen.h"
 #include "screens/dashboard/widgets/dashboard_charts.h"
 #include "screens/items/item_table_rows.h"
 #include "screens/purchase_editor/create_purchase_order_screen_desktop.h"
 #include "screens/sale_editor/create_sale_order_screen_desktop.h"
+#include "utils/utills.h"
+#include "widgets/app_header.h"
 #include "widgets/common/plain_pick_lists.h"
+#include "widgets/common/right_side_modal.h"
+#include "widgets/document_editor/line_grid_adapter.h"
 #include "widgets/line_items/collapsible_card.h"
 #include "widgets/line_items/grid_pick_cell.h"
 #include "widgets/line_items/grid_row_widget.h"
 #include "widgets/line_items/item_table_input_field.h"
 #include "widgets/line_items/order_item_table.h"
 #include "widgets/line_items/payment_details_section.h"
-#include "widgets/document_editor/line_grid_adapter.h"
-#include "utils/utills.h"
-#include "db/sql_value.h"
-#include "widgets/common/right_side_modal.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPdfDocument>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QLegend>
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QPieSeries>
-#include <QComboBox>
-#include <QLabel>
-#include <QFileDialog>
-#include <QMenu>
-#include <QPdfDocument>
-#include <QPushButton>
-#include <QToolButton>
-#include <QTableWidget>
 
 #include <map>
 
@@ -557,7 +558,8 @@ TEST_F(FirstDay, AShopsFirstDay)
               QStringLiteral(R"({"cgst":{"rate":2.5,"amount":25.38},"sgst":{"rate":2.5,"amount":25.37}})"));
     EXPECT_EQ(storedTaxSplit(QStringLiteral("Patil Traders")), QStringLiteral(R"({"igst":{"rate":5.0,"amount":87.0}})"));
 
-    // ---- Both bills' PDFs downloaded from the sale bill list; the program goes on after. ----
+    // ---- The bills' PDFs downloaded from the sale bill list, the first one twice; the program
+    // goes on after each (the next click is on the menu's "Payment In"). ----
     openMenu(6, QStringLiteral("/sale-bills"));
     ASSERT_NO_FATAL_FAILURE(downloadPdf(QStringLiteral("Mehta Kirana"), QStringLiteral("mehta-kirana"),
                                         {QStringLiteral("Mehta Kirana"), QStringLiteral("25.38"), QStringLiteral("25.37"),
@@ -565,6 +567,8 @@ TEST_F(FirstDay, AShopsFirstDay)
     ASSERT_NO_FATAL_FAILURE(downloadPdf(QStringLiteral("Patil Traders"), QStringLiteral("patil-traders"),
                                         {QStringLiteral("Patil Traders"), QStringLiteral("IGST"), QStringLiteral("87.00"),
                                          QStringLiteral("1,827.00")}));
+    ASSERT_NO_FATAL_FAILURE(downloadPdf(QStringLiteral("Mehta Kirana"), QStringLiteral("mehta-kirana-again"),
+                                        {QStringLiteral("Mehta Kirana"), QStringLiteral("1,066.00")}));
     shot(QStringLiteral("14-sale-list-after-pdfs"));
     // The list's cards: the paid bill 1,066, the open 827 of the part-paid one, 2,893 in all.
     EXPECT_EQ(cardTexts(), (QStringList{QStringLiteral("Paid Bills (1 bill)"), QStringLiteral("₹1,066"), QStringLiteral("Unpaid Bills (1 bill)"),
@@ -668,4 +672,20 @@ TEST_F(FirstDay, AShopsFirstDay)
     EXPECT_DOUBLE_EQ(bars->barSets().at(0)->sum(), 2893.0) << "sales of the month";
     EXPECT_DOUBLE_EQ(bars->barSets().at(1)->sum(), 6300.0) << "purchases of the month";
     shot(QStringLiteral("22-dashboard"));
+
+    // ---- "Sync Now" at the end of the day: what comes back from the server changes none of
+    // it (the server's stock rows followed every bill), and the day's activity is sent. ----
+    auto* sync = shown<QPushButton>("appHeaderSyncButton");
+    ASSERT_NE(sync, nullptr);
+    click(sync);
+    ASSERT_TRUE(waitFor([&] { return !shownOfType<AppHeader>()->isSyncing(); }, 30000));
+    EXPECT_EQ(shownOfType<AppHeader>()->syncStatusText(), QString()) << "the sync failed";
+    ASSERT_TRUE(waitFor([&] { return !shown("unsyncedLogsBadge"); })) << "activity left unsent";
+    EXPECT_EQ(figure("todayRevenueCard"), QStringLiteral("₹2,893.00"));
+    EXPECT_EQ(figure("receivableCard"), QStringLiteral("₹327.00"));
+    EXPECT_EQ(figure("payableCard"), QStringLiteral("₹6,300.00"));
+    shot(QStringLiteral("23-dashboard-after-sync"));
+    ASSERT_NO_FATAL_FAILURE(expectItemStock(96, 6000 + 46 * 7770.0 / 65));
+    EXPECT_EQ(batchStock(), (std::map<QString, double>{{QStringLiteral("BR-0126"), 33}, {QStringLiteral("BR-0226"), 13},
+                                                        {QStringLiteral("BR-0326"), 50}}));
 }
