@@ -28,6 +28,17 @@ void redact(ordered_json& value)
 
 } // namespace
 
+// A lower-case key that is one of `exact` or holds one of `parts`.
+static bool namesOneOf(const QString& lower, const QStringList& exact, const QStringList& parts)
+{
+    if (exact.contains(lower))
+        return true;
+    for (const QString& p : parts)
+        if (lower.contains(p))
+            return true;
+    return false;
+}
+
 bool isSecretKey(const QString& key)
 {
     static const QStringList exact = {QStringLiteral("otp"), QStringLiteral("pin"), QStringLiteral("code"),
@@ -35,12 +46,7 @@ bool isSecretKey(const QString& key)
     static const QStringList parts = {QStringLiteral("token"), QStringLiteral("password"), QStringLiteral("passcode"),
                                       QStringLiteral("secret"), QStringLiteral("api_key"), QStringLiteral("private_key")};
     const QString lower = key.toLower();
-    if (exact.contains(lower))
-        return true;
-    for (const QString& p : parts)
-        if (lower.contains(p))
-            return true;
-    return false;
+    return namesOneOf(lower, exact, parts);
 }
 
 bool isPersonalKey(const QString& key)
@@ -62,12 +68,7 @@ bool isPersonalKey(const QString& key)
                                       QStringLiteral("aadhar"),  QStringLiteral("aadhaar"), QStringLiteral("whatsapp"),
                                       QStringLiteral("contact"), QStringLiteral("account_no"), QStringLiteral("account_number"),
                                       QStringLiteral("upi")};
-    if (exact.contains(lower))
-        return true;
-    for (const QString& p : parts)
-        if (lower.contains(p))
-            return true;
-    return false;
+    return namesOneOf(lower, exact, parts);
 }
 
 QString unreadableBodyForLog(const QByteArray& body)
