@@ -54,7 +54,8 @@ QString name(const OptionSpec& spec)
 
 QDate readDate(const QString& text, const char* option)
 {
-    const QDate d = QDate::fromString(text.trimmed(), Qt::ISODate);
+    static const QRegularExpression day(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    const QDate d = day.match(text.trimmed()).hasMatch() ? QDate::fromString(text.trimmed(), Qt::ISODate) : QDate();
     if (!d.isValid())
         throw WrongInvocation(std::string("--") + option + " needs a date as yyyy-MM-dd, not \"" + text.toStdString() + "\"");
     return d;
@@ -62,7 +63,8 @@ QDate readDate(const QString& text, const char* option)
 
 QDate readMonth(const QString& text)
 {
-    const QDate d = QDate::fromString(text.trimmed() + QStringLiteral("-01"), Qt::ISODate);
+    static const QRegularExpression month(QStringLiteral("^\\d{4}-\\d{2}$"));
+    const QDate d = month.match(text.trimmed()).hasMatch() ? QDate::fromString(text.trimmed() + QStringLiteral("-01"), Qt::ISODate) : QDate();
     if (!d.isValid())
         throw WrongInvocation("--months needs yyyy-MM..yyyy-MM, not \"" + text.toStdString() + "\"");
     return d;

@@ -264,6 +264,9 @@ QString sheetName(const QString& title)
     return name.isEmpty() ? QStringLiteral("Report") : name;
 }
 
+// The rows a worksheet can hold.
+constexpr std::size_t kMaxSheetRows = 1048576;
+
 // Indian grouping (12,34,567.89) by number format conditions.
 const char* kIndianAmountFormat = "[>=10000000]##\\,##\\,##\\,##0.00;[>=100000]##\\,##\\,##0.00;##,##0.00";
 
@@ -529,6 +532,12 @@ QByteArray GenericReportFileWriter::renderPdf(const CompanyModel& company, const
 QByteArray GenericReportFileWriter::renderXlsx(const CompanyModel& company, const ReportDocument& document) const
 {
     const Heading h = headingOf(company, document, stateName(company));
+    std::size_t rows = 12 + document.summary.size() + std::size_t(document.subtitleLines.size());
+    for (const ReportTable& table : document.tables)
+        rows += table.rows.size() + 4;
+    if (rows > kMaxSheetRows)
+        throw std::runtime_error("the report has " + std::to_string(rows) + " rows; a worksheet holds at most "
+                                 + std::to_string(kMaxSheetRows) + " (choose a shorter period or CSV)");
     XlsxBook book;
     const QByteArray name = sheetName(titleOf(document)).toUtf8();
     lxw_worksheet* sheet = workbook_add_worksheet(book.book(), name.constData());
