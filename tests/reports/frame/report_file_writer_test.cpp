@@ -224,6 +224,21 @@ TEST_F(ReportFileWriterTest, ThePdfCarriesEveryBlockOnLandscapeA4)
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595 pts")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("Item Wise Sales Report"))) << "the document title";
 
+    // The writer's own texts follow the language in effect, in the script's own font.
+    struct LanguageCase {
+        const char* language;
+        const char* noRows;
+    };
+    for (const LanguageCase& c : {LanguageCase{"hi", "कोई"}, LanguageCase{"gu", "નથી"}, LanguageCase{"mr", "नाही"}}) {
+        LocalizationX::instance().setLocale(QString::fromLatin1(c.language));
+        const QByteArray localised = writer.render(company, sample(), ReportFileFormat::pdf);
+        LocalizationX::instance().setLocale(QStringLiteral("en"));
+        const QString path = writeTemp(folders.temp(), QStringLiteral("sample_%1.pdf").arg(QString::fromLatin1(c.language)), localised);
+        const QString words = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
+        EXPECT_TRUE(words.contains(QString::fromUtf8(c.noRows))) << c.language << "\n" << words.toStdString();
+        EXPECT_TRUE(words.contains(QStringLiteral("24ABCDE1234F1Z5")));
+    }
+
     ReportDocument portrait = sample();
     portrait.landscape = false;
     const QString portraitFile = writeTemp(folders.temp(), QStringLiteral("portrait.pdf"), writer.render(company, portrait, ReportFileFormat::pdf));
