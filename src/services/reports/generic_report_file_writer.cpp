@@ -70,6 +70,13 @@ QString trimmedNumber(double value, int decimals)
     return amounts::fmtQty(amounts::roundTo(value, decimals));
 }
 
+// A number in a text or date column: reals to at most 2 decimals, whole numbers as they are.
+QString looseNumber(const QVariant& value)
+{
+    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float ? trimmedNumber(value.toDouble(), 2)
+                                                                                     : value.toString();
+}
+
 // The kind a summary figure is written as, from the value it holds.
 ColumnKind summaryKind(const QVariant& value)
 {
@@ -425,7 +432,7 @@ QString GenericReportFileWriter::displayText(ColumnKind kind, const QVariant& va
     case ColumnKind::number: return QString::number(qint64(std::llround(v)));
     case ColumnKind::percent: return trimmedNumber(v, 2) + QLatin1Char('%');
     case ColumnKind::date:
-    case ColumnKind::text: return holdsNumber(value) && value.typeId() == QMetaType::Double ? trimmedNumber(v, 2) : value.toString();
+    case ColumnKind::text: return looseNumber(value);
     }
     return value.toString();
 }
@@ -445,7 +452,7 @@ QString GenericReportFileWriter::plainText(ColumnKind kind, const QVariant& valu
     case ColumnKind::number: return QString::number(qint64(std::llround(v)));
     case ColumnKind::percent: return trimmedNumber(v, 2);
     case ColumnKind::date:
-    case ColumnKind::text: return value.typeId() == QMetaType::Double ? trimmedNumber(v, 2) : value.toString();
+    case ColumnKind::text: return looseNumber(value);
     }
     return value.toString();
 }
