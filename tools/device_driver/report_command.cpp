@@ -18,18 +18,19 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A wrong invocation (exit 2) and a refused report (exit 1), raised while the arguments are read.
+// A wrong invocation (exit 2), raised while the arguments are read; a refused period is a
+// reports::ReportRefusal (exit 1).
 struct WrongInvocation : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-struct OptionSpec {
+struct OptionRow {
     const char* name;
     const char* valueName; // null: a switch
     const char* help;
 };
 
-const OptionSpec kOptions[] = {
+const OptionRow kOptions[] = {
     {"preset", "label", "Report period preset: Today, Yesterday, This Week, This Month, This Quarter, This Year, "
                         "This Financial Year, Custom (with --from/--to)."},
     {"from", "yyyy-MM-dd", "First day of the report period."},
@@ -47,9 +48,9 @@ const OptionSpec kOptions[] = {
     {"format", "json|csv", "Output: the JSON result (default) or the report's CSV file."},
 };
 
-QString name(const OptionSpec& spec)
+QString name(const OptionRow& option)
 {
-    return QString::fromLatin1(spec.name);
+    return QString::fromLatin1(option.name);
 }
 
 QDate readDate(const QString& text, const char* option)
@@ -253,11 +254,11 @@ bool isReportCommand(const QString& name)
 QList<QCommandLineOption> commandOptions()
 {
     QList<QCommandLineOption> options;
-    for (const OptionSpec& spec : kOptions) {
-        if (spec.valueName)
-            options << QCommandLineOption(name(spec), QString::fromLatin1(spec.help), QString::fromLatin1(spec.valueName));
+    for (const OptionRow& option : kOptions) {
+        if (option.valueName)
+            options << QCommandLineOption(name(option), QString::fromLatin1(option.help), QString::fromLatin1(option.valueName));
         else
-            options << QCommandLineOption(name(spec), QString::fromLatin1(spec.help));
+            options << QCommandLineOption(name(option), QString::fromLatin1(option.help));
     }
     return options;
 }
@@ -265,15 +266,15 @@ QList<QCommandLineOption> commandOptions()
 QStringList optionArguments(const QCommandLineParser& parser)
 {
     QStringList out;
-    for (const OptionSpec& spec : kOptions) {
-        if (!parser.isSet(name(spec)))
+    for (const OptionRow& option : kOptions) {
+        if (!parser.isSet(name(option)))
             continue;
-        if (!spec.valueName) {
-            out << QStringLiteral("--") + name(spec);
+        if (!option.valueName) {
+            out << QStringLiteral("--") + name(option);
             continue;
         }
-        for (const QString& value : parser.values(name(spec)))
-            out << QStringLiteral("--") + name(spec) << value;
+        for (const QString& value : parser.values(name(option)))
+            out << QStringLiteral("--") + name(option) << value;
     }
     return out;
 }

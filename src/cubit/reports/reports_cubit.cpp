@@ -17,21 +17,21 @@ struct Title {
 constexpr Title localised(const char* key) { return Title{key, nullptr}; }
 constexpr Title english(const char* text) { return Title{nullptr, text}; }
 
-struct EntrySpec {
+struct EntryRow {
     Title title;
     ReportType type;
 };
 
-struct SectionSpec {
+struct SectionRow {
     Title header;
     const char* icon;
     ModuleKey key;
-    std::vector<EntrySpec> entries;
+    std::vector<EntryRow> entries;
 };
 
-const std::vector<SectionSpec>& sectionSpecs()
+const std::vector<SectionRow>& sectionRows()
 {
-    static const std::vector<SectionSpec> specs{
+    static const std::vector<SectionRow> rows{
         {localised("reportCatalogSales"), "auto_graph", ModuleKey::salesReport,
          {{localised("reportCatalogInvoiceReport"), ReportType::invoiceReport},
           {localised("reportCatalogItemWiseSales"), ReportType::salesReport},
@@ -64,7 +64,7 @@ const std::vector<SectionSpec>& sectionSpecs()
           {english("Tax Summary"), ReportType::taxSummaryReport},
           {english("Counter-wise Sales"), ReportType::counterWiseSales}}},
     };
-    return specs;
+    return rows;
 }
 
 } // namespace
@@ -89,11 +89,11 @@ void ReportsCubit::loadReports()
 {
     const bool allReports = hasPermission(ModuleKey::reports);
     std::vector<ReportSection> list;
-    for (const SectionSpec& spec : sectionSpecs()) {
-        if (!allReports && !hasPermission(spec.key))
+    for (const SectionRow& row : sectionRows()) {
+        if (!allReports && !hasPermission(row.key))
             continue;
-        ReportSection section{spec.header.text(), QString::fromLatin1(spec.icon), {}};
-        for (const EntrySpec& entry : spec.entries)
+        ReportSection section{row.header.text(), QString::fromLatin1(row.icon), {}};
+        for (const EntryRow& entry : row.entries)
             section.subItems.push_back(ReportEntry{entry.title.text(), entry.type, false});
         list.push_back(std::move(section));
     }
@@ -137,8 +137,8 @@ namespace reports {
 
 QString reportCatalogTitle(ReportType type)
 {
-    for (const SectionSpec& spec : sectionSpecs()) {
-        for (const EntrySpec& entry : spec.entries) {
+    for (const SectionRow& row : sectionRows()) {
+        for (const EntryRow& entry : row.entries) {
             if (entry.type == type)
                 return entry.title.text();
         }
