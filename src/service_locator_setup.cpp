@@ -18,6 +18,7 @@
 #include "services/pdf/pdf_registrations.h"
 #include "services/dashboard/dashboard_registrations.h"
 #include "services/reports/report_frame_registrations.h"
+#include "services/reports/gst_report_registrations.h"
 
 // Every registration of the program, in registration order. Each feature adds its own lines
 // (preferably one call to a register function of its own).
@@ -38,6 +39,7 @@ void setupLocator()
     registerPdfServices(locator);
     registerDashboardServices(locator);
     registerReportFrameServices(locator);
+    registerGstReportServices(locator);
 
     // Preference-backed settings stores.
     locator.registerLazySingleton<SettingsRepository>([] { return std::make_shared<SettingsRepository>(); });
