@@ -130,9 +130,9 @@ QString expensePart()
 
 const QString& dayStatement()
 {
-    static const QString sql = documentParts(kSale) + QStringLiteral("UNION ALL ") + documentParts(kPurchase) + paymentEntryPart()
-                               + expensePart()
-                               + QStringLiteral("ORDER BY kind > %1, day DESC, kind, source_id").arg(qint64(paymentIn));
+    static const QString sql = QStringLiteral("SELECT * FROM (") + documentParts(kSale) + QStringLiteral("UNION ALL ")
+                               + documentParts(kPurchase) + paymentEntryPart() + expensePart()
+                               + QStringLiteral(") ORDER BY kind > %1, day DESC, kind, source_id").arg(qint64(paymentIn));
     return sql;
 }
 
