@@ -60,7 +60,7 @@ QString documentParts(const Side& s)
                "LEFT JOIN prefix_settings pf ON pf.id = d.prefix_id "
                "LEFT JOIN accounts a ON a.id = tp.account_id "
                "WHERE pt.company_id = ?1 AND pt.transaction_date >= ?2 AND pt.transaction_date < ?3 AND pt.deleted_at IS NULL "
-               "AND tp.deleted_at IS NULL AND dt.deleted_at IS NULL AND d.deleted_at IS NULL AND d.company_id = ?1 AND d.type <> 3 ")
+               "AND tp.deleted_at IS NULL AND dt.deleted_at IS NULL AND d.deleted_at IS NULL AND +d.company_id = ?1 AND d.type <> 3 ")
                .arg(qint64(s.throughEntry))
                .arg(docs, party, link);
     // Payments made on the document itself, by their own date.
@@ -73,8 +73,8 @@ QString documentParts(const Side& s)
                "LEFT JOIN parties p ON p.id = d.%3 "
                "LEFT JOIN prefix_settings pf ON pf.id = d.prefix_id "
                "LEFT JOIN accounts a ON a.id = tp.account_id "
-               "WHERE tp.payment_date >= ?2 AND tp.payment_date < ?3 AND tp.deleted_at IS NULL AND tp.payment_transaction_id IS NULL "
-               "AND dt.deleted_at IS NULL AND d.deleted_at IS NULL AND d.company_id = ?1 AND d.type <> 3 ")
+               "WHERE tp.payment_date >= ?2 AND tp.payment_date < ?3 AND tp.deleted_at IS NULL AND +tp.payment_transaction_id IS NULL "
+               "AND dt.deleted_at IS NULL AND d.deleted_at IS NULL AND +d.company_id = ?1 AND d.type <> 3 ")
                .arg(qint64(s.onDocument))
                .arg(docs, party, link);
     // Returns of the day, whatever was refunded.
@@ -108,7 +108,7 @@ QString paymentEntryPart()
         "LEFT JOIN parties p ON p.id = pt.party_id "
         "LEFT JOIN prefix_settings pf ON pf.id = pt.prefix_id "
         "LEFT JOIN transaction_payments ml ON ml.id = (SELECT m.id FROM transaction_payments m WHERE m.transaction_id = pt.id "
-        "AND m.payment_transaction_id IS NULL AND m.deleted_at IS NULL ORDER BY m.created_at, m.id LIMIT 1) "
+        "AND +m.payment_transaction_id IS NULL AND m.deleted_at IS NULL ORDER BY m.created_at, m.id LIMIT 1) "
         "LEFT JOIN accounts a ON a.id = ml.account_id "
         "WHERE pt.company_id = ?1 AND pt.transaction_date >= ?2 AND pt.transaction_date < ?3 AND pt.deleted_at IS NULL "
         "AND pt.sale_id IS NULL AND pt.purchase_id IS NULL AND tt.module_type IN (9, 10) ")
