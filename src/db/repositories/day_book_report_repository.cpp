@@ -46,7 +46,7 @@ QString documentParts(const Side& s)
     const QString party = QString::fromLatin1(s.party);
     const QString link = QString::fromLatin1(s.ledgerLink);
     QString sql;
-    // Payments through a payment entry of the day: the entry's link lines on the document.
+    // Payments through a payment entry of the day (an entry is no document): its link lines on the document.
     sql += QStringLiteral(
                "SELECT %1 AS kind, d.id AS source_id, p.name AS party_name, p.business_name AS business_name, "
                "d.order_no AS number, pf.prefix AS prefix, NULL AS original_number, NULL AS original_prefix, "
@@ -60,7 +60,7 @@ QString documentParts(const Side& s)
                "LEFT JOIN prefix_settings pf ON pf.id = d.prefix_id "
                "LEFT JOIN accounts a ON a.id = tp.account_id "
                "WHERE pt.company_id = ?1 AND pt.transaction_date >= ?2 AND pt.transaction_date < ?3 AND pt.deleted_at IS NULL "
-               "AND tp.deleted_at IS NULL AND dt.deleted_at IS NULL AND d.deleted_at IS NULL AND +d.company_id = ?1 AND d.type <> 3 ")
+               "AND pt.sale_id IS NULL AND pt.purchase_id IS NULL AND tp.deleted_at IS NULL AND dt.deleted_at IS NULL AND d.deleted_at IS NULL AND +d.company_id = ?1 AND d.type <> 3 ")
                .arg(qint64(s.throughEntry))
                .arg(docs, party, link);
     // Payments made on the document itself, by their own date.
