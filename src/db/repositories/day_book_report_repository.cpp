@@ -5,6 +5,7 @@
 
 #include <QTime>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -107,8 +108,8 @@ QString paymentEntryPart()
         "JOIN transaction_types tt ON tt.id = pt.transaction_type_id "
         "LEFT JOIN parties p ON p.id = pt.party_id "
         "LEFT JOIN prefix_settings pf ON pf.id = pt.prefix_id "
-        "LEFT JOIN transaction_payments ml ON ml.id = (SELECT m.id FROM transaction_payments m WHERE m.transaction_id = pt.id "
-        "AND +m.payment_transaction_id IS NULL AND m.deleted_at IS NULL ORDER BY m.created_at, m.id LIMIT 1) "
+        "LEFT JOIN transaction_payments ml ON ml.rowid = (SELECT MIN(m.rowid) FROM transaction_payments m WHERE m.transaction_id = pt.id "
+        "AND +m.payment_transaction_id IS NULL AND m.deleted_at IS NULL) "
         "LEFT JOIN accounts a ON a.id = ml.account_id "
         "WHERE pt.company_id = ?1 AND pt.transaction_date >= ?2 AND pt.transaction_date < ?3 AND pt.deleted_at IS NULL "
         "AND pt.sale_id IS NULL AND pt.purchase_id IS NULL AND tt.module_type IN (9, 10) ")
@@ -128,11 +129,12 @@ QString expensePart()
         .arg(qint64(expense));
 }
 
+// Sorted by the caller: a sort inside the statement allocates per row, which the cipher's locked
+// memory makes dear.
 const QString& dayStatement()
 {
-    static const QString sql = QStringLiteral("SELECT * FROM (") + documentParts(kSale) + QStringLiteral("UNION ALL ")
-                               + documentParts(kPurchase) + paymentEntryPart() + expensePart()
-                               + QStringLiteral(") ORDER BY kind > %1, day DESC, kind, source_id").arg(qint64(paymentIn));
+    static const QString sql = documentParts(kSale) + QStringLiteral("UNION ALL ") + documentParts(kPurchase) + paymentEntryPart()
+                               + expensePart();
     return sql;
 }
 
@@ -162,6 +164,11 @@ QString voucherTypeOf(qint64 kind)
     default:
         return QStringLiteral("Expense");
     }
+}
+
+bool moneyInGroup(const QString& voucherType)
+{
+    return voucherType == QLatin1String("Sale") || voucherType == QLatin1String("Sale Return") || voucherType == QLatin1String("Payment In");
 }
 
 std::optional<QString> optionalText(const db::ResultRow& r, const QString& column)
@@ -295,6 +302,17 @@ DayBookReport DayBookReportRepository::fetchDayBookReport(const QString& company
             }
             report.entries.push_back(std::move(e));
         }
+        // Money in first, then money out, each newest first.
+        std::sort(report.entries.begin(), report.entries.end(), [](const DayBookTransactionItem& a, const DayBookTransactionItem& b) {
+            const bool aIn = moneyInGroup(a.voucherType), bIn = moneyInGroup(b.voucherType);
+            if (aIn != bIn)
+                return aIn;
+            if (a.date != b.date)
+                return a.date > b.date;
+            if (a.voucherType != b.voucherType)
+                return a.voucherType < b.voucherType;
+            return a.sourceId < b.sourceId;
+        });
         report.salePaymentTotal = salePayments.rupees();
         report.saleReturnTotal = saleReturns.rupees();
         report.saleSideTotal = (salePayments + saleReturns).rupees();

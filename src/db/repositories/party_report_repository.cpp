@@ -3,6 +3,8 @@
 #include "cubit/reports/report_support.h"
 #include "db/repositories/report_amounts.h"
 
+#include <algorithm>
+
 namespace {
 
 // The filter's WHERE text over `parties p` and its bound values.
@@ -64,10 +66,19 @@ std::vector<PartyReport> PartyReportRepository::fetch(const Filter& filter, std:
                             "SELECT page.*, g.name AS group_name, COALESCE(stats.n, 0) AS n, COALESCE(stats.sales, 0) AS sales, "
                             "COALESCE(stats.purchases, 0) AS purchases "
                             "FROM page LEFT JOIN party_groups g ON g.id = page.party_group_id "
-                            "LEFT JOIN stats ON stats.party_id = page.id ORDER BY page.name, page.id")
+                            "LEFT JOIN stats ON stats.party_id = page.id")
                             .arg(page);
+    const std::vector<db::ResultRow> read = m_db->customSelect(sql, args);
+    // By name as SQLite orders text (its bytes), then id; sorted here, where it allocates nothing locked.
+    std::vector<std::pair<QByteArray, const db::ResultRow*>> order;
+    order.reserve(read.size());
+    for (const db::ResultRow& r : read)
+        order.emplace_back(r.readText(QStringLiteral("name")).toUtf8() + '\0' + r.readText(QStringLiteral("id")).toUtf8(), &r);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<PartyReport> out;
-    for (const db::ResultRow& r : m_db->customSelect(sql, args)) {
+    out.reserve(read.size());
+    for (const auto& [key, row] : order) {
+        const db::ResultRow& r = *row;
         PartyReport p;
         p.id = r.readText(QStringLiteral("id"));
         p.name = r.readText(QStringLiteral("name"));

@@ -4,7 +4,9 @@
 #include "db/repositories/report_amounts.h"
 #include "utils/logger/logger.h"
 
+#include <algorithm>
 #include <exception>
+#include <tuple>
 
 namespace {
 
@@ -49,8 +51,8 @@ const QString kEvents = QStringLiteral(
     " CASE WHEN l.module_type IN (7, 10) THEN l.amount ELSE -l.amount END,"
     " l.receipt_no, lpf.prefix, NULL, NULL, l.type_name, l.details, ml.payment_type, a.name, ml.ref_no"
     " FROM ledger l LEFT JOIN prefix_settings lpf ON lpf.id = l.prefix_id"
-    " LEFT JOIN transaction_payments ml ON ml.id = (SELECT m.id FROM transaction_payments m WHERE m.transaction_id = l.id"
-    " AND +m.payment_transaction_id IS NULL AND m.deleted_at IS NULL ORDER BY m.created_at, m.id LIMIT 1)"
+    " LEFT JOIN transaction_payments ml ON ml.rowid = (SELECT MIN(m.rowid) FROM transaction_payments m WHERE m.transaction_id = l.id"
+    " AND +m.payment_transaction_id IS NULL AND m.deleted_at IS NULL)"
     " LEFT JOIN accounts a ON a.id = ml.account_id"
     " WHERE l.module_type IN (7, 8, 9, 10)"
     // A payment's cheque that bounced gives the payment back.
@@ -63,9 +65,9 @@ const QString kEvents = QStringLiteral(
     " WHERE l.module_type IN (9, 10)) ");
 
 // ?3 the start (or NULL), ?4 the end (or NULL).
-const QString kRows = kEvents
-                      + QStringLiteral("SELECT * FROM events WHERE (?3 IS NULL OR day >= ?3) AND (?4 IS NULL OR day <= ?4) "
-                                       "ORDER BY day, part, created_at, ref_id");
+// Sorted by the caller (a sort inside the statement allocates per row, which the cipher's locked
+// memory makes dear).
+const QString kRows = kEvents + QStringLiteral("SELECT * FROM events WHERE (?3 IS NULL OR day >= ?3) AND (?4 IS NULL OR day <= ?4)");
 // What lies before the start, in paise.
 const QString kBroughtForward = kEvents + QStringLiteral("SELECT TOTAL(CAST(ROUND(signed * 100) AS INTEGER)) AS paise FROM events WHERE day < ?3");
 
@@ -138,8 +140,24 @@ std::vector<PartyStatementReportRow> PartyStatementReportRepository::getPartySta
             opening.balance = balance.rupees();
             rows.push_back(opening);
         }
-        for (const db::ResultRow& r :
-             m_db->customSelect(kRows, {db::toSql(partyId), db::toSql(companyId), db::toSql(from), db::toSql(to)})) {
+        const std::vector<db::ResultRow> read =
+            m_db->customSelect(kRows, {db::toSql(partyId), db::toSql(companyId), db::toSql(from), db::toSql(to)});
+        // By date; at one time a document before the money paid with it, then by making.
+        struct Key {
+            qint64 day, part, created;
+            QString ref;
+            const db::ResultRow* row;
+        };
+        std::vector<Key> order;
+        order.reserve(read.size());
+        for (const db::ResultRow& r : read)
+            order.push_back({r.readInt(QStringLiteral("day")), r.readInt(QStringLiteral("part")), r.readInt(QStringLiteral("created_at")),
+                             r.readText(QStringLiteral("ref_id")), &r});
+        std::sort(order.begin(), order.end(), [](const Key& a, const Key& b) {
+            return std::tie(a.day, a.part, a.created, a.ref) < std::tie(b.day, b.part, b.created, b.ref);
+        });
+        for (const Key& key : order) {
+            const db::ResultRow& r = *key.row;
             const qint64 part = r.readInt(QStringLiteral("part"));
             const qint64 module = r.readInt(QStringLiteral("module_type"));
             const report_amounts::Paise signedAmount(r.readReal(QStringLiteral("signed")));

@@ -52,7 +52,7 @@ TEST_F(PartyReportPlans, EveryPartStartsFromTheDayOrTheParty)
     };
     static const QRegularExpression part(QStringLiteral("^(LEFT-MOST SUBQUERY|UNION ALL|MATERIALIZE \\S+|CO-ROUTINE \\S+)$"));
     static const QRegularExpression access(QStringLiteral("^(SEARCH|SCAN) (\\S+)"));
-    static const QRegularExpression starts(QStringLiteral("date>\\?|party_id=\\?|idx_parties_company_type_name|\\(id=\\?\\)"));
+    static const QRegularExpression starts(QStringLiteral("date>\\?|party_id=\\?|idx_parties_company_|\\(id=\\?\\)"));
     static const QStringList derived{QStringLiteral("page"), QStringLiteral("stats"), QStringLiteral("events")};
     for (const auto& [name, read] : reads) {
         SCOPED_TRACE(name);
