@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -35,5 +36,12 @@ struct PartyReportSummary {
     double totalPayable = 0.0;
     qint64 totalCustomers = 0;
     qint64 totalSuppliers = 0;
+    // "totalParties", "totalReceivable", "totalPayable", "totalCustomers", "totalSuppliers".
+    QVariantMap toMap() const
+    {
+        return {{QStringLiteral("totalParties"), totalParties},     {QStringLiteral("totalReceivable"), totalReceivable},
+                {QStringLiteral("totalPayable"), totalPayable},     {QStringLiteral("totalCustomers"), totalCustomers},
+                {QStringLiteral("totalSuppliers"), totalSuppliers}};
+    }
     bool operator==(const PartyReportSummary&) const = default;
 };

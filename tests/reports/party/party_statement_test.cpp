@@ -234,3 +234,46 @@ TEST_F(PartyStatement, NumbersTypesAndPaymentModesOfTheLines)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PartyStatement, TheExportIsTheStatementAsLoadedNamedSafely)
+{
+    const QString ramesh = writeCustomer(*this);
+    const PartyStatementReportLoaded& loaded = load(ramesh, at(4, 10, 0), at(4, 20, 23, 59));
+    struct Name {
+        const char* party;
+        const char* stem;
+    };
+    const std::vector<Name> names{
+        {"Ramesh Traders", "party_statement_Ramesh_Traders_"},
+        {"A/B: \"C\" <D>|*?", "party_statement_A_B___C___D_____"},
+        {"..\\up", "party_statement__._up_"}, // no separator, no name starting with a dot
+    };
+    for (const Name& n : names) {
+        SCOPED_TRACE(n.party);
+        writer->written.clear();
+        ui.toasts.clear();
+        waitForTask(cubit->generateExports(QString::fromUtf8(n.party), reports::ExportFlags{.isXlsx = true}));
+        ASSERT_EQ(writer->written.size(), 1u);
+        const reports::ReportDocument& doc = writer->written.front().document;
+        EXPECT_EQ(doc.stem, QString::fromUtf8(n.stem));
+        // The period it was loaded with, not some recent days.
+        EXPECT_EQ(doc.from, at(4, 10, 0));
+        EXPECT_EQ(doc.to, at(4, 20, 23, 59));
+        ASSERT_EQ(doc.tables.size(), 1u);
+        EXPECT_EQ(doc.tables.front().rows.size(), loaded.rows.size());
+        EXPECT_EQ(doc.tables.front().totals.at(6).toDouble(), 7660.55);
+        EXPECT_EQ(doc.subtitleLines.value(1), QStringLiteral("GSTIN: 24ABCDE1234F1Z5"));
+    }
+    // Nothing loaded: nothing written.
+    cubit->clearReport();
+    writer->written.clear();
+    ui.toasts.clear();
+    waitForTask(cubit->generateExports(QStringLiteral("Ramesh"), {}));
+    EXPECT_TRUE(writer->written.empty());
+    ASSERT_EQ(ui.toasts.size(), 1u);
+    EXPECT_EQ(ui.toasts.front().message, QStringLiteral("No data available to export"));
+}
+
+} // namespace
