@@ -5,6 +5,7 @@
 #include "cubit/reports/day_book_report_cubit.h"
 #include "cubit/reports/party_report_cubit.h"
 #include "cubit/reports/party_statement_report_cubit.h"
+#include "cubit/reports/report_presets.h"
 #include "db/repositories/party_statement_report_repository.h"
 #include "service_locator.h"
 
@@ -40,12 +41,10 @@ ReportResult failed(const QString& message)
     return r;
 }
 
-// The statement filter's own period: the current month.
+// The statement filter's own period: this month.
 reports::ReportPeriod currentMonth()
 {
-    const QDate today = QDate::currentDate();
-    const QDate first(today.year(), today.month(), 1);
-    return {QDateTime(first, QTime(0, 0)), QDateTime(first.addMonths(1).addDays(-1), QTime(23, 59, 59))};
+    return reports::datePresetPeriod(reports::DatePreset::thisMonth, QDate::currentDate());
 }
 
 QCoro::Task<ReportResult> runDayBook(ReportArgs args)

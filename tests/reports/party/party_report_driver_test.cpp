@@ -81,6 +81,14 @@ TEST_F(PartyReportDriver, TheThreeReportsThroughTheDriver)
     EXPECT_DOUBLE_EQ(statement.result["totals"]["closingBalance"].get<double>(), 1380.0);
     EXPECT_DOUBLE_EQ(storedBalance(ramesh), 1380.0);
 
+    // Without a period: the statement filter's own, this month, which brings everything forward.
+    const Run thisMonth = runDriver({QStringLiteral("report"), QStringLiteral("partyStatementReport"), QStringLiteral("--party"), ramesh});
+    ASSERT_EQ(thisMonth.exitCode, 0);
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(thisMonth.result["period"]["from"], QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0)).toString(Qt::ISODate).toStdString());
+    ASSERT_EQ(thisMonth.result["rows"].size(), 1u);
+    EXPECT_DOUBLE_EQ(thisMonth.result["rows"][0]["balance"].get<double>(), 1380.0);
+
     const Run parties = runDriver({QStringLiteral("report"), QStringLiteral("allPartyReport"), QStringLiteral("--party-type"), QStringLiteral("2")});
     ASSERT_EQ(parties.exitCode, 0) << parties.errors.right(3000).toStdString();
     ASSERT_EQ(parties.result["parties"].size(), 1u);
