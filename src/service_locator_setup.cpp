@@ -19,6 +19,7 @@
 #include "services/dashboard/dashboard_registrations.h"
 #include "services/reports/report_frame_registrations.h"
 #include "services/reports/gst_report_registrations.h"
+#include "cubit/reports/party_reports_registrations.h"
 
 // Every registration of the program, in registration order. Each feature adds its own lines
 // (preferably one call to a register function of its own).
@@ -40,6 +41,7 @@ void setupLocator()
     registerDashboardServices(locator);
     registerReportFrameServices(locator);
     registerGstReportServices(locator);
+    registerPartyReportServices(locator);
 
     // Preference-backed settings stores.
     locator.registerLazySingleton<SettingsRepository>([] { return std::make_shared<SettingsRepository>(); });
