@@ -366,6 +366,9 @@ TEST_F(PosReportFiguresTest, OneIndexedStatementPerReport)
         const char* name;
         std::function<void()> load;
         int statements;
+        // A line the plan must hold (the payment lines are found by transaction and account, not
+        // by the account alone, which holds every payment of the till).
+        const char* mustUse = nullptr;
     };
     auto counter = getIt().create<CounterWiseSalesReportCubit>();
     auto daily = getIt().create<DailySalesReportCubit>();
@@ -377,7 +380,8 @@ TEST_F(PosReportFiguresTest, OneIndexedStatementPerReport)
         {"counter-wise, one counter", [&] { waitForTask(counter->updateTerminal(QStringLiteral("T1"))); }, 2},
         {"daily summary", [&] { waitForTask(daily->updateDate(day)); }, 1},
         {"tax summary", [&] { waitForTask(tax->updateDate(day)); }, 1},
-        {"payment mode", [&] { waitForTask(payments->updateDate(day)); }, 1},
+        {"payment mode", [&] { waitForTask(payments->updateDate(day)); }, 1,
+         "SEARCH p USING INDEX idx_transaction_payments_transaction_account (transaction_id=? AND account_id=?)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -394,11 +398,15 @@ TEST_F(PosReportFiguresTest, OneIndexedStatementPerReport)
         database->connection().setStatementObserver({});
         EXPECT_EQ(int(seen.size()), c.statements);
         for (const auto& [sql, args] : seen) {
+            QStringList plan;
             for (const auto& row : database->customSelect(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, args)) {
                 const QString detail = row.readText(QStringLiteral("detail")).trimmed();
+                plan << detail;
                 const auto m = scan.match(detail);
                 EXPECT_FALSE(m.hasMatch() && scanned.contains(m.captured(1))) << detail.toStdString() << "\n" << sql.toStdString();
             }
+            if (c.mustUse)
+                EXPECT_TRUE(plan.contains(QString::fromLatin1(c.mustUse))) << plan.join(QLatin1Char('\n')).toStdString();
         }
     }
 }
