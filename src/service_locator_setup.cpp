@@ -17,6 +17,7 @@
 #include "services/printing/printing_registrations.h"
 #include "services/pdf/pdf_registrations.h"
 #include "services/dashboard/dashboard_registrations.h"
+#include "services/reports/report_frame_registrations.h"
 #include "cubit/reports/pos_report_registrations.h"
 
 // Every registration of the program, in registration order. Each feature adds its own lines
@@ -37,6 +38,7 @@ void setupLocator()
     registerPrintingServices(locator);
     registerPdfServices(locator);
     registerDashboardServices(locator);
+    registerReportFrameServices(locator);
     registerPosReportServices(locator);
 
     // Preference-backed settings stores.

@@ -47,8 +47,29 @@ void checkPeriod(const ReportPeriod& period)
     checkPeriod(period.from, period.to);
 }
 
+namespace {
+
+RightCheck& rightCheck()
+{
+    static RightCheck check;
+    return check;
+}
+
+} // namespace
+
+void setRightCheckForTests(RightCheck check)
+{
+    rightCheck() = std::move(check);
+}
+
 QCoro::Task<bool> mayOpen(ModuleKey section)
 {
+    if (rightCheck()) {
+        RightCheck check = rightCheck();
+        auto task = check(section);
+        const bool answer = co_await std::move(task);
+        co_return answer;
+    }
     auto all = holder_permissions::allows(ModuleKey::reports);
     const bool allReports = co_await std::move(all);
     if (allReports)
