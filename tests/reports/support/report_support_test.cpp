@@ -15,6 +15,9 @@
 #include "services/session_manager.h"
 #include "support/temp_app_folders.h"
 
+#include <QCoro/QCoroTimer>
+#include <QDir>
+#include <QFile>
 #include <QObject>
 #include <QTimer>
 
@@ -208,7 +211,9 @@ TEST_F(ReportSupportTest, TheSectionKeyOrTheAllReportsKeyOpensAReport)
             return answerNow(key == ModuleKey::reports ? allReports : true);
         });
         EXPECT_TRUE(waitForTask(reports::mayOpen(ModuleKey::gstReport)));
-        EXPECT_EQ(asked, allReports ? QList<ModuleKey>{ModuleKey::reports} : QList<ModuleKey>{ModuleKey::reports, ModuleKey::gstReport});
+        const QList<ModuleKey> expected =
+            allReports ? QList<ModuleKey>{ModuleKey::reports} : QList<ModuleKey>{ModuleKey::reports, ModuleKey::gstReport};
+        EXPECT_EQ(asked, expected);
     }
 }
 
@@ -257,6 +262,7 @@ TEST_F(ReportSupportTest, SearchTextMatchesLiterallyInTheDatabase)
 
 TEST_F(ReportSupportTest, AnExportKeepsSavedCancelledFailedAndPrintedApart)
 {
+    reports::setRightCheckForTests([](ModuleKey) { return answerNow(true); });
     storeCompany(QStringLiteral("company-1"));
     QStringList printed;
     QString printFailure;
