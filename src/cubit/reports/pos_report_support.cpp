@@ -15,11 +15,6 @@ reports::ReportPeriod periodOf(const QDate& day)
     return {QDateTime(day, QTime(0, 0, 0)), QDateTime(day, QTime(23, 59, 59))};
 }
 
-QString dayLine(const QDate& day)
-{
-    return locFormat("posRptDayLine", {day.toString(QStringLiteral("MMM d, yyyy"))});
-}
-
 reports::ReportDocument documentFor(ReportType type, const QString& title, const QString& stem, const QDate& day)
 {
     reports::ReportDocument d;
@@ -29,7 +24,6 @@ reports::ReportDocument documentFor(ReportType type, const QString& title, const
     const reports::ReportPeriod period = periodOf(day);
     d.from = period.from;
     d.to = period.to;
-    d.subtitleLines << dayLine(day);
     return d;
 }
 

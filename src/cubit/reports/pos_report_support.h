@@ -20,10 +20,8 @@ namespace pos_reports {
 QDate dayOf(const QDateTime& selected);
 // 00:00:00 to 23:59:59 of `day`, as the report's period.
 reports::ReportPeriod periodOf(const QDate& day);
-// "Date: Apr 15, 2026".
-QString dayLine(const QDate& day);
-
-// A document of one of the day reports with its title, stem, period and the day line.
+// A document of one of the day reports with its title, stem and the day as its period (the
+// writers show the day under the title).
 reports::ReportDocument documentFor(ReportType type, const QString& title, const QString& stem, const QDate& day);
 
 // Refuses an invalid report day (nothing is queried).

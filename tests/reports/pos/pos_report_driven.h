@@ -11,6 +11,8 @@ struct DrivenReport {
     const char* name = "";
     std::shared_ptr<CubitBase> holder;
     std::function<void(QDateTime)> updateDate;
+    // Starts a day's load and gives its task without waiting for it.
+    std::function<QCoro::Task<void>(QDateTime)> startDate;
     std::function<void(reports::ExportFlags)> exportReport;
     // 0 initial, 1 loading, 2 loaded, 3 error.
     std::function<int()> kind;
@@ -35,6 +37,7 @@ DrivenReport drive(const char* name, const char* noCompany, const char* failure,
     d.name = name;
     d.holder = h;
     d.updateDate = [h](QDateTime day) { waitForTask(h->updateDate(std::move(day))); };
+    d.startDate = [h](QDateTime day) { return h->updateDate(std::move(day)); };
     d.exportReport = [h](reports::ExportFlags flags) { waitForTask(h->generateExport(flags)); };
     d.kind = [h] { return int(h->state().index()); };
     d.message = [h] {

@@ -55,14 +55,13 @@ protected:
     std::shared_ptr<RecordingWriter> writer;
 };
 
-// What each holder hands to the writer: its title and file stem, the loaded day as the period and
-// in the line under the title, every loaded row and the totals worked by hand.
+// What each holder hands to the writer: its title and file stem, the loaded day as the period,
+// every loaded row and the totals worked by hand.
 TEST_F(PosReportExportTest, TheReportGoesOutAsLoaded)
 {
     const QDateTime day = at(QTime(12, 0));
     const QDateTime from(kDay, QTime(0, 0));
     const QDateTime to(kDay, QTime(23, 59, 59));
-    const QString dayLine = QStringLiteral("Date: Apr 15, 2026");
 
     auto counter = getIt().create<CounterWiseSalesReportCubit>();
     waitForTask(counter->updateDate(day));
@@ -91,8 +90,6 @@ TEST_F(PosReportExportTest, TheReportGoesOutAsLoaded)
     for (const auto& call : writer->calls) {
         EXPECT_EQ(call.document.from, from);
         EXPECT_EQ(call.document.to, to);
-        ASSERT_FALSE(call.document.subtitleLines.isEmpty());
-        EXPECT_EQ(call.document.subtitleLines.front(), dayLine);
     }
 
     using F = reports::ReportFileFormat;
@@ -126,7 +123,7 @@ TEST_F(PosReportExportTest, TheReportGoesOutAsLoaded)
 
     // Counter-wise: every counter, then only counter 1, each with its totals row.
     const auto& all = writer->calls[0].document;
-    EXPECT_EQ(all.subtitleLines, (QStringList{dayLine, QStringLiteral("All terminals")}));
+    EXPECT_EQ(all.subtitleLines, QStringList{QStringLiteral("All terminals")});
     ASSERT_EQ(all.tables.size(), 1u);
     EXPECT_EQ(all.tables[0].rows[0][0].toString(), QStringLiteral("Counter 1"));
     EXPECT_EQ(all.tables[0].rows[2][0].toString(), QStringLiteral("Terminal"));
@@ -138,7 +135,7 @@ TEST_F(PosReportExportTest, TheReportGoesOutAsLoaded)
     EXPECT_DOUBLE_EQ(totals[5].toDouble(), 50.00);
     EXPECT_DOUBLE_EQ(totals[6].toDouble(), 100.00);
     EXPECT_DOUBLE_EQ(totals[7].toDouble(), 118.00);
-    EXPECT_EQ(writer->calls[1].document.subtitleLines, (QStringList{dayLine, QStringLiteral("Terminal: Counter 1")}));
+    EXPECT_EQ(writer->calls[1].document.subtitleLines, QStringList{QStringLiteral("Terminal: Counter 1")});
 
     // The daily summary as its figures, in order.
     const auto& summary = writer->calls[2].document.summary;

@@ -2,6 +2,11 @@
 // latest request, failures and bad input.
 #include "pos_report_driven.h"
 
+#include <QCoroTimer>
+#include <QTimer>
+
+#include <chrono>
+
 namespace {
 
 enum Kind { Initial, Loading, Loaded, Error };
@@ -118,6 +123,32 @@ TEST_F(PosReportHolderTest, TheLatestRequestWins)
         r.updateDate(at(QTime(10, 0)));
         EXPECT_EQ(seen, (std::vector<std::pair<int, QDate>>{{Loading, QDate()}, {Loaded, kDay.addDays(1)}}));
         EXPECT_EQ(r.loadedDay(), kDay.addDays(1));
+    }
+}
+
+// The same when the earlier load's right is answered only after a later load has finished.
+TEST_F(PosReportHolderTest, ALoadWhoseRightAnswersLateIsOvertaken)
+{
+    for (DrivenReport& r : allPosReports()) {
+        SCOPED_TRACE(r.name);
+        int calls = 0;
+        reports::setRightCheckForTests([&calls](ModuleKey) -> QCoro::Task<bool> {
+            if (++calls > 1)
+                co_return true;
+            QTimer timer;
+            timer.setSingleShot(true);
+            timer.start(std::chrono::milliseconds(50));
+            co_await timer;
+            co_return true;
+        });
+        std::vector<std::pair<int, QDate>> seen;
+        QObject::connect(r.holder.get(), &CubitBase::changed, [&] { seen.emplace_back(r.kind(), r.loadedDay()); });
+        auto first = r.startDate(at(QTime(10, 0)));
+        auto second = r.startDate(at(QTime(10, 0), 1));
+        waitForTask(std::move(second));
+        waitForTask(std::move(first));
+        reports::setRightCheckForTests({});
+        EXPECT_EQ(seen, (std::vector<std::pair<int, QDate>>{{Loading, QDate()}, {Loaded, kDay.addDays(1)}}));
     }
 }
 
