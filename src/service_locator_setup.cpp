@@ -20,6 +20,7 @@
 #include "services/reports/report_frame_registrations.h"
 #include "services/reports/gst_report_registrations.h"
 #include "cubit/reports/party_reports_registrations.h"
+#include "cubit/reports/pos_report_registrations.h"
 
 // Every registration of the program, in registration order. Each feature adds its own lines
 // (preferably one call to a register function of its own).
@@ -42,6 +43,7 @@ void setupLocator()
     registerReportFrameServices(locator);
     registerGstReportServices(locator);
     registerPartyReportServices(locator);
+    registerPosReportServices(locator);
 
     // Preference-backed settings stores.
     locator.registerLazySingleton<SettingsRepository>([] { return std::make_shared<SettingsRepository>(); });
