@@ -11,10 +11,10 @@ PurchaseReportCubit::PurchaseReportCubit(std::shared_ptr<PurchaseReportRepositor
 {
 }
 
-QCoro::Task<void> PurchaseReportCubit::fetchPurchaseReports(std::optional<QDateTime> fromDate, std::optional<qint64> paymentMode,
+QCoro::Task<void> PurchaseReportCubit::fetchReport(std::optional<QDateTime> fromDate, std::optional<qint64> paymentMode,
                                                    std::optional<QDateTime> toDate, int page)
 {
-    const QString tag = QStringLiteral("[Report] PurchaseReportCubit fetchPurchaseReports");
+    const QString tag = QStringLiteral("[Report] PurchaseReportCubit fetchReport");
     reports::LoadSteps steps;
     steps.section = ModuleKey::purchaseReport;
     steps.logTag = tag;
@@ -42,7 +42,7 @@ QCoro::Task<void> PurchaseReportCubit::loadPage(int page)
     if (!loaded)
         co_return;
     const PurchaseReportLoaded current = *loaded;
-    auto load = fetchPurchaseReports(current.period.from, current.paymentMode, current.period.to, page);
+    auto load = fetchReport(current.period.from, current.paymentMode, current.period.to, page);
     co_await std::move(load);
 }
 

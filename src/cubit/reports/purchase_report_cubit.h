@@ -43,7 +43,7 @@ public:
     // Loads `page` (from 0) of the lines of the period; `paymentMode` 1 cash, 2 cheque, 3 bank,
     // 4 internal, none for all. A period that ends before it starts, or another payment mode, is
     // refused without a query.
-    QCoro::Task<void> fetchPurchaseReports(std::optional<QDateTime> fromDate, std::optional<qint64> paymentMode,
+    QCoro::Task<void> fetchReport(std::optional<QDateTime> fromDate, std::optional<qint64> paymentMode,
                                        std::optional<QDateTime> toDate, int page = 0);
     // Loads another page of the filter last loaded; nothing before a load.
     QCoro::Task<void> loadPage(int page);

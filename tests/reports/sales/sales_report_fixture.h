@@ -62,7 +62,10 @@ protected:
     void SetUp() override
     {
         DocumentTest::SetUp();
-        registerPermissions();
+        if (withPermissions())
+            registerPermissions();
+        else
+            getIt().registerLazySingleton<CompanyRepository>([] { return std::make_shared<CompanyRepository>(getIt().get<AppDatabase>()); });
         registerSalesReportServices(getIt());
         CompanyModel c;
         c.id = kCompany;
@@ -70,8 +73,10 @@ protected:
         c.stateId = QStringLiteral("st-gj");
         c.updatedAt = QDateTime::currentDateTimeUtc();
         repo<CompanyRepository>()->insertCompany(c);
-        addUser(QStringLiteral("admin"));
-        waitForTask(getIt().get<StaffPermissionService>()->initialize());
+        if (withPermissions()) {
+            addUser(QStringLiteral("admin"));
+            waitForTask(getIt().get<StaffPermissionService>()->initialize());
+        }
         billingAddress(QStringLiteral("cust-1"), QStringLiteral("st-gj"));
         billingAddress(QStringLiteral("cust-2"), QStringLiteral("st-mh"));
         billingAddress(QStringLiteral("supp-1"), QStringLiteral("st-gj"));
@@ -88,6 +93,9 @@ protected:
         m_purchases.reset();
         DocumentTest::TearDown();
     }
+
+    // Without the permission service (a headless tool) every report may be opened.
+    virtual bool withPermissions() const { return true; }
 
     // The signed-in user's permissions and the records they are read from.
     void registerPermissions()
