@@ -43,12 +43,20 @@ QCoro::Task<void> InvoiceReportCubit::loadPage(int page)
     co_await std::move(load);
 }
 
+std::optional<reports::ReportPage<InvoiceReportRow, InvoiceReportTotals>> InvoiceReportCubit::allRows()
+{
+    const auto* loaded = std::get_if<InvoiceReportLoaded>(&state());
+    if (!loaded)
+        return std::nullopt;
+    return m_repository->getInvoiceReportPage(m_companyId, loaded->period, reports::PageRequest::all());
+}
+
 std::optional<reports::ReportDocument> InvoiceReportCubit::document()
 {
     const auto* loaded = std::get_if<InvoiceReportLoaded>(&state());
     if (!loaded)
         return std::nullopt;
-    const auto all = m_repository->getInvoiceReportPage(m_companyId, loaded->period, reports::PageRequest::all());
+    const auto all = *allRows();
     return sales_report_documents::invoiceReport(all.rows, all.totals, loaded->period);
 }
 

@@ -48,6 +48,8 @@ public:
     QCoro::Task<void> generatePdf(reports::ExportFlags flags, reports::ExportScreen screen = {});
     // The report as loaded, every row read again for its filter; none before a load.
     std::optional<reports::ReportDocument> document();
+    // Every row of the filter loaded, with the count and totals; none before a load.
+    std::optional<reports::ReportPage<InvoiceReportRow, InvoiceReportTotals>> allRows();
 
 private:
     std::shared_ptr<InvoiceReportRepository> m_repository;

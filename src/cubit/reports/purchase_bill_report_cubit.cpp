@@ -43,12 +43,20 @@ QCoro::Task<void> PurchaseBillReportCubit::loadPage(int page)
     co_await std::move(load);
 }
 
+std::optional<reports::ReportPage<PurchaseBillReportRow, PurchaseBillReportTotals>> PurchaseBillReportCubit::allRows()
+{
+    const auto* loaded = std::get_if<PurchaseBillReportLoaded>(&state());
+    if (!loaded)
+        return std::nullopt;
+    return m_repository->getPurchaseBillReportPage(m_companyId, loaded->period, reports::PageRequest::all());
+}
+
 std::optional<reports::ReportDocument> PurchaseBillReportCubit::document()
 {
     const auto* loaded = std::get_if<PurchaseBillReportLoaded>(&state());
     if (!loaded)
         return std::nullopt;
-    const auto all = m_repository->getPurchaseBillReportPage(m_companyId, loaded->period, reports::PageRequest::all());
+    const auto all = *allRows();
     return sales_report_documents::purchaseBillReport(all.rows, all.totals, loaded->period);
 }
 

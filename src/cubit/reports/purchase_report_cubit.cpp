@@ -46,12 +46,20 @@ QCoro::Task<void> PurchaseReportCubit::loadPage(int page)
     co_await std::move(load);
 }
 
+std::optional<reports::ReportPage<PurchaseReportRow, PurchaseReportTotals>> PurchaseReportCubit::allRows()
+{
+    const auto* loaded = std::get_if<PurchaseReportLoaded>(&state());
+    if (!loaded)
+        return std::nullopt;
+    return m_repository->getPurchasesReportPage(m_companyId, loaded->period, loaded->paymentMode, reports::PageRequest::all());
+}
+
 std::optional<reports::ReportDocument> PurchaseReportCubit::document()
 {
     const auto* loaded = std::get_if<PurchaseReportLoaded>(&state());
     if (!loaded)
         return std::nullopt;
-    const auto all = m_repository->getPurchasesReportPage(m_companyId, loaded->period, loaded->paymentMode, reports::PageRequest::all());
+    const auto all = *allRows();
     return sales_report_documents::purchaseReport(all.rows, all.totals, loaded->period, loaded->paymentMode);
 }
 

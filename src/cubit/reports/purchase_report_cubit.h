@@ -51,6 +51,8 @@ public:
     QCoro::Task<void> generateExport(reports::ExportFlags flags, reports::ExportScreen screen = {});
     // The report as loaded, every row read again for its filter; none before a load.
     std::optional<reports::ReportDocument> document();
+    // Every row of the filter loaded, with the count and totals; none before a load.
+    std::optional<reports::ReportPage<PurchaseReportRow, PurchaseReportTotals>> allRows();
 
 private:
     std::shared_ptr<PurchaseReportRepository> m_repository;

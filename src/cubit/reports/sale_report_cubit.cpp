@@ -46,12 +46,20 @@ QCoro::Task<void> SaleReportCubit::loadPage(int page)
     co_await std::move(load);
 }
 
+std::optional<reports::ReportPage<SaleReportRow, SaleReportTotals>> SaleReportCubit::allRows()
+{
+    const auto* loaded = std::get_if<SaleReportLoaded>(&state());
+    if (!loaded)
+        return std::nullopt;
+    return m_repository->getSalesReportPage(m_companyId, loaded->period, loaded->paymentMode, reports::PageRequest::all());
+}
+
 std::optional<reports::ReportDocument> SaleReportCubit::document()
 {
     const auto* loaded = std::get_if<SaleReportLoaded>(&state());
     if (!loaded)
         return std::nullopt;
-    const auto all = m_repository->getSalesReportPage(m_companyId, loaded->period, loaded->paymentMode, reports::PageRequest::all());
+    const auto all = *allRows();
     return sales_report_documents::saleReport(all.rows, all.totals, loaded->period, loaded->paymentMode);
 }
 

@@ -51,6 +51,8 @@ public:
     QCoro::Task<void> generatePdf(reports::ExportFlags flags, reports::ExportScreen screen = {});
     // The report as loaded, every row read again for its filter; none before a load.
     std::optional<reports::ReportDocument> document();
+    // Every row of the filter loaded, with the count and totals; none before a load.
+    std::optional<reports::ReportPage<SaleReportRow, SaleReportTotals>> allRows();
 
 private:
     std::shared_ptr<SaleReportRepository> m_repository;
