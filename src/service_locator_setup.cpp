@@ -17,6 +17,7 @@
 #include "services/printing/printing_registrations.h"
 #include "services/pdf/pdf_registrations.h"
 #include "services/dashboard/dashboard_registrations.h"
+#include "services/reports/gst_report_registrations.h"
 #include "cubit/reports/sales_report_registrations.h"
 
 // Every registration of the program, in registration order. Each feature adds its own lines
@@ -37,6 +38,7 @@ void setupLocator()
     registerPrintingServices(locator);
     registerPdfServices(locator);
     registerDashboardServices(locator);
+    registerGstReportServices(locator);
     registerSalesReportServices(locator);
 
     // Preference-backed settings stores.
