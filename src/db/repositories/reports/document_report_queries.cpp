@@ -1,5 +1,6 @@
 #include "db/repositories/reports/document_report_queries.h"
 
+#include "db/repositories/gst_report_sql.h"
 #include "db/repositories/reports/report_sql.h"
 #include "db/repositories/reports/tax_split_sql.h"
 #include "utils/amounts/amount_text.h"
@@ -25,32 +26,42 @@ Tables tablesOf(Side side)
     return {QStringLiteral("purchases"), QStringLiteral("purchase_items"), QStringLiteral("purchase_id"), QStringLiteral("vendor_id")};
 }
 
-// Whether the document `d` is a supply between states: its party's billing state (the first live
-// billing address) and the company's state are both known and differ.
-QString interStateOf(const Tables& t, const QString& d)
+// The company's state, bound once into a statement as `co.state`.
+QString companyState(AppDatabase& db, const QString& companyId)
 {
-    const QString party = QStringLiteral("(SELECT a.state_id FROM party_addresses a WHERE a.party_id = %1.%2 AND a.address_type = 1 "
-                                         "AND a.deleted_at IS NULL ORDER BY a.rowid LIMIT 1)")
-                              .arg(d, t.party);
-    const QString company = QStringLiteral("(SELECT co.state FROM companies co WHERE co.id = %1.company_id)").arg(d);
-    return tax_split_sql::interState(party, company);
+    const auto rows = db.customSelect(QStringLiteral("SELECT state FROM companies WHERE id = ?"), {db::toSql(companyId)});
+    return rows.empty() ? QString() : rows.front().readText(QStringLiteral("state"));
+}
+
+// The documents of the side with what the split's fallback needs: the company's state (`co`,
+// one bound value) and the party's billing state (`ba`, one address per party).
+QString documentsFrom(const Tables& t)
+{
+    return QStringLiteral(" FROM %1 d CROSS JOIN (SELECT ? AS state) co LEFT JOIN %2 ba ON ba.party_id = d.%3")
+        .arg(t.document, gst_report_sql::billingStates(), t.party);
+}
+
+// Whether the document is a supply between states.
+QString interState()
+{
+    return tax_split_sql::interState(QStringLiteral("ba.state_id"), QStringLiteral("co.state"));
 }
 
 // The conditions every report of the side puts on its bills, with their values.
-QString billFilter(const QString& d, const QString& companyId, const reports::ReportPeriod& period, std::vector<db::SqlValue>& args)
+QString billFilter(const QString& companyId, const reports::ReportPeriod& period, std::vector<db::SqlValue>& args)
 {
     args.push_back(db::toSql(companyId));
-    QString sql = QStringLiteral(" WHERE %1.company_id = ? AND %1.type = 2 AND %1.deleted_at IS NULL").arg(d);
-    sql += report_sql::periodCondition(d + QStringLiteral(".order_date"), period, args);
+    QString sql = QStringLiteral(" WHERE d.company_id = ? AND d.type = 2 AND d.deleted_at IS NULL");
+    sql += report_sql::periodCondition(QStringLiteral("d.order_date"), period, args);
     return sql;
 }
 
-// The live payment lines of the document's live ledger transactions.
-QString paymentLines(const Tables& t, const QString& d)
+// The live payment lines of the document `doc` (an id expression) on its live ledger transactions.
+QString paymentLines(const Tables& t, const QString& doc)
 {
     return QStringLiteral("FROM transactions t JOIN transaction_payments tp ON tp.transaction_id = t.id AND tp.deleted_at IS NULL "
-                          "WHERE t.%1 = %2.id AND t.deleted_at IS NULL")
-        .arg(t.link, d);
+                          "WHERE t.%1 = %2 AND t.deleted_at IS NULL")
+        .arg(t.link, doc);
 }
 
 QString limitClause(const reports::PageRequest& page, std::vector<db::SqlValue>& args)
@@ -62,11 +73,10 @@ QString limitClause(const reports::PageRequest& page, std::vector<db::SqlValue>&
     return QStringLiteral(" LIMIT ? OFFSET ?");
 }
 
-QString lineParts(const QString& l, const QString& inter)
+// The GST part `part` of a line selected with its split columns under `x`, in whole paise.
+QString partPaise(const QString& x, const char* part)
 {
-    return QStringLiteral("%1 AS cgst, %2 AS sgst, %3 AS igst, %4 AS cess")
-        .arg(tax_split_sql::amount(l, QStringLiteral("cgst"), inter), tax_split_sql::amount(l, QStringLiteral("sgst"), inter),
-             tax_split_sql::amount(l, QStringLiteral("igst"), inter), tax_split_sql::amount(l, QStringLiteral("other"), inter));
+    return tax_split_sql::paise(tax_split_sql::amount(tax_split_sql::Selected{x}, QString::fromLatin1(part), x + QStringLiteral(".inter")));
 }
 
 std::optional<QString> optionalText(const db::ResultRow& r, const QString& name)
@@ -86,26 +96,26 @@ double paiseSum(const db::ResultRow& r, const QString& name)
 ItemLinePage itemLines(AppDatabase& db, Side side, const ItemLinesQuery& query)
 {
     const Tables t = tablesOf(side);
-    const QString inter = interStateOf(t, QStringLiteral("d"));
-    std::vector<db::SqlValue> filterArgs;
-    QString from = QStringLiteral(" FROM %1 d JOIN %2 l ON l.%3 = d.id AND l.deleted_at IS NULL").arg(t.document, t.lines, t.link);
-    QString where = billFilter(QStringLiteral("d"), query.companyId, query.period, filterArgs);
+    std::vector<db::SqlValue> args{db::toSql(companyState(db, query.companyId))};
+    QString where = billFilter(query.companyId, query.period, args);
     if (query.paymentType) {
-        where += QStringLiteral(" AND EXISTS (SELECT 1 %1 AND tp.payment_type = ?)").arg(paymentLines(t, QStringLiteral("d")));
-        filterArgs.push_back(db::toSql(*query.paymentType));
+        where += QStringLiteral(" AND EXISTS (SELECT 1 %1 AND tp.payment_type = ?)").arg(paymentLines(t, QStringLiteral("d.id")));
+        args.push_back(db::toSql(*query.paymentType));
     }
+    const QString lines = documentsFrom(t) + QStringLiteral(" JOIN %1 l ON l.%2 = d.id AND l.deleted_at IS NULL").arg(t.lines, t.link) + where;
+    const QString split = tax_split_sql::lineColumns(QStringLiteral("l")) + QStringLiteral(", ") + interState() + QStringLiteral(" AS inter");
 
     ItemLinePage page;
-    // The count and totals over the whole filter; each line's parts are summed in whole paise.
+    // The count and totals over the whole filter; each line's split is read once and its parts
+    // summed in whole paise.
     const QString totalsSql =
-        QStringLiteral("SELECT COUNT(*) AS n, SUM(quantity) AS quantity, SUM(total_discount) AS discount, "
-                       "SUM(taxable_amount) AS taxable, SUM(%1) AS cgst, SUM(%2) AS sgst, SUM(%3) AS igst, SUM(%4) AS cess, "
-                       "SUM(total_amount) AS total FROM (SELECT l.quantity, l.total_discount, l.taxable_amount, l.total_amount, %5")
-            .arg(tax_split_sql::paise(QStringLiteral("cgst")), tax_split_sql::paise(QStringLiteral("sgst")),
-                 tax_split_sql::paise(QStringLiteral("igst")), tax_split_sql::paise(QStringLiteral("cess")),
-                 lineParts(QStringLiteral("l"), inter))
-        + from + where + QStringLiteral(")");
-    const auto totals = db.customSelect(totalsSql, filterArgs);
+        QStringLiteral("SELECT COUNT(*) AS n, SUM(x.quantity) AS quantity, SUM(x.total_discount) AS discount, "
+                       "SUM(x.taxable_amount) AS taxable, SUM(%1) AS cgst, SUM(%2) AS sgst, SUM(%3) AS igst, SUM(%4) AS cess, "
+                       "SUM(x.total_amount) AS total FROM (SELECT l.quantity, l.total_discount, l.taxable_amount, l.total_amount, %5%6 "
+                       "LIMIT -1 OFFSET 0) x")
+            .arg(partPaise(QStringLiteral("x"), "cgst"), partPaise(QStringLiteral("x"), "sgst"), partPaise(QStringLiteral("x"), "igst"),
+                 partPaise(QStringLiteral("x"), "other"), split, lines);
+    const auto totals = db.customSelect(totalsSql, args);
     if (!totals.empty()) {
         const auto& r = totals.front();
         page.totalCount = r.readInt(QStringLiteral("n"));
@@ -121,29 +131,29 @@ ItemLinePage itemLines(AppDatabase& db, Side side, const ItemLinesQuery& query)
     if (query.page.pageSize > 0 && page.totalCount <= qint64(query.page.pageSize) * qint64(std::max(0, query.page.page)))
         return page;
 
-    std::vector<db::SqlValue> args;
-    QString payment;
-    if (query.paymentType) {
-        payment = QStringLiteral("?");
-        args.push_back(db::toSql(*query.paymentType));
-    } else {
-        payment = QStringLiteral("(SELECT tp.payment_type %1 ORDER BY tp.rowid LIMIT 1)").arg(paymentLines(t, QStringLiteral("d")));
-    }
     const QString number = query.prefixedNumber ? QStringLiteral("COALESCE(ps.prefix, '') || COALESCE(d.order_no, '')")
                                                 : QStringLiteral("COALESCE(d.order_no, '')");
-    QString sql = QStringLiteral("SELECT %1 AS number, d.order_date, pa.name AS party_name, pa.business_name, i.name AS item_name, "
-                                 "COALESCE(NULLIF(l.description, ''), i.description, '') AS description, l.quantity, "
-                                 "l.price_per_unit, l.total_discount, l.taxable_amount, l.tax_percentage, l.total_amount, %2, "
-                                 "%3 AS payment_type")
-                      .arg(number, lineParts(QStringLiteral("l"), inter), payment)
-        + from
-        + QStringLiteral(" LEFT JOIN items i ON i.id = l.product_id LEFT JOIN parties pa ON pa.id = d.%1 "
-                         "LEFT JOIN prefix_settings ps ON ps.id = d.prefix_id")
-              .arg(t.party)
+    const QString payment = query.paymentType
+        ? QStringLiteral("NULL")
+        : QStringLiteral("(SELECT tp.payment_type %1 ORDER BY tp.rowid LIMIT 1)").arg(paymentLines(t, QStringLiteral("x.doc_id")));
+    const QString order = QStringLiteral(" ORDER BY %1order_date, %1order_no, %1doc_id, %1line_key");
+    QString inner = QStringLiteral("SELECT d.id AS doc_id, d.order_no, l.rowid AS line_key, %1 AS number, d.order_date, pa.name AS party_name, "
+                                   "pa.business_name, i.name AS item_name, COALESCE(NULLIF(l.description, ''), i.description, '') AS description, "
+                                   "l.quantity, l.price_per_unit, l.total_discount, l.taxable_amount, l.tax_percentage, l.total_amount, %2")
+                        .arg(number, split)
+        + documentsFrom(t)
+        + QStringLiteral(" JOIN %1 l ON l.%2 = d.id AND l.deleted_at IS NULL LEFT JOIN items i ON i.id = l.product_id "
+                         "LEFT JOIN parties pa ON pa.id = d.%3 LEFT JOIN prefix_settings ps ON ps.id = d.prefix_id")
+              .arg(t.lines, t.link, t.party)
         + where + QStringLiteral(" ORDER BY d.order_date, d.order_no, d.id, l.rowid");
-    args.insert(args.end(), filterArgs.begin(), filterArgs.end());
-    sql += limitClause(query.page, args);
-    for (const auto& r : db.customSelect(sql, args)) {
+    std::vector<db::SqlValue> pageArgs = args;
+    const QString limit = limitClause(query.page, pageArgs);
+    inner += limit.isEmpty() ? QStringLiteral(" LIMIT -1 OFFSET 0") : limit;
+    const QString sql = QStringLiteral("SELECT x.*, %1 AS cgst_p, %2 AS sgst_p, %3 AS igst_p, %4 AS cess_p, %5 AS payment_type FROM (%6) x")
+                            .arg(partPaise(QStringLiteral("x"), "cgst"), partPaise(QStringLiteral("x"), "sgst"), partPaise(QStringLiteral("x"), "igst"),
+                                 partPaise(QStringLiteral("x"), "other"), payment, inner)
+        + order.arg(QStringLiteral("x."));
+    for (const auto& r : db.customSelect(sql, pageArgs)) {
         ItemLine line;
         line.number = r.readText(QStringLiteral("number"));
         line.date = r.readDateTime(QStringLiteral("order_date"));
@@ -156,12 +166,14 @@ ItemLinePage itemLines(AppDatabase& db, Side side, const ItemLinesQuery& query)
         line.discount = r.readReal(QStringLiteral("total_discount"));
         line.taxableAmount = r.readReal(QStringLiteral("taxable_amount"));
         line.gstPercent = r.readReal(QStringLiteral("tax_percentage"));
-        line.cgst = report_sql::paise(r.readReal(QStringLiteral("cgst")));
-        line.sgst = report_sql::paise(r.readReal(QStringLiteral("sgst")));
-        line.igst = report_sql::paise(r.readReal(QStringLiteral("igst")));
-        line.cess = report_sql::paise(r.readReal(QStringLiteral("cess")));
+        line.cgst = paiseSum(r, QStringLiteral("cgst_p"));
+        line.sgst = paiseSum(r, QStringLiteral("sgst_p"));
+        line.igst = paiseSum(r, QStringLiteral("igst_p"));
+        line.cess = paiseSum(r, QStringLiteral("cess_p"));
         line.totalAmount = r.readReal(QStringLiteral("total_amount"));
-        if (!r.isNull(QStringLiteral("payment_type")))
+        if (query.paymentType)
+            line.paymentType = query.paymentType;
+        else if (!r.isNull(QStringLiteral("payment_type")))
             line.paymentType = r.readInt(QStringLiteral("payment_type"));
         page.lines.push_back(std::move(line));
     }
@@ -178,31 +190,31 @@ void completeFigures(BillReportTotals& f)
 
 namespace {
 
-// The sums of the lines and of the charges of the bills in `bills` (an SQL source with the
-// columns id, company_id and the party column), per bill (`perBill`) or over all of them; tax
-// parts in whole paise.
+// The sums of the lines and of the charges of the bills in `bills` (a materialized source with the
+// columns id and inter), per bill (`perBill`) or over all of them; tax parts in whole paise. Each
+// line's split is read once.
 std::pair<QString, QString> sumsOf(const Tables& t, const QString& bills, bool perBill)
 {
-    const QString inter = interStateOf(t, QStringLiteral("b"));
-    const QString key = perBill ? QStringLiteral("b.id AS bill_id, ") : QString();
-    const QString group = perBill ? QStringLiteral(" GROUP BY b.id") : QString();
+    const QString key = perBill ? QStringLiteral("x.bill_id, ") : QString();
+    const QString group = perBill ? QStringLiteral(" GROUP BY x.bill_id") : QString();
     const QString lines =
-        QStringLiteral("SELECT %1SUM(l.quantity) AS quantity, SUM(l.taxable_amount) AS subtotal, SUM(l.total_discount) AS discount, "
-                       "SUM(%2) AS cgst, SUM(%3) AS sgst, SUM(%4) AS igst, SUM(%5) AS cess "
-                       "FROM %6 b JOIN %7 l ON l.%8 = b.id AND l.deleted_at IS NULL%9")
-            .arg(key, tax_split_sql::paise(tax_split_sql::amount(QStringLiteral("l"), QStringLiteral("cgst"), inter)),
-                 tax_split_sql::paise(tax_split_sql::amount(QStringLiteral("l"), QStringLiteral("sgst"), inter)),
-                 tax_split_sql::paise(tax_split_sql::amount(QStringLiteral("l"), QStringLiteral("igst"), inter)),
-                 tax_split_sql::paise(tax_split_sql::amount(QStringLiteral("l"), QStringLiteral("other"), inter)),
-                 bills, t.lines, t.link, group);
+        QStringLiteral("SELECT %1SUM(x.quantity) AS quantity, SUM(x.taxable_amount) AS subtotal, SUM(x.total_discount) AS discount, "
+                       "SUM(%2) AS cgst, SUM(%3) AS sgst, SUM(%4) AS igst, SUM(%5) AS cess FROM (SELECT b.id AS bill_id, b.inter, "
+                       "l.quantity, l.taxable_amount, l.total_discount, %6 FROM %7 b JOIN %8 l ON l.%9 = b.id AND l.deleted_at IS NULL "
+                       "LIMIT -1 OFFSET 0) x")
+            .arg(key, partPaise(QStringLiteral("x"), "cgst"), partPaise(QStringLiteral("x"), "sgst"), partPaise(QStringLiteral("x"), "igst"),
+                 partPaise(QStringLiteral("x"), "other"), tax_split_sql::lineColumns(QStringLiteral("l")), bills, t.lines, t.link)
+        + group;
     const QString chargeTax = QStringLiteral("(CASE WHEN c.is_taxable THEN c.tax_amount ELSE 0 END)");
+    const auto chargePart = [&](const char* part) {
+        return tax_split_sql::paise(tax_split_sql::fallbackAmount(chargeTax, QString::fromLatin1(part), QStringLiteral("x.inter")));
+    };
     const QString charges =
         QStringLiteral("SELECT %1SUM(c.amount) AS charges, SUM(%2) AS charges_cgst, SUM(%3) AS charges_sgst, SUM(%4) AS charges_igst "
-                       "FROM %5 b JOIN additional_charges c ON c.%6 = b.id AND c.deleted_at IS NULL%7")
-            .arg(key, tax_split_sql::paise(tax_split_sql::fallbackAmount(chargeTax, QStringLiteral("cgst"), inter)),
-                 tax_split_sql::paise(tax_split_sql::fallbackAmount(chargeTax, QStringLiteral("sgst"), inter)),
-                 tax_split_sql::paise(tax_split_sql::fallbackAmount(chargeTax, QStringLiteral("igst"), inter)),
-                 bills, t.link, group);
+                       "FROM %5 x JOIN additional_charges c ON c.%6 = x.id AND c.deleted_at IS NULL")
+            .arg(perBill ? QStringLiteral("x.id AS bill_id, ") : QString(), chargePart("cgst"), chargePart("sgst"), chargePart("igst"), bills,
+                 t.link)
+        + (perBill ? QStringLiteral(" GROUP BY x.id") : QString());
     return {lines, charges};
 }
 
@@ -228,13 +240,12 @@ void readSums(const db::ResultRow& r, BillReportTotals& f)
 BillPage bills(AppDatabase& db, Side side, const BillsQuery& query)
 {
     const Tables t = tablesOf(side);
-    std::vector<db::SqlValue> filterArgs;
-    const QString where = billFilter(QStringLiteral("d"), query.companyId, query.period, filterArgs);
-    // The bills of the filter.
-    const QString selected = QStringLiteral("SELECT d.id, d.company_id, d.order_date, d.order_no, d.prefix_id, d.%1, d.total_amount "
-                                            "FROM %2 d")
-                                 .arg(t.party, t.document)
-        + where;
+    std::vector<db::SqlValue> filterArgs{db::toSql(companyState(db, query.companyId))};
+    const QString where = billFilter(query.companyId, query.period, filterArgs);
+    // The bills of the filter, each with whether it is a supply between states.
+    const QString selected = QStringLiteral("SELECT d.id, d.order_date, d.order_no, d.prefix_id, d.%1 AS party_id, d.total_amount, %2 AS inter")
+                                 .arg(t.party, interState())
+        + documentsFrom(t) + where;
 
     BillPage page;
     {
@@ -262,8 +273,8 @@ BillPage bills(AppDatabase& db, Side side, const BillsQuery& query)
                        "SELECT COALESCE(ps.prefix, '') || COALESCE(page.order_no, '') AS number, page.order_date, "
                        "pa.name AS party_name, pa.business_name, page.total_amount AS stored_total, ls.*, cs.* FROM page "
                        "LEFT JOIN (%2) ls ON ls.bill_id = page.id LEFT JOIN (%3) cs ON cs.bill_id = page.id "
-                       "LEFT JOIN parties pa ON pa.id = page.%4 LEFT JOIN prefix_settings ps ON ps.id = page.prefix_id")
-            .arg(pageSql, lineSums, chargeSums, t.party)
+                       "LEFT JOIN parties pa ON pa.id = page.party_id LEFT JOIN prefix_settings ps ON ps.id = page.prefix_id")
+            .arg(pageSql, lineSums, chargeSums)
         + order.arg(QStringLiteral("page."));
     for (const auto& r : db.customSelect(sql, args)) {
         BillSums bill;
