@@ -6,6 +6,7 @@
 
 #include "cubit/reports/invoice_report_cubit.h"
 #include "cubit/reports/sale_report_cubit.h"
+#include "db/repositories/reports/document_line_sums.h"
 #include "db/repositories/reports/invoice_report_repository.h"
 #include "db/repositories/reports/sale_report_repository.h"
 
@@ -242,6 +243,37 @@ TEST_F(SaleReports, PagesCountTotalsAndTheExportOfEveryLine)
     EXPECT_EQ(d.tables[0].totals.size(), d.tables[0].columns.size());
     EXPECT_EQ(writer->formats.front(), reports::ReportFileFormat::csv);
     EXPECT_EQ(toasts.successes, QStringList{QStringLiteral("CSV generated successfully")});
+}
+
+// The sums each document keeps of its live lines follow every save, edit, deletion and return,
+// equal the lines' figures read here, and a dropped table is built again with the same figures.
+TEST_F(SaleReports, LineSumsFollowEveryWriteAndAreRebuilt)
+{
+    writeApril();
+    savePurchase(QStringLiteral("11"), april(8), 118, {taxed(purchaseLine(QStringLiteral("item-a"), 2, 50), 100, 18, 18, false)});
+    const auto before = repo<InvoiceReportRepository>()->getInvoiceReportPage(kCompany, aprilPeriod(), {0, 50});
+    const QString fromLines = QStringLiteral(
+        "SELECT doc, COUNT(*) AS n, SUM(CAST(ROUND(taxable_amount * 100) AS INTEGER)) AS taxable_p, "
+        "SUM(CASE WHEN json_valid(tax_rate) THEN CAST(ROUND(COALESCE(json_extract(tax_rate, '$.cgst.amount'), 0) * 100) AS INTEGER) ELSE 0 END) AS cgst_p, "
+        "SUM(CASE WHEN json_valid(tax_rate) THEN 0 ELSE CAST(ROUND(total_tax * 100) AS INTEGER) END) AS fallback_tax_p FROM ("
+        "SELECT sale_id AS doc, taxable_amount, tax_rate, total_tax FROM sale_items WHERE deleted_at IS NULL UNION ALL "
+        "SELECT purchase_id, taxable_amount, tax_rate, total_tax FROM purchase_items WHERE deleted_at IS NULL) GROUP BY doc ORDER BY doc");
+    const QString kept = QStringLiteral("SELECT document_id AS doc, lines AS n, taxable_p, cgst_p, fallback_tax_p FROM document_line_sums "
+                                        "WHERE lines <> 0 ORDER BY document_id");
+    auto same = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const auto expected = rows(fromLines);
+        const auto actual = rows(kept);
+        ASSERT_EQ(actual.size(), expected.size());
+        ASSERT_EQ(actual.size(), 6u); // two bills, the order, the return, May's bill, the purchase (the deleted bill has no live line)
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(actual[i].values(), expected[i].values()) << i;
+    };
+    same("kept by the triggers");
+    database->customStatement(QStringLiteral("DROP TABLE document_line_sums"));
+    document_line_sums::ensure(*database);
+    same("rebuilt");
+    EXPECT_EQ(repo<InvoiceReportRepository>()->getInvoiceReportPage(kCompany, aprilPeriod(), {0, 50}), before);
 }
 
 } // namespace

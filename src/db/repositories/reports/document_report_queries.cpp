@@ -1,6 +1,7 @@
 #include "db/repositories/reports/document_report_queries.h"
 
 #include "db/repositories/gst_report_sql.h"
+#include "db/repositories/reports/document_line_sums.h"
 #include "db/repositories/reports/report_sql.h"
 #include "db/repositories/reports/tax_split_sql.h"
 #include "utils/amounts/amount_text.h"
@@ -51,7 +52,8 @@ QString interState()
 QString billFilter(const QString& companyId, const reports::ReportPeriod& period, std::vector<db::SqlValue>& args)
 {
     args.push_back(db::toSql(companyId));
-    QString sql = QStringLiteral(" WHERE d.company_id = ? AND d.type = 2 AND d.deleted_at IS NULL");
+    // The type is no index term: the bills are read by company and date.
+    QString sql = QStringLiteral(" WHERE d.company_id = ? AND +d.type = 2 AND d.deleted_at IS NULL");
     sql += report_sql::periodCondition(QStringLiteral("d.order_date"), period, args);
     return sql;
 }
@@ -106,27 +108,27 @@ ItemLinePage itemLines(AppDatabase& db, Side side, const ItemLinesQuery& query)
     const QString split = tax_split_sql::lineColumns(QStringLiteral("l")) + QStringLiteral(", ") + interState() + QStringLiteral(" AS inter");
 
     ItemLinePage page;
-    // The count and totals over the whole filter; each line's split is read once and its parts
-    // summed in whole paise.
+    // The count and totals over the whole filter, from the sums each bill keeps of its lines.
+    const QString inter = interState();
     const QString totalsSql =
-        QStringLiteral("SELECT COUNT(*) AS n, SUM(x.quantity) AS quantity, SUM(x.total_discount) AS discount, "
-                       "SUM(x.taxable_amount) AS taxable, SUM(%1) AS cgst, SUM(%2) AS sgst, SUM(%3) AS igst, SUM(%4) AS cess, "
-                       "SUM(x.total_amount) AS total FROM (SELECT l.quantity, l.total_discount, l.taxable_amount, l.total_amount, %5%6 "
-                       "LIMIT -1 OFFSET 0) x")
-            .arg(partPaise(QStringLiteral("x"), "cgst"), partPaise(QStringLiteral("x"), "sgst"), partPaise(QStringLiteral("x"), "igst"),
-                 partPaise(QStringLiteral("x"), "other"), split, lines);
+        QStringLiteral("SELECT SUM(s.lines) AS n, SUM(s.quantity_milli) AS quantity_milli, SUM(s.discount_p) AS discount_p, "
+                       "SUM(s.taxable_p) AS taxable_p, SUM(%1) AS cgst, SUM(%2) AS sgst, SUM(%3) AS igst, SUM(%4) AS cess, "
+                       "SUM(s.total_p) AS total_p")
+            .arg(document_line_sums::cgstPaise(QStringLiteral("s"), inter), document_line_sums::sgstPaise(QStringLiteral("s"), inter),
+                 document_line_sums::igstPaise(QStringLiteral("s"), inter), document_line_sums::cessPaise(QStringLiteral("s")))
+        + documentsFrom(t) + QStringLiteral(" JOIN %1 s ON s.document_id = d.id").arg(document_line_sums::kTable) + where;
     const auto totals = db.customSelect(totalsSql, args);
     if (!totals.empty()) {
         const auto& r = totals.front();
         page.totalCount = r.readInt(QStringLiteral("n"));
-        page.totals.quantity = amounts::roundTo(r.readReal(QStringLiteral("quantity")), 6);
-        page.totals.discount = report_sql::paise(r.readReal(QStringLiteral("discount")));
-        page.totals.taxableAmount = report_sql::paise(r.readReal(QStringLiteral("taxable")));
+        page.totals.quantity = double(r.readInt(QStringLiteral("quantity_milli"))) / 1000.0;
+        page.totals.discount = paiseSum(r, QStringLiteral("discount_p"));
+        page.totals.taxableAmount = paiseSum(r, QStringLiteral("taxable_p"));
         page.totals.cgst = paiseSum(r, QStringLiteral("cgst"));
         page.totals.sgst = paiseSum(r, QStringLiteral("sgst"));
         page.totals.igst = paiseSum(r, QStringLiteral("igst"));
         page.totals.cess = paiseSum(r, QStringLiteral("cess"));
-        page.totals.totalAmount = report_sql::paise(r.readReal(QStringLiteral("total")));
+        page.totals.totalAmount = paiseSum(r, QStringLiteral("total_p"));
     }
     if (query.page.pageSize > 0 && page.totalCount <= qint64(query.page.pageSize) * qint64(std::max(0, query.page.page)))
         return page;
@@ -190,20 +192,20 @@ void completeFigures(BillReportTotals& f)
 
 namespace {
 
-// The sums of the lines and of the charges of the bills in `bills` (a materialized source with the
-// columns id and inter), per bill (`perBill`) or over all of them; tax parts in whole paise. Each
-// line's split is read once.
+// The sums of the lines (kept per bill) and of the charges of the bills in `bills` (a
+// materialized source with the columns id and inter), per bill (`perBill`) or over all of them;
+// amounts in whole paise.
 std::pair<QString, QString> sumsOf(const Tables& t, const QString& bills, bool perBill)
 {
-    const QString key = perBill ? QStringLiteral("x.bill_id, ") : QString();
-    const QString group = perBill ? QStringLiteral(" GROUP BY x.bill_id") : QString();
+    const QString inter = QStringLiteral("x.inter");
+    const QString key = perBill ? QStringLiteral("x.id AS bill_id, ") : QString();
+    const QString group = perBill ? QStringLiteral(" GROUP BY x.id") : QString();
     const QString lines =
-        QStringLiteral("SELECT %1SUM(x.quantity) AS quantity, SUM(x.taxable_amount) AS subtotal, SUM(x.total_discount) AS discount, "
-                       "SUM(%2) AS cgst, SUM(%3) AS sgst, SUM(%4) AS igst, SUM(%5) AS cess FROM (SELECT b.id AS bill_id, b.inter, "
-                       "l.quantity, l.taxable_amount, l.total_discount, %6 FROM %7 b JOIN %8 l ON l.%9 = b.id AND l.deleted_at IS NULL "
-                       "LIMIT -1 OFFSET 0) x")
-            .arg(key, partPaise(QStringLiteral("x"), "cgst"), partPaise(QStringLiteral("x"), "sgst"), partPaise(QStringLiteral("x"), "igst"),
-                 partPaise(QStringLiteral("x"), "other"), tax_split_sql::lineColumns(QStringLiteral("l")), bills, t.lines, t.link)
+        QStringLiteral("SELECT %1SUM(s.quantity_milli) AS quantity_milli, SUM(s.taxable_p) AS subtotal_p, SUM(s.discount_p) AS discount_p, "
+                       "SUM(%2) AS cgst, SUM(%3) AS sgst, SUM(%4) AS igst, SUM(%5) AS cess FROM %6 x JOIN %7 s ON s.document_id = x.id")
+            .arg(key, document_line_sums::cgstPaise(QStringLiteral("s"), inter), document_line_sums::sgstPaise(QStringLiteral("s"), inter),
+                 document_line_sums::igstPaise(QStringLiteral("s"), inter), document_line_sums::cessPaise(QStringLiteral("s")), bills,
+                 document_line_sums::kTable)
         + group;
     const QString chargeTax = QStringLiteral("(CASE WHEN c.is_taxable THEN c.tax_amount ELSE 0 END)");
     const auto chargePart = [&](const char* part) {
@@ -220,9 +222,9 @@ std::pair<QString, QString> sumsOf(const Tables& t, const QString& bills, bool p
 
 void readSums(const db::ResultRow& r, BillReportTotals& f)
 {
-    f.quantity = r.readReal(QStringLiteral("quantity"));
-    f.subtotal = report_sql::paise(r.readReal(QStringLiteral("subtotal")));
-    f.discount = report_sql::paise(r.readReal(QStringLiteral("discount")));
+    f.quantity = double(r.readInt(QStringLiteral("quantity_milli"))) / 1000.0;
+    f.subtotal = paiseSum(r, QStringLiteral("subtotal_p"));
+    f.discount = paiseSum(r, QStringLiteral("discount_p"));
     f.cgst = paiseSum(r, QStringLiteral("cgst"));
     f.sgst = paiseSum(r, QStringLiteral("sgst"));
     f.igst = paiseSum(r, QStringLiteral("igst"));
