@@ -80,7 +80,7 @@ QString createTable()
     QStringList columns;
     for (const char* c : kColumns)
         columns << QStringLiteral("%1 INTEGER NOT NULL DEFAULT 0").arg(QLatin1String(c));
-    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (document_id TEXT PRIMARY KEY NOT NULL, %2) WITHOUT ROWID")
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (document_id TEXT PRIMARY KEY NOT NULL, %2)")
         .arg(kTable, columns.join(QStringLiteral(", ")));
 }
 

@@ -35,10 +35,11 @@ QString companyState(AppDatabase& db, const QString& companyId)
 }
 
 // The documents of the side with what the split's fallback needs: the company's state (`co`,
-// one bound value) and the party's billing state (`ba`, one address per party).
+// one bound value) and the party's billing state (`ba`, one address per party). The documents
+// are read in date order through the company and date index (a page stops after its rows).
 QString documentsFrom(const Tables& t)
 {
-    return QStringLiteral(" FROM %1 d CROSS JOIN (SELECT ? AS state) co LEFT JOIN %2 ba ON ba.party_id = d.%3")
+    return QStringLiteral(" FROM %1 d INDEXED BY idx_%1_company_date CROSS JOIN (SELECT ? AS state) co LEFT JOIN %2 ba ON ba.party_id = d.%3")
         .arg(t.document, gst_report_sql::billingStates(), t.party);
 }
 
