@@ -53,7 +53,10 @@ TEST_F(SchemaTest, NewFileHasVersion43AndExactlyTheFiftyTablesAsDescribed)
     QStringList triggers;
     for (const auto& row : database.customSelect(QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' ORDER BY name")))
         triggers << row.readText(QStringLiteral("name")) + QLatin1Char('@') + row.readText(QStringLiteral("tbl_name"));
-    EXPECT_EQ(triggers, (QStringList{QStringLiteral("purchase_items_line_sums_delete@purchase_items"),
+    EXPECT_EQ(triggers, (QStringList{QStringLiteral("additional_charges_line_sums_delete@additional_charges"),
+                                     QStringLiteral("additional_charges_line_sums_insert@additional_charges"),
+                                     QStringLiteral("additional_charges_line_sums_update@additional_charges"),
+                                     QStringLiteral("purchase_items_line_sums_delete@purchase_items"),
                                      QStringLiteral("purchase_items_line_sums_insert@purchase_items"),
                                      QStringLiteral("purchase_items_line_sums_update@purchase_items"),
                                      QStringLiteral("sale_items_line_sums_delete@sale_items"),

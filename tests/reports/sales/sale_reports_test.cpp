@@ -268,6 +268,16 @@ TEST_F(SaleReports, LineSumsFollowEveryWriteAndAreRebuilt)
         ASSERT_EQ(actual.size(), 6u); // two bills, the order, the return, May's bill, the purchase (the deleted bill has no live line)
         for (std::size_t i = 0; i < expected.size(); ++i)
             EXPECT_EQ(actual[i].values(), expected[i].values()) << i;
+        const auto charges = rows(QStringLiteral(
+            "SELECT COALESCE(sale_id, purchase_id) AS doc, SUM(CAST(ROUND(amount * 100) AS INTEGER)) AS p, "
+            "SUM(CASE WHEN is_taxable THEN CAST(ROUND(tax_amount * 100) AS INTEGER) ELSE 0 END) AS t FROM additional_charges "
+            "WHERE deleted_at IS NULL GROUP BY 1 ORDER BY 1"));
+        const auto keptCharges = rows(QStringLiteral("SELECT document_id AS doc, charges_p AS p, charge_tax_p AS t FROM document_line_sums "
+                                                     "WHERE charges_p <> 0 OR charge_tax_p <> 0 ORDER BY document_id"));
+        ASSERT_EQ(keptCharges.size(), 2u);
+        ASSERT_EQ(keptCharges.size(), charges.size());
+        for (std::size_t i = 0; i < charges.size(); ++i)
+            EXPECT_EQ(keptCharges[i].values(), charges[i].values()) << i;
     };
     same("kept by the triggers");
     database->customStatement(QStringLiteral("DROP TABLE document_line_sums"));

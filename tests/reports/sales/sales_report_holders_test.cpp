@@ -60,7 +60,7 @@ struct HolderCase {
 
 const HolderCase kHolders[] = {
     {"sales", "sales_report", "sales", "Company ID not found", "No data available to generate PDF", false},
-    {"invoices", "sales_report", "additional_charges", "Company ID not found", "No data available to generate PDF", false},
+    {"invoices", "sales_report", "sales", "Company ID not found", "No data available to generate PDF", false},
     {"returns", "sales_report", "sale_items", "Company information not found", "No data available to generate PDF", false},
     {"purchases", "purchase_report", "purchases", "Company ID not found", "No data available to export", true},
     {"purchase bills", "purchase_report", "purchases", "Company ID not found", "No data available to generate PDF", false},

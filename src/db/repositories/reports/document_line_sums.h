@@ -6,8 +6,9 @@ class AppDatabase;
 
 // Per sale and purchase document, the sums of its live lines (count, quantity, taxable amount,
 // discount, total, and the GST parts of the stored splits in whole paise, with the tax of the
-// lines whose split cannot be read kept apart for the place-of-supply fallback), kept by triggers
-// on `sale_items` and `purchase_items` so that every write's transaction keeps them, whoever
+// lines whose split cannot be read kept apart for the place-of-supply fallback) and of its live
+// additional charges (amount, tax, the CGST half of the tax), kept by triggers on `sale_items`,
+// `purchase_items` and `additional_charges` so that every write's transaction keeps them, whoever
 // writes (the document logic, the sync pull). The sales, invoice and purchase reports read their
 // totals per document from here instead of reading every line's split again.
 //
@@ -28,5 +29,10 @@ QString cgstPaise(const QString& alias, const QString& interStateSql);
 QString sgstPaise(const QString& alias, const QString& interStateSql);
 QString igstPaise(const QString& alias, const QString& interStateSql);
 QString cessPaise(const QString& alias);
+// The same for the tax of the document's taxable additional charges (`charges_p` holds their
+// amounts): IGST between states, else CGST and SGST halves.
+QString chargesCgstPaise(const QString& alias, const QString& interStateSql);
+QString chargesSgstPaise(const QString& alias, const QString& interStateSql);
+QString chargesIgstPaise(const QString& alias, const QString& interStateSql);
 
 } // namespace document_line_sums

@@ -193,32 +193,21 @@ void completeFigures(BillReportTotals& f)
 
 namespace {
 
-// The sums of the lines (kept per bill) and of the charges of the bills in `bills` (a
-// materialized source with the columns id and inter), per bill (`perBill`) or over all of them;
-// amounts in whole paise.
-std::pair<QString, QString> sumsOf(const Tables& t, const QString& bills, bool perBill)
+// The sums of the lines and charges (kept per bill) of the bills in `bills` (a materialized
+// source with the columns id and inter), per bill (`perBill`) or over all of them; amounts in
+// whole paise.
+QString sumsOf(const QString& bills, bool perBill)
 {
     const QString inter = QStringLiteral("x.inter");
-    const QString key = perBill ? QStringLiteral("x.id AS bill_id, ") : QString();
-    const QString group = perBill ? QStringLiteral(" GROUP BY x.id") : QString();
-    const QString lines =
-        QStringLiteral("SELECT %1SUM(s.quantity_milli) AS quantity_milli, SUM(s.taxable_p) AS subtotal_p, SUM(s.discount_p) AS discount_p, "
-                       "SUM(%2) AS cgst, SUM(%3) AS sgst, SUM(%4) AS igst, SUM(%5) AS cess FROM %6 x JOIN %7 s ON s.document_id = x.id")
-            .arg(key, document_line_sums::cgstPaise(QStringLiteral("s"), inter), document_line_sums::sgstPaise(QStringLiteral("s"), inter),
-                 document_line_sums::igstPaise(QStringLiteral("s"), inter), document_line_sums::cessPaise(QStringLiteral("s")), bills,
-                 document_line_sums::kTable)
-        + group;
-    const QString chargeTax = QStringLiteral("(CASE WHEN c.is_taxable THEN c.tax_amount ELSE 0 END)");
-    const auto chargePart = [&](const char* part) {
-        return tax_split_sql::paise(tax_split_sql::fallbackAmount(chargeTax, QString::fromLatin1(part), QStringLiteral("x.inter")));
-    };
-    const QString charges =
-        QStringLiteral("SELECT %1SUM(c.amount) AS charges, SUM(%2) AS charges_cgst, SUM(%3) AS charges_sgst, SUM(%4) AS charges_igst "
-                       "FROM %5 x JOIN additional_charges c ON c.%6 = x.id AND c.deleted_at IS NULL")
-            .arg(perBill ? QStringLiteral("x.id AS bill_id, ") : QString(), chargePart("cgst"), chargePart("sgst"), chargePart("igst"), bills,
-                 t.link)
-        + (perBill ? QStringLiteral(" GROUP BY x.id") : QString());
-    return {lines, charges};
+    const QString s = QStringLiteral("s");
+    return QStringLiteral("SELECT %1SUM(s.quantity_milli) AS quantity_milli, SUM(s.taxable_p) AS subtotal_p, SUM(s.discount_p) AS discount_p, "
+                          "SUM(%2) AS cgst, SUM(%3) AS sgst, SUM(%4) AS igst, SUM(%5) AS cess, SUM(s.charges_p) AS charges_p, "
+                          "SUM(%6) AS charges_cgst, SUM(%7) AS charges_sgst, SUM(%8) AS charges_igst FROM %9 x JOIN ")
+               .arg(perBill ? QStringLiteral("x.id AS bill_id, ") : QString(), document_line_sums::cgstPaise(s, inter),
+                    document_line_sums::sgstPaise(s, inter), document_line_sums::igstPaise(s, inter), document_line_sums::cessPaise(s),
+                    document_line_sums::chargesCgstPaise(s, inter), document_line_sums::chargesSgstPaise(s, inter),
+                    document_line_sums::chargesIgstPaise(s, inter), bills)
+        + document_line_sums::kTable + QStringLiteral(" s ON s.document_id = x.id") + (perBill ? QStringLiteral(" GROUP BY x.id") : QString());
 }
 
 void readSums(const db::ResultRow& r, BillReportTotals& f)
@@ -230,7 +219,7 @@ void readSums(const db::ResultRow& r, BillReportTotals& f)
     f.sgst = paiseSum(r, QStringLiteral("sgst"));
     f.igst = paiseSum(r, QStringLiteral("igst"));
     f.cess = paiseSum(r, QStringLiteral("cess"));
-    f.additionalCharges = report_sql::paise(r.readReal(QStringLiteral("charges")));
+    f.additionalCharges = paiseSum(r, QStringLiteral("charges_p"));
     f.chargesCgst = paiseSum(r, QStringLiteral("charges_cgst"));
     f.chargesSgst = paiseSum(r, QStringLiteral("charges_sgst"));
     f.chargesIgst = paiseSum(r, QStringLiteral("charges_igst"));
@@ -252,11 +241,9 @@ BillPage bills(AppDatabase& db, Side side, const BillsQuery& query)
 
     BillPage page;
     {
-        const auto [lineSums, chargeSums] = sumsOf(t, QStringLiteral("bills"), false);
         const QString sql = QStringLiteral("WITH bills AS MATERIALIZED (%1) SELECT (SELECT COUNT(*) FROM bills) AS n, "
-                                           "(SELECT SUM(total_amount) FROM bills) AS stored_total, ls.*, cs.* "
-                                           "FROM (%2) ls, (%3) cs")
-                                .arg(selected, lineSums, chargeSums);
+                                           "(SELECT SUM(total_amount) FROM bills) AS stored_total, ls.* FROM (%2) ls")
+                                .arg(selected, sumsOf(QStringLiteral("bills"), false));
         const auto totals = db.customSelect(sql, filterArgs);
         if (!totals.empty()) {
             page.totalCount = totals.front().readInt(QStringLiteral("n"));
@@ -270,14 +257,14 @@ BillPage bills(AppDatabase& db, Side side, const BillsQuery& query)
     const QString order = QStringLiteral(" ORDER BY %1order_date DESC, %1order_no DESC, %1id DESC");
     QString pageSql = selected + order.arg(QStringLiteral("d."));
     pageSql += limitClause(query.page, args);
-    const auto [lineSums, chargeSums] = sumsOf(t, QStringLiteral("page"), true);
+
     const QString sql =
         QStringLiteral("WITH page AS MATERIALIZED (%1) "
                        "SELECT COALESCE(ps.prefix, '') || COALESCE(page.order_no, '') AS number, page.order_date, "
-                       "pa.name AS party_name, pa.business_name, page.total_amount AS stored_total, ls.*, cs.* FROM page "
-                       "LEFT JOIN (%2) ls ON ls.bill_id = page.id LEFT JOIN (%3) cs ON cs.bill_id = page.id "
+                       "pa.name AS party_name, pa.business_name, page.total_amount AS stored_total, ls.* FROM page "
+                       "LEFT JOIN (%2) ls ON ls.bill_id = page.id "
                        "LEFT JOIN parties pa ON pa.id = page.party_id LEFT JOIN prefix_settings ps ON ps.id = page.prefix_id")
-            .arg(pageSql, lineSums, chargeSums)
+            .arg(pageSql, sumsOf(QStringLiteral("page"), true))
         + order.arg(QStringLiteral("page."));
     for (const auto& r : db.customSelect(sql, args)) {
         BillSums bill;
