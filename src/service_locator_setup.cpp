@@ -17,6 +17,7 @@
 #include "services/printing/printing_registrations.h"
 #include "services/pdf/pdf_registrations.h"
 #include "services/dashboard/dashboard_registrations.h"
+#include "services/reports/report_frame_registrations.h"
 #include "services/reports/gst_report_registrations.h"
 #include "cubit/reports/sales_report_registrations.h"
 
@@ -38,6 +39,7 @@ void setupLocator()
     registerPrintingServices(locator);
     registerPdfServices(locator);
     registerDashboardServices(locator);
+    registerReportFrameServices(locator);
     registerGstReportServices(locator);
     registerSalesReportServices(locator);
 
