@@ -21,6 +21,7 @@
 #include "services/reports/gst_report_registrations.h"
 #include "cubit/reports/party_reports_registrations.h"
 #include "cubit/reports/pos_report_registrations.h"
+#include "cubit/reports/sales_report_registrations.h"
 
 // Every registration of the program, in registration order. Each feature adds its own lines
 // (preferably one call to a register function of its own).
@@ -44,6 +45,7 @@ void setupLocator()
     registerGstReportServices(locator);
     registerPartyReportServices(locator);
     registerPosReportServices(locator);
+    registerSalesReportServices(locator);
 
     // Preference-backed settings stores.
     locator.registerLazySingleton<SettingsRepository>([] { return std::make_shared<SettingsRepository>(); });

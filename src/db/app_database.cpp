@@ -1,4 +1,5 @@
 #include "db/app_database.h"
+#include "db/repositories/reports/document_line_sums.h"
 #include "db/database_maintenance.h"
 
 #include "db/database_key.h"
@@ -132,6 +133,12 @@ void AppDatabase::createIndexes()
             }
         }
     });
+    // Like an index, the documents' line sums never refuse a file.
+    try {
+        document_line_sums::ensure(*this);
+    } catch (const db::DatabaseException& e) {
+        loggerDavuveZaz().warning(QStringLiteral("The documents' line sums could not be built: ") + QString::fromUtf8(e.what()));
+    }
 }
 
 void AppDatabase::upgrade(int from)
