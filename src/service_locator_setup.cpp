@@ -17,6 +17,7 @@
 #include "services/printing/printing_registrations.h"
 #include "services/pdf/pdf_registrations.h"
 #include "services/dashboard/dashboard_registrations.h"
+#include "services/reports/stock_report_registrations.h"
 
 // Every registration of the program, in registration order. Each feature adds its own lines
 // (preferably one call to a register function of its own).
@@ -36,6 +37,7 @@ void setupLocator()
     registerPrintingServices(locator);
     registerPdfServices(locator);
     registerDashboardServices(locator);
+    registerStockReportServices(locator);
 
     // Preference-backed settings stores.
     locator.registerLazySingleton<SettingsRepository>([] { return std::make_shared<SettingsRepository>(); });
