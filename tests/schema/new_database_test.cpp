@@ -39,18 +39,25 @@ TEST_F(SchemaTest, NewFileHasVersion43AndExactlyTheFiftyTablesAsDescribed)
         ASSERT_EQ(stored.size(), 1u) << expected.name;
         EXPECT_EQ(stored.front().readText(QStringLiteral("sql")), storedForm(QString::fromUtf8(expected.createSql))) << expected.name;
     }
-    // Exactly the declared indexes (and no trigger): the CREATE texts of the tables stay as they were.
+    // Exactly the declared indexes and the movement totals' own; the only triggers are the three
+    // that keep the movement totals: the CREATE texts of the tables stay as they were.
     QStringList declared;
     for (const db::TableBase* table : tables)
         for (const QString& sql : table->indexSql())
             declared << sql.section(QLatin1Char('"'), 1, 1);
+    declared << QStringLiteral("idx_stock_movement_totals_key");
     declared.sort();
     QStringList stored;
     for (const auto& row : database.customSelect(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name")))
         stored << row.readText(QStringLiteral("name"));
     EXPECT_EQ(stored, declared);
     EXPECT_GE(declared.size(), 40);
-    EXPECT_EQ(value(database, QStringLiteral("SELECT count(*) AS v FROM sqlite_master WHERE type = 'trigger'")), QStringLiteral("0"));
+    QStringList triggers;
+    for (const auto& row : database.customSelect(QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' ORDER BY name")))
+        triggers << row.readText(QStringLiteral("name")) + QLatin1Char('@') + row.readText(QStringLiteral("tbl_name"));
+    EXPECT_EQ(triggers, (QStringList{QStringLiteral("stock_movement_totals_after_delete@stock_transaction"),
+                                     QStringLiteral("stock_movement_totals_after_insert@stock_transaction"),
+                                     QStringLiteral("stock_movement_totals_after_update@stock_transaction")}));
 }
 
 TEST_F(SchemaTest, ForeignKeysOfTheAccessTablesHoldOnANewFile)

@@ -43,11 +43,14 @@ public:
     }
 
     // The user tables in creation order.
+    // The declared tables (the stock movement totals, kept by triggers from stock_transaction, are
+    // the file's own derived store and are checked on their own).
     static QStringList tableNames(AppDatabase& database)
     {
         QStringList names;
         for (const auto& row : database.customSelect(QStringLiteral(
-                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid")))
+                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                 "AND name NOT IN ('stock_movement_totals', 'stock_movement_totals_meta') ORDER BY rowid")))
             names << row.readText(QStringLiteral("name"));
         return names;
     }

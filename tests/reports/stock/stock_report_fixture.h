@@ -2,7 +2,20 @@
 
 #include "documents/document_fixture.h"
 
+#include "cubit/reports/item_detail_report_rows.h"
+#include "cubit/reports/stock_report_cubits.h"
 #include "cubit/stock_internal_transfer/stock_internal_transfer_cubit.h"
+#include "db/repositories/company_repository.h"
+#include "db/repositories/module_group_repository.h"
+#include "db/repositories/module_repository.h"
+#include "db/repositories/role_permission_repository.h"
+#include "db/repositories/role_repository.h"
+#include "db/repositories/staff_repository.h"
+#include "db/repositories/user_repository.h"
+#include "platform/ui_host.h"
+#include "api/api_client.h"
+#include "db/repositories/staff_company_repository.h"
+#include "services/reports/report_file_writer.h"
 #include "cubit/stock_transaction/stock_transaction_cubit.h"
 #include "db/stock_movement_totals.h"
 #include "services/reports/stock_report_registrations.h"
@@ -20,7 +33,118 @@ protected:
     {
         DocumentTest::SetUp();
         registerStockReportServices(getIt());
+        registerPermissionServices();
+        CompanyModel c;
+        c.id = kCompany;
+        c.businessName = QStringLiteral("Shree Traders");
+        c.updatedAt = QDateTime::currentDateTimeUtc();
+        getIt().get<CompanyRepository>()->insertCompany(c);
+        addUser(QStringLiteral("admin"));
+        if (withPermissionService())
+            waitForTask(getIt().get<StaffPermissionService>()->initialize());
+        writer = std::make_shared<RecordingWriter>();
+        getIt().registerLazySingleton<reports::ReportFileWriter>([w = writer] { return w; });
+        UiHost::install(&host);
     }
+    void TearDown() override
+    {
+        UiHost::install(nullptr);
+        DocumentTest::TearDown();
+    }
+
+    // What the file writer was handed, and the toasts.
+    struct RecordingWriter : reports::ReportFileWriter {
+        std::vector<reports::ReportDocument> written;
+        QCoro::Task<reports::ReportFileOutcome> write(CompanyModel, reports::ReportDocument document, reports::ReportFileFormat, bool) override
+        {
+            written.push_back(std::move(document));
+            co_return reports::ReportFileOutcome{reports::ReportFileOutcome::Status::saved, QStringLiteral("/tmp/saved")};
+        }
+        QByteArray render(const CompanyModel&, const reports::ReportDocument&, reports::ReportFileFormat) override { return {}; }
+    };
+    struct Toasts : UiHost {
+        QStringList errors;
+        QStringList successes;
+        void showSuccess(const QString& m) override { successes << m; }
+        void showError(const QString& m, bool) override { errors << m; }
+    };
+
+    template <typename T, typename F>
+    static void registerIfMissing(F make)
+    {
+        if (!getIt().isRegistered<T>())
+            getIt().registerLazySingleton<T>(std::function<std::shared_ptr<T>()>(make));
+    }
+    // Whether the user's rights are read (a headless tool has no permission service).
+    virtual bool withPermissionService() const { return true; }
+    // The permission service with the repositories it reads (the user's role and its modules).
+    void registerPermissionServices()
+    {
+        auto db = [] { return getIt().get<AppDatabase>(); };
+        registerIfMissing<UserRepository>([db] { return std::make_shared<UserRepository>(db()); });
+        registerIfMissing<CompanyRepository>([db] { return std::make_shared<CompanyRepository>(db()); });
+        registerIfMissing<StaffRepository>([db] { return std::make_shared<StaffRepository>(db(), getIt().get<ApiClient>()); });
+        registerIfMissing<StaffCompanyRepository>([db] { return std::make_shared<StaffCompanyRepository>(db()); });
+        registerIfMissing<RoleRepository>([db] { return std::make_shared<RoleRepository>(db()); });
+        registerIfMissing<RolePermissionRepository>([db] { return std::make_shared<RolePermissionRepository>(db()); });
+        registerIfMissing<ModuleRepository>([db] { return std::make_shared<ModuleRepository>(db()); });
+        registerIfMissing<ModuleGroupRepository>([db] { return std::make_shared<ModuleGroupRepository>(db()); });
+        if (withPermissionService())
+            registerIfMissing<StaffPermissionService>([] {
+            return std::make_shared<StaffPermissionService>(getIt().get<StaffRepository>(), getIt().get<RoleRepository>(),
+                                                            getIt().get<RolePermissionRepository>(), getIt().get<ModuleRepository>(),
+                                                            getIt().get<UserRepository>(), getIt().get<StaffCompanyRepository>());
+        });
+    }
+
+    void addUser(const QString& type)
+    {
+        UserModel u;
+        u.id = kUser;
+        u.userType = type;
+        u.name = QStringLiteral("Ravi");
+        u.phone = QStringLiteral("9123456780");
+        u.companyId = kCompany;
+        getIt().get<UserRepository>()->upsertUser(u);
+    }
+    // Signs the user in again as a staff member whose role grants only `keys`.
+    void becomeStaff(const QStringList& keys)
+    {
+        addUser(QStringLiteral("staff"));
+        const QDateTime t0 = QDateTime::currentDateTimeUtc();
+        repo<ModuleGroupRepository>()->insertModuleGroup({QStringLiteral("g1"), QStringLiteral("Reports"), true, true, t0, t0, std::nullopt});
+        RoleModel r;
+        r.roleId = QStringLiteral("clerk");
+        r.name = QStringLiteral("Clerk");
+        r.companyId = kCompany;
+        r.isActive = true;
+        r.createdAt = t0;
+        r.updatedAt = t0;
+        repo<RoleRepository>()->insertRoleAndReturn(r);
+        int n = 0;
+        for (const QString& key : keys) {
+            const QString id = QStringLiteral("m-%1").arg(++n);
+            repo<ModuleRepository>()->insertModule({id, QStringLiteral("g1"), key, key, true, true, t0, t0, std::nullopt});
+            repo<RolePermissionRepository>()->insertRolePermission({QStringLiteral("p-%1").arg(n), QStringLiteral("clerk"), id, true, true, t0, t0, std::nullopt});
+        }
+        StaffModel s;
+        s.staffId = QStringLiteral("s1");
+        s.userId = kUser;
+        s.name = QStringLiteral("Ravi");
+        s.phone = QStringLiteral("9123456780");
+        s.roleId = QStringLiteral("clerk");
+        s.companyId = kCompany;
+        s.isActive = true;
+        s.createdAt = t0;
+        s.updatedAt = t0;
+        repo<StaffRepository>()->insertStaffAndReturn(s);
+        auto service = getIt().get<StaffPermissionService>();
+        service->clear();
+        waitForTask(service->initialize());
+    }
+
+    std::shared_ptr<RecordingWriter> writer;
+    Toasts host;
 
     // A stock adjustment through the adjustment holder.
     void adjust(const QString& item, const QString& type, double quantity, const QString& unit = QStringLiteral("u-box"),
