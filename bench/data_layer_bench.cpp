@@ -6,6 +6,7 @@
 #include "cubit/document_list/document_list_totals.h"
 #include "plain_sql.h"
 #include "purchase_paths.h"
+#include "report_bench_stock.h"
 #include "shop_data.h"
 
 #include "db/app_database.h"
@@ -318,6 +319,7 @@ int main(int argc, char** argv)
     readPath("account statement, one month page", 30,
              [&] { entries.getPaginatedByAccountId(shop::kCash, monthFrom, 1, 20, monthTo); });
     readPath("stock summary of every item", 5, [&] { stock.getItemStockSummaries(summaryFrom, today); });
+    addStockReportPaths(db, plain, writer.dayOf(1), today);
     // Everything the dashboard reads when it opens, with "now" at the shop's last day.
     DashboardStatisticsRepository dashboard(db, txn_support::companyAndChildIdsFrom(db), [today] { return today; });
     readPath("dashboard open (all figures and lists)", 20, [&] {

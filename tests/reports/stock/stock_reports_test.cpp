@@ -454,3 +454,82 @@ TEST_F(StockReportsWithoutCompanyTest, EachHolderNamesTheMissingCompany)
     EXPECT_EQ(std::get<ProductPLReportError>(pl.state()).message, QStringLiteral("Company ID not found"));
     EXPECT_EQ(std::get<LowStockReportFailure>(low.state()).message, QStringLiteral("Company information not found"));
 }
+
+// Today's stock and low stock on movements of fixed days: an opening-stock entry of the day is
+// stock the day starts with; low stock is the stock at the end of the period's last day.
+TEST_F(StockReportsTest, TodaysStockAndLowStockOnFixedDays)
+{
+    const QDate day = QDate::currentDate().addDays(-40);
+    int n = 0;
+    auto move = [&](const QString& item, const QDateTime& when, const char* type, double quantity, const char* kind,
+                    const QString& unit = QStringLiteral("u-box")) {
+        StockTransactionModel st;
+        st.id = QStringLiteral("mv-%1").arg(++n);
+        st.warehouseId = QStringLiteral("wh-1");
+        st.itemId = item;
+        st.quantity = quantity;
+        st.type = QString::fromLatin1(type);
+        st.pricePerUnit = 1;
+        st.transactionType = QString::fromLatin1(kind);
+        st.unitId = unit;
+        st.transactionDate = st.createdAt = st.updatedAt = when;
+        repo<StockTransactionRepository>()->upsertStockTransaction(st);
+    };
+    const QString a = QStringLiteral("item-a");
+    const QString b = QStringLiteral("item-b");
+    move(a, QDateTime(day.addDays(-1), QTime(10, 0)), "in", 10, "purchase");
+    move(a, QDateTime(day, QTime(9, 0)), "out", 4, "sale");
+    move(a, QDateTime(day, QTime(23, 59, 59)), "in", 24, "sale_return", QStringLiteral("u-pcs")); // 2 boxes
+    move(a, QDateTime(day.addDays(1), QTime(0, 0)), "out", 100, "sale");                           // the next day
+    move(a, QDateTime(day, QTime(11, 0)), "out", 3, "sale_order");                                 // an order: nothing
+    move(b, QDateTime(day, QTime(8, 0)), "in", 20, "opening_stock");
+    move(b, QDateTime(day, QTime(12, 0)), "out", 5, "sale");
+
+    TodaysStockReportCubit today(repo<TodaysStockReportRepository>());
+    waitForTask(today.fetchTodaysStockReport(QDateTime(day, QTime(15, 0))));
+    const auto& t = as<TodaysStockReportLoaded>(today.state());
+    ASSERT_EQ(t.rows.size(), 2u);
+    struct Expected {
+        const char* item;
+        double opening, in, out, closing;
+    };
+    const Expected expected[] = {{"item-a", 10, 2, 4, 8}, {"item-b", 20, 0, 5, 15}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(expected[i].item);
+        EXPECT_EQ(t.rows[i].itemId, QString::fromLatin1(expected[i].item));
+        EXPECT_EQ(t.rows[i].srNo, int(i) + 1);
+        EXPECT_NEAR(t.rows[i].openingBalance, expected[i].opening, 1e-9);
+        EXPECT_NEAR(t.rows[i].purchaseQuantity, expected[i].in, 1e-9);
+        EXPECT_NEAR(t.rows[i].saleQuantity, expected[i].out, 1e-9);
+        EXPECT_NEAR(t.rows[i].closingBalance(), expected[i].closing, 1e-9);
+    }
+    EXPECT_NEAR(t.totalOpeningBalance(), 30, 1e-9);
+    EXPECT_NEAR(t.totalClosingBalance(), 23, 1e-9);
+
+    database->customStatement(QStringLiteral("UPDATE items SET min_stock = 8 WHERE id = 'item-a'"));
+    database->customStatement(QStringLiteral("UPDATE items SET min_stock = NULL WHERE id = 'item-b'"));
+    struct LowCase {
+        const char* what;
+        QDate last;
+        std::vector<std::pair<const char*, double>> listed; // item, stock
+    };
+    const std::vector<LowCase> cases = {
+        {"the day: a at its minimum (8), b above none (15)", day, {{"item-a", 8}}},
+        {"the day before: a 10 above 8, b without movements", day.addDays(-1), {{"item-b", 0}}},
+        {"the next day: a at -92", day.addDays(1), {{"item-a", -92}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LowStockReportCubit low(repo<LowStockReportRepository>());
+        // The start of the period does not matter: the stock is the stock at its end.
+        waitForTask(low.fetchReport(QDateTime(c.last, QTime(0, 0)), QDateTime(c.last, QTime(0, 0))));
+        const auto& rows = as<LowStockReportLoaded>(low.state()).rows;
+        ASSERT_EQ(rows.size(), c.listed.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].itemId, QString::fromLatin1(c.listed[i].first));
+            EXPECT_NEAR(rows[i].currentStock, c.listed[i].second, 1e-9);
+            EXPECT_NEAR(rows[i].shortage, rows[i].minStockLevel - c.listed[i].second, 1e-9);
+            EXPECT_EQ(rows[i].srNo, int(i) + 1);
+        }
+    }
+}
