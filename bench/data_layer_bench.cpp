@@ -319,7 +319,6 @@ int main(int argc, char** argv)
     readPath("account statement, one month page", 30,
              [&] { entries.getPaginatedByAccountId(shop::kCash, monthFrom, 1, 20, monthTo); });
     readPath("stock summary of every item", 5, [&] { stock.getItemStockSummaries(summaryFrom, today); });
-    addStockReportPaths(db, plain, writer.dayOf(1), today);
     // Everything the dashboard reads when it opens, with "now" at the shop's last day.
     DashboardStatisticsRepository dashboard(db, txn_support::companyAndChildIdsFrom(db), [today] { return today; });
     readPath("dashboard open (all figures and lists)", 20, [&] {
@@ -360,6 +359,7 @@ int main(int argc, char** argv)
 
     addDocumentPaths(db, plain, today, size.items);
     addPurchasePaths(db, plain, today, size);
+    addStockReportPaths(db, plain, writer.dayOf(1), today);
 
     TableReporter reporter;
     // Inside the event loop, as the program runs: watches re-run on the loop's next turn.

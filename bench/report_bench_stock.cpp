@@ -13,11 +13,8 @@
 
 void addStockReportPaths(std::shared_ptr<AppDatabase> db, PlainSql& plain, const QDateTime& firstDay, const QDateTime& lastDay)
 {
-    // The report repositories find the movement repository (and the file) in the registry.
-    if (!getIt().isRegistered<AppDatabase>())
-        getIt().registerLazySingleton<AppDatabase>([db] { return db; });
-    if (!getIt().isRegistered<StockTransactionRepository>())
-        getIt().registerLazySingleton<StockTransactionRepository>([db] { return std::make_shared<StockTransactionRepository>(*db); });
+    // The report repositories find the movement repository (and the file) in the registry, which
+    // the document paths filled.
     auto movements = getIt().get<StockTransactionRepository>();
     const QDateTime from(firstDay.date(), QTime(0, 0));
     const QDateTime to(lastDay.date(), QTime(23, 59, 59, 999));
