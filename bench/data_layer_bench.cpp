@@ -6,7 +6,8 @@
 #include "cubit/document_list/document_list_totals.h"
 #include "plain_sql.h"
 #include "purchase_paths.h"
-#include "report_bench_stock.h"
+#include "report_bench.h"
+#include "report_shop_data.h"
 #include "shop_data.h"
 
 #include "db/app_database.h"
@@ -159,6 +160,7 @@ int main(int argc, char** argv)
 
     auto db = std::make_shared<AppDatabase>(optionsFor(file));
     db->select(db->companies()).get();
+    report_shop::ensureReportRows(*db, ShopWriter(*db, size).dayOf(0), size);
     auto library = WindowsSqlite3Service::loadSqlite3Dll();
     auto floorConnection = db::SqliteConnection::open(library, file);
     DatabaseOpener::applyFileSettings(*floorConnection, kKey, 60000);
@@ -359,7 +361,8 @@ int main(int argc, char** argv)
 
     addDocumentPaths(db, plain, today, size.items);
     addPurchasePaths(db, plain, today, size);
-    addStockReportPaths(db, plain, writer.dayOf(1), today);
+    report_bench::Context reportContext{db, plain, size, writer.dayOf(0), today};
+    report_bench::addAll(reportContext);
 
     TableReporter reporter;
     // Inside the event loop, as the program runs: watches re-run on the loop's next turn.

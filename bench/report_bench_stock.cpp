@@ -1,6 +1,5 @@
-#include "report_bench_stock.h"
-
 #include "bench_paths.h"
+#include "report_bench.h"
 #include "shop_data.h"
 
 #include "cubit/reports/item_detail_report_rows.h"
@@ -11,8 +10,16 @@
 #include "db/repositories/stock_transaction_repository.h"
 #include "service_locator.h"
 
-void addStockReportPaths(std::shared_ptr<AppDatabase> db, PlainSql& plain, const QDateTime& firstDay, const QDateTime& lastDay)
+namespace {
+
+// The stock reports over the shop's year: stock summary and detail, today's stock, low stock,
+// product profit and loss, one item's days.
+void addStockReportPaths(report_bench::Context& context)
 {
+    auto db = context.db;
+    PlainSql& plain = context.plain;
+    const QDateTime& firstDay = context.start;
+    const QDateTime& lastDay = context.today;
     // The report repositories find the movement repository (and the file) in the registry, which
     // the document paths filled.
     auto movements = getIt().get<StockTransactionRepository>();
@@ -35,3 +42,7 @@ void addStockReportPaths(std::shared_ptr<AppDatabase> db, PlainSql& plain, const
         reports::itemDetailRows(*movements, shop::kCompany, {shop::itemId(7), {from, to}, false});
     });
 }
+
+const bool registered = report_bench::registerPaths("stock", addStockReportPaths);
+
+} // namespace

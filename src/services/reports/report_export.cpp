@@ -22,12 +22,14 @@ QString fileDownloadedText()
 
 namespace {
 
-QString savedText(const ExportTexts& texts, ReportFileFormat format)
+QString savedText(const ExportTexts& texts, ReportFileFormat format, const QString& path)
 {
     const QString& own = format == ReportFileFormat::xlsx ? texts.savedXlsx
         : format == ReportFileFormat::csv                 ? texts.savedCsv
                                                           : texts.savedPdf;
-    return own.isEmpty() ? fileDownloadedText() : own;
+    if (own.isEmpty())
+        return fileDownloadedText();
+    return own.contains(QLatin1String("%1")) ? own.arg(path) : own;
 }
 
 } // namespace
@@ -71,8 +73,8 @@ QCoro::Task<void> runExport(QObject* owner, ModuleKey section, std::function<std
         case ReportFileOutcome::Status::cancelled:
             co_return;
         case ReportFileOutcome::Status::saved:
-            if (screen.isShown())
-                ui.showSuccess(savedText(texts, format));
+            if (texts.toastOnSave && screen.isShown())
+                ui.showSuccess(savedText(texts, format, outcome.path));
             co_return;
         case ReportFileOutcome::Status::temporary: {
             std::shared_ptr<PdfRepository> pdf =

@@ -27,10 +27,13 @@ struct ExportTexts {
     QString noCompanyId = QStringLiteral("Company information not found");
     QString noCompanyRow = QStringLiteral("Company information not found");
     QString failurePrefix = QStringLiteral("Failed to generate report: ");
-    // Shown after a completed save; empty: "File successfully downloaded".
+    // Shown after a completed save; empty: "File successfully downloaded". A "%1" in the text
+    // becomes the saved file's path.
     QString savedXlsx;
     QString savedCsv;
     QString savedPdf;
+    // False: a completed save shows no toast of its own.
+    bool toastOnSave = true;
     // "[Report] SaleReportCubit generatePdf".
     QString logTag;
 };
