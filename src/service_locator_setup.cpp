@@ -22,6 +22,7 @@
 #include "cubit/reports/party_reports_registrations.h"
 #include "cubit/reports/pos_report_registrations.h"
 #include "cubit/reports/sales_report_registrations.h"
+#include "services/reports/stock_report_registrations.h"
 
 // Every registration of the program, in registration order. Each feature adds its own lines
 // (preferably one call to a register function of its own).
@@ -46,6 +47,7 @@ void setupLocator()
     registerPartyReportServices(locator);
     registerPosReportServices(locator);
     registerSalesReportServices(locator);
+    registerStockReportServices(locator);
 
     // Preference-backed settings stores.
     locator.registerLazySingleton<SettingsRepository>([] { return std::make_shared<SettingsRepository>(); });

@@ -63,7 +63,7 @@ protected:
 
         writer = std::make_shared<RecordingWriter>();
         writer->folder = folders.temp();
-        getIt().registerLazySingleton<reports::ReportFileWriter>([w = writer] { return w; });
+        getIt().replaceLazySingletonForTests<reports::ReportFileWriter>([w = writer] { return w; });
         UiHost::install(&ui);
         database->connection().setStatementObserver([this](const QString& sql, const std::vector<db::SqlValue>&) {
             if (sql.contains(QStringLiteral("sale_items")) || sql.contains(QStringLiteral("FROM sales")))
