@@ -198,7 +198,7 @@ protected:
     CompanyModel company;
 };
 
-class RecordingHost : public UiHost {
+class FrameRecordingHost : public UiHost {
 public:
     bool hasCurrentScreen() const override { return true; }
     void showSuccess(const QString& message) override { successes << message; }
@@ -488,7 +488,7 @@ TEST_F(ReportFileWriterTest, TheCommonExportUsesTheRegisteredWriter)
     owner.companyId = QStringLiteral("c1");
     getIt().get<UserRepository>()->upsertUser(owner);
     SessionManager::saveSession(QStringLiteral("token"), QStringLiteral("c1"), QStringLiteral("u1"), QStringLiteral("Shree Ganesh Traders"));
-    RecordingHost host;
+    FrameRecordingHost host;
     UiHost::install(&host);
     QObject holder;
     reports::ExportTexts texts;

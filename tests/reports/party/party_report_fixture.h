@@ -65,7 +65,7 @@ inline void PrintTo(const QString& text, std::ostream* os)
 namespace party_reports_test {
 
 // Every toast the exports show.
-class RecordingUiHost : public UiHost {
+class PartyRecordingUiHost : public UiHost {
 public:
     struct Toast {
         bool error = false;
@@ -78,7 +78,7 @@ public:
 };
 
 // Keeps what each export handed to the file writer, as a saved file named as the writer names it.
-class RecordingWriter : public reports::ReportFileWriter {
+class PartyRecordingWriter : public reports::ReportFileWriter {
 public:
     struct Written {
         reports::ReportDocument document;
@@ -135,7 +135,7 @@ public:
         registerDocumentServices(locator);
         registerHolderServices(locator);
         registerPartyReportServices(locator);
-        writer = std::make_shared<party_reports_test::RecordingWriter>();
+        writer = std::make_shared<party_reports_test::PartyRecordingWriter>();
         locator.replaceLazySingletonForTests<reports::ReportFileWriter>([w = writer] { return w; });
         UiHost::install(&ui);
         seed();
@@ -490,8 +490,8 @@ public:
     }
 
     std::shared_ptr<AppDatabase> database;
-    std::shared_ptr<party_reports_test::RecordingWriter> writer;
-    party_reports_test::RecordingUiHost ui;
+    std::shared_ptr<party_reports_test::PartyRecordingWriter> writer;
+    party_reports_test::PartyRecordingUiHost ui;
     TempAppFolders folders;
 
 private:

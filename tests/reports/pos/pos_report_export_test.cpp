@@ -9,7 +9,7 @@
 namespace {
 
 // A file writer that keeps each document it was given and answers as the test says.
-class RecordingWriter : public reports::ReportFileWriter {
+class PosRecordingWriter : public reports::ReportFileWriter {
 public:
     struct Call {
         reports::ReportDocument document;
@@ -47,12 +47,12 @@ protected:
     void SetUp() override
     {
         PosReportTest::SetUp();
-        writer = std::make_shared<RecordingWriter>();
+        writer = std::make_shared<PosRecordingWriter>();
         writer->printPath = folders.root() + QStringLiteral("/report-to-print.pdf");
         getIt().replaceLazySingletonForTests<reports::ReportFileWriter>([w = writer] { return w; });
         PdfRepository::setPrintHandler([](QString) -> QCoro::Task<void> { co_return; });
     }
-    std::shared_ptr<RecordingWriter> writer;
+    std::shared_ptr<PosRecordingWriter> writer;
 };
 
 // What each holder hands to the writer: its title and file stem, the loaded day as the period,

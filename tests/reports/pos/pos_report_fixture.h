@@ -60,7 +60,7 @@ private:
 };
 
 // Toasts as the screens would show them.
-class RecordingUiHost : public UiHost {
+class PosRecordingUiHost : public UiHost {
 public:
     bool hasCurrentScreen() const override { return true; }
     void showSuccess(const QString& message) override { successes << message; }
@@ -407,7 +407,7 @@ protected:
     }
 
     PosTimeZone m_zone;
-    RecordingUiHost ui;
+    PosRecordingUiHost ui;
     std::map<QString, QString> bills; // number -> sale id
     int m_signIns = 0;
 };
