@@ -136,7 +136,7 @@ public:
         registerHolderServices(locator);
         registerPartyReportServices(locator);
         writer = std::make_shared<party_reports_test::RecordingWriter>();
-        locator.registerLazySingleton<reports::ReportFileWriter>([w = writer] { return w; });
+        locator.replaceLazySingletonForTests<reports::ReportFileWriter>([w = writer] { return w; });
         UiHost::install(&ui);
         seed();
         signInAs(true);
