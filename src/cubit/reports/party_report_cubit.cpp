@@ -25,9 +25,9 @@ QCoro::Task<void> PartyReportCubit::fetchPartyReport(std::optional<qint64> party
     reports::LoadSteps steps;
     steps.section = ModuleKey::partyReport;
     steps.loading = [this, loadMore, partyType] {
-        m_partyType = partyType;
         if (loadMore)
             return;
+        m_partyType = partyType;
         m_offset = 0;
         emitState(PartyReportLoading{}, true);
     };
@@ -36,12 +36,13 @@ QCoro::Task<void> PartyReportCubit::fetchPartyReport(std::optional<qint64> party
         const QString company = reports::requireCompanyId(loc("rpCompanyNotFound"));
         if (partyType && *partyType != 1 && *partyType != 2)
             throw reports::ReportRefusal(loc("rpUnknownPartyType"));
-        const PartyReportRepository::Filter filter{company, partyType, search};
         if (loadMore) {
+            // The next page of the filter the shown pages belong to.
             const auto* loaded = std::get_if<PartyReportLoaded>(&state());
             if (!loaded)
                 return;
-            PartyReportRepository::Page page = m_repository->fetchPage(filter, qint64(loaded->parties.size()));
+            const PartyReportRepository::Filter shown{company, loaded->partyType, loaded->searchQuery};
+            PartyReportRepository::Page page = m_repository->fetchPage(shown, qint64(loaded->parties.size()));
             PartyReportLoaded next = *loaded;
             next.parties.insert(next.parties.end(), page.parties.begin(), page.parties.end());
             next.totalCount = page.totalCount;
@@ -50,7 +51,7 @@ QCoro::Task<void> PartyReportCubit::fetchPartyReport(std::optional<qint64> party
             emitState(std::move(next), true);
             return;
         }
-        PartyReportRepository::Page page = m_repository->fetchPage(filter, 0);
+        PartyReportRepository::Page page = m_repository->fetchPage(PartyReportRepository::Filter{company, partyType, search}, 0);
         m_offset = qint64(page.parties.size());
         emitState(PartyReportLoaded{std::move(page.parties), page.totalCount, page.summary, partyType, search}, true);
     };

@@ -229,9 +229,11 @@ DayBookReport DayBookReportRepository::narrowed(const DayBookReport& report, con
 {
     DayBookReport out = report;
     out.entries.clear();
+    out.entries.reserve(report.entries.size());
+    const QString text = search.trimmed();
     report_amounts::Paise in, outgoing;
     for (const DayBookTransactionItem& e : report.entries) {
-        if (!matches(e, search.trimmed()))
+        if (!matches(e, text))
             continue;
         in += e.moneyIn;
         outgoing += e.moneyOut;

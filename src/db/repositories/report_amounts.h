@@ -14,7 +14,7 @@ class Paise {
 public:
     Paise() = default;
     explicit Paise(double rupees)
-        : m_paise(std::llround(amounts::roundTo(rupees, 2) * 100.0))
+        : m_paise(toPaise(rupees))
     {
     }
     static Paise fromPaise(qint64 paise)
@@ -47,6 +47,19 @@ public:
     bool isNegative() const { return m_paise < 0; }
 
 private:
+    // A stored amount has two decimals, so its hundredfold lies next to a whole number and rounds
+    // at once; only a value near half a paisa takes the exact (and slower) rounding.
+    static qint64 toPaise(double rupees)
+    {
+        if (!std::isfinite(rupees))
+            return 0;
+        const double scaled = rupees * 100.0;
+        const double fraction = std::fabs(scaled - std::trunc(scaled));
+        if (std::fabs(fraction - 0.5) > 1e-6)
+            return std::llround(scaled);
+        return std::llround(amounts::roundTo(rupees, 2) * 100.0);
+    }
+
     qint64 m_paise = 0;
 };
 

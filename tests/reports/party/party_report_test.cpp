@@ -118,6 +118,12 @@ TEST_F(PartyReportTest, PagesThroughEveryPartyOnceWithTheWholeFiltersFigures)
     EXPECT_EQ(loaded().summary.totalCustomers, 0);
     EXPECT_EQ(loaded().summary.totalSuppliers, loaded().summary.totalParties);
     EXPECT_DOUBLE_EQ(loaded().summary.totalReceivable, 0.0);
+
+    // A next page belongs to the filter shown, whatever type the call names.
+    waitForTask(cubit->filterByType(1));
+    waitForTask(cubit->fetchPartyReport(2, true));
+    EXPECT_EQ(namesOf(loaded().parties), namesInOrder(QStringLiteral("AND type = 1")));
+    EXPECT_EQ(cubit->partyType(), 1);
 }
 
 TEST_F(PartyReportTest, APageIsOneReadWhateverTheNumberOfParties)
