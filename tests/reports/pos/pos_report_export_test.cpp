@@ -49,7 +49,7 @@ protected:
         PosReportTest::SetUp();
         writer = std::make_shared<RecordingWriter>();
         writer->printPath = folders.root() + QStringLiteral("/report-to-print.pdf");
-        getIt().registerLazySingleton<reports::ReportFileWriter>([w = writer] { return w; });
+        getIt().replaceLazySingletonForTests<reports::ReportFileWriter>([w = writer] { return w; });
         PdfRepository::setPrintHandler([](QString) -> QCoro::Task<void> { co_return; });
     }
     std::shared_ptr<RecordingWriter> writer;

@@ -75,7 +75,7 @@ protected:
     void SetUp() override
     {
         PosReportTest::SetUp();
-        getIt().registerLazySingleton<reports::ReportFileWriter>(
+        getIt().replaceLazySingletonForTests<reports::ReportFileWriter>(
             [] { return std::make_shared<reports::GenericReportFileWriter>([] { return qint64(1776240000000); }); });
         PdfRepository::setSaveDialog([this](QString suggested) -> QCoro::Task<std::optional<QString>> {
             suggestions << suggested;

@@ -44,7 +44,7 @@ protected:
     {
         PosReportTest::SetUp();
         writer = std::make_shared<NullWriter>();
-        getIt().registerLazySingleton<reports::ReportFileWriter>([w = writer] { return w; });
+        getIt().replaceLazySingletonForTests<reports::ReportFileWriter>([w = writer] { return w; });
     }
     std::shared_ptr<NullWriter> writer;
 };

@@ -1,0 +1,192 @@
+#include "cubit/reports/gstr1_report_cubit.h"
+
+#include "generated/app_localizations.h"
+#include "models/report_models/report_type.h"
+
+#include <QDate>
+
+namespace {
+
+using reports::ColumnKind;
+using reports::ReportColumn;
+
+QString monthsRefusedText()
+{
+    return loc("gstr1MonthsReversed");
+}
+
+bool validMonth(int month, int year)
+{
+    return month >= 1 && month <= 12 && year >= 1900 && year <= 2999;
+}
+
+QVariant optionalDate(const QDateTime& d)
+{
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+std::vector<ReportColumn> receiverColumns()
+{
+    return {{loc("gstr1ReceiverName"), ColumnKind::text}, {loc("gstr1ReceiverGstin"), ColumnKind::text},
+            {loc("gstr1PlaceOfSupply"), ColumnKind::text}};
+}
+
+std::vector<ReportColumn> itemAndTaxColumns()
+{
+    return {{loc("gstr1HsnSac"), ColumnKind::text},          {loc("gstr1ItemDescription"), ColumnKind::text},
+            {QStringLiteral("UQC"), ColumnKind::text},       {loc("gstr1Qty"), ColumnKind::quantity},
+            {loc("gstr1TaxableValue"), ColumnKind::amount},  {loc("gstr1TaxRate"), ColumnKind::percent},
+            {QStringLiteral("IGST"), ColumnKind::amount},    {QStringLiteral("CGST"), ColumnKind::amount},
+            {QStringLiteral("SGST"), ColumnKind::amount},    {loc("gstr1Cess"), ColumnKind::amount}};
+}
+
+template <typename Row>
+std::vector<QVariant> itemAndTaxCells(const Row& r)
+{
+    return {r.hsnCode, r.itemName, r.unitName, r.quantity, r.taxableValue, r.rate, r.igst, r.cgst, r.sgst, r.cess};
+}
+
+std::vector<QVariant> taxTotalCells(double taxable, const Gstr1TaxTotals& t)
+{
+    return {QVariant(), QVariant(), QVariant(), QVariant(), taxable, QVariant(), t.igst, t.cgst, t.sgst, t.cess};
+}
+
+} // namespace
+
+Gstr1ReportCubit::Gstr1ReportCubit(std::shared_ptr<Gstr1ReportRepository> repository, QObject* parent)
+    : Cubit(Gstr1ReportInitial{}, parent)
+    , m_repository(std::move(repository))
+{
+}
+
+QCoro::Task<void> Gstr1ReportCubit::fetchReport(std::optional<QString> customerId, int fromMonth, int fromYear, int toMonth, int toYear)
+{
+    if (customerId && customerId->trimmed().isEmpty())
+        customerId.reset();
+    reports::LoadSteps steps;
+    steps.section = reportSectionKey(ReportType::gstr1);
+    steps.loading = [this] {
+        emitState(Gstr1ReportLoading{}, true);
+        // Without a company there is nothing to check the right against: say so first.
+        reports::requireCompanyId(QStringLiteral("Company not found"));
+    };
+    steps.failed = [this](const QString& message) { emitState(Gstr1ReportError{message}, true); };
+    steps.logTag = QStringLiteral("[GSTR1] Gstr1ReportCubit fetchReport");
+    steps.run = [this, customerId, fromMonth, fromYear, toMonth, toYear] {
+        const QString companyId = reports::requireCompanyId(QStringLiteral("Company not found"));
+        if (!validMonth(fromMonth, fromYear) || !validMonth(toMonth, toYear))
+            throw reports::ReportRefusal(loc("gstr1MonthOutOfRange"));
+        if (fromYear * 12 + fromMonth > toYear * 12 + toMonth)
+            throw reports::ReportRefusal(monthsRefusedText());
+        std::optional<QString> customerName;
+        if (customerId) {
+            customerName = m_repository->partyDisplayName(companyId, *customerId);
+            if (!customerName)
+                throw reports::ReportRefusal(reports::notOfCompanyText());
+        }
+        Gstr1Report report = m_repository->fetchGstr1Report(companyId, customerId, fromMonth, fromYear, toMonth, toYear);
+        emitState(Gstr1ReportLoaded{std::move(report), customerId, customerName}, true);
+    };
+    auto load = reports::runLoad(this, &m_loads, std::move(steps));
+    co_await std::move(load);
+}
+
+std::optional<reports::ReportDocument> Gstr1ReportCubit::exportDocument() const
+{
+    if (const auto* loaded = std::get_if<Gstr1ReportLoaded>(&state()))
+        return documentOf(*loaded);
+    return std::nullopt;
+}
+
+reports::ReportDocument Gstr1ReportCubit::documentOf(const Gstr1ReportLoaded& loaded)
+{
+    const Gstr1Report& r = loaded.report;
+    reports::ReportDocument doc;
+    doc.type = ReportType::gstr1;
+    doc.title = loc("gstr1ReportTitle");
+    doc.stem = QStringLiteral("gstr1_report_");
+    doc.landscape = true;
+    doc.from = r.periodStart();
+    doc.to = r.periodEnd().addSecs(-1);
+    if (!r.gstin.isEmpty())
+        doc.subtitleLines << locFormat("gstr1CompanyGstin", {r.gstin});
+    if (loaded.customerName)
+        doc.subtitleLines << locFormat("gstr1CustomerLine", {*loaded.customerName});
+    doc.subtitleLines << r.warnings;
+
+    reports::ReportTable sales;
+    sales.caption = loc("gstr1SaleTab");
+    sales.columns = receiverColumns();
+    for (const ReportColumn& c : std::vector<ReportColumn>{{loc("gstr1InvoiceDate"), ColumnKind::date},
+                                                           {loc("gstr1InvoiceNo"), ColumnKind::text},
+                                                           {loc("gstr1InvoiceValue"), ColumnKind::amount}})
+        sales.columns.push_back(c);
+    for (const ReportColumn& c : itemAndTaxColumns())
+        sales.columns.push_back(c);
+    sales.rows.reserve(r.saleLines.size());
+    for (const Gstr1SaleItem& s : r.saleLines) {
+        std::vector<QVariant> row{s.displayName(), s.gstin, s.placeOfSupply, optionalDate(s.invoiceDate), s.invoiceNo, s.value};
+        for (QVariant& v : itemAndTaxCells(s))
+            row.push_back(std::move(v));
+        sales.rows.push_back(std::move(row));
+    }
+    sales.totals = {QVariant(), QVariant(), loc("gstr1Total"), QVariant(), QVariant(), r.totalInvoiceValue};
+    for (QVariant& v : taxTotalCells(r.totalTaxableValue, r.saleTax))
+        sales.totals.push_back(std::move(v));
+
+    reports::ReportTable returns;
+    returns.caption = loc("gstr1SaleReturnTab");
+    returns.columns = receiverColumns();
+    for (const ReportColumn& c : std::vector<ReportColumn>{{loc("gstr1ReturnDate"), ColumnKind::date},
+                                                           {loc("gstr1ReturnNo"), ColumnKind::text},
+                                                           {loc("gstr1ReturnValue"), ColumnKind::amount},
+                                                           {loc("gstr1OriginalInvoiceNo"), ColumnKind::text},
+                                                           {loc("gstr1OriginalInvoiceDate"), ColumnKind::date}})
+        returns.columns.push_back(c);
+    for (const ReportColumn& c : itemAndTaxColumns())
+        returns.columns.push_back(c);
+    returns.rows.reserve(r.saleReturnLines.size());
+    for (const Gstr1SaleReturnItem& s : r.saleReturnLines) {
+        std::vector<QVariant> row{s.displayName(), s.gstin, s.placeOfSupply, optionalDate(s.returnDate), s.returnNo, s.value,
+                                  s.invoiceNo, optionalDate(s.invoiceDate)};
+        for (QVariant& v : itemAndTaxCells(s))
+            row.push_back(std::move(v));
+        returns.rows.push_back(std::move(row));
+    }
+    returns.totals = {QVariant(), QVariant(), loc("gstr1Total"), QVariant(), QVariant(), r.totalReturnValue, QVariant(), QVariant()};
+    for (QVariant& v : taxTotalCells(r.totalReturnTaxableValue, r.returnTax))
+        returns.totals.push_back(std::move(v));
+
+    doc.tables.push_back(std::move(sales));
+    doc.tables.push_back(std::move(returns));
+    doc.summary = {{loc("gstr1InvoiceValue"), r.totalInvoiceValue},
+                   {loc("gstr1TotalTaxableValue"), r.totalTaxableValue},
+                   {loc("gstr1TotalTax"), r.saleTax.total()},
+                   {loc("gstr1ReturnValue"), r.totalReturnValue},
+                   {loc("gstr1TotalReturnTaxableValue"), r.totalReturnTaxableValue},
+                   {loc("gstr1TotalReturnTax"), r.returnTax.total()}};
+    return doc;
+}
+
+QCoro::Task<void> Gstr1ReportCubit::generateExport(reports::ExportScreen screen, bool isCsv, bool isPrint, bool isXlsx)
+{
+    reports::ExportTexts texts;
+    texts.notLoaded = QStringLiteral("Please load the report first");
+    texts.noCompanyId = QStringLiteral("Company not found");
+    texts.noCompanyRow = QStringLiteral("Company details not found");
+    texts.failurePrefix = QStringLiteral("Failed to generate file: ");
+    texts.savedXlsx = QStringLiteral("Excel file generated successfully");
+    texts.savedCsv = QStringLiteral("CSV file generated successfully");
+    texts.savedPdf = QStringLiteral("PDF generated successfully");
+    texts.logTag = QStringLiteral("[GSTR1] generateExport");
+    reports::ExportFlags flags;
+    flags.isCsv = isCsv;
+    flags.isPrint = isPrint;
+    flags.isXlsx = isXlsx;
+    // The report as it stands when the export starts, whatever a later load brings.
+    std::function<std::optional<reports::ReportDocument>()> document = [] { return std::optional<reports::ReportDocument>(); };
+    if (const auto* loaded = std::get_if<Gstr1ReportLoaded>(&state()))
+        document = [kept = *loaded] { return std::optional<reports::ReportDocument>(documentOf(kept)); };
+    auto task = reports::runExport(this, reportSectionKey(ReportType::gstr1), std::move(document), flags, std::move(texts), std::move(screen));
+    co_await std::move(task);
+}

@@ -1,0 +1,490 @@
+#include "db/repositories/gstr1_report_repository.h"
+
+#include "db/repositories/gst_report_sql.h"
+#include "db/repositories/reports/tax_split_sql.h"
+#include "generated/app_localizations.h"
+#include "utils/logger/logger.h"
+
+#include <QDate>
+#include <QSet>
+#include <QTime>
+
+#include <cmath>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace {
+
+using db::SqlValue;
+using db::toSql;
+
+constexpr qint64 kSaleBill = 2;
+constexpr qint64 kSaleReturn = 3;
+
+// One document of a section (a bill or a return), as the rows of its lines repeat it.
+struct Document {
+    qint64 key = 0;
+    QString number; // the bill's number; for a return its own number, else its bill's
+    QDateTime date;
+    qint64 valueP = 0;
+    std::optional<qint64> partyKey;
+    QString invoiceNo;     // returns: the bill it refers to
+    QDateTime invoiceDate; // returns: that bill's date, else its own
+};
+
+struct Line {
+    qint64 documentKey = 0;
+    std::optional<qint64> itemKey;
+    double quantity = 0.0;
+    qint64 taxableP = 0;
+    double rate = 0.0;
+    qint64 igstP = 0;
+    qint64 cgstP = 0;
+    qint64 sgstP = 0;
+    qint64 cessP = 0;
+    bool readable = true;
+};
+
+struct Charge {
+    QString name;
+    qint64 taxableP = 0;
+    double rate = 0.0;
+    qint64 igstP = 0;
+    qint64 cgstP = 0;
+    qint64 sgstP = 0;
+};
+
+struct Party {
+    QString name;
+    std::optional<QString> businessName;
+    QString gstin;
+    QString state;
+};
+
+struct Item {
+    QString name;
+    QString hsn;
+    std::optional<QString> description;
+    QString unit;
+};
+
+double rupees(qint64 paise)
+{
+    return double(paise) / 100.0;
+}
+
+std::optional<QString> optionalText(const db::ResultRow& r, const QString& name)
+{
+    return r.isNull(name) ? std::nullopt : std::optional<QString>(r.readText(name));
+}
+
+std::optional<qint64> optionalKey(const db::ResultRow& r, const QString& name)
+{
+    return r.isNull(name) ? std::nullopt : std::optional<qint64>(r.readInt(name));
+}
+
+// What one section's statements share: the company, the kind of document, the customer and a
+// stretch of the period.
+struct SectionQuery {
+    QString companyId;
+    QString companyState;
+    qint64 type = kSaleBill;
+    std::optional<QString> customerId;
+
+    QString filter() const
+    {
+        QString f = QStringLiteral("s.company_id = ? AND s.type = ? AND s.deleted_at IS NULL AND s.order_date >= ? AND s.order_date < ?");
+        if (customerId)
+            f += QStringLiteral(" AND s.customer_id = ?");
+        return f;
+    }
+    std::vector<SqlValue> args(const QDateTime& from, const QDateTime& until, bool withState) const
+    {
+        std::vector<SqlValue> a;
+        if (withState)
+            a.push_back(toSql(companyState));
+        a.insert(a.end(), {toSql(companyId), toSql(type), toSql(from), toSql(until)});
+        if (customerId)
+            a.push_back(toSql(*customerId));
+        return a;
+    }
+};
+
+QString interStateSql()
+{
+    return tax_split_sql::interState(QStringLiteral("ba.state_id"), QStringLiteral("co.state"));
+}
+
+std::vector<Document> readDocuments(AppDatabase& db, const SectionQuery& q, const QDateTime& from, const QDateTime& until)
+{
+    const bool returns = q.type == kSaleReturn;
+    const QString sql =
+        QStringLiteral("SELECT s.rowid AS doc_key, s.order_no, s.order_date, %1 AS value_p, pf.prefix AS prefix, pa.rowid AS party_key%2 "
+                       "FROM sales s LEFT JOIN prefix_settings pf ON pf.id = s.prefix_id LEFT JOIN parties pa ON pa.id = s.customer_id%3 "
+                       "WHERE %4 ORDER BY s.order_date, s.rowid")
+            .arg(tax_split_sql::paise(QStringLiteral("s.total_amount_with_tax")),
+                 returns ? QStringLiteral(", o.rowid AS original_key, o.order_no AS original_no, o.order_date AS original_date, "
+                                          "opf.prefix AS original_prefix")
+                         : QString(),
+                 returns ? QStringLiteral(" LEFT JOIN sales o ON o.id = s.sale_bill_id LEFT JOIN prefix_settings opf ON opf.id = o.prefix_id")
+                         : QString(),
+                 q.filter());
+    std::vector<Document> out;
+    const auto rows = db.customSelect(sql, q.args(from, until, false));
+    out.reserve(rows.size());
+    for (const db::ResultRow& r : rows) {
+        Document d;
+        d.key = r.readInt(QStringLiteral("doc_key"));
+        d.date = r.readDateTime(QStringLiteral("order_date"));
+        d.valueP = r.readInt(QStringLiteral("value_p"));
+        d.partyKey = optionalKey(r, QStringLiteral("party_key"));
+        const QString own = gst_report_sql::documentNumber(r.readText(QStringLiteral("prefix")), r.readText(QStringLiteral("order_no")));
+        if (!returns) {
+            d.number = own;
+        } else {
+            const bool hasBill = !r.isNull(QStringLiteral("original_key"));
+            d.invoiceNo = hasBill ? gst_report_sql::documentNumber(r.readText(QStringLiteral("original_prefix")),
+                                                                   r.readText(QStringLiteral("original_no")))
+                                  : QString();
+            d.invoiceDate = hasBill ? r.readDateTime(QStringLiteral("original_date")) : d.date;
+            d.number = r.readText(QStringLiteral("order_no")).trimmed().isEmpty() ? d.invoiceNo : own;
+        }
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+// The lines of the section's documents dated from `from` until before `until`, in document order.
+void readLines(AppDatabase& db, const SectionQuery& q, const QDateTime& from, const QDateTime& until, std::vector<Line>& out)
+{
+    const tax_split_sql::Selected x{QStringLiteral("x")};
+    const QString inter = QStringLiteral("x.inter");
+    const auto part = [&](const char* key) { return tax_split_sql::paise(tax_split_sql::amount(x, QString::fromLatin1(key), inter)); };
+    const QString sql =
+        QStringLiteral("SELECT x.doc_key, x.item_key, x.quantity, x.taxable_p, %1 AS readable, %2 AS rate, %3 AS igst_p, %4 AS cgst_p, "
+                       "%5 AS sgst_p, %6 AS cess_p FROM (SELECT s.rowid AS doc_key, i.rowid AS item_key, l.quantity AS quantity, "
+                       "%7 AS taxable_p, %8, %9 AS inter FROM sales s CROSS JOIN (SELECT ? AS state) co "
+                       "JOIN sale_items l ON l.sale_id = s.id AND l.deleted_at IS NULL LEFT JOIN items i ON i.id = l.product_id "
+                       "LEFT JOIN %10 ba ON ba.party_id = s.customer_id WHERE %11 ORDER BY s.order_date, s.rowid, l.rowid "
+                       "LIMIT -1 OFFSET 0) x")
+            .arg(tax_split_sql::readable(x), tax_split_sql::lineRate(x), part("igst"), part("cgst"), part("sgst"), part("other"),
+                 tax_split_sql::paise(QStringLiteral("l.taxable_amount")), tax_split_sql::lineColumns(QStringLiteral("l")), interStateSql(),
+                 gst_report_sql::billingStates(), q.filter());
+    const auto rows = db.customSelect(sql, q.args(from, until, true));
+    out.reserve(out.size() + rows.size());
+    for (const db::ResultRow& r : rows) {
+        Line l;
+        l.documentKey = r.readInt(QStringLiteral("doc_key"));
+        l.itemKey = optionalKey(r, QStringLiteral("item_key"));
+        l.quantity = r.readReal(QStringLiteral("quantity"));
+        l.taxableP = r.readInt(QStringLiteral("taxable_p"));
+        l.rate = r.readReal(QStringLiteral("rate"));
+        l.igstP = r.readInt(QStringLiteral("igst_p"));
+        l.cgstP = r.readInt(QStringLiteral("cgst_p"));
+        l.sgstP = r.readInt(QStringLiteral("sgst_p"));
+        l.cessP = r.readInt(QStringLiteral("cess_p"));
+        l.readable = r.readInt(QStringLiteral("readable")) == 1;
+        out.push_back(l);
+    }
+}
+
+std::unordered_map<qint64, std::vector<Charge>> readCharges(AppDatabase& db, const SectionQuery& q, const QDateTime& from,
+                                                           const QDateTime& until)
+{
+    const QString tax = QStringLiteral("(CASE WHEN c.is_taxable THEN c.tax_amount ELSE 0 END)");
+    const auto part = [&](const char* key) {
+        return tax_split_sql::paise(tax_split_sql::fallbackAmount(tax, QString::fromLatin1(key), interStateSql()));
+    };
+    const QString sql =
+        QStringLiteral("SELECT s.rowid AS doc_key, c.name AS name, %1 AS taxable_p, (CASE WHEN c.is_taxable THEN c.tax_rate ELSE 0 END) "
+                       "AS rate, %2 AS igst_p, %3 AS cgst_p, %4 AS sgst_p FROM sales s CROSS JOIN (SELECT ? AS state) co "
+                       "JOIN additional_charges c ON c.sale_id = s.id AND c.deleted_at IS NULL LEFT JOIN %5 ba ON ba.party_id = s.customer_id "
+                       "WHERE %6 ORDER BY s.order_date, s.rowid, c.rowid")
+            .arg(tax_split_sql::paise(QStringLiteral("c.amount")), part("igst"), part("cgst"), part("sgst"), gst_report_sql::billingStates(),
+                 q.filter());
+    std::unordered_map<qint64, std::vector<Charge>> out;
+    for (const db::ResultRow& r : db.customSelect(sql, q.args(from, until, true))) {
+        Charge c;
+        c.name = r.readText(QStringLiteral("name"));
+        c.taxableP = r.readInt(QStringLiteral("taxable_p"));
+        c.rate = r.readReal(QStringLiteral("rate"));
+        c.igstP = r.readInt(QStringLiteral("igst_p"));
+        c.cgstP = r.readInt(QStringLiteral("cgst_p"));
+        c.sgstP = r.readInt(QStringLiteral("sgst_p"));
+        out[r.readInt(QStringLiteral("doc_key"))].push_back(std::move(c));
+    }
+    return out;
+}
+
+std::unordered_map<qint64, Party> readParties(AppDatabase& db, const std::vector<Document>& documents)
+{
+    QSet<qint64> seen;
+    std::vector<qint64> keys;
+    for (const Document& d : documents)
+        if (d.partyKey && !seen.contains(*d.partyKey)) {
+            seen.insert(*d.partyKey);
+            keys.push_back(*d.partyKey);
+        }
+    std::unordered_map<qint64, Party> out;
+    if (keys.empty())
+        return out;
+    const QString sql = QStringLiteral("SELECT pa.rowid AS party_key, pa.name, pa.business_name, pa.gstin, st.name AS state_name FROM parties pa "
+                                       "LEFT JOIN %1 ba ON ba.party_id = pa.id LEFT JOIN states st ON st.id = ba.state_id "
+                                       "WHERE pa.rowid IN (SELECT value FROM json_each(?))")
+                            .arg(gst_report_sql::billingStates());
+    for (const db::ResultRow& r : db.customSelect(sql, {toSql(gst_report_sql::keyList(keys))})) {
+        Party p;
+        p.name = r.readText(QStringLiteral("name"));
+        p.businessName = optionalText(r, QStringLiteral("business_name"));
+        p.gstin = r.readText(QStringLiteral("gstin"));
+        p.state = r.readText(QStringLiteral("state_name"));
+        out.emplace(r.readInt(QStringLiteral("party_key")), std::move(p));
+    }
+    return out;
+}
+
+std::unordered_map<qint64, Item> readItems(AppDatabase& db, const std::vector<Line>& lines)
+{
+    QSet<qint64> seen;
+    std::vector<qint64> keys;
+    for (const Line& l : lines)
+        if (l.itemKey && !seen.contains(*l.itemKey)) {
+            seen.insert(*l.itemKey);
+            keys.push_back(*l.itemKey);
+        }
+    std::unordered_map<qint64, Item> out;
+    if (keys.empty())
+        return out;
+    const QString sql = QStringLiteral("SELECT i.rowid AS item_key, i.name, i.hsn_code, i.description, u.name AS unit_name FROM items i "
+                                       "LEFT JOIN units u ON u.id = i.unit_id WHERE i.rowid IN (SELECT value FROM json_each(?))");
+    for (const db::ResultRow& r : db.customSelect(sql, {toSql(gst_report_sql::keyList(keys))})) {
+        Item i;
+        i.name = r.readText(QStringLiteral("name"));
+        i.hsn = r.readText(QStringLiteral("hsn_code"));
+        i.description = optionalText(r, QStringLiteral("description"));
+        i.unit = r.readText(QStringLiteral("unit_name"));
+        out.emplace(r.readInt(QStringLiteral("item_key")), std::move(i));
+    }
+    return out;
+}
+
+// Everything one section reads, before it becomes rows.
+struct Section {
+    std::vector<Document> documents;
+    std::vector<Line> lines; // in document order
+    std::unordered_map<qint64, std::vector<Charge>> charges;
+    std::unordered_map<qint64, Party> parties;
+    std::unordered_map<qint64, Item> items;
+};
+
+Section readSection(AppDatabase& db, const SectionQuery& q, const QDateTime& start, const QDateTime& end)
+{
+    Section s;
+    s.documents = readDocuments(db, q, start, end);
+    // A month of lines at a time keeps each statement's result small on a busy year.
+    for (QDateTime from = start; from < end; from = from.addMonths(1))
+        readLines(db, q, from, std::min(from.addMonths(1), end), s.lines);
+    s.charges = readCharges(db, q, start, end);
+    s.parties = readParties(db, s.documents);
+    s.items = readItems(db, s.lines);
+    return s;
+}
+
+template <typename Row>
+void fillReceiver(Row& row, const Party* party)
+{
+    if (!party)
+        return;
+    row.customerName = party->name;
+    row.customerBusinessName = party->businessName;
+    row.gstin = party->gstin;
+    row.placeOfSupply = party->state;
+}
+
+template <typename Row>
+void fillLine(Row& row, const Line& l, const Item* item)
+{
+    if (item) {
+        row.hsnCode = item->hsn;
+        row.itemName = item->name;
+        row.description = item->description;
+        row.unitName = item->unit;
+    }
+    row.quantity = l.quantity;
+    row.taxableValue = rupees(l.taxableP);
+    row.rate = l.rate;
+    row.igst = rupees(l.igstP);
+    row.cgst = rupees(l.cgstP);
+    row.sgst = rupees(l.sgstP);
+    row.cess = rupees(l.cessP);
+}
+
+template <typename Row>
+void fillCharge(Row& row, const Charge& c)
+{
+    row.itemName = c.name;
+    row.taxableValue = rupees(c.taxableP);
+    row.rate = c.rate;
+    row.igst = rupees(c.igstP);
+    row.cgst = rupees(c.cgstP);
+    row.sgst = rupees(c.sgstP);
+    row.isAdditionalCharge = true;
+}
+
+struct Sums {
+    qint64 valueP = 0;
+    qint64 taxableP = 0;
+    qint64 igstP = 0;
+    qint64 cgstP = 0;
+    qint64 sgstP = 0;
+    qint64 cessP = 0;
+    Gstr1TaxTotals tax() const { return {rupees(igstP), rupees(cgstP), rupees(sgstP), rupees(cessP)}; }
+};
+
+// Builds a section's rows: each document's lines (one empty row without lines), then its charges.
+// `head` makes a row carrying the document's fields.
+template <typename Row, typename Head>
+std::vector<Row> buildRows(const Section& s, Head head, Sums& sums, QStringList& unreadable)
+{
+    std::vector<Row> rows;
+    rows.reserve(s.lines.size() + s.documents.size());
+    std::size_t next = 0;
+    for (const Document& d : s.documents) {
+        const Party* party = nullptr;
+        if (d.partyKey)
+            if (const auto it = s.parties.find(*d.partyKey); it != s.parties.end())
+                party = &it->second;
+        Row base = head(d);
+        fillReceiver(base, party);
+        sums.valueP += d.valueP;
+        bool anyLine = false;
+        bool warned = false;
+        // Lines come in document order; a line of a document not listed (none expected) is skipped.
+        while (next < s.lines.size() && s.lines[next].documentKey == d.key) {
+            const Line& l = s.lines[next++];
+            const Item* item = nullptr;
+            if (l.itemKey)
+                if (const auto it = s.items.find(*l.itemKey); it != s.items.end())
+                    item = &it->second;
+            Row row = base;
+            fillLine(row, l, item);
+            sums.taxableP += l.taxableP;
+            sums.igstP += l.igstP;
+            sums.cgstP += l.cgstP;
+            sums.sgstP += l.sgstP;
+            sums.cessP += l.cessP;
+            if (!l.readable && !warned) {
+                unreadable << d.number;
+                warned = true;
+            }
+            rows.push_back(std::move(row));
+            anyLine = true;
+        }
+        if (!anyLine)
+            rows.push_back(base);
+        if (const auto it = s.charges.find(d.key); it != s.charges.end())
+            for (const Charge& c : it->second) {
+                Row row = base;
+                fillCharge(row, c);
+                sums.taxableP += c.taxableP;
+                sums.igstP += c.igstP;
+                sums.cgstP += c.cgstP;
+                sums.sgstP += c.sgstP;
+                rows.push_back(std::move(row));
+            }
+    }
+    return rows;
+}
+
+} // namespace
+
+Gstr1ReportRepository::Gstr1ReportRepository(std::shared_ptr<AppDatabase> database)
+    : m_db(std::move(database))
+{
+}
+
+std::optional<QString> Gstr1ReportRepository::partyDisplayName(const QString& companyId, const QString& partyId)
+{
+    const auto rows = m_db->customSelect(QStringLiteral("SELECT name, business_name FROM parties WHERE id = ? AND company_id = ?"),
+                                         {toSql(partyId), toSql(companyId)});
+    if (rows.empty())
+        return std::nullopt;
+    const QString business = rows.front().readText(QStringLiteral("business_name"));
+    return business.isEmpty() ? rows.front().readText(QStringLiteral("name")) : business;
+}
+
+Gstr1Report Gstr1ReportRepository::fetchGstr1Report(const QString& companyId, const std::optional<QString>& customerId, int fromMonth,
+                                                    int fromYear, int toMonth, int toYear)
+{
+    try {
+        return fetch(companyId, customerId, fromMonth, fromYear, toMonth, toYear);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[GSTR1] Error fetching report: ") + QString::fromUtf8(e.what()));
+        throw;
+    }
+}
+
+Gstr1Report Gstr1ReportRepository::fetch(const QString& companyId, const std::optional<QString>& customerId, int fromMonth, int fromYear,
+                                         int toMonth, int toYear)
+{
+    const auto company = m_db->customSelect(QStringLiteral("SELECT buisness_name, gstin, state FROM companies WHERE id = ?"), {toSql(companyId)});
+    if (company.empty())
+        throw std::runtime_error("Company not found");
+
+    Gstr1Report report;
+    report.gstin = company.front().readText(QStringLiteral("gstin"));
+    report.legalName = company.front().readText(QStringLiteral("buisness_name"));
+    report.tradeName = report.legalName;
+    report.fromMonth = fromMonth;
+    report.fromYear = fromYear;
+    report.toMonth = toMonth;
+    report.toYear = toYear;
+    const QDateTime start = report.periodStart();
+    const QDateTime end = report.periodEnd();
+    if (!start.isValid() || !end.isValid() || start >= end)
+        throw std::invalid_argument("GSTR-1: the months do not form a period");
+
+    SectionQuery q{companyId, company.front().readText(QStringLiteral("state")), kSaleBill, customerId};
+    QStringList unreadable;
+
+    Sums saleSums;
+    const Section sales = readSection(*m_db, q, start, end);
+    report.saleLines = buildRows<Gstr1SaleItem>(
+        sales,
+        [](const Document& d) {
+            Gstr1SaleItem row;
+            row.invoiceNo = d.number;
+            row.invoiceDate = d.date;
+            row.value = rupees(d.valueP);
+            return row;
+        },
+        saleSums, unreadable);
+
+    Sums returnSums;
+    q.type = kSaleReturn;
+    const Section returns = readSection(*m_db, q, start, end);
+    report.saleReturnLines = buildRows<Gstr1SaleReturnItem>(
+        returns,
+        [](const Document& d) {
+            Gstr1SaleReturnItem row;
+            row.returnNo = d.number;
+            row.returnDate = d.date;
+            row.invoiceNo = d.invoiceNo;
+            row.invoiceDate = d.invoiceDate;
+            row.value = rupees(d.valueP);
+            return row;
+        },
+        returnSums, unreadable);
+
+    report.totalInvoiceValue = rupees(saleSums.valueP);
+    report.totalTaxableValue = rupees(saleSums.taxableP);
+    report.saleTax = saleSums.tax();
+    report.totalReturnValue = rupees(returnSums.valueP);
+    report.totalReturnTaxableValue = rupees(returnSums.taxableP);
+    report.returnTax = returnSums.tax();
+    for (const QString& number : unreadable) {
+        loggerDavuveZaz().warning(QStringLiteral("[GSTR1] Tax split of document %1 could not be read; shown by the receiver's state").arg(number));
+        report.warnings << locFormat("gstTaxSplitUnreadable", {number});
+    }
+    return report;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "db/app_database.h"
+#include "models/report_models/gstr1_report.h"
+
+#include <memory>
+#include <optional>
+
+// The GSTR-1 report of one company and a range of whole months, read with a few set-based
+// statements: the company, the documents of each section, their lines (a month at a time), their
+// additional charges, and the parties and items they name.
+//
+// Sale section: every live line of the company's live sale bills of the period (a bill without
+// lines gives one empty row), each bill's charges after its lines; a bill stays there whatever
+// returns point to it. Return section: the same for sale returns. A line shows its stored tax
+// split; a line whose split cannot be read, and every charge, take IGST when the receiver's
+// billing state differs from the company's, else CGST and SGST halves (tax_split_sql); the
+// "other" part is the cess. Each receiver has one billing address (the first naming a state).
+class Gstr1ReportRepository {
+public:
+    explicit Gstr1ReportRepository(std::shared_ptr<AppDatabase> database);
+
+    // `customerId` none: every customer. The months must be valid and in order (the state holder
+    // checks). Throws std::runtime_error("Company not found") when the company has no row;
+    // database errors pass. Logs "[GSTR1] Error fetching report: " before passing a failure on.
+    Gstr1Report fetchGstr1Report(const QString& companyId, const std::optional<QString>& customerId, int fromMonth, int fromYear,
+                                 int toMonth, int toYear);
+
+    // The name a party of the company is shown by (its business name when not empty, else its
+    // name; deleted parties included); none when `partyId` is no party of the company.
+    std::optional<QString> partyDisplayName(const QString& companyId, const QString& partyId);
+
+private:
+    Gstr1Report fetch(const QString& companyId, const std::optional<QString>& customerId, int fromMonth, int fromYear, int toMonth,
+                      int toYear);
+
+    std::shared_ptr<AppDatabase> m_db;
+};
+
+// No report is computed for GSTR-3B yet; the class exists so that its state holder can be made.
+class Gstr3bReportRepository {
+public:
+    explicit Gstr3bReportRepository(std::shared_ptr<AppDatabase>) {}
+};

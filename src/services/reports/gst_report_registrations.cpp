@@ -1,0 +1,25 @@
+#include "services/reports/gst_report_registrations.h"
+
+#include "cubit/reports/gst_rate_report_cubit.h"
+#include "cubit/reports/gstr1_report_cubit.h"
+#include "db/app_database.h"
+#include "db/repositories/gst_rate_report_repository.h"
+#include "db/repositories/gstr1_report_repository.h"
+#include "service_locator.h"
+
+void registerGstReportServices(ServiceLocator& locator)
+{
+    if (!locator.isRegistered<Gstr1ReportRepository>())
+        locator.registerLazySingleton<Gstr1ReportRepository>([] { return std::make_shared<Gstr1ReportRepository>(getIt().get<AppDatabase>()); });
+    if (!locator.isRegistered<Gstr3bReportRepository>())
+        locator.registerLazySingleton<Gstr3bReportRepository>([] { return std::make_shared<Gstr3bReportRepository>(getIt().get<AppDatabase>()); });
+    if (!locator.isRegistered<GstRateReportRepository>())
+        locator.registerLazySingleton<GstRateReportRepository>(
+            [] { return std::make_shared<GstRateReportRepository>(getIt().get<AppDatabase>()); });
+    if (!locator.isRegistered<Gstr1ReportCubit>())
+        locator.registerFactory<Gstr1ReportCubit>([] { return std::make_unique<Gstr1ReportCubit>(getIt().get<Gstr1ReportRepository>()); });
+    if (!locator.isRegistered<Gstr3bReportCubit>())
+        locator.registerFactory<Gstr3bReportCubit>([] { return std::make_unique<Gstr3bReportCubit>(getIt().get<Gstr3bReportRepository>()); });
+    if (!locator.isRegistered<GstRateReportCubit>())
+        locator.registerFactory<GstRateReportCubit>([] { return std::make_unique<GstRateReportCubit>(getIt().get<GstRateReportRepository>()); });
+}

@@ -1,0 +1,365 @@
+#pragma once
+
+#include "sale_editor/sale_editor_fixture.h"
+
+#include "cubit/reports/gst_rate_report_cubit.h"
+#include "cubit/reports/gstr1_report_cubit.h"
+#include "db/repositories/party_address_repository.h"
+#include "db/repositories/prefix_settings_repository.h"
+#include "db/repositories/sale_item_repository.h"
+#include "db/repositories/state_repository.h"
+#include "db/repositories/tax_group_repository.h"
+#include "db/repositories/tax_rate_repository.h"
+#include "platform/ui_host.h"
+#include "services/line_items/line_arithmetic.h"
+#include "services/reports/gst_report_registrations.h"
+#include "utils/amounts/amount_text.h"
+
+#include <QDate>
+#include <QTime>
+
+// A company in Gujarat with a customer in Gujarat (two live billing addresses, a removed one and a
+// shipping address elsewhere), a customer and a supplier in Maharashtra, GST groups for both kinds
+// of supply (one with a cess), items with HSN codes, number series, and the GST report services.
+// Documents are written through the program's sale and purchase state holders, their lines worked
+// out by the grid's line arithmetic, so that stored splits, charges and returns are the program's.
+class GstReportTest : public SaleEditorTest {
+protected:
+    static inline const QString kGujarat = QStringLiteral("st-gj");
+    static inline const QString kMaharashtra = QStringLiteral("st-mh");
+
+    void SetUp() override
+    {
+        SaleEditorTest::SetUp();
+        registerGstReportServices(getIt());
+        const QDateTime t0 = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
+
+        CompanyModel company = *repo<CompanyRepository>()->getCompanyById(kCompany);
+        company.businessName = QStringLiteral("Test Co");
+        company.gstin = QStringLiteral("24AAACT1234C1Z5");
+        company.stateId = kGujarat;
+        repo<CompanyRepository>()->upsert(company);
+
+        StateRepository states(database);
+        for (const auto& [id, name] : std::vector<std::pair<QString, QString>>{{kGujarat, QStringLiteral("Gujarat")},
+                                                                               {kMaharashtra, QStringLiteral("Maharashtra")},
+                                                                               {QStringLiteral("st-rj"), QStringLiteral("Rajasthan")},
+                                                                               {QStringLiteral("st-ka"), QStringLiteral("Karnataka")}}) {
+            StateModel s;
+            s.id = id;
+            s.name = name;
+            s.createdAt = t0;
+            states.insert(s);
+        }
+        // cust-1: a removed billing address (Rajasthan) first, then the live ones, Gujarat first.
+        address(QStringLiteral("cust-1"), 1, QStringLiteral("st-rj"), true);
+        address(QStringLiteral("cust-1"), 1, kGujarat);
+        address(QStringLiteral("cust-1"), 1, kMaharashtra);
+        address(QStringLiteral("cust-1"), 2, QStringLiteral("st-ka"));
+        address(QStringLiteral("cust-2"), 1, kMaharashtra);
+        address(QStringLiteral("supp-1"), 1, kMaharashtra);
+        database->customStatement(QStringLiteral("UPDATE parties SET business_name = 'Kiran Traders', gstin = '27AAAPK1234A1Z1' WHERE id = 'cust-2'"));
+
+        rate(QStringLiteral("r-cgst9"), 3, 9);
+        rate(QStringLiteral("r-sgst9"), 2, 9);
+        rate(QStringLiteral("r-igst18"), 1, 18);
+        rate(QStringLiteral("r-cgst2.5"), 3, 2.5);
+        rate(QStringLiteral("r-sgst2.5"), 2, 2.5);
+        rate(QStringLiteral("r-igst5"), 1, 5);
+        rate(QStringLiteral("r-cgst14"), 3, 14);
+        rate(QStringLiteral("r-sgst14"), 2, 14);
+        rate(QStringLiteral("r-cess12"), 4, 12);
+        group(QStringLiteral("g-gst18"), 18, {QStringLiteral("r-cgst9"), QStringLiteral("r-sgst9")});
+        group(QStringLiteral("g-igst18"), 18, {QStringLiteral("r-igst18")});
+        group(QStringLiteral("g-gst5"), 5, {QStringLiteral("r-cgst2.5"), QStringLiteral("r-sgst2.5")});
+        group(QStringLiteral("g-igst5"), 5, {QStringLiteral("r-igst5")});
+        group(QStringLiteral("g-gst28cess"), 40, {QStringLiteral("r-cgst14"), QStringLiteral("r-sgst14"), QStringLiteral("r-cess12")});
+
+        item(QStringLiteral("rice"), QStringLiteral("Rice"), QStringLiteral("1006"), QStringLiteral("Basmati"));
+        item(QStringLiteral("soap"), QStringLiteral("Soap"), QStringLiteral("3401"), std::nullopt);
+        item(QStringLiteral("oil"), QStringLiteral("Oil"), QStringLiteral("1512"), std::nullopt);
+        item(QStringLiteral("tea"), QStringLiteral("Tea"), QStringLiteral("0902"), std::nullopt);
+        item(QStringLiteral("cigarette"), QStringLiteral("Cigarette"), QStringLiteral("2402"), std::nullopt);
+
+        prefix(QStringLiteral("pf-inv"), 2, QStringLiteral("INV-"));
+        prefix(QStringLiteral("pf-cn"), 3, QStringLiteral("CN-"));
+        prefix(QStringLiteral("pf-pur"), 5, QStringLiteral("PUR-"));
+    }
+
+    void TearDown() override
+    {
+        UiHost::install(nullptr);
+        m_sales.reset();
+        m_purchases.reset();
+        SaleEditorTest::TearDown();
+    }
+
+    // --- master data ---------------------------------------------------------------------------
+    void address(const QString& party, qint64 addressType, const QString& state, bool removed = false)
+    {
+        PartyAddressModel a;
+        a.id = QStringLiteral("addr-%1").arg(++m_addresses);
+        a.companyId = kCompany;
+        a.partyId = party;
+        a.addressType = addressType;
+        a.address = QStringLiteral("Street %1").arg(m_addresses);
+        a.stateId = state;
+        a.createdAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0)).addSecs(m_addresses);
+        if (removed)
+            a.deletedAt = a.createdAt;
+        repo<PartyAddressRepository>()->insert(a);
+    }
+    void rate(const QString& id, qint64 type, double value)
+    {
+        TaxRateModel r;
+        r.id = id;
+        r.name = id;
+        r.type = type;
+        r.rate = value;
+        r.createdAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
+        repo<TaxRateRepository>()->insert(r);
+    }
+    void group(const QString& id, double value, const QStringList& rates)
+    {
+        TaxGroupModel g;
+        g.id = id;
+        g.name = id;
+        g.rate = value;
+        g.taxRates = rates;
+        g.createdAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
+        repo<TaxGroupRepository>()->insert(g);
+    }
+    void item(const QString& id, const QString& name, const QString& hsn, const std::optional<QString>& description)
+    {
+        ItemModel i;
+        i.id = id;
+        i.companyId = kCompany;
+        i.itemType = 1;
+        i.name = name;
+        i.hsnCode = hsn;
+        i.description = description;
+        i.sellingPrice = 100;
+        i.unitId = QStringLiteral("u-pcs");
+        i.createdAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
+        repo<ItemRepository>()->insertItem(i);
+    }
+    void prefix(const QString& id, qint64 type, const QString& text)
+    {
+        PrefixSettingsModel p;
+        p.id = id;
+        p.companyId = kCompany;
+        p.type = type;
+        p.financialYearId = kYear;
+        p.prefix = text;
+        p.createdAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
+        repo<PrefixSettingsRepository>()->insertPrefixSettings(p);
+    }
+
+    // --- documents -------------------------------------------------------------------------
+    // A line as the grid works it out from quantity, price, discount and the group's rate.
+    struct LineSpec {
+        QString item;
+        double qty = 1;
+        double price = 0;
+        double discountPct = 0;
+        QString group; // empty: no tax
+    };
+    template <typename Line>
+    Line line(const LineSpec& spec, qint64 priceTaxType)
+    {
+        double groupRate = 0;
+        if (!spec.group.isEmpty())
+            groupRate = repo<TaxGroupRepository>()->getById(spec.group)->rate;
+        const LineArithmetic arithmetic{int(priceTaxType)};
+        LineTexts t;
+        t.qty = amounts::shortestReal(spec.qty);
+        t.price = amounts::shortestReal(spec.price);
+        t.discPct = amounts::fixed2(spec.discountPct);
+        t.discAmt = amounts::fixed2(0);
+        t.taxPct = amounts::fixed2(groupRate);
+        arithmetic.recalculateDiscount(t);
+        arithmetic.recalculateTax(t);
+        arithmetic.recalculateAmount(t);
+        Line l;
+        l.productId = spec.item;
+        l.quantity = spec.qty;
+        l.unitId = QStringLiteral("u-pcs");
+        l.pricePerUnit = spec.price;
+        l.priceTaxType = priceTaxType;
+        l.discountPercentage = spec.discountPct;
+        l.subTotal = arithmetic.lineSubTotal(t);
+        l.totalDiscount = amounts::parseAmount(t.discAmt);
+        l.taxableAmount = arithmetic.taxableAmt(t);
+        l.totalTax = amounts::parseAmount(t.taxAmt);
+        l.totalAmount = amounts::parseAmount(t.total);
+        l.taxPercentage = groupRate;
+        if (!spec.group.isEmpty())
+            l.taxGroupId = spec.group;
+        return l;
+    }
+    static AdditionalChargeModel charge(const QString& name, double amount, double taxRate)
+    {
+        AdditionalChargeModel c;
+        c.id = db::newUuidV4();
+        c.name = name;
+        c.amount = amount;
+        c.isTaxable = taxRate > 0;
+        c.taxRate = taxRate;
+        c.taxAmount = c.isTaxable ? amount * taxRate / 100 : 0;
+        return c;
+    }
+    // The header figures the editor stores: total with tax and round-off, line and charge tax.
+    template <typename Header, typename Line>
+    static void totals(Header& h, const std::vector<Line>& lines, const std::vector<AdditionalChargeModel>& charges)
+    {
+        double sub = 0, tax = 0, discount = 0;
+        for (const Line& l : lines) {
+            sub += l.subTotal;
+            tax += l.totalTax;
+            discount += l.totalDiscount;
+        }
+        const double pre = sub + tax - discount + document_totals::extraChargesAmount(charges) + document_totals::extraChargesTax(charges);
+        h.totalAmount = h.totalAmountWithTax = pre + document_totals::roundOff(pre, true);
+        h.totalTax = tax + document_totals::extraChargesTax(charges);
+        h.totalDiscount = discount;
+    }
+
+    SaleCubit& sales()
+    {
+        if (!m_sales)
+            m_sales = std::make_unique<SaleCubit>(repo<SaleRepository>());
+        return *m_sales;
+    }
+    PurchaseCubit& purchases()
+    {
+        if (!m_purchases)
+            m_purchases = std::make_unique<PurchaseCubit>(repo<PurchaseRepository>());
+        return *m_purchases;
+    }
+
+    struct SaleSpec {
+        qint64 type = 2;
+        QString number;
+        QDateTime when;
+        QString customer = QStringLiteral("cust-1");
+        qint64 priceTaxType = 2;
+        std::vector<LineSpec> lines;
+        std::vector<AdditionalChargeModel> charges;
+        std::optional<QString> saleBillId;
+        QString company = kCompany;
+        // Another number series (a bill of an earlier financial year).
+        std::optional<QString> prefixId;
+        std::optional<QString> financialYearId;
+    };
+    SaleModel saleModel(const SaleSpec& spec, const std::vector<SaleItemModel>& lines)
+    {
+        SaleModel s = saleHeader(spec.type, 0, spec.number, spec.customer);
+        s.companyId = spec.company;
+        s.orderDate = spec.when;
+        s.priceTaxType = spec.priceTaxType;
+        s.prefixId = spec.type == 3 ? QStringLiteral("pf-cn") : QStringLiteral("pf-inv");
+        s.saleBillId = spec.saleBillId;
+        if (spec.prefixId)
+            s.prefixId = spec.prefixId;
+        if (spec.financialYearId)
+            s.financialYearId = *spec.financialYearId;
+        totals(s, lines, spec.charges);
+        return s;
+    }
+    QString saveSale(const SaleSpec& spec)
+    {
+        std::vector<SaleItemModel> lines;
+        for (const LineSpec& l : spec.lines)
+            lines.push_back(line<SaleItemModel>(l, spec.priceTaxType));
+        const SaleModel header = saleModel(spec, lines);
+        waitForTask(sales().createSaleOrder(lines, Json::array(), {}, header, spec.charges));
+        EXPECT_EQ(failureOf(sales()), QString()) << spec.number.toStdString();
+        return sales().lastSavedId().value_or(QString());
+    }
+    // Saves the stored document again with `keep` of its lines (by item) and its charges.
+    void editSaleKeeping(const QString& id, const QStringList& keep)
+    {
+        std::vector<SaleItemModel> lines;
+        for (const SaleItemModel& l : repo<SaleItemRepository>()->getBySaleId(id))
+            if (keep.contains(l.productId))
+                lines.push_back(l);
+        const auto stored = repo<SaleRepository>()->getById(id);
+        if (!stored) {
+            ADD_FAILURE() << "no stored sale " << id.toStdString();
+            return;
+        }
+        SaleModel header = *stored;
+        const std::vector<AdditionalChargeModel> charges = repo<SaleAdditionalChargeRepository>()->getBySaleId(id);
+        totals(header, lines, charges);
+        waitForTask(sales().updateSale(header, lines, {}, Json::array(), charges, std::nullopt));
+        EXPECT_EQ(failureOf(sales()), QString());
+    }
+
+    struct PurchaseSpec {
+        qint64 type = 2;
+        QString number;
+        QDateTime when;
+        qint64 priceTaxType = 2;
+        std::vector<LineSpec> lines;
+        std::vector<AdditionalChargeModel> charges;
+    };
+    QString savePurchase(const PurchaseSpec& spec)
+    {
+        std::vector<PurchaseItemModel> lines;
+        for (const LineSpec& l : spec.lines)
+            lines.push_back(line<PurchaseItemModel>(l, spec.priceTaxType));
+        PurchaseModel p = purchaseHeader(spec.type, 0, spec.number);
+        p.orderDate = spec.when;
+        p.priceTaxType = spec.priceTaxType;
+        p.prefixId = QStringLiteral("pf-pur");
+        totals(p, lines, spec.charges);
+        waitForTask(purchases().createPurchaseOrder(spec.charges, {}, lines, Json::array(), {}, p));
+        EXPECT_EQ(failureOfPurchase(purchases()), QString()) << spec.number.toStdString();
+        return purchases().lastSavedId().value_or(QString());
+    }
+
+    static QDateTime at(int month, int day, int hour = 10, int minute = 0)
+    {
+        return QDateTime(QDate(2026, month, day), QTime(hour, minute));
+    }
+
+    // A staff member with the modules `keys` (none: no right at all) instead of the owner.
+    void signInAsStaff(const QStringList& keys)
+    {
+        const QString now = QString::number(QDateTime::currentSecsSinceEpoch());
+        database->customStatement(QStringLiteral("UPDATE users SET user_type = 'staff'"));
+        database->customStatement(QStringLiteral("INSERT OR IGNORE INTO roles (role_id, name, company_id, created_at, updated_at) VALUES ('role-1', 'Clerk', ?, ?, ?)"),
+                                  {db::toSql(kCompany), db::toSql(now), db::toSql(now)});
+        database->customStatement(QStringLiteral("INSERT OR IGNORE INTO staffs (staff_id, user_id, name, phone, role_id, company_id, created_at, updated_at) "
+                                                 "VALUES ('staff-1', ?, 'Clerk', '9000000001', 'role-1', ?, ?, ?)"),
+                                  {db::toSql(kUser), db::toSql(kCompany), db::toSql(now), db::toSql(now)});
+        database->customStatement(QStringLiteral("INSERT OR IGNORE INTO module_groups (module_group_id, name, created_at, updated_at) VALUES ('group-1', 'Reports', ?, ?)"),
+                                  {db::toSql(now), db::toSql(now)});
+        database->customStatement(QStringLiteral("DELETE FROM role_permissions"));
+        int n = 0;
+        for (const QString& key : keys) {
+            const QString module = QStringLiteral("module-") + key;
+            ++n;
+            database->customStatement(QStringLiteral("INSERT OR IGNORE INTO modules (module_id, module_group_id, name, module_key, created_at, updated_at) "
+                                                     "VALUES (?, 'group-1', ?, ?, ?, ?)"),
+                                      {db::toSql(module), db::toSql(key), db::toSql(key), db::toSql(now), db::toSql(now)});
+            database->customStatement(QStringLiteral("INSERT INTO role_permissions (role_permission_id, role_id, module_id, created_at, updated_at) "
+                                                     "VALUES (?, 'role-1', ?, ?, ?)"),
+                                      {db::toSql(QStringLiteral("grant-%1").arg(n)), db::toSql(module), db::toSql(now), db::toSql(now)});
+        }
+        getIt().get<StaffPermissionService>()->clear();
+    }
+
+    std::unique_ptr<SaleCubit> m_sales;
+    std::unique_ptr<PurchaseCubit> m_purchases;
+    int m_addresses = 0;
+};
+
+// Records the toasts an export shows.
+class RecordingUiHost : public UiHost {
+public:
+    void showSuccess(const QString& message) override { successes << message; }
+    void showError(const QString& message, bool) override { errors << message; }
+    QStringList successes;
+    QStringList errors;
+};

@@ -1,0 +1,168 @@
+#include "db/app_database.h"
+#include "db/repositories/reports/tax_split_sql.h"
+#include "models/gst_split.h"
+#include "platform/encrypted_preferences.h"
+#include "platform/env_file.h"
+#include "support/temp_app_folders.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+namespace {
+
+using tax_split_sql::LineTax;
+
+// The split of one line read three ways: the C++ twin, SQL straight from the line, and SQL through
+// the columns a subquery selected. Each line is a one-row subquery with the line's three columns.
+class TaxSplitSqlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EncryptedPreferences::resetForTests();
+        EnvFile::setValues({});
+        database = std::make_shared<AppDatabase>();
+    }
+    void TearDown() override
+    {
+        database.reset();
+        EncryptedPreferences::resetForTests();
+    }
+
+    static std::vector<db::SqlValue> args(const std::optional<QString>& text, double tax, double pct, bool inter)
+    {
+        return {db::toSql(text), db::toSql(tax), db::toSql(pct), db::toSql(inter)};
+    }
+
+    LineTax straight(const std::optional<QString>& text, double tax, double pct, bool inter)
+    {
+        const QString i = QStringLiteral("x.inter");
+        const QString sql = QStringLiteral("SELECT %1 AS readable, %2 AS rate, %3 AS igst, %4 AS cgst, %5 AS sgst, %6 AS cess "
+                                           "FROM (SELECT ? AS tax_rate, ? AS total_tax, ? AS tax_percentage, ? AS inter) x")
+                                .arg(tax_split_sql::readable(QStringLiteral("x")), tax_split_sql::lineRate(QStringLiteral("x")),
+                                     tax_split_sql::amount(QStringLiteral("x"), QStringLiteral("igst"), i),
+                                     tax_split_sql::amount(QStringLiteral("x"), QStringLiteral("cgst"), i),
+                                     tax_split_sql::amount(QStringLiteral("x"), QStringLiteral("sgst"), i),
+                                     tax_split_sql::amount(QStringLiteral("x"), QStringLiteral("other"), i));
+        return read(database->customSelect(sql, args(text, tax, pct, inter)).at(0));
+    }
+
+    LineTax selected(const std::optional<QString>& text, double tax, double pct, bool inter)
+    {
+        const tax_split_sql::Selected s{QStringLiteral("s")};
+        const QString i = QStringLiteral("s.inter");
+        const QString sql = QStringLiteral("SELECT %1 AS readable, %2 AS rate, %3 AS igst, %4 AS cgst, %5 AS sgst, %6 AS cess "
+                                           "FROM (SELECT %7, x.inter AS inter FROM (SELECT ? AS tax_rate, ? AS total_tax, "
+                                           "? AS tax_percentage, ? AS inter) x LIMIT -1 OFFSET 0) s")
+                                .arg(tax_split_sql::readable(s), tax_split_sql::lineRate(s), tax_split_sql::amount(s, QStringLiteral("igst"), i),
+                                     tax_split_sql::amount(s, QStringLiteral("cgst"), i), tax_split_sql::amount(s, QStringLiteral("sgst"), i),
+                                     tax_split_sql::amount(s, QStringLiteral("other"), i), tax_split_sql::lineColumns(QStringLiteral("x")));
+        return read(database->customSelect(sql, args(text, tax, pct, inter)).at(0));
+    }
+
+    static LineTax read(const db::ResultRow& r)
+    {
+        LineTax t;
+        t.readable = r.readInt(QStringLiteral("readable")) == 1;
+        t.rate = r.readReal(QStringLiteral("rate"));
+        t.igst = r.readReal(QStringLiteral("igst"));
+        t.cgst = r.readReal(QStringLiteral("cgst"));
+        t.sgst = r.readReal(QStringLiteral("sgst"));
+        t.cess = r.readReal(QStringLiteral("cess"));
+        return t;
+    }
+
+    TempAppFolders folders;
+    std::shared_ptr<AppDatabase> database;
+};
+
+std::ostream& operator<<(std::ostream& os, const LineTax& t)
+{
+    return os << "{readable " << t.readable << ", rate " << t.rate << ", igst " << t.igst << ", cgst " << t.cgst << ", sgst " << t.sgst
+              << ", cess " << t.cess << "}";
+}
+
+TEST_F(TaxSplitSqlTest, StoredSplitsAndTheFallbackReadAlikeInSqlAndCpp)
+{
+    struct Case {
+        const char* name;
+        std::optional<QString> text;
+        double tax;
+        double pct;
+        bool inter;
+        LineTax expected;
+    };
+    const auto q = [](const char* s) { return std::optional<QString>(QString::fromUtf8(s)); };
+    const std::vector<Case> cases{
+        {"intra-state split as the program stores it", q(R"({"cgst":{"rate":9.0,"amount":9.0},"sgst":{"rate":9.0,"amount":9.0}})"), 18, 18, false,
+         {true, 18, 0, 9, 9, 0}},
+        {"the stored split wins over the receiver's state", q(R"({"cgst":{"rate":9.0,"amount":9.0},"sgst":{"rate":9.0,"amount":9.0}})"), 18, 18, true,
+         {true, 18, 0, 9, 9, 0}},
+        {"inter-state split", q(R"({"igst":{"rate":12.0,"amount":30.6}})"), 30.6, 12, false, {true, 12, 30.6, 0, 0, 0}},
+        {"cess is the other part, outside the GST rate", q(R"({"cgst":{"rate":14.0,"amount":14.0},"sgst":{"rate":14.0,"amount":14.0},"other":{"rate":12.0,"amount":12.0}})"),
+         40, 40, false, {true, 28, 0, 14, 14, 12}},
+        {"a split of only cess is read, not halved", q(R"({"other":{"rate":1.0,"amount":2.5}})"), 2.5, 1, false, {true, 0, 0, 0, 0, 2.5}},
+        {"whole numbers are numbers", q(R"({"igst":{"rate":5,"amount":5}})"), 5, 5, false, {true, 5, 5, 0, 0, 0}},
+        {"a group without rates and no tax", q("{}"), 0, 0, false, {true, 0, 0, 0, 0, 0}},
+        {"no text and no tax", std::nullopt, 0, 5, false, {true, 5, 0, 0, 0, 0}},
+        {"broken text and no tax", q("{oops"), 0, 5, true, {true, 5, 0, 0, 0, 0}},
+        {"no text: halves", std::nullopt, 50.75, 5, false, {false, 5, 0, 25.38, 25.37, 0}},
+        {"no text, another state: IGST", std::nullopt, 50.75, 5, true, {false, 5, 50.75, 0, 0, 0}},
+        {"empty object with tax", q("{}"), 18, 18, false, {false, 18, 0, 9, 9, 0}},
+        {"zero amounts with tax", q(R"({"cgst":{"rate":9.0,"amount":0.0},"sgst":{"rate":9.0,"amount":0.0}})"), 1.8, 18, true, {false, 18, 1.8, 0, 0, 0}},
+        {"not JSON", q("9%"), 9, 18, false, {false, 18, 0, 4.5, 4.5, 0}},
+        {"an array", q("[1,2]"), 9, 18, false, {false, 18, 0, 4.5, 4.5, 0}},
+        {"an amount that is text", q(R"({"cgst":{"rate":9.0,"amount":"9"},"sgst":{"rate":9.0,"amount":9.0}})"), 18, 18, false, {false, 18, 0, 9, 9, 0}},
+        {"a rate that is an object", q(R"({"igst":{"rate":{},"amount":9.0}})"), 9, 18, true, {false, 18, 9, 0, 0, 0}},
+        {"a part that is not an object counts as missing", q(R"({"igst":5,"cgst":{"rate":2.5,"amount":1.25},"sgst":{"rate":2.5,"amount":1.25}})"), 2.5, 5,
+         false, {true, 5, 0, 1.25, 1.25, 0}},
+        {"unrounded tax is halved in paise", std::nullopt, 18.045, 18, false, {false, 18, 0, 9.03, 9.02, 0}},
+        {"an odd paisa halved as gst_split does", std::nullopt, 0.15, 5, false, {false, 5, 0, 0.07, 0.08, 0}},
+        {"a negative tax", std::nullopt, -0.05, 5, false, {false, 5, 0, -0.03, -0.02, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(tax_split_sql::resolve(c.text, c.tax, c.pct, c.inter), c.expected);
+        EXPECT_EQ(straight(c.text, c.tax, c.pct, c.inter), c.expected);
+        EXPECT_EQ(selected(c.text, c.tax, c.pct, c.inter), c.expected);
+    }
+}
+
+TEST_F(TaxSplitSqlTest, SqlHalvesEqualGstSplitHalvesOnEveryPaisa)
+{
+    // Every tax up to 100 rupees either side, and large taxes.
+    database->customStatement(QStringLiteral("CREATE TEMP TABLE taxes (p INTEGER)"));
+    database->customStatement(QStringLiteral("INSERT INTO taxes WITH RECURSIVE n(p) AS (SELECT -10000 UNION ALL SELECT p + 1 FROM n "
+                                             "WHERE p < 10000) SELECT p FROM n"));
+    std::mt19937_64 random(35);
+    database->transaction([&] {
+        for (int i = 0; i < 2000; ++i)
+            database->customStatement(QStringLiteral("INSERT INTO taxes VALUES (?)"), {db::toSql(qint64(random() % 100000000000ULL))});
+    });
+    const QString tax = QStringLiteral("(p / 100.0)");
+    const auto rows = database->customSelect(QStringLiteral("SELECT p, %1 AS cgst, %2 AS sgst FROM taxes ORDER BY rowid")
+                                                 .arg(tax_split_sql::fallbackAmount(tax, QStringLiteral("cgst"), QStringLiteral("0")),
+                                                      tax_split_sql::fallbackAmount(tax, QStringLiteral("sgst"), QStringLiteral("0"))));
+    ASSERT_EQ(rows.size(), 20001u + 2000u);
+    int wrong = 0;
+    for (const auto& r : rows) {
+        const double rupees = double(r.readInt(QStringLiteral("p"))) / 100.0;
+        const gst_split::Halves h = gst_split::halves(rupees);
+        const LineTax cpp = tax_split_sql::fallback(rupees, false);
+        if (r.readReal(QStringLiteral("cgst")) != h.cgst || r.readReal(QStringLiteral("sgst")) != h.sgst || cpp.cgst != h.cgst || cpp.sgst != h.sgst) {
+            if (++wrong < 10)
+                ADD_FAILURE() << "tax " << rupees << ": sql " << r.readReal(QStringLiteral("cgst")) << " + " << r.readReal(QStringLiteral("sgst"))
+                              << ", halves " << h.cgst << " + " << h.sgst;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(TaxSplitSqlTest, UnknownPartIsRefused)
+{
+    EXPECT_THROW(tax_split_sql::partAmount(QStringLiteral("l"), QStringLiteral("cess")), std::invalid_argument);
+    EXPECT_THROW(tax_split_sql::fallbackAmount(QStringLiteral("l.total_tax"), QStringLiteral("IGST"), QStringLiteral("0")), std::invalid_argument);
+}
+
+} // namespace
