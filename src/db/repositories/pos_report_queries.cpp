@@ -1,11 +1,14 @@
 // The point-of-sale day reports: counter-wise sales, the day's summary, the tax of each bill and
-// the payments of the day by mode. Each is a single set-based statement over the day's rows.
+// the payments of the day by mode. Each is one set-based statement over the day's rows, read in
+// the order of the indexes where it can be, so that no statement sorts or builds a temporary
+// table (on a file that has been open a long while those cost more than reading the day's rows).
 #include "db/repositories/account_transaction_repository.h"
 #include "db/repositories/sale_repository.h"
 
-#include "utils/amounts/amount_text.h"
-
 #include <QStringList>
+
+#include <cmath>
+#include <map>
 
 namespace {
 
@@ -23,9 +26,11 @@ DayBounds dayOf(const QDateTime& date)
     return {db::toSql(QDateTime(day, QTime(0, 0))), db::toSql(QDateTime(day.addDays(1), QTime(0, 0)))};
 }
 
+// A sum of stored amounts (each already in paise) to the paisa. Its binary noise lies far below
+// half a paisa, so the nearest hundredth is the paisa; std::round takes halves away from zero.
 double paise(double value)
 {
-    return amounts::roundTo(value, 2);
+    return std::round(value * 100.0) / 100.0;
 }
 
 // The point-of-sale bills (2) and returns (3) of the day that are not deleted; `scope` is the
@@ -49,42 +54,58 @@ std::vector<QVariantMap> SaleRepository::getCounterWiseSalesReport(const QString
         where += QStringLiteral(" AND s.terminal_id = ?");
         args.push_back(db::toSql(*terminalId));
     }
-    // One row per terminal in the order of its first sale of the day; the cashier is whoever
-    // made that first sale.
-    const QString sql =
-        QStringLiteral("WITH pos_day AS (SELECT s.id, COALESCE(s.terminal_id, '') AS counter_id, s.type, s.order_date, s.created_by, "
-                       "s.total_amount, s.total_discount, s.total_tax, s.total_amount_with_tax FROM sales s WHERE %1) "
-                       "SELECT g.counter_id, g.bills, g.sales, g.discounts, g.tax, g.refunds, t.name AS terminal_name, "
-                       "t.location AS terminal_location, u.name AS cashier_name "
-                       "FROM (SELECT counter_id, TOTAL(type = 2) AS bills, "
-                       "TOTAL(CASE WHEN type = 2 THEN total_amount END) AS sales, "
-                       "TOTAL(CASE WHEN type = 2 THEN total_discount END) AS discounts, "
-                       "TOTAL(CASE WHEN type = 2 THEN total_tax END) AS tax, "
-                       "TOTAL(CASE WHEN type = 3 THEN total_amount_with_tax END) AS refunds, "
-                       "MIN(order_date) AS first_at FROM pos_day GROUP BY counter_id) g "
-                       "LEFT JOIN pos_terminals t ON t.id = g.counter_id "
-                       "LEFT JOIN users u ON u.id = (SELECT d.created_by FROM pos_day d WHERE d.counter_id = g.counter_id "
-                       "ORDER BY d.order_date, d.id LIMIT 1) "
-                       "ORDER BY g.first_at, g.counter_id")
-            .arg(where);
-    std::vector<QVariantMap> counters;
+    // The day's documents in the order of the date index (no sorting, no temporary tables), each
+    // with its terminal and the user who made it; summed per terminal below, in the order the
+    // terminals are first met, the cashier being whoever made that first document.
+    const QString sql = QStringLiteral("SELECT COALESCE(s.terminal_id, '') AS counter_id, s.type, s.total_amount, s.total_discount, "
+                                       "s.total_tax, s.total_amount_with_tax, t.rowid AS terminal_row, t.name AS terminal_name, "
+                                       "t.location AS terminal_location, u.name AS cashier_name "
+                                       "FROM sales s LEFT JOIN pos_terminals t ON t.id = s.terminal_id LEFT JOIN users u ON u.id = s.created_by "
+                                       "WHERE %1 ORDER BY s.order_date, s.rowid")
+                            .arg(where);
+    struct Counter {
+        QString id, name, location, cashier;
+        qint64 bills = 0;
+        double sales = 0, discounts = 0, tax = 0, refunds = 0;
+    };
+    std::vector<Counter> counters;
+    std::map<QString, std::size_t> index;
     for (const db::ResultRow& r : m_db->customSelect(sql, args)) {
-        const bool known = !r.isNull(QStringLiteral("terminal_name"));
-        counters.push_back(QVariantMap{
-            {QStringLiteral("date"), date},
-            {QStringLiteral("counterId"), r.readText(QStringLiteral("counter_id"))},
-            {QStringLiteral("counterName"), known ? r.readText(QStringLiteral("terminal_name")) : QStringLiteral("Terminal")},
-            {QStringLiteral("counterLocation"), r.readText(QStringLiteral("terminal_location"))},
-            {QStringLiteral("cashierName"),
-             r.isNull(QStringLiteral("cashier_name")) ? QStringLiteral("Unknown") : r.readText(QStringLiteral("cashier_name"))},
-            {QStringLiteral("totalBills"), r.readInt(QStringLiteral("bills"))},
-            {QStringLiteral("totalSalesAmount"), paise(r.readReal(QStringLiteral("sales")))},
-            {QStringLiteral("discounts"), paise(r.readReal(QStringLiteral("discounts")))},
-            {QStringLiteral("taxAmount"), paise(r.readReal(QStringLiteral("tax")))},
-            {QStringLiteral("refunds"), paise(r.readReal(QStringLiteral("refunds")))},
-        });
+        const QString key = r.readText(QStringLiteral("counter_id"));
+        auto it = index.find(key);
+        if (it == index.end()) {
+            Counter c;
+            c.id = key;
+            c.name = r.isNull(QStringLiteral("terminal_row")) ? QStringLiteral("Terminal") : r.readText(QStringLiteral("terminal_name"));
+            c.location = r.readText(QStringLiteral("terminal_location"));
+            c.cashier = r.isNull(QStringLiteral("cashier_name")) ? QStringLiteral("Unknown") : r.readText(QStringLiteral("cashier_name"));
+            counters.push_back(std::move(c));
+            it = index.emplace(key, counters.size() - 1).first;
+        }
+        Counter& c = counters[it->second];
+        if (r.readInt(QStringLiteral("type")) == 2) {
+            ++c.bills;
+            c.sales += r.readReal(QStringLiteral("total_amount"));
+            c.discounts += r.readReal(QStringLiteral("total_discount"));
+            c.tax += r.readReal(QStringLiteral("total_tax"));
+        } else {
+            c.refunds += r.readReal(QStringLiteral("total_amount_with_tax"));
+        }
     }
-    return counters;
+    std::vector<QVariantMap> out;
+    out.reserve(counters.size());
+    for (const Counter& c : counters)
+        out.push_back(QVariantMap{{QStringLiteral("date"), date},
+                                  {QStringLiteral("counterId"), c.id},
+                                  {QStringLiteral("counterName"), c.name},
+                                  {QStringLiteral("counterLocation"), c.location},
+                                  {QStringLiteral("cashierName"), c.cashier},
+                                  {QStringLiteral("totalBills"), c.bills},
+                                  {QStringLiteral("totalSalesAmount"), paise(c.sales)},
+                                  {QStringLiteral("discounts"), paise(c.discounts)},
+                                  {QStringLiteral("taxAmount"), paise(c.tax)},
+                                  {QStringLiteral("refunds"), paise(c.refunds)}});
+    return out;
 }
 
 QVariantMap SaleRepository::getPosSalesDataForDate(const QString& companyId, const QDateTime& date)
@@ -127,7 +148,7 @@ QVariantMap SaleRepository::getPosSalesDataForDate(const QString& companyId, con
     const double finalTotal = paise(r.readReal(QStringLiteral("final_total")));
     return QVariantMap{{QStringLiteral("date"), date},
                        {QStringLiteral("totalBills"), r.readInt(QStringLiteral("bills"))},
-                       {QStringLiteral("totalItemsSold"), amounts::roundTo(r.readReal(QStringLiteral("items")), 3)},
+                       {QStringLiteral("totalItemsSold"), std::round(r.readReal(QStringLiteral("items")) * 1000.0) / 1000.0},
                        {QStringLiteral("grossSales"), gross},
                        {QStringLiteral("discounts"), discounts},
                        {QStringLiteral("netSales"), paise(gross - discounts)},
@@ -141,32 +162,57 @@ QVariantMap SaleRepository::getPosSalesDataForDate(const QString& companyId, con
 std::vector<QVariantMap> SaleRepository::getTaxSummaryReport(const QString& companyId, const QDateTime& date)
 {
     const DayBounds day = dayOf(date);
-    // The bills of the day with at least one live line; the tax type is the group of the line
-    // with the highest rate, the earlier line on equal rates.
-    const QString sql =
-        QStringLiteral("SELECT sale_id, order_date, order_no, bill_amount, TOTAL(total_tax) AS tax, "
-                       "TOTAL(CASE WHEN tax_percentage = 0 THEN total_amount END) AS exempt, TOTAL(total_amount) AS total, "
-                       "MAX(tax_percentage) AS top_rate, MAX(CASE WHEN rank = 1 THEN tax_type END) AS tax_type "
-                       "FROM (SELECT s.id AS sale_id, s.order_date, s.order_no, s.total_amount_with_tax AS bill_amount, "
-                       "si.total_tax, si.total_amount, si.tax_percentage, COALESCE(tg.name, 'GST') AS tax_type, "
-                       "ROW_NUMBER() OVER (PARTITION BY s.id ORDER BY si.tax_percentage DESC, si.created_at, si.rowid) AS rank "
-                       "FROM sales s JOIN sale_items si ON si.sale_id = s.id AND si.deleted_at IS NULL "
-                       "LEFT JOIN tax_groups tg ON tg.id = si.tax_group_id "
-                       "WHERE %1 AND s.type = 2) "
-                       "GROUP BY sale_id ORDER BY order_date, sale_id")
-            .arg(daySales(QStringLiteral("= ?")));
-    std::vector<QVariantMap> out;
+    // The live lines of the day's bills in bill order and, within a bill, line order, straight off
+    // the date and sale indexes (no sorting); summed per bill below. The tax type is that of the
+    // line with the highest rate, the earlier line on equal rates.
+    const QString sql = QStringLiteral("SELECT s.rowid AS bill, s.order_date, s.order_no, s.total_amount_with_tax, si.total_tax, "
+                                       "si.total_amount, si.tax_percentage, COALESCE(tg.name, 'GST') AS tax_type "
+                                       "FROM sales s JOIN sale_items si ON si.sale_id = s.id AND si.deleted_at IS NULL "
+                                       "LEFT JOIN tax_groups tg ON tg.id = si.tax_group_id "
+                                       "WHERE %1 AND s.type = 2 ORDER BY s.order_date, s.rowid, si.rowid")
+                            .arg(daySales(QStringLiteral("= ?")));
+    struct Bill {
+        qint64 row = 0;
+        QDateTime date;
+        QString number, taxType;
+        double amount = 0, rate = 0, tax = 0, exempt = 0, total = 0;
+    };
+    std::vector<Bill> bills;
     for (const db::ResultRow& r : m_db->customSelect(sql, {db::toSql(companyId), day.start, day.end})) {
-        const QString number = r.readText(QStringLiteral("order_no"));
-        out.push_back(QVariantMap{{QStringLiteral("date"), r.readDateTime(QStringLiteral("order_date"))},
-                                  {QStringLiteral("billNumber"), number.isEmpty() ? QStringLiteral("-") : number},
-                                  {QStringLiteral("billAmount"), paise(r.readReal(QStringLiteral("bill_amount")))},
-                                  {QStringLiteral("taxType"), r.readText(QStringLiteral("tax_type"))},
-                                  {QStringLiteral("taxRate"), r.readReal(QStringLiteral("top_rate"))},
-                                  {QStringLiteral("taxAmountCollected"), paise(r.readReal(QStringLiteral("tax")))},
-                                  {QStringLiteral("exemptSalesAmount"), paise(r.readReal(QStringLiteral("exempt")))},
-                                  {QStringLiteral("totalSalesIncludingTax"), paise(r.readReal(QStringLiteral("total")))}});
+        const qint64 row = r.readInt(QStringLiteral("bill"));
+        const double rate = r.readReal(QStringLiteral("tax_percentage"));
+        if (bills.empty() || bills.back().row != row) {
+            Bill b;
+            b.row = row;
+            b.date = r.readDateTime(QStringLiteral("order_date"));
+            b.number = r.readText(QStringLiteral("order_no"));
+            b.amount = r.readReal(QStringLiteral("total_amount_with_tax"));
+            b.rate = rate;
+            b.taxType = r.readText(QStringLiteral("tax_type"));
+            bills.push_back(std::move(b));
+        }
+        Bill& b = bills.back();
+        if (rate > b.rate) {
+            b.rate = rate;
+            b.taxType = r.readText(QStringLiteral("tax_type"));
+        }
+        const double amount = r.readReal(QStringLiteral("total_amount"));
+        b.tax += r.readReal(QStringLiteral("total_tax"));
+        b.total += amount;
+        if (rate == 0)
+            b.exempt += amount;
     }
+    std::vector<QVariantMap> out;
+    out.reserve(bills.size());
+    for (const Bill& b : bills)
+        out.push_back(QVariantMap{{QStringLiteral("date"), b.date},
+                                  {QStringLiteral("billNumber"), b.number.isEmpty() ? QStringLiteral("-") : b.number},
+                                  {QStringLiteral("billAmount"), paise(b.amount)},
+                                  {QStringLiteral("taxType"), b.taxType},
+                                  {QStringLiteral("taxRate"), b.rate},
+                                  {QStringLiteral("taxAmountCollected"), paise(b.tax)},
+                                  {QStringLiteral("exemptSalesAmount"), paise(b.exempt)},
+                                  {QStringLiteral("totalSalesIncludingTax"), paise(b.total)}});
     return out;
 }
 
@@ -190,14 +236,14 @@ std::vector<QVariantMap> AccountTransactionRepository::getPaymentModeReport(cons
     const DayBounds bounds = dayOf(day);
     // One row per entry. The payment lines of the entry's transaction on the entry's account tell
     // how the money moved (all such lines share the account's kind); the first line with a
-    // reference gives the reference.
+    // reference gives the reference. The lines come in their order off the index, unsorted.
     const QString sql = QStringLiteral(
         "SELECT e.id, e.date, e.type, e.amount, e.narration, a.id AS account_id, a.name AS account_name, a.type AS account_type, "
         "t.id AS transaction_id, t.transaction_type, s.id AS sale_id, s.order_no, s.is_pos_entry, "
         "(SELECT p.payment_type FROM transaction_payments p WHERE p.transaction_id = t.id AND p.account_id = e.account_id "
-        "AND p.deleted_at IS NULL ORDER BY p.created_at, p.rowid LIMIT 1) AS payment_type, "
+        "AND p.deleted_at IS NULL ORDER BY p.rowid LIMIT 1) AS payment_type, "
         "(SELECT p.ref_no FROM transaction_payments p WHERE p.transaction_id = t.id AND p.account_id = e.account_id "
-        "AND p.deleted_at IS NULL AND p.ref_no IS NOT NULL AND p.ref_no <> '' ORDER BY p.created_at, p.rowid LIMIT 1) AS ref_no "
+        "AND p.deleted_at IS NULL AND p.ref_no IS NOT NULL AND p.ref_no <> '' ORDER BY p.rowid LIMIT 1) AS ref_no "
         "FROM accounts a JOIN account_transactions e ON e.account_id = a.id "
         "JOIN transactions t ON t.id = e.transaction_id "
         "LEFT JOIN sales s ON s.id = t.sale_id "

@@ -352,8 +352,8 @@ TEST_F(PosReportFiguresTest, TheChosenCounter)
     }
 }
 
-// Each report is one statement over the day's rows (the counter check one more), and none reads a
-// large table from end to end.
+// Each report is one statement over the day's rows (the counter check one more); none reads a
+// large table from end to end, and none sorts but the payments' newest-first order.
 TEST_F(PosReportFiguresTest, OneIndexedStatementPerReport)
 {
     const QStringList large{QStringLiteral("sales"), QStringLiteral("sale_items"), QStringLiteral("transactions"),
@@ -369,6 +369,9 @@ TEST_F(PosReportFiguresTest, OneIndexedStatementPerReport)
         // A line the plan must hold (the payment lines are found by transaction and account, not
         // by the account alone, which holds every payment of the till).
         const char* mustUse = nullptr;
+        // Sorts and temporary tables allowed (the payments' newest-first order over several
+        // accounts is the one sort); the others read in index order.
+        int sorts = 0;
     };
     auto counter = getIt().create<CounterWiseSalesReportCubit>();
     auto daily = getIt().create<DailySalesReportCubit>();
@@ -381,7 +384,7 @@ TEST_F(PosReportFiguresTest, OneIndexedStatementPerReport)
         {"daily summary", [&] { waitForTask(daily->updateDate(day)); }, 1},
         {"tax summary", [&] { waitForTask(tax->updateDate(day)); }, 1},
         {"payment mode", [&] { waitForTask(payments->updateDate(day)); }, 1,
-         "SEARCH p USING INDEX idx_transaction_payments_transaction_account (transaction_id=? AND account_id=?)"},
+         "SEARCH p USING INDEX idx_transaction_payments_transaction_account (transaction_id=? AND account_id=?)", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -407,6 +410,7 @@ TEST_F(PosReportFiguresTest, OneIndexedStatementPerReport)
             }
             if (c.mustUse)
                 EXPECT_TRUE(plan.contains(QString::fromLatin1(c.mustUse))) << plan.join(QLatin1Char('\n')).toStdString();
+            EXPECT_LE(int(plan.filter(QStringLiteral("TEMP B-TREE")).size()), c.sorts) << plan.join(QLatin1Char('\n')).toStdString();
         }
     }
 }
