@@ -10,6 +10,11 @@
 #include "db/repositories/reports/invoice_report_repository.h"
 #include "db/repositories/reports/sale_report_repository.h"
 #include "report_command.h"
+#include "services/pdf/pdf_repository.h"
+#include "services/reports/generic_report_file_writer.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -329,6 +334,31 @@ TEST_F(SaleReports, TheReportCommandPrintsEveryRowAndTheTotals)
     // Without a period the current month is read.
     const auto expenses = run({"expenseTransactionReport"});
     EXPECT_EQ(expenses.exitCode, 0) << expenses.json.dump();
+}
+
+// The invoice report saved as a real CSV file by the program's file writer: the bills of the
+// loaded period, newest first, and the totals row.
+TEST_F(SaleReports, TheInvoiceExportWritesTheLoadedReportToAFile)
+{
+    writeApril();
+    getIt().registerLazySingleton<reports::ReportFileWriter>([] { return std::make_shared<reports::GenericReportFileWriter>(); });
+    const QString target = QDir(folders.downloads()).filePath(QStringLiteral("invoices"));
+    PdfRepository::setSaveDialog([target](QString) -> QCoro::Task<std::optional<QString>> { co_return target; });
+    auto cubit = holder<InvoiceReportCubit>();
+    waitForTask(cubit->fetchInvoiceReports(aprilPeriod().from, aprilPeriod().to));
+    waitForTask(cubit->generatePdf({.isCsv = true}));
+    PdfRepository::setSaveDialog({});
+    EXPECT_EQ(toasts.successes, QStringList{QStringLiteral("CSV generated successfully")}) << toasts.errors.join(QLatin1Char('|')).toStdString();
+    QFile file(target + QStringLiteral(".csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString csv = QString::fromUtf8(file.readAll());
+    const qsizetype second = csv.indexOf(QStringLiteral("SB/2"));
+    const qsizetype first = csv.indexOf(QStringLiteral("SB/1"));
+    ASSERT_GE(second, 0) << csv.toStdString();
+    EXPECT_GT(first, second) << "newest first";
+    EXPECT_TRUE(csv.contains(QStringLiteral("1304.64"))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("3064"))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("-0.40"))) << csv.toStdString();
 }
 
 } // namespace
