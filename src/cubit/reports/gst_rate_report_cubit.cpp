@@ -30,9 +30,13 @@ QCoro::Task<void> GstRateReportCubit::fetchReport(QDateTime from, QDateTime to)
     reports::LoadSteps steps;
     steps.section = reportSectionKey(ReportType::gstrRateReport);
     steps.loading = [this, from, to] {
-        emitState(GstRateReportLoading{}, true);
+        // The period shown is the one asked for last (set before the state, whose listeners may
+        // already ask again).
         m_fromDate = from;
         m_toDate = to;
+        emitState(GstRateReportLoading{}, true);
+        // Without a company there is nothing to check the right against: say so first.
+        reports::requireCompanyId(QStringLiteral("Company not found"));
     };
     steps.failed = [this](const QString& message) { emitState(GstRateReportError{message}, true); };
     steps.logTag = QStringLiteral("[GST_RATE_REPORT] GstRateReportCubit fetchReport");

@@ -65,7 +65,11 @@ QCoro::Task<void> Gstr1ReportCubit::fetchReport(std::optional<QString> customerI
         customerId.reset();
     reports::LoadSteps steps;
     steps.section = reportSectionKey(ReportType::gstr1);
-    steps.loading = [this] { emitState(Gstr1ReportLoading{}, true); };
+    steps.loading = [this] {
+        emitState(Gstr1ReportLoading{}, true);
+        // Without a company there is nothing to check the right against: say so first.
+        reports::requireCompanyId(QStringLiteral("Company not found"));
+    };
     steps.failed = [this](const QString& message) { emitState(Gstr1ReportError{message}, true); };
     steps.logTag = QStringLiteral("[GSTR1] Gstr1ReportCubit fetchReport");
     steps.run = [this, customerId, fromMonth, fromYear, toMonth, toYear] {

@@ -247,6 +247,9 @@ protected:
         std::vector<AdditionalChargeModel> charges;
         std::optional<QString> saleBillId;
         QString company = kCompany;
+        // Another number series (a bill of an earlier financial year).
+        std::optional<QString> prefixId;
+        std::optional<QString> financialYearId;
     };
     SaleModel saleModel(const SaleSpec& spec, const std::vector<SaleItemModel>& lines)
     {
@@ -256,6 +259,10 @@ protected:
         s.priceTaxType = spec.priceTaxType;
         s.prefixId = spec.type == 3 ? QStringLiteral("pf-cn") : QStringLiteral("pf-inv");
         s.saleBillId = spec.saleBillId;
+        if (spec.prefixId)
+            s.prefixId = spec.prefixId;
+        if (spec.financialYearId)
+            s.financialYearId = *spec.financialYearId;
         totals(s, lines, spec.charges);
         return s;
     }
@@ -326,10 +333,13 @@ protected:
         database->customStatement(QStringLiteral("INSERT OR IGNORE INTO staffs (staff_id, user_id, name, phone, role_id, company_id, created_at, updated_at) "
                                                  "VALUES ('staff-1', ?, 'Clerk', '9000000001', 'role-1', ?, ?, ?)"),
                                   {db::toSql(kUser), db::toSql(kCompany), db::toSql(now), db::toSql(now)});
+        database->customStatement(QStringLiteral("INSERT OR IGNORE INTO module_groups (module_group_id, name, created_at, updated_at) VALUES ('group-1', 'Reports', ?, ?)"),
+                                  {db::toSql(now), db::toSql(now)});
         database->customStatement(QStringLiteral("DELETE FROM role_permissions"));
         int n = 0;
         for (const QString& key : keys) {
-            const QString module = QStringLiteral("module-%1").arg(++n);
+            const QString module = QStringLiteral("module-") + key;
+            ++n;
             database->customStatement(QStringLiteral("INSERT OR IGNORE INTO modules (module_id, module_group_id, name, module_key, created_at, updated_at) "
                                                      "VALUES (?, 'group-1', ?, ?, ?, ?)"),
                                       {db::toSql(module), db::toSql(key), db::toSql(key), db::toSql(now), db::toSql(now)});

@@ -322,7 +322,7 @@ protected:
     std::shared_ptr<KeptWriter> keepWrittenFiles()
     {
         auto writer = std::make_shared<KeptWriter>();
-        getIt().registerLazySingleton<reports::ReportFileWriter>([writer] { return writer; });
+        getIt().replaceLazySingletonForTests<reports::ReportFileWriter>([writer] { return writer; });
         return writer;
     }
 
