@@ -341,7 +341,7 @@ TEST_F(SaleReports, TheReportCommandPrintsEveryRowAndTheTotals)
 TEST_F(SaleReports, TheInvoiceExportWritesTheLoadedReportToAFile)
 {
     writeApril();
-    getIt().registerLazySingleton<reports::ReportFileWriter>([] { return std::make_shared<reports::GenericReportFileWriter>(); });
+    getIt().replaceLazySingletonForTests<reports::ReportFileWriter>([] { return std::make_shared<reports::GenericReportFileWriter>(); });
     const QString target = QDir(folders.downloads()).filePath(QStringLiteral("invoices"));
     PdfRepository::setSaveDialog([target](QString) -> QCoro::Task<std::optional<QString>> { co_return target; });
     auto cubit = holder<InvoiceReportCubit>();
