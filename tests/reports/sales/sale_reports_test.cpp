@@ -9,6 +9,12 @@
 #include "db/repositories/reports/document_line_sums.h"
 #include "db/repositories/reports/invoice_report_repository.h"
 #include "db/repositories/reports/sale_report_repository.h"
+#include "report_command.h"
+#include "services/pdf/pdf_repository.h"
+#include "services/reports/generic_report_file_writer.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -284,6 +290,75 @@ TEST_F(SaleReports, LineSumsFollowEveryWriteAndAreRebuilt)
     document_line_sums::ensure(*database);
     same("rebuilt");
     EXPECT_EQ(repo<InvoiceReportRepository>()->getInvoiceReportPage(kCompany, aprilPeriod(), {0, 50}), before);
+}
+
+// The driver's report command runs the reports through their state holders: the period asked
+// for, every row and the totals; a refusal ends with exit 1 and its text.
+TEST_F(SaleReports, TheReportCommandPrintsEveryRowAndTheTotals)
+{
+    writeApril();
+    auto run = [](const QStringList& arguments) { return waitForTask(report_runner::runCommand(arguments, QDate(2026, 5, 5))); };
+    const auto invoices = run({"invoiceReport", "--from", "2026-04-01", "--to", "2026-04-30"});
+    ASSERT_EQ(invoices.exitCode, 0) << invoices.json.dump();
+    EXPECT_EQ(invoices.json["rows"].size(), 2u);
+    EXPECT_EQ(invoices.json["rows"][0]["number"], "SB/2");
+    EXPECT_EQ(invoices.json["totals"]["grandTotal"], 3064.0);
+    EXPECT_EQ(invoices.json["totals"]["roundOff"], -0.4);
+    EXPECT_EQ(invoices.json["totalCount"], 2);
+
+    const auto bank = run({"salesReport", "--from", "2026-04-01", "--to", "2026-04-30", "--payment-mode", "3"});
+    ASSERT_EQ(bank.exitCode, 0) << bank.json.dump();
+    ASSERT_EQ(bank.json["rows"].size(), 4u);
+    EXPECT_EQ(bank.json["rows"][3]["paymentMode"], "Bank");
+    EXPECT_EQ(bank.json["totals"]["igst"], 216.0);
+
+    const auto returns = run({"salesReturn", "--from", "2026-04-01", "--to", "2026-04-30"});
+    ASSERT_EQ(returns.exitCode, 0) << returns.json.dump();
+    EXPECT_EQ(returns.json["rows"].size(), 1u);
+    EXPECT_EQ(returns.json["rows"][0]["originalInvoiceNo"], "SB/1");
+
+    struct Refused {
+        QStringList arguments;
+        QString error;
+    };
+    const Refused refused[] = {
+        {{"expenseCategoryReport", "--category", "no-such-category"}, reports::notOfCompanyText()},
+        {{"purchaseBillReport", "--from", "2026-04-30", "--to", "2026-04-01"}, reports::periodRefusedText()},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.arguments.join(QLatin1Char(' ')).toStdString());
+        const auto out = run(r.arguments);
+        EXPECT_EQ(out.exitCode, 1) << out.json.dump();
+        EXPECT_EQ(QString::fromStdString(out.json.value("error", std::string())), r.error);
+    }
+    // Without a period the current month is read.
+    const auto expenses = run({"expenseTransactionReport"});
+    EXPECT_EQ(expenses.exitCode, 0) << expenses.json.dump();
+}
+
+// The invoice report saved as a real CSV file by the program's file writer: the bills of the
+// loaded period, newest first, and the totals row.
+TEST_F(SaleReports, TheInvoiceExportWritesTheLoadedReportToAFile)
+{
+    writeApril();
+    getIt().replaceLazySingletonForTests<reports::ReportFileWriter>([] { return std::make_shared<reports::GenericReportFileWriter>(); });
+    const QString target = QDir(folders.downloads()).filePath(QStringLiteral("invoices"));
+    PdfRepository::setSaveDialog([target](QString) -> QCoro::Task<std::optional<QString>> { co_return target; });
+    auto cubit = holder<InvoiceReportCubit>();
+    waitForTask(cubit->fetchInvoiceReports(aprilPeriod().from, aprilPeriod().to));
+    waitForTask(cubit->generatePdf({.isCsv = true}));
+    PdfRepository::setSaveDialog({});
+    EXPECT_EQ(toasts.successes, QStringList{QStringLiteral("CSV generated successfully")}) << toasts.errors.join(QLatin1Char('|')).toStdString();
+    QFile file(target + QStringLiteral(".csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString csv = QString::fromUtf8(file.readAll());
+    const qsizetype second = csv.indexOf(QStringLiteral("SB/2"));
+    const qsizetype first = csv.indexOf(QStringLiteral("SB/1"));
+    ASSERT_GE(second, 0) << csv.toStdString();
+    EXPECT_GT(first, second) << "newest first";
+    EXPECT_TRUE(csv.contains(QStringLiteral("1304.64"))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("3064"))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("-0.40"))) << csv.toStdString();
 }
 
 } // namespace

@@ -35,31 +35,44 @@ QString documentOf(const LineTable& t, const QString& r)
     return r + QLatin1Char('.') + QLatin1String(t.link);
 }
 
-// The contribution of one charge (`c`: a table alias, NEW or OLD) to each column.
-QStringList chargeContribution(const QString& c)
+// The columns a row of `t` (alias `r`: a table alias, NEW or OLD) gives the subquery `x` its
+// contribution is read from; a line's stored split is read there once.
+QString selectedColumns(const LineTable& t, const QString& r)
 {
-    const QString tax = QStringLiteral("(CASE WHEN %1.is_taxable THEN %1.tax_amount ELSE 0 END)").arg(c);
+    if (t.charges)
+        return QStringLiteral("%1 AS doc, %2.amount AS amount, %2.is_taxable AS is_taxable, %2.tax_amount AS tax_amount")
+            .arg(documentOf(t, r), r);
+    return QStringLiteral("%1 AS doc, %2.quantity AS quantity, %2.taxable_amount AS taxable_amount, %2.total_discount AS total_discount, "
+                          "%2.total_amount AS total_amount, %3")
+        .arg(documentOf(t, r), r, tax_split_sql::lineColumns(r));
+}
+
+// The contribution of one charge selected under `x` to each column, in kColumns order.
+QStringList chargeContribution()
+{
+    const QString tax = QStringLiteral("(CASE WHEN x.is_taxable THEN x.tax_amount ELSE 0 END)");
     QStringList values;
     for (std::size_t i = 0; i < std::size(kColumns) - 3; ++i)
         values << QStringLiteral("0");
-    values << tax_split_sql::paise(c + QStringLiteral(".amount")) << tax_split_sql::paise(tax)
+    values << tax_split_sql::paise(QStringLiteral("x.amount")) << tax_split_sql::paise(tax)
            << tax_split_sql::paise(tax_split_sql::fallbackAmount(tax, QStringLiteral("cgst"), QStringLiteral("0")));
     return values;
 }
 
-// The contribution of one line (`l`: a table alias, NEW or OLD) to each column, in kColumns order.
-QStringList lineContribution(const QString& l)
+// The contribution of one line selected under `x` to each column, in kColumns order.
+QStringList lineContribution()
 {
-    const QString ok = tax_split_sql::readable(l);
+    const tax_split_sql::Selected x{QStringLiteral("x")};
+    const QString ok = tax_split_sql::readable(x);
     const auto stored = [&](const char* part) {
-        return QStringLiteral("(CASE WHEN %1 = 1 THEN %2 ELSE 0 END)").arg(ok, tax_split_sql::paise(tax_split_sql::partAmount(l, QString::fromLatin1(part))));
+        return QStringLiteral("(CASE WHEN %1 = 1 THEN %2 ELSE 0 END)").arg(ok, tax_split_sql::paise(tax_split_sql::partAmount(x, QString::fromLatin1(part))));
     };
-    const QString tax = l + QStringLiteral(".total_tax");
+    const QString tax = QStringLiteral("x.split_tax");
     return {QStringLiteral("1"),
-            QStringLiteral("CAST(ROUND(COALESCE(%1.quantity, 0) * 1000) AS INTEGER)").arg(l),
-            tax_split_sql::paise(l + QStringLiteral(".taxable_amount")),
-            tax_split_sql::paise(l + QStringLiteral(".total_discount")),
-            tax_split_sql::paise(l + QStringLiteral(".total_amount")),
+            QStringLiteral("CAST(ROUND(COALESCE(x.quantity, 0) * 1000) AS INTEGER)"),
+            tax_split_sql::paise(QStringLiteral("x.taxable_amount")),
+            tax_split_sql::paise(QStringLiteral("x.total_discount")),
+            tax_split_sql::paise(QStringLiteral("x.total_amount")),
             stored("igst"),
             stored("cgst"),
             stored("sgst"),
@@ -72,28 +85,36 @@ QStringList lineContribution(const QString& l)
             QStringLiteral("0")};
 }
 
-QStringList contribution(const LineTable& t, const QString& r)
+QStringList contribution(const LineTable& t)
 {
-    return t.charges ? chargeContribution(r) : lineContribution(r);
+    return t.charges ? chargeContribution() : lineContribution();
 }
 
-// Adds (sign 1) or takes away (sign -1) the row `l` of `t` when `condition` holds.
-QString apply(const LineTable& t, const QString& l, int sign, const QString& condition)
+QString columnNames()
 {
-    const QStringList values = contribution(t, l);
-    const QString document = documentOf(t, l);
     QStringList names;
-    QStringList signedValues;
+    for (const char* c : kColumns)
+        names << QString::fromLatin1(c);
+    return names.join(QStringLiteral(", "));
+}
+
+QString addedOnConflict()
+{
     QStringList updates;
-    for (std::size_t i = 0; i < std::size(kColumns); ++i) {
-        const QString c = QString::fromLatin1(kColumns[i]);
-        names << c;
-        signedValues << (sign > 0 ? values[int(i)] : QStringLiteral("-") + values[int(i)]);
-        updates << QStringLiteral("%1 = %1 + excluded.%1").arg(c);
-    }
-    return QStringLiteral("INSERT INTO %1 (document_id, %2) SELECT %3, %4 WHERE %5 AND %3 IS NOT NULL ON CONFLICT(document_id) DO UPDATE SET %6;")
-        .arg(kTable, names.join(QStringLiteral(", ")), document, signedValues.join(QStringLiteral(", ")), condition,
-             updates.join(QStringLiteral(", ")));
+    for (const char* c : kColumns)
+        updates << QStringLiteral("%1 = %1 + excluded.%1").arg(QLatin1String(c));
+    return QStringLiteral(" ON CONFLICT(document_id) DO UPDATE SET ") + updates.join(QStringLiteral(", "));
+}
+
+// Adds (sign 1) or takes away (sign -1) the row `r` (NEW or OLD) of `t` when `condition` holds.
+QString apply(const LineTable& t, const QString& r, int sign, const QString& condition)
+{
+    QStringList signedValues;
+    for (const QString& v : contribution(t))
+        signedValues << (sign > 0 ? v : QStringLiteral("-") + v);
+    return QStringLiteral("INSERT INTO %1 (document_id, %2) SELECT x.doc, %3 FROM (SELECT %4 LIMIT -1 OFFSET 0) x WHERE %5 AND x.doc IS NOT NULL")
+               .arg(kTable, columnNames(), signedValues.join(QStringLiteral(", ")), selectedColumns(t, r), condition)
+        + addedOnConflict() + QLatin1Char(';');
 }
 
 QStringList triggerSql(const LineTable& t)
@@ -123,21 +144,15 @@ QString createTable()
 void fill(AppDatabase& db)
 {
     db.customStatement(QStringLiteral("DELETE FROM ") + kTable, {}, {kTable});
-    QStringList names;
-    QStringList updates;
-    for (const char* c : kColumns) {
-        names << QString::fromLatin1(c);
-        updates << QStringLiteral("%1 = %1 + excluded.%1").arg(QLatin1String(c));
-    }
     for (const LineTable& t : kLineTables) {
         QStringList sums;
-        for (const QString& value : contribution(t, QStringLiteral("l")))
+        for (const QString& value : contribution(t))
             sums << QStringLiteral("SUM(%1)").arg(value);
-        const QString document = documentOf(t, QStringLiteral("l"));
-        db.customStatement(QStringLiteral("INSERT INTO %1 (document_id, %2) SELECT %3, %4 FROM %5 l WHERE l.deleted_at IS NULL "
-                                          "AND %3 IS NOT NULL GROUP BY %3 ON CONFLICT(document_id) DO UPDATE SET %6")
-                               .arg(kTable, names.join(QStringLiteral(", ")), document, sums.join(QStringLiteral(", ")),
-                                    QLatin1String(t.name), updates.join(QStringLiteral(", "))),
+        db.customStatement(QStringLiteral("INSERT INTO %1 (document_id, %2) SELECT x.doc, %3 FROM (SELECT %4 FROM %5 l WHERE l.deleted_at IS NULL "
+                                          "LIMIT -1 OFFSET 0) x WHERE x.doc IS NOT NULL GROUP BY x.doc")
+                                   .arg(kTable, columnNames(), sums.join(QStringLiteral(", ")), selectedColumns(t, QStringLiteral("l")),
+                                        QLatin1String(t.name))
+                               + addedOnConflict(),
                            {}, {kTable});
     }
 }
