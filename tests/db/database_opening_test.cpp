@@ -53,7 +53,7 @@ TEST_F(OpeningTest, FirstStartCreatesEncryptedFileWithAllSettingsAndTables)
     QStringList declared;
     for (const auto* t : database.allTables())
         declared << t->actualTableName();
-    EXPECT_EQ(tables, declared) << "created in declaration order";
+    EXPECT_EQ(tables.join(QLatin1Char(',')).toStdString(), declared.join(QLatin1Char(',')).toStdString()) << "created in declaration order";
     for (const char* name : {"conflicts", "local_activity_logs", "sync_queue"})
         EXPECT_TRUE(tables.contains(QString::fromLatin1(name))) << name;
 
