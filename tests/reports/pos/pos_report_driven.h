@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+namespace pos_report_test {
+
 // One of the four point-of-sale report holders behind a common face, so that one table of cases
 // runs through all four.
 struct DrivenReport {
@@ -76,3 +78,5 @@ inline std::vector<DrivenReport> allPosReports()
             "payment mode", "Company not found", "Failed to load payment mode report: ", "account_transactions"),
     };
 }
+
+} // namespace pos_report_test

@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+using namespace pos_report_test;
+
 namespace {
 
 // A file writer that keeps each document it was given and answers as the test says.

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <tuple>
 
+using namespace pos_report_test;
+
 namespace {
 
 QString text(const QVariantMap& row, const char* key)

@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+using namespace pos_report_test;
+
 namespace {
 
 QByteArray runTool(const QString& program, const QStringList& args)

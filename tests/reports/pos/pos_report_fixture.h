@@ -33,6 +33,9 @@
 #include <ctime>
 #include <string>
 
+// The point-of-sale report tests' own names (the report tests of every area share one executable).
+namespace pos_report_test {
+
 // Runs a test in a given time zone and restores the machine's afterwards.
 class PosTimeZone {
 public:
@@ -424,3 +427,5 @@ inline std::string describe(const std::vector<QVariantMap>& rows)
     }
     return out;
 }
+
+} // namespace pos_report_test

@@ -7,6 +7,8 @@
 
 #include <chrono>
 
+using namespace pos_report_test;
+
 namespace {
 
 enum Kind { Initial, Loading, Loaded, Error };
