@@ -1,5 +1,6 @@
 #include "db/repositories/reports/tax_split_sql.h"
 
+#include "api/bounded_json.h"
 #include "models/gst_split.h"
 
 #include <nlohmann/json.hpp>
@@ -193,7 +194,7 @@ qint64 paiseOf(double amount)
 
 std::optional<Split> parse(const QString& text)
 {
-    const auto json = nlohmann::ordered_json::parse(text.toStdString(), nullptr, false);
+    const auto json = bounded_json::parseOrDiscarded(text);
     if (json.is_discarded() || !json.is_object())
         return std::nullopt;
     Split split;
