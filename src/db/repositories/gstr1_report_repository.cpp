@@ -21,6 +21,9 @@ using db::toSql;
 constexpr qint64 kSaleBill = 2;
 constexpr qint64 kSaleReturn = 3;
 
+using gst_report_sql::Charge;
+using gst_report_sql::Line;
+
 // One document of a section (a bill or a return), as the rows of its lines repeat it.
 struct Document {
     qint64 key = 0;
@@ -28,30 +31,9 @@ struct Document {
     QDateTime date;
     qint64 valueP = 0;
     std::optional<qint64> partyKey;
+    bool interState = false;
     QString invoiceNo;     // returns: the bill it refers to
     QDateTime invoiceDate; // returns: that bill's date, else its own
-};
-
-struct Line {
-    qint64 documentKey = 0;
-    std::optional<qint64> itemKey;
-    double quantity = 0.0;
-    qint64 taxableP = 0;
-    double rate = 0.0;
-    qint64 igstP = 0;
-    qint64 cgstP = 0;
-    qint64 sgstP = 0;
-    qint64 cessP = 0;
-    bool readable = true;
-};
-
-struct Charge {
-    QString name;
-    qint64 taxableP = 0;
-    double rate = 0.0;
-    qint64 igstP = 0;
-    qint64 cgstP = 0;
-    qint64 sgstP = 0;
 };
 
 struct Party {
@@ -83,54 +65,27 @@ std::optional<qint64> optionalKey(const db::ResultRow& r, const QString& name)
     return r.isNull(name) ? std::nullopt : std::optional<qint64>(r.readInt(name));
 }
 
-// What one section's statements share: the company, the kind of document, the customer and a
-// stretch of the period.
-struct SectionQuery {
-    QString companyId;
-    QString companyState;
-    qint64 type = kSaleBill;
-    std::optional<QString> customerId;
-
-    QString filter() const
-    {
-        QString f = QStringLiteral("s.company_id = ? AND s.type = ? AND s.deleted_at IS NULL AND s.order_date >= ? AND s.order_date < ?");
-        if (customerId)
-            f += QStringLiteral(" AND s.customer_id = ?");
-        return f;
-    }
-    std::vector<SqlValue> args(const QDateTime& from, const QDateTime& until, bool withState) const
-    {
-        std::vector<SqlValue> a;
-        if (withState)
-            a.push_back(toSql(companyState));
-        a.insert(a.end(), {toSql(companyId), toSql(type), toSql(from), toSql(until)});
-        if (customerId)
-            a.push_back(toSql(*customerId));
-        return a;
-    }
-};
-
-QString interStateSql()
+std::vector<Document> readDocuments(AppDatabase& db, const gst_report_sql::DocumentFilter& filter, const QString& companyState,
+                                    const QDateTime& from, const QDateTime& to)
 {
-    return tax_split_sql::interState(QStringLiteral("ba.state_id"), QStringLiteral("co.state"));
-}
-
-std::vector<Document> readDocuments(AppDatabase& db, const SectionQuery& q, const QDateTime& from, const QDateTime& until)
-{
-    const bool returns = q.type == kSaleReturn;
+    const bool returns = filter.type == kSaleReturn;
     const QString sql =
-        QStringLiteral("SELECT s.rowid AS doc_key, s.order_no, s.order_date, %1 AS value_p, pf.prefix AS prefix, pa.rowid AS party_key%2 "
-                       "FROM sales s LEFT JOIN prefix_settings pf ON pf.id = s.prefix_id LEFT JOIN parties pa ON pa.id = s.customer_id%3 "
-                       "WHERE %4 ORDER BY s.order_date, s.rowid")
-            .arg(tax_split_sql::paise(QStringLiteral("s.total_amount_with_tax")),
+        QStringLiteral("SELECT s.rowid AS doc_key, s.order_no, s.order_date, %1 AS value_p, pf.prefix AS prefix, pa.rowid AS party_key, "
+                       "%2 AS inter%3 FROM sales s%4 LEFT JOIN prefix_settings pf ON pf.id = s.prefix_id LEFT JOIN parties pa ON pa.id = s.customer_id"
+                       "%5%6 WHERE %7 ORDER BY s.order_date, s.rowid")
+            .arg(tax_split_sql::paise(QStringLiteral("s.total_amount_with_tax")), gst_report_sql::interStateSql(gst_report_sql::kSales),
                  returns ? QStringLiteral(", o.rowid AS original_key, o.order_no AS original_no, o.order_date AS original_date, "
                                           "opf.prefix AS original_prefix")
                          : QString(),
+                 gst_report_sql::companyStateJoin(), QString(),
                  returns ? QStringLiteral(" LEFT JOIN sales o ON o.id = s.sale_bill_id LEFT JOIN prefix_settings opf ON opf.id = o.prefix_id")
                          : QString(),
-                 q.filter());
+                 filter.sql());
+    std::vector<SqlValue> args{toSql(companyState)};
+    for (SqlValue& v : filter.args(from, to))
+        args.push_back(std::move(v));
     std::vector<Document> out;
-    const auto rows = db.customSelect(sql, q.args(from, until, false));
+    const auto rows = db.customSelect(sql, args);
     out.reserve(rows.size());
     for (const db::ResultRow& r : rows) {
         Document d;
@@ -138,6 +93,7 @@ std::vector<Document> readDocuments(AppDatabase& db, const SectionQuery& q, cons
         d.date = r.readDateTime(QStringLiteral("order_date"));
         d.valueP = r.readInt(QStringLiteral("value_p"));
         d.partyKey = optionalKey(r, QStringLiteral("party_key"));
+        d.interState = r.readInt(QStringLiteral("inter")) == 1;
         const QString own = gst_report_sql::documentNumber(r.readText(QStringLiteral("prefix")), r.readText(QStringLiteral("order_no")));
         if (!returns) {
             d.number = own;
@@ -150,68 +106,6 @@ std::vector<Document> readDocuments(AppDatabase& db, const SectionQuery& q, cons
             d.number = r.readText(QStringLiteral("order_no")).trimmed().isEmpty() ? d.invoiceNo : own;
         }
         out.push_back(std::move(d));
-    }
-    return out;
-}
-
-// The lines of the section's documents dated from `from` until before `until`, in document order.
-void readLines(AppDatabase& db, const SectionQuery& q, const QDateTime& from, const QDateTime& until, std::vector<Line>& out)
-{
-    const tax_split_sql::Selected x{QStringLiteral("x")};
-    const QString inter = QStringLiteral("x.inter");
-    const auto part = [&](const char* key) { return tax_split_sql::paise(tax_split_sql::amount(x, QString::fromLatin1(key), inter)); };
-    const QString sql =
-        QStringLiteral("SELECT x.doc_key, x.item_key, x.quantity, x.taxable_p, %1 AS readable, %2 AS rate, %3 AS igst_p, %4 AS cgst_p, "
-                       "%5 AS sgst_p, %6 AS cess_p FROM (SELECT s.rowid AS doc_key, i.rowid AS item_key, l.quantity AS quantity, "
-                       "%7 AS taxable_p, %8, %9 AS inter FROM sales s CROSS JOIN (SELECT ? AS state) co "
-                       "JOIN sale_items l ON l.sale_id = s.id AND l.deleted_at IS NULL LEFT JOIN items i ON i.id = l.product_id "
-                       "LEFT JOIN %10 ba ON ba.party_id = s.customer_id WHERE %11 ORDER BY s.order_date, s.rowid, l.rowid "
-                       "LIMIT -1 OFFSET 0) x")
-            .arg(tax_split_sql::readable(x), tax_split_sql::lineRate(x), part("igst"), part("cgst"), part("sgst"), part("other"),
-                 tax_split_sql::paise(QStringLiteral("l.taxable_amount")), tax_split_sql::lineColumns(QStringLiteral("l")), interStateSql(),
-                 gst_report_sql::billingStates(), q.filter());
-    const auto rows = db.customSelect(sql, q.args(from, until, true));
-    out.reserve(out.size() + rows.size());
-    for (const db::ResultRow& r : rows) {
-        Line l;
-        l.documentKey = r.readInt(QStringLiteral("doc_key"));
-        l.itemKey = optionalKey(r, QStringLiteral("item_key"));
-        l.quantity = r.readReal(QStringLiteral("quantity"));
-        l.taxableP = r.readInt(QStringLiteral("taxable_p"));
-        l.rate = r.readReal(QStringLiteral("rate"));
-        l.igstP = r.readInt(QStringLiteral("igst_p"));
-        l.cgstP = r.readInt(QStringLiteral("cgst_p"));
-        l.sgstP = r.readInt(QStringLiteral("sgst_p"));
-        l.cessP = r.readInt(QStringLiteral("cess_p"));
-        l.readable = r.readInt(QStringLiteral("readable")) == 1;
-        out.push_back(l);
-    }
-}
-
-std::unordered_map<qint64, std::vector<Charge>> readCharges(AppDatabase& db, const SectionQuery& q, const QDateTime& from,
-                                                           const QDateTime& until)
-{
-    const QString tax = QStringLiteral("(CASE WHEN c.is_taxable THEN c.tax_amount ELSE 0 END)");
-    const auto part = [&](const char* key) {
-        return tax_split_sql::paise(tax_split_sql::fallbackAmount(tax, QString::fromLatin1(key), interStateSql()));
-    };
-    const QString sql =
-        QStringLiteral("SELECT s.rowid AS doc_key, c.name AS name, %1 AS taxable_p, (CASE WHEN c.is_taxable THEN c.tax_rate ELSE 0 END) "
-                       "AS rate, %2 AS igst_p, %3 AS cgst_p, %4 AS sgst_p FROM sales s CROSS JOIN (SELECT ? AS state) co "
-                       "JOIN additional_charges c ON c.sale_id = s.id AND c.deleted_at IS NULL LEFT JOIN %5 ba ON ba.party_id = s.customer_id "
-                       "WHERE %6 ORDER BY s.order_date, s.rowid, c.rowid")
-            .arg(tax_split_sql::paise(QStringLiteral("c.amount")), part("igst"), part("cgst"), part("sgst"), gst_report_sql::billingStates(),
-                 q.filter());
-    std::unordered_map<qint64, std::vector<Charge>> out;
-    for (const db::ResultRow& r : db.customSelect(sql, q.args(from, until, true))) {
-        Charge c;
-        c.name = r.readText(QStringLiteral("name"));
-        c.taxableP = r.readInt(QStringLiteral("taxable_p"));
-        c.rate = r.readReal(QStringLiteral("rate"));
-        c.igstP = r.readInt(QStringLiteral("igst_p"));
-        c.cgstP = r.readInt(QStringLiteral("cgst_p"));
-        c.sgstP = r.readInt(QStringLiteral("sgst_p"));
-        out[r.readInt(QStringLiteral("doc_key"))].push_back(std::move(c));
     }
     return out;
 }
@@ -229,9 +123,8 @@ std::unordered_map<qint64, Party> readParties(AppDatabase& db, const std::vector
     if (keys.empty())
         return out;
     const QString sql = QStringLiteral("SELECT pa.rowid AS party_key, pa.name, pa.business_name, pa.gstin, st.name AS state_name FROM parties pa "
-                                       "LEFT JOIN %1 ba ON ba.party_id = pa.id LEFT JOIN states st ON st.id = ba.state_id "
-                                       "WHERE pa.rowid IN (SELECT value FROM json_each(?))")
-                            .arg(gst_report_sql::billingStates());
+                                       "LEFT JOIN states st ON st.id = %1 WHERE pa.rowid IN (SELECT value FROM json_each(?))")
+                            .arg(gst_report_sql::billingStateOf(QStringLiteral("pa.id")));
     for (const db::ResultRow& r : db.customSelect(sql, {toSql(gst_report_sql::keyList(keys))})) {
         Party p;
         p.name = r.readText(QStringLiteral("name"));
@@ -277,14 +170,18 @@ struct Section {
     std::unordered_map<qint64, Item> items;
 };
 
-Section readSection(AppDatabase& db, const SectionQuery& q, const QDateTime& start, const QDateTime& end)
+Section readSection(AppDatabase& db, const gst_report_sql::DocumentFilter& filter, const QString& companyState, const QDateTime& from,
+                    const QDateTime& to)
 {
     Section s;
-    s.documents = readDocuments(db, q, start, end);
-    // A month of lines at a time keeps each statement's result small on a busy year.
-    for (QDateTime from = start; from < end; from = from.addMonths(1))
-        readLines(db, q, from, std::min(from.addMonths(1), end), s.lines);
-    s.charges = readCharges(db, q, start, end);
+    s.documents = readDocuments(db, filter, companyState, from, to);
+    gst_report_sql::InterStates inter;
+    inter.reserve(s.documents.size());
+    for (const Document& d : s.documents)
+        inter.emplace(d.key, d.interState);
+    s.lines = gst_report_sql::readLines(db, filter, from, to, true, inter);
+    for (Charge& c : gst_report_sql::readCharges(db, filter, from, to, inter))
+        s.charges[c.documentKey].push_back(std::move(c));
     s.parties = readParties(db, s.documents);
     s.items = readItems(db, s.lines);
     return s;
@@ -366,7 +263,7 @@ std::vector<Row> buildRows(const Section& s, Head head, Sums& sums, QStringList&
             if (l.itemKey)
                 if (const auto it = s.items.find(*l.itemKey); it != s.items.end())
                     item = &it->second;
-            Row row = base;
+            Row& row = rows.emplace_back(base);
             fillLine(row, l, item);
             sums.taxableP += l.taxableP;
             sums.igstP += l.igstP;
@@ -377,20 +274,18 @@ std::vector<Row> buildRows(const Section& s, Head head, Sums& sums, QStringList&
                 unreadable << d.number;
                 warned = true;
             }
-            rows.push_back(std::move(row));
             anyLine = true;
         }
         if (!anyLine)
             rows.push_back(base);
         if (const auto it = s.charges.find(d.key); it != s.charges.end())
             for (const Charge& c : it->second) {
-                Row row = base;
+                Row& row = rows.emplace_back(base);
                 fillCharge(row, c);
                 sums.taxableP += c.taxableP;
                 sums.igstP += c.igstP;
                 sums.cgstP += c.cgstP;
                 sums.sgstP += c.sgstP;
-                rows.push_back(std::move(row));
             }
     }
     return rows;
@@ -444,11 +339,13 @@ Gstr1Report Gstr1ReportRepository::fetch(const QString& companyId, const std::op
     if (!start.isValid() || !end.isValid() || start >= end)
         throw std::invalid_argument("GSTR-1: the months do not form a period");
 
-    SectionQuery q{companyId, company.front().readText(QStringLiteral("state")), kSaleBill, customerId};
+    const QString companyState = company.front().readText(QStringLiteral("state"));
+    const QDateTime last = end.addSecs(-1);
+    gst_report_sql::DocumentFilter filter{gst_report_sql::kSales, companyId, kSaleBill, customerId};
     QStringList unreadable;
 
     Sums saleSums;
-    const Section sales = readSection(*m_db, q, start, end);
+    const Section sales = readSection(*m_db, filter, companyState, start, last);
     report.saleLines = buildRows<Gstr1SaleItem>(
         sales,
         [](const Document& d) {
@@ -461,8 +358,8 @@ Gstr1Report Gstr1ReportRepository::fetch(const QString& companyId, const std::op
         saleSums, unreadable);
 
     Sums returnSums;
-    q.type = kSaleReturn;
-    const Section returns = readSection(*m_db, q, start, end);
+    filter.type = kSaleReturn;
+    const Section returns = readSection(*m_db, filter, companyState, start, last);
     report.saleReturnLines = buildRows<Gstr1SaleReturnItem>(
         returns,
         [](const Document& d) {
