@@ -43,12 +43,6 @@ struct Party {
     QString state;
 };
 
-struct Item {
-    QString name;
-    QString hsn;
-    std::optional<QString> description;
-    QString unit;
-};
 
 double rupees(qint64 paise)
 {
@@ -136,7 +130,7 @@ std::unordered_map<qint64, Party> readParties(AppDatabase& db, const std::vector
     return out;
 }
 
-std::unordered_map<qint64, Item> readItems(AppDatabase& db, const std::vector<Line>& lines)
+std::unordered_map<qint64, std::shared_ptr<const Gstr1ItemInfo>> readItems(AppDatabase& db, const std::vector<Line>& lines)
 {
     QSet<qint64> seen;
     std::vector<qint64> keys;
@@ -145,17 +139,17 @@ std::unordered_map<qint64, Item> readItems(AppDatabase& db, const std::vector<Li
             seen.insert(*l.itemKey);
             keys.push_back(*l.itemKey);
         }
-    std::unordered_map<qint64, Item> out;
+    std::unordered_map<qint64, std::shared_ptr<const Gstr1ItemInfo>> out;
     if (keys.empty())
         return out;
     const QString sql = QStringLiteral("SELECT i.rowid AS item_key, i.name, i.hsn_code, i.description, u.name AS unit_name FROM items i "
                                        "LEFT JOIN units u ON u.id = i.unit_id WHERE i.rowid IN (SELECT value FROM json_each(?))");
     for (const db::ResultRow& r : db.customSelect(sql, {toSql(gst_report_sql::keyList(keys))})) {
-        Item i;
-        i.name = r.readText(QStringLiteral("name"));
-        i.hsn = r.readText(QStringLiteral("hsn_code"));
-        i.description = optionalText(r, QStringLiteral("description"));
-        i.unit = r.readText(QStringLiteral("unit_name"));
+        auto i = std::make_shared<Gstr1ItemInfo>();
+        i->itemName = r.readText(QStringLiteral("name"));
+        i->hsnCode = r.readText(QStringLiteral("hsn_code"));
+        i->description = optionalText(r, QStringLiteral("description"));
+        i->unitName = r.readText(QStringLiteral("unit_name"));
         out.emplace(r.readInt(QStringLiteral("item_key")), std::move(i));
     }
     return out;
@@ -167,7 +161,7 @@ struct Section {
     std::vector<Line> lines; // in document order
     std::unordered_map<qint64, std::vector<Charge>> charges;
     std::unordered_map<qint64, Party> parties;
-    std::unordered_map<qint64, Item> items;
+    std::unordered_map<qint64, std::shared_ptr<const Gstr1ItemInfo>> items;
 };
 
 Section readSection(AppDatabase& db, const gst_report_sql::DocumentFilter& filter, const QString& companyState, const QDateTime& from,
@@ -188,25 +182,8 @@ Section readSection(AppDatabase& db, const gst_report_sql::DocumentFilter& filte
 }
 
 template <typename Row>
-void fillReceiver(Row& row, const Party* party)
+void fillLine(Row& row, const Line& l)
 {
-    if (!party)
-        return;
-    row.customerName = party->name;
-    row.customerBusinessName = party->businessName;
-    row.gstin = party->gstin;
-    row.placeOfSupply = party->state;
-}
-
-template <typename Row>
-void fillLine(Row& row, const Line& l, const Item* item)
-{
-    if (item) {
-        row.hsnCode = item->hsn;
-        row.itemName = item->name;
-        row.description = item->description;
-        row.unitName = item->unit;
-    }
     row.quantity = l.quantity;
     row.taxableValue = rupees(l.taxableP);
     row.rate = l.rate;
@@ -214,18 +191,6 @@ void fillLine(Row& row, const Line& l, const Item* item)
     row.cgst = rupees(l.cgstP);
     row.sgst = rupees(l.sgstP);
     row.cess = rupees(l.cessP);
-}
-
-template <typename Row>
-void fillCharge(Row& row, const Charge& c)
-{
-    row.itemName = c.name;
-    row.taxableValue = rupees(c.taxableP);
-    row.rate = c.rate;
-    row.igst = rupees(c.igstP);
-    row.cgst = rupees(c.cgstP);
-    row.sgst = rupees(c.sgstP);
-    row.isAdditionalCharge = true;
 }
 
 struct Sums {
@@ -238,11 +203,29 @@ struct Sums {
     Gstr1TaxTotals tax() const { return {rupees(igstP), rupees(cgstP), rupees(sgstP), rupees(cessP)}; }
 };
 
-// Builds a section's rows: each document's lines (one empty row without lines), then its charges.
-// `head` makes a row carrying the document's fields.
-template <typename Row, typename Head>
-std::vector<Row> buildRows(const Section& s, Head head, Sums& sums, QStringList& unreadable)
+// The shared document part of a document's rows.
+std::shared_ptr<const Gstr1Document> documentPart(const Document& d, const Party* party)
 {
+    auto doc = std::make_shared<Gstr1Document>();
+    if (party) {
+        doc->customerName = party->name;
+        doc->customerBusinessName = party->businessName;
+        doc->gstin = party->gstin;
+        doc->placeOfSupply = party->state;
+    }
+    doc->number = d.number;
+    doc->date = d.date;
+    doc->value = rupees(d.valueP);
+    doc->invoiceNo = d.invoiceNo;
+    doc->invoiceDate = d.invoiceDate;
+    return doc;
+}
+
+// Builds a section's rows: each document's lines (one empty row without lines), then its charges.
+template <typename Row>
+std::vector<Row> buildRows(const Section& s, Sums& sums, QStringList& unreadable)
+{
+    const auto noItem = std::make_shared<const Gstr1ItemInfo>();
     std::vector<Row> rows;
     rows.reserve(s.lines.size() + s.documents.size());
     std::size_t next = 0;
@@ -251,20 +234,20 @@ std::vector<Row> buildRows(const Section& s, Head head, Sums& sums, QStringList&
         if (d.partyKey)
             if (const auto it = s.parties.find(*d.partyKey); it != s.parties.end())
                 party = &it->second;
-        Row base = head(d);
-        fillReceiver(base, party);
+        Row base;
+        base.document = documentPart(d, party);
+        base.item = noItem;
         sums.valueP += d.valueP;
         bool anyLine = false;
         bool warned = false;
-        // Lines come in document order; a line of a document not listed (none expected) is skipped.
+        // Lines come in document order.
         while (next < s.lines.size() && s.lines[next].documentKey == d.key) {
             const Line& l = s.lines[next++];
-            const Item* item = nullptr;
+            Row& row = rows.emplace_back(base);
             if (l.itemKey)
                 if (const auto it = s.items.find(*l.itemKey); it != s.items.end())
-                    item = &it->second;
-            Row& row = rows.emplace_back(base);
-            fillLine(row, l, item);
+                    row.item = it->second;
+            fillLine(row, l);
             sums.taxableP += l.taxableP;
             sums.igstP += l.igstP;
             sums.cgstP += l.cgstP;
@@ -281,7 +264,15 @@ std::vector<Row> buildRows(const Section& s, Head head, Sums& sums, QStringList&
         if (const auto it = s.charges.find(d.key); it != s.charges.end())
             for (const Charge& c : it->second) {
                 Row& row = rows.emplace_back(base);
-                fillCharge(row, c);
+                auto name = std::make_shared<Gstr1ItemInfo>();
+                name->itemName = c.name;
+                row.item = std::move(name);
+                row.taxableValue = rupees(c.taxableP);
+                row.rate = c.rate;
+                row.igst = rupees(c.igstP);
+                row.cgst = rupees(c.cgstP);
+                row.sgst = rupees(c.sgstP);
+                row.isAdditionalCharge = true;
                 sums.taxableP += c.taxableP;
                 sums.igstP += c.igstP;
                 sums.cgstP += c.cgstP;
@@ -346,32 +337,12 @@ Gstr1Report Gstr1ReportRepository::fetch(const QString& companyId, const std::op
 
     Sums saleSums;
     const Section sales = readSection(*m_db, filter, companyState, start, last);
-    report.saleLines = buildRows<Gstr1SaleItem>(
-        sales,
-        [](const Document& d) {
-            Gstr1SaleItem row;
-            row.invoiceNo = d.number;
-            row.invoiceDate = d.date;
-            row.value = rupees(d.valueP);
-            return row;
-        },
-        saleSums, unreadable);
+    report.saleLines = buildRows<Gstr1SaleItem>(sales, saleSums, unreadable);
 
     Sums returnSums;
     filter.type = kSaleReturn;
     const Section returns = readSection(*m_db, filter, companyState, start, last);
-    report.saleReturnLines = buildRows<Gstr1SaleReturnItem>(
-        returns,
-        [](const Document& d) {
-            Gstr1SaleReturnItem row;
-            row.returnNo = d.number;
-            row.returnDate = d.date;
-            row.invoiceNo = d.invoiceNo;
-            row.invoiceDate = d.invoiceDate;
-            row.value = rupees(d.valueP);
-            return row;
-        },
-        returnSums, unreadable);
+    report.saleReturnLines = buildRows<Gstr1SaleReturnItem>(returns, returnSums, unreadable);
 
     report.totalInvoiceValue = rupees(saleSums.valueP);
     report.totalTaxableValue = rupees(saleSums.taxableP);
