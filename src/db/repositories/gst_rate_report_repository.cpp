@@ -56,21 +56,39 @@ struct Documents {
     gst_report_sql::InterStates inter;
 };
 
+// The filter's documents in date order, with their numbers and the kind of supply (by the
+// party's billing state against the company's).
 Documents readDocuments(AppDatabase& db, const DocumentFilter& filter, const QString& companyState, const QDateTime& from, const QDateTime& to)
 {
-    const QString sql = QStringLiteral("SELECT s.rowid AS doc_key, s.order_no, pf.prefix AS prefix, %1 AS inter FROM %2 s%3 "
-                                       "LEFT JOIN prefix_settings pf ON pf.id = s.prefix_id%4 WHERE %5 ORDER BY s.order_date, s.rowid")
-                            .arg(gst_report_sql::interStateSql(filter.side), QLatin1String(filter.side.documents), gst_report_sql::companyStateJoin(),
-                                 QString(), filter.sql());
-    std::vector<db::SqlValue> args{toSql(companyState)};
-    for (db::SqlValue& v : filter.args(from, to))
-        args.push_back(std::move(v));
+    const QString sql = QStringLiteral("SELECT s.rowid AS doc_key, s.order_no, pf.prefix AS prefix, pa.rowid AS party_key FROM %1 s "
+                                       "LEFT JOIN prefix_settings pf ON pf.id = s.prefix_id LEFT JOIN parties pa ON pa.id = s.%2 "
+                                       "WHERE %3 ORDER BY s.order_date, s.rowid")
+                            .arg(QLatin1String(filter.side.documents), QLatin1String(filter.side.party), filter.sql());
     Documents d;
-    for (const db::ResultRow& r : db.customSelect(sql, args)) {
+    std::vector<std::pair<qint64, std::optional<qint64>>> parties; // document, party
+    std::vector<qint64> partyKeys;
+    QSet<qint64> seen;
+    for (const db::ResultRow& r : db.customSelect(sql, filter.args(from, to))) {
         const qint64 key = r.readInt(QStringLiteral("doc_key"));
         d.position.emplace(key, d.numbers.size());
-        d.inter.emplace(key, r.readInt(QStringLiteral("inter")) == 1);
         d.numbers.push_back(gst_report_sql::documentNumber(r.readText(QStringLiteral("prefix")), r.readText(QStringLiteral("order_no"))));
+        std::optional<qint64> party;
+        if (!r.isNull(QStringLiteral("party_key"))) {
+            party = r.readInt(QStringLiteral("party_key"));
+            if (!seen.contains(*party)) {
+                seen.insert(*party);
+                partyKeys.push_back(*party);
+            }
+        }
+        parties.emplace_back(key, party);
+    }
+    const auto states = gst_report_sql::readParties(db, partyKeys);
+    for (const auto& [key, party] : parties) {
+        std::optional<QString> state;
+        if (party)
+            if (const auto it = states.find(*party); it != states.end())
+                state = it->second.stateId;
+        d.inter.emplace(key, tax_split_sql::isInterState(state, companyState));
     }
     return d;
 }
@@ -105,13 +123,13 @@ GstRateReport GstRateReportRepository::fetchGstRateReport(const QString& company
                     row.bills.insert(it->second);
             return row;
         };
-        for (const gst_report_sql::Line& l : gst_report_sql::readLines(*m_db, filter, from, to, false, documents.inter)) {
+        gst_report_sql::forEachLine(*m_db, filter, from, to, false, documents.inter, [&](const gst_report_sql::Line& l) {
             RateRow& row = place(l.documentKey, l.rate);
             (sale ? row.sale : row.purchase).add(l.taxableP, l.igstP, l.cgstP, l.sgstP, l.cessP);
             if (!l.readable)
                 if (const auto it = documents.position.find(l.documentKey); it != documents.position.end())
                     unreadableDocuments.insert(it->second);
-        }
+        });
         for (const gst_report_sql::Charge& c : gst_report_sql::readCharges(*m_db, filter, from, to, documents.inter)) {
             RateRow& row = place(c.documentKey, c.rate);
             (sale ? row.sale : row.purchase).add(c.taxableP, c.igstP, c.cgstP, c.sgstP, 0);

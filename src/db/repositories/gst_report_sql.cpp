@@ -37,14 +37,26 @@ QString billingStateOf(const QString& partySql)
         .arg(partySql);
 }
 
-QString companyStateJoin()
+std::unordered_map<qint64, Party> readParties(AppDatabase& db, const std::vector<qint64>& keys)
 {
-    return QStringLiteral(" CROSS JOIN (SELECT ? AS state) co");
-}
-
-QString interStateSql(const Side& side)
-{
-    return tax_split_sql::interState(billingStateOf(QStringLiteral("s.") + QLatin1String(side.party)), QStringLiteral("co.state"));
+    std::unordered_map<qint64, Party> out;
+    if (keys.empty())
+        return out;
+    const QString sql = QStringLiteral("SELECT p.party_key, p.name, p.business_name, p.gstin, p.state_id, st.name AS state_name FROM "
+                                       "(SELECT pa.rowid AS party_key, pa.name, pa.business_name, pa.gstin, %1 AS state_id FROM parties pa "
+                                       "WHERE pa.rowid IN (SELECT value FROM json_each(?))) p LEFT JOIN states st ON st.id = p.state_id")
+                            .arg(billingStateOf(QStringLiteral("pa.id")));
+    for (const db::ResultRow& r : db.customSelect(sql, {db::toSql(keyList(keys))})) {
+        Party party;
+        party.name = r.readText(QStringLiteral("name"));
+        if (!r.isNull(QStringLiteral("business_name")))
+            party.businessName = r.readText(QStringLiteral("business_name"));
+        party.gstin = r.readText(QStringLiteral("gstin"));
+        party.stateId = r.readText(QStringLiteral("state_id"));
+        party.stateName = r.readText(QStringLiteral("state_name"));
+        out.emplace(r.readInt(QStringLiteral("party_key")), std::move(party));
+    }
+    return out;
 }
 
 QString documentNumber(const QString& prefix, const QString& orderNo)
@@ -76,8 +88,8 @@ bool interOf(const InterStates& interStates, qint64 documentKey)
 
 } // namespace
 
-std::vector<Line> readLines(AppDatabase& db, const DocumentFilter& filter, const QDateTime& from, const QDateTime& to, bool withItems,
-                            const InterStates& interStates)
+void forEachLine(AppDatabase& db, const DocumentFilter& filter, const QDateTime& from, const QDateTime& to, bool withItems,
+                 const InterStates& interStates, const std::function<void(const Line&)>& onLine)
 {
     const QString sql = QStringLiteral("SELECT s.rowid AS doc_key%1, l.quantity AS quantity, %2 AS taxable_p, l.tax_rate AS t, "
                                        "l.total_tax AS tax, l.tax_percentage AS pct FROM %3 s JOIN %4 l ON l.%5 = s.id AND l.deleted_at IS NULL%6 "
@@ -91,7 +103,6 @@ std::vector<Line> readLines(AppDatabase& db, const DocumentFilter& filter, const
         std::size_t operator()(std::string_view t) const { return std::hash<std::string_view>{}(t); }
     };
     std::unordered_map<std::string, std::optional<tax_split_sql::Split>, TextHash, std::equal_to<>> parsed;
-    std::vector<Line> out;
     const int o = withItems ? 1 : 0;
     // By position: doc_key, [item_key,] quantity, taxable_p, t, tax, pct.
     const auto onRow = [&](const db::RowView& r) {
@@ -112,12 +123,11 @@ std::vector<Line> readLines(AppDatabase& db, const DocumentFilter& filter, const
         l.sgstP = tax_split_sql::paiseOf(tax.sgst);
         l.cessP = tax_split_sql::paiseOf(tax.cess);
         l.readable = tax.readable;
-        out.push_back(l);
+        onLine(l);
     };
     // A month at a time keeps each statement's temporary sort small on a busy year.
     for (QDateTime start = from; start <= to; start = start.addMonths(1))
         db.customSelectEach(sql, filter.args(start, std::min(start.addMonths(1).addSecs(-1), to)), onRow);
-    return out;
 }
 
 std::vector<Charge> readCharges(AppDatabase& db, const DocumentFilter& filter, const QDateTime& from, const QDateTime& to,

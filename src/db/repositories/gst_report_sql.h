@@ -41,11 +41,17 @@ struct DocumentFilter {
 // (in storage order) that names one; NULL when none does. One value per party: joining by it
 // never doubles a row.
 QString billingStateOf(const QString& partySql);
-// For a statement over the documents `s`: joins the company's state (`co.state`, bound first:
-// the `?` stands right after `FROM <documents> s`), and the expression that is 1 when the
-// document's party is billed in another state.
-QString companyStateJoin();
-QString interStateSql(const Side& side);
+
+// A party as the GST reports show it, with its billing state.
+struct Party {
+    QString name;
+    std::optional<QString> businessName;
+    QString gstin;
+    QString stateId;   // of its billing address; empty when none names a state
+    QString stateName; // that state's name
+};
+// The parties with these rowids, by rowid (one statement).
+std::unordered_map<qint64, Party> readParties(AppDatabase& db, const std::vector<qint64>& keys);
 
 // The document number as the reports show it: the prefix in front of the number when the prefix
 // is not blank (kept as stored), else the number alone.
@@ -71,11 +77,11 @@ struct Line {
 // Whether each document (by rowid) is a supply to another state.
 using InterStates = std::unordered_map<qint64, bool>;
 
-// The live lines of the filter's documents dated within [from, to], in document order (date,
-// then rowid, then the lines' order), read a month at a time; each distinct stored split is
-// parsed once. `withItems`: each line also names its item's rowid.
-std::vector<Line> readLines(AppDatabase& db, const DocumentFilter& filter, const QDateTime& from, const QDateTime& to, bool withItems,
-                            const InterStates& interStates);
+// Hands over the live lines of the filter's documents dated within [from, to], in document order
+// (date, then rowid, then the lines' order), streamed a month at a time; each distinct stored
+// split is parsed once. `withItems`: each line also names its item's rowid.
+void forEachLine(AppDatabase& db, const DocumentFilter& filter, const QDateTime& from, const QDateTime& to, bool withItems,
+                 const InterStates& interStates, const std::function<void(const Line&)>& onLine);
 
 // One live additional charge of a document: the tax of a taxed charge to IGST or halved by the
 // document's supply, in paise; an untaxed charge at rate 0.

@@ -9,7 +9,6 @@
 #include <QSet>
 #include <QTime>
 
-#include <cmath>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -17,128 +16,71 @@ namespace {
 
 using db::SqlValue;
 using db::toSql;
+using gst_report_sql::Charge;
+using gst_report_sql::Line;
+using gst_report_sql::Party;
 
 constexpr qint64 kSaleBill = 2;
 constexpr qint64 kSaleReturn = 3;
 
-using gst_report_sql::Charge;
-using gst_report_sql::Line;
-
-// One document of a section (a bill or a return), as the rows of its lines repeat it.
+// One document of a section (a bill or a return), before its rows are made.
 struct Document {
     qint64 key = 0;
-    QString number; // the bill's number; for a return its own number, else its bill's
-    QDateTime date;
-    qint64 valueP = 0;
     std::optional<qint64> partyKey;
-    bool interState = false;
-    QString invoiceNo;     // returns: the bill it refers to
-    QDateTime invoiceDate; // returns: that bill's date, else its own
+    qint64 valueP = 0;
+    std::shared_ptr<Gstr1Document> part; // what its rows share
 };
-
-struct Party {
-    QString name;
-    std::optional<QString> businessName;
-    QString gstin;
-    QString state;
-};
-
 
 double rupees(qint64 paise)
 {
     return double(paise) / 100.0;
 }
 
-std::optional<QString> optionalText(const db::ResultRow& r, const QString& name)
-{
-    return r.isNull(name) ? std::nullopt : std::optional<QString>(r.readText(name));
-}
-
-std::optional<qint64> optionalKey(const db::ResultRow& r, const QString& name)
-{
-    return r.isNull(name) ? std::nullopt : std::optional<qint64>(r.readInt(name));
-}
-
-std::vector<Document> readDocuments(AppDatabase& db, const gst_report_sql::DocumentFilter& filter, const QString& companyState,
-                                    const QDateTime& from, const QDateTime& to)
+std::vector<Document> readDocuments(AppDatabase& db, const gst_report_sql::DocumentFilter& filter, const QDateTime& from, const QDateTime& to)
 {
     const bool returns = filter.type == kSaleReturn;
     const QString sql =
-        QStringLiteral("SELECT s.rowid AS doc_key, s.order_no, s.order_date, %1 AS value_p, pf.prefix AS prefix, pa.rowid AS party_key, "
-                       "%2 AS inter%3 FROM sales s%4 LEFT JOIN prefix_settings pf ON pf.id = s.prefix_id LEFT JOIN parties pa ON pa.id = s.customer_id"
-                       "%5%6 WHERE %7 ORDER BY s.order_date, s.rowid")
-            .arg(tax_split_sql::paise(QStringLiteral("s.total_amount_with_tax")), gst_report_sql::interStateSql(gst_report_sql::kSales),
+        QStringLiteral("SELECT s.rowid AS doc_key, s.order_no, s.order_date, %1 AS value_p, pf.prefix AS prefix, pa.rowid AS party_key%2 "
+                       "FROM sales s LEFT JOIN prefix_settings pf ON pf.id = s.prefix_id LEFT JOIN parties pa ON pa.id = s.customer_id%3 "
+                       "WHERE %4 ORDER BY s.order_date, s.rowid")
+            .arg(tax_split_sql::paise(QStringLiteral("s.total_amount_with_tax")),
                  returns ? QStringLiteral(", o.rowid AS original_key, o.order_no AS original_no, o.order_date AS original_date, "
                                           "opf.prefix AS original_prefix")
                          : QString(),
-                 gst_report_sql::companyStateJoin(), QString(),
                  returns ? QStringLiteral(" LEFT JOIN sales o ON o.id = s.sale_bill_id LEFT JOIN prefix_settings opf ON opf.id = o.prefix_id")
                          : QString(),
                  filter.sql());
-    std::vector<SqlValue> args{toSql(companyState)};
-    for (SqlValue& v : filter.args(from, to))
-        args.push_back(std::move(v));
     std::vector<Document> out;
-    const auto rows = db.customSelect(sql, args);
+    const auto rows = db.customSelect(sql, filter.args(from, to));
     out.reserve(rows.size());
     for (const db::ResultRow& r : rows) {
         Document d;
         d.key = r.readInt(QStringLiteral("doc_key"));
-        d.date = r.readDateTime(QStringLiteral("order_date"));
         d.valueP = r.readInt(QStringLiteral("value_p"));
-        d.partyKey = optionalKey(r, QStringLiteral("party_key"));
-        d.interState = r.readInt(QStringLiteral("inter")) == 1;
+        if (!r.isNull(QStringLiteral("party_key")))
+            d.partyKey = r.readInt(QStringLiteral("party_key"));
+        d.part = std::make_shared<Gstr1Document>();
+        Gstr1Document& p = *d.part;
+        p.date = r.readDateTime(QStringLiteral("order_date"));
+        p.value = rupees(d.valueP);
         const QString own = gst_report_sql::documentNumber(r.readText(QStringLiteral("prefix")), r.readText(QStringLiteral("order_no")));
         if (!returns) {
-            d.number = own;
+            p.number = own;
         } else {
             const bool hasBill = !r.isNull(QStringLiteral("original_key"));
-            d.invoiceNo = hasBill ? gst_report_sql::documentNumber(r.readText(QStringLiteral("original_prefix")),
+            p.invoiceNo = hasBill ? gst_report_sql::documentNumber(r.readText(QStringLiteral("original_prefix")),
                                                                    r.readText(QStringLiteral("original_no")))
                                   : QString();
-            d.invoiceDate = hasBill ? r.readDateTime(QStringLiteral("original_date")) : d.date;
-            d.number = r.readText(QStringLiteral("order_no")).trimmed().isEmpty() ? d.invoiceNo : own;
+            p.invoiceDate = hasBill ? r.readDateTime(QStringLiteral("original_date")) : p.date;
+            p.number = r.readText(QStringLiteral("order_no")).trimmed().isEmpty() ? p.invoiceNo : own;
         }
         out.push_back(std::move(d));
     }
     return out;
 }
 
-std::unordered_map<qint64, Party> readParties(AppDatabase& db, const std::vector<Document>& documents)
+std::unordered_map<qint64, std::shared_ptr<const Gstr1ItemInfo>> readItems(AppDatabase& db, const std::vector<qint64>& keys)
 {
-    QSet<qint64> seen;
-    std::vector<qint64> keys;
-    for (const Document& d : documents)
-        if (d.partyKey && !seen.contains(*d.partyKey)) {
-            seen.insert(*d.partyKey);
-            keys.push_back(*d.partyKey);
-        }
-    std::unordered_map<qint64, Party> out;
-    if (keys.empty())
-        return out;
-    const QString sql = QStringLiteral("SELECT pa.rowid AS party_key, pa.name, pa.business_name, pa.gstin, st.name AS state_name FROM parties pa "
-                                       "LEFT JOIN states st ON st.id = %1 WHERE pa.rowid IN (SELECT value FROM json_each(?))")
-                            .arg(gst_report_sql::billingStateOf(QStringLiteral("pa.id")));
-    for (const db::ResultRow& r : db.customSelect(sql, {toSql(gst_report_sql::keyList(keys))})) {
-        Party p;
-        p.name = r.readText(QStringLiteral("name"));
-        p.businessName = optionalText(r, QStringLiteral("business_name"));
-        p.gstin = r.readText(QStringLiteral("gstin"));
-        p.state = r.readText(QStringLiteral("state_name"));
-        out.emplace(r.readInt(QStringLiteral("party_key")), std::move(p));
-    }
-    return out;
-}
-
-std::unordered_map<qint64, std::shared_ptr<const Gstr1ItemInfo>> readItems(AppDatabase& db, const std::vector<Line>& lines)
-{
-    QSet<qint64> seen;
-    std::vector<qint64> keys;
-    for (const Line& l : lines)
-        if (l.itemKey && !seen.contains(*l.itemKey)) {
-            seen.insert(*l.itemKey);
-            keys.push_back(*l.itemKey);
-        }
     std::unordered_map<qint64, std::shared_ptr<const Gstr1ItemInfo>> out;
     if (keys.empty())
         return out;
@@ -148,49 +90,12 @@ std::unordered_map<qint64, std::shared_ptr<const Gstr1ItemInfo>> readItems(AppDa
         auto i = std::make_shared<Gstr1ItemInfo>();
         i->itemName = r.readText(QStringLiteral("name"));
         i->hsnCode = r.readText(QStringLiteral("hsn_code"));
-        i->description = optionalText(r, QStringLiteral("description"));
+        if (!r.isNull(QStringLiteral("description")))
+            i->description = r.readText(QStringLiteral("description"));
         i->unitName = r.readText(QStringLiteral("unit_name"));
         out.emplace(r.readInt(QStringLiteral("item_key")), std::move(i));
     }
     return out;
-}
-
-// Everything one section reads, before it becomes rows.
-struct Section {
-    std::vector<Document> documents;
-    std::vector<Line> lines; // in document order
-    std::unordered_map<qint64, std::vector<Charge>> charges;
-    std::unordered_map<qint64, Party> parties;
-    std::unordered_map<qint64, std::shared_ptr<const Gstr1ItemInfo>> items;
-};
-
-Section readSection(AppDatabase& db, const gst_report_sql::DocumentFilter& filter, const QString& companyState, const QDateTime& from,
-                    const QDateTime& to)
-{
-    Section s;
-    s.documents = readDocuments(db, filter, companyState, from, to);
-    gst_report_sql::InterStates inter;
-    inter.reserve(s.documents.size());
-    for (const Document& d : s.documents)
-        inter.emplace(d.key, d.interState);
-    s.lines = gst_report_sql::readLines(db, filter, from, to, true, inter);
-    for (Charge& c : gst_report_sql::readCharges(db, filter, from, to, inter))
-        s.charges[c.documentKey].push_back(std::move(c));
-    s.parties = readParties(db, s.documents);
-    s.items = readItems(db, s.lines);
-    return s;
-}
-
-template <typename Row>
-void fillLine(Row& row, const Line& l)
-{
-    row.quantity = l.quantity;
-    row.taxableValue = rupees(l.taxableP);
-    row.rate = l.rate;
-    row.igst = rupees(l.igstP);
-    row.cgst = rupees(l.cgstP);
-    row.sgst = rupees(l.sgstP);
-    row.cess = rupees(l.cessP);
 }
 
 struct Sums {
@@ -200,68 +105,73 @@ struct Sums {
     qint64 cgstP = 0;
     qint64 sgstP = 0;
     qint64 cessP = 0;
+    void add(qint64 taxable, qint64 igst, qint64 cgst, qint64 sgst, qint64 cess)
+    {
+        taxableP += taxable;
+        igstP += igst;
+        cgstP += cgst;
+        sgstP += sgst;
+        cessP += cess;
+    }
     Gstr1TaxTotals tax() const { return {rupees(igstP), rupees(cgstP), rupees(sgstP), rupees(cessP)}; }
 };
 
-// The shared document part of a document's rows.
-std::shared_ptr<const Gstr1Document> documentPart(const Document& d, const Party* party)
-{
-    auto doc = std::make_shared<Gstr1Document>();
-    if (party) {
-        doc->customerName = party->name;
-        doc->customerBusinessName = party->businessName;
-        doc->gstin = party->gstin;
-        doc->placeOfSupply = party->state;
-    }
-    doc->number = d.number;
-    doc->date = d.date;
-    doc->value = rupees(d.valueP);
-    doc->invoiceNo = d.invoiceNo;
-    doc->invoiceDate = d.invoiceDate;
-    return doc;
-}
-
-// Builds a section's rows: each document's lines (one empty row without lines), then its charges.
+// One section (bills or returns): its documents, then their lines streamed into rows in document
+// order (a document without lines gives one empty row), each document's charges after its lines.
 template <typename Row>
-std::vector<Row> buildRows(const Section& s, Sums& sums, QStringList& unreadable)
+std::vector<Row> readSection(AppDatabase& db, const gst_report_sql::DocumentFilter& filter, const QString& companyState,
+                             const QDateTime& from, const QDateTime& to, Sums& sums, QStringList& unreadable)
 {
-    const auto noItem = std::make_shared<const Gstr1ItemInfo>();
-    std::vector<Row> rows;
-    rows.reserve(s.lines.size() + s.documents.size());
-    std::size_t next = 0;
-    for (const Document& d : s.documents) {
+    std::vector<Document> documents = readDocuments(db, filter, from, to);
+
+    // Receivers: names, numbers and billing states, and from those the kind of each supply.
+    std::vector<qint64> partyKeys;
+    QSet<qint64> seenParties;
+    for (const Document& d : documents)
+        if (d.partyKey && !seenParties.contains(*d.partyKey)) {
+            seenParties.insert(*d.partyKey);
+            partyKeys.push_back(*d.partyKey);
+        }
+    const std::unordered_map<qint64, Party> parties = gst_report_sql::readParties(db, partyKeys);
+    gst_report_sql::InterStates inter;
+    inter.reserve(documents.size());
+    for (Document& d : documents) {
         const Party* party = nullptr;
         if (d.partyKey)
-            if (const auto it = s.parties.find(*d.partyKey); it != s.parties.end())
+            if (const auto it = parties.find(*d.partyKey); it != parties.end())
                 party = &it->second;
-        Row base;
-        base.document = documentPart(d, party);
-        base.item = noItem;
-        sums.valueP += d.valueP;
-        bool anyLine = false;
-        bool warned = false;
-        // Lines come in document order.
-        while (next < s.lines.size() && s.lines[next].documentKey == d.key) {
-            const Line& l = s.lines[next++];
-            Row& row = rows.emplace_back(base);
-            if (l.itemKey)
-                if (const auto it = s.items.find(*l.itemKey); it != s.items.end())
-                    row.item = it->second;
-            fillLine(row, l);
-            sums.taxableP += l.taxableP;
-            sums.igstP += l.igstP;
-            sums.cgstP += l.cgstP;
-            sums.sgstP += l.sgstP;
-            sums.cessP += l.cessP;
-            if (!l.readable && !warned) {
-                unreadable << d.number;
-                warned = true;
-            }
-            anyLine = true;
+        if (party) {
+            d.part->customerName = party->name;
+            d.part->customerBusinessName = party->businessName;
+            d.part->gstin = party->gstin;
+            d.part->placeOfSupply = party->stateName;
         }
+        inter.emplace(d.key, tax_split_sql::isInterState(party ? std::optional<QString>(party->stateId) : std::nullopt, companyState));
+        sums.valueP += d.valueP;
+    }
+
+    std::unordered_map<qint64, std::vector<Charge>> charges;
+    for (Charge& c : gst_report_sql::readCharges(db, filter, from, to, inter))
+        charges[c.documentKey].push_back(std::move(c));
+
+    const auto noItem = std::make_shared<const Gstr1ItemInfo>();
+    std::vector<Row> rows;
+    rows.reserve(documents.size());
+    std::vector<std::pair<std::size_t, qint64>> itemRows; // rows whose item is filled in afterwards
+    std::size_t next = 0;  // the next document to open
+    bool open = false;     // whether documents[next - 1] is open
+    bool anyLine = false;
+    bool warned = false;
+    const auto closeDocument = [&] {
+        if (!open)
+            return;
+        const Document& d = documents[next - 1];
+        Row base;
+        base.document = d.part;
+        base.item = noItem;
         if (!anyLine)
             rows.push_back(base);
-        if (const auto it = s.charges.find(d.key); it != s.charges.end())
+        if (const auto it = charges.find(d.key); it != charges.end())
             for (const Charge& c : it->second) {
                 Row& row = rows.emplace_back(base);
                 auto name = std::make_shared<Gstr1ItemInfo>();
@@ -273,12 +183,67 @@ std::vector<Row> buildRows(const Section& s, Sums& sums, QStringList& unreadable
                 row.cgst = rupees(c.cgstP);
                 row.sgst = rupees(c.sgstP);
                 row.isAdditionalCharge = true;
-                sums.taxableP += c.taxableP;
-                sums.igstP += c.igstP;
-                sums.cgstP += c.cgstP;
-                sums.sgstP += c.sgstP;
+                sums.add(c.taxableP, c.igstP, c.cgstP, c.sgstP, 0);
             }
+        open = false;
+    };
+    // Opens the document of `key`, closing those before it (lines come in document order).
+    const auto openDocument = [&](qint64 key) {
+        if (open && documents[next - 1].key == key)
+            return true;
+        while (next < documents.size()) {
+            closeDocument();
+            open = true;
+            anyLine = false;
+            warned = false;
+            if (documents[next++].key == key)
+                return true;
+        }
+        closeDocument();
+        return false;
+    };
+    gst_report_sql::forEachLine(db, filter, from, to, true, inter, [&](const Line& l) {
+        if (!openDocument(l.documentKey))
+            return;
+        Row& row = rows.emplace_back();
+        row.document = documents[next - 1].part;
+        row.item = noItem;
+        if (l.itemKey)
+            itemRows.emplace_back(rows.size() - 1, *l.itemKey);
+        row.quantity = l.quantity;
+        row.taxableValue = rupees(l.taxableP);
+        row.rate = l.rate;
+        row.igst = rupees(l.igstP);
+        row.cgst = rupees(l.cgstP);
+        row.sgst = rupees(l.sgstP);
+        row.cess = rupees(l.cessP);
+        sums.add(l.taxableP, l.igstP, l.cgstP, l.sgstP, l.cessP);
+        anyLine = true;
+        if (!l.readable && !warned) {
+            unreadable << documents[next - 1].part->number;
+            warned = true;
+        }
+    });
+    while (next < documents.size()) {
+        closeDocument();
+        open = true;
+        anyLine = false;
+        ++next;
     }
+    closeDocument();
+
+    // The items, once each.
+    std::vector<qint64> itemKeys;
+    QSet<qint64> seenItems;
+    for (const auto& [row, key] : itemRows)
+        if (!seenItems.contains(key)) {
+            seenItems.insert(key);
+            itemKeys.push_back(key);
+        }
+    const auto items = readItems(db, itemKeys);
+    for (const auto& [row, key] : itemRows)
+        if (const auto it = items.find(key); it != items.end())
+            rows[row].item = it->second;
     return rows;
 }
 
@@ -336,13 +301,10 @@ Gstr1Report Gstr1ReportRepository::fetch(const QString& companyId, const std::op
     QStringList unreadable;
 
     Sums saleSums;
-    const Section sales = readSection(*m_db, filter, companyState, start, last);
-    report.saleLines = buildRows<Gstr1SaleItem>(sales, saleSums, unreadable);
-
+    report.saleLines = readSection<Gstr1SaleItem>(*m_db, filter, companyState, start, last, saleSums, unreadable);
     Sums returnSums;
     filter.type = kSaleReturn;
-    const Section returns = readSection(*m_db, filter, companyState, start, last);
-    report.saleReturnLines = buildRows<Gstr1SaleReturnItem>(returns, returnSums, unreadable);
+    report.saleReturnLines = readSection<Gstr1SaleReturnItem>(*m_db, filter, companyState, start, last, returnSums, unreadable);
 
     report.totalInvoiceValue = rupees(saleSums.valueP);
     report.totalTaxableValue = rupees(saleSums.taxableP);
