@@ -36,6 +36,15 @@ public:
         add<T>(std::move(e));
     }
 
+    // Tests put their own object in place of a lazy singleton the program registered (or add it
+    // when none was).
+    template <typename T>
+    void replaceLazySingletonForTests(std::function<std::shared_ptr<T>()> make)
+    {
+        m_entries.erase(std::type_index(typeid(T)));
+        registerLazySingleton<T>(std::move(make));
+    }
+
     template <typename T>
     void registerFactory(std::function<std::unique_ptr<T>()> make)
     {

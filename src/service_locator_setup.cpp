@@ -17,7 +17,12 @@
 #include "services/printing/printing_registrations.h"
 #include "services/pdf/pdf_registrations.h"
 #include "services/dashboard/dashboard_registrations.h"
+#include "services/reports/report_frame_registrations.h"
 #include "services/reports/gst_report_registrations.h"
+#include "cubit/reports/party_reports_registrations.h"
+#include "cubit/reports/pos_report_registrations.h"
+#include "cubit/reports/sales_report_registrations.h"
+#include "services/reports/stock_report_registrations.h"
 
 // Every registration of the program, in registration order. Each feature adds its own lines
 // (preferably one call to a register function of its own).
@@ -37,7 +42,12 @@ void setupLocator()
     registerPrintingServices(locator);
     registerPdfServices(locator);
     registerDashboardServices(locator);
+    registerReportFrameServices(locator);
     registerGstReportServices(locator);
+    registerPartyReportServices(locator);
+    registerPosReportServices(locator);
+    registerSalesReportServices(locator);
+    registerStockReportServices(locator);
 
     // Preference-backed settings stores.
     locator.registerLazySingleton<SettingsRepository>([] { return std::make_shared<SettingsRepository>(); });

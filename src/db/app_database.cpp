@@ -1,4 +1,6 @@
 #include "db/app_database.h"
+#include "db/repositories/reports/document_line_sums.h"
+#include "db/stock_movement_totals.h"
 #include "db/database_maintenance.h"
 
 #include "db/database_key.h"
@@ -132,6 +134,19 @@ void AppDatabase::createIndexes()
             }
         }
     });
+    // Like an index, the documents' line sums never refuse a file.
+    try {
+        document_line_sums::ensure(*this);
+    } catch (const db::DatabaseException& e) {
+        loggerDavuveZaz().warning(QStringLiteral("The documents' line sums could not be built: ") + QString::fromUtf8(e.what()));
+    }
+    // Like an index, the movement totals never refuse a file: a stock report made without them
+    // tries to build them again and fails with its own error.
+    try {
+        stock_totals::ensure(*this);
+    } catch (const db::DatabaseException& e) {
+        loggerDavuveZaz().warning(QStringLiteral("The stock movement totals could not be built: ") + QString::fromUtf8(e.what()));
+    }
 }
 
 void AppDatabase::upgrade(int from)

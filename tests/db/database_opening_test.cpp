@@ -43,13 +43,17 @@ TEST_F(OpeningTest, FirstStartCreatesEncryptedFileWithAllSettingsAndTables)
         EXPECT_EQ(pragma(c, name), value) << name.toStdString();
     EXPECT_FALSE(pragma(c, QStringLiteral("cipher_version")).isEmpty());
 
+    // The declared tables; the derived stores the reports keep by triggers (documents' line sums,
+    // stock movement totals) come after them and are checked with the schema.
     QStringList tables;
-    for (const auto& row : database.customSelect(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY rowid")))
+    for (const auto& row : database.customSelect(
+             QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT IN ('document_line_sums', "
+                            "'stock_movement_totals', 'stock_movement_totals_meta') ORDER BY rowid")))
         tables << row.readText(QStringLiteral("name"));
     QStringList declared;
     for (const auto* t : database.allTables())
         declared << t->actualTableName();
-    EXPECT_EQ(tables, declared) << "created in declaration order";
+    EXPECT_EQ(tables.join(QLatin1Char(',')).toStdString(), declared.join(QLatin1Char(',')).toStdString()) << "created in declaration order";
     for (const char* name : {"conflicts", "local_activity_logs", "sync_queue"})
         EXPECT_TRUE(tables.contains(QString::fromLatin1(name))) << name;
 

@@ -42,12 +42,14 @@ public:
         return options;
     }
 
-    // The user tables in creation order.
+    // The user tables in creation order (the documents' line sums and the stock movement totals,
+    // kept by triggers, are the file's own derived stores and are checked on their own).
     static QStringList tableNames(AppDatabase& database)
     {
         QStringList names;
         for (const auto& row : database.customSelect(QStringLiteral(
-                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid")))
+                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                 "AND name NOT IN ('document_line_sums', 'stock_movement_totals', 'stock_movement_totals_meta') ORDER BY rowid")))
             names << row.readText(QStringLiteral("name"));
         return names;
     }

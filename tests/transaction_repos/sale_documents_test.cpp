@@ -316,17 +316,20 @@ TEST_F(SaleDocumentsTest, PointOfSaleDayTotals)
     line.quantity = 1.5;
     repo<SaleItemRepository>()->insert(line);
 
+    // The return is a refund, not a bill; the items sold are the summed quantities; the bill's
+    // total with tax is already net of its discount.
     const QVariantMap day = sales->getPosSalesDataForDate(kCompany, at(5, 12));
-    EXPECT_EQ(day.value("totalBills").toLongLong(), 2);
-    EXPECT_EQ(day.value("totalItemsSold").toLongLong(), 3);
-    EXPECT_DOUBLE_EQ(day.value("netSales").toDouble(), 900);
+    EXPECT_EQ(day.value("totalBills").toLongLong(), 1);
+    EXPECT_DOUBLE_EQ(day.value("totalItemsSold").toDouble(), 4.4);
+    EXPECT_DOUBLE_EQ(day.value("netSales").toDouble(), 990);
     EXPECT_DOUBLE_EQ(day.value("closingCash").toDouble(), 990);
     EXPECT_DOUBLE_EQ(day.value("returns").toDouble(), 200);
     const auto counters = sales->getCounterWiseSalesReport(kCompany, at(5, 12));
     ASSERT_EQ(counters.size(), 1u);
     EXPECT_EQ(counters[0].value("counterName").toString(), QStringLiteral("Terminal"));
     EXPECT_EQ(counters[0].value("cashierName").toString(), QStringLiteral("Unknown"));
-    EXPECT_EQ(counters[0].value("totalBills").toLongLong(), 2);
+    EXPECT_EQ(counters[0].value("totalBills").toLongLong(), 1);
+    EXPECT_DOUBLE_EQ(counters[0].value("refunds").toDouble(), 200);
     const auto tax = sales->getTaxSummaryReport(kCompany, at(5, 12));
     ASSERT_EQ(tax.size(), 1u);
     EXPECT_EQ(tax[0].value("taxType").toString(), QStringLiteral("GST"));

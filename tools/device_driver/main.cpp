@@ -1,5 +1,6 @@
 #include "device_commands.h"
 #include "pdf_commands.h"
+#include "report_command.h"
 
 #include <QGuiApplication>
 #include <memory>
@@ -38,16 +39,20 @@ using Json = nlohmann::ordered_json;
 // Standard output, kept apart for the result once fd 1 has been pointed at standard error.
 int g_resultFd = -1;
 
-void printResult(const Json& result)
+void writeResult(const QByteArray& bytes)
 {
-    const std::string line = result.dump() + "\n";
-    std::size_t written = 0;
-    while (written < line.size()) {
-        const ssize_t n = ::write(g_resultFd, line.data() + written, line.size() - written);
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(g_resultFd, bytes.constData() + written, std::size_t(bytes.size() - written));
         if (n <= 0)
             break;
-        written += std::size_t(n);
+        written += qsizetype(n);
     }
+}
+
+void printResult(const Json& result)
+{
+    writeResult(QByteArray::fromStdString(result.dump() + "\n"));
 }
 
 int fail(int code, const std::string& message)
@@ -95,7 +100,7 @@ int main(int argc, char** argv)
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("One headless instance of Orvane Pro: runs one command and prints a JSON result.\n")
-                                     + deviceCommandUsage());
+                                     + deviceCommandUsage() + report_runner::commandUsage());
     parser.addHelpOption();
     const QCommandLineOption folderOption(QStringLiteral("folder"),
                                           QStringLiteral("The instance's folder (application support, temporary, Downloads, "
@@ -114,6 +119,7 @@ int main(int argc, char** argv)
                                          QStringLiteral("amount"));
     parser.addOptions({folderOption, tokenOption, companyOption, userOption, companyNameOption, offlineOption, onlineOption,
                        mobileOption, priceOption});
+    parser.addOptions(report_runner::commandOptions());
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("The command to run, then its arguments."));
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(2, parser.errorText().toStdString());
@@ -129,6 +135,10 @@ int main(int argc, char** argv)
     DeviceCommand command;
     command.name = positional.takeFirst();
     command.arguments = positional;
+    const QStringList reportOptions = report_runner::optionArguments(parser);
+    if (!reportOptions.isEmpty() && !report_runner::isReportCommand(command.name))
+        return fail(2, "the report options go with the report command only");
+    command.arguments += reportOptions;
     command.progress = [](const Json& step) { printResult(step); };
     if (parser.isSet(mobileOption))
         command.mobile = parser.value(mobileOption);
@@ -173,9 +183,15 @@ int main(int argc, char** argv)
         if (!token.isEmpty())
             SessionManager::saveSession(token, parser.value(companyOption), parser.value(userOption),
                                         parser.value(companyNameOption));
-        const Json result = waitForTask(runDeviceCommand(std::move(command)));
-        printResult(result);
-        code = result.value("ok", false) ? 0 : 1;
+        if (report_runner::isReportCommand(command.name)) {
+            const report_runner::CommandOutput out = waitForTask(report_runner::runCommand(command.arguments));
+            writeResult(out.output);
+            code = out.exitCode;
+        } else {
+            const Json result = waitForTask(runDeviceCommand(std::move(command)));
+            printResult(result);
+            code = result.value("ok", false) ? 0 : 1;
+        }
     } catch (const DeviceCommandError& e) {
         code = fail(2, e.what());
     } catch (const std::exception& e) {

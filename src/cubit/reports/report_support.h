@@ -46,6 +46,10 @@ QString notOfCompanyText();
 QCoro::Task<bool> mayOpen(ModuleKey section);
 // The refusal shown for a report the user may not open.
 QString refusedText();
+// Tests replace the check of one key (for instance with one that answers later); an empty
+// function restores the permission service's answer.
+using RightCheck = std::function<QCoro::Task<bool>(ModuleKey)>;
+void setRightCheckForTests(RightCheck check);
 
 // A LIKE pattern matching `text` anywhere, with %, _ and the escape character escaped; use with
 // `LIKE ? ESCAPE '\'`.

@@ -49,7 +49,13 @@ public:
     // The whole history with a running balance, newest first, then cut to the day bounds given.
     std::vector<AccountStatementRow> getAllForExportByAccountId(const QString& accountId, const std::optional<QDateTime>& fromDate,
                                                                 const std::optional<QDateTime>& toDate);
-    // Point-of-sale payments of the day by account (empty without a current company).
+    // The entries of the day (local calendar day) on the company's live accounts whose ledger
+    // transaction is live and belongs to a live point-of-sale sale or to no sale: one row per
+    // entry, newest first. The mode comes from the payment lines on the entry's account (cash
+    // "Cash", bank "UPI", cheque "Cheque"), else from the account's kind. Throws
+    // std::invalid_argument for an invalid date.
+    std::vector<QVariantMap> getPaymentModeReport(const QString& companyId, const QDateTime& day);
+    // The same for the current company; empty without one.
     std::vector<QVariantMap> getPaymentModeReport(const QDateTime& day);
 
     // "narration|1500.00", the key of the expense lookup of the statement.

@@ -98,10 +98,22 @@ public:
                                                        const QDateTime& fromDate, const QDateTime& toDate);
 
     // --- point-of-sale day reports ---
+    // The day is the local calendar day of `date` (its 00:00 up to the next day's 00:00). Only
+    // live point-of-sale bills (type 2) are sales and their returns (type 3) refunds; deleted
+    // documents and lines never count. Amounts are rounded to the paisa. Throws
+    // std::invalid_argument for an invalid date, db::DatabaseException on database failures.
+    //
+    // One row per terminal (sales without one under the empty id), in the order of each
+    // terminal's first sale of the day; only that terminal's when `terminalId` is given.
     std::vector<QVariantMap> getCounterWiseSalesReport(const QString& companyId, const QDateTime& date,
                                                        const std::optional<QString>& terminalId = std::nullopt);
+    // The day's summary over the company and its firms: bills, the summed quantities of their
+    // lines, gross (before discounts), discounts, net, tax, returns and the final total.
     QVariantMap getPosSalesDataForDate(const QString& companyId, const QDateTime& date);
+    // One row per bill of the day that has a live line, in bill order.
     std::vector<QVariantMap> getTaxSummaryReport(const QString& companyId, const QDateTime& date);
+    // Whether `terminalId` is a terminal of the company (a deleted one included).
+    bool isTerminalOfCompany(const QString& terminalId, const QString& companyId);
 
     // --- sync state (sales keep no synced column) ---
     void applySyncSuccess(const QString& id, std::optional<qint64> version);

@@ -2,6 +2,8 @@
 #include "db/repositories/stock_transaction_repository.h"
 
 #include "db/app_database.h"
+#include "db/stock_movement_rule.h"
+#include "db/stock_movement_totals.h"
 #include "db/repositories/item_repository.h"
 #include "db/repositories/unit_conversation_repository.h"
 #include "db/repositories/unit_repository.h"
@@ -39,48 +41,50 @@ std::vector<QString> StockTransactionRepository::getAllItemIds()
 
 namespace {
 
-// Secondary units per base unit of the movements `MV` of item `i` (1 when their unit is the
-// item's or no live conversion to their unit applies).
-const QString kRate = QStringLiteral(
-    "CASE WHEN MV.unit_id IS i.unit_id THEN 1.0 ELSE COALESCE(("
-    "SELECT uc.conversation_rate FROM unit_conversations uc "
-    "INNER JOIN units u ON u.id = uc.secondary_unit_id AND u.deleted_at IS NULL "
-    "WHERE uc.id = COALESCE(NULLIF(MV.unit_conversation_id, ''), NULLIF(i.unit_conversation_id, '')) "
-    "AND uc.deleted_at IS NULL AND uc.secondary_unit_id = MV.unit_id AND uc.conversation_rate > 0), 1.0) END");
+const QString kMoves = stock_rule::movesStockSql(QStringLiteral("st"));
 
-// Movements that change stock (orders and document types do not).
-const QString kMoves = QStringLiteral("st.transaction_type NOT IN ('purchase_order', 'sale_order', 'purchase_type', 'sale_type')");
+// Far instants (seconds) standing for an open end of a period.
+constexpr qint64 kFarBack = -(qint64(1) << 50);
+constexpr qint64 kFarAhead = qint64(1) << 50;
 
-// Dates are compared in milliseconds: the stored seconds against the bounds' exact instants. An
-// absent bound is bound as a far instant (?2 far back, ?3 far ahead), so each row is tested
-// without asking which bounds there are.
-const QString kInRange = QStringLiteral("st.transaction_date * 1000 BETWEEN ?2 AND ?3");
-const QString kBeforeStart = QStringLiteral("st.transaction_date * 1000 < ?2");
-constexpr qint64 kFarBack = -(qint64(1) << 62);
-constexpr qint64 kFarAhead = qint64(1) << 62;
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
 
-// Orders movements by date (undated ones as of now), then by insertion: the date's offset from
-// 2017 times 2^32 plus the rowid keeps both exact in one integer for dates from 1922 to 2115.
-const QString kOrderKey = QStringLiteral("((COALESCE(st.transaction_date, ?4) - 1500000000) * 4294967296 + st.rowid)");
-
-// The movement totals in one pass over the movement index, grouped by item and unit (the unit
-// decides the conversion), the stock-moving test made once per row; then per item of the company
-// that has any movement the converted totals, the item, its category and the price of its last
-// priced movement (an item with only orders or document types shows zeros).
+// The stock per item over a period, from the movement totals: whole months of the totals, the
+// part-months at the ends of the period from the movements (through the item's movement index),
+// the unit of each total deciding its conversion to base units. Then per item of the company that
+// has any movement the converted figures, the item, its category and the price of its last priced
+// movement (an item with only orders or document types shows zeros).
+//   ?1 company, ?2 first second of the period, ?3 its last second, ?4 now (undated movements
+//   sort as of now), ?5 months starting before it are all before the period, ?6..?7 the months
+//   wholly inside it, ?8/?9 and ?10/?11 the part-months read from the movements.
 QString stockSummarySql()
 {
-    QString byUnit = QStringLiteral(
-        "SELECT st.item_id AS item_id, st.unit_id AS unit_id, st.unit_conversation_id AS unit_conversation_id, "
-        "TOTAL(CASE WHEN %1 THEN CASE st.type WHEN 'in' THEN st.quantity WHEN 'out' THEN -st.quantity ELSE 0 END END) AS beginning, "
-        "TOTAL(CASE WHEN st.type = 'in' AND %2 THEN st.quantity END) AS quantity_in, "
-        "TOTAL(CASE WHEN st.type = 'out' AND %2 THEN st.quantity END) AS quantity_out, "
-        "MAX(CASE WHEN %2 THEN st.transaction_date END) AS last_date, "
-        "MAX(CASE WHEN st.price_per_unit > 0 THEN %3 END) AS last_key "
-        "FROM stock_transaction st WHERE st.deleted_at IS NULL AND %4 "
-        "GROUP BY st.item_id, st.unit_id, st.unit_conversation_id");
-    byUnit = byUnit.arg(kBeforeStart, kInRange, kOrderKey, kMoves);
-    const QString unitRate = QString(kRate).replace(QStringLiteral("MV."), QStringLiteral("s."));
-    const QString rowRate = QString(kRate).replace(QStringLiteral("MV."), QStringLiteral("st."));
+    const QString fromTotals = QStringLiteral(
+        "SELECT t.item_id AS item_id, t.unit_id AS unit_id, t.unit_conversation_id AS unit_conversation_id, "
+        "TOTAL(CASE WHEN t.month_start < ?5 THEN t.quantity_in - t.quantity_out END) AS beginning, "
+        "TOTAL(CASE WHEN t.month_start BETWEEN ?6 AND ?7 THEN t.quantity_in END) AS quantity_in, "
+        "TOTAL(CASE WHEN t.month_start BETWEEN ?6 AND ?7 THEN t.quantity_out END) AS quantity_out, "
+        "MAX(CASE WHEN t.month_start BETWEEN ?6 AND ?7 THEN t.last_date END) AS last_date, "
+        "MAX(CASE WHEN t.month_start IS NULL THEN %1 ELSE t.last_priced END) AS last_key "
+        "FROM stock_movement_totals t GROUP BY t.item_id, t.unit_id, t.unit_conversation_id")
+                                 .arg(stock_rule::undatedOrderKeySql(QStringLiteral("t.last_priced"), QStringLiteral("?4")));
+    const QString fromMovements = QStringLiteral(
+        "SELECT k.item_id AS item_id, k.unit_id AS unit_id, k.unit_conversation_id AS unit_conversation_id, "
+        "TOTAL(CASE WHEN st.transaction_date < ?2 THEN CASE st.type WHEN 'in' THEN st.quantity WHEN 'out' THEN -st.quantity ELSE 0 END END) AS beginning, "
+        "TOTAL(CASE WHEN st.type = 'in' AND st.transaction_date BETWEEN ?2 AND ?3 THEN st.quantity END) AS quantity_in, "
+        "TOTAL(CASE WHEN st.type = 'out' AND st.transaction_date BETWEEN ?2 AND ?3 THEN st.quantity END) AS quantity_out, "
+        "MAX(CASE WHEN st.transaction_date BETWEEN ?2 AND ?3 THEN st.transaction_date END) AS last_date, NULL AS last_key "
+        "FROM stock_movement_totals k INNER JOIN stock_transaction st ON st.item_id = k.item_id AND st.unit_id IS k.unit_id "
+        "AND st.unit_conversation_id IS k.unit_conversation_id AND st.transaction_date >= k.month_start "
+        "AND st.transaction_date < CASE WHEN k.month_start = ?8 THEN ?9 ELSE ?11 END "
+        "WHERE k.month_start IN (?8, ?10) AND st.deleted_at IS NULL AND %1 "
+        "GROUP BY k.item_id, k.unit_id, k.unit_conversation_id")
+                                    .arg(kMoves);
+    const QString unitRate = stock_rule::conversionRateSql(QStringLiteral("s"), QStringLiteral("i"));
+    const QString rowRate = stock_rule::conversionRateSql(QStringLiteral("st"), QStringLiteral("i"));
     return QStringLiteral(
                "SELECT i.id AS item_id, i.name AS name, i.description AS description, i.serial_no AS serial_no, "
                "i.min_stock AS min_stock, i.selling_price AS selling_price, i.purchase_price AS purchase_price, "
@@ -90,25 +94,21 @@ QString stockSummarySql()
                "FROM items i "
                "LEFT JOIN (SELECT m.item_id AS item_id, TOTAL(m.beginning / m.rate) AS beginning, TOTAL(m.quantity_in / m.rate) AS quantity_in, "
                "TOTAL(m.quantity_out / m.rate) AS quantity_out, MAX(m.last_date) AS last_date, MAX(m.last_key) AS last_key "
-               "FROM (SELECT s.*, %2 AS rate FROM (%3) s "
+               "FROM (SELECT s.*, %2 AS rate FROM (%3 UNION ALL %4) s "
                "INNER JOIN items i ON i.id = s.item_id AND i.deleted_at IS NULL AND i.company_id = ?1) m "
                "GROUP BY m.item_id) g ON g.item_id = i.id "
                "LEFT JOIN categories c ON c.id = i.category_id AND c.deleted_at IS NULL "
                "WHERE i.company_id = ?1 AND i.deleted_at IS NULL AND i.id <> '' AND (g.item_id IS NOT NULL OR EXISTS "
                "(SELECT 1 FROM stock_transaction x WHERE x.item_id = i.id AND x.deleted_at IS NULL)) "
                "ORDER BY i.id")
-        .arg(rowRate, unitRate, byUnit);
+        .arg(rowRate, unitRate, fromTotals, fromMovements);
 }
-
-} // namespace
-
-namespace {
 
 // The signed base quantities of one item's stock-moving movements in one warehouse (live ones
 // summed; deleted ones only counted, as proof that movements account for the pair's stock).
 QString warehouseStockSql()
 {
-    const QString rowRate = QString(kRate).replace(QStringLiteral("MV."), QStringLiteral("st."));
+    const QString rowRate = stock_rule::conversionRateSql(QStringLiteral("st"), QStringLiteral("i"));
     return QStringLiteral(
                "SELECT TOTAL(CASE WHEN st.deleted_at IS NULL THEN "
                "(CASE st.type WHEN 'in' THEN st.quantity WHEN 'out' THEN -st.quantity ELSE 0 END) / (%1) END) AS quantity, "
@@ -135,13 +135,58 @@ WarehouseMovementTotal StockTransactionRepository::getWarehouseMovementTotal(con
 std::vector<ItemStockSummary> StockTransactionRepository::getItemStockSummaries(const std::optional<QDateTime>& start,
                                                                                const std::optional<QDateTime>& end)
 {
-    loggerDavuveZaz().info(QStringLiteral("[Item] StockTransactionRepository getItemStockSummaries"));
     const auto companyId = SessionManager::getCompanyId();
     if (!companyId)
         throw std::runtime_error("No company ID in session");
+    return getItemStockSummaries(*companyId, start, end);
+}
+
+std::vector<ItemStockSummary> StockTransactionRepository::getItemStockSummaries(const QString& companyId,
+                                                                               const std::optional<QDateTime>& start,
+                                                                               const std::optional<QDateTime>& end)
+{
+    loggerDavuveZaz().info(QStringLiteral("[Item] StockTransactionRepository getItemStockSummaries"));
+    std::optional<int> offset = stock_totals::bucketOffset(m_db);
+    if (!offset) {
+        stock_totals::ensure(m_db);
+        offset = stock_totals::bucketOffset(m_db);
+    }
+    const int o = offset.value_or(0);
+    // Movements are dated to the second; the bounds may carry milliseconds.
+    const qint64 first = start ? -floorDiv(-start->toMSecsSinceEpoch(), 1000) : kFarBack;
+    const qint64 last = end ? floorDiv(end->toMSecsSinceEpoch(), 1000) : kFarAhead;
+    qint64 before = kFarBack;
+    qint64 wholeFrom = kFarBack;
+    qint64 wholeTo = kFarAhead;
+    std::optional<std::pair<qint64, qint64>> partFirst;
+    std::optional<std::pair<qint64, qint64>> partLast;
+    if (start) {
+        before = stock_totals::bucketStart(first, o);
+        const qint64 next = stock_totals::nextBucketStart(before, o);
+        if (first == before)
+            wholeFrom = before;
+        else {
+            wholeFrom = next;
+            partFirst = std::make_pair(before, next);
+        }
+    }
+    if (end) {
+        const qint64 bucket = stock_totals::bucketStart(last, o);
+        const qint64 next = stock_totals::nextBucketStart(bucket, o);
+        if (last == next - 1)
+            wholeTo = bucket;
+        else {
+            wholeTo = bucket - 1;
+            if (!partFirst || partFirst->first != bucket)
+                partLast = std::make_pair(bucket, next);
+        }
+    }
+    auto partStart = [](const std::optional<std::pair<qint64, qint64>>& p) { return p ? db::SqlValue(p->first) : db::SqlValue{}; };
+    auto partEnd = [](const std::optional<std::pair<qint64, qint64>>& p) { return p ? db::SqlValue(p->second) : db::SqlValue{}; };
     static const QString sql = stockSummarySql();
-    const auto rows = m_db.customSelect(sql, {db::toSql(*companyId), db::SqlValue(start ? start->toMSecsSinceEpoch() : kFarBack),
-                                              db::SqlValue(end ? end->toMSecsSinceEpoch() : kFarAhead), db::toSql(db::localNow())});
+    const auto rows = m_db.customSelect(sql, {db::toSql(companyId), db::SqlValue(first), db::SqlValue(last), db::toSql(db::localNow()),
+                                              db::SqlValue(before), db::SqlValue(wholeFrom), db::SqlValue(wholeTo), partStart(partFirst),
+                                              partEnd(partFirst), partStart(partLast), partEnd(partLast)});
     std::vector<ItemStockSummary> out;
     out.reserve(rows.size());
     for (const auto& r : rows) {

@@ -36,6 +36,19 @@ struct ItemStockSummary {
     bool operator==(const ItemStockSummary&) const = default;
 };
 
+// One item's stock by day over a period, in its base unit: the stock before the first day, then
+// per day what its sale documents took out (returns netted), what its purchase documents brought
+// in (returns netted) and what the other stock-moving movements added.
+struct ItemStockDays {
+    struct Day {
+        double sale = 0.0;
+        double purchase = 0.0;
+        double adjustment = 0.0;
+    };
+    double opening = 0.0;
+    std::map<QDate, Day> days;
+};
+
 // A movement's quantity in the item's base unit.
 struct BaseQuantity {
     double quantity = 0.0;
@@ -98,6 +111,14 @@ public:
     // movements only.
     std::vector<ItemStockSummary> getItemStockSummaries(const std::optional<QDateTime>& start,
                                                         const std::optional<QDateTime>& end);
+    // The same for the items of `companyId`.
+    std::vector<ItemStockSummary> getItemStockSummaries(const QString& companyId, const std::optional<QDateTime>& start,
+                                                        const std::optional<QDateTime>& end);
+    // The item's stock before `start` and by local day from `start` to `end` (both inclusive).
+    ItemStockDays getItemStockDays(const QString& companyId, const QString& itemId, const QDateTime& start, const QDateTime& end);
+    // Per item of the company, the signed base quantity of its opening-stock movements dated
+    // from `start` to `end` (both inclusive).
+    std::map<QString, double> getOpeningStockEntries(const QString& companyId, const QDateTime& start, const QDateTime& end);
     // Newest first; movements of converted orders are hidden.
     std::vector<StockTransactionWithRelational> getTransactionsByItemId(const QString& itemId, int limit = 20, int offset = 0);
     // The stock the item's live stock-moving movements leave in the warehouse (orders and

@@ -36,6 +36,12 @@ PdfRepository::PrintHandler& printHandler()
     return handler;
 }
 
+PdfRepository::SaveDialog& saveDialog()
+{
+    static PdfRepository::SaveDialog dialog;
+    return dialog;
+}
+
 std::runtime_error failure(const char* prefix, const QString& cause)
 {
     return std::runtime_error((QString::fromLatin1(prefix) + cause).toStdString());
@@ -277,7 +283,18 @@ QString PdfRepository::writeFileIn(const QString& folder, const QString& fileNam
     return path;
 }
 
+void PdfRepository::setSaveDialog(SaveDialog dialog)
+{
+    saveDialog() = std::move(dialog);
+}
+
 QCoro::Task<PdfOutput> PdfRepository::savePdfFile(QByteArray bytes, QString fileName, bool isTemp)
+{
+    auto task = saveFile(std::move(bytes), std::move(fileName), QStringLiteral("pdf"), isTemp);
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<PdfOutput> PdfRepository::saveFile(QByteArray bytes, QString fileName, QString extension, bool isTemp)
 {
     if (isTemp) {
         QString folder = Utils::fileTempPath();
@@ -285,8 +302,20 @@ QCoro::Task<PdfOutput> PdfRepository::savePdfFile(QByteArray bytes, QString file
             folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         co_return PdfOutput{PdfOutput::Status::Saved, writeFileIn(folder, fileName, bytes)};
     }
-    const QStringList allowed{QStringLiteral("pdf")};
-    const auto chosen = co_await FileDownloadHelper::showSaveFileDialog(allowed, fileName);
+    std::optional<QString> chosen;
+    if (saveDialog()) {
+        auto dialog = saveDialog();
+        auto asked = dialog(fileName);
+        chosen = co_await std::move(asked);
+        if (chosen && chosen->isEmpty())
+            chosen.reset();
+        if (chosen)
+            chosen = FileDownloadHelper::resolveSavePath(*chosen, fileName, QStringList{extension});
+    } else {
+        const QStringList allowed{extension};
+        auto asked = FileDownloadHelper::showSaveFileDialog(allowed, fileName);
+        chosen = co_await std::move(asked);
+    }
     loggerDavuveZaz().debug(QStringLiteral("Generated ") + fileName + QStringLiteral(": ") + (chosen ? QStringLiteral("true") : QStringLiteral("false")));
     if (!chosen)
         co_return PdfOutput{PdfOutput::Status::Cancelled, QString()};

@@ -68,11 +68,17 @@ public:
     static QString writeFileIn(const QString& folder, const QString& fileName, const QByteArray& bytes);
     // Writes into the temporary folder (isTemp) or through the save dialog.
     QCoro::Task<PdfOutput> savePdfFile(QByteArray bytes, QString fileName, bool isTemp);
+    // The same for a file of any kind: the save dialog offers `extension` ("xlsx", "csv"). The
+    // temporary folder is Utils::fileTempPath() (the documents folder when there is none).
+    // Throws std::runtime_error when the file cannot be written.
+    QCoro::Task<PdfOutput> saveFile(QByteArray bytes, QString fileName, QString extension, bool isTemp);
 
     // The print dialog is a screen matter: the UI installs it. Without one printing fails.
     using PrintHandler = std::function<QCoro::Task<void>(QString filePath)>;
     static void setPrintHandler(PrintHandler handler);
     // The save dialog used for downloads (tests replace it); answers the chosen path or none.
+    // Without one the installed file dialogs ask (FileDownloadHelper::showSaveFileDialog); an
+    // empty dialog restores that.
     using SaveDialog = std::function<QCoro::Task<std::optional<QString>>(QString suggestedName)>;
     static void setSaveDialog(SaveDialog dialog);
 };

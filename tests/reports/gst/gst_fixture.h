@@ -356,7 +356,7 @@ protected:
 };
 
 // Records the toasts an export shows.
-class RecordingUiHost : public UiHost {
+class GstRecordingUiHost : public UiHost {
 public:
     void showSuccess(const QString& message) override { successes << message; }
     void showError(const QString& message, bool) override { errors << message; }

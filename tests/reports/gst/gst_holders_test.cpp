@@ -13,7 +13,7 @@ namespace {
 
 // Takes what an export hands over and answers as told: saved, cancelled, a temporary file for
 // printing, or a failure.
-class RecordingWriter : public reports::ReportFileWriter {
+class GstRecordingWriter : public reports::ReportFileWriter {
 public:
     QCoro::Task<reports::ReportFileOutcome> write(CompanyModel company, reports::ReportDocument document, reports::ReportFileFormat format,
                                                   bool temporary) override
@@ -61,9 +61,9 @@ protected:
         stranger.createdAt = at(3, 1);
         repo<PartyRepository>()->insert(stranger);
 
-        writer = std::make_shared<RecordingWriter>();
+        writer = std::make_shared<GstRecordingWriter>();
         writer->folder = folders.temp();
-        getIt().registerLazySingleton<reports::ReportFileWriter>([w = writer] { return w; });
+        getIt().replaceLazySingletonForTests<reports::ReportFileWriter>([w = writer] { return w; });
         UiHost::install(&ui);
         database->connection().setStatementObserver([this](const QString& sql, const std::vector<db::SqlValue>&) {
             if (sql.contains(QStringLiteral("sale_items")) || sql.contains(QStringLiteral("FROM sales")))
@@ -93,8 +93,8 @@ protected:
         getIt().get<StaffPermissionService>()->clear();
     }
 
-    std::shared_ptr<RecordingWriter> writer;
-    RecordingUiHost ui;
+    std::shared_ptr<GstRecordingWriter> writer;
+    GstRecordingUiHost ui;
     int reportStatements = 0;
 };
 

@@ -1,0 +1,87 @@
+#include "cubit/reports/daily_sales_report/daily_sales_report_cubit.h"
+
+#include "cubit/reports/pos_report_support.h"
+#include "db/repositories/sale_repository.h"
+#include "generated/app_localizations.h"
+
+DailySalesReportCubit::DailySalesReportCubit(std::shared_ptr<SaleRepository> repository, QObject* parent)
+    : Cubit(DailySalesReportInitial{}, parent)
+    , m_repository(std::move(repository))
+    , m_selectedDate(QDateTime::currentDateTime())
+{
+}
+
+QCoro::Task<void> DailySalesReportCubit::fetchDailySalesReport()
+{
+    const QDateTime date = m_selectedDate;
+    reports::LoadSteps steps;
+    steps.section = ModuleKey::posReports;
+    // The company is read with the loading state, before the right is asked: without a company
+    // the permission service grants nothing, and the missing company is what the user must hear.
+    auto company = std::make_shared<QString>();
+    steps.loading = [this, company] {
+        emitState(DailySalesReportLoading{}, true);
+        *company = reports::requireCompanyId(loc("posRptCompanyInfoNotFound"));
+    };
+    steps.failed = [this](const QString& message) { emitState(DailySalesReportError{message}); };
+    steps.run = [this, date, company] {
+        pos_reports::checkDay(date);
+        QVariantMap summary = m_repository->getPosSalesDataForDate(*company, date);
+        emitState(DailySalesReportLoaded{std::move(summary), pos_reports::dayOf(date)});
+    };
+    steps.logTag = QStringLiteral("[DailySalesReportCubit] Error fetching daily sales report");
+    steps.errorPrefix = loc("posRptDailyFailed") + QStringLiteral(": ");
+    auto load = reports::runLoad(this, &m_loads, std::move(steps));
+    co_await std::move(load);
+}
+
+QCoro::Task<void> DailySalesReportCubit::updateDate(QDateTime date)
+{
+    m_selectedDate = std::move(date);
+    auto load = fetchDailySalesReport();
+    co_await std::move(load);
+}
+
+reports::ReportDocument DailySalesReportCubit::documentOf(const DailySalesReportLoaded& loaded, reports::ReportFileFormat format)
+{
+    const QString stem = format == reports::ReportFileFormat::pdf ? QStringLiteral("daily_sales_report_")
+                                                                  : QStringLiteral("daily_sales_pos_report_");
+    reports::ReportDocument d = pos_reports::documentFor(ReportType::dailySalesSummary, loc("posRptDailyTitle"), stem, loaded.date);
+    const QVariantMap& m = loaded.data;
+    auto figure = [&](const char* labelKey, const char* key) {
+        d.summary.emplace_back(loc(labelKey), m.value(QString::fromLatin1(key)));
+    };
+    figure("posRptTotalBills", "totalBills");
+    figure("posRptItemsSold", "totalItemsSold");
+    figure("posRptGrossSales", "grossSales");
+    figure("posRptColDiscounts", "discounts");
+    figure("posRptNetSales", "netSales");
+    figure("posRptColTax", "taxAmount");
+    figure("posRptReturns", "returns");
+    figure("posRptFinalSalesTotal", "finalSalesTotal");
+    figure("posRptOpeningCash", "openingCash");
+    figure("posRptClosingCash", "closingCash");
+    return d;
+}
+
+std::optional<reports::ReportDocument> DailySalesReportCubit::document(reports::ReportFileFormat format) const
+{
+    if (const auto* loaded = std::get_if<DailySalesReportLoaded>(&state()))
+        return documentOf(*loaded, format);
+    return std::nullopt;
+}
+
+QCoro::Task<void> DailySalesReportCubit::generateExport(reports::ExportFlags flags, reports::ExportScreen screen)
+{
+    const DailySalesReportState taken = state();
+    const reports::ReportFileFormat format = flags.format();
+    auto document = [taken, format]() -> std::optional<reports::ReportDocument> {
+        const auto* loaded = std::get_if<DailySalesReportLoaded>(&taken);
+        if (!loaded)
+            return std::nullopt;
+        return documentOf(*loaded, format);
+    };
+    auto run = reports::runExport(this, ModuleKey::posReports, document, flags,
+                                  pos_reports::exportTexts(QStringLiteral("[DailySalesReport]")), screen);
+    co_await std::move(run);
+}

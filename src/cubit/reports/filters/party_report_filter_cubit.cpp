@@ -1,0 +1,22 @@
+#include "cubit/reports/filters/party_report_filter_cubit.h"
+
+#include "utils/logger/logger.h"
+
+PartyReportFilterCubit::PartyReportFilterCubit()
+    : Cubit<PartyReportFilterState>(PartyReportFilterInitial{})
+{
+    emitState(PartyReportFilterUpdated{std::nullopt});
+}
+
+void PartyReportFilterCubit::updatePartyType(std::optional<int> partyType)
+{
+    if (partyType && *partyType != 1 && *partyType != 2) {
+        loggerDavuveZaz().warning(QStringLiteral("[Report] PartyReportFilterCubit updatePartyType refused the party type ")
+                                  + QString::number(*partyType));
+        return;
+    }
+    if (const auto* current = std::get_if<PartyReportFilterUpdated>(&state()))
+        emitState(current->copyWith(partyType), true);
+    else
+        emitState(PartyReportFilterUpdated{partyType}, true);
+}

@@ -1,0 +1,25 @@
+#include "cubit/reports/party_reports_registrations.h"
+
+#include "cubit/reports/day_book_report_cubit.h"
+#include "cubit/reports/party_report_cubit.h"
+#include "cubit/reports/party_statement_report_cubit.h"
+#include "db/app_database.h"
+#include "db/repositories/day_book_report_repository.h"
+#include "db/repositories/party_report_repository.h"
+#include "db/repositories/party_statement_report_repository.h"
+#include "service_locator.h"
+
+void registerPartyReportServices(ServiceLocator& locator)
+{
+    locator.registerLazySingleton<DayBookReportRepository>(
+        [] { return std::make_shared<DayBookReportRepository>(getIt().get<AppDatabase>()); });
+    locator.registerLazySingleton<PartyStatementReportRepository>(
+        [] { return std::make_shared<PartyStatementReportRepository>(getIt().get<AppDatabase>()); });
+    locator.registerLazySingleton<PartyReportRepository>(
+        [] { return std::make_shared<PartyReportRepository>(getIt().get<AppDatabase>()); });
+    locator.registerFactory<DayBookReportCubit>(
+        [] { return std::make_unique<DayBookReportCubit>(getIt().get<DayBookReportRepository>()); });
+    locator.registerFactory<PartyStatementReportCubit>(
+        [] { return std::make_unique<PartyStatementReportCubit>(getIt().get<PartyStatementReportRepository>()); });
+    locator.registerFactory<PartyReportCubit>([] { return std::make_unique<PartyReportCubit>(getIt().get<PartyReportRepository>()); });
+}

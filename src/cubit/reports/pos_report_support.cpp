@@ -1,0 +1,55 @@
+#include "cubit/reports/pos_report_support.h"
+
+#include "generated/app_localizations.h"
+#include "utils/amounts/amount_text.h"
+
+namespace pos_reports {
+
+QDate dayOf(const QDateTime& selected)
+{
+    return selected.toLocalTime().date();
+}
+
+reports::ReportPeriod periodOf(const QDate& day)
+{
+    return {QDateTime(day, QTime(0, 0, 0)), QDateTime(day, QTime(23, 59, 59))};
+}
+
+reports::ReportDocument documentFor(ReportType type, const QString& title, const QString& stem, const QDate& day)
+{
+    reports::ReportDocument d;
+    d.type = type;
+    d.title = title;
+    d.stem = stem;
+    const reports::ReportPeriod period = periodOf(day);
+    d.from = period.from;
+    d.to = period.to;
+    return d;
+}
+
+void checkDay(const QDateTime& selected)
+{
+    if (!selected.isValid())
+        throw reports::ReportRefusal(loc("posRptDayInvalid"));
+}
+
+reports::ExportTexts exportTexts(const QString& logTag)
+{
+    reports::ExportTexts texts;
+    texts.notLoaded = loc("posRptNoData");
+    texts.noCompanyId = loc("posRptCompanyInfoNotFound");
+    texts.noCompanyRow = loc("posRptCompanyInfoNotFound");
+    texts.failurePrefix = loc("posRptExportFailed") + QStringLiteral(": ");
+    texts.logTag = logTag + QStringLiteral(" generateExport");
+    return texts;
+}
+
+double columnTotal(const std::vector<QVariantMap>& rows, const QString& key)
+{
+    double sum = 0.0;
+    for (const QVariantMap& row : rows)
+        sum += row.value(key).toDouble();
+    return amounts::roundTo(sum, 2);
+}
+
+} // namespace pos_reports

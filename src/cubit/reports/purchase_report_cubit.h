@@ -1,0 +1,61 @@
+#pragma once
+
+#include "cubit/cubit.h"
+#include "cubit/reports/report_support.h"
+#include "db/repositories/reports/purchase_report_repository.h"
+#include "services/reports/report_export.h"
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+#include <variant>
+
+struct PurchaseReportInitial {
+    bool operator==(const PurchaseReportInitial&) const = default;
+};
+struct PurchaseReportLoading {
+    bool operator==(const PurchaseReportLoading&) const = default;
+};
+// One page of the item-wise purchase report, with the count and totals over the whole filter and
+// the filter it was loaded with.
+struct PurchaseReportLoaded {
+    std::vector<PurchaseReportRow> rows;
+    std::int64_t totalCount = 0;
+    PurchaseReportTotals totals;
+    int page = 0;
+    reports::ReportPeriod period;
+    std::optional<qint64> paymentMode;
+    bool operator==(const PurchaseReportLoaded&) const = default;
+};
+struct PurchaseReportFailure {
+    QString message;
+    bool operator==(const PurchaseReportFailure&) const = default;
+};
+using PurchaseReportState = std::variant<PurchaseReportInitial, PurchaseReportLoading, PurchaseReportLoaded, PurchaseReportFailure>;
+
+// Loads the item-wise purchase report of the session's company a page at a time and exports it.
+// Needs the right `purchase_report` (or `reports`); the latest load wins.
+class PurchaseReportCubit : public Cubit<PurchaseReportState> {
+public:
+    explicit PurchaseReportCubit(std::shared_ptr<PurchaseReportRepository> repository, QObject* parent = nullptr);
+
+    // Loads `page` (from 0) of the lines of the period; `paymentMode` 1 cash, 2 cheque, 3 bank,
+    // 4 internal, none for all. A period that ends before it starts, or another payment mode, is
+    // refused without a query.
+    QCoro::Task<void> fetchReport(std::optional<QDateTime> fromDate, std::optional<qint64> paymentMode,
+                                       std::optional<QDateTime> toDate, int page = 0);
+    // Loads another page of the filter last loaded; nothing before a load.
+    QCoro::Task<void> loadPage(int page);
+    // Exports every line of the report as loaded (XLSX, CSV or PDF, printed or saved).
+    QCoro::Task<void> generateExport(reports::ExportFlags flags, reports::ExportScreen screen = {});
+    // The report as loaded, every row read again for its filter; none before a load.
+    std::optional<reports::ReportDocument> document();
+    // Every row of the filter loaded, with the count and totals; none before a load.
+    std::optional<reports::ReportPage<PurchaseReportRow, PurchaseReportTotals>> allRows();
+
+private:
+    std::shared_ptr<PurchaseReportRepository> m_repository;
+    reports::LoadSequence m_loads;
+    QString m_companyId;
+};

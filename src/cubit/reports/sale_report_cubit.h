@@ -1,0 +1,61 @@
+#pragma once
+
+#include "cubit/cubit.h"
+#include "cubit/reports/report_support.h"
+#include "db/repositories/reports/sale_report_repository.h"
+#include "services/reports/report_export.h"
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+#include <variant>
+
+struct SaleReportInitial {
+    bool operator==(const SaleReportInitial&) const = default;
+};
+struct SaleReportLoading {
+    bool operator==(const SaleReportLoading&) const = default;
+};
+// One page of the item-wise sales report, with the count and totals over the whole filter and
+// the filter it was loaded with.
+struct SaleReportLoaded {
+    std::vector<SaleReportRow> rows;
+    std::int64_t totalCount = 0;
+    SaleReportTotals totals;
+    int page = 0;
+    reports::ReportPeriod period;
+    std::optional<qint64> paymentMode;
+    bool operator==(const SaleReportLoaded&) const = default;
+};
+struct SaleReportError {
+    QString message;
+    bool operator==(const SaleReportError&) const = default;
+};
+using SaleReportState = std::variant<SaleReportInitial, SaleReportLoading, SaleReportLoaded, SaleReportError>;
+
+// Loads the item-wise sales report of the session's company a page at a time and exports it.
+// Needs the right `sales_report` (or `reports`); the latest load wins.
+class SaleReportCubit : public Cubit<SaleReportState> {
+public:
+    explicit SaleReportCubit(std::shared_ptr<SaleReportRepository> repository, QObject* parent = nullptr);
+
+    // Loads `page` (from 0) of the lines of the period; `paymentMode` 1 cash, 2 cheque, 3 bank,
+    // 4 internal, none for all. A period that ends before it starts, or another payment mode, is
+    // refused without a query.
+    QCoro::Task<void> fetchSaleReports(std::optional<QDateTime> fromDate, std::optional<qint64> paymentMode,
+                                       std::optional<QDateTime> toDate, int page = 0);
+    // Loads another page of the filter last loaded; nothing before a load.
+    QCoro::Task<void> loadPage(int page);
+    // Exports every line of the report as loaded (XLSX, CSV or PDF, printed or saved).
+    QCoro::Task<void> generatePdf(reports::ExportFlags flags, reports::ExportScreen screen = {});
+    // The report as loaded, every row read again for its filter; none before a load.
+    std::optional<reports::ReportDocument> document();
+    // Every row of the filter loaded, with the count and totals; none before a load.
+    std::optional<reports::ReportPage<SaleReportRow, SaleReportTotals>> allRows();
+
+private:
+    std::shared_ptr<SaleReportRepository> m_repository;
+    reports::LoadSequence m_loads;
+    QString m_companyId;
+};

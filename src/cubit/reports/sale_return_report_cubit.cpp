@@ -1,0 +1,52 @@
+#include "cubit/reports/sale_return_report_cubit.h"
+
+#include "cubit/reports/sales_report_documents.h"
+#include "generated/app_localizations.h"
+
+SaleReturnReportCubit::SaleReturnReportCubit(std::shared_ptr<SaleReturnReportRepository> repository, QObject* parent)
+    : Cubit(SaleReturnReportInitial{}, parent)
+    , m_repository(std::move(repository))
+{
+}
+
+QCoro::Task<void> SaleReturnReportCubit::fetchSaleReturnReports(std::optional<QDateTime> fromDate, std::optional<QDateTime> toDate)
+{
+    reports::LoadSteps steps;
+    steps.section = ModuleKey::salesReport;
+    steps.logTag = QStringLiteral("[Report] SaleReturnReportCubit fetchSaleReturnReports");
+    steps.loading = [this] { emitState(SaleReturnReportLoading{}, true); };
+    steps.failed = [this](const QString& message) { emitState(SaleReturnReportFailure{message}, true); };
+    steps.run = [this, fromDate, toDate] {
+        const QString companyId = reports::requireCompanyId(loc("rsCompanyInfoNotFound"));
+        const reports::ReportPeriod period{fromDate, toDate};
+        reports::checkPeriod(period);
+        auto rows = m_repository->getSalesReturnReport(companyId, period);
+        const SaleReturnReportTotals totals = sales_report_documents::saleReturnTotals(rows);
+        emitState(SaleReturnReportLoaded{std::move(rows), totals, period}, true);
+    };
+    auto load = reports::runLoad(this, &m_loads, std::move(steps));
+    co_await std::move(load);
+}
+
+std::optional<reports::ReportDocument> SaleReturnReportCubit::document() const
+{
+    const auto* loaded = std::get_if<SaleReturnReportLoaded>(&state());
+    if (!loaded)
+        return std::nullopt;
+    return sales_report_documents::saleReturnReport(loaded->rows, loaded->period);
+}
+
+QCoro::Task<void> SaleReturnReportCubit::generatePdf(reports::ExportFlags flags, reports::ExportScreen screen)
+{
+    reports::ExportTexts texts;
+    texts.notLoaded = QStringLiteral("No data available to generate PDF");
+    texts.noCompanyId = QStringLiteral("Company information not found");
+    texts.noCompanyRow = QStringLiteral("Company information not found");
+    texts.failurePrefix = QStringLiteral("Failed to generate PDF: ");
+    texts.savedXlsx = QStringLiteral("Xlsx generated successfully");
+    texts.savedCsv = QStringLiteral("CSV generated successfully");
+    texts.savedPdf = QStringLiteral("PDF generated successfully");
+    texts.logTag = QStringLiteral("[Report] SaleReturnReportScreenDesktop _generatePdf");
+    auto run = reports::runExport(this, ModuleKey::salesReport, [this] { return document(); }, flags, texts, screen);
+    co_await std::move(run);
+}

@@ -1,0 +1,46 @@
+#include "cubit/reports/sales_report_registrations.h"
+
+#include "cubit/reports/expanse_category_report_cubit.h"
+#include "cubit/reports/expanse_transaction_report_cubit.h"
+#include "cubit/reports/invoice_report_cubit.h"
+#include "cubit/reports/purchase_bill_report_cubit.h"
+#include "cubit/reports/purchase_report_cubit.h"
+#include "cubit/reports/sale_report_cubit.h"
+#include "cubit/reports/sale_return_report_cubit.h"
+#include "db/repositories/reports/invoice_report_repository.h"
+#include "db/repositories/reports/purchase_bill_report_repository.h"
+#include "service_locator.h"
+
+namespace {
+
+template <typename Repository>
+void repository(ServiceLocator& locator)
+{
+    locator.registerLazySingleton<Repository>([] { return std::make_shared<Repository>(getIt().get<AppDatabase>()); });
+}
+
+template <typename Holder, typename Repository>
+void holder(ServiceLocator& locator)
+{
+    locator.registerFactory<Holder>([] { return std::make_unique<Holder>(getIt().get<Repository>()); });
+}
+
+} // namespace
+
+void registerSalesReportServices(ServiceLocator& locator)
+{
+    repository<SaleReportRepository>(locator);
+    repository<InvoiceReportRepository>(locator);
+    repository<SaleReturnReportRepository>(locator);
+    repository<PurchaseReportRepository>(locator);
+    repository<PurchaseBillReportRepository>(locator);
+    repository<ExpanseCategoryReportRepository>(locator);
+    repository<ExpanseTransactionReportRepository>(locator);
+    holder<SaleReportCubit, SaleReportRepository>(locator);
+    holder<InvoiceReportCubit, InvoiceReportRepository>(locator);
+    holder<SaleReturnReportCubit, SaleReturnReportRepository>(locator);
+    holder<PurchaseReportCubit, PurchaseReportRepository>(locator);
+    holder<PurchaseBillReportCubit, PurchaseBillReportRepository>(locator);
+    holder<ExpanseCategoryReportCubit, ExpanseCategoryReportRepository>(locator);
+    holder<ExpanseTransactionReportCubit, ExpanseTransactionReportRepository>(locator);
+}

@@ -1,0 +1,482 @@
+#include "cubit/reports/stock_report_cubits.h"
+
+#include "db/app_database.h"
+#include "generated/app_localizations.h"
+#include "service_locator.h"
+#include "utils/logger/logger.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace reports {
+
+void requireOfCompany(const QString& table, const QString& id, const QString& companyId)
+{
+    // Only the two tables below are ever named; the text never comes from the user.
+    const QString sql = table == QLatin1String("items")
+        ? QStringLiteral("SELECT 1 FROM items WHERE id = ? AND company_id = ? AND deleted_at IS NULL")
+        : QStringLiteral("SELECT 1 FROM categories WHERE id = ? AND company_id = ? AND deleted_at IS NULL");
+    if (getIt().get<AppDatabase>()->customSelect(sql, {db::toSql(id), db::toSql(companyId)}).empty())
+        throw ReportRefusal(notOfCompanyText());
+}
+
+} // namespace reports
+
+namespace {
+
+using reports::ColumnKind;
+using reports::ReportColumn;
+
+const QString kNoCompany = QStringLiteral("Company information not found");
+
+QString periodText(const std::optional<QDateTime>& t)
+{
+    return t ? t->toString(Qt::ISODate) : QStringLiteral("null");
+}
+
+reports::ExportTexts dayBookSaved(reports::ExportTexts texts)
+{
+    texts.savedXlsx = QStringLiteral("Excel generated successfully");
+    texts.savedCsv = QStringLiteral("CSV generated successfully");
+    texts.savedPdf = QStringLiteral("PDF generated successfully");
+    return texts;
+}
+
+} // namespace
+
+// --- stock summary ---------------------------------------------------------------------------
+
+StockSummaryReportCubit::StockSummaryReportCubit(std::shared_ptr<StockSummaryReportRepository> repository)
+    : Cubit(StockSummaryReportInitial{})
+    , m_repository(std::move(repository))
+{
+}
+
+QCoro::Task<void> StockSummaryReportCubit::fetchStockSummaryReport(std::optional<QDateTime> fromDate, std::optional<QString> searchQuery,
+                                                                   std::optional<QDateTime> toDate)
+{
+    ++m_generation;
+    reports::LoadSteps steps;
+    steps.section = reportSectionKey(ReportType::stockSummary);
+    steps.logTag = QStringLiteral("[Report] StockSummaryReportCubit fetchStockSummaryReport");
+    steps.loading = [this] { emitState(StockSummaryReportLoading{}, true); };
+    steps.failed = [this](const QString& message) { emitState(StockSummaryReportFailure{message}); };
+    steps.run = [this, fromDate, searchQuery, toDate] {
+        const QString companyId = reports::requireCompanyId(kNoCompany);
+        reports::checkPeriod(fromDate, toDate);
+        StockSummaryReportPage all = m_repository->getStockSummaryReport(companyId, fromDate, toDate, searchQuery, 0, -1);
+        m_all = std::move(all.rows);
+        StockSummaryReportLoaded loaded;
+        loaded.rows.assign(m_all.begin(), m_all.begin() + std::min<std::size_t>(m_all.size(), kPageSize));
+        loaded.totalCount = all.totalCount;
+        loaded.totalCurrentStock = all.totalCurrentStock;
+        loaded.totalStockValue = all.totalStockValue;
+        loaded.period = {fromDate, toDate};
+        loaded.searchQuery = searchQuery;
+        emitState(std::move(loaded));
+    };
+    auto task = reports::runLoad(this, &m_loads, std::move(steps));
+    co_await std::move(task);
+}
+
+QCoro::Task<void> StockSummaryReportCubit::loadMore()
+{
+    const std::uint64_t generation = m_generation;
+    const std::uint64_t ticket = m_pages.next();
+    QPointer<StockSummaryReportCubit> guard(this);
+    auto rightTask = reports::mayOpen(reportSectionKey(ReportType::stockSummary));
+    const bool allowed = co_await std::move(rightTask);
+    if (!guard || !allowed || generation != m_generation || !m_pages.isCurrent(ticket))
+        co_return;
+    const auto* loaded = std::get_if<StockSummaryReportLoaded>(&state());
+    if (!loaded || loaded->rows.size() >= m_all.size())
+        co_return;
+    StockSummaryReportLoaded next = *loaded;
+    const std::size_t end = std::min(m_all.size(), next.rows.size() + kPageSize);
+    next.rows.insert(next.rows.end(), m_all.begin() + next.rows.size(), m_all.begin() + end);
+    emitState(std::move(next));
+}
+
+std::optional<reports::ReportDocument> StockSummaryReportCubit::document() const
+{
+    const auto* loaded = std::get_if<StockSummaryReportLoaded>(&state());
+    if (!loaded)
+        return std::nullopt;
+    reports::ReportDocument d;
+    d.type = ReportType::stockSummary;
+    d.title = QStringLiteral("Stock Summary Report");
+    d.stem = QStringLiteral("stock_summary_report_");
+    d.from = loaded->period.from;
+    d.to = loaded->period.to;
+    if (loaded->searchQuery && !loaded->searchQuery->trimmed().isEmpty())
+        d.subtitleLines << QStringLiteral("Search: ") + loaded->searchQuery->trimmed();
+    reports::ReportTable t;
+    t.columns = {{QStringLiteral("Item Name"), ColumnKind::text},      {QStringLiteral("Item Code"), ColumnKind::text},
+                 {QStringLiteral("Description"), ColumnKind::text},    {QStringLiteral("Sale Price"), ColumnKind::amount},
+                 {QStringLiteral("Purchase Price"), ColumnKind::amount}, {QStringLiteral("Stock Qty"), ColumnKind::quantity},
+                 {QStringLiteral("Stock Value"), ColumnKind::amount}};
+    for (const auto& r : m_all)
+        t.rows.push_back({r.itemName, r.itemCode, r.description, r.salePrice, r.purchasePrice, r.currentStock, r.stockValue});
+    t.totals = {QStringLiteral("Total"), QVariant(), QVariant(), QVariant(), QVariant(), loaded->totalCurrentStock, loaded->totalStockValue};
+    d.tables.push_back(std::move(t));
+    d.summary = {{QStringLiteral("Items"), loaded->totalCount}, {QStringLiteral("Total Stock Value"), loaded->totalStockValue}};
+    return d;
+}
+
+QCoro::Task<void> StockSummaryReportCubit::generateExport(reports::ExportFlags flags, reports::ExportScreen screen)
+{
+    reports::ExportTexts texts;
+    texts.notLoaded = QStringLiteral("No data available to export");
+    texts.noCompanyId = QString();
+    texts.noCompanyRow = QStringLiteral("Company not found");
+    texts.failurePrefix = QStringLiteral("Failed to generate report export: ");
+    texts.logTag = QStringLiteral("[Report] StockSummaryReportScreenDesktop _generateExport");
+    texts = dayBookSaved(texts);
+    std::function<std::optional<reports::ReportDocument>()> doc = [this] { return document(); };
+    auto task = reports::runExport(this, reportSectionKey(ReportType::stockSummary), std::move(doc), flags, std::move(texts), std::move(screen));
+    co_await std::move(task);
+}
+
+// --- stock detail ----------------------------------------------------------------------------
+
+StockDetailReportCubit::StockDetailReportCubit(std::shared_ptr<StockTransactionRepository> repository)
+    : Cubit(StockDetailReportInitial{})
+    , m_repository(std::move(repository))
+{
+}
+
+QCoro::Task<void> StockDetailReportCubit::fetchStockDetailReport(std::optional<QDateTime> fromDate, std::optional<QDateTime> toDate,
+                                                                 std::optional<QString> searchQuery)
+{
+    reports::LoadSteps steps;
+    steps.section = reportSectionKey(ReportType::stockDetail);
+    steps.logTag = QStringLiteral("[Report] StockDetailReportCubit fetchStockDetailReport");
+    steps.loading = [this] { emitState(StockDetailReportLoading{}, true); };
+    steps.failed = [this](const QString& message) { emitState(StockDetailReportFailure{message}); };
+    steps.run = [this, fromDate, toDate, searchQuery] {
+        const QString companyId = reports::requireCompanyId(kNoCompany);
+        reports::checkPeriod(fromDate, toDate);
+        StockDetailReportLoaded loaded;
+        for (auto& s : m_repository->getItemStockSummaries(companyId, fromDate, toDate)) {
+            if (s.closingQuantity == 0.0 || !StockSummaryReportRepository::matchesSearch(s, searchQuery))
+                continue;
+            loaded.rows.push_back(std::move(s));
+        }
+        loaded.totalCount = int(loaded.rows.size());
+        loaded.period = {fromDate, toDate};
+        loaded.searchQuery = searchQuery;
+        emitState(std::move(loaded));
+    };
+    auto task = reports::runLoad(this, &m_loads, std::move(steps));
+    co_await std::move(task);
+}
+
+std::optional<reports::ReportDocument> StockDetailReportCubit::document() const
+{
+    const auto* loaded = std::get_if<StockDetailReportLoaded>(&state());
+    if (!loaded)
+        return std::nullopt;
+    reports::ReportDocument d;
+    d.type = ReportType::stockDetail;
+    d.title = QStringLiteral("Stock Detail Report");
+    d.stem = QStringLiteral("stock_detail_report_");
+    d.landscape = true;
+    d.from = loaded->period.from;
+    d.to = loaded->period.to;
+    reports::ReportTable t;
+    t.columns = {{QStringLiteral("Item Name"), ColumnKind::text},         {QStringLiteral("Item Code"), ColumnKind::text},
+                 {QStringLiteral("Beginning Qty"), ColumnKind::quantity}, {QStringLiteral("Qty In"), ColumnKind::quantity},
+                 {QStringLiteral("Qty Out"), ColumnKind::quantity},       {QStringLiteral("Closing Qty"), ColumnKind::quantity},
+                 {QStringLiteral("Sale Price"), ColumnKind::amount},      {QStringLiteral("Purchase Price"), ColumnKind::amount},
+                 {QStringLiteral("Stock Value"), ColumnKind::amount},     {QStringLiteral("Min Stock"), ColumnKind::quantity}};
+    double beginning = 0, in = 0, out = 0, closing = 0, value = 0;
+    for (const auto& r : loaded->rows) {
+        t.rows.push_back({r.itemName, r.serialNo, r.beginningQuantity, r.quantityIn, r.quantityOut, r.closingQuantity, r.salePrice,
+                          r.purchasePrice, r.stockValue, r.minStock});
+        beginning += r.beginningQuantity;
+        in += r.quantityIn;
+        out += r.quantityOut;
+        closing += r.closingQuantity;
+        value += r.stockValue;
+    }
+    t.totals = {QStringLiteral("Total"), QVariant(), beginning, in, out, closing, QVariant(), QVariant(), value, QVariant()};
+    d.tables.push_back(std::move(t));
+    d.summary = {{QStringLiteral("Items"), loaded->totalCount}, {QStringLiteral("Total Stock Value"), value}};
+    return d;
+}
+
+QCoro::Task<void> StockDetailReportCubit::generatePdf(reports::ExportFlags flags, reports::ExportScreen screen)
+{
+    reports::ExportTexts texts;
+    texts.notLoaded = QStringLiteral("No data available to generate PDF");
+    texts.noCompanyId = QStringLiteral("Session data missing");
+    texts.noCompanyRow = kNoCompany;
+    texts.failurePrefix = loc("stockReportFailedToGeneratePdf");
+    texts.savedPdf = loc("stockReportPdfSaved");
+    texts.logTag = QStringLiteral("[Report] StockDetailReportScreenDesktop _generatePdf");
+    std::function<std::optional<reports::ReportDocument>()> doc = [this] { return document(); };
+    auto task = reports::runExport(this, reportSectionKey(ReportType::stockDetail), std::move(doc), flags, std::move(texts), std::move(screen));
+    co_await std::move(task);
+}
+
+// --- today's stock ---------------------------------------------------------------------------
+
+double TodaysStockReportLoaded::totalOpeningBalance() const
+{
+    double sum = 0.0;
+    for (const auto& r : rows)
+        sum += r.openingBalance;
+    return sum;
+}
+
+double TodaysStockReportLoaded::totalPurchaseQuantity() const
+{
+    double sum = 0.0;
+    for (const auto& r : rows)
+        sum += r.purchaseQuantity;
+    return sum;
+}
+
+double TodaysStockReportLoaded::totalSaleQuantity() const
+{
+    double sum = 0.0;
+    for (const auto& r : rows)
+        sum += r.saleQuantity;
+    return sum;
+}
+
+double TodaysStockReportLoaded::totalClosingBalance() const
+{
+    double sum = 0.0;
+    for (const auto& r : rows)
+        sum += r.closingBalance();
+    return sum;
+}
+
+TodaysStockReportCubit::TodaysStockReportCubit(std::shared_ptr<TodaysStockReportRepository> repository)
+    : Cubit(TodaysStockReportInitial{})
+    , m_repository(std::move(repository))
+{
+}
+
+QCoro::Task<void> TodaysStockReportCubit::fetchTodaysStockReport(std::optional<QDateTime> date)
+{
+    reports::LoadSteps steps;
+    steps.section = reportSectionKey(ReportType::todaysStockReport);
+    steps.logTag = QStringLiteral("[Report] TodaysStockReportCubit fetchTodaysStockReport");
+    steps.loading = [this, date] {
+        emitState(TodaysStockReportLoading{}, true);
+        m_reportDate = date && date->isValid() ? *date : QDateTime::currentDateTime();
+    };
+    steps.failed = [this](const QString& message) { emitState(TodaysStockReportFailure{message}); };
+    steps.run = [this] {
+        const QDateTime day = m_reportDate;
+        const QString companyId = reports::requireCompanyId(kNoCompany);
+        TodaysStockReportLoaded loaded;
+        loaded.rows = m_repository->getTodaysStockReport(companyId, day);
+        loaded.reportDate = day;
+        emitState(std::move(loaded));
+    };
+    auto task = reports::runLoad(this, &m_loads, std::move(steps));
+    co_await std::move(task);
+}
+
+std::optional<reports::ReportDocument> TodaysStockReportCubit::document() const
+{
+    const auto* loaded = std::get_if<TodaysStockReportLoaded>(&state());
+    if (!loaded)
+        return std::nullopt;
+    reports::ReportDocument d;
+    d.type = ReportType::todaysStockReport;
+    d.title = QStringLiteral("Today's Stock Report");
+    d.stem = QStringLiteral("todays_stock_report_");
+    d.landscape = true;
+    const QDate day = loaded->reportDate.toLocalTime().date();
+    d.from = QDateTime(day, QTime(0, 0));
+    d.to = QDateTime(day, QTime(23, 59, 59));
+    d.subtitleLines << QStringLiteral("Date: ") + day.toString(QStringLiteral("dd MMM yyyy"));
+    reports::ReportTable t;
+    t.columns = {{QStringLiteral("Sr No"), ColumnKind::number},         {QStringLiteral("Item Name"), ColumnKind::text},
+                 {QStringLiteral("Item Code"), ColumnKind::text},       {QStringLiteral("Category"), ColumnKind::text},
+                 {QStringLiteral("Unit"), ColumnKind::text},            {QStringLiteral("Opening Balance"), ColumnKind::quantity},
+                 {QStringLiteral("Purchase Qty"), ColumnKind::quantity}, {QStringLiteral("Sale Qty"), ColumnKind::quantity},
+                 {QStringLiteral("Closing Balance"), ColumnKind::quantity}};
+    for (const auto& r : loaded->rows)
+        t.rows.push_back({r.srNo, r.itemName, r.itemCode, r.category, r.unit, r.openingBalance, r.purchaseQuantity, r.saleQuantity,
+                          r.closingBalance()});
+    t.totals = {QVariant(), QStringLiteral("Total"), QVariant(), QVariant(), QVariant(), loaded->totalOpeningBalance(),
+                loaded->totalPurchaseQuantity(), loaded->totalSaleQuantity(), loaded->totalClosingBalance()};
+    d.tables.push_back(std::move(t));
+    return d;
+}
+
+QCoro::Task<void> TodaysStockReportCubit::generateExport(reports::ExportFlags flags, reports::ExportScreen screen)
+{
+    reports::ExportTexts texts;
+    texts.notLoaded = QStringLiteral("No data available to generate PDF");
+    texts.noCompanyId = QStringLiteral("Session data missing");
+    texts.noCompanyRow = kNoCompany;
+    texts.failurePrefix = loc("stockReportFailedToGeneratePdf");
+    texts.savedXlsx = loc("stockReportXlsxSaved");
+    texts.savedPdf = loc("stockReportPdfSaved");
+    texts.logTag = QStringLiteral("[Report] TodaysStockReportCubit generateExport");
+    std::function<std::optional<reports::ReportDocument>()> doc = [this] { return document(); };
+    auto task =
+        reports::runExport(this, reportSectionKey(ReportType::todaysStockReport), std::move(doc), flags, std::move(texts), std::move(screen));
+    co_await std::move(task);
+}
+
+// --- low stock -------------------------------------------------------------------------------
+
+LowStockReportCubit::LowStockReportCubit(std::shared_ptr<LowStockReportRepository> repository)
+    : Cubit(LowStockReportInitial{})
+    , m_repository(std::move(repository))
+{
+}
+
+QCoro::Task<void> LowStockReportCubit::fetchReport(std::optional<QDateTime> fromDate, std::optional<QDateTime> toDate)
+{
+    reports::LoadSteps steps;
+    steps.section = reportSectionKey(ReportType::lowStock);
+    steps.logTag = QStringLiteral("[Report] LowStockReportCubit fetchReport");
+    steps.loading = [this] { emitState(LowStockReportLoading{}, true); };
+    steps.failed = [this](const QString& message) { emitState(LowStockReportFailure{message}); };
+    steps.run = [this, fromDate, toDate] {
+        const QString companyId = reports::requireCompanyId(kNoCompany);
+        reports::checkPeriod(fromDate, toDate);
+        LowStockReportLoaded loaded;
+        loaded.rows = m_repository->getLowStockReport(companyId, fromDate, toDate);
+        loaded.period = {fromDate, toDate};
+        emitState(std::move(loaded));
+    };
+    auto task = reports::runLoad(this, &m_loads, std::move(steps));
+    co_await std::move(task);
+}
+
+std::optional<reports::ReportDocument> LowStockReportCubit::document() const
+{
+    const auto* loaded = std::get_if<LowStockReportLoaded>(&state());
+    if (!loaded)
+        return std::nullopt;
+    reports::ReportDocument d;
+    d.type = ReportType::lowStock;
+    d.title = QStringLiteral("Low Stock Report");
+    d.stem = QStringLiteral("low_stock_report_");
+    d.landscape = true;
+    d.from = loaded->period.from;
+    d.to = loaded->period.to;
+    reports::ReportTable t;
+    t.columns = {{QStringLiteral("Sr No"), ColumnKind::number},           {QStringLiteral("Item Name"), ColumnKind::text},
+                 {QStringLiteral("Description"), ColumnKind::text},       {QStringLiteral("Category"), ColumnKind::text},
+                 {QStringLiteral("Current Stock"), ColumnKind::quantity}, {QStringLiteral("Min Stock"), ColumnKind::quantity},
+                 {QStringLiteral("Shortage"), ColumnKind::quantity},      {QStringLiteral("Unit"), ColumnKind::text},
+                 {QStringLiteral("Last Purchase Rate"), ColumnKind::amount}, {QStringLiteral("Last Purchase Date"), ColumnKind::date}};
+    double shortage = 0.0;
+    for (const auto& r : loaded->rows) {
+        t.rows.push_back({r.srNo, r.itemName, r.description, r.category, r.currentStock, r.minStockLevel, r.shortage, r.unit,
+                          r.lastPurchaseRate, r.lastPurchaseDate ? QVariant(*r.lastPurchaseDate) : QVariant()});
+        shortage += r.shortage;
+    }
+    t.totals = {QVariant(), QStringLiteral("Total"), QVariant(), QVariant(), QVariant(), QVariant(), shortage, QVariant(), QVariant(), QVariant()};
+    d.tables.push_back(std::move(t));
+    d.summary = {{QStringLiteral("Items"), int(loaded->rows.size())}};
+    return d;
+}
+
+QCoro::Task<void> LowStockReportCubit::generateExport(reports::ExportFlags flags, reports::ExportScreen screen)
+{
+    reports::ExportTexts texts;
+    texts.notLoaded = QStringLiteral("No data available to export");
+    texts.noCompanyId = QString();
+    texts.noCompanyRow = QStringLiteral("Company not found");
+    texts.failurePrefix = QStringLiteral("Failed to generate export: ");
+    texts.logTag = QStringLiteral("[Report] LowStockReportScreenDesktop _generateExport");
+    std::function<std::optional<reports::ReportDocument>()> doc = [this] { return document(); };
+    auto task = reports::runExport(this, reportSectionKey(ReportType::lowStock), std::move(doc), flags, std::move(texts), std::move(screen));
+    co_await std::move(task);
+}
+
+// --- product-wise profit and loss ------------------------------------------------------------
+
+ProductPLReportCubit::ProductPLReportCubit(std::shared_ptr<ProductPLReportRepository> repository)
+    : Cubit(ProductPLReportInitial{})
+    , m_repository(std::move(repository))
+{
+}
+
+QCoro::Task<void> ProductPLReportCubit::fetchReports(std::optional<QString> categoryId, std::optional<QDateTime> fromDate,
+                                                     std::optional<QDateTime> toDate)
+{
+    if (categoryId && categoryId->isEmpty())
+        categoryId.reset();
+    reports::LoadSteps steps;
+    steps.section = reportSectionKey(ReportType::productPLReport);
+    steps.logTag = QStringLiteral("[Report] ProductPLReportCubit fetchReports");
+    steps.loading = [this] { emitState(ProductPLReportLoading{}, true); };
+    steps.failed = [this](const QString& message) { emitState(ProductPLReportError{message}); };
+    steps.run = [this, categoryId, fromDate, toDate] {
+        const QString companyId = reports::requireCompanyId(QStringLiteral("Company ID not found"));
+        reports::checkPeriod(fromDate, toDate);
+        if (categoryId)
+            reports::requireOfCompany(QStringLiteral("categories"), *categoryId, companyId);
+        loggerDavuveZaz().info(QStringLiteral("[Report] ProductPLReportCubit fetchReports fromDate:") + periodText(fromDate)
+                               + QStringLiteral(" toDate:") + periodText(toDate));
+        ProductPLReportLoaded loaded;
+        loaded.rows = m_repository->getProductPLReport(categoryId, companyId, fromDate, toDate);
+        loaded.period = {fromDate, toDate};
+        loaded.categoryId = categoryId;
+        emitState(std::move(loaded));
+    };
+    auto task = reports::runLoad(this, &m_loads, std::move(steps));
+    co_await std::move(task);
+}
+
+std::optional<reports::ReportDocument> ProductPLReportCubit::document() const
+{
+    const auto* loaded = std::get_if<ProductPLReportLoaded>(&state());
+    if (!loaded)
+        return std::nullopt;
+    reports::ReportDocument d;
+    d.type = ReportType::productPLReport;
+    d.title = QStringLiteral("Product Wise Profit & Loss Report");
+    d.stem = QStringLiteral("product_pl_report_");
+    d.landscape = true;
+    d.from = loaded->period.from;
+    d.to = loaded->period.to;
+    reports::ReportTable t;
+    t.columns = {{QStringLiteral("Item Name"), ColumnKind::text},       {QStringLiteral("Qty"), ColumnKind::quantity},
+                 {QStringLiteral("Sale Qty"), ColumnKind::quantity},     {QStringLiteral("Sale Amount"), ColumnKind::amount},
+                 {QStringLiteral("Discount"), ColumnKind::amount},       {QStringLiteral("Tax"), ColumnKind::amount},
+                 {QStringLiteral("Purchase Cost"), ColumnKind::amount},  {QStringLiteral("Total Cost"), ColumnKind::amount},
+                 {QStringLiteral("Net Profit"), ColumnKind::amount}};
+    double sale = 0, discount = 0, tax = 0, cost = 0, profit = 0;
+    for (const auto& r : loaded->rows) {
+        t.rows.push_back({r.itemName, r.currentStock, r.saleQuantity, r.saleAmount, r.discount, r.totalTax, r.purchaseCost, r.purchaseCost,
+                          r.netProfit});
+        sale += r.saleAmount;
+        discount += r.discount;
+        tax += r.totalTax;
+        cost += r.purchaseCost;
+        profit += r.netProfit;
+    }
+    t.totals = {QStringLiteral("Total"), QVariant(), QVariant(), sale, discount, tax, cost, cost, profit};
+    d.tables.push_back(std::move(t));
+    d.summary = {{QStringLiteral("Total Sale Amount"), sale}, {QStringLiteral("Total Cost"), cost}, {QStringLiteral("Net Profit"), profit}};
+    return d;
+}
+
+QCoro::Task<void> ProductPLReportCubit::generateExport(reports::ExportFlags flags, reports::ExportScreen screen)
+{
+    reports::ExportTexts texts;
+    texts.notLoaded = QStringLiteral("No data available to export");
+    texts.noCompanyId = kNoCompany;
+    texts.noCompanyRow = kNoCompany;
+    texts.failurePrefix = QStringLiteral("Failed to export: ");
+    texts.logTag = QStringLiteral("[Report] ProductPLReportCubit generateExport");
+    texts = dayBookSaved(texts);
+    std::function<std::optional<reports::ReportDocument>()> doc = [this] { return document(); };
+    auto task =
+        reports::runExport(this, reportSectionKey(ReportType::productPLReport), std::move(doc), flags, std::move(texts), std::move(screen));
+    co_await std::move(task);
+}

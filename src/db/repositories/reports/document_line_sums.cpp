@@ -1,0 +1,235 @@
+#include "db/repositories/reports/document_line_sums.h"
+
+#include "db/app_database.h"
+#include "db/repositories/reports/tax_split_sql.h"
+
+#include <QStringList>
+
+namespace document_line_sums {
+
+namespace {
+
+// A table whose rows add to their document's sums.
+struct LineTable {
+    const char* name;     // sale_items / purchase_items / additional_charges
+    const char* link;     // the column naming the document
+    const char* watched;  // the columns an update of which changes the sums
+    bool charges = false; // additional charges (link: a sale or a purchase)
+};
+
+const LineTable kLineTables[] = {
+    {"sale_items", "sale_id", "sale_id, quantity, taxable_amount, total_discount, total_amount, tax_rate, total_tax, deleted_at"},
+    {"purchase_items", "purchase_id", "purchase_id, quantity, taxable_amount, total_discount, total_amount, tax_rate, total_tax, deleted_at"},
+    {"additional_charges", "sale_id", "sale_id, purchase_id, amount, is_taxable, tax_amount, deleted_at", true},
+};
+
+const char* const kColumns[] = {"lines",         "quantity_milli", "taxable_p",     "discount_p", "total_p",
+                                "igst_p",        "cgst_p",         "sgst_p",        "cess_p",     "fallback_tax_p",
+                                "fallback_cgst_p", "charges_p",    "charge_tax_p",  "charge_cgst_p"};
+
+// The document a row of `t` (alias `r`) belongs to.
+QString documentOf(const LineTable& t, const QString& r)
+{
+    if (t.charges)
+        return QStringLiteral("COALESCE(%1.sale_id, %1.purchase_id)").arg(r);
+    return r + QLatin1Char('.') + QLatin1String(t.link);
+}
+
+// The columns a row of `t` (alias `r`: a table alias, NEW or OLD) gives the subquery `x` its
+// contribution is read from; a line's stored split is read there once.
+QString selectedColumns(const LineTable& t, const QString& r)
+{
+    if (t.charges)
+        return QStringLiteral("%1 AS doc, %2.amount AS amount, %2.is_taxable AS is_taxable, %2.tax_amount AS tax_amount")
+            .arg(documentOf(t, r), r);
+    return QStringLiteral("%1 AS doc, %2.quantity AS quantity, %2.taxable_amount AS taxable_amount, %2.total_discount AS total_discount, "
+                          "%2.total_amount AS total_amount, %3")
+        .arg(documentOf(t, r), r, tax_split_sql::lineColumns(r));
+}
+
+// The contribution of one charge selected under `x` to each column, in kColumns order.
+QStringList chargeContribution()
+{
+    const QString tax = QStringLiteral("(CASE WHEN x.is_taxable THEN x.tax_amount ELSE 0 END)");
+    QStringList values;
+    for (std::size_t i = 0; i < std::size(kColumns) - 3; ++i)
+        values << QStringLiteral("0");
+    values << tax_split_sql::paise(QStringLiteral("x.amount")) << tax_split_sql::paise(tax)
+           << tax_split_sql::paise(tax_split_sql::fallbackAmount(tax, QStringLiteral("cgst"), QStringLiteral("0")));
+    return values;
+}
+
+// The contribution of one line selected under `x` to each column, in kColumns order.
+QStringList lineContribution()
+{
+    const tax_split_sql::Selected x{QStringLiteral("x")};
+    const QString ok = tax_split_sql::readable(x);
+    const auto stored = [&](const char* part) {
+        return QStringLiteral("(CASE WHEN %1 = 1 THEN %2 ELSE 0 END)").arg(ok, tax_split_sql::paise(tax_split_sql::partAmount(x, QString::fromLatin1(part))));
+    };
+    const QString tax = QStringLiteral("x.split_tax");
+    return {QStringLiteral("1"),
+            QStringLiteral("CAST(ROUND(COALESCE(x.quantity, 0) * 1000) AS INTEGER)"),
+            tax_split_sql::paise(QStringLiteral("x.taxable_amount")),
+            tax_split_sql::paise(QStringLiteral("x.total_discount")),
+            tax_split_sql::paise(QStringLiteral("x.total_amount")),
+            stored("igst"),
+            stored("cgst"),
+            stored("sgst"),
+            stored("other"),
+            QStringLiteral("(CASE WHEN %1 = 1 THEN 0 ELSE %2 END)").arg(ok, tax_split_sql::paise(tax)),
+            QStringLiteral("(CASE WHEN %1 = 1 THEN 0 ELSE %2 END)")
+                .arg(ok, tax_split_sql::paise(tax_split_sql::fallbackAmount(tax, QStringLiteral("cgst"), QStringLiteral("0")))),
+            QStringLiteral("0"),
+            QStringLiteral("0"),
+            QStringLiteral("0")};
+}
+
+QStringList contribution(const LineTable& t)
+{
+    return t.charges ? chargeContribution() : lineContribution();
+}
+
+QString columnNames()
+{
+    QStringList names;
+    for (const char* c : kColumns)
+        names << QString::fromLatin1(c);
+    return names.join(QStringLiteral(", "));
+}
+
+QString addedOnConflict()
+{
+    QStringList updates;
+    for (const char* c : kColumns)
+        updates << QStringLiteral("%1 = %1 + excluded.%1").arg(QLatin1String(c));
+    return QStringLiteral(" ON CONFLICT(document_id) DO UPDATE SET ") + updates.join(QStringLiteral(", "));
+}
+
+// Adds (sign 1) or takes away (sign -1) the row `r` (NEW or OLD) of `t` when `condition` holds.
+QString apply(const LineTable& t, const QString& r, int sign, const QString& condition)
+{
+    QStringList signedValues;
+    for (const QString& v : contribution(t))
+        signedValues << (sign > 0 ? v : QStringLiteral("-") + v);
+    return QStringLiteral("INSERT INTO %1 (document_id, %2) SELECT x.doc, %3 FROM (SELECT %4 LIMIT -1 OFFSET 0) x WHERE %5 AND x.doc IS NOT NULL")
+               .arg(kTable, columnNames(), signedValues.join(QStringLiteral(", ")), selectedColumns(t, r), condition)
+        + addedOnConflict() + QLatin1Char(';');
+}
+
+QStringList triggerSql(const LineTable& t)
+{
+    const QString name = QString::fromLatin1(t.name);
+    const QString watched = QString::fromLatin1(t.watched);
+    return {
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_line_sums_insert AFTER INSERT ON %1 BEGIN %2 END")
+            .arg(name, apply(t, QStringLiteral("NEW"), 1, QStringLiteral("NEW.deleted_at IS NULL"))),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_line_sums_delete AFTER DELETE ON %1 BEGIN %2 END")
+            .arg(name, apply(t, QStringLiteral("OLD"), -1, QStringLiteral("OLD.deleted_at IS NULL"))),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_line_sums_update AFTER UPDATE OF %2 ON %1 BEGIN %3 %4 END")
+            .arg(name, watched, apply(t, QStringLiteral("OLD"), -1, QStringLiteral("OLD.deleted_at IS NULL")),
+                 apply(t, QStringLiteral("NEW"), 1, QStringLiteral("NEW.deleted_at IS NULL"))),
+    };
+}
+
+QString createTable()
+{
+    QStringList columns;
+    for (const char* c : kColumns)
+        columns << QStringLiteral("%1 INTEGER NOT NULL DEFAULT 0").arg(QLatin1String(c));
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (document_id TEXT PRIMARY KEY NOT NULL, %2)")
+        .arg(kTable, columns.join(QStringLiteral(", ")));
+}
+
+void fill(AppDatabase& db)
+{
+    db.customStatement(QStringLiteral("DELETE FROM ") + kTable, {}, {kTable});
+    for (const LineTable& t : kLineTables) {
+        QStringList sums;
+        for (const QString& value : contribution(t))
+            sums << QStringLiteral("SUM(%1)").arg(value);
+        db.customStatement(QStringLiteral("INSERT INTO %1 (document_id, %2) SELECT x.doc, %3 FROM (SELECT %4 FROM %5 l WHERE l.deleted_at IS NULL "
+                                          "LIMIT -1 OFFSET 0) x WHERE x.doc IS NOT NULL GROUP BY x.doc")
+                                   .arg(kTable, columnNames(), sums.join(QStringLiteral(", ")), selectedColumns(t, QStringLiteral("l")),
+                                        QLatin1String(t.name))
+                               + addedOnConflict(),
+                           {}, {kTable});
+    }
+}
+
+} // namespace
+
+void rebuild(AppDatabase& database)
+{
+    database.transaction([&] { fill(database); });
+}
+
+void ensure(AppDatabase& database)
+{
+    QStringList wanted{kTable};
+    for (const LineTable& t : kLineTables)
+        for (const char* kind : {"insert", "delete", "update"})
+            wanted << QStringLiteral("%1_line_sums_%2").arg(QLatin1String(t.name), QLatin1String(kind));
+    QStringList present;
+    for (const auto& row : database.customSelect(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'trigger')")))
+        present << row.readText(QStringLiteral("name"));
+    bool lineTables = true;
+    for (const LineTable& t : kLineTables)
+        lineTables = lineTables && present.contains(QString::fromLatin1(t.name));
+    if (!lineTables)
+        return;
+    bool complete = true;
+    for (const QString& name : wanted)
+        complete = complete && present.contains(name);
+    if (complete)
+        return;
+    // A derived store: whatever part of an older form is there goes, and all is made again.
+    database.transaction([&] {
+        for (const auto& row : database.customSelect(
+                 QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE '%\\_line\\_sums\\_%' ESCAPE '\\'")))
+            database.customStatement(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(row.readText(QStringLiteral("name"))));
+        database.customStatement(QStringLiteral("DROP TABLE IF EXISTS ") + kTable, {}, {kTable});
+        database.customStatement(createTable());
+        for (const LineTable& t : kLineTables)
+            for (const QString& sql : triggerSql(t))
+                database.customStatement(sql);
+        fill(database);
+    });
+}
+
+QString cgstPaise(const QString& alias, const QString& interStateSql)
+{
+    return QStringLiteral("(%1.cgst_p + (CASE WHEN %2 THEN 0 ELSE %1.fallback_cgst_p END))").arg(alias, interStateSql);
+}
+
+QString sgstPaise(const QString& alias, const QString& interStateSql)
+{
+    return QStringLiteral("(%1.sgst_p + (CASE WHEN %2 THEN 0 ELSE %1.fallback_tax_p - %1.fallback_cgst_p END))").arg(alias, interStateSql);
+}
+
+QString igstPaise(const QString& alias, const QString& interStateSql)
+{
+    return QStringLiteral("(%1.igst_p + (CASE WHEN %2 THEN %1.fallback_tax_p ELSE 0 END))").arg(alias, interStateSql);
+}
+
+QString chargesCgstPaise(const QString& alias, const QString& interStateSql)
+{
+    return QStringLiteral("(CASE WHEN %2 THEN 0 ELSE %1.charge_cgst_p END)").arg(alias, interStateSql);
+}
+
+QString chargesSgstPaise(const QString& alias, const QString& interStateSql)
+{
+    return QStringLiteral("(CASE WHEN %2 THEN 0 ELSE %1.charge_tax_p - %1.charge_cgst_p END)").arg(alias, interStateSql);
+}
+
+QString chargesIgstPaise(const QString& alias, const QString& interStateSql)
+{
+    return QStringLiteral("(CASE WHEN %2 THEN %1.charge_tax_p ELSE 0 END)").arg(alias, interStateSql);
+}
+
+QString cessPaise(const QString& alias)
+{
+    return alias + QStringLiteral(".cess_p");
+}
+
+} // namespace document_line_sums

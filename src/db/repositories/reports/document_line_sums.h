@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+class AppDatabase;
+
+// Per sale and purchase document, the sums of its live lines (count, quantity, taxable amount,
+// discount, total, and the GST parts of the stored splits in whole paise, with the tax of the
+// lines whose split cannot be read kept apart for the place-of-supply fallback) and of its live
+// additional charges (amount, tax, the CGST half of the tax), kept by triggers on `sale_items`,
+// `purchase_items` and `additional_charges` so that every write's transaction keeps them, whoever
+// writes (the document logic, the sync pull). The sales, invoice and purchase reports read their
+// totals per document from here instead of reading every line's split again.
+//
+// The sums are local only: they are not a table of the sync payloads or of the pulls.
+namespace document_line_sums {
+
+inline const QString kTable = QStringLiteral("document_line_sums");
+
+// Creates the table and the triggers when any of them is missing, and then fills the table from
+// the lines (a dropped table is rebuilt). Cheap when everything is there.
+void ensure(AppDatabase& database);
+// Fills the table again from the lines.
+void rebuild(AppDatabase& database);
+
+// SQL over a joined row of the table under `alias` and an inter-state flag: the document's CGST,
+// SGST, IGST and cess in whole paise, the fallback applied to the lines whose split cannot be read.
+QString cgstPaise(const QString& alias, const QString& interStateSql);
+QString sgstPaise(const QString& alias, const QString& interStateSql);
+QString igstPaise(const QString& alias, const QString& interStateSql);
+QString cessPaise(const QString& alias);
+// The same for the tax of the document's taxable additional charges (`charges_p` holds their
+// amounts): IGST between states, else CGST and SGST halves.
+QString chargesCgstPaise(const QString& alias, const QString& interStateSql);
+QString chargesSgstPaise(const QString& alias, const QString& interStateSql);
+QString chargesIgstPaise(const QString& alias, const QString& interStateSql);
+
+} // namespace document_line_sums

@@ -1,0 +1,281 @@
+#include "db/repositories/reports/document_report_queries.h"
+
+#include "db/repositories/gst_report_sql.h"
+#include "db/repositories/reports/document_line_sums.h"
+#include "db/repositories/reports/report_sql.h"
+#include "db/repositories/reports/tax_split_sql.h"
+#include "utils/amounts/amount_text.h"
+
+#include <utility>
+
+namespace document_report {
+
+namespace {
+
+// The tables and links of one side.
+struct Tables {
+    QString document; // sales / purchases
+    QString lines;    // sale_items / purchase_items
+    QString link;     // the lines', charges' and ledger transactions' column naming the document
+    QString party;    // the document's party column
+};
+
+Tables tablesOf(Side side)
+{
+    if (side == Side::sale)
+        return {QStringLiteral("sales"), QStringLiteral("sale_items"), QStringLiteral("sale_id"), QStringLiteral("customer_id")};
+    return {QStringLiteral("purchases"), QStringLiteral("purchase_items"), QStringLiteral("purchase_id"), QStringLiteral("vendor_id")};
+}
+
+// The company's state, bound once into a statement as `co.state`.
+QString companyState(AppDatabase& db, const QString& companyId)
+{
+    const auto rows = db.customSelect(QStringLiteral("SELECT state FROM companies WHERE id = ?"), {db::toSql(companyId)});
+    return rows.empty() ? QString() : rows.front().readText(QStringLiteral("state"));
+}
+
+// The documents of the side with what the split's fallback needs: the company's state (`co`,
+// one bound value) and the party's billing state (`ba`, one address per party). The documents
+// are read in date order through the company and date index (a page stops after its rows).
+QString documentsFrom(const Tables& t)
+{
+    return QStringLiteral(" FROM %1 d INDEXED BY idx_%1_company_date CROSS JOIN (SELECT ? AS state) co LEFT JOIN %2 ba ON ba.party_id = d.%3")
+        .arg(t.document, gst_report_sql::billingStates(), t.party);
+}
+
+// Whether the document is a supply between states.
+QString interState()
+{
+    return tax_split_sql::interState(QStringLiteral("ba.state_id"), QStringLiteral("co.state"));
+}
+
+// The conditions every report of the side puts on its bills, with their values.
+QString billFilter(const QString& companyId, const reports::ReportPeriod& period, std::vector<db::SqlValue>& args)
+{
+    args.push_back(db::toSql(companyId));
+    // The type is no index term: the bills are read by company and date.
+    QString sql = QStringLiteral(" WHERE d.company_id = ? AND +d.type = 2 AND d.deleted_at IS NULL");
+    sql += report_sql::periodCondition(QStringLiteral("d.order_date"), period, args);
+    return sql;
+}
+
+// The live payment lines of the document `doc` (an id expression) on its live ledger transactions.
+QString paymentLines(const Tables& t, const QString& doc)
+{
+    return QStringLiteral("FROM transactions t JOIN transaction_payments tp ON tp.transaction_id = t.id AND tp.deleted_at IS NULL "
+                          "WHERE t.%1 = %2 AND t.deleted_at IS NULL")
+        .arg(t.link, doc);
+}
+
+QString limitClause(const reports::PageRequest& page, std::vector<db::SqlValue>& args)
+{
+    if (page.pageSize <= 0)
+        return {};
+    args.push_back(db::toSql(qint64(page.pageSize)));
+    args.push_back(db::toSql(qint64(page.pageSize) * qint64(std::max(0, page.page))));
+    return QStringLiteral(" LIMIT ? OFFSET ?");
+}
+
+// The GST part `part` of a line selected with its split columns under `x`, in whole paise.
+QString partPaise(const QString& x, const char* part)
+{
+    return tax_split_sql::paise(tax_split_sql::amount(tax_split_sql::Selected{x}, QString::fromLatin1(part), x + QStringLiteral(".inter")));
+}
+
+std::optional<QString> optionalText(const db::ResultRow& r, const QString& name)
+{
+    if (r.isNull(name))
+        return std::nullopt;
+    return r.readText(name);
+}
+
+double paiseSum(const db::ResultRow& r, const QString& name)
+{
+    return double(r.readInt(name)) / 100.0;
+}
+
+} // namespace
+
+ItemLinePage itemLines(AppDatabase& db, Side side, const ItemLinesQuery& query)
+{
+    const Tables t = tablesOf(side);
+    std::vector<db::SqlValue> args{db::toSql(companyState(db, query.companyId))};
+    QString where = billFilter(query.companyId, query.period, args);
+    if (query.paymentType) {
+        where += QStringLiteral(" AND EXISTS (SELECT 1 %1 AND tp.payment_type = ?)").arg(paymentLines(t, QStringLiteral("d.id")));
+        args.push_back(db::toSql(*query.paymentType));
+    }
+    const QString lines = documentsFrom(t) + QStringLiteral(" JOIN %1 l ON l.%2 = d.id AND l.deleted_at IS NULL").arg(t.lines, t.link) + where;
+    const QString split = tax_split_sql::lineColumns(QStringLiteral("l")) + QStringLiteral(", ") + interState() + QStringLiteral(" AS inter");
+
+    ItemLinePage page;
+    // The count and totals over the whole filter, from the sums each bill keeps of its lines.
+    const QString inter = interState();
+    const QString totalsSql =
+        QStringLiteral("SELECT SUM(s.lines) AS n, SUM(s.quantity_milli) AS quantity_milli, SUM(s.discount_p) AS discount_p, "
+                       "SUM(s.taxable_p) AS taxable_p, SUM(%1) AS cgst, SUM(%2) AS sgst, SUM(%3) AS igst, SUM(%4) AS cess, "
+                       "SUM(s.total_p) AS total_p")
+            .arg(document_line_sums::cgstPaise(QStringLiteral("s"), inter), document_line_sums::sgstPaise(QStringLiteral("s"), inter),
+                 document_line_sums::igstPaise(QStringLiteral("s"), inter), document_line_sums::cessPaise(QStringLiteral("s")))
+        + documentsFrom(t) + QStringLiteral(" JOIN %1 s ON s.document_id = d.id").arg(document_line_sums::kTable) + where;
+    const auto totals = db.customSelect(totalsSql, args);
+    if (!totals.empty()) {
+        const auto& r = totals.front();
+        page.totalCount = r.readInt(QStringLiteral("n"));
+        page.totals.quantity = double(r.readInt(QStringLiteral("quantity_milli"))) / 1000.0;
+        page.totals.discount = paiseSum(r, QStringLiteral("discount_p"));
+        page.totals.taxableAmount = paiseSum(r, QStringLiteral("taxable_p"));
+        page.totals.cgst = paiseSum(r, QStringLiteral("cgst"));
+        page.totals.sgst = paiseSum(r, QStringLiteral("sgst"));
+        page.totals.igst = paiseSum(r, QStringLiteral("igst"));
+        page.totals.cess = paiseSum(r, QStringLiteral("cess"));
+        page.totals.totalAmount = paiseSum(r, QStringLiteral("total_p"));
+    }
+    if (query.page.pageSize > 0 && page.totalCount <= qint64(query.page.pageSize) * qint64(std::max(0, query.page.page)))
+        return page;
+
+    const QString number = query.prefixedNumber ? QStringLiteral("COALESCE(ps.prefix, '') || COALESCE(d.order_no, '')")
+                                                : QStringLiteral("COALESCE(d.order_no, '')");
+    const QString payment = query.paymentType
+        ? QStringLiteral("NULL")
+        : QStringLiteral("(SELECT tp.payment_type %1 ORDER BY tp.rowid LIMIT 1)").arg(paymentLines(t, QStringLiteral("x.doc_id")));
+    const QString order = QStringLiteral(" ORDER BY %1order_date, %1order_no, %1doc_id, %1line_key");
+    QString inner = QStringLiteral("SELECT d.id AS doc_id, d.order_no, l.rowid AS line_key, %1 AS number, d.order_date, pa.name AS party_name, "
+                                   "pa.business_name, i.name AS item_name, COALESCE(NULLIF(l.description, ''), i.description, '') AS description, "
+                                   "l.quantity, l.price_per_unit, l.total_discount, l.taxable_amount, l.tax_percentage, l.total_amount, %2")
+                        .arg(number, split)
+        + documentsFrom(t)
+        + QStringLiteral(" JOIN %1 l ON l.%2 = d.id AND l.deleted_at IS NULL LEFT JOIN items i ON i.id = l.product_id "
+                         "LEFT JOIN parties pa ON pa.id = d.%3 LEFT JOIN prefix_settings ps ON ps.id = d.prefix_id")
+              .arg(t.lines, t.link, t.party)
+        + where + QStringLiteral(" ORDER BY d.order_date, d.order_no, d.id, l.rowid");
+    std::vector<db::SqlValue> pageArgs = args;
+    const QString limit = limitClause(query.page, pageArgs);
+    inner += limit.isEmpty() ? QStringLiteral(" LIMIT -1 OFFSET 0") : limit;
+    const QString sql = QStringLiteral("SELECT x.*, %1 AS cgst_p, %2 AS sgst_p, %3 AS igst_p, %4 AS cess_p, %5 AS payment_type FROM (%6) x")
+                            .arg(partPaise(QStringLiteral("x"), "cgst"), partPaise(QStringLiteral("x"), "sgst"), partPaise(QStringLiteral("x"), "igst"),
+                                 partPaise(QStringLiteral("x"), "other"), payment, inner)
+        + order.arg(QStringLiteral("x."));
+    for (const auto& r : db.customSelect(sql, pageArgs)) {
+        ItemLine line;
+        line.number = r.readText(QStringLiteral("number"));
+        line.date = r.readDateTime(QStringLiteral("order_date"));
+        line.partyName = r.readText(QStringLiteral("party_name"));
+        line.businessName = optionalText(r, QStringLiteral("business_name"));
+        line.itemName = r.readText(QStringLiteral("item_name"));
+        line.description = r.readText(QStringLiteral("description"));
+        line.quantity = r.readReal(QStringLiteral("quantity"));
+        line.rate = r.readReal(QStringLiteral("price_per_unit"));
+        line.discount = r.readReal(QStringLiteral("total_discount"));
+        line.taxableAmount = r.readReal(QStringLiteral("taxable_amount"));
+        line.gstPercent = r.readReal(QStringLiteral("tax_percentage"));
+        line.cgst = paiseSum(r, QStringLiteral("cgst_p"));
+        line.sgst = paiseSum(r, QStringLiteral("sgst_p"));
+        line.igst = paiseSum(r, QStringLiteral("igst_p"));
+        line.cess = paiseSum(r, QStringLiteral("cess_p"));
+        line.totalAmount = r.readReal(QStringLiteral("total_amount"));
+        if (query.paymentType)
+            line.paymentType = query.paymentType;
+        else if (!r.isNull(QStringLiteral("payment_type")))
+            line.paymentType = r.readInt(QStringLiteral("payment_type"));
+        page.lines.push_back(std::move(line));
+    }
+    return page;
+}
+
+void completeFigures(BillReportTotals& f)
+{
+    f.taxableValue = report_sql::paise(f.subtotal + f.additionalCharges);
+    f.totalTax = report_sql::paise(f.cgst + f.sgst + f.igst + f.cess + f.chargesCgst + f.chargesSgst + f.chargesIgst);
+    f.totalValue = report_sql::paise(f.taxableValue + f.totalTax);
+    f.roundOff = report_sql::paise(f.grandTotal - f.totalValue);
+}
+
+namespace {
+
+// The sums of the lines and charges (kept per bill) of the bills in `bills` (a materialized
+// source with the columns id and inter), per bill (`perBill`) or over all of them; amounts in
+// whole paise.
+QString sumsOf(const QString& bills, bool perBill)
+{
+    const QString inter = QStringLiteral("x.inter");
+    const QString s = QStringLiteral("s");
+    return QStringLiteral("SELECT %1SUM(s.quantity_milli) AS quantity_milli, SUM(s.taxable_p) AS subtotal_p, SUM(s.discount_p) AS discount_p, "
+                          "SUM(%2) AS cgst, SUM(%3) AS sgst, SUM(%4) AS igst, SUM(%5) AS cess, SUM(s.charges_p) AS charges_p, "
+                          "SUM(%6) AS charges_cgst, SUM(%7) AS charges_sgst, SUM(%8) AS charges_igst FROM %9 x JOIN ")
+               .arg(perBill ? QStringLiteral("x.id AS bill_id, ") : QString(), document_line_sums::cgstPaise(s, inter),
+                    document_line_sums::sgstPaise(s, inter), document_line_sums::igstPaise(s, inter), document_line_sums::cessPaise(s),
+                    document_line_sums::chargesCgstPaise(s, inter), document_line_sums::chargesSgstPaise(s, inter),
+                    document_line_sums::chargesIgstPaise(s, inter), bills)
+        + document_line_sums::kTable + QStringLiteral(" s ON s.document_id = x.id") + (perBill ? QStringLiteral(" GROUP BY x.id") : QString());
+}
+
+void readSums(const db::ResultRow& r, BillReportTotals& f)
+{
+    f.quantity = double(r.readInt(QStringLiteral("quantity_milli"))) / 1000.0;
+    f.subtotal = paiseSum(r, QStringLiteral("subtotal_p"));
+    f.discount = paiseSum(r, QStringLiteral("discount_p"));
+    f.cgst = paiseSum(r, QStringLiteral("cgst"));
+    f.sgst = paiseSum(r, QStringLiteral("sgst"));
+    f.igst = paiseSum(r, QStringLiteral("igst"));
+    f.cess = paiseSum(r, QStringLiteral("cess"));
+    f.additionalCharges = paiseSum(r, QStringLiteral("charges_p"));
+    f.chargesCgst = paiseSum(r, QStringLiteral("charges_cgst"));
+    f.chargesSgst = paiseSum(r, QStringLiteral("charges_sgst"));
+    f.chargesIgst = paiseSum(r, QStringLiteral("charges_igst"));
+    f.grandTotal = report_sql::paise(r.readReal(QStringLiteral("stored_total")));
+    completeFigures(f);
+}
+
+} // namespace
+
+BillPage bills(AppDatabase& db, Side side, const BillsQuery& query)
+{
+    const Tables t = tablesOf(side);
+    std::vector<db::SqlValue> filterArgs{db::toSql(companyState(db, query.companyId))};
+    const QString where = billFilter(query.companyId, query.period, filterArgs);
+    // The bills of the filter, each with whether it is a supply between states.
+    const QString selected = QStringLiteral("SELECT d.id, d.order_date, d.order_no, d.prefix_id, d.%1 AS party_id, d.total_amount, %2 AS inter")
+                                 .arg(t.party, interState())
+        + documentsFrom(t) + where;
+
+    BillPage page;
+    {
+        const QString sql = QStringLiteral("WITH bills AS MATERIALIZED (%1) SELECT (SELECT COUNT(*) FROM bills) AS n, "
+                                           "(SELECT SUM(total_amount) FROM bills) AS stored_total, ls.* FROM (%2) ls")
+                                .arg(selected, sumsOf(QStringLiteral("bills"), false));
+        const auto totals = db.customSelect(sql, filterArgs);
+        if (!totals.empty()) {
+            page.totalCount = totals.front().readInt(QStringLiteral("n"));
+            readSums(totals.front(), page.totals);
+        }
+    }
+    if (query.page.pageSize > 0 && page.totalCount <= qint64(query.page.pageSize) * qint64(std::max(0, query.page.page)))
+        return page;
+
+    std::vector<db::SqlValue> args = filterArgs;
+    const QString order = QStringLiteral(" ORDER BY %1order_date DESC, %1order_no DESC, %1id DESC");
+    QString pageSql = selected + order.arg(QStringLiteral("d."));
+    pageSql += limitClause(query.page, args);
+
+    const QString sql =
+        QStringLiteral("WITH page AS MATERIALIZED (%1) "
+                       "SELECT COALESCE(ps.prefix, '') || COALESCE(page.order_no, '') AS number, page.order_date, "
+                       "pa.name AS party_name, pa.business_name, page.total_amount AS stored_total, ls.* FROM page "
+                       "LEFT JOIN (%2) ls ON ls.bill_id = page.id "
+                       "LEFT JOIN parties pa ON pa.id = page.party_id LEFT JOIN prefix_settings ps ON ps.id = page.prefix_id")
+            .arg(pageSql, sumsOf(QStringLiteral("page"), true))
+        + order.arg(QStringLiteral("page."));
+    for (const auto& r : db.customSelect(sql, args)) {
+        BillSums bill;
+        bill.number = r.readText(QStringLiteral("number"));
+        bill.date = r.readDateTime(QStringLiteral("order_date"));
+        bill.partyName = r.readText(QStringLiteral("party_name"));
+        bill.businessName = optionalText(r, QStringLiteral("business_name"));
+        readSums(r, bill.figures);
+        page.bills.push_back(std::move(bill));
+    }
+    return page;
+}
+
+} // namespace document_report

@@ -1,0 +1,40 @@
+#include "db/repositories/reports/expanse_transaction_report_repository.h"
+
+#include "db/repositories/reports/report_sql.h"
+
+ExpanseTransactionReportRepository::ExpanseTransactionReportRepository(std::shared_ptr<AppDatabase> database)
+    : m_db(std::move(database))
+{
+}
+
+std::vector<ExpanseTransactionReportRow> ExpanseTransactionReportRepository::getExpanseTransactionReport(
+    const QString& companyId, const reports::ReportPeriod& period)
+{
+    std::vector<db::SqlValue> args{db::toSql(companyId)};
+    QString sql = QStringLiteral(
+        "SELECT e.expense_date, e.reference_no, COALESCE(ps.prefix, '') || e.expense_no AS number, pa.name AS party_name, "
+        "e.title, c.name AS category_name, e.total_amount, e.payment_mode, e.status "
+        "FROM expenses e "
+        "LEFT JOIN expense_categories c ON c.id = e.expense_category_id "
+        "LEFT JOIN parties pa ON pa.id = e.vendor_id "
+        "LEFT JOIN prefix_settings ps ON ps.id = e.prefix_id "
+        "WHERE e.deleted_at IS NULL AND e.company_id = ?");
+    sql += report_sql::periodCondition(QStringLiteral("e.expense_date"), period, args, true);
+    sql += QStringLiteral(" ORDER BY e.expense_date DESC, e.expense_no DESC, e.id DESC");
+    std::vector<ExpanseTransactionReportRow> rows;
+    for (const auto& r : m_db->customSelect(sql, args)) {
+        ExpanseTransactionReportRow row;
+        row.date = r.readDateTime(QStringLiteral("expense_date"));
+        const QString reference = r.readText(QStringLiteral("reference_no"));
+        row.refNo = reference.isEmpty() ? r.readText(QStringLiteral("number")) : reference;
+        row.partyName = r.isNull(QStringLiteral("party_name")) ? r.readText(QStringLiteral("title"))
+                                                                : r.readText(QStringLiteral("party_name"));
+        row.categoryName = r.readText(QStringLiteral("category_name"));
+        row.totalAmount = r.readReal(QStringLiteral("total_amount"));
+        row.paymentType = report_sql::expensePaymentModeText(r.readInt(QStringLiteral("payment_mode")));
+        row.paidAmount = r.readInt(QStringLiteral("status")) == 3 ? row.totalAmount : 0.0;
+        row.balanceAmount = row.totalAmount - row.paidAmount;
+        rows.push_back(row);
+    }
+    return rows;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "cubit/reports/report_support.h"
+#include "db/app_database.h"
+#include "models/reports_model/purchase_bill_report_row.h"
+#include "models/reports_model/report_page.h"
+
+#include <memory>
+#include <vector>
+
+// The purchase-bill report: one row per purchase bill of a company in a period, newest first, with the sums
+// of its live lines and charges, its GST parts, its taxable value and the round-off up to its
+// stored total. A few set-based statements per page; database errors propagate.
+class PurchaseBillReportRepository {
+public:
+    explicit PurchaseBillReportRepository(std::shared_ptr<AppDatabase> database);
+
+    // One page, with the count and totals over every bill the filter selects.
+    reports::ReportPage<PurchaseBillReportRow, PurchaseBillReportTotals> getPurchaseBillReportPage(const QString& companyId,
+                                                                                    const reports::ReportPeriod& period,
+                                                                                    reports::PageRequest page);
+    // Every row of the filter.
+    std::vector<PurchaseBillReportRow> getPurchaseBillReport(const QString& companyId, const reports::ReportPeriod& period);
+
+private:
+    std::shared_ptr<AppDatabase> m_db;
+};

@@ -1,0 +1,53 @@
+#include "db/repositories/reports/sale_return_report_repository.h"
+
+#include "db/repositories/reports/report_sql.h"
+
+SaleReturnReportRepository::SaleReturnReportRepository(std::shared_ptr<AppDatabase> database)
+    : m_db(std::move(database))
+{
+}
+
+std::vector<SaleReturnReportRow> SaleReturnReportRepository::getSalesReturnReport(const QString& companyId,
+                                                                                  const reports::ReportPeriod& period)
+{
+    std::vector<db::SqlValue> args{db::toSql(companyId)};
+    QString sql = QStringLiteral(
+        "SELECT s.order_date, pa.name AS party_name, pa.business_name, "
+        "COALESCE(ps.prefix, '') || COALESCE(s.order_no, '') AS return_no, "
+        "CASE WHEN o.id IS NULL THEN '' ELSE COALESCE(op.prefix, '') || COALESCE(o.order_no, '') END AS original_no, "
+        "o.order_date AS original_date, i.name AS item_name, "
+        "COALESCE(NULLIF(l.description, ''), i.description, '') AS description, "
+        "l.quantity, l.taxable_amount, l.tax_percentage, l.total_amount "
+        "FROM sales s "
+        "JOIN sale_items l ON l.sale_id = s.id AND l.deleted_at IS NULL "
+        "LEFT JOIN items i ON i.id = l.product_id "
+        "LEFT JOIN parties pa ON pa.id = s.customer_id "
+        "LEFT JOIN sales o ON o.id = s.sale_bill_id "
+        "LEFT JOIN prefix_settings ps ON ps.id = s.prefix_id "
+        "LEFT JOIN prefix_settings op ON op.id = o.prefix_id "
+        "WHERE s.deleted_at IS NULL AND s.company_id = ? AND s.type = 3");
+    sql += report_sql::periodCondition(QStringLiteral("s.order_date"), period, args, true);
+    sql += QStringLiteral(" ORDER BY s.order_date, s.order_no, s.id, l.rowid");
+    std::vector<SaleReturnReportRow> rows;
+    std::int64_t serial = 0;
+    for (const auto& r : m_db->customSelect(sql, args)) {
+        SaleReturnReportRow row;
+        row.srNo = ++serial;
+        row.returnDate = r.readDateTime(QStringLiteral("order_date"));
+        row.partyName = r.readText(QStringLiteral("party_name"));
+        if (!r.isNull(QStringLiteral("business_name")))
+            row.businessName = r.readText(QStringLiteral("business_name"));
+        row.returnNo = r.readText(QStringLiteral("return_no"));
+        row.originalInvoiceNo = r.readText(QStringLiteral("original_no"));
+        if (!r.isNull(QStringLiteral("original_date")))
+            row.originalInvoiceDate = r.readDateTime(QStringLiteral("original_date"));
+        row.itemName = r.readText(QStringLiteral("item_name"));
+        row.description = r.readText(QStringLiteral("description"));
+        row.quantity = r.readReal(QStringLiteral("quantity"));
+        row.amount = r.readReal(QStringLiteral("taxable_amount"));
+        row.gstPercent = r.readReal(QStringLiteral("tax_percentage"));
+        row.totalRefund = r.readReal(QStringLiteral("total_amount"));
+        rows.push_back(row);
+    }
+    return rows;
+}

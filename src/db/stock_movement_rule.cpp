@@ -1,0 +1,42 @@
+#include "db/stock_movement_rule.h"
+
+namespace stock_rule {
+
+QString movesStockSql(const QString& m)
+{
+    return QStringLiteral("%1.transaction_type NOT IN ('purchase_order', 'sale_order', 'purchase_type', 'sale_type')").arg(m);
+}
+
+QString conversionRateSql(const QString& m, const QString& i)
+{
+    return QStringLiteral(
+               "CASE WHEN %1.unit_id IS %2.unit_id THEN 1.0 ELSE COALESCE(("
+               "SELECT uc.conversation_rate FROM unit_conversations uc "
+               "INNER JOIN units u ON u.id = uc.secondary_unit_id AND u.deleted_at IS NULL "
+               "WHERE uc.id = COALESCE(NULLIF(%1.unit_conversation_id, ''), NULLIF(%2.unit_conversation_id, '')) "
+               "AND uc.deleted_at IS NULL AND uc.secondary_unit_id = %1.unit_id AND uc.conversation_rate > 0), 1.0) END")
+        .arg(m, i);
+}
+
+QString lineConversionRateSql(const QString& l, const QString& i)
+{
+    return QStringLiteral(
+               "CASE WHEN %1.unit_id IS %2.unit_id THEN 1.0 ELSE COALESCE(("
+               "SELECT uc.conversation_rate FROM unit_conversations uc "
+               "INNER JOIN units u ON u.id = uc.secondary_unit_id AND u.deleted_at IS NULL "
+               "WHERE uc.id = NULLIF(%2.unit_conversation_id, '') "
+               "AND uc.deleted_at IS NULL AND uc.secondary_unit_id = %1.unit_id AND uc.conversation_rate > 0), 1.0) END")
+        .arg(l, i);
+}
+
+QString orderKeySql(const QString& m)
+{
+    return QStringLiteral("((%1.transaction_date - 1500000000) * 4294967296 + %1.rowid)").arg(m);
+}
+
+QString undatedOrderKeySql(const QString& rowid, const QString& now)
+{
+    return QStringLiteral("((%1 - 1500000000) * 4294967296 + %2)").arg(now, rowid);
+}
+
+} // namespace stock_rule

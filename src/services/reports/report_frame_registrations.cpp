@@ -1,0 +1,50 @@
+#include "services/reports/report_frame_registrations.h"
+
+#include "cubit/reports/filters/expanse_category_report_filter_cubit.h"
+#include "cubit/reports/filters/expanse_transaction_report_filter_cubit.h"
+#include "cubit/reports/filters/invoice_report_filter_cubit.h"
+#include "cubit/reports/filters/item_detail_report_filter_cubit.h"
+#include "cubit/reports/filters/low_stock_report_filter_cubit.h"
+#include "cubit/reports/filters/party_report_filter_cubit.h"
+#include "cubit/reports/filters/party_statement_report_filter_cubit.h"
+#include "cubit/reports/filters/product_pl_report_filter_cubit.h"
+#include "cubit/reports/filters/purchase_bill_report_filter_cubit.h"
+#include "cubit/reports/filters/purchase_report_filter_cubit.h"
+#include "cubit/reports/filters/sale_report_filter_cubit.h"
+#include "cubit/reports/filters/sale_return_report_filter_cubit.h"
+#include "cubit/reports/filters/stock_detail_report_filter_cubit.h"
+#include "cubit/reports/filters/stock_summary_report_filter_cubit.h"
+#include "cubit/reports/reports_cubit.h"
+#include "service_locator.h"
+#include "services/reports/generic_report_file_writer.h"
+
+namespace {
+
+template <typename T>
+void filter(ServiceLocator& locator)
+{
+    locator.registerFactory<T>([] { return std::make_unique<T>(); });
+}
+
+} // namespace
+
+void registerReportFrameServices(ServiceLocator& locator)
+{
+    locator.registerLazySingleton<reports::ReportFileWriter>(
+        [] { return std::make_shared<reports::GenericReportFileWriter>(); });
+    locator.registerFactory<ReportsCubit>([] { return std::make_unique<ReportsCubit>(); });
+    filter<SaleReportFilterCubit>(locator);
+    filter<InvoiceReportFilterCubit>(locator);
+    filter<PurchaseBillReportFilterCubit>(locator);
+    filter<PartyStatementReportFilterCubit>(locator);
+    filter<ProductPLReportFilterCubit>(locator);
+    filter<ExpanseCategoryReportFilterCubit>(locator);
+    filter<PurchaseReportFilterCubit>(locator);
+    filter<StockSummaryReportFilterCubit>(locator);
+    filter<StockDetailReportFilterCubit>(locator);
+    filter<LowStockReportFilterCubit>(locator);
+    filter<ItemDetailReportFilterCubit>(locator);
+    filter<SaleReturnReportFilterCubit>(locator);
+    filter<ExpanseTransactionReportFilterCubit>(locator);
+    filter<PartyReportFilterCubit>(locator);
+}

@@ -1,0 +1,30 @@
+#include "services/reports/stock_report_registrations.h"
+
+#include "cubit/reports/item_detail_report_rows.h"
+#include "cubit/reports/stock_report_cubits.h"
+#include "db/app_database.h"
+#include "db/repositories/stock_transaction_repository.h"
+#include "service_locator.h"
+
+void registerStockReportServices(ServiceLocator& locator)
+{
+    auto database = [] { return getIt().get<AppDatabase>(); };
+    locator.registerLazySingleton<StockSummaryReportRepository>([] { return std::make_shared<StockSummaryReportRepository>(); });
+    locator.registerLazySingleton<TodaysStockReportRepository>(
+        [database] { return std::make_shared<TodaysStockReportRepository>(database()); });
+    locator.registerLazySingleton<LowStockReportRepository>([database] { return std::make_shared<LowStockReportRepository>(database()); });
+    locator.registerLazySingleton<ProductPLReportRepository>([database] { return std::make_shared<ProductPLReportRepository>(database()); });
+
+    locator.registerFactory<StockSummaryReportCubit>(
+        [] { return std::make_unique<StockSummaryReportCubit>(getIt().get<StockSummaryReportRepository>()); });
+    locator.registerFactory<StockDetailReportCubit>(
+        [] { return std::make_unique<StockDetailReportCubit>(getIt().get<StockTransactionRepository>()); });
+    locator.registerFactory<TodaysStockReportCubit>(
+        [] { return std::make_unique<TodaysStockReportCubit>(getIt().get<TodaysStockReportRepository>()); });
+    locator.registerFactory<LowStockReportCubit>([] { return std::make_unique<LowStockReportCubit>(getIt().get<LowStockReportRepository>()); });
+    locator.registerFactory<ProductPLReportCubit>(
+        [] { return std::make_unique<ProductPLReportCubit>(getIt().get<ProductPLReportRepository>()); });
+    locator.registerFactory<ItemDetailReportRowsCubit>(
+        [] { return std::make_unique<ItemDetailReportRowsCubit>(getIt().get<StockTransactionRepository>()); });
+    locator.registerFactory<ItemDetailReportCubit>([] { return std::make_unique<ItemDetailReportCubit>(); });
+}

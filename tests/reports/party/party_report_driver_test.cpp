@@ -1,0 +1,127 @@
+// The driver's `report dayBook | partyStatementReport | allPartyReport` on a stored file: the same
+// holders load it, and the JSON carries the period, every row and the totals.
+
+#include "party_report_fixture.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
+
+namespace {
+
+class PartyReportDriver : public PartyReportsTest {
+protected:
+    struct Run {
+        int exitCode = -1;
+        Json result;
+        QString errors;
+    };
+
+    // The built driver on this test's folder (its database file and key), signed in as user-1.
+    Run runDriver(const QStringList& command)
+    {
+        const QString driver = QCoreApplication::applicationDirPath() + QStringLiteral("/orvane-device-driver");
+        EXPECT_TRUE(QFileInfo(driver).isExecutable()) << driver.toStdString();
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"ORVANE_APP_SUPPORT_DIR", "ORVANE_DEVICE_TOKEN", "ORVANE_DEVICE_NETWORK"})
+            env.remove(QString::fromLatin1(name));
+        process.setProcessEnvironment(env);
+        Run run;
+        QEventLoop loop;
+        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        process.start(driver, QStringList{QStringLiteral("--folder"), folders.root(), QStringLiteral("--token"), QStringLiteral("tok"),
+                                          QStringLiteral("--company"), kCompany, QStringLiteral("--user"), kUser, QStringLiteral("--offline")}
+                                  + command);
+        loop.exec();
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(2000);
+            ADD_FAILURE() << "the driver did not finish";
+            return run;
+        }
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.errors = QString::fromUtf8(process.readAllStandardError());
+        run.result = Json::parse(process.readAllStandardOutput().trimmed().toStdString(), nullptr, false);
+        return run;
+    }
+};
+
+TEST_F(PartyReportDriver, TheThreeReportsThroughTheDriver)
+{
+    const QString ramesh = addParty(QStringLiteral("Ramesh Traders"), 1, 1000.0, 1, at(4, 1, 9));
+    addParty(QStringLiteral("Mahalaxmi Suppliers"), 2, 250.0, 2, at(4, 1, 9));
+    sale(2, QStringLiteral("B-1"), ramesh, at(4, 5, 10), 1000.0, 180.0, {pay(1, 500.0, QStringLiteral("acc-cash"), at(4, 5, 10))});
+    payment(1, ramesh, at(4, 5, 15), 300.0, QStringLiteral("acc-cash"), Json::array(), std::nullopt, QStringLiteral("PIN-1"));
+
+    const Run day = runDriver({QStringLiteral("report"), QStringLiteral("dayBook"), QStringLiteral("--day"), QStringLiteral("2026-04-05")});
+    ASSERT_EQ(day.exitCode, 0) << day.errors.right(3000).toStdString();
+    EXPECT_EQ(day.result.value("type", std::string()), "dayBook");
+    EXPECT_EQ(day.result["period"]["from"], QDateTime(QDate(2026, 4, 5), QTime(0, 0)).toString(Qt::ISODate).toStdString());
+    ASSERT_EQ(day.result["entries"].size(), 2u);
+    EXPECT_DOUBLE_EQ(day.result["totals"]["totalMoneyIn"].get<double>(), 800.0);
+
+    const Run searched = runDriver({QStringLiteral("report"), QStringLiteral("dayBook"), QStringLiteral("--day"), QStringLiteral("2026-04-05"),
+                                    QStringLiteral("--search"), QStringLiteral("pin-1")});
+    ASSERT_EQ(searched.exitCode, 0);
+    ASSERT_EQ(searched.result["entries"].size(), 1u);
+    EXPECT_EQ(searched.result["entries"][0]["voucherType"], "Payment In");
+
+    const Run statement = runDriver({QStringLiteral("report"), QStringLiteral("partyStatementReport"), QStringLiteral("--party"), ramesh,
+                                     QStringLiteral("--from"), QStringLiteral("2026-04-02"), QStringLiteral("--to"), QStringLiteral("2026-04-30")});
+    ASSERT_EQ(statement.exitCode, 0) << statement.errors.right(3000).toStdString();
+    const Json& rows = statement.result["rows"];
+    ASSERT_EQ(rows.size(), 4u); // brought forward, the bill, the cash with it, the payment
+    EXPECT_EQ(rows[0]["voucherType"], "Opening");
+    EXPECT_DOUBLE_EQ(rows[0]["balance"].get<double>(), 1000.0);
+    EXPECT_DOUBLE_EQ(statement.result["totals"]["closingBalance"].get<double>(), 1380.0);
+    EXPECT_DOUBLE_EQ(storedBalance(ramesh), 1380.0);
+
+    // Without a period: the statement filter's own, this month, which brings everything forward.
+    const Run thisMonth = runDriver({QStringLiteral("report"), QStringLiteral("partyStatementReport"), QStringLiteral("--party"), ramesh});
+    ASSERT_EQ(thisMonth.exitCode, 0);
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(thisMonth.result["period"]["from"], QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0)).toString(Qt::ISODate).toStdString());
+    ASSERT_EQ(thisMonth.result["rows"].size(), 1u);
+    EXPECT_DOUBLE_EQ(thisMonth.result["rows"][0]["balance"].get<double>(), 1380.0);
+
+    const Run parties = runDriver({QStringLiteral("report"), QStringLiteral("allPartyReport"), QStringLiteral("--party-type"), QStringLiteral("2")});
+    ASSERT_EQ(parties.exitCode, 0) << parties.errors.right(3000).toStdString();
+    ASSERT_EQ(parties.result["parties"].size(), 1u);
+    EXPECT_EQ(parties.result["parties"][0]["name"], "Mahalaxmi Suppliers");
+    EXPECT_EQ(parties.result["summary"]["totalSuppliers"], 1);
+    EXPECT_DOUBLE_EQ(parties.result["summary"]["totalPayable"].get<double>(), 250.0);
+
+    // Refusals end with exit 1 and the holder's text.
+    PartyModel other;
+    other.id = QStringLiteral("other-party");
+    other.companyId = kOtherCompany;
+    other.name = QStringLiteral("Elsewhere");
+    other.type = 1;
+    other.createdAt = at(3, 1);
+    repo<PartyRepository>()->insert(other);
+    struct Refused {
+        QStringList command;
+        const char* error;
+    };
+    const std::vector<Refused> refused{
+        {{QStringLiteral("report"), QStringLiteral("partyStatementReport")}, "Choose a party to see its statement."},
+        {{QStringLiteral("report"), QStringLiteral("partyStatementReport"), QStringLiteral("--party"), QStringLiteral("other-party")},
+         "This record does not belong to the current company."},
+    };
+    for (const Refused& r : refused) {
+        const Run run = runDriver(r.command);
+        EXPECT_EQ(run.exitCode, 1) << r.command.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(run.result.value("error", std::string()), r.error);
+    }
+    signInAs(false, {QStringLiteral("sales_report")});
+    const Run noRight = runDriver({QStringLiteral("report"), QStringLiteral("dayBook")});
+    EXPECT_EQ(noRight.exitCode, 1);
+    EXPECT_EQ(noRight.result.value("error", std::string()), "You do not have permission for this action");
+}
+
+} // namespace

@@ -1,0 +1,500 @@
+#pragma once
+
+#include "api/api_registrations.h"
+#include "app_startup/startup_wait.h"
+#include "cubit/cheque/cheque_cubit.h"
+#include "cubit/expense/expense_cubit.h"
+#include "cubit/party/party_cubit.h"
+#include "cubit/payment/payment_cubit.h"
+#include "cubit/purchase/purchase_cubit.h"
+#include "cubit/reports/party_reports_registrations.h"
+#include "cubit/sale/sale_cubit.h"
+#include "db/app_database.h"
+#include "db/repositories/account_repository.h"
+#include "db/repositories/cheque_repository.h"
+#include "db/repositories/company_repository.h"
+#include "db/repositories/expense_category_repository.h"
+#include "db/repositories/financial_year_repository.h"
+#include "db/repositories/item_repository.h"
+#include "db/repositories/module_group_repository.h"
+#include "db/repositories/module_repository.h"
+#include "db/repositories/party_repository.h"
+#include "db/repositories/purchase_repository.h"
+#include "db/repositories/role_permission_repository.h"
+#include "db/repositories/role_repository.h"
+#include "db/repositories/sale_repository.h"
+#include "db/repositories/staff_repository.h"
+#include "db/repositories/transaction_payment_repository.h"
+#include "db/repositories/transaction_repository.h"
+#include "db/repositories/unit_repository.h"
+#include "db/repositories/user_repository.h"
+#include "db/repositories/warehouse_repository.h"
+#include "db/tables/prefix_settings_table.h"
+#include "db/tables/transaction_types_table.h"
+#include "platform/connectivity.h"
+#include "platform/encrypted_preferences.h"
+#include "platform/env_file.h"
+#include "platform/ui_host.h"
+#include "service_locator.h"
+#include "services/auth_registrations.h"
+#include "services/documents/document_registrations.h"
+#include "services/master_data_registrations.h"
+#include "services/money/holder_registrations.h"
+#include "services/order_number_generator.h"
+#include "services/reports/report_file_writer.h"
+#include "services/session_manager.h"
+#include "services/staff_permission_service.h"
+#include "services/sync/sync_registry.h"
+#include "services/sync/sync_services.h"
+#include "services/transaction_registrations.h"
+#include "support/temp_app_folders.h"
+
+#include <gtest/gtest.h>
+
+#include <QTime>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace party_reports_test {
+
+// Every toast the exports show.
+class PartyRecordingUiHost : public UiHost {
+public:
+    struct Toast {
+        bool error = false;
+        QString message;
+    };
+    bool hasCurrentScreen() const override { return true; }
+    void showSuccess(const QString& message) override { toasts.push_back({false, message}); }
+    void showError(const QString& message, bool) override { toasts.push_back({true, message}); }
+    std::vector<Toast> toasts;
+};
+
+// Keeps what each export handed to the file writer, as a saved file named as the writer names it.
+class PartyRecordingWriter : public reports::ReportFileWriter {
+public:
+    struct Written {
+        reports::ReportDocument document;
+        reports::ReportFileFormat format = reports::ReportFileFormat::pdf;
+        bool temporary = false;
+    };
+    QCoro::Task<reports::ReportFileOutcome> write(CompanyModel, reports::ReportDocument document, reports::ReportFileFormat format,
+                                                  bool temporary) override
+    {
+        written.push_back({document, format, temporary});
+        reports::ReportFileOutcome outcome;
+        outcome.status = temporary ? reports::ReportFileOutcome::Status::temporary : reports::ReportFileOutcome::Status::saved;
+        outcome.path = document.stem + QStringLiteral("1.pdf");
+        co_return outcome;
+    }
+    QByteArray render(const CompanyModel&, const reports::ReportDocument&, reports::ReportFileFormat) override { return {}; }
+    std::vector<Written> written;
+};
+
+} // namespace party_reports_test
+
+// A signed-in owner with a real encrypted database, the document, money and party holders in the
+// registry, and the master data documents need: a unit, an item, a warehouse, a cash and a bank
+// account, an expense category, the current financial year and every ledger transaction type.
+// Documents, payments, parties and expenses are written through the program's own holders.
+class PartyReportsTest : public ::testing::Test {
+public:
+    using Json = nlohmann::ordered_json;
+    static inline const QString kCompany = QStringLiteral("company-1");
+    static inline const QString kOtherCompany = QStringLiteral("company-2");
+    static inline const QString kUser = QStringLiteral("user-1");
+
+    void SetUp() override
+    {
+        EncryptedPreferences::resetForTests();
+        SessionManager::resetHooksForTests();
+        EnvFile::setValues({});
+        ServiceLocator::instance().resetForTests();
+        SyncTypeRegistry::instance().clearForTests();
+        CompanyPullRegistry::instance().clearForTests();
+        ReferencePullRegistry::instance().clearForTests();
+        ConflictTypeRegistry::instance().clearForTests();
+        OrderNumberGenerator::clearReservationsForTests();
+        NetworkHelper::setOverrideForTests(false);
+        SessionManager::saveSession(QStringLiteral("tok"), kCompany, kUser, QStringLiteral("Shree Traders"));
+        database = std::make_shared<AppDatabase>();
+        auto& locator = getIt();
+        locator.registerLazySingleton<AppDatabase>([db = database] { return db; });
+        registerApiServices(locator);
+        registerSyncServices(locator);
+        registerMasterDataServices(locator);
+        registerAuthServices(locator);
+        registerTransactionServices(locator);
+        registerDocumentServices(locator);
+        registerHolderServices(locator);
+        registerPartyReportServices(locator);
+        writer = std::make_shared<party_reports_test::PartyRecordingWriter>();
+        locator.replaceLazySingletonForTests<reports::ReportFileWriter>([w = writer] { return w; });
+        UiHost::install(&ui);
+        seed();
+        signInAs(true);
+    }
+
+    void TearDown() override
+    {
+        UiHost::install(nullptr);
+        m_sales.reset();
+        m_purchases.reset();
+        ServiceLocator::instance().resetForTests();
+        SyncTypeRegistry::instance().clearForTests();
+        CompanyPullRegistry::instance().clearForTests();
+        ReferencePullRegistry::instance().clearForTests();
+        ConflictTypeRegistry::instance().clearForTests();
+        NetworkHelper::setOverrideForTests(std::nullopt);
+        database.reset();
+        EncryptedPreferences::resetForTests();
+        SessionManager::resetHooksForTests();
+    }
+
+    template <typename T>
+    std::shared_ptr<T> repo()
+    {
+        return getIt().get<T>();
+    }
+
+    static QDateTime at(int month, int day, int hour = 11, int minute = 0)
+    {
+        return QDateTime(QDate(2026, month, day), QTime(hour, minute));
+    }
+
+    void addType(const QString& id, const QString& name, qint64 moduleType, qint64 type)
+    {
+        auto c = TransactionTypesCompanion::insert(name, type, moduleType);
+        c.id = id;
+        database->insert(database->transactionTypes(), c);
+    }
+
+    void seed()
+    {
+        const QDateTime t0 = at(3, 1);
+        for (const QString& id : {kCompany, kOtherCompany}) {
+            CompanyModel c;
+            c.id = id;
+            c.businessName = id == kCompany ? QStringLiteral("Shree Traders") : QStringLiteral("Other Traders");
+            c.updatedAt = t0;
+            repo<CompanyRepository>()->insertCompany(c);
+        }
+        addType(QStringLiteral("tt-po"), QStringLiteral("Purchase Order"), 1, 2);
+        addType(QStringLiteral("tt-pb"), QStringLiteral("Purchase Bill"), 2, 2);
+        addType(QStringLiteral("tt-pr"), QStringLiteral("Purchase Return"), 3, 1);
+        addType(QStringLiteral("tt-so"), QStringLiteral("Sale Order"), 4, 1);
+        addType(QStringLiteral("tt-sb"), QStringLiteral("Sale Bill"), 5, 1);
+        addType(QStringLiteral("tt-sr"), QStringLiteral("Sale Return"), 6, 2);
+        addType(QStringLiteral("tt-obr"), QStringLiteral("Opening Balance"), 7, 1);
+        addType(QStringLiteral("tt-obp"), QStringLiteral("Opening Balance"), 8, 2);
+        addType(QStringLiteral("tt-pin"), QStringLiteral("Payment In"), 9, 1);
+        addType(QStringLiteral("tt-pout"), QStringLiteral("Payment Out"), 10, 2);
+
+        FinancialYearModel year;
+        year.id = QStringLiteral("fy-1");
+        year.year = QStringLiteral("2026-27");
+        year.isCurrentYear = true;
+        year.createdAt = t0;
+        repo<FinancialYearRepository>()->insert(year);
+
+        UnitModel u;
+        u.id = QStringLiteral("u-pcs");
+        u.companyId = kCompany;
+        u.name = QStringLiteral("Pieces");
+        u.shortName = QStringLiteral("pcs");
+        u.createdAt = t0;
+        repo<UnitRepository>()->insertUnit(u);
+        ItemModel item;
+        item.id = QStringLiteral("item-a");
+        item.companyId = kCompany;
+        item.itemType = 1;
+        item.name = QStringLiteral("Basmati Rice");
+        item.sellingPrice = 100;
+        item.unitId = QStringLiteral("u-pcs");
+        item.createdAt = t0;
+        repo<ItemRepository>()->insertItem(item);
+        WarehouseModel w;
+        w.id = QStringLiteral("wh-1");
+        w.companyId = kCompany;
+        w.name = QStringLiteral("Main Godown");
+        w.createdAt = w.updatedAt = t0;
+        repo<WarehouseRepository>()->insertWarehouse(w);
+        auto account = [&](const QString& id, qint64 type, const QString& name) {
+            AccountModel a;
+            a.id = id;
+            a.companyId = kCompany;
+            a.type = type;
+            a.name = name;
+            a.initialBalanceDate = t0;
+            a.createdAt = t0;
+            repo<AccountRepository>()->insert(a);
+        };
+        account(QStringLiteral("acc-cash"), 2, QStringLiteral("Cash"));
+        account(QStringLiteral("acc-bank"), 1, QStringLiteral("HDFC Current"));
+        ExpenseCategoryModel category;
+        category.id = QStringLiteral("cat-rent");
+        category.companyId = kCompany;
+        category.name = QStringLiteral("Shop Rent");
+        category.isActive = true;
+        category.createdBy = kUser;
+        category.createdAt = t0;
+        repo<ExpenseCategoryRepository>()->insertCategory(category);
+    }
+
+    // The owner, or a staff member whose role grants only `granted` (module keys).
+    void signInAs(bool owner, const QStringList& granted = {})
+    {
+        const QDateTime t0 = at(3, 1);
+        UserModel u;
+        u.id = kUser;
+        u.userType = owner ? QStringLiteral("admin") : QStringLiteral("staff");
+        u.name = QStringLiteral("Ravi");
+        u.phone = QStringLiteral("9123456780");
+        u.companyId = kCompany;
+        repo<UserRepository>()->upsertUser(u);
+        if (!owner) {
+            repo<ModuleGroupRepository>()->insertModuleGroup({QStringLiteral("g1"), QStringLiteral("All"), true, true, t0, t0, std::nullopt});
+            RoleModel r;
+            r.roleId = QStringLiteral("counter");
+            r.name = QStringLiteral("Counter");
+            r.companyId = kCompany;
+            r.isActive = true;
+            r.createdAt = t0;
+            r.updatedAt = t0;
+            repo<RoleRepository>()->insertRoleAndReturn(r);
+            int n = 0;
+            for (const QString& key : granted) {
+                const QString mid = QStringLiteral("m") + QString::number(++n);
+                repo<ModuleRepository>()->insertModule({mid, QStringLiteral("g1"), key, key, true, true, t0, t0, std::nullopt});
+                repo<RolePermissionRepository>()->insertRolePermission(
+                    {QStringLiteral("p") + QString::number(n), QStringLiteral("counter"), mid, true, true, t0, t0, std::nullopt});
+            }
+            StaffModel s;
+            s.staffId = QStringLiteral("s1");
+            s.userId = kUser;
+            s.name = QStringLiteral("Ravi");
+            s.phone = QStringLiteral("9123456780");
+            s.roleId = QStringLiteral("counter");
+            s.companyId = kCompany;
+            s.isActive = true;
+            s.createdAt = t0;
+            s.updatedAt = t0;
+            repo<StaffRepository>()->insertStaffAndReturn(s);
+        }
+        auto permissions = repo<StaffPermissionService>();
+        permissions->clear();
+        waitForTask(permissions->initialize());
+    }
+
+    // --- writing the books through the program's holders ----------------------------------------
+    QString addParty(const QString& name, qint64 type, double opening = 0.0, qint64 direction = 1,
+                     std::optional<QDateTime> asOf = std::nullopt, std::optional<QString> gstin = std::nullopt,
+                     std::optional<QString> businessName = std::nullopt)
+    {
+        auto cubit = std::make_shared<PartyCubit>();
+        PartyForm form;
+        form.name = name;
+        form.businessName = businessName;
+        form.gstin = gstin;
+        form.partyType = type;
+        form.openingBalance = opening;
+        form.balanceDirection = direction;
+        form.asOfDate = asOf;
+        waitForTask(cubit->addParty(form));
+        const auto* created = std::get_if<PartyCreated>(&cubit->state());
+        EXPECT_NE(created, nullptr) << "party " << name.toStdString() << " not saved";
+        cubit->close();
+        return created && created->createdParty.id ? *created->createdParty.id : QString();
+    }
+
+    static TransactionPaymentModel pay(qint64 type, double amount, std::optional<QString> account, const QDateTime& when,
+                                       std::optional<QString> ref = std::nullopt)
+    {
+        TransactionPaymentModel p;
+        p.paymentType = type;
+        p.amount = amount;
+        p.accountId = std::move(account);
+        p.refNo = std::move(ref);
+        p.paymentDate = when;
+        p.paymentStatus = type == 2 ? 1 : 2;
+        return p;
+    }
+
+    SaleCubit& sales()
+    {
+        if (!m_sales)
+            m_sales = std::make_unique<SaleCubit>(repo<SaleRepository>());
+        return *m_sales;
+    }
+    PurchaseCubit& purchases()
+    {
+        if (!m_purchases)
+            m_purchases = std::make_unique<PurchaseCubit>(repo<PurchaseRepository>());
+        return *m_purchases;
+    }
+
+    // A sale document (1 order, 2 bill, 3 return, 4 quotation) of one line worth `taxable`, with
+    // `tax` on top, dated `when`; its id.
+    QString sale(qint64 type, const QString& number, const QString& party, const QDateTime& when, double taxable, double tax,
+                 std::vector<TransactionPaymentModel> payments = {}, std::optional<QString> returnOf = std::nullopt,
+                 std::optional<QString> prefixId = std::nullopt)
+    {
+        SaleModel s;
+        s.companyId = kCompany;
+        s.type = type;
+        s.status = type == 4 ? 3 : 1;
+        s.orderNo = number;
+        s.orderDate = when;
+        s.customerId = party;
+        s.warehouseId = QStringLiteral("wh-1");
+        s.totalAmount = taxable;
+        s.totalTax = tax;
+        s.totalAmountWithTax = taxable + tax;
+        s.financialYearId = QStringLiteral("fy-1");
+        s.createdBy = kUser;
+        s.saleBillId = returnOf;
+        s.prefixId = prefixId;
+        SaleItemModel l;
+        l.productId = QStringLiteral("item-a");
+        l.quantity = 1;
+        l.unitId = QStringLiteral("u-pcs");
+        l.pricePerUnit = taxable;
+        l.subTotal = l.taxableAmount = taxable;
+        l.totalTax = tax;
+        l.totalAmount = taxable + tax;
+        waitForTask(sales().createSaleOrder({l}, Json::array(), std::move(payments), s));
+        if (const auto* f = std::get_if<SaleFailure>(&sales().state()))
+            ADD_FAILURE() << "sale " << number.toStdString() << ": " << f->error.toStdString();
+        return sales().lastSavedId().value_or(QString());
+    }
+
+    QString purchase(qint64 type, const QString& number, const QString& party, const QDateTime& when, double taxable, double tax,
+                     std::vector<TransactionPaymentModel> payments = {})
+    {
+        PurchaseModel p;
+        p.companyId = kCompany;
+        p.type = type;
+        p.orderNo = number;
+        p.orderDate = when;
+        p.vendorId = party;
+        p.warehouseId = QStringLiteral("wh-1");
+        p.totalAmount = taxable;
+        p.totalTax = tax;
+        p.totalAmountWithTax = taxable + tax;
+        p.financialYearId = QStringLiteral("fy-1");
+        p.createdBy = kUser;
+        PurchaseItemModel l;
+        l.productId = QStringLiteral("item-a");
+        l.quantity = 1;
+        l.unitId = QStringLiteral("u-pcs");
+        l.pricePerUnit = taxable;
+        l.subTotal = l.taxableAmount = taxable;
+        l.totalTax = tax;
+        l.totalAmount = taxable + tax;
+        waitForTask(purchases().createPurchaseOrder({}, {}, {l}, Json::array(), std::move(payments), p));
+        if (const auto* f = std::get_if<PurchaseFailure>(&purchases().state()))
+            ADD_FAILURE() << "purchase " << number.toStdString() << ": " << f->error.toStdString();
+        return purchases().lastSavedId().value_or(QString());
+    }
+
+    QString ledgerOfSale(const QString& saleId) { return repo<TransactionRepository>()->getBySaleId(saleId)->id.value_or(QString()); }
+    QString ledgerOfPurchase(const QString& id) { return repo<TransactionRepository>()->getByPurchaseId(id)->id.value_or(QString()); }
+
+    // A payment in (1) or out (2) of `party` through the payment holder; `account` empty pays by
+    // cheque `chequeNo`. Its ledger transaction's id.
+    QString payment(qint64 direction, const QString& party, const QDateTime& when, double amount, const QString& account,
+                    const Json& links = Json::array(), std::optional<QString> chequeNo = std::nullopt,
+                    const QString& receiptNo = QString())
+    {
+        auto cubit = std::make_shared<PaymentCubit>();
+        PaymentForm form;
+        form.partyId = party;
+        form.paymentType = direction;
+        form.paymentDate = when;
+        form.amount = amount;
+        form.accountId = account;
+        form.links = links;
+        form.receiptNo = receiptNo;
+        if (chequeNo) {
+            form.paymentMode = 2;
+            form.chequeNo = chequeNo;
+            form.chequeDate = when;
+        }
+        const auto before = database->customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM transactions")).front().readInt(QStringLiteral("n"));
+        waitForTask(cubit->createPayment(form));
+        if (const auto* e = std::get_if<PaymentError>(&cubit->state()))
+            ADD_FAILURE() << "payment: " << e->message.toStdString();
+        cubit->close();
+        const auto rows = database->customSelect(
+            QStringLiteral("SELECT id FROM transactions WHERE party_id = ? AND sale_id IS NULL AND purchase_id IS NULL "
+                           "ORDER BY created_at DESC, rowid DESC LIMIT 1"),
+            {db::toSql(party)});
+        EXPECT_GT(database->customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM transactions")).front().readInt(QStringLiteral("n")), before);
+        return rows.empty() ? QString() : rows.front().readText(QStringLiteral("id"));
+    }
+    static Json link(const QString& transactionId, double amount)
+    {
+        return Json::array({Json{{"transactionId", transactionId.toStdString()}, {"amount", amount}}});
+    }
+
+    // Marks the cheque of a payment line bounced through the cheque holder.
+    void bounceChequeOf(const QString& transactionId)
+    {
+        QString chequeId;
+        for (const auto& l : repo<TransactionPaymentRepository>()->listByTransaction(transactionId))
+            if (l.paymentType == 2 && l.id)
+                if (const auto c = repo<ChequeRepository>()->getByTransactionPaymentId(*l.id))
+                    chequeId = c->id.value_or(QString());
+        ASSERT_FALSE(chequeId.isEmpty()) << "no cheque on " << transactionId.toStdString();
+        auto cheques = std::make_shared<ChequeCubit>();
+        waitForTask(cheques->loadCheques());
+        EXPECT_TRUE(waitForTask(cheques->updateChequeStatus(chequeId, 3)));
+        cheques->close();
+    }
+
+    // What the party owes the business as the program stores it (negative: what it is owed).
+    double storedBalance(const QString& partyId)
+    {
+        const auto p = repo<PartyRepository>()->getById(partyId);
+        const double v = p->totalBalance.value_or(0);
+        return p->typeOfBalance.value_or(1) == 2 ? -v : v;
+    }
+
+    // The SELECT statements `work` runs.
+    QStringList selectsDuring(const std::function<void()>& work)
+    {
+        QStringList seen;
+        database->connection().setStatementObserver([&](const QString& sql, const std::vector<db::SqlValue>&) {
+            if (sql.trimmed().startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive) || sql.trimmed().startsWith(QStringLiteral("WITH")))
+                seen << sql;
+        });
+        work();
+        database->connection().setStatementObserver({});
+        return seen;
+    }
+
+    // Records the index of every state `cubit` publishes.
+    template <typename C>
+    std::shared_ptr<std::vector<int>> record(C& cubit)
+    {
+        auto seen = std::make_shared<std::vector<int>>();
+        QObject::connect(&cubit, &CubitBase::changed, &cubit, [seen, c = &cubit] { seen->push_back(int(c->state().index())); });
+        return seen;
+    }
+
+    std::shared_ptr<AppDatabase> database;
+    std::shared_ptr<party_reports_test::PartyRecordingWriter> writer;
+    party_reports_test::PartyRecordingUiHost ui;
+    TempAppFolders folders;
+
+private:
+    std::unique_ptr<SaleCubit> m_sales;
+    std::unique_ptr<PurchaseCubit> m_purchases;
+};

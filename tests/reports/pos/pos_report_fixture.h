@@ -1,0 +1,431 @@
+#pragma once
+
+#include "documents/document_fixture.h"
+
+#include "cubit/payment/payment_cubit.h"
+#include "cubit/reports/counter_wise_sales_report/counter_wise_sales_report_cubit.h"
+#include "cubit/reports/daily_sales_report/daily_sales_report_cubit.h"
+#include "cubit/reports/payment_mode_report/payment_mode_report_cubit.h"
+#include "cubit/reports/pos_report_registrations.h"
+#include "cubit/reports/tax_summary_report/tax_summary_report_cubit.h"
+#include "db/repositories/company_repository.h"
+#include "db/repositories/module_group_repository.h"
+#include "db/repositories/module_repository.h"
+#include "db/repositories/role_permission_repository.h"
+#include "db/repositories/role_repository.h"
+#include "db/repositories/sale_item_repository.h"
+#include "db/repositories/staff_repository.h"
+#include "db/repositories/tax_group_repository.h"
+#include "db/repositories/tax_rate_repository.h"
+#include "db/repositories/user_repository.h"
+#include "db/tables/pos_terminals_table.h"
+#include "platform/ui_host.h"
+#include "api/api_client.h"
+#include "db/repositories/firm_repository.h"
+#include "db/repositories/staff_company_repository.h"
+#include "services/pdf/pdf_repository.h"
+#include "services/staff_permission_service.h"
+#include "utils/amounts/amount_text.h"
+
+#include <QStringList>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+// The point-of-sale report tests' own names (the report tests of every area share one executable).
+namespace pos_report_test {
+
+// Runs a test in a given time zone and restores the machine's afterwards.
+class PosTimeZone {
+public:
+    explicit PosTimeZone(const char* zone)
+    {
+        const char* old = std::getenv("TZ");
+        m_had = old != nullptr;
+        if (old)
+            m_old = old;
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~PosTimeZone()
+    {
+        if (m_had)
+            qputenv("TZ", m_old.c_str());
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool m_had = false;
+    std::string m_old;
+};
+
+// Toasts as the screens would show them.
+class PosRecordingUiHost : public UiHost {
+public:
+    bool hasCurrentScreen() const override { return true; }
+    void showSuccess(const QString& message) override { successes << message; }
+    void showError(const QString& message, bool) override { errors << message; }
+    void showInfo(const QString& message) override { infos << message; }
+    void clear()
+    {
+        successes.clear();
+        errors.clear();
+        infos.clear();
+    }
+    QStringList successes;
+    QStringList errors;
+    QStringList infos;
+};
+
+// A shop in India (Asia/Kolkata) with two counters, cash and bank accounts, tax groups at 0, 5, 12
+// and 18 %, a firm, and one busy day of point-of-sale bills written through the program's own
+// sale and payment holders:
+//
+//   time      no.     counter    cashier  lines (qty x price, tax)                 paid
+//   (day before 23:59:59) POS-0 T1 Ravi  svc 1 x 70                                cash 70
+//   09:30     POS-1   T1         Ravi     item-a 2 x 100 @5%, item-b 1.5 x 200 @18%  cash 500 + cash 64
+//   10:00     INV-1   (not POS)  Ravi     svc 1 x 1000                              cash 1000
+//   10:15     F-1     (the firm) Ravi     svc 1 x 250                               unpaid
+//   11:00     POS-2   T1         Meena    svc 1 x 500, discount 50                  UPI 450 (ref UPI-77)
+//   12:15     POS-3   T2         Meena    item-a 3 x 100 @12% (+ item-b 1 x 200 @18%, removed by an edit)
+//                                                                                   cash 200 + UPI 136 (ref UPI-88)
+//   13:00     POS-5   T2         Ravi     svc 1 x 999, then the bill is deleted     cash 999
+//   14:00     payment in from cust-2, no document (ref RCPT-9)                     cash 300
+//   16:00     POS-R1  T1         Ravi     return of POS-1: item-b 0.5 x 200 @18%   refund cash 118
+//   23:59:59  POS-4   no counter Ravi     svc 1 x 100, item-b 1 x 50 @0% (nil rated) cash 150
+//   (next day 00:00:00) POS-6 T1 Ravi    svc 1 x 300                               cash 300
+class PosReportTest : public DocumentTest {
+protected:
+    static inline const QDate kDay{2026, 4, 15};
+    static inline const QString kFirm = QStringLiteral("firm-1");
+    static inline const QString kOtherCompany = QStringLiteral("company-2");
+    static inline const QString kUser2 = QStringLiteral("user-2");
+
+    PosReportTest()
+        : m_zone("Asia/Kolkata")
+    {
+    }
+
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        registerPermissions();
+        registerPosReportServices(getIt());
+        UiHost::install(&ui);
+        seedShop();
+        signInAs(true);
+    }
+    void TearDown() override
+    {
+        UiHost::install(nullptr);
+        PdfRepository::setPrintHandler({});
+        DocumentTest::TearDown();
+    }
+
+    // The company, user and permission pieces of the sign-in (the document fixture has the rest).
+    void registerPermissions()
+    {
+        auto& l = getIt();
+        auto db = [] { return getIt().get<AppDatabase>(); };
+        l.registerLazySingleton<UserRepository>([db] { return std::make_shared<UserRepository>(db()); });
+        l.registerLazySingleton<CompanyRepository>([db] { return std::make_shared<CompanyRepository>(db()); });
+        l.registerLazySingleton<FirmRepository>([db] { return std::make_shared<FirmRepository>(db()); });
+        l.registerLazySingleton<StaffRepository>([db] { return std::make_shared<StaffRepository>(db(), getIt().get<ApiClient>()); });
+        l.registerLazySingleton<StaffCompanyRepository>([db] { return std::make_shared<StaffCompanyRepository>(db()); });
+        l.registerLazySingleton<RoleRepository>([db] { return std::make_shared<RoleRepository>(db()); });
+        l.registerLazySingleton<RolePermissionRepository>([db] { return std::make_shared<RolePermissionRepository>(db()); });
+        l.registerLazySingleton<ModuleRepository>([db] { return std::make_shared<ModuleRepository>(db()); });
+        l.registerLazySingleton<ModuleGroupRepository>([db] { return std::make_shared<ModuleGroupRepository>(db()); });
+        l.registerLazySingleton<StaffPermissionService>([] {
+            auto& g = getIt();
+            return std::make_shared<StaffPermissionService>(g.get<StaffRepository>(), g.get<RoleRepository>(),
+                                                            g.get<RolePermissionRepository>(), g.get<ModuleRepository>(),
+                                                            g.get<UserRepository>(), g.get<StaffCompanyRepository>());
+        });
+    }
+
+    static QDateTime at(QTime time, int dayOffset = 0) { return QDateTime(kDay.addDays(dayOffset), time); }
+
+    void seedShop()
+    {
+        const QDateTime t0(QDate(2025, 4, 1), QTime(9, 0));
+        CompanyModel c;
+        c.id = kCompany;
+        c.businessName = QStringLiteral("Shree Traders");
+        c.updatedAt = t0;
+        repo<CompanyRepository>()->insertCompany(c);
+        CompanyModel firm = c;
+        firm.id = kFirm;
+        firm.businessName = QStringLiteral("Shree Traders Annexe");
+        firm.parentCompanyId = kCompany;
+        repo<CompanyRepository>()->insertCompany(firm);
+        CompanyModel other = c;
+        other.id = kOtherCompany;
+        other.businessName = QStringLiteral("Other Co");
+        repo<CompanyRepository>()->insertCompany(other);
+
+        for (const auto& [id, name] : {std::pair{kUser, QStringLiteral("Ravi")}, std::pair{kUser2, QStringLiteral("Meena")}}) {
+            UserModel u;
+            u.id = id;
+            u.userType = QStringLiteral("admin");
+            u.name = name;
+            u.phone = QStringLiteral("91234567%1").arg(id.right(1).toInt(), 2, 10, QLatin1Char('0'));
+            u.companyId = kCompany;
+            repo<UserRepository>()->upsertUser(u);
+        }
+
+        terminal(QStringLiteral("T1"), kCompany, QStringLiteral("Counter 1"), QStringLiteral("Front Desk"));
+        terminal(QStringLiteral("T2"), kCompany, QStringLiteral("Counter 2"), std::nullopt);
+        terminal(QStringLiteral("T9"), kOtherCompany, QStringLiteral("Their Counter"), std::nullopt);
+
+        for (const auto& [id, type, rate] : {std::tuple{"cgst", 3, 0.0}, std::tuple{"sgst", 2, 0.0}}) {
+            TaxRateModel r;
+            r.id = QString::fromLatin1(id);
+            r.name = QString::fromLatin1(id).toUpper();
+            r.type = type;
+            r.rate = rate;
+            r.createdAt = t0;
+            repo<TaxRateRepository>()->insert(r);
+        }
+        for (const auto& [id, name, rate] : {std::tuple{"g0", "Nil rated", 0.0}, std::tuple{"g5", "GST@5%", 5.0},
+                                             std::tuple{"g12", "GST@12%", 12.0}, std::tuple{"g18", "GST@18%", 18.0}}) {
+            TaxGroupModel g;
+            g.id = QString::fromLatin1(id);
+            g.name = QString::fromLatin1(name);
+            g.rate = rate;
+            g.taxRates = {QStringLiteral("cgst"), QStringLiteral("sgst")};
+            g.createdAt = t0;
+            repo<TaxGroupRepository>()->insert(g);
+        }
+
+        bills[QStringLiteral("POS-0")] = save(2, QStringLiteral("POS-0"), at(QTime(23, 59, 59), -1), QStringLiteral("T1"), kUser,
+                                              {line(QStringLiteral("svc"), 1, 70)}, {cash(70)});
+        bills[QStringLiteral("POS-1")] =
+            save(2, QStringLiteral("POS-1"), at(QTime(9, 30)), QStringLiteral("T1"), kUser,
+                 {line(QStringLiteral("item-a"), 2, 100, 0, QStringLiteral("g5"), 5), line(QStringLiteral("item-b"), 1.5, 200, 0, QStringLiteral("g18"), 18)},
+                 {cash(500), cash(64)});
+        bills[QStringLiteral("INV-1")] = save(2, QStringLiteral("INV-1"), at(QTime(10, 0)), std::nullopt, kUser,
+                                              {line(QStringLiteral("svc"), 1, 1000)}, {cash(1000)}, kCompany, false);
+        bills[QStringLiteral("F-1")] =
+            save(2, QStringLiteral("F-1"), at(QTime(10, 15)), std::nullopt, kUser, {line(QStringLiteral("svc"), 1, 250)}, {}, kFirm);
+        bills[QStringLiteral("POS-2")] = save(2, QStringLiteral("POS-2"), at(QTime(11, 0)), QStringLiteral("T1"), kUser2,
+                                              {line(QStringLiteral("svc"), 1, 500, 50)}, {upi(450, QStringLiteral("UPI-77"))});
+        // Saved with two lines, then edited: the 18 % line is removed.
+        const QString pos3 = save(2, QStringLiteral("POS-3"), at(QTime(12, 15)), QStringLiteral("T2"), kUser2,
+                                  {line(QStringLiteral("item-a"), 3, 100, 0, QStringLiteral("g12"), 12),
+                                   line(QStringLiteral("item-b"), 1, 200, 0, QStringLiteral("g18"), 18)},
+                                  {cash(200), upi(136, QStringLiteral("UPI-88"))});
+        bills[QStringLiteral("POS-3")] = pos3;
+        removeLastLine(pos3);
+        const QString pos5 = save(2, QStringLiteral("POS-5"), at(QTime(13, 0)), QStringLiteral("T2"), kUser,
+                                  {line(QStringLiteral("svc"), 1, 999)}, {cash(999)});
+        {
+            SaleCubit sales(repo<SaleRepository>());
+            const auto deleted = waitForTask(sales.deleteSaleOrder(pos5));
+            EXPECT_TRUE(deleted.has_value());
+        }
+        paymentIn(300, at(QTime(14, 0)), QStringLiteral("RCPT-9"));
+        bills[QStringLiteral("POS-R1")] =
+            save(3, QStringLiteral("POS-R1"), at(QTime(16, 0)), QStringLiteral("T1"), kUser,
+                 {line(QStringLiteral("item-b"), 0.5, 200, 0, QStringLiteral("g18"), 18)}, {cash(118)}, kCompany, true,
+                 bills[QStringLiteral("POS-1")]);
+        bills[QStringLiteral("POS-4")] =
+            save(2, QStringLiteral("POS-4"), at(QTime(23, 59, 59)), std::nullopt, kUser,
+                 {line(QStringLiteral("svc"), 1, 100), line(QStringLiteral("item-b"), 1, 50, 0, QStringLiteral("g0"), 0)}, {cash(150)});
+        bills[QStringLiteral("POS-6")] = save(2, QStringLiteral("POS-6"), at(QTime(0, 0), 1), QStringLiteral("T1"), kUser,
+                                              {line(QStringLiteral("svc"), 1, 300)}, {cash(300)});
+    }
+
+    void terminal(const QString& id, const QString& company, const QString& name, std::optional<QString> location)
+    {
+        PosTerminalsCompanion t;
+        t.id = id;
+        t.companyId = company;
+        t.name = name;
+        t.location = std::move(location);
+        t.warehouseId = QStringLiteral("wh-1");
+        t.cashAccountId = std::optional<QString>(QStringLiteral("acc-cash"));
+        t.bankAccountId = std::optional<QString>(QStringLiteral("acc-bank"));
+        t.createdAt = QDateTime(QDate(2025, 4, 1), QTime(9, 0));
+        t.updatedAt = QDateTime(QDate(2025, 4, 1), QTime(9, 0));
+        database->insert(database->posTerminals(), t);
+    }
+
+    // A counter line: qty x price less `discount`, taxed at `rate` % of its tax group.
+    static SaleItemModel line(const QString& item, double qty, double price, double discount = 0,
+                              std::optional<QString> group = std::nullopt, double rate = 0)
+    {
+        SaleItemModel l = saleLine(item, qty, price);
+        l.subTotal = qty * price;
+        l.totalDiscount = discount;
+        l.taxableAmount = l.subTotal - discount;
+        l.taxGroupId = std::move(group);
+        l.priceTaxType = 1;
+        l.taxPercentage = rate;
+        l.totalTax = amounts::roundTo(l.taxableAmount * rate / 100.0, 2);
+        l.totalAmount = l.taxableAmount + l.totalTax;
+        return l;
+    }
+    TransactionPaymentModel cash(double amount) { return pay(1, amount, QStringLiteral("acc-cash")); }
+    TransactionPaymentModel upi(double amount, const QString& ref) { return pay(3, amount, QStringLiteral("acc-bank"), ref); }
+
+    // Saves a sale bill (2) or return (3) as the counter does: an ordinary sale with its terminal,
+    // its payment lines dated with the bill. Returns its id.
+    QString save(qint64 type, const QString& number, const QDateTime& when, std::optional<QString> terminalId, const QString& user,
+                 std::vector<SaleItemModel> lines, std::vector<TransactionPaymentModel> payments, const QString& company = kCompany,
+                 bool pointOfSale = true, std::optional<QString> returnOf = std::nullopt)
+    {
+        SaleModel h = saleHeader(type, 0, number, QStringLiteral("cust-2"));
+        h.companyId = company;
+        h.orderDate = when;
+        h.isPosEntry = pointOfSale;
+        h.terminalId = std::move(terminalId);
+        h.createdBy = user;
+        h.saleBillId = std::move(returnOf);
+        h.priceTaxType = 1;
+        double total = 0, tax = 0, discount = 0, paid = 0;
+        for (const auto& l : lines) {
+            total += l.totalAmount;
+            tax += l.totalTax;
+            discount += l.totalDiscount;
+        }
+        for (auto& p : payments) {
+            p.paymentDate = when;
+            paid += p.amount;
+        }
+        h.totalAmount = h.totalAmountWithTax = amounts::roundTo(total, 2);
+        h.totalTax = amounts::roundTo(tax, 2);
+        h.totalDiscount = discount;
+        h.advanceAmount = paid;
+        h.balanceAmount = amounts::roundTo(total - paid, 2);
+        SaleCubit sales(repo<SaleRepository>());
+        waitForTask(sales.createSaleOrder(std::move(lines), Json::array(), std::move(payments), h));
+        EXPECT_TRUE(std::holds_alternative<SaleSuccess>(sales.state())) << number.toStdString() << ": " << failureOf(sales).toStdString();
+        return sales.lastSavedId().value_or(QString());
+    }
+
+    // Edits the bill through the sale holder, leaving out its last line (the totals follow).
+    void removeLastLine(const QString& saleId)
+    {
+        SaleCubit sales(repo<SaleRepository>());
+        SaleModel h = *sales.getSaleById(saleId);
+        std::vector<SaleItemModel> kept = *sales.getSaleItems(saleId);
+        kept.pop_back();
+        double total = 0, tax = 0;
+        for (const auto& l : kept) {
+            total += l.totalAmount;
+            tax += l.totalTax;
+        }
+        h.totalAmount = h.totalAmountWithTax = total;
+        h.totalTax = tax;
+        const std::vector<TransactionPaymentModel> payments = *sales.getSalePayments(saleId);
+        double paid = 0;
+        for (const auto& p : payments)
+            paid += p.amount;
+        h.balanceAmount = total - paid;
+        waitForTask(sales.updateSale(h, kept, payments, Json::array(), {}));
+        EXPECT_TRUE(std::holds_alternative<SaleSuccess>(sales.state())) << failureOf(sales).toStdString();
+    }
+
+    void paymentIn(double amount, const QDateTime& when, const QString& reference)
+    {
+        PaymentCubit payments;
+        PaymentForm f;
+        f.accountId = QStringLiteral("acc-cash");
+        f.paymentDate = when;
+        f.amount = amount;
+        f.partyId = QStringLiteral("cust-2");
+        f.paymentType = 1;
+        f.receiptNo = QStringLiteral("PIN-1");
+        f.referenceNo = reference;
+        waitForTask(payments.createPayment(f));
+        EXPECT_TRUE(std::holds_alternative<PaymentSuccess>(payments.state()));
+        payments.close();
+    }
+
+    // Signs in as the owner, or as a staff member whose role grants only `granted`.
+    void signInAs(bool owner, const QStringList& granted = {})
+    {
+        const QDateTime t0(QDate(2025, 4, 1), QTime(9, 0));
+        UserModel u;
+        u.id = kUser;
+        u.userType = owner ? QStringLiteral("admin") : QStringLiteral("staff");
+        u.name = QStringLiteral("Ravi");
+        u.phone = QStringLiteral("9123456701");
+        u.companyId = kCompany;
+        repo<UserRepository>()->upsertUser(u);
+        if (!owner) {
+            ++m_signIns;
+            const QString role = QStringLiteral("counter-%1").arg(m_signIns);
+            const QString group = QStringLiteral("g-%1").arg(m_signIns);
+            repo<ModuleGroupRepository>()->insertModuleGroup({group, QStringLiteral("All"), true, true, t0, t0, std::nullopt});
+            RoleModel r;
+            r.roleId = role;
+            r.name = QStringLiteral("Counter");
+            r.companyId = kCompany;
+            r.isActive = true;
+            r.createdAt = t0;
+            r.updatedAt = t0;
+            repo<RoleRepository>()->insertRoleAndReturn(r);
+            int n = 0;
+            for (const QString& key : granted) {
+                const QString mid = QStringLiteral("m%1-%2").arg(m_signIns).arg(++n);
+                repo<ModuleRepository>()->insertModule({mid, group, key, key, true, true, t0, t0, std::nullopt});
+                repo<RolePermissionRepository>()->insertRolePermission(
+                    {QStringLiteral("p%1-%2").arg(m_signIns).arg(n), role, mid, true, true, t0, t0, std::nullopt});
+            }
+            database->customStatement(QStringLiteral("DELETE FROM staffs"), {}, {QStringLiteral("staffs")});
+            StaffModel s;
+            s.staffId = QStringLiteral("s-%1").arg(m_signIns);
+            s.userId = kUser;
+            s.name = QStringLiteral("Ravi");
+            s.phone = QStringLiteral("9123456701");
+            s.roleId = role;
+            s.companyId = kCompany;
+            s.isActive = true;
+            s.createdAt = t0;
+            s.updatedAt = t0;
+            repo<StaffRepository>()->insertStaffAndReturn(s);
+        }
+        auto permissions = repo<StaffPermissionService>();
+        permissions->clear();
+        waitForTask(permissions->initialize());
+    }
+
+    // The SELECT statements `work` runs.
+    QStringList selectsOf(const std::function<void()>& work)
+    {
+        QStringList seen;
+        database->connection().setStatementObserver([&](const QString& sql, const std::vector<db::SqlValue>&) {
+            if (sql.trimmed().startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive)
+                || sql.trimmed().startsWith(QStringLiteral("WITH"), Qt::CaseInsensitive))
+                seen << sql;
+        });
+        work();
+        database->connection().setStatementObserver({});
+        return seen;
+    }
+
+    PosTimeZone m_zone;
+    PosRecordingUiHost ui;
+    std::map<QString, QString> bills; // number -> sale id
+    int m_signIns = 0;
+};
+
+// The rows of a loaded state as readable text, for failure messages.
+inline std::string describe(const std::vector<QVariantMap>& rows)
+{
+    std::string out;
+    for (const auto& r : rows) {
+        out += "{";
+        for (auto it = r.begin(); it != r.end(); ++it)
+            out += it.key().toStdString() + "=" + it.value().toString().toStdString() + " ";
+        out += "}\n";
+    }
+    return out;
+}
+
+} // namespace pos_report_test

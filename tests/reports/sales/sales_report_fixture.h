@@ -1,0 +1,334 @@
+#pragma once
+
+#include "documents/document_fixture.h"
+
+#include "cubit/reports/report_support.h"
+#include "cubit/reports/sales_report_registrations.h"
+#include "db/repositories/company_repository.h"
+#include "db/repositories/expense_category_repository.h"
+#include "db/repositories/expense_repository.h"
+#include "db/repositories/module_group_repository.h"
+#include "db/repositories/module_repository.h"
+#include "db/repositories/party_address_repository.h"
+#include "db/repositories/role_permission_repository.h"
+#include "db/repositories/role_repository.h"
+#include "db/repositories/staff_repository.h"
+#include "db/repositories/user_repository.h"
+#include "db/tables/party_addresses_table.h"
+#include "db/tables/prefix_settings_table.h"
+#include "models/tax_model.h"
+#include "platform/ui_host.h"
+#include "api/api_client.h"
+#include "db/repositories/staff_company_repository.h"
+#include "services/reports/report_file_writer.h"
+#include "services/staff_permission_service.h"
+
+#include <QDate>
+
+// The document fixture with what the sales, purchase and expense reports read besides the
+// documents: the company (in Gujarat) with an owner signed in, billing addresses (cust-1 and
+// supp-1 in Gujarat, cust-2 in Maharashtra), document prefixes, the GST groups whose splits the
+// lines store, and the report services in the registry. Documents are written through the sale
+// and purchase state holders, as the editors save them.
+class SalesReportTest : public DocumentTest {
+protected:
+    // What the state holders told the user.
+    class Toasts : public UiHost {
+    public:
+        bool hasCurrentScreen() const override { return true; }
+        void showSuccess(const QString& message) override { successes << message; }
+        void showError(const QString& message, bool) override { errors << message; }
+        QStringList successes;
+        QStringList errors;
+    };
+
+    // Keeps the documents it is given instead of writing files.
+    class KeptWriter : public reports::ReportFileWriter {
+    public:
+        QCoro::Task<reports::ReportFileOutcome> write(CompanyModel, reports::ReportDocument document, reports::ReportFileFormat format,
+                                                      bool temporary) override
+        {
+            documents.push_back(document);
+            formats.push_back(format);
+            co_return reports::ReportFileOutcome{temporary ? reports::ReportFileOutcome::Status::temporary
+                                                           : reports::ReportFileOutcome::Status::saved,
+                                                 QStringLiteral("/kept")};
+        }
+        QByteArray render(const CompanyModel&, const reports::ReportDocument&, reports::ReportFileFormat) override { return {}; }
+        std::vector<reports::ReportDocument> documents;
+        std::vector<reports::ReportFileFormat> formats;
+    };
+
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        if (withPermissions())
+            registerPermissions();
+        else
+            getIt().registerLazySingleton<CompanyRepository>([] { return std::make_shared<CompanyRepository>(getIt().get<AppDatabase>()); });
+        registerSalesReportServices(getIt());
+        CompanyModel c;
+        c.id = kCompany;
+        c.businessName = QStringLiteral("Shree Traders");
+        c.stateId = QStringLiteral("st-gj");
+        c.updatedAt = QDateTime::currentDateTimeUtc();
+        repo<CompanyRepository>()->insertCompany(c);
+        if (withPermissions()) {
+            addUser(QStringLiteral("admin"));
+            waitForTask(getIt().get<StaffPermissionService>()->initialize());
+        }
+        billingAddress(QStringLiteral("cust-1"), QStringLiteral("st-gj"));
+        billingAddress(QStringLiteral("cust-2"), QStringLiteral("st-mh"));
+        billingAddress(QStringLiteral("supp-1"), QStringLiteral("st-gj"));
+        prefix(QStringLiteral("pfx-sale"), 2, QStringLiteral("SB/"));
+        prefix(QStringLiteral("pfx-return"), 3, QStringLiteral("SR/"));
+        prefix(QStringLiteral("pfx-purchase"), 2, QStringLiteral("PB/"));
+        prefix(QStringLiteral("pfx-expense"), 9, QStringLiteral("EXP-"));
+        UiHost::install(&toasts);
+    }
+    void TearDown() override
+    {
+        UiHost::install(nullptr);
+        m_sales.reset();
+        m_purchases.reset();
+        DocumentTest::TearDown();
+    }
+
+    // Without the permission service (a headless tool) every report may be opened.
+    virtual bool withPermissions() const { return true; }
+
+    // The signed-in user's permissions and the records they are read from.
+    void registerPermissions()
+    {
+        auto& l = getIt();
+        auto db = [] { return getIt().get<AppDatabase>(); };
+        auto once = [&l]<typename T>(std::function<std::shared_ptr<T>()> make) {
+            if (!l.isRegistered<T>())
+                l.registerLazySingleton<T>(std::move(make));
+        };
+        once.operator()<UserRepository>([db] { return std::make_shared<UserRepository>(db()); });
+        once.operator()<CompanyRepository>([db] { return std::make_shared<CompanyRepository>(db()); });
+        once.operator()<StaffRepository>([db] { return std::make_shared<StaffRepository>(db(), getIt().get<ApiClient>()); });
+        once.operator()<StaffCompanyRepository>([db] { return std::make_shared<StaffCompanyRepository>(db()); });
+        once.operator()<RoleRepository>([db] { return std::make_shared<RoleRepository>(db()); });
+        once.operator()<RolePermissionRepository>([db] { return std::make_shared<RolePermissionRepository>(db()); });
+        once.operator()<ModuleRepository>([db] { return std::make_shared<ModuleRepository>(db()); });
+        once.operator()<ModuleGroupRepository>([db] { return std::make_shared<ModuleGroupRepository>(db()); });
+        once.operator()<StaffPermissionService>([] {
+            auto& g = getIt();
+            return std::make_shared<StaffPermissionService>(g.get<StaffRepository>(), g.get<RoleRepository>(), g.get<RolePermissionRepository>(),
+                                                            g.get<ModuleRepository>(), g.get<UserRepository>(), g.get<StaffCompanyRepository>());
+        });
+    }
+
+    static QDateTime april(int day, int hour = 10, int minute = 0) { return QDateTime(QDate(2026, 4, day), QTime(hour, minute)); }
+    static reports::ReportPeriod aprilPeriod()
+    {
+        return {QDateTime(QDate(2026, 4, 1), QTime(0, 0)), QDateTime(QDate(2026, 4, 30), QTime(23, 59, 59))};
+    }
+
+    void addUser(const QString& type)
+    {
+        UserModel u;
+        u.id = kUser;
+        u.userType = type;
+        u.name = QStringLiteral("Ravi");
+        u.phone = QStringLiteral("9123456780");
+        u.companyId = kCompany;
+        getIt().get<UserRepository>()->upsertUser(u);
+    }
+    // Signs the user in again as a staff member whose role grants only `keys`.
+    void becomeStaff(const QStringList& keys)
+    {
+        addUser(QStringLiteral("staff"));
+        const QDateTime t0 = QDateTime::currentDateTimeUtc();
+        const QString group = QStringLiteral("g-%1").arg(++m_roles);
+        const QString role = QStringLiteral("role-%1").arg(m_roles);
+        repo<ModuleGroupRepository>()->insertModuleGroup({group, QStringLiteral("Reports"), true, true, t0, t0, std::nullopt});
+        RoleModel r;
+        r.roleId = role;
+        r.name = role;
+        r.companyId = kCompany;
+        r.isActive = true;
+        r.createdAt = t0;
+        r.updatedAt = t0;
+        repo<RoleRepository>()->insertRoleAndReturn(r);
+        for (const QString& key : keys) {
+            const QString id = QStringLiteral("m-%1").arg(++m_modules);
+            repo<ModuleRepository>()->insertModule({id, group, key, key, true, true, t0, t0, std::nullopt});
+            repo<RolePermissionRepository>()->insertRolePermission({QStringLiteral("p-%1").arg(m_modules), role, id, true, true, t0, t0, std::nullopt});
+        }
+        database->customStatement(QStringLiteral("DELETE FROM staffs"), {}, {QStringLiteral("staffs")});
+        StaffModel s;
+        s.staffId = QStringLiteral("s-%1").arg(m_roles);
+        s.userId = kUser;
+        s.name = QStringLiteral("Ravi");
+        s.phone = QStringLiteral("9123456780");
+        s.roleId = role;
+        s.companyId = kCompany;
+        s.isActive = true;
+        s.createdAt = t0;
+        s.updatedAt = t0;
+        repo<StaffRepository>()->insertStaffAndReturn(s);
+        auto service = getIt().get<StaffPermissionService>();
+        service->clear();
+        waitForTask(service->initialize());
+    }
+
+    void billingAddress(const QString& party, const QString& state)
+    {
+        auto c = PartyAddressesCompanion::insert(kCompany, party, 1, 1, QStringLiteral("Main road"));
+        c.stateId = state;
+        database->insert(database->partyAddresses(), c);
+    }
+    void prefix(const QString& id, qint64 type, const QString& text)
+    {
+        auto c = PrefixSettingsCompanion::insert(kCompany, type, kYear, text);
+        c.id = id;
+        database->insert(database->prefixSettings(), c);
+    }
+
+    // A line taxed by a group of `rate` % (split by the program's one writer of the stored split):
+    // within the state CGST and SGST halves, to another state IGST. `taxable` and `tax` as the
+    // editor stores them; `split` replaces the stored split text when given.
+    template <typename Line>
+    static Line taxed(Line l, double taxable, double tax, double rate, bool interState, std::optional<QString> split = std::nullopt)
+    {
+        std::vector<TaxRateModel> rates;
+        TaxGroupModel group;
+        group.rate = rate;
+        auto addRate = [&](const QString& id, qint64 type, double r) {
+            TaxRateModel t;
+            t.id = id;
+            t.type = type;
+            t.rate = r;
+            rates.push_back(t);
+            group.taxRates << id;
+        };
+        if (interState) {
+            addRate(QStringLiteral("igst"), 1, rate);
+        } else {
+            addRate(QStringLiteral("cgst"), 3, rate / 2);
+            addRate(QStringLiteral("sgst"), 2, rate / 2);
+        }
+        l.taxableAmount = taxable;
+        l.totalTax = tax;
+        l.taxPercentage = rate;
+        l.totalAmount = taxable + tax;
+        l.taxRate = split ? *split : PurchaseItemModel::buildTaxRateJson(rates, group, tax);
+        return l;
+    }
+    static AdditionalChargeModel charge(const QString& name, double amount, double rate)
+    {
+        AdditionalChargeModel c;
+        c.name = name;
+        c.amount = amount;
+        c.isTaxable = rate > 0;
+        c.taxRate = rate;
+        return c;
+    }
+
+    SaleCubit& sales()
+    {
+        if (!m_sales)
+            m_sales = std::make_unique<SaleCubit>(repo<SaleRepository>());
+        return *m_sales;
+    }
+    PurchaseCubit& purchases()
+    {
+        if (!m_purchases)
+            m_purchases = std::make_unique<PurchaseCubit>(repo<PurchaseRepository>());
+        return *m_purchases;
+    }
+    // Saves a sale document dated `when` and returns its id.
+    QString saveSale(qint64 type, const QString& number, const QDateTime& when, const QString& customer, double total,
+                     std::vector<SaleItemModel> lines, std::vector<AdditionalChargeModel> charges = {},
+                     std::vector<TransactionPaymentModel> payments = {}, std::optional<QString> billId = std::nullopt)
+    {
+        SaleModel s = saleHeader(type, total, number, customer);
+        s.orderDate = when;
+        s.prefixId = type == 3 ? QStringLiteral("pfx-return") : QStringLiteral("pfx-sale");
+        s.saleBillId = billId;
+        s.advanceAmount = 0;
+        for (const auto& p : payments)
+            s.advanceAmount += p.amount;
+        s.balanceAmount = total - s.advanceAmount;
+        waitForTask(sales().createSaleOrder(std::move(lines), Json::array(), std::move(payments), s, std::move(charges)));
+        EXPECT_EQ(failureOf(sales()), QString()) << number.toStdString();
+        return sales().lastSavedId().value_or(QString());
+    }
+    QString savePurchase(const QString& number, const QDateTime& when, double total, std::vector<PurchaseItemModel> lines,
+                         std::vector<AdditionalChargeModel> charges = {}, std::vector<TransactionPaymentModel> payments = {},
+                         qint64 type = 2)
+    {
+        PurchaseModel p = purchaseHeader(type, total, number);
+        p.orderDate = when;
+        p.prefixId = QStringLiteral("pfx-purchase");
+        p.advanceAmount = 0;
+        for (const auto& pay : payments)
+            p.advanceAmount += pay.amount;
+        p.balanceAmount = total - p.advanceAmount;
+        waitForTask(purchases().createPurchaseOrder(std::move(charges), {}, std::move(lines), Json::array(), std::move(payments), p));
+        EXPECT_EQ(failureOfPurchase(purchases()), QString()) << number.toStdString();
+        return scalarText(QStringLiteral("SELECT id FROM purchases WHERE order_no = ? AND deleted_at IS NULL"), {db::toSql(number)});
+    }
+    QString scalarText(const QString& sql, const std::vector<db::SqlValue>& args = {})
+    {
+        const auto r = rows(sql, args);
+        return r.empty() ? QString() : db::textFromSql(r.front().values().front());
+    }
+
+    void addExpenseCategory(const QString& id, const QString& name, std::optional<QString> parent, const QString& company = kCompany)
+    {
+        ExpenseCategoryModel c;
+        c.id = id;
+        c.companyId = company;
+        c.name = name;
+        c.parentCategoryId = std::move(parent);
+        c.isActive = true;
+        c.createdBy = kUser;
+        c.createdAt = QDateTime::currentDateTimeUtc();
+        repo<ExpenseCategoryRepository>()->insertCategory(c);
+    }
+    void addExpense(const QString& id, const QDateTime& when, const QString& category, double total, qint64 mode = 1,
+                    qint64 status = 3, std::optional<QString> vendor = std::nullopt, std::optional<QString> reference = std::nullopt,
+                    const QString& company = kCompany)
+    {
+        ExpenseModel e;
+        e.id = id;
+        e.companyId = company;
+        e.financialYearId = kYear;
+        e.expenseNo = id.toUpper();
+        e.expenseDate = when;
+        e.expenseCategoryId = category;
+        e.vendorId = std::move(vendor);
+        e.title = QStringLiteral("Title of ") + id;
+        e.referenceNo = std::move(reference);
+        e.amount = total;
+        e.totalAmount = total;
+        e.paymentMode = mode;
+        e.status = status;
+        e.prefixId = QStringLiteral("pfx-expense");
+        e.createdBy = kUser;
+        e.createdAt = QDateTime::currentDateTimeUtc();
+        repo<ExpenseRepository>()->insertExpense(e);
+    }
+
+    template <typename Holder>
+    std::unique_ptr<Holder> holder()
+    {
+        return getIt().create<Holder>();
+    }
+    std::shared_ptr<KeptWriter> keepWrittenFiles()
+    {
+        auto writer = std::make_shared<KeptWriter>();
+        getIt().replaceLazySingletonForTests<reports::ReportFileWriter>([writer] { return writer; });
+        return writer;
+    }
+
+    Toasts toasts;
+    std::unique_ptr<SaleCubit> m_sales;
+    std::unique_ptr<PurchaseCubit> m_purchases;
+    int m_roles = 0;
+    int m_modules = 0;
+};

@@ -1,0 +1,250 @@
+#pragma once
+
+#include "documents/document_fixture.h"
+
+#include "cubit/reports/item_detail_report_rows.h"
+#include "cubit/reports/stock_report_cubits.h"
+#include "cubit/stock_internal_transfer/stock_internal_transfer_cubit.h"
+#include "db/repositories/company_repository.h"
+#include "db/repositories/module_group_repository.h"
+#include "db/repositories/module_repository.h"
+#include "db/repositories/role_permission_repository.h"
+#include "db/repositories/role_repository.h"
+#include "db/repositories/staff_repository.h"
+#include "db/repositories/user_repository.h"
+#include "platform/ui_host.h"
+#include "api/api_client.h"
+#include "db/repositories/staff_company_repository.h"
+#include "services/reports/report_file_writer.h"
+#include "cubit/stock_transaction/stock_transaction_cubit.h"
+#include "db/stock_movement_totals.h"
+#include "services/reports/stock_report_registrations.h"
+
+#include <QTimeZone>
+
+#include <functional>
+
+// The document fixture (a signed-in device, the real encrypted file, units Box and Pieces with 12
+// pieces to a box, products item-a and item-b, a service, two godowns) with the stock reports in
+// the registry and helpers that write stock the way the program does.
+class StockReportTest : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        registerStockReportServices(getIt());
+        registerPermissionServices();
+        CompanyModel c;
+        c.id = kCompany;
+        c.businessName = QStringLiteral("Shree Traders");
+        c.updatedAt = QDateTime::currentDateTimeUtc();
+        getIt().get<CompanyRepository>()->insertCompany(c);
+        addUser(QStringLiteral("admin"));
+        if (withPermissionService())
+            waitForTask(getIt().get<StaffPermissionService>()->initialize());
+        writer = std::make_shared<RecordingWriter>();
+        getIt().replaceLazySingletonForTests<reports::ReportFileWriter>([w = writer] { return w; });
+        UiHost::install(&host);
+    }
+    void TearDown() override
+    {
+        UiHost::install(nullptr);
+        DocumentTest::TearDown();
+    }
+
+    // What the file writer was handed, and the toasts.
+    struct RecordingWriter : reports::ReportFileWriter {
+        std::vector<reports::ReportDocument> written;
+        QCoro::Task<reports::ReportFileOutcome> write(CompanyModel, reports::ReportDocument document, reports::ReportFileFormat, bool) override
+        {
+            written.push_back(std::move(document));
+            co_return reports::ReportFileOutcome{reports::ReportFileOutcome::Status::saved, QStringLiteral("/tmp/saved")};
+        }
+        QByteArray render(const CompanyModel&, const reports::ReportDocument&, reports::ReportFileFormat) override { return {}; }
+    };
+    struct Toasts : UiHost {
+        QStringList errors;
+        QStringList successes;
+        void showSuccess(const QString& m) override { successes << m; }
+        void showError(const QString& m, bool) override { errors << m; }
+    };
+
+    template <typename T, typename F>
+    static void registerIfMissing(F make)
+    {
+        if (!getIt().isRegistered<T>())
+            getIt().registerLazySingleton<T>(std::function<std::shared_ptr<T>()>(make));
+    }
+    // Whether the user's rights are read (a headless tool has no permission service).
+    virtual bool withPermissionService() const { return true; }
+    // The permission service with the repositories it reads (the user's role and its modules).
+    void registerPermissionServices()
+    {
+        auto db = [] { return getIt().get<AppDatabase>(); };
+        registerIfMissing<UserRepository>([db] { return std::make_shared<UserRepository>(db()); });
+        registerIfMissing<CompanyRepository>([db] { return std::make_shared<CompanyRepository>(db()); });
+        registerIfMissing<StaffRepository>([db] { return std::make_shared<StaffRepository>(db(), getIt().get<ApiClient>()); });
+        registerIfMissing<StaffCompanyRepository>([db] { return std::make_shared<StaffCompanyRepository>(db()); });
+        registerIfMissing<RoleRepository>([db] { return std::make_shared<RoleRepository>(db()); });
+        registerIfMissing<RolePermissionRepository>([db] { return std::make_shared<RolePermissionRepository>(db()); });
+        registerIfMissing<ModuleRepository>([db] { return std::make_shared<ModuleRepository>(db()); });
+        registerIfMissing<ModuleGroupRepository>([db] { return std::make_shared<ModuleGroupRepository>(db()); });
+        if (withPermissionService())
+            registerIfMissing<StaffPermissionService>([] {
+            return std::make_shared<StaffPermissionService>(getIt().get<StaffRepository>(), getIt().get<RoleRepository>(),
+                                                            getIt().get<RolePermissionRepository>(), getIt().get<ModuleRepository>(),
+                                                            getIt().get<UserRepository>(), getIt().get<StaffCompanyRepository>());
+        });
+    }
+
+    void addUser(const QString& type)
+    {
+        UserModel u;
+        u.id = kUser;
+        u.userType = type;
+        u.name = QStringLiteral("Ravi");
+        u.phone = QStringLiteral("9123456780");
+        u.companyId = kCompany;
+        getIt().get<UserRepository>()->upsertUser(u);
+    }
+    // Signs the user in again as a staff member whose role grants only `keys`.
+    void becomeStaff(const QStringList& keys)
+    {
+        addUser(QStringLiteral("staff"));
+        const QDateTime t0 = QDateTime::currentDateTimeUtc();
+        repo<ModuleGroupRepository>()->insertModuleGroup({QStringLiteral("g1"), QStringLiteral("Reports"), true, true, t0, t0, std::nullopt});
+        RoleModel r;
+        r.roleId = QStringLiteral("clerk");
+        r.name = QStringLiteral("Clerk");
+        r.companyId = kCompany;
+        r.isActive = true;
+        r.createdAt = t0;
+        r.updatedAt = t0;
+        repo<RoleRepository>()->insertRoleAndReturn(r);
+        int n = 0;
+        for (const QString& key : keys) {
+            const QString id = QStringLiteral("m-%1").arg(++n);
+            repo<ModuleRepository>()->insertModule({id, QStringLiteral("g1"), key, key, true, true, t0, t0, std::nullopt});
+            repo<RolePermissionRepository>()->insertRolePermission({QStringLiteral("p-%1").arg(n), QStringLiteral("clerk"), id, true, true, t0, t0, std::nullopt});
+        }
+        StaffModel s;
+        s.staffId = QStringLiteral("s1");
+        s.userId = kUser;
+        s.name = QStringLiteral("Ravi");
+        s.phone = QStringLiteral("9123456780");
+        s.roleId = QStringLiteral("clerk");
+        s.companyId = kCompany;
+        s.isActive = true;
+        s.createdAt = t0;
+        s.updatedAt = t0;
+        repo<StaffRepository>()->insertStaffAndReturn(s);
+        auto service = getIt().get<StaffPermissionService>();
+        service->clear();
+        waitForTask(service->initialize());
+    }
+
+    std::shared_ptr<RecordingWriter> writer;
+    Toasts host;
+
+    // A stock adjustment through the adjustment holder.
+    void adjust(const QString& item, const QString& type, double quantity, const QString& unit = QStringLiteral("u-box"),
+                const QString& warehouse = QStringLiteral("wh-1"))
+    {
+        auto cubit = std::make_shared<StockTransactionCubit>();
+        StockAdjustmentForm f;
+        f.itemId = item;
+        f.warehouseId = warehouse;
+        f.type = type;
+        f.quantity = quantity;
+        f.pricePerUnit = 10;
+        f.unitId = unit;
+        f.date = QDateTime::currentDateTime();
+        waitForTask(cubit->insertStockAdjustment(f));
+        EXPECT_TRUE(std::holds_alternative<StockTransactionSuccess>(cubit->state())) << "adjustment of " << item.toStdString();
+        cubit->close();
+    }
+
+    // Every movement bucket of the live stock-moving movements, worked out here from the movements
+    // alone, against the totals the triggers keep.
+    void expectTotalsMatchMovements(const std::string& where, AppDatabase* file = nullptr)
+    {
+        SCOPED_TRACE(where);
+        AppDatabase& d = file ? *file : *database;
+        const auto offset = stock_totals::bucketOffset(d);
+        ASSERT_TRUE(offset.has_value());
+        const QString o = QString::number(*offset);
+        const QString expectedSql = QStringLiteral(
+            "SELECT item_id, IFNULL(unit_id, '~') AS unit, IFNULL(unit_conversation_id, '~') AS conv, "
+            "IFNULL(CAST(strftime('%s', transaction_date + %1, 'unixepoch', 'start of month') AS INTEGER) - %1, -1) AS bucket, "
+            "SUM(CASE WHEN type = 'in' THEN quantity ELSE 0 END) AS qin, SUM(CASE WHEN type = 'out' THEN quantity ELSE 0 END) AS qout, "
+            "COUNT(*) AS n, MAX(transaction_date) AS last_date FROM stock_transaction "
+            "WHERE deleted_at IS NULL AND transaction_type NOT IN ('purchase_order', 'sale_order', 'purchase_type', 'sale_type') "
+            "GROUP BY 1, 2, 3, 4 ORDER BY 1, 2, 3, 4")
+                                        .arg(o);
+        const QString storedSql = QStringLiteral(
+            "SELECT item_id, IFNULL(unit_id, '~') AS unit, IFNULL(unit_conversation_id, '~') AS conv, IFNULL(month_start, -1) AS bucket, "
+            "quantity_in AS qin, quantity_out AS qout, movements AS n, last_date FROM stock_movement_totals ORDER BY 1, 2, 3, 4");
+        const auto expected = d.customSelect(expectedSql);
+        const auto stored = d.customSelect(storedSql);
+        ASSERT_EQ(stored.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            for (const char* key : {"item_id", "unit", "conv"})
+                EXPECT_EQ(stored[i].readText(QString::fromLatin1(key)), expected[i].readText(QString::fromLatin1(key))) << key;
+            for (const char* key : {"bucket", "n", "last_date"})
+                EXPECT_EQ(stored[i].readInt(QString::fromLatin1(key)), expected[i].readInt(QString::fromLatin1(key))) << key;
+            for (const char* key : {"qin", "qout"})
+                EXPECT_NEAR(stored[i].readReal(QString::fromLatin1(key)), expected[i].readReal(QString::fromLatin1(key)), 1e-9) << key;
+        }
+    }
+
+    // The item's stock in base units from its live stock-moving movements, worked out here.
+    double movementStock(const QString& item)
+    {
+        ItemCache cache(QStringLiteral("[Test]"));
+        DocumentStock stock(cache);
+        double total = 0.0;
+        for (const auto& r : rows(QStringLiteral("SELECT id FROM stock_transaction WHERE item_id = ? AND deleted_at IS NULL"), {db::toSql(item)})) {
+            const auto m = repo<StockTransactionRepository>()->getStockTransactionById(r.readText(QStringLiteral("id")));
+            if (!m || !StockTransactionRepository::movesStock(m->transactionType))
+                continue;
+            const double q = stock.baseQuantity(*m);
+            total += m->type == QLatin1String("in") ? q : -q;
+        }
+        return total;
+    }
+    double warehouseStock(const QString& item)
+    {
+        return scalar(QStringLiteral("SELECT COALESCE(SUM(available_quantity), 0) FROM warehouses_items WHERE item_id = ? AND deleted_at IS NULL"),
+                      {db::toSql(item)});
+    }
+};
+
+// Makes the n-th write of the next change fail (temporary triggers on every table of the file,
+// the movement totals included), so that each step of a save can be made to fail in turn.
+class StockFaultInjector {
+public:
+    explicit StockFaultInjector(AppDatabase& db)
+        : m_db(db)
+    {
+        m_db.customStatement(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS fault_countdown (n INTEGER)"));
+        const auto tables = m_db.customSelect(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND name <> 'local_activity_logs'"));
+        for (const auto& t : tables) {
+            const QString table = t.readText(QStringLiteral("name"));
+            for (const char* op : {"INSERT", "UPDATE", "DELETE"})
+                m_db.customStatement(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS fault_%1_%2 BEFORE %3 ON main.%1 BEGIN "
+                                                    "UPDATE fault_countdown SET n = n - 1; "
+                                                    "SELECT RAISE(ABORT, 'injected write failure') WHERE (SELECT n FROM fault_countdown) = 0; END")
+                                         .arg(table, QString::fromLatin1(op).toLower(), QString::fromLatin1(op)));
+        }
+    }
+    void arm(int n)
+    {
+        m_db.customStatement(QStringLiteral("DELETE FROM fault_countdown"));
+        m_db.customStatement(QStringLiteral("INSERT INTO fault_countdown (n) VALUES (?)"), {db::toSql(qint64(n))});
+    }
+    void disarm() { m_db.customStatement(QStringLiteral("DELETE FROM fault_countdown")); }
+
+private:
+    AppDatabase& m_db;
+};

@@ -1,0 +1,535 @@
+#include "stock_report_fixture.h"
+
+#include "db/repositories/item_repository.h"
+#include "generated/app_localizations.h"
+#include "services/money/holder_permissions.h"
+
+namespace {
+
+template <typename T, typename State>
+const T& as(const State& s)
+{
+    if (!std::holds_alternative<T>(s))
+        throw std::runtime_error("unexpected state");
+    return std::get<T>(s);
+}
+
+QDateTime endOfToday()
+{
+    return QDateTime(QDate::currentDate(), QTime(23, 59, 59, 999));
+}
+QDateTime startOfMonth()
+{
+    const QDate d = QDate::currentDate();
+    return QDateTime(QDate(d.year(), d.month(), 1), QTime(0, 0));
+}
+
+} // namespace
+
+class StockReportsTest : public StockReportTest {
+protected:
+    // A realistic day of a shop written through the document logic: purchases, sales, a sale
+    // return, a purchase return, an order and a quotation (no stock), pieces of a box, a stock
+    // adjustment, a transfer between godowns and a bill that was deleted.
+    // By hand, in boxes: item-a 20 - 5 + 1 - 2 = 14 (the transfer moves 4 to wh-2; the deleted bill
+    // of 7 counts nowhere); item-b 48 pcs (4) - 12 pcs (1) + 2 = 5.
+    void writeTheDay()
+    {
+        PurchaseCubit purchases(repo<PurchaseRepository>());
+        SaleCubit sales(repo<SaleRepository>());
+        auto purchase = [&](qint64 type, std::vector<PurchaseItemModel> lines, double total, const char* no) {
+            waitForTask(purchases.createPurchaseOrder({}, {}, std::move(lines), Json::array(), {}, purchaseHeader(type, total, QString::fromLatin1(no))));
+            EXPECT_TRUE(std::holds_alternative<PurchaseSuccess>(purchases.state())) << no << failureOfPurchase(purchases).toStdString();
+            return purchases.lastSavedId().value_or(QString());
+        };
+        auto sale = [&](qint64 type, std::vector<SaleItemModel> lines, double total, const char* no) {
+            waitForTask(sales.createSaleOrder(std::move(lines), Json::array(), {}, saleHeader(type, total, QString::fromLatin1(no))));
+            EXPECT_TRUE(std::holds_alternative<SaleSuccess>(sales.state())) << no << failureOf(sales).toStdString();
+            return sales.lastSavedId().value_or(QString());
+        };
+        purchase(2, {purchaseLine(QStringLiteral("item-a"), 20, 50), purchaseLine(QStringLiteral("item-b"), 48, 5, QStringLiteral("u-pcs"))}, 1240, "PB-1");
+        sale(2, {saleLine(QStringLiteral("item-a"), 5, 100), saleLine(QStringLiteral("item-b"), 12, 8, QStringLiteral("u-pcs"))}, 596, "INV-1");
+        sale(3, {saleLine(QStringLiteral("item-a"), 1, 100)}, 100, "SR-1");
+        purchase(3, {purchaseLine(QStringLiteral("item-a"), 2, 50)}, 100, "PR-1");
+        sale(1, {saleLine(QStringLiteral("item-a"), 3, 100)}, 300, "SO-1");
+        sale(4, {saleLine(QStringLiteral("item-b"), 1, 100)}, 100, "QT-1");
+        purchase(1, {purchaseLine(QStringLiteral("item-b"), 9, 5)}, 45, "PO-1");
+        adjust(QStringLiteral("item-b"), QStringLiteral("in"), 2);
+        TransferItem line;
+        line.itemId = QStringLiteral("item-a");
+        line.name = QStringLiteral("item-a");
+        line.transfer = 4;
+        line.unit = QStringLiteral("u-box");
+        auto transfer = std::make_shared<StockInternalTransferCubit>();
+        waitForTask(transfer->completeTransfer(repo<WarehouseRepository>()->getWarehouseById(QStringLiteral("wh-1")),
+                                               repo<WarehouseRepository>()->getWarehouseById(QStringLiteral("wh-2")), {line}));
+        EXPECT_EQ(transfer->state().success, std::optional<bool>(true)) << transfer->state().message.toStdString();
+        const QString removed = sale(2, {saleLine(QStringLiteral("item-a"), 7, 100)}, 700, "INV-2");
+        EXPECT_TRUE(waitForTask(sales.deleteSaleOrder(removed)).has_value());
+    }
+
+    void setMinStock(const QString& item, double min)
+    {
+        database->customStatement(QStringLiteral("UPDATE items SET min_stock = ? WHERE id = ?"), {db::SqlValue(min), db::toSql(item)});
+    }
+};
+
+TEST_F(StockReportsTest, EveryStockReportShowsTheStockTheMovementsAddUpTo)
+{
+    writeTheDay();
+    setMinStock(QStringLiteral("item-a"), 20);
+    setMinStock(QStringLiteral("item-b"), 0);
+    const std::map<QString, double> byHand{{QStringLiteral("item-a"), 14}, {QStringLiteral("item-b"), 5}};
+
+    StockSummaryReportCubit summary(repo<StockSummaryReportRepository>());
+    waitForTask(summary.fetchStockSummaryReport(std::nullopt, std::nullopt, std::nullopt));
+    StockDetailReportCubit detail(repo<StockTransactionRepository>());
+    waitForTask(detail.fetchStockDetailReport(startOfMonth(), endOfToday()));
+    LowStockReportCubit low(repo<LowStockReportRepository>());
+    waitForTask(low.fetchReport(startOfMonth(), endOfToday()));
+    ProductPLReportCubit pl(repo<ProductPLReportRepository>());
+    waitForTask(pl.fetchReports(std::nullopt, startOfMonth(), endOfToday()));
+    TodaysStockReportCubit today(repo<TodaysStockReportRepository>());
+    waitForTask(today.fetchTodaysStockReport());
+
+    const auto& s = as<StockSummaryReportLoaded>(summary.state());
+    const auto& d = as<StockDetailReportLoaded>(detail.state());
+    const auto& l = as<LowStockReportLoaded>(low.state());
+    const auto& p = as<ProductPLReportLoaded>(pl.state());
+    const auto& t = as<TodaysStockReportLoaded>(today.state());
+    ASSERT_EQ(s.rows.size(), 2u);
+    ASSERT_EQ(d.rows.size(), 2u);
+    ASSERT_EQ(p.rows.size(), 2u);
+    ASSERT_EQ(t.rows.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const QString item = s.rows[i].itemId;
+        SCOPED_TRACE(item.toStdString());
+        const double expected = byHand.at(item);
+        EXPECT_NEAR(movementStock(item), expected, 1e-9);
+        EXPECT_NEAR(warehouseStock(item), expected, 1e-9) << "per-warehouse stock";
+        EXPECT_NEAR(s.rows[i].currentStock, expected, 1e-9) << "stock summary";
+        EXPECT_NEAR(d.rows[i].closingQuantity, expected, 1e-9) << "stock detail";
+        EXPECT_NEAR(p.rows[i].currentStock, expected, 1e-9) << "profit and loss";
+        EXPECT_NEAR(t.rows[i].closingBalance(), expected, 1e-9) << "today's stock";
+
+        ItemDetailReportRowsCubit days(repo<StockTransactionRepository>());
+        waitForTask(days.load({item, {startOfMonth(), endOfToday()}, false}));
+        const auto& rows = as<ItemDetailReportRowsLoaded>(days.state()).rows;
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.front().date, startOfMonth().date());
+        EXPECT_EQ(rows.back().date, QDate::currentDate());
+        EXPECT_NEAR(rows.back().closingQuantity, expected, 1e-9) << "item detail";
+    }
+    // Low stock: item-a (14 against 20) is short by 6; item-b (5 against 0) is not listed.
+    ASSERT_EQ(l.rows.size(), 1u);
+    EXPECT_EQ(l.rows[0].itemId, QStringLiteral("item-a"));
+    EXPECT_NEAR(l.rows[0].currentStock, 14, 1e-9);
+    EXPECT_NEAR(l.rows[0].shortage, 6, 1e-9);
+    EXPECT_NEAR(l.rows[0].lastPurchaseRate, 50, 1e-9) << "the purchase return's line is the latest purchase line";
+
+    // Profit and loss by hand: item-a sold 5 and returned 1 at 100, bought 20 and returned 2 at 50;
+    // item-b sold 12 pieces (1 box) for 96, bought 48 pieces for 240; the order, the quotation and
+    // the deleted bill count nowhere.
+    EXPECT_EQ(p.rows[0].itemName, QStringLiteral("item-a"));
+    EXPECT_NEAR(p.rows[0].saleQuantity, 4, 1e-9);
+    EXPECT_NEAR(p.rows[0].saleAmount, 400, 1e-9);
+    EXPECT_NEAR(p.rows[0].purchaseCost, 900, 1e-9);
+    EXPECT_NEAR(p.rows[0].netProfit, -500, 1e-9);
+    EXPECT_NEAR(p.rows[1].saleQuantity, 1, 1e-9);
+    EXPECT_NEAR(p.rows[1].saleAmount, 96, 1e-9);
+    EXPECT_NEAR(p.rows[1].purchaseCost, 240, 1e-9);
+    // Independent SQL: the live bill and return lines of the company.
+    EXPECT_NEAR(p.rows[0].saleAmount + p.rows[1].saleAmount,
+                scalar(QStringLiteral("SELECT TOTAL(CASE s.type WHEN 2 THEN l.total_amount ELSE -l.total_amount END) FROM sale_items l "
+                                      "JOIN sales s ON s.id = l.sale_id WHERE s.type IN (2, 3) AND s.deleted_at IS NULL AND l.deleted_at IS NULL")),
+                1e-9);
+
+    // Today's stock: item-a came in by the purchase (20), the return (1) and the transfer (4),
+    // went out by the bill (5), the purchase return (2) and the transfer (4).
+    EXPECT_EQ(t.rows[0].itemName, QStringLiteral("item-a"));
+    EXPECT_NEAR(t.rows[0].openingBalance, 0, 1e-9);
+    EXPECT_NEAR(t.rows[0].purchaseQuantity, 25, 1e-9);
+    EXPECT_NEAR(t.rows[0].saleQuantity, 11, 1e-9);
+    EXPECT_NEAR(t.totalClosingBalance(), 19, 1e-9);
+
+    // Item detail of item-a today: sold 5 less 1 returned, bought 20 less 2 returned, the transfer
+    // nets to nothing.
+    ItemDetailReportRowsCubit days(repo<StockTransactionRepository>());
+    waitForTask(days.load({QStringLiteral("item-a"), {endOfToday().addDays(-1), endOfToday()}, true}));
+    const auto& rows = as<ItemDetailReportRowsLoaded>(days.state()).rows;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NEAR(rows[0].saleQuantity, 4, 1e-9);
+    EXPECT_NEAR(rows[0].purchaseQuantity, 18, 1e-9);
+    EXPECT_NEAR(rows[0].adjustmentQuantity, 0, 1e-9);
+}
+
+// Movements on either side of month ends, read for periods that cut months and periods that
+// take whole months: the part-months come from the movements, the rest from the totals.
+TEST_F(StockReportsTest, PeriodsThatCutMonthsCountEachMovementOnce)
+{
+    const int year = QDate::currentDate().year() - 1;
+    auto at = [&](int month, int day, int h = 12, int m = 0, int s = 0) { return QDateTime(QDate(year, month, day), QTime(h, m, s)); };
+    struct Movement {
+        QDateTime when;
+        const char* type;
+        double quantity;
+    };
+    const std::vector<Movement> movements = {
+        {at(1, 10), "in", 10}, {at(2, 1, 0, 0, 0), "in", 5}, {at(2, 15), "out", 3}, {at(2, 28, 23, 59, 59), "out", 1},
+        {at(3, 1, 0, 0, 0), "in", 2}, {at(3, 20), "out", 4}, {at(5, 5), "in", 7},
+    };
+    int n = 0;
+    for (const auto& m : movements) {
+        StockTransactionModel st;
+        st.id = QStringLiteral("mv-%1").arg(++n);
+        st.warehouseId = QStringLiteral("wh-1");
+        st.itemId = QStringLiteral("item-a");
+        st.quantity = m.quantity;
+        st.type = QString::fromLatin1(m.type);
+        st.pricePerUnit = n;
+        st.transactionType = QStringLiteral("stock_adjustment");
+        st.unitId = QStringLiteral("u-box");
+        st.transactionDate = m.when;
+        st.createdAt = st.updatedAt = m.when;
+        repo<StockTransactionRepository>()->upsertStockTransaction(st);
+    }
+    struct Case {
+        const char* what;
+        std::optional<QDateTime> from, to;
+        double beginning, in, out;
+    };
+    const std::vector<Case> cases = {
+        {"all time", std::nullopt, std::nullopt, 0, 24, 8},
+        {"February, whole", at(2, 1, 0, 0, 0), QDateTime(QDate(year, 2, 28), QTime(23, 59, 59, 999)), 10, 5, 4},
+        {"February 15 alone", at(2, 15, 0, 0, 0), QDateTime(QDate(year, 2, 15), QTime(23, 59, 59, 999)), 15, 0, 3},
+        {"February 15 to March 1", at(2, 15, 0, 0, 0), QDateTime(QDate(year, 3, 1), QTime(23, 59, 59, 999)), 15, 2, 4},
+        {"from January 11 on", at(1, 11, 0, 0, 0), std::nullopt, 10, 14, 8},
+        {"up to February 28 23:59:58", std::nullopt, at(2, 28, 23, 59, 58), 0, 15, 3},
+        {"January to March, whole months", at(1, 1, 0, 0, 0), QDateTime(QDate(year, 3, 31), QTime(23, 59, 59, 999)), 0, 17, 8},
+        {"June on", at(6, 1, 0, 0, 0), std::nullopt, 16, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto all = repo<StockTransactionRepository>()->getItemStockSummaries(c.from, c.to);
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_NEAR(all[0].beginningQuantity, c.beginning, 1e-9);
+        EXPECT_NEAR(all[0].quantityIn, c.in, 1e-9);
+        EXPECT_NEAR(all[0].quantityOut, c.out, 1e-9);
+        // The last priced movement decides the value, even after the period: the 7 in May (price 7).
+        if (all[0].closingQuantity > 0)
+            EXPECT_NEAR(all[0].stockValue, all[0].closingQuantity * 7, 1e-9);
+    }
+}
+
+// The stock summary pages through every row; the count and totals are those of all rows, and an
+// export gets every row with the period the report was loaded with.
+TEST_F(StockReportsTest, TheStockSummaryPagesThroughEveryRowAndExportsThemAll)
+{
+    for (int i = 0; i < 120; ++i) {
+        ItemModel item;
+        item.id = QStringLiteral("p-%1").arg(i, 3, 10, QLatin1Char('0'));
+        item.companyId = kCompany;
+        item.itemType = 1;
+        item.name = QStringLiteral("Product %1").arg(i);
+        item.serialNo = QStringLiteral("SKU-%1").arg(i);
+        item.unitId = QStringLiteral("u-box");
+        item.createdAt = QDateTime::currentDateTimeUtc();
+        repo<ItemRepository>()->insertItem(item);
+        StockTransactionModel st;
+        st.id = QStringLiteral("open-%1").arg(i);
+        st.warehouseId = QStringLiteral("wh-1");
+        st.itemId = item.id;
+        st.quantity = i + 1;
+        st.type = QStringLiteral("in");
+        st.pricePerUnit = 2;
+        st.transactionType = QStringLiteral("opening_stock");
+        st.unitId = QStringLiteral("u-box");
+        st.transactionDate = st.createdAt = st.updatedAt = QDateTime::currentDateTime();
+        repo<StockTransactionRepository>()->upsertStockTransaction(st);
+    }
+    StockSummaryReportCubit cubit(repo<StockSummaryReportRepository>());
+    waitForTask(cubit.fetchStockSummaryReport(startOfMonth(), std::nullopt, endOfToday()));
+    EXPECT_EQ(as<StockSummaryReportLoaded>(cubit.state()).rows.size(), 50u);
+    EXPECT_EQ(as<StockSummaryReportLoaded>(cubit.state()).totalCount, 120);
+    EXPECT_NEAR(as<StockSummaryReportLoaded>(cubit.state()).totalCurrentStock, 120 * 121 / 2, 1e-9);
+    EXPECT_NEAR(as<StockSummaryReportLoaded>(cubit.state()).totalStockValue, 120 * 121, 1e-9);
+    waitForTask(cubit.loadMore());
+    EXPECT_EQ(as<StockSummaryReportLoaded>(cubit.state()).rows.size(), 100u);
+    waitForTask(cubit.loadMore());
+    waitForTask(cubit.loadMore());
+    const auto& loaded = as<StockSummaryReportLoaded>(cubit.state());
+    ASSERT_EQ(loaded.rows.size(), 120u);
+    EXPECT_EQ(loaded.rows.back().itemId, QStringLiteral("p-119"));
+
+    // A search narrows by code as well as by name, in any case, literally.
+    StockSummaryReportCubit search(repo<StockSummaryReportRepository>());
+    waitForTask(search.fetchStockSummaryReport(std::nullopt, QStringLiteral("sku-11"), std::nullopt));
+    EXPECT_EQ(as<StockSummaryReportLoaded>(search.state()).totalCount, 11) << "SKU-11 and SKU-110 to SKU-119";
+    waitForTask(search.fetchStockSummaryReport(std::nullopt, QStringLiteral("%"), std::nullopt));
+    EXPECT_EQ(as<StockSummaryReportLoaded>(search.state()).totalCount, 0);
+
+    waitForTask(cubit.generateExport({}));
+    ASSERT_EQ(writer->written.size(), 1u) << host.errors.join(QLatin1Char('|')).toStdString();
+    const reports::ReportDocument& doc = writer->written.front();
+    ASSERT_EQ(doc.tables.size(), 1u);
+    EXPECT_EQ(doc.tables[0].rows.size(), 120u);
+    EXPECT_EQ(doc.from, std::optional<QDateTime>(startOfMonth()));
+    EXPECT_EQ(doc.to, std::optional<QDateTime>(endOfToday()));
+    EXPECT_EQ(host.successes, QStringList{QStringLiteral("PDF generated successfully")});
+}
+
+// Every load and every export needs the inventory section or all reports; refused, the holder
+// shows the refusal and reads nothing, and an export writes nothing.
+TEST_F(StockReportsTest, LoadsAndExportsNeedTheInventoryRight)
+{
+    writeTheDay();
+    struct Holder {
+        const char* name;
+        std::function<QString()> loadAndFailure; // the failure text published, empty when loaded
+        std::function<void()> exportIt;
+    };
+    auto summary = std::make_shared<StockSummaryReportCubit>(repo<StockSummaryReportRepository>());
+    auto detail = std::make_shared<StockDetailReportCubit>(repo<StockTransactionRepository>());
+    auto today = std::make_shared<TodaysStockReportCubit>(repo<TodaysStockReportRepository>());
+    auto low = std::make_shared<LowStockReportCubit>(repo<LowStockReportRepository>());
+    auto pl = std::make_shared<ProductPLReportCubit>(repo<ProductPLReportRepository>());
+    auto days = std::make_shared<ItemDetailReportRowsCubit>(repo<StockTransactionRepository>());
+    auto text = [](const auto& state, auto failure) -> QString {
+        using F = decltype(failure);
+        return std::holds_alternative<F>(state) ? std::get<F>(state).message : QString();
+    };
+    const std::vector<Holder> holders = {
+        {"stock summary", [&] { waitForTask(summary->fetchStockSummaryReport()); return text(summary->state(), StockSummaryReportFailure{}); },
+         [&] { waitForTask(summary->generateExport({})); }},
+        {"stock detail", [&] { waitForTask(detail->fetchStockDetailReport(std::nullopt, std::nullopt)); return text(detail->state(), StockDetailReportFailure{}); },
+         [&] { waitForTask(detail->generatePdf({})); }},
+        {"today's stock", [&] { waitForTask(today->fetchTodaysStockReport()); return text(today->state(), TodaysStockReportFailure{}); },
+         [&] { waitForTask(today->generateExport({})); }},
+        {"low stock", [&] { waitForTask(low->fetchReport(std::nullopt, std::nullopt)); return text(low->state(), LowStockReportFailure{}); },
+         [&] { waitForTask(low->generateExport({})); }},
+        {"profit and loss", [&] { waitForTask(pl->fetchReports(std::nullopt, std::nullopt, std::nullopt)); return text(pl->state(), ProductPLReportError{}); },
+         [&] { waitForTask(pl->generateExport({})); }},
+        {"item detail",
+         [&] {
+             waitForTask(days->load({QStringLiteral("item-a"), {startOfMonth(), endOfToday()}, false}));
+             return text(days->state(), ItemDetailReportRowsFailure{});
+         },
+         [&] { waitForTask(days->generateExport({})); }},
+    };
+    struct Right {
+        const char* what;
+        QStringList keys;
+        bool allowed;
+    };
+    const std::vector<Right> rights = {
+        {"sales reports only", {QStringLiteral("sales_report")}, false},
+        {"inventory valuation", {QStringLiteral("inventory_valuation")}, true},
+        {"all reports", {QStringLiteral("reports")}, true},
+    };
+    for (const auto& r : rights) {
+        SCOPED_TRACE(r.what);
+        becomeStaff(r.keys);
+        for (const auto& h : holders) {
+            SCOPED_TRACE(h.name);
+            host.errors.clear();
+            writer->written.clear();
+            EXPECT_EQ(h.loadAndFailure(), r.allowed ? QString() : holder_permissions::refusedText());
+            h.exportIt();
+            EXPECT_EQ(writer->written.size(), r.allowed ? 1u : 0u);
+            EXPECT_EQ(host.errors, r.allowed ? QStringList() : QStringList{holder_permissions::refusedText()});
+        }
+        database->customStatement(QStringLiteral("DELETE FROM role_permissions"));
+        database->customStatement(QStringLiteral("DELETE FROM modules"));
+        database->customStatement(QStringLiteral("DELETE FROM module_groups"));
+        database->customStatement(QStringLiteral("DELETE FROM roles"));
+        database->customStatement(QStringLiteral("DELETE FROM staffs"));
+    }
+}
+
+// Bad input is refused with a clear message before anything is read: no company, a period that
+// ends before it starts, a category or an item of another company, no item, an open period.
+TEST_F(StockReportsTest, BadInputIsRefusedWithAMessage)
+{
+    writeTheDay();
+    database->customStatement(QStringLiteral("INSERT INTO categories (id, company_id, name, created_at, updated_at) VALUES ('cat-x', 'company-2', 'Other', 0, 0)"));
+    database->customStatement(QStringLiteral("INSERT INTO items (id, company_id, item_type, name, selling_price, created_at, updated_at) "
+                                             "VALUES ('item-x', 'company-2', 1, 'Other', 1, 0, 0)"));
+    const QDateTime later = endOfToday();
+    const QDateTime earlier = startOfMonth().addDays(-1);
+    StockSummaryReportCubit summary(repo<StockSummaryReportRepository>());
+    StockDetailReportCubit detail(repo<StockTransactionRepository>());
+    LowStockReportCubit low(repo<LowStockReportRepository>());
+    ProductPLReportCubit pl(repo<ProductPLReportRepository>());
+    ItemDetailReportRowsCubit days(repo<StockTransactionRepository>());
+    TodaysStockReportCubit today(repo<TodaysStockReportRepository>());
+    struct Case {
+        const char* what;
+        std::function<QString()> run;
+        QString message;
+    };
+    auto failure = [](const auto& state, auto kind) -> QString {
+        using F = decltype(kind);
+        return std::holds_alternative<F>(state) ? std::get<F>(state).message : QStringLiteral("<not refused>");
+    };
+    const std::vector<Case> cases = {
+        {"summary, reversed period", [&] { waitForTask(summary.fetchStockSummaryReport(later, std::nullopt, earlier)); return failure(summary.state(), StockSummaryReportFailure{}); },
+         reports::periodRefusedText()},
+        {"detail, reversed period", [&] { waitForTask(detail.fetchStockDetailReport(later, earlier)); return failure(detail.state(), StockDetailReportFailure{}); },
+         reports::periodRefusedText()},
+        {"low stock, reversed period", [&] { waitForTask(low.fetchReport(later, earlier)); return failure(low.state(), LowStockReportFailure{}); },
+         reports::periodRefusedText()},
+        {"profit and loss, reversed period", [&] { waitForTask(pl.fetchReports(std::nullopt, later, earlier)); return failure(pl.state(), ProductPLReportError{}); },
+         reports::periodRefusedText()},
+        {"profit and loss, a category of another company",
+         [&] { waitForTask(pl.fetchReports(QStringLiteral("cat-x"), earlier, later)); return failure(pl.state(), ProductPLReportError{}); },
+         reports::notOfCompanyText()},
+        {"item detail, an item of another company",
+         [&] { waitForTask(days.load({QStringLiteral("item-x"), {earlier, later}, false})); return failure(days.state(), ItemDetailReportRowsFailure{}); },
+         reports::notOfCompanyText()},
+        {"item detail, no item", [&] { waitForTask(days.load({QString(), {earlier, later}, false})); return failure(days.state(), ItemDetailReportRowsFailure{}); },
+         loc("stockReportChooseItem")},
+        {"item detail, no end", [&] { waitForTask(days.load({QStringLiteral("item-a"), {earlier, std::nullopt}, false})); return failure(days.state(), ItemDetailReportRowsFailure{}); },
+         loc("stockReportNeedsPeriod")},
+        {"item detail, reversed period",
+         [&] { waitForTask(days.load({QStringLiteral("item-a"), {later, earlier}, false})); return failure(days.state(), ItemDetailReportRowsFailure{}); },
+         reports::periodRefusedText()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.run(), c.message) << c.what;
+}
+
+// The latest load wins: a load overtaken by a later one publishes nothing after its loading
+// state; a failing read is an error state, never an empty report.
+TEST_F(StockReportsTest, TheLatestLoadWinsAndFailuresAreShown)
+{
+    writeTheDay();
+    StockSummaryReportCubit summary(repo<StockSummaryReportRepository>());
+    std::vector<std::string> seen;
+    QObject::connect(&summary, &CubitBase::changed, [&] {
+        const auto& s = summary.state();
+        if (const auto* l = std::get_if<StockSummaryReportLoaded>(&s))
+            seen.push_back("loaded " + std::to_string(l->totalCount) + (l->searchQuery ? " " + l->searchQuery->toStdString() : std::string()));
+        else
+            seen.push_back(std::holds_alternative<StockSummaryReportLoading>(s) ? "loading" : "other");
+    });
+    auto stale = summary.fetchStockSummaryReport(std::nullopt, QStringLiteral("item-a"), std::nullopt);
+    auto latest = summary.fetchStockSummaryReport(std::nullopt, QStringLiteral("item"), std::nullopt);
+    waitForTask(std::move(stale));
+    waitForTask(std::move(latest));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), "loaded 2 item") << "the later request decides what is shown";
+
+    // A broken movement store: the summary, the detail and the low stock show the error.
+    database->customStatement(QStringLiteral("ALTER TABLE stock_movement_totals RENAME TO stock_movement_totals_away"));
+    waitForTask(summary.fetchStockSummaryReport());
+    ASSERT_TRUE(std::holds_alternative<StockSummaryReportFailure>(summary.state()));
+    EXPECT_TRUE(std::get<StockSummaryReportFailure>(summary.state()).message.startsWith(QStringLiteral("Failed to fetch stock summary report: ")));
+    StockDetailReportCubit detail(repo<StockTransactionRepository>());
+    waitForTask(detail.fetchStockDetailReport(std::nullopt, std::nullopt));
+    EXPECT_TRUE(std::holds_alternative<StockDetailReportFailure>(detail.state()));
+    LowStockReportCubit low(repo<LowStockReportRepository>());
+    waitForTask(low.fetchReport(std::nullopt, std::nullopt));
+    EXPECT_TRUE(std::holds_alternative<LowStockReportFailure>(low.state()));
+}
+
+// Without a company in the session each holder shows its own message and reads nothing.
+class StockReportsWithoutCompanyTest : public StockReportsTest {
+protected:
+    bool withPermissionService() const override { return false; }
+};
+
+TEST_F(StockReportsWithoutCompanyTest, EachHolderNamesTheMissingCompany)
+{
+    SessionManager::saveSession(QStringLiteral("tok"), QString(), kUser, QStringLiteral("Test Co"));
+    StockSummaryReportCubit summary(repo<StockSummaryReportRepository>());
+    TodaysStockReportCubit today(repo<TodaysStockReportRepository>());
+    ProductPLReportCubit pl(repo<ProductPLReportRepository>());
+    LowStockReportCubit low(repo<LowStockReportRepository>());
+    waitForTask(summary.fetchStockSummaryReport());
+    waitForTask(today.fetchTodaysStockReport());
+    waitForTask(pl.fetchReports(std::nullopt, std::nullopt, std::nullopt));
+    waitForTask(low.fetchReport(std::nullopt, std::nullopt));
+    EXPECT_EQ(std::get<StockSummaryReportFailure>(summary.state()).message, QStringLiteral("Company information not found"));
+    EXPECT_EQ(std::get<TodaysStockReportFailure>(today.state()).message, QStringLiteral("Company information not found"));
+    EXPECT_EQ(std::get<ProductPLReportError>(pl.state()).message, QStringLiteral("Company ID not found"));
+    EXPECT_EQ(std::get<LowStockReportFailure>(low.state()).message, QStringLiteral("Company information not found"));
+}
+
+// Today's stock and low stock on movements of fixed days: an opening-stock entry of the day is
+// stock the day starts with; low stock is the stock at the end of the period's last day.
+TEST_F(StockReportsTest, TodaysStockAndLowStockOnFixedDays)
+{
+    const QDate day = QDate::currentDate().addDays(-40);
+    int n = 0;
+    auto move = [&](const QString& item, const QDateTime& when, const char* type, double quantity, const char* kind,
+                    const QString& unit = QStringLiteral("u-box")) {
+        StockTransactionModel st;
+        st.id = QStringLiteral("mv-%1").arg(++n);
+        st.warehouseId = QStringLiteral("wh-1");
+        st.itemId = item;
+        st.quantity = quantity;
+        st.type = QString::fromLatin1(type);
+        st.pricePerUnit = 1;
+        st.transactionType = QString::fromLatin1(kind);
+        st.unitId = unit;
+        st.transactionDate = st.createdAt = st.updatedAt = when;
+        repo<StockTransactionRepository>()->upsertStockTransaction(st);
+    };
+    const QString a = QStringLiteral("item-a");
+    const QString b = QStringLiteral("item-b");
+    move(a, QDateTime(day.addDays(-1), QTime(10, 0)), "in", 10, "purchase");
+    move(a, QDateTime(day, QTime(9, 0)), "out", 4, "sale");
+    move(a, QDateTime(day, QTime(23, 59, 59)), "in", 24, "sale_return", QStringLiteral("u-pcs")); // 2 boxes
+    move(a, QDateTime(day.addDays(1), QTime(0, 0)), "out", 100, "sale");                           // the next day
+    move(a, QDateTime(day, QTime(11, 0)), "out", 3, "sale_order");                                 // an order: nothing
+    move(b, QDateTime(day, QTime(8, 0)), "in", 20, "opening_stock");
+    move(b, QDateTime(day, QTime(12, 0)), "out", 5, "sale");
+
+    TodaysStockReportCubit today(repo<TodaysStockReportRepository>());
+    waitForTask(today.fetchTodaysStockReport(QDateTime(day, QTime(15, 0))));
+    const auto& t = as<TodaysStockReportLoaded>(today.state());
+    ASSERT_EQ(t.rows.size(), 2u);
+    struct Expected {
+        const char* item;
+        double opening, in, out, closing;
+    };
+    const Expected expected[] = {{"item-a", 10, 2, 4, 8}, {"item-b", 20, 0, 5, 15}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(expected[i].item);
+        EXPECT_EQ(t.rows[i].itemId, QString::fromLatin1(expected[i].item));
+        EXPECT_EQ(t.rows[i].srNo, int(i) + 1);
+        EXPECT_NEAR(t.rows[i].openingBalance, expected[i].opening, 1e-9);
+        EXPECT_NEAR(t.rows[i].purchaseQuantity, expected[i].in, 1e-9);
+        EXPECT_NEAR(t.rows[i].saleQuantity, expected[i].out, 1e-9);
+        EXPECT_NEAR(t.rows[i].closingBalance(), expected[i].closing, 1e-9);
+    }
+    EXPECT_NEAR(t.totalOpeningBalance(), 30, 1e-9);
+    EXPECT_NEAR(t.totalClosingBalance(), 23, 1e-9);
+
+    database->customStatement(QStringLiteral("UPDATE items SET min_stock = 8 WHERE id = 'item-a'"));
+    database->customStatement(QStringLiteral("UPDATE items SET min_stock = NULL WHERE id = 'item-b'"));
+    struct LowCase {
+        const char* what;
+        QDate last;
+        std::vector<std::pair<const char*, double>> listed; // item, stock
+    };
+    const std::vector<LowCase> cases = {
+        {"the day: a at its minimum (8), b above none (15)", day, {{"item-a", 8}}},
+        {"the day before: a 10 above 8, b without movements", day.addDays(-1), {{"item-b", 0}}},
+        {"the next day: a at -92", day.addDays(1), {{"item-a", -92}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LowStockReportCubit low(repo<LowStockReportRepository>());
+        // The start of the period does not matter: the stock is the stock at its end.
+        waitForTask(low.fetchReport(QDateTime(c.last, QTime(0, 0)), QDateTime(c.last, QTime(0, 0))));
+        const auto& rows = as<LowStockReportLoaded>(low.state()).rows;
+        ASSERT_EQ(rows.size(), c.listed.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].itemId, QString::fromLatin1(c.listed[i].first));
+            EXPECT_NEAR(rows[i].currentStock, c.listed[i].second, 1e-9);
+            EXPECT_NEAR(rows[i].shortage, rows[i].minStockLevel - c.listed[i].second, 1e-9);
+            EXPECT_EQ(rows[i].srNo, int(i) + 1);
+        }
+    }
+}

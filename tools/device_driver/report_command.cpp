@@ -1,0 +1,353 @@
+#include "report_command.h"
+
+#include "cubit/reports/report_presets.h"
+#include "db/repositories/company_repository.h"
+#include "service_locator.h"
+#include "services/reports/generic_report_file_writer.h"
+#include "services/session_manager.h"
+
+#include <QRegularExpression>
+
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+namespace report_runner {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A wrong invocation (exit 2), raised while the arguments are read; a refused period is a
+// reports::ReportRefusal (exit 1).
+struct WrongInvocation : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct OptionRow {
+    const char* name;
+    const char* valueName; // null: a switch
+    const char* help;
+};
+
+const OptionRow kOptions[] = {
+    {"preset", "label", "Report period preset: Today, Yesterday, This Week, This Month, This Quarter, This Year, "
+                        "This Financial Year, Custom (with --from/--to)."},
+    {"from", "yyyy-MM-dd", "First day of the report period."},
+    {"to", "yyyy-MM-dd", "Last day of the report period (to 23:59:59)."},
+    {"day", "yyyy-MM-dd", "The report's day."},
+    {"months", "yyyy-MM..yyyy-MM", "First and last month (GSTR-1)."},
+    {"party", "id", "Party id."},
+    {"item", "id", "Item id."},
+    {"category", "id-or-type", "Item category id, or the expense category type."},
+    {"payment-mode", "1-4", "Payment line type: 1 cash, 2 cheque, 3 bank, 4 internal link."},
+    {"party-type", "1|2", "Party type: 1 customers, 2 suppliers."},
+    {"terminal", "id", "Point-of-sale terminal id."},
+    {"search", "text", "Search text."},
+    {"hide-inactive", nullptr, "Leave out days without movement (item detail)."},
+    {"format", "json|csv", "Output: the JSON result (default) or the report's CSV file."},
+};
+
+QString name(const OptionRow& option)
+{
+    return QString::fromLatin1(option.name);
+}
+
+QDate readDate(const QString& text, const char* option)
+{
+    static const QRegularExpression day(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    const QDate d = day.match(text.trimmed()).hasMatch() ? QDate::fromString(text.trimmed(), Qt::ISODate) : QDate();
+    if (!d.isValid())
+        throw WrongInvocation(std::string("--") + option + " needs a date as yyyy-MM-dd, not \"" + text.toStdString() + "\"");
+    return d;
+}
+
+QDate readMonth(const QString& text)
+{
+    static const QRegularExpression month(QStringLiteral("^\\d{4}-\\d{2}$"));
+    const QDate d = month.match(text.trimmed()).hasMatch() ? QDate::fromString(text.trimmed() + QStringLiteral("-01"), Qt::ISODate) : QDate();
+    if (!d.isValid())
+        throw WrongInvocation("--months needs yyyy-MM..yyyy-MM, not \"" + text.toStdString() + "\"");
+    return d;
+}
+
+int readInteger(const QString& text, const char* option, int low, int high)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok || v < low || v > high)
+        throw WrongInvocation(std::string("--") + option + " must be a whole number from " + std::to_string(low) + " to "
+                              + std::to_string(high));
+    return v;
+}
+
+std::optional<QString> valueOf(const QCommandLineParser& parser, const char* option)
+{
+    const QString key = QString::fromLatin1(option);
+    if (!parser.isSet(key))
+        return std::nullopt;
+    return parser.value(key);
+}
+
+QString requireText(const QCommandLineParser& parser, const char* option)
+{
+    const QString value = parser.value(QString::fromLatin1(option));
+    if (value.trimmed().isEmpty())
+        throw WrongInvocation(std::string("--") + option + " needs a value");
+    return value.trimmed();
+}
+
+// The report's period from --preset, --from/--to, --day or --months; none when no option asks.
+std::optional<reports::ReportPeriod> periodOf(const QCommandLineParser& parser, const QDate& today, ReportArgs& args)
+{
+    const bool preset = parser.isSet(QStringLiteral("preset"));
+    const bool from = parser.isSet(QStringLiteral("from"));
+    const bool to = parser.isSet(QStringLiteral("to"));
+    const bool day = parser.isSet(QStringLiteral("day"));
+    const bool months = parser.isSet(QStringLiteral("months"));
+    if (day && (preset || from || to || months))
+        throw WrongInvocation("--day excludes --preset, --from, --to and --months");
+    if (months && (preset || from || to))
+        throw WrongInvocation("--months excludes --preset, --from and --to");
+
+    std::optional<reports::ReportPeriod> period;
+    if (preset) {
+        const QString label = parser.value(QStringLiteral("preset"));
+        const std::optional<reports::DatePreset> known = reports::datePresetFromLabel(label);
+        if (!known)
+            throw WrongInvocation(reports::unknownPresetText(label).toStdString());
+        if (*known != reports::DatePreset::custom && (from || to))
+            throw WrongInvocation("--from and --to go with --preset Custom only");
+        if (*known == reports::DatePreset::custom && !from && !to)
+            throw WrongInvocation("--preset Custom needs --from or --to");
+        args.preset = label;
+        if (*known != reports::DatePreset::custom)
+            period = reports::datePresetPeriod(*known, today);
+    }
+    if (from || to) {
+        reports::ReportPeriod p;
+        if (from) {
+            args.from = parser.value(QStringLiteral("from"));
+            p.from = reports::startOfDay(readDate(*args.from, "from"));
+        }
+        if (to) {
+            args.to = parser.value(QStringLiteral("to"));
+            p.to = reports::endOfDay(readDate(*args.to, "to"));
+        }
+        period = p;
+    }
+    if (day) {
+        args.day = parser.value(QStringLiteral("day"));
+        const QDate d = readDate(*args.day, "day");
+        period = reports::ReportPeriod{reports::startOfDay(d), reports::endOfDay(d)};
+    }
+    if (months) {
+        args.months = parser.value(QStringLiteral("months"));
+        const QStringList ends = args.months->split(QStringLiteral(".."));
+        if (ends.size() != 2)
+            throw WrongInvocation("--months needs yyyy-MM..yyyy-MM, not \"" + args.months->toStdString() + "\"");
+        const QDate first = readMonth(ends[0]);
+        const QDate last = readMonth(ends[1]);
+        period = reports::ReportPeriod{reports::startOfDay(first), reports::endOfDay(last.addMonths(1).addDays(-1))};
+    }
+    if (period)
+        reports::checkPeriod(*period);
+    return period;
+}
+
+ReportArgs readArguments(const QStringList& arguments, const QDate& today)
+{
+    QCommandLineParser parser;
+    parser.addOptions(commandOptions());
+    parser.addPositionalArgument(QStringLiteral("type"), QStringLiteral("The report type."));
+    if (!parser.parse(QStringList{QStringLiteral("report")} + arguments))
+        throw WrongInvocation(parser.errorText().toStdString());
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        throw WrongInvocation("report needs a report type (gstr1, dayBook, stockSummary, ...)");
+    if (positional.size() > 1)
+        throw WrongInvocation("report takes one report type, not \"" + positional.join(QLatin1Char(' ')).toStdString() + "\"");
+    const std::optional<ReportType> type = reportTypeFromName(positional.front());
+    if (!type)
+        throw WrongInvocation("Unknown report type: " + positional.front().toStdString());
+
+    ReportArgs args;
+    args.type = *type;
+    args.period = periodOf(parser, today, args);
+    if (parser.isSet(QStringLiteral("party")))
+        args.party = requireText(parser, "party");
+    if (parser.isSet(QStringLiteral("item")))
+        args.item = requireText(parser, "item");
+    if (parser.isSet(QStringLiteral("category")))
+        args.category = requireText(parser, "category");
+    if (parser.isSet(QStringLiteral("terminal")))
+        args.terminal = requireText(parser, "terminal");
+    if (const auto mode = valueOf(parser, "payment-mode")) {
+        readInteger(*mode, "payment-mode", 1, 4);
+        args.paymentMode = mode->trimmed();
+    }
+    if (const auto partyType = valueOf(parser, "party-type")) {
+        readInteger(*partyType, "party-type", 1, 2);
+        args.partyType = partyType->trimmed();
+    }
+    args.search = valueOf(parser, "search");
+    args.hideInactive = parser.isSet(QStringLiteral("hide-inactive"));
+    return args;
+}
+
+bool wantsCsv(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.addOptions(commandOptions());
+    parser.parse(QStringList{QStringLiteral("report")} + arguments);
+    if (!parser.isSet(QStringLiteral("format")))
+        return false;
+    const QString format = parser.value(QStringLiteral("format"));
+    if (format == QLatin1String("csv"))
+        return true;
+    if (format == QLatin1String("json"))
+        return false;
+    throw WrongInvocation("--format must be json or csv, not \"" + format.toStdString() + "\"");
+}
+
+CommandOutput jsonOutput(int exitCode, Json json)
+{
+    CommandOutput out;
+    out.exitCode = exitCode;
+    out.output = QByteArray::fromStdString(json.dump() + "\n");
+    out.json = std::move(json);
+    return out;
+}
+
+CommandOutput failure(int exitCode, const std::string& message)
+{
+    return jsonOutput(exitCode, Json{{"ok", false}, {"error", message}});
+}
+
+CompanyModel sessionCompany()
+{
+    const std::optional<QString> id = SessionManager::getCompanyId();
+    if (id && !id->isEmpty() && getIt().isRegistered<CompanyRepository>()) {
+        if (std::optional<CompanyModel> company = getIt().get<CompanyRepository>()->getCompanyById(*id))
+            return *company;
+    }
+    CompanyModel none;
+    none.businessName = SessionManager::getCompanyName().value_or(QString());
+    return none;
+}
+
+QByteArray csvOf(const reports::ReportDocument& document)
+{
+    std::shared_ptr<reports::ReportFileWriter> writer = getIt().isRegistered<reports::ReportFileWriter>()
+        ? getIt().get<reports::ReportFileWriter>()
+        : std::make_shared<reports::GenericReportFileWriter>();
+    return writer->render(sessionCompany(), document, reports::ReportFileFormat::csv);
+}
+
+} // namespace
+
+bool isReportCommand(const QString& name)
+{
+    return name == QLatin1String("report");
+}
+
+QList<QCommandLineOption> commandOptions()
+{
+    QList<QCommandLineOption> options;
+    for (const OptionRow& option : kOptions) {
+        if (option.valueName)
+            options << QCommandLineOption(name(option), QString::fromLatin1(option.help), QString::fromLatin1(option.valueName));
+        else
+            options << QCommandLineOption(name(option), QString::fromLatin1(option.help));
+    }
+    return options;
+}
+
+QStringList optionArguments(const QCommandLineParser& parser)
+{
+    QStringList out;
+    for (const OptionRow& option : kOptions) {
+        if (!parser.isSet(name(option)))
+            continue;
+        if (!option.valueName) {
+            out << QStringLiteral("--") + name(option);
+            continue;
+        }
+        for (const QString& value : parser.values(name(option)))
+            out << QStringLiteral("--") + name(option) << value;
+    }
+    return out;
+}
+
+Json jsonDateTime(const std::optional<QDateTime>& value)
+{
+    if (!value || !value->isValid())
+        return nullptr;
+    return value->toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toStdString();
+}
+
+Json periodJson(const std::optional<reports::ReportPeriod>& period)
+{
+    return Json{{"from", jsonDateTime(period ? period->from : std::nullopt)}, {"to", jsonDateTime(period ? period->to : std::nullopt)}};
+}
+
+QCoro::Task<CommandOutput> runCommand(QStringList arguments, QDate today)
+{
+    if (!today.isValid())
+        today = QDate::currentDate();
+    ReportArgs args;
+    bool csv = false;
+    try {
+        csv = wantsCsv(arguments);
+        args = readArguments(arguments, today);
+    } catch (const WrongInvocation& e) {
+        co_return failure(2, e.what());
+    } catch (const reports::ReportRefusal& refusal) {
+        co_return failure(1, refusal.what());
+    }
+    const auto found = runners().find(args.type);
+    if (found == runners().end())
+        co_return failure(2, "No runner for the report " + reportTypeName(args.type).toStdString());
+
+    const QString typeName = reportTypeName(args.type);
+    ReportResult result;
+    try {
+        Runner runner = found->second;
+        auto running = runner(args);
+        result = co_await std::move(running);
+    } catch (const std::exception& e) {
+        co_return failure(1, e.what());
+    }
+    if (!result.ok)
+        co_return failure(1, result.error.toStdString());
+
+    if (csv) {
+        if (!result.document)
+            co_return failure(1, "The report " + typeName.toStdString() + " gave no document to write");
+        try {
+            CommandOutput out;
+            out.exitCode = 0;
+            out.output = csvOf(*result.document);
+            co_return out;
+        } catch (const std::exception& e) {
+            co_return failure(1, e.what());
+        }
+    }
+    Json json{{"ok", true}, {"type", typeName.toStdString()}, {"period", periodJson(args.period)}};
+    for (auto it = result.json.begin(); it != result.json.end(); ++it) {
+        if (it.key() == "ok" || it.key() == "type")
+            continue;
+        json[it.key()] = it.value();
+    }
+    co_return jsonOutput(0, std::move(json));
+}
+
+QString commandUsage()
+{
+    return QStringLiteral(
+        "  report <type> [--preset P | --from D --to D | --day D | --months A..B] [--party ID] [--item ID]\n"
+        "         [--category X] [--payment-mode N] [--party-type N] [--terminal ID] [--search T] [--hide-inactive]\n"
+        "         [--format json|csv]   a report as its state holders load it (types: gstr1, dayBook, stockSummary, ...)\n");
+}
+
+} // namespace report_runner
