@@ -335,6 +335,12 @@ std::vector<ResultRow> DatabaseEngine::customSelect(const QString& sql, const st
     return connection().query(sql, args).rows;
 }
 
+void DatabaseEngine::customSelectEach(const QString& sql, const std::vector<SqlValue>& args, const std::function<void(const RowView&)>& onRow)
+{
+    deliverIfNoLoop();
+    connection().queryEach(sql, args, onRow);
+}
+
 int DatabaseEngine::customStatement(const QString& sql, const std::vector<SqlValue>& args, const QStringList& writes)
 {
     deliverIfNoLoop();

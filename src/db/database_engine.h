@@ -173,6 +173,8 @@ public:
     // --- custom SQL ------------------------------------------------------------------------
     // `sql` is program text; every value goes in `args` and is bound.
     std::vector<ResultRow> customSelect(const QString& sql, const std::vector<SqlValue>& args = {});
+    // The same read, each row handed to `onRow` as it is stepped (reports over many rows).
+    void customSelectEach(const QString& sql, const std::vector<SqlValue>& args, const std::function<void(const RowView&)>& onRow);
     // Runs a writing statement; `writes` names the tables it changes, for the watches.
     int customStatement(const QString& sql, const std::vector<SqlValue>& args = {}, const QStringList& writes = {});
     // Re-runs `sql` after each commit that touched one of `reads`; delivers the rows at once and then after each such commit.

@@ -43,7 +43,7 @@ std::vector<ReportColumn> itemAndTaxColumns()
 template <typename Row>
 std::vector<QVariant> itemAndTaxCells(const Row& r)
 {
-    return {r.hsnCode, r.itemName, r.unitName, r.quantity, r.taxableValue, r.rate, r.igst, r.cgst, r.sgst, r.cess};
+    return {r.hsnCode(), r.itemName(), r.unitName(), r.quantity, r.taxableValue, r.rate, r.igst, r.cgst, r.sgst, r.cess};
 }
 
 std::vector<QVariant> taxTotalCells(double taxable, const Gstr1TaxTotals& t)
@@ -125,7 +125,7 @@ reports::ReportDocument Gstr1ReportCubit::documentOf(const Gstr1ReportLoaded& lo
         sales.columns.push_back(c);
     sales.rows.reserve(r.saleLines.size());
     for (const Gstr1SaleItem& s : r.saleLines) {
-        std::vector<QVariant> row{s.displayName(), s.gstin, s.placeOfSupply, optionalDate(s.invoiceDate), s.invoiceNo, s.value};
+        std::vector<QVariant> row{s.displayName(), s.gstin(), s.placeOfSupply(), optionalDate(s.invoiceDate()), s.invoiceNo(), s.value()};
         for (QVariant& v : itemAndTaxCells(s))
             row.push_back(std::move(v));
         sales.rows.push_back(std::move(row));
@@ -147,8 +147,8 @@ reports::ReportDocument Gstr1ReportCubit::documentOf(const Gstr1ReportLoaded& lo
         returns.columns.push_back(c);
     returns.rows.reserve(r.saleReturnLines.size());
     for (const Gstr1SaleReturnItem& s : r.saleReturnLines) {
-        std::vector<QVariant> row{s.displayName(), s.gstin, s.placeOfSupply, optionalDate(s.returnDate), s.returnNo, s.value,
-                                  s.invoiceNo, optionalDate(s.invoiceDate)};
+        std::vector<QVariant> row{s.displayName(), s.gstin(), s.placeOfSupply(), optionalDate(s.returnDate()), s.returnNo(), s.value(),
+                                  s.invoiceNo(), optionalDate(s.invoiceDate())};
         for (QVariant& v : itemAndTaxCells(s))
             row.push_back(std::move(v));
         returns.rows.push_back(std::move(row));

@@ -1,15 +1,57 @@
 #pragma once
 
+#include "db/app_database.h"
+
+#include <QDateTime>
 #include <QString>
 
+#include <functional>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
-// Statement pieces and number rules the two GST report repositories share.
+// What the two GST report repositories share: the documents they read, one billing address per
+// party, the number rule, and the reading of lines and charges with their tax parts.
 namespace gst_report_sql {
 
-// A derived table (party_id, state_id): one live billing address per party, the first one
-// (in storage order) that names a state, else the first one. Joining it never doubles a row.
-QString billingStates();
+// The tables of one side of the books.
+struct Side {
+    const char* documents; // "sales"
+    const char* lines;     // "sale_items"
+    const char* link;      // the column of lines and charges naming the document: "sale_id"
+    const char* party;     // the document's party column: "customer_id"
+};
+extern const Side kSales;
+extern const Side kPurchases;
+
+// The company's live documents of one type, optionally of one party, dated within a period
+// (both ends included, whole seconds as stored).
+struct DocumentFilter {
+    Side side = kSales;
+    QString companyId;
+    qint64 type = 2;
+    std::optional<QString> partyId;
+
+    // The condition over the documents' alias `s`, and its values.
+    QString sql() const;
+    std::vector<db::SqlValue> args(const QDateTime& from, const QDateTime& to) const;
+};
+
+// The billing state of the party `partySql` names: the state of its first live billing address
+// (in storage order) that names one; NULL when none does. One value per party: joining by it
+// never doubles a row.
+QString billingStateOf(const QString& partySql);
+
+// A party as the GST reports show it, with its billing state.
+struct Party {
+    QString name;
+    std::optional<QString> businessName;
+    QString gstin;
+    QString stateId;   // of its billing address; empty when none names a state
+    QString stateName; // that state's name
+};
+// The parties with these rowids, by rowid (one statement).
+std::unordered_map<qint64, Party> readParties(AppDatabase& db, const std::vector<qint64>& keys);
 
 // The document number as the reports show it: the prefix in front of the number when the prefix
 // is not blank (kept as stored), else the number alone.
@@ -17,5 +59,43 @@ QString documentNumber(const QString& prefix, const QString& orderNo);
 
 // A JSON array text of integers, for `IN (SELECT value FROM json_each(?))`.
 QString keyList(const std::vector<qint64>& keys);
+
+// One live line of a document, its tax resolved (tax_split_sql): amounts in paise.
+struct Line {
+    qint64 documentKey = 0; // the document's rowid
+    std::optional<qint64> itemKey;
+    double quantity = 0.0;
+    qint64 taxableP = 0;
+    double rate = 0.0;
+    qint64 igstP = 0;
+    qint64 cgstP = 0;
+    qint64 sgstP = 0;
+    qint64 cessP = 0;
+    bool readable = true;
+};
+
+// Whether each document (by rowid) is a supply to another state.
+using InterStates = std::unordered_map<qint64, bool>;
+
+// Hands over the live lines of the filter's documents dated within [from, to], in document order
+// (date, then rowid, then the lines' order), streamed a month at a time; each distinct stored
+// split is parsed once. `withItems`: each line also names its item's rowid.
+void forEachLine(AppDatabase& db, const DocumentFilter& filter, const QDateTime& from, const QDateTime& to, bool withItems,
+                 const InterStates& interStates, const std::function<void(const Line&)>& onLine);
+
+// One live additional charge of a document: the tax of a taxed charge to IGST or halved by the
+// document's supply, in paise; an untaxed charge at rate 0.
+struct Charge {
+    qint64 documentKey = 0;
+    QString name;
+    qint64 taxableP = 0;
+    double rate = 0.0;
+    qint64 igstP = 0;
+    qint64 cgstP = 0;
+    qint64 sgstP = 0;
+};
+// The charges of the filter's documents dated within [from, to], in document and storage order.
+std::vector<Charge> readCharges(AppDatabase& db, const DocumentFilter& filter, const QDateTime& from, const QDateTime& to,
+                                const InterStates& interStates);
 
 } // namespace gst_report_sql

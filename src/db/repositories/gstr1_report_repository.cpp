@@ -9,7 +9,6 @@
 #include <QSet>
 #include <QTime>
 
-#include <cmath>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -17,55 +16,19 @@ namespace {
 
 using db::SqlValue;
 using db::toSql;
+using gst_report_sql::Charge;
+using gst_report_sql::Line;
+using gst_report_sql::Party;
 
 constexpr qint64 kSaleBill = 2;
 constexpr qint64 kSaleReturn = 3;
 
-// One document of a section (a bill or a return), as the rows of its lines repeat it.
+// One document of a section (a bill or a return), before its rows are made.
 struct Document {
     qint64 key = 0;
-    QString number; // the bill's number; for a return its own number, else its bill's
-    QDateTime date;
-    qint64 valueP = 0;
     std::optional<qint64> partyKey;
-    QString invoiceNo;     // returns: the bill it refers to
-    QDateTime invoiceDate; // returns: that bill's date, else its own
-};
-
-struct Line {
-    qint64 documentKey = 0;
-    std::optional<qint64> itemKey;
-    double quantity = 0.0;
-    qint64 taxableP = 0;
-    double rate = 0.0;
-    qint64 igstP = 0;
-    qint64 cgstP = 0;
-    qint64 sgstP = 0;
-    qint64 cessP = 0;
-    bool readable = true;
-};
-
-struct Charge {
-    QString name;
-    qint64 taxableP = 0;
-    double rate = 0.0;
-    qint64 igstP = 0;
-    qint64 cgstP = 0;
-    qint64 sgstP = 0;
-};
-
-struct Party {
-    QString name;
-    std::optional<QString> businessName;
-    QString gstin;
-    QString state;
-};
-
-struct Item {
-    QString name;
-    QString hsn;
-    std::optional<QString> description;
-    QString unit;
+    qint64 valueP = 0;
+    std::shared_ptr<Gstr1Document> part; // what its rows share
 };
 
 double rupees(qint64 paise)
@@ -73,51 +36,9 @@ double rupees(qint64 paise)
     return double(paise) / 100.0;
 }
 
-std::optional<QString> optionalText(const db::ResultRow& r, const QString& name)
+std::vector<Document> readDocuments(AppDatabase& db, const gst_report_sql::DocumentFilter& filter, const QDateTime& from, const QDateTime& to)
 {
-    return r.isNull(name) ? std::nullopt : std::optional<QString>(r.readText(name));
-}
-
-std::optional<qint64> optionalKey(const db::ResultRow& r, const QString& name)
-{
-    return r.isNull(name) ? std::nullopt : std::optional<qint64>(r.readInt(name));
-}
-
-// What one section's statements share: the company, the kind of document, the customer and a
-// stretch of the period.
-struct SectionQuery {
-    QString companyId;
-    QString companyState;
-    qint64 type = kSaleBill;
-    std::optional<QString> customerId;
-
-    QString filter() const
-    {
-        QString f = QStringLiteral("s.company_id = ? AND s.type = ? AND s.deleted_at IS NULL AND s.order_date >= ? AND s.order_date < ?");
-        if (customerId)
-            f += QStringLiteral(" AND s.customer_id = ?");
-        return f;
-    }
-    std::vector<SqlValue> args(const QDateTime& from, const QDateTime& until, bool withState) const
-    {
-        std::vector<SqlValue> a;
-        if (withState)
-            a.push_back(toSql(companyState));
-        a.insert(a.end(), {toSql(companyId), toSql(type), toSql(from), toSql(until)});
-        if (customerId)
-            a.push_back(toSql(*customerId));
-        return a;
-    }
-};
-
-QString interStateSql()
-{
-    return tax_split_sql::interState(QStringLiteral("ba.state_id"), QStringLiteral("co.state"));
-}
-
-std::vector<Document> readDocuments(AppDatabase& db, const SectionQuery& q, const QDateTime& from, const QDateTime& until)
-{
-    const bool returns = q.type == kSaleReturn;
+    const bool returns = filter.type == kSaleReturn;
     const QString sql =
         QStringLiteral("SELECT s.rowid AS doc_key, s.order_no, s.order_date, %1 AS value_p, pf.prefix AS prefix, pa.rowid AS party_key%2 "
                        "FROM sales s LEFT JOIN prefix_settings pf ON pf.id = s.prefix_id LEFT JOIN parties pa ON pa.id = s.customer_id%3 "
@@ -128,207 +49,53 @@ std::vector<Document> readDocuments(AppDatabase& db, const SectionQuery& q, cons
                          : QString(),
                  returns ? QStringLiteral(" LEFT JOIN sales o ON o.id = s.sale_bill_id LEFT JOIN prefix_settings opf ON opf.id = o.prefix_id")
                          : QString(),
-                 q.filter());
+                 filter.sql());
     std::vector<Document> out;
-    const auto rows = db.customSelect(sql, q.args(from, until, false));
+    const auto rows = db.customSelect(sql, filter.args(from, to));
     out.reserve(rows.size());
     for (const db::ResultRow& r : rows) {
         Document d;
         d.key = r.readInt(QStringLiteral("doc_key"));
-        d.date = r.readDateTime(QStringLiteral("order_date"));
         d.valueP = r.readInt(QStringLiteral("value_p"));
-        d.partyKey = optionalKey(r, QStringLiteral("party_key"));
+        if (!r.isNull(QStringLiteral("party_key")))
+            d.partyKey = r.readInt(QStringLiteral("party_key"));
+        d.part = std::make_shared<Gstr1Document>();
+        Gstr1Document& p = *d.part;
+        p.date = r.readDateTime(QStringLiteral("order_date"));
+        p.value = rupees(d.valueP);
         const QString own = gst_report_sql::documentNumber(r.readText(QStringLiteral("prefix")), r.readText(QStringLiteral("order_no")));
         if (!returns) {
-            d.number = own;
+            p.number = own;
         } else {
             const bool hasBill = !r.isNull(QStringLiteral("original_key"));
-            d.invoiceNo = hasBill ? gst_report_sql::documentNumber(r.readText(QStringLiteral("original_prefix")),
+            p.invoiceNo = hasBill ? gst_report_sql::documentNumber(r.readText(QStringLiteral("original_prefix")),
                                                                    r.readText(QStringLiteral("original_no")))
                                   : QString();
-            d.invoiceDate = hasBill ? r.readDateTime(QStringLiteral("original_date")) : d.date;
-            d.number = r.readText(QStringLiteral("order_no")).trimmed().isEmpty() ? d.invoiceNo : own;
+            p.invoiceDate = hasBill ? r.readDateTime(QStringLiteral("original_date")) : p.date;
+            p.number = r.readText(QStringLiteral("order_no")).trimmed().isEmpty() ? p.invoiceNo : own;
         }
         out.push_back(std::move(d));
     }
     return out;
 }
 
-// The lines of the section's documents dated from `from` until before `until`, in document order.
-void readLines(AppDatabase& db, const SectionQuery& q, const QDateTime& from, const QDateTime& until, std::vector<Line>& out)
+std::unordered_map<qint64, std::shared_ptr<const Gstr1ItemInfo>> readItems(AppDatabase& db, const std::vector<qint64>& keys)
 {
-    const tax_split_sql::Selected x{QStringLiteral("x")};
-    const QString inter = QStringLiteral("x.inter");
-    const auto part = [&](const char* key) { return tax_split_sql::paise(tax_split_sql::amount(x, QString::fromLatin1(key), inter)); };
-    const QString sql =
-        QStringLiteral("SELECT x.doc_key, x.item_key, x.quantity, x.taxable_p, %1 AS readable, %2 AS rate, %3 AS igst_p, %4 AS cgst_p, "
-                       "%5 AS sgst_p, %6 AS cess_p FROM (SELECT s.rowid AS doc_key, i.rowid AS item_key, l.quantity AS quantity, "
-                       "%7 AS taxable_p, %8, %9 AS inter FROM sales s CROSS JOIN (SELECT ? AS state) co "
-                       "JOIN sale_items l ON l.sale_id = s.id AND l.deleted_at IS NULL LEFT JOIN items i ON i.id = l.product_id "
-                       "LEFT JOIN %10 ba ON ba.party_id = s.customer_id WHERE %11 ORDER BY s.order_date, s.rowid, l.rowid "
-                       "LIMIT -1 OFFSET 0) x")
-            .arg(tax_split_sql::readable(x), tax_split_sql::lineRate(x), part("igst"), part("cgst"), part("sgst"), part("other"),
-                 tax_split_sql::paise(QStringLiteral("l.taxable_amount")), tax_split_sql::lineColumns(QStringLiteral("l")), interStateSql(),
-                 gst_report_sql::billingStates(), q.filter());
-    const auto rows = db.customSelect(sql, q.args(from, until, true));
-    out.reserve(out.size() + rows.size());
-    for (const db::ResultRow& r : rows) {
-        Line l;
-        l.documentKey = r.readInt(QStringLiteral("doc_key"));
-        l.itemKey = optionalKey(r, QStringLiteral("item_key"));
-        l.quantity = r.readReal(QStringLiteral("quantity"));
-        l.taxableP = r.readInt(QStringLiteral("taxable_p"));
-        l.rate = r.readReal(QStringLiteral("rate"));
-        l.igstP = r.readInt(QStringLiteral("igst_p"));
-        l.cgstP = r.readInt(QStringLiteral("cgst_p"));
-        l.sgstP = r.readInt(QStringLiteral("sgst_p"));
-        l.cessP = r.readInt(QStringLiteral("cess_p"));
-        l.readable = r.readInt(QStringLiteral("readable")) == 1;
-        out.push_back(l);
-    }
-}
-
-std::unordered_map<qint64, std::vector<Charge>> readCharges(AppDatabase& db, const SectionQuery& q, const QDateTime& from,
-                                                           const QDateTime& until)
-{
-    const QString tax = QStringLiteral("(CASE WHEN c.is_taxable THEN c.tax_amount ELSE 0 END)");
-    const auto part = [&](const char* key) {
-        return tax_split_sql::paise(tax_split_sql::fallbackAmount(tax, QString::fromLatin1(key), interStateSql()));
-    };
-    const QString sql =
-        QStringLiteral("SELECT s.rowid AS doc_key, c.name AS name, %1 AS taxable_p, (CASE WHEN c.is_taxable THEN c.tax_rate ELSE 0 END) "
-                       "AS rate, %2 AS igst_p, %3 AS cgst_p, %4 AS sgst_p FROM sales s CROSS JOIN (SELECT ? AS state) co "
-                       "JOIN additional_charges c ON c.sale_id = s.id AND c.deleted_at IS NULL LEFT JOIN %5 ba ON ba.party_id = s.customer_id "
-                       "WHERE %6 ORDER BY s.order_date, s.rowid, c.rowid")
-            .arg(tax_split_sql::paise(QStringLiteral("c.amount")), part("igst"), part("cgst"), part("sgst"), gst_report_sql::billingStates(),
-                 q.filter());
-    std::unordered_map<qint64, std::vector<Charge>> out;
-    for (const db::ResultRow& r : db.customSelect(sql, q.args(from, until, true))) {
-        Charge c;
-        c.name = r.readText(QStringLiteral("name"));
-        c.taxableP = r.readInt(QStringLiteral("taxable_p"));
-        c.rate = r.readReal(QStringLiteral("rate"));
-        c.igstP = r.readInt(QStringLiteral("igst_p"));
-        c.cgstP = r.readInt(QStringLiteral("cgst_p"));
-        c.sgstP = r.readInt(QStringLiteral("sgst_p"));
-        out[r.readInt(QStringLiteral("doc_key"))].push_back(std::move(c));
-    }
-    return out;
-}
-
-std::unordered_map<qint64, Party> readParties(AppDatabase& db, const std::vector<Document>& documents)
-{
-    QSet<qint64> seen;
-    std::vector<qint64> keys;
-    for (const Document& d : documents)
-        if (d.partyKey && !seen.contains(*d.partyKey)) {
-            seen.insert(*d.partyKey);
-            keys.push_back(*d.partyKey);
-        }
-    std::unordered_map<qint64, Party> out;
-    if (keys.empty())
-        return out;
-    const QString sql = QStringLiteral("SELECT pa.rowid AS party_key, pa.name, pa.business_name, pa.gstin, st.name AS state_name FROM parties pa "
-                                       "LEFT JOIN %1 ba ON ba.party_id = pa.id LEFT JOIN states st ON st.id = ba.state_id "
-                                       "WHERE pa.rowid IN (SELECT value FROM json_each(?))")
-                            .arg(gst_report_sql::billingStates());
-    for (const db::ResultRow& r : db.customSelect(sql, {toSql(gst_report_sql::keyList(keys))})) {
-        Party p;
-        p.name = r.readText(QStringLiteral("name"));
-        p.businessName = optionalText(r, QStringLiteral("business_name"));
-        p.gstin = r.readText(QStringLiteral("gstin"));
-        p.state = r.readText(QStringLiteral("state_name"));
-        out.emplace(r.readInt(QStringLiteral("party_key")), std::move(p));
-    }
-    return out;
-}
-
-std::unordered_map<qint64, Item> readItems(AppDatabase& db, const std::vector<Line>& lines)
-{
-    QSet<qint64> seen;
-    std::vector<qint64> keys;
-    for (const Line& l : lines)
-        if (l.itemKey && !seen.contains(*l.itemKey)) {
-            seen.insert(*l.itemKey);
-            keys.push_back(*l.itemKey);
-        }
-    std::unordered_map<qint64, Item> out;
+    std::unordered_map<qint64, std::shared_ptr<const Gstr1ItemInfo>> out;
     if (keys.empty())
         return out;
     const QString sql = QStringLiteral("SELECT i.rowid AS item_key, i.name, i.hsn_code, i.description, u.name AS unit_name FROM items i "
                                        "LEFT JOIN units u ON u.id = i.unit_id WHERE i.rowid IN (SELECT value FROM json_each(?))");
     for (const db::ResultRow& r : db.customSelect(sql, {toSql(gst_report_sql::keyList(keys))})) {
-        Item i;
-        i.name = r.readText(QStringLiteral("name"));
-        i.hsn = r.readText(QStringLiteral("hsn_code"));
-        i.description = optionalText(r, QStringLiteral("description"));
-        i.unit = r.readText(QStringLiteral("unit_name"));
+        auto i = std::make_shared<Gstr1ItemInfo>();
+        i->itemName = r.readText(QStringLiteral("name"));
+        i->hsnCode = r.readText(QStringLiteral("hsn_code"));
+        if (!r.isNull(QStringLiteral("description")))
+            i->description = r.readText(QStringLiteral("description"));
+        i->unitName = r.readText(QStringLiteral("unit_name"));
         out.emplace(r.readInt(QStringLiteral("item_key")), std::move(i));
     }
     return out;
-}
-
-// Everything one section reads, before it becomes rows.
-struct Section {
-    std::vector<Document> documents;
-    std::vector<Line> lines; // in document order
-    std::unordered_map<qint64, std::vector<Charge>> charges;
-    std::unordered_map<qint64, Party> parties;
-    std::unordered_map<qint64, Item> items;
-};
-
-Section readSection(AppDatabase& db, const SectionQuery& q, const QDateTime& start, const QDateTime& end)
-{
-    Section s;
-    s.documents = readDocuments(db, q, start, end);
-    // A month of lines at a time keeps each statement's result small on a busy year.
-    for (QDateTime from = start; from < end; from = from.addMonths(1))
-        readLines(db, q, from, std::min(from.addMonths(1), end), s.lines);
-    s.charges = readCharges(db, q, start, end);
-    s.parties = readParties(db, s.documents);
-    s.items = readItems(db, s.lines);
-    return s;
-}
-
-template <typename Row>
-void fillReceiver(Row& row, const Party* party)
-{
-    if (!party)
-        return;
-    row.customerName = party->name;
-    row.customerBusinessName = party->businessName;
-    row.gstin = party->gstin;
-    row.placeOfSupply = party->state;
-}
-
-template <typename Row>
-void fillLine(Row& row, const Line& l, const Item* item)
-{
-    if (item) {
-        row.hsnCode = item->hsn;
-        row.itemName = item->name;
-        row.description = item->description;
-        row.unitName = item->unit;
-    }
-    row.quantity = l.quantity;
-    row.taxableValue = rupees(l.taxableP);
-    row.rate = l.rate;
-    row.igst = rupees(l.igstP);
-    row.cgst = rupees(l.cgstP);
-    row.sgst = rupees(l.sgstP);
-    row.cess = rupees(l.cessP);
-}
-
-template <typename Row>
-void fillCharge(Row& row, const Charge& c)
-{
-    row.itemName = c.name;
-    row.taxableValue = rupees(c.taxableP);
-    row.rate = c.rate;
-    row.igst = rupees(c.igstP);
-    row.cgst = rupees(c.cgstP);
-    row.sgst = rupees(c.sgstP);
-    row.isAdditionalCharge = true;
 }
 
 struct Sums {
@@ -338,61 +105,145 @@ struct Sums {
     qint64 cgstP = 0;
     qint64 sgstP = 0;
     qint64 cessP = 0;
+    void add(qint64 taxable, qint64 igst, qint64 cgst, qint64 sgst, qint64 cess)
+    {
+        taxableP += taxable;
+        igstP += igst;
+        cgstP += cgst;
+        sgstP += sgst;
+        cessP += cess;
+    }
     Gstr1TaxTotals tax() const { return {rupees(igstP), rupees(cgstP), rupees(sgstP), rupees(cessP)}; }
 };
 
-// Builds a section's rows: each document's lines (one empty row without lines), then its charges.
-// `head` makes a row carrying the document's fields.
-template <typename Row, typename Head>
-std::vector<Row> buildRows(const Section& s, Head head, Sums& sums, QStringList& unreadable)
+// One section (bills or returns): its documents, then their lines streamed into rows in document
+// order (a document without lines gives one empty row), each document's charges after its lines.
+template <typename Row>
+std::vector<Row> readSection(AppDatabase& db, const gst_report_sql::DocumentFilter& filter, const QString& companyState,
+                             const QDateTime& from, const QDateTime& to, Sums& sums, QStringList& unreadable)
 {
-    std::vector<Row> rows;
-    rows.reserve(s.lines.size() + s.documents.size());
-    std::size_t next = 0;
-    for (const Document& d : s.documents) {
+    std::vector<Document> documents = readDocuments(db, filter, from, to);
+
+    // Receivers: names, numbers and billing states, and from those the kind of each supply.
+    std::vector<qint64> partyKeys;
+    QSet<qint64> seenParties;
+    for (const Document& d : documents)
+        if (d.partyKey && !seenParties.contains(*d.partyKey)) {
+            seenParties.insert(*d.partyKey);
+            partyKeys.push_back(*d.partyKey);
+        }
+    const std::unordered_map<qint64, Party> parties = gst_report_sql::readParties(db, partyKeys);
+    gst_report_sql::InterStates inter;
+    inter.reserve(documents.size());
+    for (Document& d : documents) {
         const Party* party = nullptr;
         if (d.partyKey)
-            if (const auto it = s.parties.find(*d.partyKey); it != s.parties.end())
+            if (const auto it = parties.find(*d.partyKey); it != parties.end())
                 party = &it->second;
-        Row base = head(d);
-        fillReceiver(base, party);
-        sums.valueP += d.valueP;
-        bool anyLine = false;
-        bool warned = false;
-        // Lines come in document order; a line of a document not listed (none expected) is skipped.
-        while (next < s.lines.size() && s.lines[next].documentKey == d.key) {
-            const Line& l = s.lines[next++];
-            const Item* item = nullptr;
-            if (l.itemKey)
-                if (const auto it = s.items.find(*l.itemKey); it != s.items.end())
-                    item = &it->second;
-            Row row = base;
-            fillLine(row, l, item);
-            sums.taxableP += l.taxableP;
-            sums.igstP += l.igstP;
-            sums.cgstP += l.cgstP;
-            sums.sgstP += l.sgstP;
-            sums.cessP += l.cessP;
-            if (!l.readable && !warned) {
-                unreadable << d.number;
-                warned = true;
-            }
-            rows.push_back(std::move(row));
-            anyLine = true;
+        if (party) {
+            d.part->customerName = party->name;
+            d.part->customerBusinessName = party->businessName;
+            d.part->gstin = party->gstin;
+            d.part->placeOfSupply = party->stateName;
         }
+        inter.emplace(d.key, tax_split_sql::isInterState(party ? std::optional<QString>(party->stateId) : std::nullopt, companyState));
+        sums.valueP += d.valueP;
+    }
+
+    std::unordered_map<qint64, std::vector<Charge>> charges;
+    for (Charge& c : gst_report_sql::readCharges(db, filter, from, to, inter))
+        charges[c.documentKey].push_back(std::move(c));
+
+    const auto noItem = std::make_shared<const Gstr1ItemInfo>();
+    std::vector<Row> rows;
+    rows.reserve(documents.size());
+    std::vector<std::pair<std::size_t, qint64>> itemRows; // rows whose item is filled in afterwards
+    std::size_t next = 0;  // the next document to open
+    bool open = false;     // whether documents[next - 1] is open
+    bool anyLine = false;
+    bool warned = false;
+    const auto closeDocument = [&] {
+        if (!open)
+            return;
+        const Document& d = documents[next - 1];
+        Row base;
+        base.document = d.part;
+        base.item = noItem;
         if (!anyLine)
             rows.push_back(base);
-        if (const auto it = s.charges.find(d.key); it != s.charges.end())
+        if (const auto it = charges.find(d.key); it != charges.end())
             for (const Charge& c : it->second) {
-                Row row = base;
-                fillCharge(row, c);
-                sums.taxableP += c.taxableP;
-                sums.igstP += c.igstP;
-                sums.cgstP += c.cgstP;
-                sums.sgstP += c.sgstP;
-                rows.push_back(std::move(row));
+                Row& row = rows.emplace_back(base);
+                auto name = std::make_shared<Gstr1ItemInfo>();
+                name->itemName = c.name;
+                row.item = std::move(name);
+                row.taxableValue = rupees(c.taxableP);
+                row.rate = c.rate;
+                row.igst = rupees(c.igstP);
+                row.cgst = rupees(c.cgstP);
+                row.sgst = rupees(c.sgstP);
+                row.isAdditionalCharge = true;
+                sums.add(c.taxableP, c.igstP, c.cgstP, c.sgstP, 0);
             }
+        open = false;
+    };
+    // Opens the document of `key`, closing those before it (lines come in document order).
+    const auto openDocument = [&](qint64 key) {
+        if (open && documents[next - 1].key == key)
+            return true;
+        while (next < documents.size()) {
+            closeDocument();
+            open = true;
+            anyLine = false;
+            warned = false;
+            if (documents[next++].key == key)
+                return true;
+        }
+        closeDocument();
+        return false;
+    };
+    gst_report_sql::forEachLine(db, filter, from, to, true, inter, [&](const Line& l) {
+        if (!openDocument(l.documentKey))
+            return;
+        Row& row = rows.emplace_back();
+        row.document = documents[next - 1].part;
+        row.item = noItem;
+        if (l.itemKey)
+            itemRows.emplace_back(rows.size() - 1, *l.itemKey);
+        row.quantity = l.quantity;
+        row.taxableValue = rupees(l.taxableP);
+        row.rate = l.rate;
+        row.igst = rupees(l.igstP);
+        row.cgst = rupees(l.cgstP);
+        row.sgst = rupees(l.sgstP);
+        row.cess = rupees(l.cessP);
+        sums.add(l.taxableP, l.igstP, l.cgstP, l.sgstP, l.cessP);
+        anyLine = true;
+        if (!l.readable && !warned) {
+            unreadable << documents[next - 1].part->number;
+            warned = true;
+        }
+    });
+    while (next < documents.size()) {
+        closeDocument();
+        open = true;
+        anyLine = false;
+        ++next;
     }
+    closeDocument();
+
+    // The items, once each.
+    std::vector<qint64> itemKeys;
+    QSet<qint64> seenItems;
+    for (const auto& [row, key] : itemRows)
+        if (!seenItems.contains(key)) {
+            seenItems.insert(key);
+            itemKeys.push_back(key);
+        }
+    const auto items = readItems(db, itemKeys);
+    for (const auto& [row, key] : itemRows)
+        if (const auto it = items.find(key); it != items.end())
+            rows[row].item = it->second;
     return rows;
 }
 
@@ -444,37 +295,16 @@ Gstr1Report Gstr1ReportRepository::fetch(const QString& companyId, const std::op
     if (!start.isValid() || !end.isValid() || start >= end)
         throw std::invalid_argument("GSTR-1: the months do not form a period");
 
-    SectionQuery q{companyId, company.front().readText(QStringLiteral("state")), kSaleBill, customerId};
+    const QString companyState = company.front().readText(QStringLiteral("state"));
+    const QDateTime last = end.addSecs(-1);
+    gst_report_sql::DocumentFilter filter{gst_report_sql::kSales, companyId, kSaleBill, customerId};
     QStringList unreadable;
 
     Sums saleSums;
-    const Section sales = readSection(*m_db, q, start, end);
-    report.saleLines = buildRows<Gstr1SaleItem>(
-        sales,
-        [](const Document& d) {
-            Gstr1SaleItem row;
-            row.invoiceNo = d.number;
-            row.invoiceDate = d.date;
-            row.value = rupees(d.valueP);
-            return row;
-        },
-        saleSums, unreadable);
-
+    report.saleLines = readSection<Gstr1SaleItem>(*m_db, filter, companyState, start, last, saleSums, unreadable);
     Sums returnSums;
-    q.type = kSaleReturn;
-    const Section returns = readSection(*m_db, q, start, end);
-    report.saleReturnLines = buildRows<Gstr1SaleReturnItem>(
-        returns,
-        [](const Document& d) {
-            Gstr1SaleReturnItem row;
-            row.returnNo = d.number;
-            row.returnDate = d.date;
-            row.invoiceNo = d.invoiceNo;
-            row.invoiceDate = d.invoiceDate;
-            row.value = rupees(d.valueP);
-            return row;
-        },
-        returnSums, unreadable);
+    filter.type = kSaleReturn;
+    report.saleReturnLines = readSection<Gstr1SaleReturnItem>(*m_db, filter, companyState, start, last, returnSums, unreadable);
 
     report.totalInvoiceValue = rupees(saleSums.valueP);
     report.totalTaxableValue = rupees(saleSums.taxableP);

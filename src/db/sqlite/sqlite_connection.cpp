@@ -14,6 +14,7 @@ constexpr int kInteger = 1;
 constexpr int kFloat = 2;
 constexpr int kText = 3;
 constexpr int kBlob = 4;
+constexpr int kNull = 5;
 
 // Bound texts stay alive until the statement is reset, so the library need not copy them.
 void (*const kStatic)(void*) = nullptr;
@@ -102,7 +103,40 @@ void SqliteConnection::fail(int rc) const
     throw DatabaseException(QStringLiteral("SqliteException(%1): %2").arg(code).arg(msg), code);
 }
 
-QueryResult SqliteConnection::runOnce(const QString& sql, const std::vector<SqlValue>& args, bool collect, int* changes)
+int RowView::columnCount() const
+{
+    return m_api.column_count(m_stmt);
+}
+
+bool RowView::isNull(int column) const
+{
+    return m_api.column_type(m_stmt, column) == kNull;
+}
+
+qint64 RowView::integer(int column) const
+{
+    return qint64(m_api.column_int64(m_stmt, column));
+}
+
+double RowView::real(int column) const
+{
+    return m_api.column_double(m_stmt, column);
+}
+
+std::string_view RowView::utf8(int column) const
+{
+    const auto* t = reinterpret_cast<const char*>(m_api.column_text(m_stmt, column));
+    return t ? std::string_view(t, std::size_t(m_api.column_bytes(m_stmt, column))) : std::string_view();
+}
+
+QString RowView::text(int column) const
+{
+    const std::string_view t = utf8(column);
+    return QString::fromUtf8(t.data(), qsizetype(t.size()));
+}
+
+QueryResult SqliteConnection::runOnce(const QString& sql, const std::vector<SqlValue>& args, bool collect, int* changes,
+                                      const std::function<void(const RowView&)>* onRow)
 {
     if (!m_db)
         throw DatabaseException(QStringLiteral("SqliteException(21): connection is closed"), 21);
@@ -202,6 +236,10 @@ QueryResult SqliteConnection::runOnce(const QString& sql, const std::vector<SqlV
     }
     bool first = true;
     while ((rc = a.step(stmt)) == kRow) {
+        if (onRow) {
+            (*onRow)(RowView(stmt, a));
+            continue;
+        }
         if (!collect)
             continue;
         if (first) {
@@ -245,9 +283,10 @@ QueryResult SqliteConnection::runOnce(const QString& sql, const std::vector<SqlV
     return result;
 }
 
-QueryResult SqliteConnection::run(const QString& sql, const std::vector<SqlValue>& args, bool collect, int* changes)
+QueryResult SqliteConnection::run(const QString& sql, const std::vector<SqlValue>& args, bool collect, int* changes,
+                                  const std::function<void(const RowView&)>* onRow)
 {
-    QueryResult result = runOnce(sql, args, collect, changes);
+    QueryResult result = runOnce(sql, args, collect, changes, onRow);
     // Kept statements re-prepare themselves after a schema change, but their column names would be stale.
     if (changesSchema(sql))
         clearCache();
@@ -264,6 +303,11 @@ int SqliteConnection::execute(const QString& sql, const std::vector<SqlValue>& a
 QueryResult SqliteConnection::query(const QString& sql, const std::vector<SqlValue>& args)
 {
     return run(sql, args, true, nullptr);
+}
+
+void SqliteConnection::queryEach(const QString& sql, const std::vector<SqlValue>& args, const std::function<void(const RowView&)>& onRow)
+{
+    run(sql, args, false, nullptr, &onRow);
 }
 
 SqlValue SqliteConnection::queryValue(const QString& sql, const std::vector<SqlValue>& args)

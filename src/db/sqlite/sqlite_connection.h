@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +21,28 @@ struct QueryResult {
 };
 
 class ColumnPositions;
+
+// The row a statement stands on while it is stepped: typed reads by column position, valid only
+// during the call that hands it over (nothing is copied or collected).
+class RowView {
+public:
+    RowView(sqlite3_stmt* stmt, const SqliteApi& api)
+        : m_stmt(stmt)
+        , m_api(api)
+    {
+    }
+    int columnCount() const;
+    bool isNull(int column) const;
+    qint64 integer(int column) const;
+    double real(int column) const;
+    // The text's UTF-8 bytes (empty for NULL), valid until the next read of the row.
+    std::string_view utf8(int column) const;
+    QString text(int column) const;
+
+private:
+    sqlite3_stmt* m_stmt;
+    const SqliteApi& m_api;
+};
 
 // One open SQLite connection over a loaded library. Every statement is prepared and takes its
 // values as bound parameters. Prepared statements are kept per SQL text and reused (reset and
@@ -39,6 +62,9 @@ public:
     // Runs one statement to completion; returns the rows changed.
     int execute(const QString& sql, const std::vector<SqlValue>& args = {});
     QueryResult query(const QString& sql, const std::vector<SqlValue>& args = {});
+    // Runs a read and hands each row to `onRow` as it is stepped, for results too large to collect.
+    // A throw from `onRow` ends the statement and passes on.
+    void queryEach(const QString& sql, const std::vector<SqlValue>& args, const std::function<void(const RowView&)>& onRow);
     // The first column of the first row, or NULL.
     SqlValue queryValue(const QString& sql, const std::vector<SqlValue>& args = {});
 
@@ -59,8 +85,10 @@ public:
 private:
     SqliteConnection() = default;
     [[noreturn]] void fail(int rc) const;
-    QueryResult run(const QString& sql, const std::vector<SqlValue>& args, bool collect, int* changes);
-    QueryResult runOnce(const QString& sql, const std::vector<SqlValue>& args, bool collect, int* changes);
+    QueryResult run(const QString& sql, const std::vector<SqlValue>& args, bool collect, int* changes,
+                    const std::function<void(const RowView&)>* onRow = nullptr);
+    QueryResult runOnce(const QString& sql, const std::vector<SqlValue>& args, bool collect, int* changes,
+                        const std::function<void(const RowView&)>* onRow);
     void clearCache();
 
     struct Cached {

@@ -39,14 +39,17 @@ Json taxJson(const Gstr1TaxTotals& t)
 
 } // namespace
 
-QString Gstr1SaleItem::displayName() const
+QString Gstr1Row::displayName() const
 {
-    return customerBusinessName && !customerBusinessName->isEmpty() ? *customerBusinessName : customerName;
+    const std::optional<QString>& business = document->customerBusinessName;
+    return business && !business->isEmpty() ? *business : document->customerName;
 }
 
-QString Gstr1SaleReturnItem::displayName() const
+bool Gstr1Row::operator==(const Gstr1Row& o) const
 {
-    return customerBusinessName && !customerBusinessName->isEmpty() ? *customerBusinessName : customerName;
+    const auto same = [](const auto& a, const auto& b) { return a == b || (a && b && *a == *b); };
+    return same(document, o.document) && same(item, o.item) && quantity == o.quantity && taxableValue == o.taxableValue && rate == o.rate
+        && igst == o.igst && cgst == o.cgst && sgst == o.sgst && cess == o.cess && isAdditionalCharge == o.isAdditionalCharge;
 }
 
 double Gstr1TaxTotals::total() const
@@ -68,47 +71,47 @@ Json Gstr1Report::toJson() const
 {
     Json sales = Json::array();
     for (const Gstr1SaleItem& r : saleLines)
-        sales.push_back(Json{{"customerName", text(r.customerName)},
-                             {"customerBusinessName", optionalText(r.customerBusinessName)},
-                             {"gstin", text(r.gstin)},
-                             {"invoiceNo", text(r.invoiceNo)},
-                             {"invoiceDate", dateText(r.invoiceDate)},
-                             {"hsnCode", text(r.hsnCode)},
-                             {"itemName", text(r.itemName)},
-                             {"description", optionalText(r.description)},
+        sales.push_back(Json{{"customerName", text(r.customerName())},
+                             {"customerBusinessName", optionalText(r.customerBusinessName())},
+                             {"gstin", text(r.gstin())},
+                             {"invoiceNo", text(r.invoiceNo())},
+                             {"invoiceDate", dateText(r.invoiceDate())},
+                             {"hsnCode", text(r.hsnCode())},
+                             {"itemName", text(r.itemName())},
+                             {"description", optionalText(r.description())},
                              {"quantity", r.quantity},
-                             {"unitName", text(r.unitName)},
+                             {"unitName", text(r.unitName())},
                              {"taxableValue", r.taxableValue},
                              {"rate", r.rate},
                              {"igst", r.igst},
                              {"cgst", r.cgst},
                              {"sgst", r.sgst},
                              {"cess", r.cess},
-                             {"value", r.value},
-                             {"placeOfSupply", text(r.placeOfSupply)},
+                             {"value", r.value()},
+                             {"placeOfSupply", text(r.placeOfSupply())},
                              {"isAdditionalCharge", r.isAdditionalCharge}});
     Json returns = Json::array();
     for (const Gstr1SaleReturnItem& r : saleReturnLines)
-        returns.push_back(Json{{"gstin", text(r.gstin)},
-                               {"customerName", text(r.customerName)},
-                               {"customerBusinessName", optionalText(r.customerBusinessName)},
-                               {"returnNo", text(r.returnNo)},
-                               {"hsnCode", text(r.hsnCode)},
-                               {"itemName", text(r.itemName)},
-                               {"description", optionalText(r.description)},
+        returns.push_back(Json{{"gstin", text(r.gstin())},
+                               {"customerName", text(r.customerName())},
+                               {"customerBusinessName", optionalText(r.customerBusinessName())},
+                               {"returnNo", text(r.returnNo())},
+                               {"hsnCode", text(r.hsnCode())},
+                               {"itemName", text(r.itemName())},
+                               {"description", optionalText(r.description())},
                                {"quantity", r.quantity},
-                               {"unitName", text(r.unitName)},
-                               {"returnDate", dateText(r.returnDate)},
-                               {"invoiceNo", text(r.invoiceNo)},
-                               {"invoiceDate", dateText(r.invoiceDate)},
-                               {"value", r.value},
+                               {"unitName", text(r.unitName())},
+                               {"returnDate", dateText(r.returnDate())},
+                               {"invoiceNo", text(r.invoiceNo())},
+                               {"invoiceDate", dateText(r.invoiceDate())},
+                               {"value", r.value()},
                                {"rate", r.rate},
                                {"taxableValue", r.taxableValue},
                                {"igst", r.igst},
                                {"cgst", r.cgst},
                                {"sgst", r.sgst},
                                {"cess", r.cess},
-                               {"placeOfSupply", text(r.placeOfSupply)},
+                               {"placeOfSupply", text(r.placeOfSupply())},
                                {"isAdditionalCharge", r.isAdditionalCharge}});
     Json warningList = Json::array();
     for (const QString& w : warnings)

@@ -146,9 +146,9 @@ TEST_F(GstAprilTest, Gstr1RowsAndTotalsToThePaisa)
         const SaleRowCase& e = expected[i];
         const Gstr1SaleItem& row = r.saleLines[i];
         SCOPED_TRACE(std::string(e.invoiceNo) + " " + e.itemName);
-        EXPECT_EQ(row.invoiceNo, QString::fromUtf8(e.invoiceNo));
-        EXPECT_EQ(row.itemName, QString::fromUtf8(e.itemName));
-        EXPECT_EQ(row.hsnCode, QString::fromUtf8(e.hsn));
+        EXPECT_EQ(row.invoiceNo(), QString::fromUtf8(e.invoiceNo));
+        EXPECT_EQ(row.itemName(), QString::fromUtf8(e.itemName));
+        EXPECT_EQ(row.hsnCode(), QString::fromUtf8(e.hsn));
         EXPECT_EQ(row.quantity, e.qty);
         expectCents(row.taxableValue, e.taxable, "taxable");
         EXPECT_DOUBLE_EQ(row.rate, e.rate);
@@ -156,15 +156,15 @@ TEST_F(GstAprilTest, Gstr1RowsAndTotalsToThePaisa)
         expectCents(row.cgst, e.cgst, "cgst");
         expectCents(row.sgst, e.sgst, "sgst");
         expectCents(row.cess, e.cess, "cess");
-        expectCents(row.value, e.value, "value");
+        expectCents(row.value(), e.value, "value");
         EXPECT_EQ(row.displayName(), QString::fromUtf8(e.receiver));
-        EXPECT_EQ(row.placeOfSupply, QString::fromUtf8(e.place));
+        EXPECT_EQ(row.placeOfSupply(), QString::fromUtf8(e.place));
         EXPECT_EQ(row.isAdditionalCharge, e.charge);
     }
-    EXPECT_EQ(r.saleLines[0].unitName, QStringLiteral("Pieces"));
-    EXPECT_EQ(r.saleLines[0].description, std::optional<QString>(QStringLiteral("Basmati")));
-    EXPECT_EQ(r.saleLines[5].gstin, QStringLiteral("27AAAPK1234A1Z1"));
-    EXPECT_EQ(r.saleLines[8].invoiceDate, at(4, 30, 23, 30));
+    EXPECT_EQ(r.saleLines[0].unitName(), QStringLiteral("Pieces"));
+    EXPECT_EQ(r.saleLines[0].description(), std::optional<QString>(QStringLiteral("Basmati")));
+    EXPECT_EQ(r.saleLines[5].gstin(), QStringLiteral("27AAAPK1234A1Z1"));
+    EXPECT_EQ(r.saleLines[8].invoiceDate(), at(4, 30, 23, 30));
 
     expectCents(r.totalInvoiceValue, 1413.00, "invoice value");
     expectCents(r.totalTaxableValue, 1222.00, "taxable value");
@@ -176,12 +176,12 @@ TEST_F(GstAprilTest, Gstr1RowsAndTotalsToThePaisa)
 
     ASSERT_EQ(r.saleReturnLines.size(), 1u);
     const Gstr1SaleReturnItem& ret = r.saleReturnLines[0];
-    EXPECT_EQ(ret.returnNo, QStringLiteral("CN-1"));
-    EXPECT_EQ(ret.invoiceNo, QStringLiteral("INV-1"));
-    EXPECT_EQ(ret.invoiceDate, at(4, 10));
-    EXPECT_EQ(ret.returnDate, at(4, 20));
-    EXPECT_EQ(ret.itemName, QStringLiteral("Rice"));
-    EXPECT_EQ(ret.placeOfSupply, QStringLiteral("Gujarat"));
+    EXPECT_EQ(ret.returnNo(), QStringLiteral("CN-1"));
+    EXPECT_EQ(ret.invoiceNo(), QStringLiteral("INV-1"));
+    EXPECT_EQ(ret.invoiceDate(), at(4, 10));
+    EXPECT_EQ(ret.returnDate(), at(4, 20));
+    EXPECT_EQ(ret.itemName(), QStringLiteral("Rice"));
+    EXPECT_EQ(ret.placeOfSupply(), QStringLiteral("Gujarat"));
     expectCents(ret.taxableValue, 135.00, "return taxable");
     expectCents(ret.cgst, 3.38, "return cgst");
     expectCents(ret.sgst, 3.37, "return sgst");
@@ -204,7 +204,7 @@ TEST_F(GstAprilTest, OneCustomersGstr1)
     const Gstr1Report r = gstr1(QStringLiteral("cust-2"));
     ASSERT_EQ(r.saleLines.size(), 3u);
     for (const Gstr1SaleItem& row : r.saleLines)
-        EXPECT_EQ(row.invoiceNo, QStringLiteral("INV-2"));
+        EXPECT_EQ(row.invoiceNo(), QStringLiteral("INV-2"));
     EXPECT_TRUE(r.saleReturnLines.empty());
     expectCents(r.totalInvoiceValue, 695, "value");
     expectCents(r.saleTax.igst, 95, "igst");

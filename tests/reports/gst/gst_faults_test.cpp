@@ -83,8 +83,8 @@ TEST_F(GstFaultsTest, ChargesFollowTheirOwnBillWhenNumbersRepeat)
         const auto& [item, receiver, isCharge, cgstAndSgst, igst] = expected[i];
         const Gstr1SaleItem& row = r.saleLines[i];
         SCOPED_TRACE(item.toStdString());
-        EXPECT_EQ(row.invoiceNo, QStringLiteral("INV-7"));
-        EXPECT_EQ(row.itemName, item);
+        EXPECT_EQ(row.invoiceNo(), QStringLiteral("INV-7"));
+        EXPECT_EQ(row.itemName(), item);
         EXPECT_EQ(row.displayName(), receiver);
         EXPECT_EQ(row.isAdditionalCharge, isCharge);
         EXPECT_EQ(cents(row.cgst + row.sgst), cgstAndSgst);
@@ -131,7 +131,7 @@ TEST_F(GstFaultsTest, UnreadableSplitsFallBackByTheReceiversStateAndAreNamed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
         const QString number = QStringLiteral("INV-") + QString::fromUtf8(c.number);
-        const auto row = std::find_if(r.saleLines.begin(), r.saleLines.end(), [&](const Gstr1SaleItem& s) { return s.invoiceNo == number; });
+        const auto row = std::find_if(r.saleLines.begin(), r.saleLines.end(), [&](const Gstr1SaleItem& s) { return s.invoiceNo() == number; });
         ASSERT_NE(row, r.saleLines.end());
         EXPECT_EQ(cents(row->igst), c.igst);
         EXPECT_EQ(cents(row->cgst), c.cgst);
@@ -166,7 +166,7 @@ TEST_F(GstFaultsTest, ReceiversWithoutABillingStateKeepTheirRows)
               {charge(QStringLiteral("Freight"), 50, 18)}});
     const Gstr1Report r = gstr1();
     ASSERT_EQ(r.saleLines.size(), 2u);
-    EXPECT_EQ(r.saleLines[0].placeOfSupply, QString());
+    EXPECT_EQ(r.saleLines[0].placeOfSupply(), QString());
     EXPECT_EQ(cents(r.saleLines[0].igst), 1800);
     // Without a known state the charge stays within the state, as the editor treats it.
     EXPECT_EQ(cents(r.saleLines[1].cgst), 450);

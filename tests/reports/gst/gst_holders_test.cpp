@@ -214,7 +214,7 @@ TEST_F(GstHoldersTest, TheLatestLoadWins)
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->report.fromMonth, 5);
     ASSERT_EQ(loaded->report.saleLines.size(), 1u);
-    EXPECT_EQ(loaded->report.saleLines[0].invoiceNo, QStringLiteral("INV-2"));
+    EXPECT_EQ(loaded->report.saleLines[0].invoiceNo(), QStringLiteral("INV-2"));
 
     auto rates = getIt().create<GstRateReportCubit>();
     std::optional<QCoro::Task<void>> laterRates;

@@ -115,6 +115,7 @@ TEST_F(TaxSplitSqlTest, StoredSplitsAndTheFallbackReadAlikeInSqlAndCpp)
         {"an array", q("[1,2]"), 9, 18, false, {false, 18, 0, 4.5, 4.5, 0}},
         {"an amount that is text", q(R"({"cgst":{"rate":9.0,"amount":"9"},"sgst":{"rate":9.0,"amount":9.0}})"), 18, 18, false, {false, 18, 0, 9, 9, 0}},
         {"a rate that is an object", q(R"({"igst":{"rate":{},"amount":9.0}})"), 9, 18, true, {false, 18, 9, 0, 0, 0}},
+        {"an amount that is true", q(R"({"igst":{"rate":18.0,"amount":true}})"), 9, 18, false, {false, 18, 0, 4.5, 4.5, 0}},
         {"a part that is not an object counts as missing", q(R"({"igst":5,"cgst":{"rate":2.5,"amount":1.25},"sgst":{"rate":2.5,"amount":1.25}})"), 2.5, 5,
          false, {true, 5, 0, 1.25, 1.25, 0}},
         {"unrounded tax is halved in paise", std::nullopt, 18.045, 18, false, {false, 18, 0, 9.03, 9.02, 0}},
@@ -163,6 +164,58 @@ TEST_F(TaxSplitSqlTest, UnknownPartIsRefused)
 {
     EXPECT_THROW(tax_split_sql::partAmount(QStringLiteral("l"), QStringLiteral("cess")), std::invalid_argument);
     EXPECT_THROW(tax_split_sql::fallbackAmount(QStringLiteral("l.total_tax"), QStringLiteral("IGST"), QStringLiteral("0")), std::invalid_argument);
+}
+
+} // namespace
+
+namespace {
+
+// The streamed read the GST reports use for their lines hands over what the collected read gives,
+// and a failing reader leaves the statement ready for the next run.
+TEST_F(TaxSplitSqlTest, StreamedRowsEqualCollectedRows)
+{
+    database->customStatement(QStringLiteral("CREATE TEMP TABLE mixed (i INTEGER, r REAL, t TEXT)"));
+    database->customStatement(QStringLiteral("INSERT INTO mixed VALUES (1, 2.5, 'ā₹'), (NULL, NULL, NULL), (-7, 0.1, '')"));
+    const QString sql = QStringLiteral("SELECT i, r, t FROM mixed WHERE i IS NOT ? ORDER BY rowid");
+    const std::vector<db::SqlValue> args{db::toSql(qint64(99))};
+    const auto collected = database->customSelect(sql, args);
+    for (int run = 0; run < 2; ++run) {
+        std::vector<std::tuple<bool, qint64, double, QString>> streamed;
+        database->customSelectEach(sql, args, [&](const db::RowView& r) {
+            EXPECT_EQ(r.columnCount(), 3);
+            streamed.emplace_back(r.isNull(0), r.integer(0), r.real(1), r.text(2));
+        });
+        ASSERT_EQ(streamed.size(), collected.size());
+        for (std::size_t i = 0; i < collected.size(); ++i) {
+            EXPECT_EQ(std::get<0>(streamed[i]), collected[i].isNull(QStringLiteral("i")));
+            EXPECT_EQ(std::get<1>(streamed[i]), collected[i].readInt(QStringLiteral("i")));
+            EXPECT_EQ(std::get<2>(streamed[i]), collected[i].readReal(QStringLiteral("r")));
+            EXPECT_EQ(std::get<3>(streamed[i]), collected[i].readText(QStringLiteral("t")));
+        }
+        EXPECT_THROW(database->customSelectEach(sql, args, [](const db::RowView&) { throw std::runtime_error("stop"); }), std::runtime_error);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TaxSplitSqlTest, InterStateAlikeInSqlAndCpp)
+{
+    const auto s = [](const char* t) { return t ? std::optional<QString>(QString::fromUtf8(t)) : std::nullopt; };
+    const std::vector<std::tuple<std::optional<QString>, std::optional<QString>, bool>> cases{
+        {s("st-gj"), s("st-gj"), false}, {s("st-mh"), s("st-gj"), true}, {s(" st-gj "), s("st-gj"), false},
+        {s(""), s("st-gj"), false},      {std::nullopt, s("st-gj"), false}, {s("st-mh"), std::nullopt, false},
+        {s("st-mh"), s("  "), false},
+    };
+    for (const auto& [receiver, company, inter] : cases) {
+        SCOPED_TRACE(receiver.value_or(QStringLiteral("<null>")).toStdString() + " / " + company.value_or(QStringLiteral("<null>")).toStdString());
+        EXPECT_EQ(tax_split_sql::isInterState(receiver, company), inter);
+        const auto rows = database->customSelect(QStringLiteral("SELECT %1 AS inter FROM (SELECT ? AS r, ? AS c)")
+                                                     .arg(tax_split_sql::interState(QStringLiteral("r"), QStringLiteral("c"))),
+                                                 {db::toSql(receiver), db::toSql(company)});
+        EXPECT_EQ(rows.at(0).readInt(QStringLiteral("inter")) == 1, inter);
+    }
 }
 
 } // namespace

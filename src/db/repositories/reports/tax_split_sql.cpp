@@ -27,20 +27,36 @@ QString column(const QString& alias, const char* name)
     return alias.isEmpty() ? QString::fromLatin1(name) : alias + QLatin1Char('.') + QLatin1String(name);
 }
 
+// The stored rate or amount of a part, guarded: the JSON functions only see text that is JSON
+// (they would fail the whole statement on anything else).
+QString storedOf(const QString& text, const QString& part, const char* member)
+{
+    return QStringLiteral("(CASE WHEN json_valid(%1) THEN json_extract(%1, '$.%2.%3') END)").arg(text, part, QLatin1String(member));
+}
+
+// 1 when `text` is a JSON object whose parts' rates and amounts are numbers or missing (a part
+// that is not an object counts as missing), else 0.
+QString wellFormedOf(const QString& text)
+{
+    QString checks;
+    for (const char* part : kParts)
+        for (const char* member : {"rate", "amount"})
+            checks += QStringLiteral(" AND COALESCE(json_type(%1, '$.%2.%3'), 'null') IN ('integer', 'real', 'null')")
+                          .arg(text, QLatin1String(part), QLatin1String(member));
+    return QStringLiteral("(CASE WHEN json_valid(%1) THEN (json_type(%1) = 'object'%2) ELSE 0 END)").arg(text, checks);
+}
+
 // Where the builders find a line's figures: SQL text for its tax, its tax percentage, whether its
-// text is a JSON object, and the stored rate and amount of each part (NULL when missing).
+// text is well formed, and the stored rate and amount of each part (NULL when missing).
 class Source {
 public:
-    // Straight from the line table. The JSON functions only see text that is JSON (they would
-    // fail the whole statement on anything else).
     static Source ofLine(const QString& alias)
     {
         Source s;
-        const QString text = column(alias, "tax_rate");
+        s.m_text = column(alias, "tax_rate");
         s.m_tax = column(alias, "total_tax");
         s.m_percentage = column(alias, "tax_percentage");
-        s.m_ok = QStringLiteral("(CASE WHEN json_valid(%1) THEN json_type(%1) = 'object' ELSE 0 END)").arg(text);
-        s.m_text = text;
+        s.m_wellFormed = QStringLiteral("(%1 = 1)").arg(wellFormedOf(s.m_text));
         return s;
     }
     static Source ofSelected(const QString& alias)
@@ -48,29 +64,16 @@ public:
         Source s;
         s.m_tax = column(alias, "split_tax");
         s.m_percentage = column(alias, "split_percentage");
-        s.m_ok = column(alias, "split_ok");
+        s.m_wellFormed = QStringLiteral("(%1 = 1)").arg(column(alias, "split_ok"));
         s.m_selected = alias;
         return s;
     }
 
-    const QString& tax() const { return m_tax; }
-    const QString& percentage() const { return m_percentage; }
-    const QString& ok() const { return m_ok; }
     QString stored(const QString& part, const char* member) const
     {
         if (m_text.isEmpty())
             return column(m_selected, QStringLiteral("split_%1_%2").arg(part, QLatin1String(member)).toLatin1().constData());
-        return QStringLiteral("(CASE WHEN json_valid(%1) THEN json_extract(%1, '$.%2.%3') END)").arg(m_text, part, QLatin1String(member));
-    }
-
-    // 1 when the text is an object whose parts' rates and amounts are numbers or missing.
-    QString wellFormed() const
-    {
-        QString checks;
-        for (const char* part : kParts)
-            for (const char* member : {"rate", "amount"})
-                checks += QStringLiteral(" AND typeof(%1) IN ('integer', 'real', 'null')").arg(stored(QLatin1String(part), member));
-        return QStringLiteral("(%1 = 1%2)").arg(m_ok, checks);
+        return storedOf(m_text, part, member);
     }
     QString readable() const
     {
@@ -80,11 +83,11 @@ public:
                 carried += QStringLiteral(" OR ");
             carried += QStringLiteral("COALESCE(%1, 0) <> 0").arg(stored(QLatin1String(part), "amount"));
         }
-        return QStringLiteral("(CASE WHEN %1 = 0 THEN 1 WHEN %2 THEN (%3) ELSE 0 END)").arg(paise(m_tax), wellFormed(), carried);
+        return QStringLiteral("(CASE WHEN %1 = 0 THEN 1 WHEN %2 THEN (%3) ELSE 0 END)").arg(paise(m_tax), m_wellFormed, carried);
     }
     QString part(const QString& key, const char* member) const
     {
-        return QStringLiteral("(CASE WHEN %1 THEN COALESCE(%2, 0) ELSE 0 END)").arg(wellFormed(), stored(checkedPart(key), member));
+        return QStringLiteral("(CASE WHEN %1 THEN COALESCE(%2, 0) ELSE 0 END)").arg(m_wellFormed, stored(checkedPart(key), member));
     }
     QString lineRate() const
     {
@@ -94,7 +97,7 @@ public:
                 rates += QStringLiteral(" + ");
             rates += QStringLiteral("COALESCE(%1, 0)").arg(stored(QLatin1String(key), "rate"));
         }
-        return QStringLiteral("(CASE WHEN %1 = 1 AND %2 THEN (%3) ELSE COALESCE(%4, 0) END)").arg(readable(), wellFormed(), rates, m_percentage);
+        return QStringLiteral("(CASE WHEN %1 AND %2 = 1 THEN (%3) ELSE COALESCE(%4, 0) END)").arg(m_wellFormed, readable(), rates, m_percentage);
     }
     QString amount(const QString& key, const QString& interStateSql) const
     {
@@ -105,7 +108,7 @@ public:
 private:
     QString m_tax;
     QString m_percentage;
-    QString m_ok;
+    QString m_wellFormed;
     QString m_text;     // the line's tax_rate column (straight reads)
     QString m_selected; // the subquery's alias (selected reads)
 };
@@ -134,11 +137,12 @@ QString paise(const QString& amountSql)
 
 QString lineColumns(const QString& lineAlias)
 {
-    const Source s = Source::ofLine(lineAlias);
-    QString out = QStringLiteral("%1 AS split_tax, %2 AS split_percentage, %3 AS split_ok").arg(s.tax(), s.percentage(), s.ok());
+    const QString text = column(lineAlias, "tax_rate");
+    QString out = QStringLiteral("%1 AS split_tax, %2 AS split_percentage, %3 AS split_ok")
+                      .arg(column(lineAlias, "total_tax"), column(lineAlias, "tax_percentage"), wellFormedOf(text));
     for (const char* part : kParts)
         for (const char* member : {"rate", "amount"})
-            out += QStringLiteral(", %1 AS split_%2_%3").arg(s.stored(QLatin1String(part), member), QLatin1String(part), QLatin1String(member));
+            out += QStringLiteral(", %1 AS split_%2_%3").arg(storedOf(text, QLatin1String(part), member), QLatin1String(part), QLatin1String(member));
     return out;
 }
 
@@ -185,6 +189,13 @@ QString fallbackAmount(const QString& taxSql, const QString& part, const QString
 
 // --- C++ twins -------------------------------------------------------------------------------
 
+bool isInterState(const std::optional<QString>& receiverState, const std::optional<QString>& companyState)
+{
+    const QString r = receiverState.value_or(QString()).trimmed();
+    const QString c = companyState.value_or(QString()).trimmed();
+    return !r.isEmpty() && !c.isEmpty() && r != c;
+}
+
 qint64 paiseOf(double amount)
 {
     if (!std::isfinite(amount))
@@ -206,12 +217,9 @@ std::optional<Split> parse(const QString& text)
             const auto value = it->find(member);
             if (value == it->end() || value->is_null())
                 continue;
-            if (value->is_boolean())
-                *target = value->get<bool>() ? 1.0 : 0.0;
-            else if (value->is_number())
-                *target = value->get<double>();
-            else
+            if (!value->is_number())
                 return false;
+            *target = value->get<double>();
         }
         return true;
     };
@@ -237,7 +245,11 @@ LineTax fallback(double tax, bool interState)
 
 LineTax resolve(const std::optional<QString>& text, double lineTax, double taxPercentage, bool interState)
 {
-    const std::optional<Split> split = text ? parse(*text) : std::nullopt;
+    return resolveParsed(text ? parse(*text) : std::nullopt, lineTax, taxPercentage, interState);
+}
+
+LineTax resolveParsed(const std::optional<Split>& split, double lineTax, double taxPercentage, bool interState)
+{
     const bool carries = split && (split->igst.amount != 0 || split->sgst.amount != 0 || split->cgst.amount != 0 || split->other.amount != 0);
     if (paiseOf(lineTax) != 0 && !carries) {
         LineTax out = fallback(lineTax, interState);

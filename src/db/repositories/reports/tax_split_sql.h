@@ -20,11 +20,15 @@
 // tax to IGST when the receiver's billing state differs from the company's, else halved into CGST
 // and SGST exactly as gst_split::halves halves the tax rounded to the paisa.
 //
-// Two ways to read a line. Straight from the line table: pass its alias (`l` reads `l.tax_rate`,
-// `l.total_tax`, `l.tax_percentage`). Every builder then reads the text again, which is fine for a
-// few lines. For statements over many lines, select lineColumns("l") in a subquery that SQLite may
-// not flatten (end it with LIMIT -1 OFFSET 0) and pass Selected{"x"} (the subquery's alias): each
-// line's text is then read once.
+// Two ways to read a line in SQL. Straight from the line table: pass its alias (`l` reads
+// `l.tax_rate`, `l.total_tax`, `l.tax_percentage`); every builder reads the text again. Through a
+// subquery that SQLite may not flatten (end it with LIMIT -1 OFFSET 0) selecting lineColumns("l"):
+// pass Selected{"x"} (the subquery's alias) and each line's text is read once.
+//
+// Cost: each text SQLite's JSON functions read costs an allocation, which the cipher's memory
+// security makes dear (some microseconds a line). Reports over many lines read the texts as they
+// are and resolve them with the C++ twins, parsing each distinct text once (a month of a busy
+// shop has a few hundred distinct texts over a hundred thousand lines).
 namespace tax_split_sql {
 
 // The alias of a subquery that selected lineColumns().
@@ -72,7 +76,7 @@ struct Component {
 };
 
 // The parts of one stored text as read; none when it is not a JSON object of parts with numeric
-// rates and amounts (true and false read as 1 and 0, as SQLite reads them). Missing parts are 0.
+// (or missing) rates and amounts. Missing parts are 0.
 struct Split {
     Component igst;
     Component sgst;
@@ -95,9 +99,13 @@ struct LineTax {
 // The split of a line whose stored text is `text` (none: NULL), whose tax is `lineTax` and whose
 // `tax_percentage` is `taxPercentage`, with the fallback as above.
 LineTax resolve(const std::optional<QString>& text, double lineTax, double taxPercentage, bool interState);
+// The same from a text already parsed (none: NULL or unreadable), for lines that share texts.
+LineTax resolveParsed(const std::optional<Split>& split, double lineTax, double taxPercentage, bool interState);
 // The fallback split of `tax` (a line's or a charge's), as fallbackAmount; `readable` is false.
 LineTax fallback(double tax, bool interState);
 // Whole paise, rounded half away from zero.
 qint64 paiseOf(double amount);
+// As interState: both state ids known (after trimming) and different.
+bool isInterState(const std::optional<QString>& receiverState, const std::optional<QString>& companyState);
 
 } // namespace tax_split_sql
