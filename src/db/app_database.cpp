@@ -1,4 +1,5 @@
 #include "db/app_database.h"
+#include "db/document_line_totals.h"
 #include "db/stock_movement_totals.h"
 #include "db/database_maintenance.h"
 
@@ -133,12 +134,17 @@ void AppDatabase::createIndexes()
             }
         }
     });
-    // Like an index, the movement totals never refuse a file: a stock report made without them
+    // Like an index, the movement and line totals never refuse a file: a stock report made without them
     // tries to build them again and fails with its own error.
     try {
         stock_totals::ensure(*this);
     } catch (const db::DatabaseException& e) {
         loggerDavuveZaz().warning(QStringLiteral("The stock movement totals could not be built: ") + QString::fromUtf8(e.what()));
+    }
+    try {
+        line_totals::ensure(*this);
+    } catch (const db::DatabaseException& e) {
+        loggerDavuveZaz().warning(QStringLiteral("The document line totals could not be built: ") + QString::fromUtf8(e.what()));
     }
 }
 

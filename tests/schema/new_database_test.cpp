@@ -39,13 +39,13 @@ TEST_F(SchemaTest, NewFileHasVersion43AndExactlyTheFiftyTablesAsDescribed)
         ASSERT_EQ(stored.size(), 1u) << expected.name;
         EXPECT_EQ(stored.front().readText(QStringLiteral("sql")), storedForm(QString::fromUtf8(expected.createSql))) << expected.name;
     }
-    // Exactly the declared indexes and the movement totals' own; the only triggers are the three
-    // that keep the movement totals: the CREATE texts of the tables stay as they were.
+    // Exactly the declared indexes and the derived totals' own; the only triggers are those that
+    // keep the movement and line totals: the CREATE texts of the tables stay as they were.
     QStringList declared;
     for (const db::TableBase* table : tables)
         for (const QString& sql : table->indexSql())
             declared << sql.section(QLatin1Char('"'), 1, 1);
-    declared << QStringLiteral("idx_stock_movement_totals_key");
+    declared << stock_totals::indexNames() << line_totals::indexNames();
     declared.sort();
     QStringList stored;
     for (const auto& row : database.customSelect(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name")))
@@ -53,11 +53,16 @@ TEST_F(SchemaTest, NewFileHasVersion43AndExactlyTheFiftyTablesAsDescribed)
     EXPECT_EQ(stored, declared);
     EXPECT_GE(declared.size(), 40);
     QStringList triggers;
-    for (const auto& row : database.customSelect(QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' ORDER BY name")))
-        triggers << row.readText(QStringLiteral("name")) + QLatin1Char('@') + row.readText(QStringLiteral("tbl_name"));
-    EXPECT_EQ(triggers, (QStringList{QStringLiteral("stock_movement_totals_after_delete@stock_transaction"),
-                                     QStringLiteral("stock_movement_totals_after_insert@stock_transaction"),
-                                     QStringLiteral("stock_movement_totals_after_update@stock_transaction")}));
+    for (const auto& row : database.customSelect(QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' ORDER BY name"))) {
+        triggers << row.readText(QStringLiteral("name"));
+        EXPECT_TRUE((QStringList{QStringLiteral("stock_transaction"), QStringLiteral("sales"), QStringLiteral("sale_items"),
+                                 QStringLiteral("purchases"), QStringLiteral("purchase_items")})
+                        .contains(row.readText(QStringLiteral("tbl_name"))))
+            << row.readText(QStringLiteral("name")).toStdString();
+    }
+    QStringList expectedTriggers = stock_totals::triggerNames() + line_totals::triggerNames();
+    expectedTriggers.sort();
+    EXPECT_EQ(triggers, expectedTriggers);
 }
 
 TEST_F(SchemaTest, ForeignKeysOfTheAccessTablesHoldOnANewFile)
