@@ -1,5 +1,6 @@
 #include "db/app_database.h"
 #include "db/repositories/reports/document_line_sums.h"
+#include "db/document_line_totals.h"
 #include "db/stock_movement_totals.h"
 #include "db/database_maintenance.h"
 
@@ -140,12 +141,17 @@ void AppDatabase::createIndexes()
     } catch (const db::DatabaseException& e) {
         loggerDavuveZaz().warning(QStringLiteral("The documents' line sums could not be built: ") + QString::fromUtf8(e.what()));
     }
-    // Like an index, the movement totals never refuse a file: a stock report made without them
+    // Like an index, the movement and line totals never refuse a file: a stock report made without them
     // tries to build them again and fails with its own error.
     try {
         stock_totals::ensure(*this);
     } catch (const db::DatabaseException& e) {
         loggerDavuveZaz().warning(QStringLiteral("The stock movement totals could not be built: ") + QString::fromUtf8(e.what()));
+    }
+    try {
+        line_totals::ensure(*this);
+    } catch (const db::DatabaseException& e) {
+        loggerDavuveZaz().warning(QStringLiteral("The document line totals could not be built: ") + QString::fromUtf8(e.what()));
     }
 }
 

@@ -4,7 +4,10 @@ namespace stock_rule {
 
 QString movesStockSql(const QString& m)
 {
-    return QStringLiteral("%1.transaction_type NOT IN ('purchase_order', 'sale_order', 'purchase_type', 'sale_type')").arg(m);
+    // Spelt out rather than as a NOT IN list, which a trigger would build as a table each time.
+    return QStringLiteral("%1.transaction_type <> 'purchase_order' AND %1.transaction_type <> 'sale_order' "
+                          "AND %1.transaction_type <> 'purchase_type' AND %1.transaction_type <> 'sale_type'")
+        .arg(m);
 }
 
 QString conversionRateSql(const QString& m, const QString& i)

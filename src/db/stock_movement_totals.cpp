@@ -4,6 +4,7 @@
 #include "db/stock_movement_rule.h"
 #include "utils/logger/logger.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QSet>
 #include <QTimeZone>
@@ -12,77 +13,241 @@ namespace stock_totals {
 
 namespace {
 
-const QString kIndex = QStringLiteral("idx_stock_movement_totals_key");
-const QStringList kTriggers{QStringLiteral("stock_movement_totals_after_insert"), QStringLiteral("stock_movement_totals_after_delete"),
+
+const QString kKeyIndex = QStringLiteral("idx_stock_movement_totals_key");
+const QString kMonthIndex = QStringLiteral("idx_stock_movement_totals_month");
+const QString kKeysIndex = QStringLiteral("idx_stock_movement_keys_item");
+const QStringList kTriggers{QStringLiteral("stock_movement_totals_before_insert"), QStringLiteral("stock_movement_totals_after_insert"),
+                            QStringLiteral("stock_movement_totals_after_delete"), QStringLiteral("stock_movement_totals_before_update"),
                             QStringLiteral("stock_movement_totals_after_update")};
 
 // The first second of the bucket of the date `d` (seconds; null stays null).
 QString bucketStartSql(const QString& d, int offset)
 {
-    return QStringLiteral("(CAST(strftime('%s', %1 + %2, 'unixepoch', 'start of month') AS INTEGER) - %2)").arg(d).arg(offset);
+    return QStringLiteral("(unixepoch(%1 + %2, 'unixepoch', 'start of month') - %2)").arg(d).arg(offset);
 }
 
 QString bucketEndSql(const QString& d, int offset)
 {
-    return QStringLiteral("(CAST(strftime('%s', %1 + %2, 'unixepoch', 'start of month', '+1 month') AS INTEGER) - %2)").arg(d).arg(offset);
+    return QStringLiteral("(unixepoch(%1 + %2, 'unixepoch', 'start of month', '+1 month') - %2)").arg(d).arg(offset);
 }
 
 const QString kColumns = QStringLiteral(
     "item_id, unit_id, unit_conversation_id, month_start, quantity_in, quantity_out, movements, last_date, last_priced");
 
-// Statements that set the bucket of the movement `p` ("NEW" or "OLD") from the movements again:
-// the bucket's row goes, and comes back when the bucket still has live stock-moving movements.
-QString recomputeSql(const QString& p, int offset)
+// The same item and unit as the row `r` of the totals (or a movement).
+QString sameKeySql(const QString& table, const QString& r)
 {
-    const QString start = bucketStartSql(p + QStringLiteral(".transaction_date"), offset);
-    const QString end = bucketEndSql(p + QStringLiteral(".transaction_date"), offset);
-    const QString same = QStringLiteral("st.item_id = %1.item_id AND st.unit_id IS %1.unit_id AND st.unit_conversation_id IS %1.unit_conversation_id "
-                                        "AND st.deleted_at IS NULL AND %2")
-                             .arg(p, stock_rule::movesStockSql(QStringLiteral("st")));
-    return QStringLiteral(
-               "DELETE FROM stock_movement_totals WHERE item_id IS %1.item_id AND unit_id IS %1.unit_id "
-               "AND unit_conversation_id IS %1.unit_conversation_id AND month_start IS %2; "
-               "INSERT INTO stock_movement_totals (%4) SELECT * FROM ("
-               "SELECT %1.item_id, %1.unit_id, %1.unit_conversation_id, %2, "
-               "TOTAL(CASE WHEN st.type = 'in' THEN st.quantity END), TOTAL(CASE WHEN st.type = 'out' THEN st.quantity END), "
-               "COUNT(*) AS n, MAX(st.transaction_date), MAX(CASE WHEN st.price_per_unit > 0 THEN %6 END) "
-               "FROM stock_transaction st WHERE %5 AND st.transaction_date >= %2 AND st.transaction_date < %3) WHERE n > 0; "
-               "INSERT INTO stock_movement_totals (%4) SELECT * FROM ("
-               "SELECT %1.item_id, %1.unit_id, %1.unit_conversation_id, NULL, "
-               "TOTAL(CASE WHEN st.type = 'in' THEN st.quantity END), TOTAL(CASE WHEN st.type = 'out' THEN st.quantity END), "
-               "COUNT(*) AS n, NULL, MAX(CASE WHEN st.price_per_unit > 0 THEN st.rowid END) "
-               "FROM stock_transaction st WHERE %1.transaction_date IS NULL AND %5 AND st.transaction_date IS NULL) WHERE n > 0; ")
-        .arg(p, start, end, kColumns, same, stock_rule::orderKeySql(QStringLiteral("st")));
+    return QStringLiteral("%1.item_id = %2.item_id AND %1.unit_id IS %2.unit_id AND %1.unit_conversation_id IS %2.unit_conversation_id")
+        .arg(table, r);
 }
 
+// The greater of two values, either of which may be null (null when both are).
+QString greaterSql(const QString& a, const QString& b)
+{
+    return QStringLiteral("CASE WHEN %2 IS NULL THEN %1 WHEN %1 IS NULL OR %2 > %1 THEN %2 ELSE %1 END").arg(a, b);
+}
+
+// What the movement `p` ("NEW" or "OLD") adds to its bucket, as pieces of SQL.
+struct Movement {
+    QString p;
+    QString counts;  // it is live and moves stock
+    QString dated;   // counts and has a date
+    QString undated; // counts and has none
+    QString month;   // its bucket's first second
+    QString monthEnd;
+    QString in;
+    QString out;
+    QString key;        // its place in time order when priced, else null
+    QString undatedKey; // the same for an undated movement (its rowid)
+};
+
+Movement movementSql(const QString& p, int offset)
+{
+    Movement m;
+    m.p = p;
+    m.counts = QStringLiteral("%1.deleted_at IS NULL AND %2").arg(p, stock_rule::movesStockSql(p));
+    m.dated = m.counts + QStringLiteral(" AND %1.transaction_date IS NOT NULL").arg(p);
+    m.undated = m.counts + QStringLiteral(" AND %1.transaction_date IS NULL").arg(p);
+    m.month = bucketStartSql(p + QStringLiteral(".transaction_date"), offset);
+    m.monthEnd = bucketEndSql(p + QStringLiteral(".transaction_date"), offset);
+    m.in = QStringLiteral("CASE WHEN %1.type = 'in' THEN COALESCE(%1.quantity, 0.0) ELSE 0.0 END").arg(p);
+    m.out = QStringLiteral("CASE WHEN %1.type = 'out' THEN COALESCE(%1.quantity, 0.0) ELSE 0.0 END").arg(p);
+    m.key = QStringLiteral("CASE WHEN %1.price_per_unit > 0 THEN %2 END").arg(p, stock_rule::orderKeySql(p));
+    m.undatedKey = QStringLiteral("CASE WHEN %1.price_per_unit > 0 THEN %1.rowid END").arg(p);
+    return m;
+}
+
+// Whether the movement `p` ("NEW") needs a totals row that is not there yet.
+QString needsRowSql(const Movement& m)
+{
+    return QStringLiteral(
+               "%1 AND ((%2.transaction_date IS NOT NULL AND NOT EXISTS (SELECT 1 FROM stock_movement_totals x WHERE %3 AND x.month_start = %4)) "
+               "OR (%2.transaction_date IS NULL AND NOT EXISTS (SELECT 1 FROM stock_movement_totals x WHERE %3 AND x.month_start IS NULL)))")
+        .arg(m.counts, m.p, sameKeySql(QStringLiteral("x"), m.p), m.month);
+}
+
+// Before a movement starts to count in a month (or undated) that has no row yet: the row, empty,
+// carrying the running totals of the month before; the item and unit listed. Done before the
+// write, so that the figures are always added to a row that is there.
+QString createSql(const Movement& m)
+{
+    const QString prior = QStringLiteral("(SELECT x.%1 FROM stock_movement_totals x WHERE %2 AND x.month_start < %3 "
+                                         "ORDER BY x.month_start DESC LIMIT 1)");
+    auto carried = [&](const QString& column) { return prior.arg(column, sameKeySql(QStringLiteral("x"), m.p), m.month); };
+    return QStringLiteral(
+               "INSERT INTO stock_movement_totals (%1, cum_in, cum_out, cum_priced) "
+               "SELECT %2.item_id, %2.unit_id, %2.unit_conversation_id, %3, 0.0, 0.0, 0, NULL, NULL, COALESCE(%4, 0.0), "
+               "COALESCE(%5, 0.0), %6 WHERE %2.transaction_date IS NOT NULL "
+               "AND NOT EXISTS (SELECT 1 FROM stock_movement_totals x WHERE %7 AND x.month_start = %3); ")
+               .arg(kColumns, m.p, m.month, carried(QStringLiteral("cum_in")), carried(QStringLiteral("cum_out")),
+                    carried(QStringLiteral("cum_priced")), sameKeySql(QStringLiteral("x"), m.p))
+        + QStringLiteral(
+              "INSERT INTO stock_movement_totals (%1) SELECT %2.item_id, %2.unit_id, %2.unit_conversation_id, NULL, 0.0, 0.0, 0, NULL, NULL "
+              "WHERE %2.transaction_date IS NULL AND NOT EXISTS (SELECT 1 FROM stock_movement_totals x WHERE %3 AND x.month_start IS NULL); ")
+              .arg(kColumns, m.p, sameKeySql(QStringLiteral("x"), m.p))
+        + QStringLiteral(
+              "INSERT INTO stock_movement_keys (item_id, unit_id, unit_conversation_id) SELECT %1.item_id, %1.unit_id, %1.unit_conversation_id "
+              "WHERE NOT EXISTS (SELECT 1 FROM stock_movement_keys k WHERE %2); ")
+              .arg(m.p, sameKeySql(QStringLiteral("k"), m.p));
+}
+
+// A movement that starts to count: its figures go into its month (or the undated row) and into
+// the running totals of that month and the later ones. Its row is there (see createSql). Each
+// statement runs only when `guard` holds.
+QString addSql(const Movement& m, const QString& guard = QStringLiteral("1"))
+{
+    const QString key = sameKeySql(QStringLiteral("stock_movement_totals"), m.p);
+    const QString dated = QStringLiteral("%1.transaction_date IS NOT NULL AND (%2)").arg(m.p, guard);
+    const QString undated = QStringLiteral("%1.transaction_date IS NULL AND (%2)").arg(m.p, guard);
+    auto atMonth = [&](const QString& changed, const QString& unchanged) {
+        return QStringLiteral("CASE WHEN month_start = %1 THEN %2 ELSE %3 END").arg(m.month, changed, unchanged);
+    };
+    return QStringLiteral(
+               "UPDATE stock_movement_totals SET quantity_in = quantity_in + %1, quantity_out = quantity_out + %2, movements = movements + %3, "
+               "last_date = %4, last_priced = %5, cum_in = cum_in + %6, cum_out = cum_out + %7, cum_priced = %8 "
+               "WHERE %9 AND month_start >= %10 AND %11; ")
+               .arg(atMonth(m.in, QStringLiteral("0.0")), atMonth(m.out, QStringLiteral("0.0")), atMonth(QStringLiteral("1"), QStringLiteral("0")),
+                    atMonth(greaterSql(QStringLiteral("last_date"), m.p + QStringLiteral(".transaction_date")), QStringLiteral("last_date")),
+                    atMonth(greaterSql(QStringLiteral("last_priced"), m.key), QStringLiteral("last_priced")), m.in, m.out,
+                    greaterSql(QStringLiteral("cum_priced"), m.key), key)
+               .arg(m.month, dated)
+        + QStringLiteral(
+              "UPDATE stock_movement_totals SET quantity_in = quantity_in + %1, quantity_out = quantity_out + %2, movements = movements + 1, "
+              "last_priced = %3 WHERE %4 AND month_start IS NULL AND %5; ")
+              .arg(m.in, m.out, greaterSql(QStringLiteral("last_priced"), m.undatedKey), key, undated);
+}
+
+// A movement that stops counting: its figures leave the month and the running totals; the month's
+// last date and last priced movement (and the running last priced movement) are found again from
+// the movements only when they were this one; a month left without movements goes. Each statement
+// runs only when `guard` holds.
+QString removeSql(const Movement& m, const QString& guard = QStringLiteral("1"))
+{
+    const QString t = QStringLiteral("stock_movement_totals");
+    const QString key = sameKeySql(t, m.p);
+    const QString same = QStringLiteral("%1 AND st.deleted_at IS NULL AND %2").arg(sameKeySql(QStringLiteral("st"), m.p), stock_rule::movesStockSql(QStringLiteral("st")));
+    const QString dated = QStringLiteral("%1.transaction_date IS NOT NULL AND (%2)").arg(m.p, guard);
+    const QString undated = QStringLiteral("%1.transaction_date IS NULL AND (%2)").arg(m.p, guard);
+    auto atMonth = [&](const QString& changed) { return QStringLiteral("CASE WHEN month_start = %1 THEN %2 ELSE 0 END").arg(m.month, changed); };
+    return QStringLiteral(
+               "UPDATE stock_movement_totals SET quantity_in = quantity_in - %1, quantity_out = quantity_out - %2, movements = movements - %3, "
+               "cum_in = cum_in - %4, cum_out = cum_out - %5 WHERE %6 AND month_start >= %7 AND %8; ")
+               .arg(atMonth(m.in), atMonth(m.out), atMonth(QStringLiteral("1")), m.in, m.out, key, m.month, dated)
+        + QStringLiteral(
+              "UPDATE stock_movement_totals SET (last_date, last_priced) = (SELECT MAX(st.transaction_date), "
+              "MAX(CASE WHEN st.price_per_unit > 0 THEN %1 END) FROM stock_transaction st WHERE %2 AND st.transaction_date >= %3 "
+              "AND st.transaction_date < %4) "
+              "WHERE %5 AND month_start = %3 AND movements > 0 AND (last_date = %6.transaction_date OR last_priced = %7) AND %8; ")
+              .arg(stock_rule::orderKeySql(QStringLiteral("st")), same, m.month, m.monthEnd, key, m.p, m.key, dated)
+        + QStringLiteral("DELETE FROM stock_movement_totals WHERE %1 AND month_start = %2 AND movements <= 0 AND %3; ").arg(key, m.month, dated)
+        + QStringLiteral(
+              "UPDATE stock_movement_totals SET cum_priced = (SELECT MAX(x.last_priced) FROM stock_movement_totals x WHERE %1 "
+              "AND x.month_start <= stock_movement_totals.month_start) WHERE %2 AND month_start >= %3 AND cum_priced = %4 AND %5; ")
+              .arg(sameKeySql(QStringLiteral("x"), t), key, m.month, m.key, dated)
+        + QStringLiteral(
+              "UPDATE stock_movement_totals SET quantity_in = quantity_in - %1, quantity_out = quantity_out - %2, movements = movements - 1 "
+              "WHERE %3 AND month_start IS NULL AND %4; ")
+              .arg(m.in, m.out, key, undated)
+        + QStringLiteral(
+              "UPDATE stock_movement_totals SET last_priced = (SELECT MAX(CASE WHEN st.price_per_unit > 0 THEN st.rowid END) "
+              "FROM stock_transaction st WHERE %1 AND st.transaction_date IS NULL) "
+              "WHERE %2 AND month_start IS NULL AND movements > 0 AND last_priced = %3 AND %4; ")
+              .arg(same, key, m.undatedKey, undated)
+        + QStringLiteral("DELETE FROM stock_movement_totals WHERE %1 AND month_start IS NULL AND movements <= 0 AND %2; ").arg(key, undated);
+}
+
+// Each write of a movement fires only the triggers it needs: a row for a month that has none is
+// made before the write; after it, one update adds the movement (and, for a change, the former
+// values are taken away after the new ones are in, so a month whose only movement changes keeps
+// its row).
 QStringList triggerSql(int offset)
 {
     const QString changed = QStringLiteral(
-        "OLD.item_id IS NOT NEW.item_id OR OLD.unit_id IS NOT NEW.unit_id OR OLD.unit_conversation_id IS NOT NEW.unit_conversation_id "
+        "(OLD.item_id IS NOT NEW.item_id OR OLD.unit_id IS NOT NEW.unit_id OR OLD.unit_conversation_id IS NOT NEW.unit_conversation_id "
         "OR OLD.transaction_date IS NOT NEW.transaction_date OR OLD.type IS NOT NEW.type OR OLD.quantity IS NOT NEW.quantity "
         "OR OLD.price_per_unit IS NOT NEW.price_per_unit OR OLD.transaction_type IS NOT NEW.transaction_type "
-        "OR OLD.deleted_at IS NOT NEW.deleted_at");
-    return {QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON stock_transaction BEGIN %2 END")
-                .arg(kTriggers[0], recomputeSql(QStringLiteral("NEW"), offset)),
-            QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER DELETE ON stock_transaction BEGIN %2 END")
-                .arg(kTriggers[1], recomputeSql(QStringLiteral("OLD"), offset)),
-            QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE ON stock_transaction WHEN %2 BEGIN %3 %4 END")
-                .arg(kTriggers[2], changed, recomputeSql(QStringLiteral("OLD"), offset), recomputeSql(QStringLiteral("NEW"), offset))};
+        "OR OLD.deleted_at IS NOT NEW.deleted_at)");
+    const Movement added = movementSql(QStringLiteral("NEW"), offset);
+    const Movement removed = movementSql(QStringLiteral("OLD"), offset);
+    return {
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE INSERT ON stock_transaction WHEN %2 BEGIN %3 END")
+            .arg(kTriggers[0], needsRowSql(added), createSql(added)),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON stock_transaction WHEN %2 BEGIN %3 END")
+            .arg(kTriggers[1], added.counts, addSql(added)),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER DELETE ON stock_transaction WHEN %2 BEGIN %3 END")
+            .arg(kTriggers[2], removed.counts, removeSql(removed)),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE UPDATE ON stock_transaction WHEN %2 AND %3 BEGIN %4 END")
+            .arg(kTriggers[3], changed, needsRowSql(added), createSql(added)),
+        // The movement's new values go in only when they count, the former ones leave only when
+        // they counted: the guards sit in the statements, as one trigger keeps the order.
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE ON stock_transaction WHEN %2 BEGIN %3 %4 END")
+            .arg(kTriggers[4], changed, addSql(added, added.counts), removeSql(removed, removed.counts)),
+    };
 }
 
-QString rebuildSql(int offset)
+// The month rows with their running totals (undated movements make a row of their own, outside
+// the running totals), then the list of items and units.
+QStringList rebuildSql(int offset)
 {
     const QString start = bucketStartSql(QStringLiteral("st.transaction_date"), offset);
-    return QStringLiteral(
-               "INSERT INTO stock_movement_totals (%1) "
-               "SELECT st.item_id, st.unit_id, st.unit_conversation_id, %2 AS bucket, "
-               "TOTAL(CASE WHEN st.type = 'in' THEN st.quantity END), TOTAL(CASE WHEN st.type = 'out' THEN st.quantity END), "
-               "COUNT(*), MAX(st.transaction_date), "
-               "CASE WHEN st.transaction_date IS NULL THEN MAX(CASE WHEN st.price_per_unit > 0 THEN st.rowid END) "
-               "ELSE MAX(CASE WHEN st.price_per_unit > 0 THEN %3 END) END "
-               "FROM stock_transaction st WHERE st.deleted_at IS NULL AND %4 "
-               "GROUP BY st.item_id, st.unit_id, st.unit_conversation_id, bucket")
-        .arg(kColumns, start, stock_rule::orderKeySql(QStringLiteral("st")), stock_rule::movesStockSql(QStringLiteral("st")));
+    return {QStringLiteral(
+                "INSERT INTO stock_movement_totals (%1, cum_in, cum_out, cum_priced) "
+                "SELECT g.*, CASE WHEN g.bucket IS NOT NULL THEN TOTAL(g.qin) OVER w END, "
+                "CASE WHEN g.bucket IS NOT NULL THEN TOTAL(g.qout) OVER w END, CASE WHEN g.bucket IS NOT NULL THEN MAX(g.priced) OVER w END "
+                "FROM (SELECT st.item_id, st.unit_id, st.unit_conversation_id, %2 AS bucket, "
+                "TOTAL(CASE WHEN st.type = 'in' THEN st.quantity END) AS qin, TOTAL(CASE WHEN st.type = 'out' THEN st.quantity END) AS qout, "
+                "COUNT(*), MAX(st.transaction_date), "
+                "CASE WHEN st.transaction_date IS NULL THEN MAX(CASE WHEN st.price_per_unit > 0 THEN st.rowid END) "
+                "ELSE MAX(CASE WHEN st.price_per_unit > 0 THEN %3 END) END AS priced "
+                "FROM stock_transaction st WHERE st.deleted_at IS NULL AND %4 "
+                "GROUP BY st.item_id, st.unit_id, st.unit_conversation_id, bucket) g "
+                "WINDOW w AS (PARTITION BY g.item_id, g.unit_id, g.unit_conversation_id, g.bucket IS NULL ORDER BY g.bucket)")
+                .arg(kColumns, start, stock_rule::orderKeySql(QStringLiteral("st")), stock_rule::movesStockSql(QStringLiteral("st"))),
+            QStringLiteral("INSERT INTO stock_movement_keys (item_id, unit_id, unit_conversation_id) "
+                           "SELECT DISTINCT item_id, unit_id, unit_conversation_id FROM stock_movement_totals")};
+}
+
+// The tables and indexes of the totals.
+QStringList tablesSql()
+{
+    return {QStringLiteral("CREATE TABLE stock_movement_totals (item_id TEXT NOT NULL, unit_id TEXT NULL, unit_conversation_id TEXT NULL, "
+                           "month_start INTEGER NULL, quantity_in REAL NOT NULL, quantity_out REAL NOT NULL, movements INTEGER NOT NULL, "
+                           "last_date INTEGER NULL, last_priced INTEGER NULL, cum_in REAL NULL, cum_out REAL NULL, cum_priced INTEGER NULL)"),
+            QStringLiteral("CREATE INDEX %1 ON stock_movement_totals (item_id, unit_id, unit_conversation_id, month_start)").arg(kKeyIndex),
+            QStringLiteral("CREATE INDEX %1 ON stock_movement_totals (month_start)").arg(kMonthIndex),
+            QStringLiteral("CREATE TABLE stock_movement_keys (item_id TEXT NOT NULL, unit_id TEXT NULL, unit_conversation_id TEXT NULL)"),
+            QStringLiteral("CREATE INDEX %1 ON stock_movement_keys (item_id, unit_id, unit_conversation_id)").arg(kKeysIndex),
+            QStringLiteral("CREATE TABLE stock_movement_totals_meta (bucket_offset INTEGER NOT NULL, layout TEXT NOT NULL)")};
+}
+
+// What the tables, triggers and rebuild look like (whatever the offset): a file whose totals were
+// made by other statements has them made again.
+QString layout()
+{
+    static const QString text = QString::fromLatin1(
+        QCryptographicHash::hash((tablesSql() + triggerSql(0) + rebuildSql(0)).join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex());
+    return text;
 }
 
 QSet<QString> schemaNames(AppDatabase& database, const QString& type)
@@ -93,7 +258,33 @@ QSet<QString> schemaNames(AppDatabase& database, const QString& type)
     return names;
 }
 
+// The stored offset, when the meta row is there and of this layout.
+std::optional<int> storedOffset(AppDatabase& database)
+{
+    if (!schemaNames(database, QStringLiteral("table")).contains(kMetaTable))
+        return std::nullopt;
+    const auto rows = database.customSelect(QStringLiteral("SELECT * FROM stock_movement_totals_meta LIMIT 1"));
+    if (rows.empty() || !rows.front().has(QStringLiteral("layout")) || rows.front().readText(QStringLiteral("layout")) != layout())
+        return std::nullopt;
+    return int(rows.front().readInt(QStringLiteral("bucket_offset")));
+}
+
 } // namespace
+
+QStringList tableNames()
+{
+    return {kTable, kMetaTable, kKeysTable};
+}
+
+QStringList indexNames()
+{
+    return {kKeyIndex, kMonthIndex, kKeysIndex};
+}
+
+QStringList triggerNames()
+{
+    return kTriggers;
+}
 
 qint64 bucketStart(qint64 seconds, int offset)
 {
@@ -109,12 +300,51 @@ qint64 nextBucketStart(qint64 bucketStartSeconds, int offset)
 
 std::optional<int> bucketOffset(AppDatabase& database)
 {
-    if (!schemaNames(database, QStringLiteral("table")).contains(kMetaTable))
-        return std::nullopt;
-    const auto rows = database.customSelect(QStringLiteral("SELECT bucket_offset FROM stock_movement_totals_meta LIMIT 1"));
-    if (rows.empty())
-        return std::nullopt;
-    return int(rows.front().readInt(QStringLiteral("bucket_offset")));
+    return storedOffset(database);
+}
+
+namespace {
+
+constexpr qint64 kFarBack = -(qint64(1) << 50);
+constexpr qint64 kFarAhead = qint64(1) << 50;
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
+
+} // namespace
+
+PeriodBuckets splitPeriod(const std::optional<QDateTime>& start, const std::optional<QDateTime>& end, int offset)
+{
+    PeriodBuckets p;
+    p.first = start ? -floorDiv(-start->toMSecsSinceEpoch(), 1000) : kFarBack;
+    p.last = end ? floorDiv(end->toMSecsSinceEpoch(), 1000) : kFarAhead;
+    p.before = kFarBack;
+    p.wholeFrom = kFarBack;
+    p.wholeTo = kFarAhead;
+    if (start) {
+        p.before = bucketStart(p.first, offset);
+        const qint64 next = nextBucketStart(p.before, offset);
+        if (p.first == p.before)
+            p.wholeFrom = p.before;
+        else {
+            p.wholeFrom = next;
+            p.partFirst = std::make_pair(p.before, next);
+        }
+    }
+    if (end) {
+        const qint64 bucket = bucketStart(p.last, offset);
+        const qint64 next = nextBucketStart(bucket, offset);
+        if (p.last == next - 1)
+            p.wholeTo = bucket;
+        else {
+            p.wholeTo = bucket - 1;
+            if (!p.partFirst || p.partFirst->first != bucket)
+                p.partLast = std::make_pair(bucket, next);
+        }
+    }
+    return p;
 }
 
 void rebuild(AppDatabase& database)
@@ -126,7 +356,9 @@ void rebuild(AppDatabase& database)
     }
     database.transaction([&] {
         database.customStatement(QStringLiteral("DELETE FROM stock_movement_totals"));
-        database.customStatement(rebuildSql(*offset));
+        database.customStatement(QStringLiteral("DELETE FROM stock_movement_keys"));
+        for (const QString& sql : rebuildSql(*offset))
+            database.customStatement(sql);
     });
 }
 
@@ -137,31 +369,35 @@ void ensure(AppDatabase& database)
         return;
     const QSet<QString> triggers = schemaNames(database, QStringLiteral("trigger"));
     const QSet<QString> indexes = schemaNames(database, QStringLiteral("index"));
-    bool complete = tables.contains(kTable) && tables.contains(kMetaTable) && indexes.contains(kIndex);
+    bool complete = true;
+    for (const QString& name : tableNames())
+        complete = complete && tables.contains(name);
+    for (const QString& name : indexNames())
+        complete = complete && indexes.contains(name);
     for (const QString& name : kTriggers)
         complete = complete && triggers.contains(name);
-    if (complete && bucketOffset(database))
+    if (complete && storedOffset(database))
         return;
 
     // Something is missing (a new file, a dropped table, a rebuilt movement table that lost its
-    // triggers): the totals cannot be trusted, so they are made again from the movements.
+    // triggers, totals of another layout): the totals cannot be trusted, so they are made again
+    // from the movements.
     const int offset = QDateTime::currentDateTime().offsetFromUtc();
     loggerDavuveZaz().info(QStringLiteral("[StockTotals] building the movement totals"));
     database.transaction([&] {
-        for (const QString& name : kTriggers)
-            database.customStatement(QStringLiteral("DROP TRIGGER IF EXISTS ") + name);
-        database.customStatement(QStringLiteral("DROP TABLE IF EXISTS stock_movement_totals"));
-        database.customStatement(QStringLiteral("DROP TABLE IF EXISTS stock_movement_totals_meta"));
-        database.customStatement(QStringLiteral(
-            "CREATE TABLE stock_movement_totals (item_id TEXT NOT NULL, unit_id TEXT NULL, unit_conversation_id TEXT NULL, "
-            "month_start INTEGER NULL, quantity_in REAL NOT NULL, quantity_out REAL NOT NULL, movements INTEGER NOT NULL, "
-            "last_date INTEGER NULL, last_priced INTEGER NULL)"));
-        database.customStatement(QStringLiteral("CREATE INDEX %1 ON stock_movement_totals (item_id, unit_id, unit_conversation_id, month_start)").arg(kIndex));
-        database.customStatement(QStringLiteral("CREATE TABLE stock_movement_totals_meta (bucket_offset INTEGER NOT NULL)"));
-        database.customStatement(QStringLiteral("INSERT INTO stock_movement_totals_meta (bucket_offset) VALUES (?)"), {db::SqlValue(qint64(offset))});
+        for (const QString& name : schemaNames(database, QStringLiteral("trigger")))
+            if (name.startsWith(QLatin1String("stock_movement_totals_")))
+                database.customStatement(QStringLiteral("DROP TRIGGER IF EXISTS ") + name);
+        for (const QString& name : tableNames())
+            database.customStatement(QStringLiteral("DROP TABLE IF EXISTS ") + name);
+        for (const QString& sql : tablesSql())
+            database.customStatement(sql);
+        database.customStatement(QStringLiteral("INSERT INTO stock_movement_totals_meta (bucket_offset, layout) VALUES (?, ?)"),
+                                 {db::SqlValue(qint64(offset)), db::toSql(layout())});
         for (const QString& sql : triggerSql(offset))
             database.customStatement(sql);
-        database.customStatement(rebuildSql(offset));
+        for (const QString& sql : rebuildSql(offset))
+            database.customStatement(sql);
     });
 }
 

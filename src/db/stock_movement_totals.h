@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+#include <utility>
 
 class AppDatabase;
 
@@ -11,6 +14,11 @@ class AppDatabase;
 // that table so that every write's transaction keeps them, whoever writes (the document logic,
 // stock adjustments, transfers, the sync pull). A stock report reads whole months from here and
 // only the part-months at the ends of its period from the movements.
+//
+// Each dated row also carries the running totals of its item and unit up to and including its
+// month (in, out, the last priced movement), so that a period's figures are a few look-ups per
+// item and unit instead of a sum over months; `stock_movement_keys` lists every item and unit
+// that has totals.
 //
 // A "month" is a calendar month shifted by a fixed UTC offset chosen when the totals were built
 // (the local offset of that moment), so that local months line up with the buckets; the offset
@@ -21,9 +29,16 @@ namespace stock_totals {
 
 inline const QString kTable = QStringLiteral("stock_movement_totals");
 inline const QString kMetaTable = QStringLiteral("stock_movement_totals_meta");
+inline const QString kKeysTable = QStringLiteral("stock_movement_keys");
 
-// Creates the totals, their index and the triggers when any of them is missing, and then fills
-// the totals from the movements (a dropped table is rebuilt). Cheap when everything is there.
+// The tables, indexes and triggers the totals consist of.
+QStringList tableNames();
+QStringList indexNames();
+QStringList triggerNames();
+
+// Creates the totals, their indexes and the triggers when any of them is missing (or made for
+// another layout), and then fills the totals from the movements (a dropped table is rebuilt).
+// Cheap when everything is there.
 void ensure(AppDatabase& database);
 // Fills the totals again from the movements.
 void rebuild(AppDatabase& database);
@@ -34,5 +49,21 @@ std::optional<int> bucketOffset(AppDatabase& database);
 qint64 bucketStart(qint64 seconds, int offset);
 // The first second of the following bucket.
 qint64 nextBucketStart(qint64 bucketStartSeconds, int offset);
+
+// A period in seconds cut into buckets: the buckets starting before `before` lie wholly before
+// it, those starting from `wholeFrom` to `wholeTo` wholly inside it, and the part-buckets at its
+// ends ([first second of the bucket, first second of the next)) are read from the rows themselves.
+// An open end stands for far in the past or the future.
+struct PeriodBuckets {
+    qint64 first = 0; // the period's first second
+    qint64 last = 0;  // its last second
+    qint64 before = 0;
+    qint64 wholeFrom = 0;
+    qint64 wholeTo = 0;
+    std::optional<std::pair<qint64, qint64>> partFirst;
+    std::optional<std::pair<qint64, qint64>> partLast;
+};
+// Rows are dated to the second; the bounds may carry milliseconds.
+PeriodBuckets splitPeriod(const std::optional<QDateTime>& start, const std::optional<QDateTime>& end, int offset);
 
 } // namespace stock_totals

@@ -40,12 +40,12 @@ TEST_F(SchemaTest, NewFileHasVersion43AndExactlyTheFiftyTablesAsDescribed)
         EXPECT_EQ(stored.front().readText(QStringLiteral("sql")), storedForm(QString::fromUtf8(expected.createSql))) << expected.name;
     }
     // Exactly the declared indexes and the derived stores' own; the only triggers are those that keep
-    // the documents' line sums and the stock movement totals: the CREATE texts of the tables stay as they were.
+    // the documents' line sums and the movement and line totals: the CREATE texts of the tables stay as they were.
     QStringList declared;
     for (const db::TableBase* table : tables)
         for (const QString& sql : table->indexSql())
             declared << sql.section(QLatin1Char('"'), 1, 1);
-    declared << QStringLiteral("idx_stock_movement_totals_key");
+    declared << stock_totals::indexNames() << line_totals::indexNames();
     declared.sort();
     QStringList stored;
     for (const auto& row : database.customSelect(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name")))
@@ -53,20 +53,21 @@ TEST_F(SchemaTest, NewFileHasVersion43AndExactlyTheFiftyTablesAsDescribed)
     EXPECT_EQ(stored, declared);
     EXPECT_GE(declared.size(), 40);
     QStringList triggers;
-    for (const auto& row : database.customSelect(QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' ORDER BY name")))
-        triggers << row.readText(QStringLiteral("name")) + QLatin1Char('@') + row.readText(QStringLiteral("tbl_name"));
-    EXPECT_EQ(triggers, (QStringList{QStringLiteral("additional_charges_line_sums_delete@additional_charges"),
-                                     QStringLiteral("additional_charges_line_sums_insert@additional_charges"),
-                                     QStringLiteral("additional_charges_line_sums_update@additional_charges"),
-                                     QStringLiteral("purchase_items_line_sums_delete@purchase_items"),
-                                     QStringLiteral("purchase_items_line_sums_insert@purchase_items"),
-                                     QStringLiteral("purchase_items_line_sums_update@purchase_items"),
-                                     QStringLiteral("sale_items_line_sums_delete@sale_items"),
-                                     QStringLiteral("sale_items_line_sums_insert@sale_items"),
-                                     QStringLiteral("sale_items_line_sums_update@sale_items"),
-                                     QStringLiteral("stock_movement_totals_after_delete@stock_transaction"),
-                                     QStringLiteral("stock_movement_totals_after_insert@stock_transaction"),
-                                     QStringLiteral("stock_movement_totals_after_update@stock_transaction")}));
+    for (const auto& row : database.customSelect(QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' ORDER BY name"))) {
+        triggers << row.readText(QStringLiteral("name"));
+        EXPECT_TRUE((QStringList{QStringLiteral("stock_transaction"), QStringLiteral("sales"), QStringLiteral("sale_items"),
+                                 QStringLiteral("purchases"), QStringLiteral("purchase_items"), QStringLiteral("additional_charges")})
+                        .contains(row.readText(QStringLiteral("tbl_name"))))
+            << row.readText(QStringLiteral("name")).toStdString();
+    }
+    QStringList expectedTriggers = QStringList{QStringLiteral("additional_charges_line_sums_delete"), QStringLiteral("additional_charges_line_sums_insert"),
+                                               QStringLiteral("additional_charges_line_sums_update"), QStringLiteral("purchase_items_line_sums_delete"),
+                                               QStringLiteral("purchase_items_line_sums_insert"), QStringLiteral("purchase_items_line_sums_update"),
+                                               QStringLiteral("sale_items_line_sums_delete"), QStringLiteral("sale_items_line_sums_insert"),
+                                               QStringLiteral("sale_items_line_sums_update")}
+                                   + stock_totals::triggerNames() + line_totals::triggerNames();
+    expectedTriggers.sort();
+    EXPECT_EQ(triggers, expectedTriggers);
 }
 
 TEST_F(SchemaTest, ForeignKeysOfTheAccessTablesHoldOnANewFile)

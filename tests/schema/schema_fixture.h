@@ -1,6 +1,8 @@
 #pragma once
 
 #include "db/app_database.h"
+#include "db/document_line_totals.h"
+#include "db/stock_movement_totals.h"
 #include "db/database_opener.h"
 #include "support/temp_app_folders.h"
 
@@ -42,15 +44,16 @@ public:
         return options;
     }
 
-    // The user tables in creation order (the documents' line sums and the stock movement totals,
-    // kept by triggers, are the file's own derived stores and are checked on their own).
+    // The declared tables in creation order (the documents' line sums and the movement and line
+    // totals, kept by triggers, are the file's own derived stores and are checked on their own).
     static QStringList tableNames(AppDatabase& database)
     {
+        const QStringList derived = QStringList{QStringLiteral("document_line_sums")} + stock_totals::tableNames() + line_totals::tableNames();
         QStringList names;
         for (const auto& row : database.customSelect(QStringLiteral(
-                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-                 "AND name NOT IN ('document_line_sums', 'stock_movement_totals', 'stock_movement_totals_meta') ORDER BY rowid")))
-            names << row.readText(QStringLiteral("name"));
+                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid")))
+            if (!derived.contains(row.readText(QStringLiteral("name"))))
+                names << row.readText(QStringLiteral("name"));
         return names;
     }
 

@@ -212,8 +212,10 @@ QCoro::Task<void> StockDetailReportCubit::generatePdf(reports::ExportFlags flags
     texts.notLoaded = QStringLiteral("No data available to generate PDF");
     texts.noCompanyId = QStringLiteral("Session data missing");
     texts.noCompanyRow = kNoCompany;
-    texts.failurePrefix = loc("stockReportFailedToGeneratePdf");
-    texts.savedPdf = loc("stockReportPdfSaved");
+    texts.failurePrefix = loc("failedToGeneratePdf");
+    // Only a saved PDF names where it went; a spreadsheet saves without a word.
+    texts.savedPdf = loc("pdfGeneratedSuccessfullyAt");
+    texts.toastOnSave = flags.format() == reports::ReportFileFormat::pdf;
     texts.logTag = QStringLiteral("[Report] StockDetailReportScreenDesktop _generatePdf");
     std::function<std::optional<reports::ReportDocument>()> doc = [this] { return document(); };
     auto task = reports::runExport(this, reportSectionKey(ReportType::stockDetail), std::move(doc), flags, std::move(texts), std::move(screen));
@@ -317,9 +319,11 @@ QCoro::Task<void> TodaysStockReportCubit::generateExport(reports::ExportFlags fl
     texts.notLoaded = QStringLiteral("No data available to generate PDF");
     texts.noCompanyId = QStringLiteral("Session data missing");
     texts.noCompanyRow = kNoCompany;
-    texts.failurePrefix = loc("stockReportFailedToGeneratePdf");
-    texts.savedXlsx = loc("stockReportXlsxSaved");
-    texts.savedPdf = loc("stockReportPdfSaved");
+    texts.failurePrefix = loc("failedToGeneratePdf");
+    // A saved workbook or PDF names where it went; a CSV saves without a word.
+    texts.savedXlsx = loc("xlsxGeneratedSuccessfullyAt");
+    texts.savedPdf = loc("pdfGeneratedSuccessfullyAt");
+    texts.toastOnSave = flags.format() != reports::ReportFileFormat::csv;
     texts.logTag = QStringLiteral("[Report] TodaysStockReportCubit generateExport");
     std::function<std::optional<reports::ReportDocument>()> doc = [this] { return document(); };
     auto task =
@@ -391,6 +395,8 @@ QCoro::Task<void> LowStockReportCubit::generateExport(reports::ExportFlags flags
     texts.noCompanyId = QString();
     texts.noCompanyRow = QStringLiteral("Company not found");
     texts.failurePrefix = QStringLiteral("Failed to generate export: ");
+    // The low stock report saves without a success toast in every format.
+    texts.toastOnSave = false;
     texts.logTag = QStringLiteral("[Report] LowStockReportScreenDesktop _generateExport");
     std::function<std::optional<reports::ReportDocument>()> doc = [this] { return document(); };
     auto task = reports::runExport(this, reportSectionKey(ReportType::lowStock), std::move(doc), flags, std::move(texts), std::move(screen));

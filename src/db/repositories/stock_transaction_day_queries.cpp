@@ -23,17 +23,20 @@ qint64 lastSecond(const QDateTime& t)
 QString itemDaysSql()
 {
     return QStringLiteral(
-               "SELECT st.transaction_date AS d, st.type AS type, st.transaction_type AS kind, st.quantity / (%1) AS quantity "
+               "SELECT st.transaction_date AS d, CASE st.type WHEN 'in' THEN 1 WHEN 'out' THEN -1 ELSE 0 END AS direction, "
+               "CASE WHEN st.transaction_type IN ('sale', 'sale_return') THEN 1 "
+               "WHEN st.transaction_type IN ('purchase', 'purchase_return') THEN 2 ELSE 0 END AS kind, st.quantity / (%1) AS quantity "
                "FROM stock_transaction st INNER JOIN items i ON i.id = st.item_id AND i.company_id = ?2 "
                "WHERE st.item_id = ?1 AND st.deleted_at IS NULL AND %2 AND st.transaction_date <= ?3")
         .arg(stock_rule::conversionRateSql(QStringLiteral("st"), QStringLiteral("i")), stock_rule::movesStockSql(QStringLiteral("st")));
 }
 
+// The day's opening-stock entries through their own index (the movements first, then their items).
 QString openingEntriesSql()
 {
     return QStringLiteral(
                "SELECT st.item_id AS item_id, TOTAL(CASE st.type WHEN 'in' THEN st.quantity WHEN 'out' THEN -st.quantity ELSE 0 END / (%1)) AS quantity "
-               "FROM stock_transaction st INNER JOIN items i ON i.id = st.item_id AND i.company_id = ?1 AND i.deleted_at IS NULL "
+               "FROM stock_transaction st CROSS JOIN items i ON i.id = st.item_id AND i.company_id = ?1 AND i.deleted_at IS NULL "
                "WHERE st.transaction_type = 'opening_stock' AND st.transaction_date BETWEEN ?2 AND ?3 AND st.deleted_at IS NULL "
                "GROUP BY st.item_id")
         .arg(stock_rule::conversionRateSql(QStringLiteral("st"), QStringLiteral("i")));
@@ -50,21 +53,22 @@ ItemStockDays StockTransactionRepository::getItemStockDays(const QString& compan
     ItemStockDays out;
     for (const auto& r : m_db.customSelect(sql, {db::toSql(itemId), db::toSql(companyId), db::SqlValue(lastSecond(end))})) {
         const qint64 d = r.readInt(QStringLiteral("d"));
-        const QString type = r.readText(QStringLiteral("type"));
-        const double q = r.readReal(QStringLiteral("quantity"));
-        const double in = type == QLatin1String("in") ? q : type == QLatin1String("out") ? -q : 0.0;
+        const double in = double(r.readInt(QStringLiteral("direction"))) * r.readReal(QStringLiteral("quantity"));
         if (d < first) {
             out.opening += in;
             continue;
         }
         ItemStockDays::Day& day = out.days[QDateTime::fromSecsSinceEpoch(d).date()];
-        const QString kind = r.readText(QStringLiteral("kind"));
-        if (kind == QLatin1String("sale") || kind == QLatin1String("sale_return"))
+        switch (r.readInt(QStringLiteral("kind"))) {
+        case 1:
             day.sale -= in;
-        else if (kind == QLatin1String("purchase") || kind == QLatin1String("purchase_return"))
+            break;
+        case 2:
             day.purchase += in;
-        else
+            break;
+        default:
             day.adjustment += in;
+        }
     }
     return out;
 }

@@ -16,6 +16,8 @@
 #include "services/session_manager.h"
 #include "utils/logger/logger.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -43,65 +45,73 @@ namespace {
 
 const QString kMoves = stock_rule::movesStockSql(QStringLiteral("st"));
 
-// Far instants (seconds) standing for an open end of a period.
-constexpr qint64 kFarBack = -(qint64(1) << 50);
-constexpr qint64 kFarAhead = qint64(1) << 50;
-
-qint64 floorDiv(qint64 a, qint64 b)
-{
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
-}
-
-// The stock per item over a period, from the movement totals: whole months of the totals, the
-// part-months at the ends of the period from the movements (through the item's movement index),
-// the unit of each total deciding its conversion to base units. Then per item of the company that
-// has any movement the converted figures, the item, its category and the price of its last priced
-// movement (an item with only orders or document types shows zeros).
-//   ?1 company, ?2 first second of the period, ?3 its last second, ?4 now (undated movements
-//   sort as of now), ?5 months starting before it are all before the period, ?6..?7 the months
-//   wholly inside it, ?8/?9 and ?10/?11 the part-months read from the movements.
+// The stock per item and unit over a period from the movement totals: for each item of the
+// company and each of its units with totals, the running totals of the month rows just before the
+// period, just before its first whole month and at its last whole month (a look-up each, through
+// the key index), the unit's conversion to base units and the price of the last priced movement.
+// An item without totals is there once with nulls (and whether it has any live movement at all:
+// an item with only orders or document types shows zeros).
+//   ?1 company, ?2 months starting before it are all before the period, ?3..?4 the first and the
+//   last whole month of the period, ?5 now (undated movements sort as of now), ?6/?7 the months
+//   read in part (their rows' ids are returned, or null).
 QString stockSummarySql()
 {
-    const QString fromTotals = QStringLiteral(
-        "SELECT t.item_id AS item_id, t.unit_id AS unit_id, t.unit_conversation_id AS unit_conversation_id, "
-        "TOTAL(CASE WHEN t.month_start < ?5 THEN t.quantity_in - t.quantity_out END) AS beginning, "
-        "TOTAL(CASE WHEN t.month_start BETWEEN ?6 AND ?7 THEN t.quantity_in END) AS quantity_in, "
-        "TOTAL(CASE WHEN t.month_start BETWEEN ?6 AND ?7 THEN t.quantity_out END) AS quantity_out, "
-        "MAX(CASE WHEN t.month_start BETWEEN ?6 AND ?7 THEN t.last_date END) AS last_date, "
-        "MAX(CASE WHEN t.month_start IS NULL THEN %1 ELSE t.last_priced END) AS last_key "
-        "FROM stock_movement_totals t GROUP BY t.item_id, t.unit_id, t.unit_conversation_id")
-                                 .arg(stock_rule::undatedOrderKeySql(QStringLiteral("t.last_priced"), QStringLiteral("?4")));
-    const QString fromMovements = QStringLiteral(
-        "SELECT k.item_id AS item_id, k.unit_id AS unit_id, k.unit_conversation_id AS unit_conversation_id, "
-        "TOTAL(CASE WHEN st.transaction_date < ?2 THEN CASE st.type WHEN 'in' THEN st.quantity WHEN 'out' THEN -st.quantity ELSE 0 END END) AS beginning, "
-        "TOTAL(CASE WHEN st.type = 'in' AND st.transaction_date BETWEEN ?2 AND ?3 THEN st.quantity END) AS quantity_in, "
-        "TOTAL(CASE WHEN st.type = 'out' AND st.transaction_date BETWEEN ?2 AND ?3 THEN st.quantity END) AS quantity_out, "
-        "MAX(CASE WHEN st.transaction_date BETWEEN ?2 AND ?3 THEN st.transaction_date END) AS last_date, NULL AS last_key "
-        "FROM stock_movement_totals k INNER JOIN stock_transaction st ON st.item_id = k.item_id AND st.unit_id IS k.unit_id "
-        "AND st.unit_conversation_id IS k.unit_conversation_id AND st.transaction_date >= k.month_start "
-        "AND st.transaction_date < CASE WHEN k.month_start = ?8 THEN ?9 ELSE ?11 END "
-        "WHERE k.month_start IN (?8, ?10) AND st.deleted_at IS NULL AND %1 "
-        "GROUP BY k.item_id, k.unit_id, k.unit_conversation_id")
-                                    .arg(kMoves);
-    const QString unitRate = stock_rule::conversionRateSql(QStringLiteral("s"), QStringLiteral("i"));
+    auto row = [](const QString& alias, const QString& condition) {
+        return QStringLiteral(
+                   "LEFT JOIN stock_movement_totals %1 ON %1.rowid = (SELECT x.rowid FROM stock_movement_totals x "
+                   "WHERE x.item_id = k.item_id AND x.unit_id IS k.unit_id AND x.unit_conversation_id IS k.unit_conversation_id "
+                   "AND %2 ORDER BY x.month_start DESC LIMIT 1) ")
+            .arg(alias, condition);
+    };
+    const QString unitRate = stock_rule::conversionRateSql(QStringLiteral("k"), QStringLiteral("i"));
     const QString rowRate = stock_rule::conversionRateSql(QStringLiteral("st"), QStringLiteral("i"));
+    const QString none = QStringLiteral("-9223372036854775807");
+    const QString lastKey = QStringLiteral("NULLIF(MAX(COALESCE(d.cum_priced, %1), COALESCE(%2, %1)), %1)")
+                                .arg(none, stock_rule::undatedOrderKeySql(QStringLiteral("u.last_priced"), QStringLiteral("?5")));
     return QStringLiteral(
                "SELECT i.id AS item_id, i.name AS name, i.description AS description, i.serial_no AS serial_no, "
-               "i.min_stock AS min_stock, i.selling_price AS selling_price, i.purchase_price AS purchase_price, "
-               "c.name AS category_name, COALESCE(g.beginning, 0.0) AS beginning, COALESCE(g.quantity_in, 0.0) AS quantity_in, "
-               "COALESCE(g.quantity_out, 0.0) AS quantity_out, g.last_date AS last_date, "
-               "(SELECT st.price_per_unit * (%1) FROM stock_transaction st WHERE st.rowid = (g.last_key & 4294967295)) AS last_price "
-               "FROM items i "
-               "LEFT JOIN (SELECT m.item_id AS item_id, TOTAL(m.beginning / m.rate) AS beginning, TOTAL(m.quantity_in / m.rate) AS quantity_in, "
-               "TOTAL(m.quantity_out / m.rate) AS quantity_out, MAX(m.last_date) AS last_date, MAX(m.last_key) AS last_key "
-               "FROM (SELECT s.*, %2 AS rate FROM (%3 UNION ALL %4) s "
-               "INNER JOIN items i ON i.id = s.item_id AND i.deleted_at IS NULL AND i.company_id = ?1) m "
-               "GROUP BY m.item_id) g ON g.item_id = i.id "
-               "LEFT JOIN categories c ON c.id = i.category_id AND c.deleted_at IS NULL "
-               "WHERE i.company_id = ?1 AND i.deleted_at IS NULL AND i.id <> '' AND (g.item_id IS NOT NULL OR EXISTS "
-               "(SELECT 1 FROM stock_transaction x WHERE x.item_id = i.id AND x.deleted_at IS NULL)) "
-               "ORDER BY i.id")
-        .arg(rowRate, unitRate, fromTotals, fromMovements);
+               "i.min_stock AS min_stock, i.selling_price AS selling_price, i.purchase_price AS purchase_price, c.name AS category_name, "
+               "%1 AS rate, "
+               "a.cum_in - a.cum_out AS beginning, "
+               "CASE WHEN z.month_start >= ?3 THEN z.cum_in - COALESCE(b.cum_in, 0.0) END AS quantity_in, "
+               "CASE WHEN z.month_start >= ?3 THEN z.cum_out - COALESCE(b.cum_out, 0.0) END AS quantity_out, "
+               "CASE WHEN z.month_start >= ?3 THEN z.last_date END AS last_date, "
+               "d.rowid IS NOT NULL OR u.rowid IS NOT NULL AS has_totals, %2 AS last_key, "
+               "(SELECT x.rowid FROM stock_movement_totals x WHERE x.item_id = k.item_id AND x.unit_id IS k.unit_id "
+               "AND x.unit_conversation_id IS k.unit_conversation_id AND x.month_start = ?6) AS first_part, "
+               "(SELECT x.rowid FROM stock_movement_totals x WHERE x.item_id = k.item_id AND x.unit_id IS k.unit_id "
+               "AND x.unit_conversation_id IS k.unit_conversation_id AND x.month_start = ?7) AS last_part, "
+               "CASE WHEN d.rowid IS NOT NULL OR u.rowid IS NOT NULL THEN (SELECT st.price_per_unit * (%3) FROM stock_transaction st "
+               "WHERE st.rowid = (%2 & 4294967295)) END AS last_price, "
+               "CASE WHEN d.rowid IS NULL AND u.rowid IS NULL THEN EXISTS (SELECT 1 FROM stock_transaction x WHERE x.item_id = i.id "
+               "AND x.deleted_at IS NULL) END AS any_movement "
+               "FROM items i LEFT JOIN stock_movement_keys k ON k.item_id = i.id ")
+               .arg(unitRate, lastKey, rowRate)
+        + row(QStringLiteral("d"), QStringLiteral("x.month_start IS NOT NULL"))
+        + QStringLiteral("LEFT JOIN stock_movement_totals u ON u.rowid = (SELECT x.rowid FROM stock_movement_totals x "
+                         "WHERE x.item_id = k.item_id AND x.unit_id IS k.unit_id AND x.unit_conversation_id IS k.unit_conversation_id "
+                         "AND x.month_start IS NULL) ")
+        + row(QStringLiteral("a"), QStringLiteral("x.month_start < ?2")) + row(QStringLiteral("b"), QStringLiteral("x.month_start < ?3"))
+        + row(QStringLiteral("z"), QStringLiteral("x.month_start <= ?4"))
+        + QStringLiteral("LEFT JOIN categories c ON c.id = i.category_id AND c.deleted_at IS NULL "
+                         "WHERE i.company_id = ?1 AND i.deleted_at IS NULL AND i.id <> ''");
+}
+
+// The part of a month at an end of the period: the movements of each item and unit of the company
+// with totals in that month (through the movement index), one row each of numbers only (the
+// month's totals row, the direction, quantity and date); summing them is left to the caller, as a
+// sum per item and unit would cost the file more than the rows do.
+//   ?1 company, ?2 the month's first second, ?3 the first second after the part read.
+QString partMonthSql()
+{
+    return QStringLiteral(
+               "SELECT k.rowid AS k, CASE st.type WHEN 'in' THEN 1 WHEN 'out' THEN -1 ELSE 0 END AS direction, "
+               "st.quantity AS quantity, st.transaction_date AS transaction_date "
+               "FROM stock_movement_totals k CROSS JOIN items i ON i.id = k.item_id AND i.company_id = ?1 AND i.deleted_at IS NULL "
+               "CROSS JOIN stock_transaction st ON st.item_id = k.item_id AND st.unit_id IS k.unit_id "
+               "AND st.unit_conversation_id IS k.unit_conversation_id AND st.transaction_date >= ?2 AND st.transaction_date < ?3 "
+               "WHERE k.month_start = ?2 AND st.deleted_at IS NULL AND %1")
+        .arg(kMoves);
 }
 
 // The signed base quantities of one item's stock-moving movements in one warehouse (live ones
@@ -151,66 +161,141 @@ std::vector<ItemStockSummary> StockTransactionRepository::getItemStockSummaries(
         stock_totals::ensure(m_db);
         offset = stock_totals::bucketOffset(m_db);
     }
-    const int o = offset.value_or(0);
-    // Movements are dated to the second; the bounds may carry milliseconds.
-    const qint64 first = start ? -floorDiv(-start->toMSecsSinceEpoch(), 1000) : kFarBack;
-    const qint64 last = end ? floorDiv(end->toMSecsSinceEpoch(), 1000) : kFarAhead;
-    qint64 before = kFarBack;
-    qint64 wholeFrom = kFarBack;
-    qint64 wholeTo = kFarAhead;
-    std::optional<std::pair<qint64, qint64>> partFirst;
-    std::optional<std::pair<qint64, qint64>> partLast;
-    if (start) {
-        before = stock_totals::bucketStart(first, o);
-        const qint64 next = stock_totals::nextBucketStart(before, o);
-        if (first == before)
-            wholeFrom = before;
-        else {
-            wholeFrom = next;
-            partFirst = std::make_pair(before, next);
-        }
-    }
-    if (end) {
-        const qint64 bucket = stock_totals::bucketStart(last, o);
-        const qint64 next = stock_totals::nextBucketStart(bucket, o);
-        if (last == next - 1)
-            wholeTo = bucket;
-        else {
-            wholeTo = bucket - 1;
-            if (!partFirst || partFirst->first != bucket)
-                partLast = std::make_pair(bucket, next);
-        }
-    }
-    auto partStart = [](const std::optional<std::pair<qint64, qint64>>& p) { return p ? db::SqlValue(p->first) : db::SqlValue{}; };
-    auto partEnd = [](const std::optional<std::pair<qint64, qint64>>& p) { return p ? db::SqlValue(p->second) : db::SqlValue{}; };
+    const stock_totals::PeriodBuckets p = stock_totals::splitPeriod(start, end, offset.value_or(0));
+    const qint64 first = p.first;
+    const qint64 last = p.last;
+    const qint64 before = p.before;
+    const qint64 wholeFrom = p.wholeFrom;
+    const qint64 wholeTo = p.wholeTo;
+    const auto& partFirst = p.partFirst;
+    const auto& partLast = p.partLast;
+    // Per item (in the order of the first statement) and per unit: the figures in the unit's own
+    // quantities, summed into base units at the end.
+    struct Unit {
+        double rate = 1.0;
+        double beginning = 0.0;
+        double in = 0.0;
+        double out = 0.0;
+    };
+    struct Item {
+        ItemStockSummary summary;
+        std::vector<Unit> units;
+        std::optional<qint64> lastDate;
+        std::optional<qint64> lastKey;
+        double lastPrice = 0.0;
+    };
+    std::vector<Item> items;
+    QHash<QString, std::size_t> itemIndex;
+    // The totals rows of the part-months, to the item and unit they count for.
+    QHash<qint64, std::pair<std::size_t, std::size_t>> partRows;
+    auto laterDate = [](std::optional<qint64>& into, const db::ResultRow& r) {
+        if (r.isNull(QStringLiteral("last_date")))
+            return;
+        const qint64 d = r.readInt(QStringLiteral("last_date"));
+        if (!into || d > *into)
+            into = d;
+    };
+
     static const QString sql = stockSummarySql();
-    const auto rows = m_db.customSelect(sql, {db::toSql(companyId), db::SqlValue(first), db::SqlValue(last), db::toSql(db::localNow()),
-                                              db::SqlValue(before), db::SqlValue(wholeFrom), db::SqlValue(wholeTo), partStart(partFirst),
-                                              partEnd(partFirst), partStart(partLast), partEnd(partLast)});
+    auto partStart = [](const std::optional<std::pair<qint64, qint64>>& part) { return part ? db::SqlValue(part->first) : db::SqlValue{}; };
+    for (const auto& r : m_db.customSelect(sql, {db::toSql(companyId), db::SqlValue(before), db::SqlValue(wholeFrom), db::SqlValue(wholeTo),
+                                                 db::toSql(db::localNow()), partStart(partFirst), partStart(partLast)})) {
+        const QString id = r.readText(QStringLiteral("item_id"));
+        const bool hasTotals = r.readInt(QStringLiteral("has_totals")) != 0;
+        if (!hasTotals && r.readInt(QStringLiteral("any_movement")) == 0)
+            continue;
+        auto found = itemIndex.find(id);
+        if (found == itemIndex.end()) {
+            Item item;
+            ItemStockSummary& s = item.summary;
+            s.itemId = id;
+            s.itemName = r.readText(QStringLiteral("name"));
+            s.description = r.readText(QStringLiteral("description"));
+            s.serialNo = r.readText(QStringLiteral("serial_no"));
+            if (!r.isNull(QStringLiteral("category_name")))
+                s.categoryName = r.readText(QStringLiteral("category_name"));
+            s.minStock = r.readReal(QStringLiteral("min_stock"));
+            s.salePrice = r.readReal(QStringLiteral("selling_price"));
+            s.purchasePrice = r.readReal(QStringLiteral("purchase_price"));
+            found = itemIndex.insert(id, items.size());
+            items.push_back(std::move(item));
+        }
+        if (!hasTotals)
+            continue;
+        Item& item = items[found.value()];
+        Unit u;
+        u.rate = r.readReal(QStringLiteral("rate"));
+        u.beginning = r.readReal(QStringLiteral("beginning"));
+        u.in = r.readReal(QStringLiteral("quantity_in"));
+        u.out = r.readReal(QStringLiteral("quantity_out"));
+        for (const char* part : {"first_part", "last_part"})
+            if (!r.isNull(QString::fromLatin1(part)))
+                partRows.insert(r.readInt(QString::fromLatin1(part)), {found.value(), item.units.size()});
+        item.units.push_back(std::move(u));
+        laterDate(item.lastDate, r);
+        const qint64 key = r.readInt(QStringLiteral("last_key"));
+        if (!r.isNull(QStringLiteral("last_price")) && (!item.lastKey || key > *item.lastKey)) {
+            item.lastKey = key;
+            item.lastPrice = r.readReal(QStringLiteral("last_price"));
+        }
+    }
+
+    // The part-months at the ends of the period, from the movements.
+    static const QString partSql = partMonthSql();
+    auto readPart = [&](const std::pair<qint64, qint64>& month) {
+        const qint64 stop = std::min(month.second, last + 1);
+        for (const auto& r : m_db.customSelect(partSql, {db::toSql(companyId), db::SqlValue(month.first), db::SqlValue(stop)})) {
+            const auto at = partRows.find(r.readInt(QStringLiteral("k")));
+            if (at == partRows.end())
+                continue; // every totals row of the company's items is listed by the first statement
+            Item& item = items[at.value().first];
+            Unit& u = item.units[at.value().second];
+            const qint64 direction = r.readInt(QStringLiteral("direction"));
+            const double q = r.readReal(QStringLiteral("quantity"));
+            const qint64 d = r.readInt(QStringLiteral("transaction_date"));
+            if (d < first) {
+                u.beginning += double(direction) * q;
+                continue;
+            }
+            if (direction > 0)
+                u.in += q;
+            else if (direction < 0)
+                u.out += q;
+            if (!item.lastDate || d > *item.lastDate)
+                item.lastDate = d;
+        }
+    };
+    if (partFirst)
+        readPart(*partFirst);
+    if (partLast)
+        readPart(*partLast);
+
     std::vector<ItemStockSummary> out;
-    out.reserve(rows.size());
-    for (const auto& r : rows) {
-        ItemStockSummary s;
-        s.itemId = r.readText(QStringLiteral("item_id"));
-        s.itemName = r.readText(QStringLiteral("name"));
-        s.description = r.readText(QStringLiteral("description"));
-        s.serialNo = r.readText(QStringLiteral("serial_no"));
-        if (!r.isNull(QStringLiteral("category_name")))
-            s.categoryName = r.readText(QStringLiteral("category_name"));
-        s.minStock = r.readReal(QStringLiteral("min_stock"));
-        s.salePrice = r.readReal(QStringLiteral("selling_price"));
-        s.purchasePrice = r.readReal(QStringLiteral("purchase_price"));
-        s.beginningQuantity = r.readReal(QStringLiteral("beginning"));
-        s.quantityIn = r.readReal(QStringLiteral("quantity_in"));
-        s.quantityOut = r.readReal(QStringLiteral("quantity_out"));
-        if (!r.isNull(QStringLiteral("last_date")))
-            s.lastTransactionDate = r.readDateTime(QStringLiteral("last_date"));
-        const double lastPrice = r.readReal(QStringLiteral("last_price"));
+    out.reserve(items.size());
+    for (Item& item : items) {
+        ItemStockSummary& s = item.summary;
+        for (const Unit& u : item.units) {
+            s.beginningQuantity += u.beginning / u.rate;
+            s.quantityIn += u.in / u.rate;
+            s.quantityOut += u.out / u.rate;
+        }
+        if (item.lastDate)
+            s.lastTransactionDate = db::dateTimeFromSql(db::SqlValue(*item.lastDate));
         s.closingQuantity = s.beginningQuantity + s.quantityIn - s.quantityOut;
-        s.stockValue = s.closingQuantity > 0 ? lastPrice * s.closingQuantity : 0.0;
+        s.stockValue = s.closingQuantity > 0 ? item.lastPrice * s.closingQuantity : 0.0;
         out.push_back(std::move(s));
     }
-    return out;
+    // In the order of the item ids, as the file compares them.
+    std::vector<std::pair<QByteArray, std::size_t>> order;
+    order.reserve(out.size());
+    for (std::size_t i = 0; i < out.size(); ++i)
+        order.emplace_back(out[i].itemId.toUtf8(), i);
+    std::sort(order.begin(), order.end());
+    std::vector<ItemStockSummary> sorted;
+    sorted.reserve(out.size());
+    for (const auto& [key, i] : order)
+        sorted.push_back(std::move(out[i]));
+    return sorted;
 }
 
 std::vector<StockTransactionWithRelational> StockTransactionRepository::getTransactionsByItemId(const QString& itemId, int limit,

@@ -4,6 +4,8 @@
 #include "generated/app_localizations.h"
 #include "services/money/holder_permissions.h"
 
+#include <limits>
+
 namespace {
 
 template <typename T, typename State>
@@ -221,6 +223,94 @@ TEST_F(StockReportsTest, PeriodsThatCutMonthsCountEachMovementOnce)
     }
 }
 
+// The profit and loss of periods that cut months (whole months from the line totals, the ends from
+// the lines) counts each line of a bill or return once, as the lines themselves add up.
+TEST_F(StockReportsTest, ProfitAndLossOfPeriodsThatCutMonthsCountsEachLineOnce)
+{
+    const int year = QDate::currentDate().year() - 1;
+    auto at = [&](int month, int day, int h = 12, int m = 0, int s = 0) { return QDateTime(QDate(year, month, day), QTime(h, m, s)); };
+    SaleCubit sales(repo<SaleRepository>());
+    PurchaseCubit purchases(repo<PurchaseRepository>());
+    auto sale = [&](qint64 type, const QDateTime& when, std::vector<SaleItemModel> lines, const char* no) {
+        double total = 0;
+        for (const auto& l : lines)
+            total += l.totalAmount;
+        SaleModel header = saleHeader(type, total, QString::fromLatin1(no));
+        header.orderDate = when;
+        waitForTask(sales.createSaleOrder(std::move(lines), Json::array(), {}, header));
+        ASSERT_TRUE(std::holds_alternative<SaleSuccess>(sales.state())) << no << failureOf(sales).toStdString();
+    };
+    auto purchase = [&](qint64 type, const QDateTime& when, std::vector<PurchaseItemModel> lines, const char* no) {
+        double total = 0;
+        for (const auto& l : lines)
+            total += l.totalAmount;
+        PurchaseModel header = purchaseHeader(type, total, QString::fromLatin1(no));
+        header.orderDate = when;
+        waitForTask(purchases.createPurchaseOrder({}, {}, std::move(lines), Json::array(), {}, header));
+        ASSERT_TRUE(std::holds_alternative<PurchaseSuccess>(purchases.state())) << no << failureOfPurchase(purchases).toStdString();
+    };
+    purchase(2, at(1, 5), {purchaseLine(QStringLiteral("item-a"), 40, 50), purchaseLine(QStringLiteral("item-b"), 120, 4, QStringLiteral("u-pcs"))}, "PB-1");
+    sale(2, at(1, 10), {saleLine(QStringLiteral("item-a"), 2, 100)}, "INV-1");
+    sale(2, at(2, 1, 0, 0, 0), {saleLine(QStringLiteral("item-a"), 3, 100), saleLine(QStringLiteral("item-b"), 6, 10, QStringLiteral("u-pcs"))}, "INV-2");
+    sale(2, at(2, 15), {saleLine(QStringLiteral("item-a"), 1, 110)}, "INV-3");
+    sale(2, at(2, 28, 23, 59, 59), {saleLine(QStringLiteral("item-b"), 2, 100)}, "INV-4");
+    sale(3, at(3, 1, 0, 0, 0), {saleLine(QStringLiteral("item-a"), 1, 100)}, "SR-1");
+    purchase(3, at(3, 20), {purchaseLine(QStringLiteral("item-a"), 4, 50)}, "PR-1");
+    sale(1, at(3, 25), {saleLine(QStringLiteral("item-a"), 9, 100)}, "SO-1"); // an order: never counts
+    sale(2, at(5, 5), {saleLine(QStringLiteral("item-a"), 4, 90)}, "INV-5");
+
+    struct Case {
+        const char* what;
+        std::optional<QDateTime> from, to;
+        double aQuantity, aSales, aCost; // item-a in boxes, by hand
+    };
+    const std::vector<Case> cases = {
+        {"all time", std::nullopt, std::nullopt, 2 + 3 + 1 - 1 + 4, 200 + 300 + 110 - 100 + 360, 2000 - 200},
+        {"February, whole", at(2, 1, 0, 0, 0), QDateTime(QDate(year, 2, 28), QTime(23, 59, 59, 999)), 3 + 1, 300 + 110, 0},
+        {"February 15 alone", at(2, 15, 0, 0, 0), QDateTime(QDate(year, 2, 15), QTime(23, 59, 59, 999)), 1, 110, 0},
+        {"February 15 to March 1", at(2, 15, 0, 0, 0), QDateTime(QDate(year, 3, 1), QTime(23, 59, 59, 999)), 1 - 1, 110 - 100, 0},
+        {"from January 11 on", at(1, 11, 0, 0, 0), std::nullopt, 3 + 1 - 1 + 4, 300 + 110 - 100 + 360, -200},
+        {"up to February 28 23:59:58", std::nullopt, at(2, 28, 23, 59, 58), 2 + 3 + 1, 200 + 300 + 110, 2000},
+        {"January to March, whole months", at(1, 1, 0, 0, 0), QDateTime(QDate(year, 3, 31), QTime(23, 59, 59, 999)), 2 + 3 + 1 - 1,
+         200 + 300 + 110 - 100, 2000 - 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto rows = repo<ProductPLReportRepository>()->getProductPLReport(std::nullopt, kCompany, c.from, c.to);
+        // Independent sums of the lines of the period, per product, in base units (12 pieces a box).
+        const qint64 first = c.from ? c.from->toSecsSinceEpoch() : std::numeric_limits<qint32>::min();
+        const qint64 last = c.to ? c.to->toMSecsSinceEpoch() / 1000 : std::numeric_limits<qint32>::max();
+        auto lines = [&](const char* documents, const char* table, const char* key, const QString& item, const char* figure) {
+            return scalar(QStringLiteral("SELECT TOTAL(CASE d.type WHEN 2 THEN 1 ELSE -1 END * %1) FROM %2 d JOIN %3 l ON l.%4 = d.id "
+                                         "WHERE d.type IN (2, 3) AND d.deleted_at IS NULL AND l.deleted_at IS NULL AND l.product_id = ? "
+                                         "AND d.order_date BETWEEN ? AND ?")
+                              .arg(QString::fromLatin1(figure), QString::fromLatin1(documents), QString::fromLatin1(table), QString::fromLatin1(key)),
+                          {db::toSql(item), db::SqlValue(first), db::SqlValue(last)});
+        };
+        for (const QString& item : {QStringLiteral("item-a"), QStringLiteral("item-b")}) {
+            SCOPED_TRACE(item.toStdString());
+            const auto found = std::find_if(rows.begin(), rows.end(), [&](const ProductPLReportRow& r) { return r.itemId == item; });
+            const double sold = lines("sales", "sale_items", "sale_id", item, "l.total_amount");
+            const double bought = lines("purchases", "purchase_items", "purchase_id", item, "l.total_amount");
+            const double quantity = lines("sales", "sale_items", "sale_id", item, "(CASE l.unit_id WHEN 'u-pcs' THEN l.quantity / 12.0 ELSE l.quantity END)");
+            if (found == rows.end()) {
+                EXPECT_EQ(sold, 0.0);
+                EXPECT_EQ(bought, 0.0);
+                continue;
+            }
+            EXPECT_NEAR(found->saleAmount, sold, 1e-6);
+            EXPECT_NEAR(found->purchaseCost, bought, 1e-6);
+            EXPECT_NEAR(found->saleQuantity, quantity, 1e-9);
+            EXPECT_NEAR(found->netProfit, sold - bought, 1e-6);
+            if (item == QLatin1String("item-a")) {
+                EXPECT_NEAR(found->saleQuantity, c.aQuantity, 1e-9);
+                EXPECT_NEAR(found->saleAmount, c.aSales, 1e-6);
+                EXPECT_NEAR(found->purchaseCost, c.aCost, 1e-6);
+            }
+        }
+    }
+}
+
 // The stock summary pages through every row; the count and totals are those of all rows, and an
 // export gets every row with the period the report was loaded with.
 TEST_F(StockReportsTest, TheStockSummaryPagesThroughEveryRowAndExportsThemAll)
@@ -343,6 +433,64 @@ TEST_F(StockReportsTest, LoadsAndExportsNeedTheInventoryRight)
         database->customStatement(QStringLiteral("DELETE FROM module_groups"));
         database->customStatement(QStringLiteral("DELETE FROM roles"));
         database->customStatement(QStringLiteral("DELETE FROM staffs"));
+    }
+}
+
+// What each export says once its file is saved, by format: the stock detail and today's stock
+// name the saved file (a stock detail spreadsheet and a today's stock CSV say nothing), the low
+// stock report says nothing, the others say what they made; a failed write shows the failure.
+TEST_F(StockReportsTest, EachExportSaysWhatItSavedAndWhere)
+{
+    writeTheDay();
+    auto summary = std::make_shared<StockSummaryReportCubit>(repo<StockSummaryReportRepository>());
+    auto detail = std::make_shared<StockDetailReportCubit>(repo<StockTransactionRepository>());
+    auto today = std::make_shared<TodaysStockReportCubit>(repo<TodaysStockReportRepository>());
+    auto low = std::make_shared<LowStockReportCubit>(repo<LowStockReportRepository>());
+    auto pl = std::make_shared<ProductPLReportCubit>(repo<ProductPLReportRepository>());
+    waitForTask(summary->fetchStockSummaryReport());
+    waitForTask(detail->fetchStockDetailReport(std::nullopt, std::nullopt));
+    waitForTask(today->fetchTodaysStockReport());
+    waitForTask(low->fetchReport(std::nullopt, std::nullopt));
+    waitForTask(pl->fetchReports(std::nullopt, std::nullopt, std::nullopt));
+    const reports::ExportFlags xlsx{false, false, true};
+    const reports::ExportFlags csv{true, false, false};
+    const reports::ExportFlags pdf{};
+    struct Case {
+        const char* what;
+        std::function<void(reports::ExportFlags)> exportIt;
+        QString xlsx, csv, pdf, failurePrefix; // empty: no toast
+    };
+    const QString at = QStringLiteral(" generated successfully at /tmp/saved");
+    const std::vector<Case> cases = {
+        {"stock summary", [&](reports::ExportFlags f) { waitForTask(summary->generateExport(f)); }, QStringLiteral("Excel generated successfully"),
+         QStringLiteral("CSV generated successfully"), QStringLiteral("PDF generated successfully"), QStringLiteral("Failed to generate report export: ")},
+        {"stock detail", [&](reports::ExportFlags f) { waitForTask(detail->generatePdf(f)); }, QString(), QString(), QStringLiteral("PDF") + at,
+         QStringLiteral("Failed to generate PDF: ")},
+        {"today's stock", [&](reports::ExportFlags f) { waitForTask(today->generateExport(f)); }, QStringLiteral("XLSX") + at, QString(),
+         QStringLiteral("PDF") + at, QStringLiteral("Failed to generate PDF: ")},
+        {"low stock", [&](reports::ExportFlags f) { waitForTask(low->generateExport(f)); }, QString(), QString(), QString(),
+         QStringLiteral("Failed to generate export: ")},
+        {"profit and loss", [&](reports::ExportFlags f) { waitForTask(pl->generateExport(f)); }, QStringLiteral("Excel generated successfully"),
+         QStringLiteral("CSV generated successfully"), QStringLiteral("PDF generated successfully"), QStringLiteral("Failed to export: ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [flags, expected] : {std::pair{xlsx, c.xlsx}, std::pair{csv, c.csv}, std::pair{pdf, c.pdf}}) {
+            host.successes.clear();
+            host.errors.clear();
+            writer->written.clear();
+            c.exportIt(flags);
+            EXPECT_EQ(writer->written.size(), 1u) << host.errors.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(host.successes, expected.isEmpty() ? QStringList() : QStringList{expected});
+            EXPECT_TRUE(host.errors.isEmpty());
+        }
+        writer->failWith = QStringLiteral("disk full");
+        host.successes.clear();
+        host.errors.clear();
+        c.exportIt(pdf);
+        EXPECT_EQ(host.errors, QStringList{c.failurePrefix + QStringLiteral("disk full")});
+        EXPECT_TRUE(host.successes.isEmpty());
+        writer->failWith.clear();
     }
 }
 

@@ -3,9 +3,17 @@
 #include "db/repositories/sale_item_repository.h"
 
 // After every write of the program (bills, returns, orders, edits, deletions, adjustments,
-// transfers, the pull's writes) the movement totals are the sums of the movements; each failing
-// step of a save leaves them as they were.
-class StockTotalsTest : public StockReportTest {};
+// transfers, the pull's writes) the movement totals are the sums of the movements and the line
+// totals the sums of the bills' and returns' lines; each failing step of a save leaves them as
+// they were.
+class StockTotalsTest : public StockReportTest {
+protected:
+    void expectBothMatch(const std::string& where, AppDatabase* file = nullptr)
+    {
+        expectTotalsMatchMovements(where, file);
+        expectLineTotalsMatchLines(where, file);
+    }
+};
 
 TEST_F(StockTotalsTest, TheTotalsEqualTheMovementsAfterEveryKindOfWrite)
 {
@@ -84,11 +92,11 @@ TEST_F(StockTotalsTest, TheTotalsEqualTheMovementsAfterEveryKindOfWrite)
              m.unitId = QStringLiteral("u-box");
              m.transactionDate = m.createdAt = m.updatedAt = QDateTime::currentDateTimeUtc().addMonths(-2);
              repo<StockTransactionRepository>()->upsertStockTransaction(m);
-             expectTotalsMatchMovements("pulled");
+             expectBothMatch("pulled");
              m.quantity = 8;
              m.transactionDate = QDateTime::currentDateTimeUtc();
              repo<StockTransactionRepository>()->upsertStockTransaction(m);
-             expectTotalsMatchMovements("pulled again, moved to this month");
+             expectBothMatch("pulled again, moved to this month");
              repo<StockTransactionRepository>()->applyServerDeletion(m.id, QDateTime::currentDateTimeUtc());
          }},
         {"an undated movement", [&] {
@@ -105,13 +113,56 @@ TEST_F(StockTotalsTest, TheTotalsEqualTheMovementsAfterEveryKindOfWrite)
              repo<StockTransactionRepository>()->insertTransaction(m);
              database->customStatement(QStringLiteral("UPDATE stock_transaction SET transaction_date = NULL WHERE id = 'mv-undated'"));
          }},
+        {"a purchase return of 2 boxes",
+         [&] {
+             PurchaseCubit c(repo<PurchaseRepository>());
+             waitForTask(c.createPurchaseOrder({}, {}, {purchaseLine(QStringLiteral("item-a"), 2, 50)}, Json::array(), {},
+                                               purchaseHeader(3, 100, QStringLiteral("PR-1"))));
+             ASSERT_TRUE(std::holds_alternative<PurchaseSuccess>(c.state())) << failureOfPurchase(c).toStdString();
+         }},
+        {"the bill dated back two months (later months of its products are there)",
+         [&] {
+             database->customStatement(QStringLiteral("UPDATE sales SET order_date = ? WHERE id = ?"),
+                                       {db::toSql(QDateTime::currentDateTime().addMonths(-2)), db::toSql(bill)});
+         }},
+        {"a line of the bill moved to item-b in pieces (a pulled change)",
+         [&] {
+             database->customStatement(QStringLiteral("UPDATE sale_items SET product_id = 'item-b', unit_id = 'u-pcs', quantity = 7 WHERE sale_id = ?"),
+                                       {db::toSql(bill)});
+         }},
+        {"the bill written again over itself, as a bill of last month",
+         [&] {
+             SaleModel header = *repo<SaleRepository>()->getById(bill);
+             header.orderDate = QDateTime::currentDateTime().addMonths(-1);
+             repo<SaleRepository>()->insert(header);
+         }},
+        {"lines pulled before their bill, then the bill",
+         [&] {
+             SaleItemModel line = saleLine(QStringLiteral("item-a"), 5, 40, QStringLiteral("u-box"), QStringLiteral("line-pulled"));
+             line.saleId = QStringLiteral("bill-pulled");
+             line.createdAt = QDateTime::currentDateTimeUtc();
+             repo<SaleItemRepository>()->upsert(line);
+             expectBothMatch("the line alone counts nowhere");
+             SaleModel header = saleHeader(2, 200, QStringLiteral("INV-P"));
+             header.id = QStringLiteral("bill-pulled");
+             header.createdBy = kUser;
+             header.createdAt = QDateTime::currentDateTimeUtc();
+             repo<SaleRepository>()->upsert(header);
+         }},
+        {"the sale bill deleted", [&] {
+             SaleCubit c(repo<SaleRepository>());
+             ASSERT_TRUE(waitForTask(c.deleteSaleOrder(bill)).has_value());
+         }},
         {"every movement of item-a removed for good",
          [&] { database->customStatement(QStringLiteral("DELETE FROM stock_transaction WHERE item_id = 'item-a'")); }},
     };
     for (const auto& step : steps) {
         step.act();
-        expectTotalsMatchMovements(step.what);
+        expectBothMatch(step.what);
     }
+    // The steps left lines counted in several months, returns among them.
+    EXPECT_GE(scalar(QStringLiteral("SELECT COUNT(DISTINCT month_start) FROM document_line_totals")), 2);
+    EXPECT_GE(scalar(QStringLiteral("SELECT COUNT(*) FROM document_line_totals WHERE kind = 3")), 1);
 }
 
 TEST_F(StockTotalsTest, EachFailingWriteOfASaveLeavesTheTotalsEqualToTheMovements)
@@ -124,7 +175,7 @@ TEST_F(StockTotalsTest, EachFailingWriteOfASaveLeavesTheTotalsEqualToTheMovement
         waitForTask(cubit.createSaleOrder({saleLine(QStringLiteral("item-a"), 2, 100), saleLine(QStringLiteral("item-b"), 12, 50, QStringLiteral("u-pcs"))},
                                           Json::array(), {}, saleHeader(2, 800, QStringLiteral("INV-7"))));
         faults.disarm();
-        expectTotalsMatchMovements("after write " + std::to_string(n));
+        expectBothMatch("after write " + std::to_string(n));
         if (std::holds_alternative<SaleSuccess>(cubit.state()))
             break;
         ++failed;
@@ -138,7 +189,7 @@ TEST_F(StockTotalsTest, EachFailingWriteOfASaveLeavesTheTotalsEqualToTheMovement
         faults.arm(n);
         const auto result = waitForTask(cubit.deleteSaleOrder(id));
         faults.disarm();
-        expectTotalsMatchMovements("delete, after write " + std::to_string(n));
+        expectBothMatch("delete, after write " + std::to_string(n));
         if (result)
             break;
     }
@@ -164,20 +215,30 @@ TEST_F(StockTotalsTest, OpeningAFileThatLostItsTotalsBuildsThemAgain)
         {"the insert and update triggers dropped, then a movement changed",
          QStringLiteral("DROP TRIGGER stock_movement_totals_after_update"), true},
         {"the index dropped", QStringLiteral("DROP INDEX idx_stock_movement_totals_key"), false},
+        {"the list of items and units dropped", QStringLiteral("DROP TABLE stock_movement_keys"), false},
+        {"the line totals dropped", QStringLiteral("DROP TABLE document_line_totals"), false},
+        {"the listing of documents dropped", QStringLiteral("DROP TABLE document_line_bills"), false},
+        {"a line trigger dropped, then a line changed", QStringLiteral("DROP TRIGGER document_line_totals_sale_line_update"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         database->customStatement(c.damage);
-        if (c.writeWhileDamaged)
+        if (c.writeWhileDamaged) {
             database->customStatement(QStringLiteral("UPDATE stock_transaction SET quantity = quantity + 1 WHERE item_id = 'item-b'"));
+            database->customStatement(QStringLiteral("UPDATE sale_items SET quantity = quantity + 1"));
+        }
         // The same file opened again (as at the next start).
         AppDatabase reopened;
-        expectTotalsMatchMovements(c.what, &reopened);
-        for (const char* name : {"stock_movement_totals_after_insert", "stock_movement_totals_after_delete", "stock_movement_totals_after_update"})
-            EXPECT_EQ(reopened.customSelect(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = ?"),
-                                            {db::toSql(QString::fromLatin1(name))}).size(), 1u);
+        expectBothMatch(c.what, &reopened);
+        QStringList triggers = stock_totals::triggerNames() + line_totals::triggerNames();
+        for (const QString& name : triggers)
+            EXPECT_EQ(reopened.customSelect(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = ?"), {db::toSql(name)}).size(), 1u)
+                << name.toStdString();
     }
     // The first connection keeps writing through the rebuilt triggers.
     adjust(QStringLiteral("item-a"), QStringLiteral("out"), 1);
-    expectTotalsMatchMovements("a write after the rebuild");
+    waitForTask(sales.createSaleOrder({saleLine(QStringLiteral("item-b"), 3, 10, QStringLiteral("u-pcs"))}, Json::array(), {},
+                                      saleHeader(2, 30, QStringLiteral("INV-2"))));
+    ASSERT_TRUE(std::holds_alternative<SaleSuccess>(sales.state()));
+    expectBothMatch("a write after the rebuild");
 }

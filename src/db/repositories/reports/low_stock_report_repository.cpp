@@ -5,8 +5,10 @@
 #include "service_locator.h"
 #include "utils/logger/logger.h"
 
+#include <algorithm>
 #include <exception>
 #include <map>
+#include <utility>
 
 LowStockReportRepository::LowStockReportRepository(std::shared_ptr<AppDatabase> database)
     : m_db(std::move(database))
@@ -27,18 +29,30 @@ std::vector<LowStockReportRow> LowStockReportRepository::getLowStockReport(const
         for (const auto& s : getIt().get<StockTransactionRepository>()->getItemStockSummaries(companyId, std::nullopt, end))
             stock[s.itemId] = s.closingQuantity;
 
+        // The latest purchase line of each product: the greatest (document date, line) among its
+        // live lines of live purchase documents of the company, as one number (a line of an
+        // undated document sorts below every dated one), through the covering line and
+        // document indexes.
         static const QString products = QStringLiteral(
             "SELECT p.*, pl.price_per_unit AS last_rate, pp.order_date AS last_date FROM ("
             "SELECT i.id AS id, i.name AS name, i.description AS description, i.min_stock AS min_stock, c.name AS category, u.name AS unit, "
-            "(SELECT li.rowid FROM purchase_items li INNER JOIN purchases lp ON lp.id = li.purchase_id "
-            "WHERE li.product_id = i.id AND li.deleted_at IS NULL AND lp.deleted_at IS NULL AND lp.company_id = i.company_id "
-            "ORDER BY lp.order_date DESC, li.rowid DESC LIMIT 1) AS last_line "
+            "(SELECT MAX(CASE WHEN lp.order_date IS NULL THEN -2147483648 * 4294967296 + li.rowid "
+            "ELSE (lp.order_date - 1500000000) * 4294967296 + li.rowid END) FROM purchase_items li "
+            "INNER JOIN purchases lp ON lp.id = li.purchase_id AND lp.company_id = i.company_id AND lp.deleted_at IS NULL "
+            "WHERE li.product_id = i.id AND li.deleted_at IS NULL) AS last_key "
             "FROM items i LEFT JOIN categories c ON c.id = i.category_id LEFT JOIN units u ON u.id = i.unit_id "
             "WHERE i.company_id = ? AND i.deleted_at IS NULL AND i.item_type = 1) p "
-            "LEFT JOIN purchase_items pl ON pl.rowid = p.last_line LEFT JOIN purchases pp ON pp.id = pl.purchase_id "
-            "ORDER BY p.name, p.id");
+            "LEFT JOIN purchase_items pl ON pl.rowid = (p.last_key & 4294967295) LEFT JOIN purchases pp ON pp.id = pl.purchase_id");
+        // By name, then id, as the file compares texts.
+        const auto candidates = m_db->customSelect(products, {db::toSql(companyId)});
+        std::vector<std::pair<std::pair<QByteArray, QByteArray>, std::size_t>> order;
+        order.reserve(candidates.size());
+        for (std::size_t i = 0; i < candidates.size(); ++i)
+            order.push_back({{candidates[i].readText(QStringLiteral("name")).toUtf8(), candidates[i].readText(QStringLiteral("id")).toUtf8()}, i});
+        std::sort(order.begin(), order.end());
         std::vector<LowStockReportRow> rows;
-        for (const auto& r : m_db->customSelect(products, {db::toSql(companyId)})) {
+        for (const auto& [key, at] : order) {
+            const auto& r = candidates[at];
             LowStockReportRow row;
             row.itemId = r.readText(QStringLiteral("id"));
             const auto found = stock.find(row.itemId);
