@@ -30,6 +30,14 @@ std::vector<db::SqlValue> DocumentFilter::args(const QDateTime& from, const QDat
     return a;
 }
 
+QString billingStates()
+{
+    return QStringLiteral(
+        "(SELECT party_id, state_id FROM (SELECT a.party_id, a.state_id, ROW_NUMBER() OVER (PARTITION BY a.party_id "
+        "ORDER BY CASE WHEN TRIM(COALESCE(a.state_id, '')) <> '' THEN 0 ELSE 1 END, a.rowid) AS n "
+        "FROM party_addresses a WHERE a.address_type = 1 AND a.deleted_at IS NULL) WHERE n = 1)");
+}
+
 QString billingStateOf(const QString& partySql)
 {
     return QStringLiteral("(SELECT a.state_id FROM party_addresses a WHERE a.party_id = %1 AND a.address_type = 1 AND a.deleted_at IS NULL "

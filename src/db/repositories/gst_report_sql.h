@@ -37,6 +37,10 @@ struct DocumentFilter {
     std::vector<db::SqlValue> args(const QDateTime& from, const QDateTime& to) const;
 };
 
+// A derived table (party_id, state_id): one live billing address per party, the first one
+// (in storage order) that names a state, else the first one. Joining it never doubles a row.
+QString billingStates();
+
 // The billing state of the party `partySql` names: the state of its first live billing address
 // (in storage order) that names one; NULL when none does. One value per party: joining by it
 // never doubles a row.
