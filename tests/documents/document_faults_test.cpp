@@ -41,18 +41,22 @@ private:
 
 class DocumentFaults : public DocumentTest {
 protected:
-    // Every row of every table, as text.
+    // Every row of every table, as text (the rows of a table sorted: the derived totals have no rowid).
     QString snapshot()
     {
         QString out;
         for (const auto& t : rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"))) {
             const QString table = t.readText(QStringLiteral("name"));
             out += table + QLatin1Char('\n');
-            for (const auto& r : rows(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table))) {
+            QStringList lines;
+            for (const auto& r : rows(QStringLiteral("SELECT * FROM \"%1\"").arg(table))) {
+                QString line;
                 for (const auto& v : r.values())
-                    out += db::textFromSql(v) + QLatin1Char('|');
-                out += QLatin1Char('\n');
+                    line += db::textFromSql(v) + QLatin1Char('|');
+                lines << line;
             }
+            lines.sort();
+            out += lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
         }
         return out;
     }
