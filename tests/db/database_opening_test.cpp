@@ -1,3 +1,5 @@
+#include "db/document_line_totals.h"
+#include "db/stock_movement_totals.h"
 #include "db/opening_fixture.h"
 #include "support/file_access.h"
 #include "generated/app_localizations.h"
@@ -45,11 +47,11 @@ TEST_F(OpeningTest, FirstStartCreatesEncryptedFileWithAllSettingsAndTables)
 
     // The declared tables; the derived stores the reports keep by triggers (documents' line sums,
     // stock movement totals) come after them and are checked with the schema.
+    const QStringList derived = QStringList{QStringLiteral("document_line_sums")} + stock_totals::tableNames() + line_totals::tableNames();
     QStringList tables;
-    for (const auto& row : database.customSelect(
-             QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT IN ('document_line_sums', "
-                            "'stock_movement_totals', 'stock_movement_totals_meta') ORDER BY rowid")))
-        tables << row.readText(QStringLiteral("name"));
+    for (const auto& row : database.customSelect(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY rowid")))
+        if (!derived.contains(row.readText(QStringLiteral("name"))))
+            tables << row.readText(QStringLiteral("name"));
     QStringList declared;
     for (const auto* t : database.allTables())
         declared << t->actualTableName();
