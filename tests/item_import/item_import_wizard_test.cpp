@@ -49,6 +49,7 @@ protected:
         action->trigger();
         ItemImportWizard* w = nullptr;
         EXPECT_TRUE(waitFor([&] { return (w = top<ItemImportWizard>()) != nullptr; }));
+        QTest::qWait(400); // the panel slides in
         return w;
     }
 };
@@ -85,6 +86,7 @@ TEST_F(ItemImportWizardTest, AFileIsMappedCheckedCorrectedByKeyboardAndSaved)
     EXPECT_EQ(wizard->messages().error(1, Field::sellingPrice), QStringLiteral("Sale price required"));
     EXPECT_TRUE(wizard->messages().error(2, Field::taxRate).startsWith(QStringLiteral("Tax rate 7% not found")));
 
+    shot(QStringLiteral("import_mapping_step"));
     // Errors block the save; nothing is written.
     EXPECT_FALSE(wizard->save());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM items WHERE company_id = ?"), kCompanyId), 0);
@@ -98,6 +100,7 @@ TEST_F(ItemImportWizardTest, AFileIsMappedCheckedCorrectedByKeyboardAndSaved)
     EXPECT_EQ(grid->model()->index(0, 4).data(Qt::BackgroundRole).value<QColor>().red(), 245);
     EXPECT_EQ(grid->model()->index(1, 2).data(Qt::ToolTipRole).toString(), QStringLiteral("Sale price required"));
 
+    shot(QStringLiteral("import_preview_step"));
     // Keyboard: type the price into the cell and press Enter; the rows are checked again.
     grid->setFocus();
     grid->setCurrentIndex(grid->model()->index(1, 2));
@@ -127,6 +130,39 @@ TEST_F(ItemImportWizardTest, AFileIsMappedCheckedCorrectedByKeyboardAndSaved)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM items WHERE serial_no = ?"), shown[0]), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM categories WHERE name = ?"), QStringLiteral("Grocery")), 1);
     shot(QStringLiteral("import_after_save"));
+}
+
+// An Excel-style export of a whole shop: 10,000 rows with a byte-order mark, CR LF, quoted
+// descriptions with line breaks, and some cells Excel spoilt.
+TEST_F(ItemImportWizardTest, ATenThousandRowFileLoadsWithItsCellStates)
+{
+    start();
+    QByteArray bytes = "\xEF\xBB\xBFItem Name,Item Code,Category,Unit,Sale Price,Purchase Price,Opening Stock,Description\r\n";
+    for (int i = 1; i <= 10000; ++i) {
+        const QByteArray price = i % 500 == 0 ? QByteArray("1,200") : QByteArray::number(10 + i % 90);
+        const QByteArray code = i % 1000 == 0 ? QByteArray("8.90123E+12") : "SKU" + QByteArray::number(i);
+        bytes += "Item " + QByteArray::number(i) + "," + code + ",Group " + QByteArray::number(i % 7) + ",Pieces,\"" + price + "\","
+            + QByteArray::number(8 + i % 80) + "," + QByteArray::number(i % 50) + ",\"Line one\r\nline two\"\r\n";
+    }
+    ItemScreenDesktop* list = itemsPage();
+    ItemImportWizard* wizard = openWizard(list);
+    ASSERT_NE(wizard, nullptr);
+    wizard->loadFile(writeFile(QStringLiteral("shop_export.csv"), bytes));
+    ASSERT_EQ(wizard->rows().size(), 10000u);
+    EXPECT_EQ(wizard->findChild<QLabel*>(QStringLiteral("importRowBadge"))->text(), QStringLiteral("10,000 rows"));
+    EXPECT_EQ(wizard->rows()[0][7], QStringLiteral("Line one\nline two"));
+    // The 20 prices with a thousands separator are errors; the new categories warnings.
+    EXPECT_EQ(wizard->messages().errorCount(), 20);
+    EXPECT_EQ(wizard->messages().warning(0, Field::category), QStringLiteral("Will create \"Group 1\""));
+    // With the file's own codes, the ten spoilt codes warn, and being equal they are duplicates.
+    wizard->setOption(false, true);
+    EXPECT_FALSE(wizard->messages().warning(999, Field::serialNo).isEmpty());
+    EXPECT_EQ(wizard->messages().errorCount(), 30);
+    QTest::mouseClick(wizard->findChild<QPushButton*>(QStringLiteral("importStepNext")), Qt::LeftButton);
+    wizard->grid()->scrollTo(wizard->grid()->model()->index(495, 3));
+    shot(QStringLiteral("import_ten_thousand"));
+    wizard->setCell(499, 4, QStringLiteral("1200"));
+    EXPECT_EQ(wizard->messages().errorCount(), 29);
 }
 
 TEST_F(ItemImportWizardTest, WithoutTheAddItemRightTheMenuIsNotOffered)

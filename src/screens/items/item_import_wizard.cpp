@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -712,7 +713,8 @@ void ItemImportWizard::render()
     if (!m_loaded)
         return;
     m_fileName->setText(m_table.fileName);
-    m_rowBadge->setText(QStringLiteral("%1 %2").arg(m_rows.size()).arg(loc("rows")));
+    // Indian grouping: 1,00,000.
+    m_rowBadge->setText(QStringLiteral("%1 %2").arg(QLocale(QLocale::English, QLocale::India).toString(qlonglong(m_rows.size())), loc("rows")));
     for (std::size_t c = 0; c < m_mappingBoxes.size(); ++c) {
         QComboBox* box = m_mappingBoxes[c];
         const auto own = m_mapping[c];
