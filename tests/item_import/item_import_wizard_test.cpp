@@ -44,6 +44,8 @@ protected:
         EXPECT_NE(more, nullptr);
         if (!more)
             return nullptr;
+        // The button fits the 1366-wide window beside the header's other controls.
+        EXPECT_LE(more->mapTo(app->window(), QPoint(more->width(), 0)).x(), app->window()->width());
         QAction* action = more->menu()->findChild<QAction*>(QStringLiteral("importCsvAction"));
         EXPECT_NE(action, nullptr);
         action->trigger();
