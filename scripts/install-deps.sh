@@ -13,7 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils unzip xdg-utils
   cups-daemon cups-client zbar-tools
-  clang libclang-rt-dev llvm
+  clang libclang-rt-dev llvm clang-14 libclang-rt-14-dev
 )
 
 SUDO=""

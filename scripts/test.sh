@@ -9,8 +9,9 @@ python3 scripts/check_co_await.py src tools
 # JSON text is decoded only by the bounded reader (depth, size, nothing after the value).
 python3 scripts/check_json_parse.py --self-test
 python3 scripts/check_json_parse.py src
-# A short libFuzzer run of the bounded reader (its own small clang build); longer: scripts/fuzz.sh SECONDS.
-bash scripts/fuzz.sh "${ORVANE_FUZZ_SECONDS:-25}"
+# A short libFuzzer run of the bounded JSON reader and the item file reader (their own small clang
+# builds, 60 s in all); longer: scripts/fuzz.sh SECONDS.
+bash scripts/fuzz.sh "${ORVANE_FUZZ_SECONDS:-60}"
 # The tests run on the sanitized debug build: a use-after-free or undefined behaviour fails the test
 # that meets it. ORVANE_SANITIZE=OFF gives a plain debug build.
 ORVANE_CMAKE_ARGS="-DORVANE_SANITIZE=${ORVANE_SANITIZE:-ON} ${ORVANE_CMAKE_ARGS:-}" bash scripts/build.sh

@@ -1,4 +1,5 @@
 #include "device_commands.h"
+#include "import_commands.h"
 #include "pdf_commands.h"
 #include "report_command.h"
 
@@ -100,7 +101,7 @@ int main(int argc, char** argv)
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("One headless instance of Orvane Pro: runs one command and prints a JSON result.\n")
-                                     + deviceCommandUsage() + report_runner::commandUsage());
+                                     + deviceCommandUsage() + report_runner::commandUsage() + import_commands::usage());
     parser.addHelpOption();
     const QCommandLineOption folderOption(QStringLiteral("folder"),
                                           QStringLiteral("The instance's folder (application support, temporary, Downloads, "
@@ -120,6 +121,7 @@ int main(int argc, char** argv)
     parser.addOptions({folderOption, tokenOption, companyOption, userOption, companyNameOption, offlineOption, onlineOption,
                        mobileOption, priceOption});
     parser.addOptions(report_runner::commandOptions());
+    parser.addOptions(import_commands::commandOptions());
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("The command to run, then its arguments."));
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(2, parser.errorText().toStdString());
@@ -139,6 +141,10 @@ int main(int argc, char** argv)
     if (!reportOptions.isEmpty() && !report_runner::isReportCommand(command.name))
         return fail(2, "the report options go with the report command only");
     command.arguments += reportOptions;
+    const QStringList importOptions = import_commands::optionArguments(parser);
+    if (!importOptions.isEmpty() && !import_commands::isImportCommand(command.name))
+        return fail(2, "the import options go with import-items and bulk-items only");
+    command.arguments += importOptions;
     command.progress = [](const Json& step) { printResult(step); };
     if (parser.isSet(mobileOption))
         command.mobile = parser.value(mobileOption);
@@ -183,7 +189,11 @@ int main(int argc, char** argv)
         if (!token.isEmpty())
             SessionManager::saveSession(token, parser.value(companyOption), parser.value(userOption),
                                         parser.value(companyNameOption));
-        if (report_runner::isReportCommand(command.name)) {
+        if (import_commands::isImportCommand(command.name)) {
+            const Json result = waitForTask(import_commands::runCommand(command.name, command.arguments));
+            printResult(result);
+            code = result.value("ok", false) ? 0 : 1;
+        } else if (report_runner::isReportCommand(command.name)) {
             const report_runner::CommandOutput out = waitForTask(report_runner::runCommand(command.arguments));
             writeResult(out.output);
             code = out.exitCode;

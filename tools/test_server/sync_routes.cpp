@@ -583,17 +583,38 @@ void addSyncRoutes(TestServer& server)
         server.addRoute("POST", base + QStringLiteral("/sync-delete"),
                         [&server, &res](const ServerRequest& r) { return syncDeleteRoute(server, res, r); });
     }
+    // Items whose id or code is in the server's "refusedProductIds" property (set by a test, or through
+    // "/testing/refuse-products") are answered as failed, with their index in the batch.
     server.addRoute("POST", QStringLiteral("/products/bulk-sync"), [&server](const ServerRequest& r) {
         ordered_json ids = ordered_json::array();
+        ordered_json failedItems = ordered_json::array();
+        const QStringList refused = server.property("refusedProductIds").toStringList();
         const ordered_json body = bodyOf(r);
         const ordered_json items = member(body, "items").is_array() ? member(body, "items") : member(body, "products");
+        int index = 0;
         for (const auto& payload : items.is_array() ? items : ordered_json::array()) {
+            const ordered_json id = member(member(payload, "item"), "id");
+            const ordered_json code = member(member(payload, "item"), "serial_no");
+            auto listed = [&](const ordered_json& v) { return v.is_string() && refused.contains(QString::fromStdString(v.get<std::string>())); };
+            const bool refuse = listed(id) || listed(code);
             ServerRequest one = r;
             one.json = payload;
-            if (syncRoute(server, kResources[4], one).status == 200)
-                ids.push_back(member(member(payload, "item"), "id"));
+            if (!refuse && syncRoute(server, kResources[4], one).status == 200)
+                ids.push_back(id);
+            else
+                failedItems.push_back(ordered_json{{"index", index}, {"id", id}, {"error", "refused"}});
+            ++index;
         }
-        return ServerReply::ok(QStringLiteral("Synced"), ordered_json{{"synced_ids", ids}});
+        return ServerReply::ok(QStringLiteral("Synced"), ordered_json{{"synced", ids.size()}, {"failed", failedItems.size()},
+                                                                       {"failed_items", failedItems}, {"synced_ids", ids}});
+    });
+    server.addRoute("POST", QStringLiteral("/testing/refuse-products"), [&server](const ServerRequest& r) {
+        QStringList ids;
+        for (const auto& id : member(bodyOf(r), "ids"))
+            if (id.is_string())
+                ids << QString::fromStdString(id.get<std::string>());
+        server.setProperty("refusedProductIds", ids);
+        return ServerReply::ok(QStringLiteral("Refusing"), ordered_json{{"count", ids.size()}});
     });
     server.addRoute("POST", QStringLiteral("/sync"), [&server](const ServerRequest& r) { return pullRoute(server, r); });
     server.addRoute("POST", QStringLiteral("/sync/master-data"),

@@ -1,5 +1,8 @@
 #include "screens/items/item_screen_desktop.h"
 
+#include "screens/items/item_import_wizard.h"
+#include <QMenu>
+
 #include "cubit/category/category_cubit.h"
 #include "cubit/item/item_cubit.h"
 #include "cubit/warehouse/warehouse_cubit.h"
@@ -85,6 +88,21 @@ ItemScreenDesktop::ItemScreenDesktop(ItemHolders holders, QWidget* parent)
         add->setObjectName(QStringLiteral("addItemButton"));
         connect(add, &QPushButton::clicked, this, [this] { openAddItem(); });
         header->addWidget(add);
+        // More ways to create items; they create items too, so they need the same right.
+        header->addSpacing(8);
+        auto* more = new QToolButton(this);
+        more->setObjectName(QStringLiteral("itemsMoreButton"));
+        more->setIcon(invIcon(InvIcon::dots, Qt::white, 18));
+        more->setToolTip(loc("itemImportMoreActions"));
+        more->setFixedSize(40, 40);
+        more->setPopupMode(QToolButton::InstantPopup);
+        more->setStyleSheet(QStringLiteral("QToolButton { background: #2257BF; border-radius: 8px; } QToolButton::menu-indicator { image: none; }"));
+        auto* menu = new QMenu(more);
+        QAction* fromCsv = menu->addAction(invIcon(InvIcon::download, AppColors::primaryBlue, 18), loc("itemImportUploadFromCsv"));
+        fromCsv->setObjectName(QStringLiteral("importCsvAction"));
+        connect(fromCsv, &QAction::triggered, this, [this] { openImportWizard(); });
+        more->setMenu(menu);
+        header->addWidget(more);
     }
     col->addLayout(header);
     auto* rule = new QFrame(this);
@@ -157,6 +175,23 @@ QCoro::Task<void> ItemScreenDesktop::openAddItem()
     std::function<QWidget*()> builder = [holders] { return new ItemFormDesktop(holders); };
     QCoro::Task<QVariant> shown = showRightSideModal(std::move(builder), this, 0.82);
     const QVariant r = co_await std::move(shown);
+    if (self && r.toBool()) {
+        m_page = 0;
+        m_h.items->loadInitialItems(m_h.items->searchQuery(), m_h.items->categoryFilter(), m_filter.sortBy,
+                                    m_filter.sortDirection == ItemSortDirection::ascending);
+    }
+}
+
+QCoro::Task<void> ItemScreenDesktop::openImportWizard()
+{
+    if (!itemsEnsureRight(QStringLiteral("add_item")))
+        co_return;
+    loggerDavuveZaz().info(QStringLiteral("[Item] ItemScreenDesktop _buildHeader importFromCsv"));
+    QPointer<ItemScreenDesktop> self(this);
+    std::function<QWidget*()> builder = [] { return new ItemImportWizard(); };
+    QCoro::Task<QVariant> shown = showRightSideModal(std::move(builder), this, 1.0);
+    const QVariant r = co_await std::move(shown);
+    // The items are stored by the time the panel closes (the send to the server follows).
     if (self && r.toBool()) {
         m_page = 0;
         m_h.items->loadInitialItems(m_h.items->searchQuery(), m_h.items->categoryFilter(), m_filter.sortBy,

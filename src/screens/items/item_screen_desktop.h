@@ -27,6 +27,7 @@ public:
     QTableWidget* table() const { return m_table; }
     QCoro::Task<void> openAddItem();
     QCoro::Task<void> openBarcodeGenerator();
+    QCoro::Task<void> openImportWizard();
     QCoro::Task<void> openFilter();
 
 private:

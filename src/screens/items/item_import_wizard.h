@@ -1,0 +1,131 @@
+#pragma once
+
+#include "services/item_import/csv_reader.h"
+#include "services/item_import/item_import_rules.h"
+
+#include <QAbstractTableModel>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTableView;
+
+class ItemImportWizard;
+
+// The preview grid: "#" and one column per file column; cells coloured by their messages.
+class ItemImportPreviewModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ItemImportPreviewModel(ItemImportWizard& wizard);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    // The whole grid changed (new file, mapping, revalidation, a row gone).
+    void refresh();
+    void refreshCells();
+    // The file column of a grid column (-1 for "#").
+    static int fileColumn(int column) { return column - 1; }
+
+private:
+    ItemImportWizard& m_wizard;
+};
+
+// Editors of the grid: pick lists for the fields with fixed choices or lookups, a number field
+// for amounts, free text otherwise.
+class ItemImportCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    ItemImportCellDelegate(ItemImportWizard& wizard, QObject* parent);
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    ItemImportWizard& m_wizard;
+};
+
+// The import of items from a file: pick a file, map its columns, check and correct the rows,
+// save. Closes its side panel with true once the save has started.
+class ItemImportWizard : public QWidget {
+    Q_OBJECT
+public:
+    explicit ItemImportWizard(QWidget* parent = nullptr);
+
+    // Reads the file and shows it (the mapping proposed, the rows checked). Keeps the file shown
+    // before when this one cannot be read, and shows why.
+    void loadFile(const QString& path);
+    // Saves the rows when nothing blocks it; else shows why in a toast. True when it started.
+    bool save();
+    void setStep(int step);
+    void setMapping(int fileColumn, std::optional<itemimport::Field> field);
+    void setOption(bool autoCode, bool autoCategory);
+    void setCell(int row, int fileColumn, const QString& text);
+    void deleteRow(int row);
+
+    // For the grid and the tests.
+    const csvimport::CsvTable& table() const { return m_table; }
+    const std::vector<QStringList>& rows() const { return m_rows; }
+    const itemimport::ColumnMapping& mapping() const { return m_mapping; }
+    const itemimport::CellMessages& messages() const { return m_messages; }
+    const itemimport::Lookups& lookups() const { return m_lookups; }
+    const itemimport::ImportOptions& options() const { return m_options; }
+    const std::vector<QString>& shownCodes() const { return m_codes; }
+    QString warehouseId() const { return m_warehouseId; }
+    int step() const { return m_step; }
+    QString errorText() const { return m_error; }
+    QTableView* grid() const { return m_grid; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QCoro::Task<void> pickFile();
+    QCoro::Task<void> downloadSample();
+    void revalidate();
+    void render();
+    void buildMappingControls();
+    QWidget* buildPickPage();
+    QWidget* buildErrorPage();
+    QWidget* buildEditorPage();
+
+    csvimport::CsvTable m_table;
+    bool m_loaded = false;
+    QString m_error;
+    std::vector<QStringList> m_rows;
+    std::vector<QStringList> m_original;
+    itemimport::ColumnMapping m_mapping;
+    itemimport::Lookups m_lookups;
+    itemimport::CellMessages m_messages;
+    itemimport::ImportOptions m_options;
+    std::vector<QString> m_codes;
+    QString m_warehouseId;
+    int m_step = 0;
+
+    QPushButton* m_save = nullptr;
+    QStackedWidget* m_body = nullptr;
+    QLabel* m_errorMessage = nullptr;
+    QLabel* m_fileName = nullptr;
+    QLabel* m_rowBadge = nullptr;
+    QCheckBox* m_autoCode = nullptr;
+    QCheckBox* m_autoCategory = nullptr;
+    QComboBox* m_warehouse = nullptr;
+    QStackedWidget* m_steps = nullptr;
+    QGridLayout* m_mappingGrid = nullptr;
+    std::vector<QComboBox*> m_mappingBoxes;
+    QTableView* m_grid = nullptr;
+    ItemImportPreviewModel* m_model = nullptr;
+    QLabel* m_counts = nullptr;
+    QLabel* m_stepLabels[2] = {nullptr, nullptr};
+    QPushButton* m_back = nullptr;
+    QPushButton* m_next = nullptr;
+};

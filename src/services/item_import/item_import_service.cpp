@@ -1,0 +1,475 @@
+#include "services/item_import/item_import_service.h"
+
+#include "db/app_database.h"
+#include "db/repositories/category_repository.h"
+#include "db/repositories/item_repository.h"
+#include "db/repositories/stock_transaction_repository.h"
+#include "db/repositories/sync_queue_repository.h"
+#include "db/repositories/tax_group_repository.h"
+#include "db/repositories/unit_conversation_repository.h"
+#include "db/repositories/unit_repository.h"
+#include "db/repositories/warehouses_items_repository.h"
+#include "db/table_base.h"
+#include "generated/app_localizations.h"
+#include "mixins/permission_mixin.h"
+#include "platform/connectivity.h"
+#include "service_locator.h"
+#include "services/activity_logger.h"
+#include "services/session_manager.h"
+#include "services/sync/sync_outbox.h"
+#include "utils/logger/logger.h"
+
+#include <QCoro/QCoroSignal>
+#include <QPointer>
+#include <QTimer>
+
+#include <exception>
+
+namespace itemimport {
+
+namespace {
+
+constexpr int kShownReasons = 3;
+
+QString errorText(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+bool mayAddItems()
+{
+    struct Check : PermissionMixin {};
+    AppModule m;
+    m.key = QStringLiteral("add_item");
+    m.name = m.key;
+    return Check().hasPermissionFor(m);
+}
+
+// Clears the running flag on every way out of an import and lets the next one start.
+class RunningGuard {
+public:
+    RunningGuard(bool& flag, ItemImportService* service)
+        : m_flag(flag)
+        , m_service(service)
+    {
+        m_flag = true;
+    }
+    ~RunningGuard()
+    {
+        m_flag = false;
+        // The waiting import resumes on the next turn of the loop, not inside this one's frame.
+        QTimer::singleShot(0, m_service, [s = m_service] { emit s->idle(); });
+    }
+
+private:
+    bool& m_flag;
+    QPointer<ItemImportService> m_service;
+};
+
+// Notifications of the bulk writes wait until the end: one list refresh.
+class SuspendedWatches {
+public:
+    explicit SuspendedWatches(AppDatabase& db)
+        : m_db(db)
+    {
+        m_db.suspendNotifications();
+    }
+    ~SuspendedWatches() { m_db.resumeNotifications(); }
+
+private:
+    AppDatabase& m_db;
+};
+
+ImportOutcome failure(const QString& text)
+{
+    ImportOutcome o;
+    o.failed = true;
+    o.error = text;
+    return o;
+}
+
+} // namespace
+
+QString ImportOutcome::message() const
+{
+    if (failed)
+        return locFormat("itemImportFailed", {error});
+    if (stored == 0)
+        return locFormat("itemImportNothingImported", {reasons.join(QLatin1Char('\n'))});
+    QString text;
+    const QString n = QString::number(stored);
+    if (waiting == 0)
+        text = locFormat("itemImportSavedAllSent", {n});
+    else if (offline)
+        text = locFormat("itemImportSavedOffline", {n});
+    else
+        text = locFormat("itemImportSavedWaiting", {n, QString::number(waiting)});
+    if (skipped > 0)
+        text += QLatin1Char('\n') + locFormat("itemImportSkipped", {QString::number(skipped), reasons.join(QStringLiteral("; "))});
+    return text;
+}
+
+QString readErrorText(const csvimport::CsvTable& table)
+{
+    using csvimport::CsvReadError;
+    switch (table.error) {
+    case CsvReadError::none:
+        return {};
+    case CsvReadError::unreadable:
+        return locFormat("itemImportFileUnreadable", {table.detail});
+    case CsvReadError::notUnicode:
+        return loc("itemImportFileNotUnicode");
+    case CsvReadError::tooLarge:
+        return loc("itemImportFileTooLarge");
+    case CsvReadError::tooManyRows:
+        return loc("itemImportFileTooManyRows");
+    case CsvReadError::empty:
+        return loc("itemImportFileEmpty");
+    }
+    return {};
+}
+
+QString saveBlocker(bool fileLoaded, std::size_t rowCount, const QString& warehouseId, const ColumnMapping& mapping,
+                    const CellMessages& messages)
+{
+    if (!fileLoaded || rowCount == 0)
+        return loc("itemImportNoData");
+    if (warehouseId.isEmpty())
+        return loc("itemImportSelectWarehouse");
+    if (columnOf(mapping, Field::name) < 0)
+        return loc("itemImportMapName");
+    if (columnOf(mapping, Field::sellingPrice) < 0)
+        return loc("itemImportMapPrice");
+    if (messages.errorCount() > 0)
+        return loc("itemImportFixErrors");
+    return {};
+}
+
+Lookups loadLookups(const QString& companyId)
+{
+    Lookups lookups(getIt().get<CategoryRepository>()->getCategoriesByCompany(companyId),
+                    getIt().get<UnitRepository>()->getUnitsByCompany(companyId), getIt().get<TaxGroupRepository>()->getAll());
+    QSet<QString> codes, names;
+    const auto rows = getIt().get<AppDatabase>()->customSelect(
+        QStringLiteral("SELECT serial_no, name FROM items WHERE company_id = ? AND deleted_at IS NULL"), {db::toSql(companyId)});
+    for (const auto& r : rows) {
+        const QString code = r.readText(QStringLiteral("serial_no")).trimmed().toLower();
+        if (!code.isEmpty())
+            codes.insert(code);
+        names.insert(r.readText(QStringLiteral("name")).trimmed().toLower());
+    }
+    lookups.setStoredItems(std::move(codes), std::move(names));
+    return lookups;
+}
+
+ItemImportService& ItemImportService::instance()
+{
+    static ItemImportService* service = new ItemImportService;
+    return *service;
+}
+
+PreparedImport ItemImportService::prepare(const ImportJob& job, Lookups& lookups, const QString& companyId)
+{
+    PreparedImport out;
+    const CellMessages messages = validateRows(job.rows, job.mapping, lookups, job.options);
+    std::array<int, kFieldCount> column{};
+    for (int f = 0; f < kFieldCount; ++f)
+        column[std::size_t(f)] = columnOf(job.mapping, Field(f));
+
+    // Codes: the one shown for the row when it is still free, the file's own when codes are not
+    // generated, else a new one drawn free of every stored and file code.
+    QSet<QString> taken = lookups.storedCodes();
+    std::vector<QString> codes(job.rows.size());
+    std::vector<std::size_t> needCode;
+    for (std::size_t r = 0; r < job.rows.size(); ++r) {
+        const int c = column[std::size_t(Field::serialNo)];
+        const QString own = !job.options.autoGenerateCode && c >= 0 && c < job.rows[r].size() ? job.rows[r][c].trimmed() : QString();
+        const QString shown = r < job.shownCodes.size() ? job.shownCodes[r].trimmed() : QString();
+        if (!own.isEmpty())
+            codes[r] = own;
+        else if (!shown.isEmpty() && !taken.contains(shown.toLower()))
+            codes[r] = shown;
+        if (codes[r].isEmpty())
+            needCode.push_back(r);
+        else
+            taken.insert(codes[r].toLower());
+    }
+    const std::vector<QString> drawn = drawItemCodes(needCode.size(), taken);
+    for (std::size_t i = 0; i < needCode.size(); ++i)
+        codes[needCode[i]] = drawn[i];
+
+    const QDateTime now = QDateTime::currentDateTime();
+    QHash<QString, std::vector<UnitConversationModel>> conversions; // by "primary|secondary"
+    QSet<QString> newUnitIds;
+    auto unitFor = [&](const QString& cellText) -> std::optional<QString> {
+        if (cellText.isEmpty())
+            return std::nullopt;
+        if (const UnitModel* u = lookups.findUnit(cellText))
+            return u->id;
+        const UnitText t = parseUnitText(cellText);
+        if (t.shortName.isEmpty())
+            return std::nullopt;
+        UnitModel u;
+        u.id = db::newUuidV4();
+        u.companyId = companyId;
+        u.name = t.name;
+        u.shortName = t.shortName;
+        u.createdAt = now;
+        u.updatedAt = now;
+        newUnitIds.insert(*u.id);
+        out.newUnits.push_back(u);
+        lookups.addUnit(u);
+        return u.id;
+    };
+
+    for (std::size_t r = 0; r < job.rows.size(); ++r) {
+        const int row = int(r);
+        if (messages.rowHasError(row)) {
+            ++out.skipped;
+            if (out.reasons.size() < kShownReasons)
+                out.reasons << messages.firstRowError(row);
+            continue;
+        }
+        const QStringList& cells = job.rows[r];
+        auto cell = [&](Field f) {
+            const int c = column[std::size_t(f)];
+            return c >= 0 && c < cells.size() ? cells[c].trimmed() : QString();
+        };
+        auto number = [&](Field f) { return readNumber(cell(f)).value_or(0.0); };
+        ItemModel item;
+        item.id = db::newUuidV4();
+        item.companyId = companyId;
+        item.itemType = itemTypeOf(cell(Field::itemType));
+        item.name = cell(Field::name);
+        const QString categoryText = cell(Field::category);
+        if (!categoryText.isEmpty()) {
+            if (const CategoryModel* c = lookups.findCategory(categoryText)) {
+                item.categoryId = c->id;
+            } else if (job.options.autoCreateCategory) {
+                CategoryModel c;
+                c.id = db::newUuidV4();
+                c.companyId = companyId;
+                c.name = categoryText;
+                c.createdAt = c.updatedAt = now;
+                out.newCategories.push_back(c);
+                lookups.addCategory(c);
+                item.categoryId = c.id;
+            }
+        }
+        if (const QString h = cell(Field::hsnCode); !h.isEmpty())
+            item.hsnCode = h;
+        if (const QString d = cell(Field::description); !d.isEmpty())
+            item.description = d;
+        item.serialNo = codes[r];
+        item.purchasePrice = number(Field::purchasePrice);
+        item.purchasePriceTaxType = taxTypeOf(cell(Field::purchasePriceTaxType));
+        item.sellingPrice = number(Field::sellingPrice);
+        item.sellingPriceTaxType = taxTypeOf(cell(Field::salePriceTaxType));
+        item.discountOnPrice = number(Field::discount);
+        item.discountType = discountTypeOf(cell(Field::discountType));
+        item.minStock = number(Field::minStock);
+        item.unitId = unitFor(cell(Field::unit));
+        std::optional<UnitConversationModel> conversion;
+        if (item.unitId) {
+            const std::optional<QString> secondary = unitFor(cell(Field::secondaryUnit));
+            const auto rate = readNumber(cell(Field::conversionRate));
+            if (secondary && rate && *rate > 0) {
+                const QString key = *item.unitId + QLatin1Char('|') + *secondary;
+                auto it = conversions.find(key);
+                if (it == conversions.end()) {
+                    std::vector<UnitConversationModel> stored;
+                    if (!newUnitIds.contains(*item.unitId) && !newUnitIds.contains(*secondary))
+                        stored = getIt().get<UnitConversationRepository>()->getConversationsForUnits(*item.unitId, *secondary);
+                    it = conversions.insert(key, std::move(stored));
+                }
+                for (const auto& c : *it)
+                    if (c.conversationRate == *rate) {
+                        conversion = c;
+                        break;
+                    }
+                if (!conversion) {
+                    UnitConversationModel c;
+                    c.id = db::newUuidV4();
+                    c.primaryUnitId = *item.unitId;
+                    c.secondaryUnitId = *secondary;
+                    c.conversationRate = *rate;
+                    c.createdAt = c.updatedAt = now;
+                    out.newConversions.push_back(c);
+                    it->push_back(c);
+                    conversion = c;
+                }
+                item.unitConversationId = conversion->id;
+            }
+        }
+        if (const TaxGroupModel* g = lookups.findTaxGroup(cell(Field::taxRate)))
+            item.taxGroupId = g->id;
+        item.version = 1;
+        item.hasConflict = false;
+        item.isLineItem = 0;
+        item.isSynced = false;
+        item.createdAt = now;
+        item.updatedAt = now;
+
+        ItemSyncPayload payload;
+        payload.item = item;
+        payload.unitConversation = conversion;
+        if (item.itemType != 2) {
+            WarehousesItemsModel w;
+            w.id = db::newUuidV4();
+            w.warehouseId = job.warehouseId;
+            w.itemId = item.id;
+            w.availableQuantity = number(Field::openingStock);
+            w.isSynced = false;
+            w.createdAt = w.updatedAt = now;
+            payload.warehouseItem = w;
+            if (w.availableQuantity > 0) {
+                // The opening stock is a movement too, as the item form writes it.
+                StockTransactionModel m;
+                m.id = db::newUuidV4();
+                m.warehouseId = job.warehouseId;
+                m.itemId = item.id;
+                m.quantity = w.availableQuantity;
+                m.type = QStringLiteral("in");
+                m.pricePerUnit = item.purchasePrice.value_or(0.0);
+                m.stockValue = m.quantity * m.pricePerUnit;
+                m.transactionType = QStringLiteral("opening_stock");
+                m.isSynced = false;
+                m.unitId = item.unitId;
+                m.transactionDate = now;
+                m.createdAt = m.updatedAt = now;
+                payload.openingStockTransaction = m;
+            }
+        }
+        out.payloads.push_back(std::move(payload));
+    }
+    return out;
+}
+
+namespace {
+
+struct Written {
+    std::vector<StagedSend> masters;
+    std::vector<QString> rows;
+};
+
+Written writeAll(const PreparedImport& p, const QString& source)
+{
+    Written w;
+    auto categories = getIt().get<CategoryRepository>();
+    auto units = getIt().get<UnitRepository>();
+    auto conversions = getIt().get<UnitConversationRepository>();
+    for (const auto& c : p.newCategories) {
+        categories->insertCategory(c);
+        w.masters.push_back(categories->stageCategorySync(c));
+    }
+    for (const auto& u : p.newUnits) {
+        units->insertUnit(u);
+        w.masters.push_back(units->stageUnitSync(u));
+    }
+    for (const auto& c : p.newConversions)
+        conversions->insertConversation(c);
+    std::vector<ItemModel> items;
+    std::vector<WarehousesItemsModel> stock;
+    items.reserve(p.payloads.size());
+    for (const auto& pl : p.payloads) {
+        items.push_back(pl.item);
+        if (pl.warehouseItem)
+            stock.push_back(*pl.warehouseItem);
+    }
+    getIt().get<ItemRepository>()->insertItemsBulk(items);
+    if (!stock.empty())
+        getIt().get<WarehousesItemsRepository>()->insertWarehouseItemsBulk(stock);
+    auto movements = getIt().get<StockTransactionRepository>();
+    for (const auto& pl : p.payloads)
+        if (pl.openingStockTransaction)
+            movements->insertTransaction(*pl.openingStockTransaction);
+    w.rows = getIt().get<ItemRepository>()->stageItemsBulk(p.payloads);
+    OrderedJson ids = OrderedJson::array();
+    for (const auto& i : items)
+        ids.push_back(i.id.toStdString());
+    ActivityLogger::log(QStringLiteral("create"), std::nullopt, QStringLiteral("product"),
+                        OrderedJson{{"import", source.toStdString()}, {"count", items.size()}, {"item_ids", ids}}, std::nullopt);
+    return w;
+}
+
+} // namespace
+
+ImportOutcome ItemImportService::store(const ImportJob& job, bool write, std::vector<QString>* queueRows,
+                                       std::vector<ItemSyncPayload>* payloads)
+{
+    if (!mayAddItems())
+        return failure(loc("itemsNoRight"));
+    const auto company = SessionManager::getCompanyId();
+    if (!company || company->isEmpty())
+        return failure(loc("itemImportCompanyMissing"));
+    if (job.warehouseId.isEmpty())
+        return failure(loc("itemImportSelectWarehouse"));
+    if (columnOf(job.mapping, Field::name) < 0)
+        return failure(loc("itemImportMapName"));
+    if (columnOf(job.mapping, Field::sellingPrice) < 0)
+        return failure(loc("itemImportMapPrice"));
+    ImportOutcome outcome;
+    try {
+        Lookups lookups = loadLookups(*company);
+        PreparedImport prepared = prepare(job, lookups, *company);
+        outcome.skipped = prepared.skipped;
+        outcome.reasons = prepared.reasons;
+        for (const auto& p : prepared.payloads) {
+            outcome.itemIds.push_back(p.item.id);
+            outcome.codes.push_back(p.item.serialNo.value_or(QString()));
+        }
+        outcome.stored = int(prepared.payloads.size());
+        if (!write || prepared.payloads.empty())
+            return outcome;
+        auto& database = *getIt().get<AppDatabase>();
+        Written written;
+        {
+            SuspendedWatches quiet(database);
+            written = database.transaction([&] { return writeAll(prepared, job.source); });
+        }
+        loggerDavuveZaz().info(QStringLiteral("[ItemImport] stored %1 items, skipped %2").arg(outcome.stored).arg(outcome.skipped));
+        if (queueRows)
+            *queueRows = std::move(written.rows);
+        if (payloads)
+            *payloads = std::move(prepared.payloads);
+        m_pendingMasters = std::move(written.masters);
+        return outcome;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[ItemImport] import failed: ") + errorText(e));
+        return failure(errorText(e));
+    }
+}
+
+QCoro::Task<ImportOutcome> ItemImportService::runImport(ImportJob job)
+{
+    while (m_running) {
+        auto turn = qCoro(this, &ItemImportService::idle);
+        co_await std::move(turn);
+    }
+    RunningGuard guard(m_running, this);
+    std::vector<QString> rows;
+    std::vector<ItemSyncPayload> payloads;
+    ImportOutcome outcome = store(job, true, &rows, &payloads);
+    if (outcome.failed || outcome.stored == 0)
+        co_return outcome;
+    emit imported(outcome.stored);
+    std::vector<StagedSend> masters = std::move(m_pendingMasters);
+    m_pendingMasters.clear();
+    outcome.offline = !NetworkHelper::isOnline();
+    if (!outcome.offline) {
+        auto sendMasters = SyncOutbox::sendAll(std::move(masters));
+        co_await std::move(sendMasters);
+        auto sendItems = getIt().get<ItemRepository>()->sendItemsBulk(payloads, rows);
+        const OrderedJson answer = co_await std::move(sendItems);
+        Q_UNUSED(answer);
+    }
+    // What is still queued is what the server has not confirmed: counted from the queue itself.
+    auto queue = getIt().get<SyncQueueRepository>();
+    for (const auto& id : rows)
+        if (queue->getById(id))
+            ++outcome.waiting;
+    outcome.sent = outcome.stored - outcome.waiting;
+    co_return outcome;
+}
+
+} // namespace itemimport

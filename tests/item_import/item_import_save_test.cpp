@@ -1,0 +1,290 @@
+#include "frame/frame_fixture.h"
+
+#include "db/app_database.h"
+#include "db/repositories/item_repository.h"
+#include "db/repositories/tax_group_repository.h"
+#include "db/repositories/unit_repository.h"
+#include "db/repositories/warehouse_repository.h"
+#include "services/item_import/csv_reader.h"
+#include "services/item_import/item_import_service.h"
+
+#include <functional>
+
+using namespace itemimport;
+
+namespace {
+
+// Makes the n-th write of the next changes fail, through temporary triggers on every table of
+// the real file (the activity log included: its row belongs to the import).
+class FaultInjector {
+public:
+    explicit FaultInjector(AppDatabase& db)
+        : m_db(db)
+    {
+        m_db.customStatement(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS fault_countdown (n INTEGER)"));
+        const auto tables = m_db.customSelect(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
+        for (const auto& t : tables) {
+            const QString table = t.readText(QStringLiteral("name"));
+            for (const char* op : {"INSERT", "UPDATE", "DELETE"})
+                m_db.customStatement(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS fault_%1_%2 BEFORE %3 ON main.\"%1\" BEGIN "
+                                                    "UPDATE fault_countdown SET n = n - 1; "
+                                                    "SELECT RAISE(ABORT, 'injected write failure') WHERE (SELECT n FROM fault_countdown) = 0; END")
+                                         .arg(table, QString::fromLatin1(op).toLower(), QString::fromLatin1(op)));
+        }
+    }
+    void arm(int n)
+    {
+        m_db.customStatement(QStringLiteral("DELETE FROM fault_countdown"));
+        m_db.customStatement(QStringLiteral("INSERT INTO fault_countdown (n) VALUES (?)"), {db::toSql(qint64(n))});
+    }
+    void disarm() { m_db.customStatement(QStringLiteral("DELETE FROM fault_countdown")); }
+
+private:
+    AppDatabase& m_db;
+};
+
+const QByteArray kFile =
+    "Item Name,Item Code,Category,Unit,Secondary Unit,Conversion Rate,Sale Price,Purchase Price,Tax Rate (%),Opening Stock,Description\r\n"
+    "Parle-G 100 g,,Biscuits,Packet (Pkt),Box (Bx),24,10,8.5,18,120,\"Glucose biscuit\r\nfamily pack\"\r\n"
+    "Good Day 75 g,,biscuits,Packet (Pkt),Box (Bx),24,20,17,18,0,\r\n"
+    "Monaco 120 g,,Biscuits,Packet (Pkt),Box (Bx),12,30,25,18,,\r\n"
+    "Rin Bar,,Detergent,Pieces,,,15,12,,48,\r\n";
+
+} // namespace
+
+class ItemImportSave : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        seedCompanies();
+        signIn();
+        database = getIt().get<AppDatabase>();
+    }
+
+    void seedShop(bool owner = true, const QStringList& rights = {})
+    {
+        seedUser(owner, rights);
+        waitForTask(getIt().get<StaffPermissionService>()->initialize());
+        WarehouseModel w;
+        w.id = QStringLiteral("wh-main");
+        w.companyId = kCompanyId;
+        w.name = QStringLiteral("Main Godown Surat");
+        w.isDefault = true;
+        w.createdAt = w.updatedAt = kT0;
+        getIt().get<WarehouseRepository>()->insertWarehouse(w);
+        UnitModel u;
+        u.id = QStringLiteral("u-pcs");
+        u.companyId = kCompanyId;
+        u.name = QStringLiteral("Pieces");
+        u.shortName = QStringLiteral("pcs");
+        u.createdAt = kT0;
+        u.updatedAt = kT0;
+        getIt().get<UnitRepository>()->insertUnit(u);
+        TaxGroupModel g;
+        g.id = QStringLiteral("gst-18");
+        g.name = QStringLiteral("GST 18%");
+        g.rate = 18;
+        getIt().get<TaxGroupRepository>()->insert(g);
+    }
+
+    ImportJob jobOf(const QByteArray& bytes)
+    {
+        const csvimport::CsvTable table = csvimport::parseBytes(bytes, QStringLiteral("items.csv"));
+        EXPECT_FALSE(table.hasError());
+        ImportJob job;
+        job.rows = table.rows;
+        job.mapping = autoMap(table.headers);
+        job.warehouseId = QStringLiteral("wh-main");
+        return job;
+    }
+
+    // Ten simple rows with the codes C01..C10.
+    ImportJob tenItems(const QString& prefix = QStringLiteral("Item"))
+    {
+        QByteArray bytes = "Name,Sale Price,Opening Stock\n";
+        ImportJob job;
+        for (int i = 1; i <= 10; ++i) {
+            bytes += QStringLiteral("%1 %2,%3,5\n").arg(prefix).arg(i).arg(i * 10).toUtf8();
+            job.shownCodes.push_back(QStringLiteral("%1%2").arg(prefix.left(1)).arg(i, 11, 10, QLatin1Char('0')));
+        }
+        ImportJob filled = jobOf(bytes);
+        filled.shownCodes = job.shownCodes;
+        return filled;
+    }
+
+    qint64 n(const QString& sql)
+    {
+        return database->customSelect(sql).at(0).readInt(QStringLiteral("n"));
+    }
+
+    QString snapshot()
+    {
+        QString out;
+        for (const auto& t : database->customSelect(QStringLiteral(
+                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"))) {
+            const QString table = t.readText(QStringLiteral("name"));
+            QStringList lines;
+            for (const auto& r : database->customSelect(QStringLiteral("SELECT * FROM \"%1\"").arg(table))) {
+                QString line;
+                for (const auto& v : r.values())
+                    line += db::textFromSql(v) + QLatin1Char('|');
+                lines << line;
+            }
+            lines.sort();
+            out += table + QLatin1Char('\n') + lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        }
+        return out;
+    }
+
+    ImportOutcome run(ImportJob job)
+    {
+        return waitForTask(ItemImportService::instance().runImport(std::move(job)));
+    }
+
+    std::shared_ptr<AppDatabase> database;
+};
+
+TEST_F(ItemImportSave, StoresItemsWithTheirNewCategoriesUnitsConversionsAndOpeningStock)
+{
+    seedShop();
+    ImportJob job = jobOf(kFile);
+    job.shownCodes = {QStringLiteral("111111111111"), QStringLiteral("222222222222"), QString(), QString()};
+    const ImportOutcome o = run(job);
+    ASSERT_FALSE(o.isError()) << o.message().toStdString();
+    EXPECT_EQ(o.stored, 4);
+    EXPECT_EQ(o.sent, 4);
+    EXPECT_EQ(o.waiting, 0);
+    EXPECT_EQ(o.message(), QStringLiteral("4 items saved and sent to the server"));
+    // The codes shown are the codes stored; the others are drawn fresh.
+    EXPECT_EQ(o.codes[0], QStringLiteral("111111111111"));
+    EXPECT_EQ(o.codes[1], QStringLiteral("222222222222"));
+    EXPECT_EQ(o.codes[2].size(), 12);
+
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) AS n FROM categories WHERE name = 'Biscuits'")), 1);
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) AS n FROM categories")), 2);
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) AS n FROM units WHERE name IN ('Packet', 'Box')")), 2);
+    // One conversion per unit pair and rate.
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) AS n FROM unit_conversations")), 2);
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(DISTINCT unit_conversation_id) AS n FROM items WHERE name LIKE 'Parle%' OR name LIKE 'Good%'")), 1);
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) AS n FROM items WHERE tax_group_id = 'gst-18'")), 3);
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) AS n FROM items WHERE description = 'Glucose biscuit\nfamily pack'")), 1);
+    // Stock equals the sum of the movements: the opening stock is a movement too.
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) AS n FROM warehouses_items")), 4);
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) AS n FROM warehouses_items w WHERE available_quantity <> "
+                               "(SELECT COALESCE(SUM(quantity), 0) FROM stock_transaction s WHERE s.item_id = w.item_id "
+                               "AND s.transaction_type = 'opening_stock')")),
+              0);
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) AS n FROM stock_transaction")), 2);
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) AS n FROM local_activity_logs WHERE entity_type = 'product'")), 1);
+    // Everything reached the stand-in: no queue rows left.
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) AS n FROM sync_queue")), 0);
+    EXPECT_EQ(server->store().records(QStringLiteral("item"), kCompanyId).size(), 4);
+    EXPECT_FALSE(ItemImportService::instance().isRunning());
+}
+
+TEST_F(ItemImportSave, EachWriteFailingLeavesTheFileAsItWasAndSaysSo)
+{
+    seedShop();
+    NetworkHelper::setOverrideForTests(false);
+    const ImportJob job = jobOf(kFile);
+    FaultInjector faults(*database);
+    const QString before = snapshot();
+    int writes = 0;
+    for (int k = 1; k < 200; ++k) {
+        faults.arm(k);
+        const ImportOutcome o = run(job);
+        faults.disarm();
+        if (!o.failed) {
+            writes = k - 1;
+            EXPECT_EQ(o.stored, 4);
+            break;
+        }
+        EXPECT_TRUE(o.message().startsWith(QStringLiteral("Import failed, nothing was saved"))) << o.message().toStdString();
+        ASSERT_EQ(snapshot(), before) << "write " << k << " left a trace";
+        EXPECT_FALSE(ItemImportService::instance().isRunning());
+    }
+    // Categories, units, conversions, items, stock rows, movements, queue rows and the activity row.
+    EXPECT_GT(writes, 15);
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) AS n FROM items")), 4);
+}
+
+TEST_F(ItemImportSave, TwoImportsBackToBackAreBothStoredAndTheListFollowsLaterChanges)
+{
+    seedShop();
+    int refreshes = 0;
+    std::vector<ItemWithRelational> latest;
+    ItemListFilter filter;
+    filter.companyId = kCompanyId;
+    auto watch = getIt().get<ItemRepository>()->watchRecentItems(filter, [&](const std::vector<ItemWithRelational>& rows) {
+        ++refreshes;
+        latest = rows;
+    });
+    auto first = ItemImportService::instance().runImport(tenItems(QStringLiteral("Alpha")));
+    auto second = ItemImportService::instance().runImport(tenItems(QStringLiteral("Beta")));
+    const ImportOutcome a = waitForTask(std::move(first));
+    const ImportOutcome b = waitForTask(std::move(second));
+    EXPECT_EQ(a.stored, 10);
+    EXPECT_EQ(b.stored, 10);
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) AS n FROM items")), 20);
+    EXPECT_FALSE(ItemImportService::instance().isRunning());
+
+    ItemModel later;
+    later.id = QStringLiteral("later");
+    later.companyId = kCompanyId;
+    later.name = QStringLiteral("Aaa first in the list");
+    later.createdAt = later.updatedAt = QDateTime::currentDateTime();
+    const int before = refreshes;
+    getIt().get<ItemRepository>()->insertItem(later);
+    ASSERT_TRUE(waitFor([&] { return refreshes > before; }, 3000));
+    ASSERT_FALSE(latest.empty());
+}
+
+TEST_F(ItemImportSave, AUserWithoutTheAddItemRightStoresNothing)
+{
+    seedShop(false, {QStringLiteral("view_item")});
+    const QString before = snapshot();
+    const ImportOutcome o = run(tenItems());
+    EXPECT_TRUE(o.failed);
+    EXPECT_EQ(o.error, loc("itemsNoRight"));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(requestsTo(QStringLiteral("/products/bulk-sync")), 0);
+}
+
+TEST_F(ItemImportSave, ItemsTheServerRefusesAreSavedAndWaitInTheQueue)
+{
+    seedShop();
+    ImportJob job = tenItems();
+    server->setProperty("refusedProductIds", QStringList{job.shownCodes[3], job.shownCodes[7]});
+    const ImportOutcome o = run(job);
+    EXPECT_EQ(o.stored, 10);
+    EXPECT_EQ(o.waiting, 2);
+    EXPECT_EQ(o.sent, 8);
+    EXPECT_EQ(o.message(), QStringLiteral("10 items saved, 2 waiting to be sent"));
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) AS n FROM sync_queue WHERE type = 'item'")), 2);
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) AS n FROM items")), 10);
+
+    NetworkHelper::setOverrideForTests(false);
+    const ImportOutcome offline = run(tenItems(QStringLiteral("Offline")));
+    EXPECT_EQ(offline.stored, 10);
+    EXPECT_EQ(offline.waiting, 10);
+    EXPECT_EQ(offline.message(), QStringLiteral("10 items saved. Offline: they will be sent when the connection is back"));
+}
+
+TEST_F(ItemImportSave, RowsWithErrorsAreSkippedWithTheirReasons)
+{
+    seedShop();
+    // A code stored since the file was checked, and a row without a price.
+    ImportJob stored = tenItems(QStringLiteral("Old"));
+    stored.rows.resize(1);
+    stored.shownCodes.resize(1);
+    ASSERT_EQ(run(stored).stored, 1);
+    ImportJob job = jobOf("Name,Code,Sale Price\nNew pen,O00000000001,10\nInk,,\nSoap,,40\n");
+    job.options.autoGenerateCode = false;
+    const ImportOutcome o = run(job);
+    EXPECT_EQ(o.stored, 1);
+    EXPECT_EQ(o.skipped, 2);
+    EXPECT_EQ(o.reasons, (QStringList{QStringLiteral("Row 1: This code is already used by a stored item"),
+                                      QStringLiteral("Row 2: Sale price required")}));
+    EXPECT_TRUE(o.message().contains(QStringLiteral("2 rows skipped")));
+}

@@ -1,0 +1,177 @@
+#include "item_screens/item_screens_fixture.h"
+
+#include "db/repositories/tax_group_repository.h"
+#include "screens/items/item_import_wizard.h"
+#include "screens/items/item_screen_desktop.h"
+#include "services/item_import/item_import_service.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QToolButton>
+
+using itemimport::Field;
+
+class ItemImportWizardTest : public ItemScreensTest {
+protected:
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = folders.root() + QLatin1Char('/') + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
+    ItemScreenDesktop* itemsPage()
+    {
+        app->navigator()->pushNamed(QStringLiteral("/items"));
+        ItemScreenDesktop* list = nullptr;
+        EXPECT_TRUE(waitFor([&] { return (list = page<ItemScreenDesktop>()) != nullptr; }));
+        return list;
+    }
+
+    // Opens the wizard from the items screen's menu, as a user does.
+    ItemImportWizard* openWizard(ItemScreenDesktop* list)
+    {
+        auto* more = list->findChild<QToolButton*>(QStringLiteral("itemsMoreButton"));
+        EXPECT_NE(more, nullptr);
+        if (!more)
+            return nullptr;
+        // The button fits the 1366-wide window beside the header's other controls.
+        EXPECT_LE(more->mapTo(app->window(), QPoint(more->width(), 0)).x(), app->window()->width());
+        QAction* action = more->menu()->findChild<QAction*>(QStringLiteral("importCsvAction"));
+        EXPECT_NE(action, nullptr);
+        action->trigger();
+        ItemImportWizard* w = nullptr;
+        EXPECT_TRUE(waitFor([&] { return (w = top<ItemImportWizard>()) != nullptr; }));
+        QTest::qWait(400); // the panel slides in
+        return w;
+    }
+};
+
+TEST_F(ItemImportWizardTest, AFileIsMappedCheckedCorrectedByKeyboardAndSaved)
+{
+    start();
+    TaxGroupModel g;
+    g.id = QStringLiteral("gst-5");
+    g.name = QStringLiteral("GST 5%");
+    g.rate = 5;
+    getIt().get<TaxGroupRepository>()->insert(g);
+    ItemScreenDesktop* list = itemsPage();
+    ItemImportWizard* wizard = openWizard(list);
+    ASSERT_NE(wizard, nullptr);
+    QPointer<ItemImportWizard> alive(wizard);
+
+    // A file that is not Unicode: the error names Excel's choice; nothing else is loaded.
+    wizard->loadFile(writeFile(QStringLiteral("ansi.csv"), "Name,Price\nCaf\xE9,10\n"));
+    EXPECT_TRUE(wizard->errorText().contains(QStringLiteral("CSV UTF-8")));
+    EXPECT_TRUE(wizard->findChild<QLabel*>(QStringLiteral("importErrorMessage"))->isVisible());
+    EXPECT_FALSE(wizard->findChild<QPushButton*>(QStringLiteral("importSaveButton"))->isVisible());
+
+    wizard->loadFile(writeFile(QStringLiteral("stock.csv"),
+                               "Item Name;Sale Price;Tax Rate (%);Category;Opening Stock\r\n"
+                               "Toor Dal 1 kg;145;5;Grocery;40\r\n"
+                               "Chana Dal 1 kg;;5;Grocery;\r\n"
+                               "Moong Dal 1 kg;160;7;Grocery;12\r\n"));
+    ASSERT_TRUE(wizard->errorText().isEmpty());
+    EXPECT_TRUE(wizard->findChild<QPushButton*>(QStringLiteral("importSaveButton"))->isVisible());
+    EXPECT_EQ(wizard->findChild<QLabel*>(QStringLiteral("importRowBadge"))->text(), QStringLiteral("3 rows"));
+    EXPECT_EQ(wizard->findChild<QComboBox*>(QStringLiteral("importMapping1"))->currentData().toString(), QStringLiteral("sellingPrice"));
+    EXPECT_EQ(wizard->messages().warning(0, Field::category), QStringLiteral("Will create \"Grocery\""));
+    EXPECT_EQ(wizard->messages().error(1, Field::sellingPrice), QStringLiteral("Sale price required"));
+    EXPECT_TRUE(wizard->messages().error(2, Field::taxRate).startsWith(QStringLiteral("Tax rate 7% not found")));
+
+    shot(QStringLiteral("import_mapping_step"));
+    // Errors block the save; nothing is written.
+    EXPECT_FALSE(wizard->save());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM items WHERE company_id = ?"), kCompanyId), 0);
+
+    QTest::mouseClick(wizard->findChild<QPushButton*>(QStringLiteral("importStepNext")), Qt::LeftButton);
+    EXPECT_EQ(wizard->step(), 1);
+    QTableView* grid = wizard->grid();
+    ASSERT_TRUE(grid->isVisible());
+    // The cells show their state: red for the missing price, orange for the new category.
+    EXPECT_EQ(grid->model()->index(1, 2).data(Qt::BackgroundRole).value<QColor>().red(), 211);
+    EXPECT_EQ(grid->model()->index(0, 4).data(Qt::BackgroundRole).value<QColor>().red(), 245);
+    EXPECT_EQ(grid->model()->index(1, 2).data(Qt::ToolTipRole).toString(), QStringLiteral("Sale price required"));
+
+    shot(QStringLiteral("import_preview_step"));
+    // Keyboard: type the price into the cell and press Enter; the rows are checked again.
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, 2));
+    for (char c : {'1', '5', '0'})
+        QTest::keyClick(QApplication::focusWidget(), c);
+    QLineEdit* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("150"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The view commits the editor on the next turn of the event loop.
+    EXPECT_TRUE(waitFor([&] { return wizard->rows()[1][1] == QStringLiteral("150"); }, 2000));
+    EXPECT_TRUE(wizard->messages().error(1, Field::sellingPrice).isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+
+    // Delete removes the row with the unknown tax rate.
+    grid->setCurrentIndex(grid->model()->index(2, 1));
+    QTest::keyClick(grid, Qt::Key_Delete);
+    ASSERT_EQ(wizard->rows().size(), 2u);
+    EXPECT_EQ(wizard->messages().errorCount(), 0);
+    const std::vector<QString> shown = wizard->shownCodes();
+
+    QTest::mouseClick(wizard->findChild<QPushButton*>(QStringLiteral("importSaveButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return alive.isNull() || top<ItemImportWizard>() == nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return !itemimport::ItemImportService::instance().isRunning(); }));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM items WHERE company_id = ?"), kCompanyId), 2);
+    // The code shown in the grid is the code stored.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM items WHERE serial_no = ?"), shown[0]), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM categories WHERE name = ?"), QStringLiteral("Grocery")), 1);
+    shot(QStringLiteral("import_after_save"));
+}
+
+// An Excel-style export of a whole shop: 10,000 rows with a byte-order mark, CR LF, quoted
+// descriptions with line breaks, and some cells Excel spoilt.
+TEST_F(ItemImportWizardTest, ATenThousandRowFileLoadsWithItsCellStates)
+{
+    start();
+    QByteArray bytes = "\xEF\xBB\xBFItem Name,Item Code,Category,Unit,Sale Price,Purchase Price,Opening Stock,Description\r\n";
+    for (int i = 1; i <= 10000; ++i) {
+        const QByteArray price = i % 500 == 0 ? QByteArray("1,200") : QByteArray::number(10 + i % 90);
+        const QByteArray code = i % 1000 == 0 ? QByteArray("8.90123E+12") : "SKU" + QByteArray::number(i);
+        bytes += "Item " + QByteArray::number(i) + "," + code + ",Group " + QByteArray::number(i % 7) + ",Pieces,\"" + price + "\","
+            + QByteArray::number(8 + i % 80) + "," + QByteArray::number(i % 50) + ",\"Line one\r\nline two\"\r\n";
+    }
+    ItemScreenDesktop* list = itemsPage();
+    ItemImportWizard* wizard = openWizard(list);
+    ASSERT_NE(wizard, nullptr);
+    wizard->loadFile(writeFile(QStringLiteral("shop_export.csv"), bytes));
+    ASSERT_EQ(wizard->rows().size(), 10000u);
+    EXPECT_EQ(wizard->findChild<QLabel*>(QStringLiteral("importRowBadge"))->text(), QStringLiteral("10,000 rows"));
+    EXPECT_EQ(wizard->rows()[0][7], QStringLiteral("Line one\nline two"));
+    // The 20 prices with a thousands separator are errors; the new categories warnings.
+    EXPECT_EQ(wizard->messages().errorCount(), 20);
+    EXPECT_EQ(wizard->messages().warning(0, Field::category), QStringLiteral("Will create \"Group 1\""));
+    // With the file's own codes, the ten spoilt codes warn, and being equal they are duplicates.
+    wizard->setOption(false, true);
+    EXPECT_FALSE(wizard->messages().warning(999, Field::serialNo).isEmpty());
+    EXPECT_EQ(wizard->messages().errorCount(), 30);
+    QTest::mouseClick(wizard->findChild<QPushButton*>(QStringLiteral("importStepNext")), Qt::LeftButton);
+    wizard->grid()->scrollTo(wizard->grid()->model()->index(495, 3));
+    shot(QStringLiteral("import_ten_thousand"));
+    wizard->setCell(499, 4, QStringLiteral("1200"));
+    EXPECT_EQ(wizard->messages().errorCount(), 29);
+}
+
+TEST_F(ItemImportWizardTest, WithoutTheAddItemRightTheMenuIsNotOffered)
+{
+    seedUser(false, {QStringLiteral("view_item"), QStringLiteral("items")});
+    start();
+    ItemScreenDesktop* list = itemsPage();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->findChild<QToolButton*>(QStringLiteral("itemsMoreButton")), nullptr);
+}
