@@ -190,11 +190,14 @@ TEST_F(AdminScreensTest, TabsFollowTheRightsAndTheStripTheConnection)
         const char* name;
         QStringList granted;
         QStringList tabs;
+        bool createRole; // the "Create Role" button shows
     };
     const std::vector<Case> cases = {
-        {"staff only", {QStringLiteral("view_user")}, {loc("staffTab")}},
-        {"roles only", {QStringLiteral("view_role")}, {loc("roleTab")}},
-        {"both", {QStringLiteral("view_user"), QStringLiteral("view_role")}, {loc("staffTab"), loc("roleTab")}},
+        {"staff only", {QStringLiteral("view_user")}, {loc("staffTab")}, false},
+        {"roles only", {QStringLiteral("view_role")}, {loc("roleTab")}, false},
+        {"roles with the user right", {QStringLiteral("view_role"), QStringLiteral("create_user")}, {loc("roleTab")}, false},
+        {"roles with the role right", {QStringLiteral("view_role"), QStringLiteral("edit_role")}, {loc("roleTab")}, true},
+        {"both", {QStringLiteral("view_user"), QStringLiteral("view_role")}, {loc("staffTab"), loc("roleTab")}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,6 +210,8 @@ TEST_F(AdminScreensTest, TabsFollowTheRightsAndTheStripTheConnection)
         EXPECT_EQ(tabs, c.tabs);
         EXPECT_EQ(page->staffPanel() != nullptr, c.granted.contains(QStringLiteral("view_user")));
         EXPECT_EQ(page->rolePanel() != nullptr, c.granted.contains(QStringLiteral("view_role")));
+        if (page->rolePanel())
+            EXPECT_EQ(page->rolePanel()->findChild<QPushButton*>(QStringLiteral("roleCreateButton")) != nullptr, c.createRole);
         delete page;
     }
     NetworkHelper::setOverrideForTests(false);

@@ -99,17 +99,19 @@ FirmDesktopCard::FirmDesktopCard(const CompanyModel& firm, bool isMainCompany, s
     m_title->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 600; color: #222B45; border: none;"));
     m_title->setMinimumWidth(40);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    titleRow->addWidget(m_title, 1);
+    m_title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    titleRow->addWidget(m_title, 0);
     if (isMainCompany) {
         auto* badge = new QLabel(QStringLiteral("Main Company"), this);
         badge->setObjectName(QStringLiteral("mainCompanyBadge"));
         badge->setStyleSheet(QStringLiteral("background: #2257BF; color: white; border-radius: 4px; padding: 2px 8px; font-size: 11px;"));
         titleRow->addWidget(badge, 0);
     }
+    titleRow->addStretch(1);
     texts->addLayout(titleRow);
     const QString location = firm.location.value_or(QString());
     if (!location.trimmed().isEmpty()) {
-        auto* where = new QLabel(QStringLiteral("\u2316 ") + location, this);
+        auto* where = new QLabel(location, this);
         where->setObjectName(QStringLiteral("firmCardLocation"));
         where->setStyleSheet(QStringLiteral("color: #8F9BB3; border: none;"));
         where->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -165,8 +167,11 @@ FirmScreenDesktop::FirmScreenDesktop(QWidget* parent)
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
     m_listHost = new QWidget(scroll);
     m_listHost->setObjectName(QStringLiteral("firmList"));
+    m_listHost->setAttribute(Qt::WA_StyledBackground);
+    m_listHost->setStyleSheet(QStringLiteral("#firmList { background: #F6F8FA; }"));
     m_list = new QVBoxLayout(m_listHost);
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(10);

@@ -169,8 +169,7 @@ void WidgetInternetWarning::setOnline(bool online)
     m_online = online;
     const QColor c = online ? QColor(0x43, 0xA0, 0x47) : QColor(0xD3, 0x2F, 0x2F);
     setStyleSheet(QStringLiteral("#internetWarning { background: rgba(%1, %2, %3, 38); }").arg(c.red()).arg(c.green()).arg(c.blue()));
-    m_icon->setText(online ? QStringLiteral("\U0001F4F6") : QStringLiteral("\u26A0"));
-    m_icon->setStyleSheet(QStringLiteral("color: %1; font-size: 16px;").arg(c.name()));
+    m_icon->setPixmap(AppIcons::pixmap(online ? AppIcons::Icon::checkCircle : AppIcons::Icon::errorOutline, 20, c));
     m_text->setStyleSheet(QStringLiteral("color: %1;").arg(c.name()));
     setProperty("online", online);
 }
@@ -211,6 +210,9 @@ WidgetStaffListDesktop::WidgetStaffListDesktop(QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     m_listHost = new QWidget(scroll);
+    m_listHost->setObjectName(QStringLiteral("staffRows"));
+    m_listHost->setAttribute(Qt::WA_StyledBackground);
+    m_listHost->setStyleSheet(QStringLiteral("#staffRows { background: white; }"));
     m_list = new QVBoxLayout(m_listHost);
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(6);
@@ -345,7 +347,8 @@ void WidgetStaffListDesktop::render()
     auto* title = new QHBoxLayout();
     title->addWidget(bold(loc("staffDevices"), 15, devicesCard));
     title->addStretch(1);
-    m_deviceSpinner = new QLabel(QStringLiteral("\u23F3"), devicesCard);
+    m_deviceSpinner = new QLabel(devicesCard);
+    m_deviceSpinner->setPixmap(FrameIcons::pixmap(FrameIcons::Icon::hourglass, 16, AppColors::textGrey));
     m_deviceSpinner->setObjectName(QStringLiteral("deviceSpinner"));
     title->addWidget(m_deviceSpinner);
     vcol->addLayout(title);
@@ -403,7 +406,8 @@ void WidgetStaffListDesktop::renderDevices()
         item->setObjectName(QStringLiteral("device-") + QString::number(d.id));
         auto* h = new QHBoxLayout(item);
         h->setContentsMargins(0, 6, 0, 6);
-        auto* box = new QLabel(QStringLiteral("\U0001F4F1"), item);
+        auto* box = new QLabel(item);
+        box->setPixmap(FrameIcons::pixmap(FrameIcons::Icon::pointOfSale, 18, AppColors::primaryBlue));
         box->setFixedSize(32, 32);
         box->setAlignment(Qt::AlignCenter);
         box->setStyleSheet(QStringLiteral("background: #EEF3FD; border-radius: 6px; border: none;"));
@@ -673,6 +677,9 @@ WidgetRoleList::WidgetRoleList(QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* host = new QWidget(scroll);
+    host->setObjectName(QStringLiteral("roleRows"));
+    host->setAttribute(Qt::WA_StyledBackground);
+    host->setStyleSheet(QStringLiteral("#roleRows { background: #F6F8FA; }"));
     m_col = new QVBoxLayout(host);
     m_col->setContentsMargins(16, 16, 16, 16);
     m_col->setSpacing(10);
@@ -709,7 +716,8 @@ void WidgetRoleList::render()
     header->addWidget(title);
     header->addStretch(1);
     QPointer<WidgetRoleList> self(this);
-    if (mayUse("create_user")) {
+    // Creating a role needs the role right (the holder refuses it otherwise), not the user right.
+    if (mayUse("edit_role")) {
         auto* create = new CustomButton(loc("roleCreate"), [self] {
             if (self)
                 self->openForm(std::nullopt);
@@ -832,7 +840,7 @@ WidgetCreateRole::WidgetCreateRole(std::shared_ptr<CreateRoleCubit> cubit, bool 
     auto* body = new QVBoxLayout();
     body->setContentsMargins(20, 4, 20, 20);
     body->setSpacing(10);
-    m_notice = new QLabel(QStringLiteral("\u24D8  This is a system role and cannot be edited"), this);
+    m_notice = new QLabel(QStringLiteral("This is a system role and cannot be edited"), this);
     m_notice->setObjectName(QStringLiteral("systemRoleNotice"));
     m_notice->setStyleSheet(QStringLiteral("color: #E65100; background: #FFF3E0; border: 1px solid #FFB74D; border-radius: 8px; padding: 8px;"));
     m_notice->hide();
@@ -854,6 +862,9 @@ WidgetCreateRole::WidgetCreateRole(std::shared_ptr<CreateRoleCubit> cubit, bool 
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     m_groups = new QWidget(scroll);
+    m_groups->setObjectName(QStringLiteral("roleGroups"));
+    m_groups->setAttribute(Qt::WA_StyledBackground);
+    m_groups->setStyleSheet(QStringLiteral("#roleGroups { background: white; }"));
     m_groupCol = new QVBoxLayout(m_groups);
     m_groupCol->setContentsMargins(0, 0, 0, 0);
     m_groupCol->setSpacing(10);
