@@ -1,6 +1,7 @@
 // Times the hot paths of the data layer on a busy shop's encrypted file against plain prepared
 // statements (the same statements, straight on the SQLite C API) run on the same file in the
 // same run, and prints median, 95th percentile and their ratio.
+#include "admin_staff_bench.h"
 #include "bench_paths.h"
 #include "document_paths.h"
 #include "cubit/document_list/document_list_totals.h"
@@ -361,6 +362,7 @@ int main(int argc, char** argv)
 
     addDocumentPaths(db, plain, today, size.items);
     addPurchasePaths(db, plain, today, size);
+    addAdminStaffPaths(db, plain);
     report_bench::Context reportContext{db, plain, size, writer.dayOf(0), today};
     report_bench::addAll(reportContext);
 

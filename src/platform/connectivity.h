@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 // Whether the device has a network connection, as the platform reports it.
@@ -11,4 +12,9 @@ public:
     static bool isOnline();
     // Forces the answer (tests); std::nullopt returns to the platform's answer.
     static void setOverrideForTests(std::optional<bool> online);
+    // The change stream: `onChange` is called at once with the current answer and then with every
+    // change (the platform's reachability, or the tests' override), on the UI thread. Gives the
+    // number that ends the subscription. Without a back-end only the first answer comes.
+    static int listen(std::function<void(bool online)> onChange);
+    static void unlisten(int subscription);
 };

@@ -18,11 +18,13 @@
 #include "screens/bank/bank_screen_desktop.h"
 #include "screens/cheques/cheque_screen.h"
 #include "screens/expenses/expanse_screen_desktop.h"
+#include "screens/firm/firm_screens.h"
 #include "screens/parties/party_screen.h"
 #include "screens/payments/payment_listing_screen_desktop.h"
 #include "screens/passcode/pin_entry_screen.h"
 #include "screens/registration/registration_screen.h"
 #include "screens/splash/splash_screen.h"
+#include "screens/staff_role/staff_role_screens.h"
 #include "screens/theme_settings/theme_settings_screen.h"
 #include "screens/printer_settings/barcode_generator_screen.h"
 #include "screens/printer_settings/printer_settings_screen.h"
@@ -146,6 +148,36 @@ Builder printerSettings()
     };
 }
 
+// An administration page beside the sidebar (Settings marked unless the route names an entry),
+// opened only for a user holding one of `keys` ("a|b": any of them).
+Builder adminPage(const char* name, const char* keys, std::function<QWidget*()> page)
+{
+    return [name, keys, page](const QVariant& args) -> QWidget* {
+        int index = 19;
+        if (args.isValid() && !args.isNull() && args.canConvert<int>())
+            index = args.toInt();
+        auto* guard = new RouteGuard(QString::fromLatin1(keys), page);
+        auto* framedPage = new DesktopPage(index, guard);
+        framedPage->setProperty("routeName", QString::fromLatin1(name));
+        return framedPage;
+    };
+}
+
+Builder firmPage()
+{
+    return adminPage("/firm", "company_settings", [] { return new FirmScreenDesktop(); });
+}
+
+Builder addFirmPage()
+{
+    return adminPage("/add_firm", "company_settings", [] { return new AddFirmScreenDesktop(std::nullopt); });
+}
+
+Builder staffRolePage()
+{
+    return adminPage("/staff_role", "view_user|view_role", [] { return new RoleStaffScreenDesktop(); });
+}
+
 std::optional<int> menuArgument(const QVariant& args)
 {
     if (args.isValid() && !args.isNull() && args.canConvert<int>())
@@ -206,7 +238,7 @@ const std::vector<RouteEntry>& table()
         {"/sale-bills", framed("/sale-bills", documentListPage("/sale-bills")), framed("/sale-bills", documentListPage("/sale-bills"))},
         {"/sale-returns", framed("/sale-returns", documentListPage("/sale-returns")), framed("/sale-returns", documentListPage("/sale-returns"))},
         {"/payment-in", framed("/payment-in", paymentList(1)), framed("/payment-in", paymentList(1))},
-        {"/firm", notAvailable("/firm"), notAvailable("/firm")},
+        {"/firm", firmPage(), firmPage()},
         {"/cash_acc", framed("/cash_acc", bankPage(true)), framed("/cash_acc", bankPage(true))},
         {"/reports", framed("/reports"), framed("/reports")},
         {"/cash_mobile_acc", notAvailable("/cash_mobile_acc"), notAvailable("/cash_mobile_acc")},
@@ -214,10 +246,10 @@ const std::vector<RouteEntry>& table()
         {"/barcode_generator", [](const QVariant&) { return new BarcodeGeneratorScreen(); },
          [](const QVariant&) { return new BarcodeGeneratorScreen(); }},
         {"/barcode_list", notAvailable("/barcode_list"), notAvailable("/barcode_list")},
-        {"/add_firm", notAvailable("/add_firm"), notAvailable("/add_firm")},
+        {"/add_firm", addFirmPage(), addFirmPage()},
         {"/bank", framed("/bank", bankPage(false)), framed("/bank", bankPage(false))},
         {"/printer_settings", printerSettings(), printerSettings()},
-        {"/staff_role", notAvailable("/staff_role"), notAvailable("/staff_role")},
+        {"/staff_role", staffRolePage(), staffRolePage()},
         {"/theme_settings", [](const QVariant&) { return new ThemeSettingsScreen(); },
          [](const QVariant&) { return new ThemeSettingsScreen(); }},
         {"/quotations", framed("/quotations", documentListPage("/quotations")), framed("/quotations", documentListPage("/quotations"))},

@@ -54,6 +54,12 @@ const std::vector<KeyEntry>& keyTable()
         {ModuleKey::partyReport, "party_reports", "partyReport"},
         {ModuleKey::expensesReport, "expenses_reports", "expensesReport"},
         {ModuleKey::posReports, "pos_reports", "posReports"},
+        {ModuleKey::companySettings, "company_settings", "companySettings"},
+        {ModuleKey::createUser, "create_user", "createUser"},
+        {ModuleKey::editUser, "edit_user", "editUser"},
+        {ModuleKey::viewUser, "view_user", "viewUser"},
+        {ModuleKey::editRole, "edit_role", "editRole"},
+        {ModuleKey::viewRole, "view_role", "viewRole"},
     };
     return table;
 }

@@ -43,7 +43,8 @@ enum class ModuleKey {
     viewItem, viewCategory, viewUnit, viewUnitConversion, viewWarehouse, viewStockTransfer, pos, addTerminal,
     editTerminal, deleteTerminal, viewTerminal, addExpensesCategory, editExpensesCategory, deleteExpensesCategory,
     viewExpensesCategory, addExpenses, editExpenses, deleteExpenses, reports, salesReport, purchaseReport,
-    inventoryValuation, gstReport, partyReport, expensesReport, posReports,
+    inventoryValuation, gstReport, partyReport, expensesReport, posReports, companySettings, createUser, editUser,
+    viewUser, editRole, viewRole,
 };
 
 // The key text a check compares ("view_item", "gst_reports", ...).

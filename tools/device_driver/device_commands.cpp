@@ -1,4 +1,5 @@
 #include "device_commands.h"
+#include "admin_commands.h"
 #include "document_commands.h"
 #include "print_commands.h"
 #include "pdf_commands.h"
@@ -360,7 +361,8 @@ QCoro::Task<Json> runDeviceCommand(DeviceCommand command)
     static const QStringList writing{QStringLiteral("add-party"), QStringLiteral("add-parties"), QStringLiteral("edit-party"),
                                      QStringLiteral("add-item"),
                                      QStringLiteral("pull"), QStringLiteral("replay"), QStringLiteral("resolve-conflict"),
-                                     QStringLiteral("document-rounds")};
+                                     QStringLiteral("document-rounds"), QStringLiteral("add-firm"), QStringLiteral("delete-firm"),
+                                     QStringLiteral("save-staff"), QStringLiteral("save-role")};
     if (writing.contains(name))
         requireTheUsersFile();
     if (name == QLatin1String("add-party"))
@@ -393,6 +395,8 @@ QCoro::Task<Json> runDeviceCommand(DeviceCommand command)
         co_return co_await runPrintCommand(std::move(command));
     if (isPdfCommand(name))
         co_return co_await runPdfCommand(std::move(command));
+    if (isAdminCommand(name))
+        co_return co_await runAdminCommand(std::move(command));
     throw DeviceCommandError("Unknown command: " + text(name));
 }
 
@@ -411,5 +415,5 @@ QString deviceCommandUsage()
                           "  list-conflicts                     the pending conflicts\n"
                           "  resolve-conflict <id> server|client settle a pending conflict as the conflict centre does\n"
                           "  check-store                        integrity check, parties and their queued bodies\n")
-         + documentCommandUsage() + printCommandUsage() + pdfCommandUsage();
+         + documentCommandUsage() + printCommandUsage() + pdfCommandUsage() + adminCommandUsage();
 }

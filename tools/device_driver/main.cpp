@@ -1,5 +1,8 @@
 #include "device_commands.h"
 #include "import_commands.h"
+#include "db/repositories/company_repository.h"
+#include "db/repositories/user_repository.h"
+#include "services/staff_permission_service.h"
 #include "pdf_commands.h"
 #include "report_command.h"
 
@@ -118,8 +121,11 @@ int main(int argc, char** argv)
     const QCommandLineOption mobileOption(QStringLiteral("mobile"), QStringLiteral("Mobile number of a party."), QStringLiteral("number"));
     const QCommandLineOption priceOption(QStringLiteral("price"), QStringLiteral("Purchase and selling price of an item."),
                                          QStringLiteral("amount"));
+    const QCommandLineOption userTypeOption(QStringLiteral("user-type"),
+                                            QStringLiteral("Stores the session's user with this type (admin: the owner), as a sign-in does."),
+                                            QStringLiteral("type"));
     parser.addOptions({folderOption, tokenOption, companyOption, userOption, companyNameOption, offlineOption, onlineOption,
-                       mobileOption, priceOption});
+                       mobileOption, priceOption, userTypeOption});
     parser.addOptions(report_runner::commandOptions());
     parser.addOptions(import_commands::commandOptions());
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("The command to run, then its arguments."));
@@ -189,6 +195,25 @@ int main(int argc, char** argv)
         if (!token.isEmpty())
             SessionManager::saveSession(token, parser.value(companyOption), parser.value(userOption),
                                         parser.value(companyNameOption));
+        if (parser.isSet(userTypeOption)) {
+            // A sign-in stores the company with its user.
+            auto companies = getIt().get<CompanyRepository>();
+            if (!companies->getCompanyById(parser.value(companyOption))) {
+                CompanyModel company;
+                company.id = parser.value(companyOption);
+                company.businessName = parser.value(companyNameOption);
+                company.createdAt = company.updatedAt = QDateTime::currentDateTimeUtc();
+                companies->insertCompany(company);
+            }
+            UserModel user;
+            user.id = parser.value(userOption);
+            user.userType = parser.value(userTypeOption);
+            user.companyId = parser.value(companyOption);
+            getIt().get<UserRepository>()->upsertUser(user);
+            // Rights are read again for the stored user.
+            if (getIt().isRegistered<StaffPermissionService>())
+                getIt().get<StaffPermissionService>()->clear();
+        }
         if (import_commands::isImportCommand(command.name)) {
             const Json result = waitForTask(import_commands::runCommand(command.name, command.arguments));
             printResult(result);

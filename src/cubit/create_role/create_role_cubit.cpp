@@ -7,6 +7,7 @@
 #include "db/repositories/role_permission_repository.h"
 #include "db/repositories/role_repository.h"
 #include "service_locator.h"
+#include "services/money/holder_permissions.h"
 #include "services/money/record_handoff.h"
 #include "services/session_manager.h"
 #include "utils/logger/logger.h"
@@ -180,6 +181,15 @@ QCoro::Task<void> CreateRoleCubit::saveRole()
     BusyGuard guard{m_busy};
     if (!co_await m_online())
         co_return;
+    // A shared role (no company) comes from the server and stays as it is.
+    if (m_edited && (!m_edited->companyId || m_edited->companyId->isEmpty())) {
+        emitState(CreateRoleError{QStringLiteral("This is a system role and cannot be edited")}, true);
+        co_return;
+    }
+    if (!co_await holder_permissions::allows(ModuleKey::editRole)) {
+        emitState(CreateRoleError{holder_permissions::refusedText()}, true);
+        co_return;
+    }
     emitState(CreateRoleSaving{}, true);
     const QString name = m_roleName.trimmed();
     if (name.isEmpty()) {
@@ -198,6 +208,10 @@ QCoro::Task<void> CreateRoleCubit::saveRole()
     const auto company = SessionManager::getCompanyId();
     if (!company || company->isEmpty()) {
         emitState(CreateRoleError{QStringLiteral("No company in session")}, true);
+        co_return;
+    }
+    if (m_edited && m_edited->companyId != company) {
+        emitState(CreateRoleError{QStringLiteral("Role not found")}, true);
         co_return;
     }
     std::vector<StagedRecord> staged;

@@ -70,6 +70,7 @@ public:
     void updateRoleName(const QString& name);
     void toggleModule(const QString& moduleId);
     QStringList currentSelectedModules() const { return m_selected; }
+    const std::vector<ModuleGroupWithModules>& currentModuleGroups() const { return m_groupList; }
     QCoro::Task<void> saveRole();
 
     // "edit_customer" -> "customer"; none for a key without one of the five prefixes.

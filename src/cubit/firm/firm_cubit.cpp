@@ -7,6 +7,7 @@
 #include "generated/app_localizations.h"
 #include "platform/ui_host.h"
 #include "service_locator.h"
+#include "services/money/holder_permissions.h"
 #include "services/money/record_handoff.h"
 #include "services/session_manager.h"
 #include "utils/logger/logger.h"
@@ -27,6 +28,14 @@ std::optional<QString> trimmedOrNone(const std::optional<QString>& v)
     if (!v || v->trimmed().isEmpty())
         return std::nullopt;
     return v->trimmed();
+}
+
+bool isFirmOf(FirmRepository& firms, const QString& firmId, const QString& companyId)
+{
+    for (const auto& f : firms.getFirmsByCompanyId(companyId))
+        if (f.id == firmId && f.parentCompanyId == companyId)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -72,12 +81,18 @@ QCoro::Task<void> FirmCubit::addOrUpdateFirm(FirmForm form)
         emitState(FirmError{QStringLiteral("Company ID not found in session")}, true);
         co_return;
     }
+    if (!co_await holder_permissions::allows(ModuleKey::companySettings)) {
+        emitState(FirmError{holder_permissions::refusedText()}, true);
+        co_return;
+    }
     std::vector<StagedRecord> staged;
     try {
         if (form.name.trimmed().isEmpty())
             throw std::invalid_argument("The firm name is required");
         if (form.firmId && *form.firmId == *company)
             throw std::invalid_argument("A company cannot be its own firm");
+        if (form.firmId && !isFirmOf(*m_firms, *form.firmId, *company))
+            throw std::invalid_argument("Firm not found");
         getIt().get<AppDatabase>()->transaction([&] {
             const CompanyModel firm = m_firms->addOrUpdateFirm(trimmedOrNone(form.email), trimmedOrNone(form.gstin), form.firmId,
                                                                trimmedOrNone(form.location), trimmedOrNone(form.logo),
@@ -110,10 +125,18 @@ QCoro::Task<void> FirmCubit::deleteFirm(QString firmId, std::function<void(bool)
     BusyGuard guard{m_busy};
     emitState(FirmLoading{}, true);
     loggerDavuveZaz().info(QStringLiteral("[Company] FirmCubit deleteFirm id:") + firmId);
+    if (!co_await holder_permissions::allows(ModuleKey::companySettings)) {
+        emitState(FirmError{holder_permissions::refusedText()}, true);
+        co_return;
+    }
     std::vector<StagedRecord> staged;
     try {
-        if (firmId == SessionManager::getCompanyId())
+        const auto company = SessionManager::getCompanyId();
+        if (firmId == company)
             throw std::invalid_argument("The company itself cannot be deleted here");
+        // Only a live firm of the current company; never another company by its id.
+        if (!company || !isFirmOf(*m_firms, firmId, *company))
+            throw std::invalid_argument("Firm not found");
         getIt().get<AppDatabase>()->transaction([&] {
             m_firms->softDelete(firmId);
             const SyncJson body = CompanySyncRequest::buildDeletionPayload(firmId);

@@ -6,6 +6,7 @@
 #include "db/repositories/staff_company_repository.h"
 #include "db/repositories/staff_repository.h"
 #include "service_locator.h"
+#include "services/money/holder_permissions.h"
 #include "services/money/record_handoff.h"
 #include "services/session_manager.h"
 #include "utils/logger/logger.h"
@@ -113,6 +114,11 @@ QCoro::Task<void> StaffCubit::saveStaff(StaffForm form)
     BusyGuard guard{m_busy};
     if (!co_await m_online())
         co_return;
+    const bool editing = form.staffId && !form.staffId->isEmpty();
+    if (!co_await holder_permissions::allows(editing ? ModuleKey::editUser : ModuleKey::createUser)) {
+        emitState(StaffError{holder_permissions::refusedText()}, true);
+        co_return;
+    }
     emitState(StaffSaving{}, true);
     if (form.companyIds.isEmpty()) {
         const auto company = SessionManager::getCompanyId();
@@ -130,6 +136,12 @@ QCoro::Task<void> StaffCubit::saveStaff(StaffForm form)
         if (form.phone.trimmed().isEmpty())
             throw std::invalid_argument("The phone number is required");
         const QDateTime now = QDateTime::currentDateTime();
+        // An edit names a member of the current company, never one of another company.
+        if (editing) {
+            const auto stored = m_staff->getStaffById(*form.staffId);
+            if (!stored || (stored->companyId != form.companyIds.front() && !m_links->isStaffInCompany(*form.staffId, form.companyIds.front())))
+                throw Refused("Staff not found");
+        }
         StaffModel m;
         m.staffId = form.staffId && !form.staffId->isEmpty() ? form.staffId : std::nullopt;
         m.name = form.name.trimmed();
@@ -181,4 +193,19 @@ QCoro::Task<void> StaffCubit::saveStaff(StaffForm form)
     }
     co_await RecordHandoff::send(std::move(staged));
     emitState(StaffSaved{saved}, true);
+}
+
+QCoro::Task<std::optional<QString>> StaffCubit::removeDevice(QString staffId, QString deviceRecordId)
+{
+    auto keep = weak_from_this().lock();
+    if (!co_await holder_permissions::allows(ModuleKey::editUser))
+        co_return holder_permissions::refusedText();
+    try {
+        auto task = m_staff->removeStaffDevice(staffId, deviceRecordId);
+        co_await std::move(task);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[StaffCubit] Error removing device: ") + errorText(e));
+        co_return errorText(e);
+    }
+    co_return std::nullopt;
 }

@@ -66,6 +66,9 @@ public:
     void selectStaff(StaffModel staff);
     std::optional<QString> getRoleNameById(const QString& roleId);
     QCoro::Task<void> saveStaff(StaffForm form);
+    // Signs a member's device out on the server (needs the right to edit staff). Gives the
+    // failure text, none when the device is gone.
+    QCoro::Task<std::optional<QString>> removeDevice(QString staffId, QString deviceRecordId);
 
 private:
     std::shared_ptr<StaffRepository> m_staff;

@@ -112,10 +112,16 @@ CompanyModel FirmRepository::addOrUpdateFirm(const std::optional<QString>& email
     return written;
 }
 
+bool FirmRepository::hasTransactions(const QString& firmId)
+{
+    // Stops at the first row: a busy firm's year of bills is not counted to answer yes.
+    const auto rows = m_db->customSelect(QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"transactions\" WHERE \"company_id\" = ?) AS n"), {firmId});
+    return !rows.empty() && rows.front().readInt(QStringLiteral("n")) > 0;
+}
+
 void FirmRepository::softDelete(const QString& firmId)
 {
-    const auto rows = m_db->customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM \"transactions\" WHERE \"company_id\" = ?"), {firmId});
-    if (!rows.empty() && rows.front().readInt(QStringLiteral("n")) > 0)
+    if (hasTransactions(firmId))
         throw FirmHasTransactionsError();
     auto& t = m_db->companies();
     const QDateTime now = QDateTime::currentDateTime();

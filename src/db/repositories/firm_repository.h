@@ -43,6 +43,8 @@ public:
                                  const std::optional<QString>& logo, const QString& businessName,
                                  const QString& parentCompanyId, const std::optional<QString>& phoneNo,
                                  const std::optional<QString>& state);
+    // Whether any ledger transaction, deleted or not, names the firm.
+    bool hasTransactions(const QString& firmId);
     // Soft-deletes the firm; throws FirmHasTransactionsError (nothing written) when any ledger
     // transaction, deleted or not, names it.
     void softDelete(const QString& firmId);

@@ -1,0 +1,220 @@
+#pragma once
+
+#include "holders/holder_fixture.h"
+
+#include "db/repositories/company_repository.h"
+#include "db/repositories/firm_repository.h"
+#include "db/repositories/module_group_repository.h"
+#include "db/repositories/module_repository.h"
+#include "db/repositories/role_permission_repository.h"
+#include "db/repositories/role_repository.h"
+#include "db/repositories/staff_company_repository.h"
+#include "db/repositories/staff_repository.h"
+#include "db/repositories/user_repository.h"
+#include "platform/ui_host.h"
+#include "services/auth_registrations.h"
+#include "services/money/holder_registrations.h"
+#include "services/staff_permission_service.h"
+#include "widgets/common/common_snackbar.h"
+#include "widgets/common/modal_overlay.h"
+
+#include <QStringList>
+#include <QTest>
+
+// What the state holders told the user.
+class AdminUiHost : public UiHost {
+public:
+    bool hasCurrentScreen() const override { return true; }
+    void showSuccess(const QString& message) override { successes << message; }
+    void showError(const QString& message, bool) override { errors << message; }
+    QStringList successes;
+    QStringList errors;
+};
+
+// A signed-in device of "Shree Traders" with one firm, two staff members (the signed-in user's own
+// row and Meena), a company role, a shared system role and the staff and settings modules; Meena
+// has one signed-in device at the stand-in. Signed in as the owner until becomeStaff.
+class AdminTest : public HolderTest {
+protected:
+    static inline const QString kFirm = QStringLiteral("firm-1");
+    static inline const QString kMeena = QStringLiteral("st-meena");
+    static inline const QString kMeenaUser = QStringLiteral("user-meena");
+
+    void SetUp() override
+    {
+        HolderTest::SetUp();
+        registerAuthServices(getIt());
+        registerHolderServices(getIt());
+        UiHost::install(&host);
+        window.resize(1366, 768);
+        CommonSnackbar::setHost(&window);
+        const QDateTime t0 = QDateTime::currentDateTimeUtc();
+        CompanyModel c;
+        c.id = kCompany;
+        c.businessName = QStringLiteral("Shree Traders");
+        c.createdAt = c.updatedAt = t0;
+        repo<CompanyRepository>()->insertCompany(c);
+        CompanyModel f;
+        f.id = kFirm;
+        f.businessName = QStringLiteral("Shree Traders Annexe");
+        f.parentCompanyId = kCompany;
+        f.stateId = QStringLiteral("24");
+        f.createdAt = f.updatedAt = t0;
+        repo<CompanyRepository>()->insertCompany(f);
+        setUserType(QStringLiteral("admin"));
+
+        repo<ModuleGroupRepository>()->insertModuleGroup({QStringLiteral("mg-staff"), QStringLiteral("Staff"), true, true, t0, t0, std::nullopt});
+        int n = 0;
+        for (const QString& key : {QStringLiteral("company_settings"), QStringLiteral("create_user"), QStringLiteral("edit_user"),
+                                   QStringLiteral("view_user"), QStringLiteral("edit_role"), QStringLiteral("view_role")}) {
+            const QString id = QStringLiteral("m-%1").arg(++n);
+            moduleIds[key] = id;
+            repo<ModuleRepository>()->insertModule({id, QStringLiteral("mg-staff"), key, key, true, true, t0, t0, std::nullopt});
+        }
+        addRole(QStringLiteral("clerk"), QStringLiteral("Clerk"), kCompany);
+        addRole(QStringLiteral("packer"), QStringLiteral("Packer"), kCompany);
+        addRole(QStringLiteral("sys-manager"), QStringLiteral("Manager"), std::nullopt);
+        addStaff(QStringLiteral("st-self"), kUser, QStringLiteral("Ravi"), QStringLiteral("9123456780"), QStringLiteral("clerk"));
+        addStaff(kMeena, kMeenaUser, QStringLiteral("Meena"), QStringLiteral("9876500001"), QStringLiteral("packer"));
+
+        testserver::ServerStore::Record staff;
+        staff.type = QStringLiteral("staff");
+        staff.id = kMeena;
+        staff.companyId = kCompany;
+        staff.data = {{"id", kMeena.toStdString()}, {"name", "Meena"}, {"user_id", kMeenaUser.toStdString()}};
+        server->store().putRecord(staff);
+        server->store().upsertDevice(kMeenaUser, {{"device_id", "meena-phone"}, {"device_type", "mobile"}, {"device_name", "Redmi 12"},
+                                                  {"device_fingerprint", "fp-1"}});
+        server->store().upsertDevice(kMeenaUser, {{"device_id", "meena-laptop"}, {"device_type", "desktop"}, {"device_name", nullptr},
+                                                  {"device_fingerprint", "fp-2"}});
+        signInAgain();
+    }
+    void TearDown() override
+    {
+        for (auto* o : ModalOverlay::openOverlays(&window))
+            o->closeWith();
+        QTest::qWait(5);
+        CommonSnackbar::closeAll();
+        CommonSnackbar::setHost(nullptr);
+        QTest::qWait(5);
+        UiHost::install(nullptr);
+        HolderTest::TearDown();
+    }
+
+    void setUserType(const QString& type)
+    {
+        UserModel u;
+        u.id = kUser;
+        u.userType = type;
+        u.name = QStringLiteral("Ravi");
+        u.phone = QStringLiteral("9123456780");
+        u.companyId = kCompany;
+        repo<UserRepository>()->upsertUser(u);
+    }
+    void addRole(const QString& id, const QString& name, std::optional<QString> company)
+    {
+        RoleModel r;
+        r.roleId = id;
+        r.name = name;
+        r.companyId = company;
+        r.isActive = true;
+        r.createdAt = r.updatedAt = QDateTime::currentDateTimeUtc();
+        repo<RoleRepository>()->insertRoleAndReturn(r);
+    }
+    void addStaff(const QString& id, const QString& user, const QString& name, const QString& phone, const QString& role)
+    {
+        StaffModel s;
+        s.staffId = id;
+        s.userId = user;
+        s.name = name;
+        s.phone = phone;
+        s.roleId = role;
+        s.companyId = kCompany;
+        s.isActive = true;
+        s.createdAt = s.updatedAt = QDateTime::currentDateTimeUtc();
+        repo<StaffRepository>()->insertStaffAndReturn(s);
+        StaffCompanyModel link;
+        link.id = id + QStringLiteral("-link");
+        link.staffId = id;
+        link.companyId = kCompany;
+        link.isActive = true;
+        link.createdAt = link.updatedAt = s.createdAt;
+        repo<StaffCompanyRepository>()->insertStaffCompany(link);
+    }
+    // The signed-in user becomes a staff member whose role ("Clerk") grants only `keys`.
+    void becomeStaff(const QStringList& keys)
+    {
+        setUserType(QStringLiteral("staff"));
+        const QDateTime t0 = QDateTime::currentDateTimeUtc();
+        int n = 0;
+        for (const QString& key : keys)
+            repo<RolePermissionRepository>()->insertRolePermission(
+                {QStringLiteral("grant-%1").arg(++n), QStringLiteral("clerk"), moduleIds.value(key), true, true, t0, t0, std::nullopt});
+        signInAgain();
+    }
+    void signInAgain()
+    {
+        auto service = getIt().get<StaffPermissionService>();
+        service->clear();
+        waitForTask(service->initialize());
+    }
+
+    // Every row of every table, each table's rows sorted: equal before and after means nothing was written.
+    QString snapshot()
+    {
+        QString out;
+        for (const auto& t : database->customSelect(
+                 QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"))) {
+            const QString table = t.readText(QStringLiteral("name"));
+            out += table + QLatin1Char('\n');
+            QStringList lines;
+            for (const auto& r : database->customSelect(QStringLiteral("SELECT * FROM \"%1\"").arg(table))) {
+                QString line;
+                for (const auto& v : r.values())
+                    line += db::textFromSql(v) + QLatin1Char('|');
+                lines << line;
+            }
+            lines.sort();
+            out += lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        }
+        return out;
+    }
+    QString text(const QString& sql)
+    {
+        const auto rows = database->customSelect(sql);
+        return rows.empty() ? QStringLiteral("<none>") : rows.front().readText(QStringLiteral("v"));
+    }
+    // Meena's devices as the stand-in holds them.
+    int meenaDevices()
+    {
+        auto task = repo<StaffRepository>()->getStaffDevices(kMeena);
+        return int(waitForTask(std::move(task)).devices.size());
+    }
+
+    // The widget of the topmost modal layer, once it shows.
+    template <typename T>
+    T* topLayer()
+    {
+        for (int i = 0; i < 100; ++i) {
+            const auto layers = ModalOverlay::openOverlays(&window);
+            if (!layers.isEmpty())
+                if (auto* d = layers.last()->findChild<T*>())
+                    return d;
+            QTest::qWait(10);
+        }
+        return nullptr;
+    }
+    QStringList toasts(ToastCard::Kind kind) const
+    {
+        QStringList out;
+        if (auto* overlay = CommonSnackbar::overlay())
+            for (auto* t : overlay->toasts())
+                if (t->kind() == kind)
+                    out << t->message();
+        return out;
+    }
+
+    AdminUiHost host;
+    QWidget window;
+    QHash<QString, QString> moduleIds;
+};

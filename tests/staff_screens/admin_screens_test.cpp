@@ -1,0 +1,270 @@
+#include "admin_fixture.h"
+
+#include "cubit/create_role/create_role_cubit.h"
+#include "cubit/firm/firm_cubit.h"
+#include "cubit/staff/staff_cubit.h"
+#include "db/repositories/state_repository.h"
+#include "generated/app_localizations.h"
+#include "platform/connectivity.h"
+#include "screens/firm/firm_screens.h"
+#include "screens/staff_role/staff_role_screens.h"
+#include "widgets/common/common_text_field.h"
+#include "widgets/common/custom_searchable_dropdown_desktop.h"
+#include "widgets/common/delete_alert_dialog.h"
+#include "widgets/common/search_field.h"
+#include "widgets/common/tab_switcher.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+
+namespace {
+
+QStringList titles(const FirmScreenDesktop& screen)
+{
+    QStringList out;
+    for (auto* c : screen.cards())
+        out << c->title();
+    return out;
+}
+
+} // namespace
+
+class AdminScreensTest : public AdminTest {
+protected:
+    void addState(const QString& id, const QString& name)
+    {
+        StateModel s;
+        s.id = id;
+        s.name = name;
+        s.createdAt = QDateTime::currentDateTimeUtc();
+        repo<StateRepository>()->insert(s);
+    }
+    QString storedState() { return text(QStringLiteral("SELECT IFNULL(state, '<null>') AS v FROM companies WHERE id = 'firm-1'")); }
+};
+
+// The search typed in the box stays the list's search after a firm is added through the form.
+TEST_F(AdminScreensTest, FirmSearchIsKeptAcrossTheReloadAfterASave)
+{
+    auto* screen = new FirmScreenDesktop(&window);
+    screen->resize(1000, 700);
+    window.show();
+    QTRY_COMPARE(titles(*screen), (QStringList{QStringLiteral("Shree Traders"), QStringLiteral("Shree Traders Annexe")}));
+    EXPECT_TRUE(screen->cards().front()->findChild<QLabel*>(QStringLiteral("mainCompanyBadge")));
+    EXPECT_FALSE(screen->cards().front()->findChild<QToolButton*>(QStringLiteral("firmDeleteButton")));
+    QTest::keyClicks(screen->searchField()->lineEdit(), QStringLiteral("annexe"));
+    QTRY_COMPARE(titles(*screen), QStringList{QStringLiteral("Shree Traders Annexe")});
+
+    screen->openForm(std::nullopt);
+    auto* form = topLayer<AddFirmScreenDesktop>();
+    ASSERT_TRUE(form);
+    // A name of blanks is refused under its field; nothing is saved.
+    form->nameField()->setText(QStringLiteral("   "));
+    EXPECT_FALSE(form->save());
+    EXPECT_EQ(form->nameField()->errorText(), loc("firmNameRequired"));
+    form->nameField()->setText(QStringLiteral(" Annexe Depot "));
+    form->gstinField()->setText(QStringLiteral("24aaacs1234f1z5"));
+    EXPECT_FALSE(form->save());
+    EXPECT_EQ(form->gstinField()->errorText(), loc("firmGstinInvalid"));
+    form->gstinField()->setText(QStringLiteral("24AAACS1234F1Z5"));
+    ASSERT_TRUE(form->save());
+    QTRY_VERIFY(ModalOverlay::openOverlays(&window).isEmpty());
+    EXPECT_EQ(toasts(ToastCard::Kind::success), QStringList{loc("firmAddedSuccessfully")});
+    QTRY_COMPARE(titles(*screen), (QStringList{QStringLiteral("Annexe Depot"), QStringLiteral("Shree Traders Annexe")}));
+    EXPECT_EQ(screen->searchField()->lineEdit()->text(), QStringLiteral("annexe"));
+    EXPECT_EQ(text(QStringLiteral("SELECT gstin AS v FROM companies WHERE buisness_name = 'Annexe Depot'")), QStringLiteral("24AAACS1234F1Z5"));
+
+    // Deleting: cancel keeps the firm; confirm (no passcode set) deletes it and the search stays.
+    auto cards = screen->cards();
+    ASSERT_EQ(cards.size(), 2u);
+    cards.front()->findChild<QToolButton*>(QStringLiteral("firmDeleteButton"))->click();
+    auto* ask = topLayer<DeleteAlertDialog>();
+    ASSERT_TRUE(ask);
+    ask->cancel();
+    QTest::qWait(30);
+    EXPECT_EQ(titles(*screen).size(), 2);
+    screen->cards().front()->findChild<QToolButton*>(QStringLiteral("firmDeleteButton"))->click();
+    ask = topLayer<DeleteAlertDialog>();
+    ASSERT_TRUE(ask);
+    ask->confirm();
+    QTRY_COMPARE(titles(*screen), QStringList{QStringLiteral("Shree Traders Annexe")});
+    EXPECT_EQ(screen->searchField()->lineEdit()->text(), QStringLiteral("annexe"));
+}
+
+// Saving a firm keeps its stored state unless the user picked one: before the states exist, when
+// none matches the stored id, and when they match.
+TEST_F(AdminScreensTest, FirmSaveKeepsTheStoredStateUnlessAnotherIsPicked)
+{
+    struct Case {
+        const char* name;
+        QStringList states; // "id:name"
+        const char* pick;   // a state's name, or none
+        QString stored;
+    };
+    const std::vector<Case> cases = {
+        {"no states loaded", {}, nullptr, QStringLiteral("24")},
+        {"no state matches", {QStringLiteral("27:Maharashtra")}, nullptr, QStringLiteral("24")},
+        {"the stored one shown", {QStringLiteral("24:Gujarat"), QStringLiteral("27:Maharashtra")}, nullptr, QStringLiteral("24")},
+        {"another picked", {QStringLiteral("24:Gujarat"), QStringLiteral("27:Maharashtra")}, "Maharashtra", QStringLiteral("27")},
+    };
+    window.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        database->customStatement(QStringLiteral("DELETE FROM states"));
+        database->customStatement(QStringLiteral("UPDATE companies SET state = '24' WHERE id = 'firm-1'"));
+        for (const QString& s : c.states)
+            addState(s.section(QLatin1Char(':'), 0, 0), s.section(QLatin1Char(':'), 1));
+        const auto firm = repo<CompanyRepository>()->getCompanyById(kFirm);
+        ASSERT_TRUE(firm);
+        auto* form = new AddFirmScreenDesktop(*firm, &window);
+        form->resize(1100, 700);
+        form->show();
+        QApplication::setActiveWindow(&window);
+        QTest::qWait(5);
+        if (c.pick) {
+            // Chosen through the list as a user does: type, Down, Enter.
+            form->statePicker()->lineEdit()->setFocus();
+            QTest::qWait(5);
+            form->statePicker()->lineEdit()->selectAll();
+            QTest::keyClicks(form->statePicker()->lineEdit(), QString::fromLatin1(c.pick));
+            QTest::keyClick(form->statePicker()->lineEdit(), Qt::Key_Down);
+            QTest::keyClick(form->statePicker()->lineEdit(), Qt::Key_Return);
+            QTest::qWait(20);
+        }
+        ASSERT_TRUE(form->save());
+        QTRY_VERIFY(std::holds_alternative<FirmLoaded>(form->cubit()->state()));
+        EXPECT_EQ(storedState(), c.stored);
+        delete form;
+    }
+}
+
+// A member's devices are asked of the stand-in once while the page lives; a removal asks again.
+TEST_F(AdminScreensTest, DevicesAreFetchedOncePerMemberAndAgainAfterARemoval)
+{
+    auto* panel = new WidgetStaffListDesktop(&window);
+    panel->resize(1100, 700);
+    window.show();
+    // By name: Meena first, then Ravi.
+    QTRY_VERIFY(panel->rowOf(kMeena));
+    const QString path = QStringLiteral("/staffs/") + kMeena + QStringLiteral("/devices");
+    QTRY_COMPARE(requestsTo(path), 1);
+    QTRY_COMPARE(panel->deviceArea()->findChildren<QLabel*>(QStringLiteral("deviceName")).size(), 2);
+    QStringList names;
+    for (auto* l : panel->deviceArea()->findChildren<QLabel*>(QStringLiteral("deviceName")))
+        names << l->text();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Redmi 12"), QStringLiteral("desktop")}));
+    // To Ravi (no server record: his fetch fails and says so) and back: Meena is not asked again.
+    QTest::mouseClick(panel->rowOf(QStringLiteral("st-self")), Qt::LeftButton);
+    QTRY_VERIFY(panel->deviceArea() && panel->deviceArea()->findChild<QLabel*>(QStringLiteral("deviceError")));
+    QTest::mouseClick(panel->rowOf(kMeena), Qt::LeftButton);
+    QTRY_COMPARE(panel->deviceArea()->findChildren<QLabel*>(QStringLiteral("deviceName")).size(), 2);
+    QTest::qWait(50);
+    EXPECT_EQ(requestsTo(path), 1);
+
+    // Cancelled removal: nothing; confirmed: removed at the stand-in and fetched again.
+    panel->deviceArea()->findChildren<QToolButton*>(QStringLiteral("removeDevice")).front()->click();
+    auto* ask = topLayer<DeleteAlertDialog>();
+    ASSERT_TRUE(ask);
+    ask->cancel();
+    QTest::qWait(30);
+    EXPECT_EQ(meenaDevices(), 2);
+    panel->deviceArea()->findChildren<QToolButton*>(QStringLiteral("removeDevice")).front()->click();
+    ask = topLayer<DeleteAlertDialog>();
+    ASSERT_TRUE(ask);
+    const int asked = requestsTo(path);
+    ask->confirm();
+    QTRY_COMPARE(panel->deviceArea()->findChildren<QLabel*>(QStringLiteral("deviceName")).size(), 1);
+    EXPECT_EQ(requestsTo(path), asked + 1);
+    EXPECT_EQ(toasts(ToastCard::Kind::success), QStringList{loc("staffDeviceRemoved")});
+}
+
+// The tabs follow the rights; the strip follows the connection without reloading the lists.
+TEST_F(AdminScreensTest, TabsFollowTheRightsAndTheStripTheConnection)
+{
+    struct Case {
+        const char* name;
+        QStringList granted;
+        QStringList tabs;
+        bool createRole; // the "Create Role" button shows
+    };
+    const std::vector<Case> cases = {
+        {"staff only", {QStringLiteral("view_user")}, {loc("staffTab")}, false},
+        {"roles only", {QStringLiteral("view_role")}, {loc("roleTab")}, false},
+        {"roles with the user right", {QStringLiteral("view_role"), QStringLiteral("create_user")}, {loc("roleTab")}, false},
+        {"roles with the role right", {QStringLiteral("view_role"), QStringLiteral("edit_role")}, {loc("roleTab")}, true},
+        {"both", {QStringLiteral("view_user"), QStringLiteral("view_role")}, {loc("staffTab"), loc("roleTab")}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        database->customStatement(QStringLiteral("DELETE FROM role_permissions"));
+        becomeStaff(c.granted);
+        auto* page = new RoleStaffScreenDesktop(&window);
+        QStringList tabs;
+        for (int i = 0; i < page->panels()->count(); ++i)
+            tabs << page->tabs()->tab(i)->text();
+        EXPECT_EQ(tabs, c.tabs);
+        EXPECT_EQ(page->staffPanel() != nullptr, c.granted.contains(QStringLiteral("view_user")));
+        EXPECT_EQ(page->rolePanel() != nullptr, c.granted.contains(QStringLiteral("view_role")));
+        if (page->rolePanel())
+            EXPECT_EQ(page->rolePanel()->findChild<QPushButton*>(QStringLiteral("roleCreateButton")) != nullptr, c.createRole);
+        delete page;
+    }
+    NetworkHelper::setOverrideForTests(false);
+    auto* page = new RoleStaffScreenDesktop(&window);
+    EXPECT_FALSE(page->strip()->showsOnline());
+    NetworkHelper::setOverrideForTests(true);
+    EXPECT_TRUE(page->strip()->showsOnline());
+    NetworkHelper::setOverrideForTests(false);
+    EXPECT_FALSE(page->strip()->showsOnline());
+    delete page;
+}
+
+// The role form: an action module brings its view module, a group box selects the rest of its
+// group, a system role and a user without the role right see it read-only.
+TEST_F(AdminScreensTest, RoleFormFollowsTheViewRuleAndIsReadOnlyWhereItMustBe)
+{
+    NetworkHelper::setOverrideForTests(true);
+    auto cubit = std::shared_ptr<CreateRoleCubit>(getIt().create<CreateRoleCubit>().release());
+    auto* form = new WidgetCreateRole(cubit, false, {}, &window);
+    QTRY_VERIFY(form->groupBox(QStringLiteral("Staff")));
+    EXPECT_TRUE(form->nameField()->isEnabled());
+    EXPECT_TRUE(form->saveButton()->isEnabled());
+    form->moduleBox(moduleIds.value(QStringLiteral("edit_user")))->click();
+    QTRY_VERIFY(form->moduleBox(moduleIds.value(QStringLiteral("view_user"))) &&
+                form->moduleBox(moduleIds.value(QStringLiteral("view_user")))->isChecked());
+    // The view module stays while its action module is ticked.
+    form->moduleBox(moduleIds.value(QStringLiteral("view_user")))->click();
+    QTest::qWait(20);
+    EXPECT_TRUE(form->moduleBox(moduleIds.value(QStringLiteral("view_user")))->isChecked());
+    EXPECT_FALSE(form->groupBox(QStringLiteral("Staff"))->isChecked());
+    form->groupBox(QStringLiteral("Staff"))->click();
+    QTRY_VERIFY(form->groupBox(QStringLiteral("Staff"))->isChecked());
+    EXPECT_EQ(cubit->currentSelectedModules().size(), 6);
+    delete form;
+
+    // A shared system role: the notice, nothing editable.
+    auto editing = std::shared_ptr<CreateRoleCubit>(getIt().create<CreateRoleCubit>().release());
+    waitForTask(editing->loadRoles());
+    waitForTask(editing->selectRole(*repo<RoleRepository>()->getRoleById(QStringLiteral("sys-manager"))));
+    form = new WidgetCreateRole(editing, true, {}, &window);
+    QTRY_VERIFY(form->groupBox(QStringLiteral("Staff")));
+    EXPECT_FALSE(form->findChild<QLabel*>(QStringLiteral("systemRoleNotice"))->isHidden());
+    EXPECT_FALSE(form->nameField()->isEnabled());
+    EXPECT_FALSE(form->saveButton()->isEnabled());
+    EXPECT_FALSE(form->groupBox(QStringLiteral("Staff"))->isEnabled());
+    delete form;
+
+    // A staff member without the role right: read-only too, also when creating.
+    becomeStaff({QStringLiteral("view_role"), QStringLiteral("create_user")});
+    auto creating = std::shared_ptr<CreateRoleCubit>(getIt().create<CreateRoleCubit>().release());
+    form = new WidgetCreateRole(creating, false, {}, &window);
+    QTRY_VERIFY(form->groupBox(QStringLiteral("Staff")));
+    EXPECT_FALSE(form->nameField()->isEnabled());
+    EXPECT_FALSE(form->saveButton()->isEnabled());
+    delete form;
+}
