@@ -10,16 +10,24 @@ std::optional<bool>& overrideValue()
     return value;
 }
 
+QNetworkInformation* reachabilityBackend()
+{
+    if (!QNetworkInformation::instance() && !QNetworkInformation::load(QNetworkInformation::Feature::Reachability))
+        return nullptr;
+    QNetworkInformation* info = QNetworkInformation::instance();
+    if (!info || !info->supports(QNetworkInformation::Feature::Reachability))
+        return nullptr;
+    return info;
+}
+
 } // namespace
 
 bool NetworkHelper::isOnline()
 {
     if (overrideValue())
         return *overrideValue();
-    if (!QNetworkInformation::instance() && !QNetworkInformation::load(QNetworkInformation::Feature::Reachability))
-        return true;
-    QNetworkInformation* info = QNetworkInformation::instance();
-    if (!info || !info->supports(QNetworkInformation::Feature::Reachability))
+    QNetworkInformation* info = reachabilityBackend();
+    if (!info)
         return true;
     return info->reachability() != QNetworkInformation::Reachability::Disconnected;
 }
@@ -27,4 +35,38 @@ bool NetworkHelper::isOnline()
 void NetworkHelper::setOverrideForTests(std::optional<bool> online)
 {
     overrideValue() = online;
+    ConnectivityStream::instance().report(isOnline());
+}
+
+QMetaObject::Connection NetworkHelper::watch(QObject* context, std::function<void(bool online)> onChange)
+{
+    ConnectivityStream& stream = ConnectivityStream::instance();
+    QMetaObject::Connection c = QObject::connect(&stream, &ConnectivityStream::onlineChanged, context, onChange);
+    onChange(isOnline());
+    return c;
+}
+
+ConnectivityStream::ConnectivityStream()
+{
+    m_last = NetworkHelper::isOnline();
+    if (QNetworkInformation* info = reachabilityBackend()) {
+        connect(info, &QNetworkInformation::reachabilityChanged, this, [this](QNetworkInformation::Reachability r) {
+            if (!overrideValue())
+                report(r != QNetworkInformation::Reachability::Disconnected);
+        });
+    }
+}
+
+ConnectivityStream& ConnectivityStream::instance()
+{
+    static ConnectivityStream* stream = new ConnectivityStream;
+    return *stream;
+}
+
+void ConnectivityStream::report(bool online)
+{
+    if (online == m_last)
+        return;
+    m_last = online;
+    emit onlineChanged(online);
 }

@@ -54,6 +54,7 @@ const std::vector<KeyEntry>& keyTable()
         {ModuleKey::partyReport, "party_reports", "partyReport"},
         {ModuleKey::expensesReport, "expenses_reports", "expensesReport"},
         {ModuleKey::posReports, "pos_reports", "posReports"},
+        {ModuleKey::companySettings, "company_settings", "companySettings"},
     };
     return table;
 }

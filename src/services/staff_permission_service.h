@@ -44,6 +44,7 @@ enum class ModuleKey {
     editTerminal, deleteTerminal, viewTerminal, addExpensesCategory, editExpensesCategory, deleteExpensesCategory,
     viewExpensesCategory, addExpenses, editExpenses, deleteExpenses, reports, salesReport, purchaseReport,
     inventoryValuation, gstReport, partyReport, expensesReport, posReports,
+    companySettings,
 };
 
 // The key text a check compares ("view_item", "gst_reports", ...).

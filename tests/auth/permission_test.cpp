@@ -189,7 +189,7 @@ TEST_F(PermissionTest, ACompanySwitchOrAnotherUserReloadsThePermissions)
 
 TEST(ModuleKeyTest, ValuesAndTexts)
 {
-    EXPECT_EQ(allModuleKeys().size(), 26u);
+    EXPECT_EQ(allModuleKeys().size(), 27u);
     EXPECT_EQ(moduleKeyValue(ModuleKey::gstReport), QStringLiteral("gst_reports"));
     EXPECT_EQ(moduleKeyValue(ModuleKey::salesReport), QStringLiteral("sales_report"));
     EXPECT_EQ(moduleKeyText(ModuleKey::viewItem), QStringLiteral("ModuleKey.viewItem"));

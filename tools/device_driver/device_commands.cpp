@@ -1,4 +1,5 @@
 #include "device_commands.h"
+#include "company_commands.h"
 #include "document_commands.h"
 #include "print_commands.h"
 #include "pdf_commands.h"
@@ -393,6 +394,10 @@ QCoro::Task<Json> runDeviceCommand(DeviceCommand command)
         co_return co_await runPrintCommand(std::move(command));
     if (isPdfCommand(name))
         co_return co_await runPdfCommand(std::move(command));
+    if (isCompanyCommand(name)) {
+        auto task = runCompanyCommand(std::move(command));
+        co_return co_await std::move(task);
+    }
     throw DeviceCommandError("Unknown command: " + text(name));
 }
 
@@ -411,5 +416,5 @@ QString deviceCommandUsage()
                           "  list-conflicts                     the pending conflicts\n"
                           "  resolve-conflict <id> server|client settle a pending conflict as the conflict centre does\n"
                           "  check-store                        integrity check, parties and their queued bodies\n")
-         + documentCommandUsage() + printCommandUsage() + pdfCommandUsage();
+         + documentCommandUsage() + printCommandUsage() + pdfCommandUsage() + companyCommandUsage();
 }

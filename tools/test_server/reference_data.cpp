@@ -54,6 +54,7 @@ const Group kGroups[] = {
      {{"reports", "Reports"}, {"sales_report", "Sales Report"}, {"purchase_report", "Purchase Report"},
       {"inventory_valuation", "Inventory Valuation"}, {"gst_reports", "GST Reports"}, {"party_reports", "Party Reports"},
       {"expenses_reports", "Expenses Reports"}, {"pos_reports", "POS Reports"}}},
+    {"mg-settings", "Settings", {{"company_settings", "Company Settings"}}},
 };
 
 // The kinds of ledger transaction: id (the module code as text), name, direction code, module code.
