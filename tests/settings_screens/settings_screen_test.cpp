@@ -278,6 +278,45 @@ TEST_F(SettingsScreenTest, TheSwitcherAddsACompanyAndOpensItsDashboard)
     EXPECT_TRUE(app->window()->findChildren<AddCompanyForm*>().isEmpty());
 }
 
+// A row tap opens the company's edit panel: a GSTIN outside the pattern is refused under its
+// field and nothing is stored; a good one is saved and the sidebar shows the new name.
+TEST_F(SettingsScreenTest, TheSwitcherEditsACompanyWithTheGstinChecked)
+{
+    seedCompanies();
+    seedUser(true);
+    signIn();
+    startSignedIn();
+    DesktopSidebar* sidebar = desktopPage(*app)->sidebar();
+    sidebar->showCompanyMenu();
+    QWidget* row = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        if (!sidebar->switcher() || !app->window()->findChild<QPushButton*>(QStringLiteral("companySwitcherAdd")))
+            return false;
+        for (QWidget* w : sidebar->switcher()->findChildren<QWidget*>(QStringLiteral("companySwitcherEntry")))
+            if (w->property("companyId").toString() == kCompanyId)
+                row = w;
+        return row != nullptr;
+    }));
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(20, 10));
+    EditCompanyScreenDesktop* edit = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (edit = app->window()->findChild<EditCompanyScreenDesktop*>()) != nullptr; }));
+    QTest::qWait(400);
+    EXPECT_EQ(edit->businessNameField()->text(), QStringLiteral("Shree Traders"));
+    edit->gstinField()->setText(QStringLiteral("24abcde1234f1z5"));
+    shot(QStringLiteral("company-edit"));
+    waitForTask(edit->save());
+    EXPECT_EQ(edit->gstinField()->errorText(), QStringLiteral("You have enter incorrect gst number."));
+    EXPECT_FALSE(getIt().get<CompanyRepository>()->getCompanyById(kCompanyId)->gstin.value_or(QString()).contains(QStringLiteral("abcde")));
+    edit->gstinField()->setText(QStringLiteral("24ABCDE1234F1Z5"));
+    edit->businessNameField()->setText(QStringLiteral("  Shree Traders & Sons "));
+    edit->save();
+    ASSERT_TRUE(waitFor([&] { return !app->window()->findChild<EditCompanyScreenDesktop*>(); }));
+    const CompanyModel stored = getIt().get<CompanyRepository>()->getCompanyById(kCompanyId).value();
+    EXPECT_EQ(stored.gstin.value_or(QString()), QStringLiteral("24ABCDE1234F1Z5"));
+    EXPECT_EQ(stored.businessName, QStringLiteral("Shree Traders & Sons"));
+    ASSERT_TRUE(waitFor([&] { return sidebar->companyNameText() == QStringLiteral("Shree Traders & Sons"); }));
+}
+
 // Staff without the company settings right see no "Add Company" and a row tap still switches.
 TEST_F(SettingsScreenTest, StaffWithoutTheRightOnlySwitches)
 {

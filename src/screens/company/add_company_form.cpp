@@ -39,6 +39,8 @@ AddCompanyForm::AddCompanyForm(std::function<void(const QString&, QWidget*)> onS
     o.onFieldSubmitted = [this](const QString&) { submit(); };
     m_name = new CommonTextField(loc("authCompanyName"), o, this);
     m_name->setObjectName(QStringLiteral("addCompanyName"));
+    // Room for the check's message, so that it never covers the box when it appears.
+    m_name->setMinimumHeight(m_name->sizeHint().height() + 20);
     col->addWidget(m_name);
     auto* row = new QHBoxLayout;
     row->setSpacing(12);

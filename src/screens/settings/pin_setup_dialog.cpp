@@ -213,6 +213,8 @@ PinSetupForm::PinSetupForm(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("pinSetupForm"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#pinSetupForm{background:white;}"));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(24, 8, 24, 16);
     col->setSpacing(8);

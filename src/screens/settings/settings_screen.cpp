@@ -303,6 +303,7 @@ QWidget* SettingsScreen::buildPage()
     header->addWidget(title);
     header->addStretch(1);
     m_languageButton = headerButton(QStringLiteral("settingsLanguageButton"), loc("language"), page);
+    m_languageButton->setIcon(FrameIcons::icon(FrameIcons::Icon::list, 18, AppColors::textDark));
     auto* languageMenu = new QMenu(m_languageButton);
     m_languageButton->setMenu(languageMenu);
     connect(languageMenu, &QMenu::aboutToShow, this, [this, languageMenu] {
@@ -493,12 +494,12 @@ void SettingsScreen::render()
     const SettingsState& s = m_settings->state();
     if (const SettingsModel* record = shownRecord(s)) {
         m_stack->setCurrentWidget(m_page);
-        m_languageButton->setText(QStringLiteral("🌐 ") + shortLabel(record->language) + QStringLiteral(" ▾"));
+        m_languageButton->setText(shortLabel(record->language) + QStringLiteral(" ▾"));
         m_languageButton->setEnabled(!std::holds_alternative<SettingsUpdating>(s));
         m_passcodeSwitch->setChecked(record->isPasscodeEnabled);
         const ThemeModel preset = currentPreset(m_theme.get());
         m_themeButton->setIcon(QIcon(swatch(preset.primary, true)));
-        m_themeButton->setText(QStringLiteral("🎨"));
+        m_themeButton->setText(QStringLiteral("▾"));
         m_themeButton->setProperty("presetId", preset.id);
         return;
     }

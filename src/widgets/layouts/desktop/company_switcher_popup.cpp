@@ -81,7 +81,7 @@ void CompanySwitcherPopup::render()
         add->setObjectName(QStringLiteral("companySwitcherAdd"));
         add->setIcon(AppIcons::icon(AppIcons::Icon::add, 18, Qt::white));
         m_list->addWidget(add);
-        extra = 56;
+        extra = 62;
     }
     if (const auto* failure = std::get_if<CompanySwitchFailure>(&m_cubit->state())) {
         auto* l = new QLabel(failure->message);
