@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -114,6 +115,30 @@ TEST_P(SettingsCards, FollowTheRightsAndTheSidebarMarksSettings)
 
 INSTANTIATE_TEST_SUITE_P(Users, SettingsCards, ::testing::ValuesIn(kCardCases),
                          [](const ::testing::TestParamInfo<CardCase>& info) { return std::string(info.param.who); });
+
+// Hindi and back: the page is built again in the chosen language and the choice is stored.
+TEST_F(SettingsScreenTest, TheLanguageChangesToHindiAndBack)
+{
+    seedCompanies();
+    seedUser(true);
+    signIn();
+    SettingsScreen* screen = openSettings();
+    ASSERT_TRUE(screen);
+    auto titleOf = [&]() -> QString {
+        SettingsScreen* s = app->window()->findChild<SettingsScreen*>();
+        QLabel* t = s ? s->findChild<QLabel*>(QStringLiteral("settingsTitle")) : nullptr;
+        return t && s->languageButton()->isEnabled() ? t->text() + QLatin1Char('|') + s->languageButton()->text() : QString();
+    };
+    screen->chooseLanguage(QStringLiteral("hi"));
+    ASSERT_TRUE(waitFor([&] { return titleOf() == QStringLiteral("सेटिंग्स|HI ▾"); })) << titleOf().toStdString();
+    EXPECT_EQ(getIt().get<SettingsRepository>()->getSettings().language, QStringLiteral("hi"));
+    EXPECT_EQ(desktopPage(*app)->sidebar()->menu()->selectedIndex(), 19);
+    QTest::qWait(50);
+    shot(QStringLiteral("settings-hindi"));
+    app->window()->findChild<SettingsScreen*>()->chooseLanguage(QStringLiteral("en"));
+    ASSERT_TRUE(waitFor([&] { return titleOf() == QStringLiteral("Settings|EN ▾"); })) << titleOf().toStdString();
+    EXPECT_EQ(getIt().get<SettingsRepository>()->getSettings().language, QStringLiteral("en"));
+}
 
 // The passcode dialog: its messages, the focus moving on, digits only, and only a digest stored.
 TEST_F(SettingsScreenTest, ThePasscodeIsDigitsOnlyAndStoredAsADigest)

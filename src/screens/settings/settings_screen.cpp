@@ -574,9 +574,11 @@ QCoro::Task<void> SettingsScreen::chooseLanguage(QString code)
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Settings] Saving the language failed: ") + QString::fromUtf8(e.what()));
     }
-    if (self)
-        self->m_settings->updateLanguage(code);
-    co_return;
+    if (!self)
+        co_return;
+    m_settings->updateLanguage(code);
+    // The page and its sidebar are built again in the new language.
+    openRoute(QStringLiteral("/settings"), true);
 }
 
 QCoro::Task<void> SettingsScreen::togglePasscode(bool on)
