@@ -140,6 +140,28 @@ TEST_F(SettingsScreenTest, TheLanguageChangesToHindiAndBack)
     EXPECT_EQ(getIt().get<SettingsRepository>()->getSettings().language, QStringLiteral("en"));
 }
 
+// Logout asks first; "Logout" clears the session (not the data) and opens the sign-in page.
+TEST_F(SettingsScreenTest, LogoutAsksThenClearsTheSessionOnly)
+{
+    seedCompanies();
+    seedUser(true);
+    signIn();
+    SettingsScreen* screen = openSettings();
+    ASSERT_TRUE(screen);
+    screen->findChild<QToolButton*>(QStringLiteral("settingsLogoutButton"))->click();
+    DeleteAlertDialog* dialog = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (dialog = app->window()->findChild<DeleteAlertDialog*>()) != nullptr; }));
+    dialog->cancel();
+    ASSERT_TRUE(waitFor([&] { return !app->window()->findChild<DeleteAlertDialog*>(); }));
+    EXPECT_TRUE(SessionManager::isLogin());
+    screen->logout();
+    ASSERT_TRUE(waitFor([&] { return (dialog = app->window()->findChild<DeleteAlertDialog*>()) != nullptr; }));
+    dialog->confirm();
+    ASSERT_TRUE(waitFor([&] { return app->currentRoute() == QStringLiteral("/login"); }));
+    EXPECT_FALSE(SessionManager::isLogin());
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) AS n FROM companies")), 2);
+}
+
 // The passcode dialog: its messages, the focus moving on, digits only, and only a digest stored.
 TEST_F(SettingsScreenTest, ThePasscodeIsDigitsOnlyAndStoredAsADigest)
 {

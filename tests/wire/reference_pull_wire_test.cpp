@@ -57,14 +57,14 @@ TEST_F(WireTest, TheReferencePullStoresWhatANewUserNeeds)
         EXPECT_TRUE(year->isSynced);
 
         auto groups = getIt().get<ModuleGroupRepository>()->getAllModuleGroups();
-        ASSERT_EQ(groups.size(), 4u);
+        ASSERT_EQ(groups.size(), 5u);
         const auto reports = getIt().get<ModuleGroupRepository>()->getModuleGroupByName(QStringLiteral("Reports"));
         ASSERT_TRUE(reports);
         EXPECT_EQ(reports->moduleGroupId, QStringLiteral("mg-reports"));
         EXPECT_TRUE(reports->isSync);
 
         auto modules = getIt().get<ModuleRepository>();
-        EXPECT_EQ(modules->getAllModules().size(), 26u);
+        EXPECT_EQ(modules->getAllModules().size(), 27u);
         const auto pos = modules->getModulesByGroupId(QStringLiteral("mg-pos"));
         ASSERT_EQ(pos.size(), 5u);
         const auto gst = modules->getModuleByNameAndGroup(QStringLiteral("GST Reports"), QStringLiteral("mg-reports"));
