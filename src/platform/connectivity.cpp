@@ -1,7 +1,6 @@
 #include "platform/connectivity.h"
 
 #include <QNetworkInformation>
-#include <QObject>
 
 #include <map>
 
@@ -13,67 +12,86 @@ std::optional<bool>& overrideValue()
     return value;
 }
 
-std::map<int, std::function<void(bool)>>& listeners()
+QNetworkInformation* reachabilityBackend()
 {
-    static std::map<int, std::function<void(bool)>> value;
+    if (!QNetworkInformation::instance() && !QNetworkInformation::load(QNetworkInformation::Feature::Reachability))
+        return nullptr;
+    QNetworkInformation* info = QNetworkInformation::instance();
+    if (!info || !info->supports(QNetworkInformation::Feature::Reachability))
+        return nullptr;
+    return info;
+}
+
+std::map<int, QMetaObject::Connection>& subscriptions()
+{
+    static std::map<int, QMetaObject::Connection> value;
     return value;
 }
 
-void tellListeners()
-{
-    const bool online = NetworkHelper::isOnline();
-    // A copy: a listener may end its own subscription while it is told.
-    const auto current = listeners();
-    for (const auto& [id, f] : current)
-        if (listeners().count(id))
-            f(online);
-}
-
-void watchPlatform()
-{
-    static bool watching = false;
-    if (watching)
-        return;
-    watching = true;
-    if (!QNetworkInformation::instance() && !QNetworkInformation::load(QNetworkInformation::Feature::Reachability))
-        return;
-    if (QNetworkInformation* info = QNetworkInformation::instance())
-        QObject::connect(info, &QNetworkInformation::reachabilityChanged, info, [] { tellListeners(); });
-}
-
 } // namespace
-
-int NetworkHelper::listen(std::function<void(bool online)> onChange)
-{
-    static int next = 0;
-    const int id = ++next;
-    watchPlatform();
-    listeners()[id] = onChange;
-    onChange(isOnline());
-    return id;
-}
-
-void NetworkHelper::unlisten(int subscription)
-{
-    listeners().erase(subscription);
-}
 
 bool NetworkHelper::isOnline()
 {
     if (overrideValue())
         return *overrideValue();
-    if (!QNetworkInformation::instance() && !QNetworkInformation::load(QNetworkInformation::Feature::Reachability))
-        return true;
-    QNetworkInformation* info = QNetworkInformation::instance();
-    if (!info || !info->supports(QNetworkInformation::Feature::Reachability))
+    QNetworkInformation* info = reachabilityBackend();
+    if (!info)
         return true;
     return info->reachability() != QNetworkInformation::Reachability::Disconnected;
 }
 
 void NetworkHelper::setOverrideForTests(std::optional<bool> online)
 {
-    const bool changed = overrideValue() != online;
     overrideValue() = online;
-    if (changed)
-        tellListeners();
+    ConnectivityStream::instance().report(isOnline());
+}
+
+QMetaObject::Connection NetworkHelper::watch(QObject* context, std::function<void(bool online)> onChange)
+{
+    ConnectivityStream& stream = ConnectivityStream::instance();
+    QMetaObject::Connection c = QObject::connect(&stream, &ConnectivityStream::onlineChanged, context, onChange);
+    onChange(isOnline());
+    return c;
+}
+
+ConnectivityStream::ConnectivityStream()
+{
+    m_last = NetworkHelper::isOnline();
+    if (QNetworkInformation* info = reachabilityBackend()) {
+        connect(info, &QNetworkInformation::reachabilityChanged, this, [this](QNetworkInformation::Reachability r) {
+            if (!overrideValue())
+                report(r != QNetworkInformation::Reachability::Disconnected);
+        });
+    }
+}
+
+ConnectivityStream& ConnectivityStream::instance()
+{
+    static ConnectivityStream* stream = new ConnectivityStream;
+    return *stream;
+}
+
+void ConnectivityStream::report(bool online)
+{
+    if (online == m_last)
+        return;
+    m_last = online;
+    emit onlineChanged(online);
+}
+
+int NetworkHelper::listen(std::function<void(bool online)> onChange)
+{
+    static int next = 0;
+    const int id = ++next;
+    subscriptions()[id] = watch(&ConnectivityStream::instance(), std::move(onChange));
+    return id;
+}
+
+void NetworkHelper::unlisten(int subscription)
+{
+    const auto it = subscriptions().find(subscription);
+    if (it == subscriptions().end())
+        return;
+    QObject::disconnect(it->second);
+    subscriptions().erase(it);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+
 #include <functional>
 #include <optional>
 
@@ -10,11 +12,34 @@ public:
     // connection and also when it cannot tell (no network-information back-end, reachability
     // unknown), so that a missing back-end never locks the user out of online features.
     static bool isOnline();
-    // Forces the answer (tests); std::nullopt returns to the platform's answer.
+    // Forces the answer (tests); std::nullopt returns to the platform's answer. A changed answer
+    // reaches the watchers.
     static void setOverrideForTests(std::optional<bool> online);
-    // The change stream: `onChange` is called at once with the current answer and then with every
-    // change (the platform's reachability, or the tests' override), on the UI thread. Gives the
-    // number that ends the subscription. Without a back-end only the first answer comes.
+
+    // Calls `onChange` with the current answer at once, then each time the answer changes, on
+    // the thread of `context`, until `context` is destroyed or the connection is cut. Without a
+    // back-end that reports changes, the first call is the only one (online).
+    static QMetaObject::Connection watch(QObject* context, std::function<void(bool online)> onChange);
+    // The same without a context object: gives the number that ends the subscription.
     static int listen(std::function<void(bool online)> onChange);
     static void unlisten(int subscription);
+};
+
+// The change stream behind NetworkHelper::watch: one for the process, fed by the platform's
+// reachability changes (and by the test override).
+class ConnectivityStream : public QObject {
+    Q_OBJECT
+public:
+    static ConnectivityStream& instance();
+    bool lastReported() const { return m_last; }
+
+signals:
+    void onlineChanged(bool online);
+
+private:
+    ConnectivityStream();
+    void report(bool online);
+    friend class NetworkHelper;
+
+    bool m_last = true;
 };

@@ -25,6 +25,7 @@
 #include "screens/registration/registration_screen.h"
 #include "screens/splash/splash_screen.h"
 #include "screens/staff_role/staff_role_screens.h"
+#include "screens/settings/settings_screen.h"
 #include "screens/theme_settings/theme_settings_screen.h"
 #include "screens/printer_settings/barcode_generator_screen.h"
 #include "screens/printer_settings/printer_settings_screen.h"
@@ -186,6 +187,7 @@ std::optional<int> menuArgument(const QVariant& args)
 }
 
 QWidget* itemsPage(const QVariant&) { return new ItemTabContent(); }
+QWidget* settingsPage(const QVariant& args) { return new SettingsScreen(menuArgument(args)); }
 QWidget* unitsPage(const QVariant&) { return new UnitScreen(); }
 QWidget* warehousePage(const QVariant&) { return new WarehouseScreenDesktop(); }
 QWidget* stockTransferPage(const QVariant& args) { return new StockTransferScreenDesktop(menuArgument(args)); }
@@ -225,7 +227,8 @@ const std::vector<RouteEntry>& table()
         {"/login", [](const QVariant&) { return new LoginScreen(); }, [](const QVariant&) { return new LoginScreen(); }},
         {"/registration", [](const QVariant&) { return new RegistrationScreen(); },
          [](const QVariant&) { return new RegistrationScreen(); }},
-        {"/settings", framed("/settings"), framed("/settings")},
+        {"/settings", framed("/settings", settingsPage), framed("/settings", settingsPage)},
+        {"/tally", notAvailable("/tally"), notAvailable("/tally")},
         {"/pin_entry", pinEntry, pinEntry},
         {"/units", framed("/units", unitsPage), framed("/units", unitsPage)},
         {"/items", framed("/items", itemsPage), framed("/items", itemsPage)},

@@ -1,5 +1,6 @@
 #include "device_commands.h"
 #include "admin_commands.h"
+#include "company_commands.h"
 #include "document_commands.h"
 #include "print_commands.h"
 #include "pdf_commands.h"
@@ -397,6 +398,10 @@ QCoro::Task<Json> runDeviceCommand(DeviceCommand command)
         co_return co_await runPdfCommand(std::move(command));
     if (isAdminCommand(name))
         co_return co_await runAdminCommand(std::move(command));
+    if (isCompanyCommand(name)) {
+        auto task = runCompanyCommand(std::move(command));
+        co_return co_await std::move(task);
+    }
     throw DeviceCommandError("Unknown command: " + text(name));
 }
 
@@ -415,5 +420,5 @@ QString deviceCommandUsage()
                           "  list-conflicts                     the pending conflicts\n"
                           "  resolve-conflict <id> server|client settle a pending conflict as the conflict centre does\n"
                           "  check-store                        integrity check, parties and their queued bodies\n")
-         + documentCommandUsage() + printCommandUsage() + pdfCommandUsage() + adminCommandUsage();
+         + documentCommandUsage() + printCommandUsage() + pdfCommandUsage() + adminCommandUsage() + companyCommandUsage();
 }

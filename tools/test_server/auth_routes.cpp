@@ -236,6 +236,8 @@ ServerReply registerBusiness(TestServer& server, const ServerRequest& request)
 
 ServerReply deleteUser(TestServer& server, const ServerRequest& request)
 {
+    if (const auto& refusal = server.accountDeletionRefusal())
+        return ServerReply::failure(422, *refusal);
     ServerStore& store = server.store();
     const AuthContext& auth = *request.auth;
     const auto user = store.userById(auth.userId);

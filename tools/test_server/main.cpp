@@ -21,8 +21,11 @@ int main(int argc, char** argv)
                                         QStringLiteral("port"), QStringLiteral("8765"));
     const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Folder for the server's SQLite file."),
                                         QStringLiteral("folder"), QDir::current().filePath(QStringLiteral("test-server-data")));
+    const QCommandLineOption refuseDeletionOption(QStringLiteral("refuse-account-deletion"),
+                                                  QStringLiteral("Refuse /user/delete with this message."), QStringLiteral("message"));
     parser.addOption(portOption);
     parser.addOption(dataOption);
+    parser.addOption(refuseDeletionOption);
     parser.process(app);
 
     bool portOk = false;
@@ -37,6 +40,8 @@ int main(int argc, char** argv)
             std::printf("OTP for %s: %s\n", qPrintable(phone), qPrintable(code));
             std::fflush(stdout);
         });
+        if (parser.isSet(refuseDeletionOption))
+            server.setAccountDeletionRefusal(parser.value(refuseDeletionOption));
         if (server.listen(quint16(port)) == 0) {
             std::fprintf(stderr, "orvane-test-server: cannot listen on 127.0.0.1:%u\n", port);
             return 1;

@@ -53,6 +53,10 @@ public:
     void setOtpLifetime(std::chrono::seconds lifetime) { m_otpLifetime = lifetime; }
     std::chrono::seconds otpLifetime() const { return m_otpLifetime; }
 
+    // When set, "/user/delete" answers 422 with this message and deletes nothing.
+    void setAccountDeletionRefusal(std::optional<QString> message) { m_deletionRefusal = std::move(message); }
+    const std::optional<QString>& accountDeletionRefusal() const { return m_deletionRefusal; }
+
     QList<RecordedRequest> requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
 
@@ -85,6 +89,7 @@ private:
     QList<RecordedRequest> m_requests;
     QHash<QString, QString> m_lastOtps;
     std::chrono::seconds m_otpLifetime{600};
+    std::optional<QString> m_deletionRefusal;
     quint16 m_port = 0;
 };
 

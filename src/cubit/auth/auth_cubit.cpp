@@ -350,6 +350,25 @@ QCoro::Task<void> AuthCubit::deleteAccountAPI()
 {
     Running running(this);
     emitState(AuthLoading{});
+    // Only the owner of the account may delete it; a staff member's request never leaves the device.
+    bool owner = false;
+    try {
+        if (m_deps.permissions) {
+            auto init = m_deps.permissions->initialize();
+            co_await std::move(init);
+            owner = m_deps.permissions->isOwner();
+        } else if (m_deps.userRepository) {
+            const QString userId = SessionManager::getUserId().value_or(QString());
+            const auto user = userId.isEmpty() ? std::nullopt : m_deps.userRepository->getUserById(userId);
+            owner = user && user->userType == QLatin1String("admin");
+        }
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Auth] deleteAccountAPI owner check failed: ") + QString::fromUtf8(e.what()));
+    }
+    if (!owner) {
+        emitState(AuthFailure{QStringLiteral("You do not have permission for this action")});
+        co_return;
+    }
     try {
         const HttpResponse response = co_await m_deps.authRepository->deleteAccount();
         const json body = response.jsonObject();

@@ -9,9 +9,12 @@
 #include "generated/app_localizations.h"
 #include "platform/ui_host.h"
 #include "service_locator.h"
+#include "services/money/holder_permissions.h"
 #include "services/money/record_handoff.h"
 #include "services/session_manager.h"
 #include "utils/logger/logger.h"
+
+#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -40,6 +43,14 @@ bool nameTaken(CompanyRepository& companies, const QString& businessName, const 
 }
 
 } // namespace
+
+std::optional<QString> CompanyCubit::gstinError(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]{2}[A-Z]{5}[0-9]{4}[A-Z]{1}[1-9A-Z]{1}Z[0-9A-Z]{1}$"));
+    if (text.trimmed().isEmpty() || pattern.match(text).hasMatch())
+        return std::nullopt;
+    return loc("authInvalidGst");
+}
 
 QString companyStatusText(CompanyStatus status)
 {
@@ -116,6 +127,12 @@ QCoro::Task<void> CompanyCubit::addCompany(QString businessName)
     m_busy = true;
     auto keep = weak_from_this().lock();
     BusyGuard guard{m_busy};
+    auto rightTask = holder_permissions::allows(ModuleKey::companySettings);
+    if (!co_await std::move(rightTask)) {
+        UiHost::instance().showError(holder_permissions::refusedText());
+        emitState(state().copyWith(CompanyStatus::addFailed, std::nullopt, std::nullopt, holder_permissions::refusedText()));
+        co_return;
+    }
     std::vector<StagedRecord> staged;
     CompanyModel company;
     try {
@@ -193,6 +210,12 @@ QCoro::Task<void> CompanyCubit::updateCompany(CompanyModel company, bool isRemov
     m_busy = true;
     auto keep = weak_from_this().lock();
     BusyGuard guard{m_busy};
+    auto rightTask = holder_permissions::allows(ModuleKey::companySettings);
+    if (!co_await std::move(rightTask)) {
+        UiHost::instance().showError(holder_permissions::refusedText());
+        emitState(state().copyWith(CompanyStatus::failure, std::nullopt, std::nullopt, holder_permissions::refusedText()));
+        co_return;
+    }
     emitState(state().copyWith(CompanyStatus::loading));
     std::vector<StagedRecord> staged;
     try {
@@ -206,6 +229,11 @@ QCoro::Task<void> CompanyCubit::updateCompany(CompanyModel company, bool isRemov
             throw std::runtime_error("Company not found");
         if (!stored->parentCompanyId && nameTaken(*m_companies, company.businessName, company.id))
             throw std::invalid_argument("Company with same name already exists");
+        if (company.gstin) {
+            company.gstin = company.gstin->trimmed();
+            if (const auto bad = gstinError(*company.gstin))
+                throw std::invalid_argument(bad->toStdString());
+        }
         if (isRemoveLogo)
             company.logo.reset();
         company.updatedAt = QDateTime::currentDateTime();

@@ -49,6 +49,10 @@ public:
     QCoro::Task<void> addCompany(QString businessName);
     QCoro::Task<void> updateCompany(CompanyModel company, bool isRemoveLogo = false);
 
+    // The message for a GSTIN that is not blank and does not match the GSTIN pattern (tested on
+    // the text as given), or none.
+    static std::optional<QString> gstinError(const QString& text);
+
     // The company body with the default rows when given; "logo" is left out and sent as a file
     // when it is a local path.
     static StagedRecord stageCompany(const CompanyModel& company, const std::optional<WarehouseModel>& warehouse,

@@ -6,6 +6,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/custom_button.h"
 #include "widgets/common/elided_label.h"
 
 #include <QEvent>
@@ -71,6 +72,17 @@ void CompanySwitcherPopup::render()
         delete item;
     }
     int rows = 0;
+    int extra = 0;
+    if (m_onAdd) {
+        auto* add = new CustomButton(loc("companyAddCompany"), [this] {
+            if (m_onAdd)
+                m_onAdd();
+        }, nullptr, 48);
+        add->setObjectName(QStringLiteral("companySwitcherAdd"));
+        add->setIcon(AppIcons::icon(AppIcons::Icon::add, 18, Qt::white));
+        m_list->addWidget(add);
+        extra = 62;
+    }
     if (const auto* failure = std::get_if<CompanySwitchFailure>(&m_cubit->state())) {
         auto* l = new QLabel(failure->message);
         l->setWordWrap(true);
@@ -107,7 +119,7 @@ void CompanySwitcherPopup::render()
             radio->setCursor(Qt::PointingHandCursor);
             row->addWidget(radio);
             const CompanyModel company = e.company;
-            // The whole card chooses: editing a company belongs to the company screens.
+            // The radio mark chooses; the rest of the row edits the company when editing is offered.
             connect(radio, &QRadioButton::clicked, this, [this, company] {
                 if (m_onChosen)
                     m_onChosen(company);
@@ -124,8 +136,19 @@ void CompanySwitcherPopup::render()
         }
     }
     m_list->addStretch(1);
-    const int h = std::min(52 + std::max(rows, 1) * 62, std::max(160, height() - m_anchor.y() - 24));
+    const int h = std::min(52 + extra + std::max(rows, 1) * 62, std::max(160, height() - m_anchor.y() - 24));
     m_card->setGeometry(m_anchor.x(), m_anchor.y(), 320, h);
+}
+
+void CompanySwitcherPopup::setOnAddCompany(std::function<void()> onAdd)
+{
+    m_onAdd = std::move(onAdd);
+    render();
+}
+
+void CompanySwitcherPopup::setOnEditCompany(std::function<void(const CompanyModel&)> onEdit)
+{
+    m_onEdit = std::move(onEdit);
 }
 
 void CompanySwitcherPopup::mousePressEvent(QMouseEvent* event)
@@ -143,7 +166,14 @@ bool CompanySwitcherPopup::eventFilter(QObject* watched, QEvent* event)
         const QString id = w->property("companyId").toString();
         if (const auto* loaded = std::get_if<CompanySwitchLoaded>(&m_cubit->state())) {
             for (const CompanySwitchEntry& e : loaded->companies) {
-                if (e.company.id == id && m_onChosen) {
+                if (e.company.id != id)
+                    continue;
+                if (m_onEdit) {
+                    const CompanyModel company = e.company;
+                    m_onEdit(company);
+                    return true;
+                }
+                if (m_onChosen) {
                     m_onChosen(e.company);
                     return true;
                 }

@@ -20,6 +20,10 @@ public:
                          std::function<void()> onClose);
 
     QWidget* card() const { return m_card; }
+    // "Add Company" on top of the list (shown when given); a tap on a row outside its radio mark
+    // edits that company (when given; otherwise the row chooses it).
+    void setOnAddCompany(std::function<void()> onAdd);
+    void setOnEditCompany(std::function<void(const CompanyModel&)> onEdit);
     std::shared_ptr<CompanySwitchCubit> cubit() const { return m_cubit; }
 
 protected:
@@ -32,6 +36,8 @@ private:
     std::shared_ptr<CompanySwitchCubit> m_cubit;
     std::function<void(const CompanyModel&)> m_onChosen;
     std::function<void()> m_onClose;
+    std::function<void()> m_onAdd;
+    std::function<void(const CompanyModel&)> m_onEdit;
     QWidget* m_card;
     QVBoxLayout* m_list;
     QPoint m_anchor;

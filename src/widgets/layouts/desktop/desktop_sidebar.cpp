@@ -8,6 +8,9 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "utils/logger/logger.h"
+#include "screens/company/add_company_form.h"
+#include "screens/company/edit_company_screen_desktop.h"
+#include "services/money/holder_permissions.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/elided_label.h"
 #include "widgets/common/frame_icons.h"
@@ -41,6 +44,28 @@ QCoro::Task<void> switchCompanyTask(QPointer<DesktopSidebar> sidebar, CompanyMod
         co_return;
     }
     DesktopSidebar::dashboardNavigate(sidebar);
+}
+
+QCoro::Task<void> addCompanyTask(QPointer<DesktopSidebar> sidebar)
+{
+    if (!sidebar)
+        co_return;
+    sidebar->hideCompanyMenu();
+    auto dialog = AddCompanyForm::showDialog(sidebar);
+    const bool added = co_await std::move(dialog);
+    if (sidebar && added)
+        DesktopSidebar::dashboardNavigate(sidebar);
+}
+
+QCoro::Task<void> editCompanyTask(QPointer<DesktopSidebar> sidebar, CompanyModel company)
+{
+    if (!sidebar)
+        co_return;
+    sidebar->hideCompanyMenu();
+    auto panel = EditCompanyScreenDesktop::showPanel(sidebar, company);
+    co_await std::move(panel);
+    if (sidebar)
+        sidebar->reloadCompanyName();
 }
 
 } // namespace
@@ -130,6 +155,21 @@ void DesktopSidebar::showCompanyMenu()
         if (self)
             self->hideCompanyMenu();
     });
+    // Adding and editing companies need the company settings right; switching stays open.
+    QPointer<CompanySwitcherPopup> popup(m_switcher);
+    [](QPointer<DesktopSidebar> sidebar, QPointer<CompanySwitcherPopup> popup) -> QCoro::Task<void> {
+        auto check = holder_permissions::allows(ModuleKey::companySettings);
+        const bool allowed = co_await std::move(check);
+        if (!allowed || !sidebar || !popup)
+            co_return;
+        popup->setOnEditCompany([sidebar](const CompanyModel& company) { editCompanyTask(sidebar, company); });
+        popup->setOnAddCompany([sidebar] { addCompanyTask(sidebar); });
+    }(self, popup);
+}
+
+void DesktopSidebar::reloadCompanyName()
+{
+    loadCompanyName();
 }
 
 void DesktopSidebar::hideCompanyMenu()

@@ -21,6 +21,8 @@ public:
 
     void showCompanyMenu();
     void hideCompanyMenu();
+    // Shows the session's company name again (after a company was edited).
+    void reloadCompanyName();
     // Replaces the current page by "/dashboard".
     static void dashboardNavigate(QWidget* context);
 

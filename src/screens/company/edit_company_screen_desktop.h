@@ -1,0 +1,70 @@
+#pragma once
+
+#include "models/auth/business_category_model.h"
+#include "models/company_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class BusinessCategoryDropdown;
+class CommonTextField;
+class CompanyCubit;
+class ImageSelectorWidget;
+template <typename T>
+class CustomSearchableDropdownDesktop;
+
+// The edit form of one top-level company in the side panel of the desktop frame: logo, name,
+// e-mail, phone (shown only), industry type, address, state and GSTIN. Saving goes through the
+// company holder; the panel closes with true once the company is stored.
+class EditCompanyScreenDesktop : public QWidget {
+    Q_OBJECT
+public:
+    explicit EditCompanyScreenDesktop(CompanyModel company, QWidget* parent = nullptr);
+
+    // Loads the states and the business categories (done once when first shown).
+    void loadLists();
+    // Checks the form and saves; the panel closes on success.
+    QCoro::Task<void> save();
+    // The company as the form would save it now.
+    CompanyModel editedCompany() const;
+    static std::optional<QString> checkGstin(const QString& text);
+
+    CommonTextField* businessNameField() const { return m_name; }
+    CommonTextField* emailField() const { return m_email; }
+    CommonTextField* gstinField() const { return m_gstin; }
+    CommonTextField* addressField() const { return m_location; }
+    CustomSearchableDropdownDesktop<StateModel>* statePick() const { return m_statePick; }
+    BusinessCategoryDropdown* categoryPick() const { return m_categoryPick; }
+    bool isCategoryFixed() const { return m_categoryFixed; }
+    const std::optional<StateModel>& selectedState() const { return m_state; }
+
+    // Opens the form for `company` in the right side panel over the window of `context`; true when saved.
+    static QCoro::Task<bool> showPanel(QWidget* context, const CompanyModel& company);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    CompanyModel m_company;
+    std::optional<QString> m_logo;
+    std::vector<StateModel> m_states;
+    std::optional<StateModel> m_state;
+    // The user chose a state (or cleared it); until then the stored state is kept.
+    bool m_stateTouched = false;
+    std::optional<BusinessCategoryModel> m_category;
+    bool m_categoryFixed = false;
+    bool m_loaded = false;
+    bool m_saving = false;
+    ImageSelectorWidget* m_logoPick;
+    CommonTextField* m_name;
+    CommonTextField* m_email;
+    CommonTextField* m_phone;
+    CommonTextField* m_location;
+    CommonTextField* m_gstin;
+    CustomSearchableDropdownDesktop<StateModel>* m_statePick;
+    BusinessCategoryDropdown* m_categoryPick;
+};

@@ -1,0 +1,695 @@
+#include "screens/settings/settings_screen.h"
+
+#include "app/my_app.h"
+#include "cubit/auth/auth_cubit.h"
+#include "cubit/firm/firm_cubit.h"
+#include "cubit/settings/settings_cubit.h"
+#include "cubit/theme/theme_cubit.h"
+#include "db/repositories/conflicts_repository.h"
+#include "db/repositories/local_activity_log_repository.h"
+#include "db/repositories/user_repository.h"
+#include "generated/app_localizations.h"
+#include "models/theme_model.h"
+#include "platform/build_flavour.h"
+#include "platform/connectivity.h"
+#include "routes/navigator.h"
+#include "screens/access_denied/access_denied_page.h"
+#include "screens/settings/pin_setup_dialog.h"
+#include "screens/splash/passcode_gate.h"
+#include "service_locator.h"
+#include "services/session_manager.h"
+#include "services/staff_permission_service.h"
+#include "theme/app_colors.h"
+#include "theme/app_theme.h"
+#include "utils/logger/logger.h"
+#include "widgets/common/app_icons.h"
+#include "widgets/common/circular_progress_indicator.h"
+#include "widgets/common/common_snackbar.h"
+#include "widgets/common/common_text_field.h"
+#include "widgets/common/custom_button.h"
+#include "widgets/common/delete_alert_dialog.h"
+#include "widgets/common/frame_icons.h"
+#include "widgets/common/new_feature_indicator.h"
+#include "widgets/common/right_side_modal.h"
+#include "utils/app_shortcuts.h"
+#include "widgets/common/stream_count_badge.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+struct Language {
+    const char* code;
+    const char* ownName;
+    const char* englishName;
+    const char* shortLabel;
+};
+
+const Language kLanguages[] = {
+    {"en", "English", "English", "EN"},
+    {"hi", "हिंदी", "Hindi", "HI"},
+    {"gu", "ગુજરાતી", "Gujarati", "GU"},
+    {"mr", "मराठी", "Marathi", "MR"},
+};
+
+const SettingsModel* shownRecord(const SettingsState& s)
+{
+    if (const auto* l = std::get_if<SettingsLoaded>(&s))
+        return &l->settings;
+    if (const auto* u = std::get_if<SettingsUpdating>(&s))
+        return &u->settings;
+    return nullptr;
+}
+
+ThemeModel currentPreset(const ThemeCubit* theme)
+{
+    if (theme) {
+        if (const auto* l = std::get_if<ThemeLoaded>(&theme->state()))
+            return l->theme;
+        if (const auto* u = std::get_if<ThemeUpdating>(&theme->state()))
+            return u->theme;
+    }
+    return ThemeModel::presets().front();
+}
+
+// A card that runs its action when clicked anywhere.
+class ClickCard : public QFrame {
+public:
+    ClickCard(std::function<void()> onClick, QWidget* parent = nullptr)
+        : QFrame(parent)
+        , m_onClick(std::move(onClick))
+    {
+        if (m_onClick)
+            setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (m_onClick && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+            m_onClick();
+        QFrame::mouseReleaseEvent(e);
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+QToolButton* headerButton(const QString& name, const QString& tooltip, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setToolTip(tooltip);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setPopupMode(QToolButton::InstantPopup);
+    b->setMinimumHeight(38);
+    b->setStyleSheet(QStringLiteral("QToolButton{background:white;border:1px solid %1;border-radius:8px;padding:4px 10px;color:%2;}"
+                                    "QToolButton::menu-indicator{image:none;width:0;}"
+                                    "QToolButton:disabled{color:%3;}")
+                         .arg(cssColor(AppColors::border), cssColor(AppColors::textDark), cssColor(AppColors::textGrey)));
+    return b;
+}
+
+QPixmap swatch(const QColor& c, bool dot)
+{
+    QPixmap p(dot ? 10 : 18, dot ? 10 : 18);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(c);
+    painter.setPen(Qt::NoPen);
+    if (dot)
+        painter.drawEllipse(p.rect());
+    else
+        painter.drawRoundedRect(p.rect(), 4, 4);
+    return p;
+}
+
+// The list of the global shortcut keys, in a side sheet.
+QWidget* shortcutsPanel()
+{
+    auto* panel = new QWidget;
+    panel->setObjectName(QStringLiteral("settingsShortcutsPanel"));
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setStyleSheet(QStringLiteral("#settingsShortcutsPanel{background:white;}"));
+    auto* col = new QVBoxLayout(panel);
+    col->setContentsMargins(20, 20, 20, 20);
+    col->setSpacing(10);
+    auto* title = new QLabel(QStringLiteral("Keyboard Shortcuts"), panel);
+    title->setFont(AppTheme::baseFont(18, QFont::Bold));
+    col->addWidget(title);
+    for (const AppShortcut& s : appShortcuts()) {
+        auto* row = new QHBoxLayout;
+        auto* name = new QLabel(s.label(), panel);
+        name->setFont(AppTheme::baseFont(13));
+        row->addWidget(name, 1);
+        auto* keys = new QLabel(s.keyLabel(), panel);
+        keys->setFont(AppTheme::baseFont(12, QFont::DemiBold));
+        keys->setStyleSheet(QStringLiteral("background:%1;border:1px solid %2;border-radius:6px;padding:3px 8px;")
+                                .arg(cssColor(AppColors::lightBlue), cssColor(AppColors::border)));
+        row->addWidget(keys);
+        col->addLayout(row);
+    }
+    col->addStretch(1);
+    return panel;
+}
+
+} // namespace
+
+SettingsScreen::SettingsScreen(std::optional<int> menuIndex, QWidget* parent)
+    : QWidget(parent)
+    , m_menuIndex(menuIndex)
+    , m_settings(getIt().create<SettingsCubit>())
+    , m_theme(sharedThemeCubit())
+{
+    setObjectName(QStringLiteral("settingsScreen"));
+    if (getIt().isRegistered<FirmCubit>())
+        m_firms = std::shared_ptr<FirmCubit>(getIt().create<FirmCubit>().release());
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#settingsScreen{background:%1;}").arg(cssColor(AppColors::scafflodBackground)));
+    m_stack = new QStackedLayout(this);
+    m_status = new QWidget(this);
+    new QVBoxLayout(m_status);
+    m_stack->addWidget(m_status);
+    m_page = buildPage();
+    m_stack->addWidget(m_page);
+    connect(m_settings.get(), &CubitBase::changed, this, &SettingsScreen::render);
+    if (m_theme) {
+        connect(m_theme.get(), &CubitBase::changed, this, &SettingsScreen::render);
+        m_theme->loadTheme();
+    }
+    m_settings->loadSettings();
+    render();
+    loadStaffFlag();
+}
+
+SettingsScreen::~SettingsScreen()
+{
+    m_conflictWatch.cancel();
+    m_logWatch.cancel();
+    if (m_theme)
+        disconnect(m_theme.get(), nullptr, this, nullptr);
+}
+
+QString SettingsScreen::shortLabel(const QString& languageCode)
+{
+    for (const Language& l : kLanguages)
+        if (languageCode == QLatin1String(l.code))
+            return QString::fromLatin1(l.shortLabel);
+    return QStringLiteral("EN");
+}
+
+std::optional<QString> SettingsScreen::checkDeleteConfirmation(const QString& text)
+{
+    if (text != QStringLiteral("DELETE"))
+        return QStringLiteral("Type 'DELETE' to delete account");
+    return std::nullopt;
+}
+
+QWidget* SettingsScreen::card(const QString& objectName) const
+{
+    return findChild<QWidget*>(objectName);
+}
+
+bool SettingsScreen::isCardShown(const QString& objectName) const
+{
+    QWidget* c = card(objectName);
+    if (!c)
+        return false;
+    for (QWidget* w = c; w && w != this; w = w->parentWidget())
+        if (w->isHidden())
+            return false;
+    return true;
+}
+
+QString SettingsScreen::versionText() const
+{
+    return m_version ? m_version->text() : QString();
+}
+
+QWidget* SettingsScreen::makeCard(const QString& name, const QPixmap& icon, const QString& title, const QString& subtitle,
+                                  std::function<void()> onClick, QWidget* suffix, QWidget* contents, const QString& newFeatureKey)
+{
+    auto* card = new ClickCard(contents ? std::function<void()>() : std::move(onClick));
+    card->setObjectName(name);
+    card->setStyleSheet(QStringLiteral("#%1{background:white;border:1px solid %2;border-radius:12px;}").arg(name, cssColor(AppColors::border)));
+    auto* shadow = new QGraphicsDropShadowEffect(card);
+    shadow->setBlurRadius(10);
+    shadow->setOffset(0, 2);
+    shadow->setColor(QColor(0, 0, 0, 18));
+    card->setGraphicsEffect(shadow);
+    auto* col = new QVBoxLayout(card);
+    col->setContentsMargins(16, 14, 16, 14);
+    col->setSpacing(6);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(10);
+    auto* iconLabel = new QLabel(card);
+    iconLabel->setPixmap(icon);
+    head->addWidget(iconLabel);
+    auto* titleLabel = new QLabel(title, card);
+    titleLabel->setObjectName(QStringLiteral("settingsCardTitle"));
+    titleLabel->setFont(AppTheme::baseFont(15, QFont::Bold));
+    titleLabel->setStyleSheet(QStringLiteral("color:%1;border:none;").arg(cssColor(AppColors::textDark)));
+    head->addWidget(titleLabel);
+    if (!newFeatureKey.isEmpty())
+        head->addWidget(new NewFeatureTag(newFeatureKey, AppColors::textDark, 9, card));
+    head->addStretch(1);
+    if (suffix) {
+        suffix->setParent(card);
+        head->addWidget(suffix);
+    }
+    col->addLayout(head);
+    if (!subtitle.trimmed().isEmpty()) {
+        auto* sub = new QLabel(subtitle, card);
+        sub->setWordWrap(true);
+        sub->setFont(AppTheme::baseFont(12));
+        sub->setStyleSheet(QStringLiteral("color:%1;border:none;").arg(cssColor(AppColors::textGrey)));
+        col->addWidget(sub);
+    }
+    if (contents) {
+        contents->setParent(card);
+        col->addWidget(contents);
+    }
+    return card;
+}
+
+QWidget* SettingsScreen::buildPage()
+{
+    auto* page = new QWidget(this);
+    auto* col = new QVBoxLayout(page);
+    col->setContentsMargins(24, 20, 24, 12);
+    col->setSpacing(6);
+
+    // Header: title, then language, theme and logout at the right end.
+    auto* header = new QHBoxLayout;
+    auto* title = new QLabel(loc("menuSettings"), page);
+    title->setObjectName(QStringLiteral("settingsTitle"));
+    title->setFont(AppTheme::baseFont(24, QFont::Bold));
+    title->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::textDark)));
+    header->addWidget(title);
+    header->addStretch(1);
+    m_languageButton = headerButton(QStringLiteral("settingsLanguageButton"), loc("language"), page);
+    m_languageButton->setIcon(FrameIcons::icon(FrameIcons::Icon::list, 18, AppColors::textDark));
+    auto* languageMenu = new QMenu(m_languageButton);
+    m_languageButton->setMenu(languageMenu);
+    connect(languageMenu, &QMenu::aboutToShow, this, [this, languageMenu] {
+        languageMenu->clear();
+        const SettingsModel* record = shownRecord(m_settings->state());
+        const QString current = record ? record->language : QStringLiteral("en");
+        for (const Language& l : kLanguages) {
+            const QString code = QString::fromLatin1(l.code);
+            QAction* a = languageMenu->addAction(QStringLiteral("%1   %2 (%3)").arg(QString::fromLatin1(l.shortLabel), QString::fromUtf8(l.ownName),
+                                                                                   QString::fromLatin1(l.englishName)));
+            a->setData(code);
+            a->setCheckable(true);
+            a->setChecked(code == current);
+            connect(a, &QAction::triggered, this, [this, code] { chooseLanguage(code); });
+        }
+    });
+    header->addWidget(m_languageButton);
+    m_themeButton = headerButton(QStringLiteral("settingsThemeButton"), loc("settingsCustomizeAppearance"), page);
+    auto* themeMenu = new QMenu(m_themeButton);
+    m_themeButton->setMenu(themeMenu);
+    connect(themeMenu, &QMenu::aboutToShow, this, [this, themeMenu] {
+        themeMenu->clear();
+        const ThemeModel current = currentPreset(m_theme.get());
+        for (const ThemeModel& preset : ThemeModel::presets()) {
+            QAction* a = themeMenu->addAction(QIcon(swatch(preset.primary, false)), preset.name);
+            a->setCheckable(true);
+            a->setChecked(preset.id == current.id);
+            connect(a, &QAction::triggered, this, [this, preset] {
+                if (m_theme)
+                    m_theme->updateTheme(preset);
+                CommonSnackbar::showSuccess(preset.name + QLatin1Char(' ') + loc("themeAppliedSuccessfully"));
+            });
+        }
+    });
+    header->addWidget(m_themeButton);
+    auto* logoutButton = new QToolButton(page);
+    logoutButton->setObjectName(QStringLiteral("settingsLogoutButton"));
+    logoutButton->setText(loc("settingsLogout"));
+    logoutButton->setToolTip(loc("settingsLogout"));
+    logoutButton->setCursor(Qt::PointingHandCursor);
+    logoutButton->setIcon(FrameIcons::icon(FrameIcons::Icon::arrowRight, 18, AppColors::errorRed));
+    logoutButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    logoutButton->setMinimumHeight(38);
+    logoutButton->setStyleSheet(QStringLiteral("QToolButton{background:#FDECEC;border:none;border-radius:19px;padding:4px 14px;color:%1;font-weight:600;}")
+                                    .arg(cssColor(AppColors::errorRed)));
+    connect(logoutButton, &QToolButton::clicked, this, [this] { logout(); });
+    header->addWidget(logoutButton);
+    col->addLayout(header);
+    auto* line = new QLabel(loc("settingsManagePreferences"), page);
+    line->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::textGrey)));
+    col->addWidget(line);
+    col->addSpacing(10);
+
+    auto* scroll = new QScrollArea(page);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    auto* inner = new QWidget;
+    inner->setObjectName(QStringLiteral("settingsColumns"));
+    inner->setStyleSheet(QStringLiteral("#settingsColumns{background:transparent;}"));
+    auto* columns = new QHBoxLayout(inner);
+    columns->setContentsMargins(2, 2, 2, 2);
+    columns->setSpacing(16);
+    auto* left = new QVBoxLayout;
+    auto* middle = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    for (QVBoxLayout* c : {left, middle, right})
+        c->setSpacing(14);
+
+    // Left: security and the printer settings.
+    auto* switchRow = new QWidget;
+    auto* sr = new QHBoxLayout(switchRow);
+    sr->setContentsMargins(0, 6, 0, 0);
+    auto* texts = new QVBoxLayout;
+    auto* st = new QLabel(loc("settingsPasscodeProtection"), switchRow);
+    st->setFont(AppTheme::baseFont(13, QFont::DemiBold));
+    st->setWordWrap(true);
+    st->setStyleSheet(QStringLiteral("border:none;"));
+    texts->addWidget(st);
+    auto* sd = new QLabel(loc("settingsPasscodeProtectionHint"), switchRow);
+    sd->setWordWrap(true);
+    sd->setFont(AppTheme::baseFont(11));
+    sd->setStyleSheet(QStringLiteral("color:%1;border:none;").arg(cssColor(AppColors::textGrey)));
+    texts->addWidget(sd);
+    sr->addLayout(texts, 1);
+    m_passcodeSwitch = new QCheckBox(switchRow);
+    m_passcodeSwitch->setObjectName(QStringLiteral("settingsPasscodeSwitch"));
+    m_passcodeSwitch->setCursor(Qt::PointingHandCursor);
+    m_passcodeSwitch->setStyleSheet(QStringLiteral(
+        "QCheckBox::indicator{width:40px;height:22px;border-radius:11px;background:%1;}"
+        "QCheckBox::indicator:checked{background:%2;}")
+                                        .arg(cssColor(AppColors::border), cssColor(AppColors::primaryBlue)));
+    // The switch follows the stored record; a click asks for the change.
+    connect(m_passcodeSwitch, &QCheckBox::clicked, this, [this](bool on) {
+        const SettingsModel* record = shownRecord(m_settings->state());
+        m_passcodeSwitch->setChecked(record && record->isPasscodeEnabled);
+        togglePasscode(on);
+    });
+    sr->addWidget(m_passcodeSwitch, 0, Qt::AlignVCenter);
+    left->addWidget(makeCard(QStringLiteral("settingsCardSecurity"), FrameIcons::pixmap(FrameIcons::Icon::settings, 22, AppColors::primaryBlue),
+                             loc("settingsSecurity"), QString(), {}, nullptr, switchRow));
+    left->addWidget(new PermissionGuard(AppModule{QStringLiteral("template_settings"), QStringLiteral("Template Settings")}, {},
+                                        makeCard(QStringLiteral("settingsCardPrinter"), FrameIcons::pixmap(FrameIcons::Icon::description, 22, AppColors::primaryBlue),
+                                                 loc("printingSettingsTitle"), loc("settingsManagePrinterLayout"),
+                                                 [this] { openRoute(QStringLiteral("/printer_settings"), true); })));
+    left->addStretch(1);
+
+    // Middle: shortcuts, conflicts, activity, staff and the Tally export.
+    middle->addWidget(makeCard(QStringLiteral("settingsCardShortcuts"), FrameIcons::pixmap(FrameIcons::Icon::list, 22, AppColors::primaryBlue),
+                               QStringLiteral("Keyboard Shortcuts"), QStringLiteral("View shortcut keys for quick navigation"),
+                               [this] { showRightSideModal([] { return shortcutsPanel(); }, this, 0.3); }));
+    m_conflicts = new StreamCountBadge(QStringLiteral("pending"), AppColors::errorRed);
+    m_conflicts->setObjectName(QStringLiteral("settingsConflictBadge"));
+    middle->addWidget(makeCard(QStringLiteral("settingsCardConflicts"), AppIcons::pixmap(AppIcons::Icon::errorOutline, 22, AppColors::primaryBlue),
+                               QStringLiteral("Conflict Center"), QStringLiteral("Review pending sync conflicts and resolve them"),
+                               [this] { openRoute(QStringLiteral("/conflict-center"), false); }, m_conflicts));
+    m_unsynced = new StreamCountBadge(QStringLiteral("unsynced"), AppColors::accentOrange);
+    m_unsynced->setObjectName(QStringLiteral("settingsUnsyncedBadge"));
+    middle->addWidget(makeCard(QStringLiteral("settingsCardActivity"), FrameIcons::pixmap(FrameIcons::Icon::hourglass, 22, AppColors::primaryBlue),
+                               QStringLiteral("Activity Logs"), QStringLiteral("Inspect device activity and upload pending audit logs"),
+                               [this] { openRoute(QStringLiteral("/activity-logs-screen"), false); }, m_unsynced));
+    middle->addWidget(new PermissionGuard(std::nullopt,
+                                          {AppModule{QStringLiteral("view_role"), QStringLiteral("View Role")},
+                                           AppModule{QStringLiteral("view_user"), QStringLiteral("View User")}},
+                                          makeCard(QStringLiteral("settingsCardStaff"), FrameIcons::pixmap(FrameIcons::Icon::person, 22, AppColors::primaryBlue),
+                                                   loc("settingsStaffPermissions"), loc("settingsManageStaff"),
+                                                   [this] {
+                                                       NewFeatureHelper::markVisited(QStringLiteral("new_feature_staff_permissions"));
+                                                       openRoute(QStringLiteral("/staff_role"), true);
+                                                   },
+                                                   nullptr, nullptr, QStringLiteral("new_feature_staff_permissions"))));
+    middle->addWidget(new PermissionGuard(AppModule{QStringLiteral("reports"), QStringLiteral("Reports")}, {},
+                                          makeCard(QStringLiteral("settingsCardTally"), FrameIcons::pixmap(FrameIcons::Icon::download, 22, AppColors::primaryBlue),
+                                                   QStringLiteral("Export Data for Tally"), QStringLiteral("XML & JSON in Tally-compatible format"),
+                                                   [this] { openRoute(QStringLiteral("/tally"), false); })));
+    middle->addStretch(1);
+
+    // Right: the firms of the company.
+    right->addWidget(new PermissionGuard(AppModule{QStringLiteral("company_settings"), QStringLiteral("Company Settings")}, {},
+                                         makeCard(QStringLiteral("settingsCardFirms"), FrameIcons::pixmap(FrameIcons::Icon::business, 22, AppColors::primaryBlue),
+                                                  loc("settingsMultiFirm"), loc("settingsMultiFirmHint"),
+                                                  [this] { openRoute(QStringLiteral("/firm"), true); })));
+    right->addStretch(1);
+    columns->addLayout(left, 1);
+    columns->addLayout(middle, 1);
+    columns->addLayout(right, 1);
+    scroll->setWidget(inner);
+    col->addWidget(scroll, 1);
+
+    // Bottom: the version and, for the owner, the "More" menu.
+    auto* bottom = new QHBoxLayout;
+    m_version = new QLabel(page);
+    m_version->setObjectName(QStringLiteral("settingsVersion"));
+    const QString version = QCoreApplication::applicationVersion().isEmpty() ? QStringLiteral(ORVANE_VERSION) : QCoreApplication::applicationVersion();
+    m_version->setText((isDevApp() ? QStringLiteral("Dev ") : QString()) + loc("version") + QStringLiteral(": ") + version);
+    m_version->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::textGrey)));
+    bottom->addWidget(m_version);
+    bottom->addStretch(1);
+    m_moreButton = headerButton(QStringLiteral("settingsMoreButton"), QStringLiteral("More"), page);
+    m_moreButton->setText(QStringLiteral("⋮"));
+    m_moreButton->setFixedSize(38, 38);
+    auto* more = new QMenu(m_moreButton);
+    QAction* del = more->addAction(QStringLiteral("Delete Account"));
+    del->setData(QStringLiteral("delete_account"));
+    connect(del, &QAction::triggered, this, [this] { deleteAccount(); });
+    m_moreButton->setMenu(more);
+    m_moreButton->hide();
+    bottom->addWidget(m_moreButton);
+    col->addLayout(bottom);
+
+    QPointer<SettingsScreen> self(this);
+    if (getIt().isRegistered<ConflictsRepository>())
+        m_conflictWatch = getIt().get<ConflictsRepository>()->watchPendingCount([self](int n) {
+            if (self)
+                self->m_conflicts->setCount(n);
+        });
+    if (getIt().isRegistered<LocalActivityLogRepository>())
+        m_logWatch = getIt().get<LocalActivityLogRepository>()->watchUnsyncedCount([self](int n) {
+            if (self)
+                self->m_unsynced->setCount(n);
+        });
+    return page;
+}
+
+void SettingsScreen::render()
+{
+    const SettingsState& s = m_settings->state();
+    if (const SettingsModel* record = shownRecord(s)) {
+        m_stack->setCurrentWidget(m_page);
+        m_languageButton->setText(shortLabel(record->language) + QStringLiteral(" ▾"));
+        m_languageButton->setEnabled(!std::holds_alternative<SettingsUpdating>(s));
+        m_passcodeSwitch->setChecked(record->isPasscodeEnabled);
+        const ThemeModel preset = currentPreset(m_theme.get());
+        m_themeButton->setIcon(QIcon(swatch(preset.primary, true)));
+        m_themeButton->setText(QStringLiteral("▾"));
+        m_themeButton->setProperty("presetId", preset.id);
+        return;
+    }
+    // Loading, error or nothing yet.
+    QLayout* l = m_status->layout();
+    while (QLayoutItem* item = l->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    auto* col = static_cast<QVBoxLayout*>(l);
+    col->addStretch(1);
+    if (std::holds_alternative<SettingsLoading>(s)) {
+        col->addWidget(new CircularProgressIndicator(m_status), 0, Qt::AlignCenter);
+    } else if (const auto* e = std::get_if<SettingsError>(&s)) {
+        auto* icon = new QLabel(m_status);
+        icon->setPixmap(AppIcons::pixmap(AppIcons::Icon::error, 48, AppColors::errorRed));
+        col->addWidget(icon, 0, Qt::AlignCenter);
+        auto* t = new QLabel(loc("settingsErrorLoading"), m_status);
+        t->setObjectName(QStringLiteral("settingsErrorTitle"));
+        t->setFont(AppTheme::baseFont(16, QFont::Bold));
+        col->addWidget(t, 0, Qt::AlignCenter);
+        auto* m = new QLabel(e->message, m_status);
+        m->setObjectName(QStringLiteral("settingsErrorMessage"));
+        m->setWordWrap(true);
+        m->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::textGrey)));
+        col->addWidget(m, 0, Qt::AlignCenter);
+        auto* retry = new CustomButton(loc("retry"), [this] { m_settings->loadSettings(); }, m_status);
+        retry->setObjectName(QStringLiteral("settingsRetryButton"));
+        retry->setFixedWidth(160);
+        col->addWidget(retry, 0, Qt::AlignCenter);
+    }
+    col->addStretch(1);
+    m_stack->setCurrentWidget(m_status);
+}
+
+QCoro::Task<void> SettingsScreen::loadStaffFlag()
+{
+    QPointer<SettingsScreen> self(this);
+    std::optional<bool> staff;
+    try {
+        if (getIt().isRegistered<UserRepository>())
+            staff = getIt().get<UserRepository>()->getStaffUser();
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Settings] Reading the staff flag failed: ") + QString::fromUtf8(e.what()));
+        staff = true;
+    }
+    if (!self)
+        co_return;
+    m_isStaff = staff;
+    m_moreButton->setVisible(staff != true);
+}
+
+void SettingsScreen::openRoute(const QString& route, bool replace)
+{
+    Navigator* nav = Navigator::of(this);
+    if (!nav)
+        return;
+    const QVariant args = m_menuIndex ? QVariant(*m_menuIndex) : QVariant();
+    if (replace)
+        nav->pushReplacementNamed(route, args);
+    else
+        nav->pushNamed(route, args);
+}
+
+QCoro::Task<void> SettingsScreen::chooseLanguage(QString code)
+{
+    QPointer<SettingsScreen> self(this);
+    MyApp::setLocale(this, code);
+    try {
+        SessionManager::saveLocale(code);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Settings] Saving the language failed: ") + QString::fromUtf8(e.what()));
+    }
+    if (!self)
+        co_return;
+    m_settings->updateLanguage(code);
+    // The page and its sidebar are built again in the new language.
+    openRoute(QStringLiteral("/settings"), true);
+}
+
+QCoro::Task<void> SettingsScreen::togglePasscode(bool on)
+{
+    if (m_togglingPasscode)
+        co_return;
+    m_togglingPasscode = true;
+    QPointer<SettingsScreen> self(this);
+    if (on) {
+        auto dialog = PinSetupDialog::show(this, true);
+        const bool recorded = co_await std::move(dialog);
+        if (!self)
+            co_return;
+        m_togglingPasscode = false;
+        if (!recorded)
+            co_return;
+        try {
+            m_settings->updatePasscodeEnabled(true);
+            CommonSnackbar::showSuccess(loc("settingsPasscodeEnabled"));
+        } catch (const std::exception& e) {
+            CommonSnackbar::showError(QStringLiteral("Error enabling Passcode: ") + QString::fromUtf8(e.what()));
+        }
+        co_return;
+    }
+    auto gate = PasscodeGate::isPasscodeEnabled(this, false);
+    const bool proven = co_await std::move(gate);
+    if (!self)
+        co_return;
+    m_togglingPasscode = false;
+    if (!proven) {
+        CommonSnackbar::showError(loc("settingsPasscodeRequiredToDisable"));
+        co_return;
+    }
+    try {
+        const QString userId = SessionManager::getUserId().value_or(QString());
+        if (userId.isEmpty())
+            co_return;
+        getIt().get<UserRepository>()->updateUserPin(userId, QString());
+        m_settings->updatePasscodeEnabled(false);
+        CommonSnackbar::showSuccess(loc("settingsPasscodeDisabled"));
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("Insert Pin:->") + QString::fromUtf8(e.what()));
+    }
+}
+
+QCoro::Task<void> SettingsScreen::logout()
+{
+    QPointer<SettingsScreen> self(this);
+    DeleteAlertDialog::Options o;
+    o.title = loc("settingsLogout");
+    o.message = loc("settingsLogoutConfirm");
+    o.confirmText = loc("settingsLogout");
+    o.cancelText = loc("cancel");
+    o.confirmColor = AppColors::primaryBlue;
+    auto dialog = DeleteAlertDialog::show(this, o);
+    const std::optional<bool> answer = co_await std::move(dialog);
+    if (!self || answer != true)
+        co_return;
+    try {
+        SessionManager::clearSession(false);
+        if (getIt().isRegistered<StaffPermissionService>())
+            getIt().get<StaffPermissionService>()->clear();
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Settings] Logout failed: ") + QString::fromUtf8(e.what()));
+    }
+    if (!self)
+        co_return;
+    if (Navigator* nav = Navigator::of(this))
+        nav->pushNamedAndRemoveUntilEmpty(QStringLiteral("/login"));
+}
+
+QCoro::Task<void> SettingsScreen::deleteAccount()
+{
+    QPointer<SettingsScreen> self(this);
+    auto typed = std::make_shared<QString>();
+    CommonTextField::Options fo;
+    fo.maxLines = 1;
+    fo.onChanged = [typed](const QString& t) { *typed = t; };
+    // The check runs on "Delete Account" with the field's text, which is what the deletion goes by.
+    fo.validator = [typed](const QString& t) {
+        *typed = t;
+        return checkDeleteConfirmation(t);
+    };
+    auto* field = new CommonTextField(QStringLiteral("DELETE"), fo);
+    field->setObjectName(QStringLiteral("settingsDeleteField"));
+    DeleteAlertDialog::Options o;
+    o.title = QStringLiteral("Delete Account");
+    o.message = loc("settingsDeleteAccountConfirm");
+    o.confirmText = QStringLiteral("Delete Account");
+    o.cancelText = loc("cancel");
+    o.extraContent = field;
+    auto dialog = DeleteAlertDialog::show(this, o);
+    const std::optional<bool> answer = co_await std::move(dialog);
+    if (!self || answer != true || checkDeleteConfirmation(*typed))
+        co_return;
+    if (!NetworkHelper::isOnline()) {
+        CommonSnackbar::showError(loc("settingsDeleteNeedsInternet"));
+        co_return;
+    }
+    m_auth = getIt().create<AuthCubit>();
+    AuthCubit* auth = m_auth.get();
+    auto call = auth->deleteAccountAPI();
+    co_await std::move(call);
+    if (!self)
+        co_return;
+    if (std::holds_alternative<AuthAccountDeleted>(auth->state())) {
+        if (Navigator* nav = Navigator::of(this))
+            nav->pushNamedAndRemoveUntilEmpty(QStringLiteral("/login"));
+        co_return;
+    }
+    // A refused deletion says why; the session and the data stay.
+    if (const auto* f = std::get_if<AuthFailure>(&auth->state()))
+        CommonSnackbar::showError(f->message.isEmpty() ? QStringLiteral("Something went wrong") : f->message);
+}
