@@ -1,5 +1,7 @@
 #include "services/reports/report_export.h"
 
+#include "services/reports/report_pdf_frame.h"
+
 #include "cubit/reports/report_support.h"
 #include "db/repositories/company_repository.h"
 #include "platform/ui_host.h"
@@ -84,10 +86,14 @@ QCoro::Task<void> runExport(QObject* owner, ModuleKey section, std::function<std
             co_return;
         }
         }
+    } catch (const ExportRefused& refusal) {
+        ui.showError(QString::fromUtf8(refusal.what()));
     } catch (const std::exception& e) {
         const QString text = QString::fromUtf8(e.what());
         loggerDavuveZaz().error(texts.logTag + QStringLiteral(" e:") + text);
-        ui.showError(texts.failurePrefix + text);
+        // A writer's failure that already names the report and the format is shown as it is.
+        const bool named = text.startsWith(QLatin1String("Failed to generate "));
+        ui.showError(named ? text : texts.failurePrefix + text);
     } catch (...) {
         loggerDavuveZaz().error(texts.logTag + QStringLiteral(" e: unknown"));
         ui.showError(texts.failurePrefix + QStringLiteral("unknown error"));
