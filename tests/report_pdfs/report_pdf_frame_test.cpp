@@ -96,7 +96,9 @@ TEST_F(ReportPdfFrame, SavedCancelledAndFailedStayApart)
     answerSave(plain.fileName() + QStringLiteral("/april.pdf"));
     waitForTask(h->generatePdf({}));
     ASSERT_EQ(toasts.errors.size(), 1);
-    EXPECT_TRUE(toasts.errors.front().startsWith(QStringLiteral("Failed to generate Invoice Report PDF: "))) << toasts.errors.front().toStdString();
+    EXPECT_EQ(toasts.errors.front(), QStringLiteral("Failed to generate PDF: Failed to generate Invoice Report PDF: cannot create the folder ")
+                                         + plain.fileName())
+        << "the holder's prefix, the report and the cause";
     EXPECT_TRUE(toasts.successes.isEmpty()) << "a failure never looks like a save";
 }
 

@@ -91,9 +91,7 @@ QCoro::Task<void> runExport(QObject* owner, ModuleKey section, std::function<std
     } catch (const std::exception& e) {
         const QString text = QString::fromUtf8(e.what());
         loggerDavuveZaz().error(texts.logTag + QStringLiteral(" e:") + text);
-        // A writer's failure that already names the report and the format is shown as it is.
-        const bool named = text.startsWith(QLatin1String("Failed to generate "));
-        ui.showError(named ? text : texts.failurePrefix + text);
+        ui.showError(texts.failurePrefix + text);
     } catch (...) {
         loggerDavuveZaz().error(texts.logTag + QStringLiteral(" e: unknown"));
         ui.showError(texts.failurePrefix + QStringLiteral("unknown error"));
