@@ -323,6 +323,7 @@ TEST_F(RegisterReportPdfs, ALongInvoiceRegisterReadsBackFromTheFile)
     const QString second = QString::fromUtf8(
         runTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"), QStringLiteral("2"), file, QStringLiteral("-")}));
     EXPECT_FALSE(second.contains(QStringLiteral("Customer Name"))) << "the header row is printed once";
+    EXPECT_TRUE(QString::fromUtf8(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file})).contains(QStringLiteral("No syntax or stream encoding errors")));
     const QString fonts = QString::fromUtf8(runTool(QStringLiteral("pdffonts"), {file}));
     const QStringList fontLines = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
     ASSERT_FALSE(fontLines.isEmpty());

@@ -151,6 +151,10 @@ TEST(ReportPdfKit, ContentColumnsTakeTheirWidestCellAndScaleToTheWidth)
     EXPECT_DOUBLE_EQ(narrow[0], 30);
     EXPECT_DOUBLE_EQ(narrow[1], 15);
     EXPECT_DOUBLE_EQ(narrow[2], 0);
+    TableBlock onlyContent({{1, -1, true}, {1, -1, true}}, {rows[0], rows[1]});
+    const auto filled = onlyContent.columnWidths(180);
+    EXPECT_DOUBLE_EQ(filled[0], 120) << "content columns alone fill the width in proportion";
+    EXPECT_DOUBLE_EQ(filled[1], 60);
 }
 
 // The page flow and the painting measure each row once.

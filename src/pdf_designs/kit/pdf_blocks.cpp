@@ -622,7 +622,9 @@ std::vector<double> TableBlock::columnWidths(double width) const
     }
     // Content columns share what the fixed columns leave; scaled down when they are wider.
     const double room = std::max(0.0, width - fixed);
-    const double scale = content > room && content > 0 ? room / content : 1.0;
+    // A table made only of content columns fills the width exactly (scaled up or down).
+    const bool onlyContent = content > 0 && fixed == 0 && weights == 0;
+    const double scale = content > 0 && (content > room || onlyContent) ? room / content : 1.0;
     const double free = std::max(0.0, room - content * scale);
     for (size_t i = 0; i < m_columns.size(); ++i) {
         const auto& c = m_columns[i];

@@ -272,7 +272,8 @@ public:
         double weight = 1;   // share of the width
         double fixed = -1;   // fixed width in points
         // Sized to its widest cell (header included); when the content columns together are
-        // wider than the table, they are scaled down to fit.
+        // wider than the table, they are scaled down to fit; a table of content columns only is
+        // scaled to fill its width exactly.
         bool content = false;
     };
     TableBlock(std::vector<Column> columns, std::vector<Row> rows, double lineWidth = 0.5, QColor lineColor = Qt::black);

@@ -128,8 +128,9 @@ std::shared_ptr<pdfkit::TableBlock> table(const std::vector<ColumnSpec>& columns
     pdfkit::TableBlock::Row header;
     header.header = true;
     header.fill = look.headerFill.isValid() ? look.headerFill : theme.light;
+    header.minHeight = look.minRowHeight;
     for (const ColumnSpec& c : columns) {
-        widths.push_back({c.flex, -1});
+        widths.push_back({c.flex, -1, look.contentWidths});
         header.cells.push_back({cell(c.header, look.cells.headerSize, true, c.headerAlign, look.cells), c.headerAlign});
     }
     std::vector<pdfkit::TableBlock::Row> all;
@@ -137,6 +138,7 @@ std::shared_ptr<pdfkit::TableBlock> table(const std::vector<ColumnSpec>& columns
     all.push_back(std::move(header));
     for (CellRow& r : rows) {
         pdfkit::TableBlock::Row row;
+        row.minHeight = look.minRowHeight;
         row.cells.reserve(r.size());
         for (size_t i = 0; i < r.size(); ++i)
             row.cells.push_back({std::move(r[i]), i < columns.size() ? columns[i].bodyAlign : Align::Left});

@@ -81,6 +81,8 @@ struct TableLook {
     CellLook cells;
     bool repeatHeader = false; // the header row again on each continued page
     QColor headerFill;         // invalid: the theme's light colour
+    bool contentWidths = false; // columns sized to their content and scaled to the width (flex unused)
+    double minRowHeight = 0;    // of every row, the header included
 };
 
 // The table over the content width: the header row (theme light fill) then the body rows.

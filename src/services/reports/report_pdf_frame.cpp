@@ -3,6 +3,7 @@
 #include "cubit/reports/report_support.h"
 #include "db/repositories/state_repository.h"
 #include "generated/app_localizations.h"
+#include "pdf_designs/report/day_book_report_pdf_design.h"
 #include "pdf_designs/report/register_report_pdf_designs.h"
 #include "service_locator.h"
 #include "services/pdf/pdf_repository.h"
@@ -102,6 +103,16 @@ const std::vector<ReportPdfEntry>& reportPdfEntries()
         e.push_back(entry<PurchaseReportRow>(ReportType::purchaseReport, "purchase_report_", true, "Purchase Report",
                                              "[Report] PdfRepository generatePurchaseReportPdf", "rpdfTitlePurchase",
                                              &purchaseReportPage));
+        e.push_back(ReportPdfEntry{ReportType::dayBook, QStringLiteral("day_book_report_"), false, QStringLiteral("Day Book Report"),
+                                   QStringLiteral("[Report] PdfRepository generateDayBookReportPdf"), reportSectionKey(ReportType::dayBook),
+                                   "rpdfTitleDayBook",
+                                   [](const report_pdf::PageHeading& heading, const ReportDocument& document)
+                                       -> std::optional<std::vector<pdfkit::BlockPtr>> {
+                                       const auto* report = std::any_cast<DayBookReport>(&document.source);
+                                       if (!report)
+                                           return std::nullopt;
+                                       return dayBookReportPage(heading, *report);
+                                   }});
         return e;
     }();
     return entries;
