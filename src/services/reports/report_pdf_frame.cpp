@@ -4,6 +4,7 @@
 #include "db/repositories/state_repository.h"
 #include "generated/app_localizations.h"
 #include "pdf_designs/report/day_book_report_pdf_design.h"
+#include "pdf_designs/report/party_statement_report_pdf_design.h"
 #include "pdf_designs/report/register_report_pdf_designs.h"
 #include "service_locator.h"
 #include "services/pdf/pdf_repository.h"
@@ -47,6 +48,7 @@ ReportPdfEntry entry(ReportType type, const char* prefix, bool landscape, const 
                           QString::fromLatin1(logLine),
                           reportSectionKey(type),
                           titleKey,
+                          false,
                           [page](const report_pdf::PageHeading& heading, const ReportDocument& document) {
                               return withRows<Row>(document, page, heading);
                           }};
@@ -106,12 +108,24 @@ const std::vector<ReportPdfEntry>& reportPdfEntries()
         e.push_back(ReportPdfEntry{ReportType::dayBook, QStringLiteral("day_book_report_"), false, QStringLiteral("Day Book Report"),
                                    QStringLiteral("[Report] PdfRepository generateDayBookReportPdf"), reportSectionKey(ReportType::dayBook),
                                    "rpdfTitleDayBook",
+                                   false,
                                    [](const report_pdf::PageHeading& heading, const ReportDocument& document)
                                        -> std::optional<std::vector<pdfkit::BlockPtr>> {
                                        const auto* report = std::any_cast<DayBookReport>(&document.source);
                                        if (!report)
                                            return std::nullopt;
                                        return dayBookReportPage(heading, *report);
+                                   }});
+        e.push_back(ReportPdfEntry{ReportType::partyStatementReport, QStringLiteral("party_statement_"), false,
+                                   QStringLiteral("Party Statement Report"),
+                                   QStringLiteral("[Report] PdfRepository generatePartyStatementReportPdf"),
+                                   reportSectionKey(ReportType::partyStatementReport), "rpdfTitlePartyStatement", true,
+                                   [](const report_pdf::PageHeading& heading, const ReportDocument& document)
+                                       -> std::optional<std::vector<pdfkit::BlockPtr>> {
+                                       const auto* input = std::any_cast<PartyStatementPdfInput>(&document.source);
+                                       if (!input)
+                                           return std::nullopt;
+                                       return partyStatementReportPage(heading, document.from, document.to, *input);
                                    }});
         return e;
     }();
@@ -144,9 +158,10 @@ bool ReportPdfWriter::designs(const ReportDocument& document, ReportFileFormat f
     return reportPdfEntry(document.type) != nullptr;
 }
 
-QString ReportPdfWriter::fileName(const ReportPdfEntry& entry, qint64 epochMs)
+QString ReportPdfWriter::fileName(const ReportPdfEntry& entry, const ReportDocument& document, qint64 epochMs)
 {
-    return PdfRepository::safeFileComponent(entry.prefix) + QString::number(epochMs) + QStringLiteral(".pdf");
+    const QString& stem = entry.stemNamesFile && !document.stem.isEmpty() ? document.stem : entry.prefix;
+    return PdfRepository::safeFileComponent(stem) + QString::number(epochMs) + QStringLiteral(".pdf");
 }
 
 QString ReportPdfWriter::stateNameOf(const CompanyModel& company)
@@ -245,7 +260,7 @@ QCoro::Task<ReportFileOutcome> ReportPdfWriter::write(CompanyModel company, Repo
     }
     std::shared_ptr<PdfRepository> files =
         getIt().isRegistered<PdfRepository>() ? getIt().get<PdfRepository>() : std::make_shared<PdfRepository>();
-    QString name = fileName(e, now());
+    QString name = fileName(e, document, now());
     if (temporary)
         name = freeName(Utils::fileTempPath(), name);
     PdfOutput output;

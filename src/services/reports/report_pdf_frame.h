@@ -33,6 +33,9 @@ struct ReportPdfEntry {
     QString logLine;    // "[Report] PdfRepository generateInvoiceReportPdf"
     ModuleKey module;
     const char* titleKey;
+    // The file name starts with the document's own stem (a name made safe by the holder) instead
+    // of the prefix.
+    bool stemNamesFile = false;
     // The page blocks, or none when the document carries no rows of the report's type.
     std::function<std::optional<std::vector<pdfkit::BlockPtr>>(const report_pdf::PageHeading&, const ReportDocument&)> design;
 };
@@ -56,8 +59,8 @@ public:
     static std::optional<pdfkit::PagedDocument> layout(const CompanyModel& company, const ReportDocument& document,
                                                        const QString& stateName,
                                                        std::optional<report_pdf::ReportTheme> theme = std::nullopt);
-    // The file name: the prefix, the time in ms and ".pdf".
-    static QString fileName(const ReportPdfEntry& entry, qint64 epochMs);
+    // The file name: the prefix (or the document's stem), the time in ms and ".pdf".
+    static QString fileName(const ReportPdfEntry& entry, const ReportDocument& document, qint64 epochMs);
 
 private:
     static QString stateNameOf(const CompanyModel& company);
