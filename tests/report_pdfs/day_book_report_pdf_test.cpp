@@ -151,6 +151,9 @@ TEST_F(DayBookReportPdf, TheDaysBoxTakesTheThemeAndItsColours)
         if (t->text().contains(QStringLiteral("₹")))
             colours.push_back(static_cast<const pdfkit::TextBlock*>(t.get())->style().color);
     EXPECT_EQ(colours, (std::vector<QColor>{Qt::black, report_pdf::green(), report_pdf::red()}));
+    for (const auto& item : box->children().front()->children())
+        if (item->name == QLatin1String("summaryItem"))
+            EXPECT_GT(item->naturalWidth(), 40) << "each figure takes the width of its texts";
     auto table = std::dynamic_pointer_cast<pdfkit::TableBlock>(named(doc, QStringLiteral("reportTable")));
     EXPECT_EQ(table->rows().front().fill, theme.light);
     const auto widths = table->columnWidths(doc.setup.contentWidth());

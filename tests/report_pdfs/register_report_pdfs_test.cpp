@@ -206,6 +206,11 @@ TEST_F(RegisterReportPdfs, TheInvoiceSummaryHasThirteenFigures)
                                   QStringLiteral("Taxable Value"), QStringLiteral("₹6,015.00"), QStringLiteral("Total Tax"),
                                   QStringLiteral("₹1,085.40"), QStringLiteral("Total Invoice Value"), QStringLiteral("₹7,100.40")};
     EXPECT_EQ(pdfkit::allTexts(summary), expected);
+    // Side by side, wrapping only when the width is used up: two lines across a landscape page.
+    const auto lines = std::static_pointer_cast<pdfkit::WrapBlock>(summary)->lineOf(doc.setup.contentWidth() - 12);
+    EXPECT_EQ(lines.front(), 0);
+    EXPECT_LE(lines.back(), 1) << "thirteen figures take at most two lines";
+    EXPECT_EQ(lines[1], 0);
     EXPECT_EQ(textBlock(items.back(), QStringLiteral("₹7,100.40"))->style().color, report_pdf::green());
     EXPECT_EQ(textBlock(items.front(), QStringLiteral("3"))->style().color, report_pdf::darkText());
     // The table's header row is printed once: a long register does not repeat it.
@@ -298,6 +303,9 @@ TEST_F(RegisterReportPdfs, ALongInvoiceRegisterReadsBackFromTheFile)
     ReportPdfWriter writer(nullptr);
     const QString file = save(QStringLiteral("invoices.pdf"), writer.render(company(), d, reports::ReportFileFormat::pdf));
     const pdfkit::PagedDocument doc = laid(d, QString());
+    // ORVANE_REPORT_PDF_OUT names a folder that keeps a copy to look at.
+    if (const QString out = qEnvironmentVariable("ORVANE_REPORT_PDF_OUT"); !out.isEmpty())
+        QFile::copy(file, QDir(out).filePath(QStringLiteral("invoices.pdf")));
     const QString info = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {file}));
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595 pts")))) << info.toStdString();
     const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);

@@ -20,7 +20,7 @@ pdfkit::TextStyle style(double size, bool bold, QColor color)
 
 BlockPtr figure(const QString& label, double amount, QColor color)
 {
-    auto one = pdfkit::column({pdfkit::text(label, style(10, false, darkText()), Align::Center), pdfkit::space(4),
+    auto one = pdfkit::column({pdfkit::text(label, style(10, false, darkText()), Align::Center), pdfkit::space(4, 0),
                                pdfkit::text(amountText(amount), style(12, true, color), Align::Center)},
                               0, Align::Center);
     one->name = QStringLiteral("summaryItem");

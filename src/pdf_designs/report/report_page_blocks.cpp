@@ -180,7 +180,7 @@ BlockPtr summaryBox(const std::vector<SummaryItem>& items, const SummaryLook& lo
     std::vector<BlockPtr> run;
     run.reserve(items.size());
     for (const SummaryItem& item : items) {
-        auto one = pdfkit::column({pdfkit::text(item.label, style(10, false, greyText())), pdfkit::space(4),
+        auto one = pdfkit::column({pdfkit::text(item.label, style(10, false, greyText())), pdfkit::space(4, 0),
                                    pdfkit::text(item.value, style(12, true, item.valueColor.isValid() ? item.valueColor : darkText()))});
         one->name = QStringLiteral("summaryItem");
         run.push_back(std::move(one));
