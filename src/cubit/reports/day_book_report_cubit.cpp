@@ -83,6 +83,7 @@ reports::ReportDocument DayBookReportCubit::document(const DayBookReportLoaded& 
     table.totals = {QStringLiteral("Total"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), report.totalMoneyIn,
                     report.totalMoneyOut, QVariant()};
     doc.tables.push_back(std::move(table));
+    doc.source = report;
     doc.summary = {{QStringLiteral("Total Money In"), report.totalMoneyIn},
                    {QStringLiteral("Total Money Out"), report.totalMoneyOut},
                    {QStringLiteral("Net Amount"), report.totalAmount},

@@ -3,6 +3,7 @@
 #include "db/repositories/party_statement_report_repository.h"
 #include "db/repositories/report_amounts.h"
 #include "generated/app_localizations.h"
+#include "pdf_designs/report/party_statement_report_pdf_design.h"
 #include "services/pdf/pdf_repository.h"
 
 PartyStatementReportCubit::PartyStatementReportCubit(std::shared_ptr<PartyStatementReportRepository> repository)
@@ -70,6 +71,7 @@ reports::ReportDocument PartyStatementReportCubit::document(const PartyStatement
     const double closing = loaded.rows.empty() ? 0.0 : loaded.rows.back().balance;
     table.totals = {QStringLiteral("Total"), QVariant(), QVariant(), QVariant(), debit.rupees(), credit.rupees(), closing, QVariant(), QVariant()};
     doc.tables.push_back(std::move(table));
+    doc.source = report_pdf::PartyStatementPdfInput{partyName, loaded.rows};
     doc.summary = {{QStringLiteral("Total Debit"), debit.rupees()},
                    {QStringLiteral("Total Credit"), credit.rupees()},
                    {QStringLiteral("Closing Balance"), closing}};

@@ -63,6 +63,7 @@ ReportDocument itemWise(ReportType type, const char* titleKey, const char* stem,
     table.totals = {loc("rsTotal"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), t.quantity, QVariant(), t.discount,
                     t.taxableAmount, QVariant(), t.cgst, t.sgst, t.igst, t.cess, t.totalAmount, QVariant()};
     d.tables.push_back(std::move(table));
+    d.source = rows;
     return d;
 }
 
@@ -91,6 +92,7 @@ ReportDocument billWise(ReportType type, const char* titleKey, const char* stem,
                     t.sgst,         t.igst,        t.cess,      t.additionalCharges, t.chargesCgst, t.chargesSgst, t.chargesIgst,
                     t.discount,     t.taxableValue, t.totalTax, t.totalValue,  t.roundOff,     t.grandTotal};
     d.tables.push_back(std::move(table));
+    d.source = rows;
     return d;
 }
 

@@ -295,6 +295,11 @@ BoxBlock& BoxBlock::childVAlign(VAlign v)
     m_valign = v;
     return *this;
 }
+BoxBlock& BoxBlock::radius(double r)
+{
+    m_radius = std::max(0.0, r);
+    return *this;
+}
 
 double BoxBlock::heightFor(double width) const
 {
@@ -320,8 +325,15 @@ void BoxBlock::paint(QPainter& p, const QRectF& rect) const
     QRectF r = rect;
     if (m_fixedW >= 0)
         r.setWidth(std::min(m_fixedW, rect.width()));
-    if (m_fill.isValid())
-        p.fillRect(r, m_fill);
+    QPainterPath rounded;
+    if (m_radius > 0)
+        rounded.addRoundedRect(r, m_radius, m_radius);
+    if (m_fill.isValid()) {
+        if (m_radius > 0)
+            p.fillPath(rounded, m_fill);
+        else
+            p.fillRect(r, m_fill);
+    }
     const QRectF inner = r.adjusted(m_pad.left() + m_border.left, m_pad.top() + m_border.top, -m_pad.right() - m_border.right,
                                     -m_pad.bottom() - m_border.bottom);
     double h = m_child->heightFor(inner.width());
@@ -334,6 +346,18 @@ void BoxBlock::paint(QPainter& p, const QRectF& rect) const
         h = std::max(h, inner.height());
     m_child->paint(p, QRectF(inner.left(), top, inner.width(), h));
     const QColor c = m_border.color;
+    if (m_radius > 0 && m_border.any()) {
+        const double w = std::max({m_border.top, m_border.left, m_border.right, m_border.bottom});
+        QPainterPath frame;
+        frame.addRoundedRect(r.adjusted(w / 2, w / 2, -w / 2, -w / 2), std::max(0.0, m_radius - w / 2), std::max(0.0, m_radius - w / 2));
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(c, w));
+        p.drawPath(frame);
+        p.restore();
+        return;
+    }
     if (m_border.top > 0)
         p.fillRect(QRectF(r.left(), r.top(), r.width(), m_border.top), c);
     if (m_border.bottom > 0)
@@ -487,6 +511,63 @@ void RowBlock::paint(QPainter& p, const QRectF& rect) const
     }
 }
 
+// --- wrap ------------------------------------------------------------------------------------
+
+WrapBlock::WrapBlock(std::vector<BlockPtr> children, double gap, double lineGap)
+    : m_gap(gap)
+    , m_lineGap(lineGap)
+{
+    for (auto& c : children)
+        if (c)
+            m_children.push_back(std::move(c));
+}
+
+std::vector<WrapBlock::Spot> WrapBlock::place(double width) const
+{
+    std::vector<Spot> out;
+    out.reserve(m_children.size());
+    double x = 0, y = 0, lineH = 0;
+    int line = 0;
+    for (const auto& c : m_children) {
+        const double n = c->naturalWidth();
+        const double w = n < 0 ? width : std::min(n, width);
+        if (x > 0 && x + w > width + 0.01) {
+            y += lineH + m_lineGap;
+            x = 0;
+            lineH = 0;
+            ++line;
+        }
+        const double h = c->heightFor(w);
+        out.push_back({QRectF(x, y, w, h), line});
+        lineH = std::max(lineH, h);
+        x += w + m_gap;
+    }
+    return out;
+}
+
+double WrapBlock::heightFor(double width) const
+{
+    double bottom = 0;
+    for (const auto& s : place(width))
+        bottom = std::max(bottom, s.rect.bottom());
+    return bottom;
+}
+
+std::vector<int> WrapBlock::lineOf(double width) const
+{
+    std::vector<int> out;
+    for (const auto& s : place(width))
+        out.push_back(s.line);
+    return out;
+}
+
+void WrapBlock::paint(QPainter& p, const QRectF& rect) const
+{
+    const auto spots = place(rect.width());
+    for (size_t i = 0; i < spots.size(); ++i)
+        m_children[i]->paint(p, spots[i].rect.translated(rect.topLeft()));
+}
+
 // --- table -----------------------------------------------------------------------------------
 
 TableBlock::TableBlock(std::vector<Column> columns, std::vector<Row> rows, double lineWidth, QColor lineColor)
@@ -523,17 +604,50 @@ int TableBlock::headerRowCount() const
 std::vector<double> TableBlock::columnWidths(double width) const
 {
     std::vector<double> w(m_columns.size(), 0);
-    double fixed = 0, weights = 0;
-    for (const auto& c : m_columns) {
-        if (c.fixed >= 0)
+    double fixed = 0, weights = 0, content = 0;
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        const auto& c = m_columns[i];
+        if (c.content) {
+            double widest = 1;
+            for (const auto& r : m_rows)
+                if (i < r.cells.size())
+                    widest = std::max(widest, r.cells[i].block->naturalWidth());
+            w[i] = widest;
+            content += widest;
+        } else if (c.fixed >= 0) {
             fixed += c.fixed;
-        else
+        } else {
             weights += c.weight;
+        }
     }
-    const double free = std::max(0.0, width - fixed);
-    for (size_t i = 0; i < m_columns.size(); ++i)
-        w[i] = m_columns[i].fixed >= 0 ? m_columns[i].fixed : (weights > 0 ? free * m_columns[i].weight / weights : 0);
+    // Content columns share what the fixed columns leave; scaled down when they are wider.
+    const double room = std::max(0.0, width - fixed);
+    // A table made only of content columns fills the width exactly (scaled up or down).
+    const bool onlyContent = content > 0 && fixed == 0 && weights == 0;
+    const double scale = content > 0 && (content > room || onlyContent) ? room / content : 1.0;
+    const double free = std::max(0.0, room - content * scale);
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        const auto& c = m_columns[i];
+        if (c.content)
+            w[i] *= scale;
+        else
+            w[i] = c.fixed >= 0 ? c.fixed : (weights > 0 ? free * c.weight / weights : 0);
+    }
     return w;
+}
+
+double TableBlock::rowHeightAt(int index, const std::vector<double>& widths) const
+{
+    if (m_heightWidths != widths) {
+        m_heightWidths = widths;
+        m_heights.assign(m_rows.size(), -1);
+    }
+    double& h = m_heights[size_t(index)];
+    if (h < 0) {
+        h = rowHeight(m_rows[size_t(index)], widths);
+        ++m_measured;
+    }
+    return h;
 }
 
 double TableBlock::rowHeight(const Row& row, const std::vector<double>& widths) const
@@ -548,8 +662,8 @@ double TableBlock::heightFor(double width) const
 {
     const auto w = columnWidths(width);
     double h = m_line;
-    for (const auto& r : m_rows)
-        h += rowHeight(r, w) + m_line;
+    for (int i = 0; i < int(m_rows.size()); ++i)
+        h += rowHeightAt(i, w) + m_line;
     return h;
 }
 
@@ -566,7 +680,7 @@ double TableBlock::paintRows(QPainter& p, const QRectF& rect, int from, int to, 
     std::vector<double> lines{rect.top()};
     for (int idx : order) {
         const Row& row = m_rows[size_t(idx)];
-        const double h = rowHeight(row, w);
+        const double h = rowHeightAt(idx, w);
         double x = rect.left();
         if (row.fill.isValid())
             p.fillRect(QRectF(rect.left(), y, rect.width(), h), row.fill);
@@ -620,5 +734,10 @@ BlockPtr named(BlockPtr b, const QString& name)
     return b;
 }
 BlockPtr empty() { return std::make_shared<SpaceBlock>(0, 0); }
+BlockPtr wrap(std::vector<BlockPtr> children, double gap, double lineGap)
+{
+    return std::make_shared<WrapBlock>(std::move(children), gap, lineGap);
+}
+BlockPtr pageBreak() { return std::make_shared<PageBreakBlock>(); }
 
 } // namespace pdfkit

@@ -157,6 +157,12 @@ public:
     BoxBlock& fixedHeight(double h);
     BoxBlock& minHeight(double h);
     BoxBlock& childVAlign(VAlign v);
+    // Rounded corners of the fill and the frame (the frame takes its top width on every side).
+    BoxBlock& radius(double r);
+    double cornerRadius() const { return m_radius; }
+    QColor fillColor() const { return m_fill; }
+    const Borders& borders() const { return m_border; }
+    const QMarginsF& paddings() const { return m_pad; }
     QString kind() const override { return QStringLiteral("box"); }
     double heightFor(double width) const override;
     double naturalWidth() const override;
@@ -169,7 +175,38 @@ private:
     Borders m_border;
     QColor m_fill;
     double m_fixedW = -1, m_fixedH = -1, m_minH = 0;
+    double m_radius = 0;
     VAlign m_valign = VAlign::Top;
+};
+
+// Children at their natural widths, left to right, wrapping onto further lines when the width
+// is used up (a run of labelled figures). A child wider than the width gets the whole width.
+class WrapBlock : public Block {
+public:
+    WrapBlock(std::vector<BlockPtr> children, double gap, double lineGap);
+    QString kind() const override { return QStringLiteral("wrap"); }
+    double heightFor(double width) const override;
+    void paint(QPainter& p, const QRectF& rect) const override;
+    std::vector<BlockPtr> children() const override { return m_children; }
+    // The line (0-based) each child goes on at `width`.
+    std::vector<int> lineOf(double width) const;
+
+private:
+    struct Spot {
+        QRectF rect;
+        int line = 0;
+    };
+    std::vector<Spot> place(double width) const;
+    std::vector<BlockPtr> m_children;
+    double m_gap, m_lineGap;
+};
+
+// Ends the page: what follows starts on a new page (nothing happens at the top of a page).
+class PageBreakBlock : public Block {
+public:
+    QString kind() const override { return QStringLiteral("break"); }
+    double heightFor(double) const override { return 0; }
+    void paint(QPainter&, const QRectF&) const override {}
 };
 
 // Children stacked top to bottom.
@@ -234,6 +271,10 @@ public:
     struct Column {
         double weight = 1;   // share of the width
         double fixed = -1;   // fixed width in points
+        // Sized to its widest cell (header included); when the content columns together are
+        // wider than the table, they are scaled down to fit; a table of content columns only is
+        // scaled to fill its width exactly.
+        bool content = false;
     };
     TableBlock(std::vector<Column> columns, std::vector<Row> rows, double lineWidth = 0.5, QColor lineColor = Qt::black);
     QString kind() const override { return QStringLiteral("table"); }
@@ -247,11 +288,22 @@ public:
     TableBlock& noColumnLines() { m_columnLines = false; return *this; }
     // Only horizontal lines between rows and along the top (no frame sides).
     TableBlock& rowLinesOnly() { m_columnLines = false; m_sides = false; return *this; }
+    // Whether the header rows are drawn again above the rows continued on a further page (on by
+    // default; the first page always has them).
+    TableBlock& repeatHeader(bool on) { m_repeatHeader = on; return *this; }
+    bool repeatsHeader() const { return m_repeatHeader; }
+    double lineWidth() const { return m_line; }
+    QColor lineColor() const { return m_lineColor; }
 
     std::vector<double> columnWidths(double width) const;
     double rowHeight(const Row& row, const std::vector<double>& widths) const;
+    // The height of row `index` at these widths, measured once per width and reused (the page
+    // flow and the painting ask for the same rows).
+    double rowHeightAt(int index, const std::vector<double>& widths) const;
     // Paints rows [from, to) (plus the header rows first when `withHeader`) at the top of rect.
     double paintRows(QPainter& p, const QRectF& rect, int from, int to, bool withHeader) const;
+    // How many times a row was measured (the cache's misses).
+    int measuredRows() const { return m_measured; }
 
 private:
     std::vector<Column> m_columns;
@@ -260,6 +312,11 @@ private:
     QColor m_lineColor;
     bool m_columnLines = true;
     bool m_sides = true;
+    bool m_repeatHeader = true;
+    // Row heights for the last width asked (a tree is built and used by one thread).
+    mutable std::vector<double> m_heightWidths;
+    mutable std::vector<double> m_heights;
+    mutable int m_measured = 0;
 };
 
 // --- building helpers ----------------------------------------------------------------------
@@ -270,6 +327,8 @@ BlockPtr rule(double thickness = 0.5, QColor c = Qt::black);
 BlockPtr column(std::vector<BlockPtr> children, double gap = 0, Align a = Align::Left);
 std::shared_ptr<BoxBlock> box(BlockPtr child);
 BlockPtr named(BlockPtr b, const QString& name);
+BlockPtr wrap(std::vector<BlockPtr> children, double gap, double lineGap);
+BlockPtr pageBreak();
 // A zero-size block (an optional part that is not shown).
 BlockPtr empty();
 

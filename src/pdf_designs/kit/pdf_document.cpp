@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -66,6 +67,11 @@ PagedDocument flow(std::vector<BlockPtr> blocks, const PageSetup& setup)
     for (const auto& b : blocks) {
         if (!b)
             continue;
+        if (b->kind() == QLatin1String("break")) {
+            if (used > 0)
+                newPage();
+            continue;
+        }
         auto* table = dynamic_cast<TableBlock*>(b.get());
         if (!table) {
             const double h = b->heightFor(width);
@@ -77,17 +83,17 @@ PagedDocument flow(std::vector<BlockPtr> blocks, const PageSetup& setup)
             used += h;
             continue;
         }
-        // A table: as many rows as fit, the header rows repeated on every following page.
+        // A table: as many rows as fit; the header rows above the first run and, when the table
+        // asks for it, above every continued run.
         const auto widths = table->columnWidths(width);
         const auto& rows = table->rows();
         const int headers = table->headerRowCount();
-        const double line = 0.5;
+        const double line = table->lineWidth();
         double headerH = line;
         for (int i = 0; i < headers; ++i)
-            headerH += table->rowHeight(rows[size_t(i)], widths) + line;
+            headerH += table->rowHeightAt(i, widths) + line;
         int next = headers;
         const int total = int(rows.size());
-        bool first = true;
         if (next >= total) {
             if (used > 0 && used + headerH > pageH)
                 newPage();
@@ -95,27 +101,53 @@ PagedDocument flow(std::vector<BlockPtr> blocks, const PageSetup& setup)
             used += headerH;
             continue;
         }
+        bool first = true;
         while (next < total) {
-            const double firstRow = table->rowHeight(rows[size_t(next)], widths) + line;
-            if (used > 0 && used + headerH + firstRow > pageH + 0.01)
+            const bool withHeader = first || table->repeatsHeader();
+            const double head = withHeader ? headerH : line;
+            const double firstRow = table->rowHeightAt(next, widths) + line;
+            if (used > 0 && used + head + firstRow > pageH + 0.01)
                 newPage();
-            double h = headerH;
+            if (head + firstRow > pageH + 0.01) {
+                // A row taller than a page: its slices go on page after page, nothing cut off.
+                if (withHeader && headers > 0) {
+                    doc.placements.push_back({b, page, QRectF(left, top + used, width, headerH), headers, headers, true});
+                    newPage();
+                }
+                const double rowH = firstRow + line;
+                double done = 0;
+                while (done < rowH - 0.01) {
+                    const double slice = std::min(pageH, rowH - done);
+                    Placement pl{b, page, QRectF(left, top, width, slice), next, next + 1, false};
+                    pl.sliceTop = done;
+                    doc.placements.push_back(pl);
+                    done += slice;
+                    used = slice;
+                    if (done < rowH - 0.01)
+                        newPage();
+                }
+                ++next;
+                first = false;
+                continue;
+            }
+            double h = head;
             int end = next;
             while (end < total) {
-                const double rh = table->rowHeight(rows[size_t(end)], widths) + line;
+                const double rh = table->rowHeightAt(end, widths) + line;
                 if (end > next && used + h + rh > pageH + 0.01)
+                    break;
+                if (end > next && h + rh > pageH + 0.01)
                     break;
                 h += rh;
                 ++end;
             }
-            doc.placements.push_back({b, page, QRectF(left, top + used, width, h), next, end, true});
+            doc.placements.push_back({b, page, QRectF(left, top + used, width, h), next, end, withHeader});
             used += h;
             next = end;
             first = false;
-            if (next < total)
+            if (next < total && used + line + table->rowHeightAt(next, widths) > pageH + 0.01)
                 newPage();
         }
-        (void)first;
     }
     doc.pageCount = page + 1;
     return doc;
@@ -125,7 +157,13 @@ void paintPage(QPainter& p, const PagedDocument& doc, int page)
 {
     p.fillRect(QRectF(QPointF(0, 0), doc.setup.size), Qt::white);
     for (const auto& pl : doc.onPage(page)) {
-        if (auto* table = dynamic_cast<TableBlock*>(pl.block.get()); table && pl.rowFrom >= 0)
+        auto* table = dynamic_cast<TableBlock*>(pl.block.get());
+        if (table && pl.rowFrom >= 0 && pl.sliceTop >= 0) {
+            p.save();
+            p.setClipRect(pl.rect, Qt::IntersectClip);
+            table->paintRows(p, pl.rect.translated(0, -pl.sliceTop), pl.rowFrom, pl.rowTo, false);
+            p.restore();
+        } else if (table && pl.rowFrom >= 0)
             table->paintRows(p, pl.rect, pl.rowFrom, pl.rowTo, pl.withHeader);
         else
             pl.block->paint(p, pl.rect);

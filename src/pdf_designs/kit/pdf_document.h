@@ -26,10 +26,15 @@ struct Placement {
     int rowFrom = -1;
     int rowTo = -1;
     bool withHeader = false;
+    // A row taller than a page is cut into slices, one per page: the slice starts this far down
+    // the row (-1: not a slice).
+    double sliceTop = -1;
 };
 
 // The blocks of a document flowed onto pages: a block that does not fit on the rest of a page
-// moves whole to the next one; a table breaks between rows and repeats its header rows.
+// moves whole to the next one; a table breaks between rows (repeating its header rows when it
+// asks to); a row taller than a page goes on over the next pages; a page break block starts a
+// new page.
 struct PagedDocument {
     PageSetup setup;
     std::vector<BlockPtr> blocks;

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <any>
+
 #include <optional>
 #include <utility>
 #include <vector>
@@ -50,6 +52,9 @@ struct ReportDocument {
     std::vector<ReportTable> tables;
     // Figures shown under the tables ("Total Money In" -> 1234.5), in order.
     std::vector<std::pair<QString, QVariant>> summary;
+    // The rows as the report query gave them (a std::vector of the report's row type), for the
+    // writers that lay a report out from its own fields; empty when the holder passes none.
+    std::any source;
 };
 
 } // namespace reports

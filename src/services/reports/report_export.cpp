@@ -1,5 +1,7 @@
 #include "services/reports/report_export.h"
 
+#include "services/reports/report_pdf_frame.h"
+
 #include "cubit/reports/report_support.h"
 #include "db/repositories/company_repository.h"
 #include "platform/ui_host.h"
@@ -84,6 +86,8 @@ QCoro::Task<void> runExport(QObject* owner, ModuleKey section, std::function<std
             co_return;
         }
         }
+    } catch (const ExportRefused& refusal) {
+        ui.showError(QString::fromUtf8(refusal.what()));
     } catch (const std::exception& e) {
         const QString text = QString::fromUtf8(e.what());
         loggerDavuveZaz().error(texts.logTag + QStringLiteral(" e:") + text);

@@ -17,6 +17,7 @@
 #include "cubit/reports/reports_cubit.h"
 #include "service_locator.h"
 #include "services/reports/generic_report_file_writer.h"
+#include "services/reports/report_pdf_frame.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void filter(ServiceLocator& locator)
 void registerReportFrameServices(ServiceLocator& locator)
 {
     locator.registerLazySingleton<reports::ReportFileWriter>(
-        [] { return std::make_shared<reports::GenericReportFileWriter>(); });
+        [] { return std::make_shared<reports::ReportPdfWriter>(std::make_shared<reports::GenericReportFileWriter>()); });
     locator.registerFactory<ReportsCubit>([] { return std::make_unique<ReportsCubit>(); });
     filter<SaleReportFilterCubit>(locator);
     filter<InvoiceReportFilterCubit>(locator);

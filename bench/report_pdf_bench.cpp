@@ -1,0 +1,127 @@
+#include "bench_paths.h"
+#include "report_bench.h"
+
+#include "db/repositories/reports/invoice_report_repository.h"
+#include "pdf_designs/kit/pdf_document.h"
+#include "pdf_designs/report/register_report_pdf_designs.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <cstdio>
+
+// The invoice register of the first 15,000 bills (about 500 landscape pages) through its design,
+// the page flow and the PDF writer, against the same cell texts drawn straight onto a PDF writer
+// in a fixed grid. The rows are read before the timing.
+namespace {
+
+// Resident memory in kB: "VmRSS" now or "VmHWM" (the peak since the last reset).
+long memoryKb(const char* field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field)) + 1).trimmed().split(' ').front().toLong();
+    return 0;
+}
+
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+QStringList cellTexts(const InvoiceReportRow& r)
+{
+    using namespace report_pdf;
+    return {QString::number(r.srNo),        r.invoiceNo,
+            dateText(r.date),               r.displayName(),
+            fixed2(r.quantity),             amountText(r.subtotal),
+            amountText(r.cgst),             amountText(r.sgst),
+            amountText(r.igst),             amountText(r.additionalCharges),
+            amountText(r.chargesCgst),      amountText(r.chargesSgst),
+            amountText(r.chargesIgst),      amountText(r.discount),
+            amountText(r.taxableValue),     amountText(r.totalTax),
+            amountText(r.totalValue)};
+}
+
+// The same texts drawn once each in a grid of fixed rows, page after page.
+QByteArray floorPdf(const std::vector<InvoiceReportRow>& rows)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QSizeF(841.89, 595.28), QPageSize::Point, QString(), QPageSize::ExactMatch));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter p(&writer);
+    pdfkit::TextStyle style;
+    style.size = 7;
+    p.setFont(style.font());
+    const double width = 841.89 - 40, rowH = 18, top = 20, bottom = 595.28 - 20;
+    const double cell = width / 17;
+    double y = top;
+    for (const InvoiceReportRow& r : rows) {
+        if (y + rowH > bottom) {
+            writer.newPage();
+            y = top;
+        }
+        const QStringList texts = cellTexts(r);
+        for (int c = 0; c < texts.size(); ++c)
+            p.drawText(QRectF(20 + c * cell + 6, y + 6, cell - 12, rowH - 12), Qt::AlignVCenter | Qt::AlignLeft, texts[c]);
+        y += rowH;
+    }
+    p.end();
+    return bytes;
+}
+
+void addReportPdfPaths(report_bench::Context& context)
+{
+    const std::shared_ptr<AppDatabase> db = context.db;
+    auto invoices = std::make_shared<InvoiceReportRepository>(db);
+    auto rows = std::make_shared<std::vector<InvoiceReportRow>>(
+        invoices->getInvoiceReport(shop::kCompany, reports::ReportPeriod{context.start, context.today}));
+    if (rows->size() > 15000)
+        rows->resize(15000);
+    pdfkit::ensureFonts();
+    CompanyModel company;
+    company.businessName = QStringLiteral("Bench Traders");
+    company.location = QStringLiteral("Station Road, Surat");
+    company.gstin = QStringLiteral("24ABCDE1234F1Z5");
+    const report_pdf::PageHeading heading{company, QStringLiteral("Gujarat"), QStringLiteral("Invoice Report"),
+                                          report_pdf::ReportTheme::current()};
+    const report_pdf::Period period{context.start, context.today};
+    benchpaths::addPath(
+        "report-pdf/invoice-500-pages", 3,
+        [rows, heading, period] {
+            resetPeak();
+            const long before = memoryKb("VmRSS:");
+            const double seconds = benchpaths::timed([&] {
+                pdfkit::PageSetup setup;
+                setup.size = QSizeF(setup.size.height(), setup.size.width());
+                const pdfkit::PagedDocument doc = pdfkit::flow(report_pdf::invoiceReportPage(heading, period, *rows), setup);
+                const QByteArray pdf = pdfkit::renderPdf(doc, QString());
+                static bool told = false;
+                if (!told) {
+                    std::fprintf(stderr, "report-pdf/invoice-500-pages: %zu rows, %d pages, %lld bytes\n", rows->size(), doc.pageCount,
+                                 static_cast<long long>(pdf.size()));
+                    told = true;
+                }
+            });
+            std::fprintf(stderr, "report-pdf/invoice-500-pages: peak memory growth %ld MB\n", (memoryKb("VmHWM:") - before) / 1024);
+            return seconds;
+        },
+        [rows] { return benchpaths::timed([&] { floorPdf(*rows); }); });
+}
+
+const bool kRegistered = report_bench::registerPaths("report-pdf", addReportPdfPaths);
+
+} // namespace

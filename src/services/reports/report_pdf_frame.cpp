@@ -1,0 +1,278 @@
+#include "services/reports/report_pdf_frame.h"
+
+#include "cubit/reports/report_support.h"
+#include "db/repositories/state_repository.h"
+#include "generated/app_localizations.h"
+#include "pdf_designs/report/day_book_report_pdf_design.h"
+#include "pdf_designs/report/party_statement_report_pdf_design.h"
+#include "pdf_designs/report/register_report_pdf_designs.h"
+#include "service_locator.h"
+#include "services/pdf/pdf_repository.h"
+#include "utils/logger/logger.h"
+#include "utils/utills.h"
+
+#include <QCoro/QCoroThread>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+
+#include <any>
+#include <exception>
+
+namespace reports {
+
+namespace {
+
+template <typename Row>
+std::optional<std::vector<pdfkit::BlockPtr>> withRows(
+    const ReportDocument& document,
+    std::vector<pdfkit::BlockPtr> (*page)(const report_pdf::PageHeading&, const report_pdf::Period&, const std::vector<Row>&),
+    const report_pdf::PageHeading& heading)
+{
+    const auto* rows = std::any_cast<std::vector<Row>>(&document.source);
+    if (!rows)
+        return std::nullopt;
+    return page(heading, report_pdf::Period{document.from, document.to}, *rows);
+}
+
+template <typename Row>
+ReportPdfEntry entry(ReportType type, const char* prefix, bool landscape, const char* name, const char* logLine, const char* titleKey,
+                     std::vector<pdfkit::BlockPtr> (*page)(const report_pdf::PageHeading&, const report_pdf::Period&,
+                                                           const std::vector<Row>&))
+{
+    return ReportPdfEntry{type,
+                          QString::fromLatin1(prefix),
+                          landscape,
+                          QString::fromLatin1(name),
+                          QString::fromLatin1(logLine),
+                          reportSectionKey(type),
+                          titleKey,
+                          false,
+                          [page](const report_pdf::PageHeading& heading, const ReportDocument& document) {
+                              return withRows<Row>(document, page, heading);
+                          }};
+}
+
+int rowCount(const ReportDocument& document)
+{
+    int n = 0;
+    for (const ReportTable& t : document.tables)
+        n += int(t.rows.size());
+    return n;
+}
+
+QString causeOf(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+// A name not yet taken in the folder: "<stem>.pdf", else "<stem>_1.pdf", "<stem>_2.pdf", ...
+QString freeName(const QString& folder, const QString& fileName)
+{
+    const QDir dir(folder);
+    if (!QFileInfo::exists(dir.filePath(fileName)))
+        return fileName;
+    const QString stem = QFileInfo(fileName).completeBaseName();
+    const QString suffix = QFileInfo(fileName).suffix();
+    for (int i = 1;; ++i) {
+        const QString candidate = stem + QLatin1Char('_') + QString::number(i) + QLatin1Char('.') + suffix;
+        if (!QFileInfo::exists(dir.filePath(candidate)))
+            return candidate;
+    }
+}
+
+} // namespace
+
+const std::vector<ReportPdfEntry>& reportPdfEntries()
+{
+    static const std::vector<ReportPdfEntry> entries = [] {
+        using namespace report_pdf;
+        std::vector<ReportPdfEntry> e;
+        e.push_back(entry<InvoiceReportRow>(ReportType::invoiceReport, "invoice_report_", true, "Invoice Report",
+                                            "[Report] PdfRepository generateInvoiceReportPdf", "rpdfTitleInvoice", &invoiceReportPage));
+        e.push_back(entry<PurchaseBillReportRow>(ReportType::purchaseBillReport, "purchase_bill_report_", true, "Purchase Bill Report",
+                                                 "[Report] PdfRepository generatePurchaseBillReportPdf", "rpdfTitlePurchaseBill",
+                                                 &purchaseBillReportPage));
+        e.push_back(entry<SaleReportRow>(ReportType::salesReport, "sale_report_", true, "Sale Report",
+                                         "[Party] PdfRepository generateSaleReportPdf", "rpdfTitleSale", &saleReportPage));
+        e.push_back(entry<PurchaseReportRow>(ReportType::purchaseReport, "purchase_report_", true, "Purchase Report",
+                                             "[Report] PdfRepository generatePurchaseReportPdf", "rpdfTitlePurchase",
+                                             &purchaseReportPage));
+        e.push_back(ReportPdfEntry{ReportType::dayBook, QStringLiteral("day_book_report_"), false, QStringLiteral("Day Book Report"),
+                                   QStringLiteral("[Report] PdfRepository generateDayBookReportPdf"), reportSectionKey(ReportType::dayBook),
+                                   "rpdfTitleDayBook",
+                                   false,
+                                   [](const report_pdf::PageHeading& heading, const ReportDocument& document)
+                                       -> std::optional<std::vector<pdfkit::BlockPtr>> {
+                                       const auto* report = std::any_cast<DayBookReport>(&document.source);
+                                       if (!report)
+                                           return std::nullopt;
+                                       return dayBookReportPage(heading, *report);
+                                   }});
+        e.push_back(ReportPdfEntry{ReportType::partyStatementReport, QStringLiteral("party_statement_"), false,
+                                   QStringLiteral("Party Statement Report"),
+                                   QStringLiteral("[Report] PdfRepository generatePartyStatementReportPdf"),
+                                   reportSectionKey(ReportType::partyStatementReport), "rpdfTitlePartyStatement", true,
+                                   [](const report_pdf::PageHeading& heading, const ReportDocument& document)
+                                       -> std::optional<std::vector<pdfkit::BlockPtr>> {
+                                       const auto* input = std::any_cast<PartyStatementPdfInput>(&document.source);
+                                       if (!input)
+                                           return std::nullopt;
+                                       return partyStatementReportPage(heading, document.from, document.to, *input);
+                                   }});
+        return e;
+    }();
+    return entries;
+}
+
+const ReportPdfEntry* reportPdfEntry(ReportType type)
+{
+    for (const ReportPdfEntry& e : reportPdfEntries())
+        if (e.type == type)
+            return &e;
+    return nullptr;
+}
+
+ReportPdfWriter::ReportPdfWriter(std::shared_ptr<ReportFileWriter> fallback, std::function<qint64()> clock)
+    : m_fallback(std::move(fallback))
+    , m_clock(std::move(clock))
+{
+}
+
+qint64 ReportPdfWriter::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentMSecsSinceEpoch();
+}
+
+bool ReportPdfWriter::designs(const ReportDocument& document, ReportFileFormat format)
+{
+    if (format != ReportFileFormat::pdf || !document.source.has_value())
+        return false;
+    return reportPdfEntry(document.type) != nullptr;
+}
+
+QString ReportPdfWriter::fileName(const ReportPdfEntry& entry, const ReportDocument& document, qint64 epochMs)
+{
+    const QString& stem = entry.stemNamesFile && !document.stem.isEmpty() ? document.stem : entry.prefix;
+    return PdfRepository::safeFileComponent(stem) + QString::number(epochMs) + QStringLiteral(".pdf");
+}
+
+QString ReportPdfWriter::stateNameOf(const CompanyModel& company)
+{
+    if (!company.stateId || company.stateId->isEmpty() || !getIt().isRegistered<StateRepository>())
+        return QString();
+    return getIt().get<StateRepository>()->fetchStateName(*company.stateId);
+}
+
+std::optional<pdfkit::PagedDocument> ReportPdfWriter::layout(const CompanyModel& company, const ReportDocument& document,
+                                                             const QString& stateName, std::optional<report_pdf::ReportTheme> theme)
+{
+    const ReportPdfEntry* e = reportPdfEntry(document.type);
+    if (!e)
+        return std::nullopt;
+    const report_pdf::PageHeading heading{company, stateName, loc(e->titleKey), theme ? *theme : report_pdf::ReportTheme::current()};
+    std::optional<std::vector<pdfkit::BlockPtr>> blocks = e->design(heading, document);
+    if (!blocks)
+        return std::nullopt;
+    pdfkit::PageSetup setup;
+    if (e->landscape)
+        setup.size = QSizeF(setup.size.height(), setup.size.width());
+    return pdfkit::flow(std::move(*blocks), setup);
+}
+
+QByteArray ReportPdfWriter::render(const CompanyModel& company, const ReportDocument& document, ReportFileFormat format)
+{
+    if (!designs(document, format))
+        return m_fallback->render(company, document, format);
+    const ReportPdfEntry& e = *reportPdfEntry(document.type);
+    try {
+        pdfkit::ensureFonts();
+        const auto paged = layout(company, document, stateNameOf(company));
+        if (!paged)
+            throw std::runtime_error("the report carries no rows of its kind");
+        return pdfkit::renderPdf(*paged, QString());
+    } catch (const std::exception& ex) {
+        const QString cause = QString::fromUtf8(ex.what());
+        loggerDavuveZaz().error(e.logLine + QStringLiteral(" e:") + cause);
+        throw std::runtime_error((QStringLiteral("Failed to generate ") + e.reportName + QStringLiteral(" PDF: ") + cause).toStdString());
+    }
+}
+
+QCoro::Task<ReportFileOutcome> ReportPdfWriter::write(CompanyModel company, ReportDocument document, ReportFileFormat format,
+                                                      bool temporary)
+{
+    if (!designs(document, format)) {
+        auto task = m_fallback->write(std::move(company), std::move(document), format, temporary);
+        co_return co_await std::move(task);
+    }
+    const ReportPdfEntry& e = *reportPdfEntry(document.type);
+    // The right is checked here too: a screen hiding a button is no guard.
+    auto rightTask = mayOpen(e.module);
+    const bool allowed = co_await std::move(rightTask);
+    if (!allowed) {
+        loggerDavuveZaz().warning(e.logLine + QStringLiteral(" refused: no right"));
+        throw ExportRefused(refusedText().toStdString());
+    }
+    loggerDavuveZaz().info(e.logLine + QStringLiteral(" reports>>") + QString::number(rowCount(document)));
+    const auto failed = [&e](const QString& cause) {
+        loggerDavuveZaz().error(e.logLine + QStringLiteral(" e:") + cause);
+        return std::runtime_error((QStringLiteral("Failed to generate ") + e.reportName + QStringLiteral(" PDF: ") + cause).toStdString());
+    };
+    QByteArray bytes;
+    {
+        std::exception_ptr error;
+        QString stateName;
+        report_pdf::ReportTheme theme = report_pdf::ReportTheme::current();
+        try {
+            // Fonts are registered and the state read here, on the user-interface thread; the
+            // layout and the writing run on a worker so the window keeps answering.
+            pdfkit::ensureFonts();
+            stateName = stateNameOf(company);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (!error) {
+            std::unique_ptr<QThread> worker(QThread::create([&] {
+                try {
+                    const auto paged = layout(company, document, stateName, theme);
+                    if (!paged)
+                        throw std::runtime_error("the report carries no rows of its kind");
+                    bytes = pdfkit::renderPdf(*paged, QString());
+                } catch (...) {
+                    error = std::current_exception();
+                }
+            }));
+            worker->start();
+            auto watched = qCoro(worker.get());
+            auto finished = watched.waitForFinished(std::chrono::milliseconds(-1));
+            co_await std::move(finished);
+            worker->wait();
+        }
+        if (error)
+            throw failed(causeOf(error));
+    }
+    std::shared_ptr<PdfRepository> files =
+        getIt().isRegistered<PdfRepository>() ? getIt().get<PdfRepository>() : std::make_shared<PdfRepository>();
+    QString name = fileName(e, document, now());
+    if (temporary)
+        name = freeName(Utils::fileTempPath(), name);
+    PdfOutput output;
+    try {
+        auto saving = files->savePdfFile(std::move(bytes), name, temporary);
+        output = co_await std::move(saving);
+    } catch (const std::exception& ex) {
+        throw failed(QString::fromUtf8(ex.what()));
+    }
+    if (!output.saved())
+        co_return ReportFileOutcome{ReportFileOutcome::Status::cancelled, QString()};
+    co_return ReportFileOutcome{temporary ? ReportFileOutcome::Status::temporary : ReportFileOutcome::Status::saved, output.path};
+}
+
+} // namespace reports

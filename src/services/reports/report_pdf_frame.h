@@ -1,0 +1,73 @@
+#pragma once
+
+#include "pdf_designs/kit/pdf_document.h"
+#include "pdf_designs/report/report_page_blocks.h"
+#include "services/reports/report_file_writer.h"
+#include "services/staff_permission_service.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+// The report PDFs with a page design of their own: one table of entries (file prefix, page
+// orientation, the report's name in failures, log line, the right it needs, the design) run by
+// one frame. Reports without an entry, and the spreadsheet formats, go to the writer behind it.
+namespace reports {
+
+// A refusal for want of a right: shown as it is, without the failure prefix.
+class ExportRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ReportPdfEntry {
+    ReportType type;
+    QString prefix;     // "invoice_report_"
+    bool landscape = false;
+    QString reportName; // "Invoice Report": "Failed to generate Invoice Report PDF: ..."
+    QString logLine;    // "[Report] PdfRepository generateInvoiceReportPdf"
+    ModuleKey module;
+    const char* titleKey;
+    // The file name starts with the document's own stem (a name made safe by the holder) instead
+    // of the prefix.
+    bool stemNamesFile = false;
+    // The page blocks, or none when the document carries no rows of the report's type.
+    std::function<std::optional<std::vector<pdfkit::BlockPtr>>(const report_pdf::PageHeading&, const ReportDocument&)> design;
+};
+
+const std::vector<ReportPdfEntry>& reportPdfEntries();
+const ReportPdfEntry* reportPdfEntry(ReportType type);
+
+class ReportPdfWriter : public ReportFileWriter {
+public:
+    // `fallback` writes what has no entry here; `clock` gives the epoch milliseconds of file names.
+    explicit ReportPdfWriter(std::shared_ptr<ReportFileWriter> fallback, std::function<qint64()> clock = {});
+
+    QCoro::Task<ReportFileOutcome> write(CompanyModel company, ReportDocument document, ReportFileFormat format,
+                                         bool temporary) override;
+    QByteArray render(const CompanyModel& company, const ReportDocument& document, ReportFileFormat format) override;
+
+    // Whether the document goes through a design of this frame.
+    static bool designs(const ReportDocument& document, ReportFileFormat format);
+    // The pages of a designed report (tests read the blocks); none when it has no design here.
+    // The theme is the one given, else the application's at the moment of the call.
+    static std::optional<pdfkit::PagedDocument> layout(const CompanyModel& company, const ReportDocument& document,
+                                                       const QString& stateName,
+                                                       std::optional<report_pdf::ReportTheme> theme = std::nullopt);
+    // The file name: the prefix (or the document's stem), the time in ms and ".pdf".
+    static QString fileName(const ReportPdfEntry& entry, const ReportDocument& document, qint64 epochMs);
+
+private:
+    static QString stateNameOf(const CompanyModel& company);
+    qint64 now() const;
+
+    std::shared_ptr<ReportFileWriter> m_fallback;
+    std::function<qint64()> m_clock;
+};
+
+} // namespace reports
