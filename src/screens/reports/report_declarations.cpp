@@ -1,0 +1,256 @@
+// The report screens, each a declaration on the report frame: its state holder, its filters and
+// what its columns add to the document the holder builds.
+
+#include "screens/reports/report_declaration.h"
+
+#include "cubit/reports/counter_wise_sales_report/counter_wise_sales_report_cubit.h"
+#include "cubit/reports/daily_sales_report/daily_sales_report_cubit.h"
+#include "cubit/reports/expanse_category_report_cubit.h"
+#include "cubit/reports/expanse_transaction_report_cubit.h"
+#include "cubit/reports/invoice_report_cubit.h"
+#include "cubit/reports/payment_mode_report/payment_mode_report_cubit.h"
+#include "cubit/reports/purchase_bill_report_cubit.h"
+#include "cubit/reports/purchase_report_cubit.h"
+#include "cubit/reports/reports_cubit.h"
+#include "cubit/reports/sale_report_cubit.h"
+#include "cubit/reports/sale_return_report_cubit.h"
+#include "cubit/reports/sales_report_documents.h"
+#include "cubit/reports/stock_report_cubits.h"
+#include "cubit/reports/tax_summary_report/tax_summary_report_cubit.h"
+#include "generated/app_localizations.h"
+#include "service_locator.h"
+
+namespace report_screens {
+namespace {
+
+using Flags = reports::ExportFlags;
+using Screen = reports::ExportScreen;
+
+// The export operation of a holder, whichever of the two names it carries.
+template <typename H>
+QCoro::Task<void> exportOf(H& holder, Flags flags, Screen screen)
+{
+    if constexpr (requires { holder.generatePdf(flags, screen); }) {
+        auto task = holder.generatePdf(flags, std::move(screen));
+        co_await std::move(task);
+    } else {
+        auto task = holder.generateExport(flags, std::move(screen));
+        co_await std::move(task);
+    }
+}
+
+std::int64_t rowsOf(const std::optional<reports::ReportDocument>& doc)
+{
+    return doc && !doc->tables.empty() ? std::int64_t(doc->tables.front().rows.size()) : 0;
+}
+
+// A holder that loads a page at a time; `document` lays out the shown page with the totals of the
+// whole filter.
+template <typename H, typename Loaded>
+std::unique_ptr<ReportSource> paged(typename HolderSource<H>::Loader load,
+                                    std::function<reports::ReportDocument(const Loaded&)> document)
+{
+    auto show = [document](const H& h) {
+        return shownOf(h.state(), std::function<void(ShownReport&, const Loaded&)>([&](ShownReport& s, const Loaded& l) {
+                           s.document = document(l);
+                           s.totalCount = l.totalCount;
+                           s.page = l.page;
+                           s.pageSize = reports::kReportPageSize;
+                       }));
+    };
+    return std::make_unique<HolderSource<H>>(getIt().create<H>(), std::move(load), show, exportOf<H>);
+}
+
+// A holder that loads every row of its filter at once and lays it out itself.
+template <typename H>
+std::unique_ptr<ReportSource> whole(typename HolderSource<H>::Loader load)
+{
+    using Loaded = std::variant_alternative_t<2, std::decay_t<decltype(std::declval<H>().state())>>;
+    auto show = [](const H& h) {
+        return shownOf(h.state(), std::function<void(ShownReport&, const Loaded&)>([&](ShownReport& s, const Loaded&) {
+                           s.document = h.document();
+                           s.totalCount = rowsOf(s.document);
+                       }));
+    };
+    return std::make_unique<HolderSource<H>>(getIt().create<H>(), std::move(load), show, exportOf<H>);
+}
+
+// A point-of-sale report of one day.
+template <typename H>
+std::unique_ptr<ReportSource> oneDay()
+{
+    return whole<H>([](H& h, const FilterValues& f, int) -> QCoro::Task<void> {
+        const QDateTime day = f.day.value_or(QDateTime::currentDateTime());
+        auto task = h.updateDate(day);
+        co_await std::move(task);
+    });
+}
+
+// Amounts below zero in red, above in green (profit and loss).
+std::optional<QColor> signColour(const QVariant& v)
+{
+    if (v.toDouble() < 0)
+        return QColor(0xD3, 0x2F, 0x2F);
+    if (v.toDouble() > 0)
+        return QColor(0x2E, 0x7D, 0x32);
+    return std::nullopt;
+}
+
+// Every column of a document as it comes, wide where it holds names, sortable where asked.
+std::vector<ColumnSpec> columns(std::initializer_list<std::pair<int, SizeClass>> sized, std::initializer_list<int> sortable = {})
+{
+    std::vector<ColumnSpec> out;
+    for (const auto& [source, size] : sized) {
+        ColumnSpec c{source};
+        c.size = size;
+        for (int s : sortable)
+            c.sortable = c.sortable || s == source;
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+constexpr SizeClass N = SizeClass::narrow;
+constexpr SizeClass M = SizeClass::normal;
+constexpr SizeClass W = SizeClass::wide;
+
+} // namespace
+
+ReportDeclaration declarationFor(ReportType type)
+{
+    ReportDeclaration d;
+    d.type = type;
+    d.title = reports::reportCatalogTitle(type);
+    switch (type) {
+    case ReportType::salesReport:
+        d.filters = periodFilter | paymentModeFilter;
+        d.source = [] {
+            return paged<SaleReportCubit, SaleReportLoaded>(
+                [](SaleReportCubit& h, const FilterValues& f, int page) -> QCoro::Task<void> {
+                    auto task = page == 0 ? h.fetchSaleReports(f.from, f.paymentMode ? std::optional<qint64>(*f.paymentMode) : std::nullopt, f.to, 0)
+                                          : h.loadPage(page);
+                    co_await std::move(task);
+                },
+                [](const SaleReportLoaded& l) { return sales_report_documents::saleReport(l.rows, l.totals, l.period, l.paymentMode); });
+        };
+        break;
+    case ReportType::purchaseReport:
+        d.filters = periodFilter | paymentModeFilter;
+        d.source = [] {
+            return paged<PurchaseReportCubit, PurchaseReportLoaded>(
+                [](PurchaseReportCubit& h, const FilterValues& f, int page) -> QCoro::Task<void> {
+                    auto task = page == 0 ? h.fetchReport(f.from, f.paymentMode ? std::optional<qint64>(*f.paymentMode) : std::nullopt, f.to, 0)
+                                          : h.loadPage(page);
+                    co_await std::move(task);
+                },
+                [](const PurchaseReportLoaded& l) { return sales_report_documents::purchaseReport(l.rows, l.totals, l.period, l.paymentMode); });
+        };
+        break;
+    case ReportType::invoiceReport:
+        d.filters = periodFilter;
+        d.source = [] {
+            return paged<InvoiceReportCubit, InvoiceReportLoaded>(
+                [](InvoiceReportCubit& h, const FilterValues& f, int page) -> QCoro::Task<void> {
+                    auto task = page == 0 ? h.fetchInvoiceReports(f.from, f.to, 0) : h.loadPage(page);
+                    co_await std::move(task);
+                },
+                [](const InvoiceReportLoaded& l) { return sales_report_documents::invoiceReport(l.rows, l.totals, l.period); });
+        };
+        break;
+    case ReportType::purchaseBillReport:
+        d.filters = periodFilter;
+        d.source = [] {
+            return paged<PurchaseBillReportCubit, PurchaseBillReportLoaded>(
+                [](PurchaseBillReportCubit& h, const FilterValues& f, int page) -> QCoro::Task<void> {
+                    auto task = page == 0 ? h.fetchPurchaseBillReports(f.from, f.to, 0) : h.loadPage(page);
+                    co_await std::move(task);
+                },
+                [](const PurchaseBillReportLoaded& l) { return sales_report_documents::purchaseBillReport(l.rows, l.totals, l.period); });
+        };
+        break;
+    case ReportType::salesReturn:
+        d.filters = periodFilter;
+        d.source = [] {
+            return whole<SaleReturnReportCubit>([](SaleReturnReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
+                auto task = h.fetchSaleReturnReports(f.from, f.to);
+                co_await std::move(task);
+            });
+        };
+        break;
+    case ReportType::expenseTransactionReport:
+        d.filters = periodFilter;
+        d.source = [] {
+            return whole<ExpanseTransactionReportCubit>([](ExpanseTransactionReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
+                auto task = h.fetchExpanseTransactionReports(f.from, f.to);
+                co_await std::move(task);
+            });
+        };
+        break;
+    case ReportType::expenseCategoryReport:
+        d.filters = periodFilter | categoryTypeFilter;
+        d.source = [] {
+            return whole<ExpanseCategoryReportCubit>([](ExpanseCategoryReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
+                auto task = h.fetchExpanseCategoryReports(f.categoryType, f.from, f.to);
+                co_await std::move(task);
+            });
+        };
+        break;
+    case ReportType::lowStock:
+        d.filters = periodFilter;
+        d.source = [] {
+            return whole<LowStockReportCubit>([](LowStockReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
+                auto task = h.fetchReport(f.from, f.to);
+                co_await std::move(task);
+            });
+        };
+        break;
+    case ReportType::todaysStockReport:
+        d.filters = oneDayFilter;
+        d.source = [] {
+            return whole<TodaysStockReportCubit>([](TodaysStockReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
+                auto task = h.fetchTodaysStockReport(f.day);
+                co_await std::move(task);
+            });
+        };
+        break;
+    case ReportType::productPLReport:
+        d.filters = periodFilter;
+        d.columns = columns({{0, W}, {1, N}, {2, N}, {3, M}, {4, M}, {5, M}, {6, M}, {7, M}, {8, M}}, {0, 1, 2, 3, 4, 5, 6, 7, 8});
+        d.columns[8].colour = [](const std::vector<QVariant>& row) { return row.size() > 8 ? signColour(row[8]) : std::nullopt; };
+        d.source = [] {
+            return whole<ProductPLReportCubit>([](ProductPLReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
+                auto task = h.fetchReports(std::nullopt, f.from, f.to);
+                co_await std::move(task);
+            });
+        };
+        break;
+    case ReportType::dailySalesSummary:
+        d.filters = oneDayFilter;
+        d.cards = true;
+        d.source = [] { return oneDay<DailySalesReportCubit>(); };
+        break;
+    case ReportType::paymentModeReport:
+        d.filters = oneDayFilter;
+        d.cards = true;
+        d.source = [] { return oneDay<PaymentModeReportCubit>(); };
+        break;
+    case ReportType::taxSummaryReport:
+        d.filters = oneDayFilter;
+        d.source = [] { return oneDay<TaxSummaryReportCubit>(); };
+        break;
+    case ReportType::counterWiseSales:
+        d.filters = oneDayFilter;
+        d.source = [] { return oneDay<CounterWiseSalesReportCubit>(); };
+        break;
+    case ReportType::gstr3b:
+    case ReportType::gstr2b:
+        d.notice = loc("reportScreensComingSoon");
+        break;
+    default:
+        d.notice = loc("reportScreensNotYet");
+        break;
+    }
+    return d;
+}
+
+} // namespace report_screens

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "screens/reports/report_declaration.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class CommonDatePickerField;
+class DateFilterDropdown;
+class QLabel;
+class QStackedWidget;
+class QTableView;
+class QHBoxLayout;
+class EmptyStateMessage;
+class ReportTableModel;
+class TablePaginationFooter;
+
+// The frame of every report screen: the title, the declared filters, print and download, the
+// content states (loading, failure, nothing found, the table), one table over the shown page with
+// the totals of the whole filter pinned under it (or the summary as cards), and the pager.
+// Opening loads the report once for "This Month" (or today); a changed filter loads page one.
+class ReportFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReportFrame(report_screens::ReportDeclaration declaration, QWidget* parent = nullptr);
+    ~ReportFrame() override;
+
+    const report_screens::FilterValues& filter() const { return m_filter; }
+    report_screens::ReportSource* source() const { return m_source.get(); }
+    QTableView* table() const { return m_table; }
+    QTableView* totalsTable() const { return m_totals; }
+    ReportTableModel* model() const { return m_model; }
+    TablePaginationFooter* footer() const { return m_footer; }
+    QLabel* rangeError() const { return m_rangeError; }
+    QWidget* cards() const { return m_cards; }
+    QStackedWidget* content() const { return m_stack; }
+    // The text of the message page (failure or nothing found).
+    QString messageText() const;
+
+    // The filter operations the header's fields call.
+    void choosePreset(const QString& label);
+    void chooseFrom(const QDateTime& day);
+    void chooseTo(const QDateTime& day);
+    void choosePaymentMode(std::optional<int> mode);
+    void chooseCategoryType(const QString& type);
+    void chooseDay(const QDateTime& day);
+    void goToPage(int page);
+    void exportAs(reports::ExportFlags flags);
+
+private:
+    void buildHeader(QHBoxLayout* row);
+    void reload();
+    void render();
+    void syncDates();
+
+    report_screens::ReportDeclaration m_d;
+    std::unique_ptr<report_screens::ReportSource> m_source;
+    report_screens::FilterValues m_filter;
+    DateFilterDropdown* m_preset = nullptr;
+    CommonDatePickerField* m_from = nullptr;
+    CommonDatePickerField* m_to = nullptr;
+    QLabel* m_rangeError = nullptr;
+    QWidget* m_cards = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    EmptyStateMessage* m_message = nullptr;
+    QTableView* m_table = nullptr;
+    QTableView* m_totals = nullptr;
+    ReportTableModel* m_model = nullptr;
+    ReportTableModel* m_totalsModel = nullptr;
+    TablePaginationFooter* m_footer = nullptr;
+};
