@@ -29,19 +29,19 @@ namespace {
 const QDate kFirstDay(2000, 1, 1);
 const QDate kLastDay(2100, 12, 31);
 
-enum Page { loadingPage, messagePage, tablePage };
+enum Page { loadingPage, messagePage, tablePage, blankPage };
 
 int widthOf(report_screens::SizeClass size)
 {
     switch (size) {
     case report_screens::SizeClass::narrow:
-        return 80;
+        return 70;
     case report_screens::SizeClass::wide:
-        return 220;
+        return 180;
     case report_screens::SizeClass::normal:
         break;
     }
-    return 125;
+    return 115;
 }
 
 QTableView* reportTable(QWidget* parent)
@@ -140,6 +140,7 @@ ReportFrame::ReportFrame(report_screens::ReportDeclaration declaration, QWidget*
     tc->addWidget(m_totals);
     tc->addWidget(m_footer);
     m_stack->addWidget(tableHolder);
+    m_stack->addWidget(new QWidget(m_stack));
     col->addWidget(m_stack, 1);
 
     if (m_d.source)
@@ -166,22 +167,27 @@ void ReportFrame::buildHeader(QHBoxLayout* row)
 {
     using namespace report_screens;
     if (m_d.filters & periodFilter) {
-        QStringList labels;
+        QStringList shown;
         for (reports::DatePreset p : reports::allDatePresets())
-            labels << reports::datePresetLabel(p);
-        m_preset = new DateFilterDropdown(reports::datePresetLabel(reports::DatePreset::thisMonth),
-                                          [this](const QString& label) { choosePreset(label); }, labels, 170, 36, this);
+            shown << reports::datePresetText(p);
+        m_preset = new DateFilterDropdown(reports::datePresetText(reports::DatePreset::thisMonth),
+                                          [this, shown](const QString& text) {
+                                              const qsizetype at = shown.indexOf(text);
+                                              if (at >= 0)
+                                                  choosePreset(reports::datePresetLabel(reports::allDatePresets()[size_t(at)]));
+                                          },
+                                          shown, 170, 36, this);
         m_preset->setObjectName(QStringLiteral("reportPreset"));
         row->addWidget(m_preset);
         CommonDatePickerField::Options from;
-        from.label = loc("from");
+        from.label = loc("reportScreensFrom");
         from.firstDate = kFirstDay;
         from.lastDate = kLastDay;
         from.onDateSelected = [this](const QDateTime& day) { chooseFrom(day); };
         m_from = new CommonDatePickerField(std::move(from), this);
         m_from->setObjectName(QStringLiteral("reportFrom"));
         CommonDatePickerField::Options to;
-        to.label = loc("to");
+        to.label = loc("reportScreensTo");
         to.firstDate = kFirstDay;
         to.lastDate = kLastDay;
         to.onDateSelected = [this](const QDateTime& day) { chooseTo(day); };
@@ -265,8 +271,7 @@ void ReportFrame::chooseFrom(const QDateTime& day)
 {
     m_filter.from = reports::startOfDay(day.date());
     m_filter.preset = reports::datePresetLabel(reports::DatePreset::custom);
-    if (m_preset)
-        m_preset->comboBox()->setCurrentText(m_filter.preset);
+    showCustom();
     syncDates();
     reload();
 }
@@ -275,10 +280,17 @@ void ReportFrame::chooseTo(const QDateTime& day)
 {
     m_filter.to = reports::endOfDay(day.date());
     m_filter.preset = reports::datePresetLabel(reports::DatePreset::custom);
-    if (m_preset)
-        m_preset->comboBox()->setCurrentText(m_filter.preset);
+    showCustom();
     syncDates();
     reload();
+}
+
+void ReportFrame::showCustom()
+{
+    if (!m_preset)
+        return;
+    const QSignalBlocker block(m_preset->comboBox());
+    m_preset->comboBox()->setCurrentText(reports::datePresetText(reports::DatePreset::custom));
 }
 
 void ReportFrame::choosePaymentMode(std::optional<int> mode)
@@ -392,6 +404,10 @@ void ReportFrame::render()
         m_message->setTitle(loc("noData"));
         m_message->setSubtitle(loc("reportScreensNothingInPeriod"));
         m_stack->setCurrentIndex(messagePage);
+        return;
+    }
+    if (!hasRows) {
+        m_stack->setCurrentIndex(blankPage);
         return;
     }
     static const reports::ReportTable noTable;

@@ -53,6 +53,7 @@ private:
     void reload();
     void render();
     void syncDates();
+    void showCustom();
 
     report_screens::ReportDeclaration m_d;
     std::unique_ptr<report_screens::ReportSource> m_source;

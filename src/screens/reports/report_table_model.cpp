@@ -1,5 +1,6 @@
 #include "screens/reports/report_table_model.h"
 
+#include "generated/app_localizations.h"
 #include "theme/app_colors.h"
 #include "utils/utills.h"
 
@@ -24,7 +25,10 @@ void ReportTableModel::setTable(const reports::ReportTable& table, const std::ve
     if (m_columns.empty()) {
         for (int i = 0; i < int(table.columns.size()); ++i) {
             ColumnSpec c{i};
-            c.size = table.columns[size_t(i)].kind == ColumnKind::text ? report_screens::SizeClass::wide : report_screens::SizeClass::normal;
+            const ColumnKind kind = table.columns[size_t(i)].kind;
+            c.size = kind == ColumnKind::text ? report_screens::SizeClass::wide
+                     : kind == ColumnKind::number ? report_screens::SizeClass::narrow
+                                                  : report_screens::SizeClass::normal;
             m_columns.push_back(std::move(c));
         }
     }
@@ -37,8 +41,18 @@ void ReportTableModel::setTable(const reports::ReportTable& table, const std::ve
     }
     m_rows.clear();
     if (totalsOnly) {
-        if (!table.totals.empty())
+        if (!table.totals.empty()) {
             m_rows.push_back(table.totals);
+            // The row says what it is in its first cell when that cell carries no figure.
+            if (!m_columns.empty()) {
+                const int first = m_columns.front().source;
+                QVariant& cell = m_rows.front()[size_t(std::clamp(first, 0, int(table.totals.size()) - 1))];
+                if (m_kinds.front() == ColumnKind::number || m_kinds.front() == ColumnKind::text || cell.isNull()) {
+                    cell = loc("reportScreensTotal");
+                    m_kinds.front() = ColumnKind::text;
+                }
+            }
+        }
     } else {
         m_rows = table.rows;
     }
