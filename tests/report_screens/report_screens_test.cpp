@@ -4,7 +4,9 @@
 
 #include "reports/sales/sales_report_fixture.h"
 
+#include "cubit/reports/party_reports_registrations.h"
 #include "cubit/reports/pos_report_registrations.h"
+#include "services/reports/gst_report_registrations.h"
 #include "cubit/reports/report_presets.h"
 #include "cubit/reports/reports_cubit.h"
 #include "generated/app_localizations.h"
@@ -16,9 +18,13 @@
 #include "services/reports/report_frame_registrations.h"
 #include "services/reports/stock_report_registrations.h"
 #include "utils/utills.h"
+#include "widgets/common/desktop_search_field.h"
 #include "widgets/common/table_pagination_footer.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
@@ -36,6 +42,8 @@ protected:
         registerStockReportServices(getIt());
         registerPosReportServices(getIt());
         registerReportFrameServices(getIt());
+        registerGstReportServices(getIt());
+        registerPartyReportServices(getIt());
     }
 
     // Waits until the frame's report is loaded or failed.
@@ -219,6 +227,44 @@ TEST_F(ReportScreens, ProfitAndLossSortsAndAFailureIsShown)
     EXPECT_EQ(frame.source()->shown().status, ShownReport::Status::failed);
     EXPECT_EQ(frame.content()->currentIndex(), 1);
     EXPECT_TRUE(frame.messageText().contains(reports::refusedText()));
+}
+
+// The day book reads again once typing pauses, not once a key; the GSTR-1 months refuse a
+// reversed range under the fields and show each table of the return under its own tab.
+TEST_F(ReportScreens, DayBookSearchWaitsForAPauseAndGstr1MonthsAndTabs)
+{
+    ReportFrame book(report_screens::declarationFor(ReportType::dayBook));
+    book.show();
+    ASSERT_TRUE(settled(book));
+    const int before = book.loadsAsked();
+    book.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&book));
+    book.searchField()->lineEdit()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), book.searchField()->lineEdit());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("cust-1"));
+    EXPECT_EQ(book.loadsAsked(), before);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return book.loadsAsked() > before; }, 3000));
+    QTest::qWait(500);
+    EXPECT_EQ(book.loadsAsked(), before + 1);
+    EXPECT_EQ(book.filter().search, QStringLiteral("cust-1"));
+    ASSERT_TRUE(settled(book));
+    EXPECT_EQ(book.source()->shown().status, ShownReport::Status::loaded);
+
+    ReportFrame gstr1(report_screens::declarationFor(ReportType::gstr1));
+    gstr1.show();
+    ASSERT_TRUE(settled(gstr1));
+    ASSERT_EQ(gstr1.source()->shown().status, ShownReport::Status::loaded) << gstr1.source()->shown().message.toStdString();
+    ASSERT_TRUE(gstr1.source()->shown().document);
+    EXPECT_EQ(gstr1.tabs()->count(), int(gstr1.source()->shown().document->tables.size()));
+    EXPECT_GT(gstr1.tabs()->count(), 1);
+    const int asked = gstr1.loadsAsked();
+    gstr1.chooseMonths(QDate(2026, 5, 1), QDate(2026, 4, 1));
+    EXPECT_FALSE(gstr1.rangeError()->isHidden());
+    EXPECT_EQ(gstr1.rangeError()->text(), loc("reportScreensMonthsReversed"));
+    EXPECT_EQ(gstr1.loadsAsked(), asked);
+    gstr1.chooseMonths(QDate(2026, 4, 1), QDate(2026, 5, 1));
+    EXPECT_TRUE(gstr1.rangeError()->isHidden());
+    EXPECT_EQ(gstr1.loadsAsked(), asked + 1);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QCoro/QCoroTask>
+#include <QDate>
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -30,7 +31,9 @@ enum Filter : unsigned {
     periodFilter = 1u << 0,      // preset and From / To
     paymentModeFilter = 1u << 1, // cash, cheque, bank, internal
     categoryTypeFilter = 1u << 2,
-    oneDayFilter = 1u << 3,      // the day of the point-of-sale reports
+    oneDayFilter = 1u << 3,      // the day of the point-of-sale reports and the day book
+    searchFilter = 1u << 4,      // a search text, loaded when typing pauses
+    monthRangeFilter = 1u << 5,  // from one month to another
 };
 
 // How wide a column is drawn.
@@ -44,6 +47,9 @@ struct FilterValues {
     std::optional<int> paymentMode;
     QString categoryType = QStringLiteral("All");
     std::optional<QDateTime> day;
+    QString search;
+    QDate fromMonth; // the first day of each month
+    QDate toMonth;
     bool operator==(const FilterValues&) const = default;
 };
 
@@ -96,6 +102,8 @@ struct ReportDeclaration {
     std::vector<ColumnSpec> columns;
     // The summary figures are drawn as cards above the table (else the totals row is pinned).
     bool cards = false;
+    // Each table of the document under a tab of its own.
+    bool tabs = false;
     // A notice instead of a report (the reports still to come).
     QString notice;
     std::function<std::unique_ptr<ReportSource>()> source;

@@ -5,6 +5,9 @@
 
 #include "cubit/reports/counter_wise_sales_report/counter_wise_sales_report_cubit.h"
 #include "cubit/reports/daily_sales_report/daily_sales_report_cubit.h"
+#include "cubit/reports/day_book_report_cubit.h"
+#include "cubit/reports/gst_rate_report_cubit.h"
+#include "cubit/reports/gstr1_report_cubit.h"
 #include "cubit/reports/expanse_category_report_cubit.h"
 #include "cubit/reports/expanse_transaction_report_cubit.h"
 #include "cubit/reports/invoice_report_cubit.h"
@@ -61,18 +64,40 @@ std::unique_ptr<ReportSource> paged(typename HolderSource<H>::Loader load,
     return std::make_unique<HolderSource<H>>(getIt().create<H>(), std::move(load), show, exportOf<H>);
 }
 
-// A holder that loads every row of its filter at once and lays it out itself.
 template <typename H>
-std::unique_ptr<ReportSource> whole(typename HolderSource<H>::Loader load)
+using LoadedOf = std::variant_alternative_t<2, std::decay_t<decltype(std::declval<H>().state())>>;
+
+// A holder that loads every row of its filter at once; `document` lays out what it loaded (by
+// default the holder's own document()).
+template <typename H>
+std::unique_ptr<ReportSource> whole(typename HolderSource<H>::Loader load,
+                                    std::function<reports::ReportDocument(const LoadedOf<H>&)> document = {},
+                                    typename HolderSource<H>::Exporter exporter = exportOf<H>)
 {
-    using Loaded = std::variant_alternative_t<2, std::decay_t<decltype(std::declval<H>().state())>>;
-    auto show = [](const H& h) {
-        return shownOf(h.state(), std::function<void(ShownReport&, const Loaded&)>([&](ShownReport& s, const Loaded&) {
-                           s.document = h.document();
+    auto show = [document](const H& h) {
+        return shownOf(h.state(), std::function<void(ShownReport&, const LoadedOf<H>&)>([&](ShownReport& s, const LoadedOf<H>& l) {
+                           if (document)
+                               s.document = document(l);
+                           else if constexpr (requires { h.document(); })
+                               s.document = h.document();
                            s.totalCount = rowsOf(s.document);
                        }));
     };
-    return std::make_unique<HolderSource<H>>(getIt().create<H>(), std::move(load), show, exportOf<H>);
+    return std::make_unique<HolderSource<H>>(getIt().create<H>(), std::move(load), show, std::move(exporter));
+}
+
+// The export of the GST holders, which take the flags one by one.
+template <typename H>
+QCoro::Task<void> gstExport(H& holder, Flags flags, Screen screen)
+{
+    auto task = holder.generateExport(std::move(screen), flags.isCsv, flags.isPrint, flags.isXlsx);
+    co_await std::move(task);
+}
+
+// The last moment of `month`'s last day.
+QDateTime endOfMonth(const QDate& month)
+{
+    return QDateTime(month.addMonths(1).addDays(-1), QTime(23, 59, 59, 999));
 }
 
 // A point-of-sale report of one day.
@@ -241,6 +266,73 @@ ReportDeclaration declarationFor(ReportType type)
     case ReportType::counterWiseSales:
         d.filters = oneDayFilter;
         d.source = [] { return oneDay<CounterWiseSalesReportCubit>(); };
+        break;
+    case ReportType::stockSummary:
+        d.filters = periodFilter | searchFilter;
+        d.source = [] {
+            return whole<StockSummaryReportCubit>([](StockSummaryReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
+                const std::optional<QString> search = f.search.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(f.search);
+                auto task = h.fetchStockSummaryReport(f.from, search, f.to);
+                co_await std::move(task);
+            });
+        };
+        break;
+    case ReportType::stockDetail:
+        d.filters = periodFilter | searchFilter;
+        d.source = [] {
+            return whole<StockDetailReportCubit>([](StockDetailReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
+                const std::optional<QString> search = f.search.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(f.search);
+                auto task = h.fetchStockDetailReport(f.from, f.to, search);
+                co_await std::move(task);
+            });
+        };
+        break;
+    case ReportType::dayBook:
+        d.filters = oneDayFilter | searchFilter;
+        d.source = [] {
+            return whole<DayBookReportCubit>(
+                [](DayBookReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
+                    const QDateTime day = f.day.value_or(QDateTime::currentDateTime());
+                    const bool sameDay = h.state().index() != 0 && h.selectedDate().date() == day.date();
+                    if (sameDay) {
+                        auto task = h.updateSearchQuery(f.search);
+                        co_await std::move(task);
+                        co_return;
+                    }
+                    if (f.search.trimmed() != h.searchQuery()) {
+                        auto searched = h.updateSearchQuery(f.search);
+                        co_await std::move(searched);
+                    }
+                    auto task = h.updateDate(day);
+                    co_await std::move(task);
+                },
+                [](const DayBookReportLoaded& l) { return DayBookReportCubit::document(l); });
+        };
+        break;
+    case ReportType::gstrRateReport:
+        d.filters = periodFilter;
+        d.source = [] {
+            return whole<GstRateReportCubit>(
+                [](GstRateReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
+                    const QDateTime from = f.from.value_or(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+                    const QDateTime to = f.to.value_or(QDateTime(QDate(2100, 12, 31), QTime(23, 59, 59, 999)));
+                    auto task = h.fetchReport(from, to);
+                    co_await std::move(task);
+                },
+                [](const GstRateReportLoaded& l) { return GstRateReportCubit::documentOf(l); }, gstExport<GstRateReportCubit>);
+        };
+        break;
+    case ReportType::gstr1:
+        d.filters = monthRangeFilter;
+        d.tabs = true;
+        d.source = [] {
+            return whole<Gstr1ReportCubit>(
+                [](Gstr1ReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
+                    auto task = h.fetchReport(std::nullopt, f.fromMonth.month(), f.fromMonth.year(), f.toMonth.month(), f.toMonth.year());
+                    co_await std::move(task);
+                },
+                [](const Gstr1ReportLoaded& l) { return Gstr1ReportCubit::documentOf(l); }, gstExport<Gstr1ReportCubit>);
+        };
         break;
     case ReportType::gstr3b:
     case ReportType::gstr2b:

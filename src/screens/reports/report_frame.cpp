@@ -8,6 +8,7 @@
 #include "widgets/common/app_icons.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/date_fields.h"
+#include "widgets/common/desktop_search_field.h"
 #include "widgets/common/plain_pick_lists.h"
 #include "widgets/common/table_pagination_footer.h"
 #include "widgets/empty_state_message.h"
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -116,6 +119,13 @@ ReportFrame::ReportFrame(report_screens::ReportDeclaration declaration, QWidget*
     auto* tc = new QVBoxLayout(tableHolder);
     tc->setContentsMargins(0, 0, 0, 0);
     tc->setSpacing(0);
+    if (m_d.tabs) {
+        m_tabs = new QTabBar(tableHolder);
+        m_tabs->setObjectName(QStringLiteral("reportTabs"));
+        m_tabs->setExpanding(false);
+        tc->addWidget(m_tabs);
+        connect(m_tabs, &QTabBar::currentChanged, this, [this](int) { render(); });
+    }
     m_table = reportTable(tableHolder);
     m_table->setObjectName(QStringLiteral("reportTable"));
     m_model = new ReportTableModel(this);
@@ -157,6 +167,10 @@ ReportFrame::ReportFrame(report_screens::ReportDeclaration declaration, QWidget*
     }
     if (m_d.filters & report_screens::oneDayFilter)
         m_filter.day = QDateTime::currentDateTime();
+    if (m_d.filters & report_screens::monthRangeFilter) {
+        const QDate today = QDate::currentDate();
+        m_filter.fromMonth = m_filter.toMonth = QDate(today.year(), today.month(), 1);
+    }
     render();
     reload();
 }
@@ -224,6 +238,30 @@ void ReportFrame::buildHeader(QHBoxLayout* row)
         auto* type = new AppDropdown(std::move(o), this);
         type->setObjectName(QStringLiteral("reportCategoryType"));
         row->addWidget(type);
+    }
+    if (m_d.filters & monthRangeFilter) {
+        const QDate today = QDate::currentDate();
+        const QDate month(today.year(), today.month(), 1);
+        auto* from = new MonthYearPickerField(loc("reportScreensFromMonth"), month,
+                                              [this](const QDate& m) { chooseMonths(m, m_filter.toMonth); }, this);
+        from->setObjectName(QStringLiteral("reportFromMonth"));
+        auto* to = new MonthYearPickerField(loc("reportScreensToMonth"), month,
+                                            [this](const QDate& m) { chooseMonths(m_filter.fromMonth, m); }, this);
+        to->setObjectName(QStringLiteral("reportToMonth"));
+        row->addWidget(from);
+        row->addWidget(to);
+    }
+    if (m_d.filters & searchFilter) {
+        m_searchPause = new QTimer(this);
+        m_searchPause->setSingleShot(true);
+        m_searchPause->setInterval(350);
+        connect(m_searchPause, &QTimer::timeout, this, [this] { reload(); });
+        m_search = new DesktopSearchField(loc("reportScreensSearch"), [this](const QString& text) { typeSearch(text); },
+                                          [this] { typeSearch(QString()); });
+        m_search->setParent(this);
+        m_search->setObjectName(QStringLiteral("reportSearch"));
+        m_search->setFixedWidth(240);
+        row->addWidget(m_search, 0, Qt::AlignBottom);
     }
     row->addStretch(1);
     auto* print = new QPushButton(loc("reportScreensPrint"), this);
@@ -311,16 +349,40 @@ void ReportFrame::chooseDay(const QDateTime& day)
     reload();
 }
 
+void ReportFrame::typeSearch(const QString& text)
+{
+    if (text == m_filter.search)
+        return;
+    m_filter.search = text;
+    if (m_searchPause)
+        m_searchPause->start();
+}
+
+void ReportFrame::chooseMonths(const QDate& fromMonth, const QDate& toMonth)
+{
+    m_filter.fromMonth = QDate(fromMonth.year(), fromMonth.month(), 1);
+    m_filter.toMonth = QDate(toMonth.year(), toMonth.month(), 1);
+    reload();
+}
+
 void ReportFrame::reload()
 {
     if (!m_source)
         return;
+    if (m_filter.fromMonth.isValid() && m_filter.toMonth.isValid() && m_filter.fromMonth > m_filter.toMonth) {
+        m_rangeError->setText(loc("reportScreensMonthsReversed"));
+        m_rangeError->show();
+        return;
+    }
     if (m_filter.from && m_filter.to && *m_filter.from > *m_filter.to) {
         m_rangeError->setText(reports::periodRefusedText());
         m_rangeError->show();
         return;
     }
     m_rangeError->hide();
+    if (m_searchPause)
+        m_searchPause->stop();
+    ++m_loadsAsked;
     m_source->load(m_filter, 0);
 }
 
@@ -331,6 +393,7 @@ void ReportFrame::goToPage(int page)
     const ShownReport shown = m_source->shown();
     if (shown.status != ShownReport::Status::loaded || shown.pageSize <= 0 || page == shown.page)
         return;
+    ++m_loadsAsked;
     m_source->load(m_filter, page);
 }
 
@@ -399,7 +462,20 @@ void ReportFrame::render()
         m_cards->hide();
     }
 
-    const bool hasRows = !doc.tables.empty() && !doc.tables.front().rows.empty();
+    int tab = 0;
+    if (m_tabs) {
+        const QSignalBlocker block(m_tabs);
+        const int current = std::max(0, m_tabs->currentIndex());
+        while (m_tabs->count() > 0)
+            m_tabs->removeTab(0);
+        for (const reports::ReportTable& t : doc.tables)
+            m_tabs->addTab(t.caption);
+        tab = std::min(current, int(doc.tables.size()) - 1);
+        tab = std::max(tab, 0);
+        m_tabs->setCurrentIndex(tab);
+    }
+    const bool tabbed = m_tabs && !doc.tables.empty();
+    const bool hasRows = tabbed || (!doc.tables.empty() && !doc.tables.front().rows.empty());
     if (!hasRows && !(m_d.cards && !doc.summary.empty())) {
         m_message->setTitle(loc("noData"));
         m_message->setSubtitle(loc("reportScreensNothingInPeriod"));
@@ -411,7 +487,7 @@ void ReportFrame::render()
         return;
     }
     static const reports::ReportTable noTable;
-    const reports::ReportTable& table = doc.tables.empty() ? noTable : doc.tables.front();
+    const reports::ReportTable& table = doc.tables.empty() ? noTable : doc.tables[size_t(tab)];
     m_model->setTable(table, m_d.columns);
     m_totalsModel->setTable(table, m_d.columns, true);
     m_totals->setVisible(!m_d.cards && !table.totals.empty());

@@ -12,6 +12,9 @@ class QLabel;
 class QStackedWidget;
 class QTableView;
 class QHBoxLayout;
+class QTabBar;
+class QTimer;
+class DesktopSearchField;
 class EmptyStateMessage;
 class ReportTableModel;
 class TablePaginationFooter;
@@ -45,6 +48,13 @@ public:
     void choosePaymentMode(std::optional<int> mode);
     void chooseCategoryType(const QString& type);
     void chooseDay(const QDateTime& day);
+    // The search text; the report is read again once typing pauses.
+    void typeSearch(const QString& text);
+    void chooseMonths(const QDate& fromMonth, const QDate& toMonth);
+    QTabBar* tabs() const { return m_tabs; }
+    DesktopSearchField* searchField() const { return m_search; }
+    // The number of loads asked of the report so far.
+    int loadsAsked() const { return m_loadsAsked; }
     void goToPage(int page);
     void exportAs(reports::ExportFlags flags);
 
@@ -70,4 +80,8 @@ private:
     ReportTableModel* m_model = nullptr;
     ReportTableModel* m_totalsModel = nullptr;
     TablePaginationFooter* m_footer = nullptr;
+    QTabBar* m_tabs = nullptr;
+    DesktopSearchField* m_search = nullptr;
+    QTimer* m_searchPause = nullptr;
+    int m_loadsAsked = 0;
 };
