@@ -17,6 +17,7 @@
 #include "screens/reports/reports_hub_screen.h"
 #include "services/reports/report_frame_registrations.h"
 #include "services/reports/stock_report_registrations.h"
+#include "db/repositories/party_repository.h"
 #include "utils/utills.h"
 #include "widgets/common/desktop_search_field.h"
 #include "widgets/common/table_pagination_footer.h"
@@ -90,7 +91,12 @@ TEST_F(ReportScreens, EveryReportTypeBuildsFromItsDeclaration)
         ReportFrame frame(d);
         frame.resize(1100, 640);
         frame.show();
-        if (d.source) {
+        if (d.filters & report_screens::partyFilter) {
+            // Nothing is read before a party is chosen.
+            QTest::qWait(20);
+            EXPECT_EQ(frame.source()->shown().status, ShownReport::Status::idle);
+            EXPECT_EQ(frame.messageText(), loc("reportScreensPickParty"));
+        } else if (d.source) {
             ASSERT_TRUE(settled(frame));
             EXPECT_EQ(frame.source()->shown().status, ShownReport::Status::loaded) << frame.source()->shown().message.toStdString();
         }
@@ -265,6 +271,52 @@ TEST_F(ReportScreens, DayBookSearchWaitsForAPauseAndGstr1MonthsAndTabs)
     gstr1.chooseMonths(QDate(2026, 4, 1), QDate(2026, 5, 1));
     EXPECT_TRUE(gstr1.rangeError()->isHidden());
     EXPECT_EQ(gstr1.loadsAsked(), asked + 1);
+}
+
+// The party statement offers every party of the company (past the first thousand) by the
+// picker's name, reads nothing until one is chosen, and names the export after the chosen party.
+TEST_F(ReportScreens, PartyStatementPicksAmongEveryPartyAndExportsUnderItsName)
+{
+    for (int i = 0; i < 1001; ++i) {
+        PartyModel p;
+        p.id = QStringLiteral("bulk-%1").arg(i, 4, 10, QLatin1Char('0'));
+        p.companyId = kCompany;
+        p.partyGroupId = QStringLiteral("g");
+        p.name = QStringLiteral("Bulk %1").arg(i, 4, 10, QLatin1Char('0'));
+        p.businessName = i == 1000 ? std::optional<QString>(QStringLiteral("Zenith Stores")) : std::optional<QString>(QStringLiteral("  "));
+        p.type = 1;
+        p.createdAt = QDateTime::currentDateTimeUtc();
+        repo<PartyRepository>()->insert(p);
+    }
+    aprilBill(QStringLiteral("1"), 3, 2);
+    const auto writer = keepWrittenFiles();
+
+    ReportFrame frame(report_screens::declarationFor(ReportType::partyStatementReport));
+    frame.show();
+    QTest::qWait(50);
+    EXPECT_EQ(frame.source()->shown().status, ShownReport::Status::idle);
+    EXPECT_EQ(frame.messageText(), loc("reportScreensPickParty"));
+    const auto& choices = frame.partyChoices();
+    EXPECT_EQ(choices.size(), 1004u);
+    const auto named = [&](const QString& id) {
+        for (const auto& [pid, name] : choices)
+            if (pid == id)
+                return name;
+        return QString();
+    };
+    EXPECT_EQ(named(QStringLiteral("bulk-1000")), QStringLiteral("Zenith Stores"));
+    EXPECT_EQ(named(QStringLiteral("bulk-0007")), QStringLiteral("Bulk 0007"));
+
+    aprilRange(frame, 1, 30);
+    frame.chooseParty(QStringLiteral("cust-1"), named(QStringLiteral("cust-1")));
+    ASSERT_TRUE(settled(frame));
+    ASSERT_EQ(frame.source()->shown().status, ShownReport::Status::loaded) << frame.source()->shown().message.toStdString();
+    EXPECT_GT(frame.model()->rowCount(), 0);
+    frame.exportAs({.isCsv = true});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !writer->documents.empty(); }, 5000));
+    EXPECT_EQ(writer->documents.back().from, april(1, 0));
+    EXPECT_TRUE(writer->documents.back().subtitleLines.join(QLatin1Char(' ')).contains(QStringLiteral("cust-1"))
+                || writer->documents.back().stem.contains(QStringLiteral("cust-1")));
 }
 
 } // namespace

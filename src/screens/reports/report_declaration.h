@@ -34,6 +34,8 @@ enum Filter : unsigned {
     oneDayFilter = 1u << 3,      // the day of the point-of-sale reports and the day book
     searchFilter = 1u << 4,      // a search text, loaded when typing pauses
     monthRangeFilter = 1u << 5,  // from one month to another
+    partyFilter = 1u << 6,       // one party of the company, picked by name
+    partyTypeFilter = 1u << 7,   // customers, suppliers or both
 };
 
 // How wide a column is drawn.
@@ -50,6 +52,9 @@ struct FilterValues {
     QString search;
     QDate fromMonth; // the first day of each month
     QDate toMonth;
+    QString partyId;
+    QString partyName; // the picker's name of the party (its business name, else its name)
+    std::optional<qint64> partyType; // 1 customers, 2 suppliers, none: both
     bool operator==(const FilterValues&) const = default;
 };
 
@@ -76,6 +81,8 @@ struct ShownReport {
     std::int64_t totalCount = 0;
     int page = 0;
     int pageSize = 0; // 0: every row is shown at once
+    // More rows follow the shown ones (read at the end of the table).
+    bool hasMore = false;
 };
 
 // The frame's side of a report state holder.
@@ -88,6 +95,8 @@ public:
     virtual ShownReport shown() const = 0;
     // Exports the report as loaded (the shown filter, every row).
     virtual QCoro::Task<void> exportReport(reports::ExportFlags flags, reports::ExportScreen screen) = 0;
+    // Adds the rows after the shown ones, where the report has more.
+    virtual QCoro::Task<void> loadMore() { co_return; }
 
 signals:
     void changed();
@@ -141,7 +150,8 @@ class HolderSource : public ReportSource {
 public:
     using Loader = std::function<QCoro::Task<void>(Holder&, const FilterValues&, int page)>;
     using Shower = std::function<ShownReport(const Holder&)>;
-    using Exporter = std::function<QCoro::Task<void>(Holder&, reports::ExportFlags, reports::ExportScreen)>;
+    using Exporter = std::function<QCoro::Task<void>(Holder&, const FilterValues&, reports::ExportFlags, reports::ExportScreen)>;
+    using More = std::function<QCoro::Task<void>(Holder&)>;
 
     HolderSource(std::unique_ptr<Holder> holder, Loader load, Shower show, Exporter exporter)
         : m_holder(std::move(holder))
@@ -153,15 +163,24 @@ public:
     }
     ~HolderSource() override { m_holder->close(); }
 
+    void setLoadMore(More more) { m_more = std::move(more); }
     QCoro::Task<void> load(FilterValues filter, int page) override
     {
+        m_filter = filter;
         auto task = m_load(*m_holder, filter, page);
         co_await std::move(task);
     }
     ShownReport shown() const override { return m_show(*m_holder); }
     QCoro::Task<void> exportReport(reports::ExportFlags flags, reports::ExportScreen screen) override
     {
-        auto task = m_export(*m_holder, flags, std::move(screen));
+        auto task = m_export(*m_holder, m_filter, flags, std::move(screen));
+        co_await std::move(task);
+    }
+    QCoro::Task<void> loadMore() override
+    {
+        if (!m_more)
+            co_return;
+        auto task = m_more(*m_holder);
         co_await std::move(task);
     }
     Holder& holder() { return *m_holder; }
@@ -171,6 +190,8 @@ private:
     Loader m_load;
     Shower m_show;
     Exporter m_export;
+    More m_more;
+    FilterValues m_filter;
 };
 
 } // namespace report_screens

@@ -9,6 +9,8 @@
 #include "cubit/reports/gst_rate_report_cubit.h"
 #include "cubit/reports/gstr1_report_cubit.h"
 #include "cubit/reports/expanse_category_report_cubit.h"
+#include "cubit/reports/party_report_cubit.h"
+#include "cubit/reports/party_statement_report_cubit.h"
 #include "cubit/reports/expanse_transaction_report_cubit.h"
 #include "cubit/reports/invoice_report_cubit.h"
 #include "cubit/reports/payment_mode_report/payment_mode_report_cubit.h"
@@ -31,7 +33,7 @@ using Screen = reports::ExportScreen;
 
 // The export operation of a holder, whichever of the two names it carries.
 template <typename H>
-QCoro::Task<void> exportOf(H& holder, Flags flags, Screen screen)
+QCoro::Task<void> exportOf(H& holder, const FilterValues&, Flags flags, Screen screen)
 {
     if constexpr (requires { holder.generatePdf(flags, screen); }) {
         auto task = holder.generatePdf(flags, std::move(screen));
@@ -81,6 +83,10 @@ std::unique_ptr<ReportSource> whole(typename HolderSource<H>::Loader load,
                            else if constexpr (requires { h.document(); })
                                s.document = h.document();
                            s.totalCount = rowsOf(s.document);
+                           if constexpr (requires { l.parties; l.totalCount; }) {
+                               s.totalCount = l.totalCount;
+                               s.hasMore = std::int64_t(l.parties.size()) < l.totalCount;
+                           }
                        }));
     };
     return std::make_unique<HolderSource<H>>(getIt().create<H>(), std::move(load), show, std::move(exporter));
@@ -88,7 +94,7 @@ std::unique_ptr<ReportSource> whole(typename HolderSource<H>::Loader load,
 
 // The export of the GST holders, which take the flags one by one.
 template <typename H>
-QCoro::Task<void> gstExport(H& holder, Flags flags, Screen screen)
+QCoro::Task<void> gstExport(H& holder, const FilterValues&, Flags flags, Screen screen)
 {
     auto task = holder.generateExport(std::move(screen), flags.isCsv, flags.isPrint, flags.isXlsx);
     co_await std::move(task);
@@ -332,6 +338,52 @@ ReportDeclaration declarationFor(ReportType type)
                     co_await std::move(task);
                 },
                 [](const Gstr1ReportLoaded& l) { return Gstr1ReportCubit::documentOf(l); }, gstExport<Gstr1ReportCubit>);
+        };
+        break;
+    case ReportType::partyStatementReport:
+        d.filters = periodFilter | partyFilter;
+        d.source = [] {
+            return whole<PartyStatementReportCubit>(
+                [](PartyStatementReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
+                    if (f.partyId.isEmpty()) {
+                        h.clearReport();
+                        co_return;
+                    }
+                    auto task = h.fetchPartyStatementReport(f.from, f.partyId, f.to);
+                    co_await std::move(task);
+                },
+                [](const PartyStatementReportLoaded& l) {
+                    // The name is the picker's; the holder lays the rows out under it.
+                    return PartyStatementReportCubit::document(l, QString());
+                },
+                [](PartyStatementReportCubit& h, const FilterValues& f, Flags flags, Screen screen) -> QCoro::Task<void> {
+                    auto task = h.generateExports(f.partyName, flags, std::move(screen));
+                    co_await std::move(task);
+                });
+        };
+        break;
+    case ReportType::allPartyReport:
+        d.filters = partyTypeFilter | searchFilter;
+        d.cards = true;
+        d.source = [] {
+            auto source = whole<PartyReportCubit>(
+                [](PartyReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
+                    const bool sameType = h.state().index() == 2 && h.partyType() == f.partyType;
+                    if (sameType || f.search.trimmed() != h.searchQuery()) {
+                        auto searched = h.updateSearchQuery(f.search);
+                        co_await std::move(searched);
+                        if (sameType)
+                            co_return;
+                    }
+                    auto task = h.fetchPartyReport(f.partyType);
+                    co_await std::move(task);
+                },
+                [](const PartyReportLoaded& l) { return PartyReportCubit::document(l.parties, l.summary, l.partyType); });
+            static_cast<HolderSource<PartyReportCubit>*>(source.get())->setLoadMore([](PartyReportCubit& h) -> QCoro::Task<void> {
+                auto task = h.loadMore();
+                co_await std::move(task);
+            });
+            return source;
         };
         break;
     case ReportType::gstr3b:

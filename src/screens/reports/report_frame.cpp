@@ -2,11 +2,16 @@
 
 #include "cubit/reports/report_presets.h"
 #include "cubit/reports/report_support.h"
+#include "db/app_database.h"
+#include "db/repositories/party_repository.h"
+#include "service_locator.h"
+#include "utils/logger/logger.h"
 #include "generated/app_localizations.h"
 #include "screens/reports/report_table_model.h"
 #include "theme/app_colors.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/circular_progress_indicator.h"
+#include "widgets/common/custom_searchable_dropdown_desktop.h"
 #include "widgets/common/date_fields.h"
 #include "widgets/common/desktop_search_field.h"
 #include "widgets/common/plain_pick_lists.h"
@@ -31,6 +36,24 @@ namespace {
 
 const QDate kFirstDay(2000, 1, 1);
 const QDate kLastDay(2100, 12, 31);
+
+using PartyChoice = std::pair<QString, QString>;
+
+// Every live party of the session's company, a page at a time, by the picker's name rule.
+std::vector<PartyChoice> companyParties()
+{
+    PartyRepository parties(*getIt().get<AppDatabase>());
+    std::vector<PartyChoice> out;
+    constexpr int kPage = 1000;
+    for (int offset = 0;; offset += kPage) {
+        const std::vector<PartyModel> page = parties.getByTypePaginated(kPage, offset);
+        for (const PartyModel& p : page)
+            out.emplace_back(p.id.value_or(QString()), p.businessName && !p.businessName->trimmed().isEmpty() ? *p.businessName : p.name);
+        if (int(page.size()) < kPage)
+            break;
+    }
+    return out;
+}
 
 enum Page { loadingPage, messagePage, tablePage, blankPage };
 
@@ -142,6 +165,10 @@ ReportFrame::ReportFrame(report_screens::ReportDeclaration declaration, QWidget*
     connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int section, int, int size) { m_totals->setColumnWidth(section, size); });
     connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, m_totals->horizontalScrollBar(), &QScrollBar::setValue);
+    connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (m_source && value == m_table->verticalScrollBar()->maximum() && m_source->shown().hasMore)
+            m_source->loadMore();
+    });
     connect(m_table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
             [this](int section, Qt::SortOrder order) { m_model->sort(section, order); });
     m_footer = new TablePaginationFooter(TablePaginationFooter::Options{}, tableHolder);
@@ -250,6 +277,45 @@ void ReportFrame::buildHeader(QHBoxLayout* row)
         to->setObjectName(QStringLiteral("reportToMonth"));
         row->addWidget(from);
         row->addWidget(to);
+    }
+    if (m_d.filters & partyFilter) {
+        QString failure;
+        try {
+            m_parties = companyParties();
+        } catch (const std::exception& e) {
+            failure = loc("reportScreensPartiesFailed");
+            loggerDavuveZaz().error(QStringLiteral("[Report] ReportFrame parties: ") + QString::fromUtf8(e.what()));
+        }
+        CustomSearchableDropdownDesktop<PartyChoice>::Options o;
+        o.items = m_parties;
+        o.itemLabel = [](const PartyChoice& p) { return p.second; };
+        o.onChanged = [this](std::optional<PartyChoice> p) {
+            if (p)
+                chooseParty(p->first, p->second);
+            else
+                chooseParty(QString(), QString());
+        };
+        o.config.labelText = loc("reportScreensParty");
+        o.config.hintText = loc("reportScreensPickParty");
+        o.config.errorText = failure;
+        auto* picker = new CustomSearchableDropdownDesktop<PartyChoice>(std::move(o), this);
+        picker->setObjectName(QStringLiteral("reportParty"));
+        picker->setFixedWidth(260);
+        m_partyPicker = picker;
+        row->addWidget(picker);
+    }
+    if (m_d.filters & partyTypeFilter) {
+        AppDropdown::Options o;
+        o.label = loc("reportScreensPartyType");
+        o.value = 0;
+        o.items = {{0, loc("reportScreensAll")}, {1, loc("reportScreensCustomers")}, {2, loc("reportScreensSuppliers")}};
+        o.onChanged = [this](const QVariant& v) {
+            const qint64 type = v.toLongLong();
+            choosePartyType(type == 0 ? std::nullopt : std::optional<qint64>(type));
+        };
+        auto* type = new AppDropdown(std::move(o), this);
+        type->setObjectName(QStringLiteral("reportPartyType"));
+        row->addWidget(type);
     }
     if (m_d.filters & searchFilter) {
         m_searchPause = new QTimer(this);
@@ -365,6 +431,19 @@ void ReportFrame::chooseMonths(const QDate& fromMonth, const QDate& toMonth)
     reload();
 }
 
+void ReportFrame::chooseParty(const QString& id, const QString& name)
+{
+    m_filter.partyId = id;
+    m_filter.partyName = name;
+    reload();
+}
+
+void ReportFrame::choosePartyType(std::optional<qint64> type)
+{
+    m_filter.partyType = type;
+    reload();
+}
+
 void ReportFrame::reload()
 {
     if (!m_source)
@@ -423,6 +502,12 @@ void ReportFrame::render()
     if (!m_source || !m_stack)
         return;
     const ShownReport shown = m_source->shown();
+    if (shown.status == ShownReport::Status::idle && (m_d.filters & report_screens::partyFilter) && m_filter.partyId.isEmpty()) {
+        m_message->setTitle(loc("reportScreensPickParty"));
+        m_message->setSubtitle({});
+        m_stack->setCurrentIndex(messagePage);
+        return;
+    }
     switch (shown.status) {
     case ShownReport::Status::idle:
     case ShownReport::Status::loading:
@@ -507,5 +592,11 @@ void ReportFrame::render()
     m_footer->setOptions({shown.page, int(shown.totalCount), pageSize, shown.page > 0, shown.page + 1 < pages, pages,
                           [this](int page) { goToPage(page); }});
     m_footer->setVisible(shown.pageSize > 0);
+    // A first screenful shorter than the table asks for the next rows at once.
+    if (shown.hasMore && m_table->verticalScrollBar()->maximum() == 0)
+        QTimer::singleShot(0, this, [self = QPointer<ReportFrame>(this)] {
+            if (self && self->m_source && self->m_source->shown().hasMore)
+                self->m_source->loadMore();
+        });
     m_stack->setCurrentIndex(tablePage);
 }

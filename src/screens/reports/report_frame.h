@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class CommonDatePickerField;
 class DateFilterDropdown;
@@ -51,6 +53,11 @@ public:
     // The search text; the report is read again once typing pauses.
     void typeSearch(const QString& text);
     void chooseMonths(const QDate& fromMonth, const QDate& toMonth);
+    // The party the report is for (an empty id: none chosen, nothing is read).
+    void chooseParty(const QString& id, const QString& name);
+    void choosePartyType(std::optional<qint64> type);
+    // The parties the picker offers: every live party of the company, by the picker's name.
+    const std::vector<std::pair<QString, QString>>& partyChoices() const { return m_parties; }
     QTabBar* tabs() const { return m_tabs; }
     DesktopSearchField* searchField() const { return m_search; }
     // The number of loads asked of the report so far.
@@ -84,4 +91,6 @@ private:
     DesktopSearchField* m_search = nullptr;
     QTimer* m_searchPause = nullptr;
     int m_loadsAsked = 0;
+    std::vector<std::pair<QString, QString>> m_parties;
+    QWidget* m_partyPicker = nullptr;
 };
