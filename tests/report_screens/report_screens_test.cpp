@@ -23,6 +23,7 @@
 #include "widgets/common/table_pagination_footer.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -74,8 +75,8 @@ protected:
 };
 
 // Every report type opens from its declaration: the two GST returns still to come show their
-// notice, every other type has a state holder behind it or says it is not available yet; no
-// frame asks for a holder the registry lacks.
+// notice, every other type has a state holder behind it and loads (or waits for its party or
+// item); no frame asks for a holder the registry lacks.
 TEST_F(ReportScreens, EveryReportTypeBuildsFromItsDeclaration)
 {
     for (ReportType type : allReportTypes()) {
@@ -87,15 +88,16 @@ TEST_F(ReportScreens, EveryReportTypeBuildsFromItsDeclaration)
             EXPECT_EQ(d.notice, loc("reportScreensComingSoon"));
             EXPECT_FALSE(d.source);
         }
-        EXPECT_NE(bool(d.source), !d.notice.isEmpty());
+        EXPECT_EQ(bool(d.source), isRealReport(type));
+        EXPECT_EQ(d.notice.isEmpty(), isRealReport(type));
         ReportFrame frame(d);
         frame.resize(1100, 640);
         frame.show();
-        if (d.filters & report_screens::partyFilter) {
-            // Nothing is read before a party is chosen.
+        if (d.filters & (report_screens::partyFilter | report_screens::itemFilter)) {
+            // Nothing is read before a party or an item is chosen.
             QTest::qWait(20);
             EXPECT_EQ(frame.source()->shown().status, ShownReport::Status::idle);
-            EXPECT_EQ(frame.messageText(), loc("reportScreensPickParty"));
+            EXPECT_EQ(frame.messageText(), loc((d.filters & report_screens::itemFilter) ? "reportScreensPickItem" : "reportScreensPickParty"));
         } else if (d.source) {
             ASSERT_TRUE(settled(frame));
             EXPECT_EQ(frame.source()->shown().status, ShownReport::Status::loaded) << frame.source()->shown().message.toStdString();
@@ -220,9 +222,36 @@ TEST_F(ReportScreens, SalesScreenPagesTotalsAndExportsTheShownFilter)
     EXPECT_TRUE(frame.messageText().contains(loc("noData")));
 }
 
-// An unpaged report ordered by a column with a sort key; a failure shows its text.
+// An unpaged report ordered by a column with a sort key (figures by value, not by text); a
+// column without a key keeps the order; a failure shows its text.
 TEST_F(ReportScreens, ProfitAndLossSortsAndAFailureIsShown)
 {
+    reports::ReportTable t;
+    t.columns = {{QStringLiteral("Item Name"), reports::ColumnKind::text}, {QStringLiteral("Net Profit"), reports::ColumnKind::amount}};
+    t.rows = {{QStringLiteral("Bolt"), 900.0}, {QStringLiteral("anchor"), -25.5}, {QStringLiteral("Chain"), 10000.0}};
+    std::vector<report_screens::ColumnSpec> specs = report_screens::declarationFor(ReportType::productPLReport).columns;
+    ASSERT_EQ(specs.size(), 9u);
+    specs = {specs[0], specs[8]};
+    specs[0].source = 0;
+    specs[1].source = 1;
+    ReportTableModel model;
+    model.setTable(t, specs);
+    const auto column = [&](int c) {
+        QStringList out;
+        for (int r = 0; r < model.rowCount(); ++r)
+            out << model.index(r, c).data().toString();
+        return out;
+    };
+    model.sort(1, Qt::DescendingOrder);
+    EXPECT_EQ(column(1), (QStringList{Utils::formatAmount(10000), Utils::formatAmount(900), Utils::formatAmount(-25.5)}));
+    EXPECT_EQ(model.index(2, 1).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0xD3, 0x2F, 0x2F));
+    model.sort(1, Qt::AscendingOrder);
+    EXPECT_EQ(column(0), (QStringList{QStringLiteral("anchor"), QStringLiteral("Bolt"), QStringLiteral("Chain")}));
+    specs[0].sortable = false;
+    model.setTable(t, specs);
+    model.sort(0, Qt::DescendingOrder);
+    EXPECT_EQ(column(0), (QStringList{QStringLiteral("Bolt"), QStringLiteral("anchor"), QStringLiteral("Chain")}));
+
     ReportFrame frame(report_screens::declarationFor(ReportType::productPLReport));
     frame.show();
     ASSERT_TRUE(settled(frame));

@@ -36,6 +36,8 @@ enum Filter : unsigned {
     monthRangeFilter = 1u << 5,  // from one month to another
     partyFilter = 1u << 6,       // one party of the company, picked by name
     partyTypeFilter = 1u << 7,   // customers, suppliers or both
+    itemFilter = 1u << 8,        // one item of the company, picked by name
+    hideInactiveFilter = 1u << 9, // leave out the days without movement
 };
 
 // How wide a column is drawn.
@@ -52,9 +54,12 @@ struct FilterValues {
     QString search;
     QDate fromMonth; // the first day of each month
     QDate toMonth;
-    QString partyId;
-    QString partyName; // the picker's name of the party (its business name, else its name)
+    // The party or item the report is for, and its name as the picker shows it (a party's
+    // business name, else its name).
+    QString pickedId;
+    QString pickedName;
     std::optional<qint64> partyType; // 1 customers, 2 suppliers, none: both
+    bool hideInactive = false;
     bool operator==(const FilterValues&) const = default;
 };
 
@@ -65,8 +70,8 @@ struct ColumnSpec {
     SizeClass size = SizeClass::normal;
     // The cell text; empty: by the document column's kind (amounts in Indian grouping).
     std::function<QString(const QVariant&)> format;
-    // The cell's colour from its row, none for the ordinary text colour.
-    std::function<std::optional<QColor>(const std::vector<QVariant>&)> colour;
+    // The cell's colour from its value and its row, none for the ordinary text colour.
+    std::function<std::optional<QColor>(const QVariant& cell, const std::vector<QVariant>& row)> colour;
     // Rows may be ordered by this column (by the cell's value).
     bool sortable = false;
 };

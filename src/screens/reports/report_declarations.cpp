@@ -13,6 +13,7 @@
 #include "cubit/reports/party_statement_report_cubit.h"
 #include "cubit/reports/expanse_transaction_report_cubit.h"
 #include "cubit/reports/invoice_report_cubit.h"
+#include "cubit/reports/item_detail_report_rows.h"
 #include "cubit/reports/payment_mode_report/payment_mode_report_cubit.h"
 #include "cubit/reports/purchase_bill_report_cubit.h"
 #include "cubit/reports/purchase_report_cubit.h"
@@ -247,7 +248,7 @@ ReportDeclaration declarationFor(ReportType type)
     case ReportType::productPLReport:
         d.filters = periodFilter;
         d.columns = columns({{0, W}, {1, N}, {2, N}, {3, M}, {4, M}, {5, M}, {6, M}, {7, M}, {8, M}}, {0, 1, 2, 3, 4, 5, 6, 7, 8});
-        d.columns[8].colour = [](const std::vector<QVariant>& row) { return row.size() > 8 ? signColour(row[8]) : std::nullopt; };
+        d.columns[8].colour = [](const QVariant& cell, const std::vector<QVariant>&) { return signColour(cell); };
         d.source = [] {
             return whole<ProductPLReportCubit>([](ProductPLReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
                 auto task = h.fetchReports(std::nullopt, f.from, f.to);
@@ -345,11 +346,11 @@ ReportDeclaration declarationFor(ReportType type)
         d.source = [] {
             return whole<PartyStatementReportCubit>(
                 [](PartyStatementReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
-                    if (f.partyId.isEmpty()) {
+                    if (f.pickedId.isEmpty()) {
                         h.clearReport();
                         co_return;
                     }
-                    auto task = h.fetchPartyStatementReport(f.from, f.partyId, f.to);
+                    auto task = h.fetchPartyStatementReport(f.from, f.pickedId, f.to);
                     co_await std::move(task);
                 },
                 [](const PartyStatementReportLoaded& l) {
@@ -357,7 +358,7 @@ ReportDeclaration declarationFor(ReportType type)
                     return PartyStatementReportCubit::document(l, QString());
                 },
                 [](PartyStatementReportCubit& h, const FilterValues& f, Flags flags, Screen screen) -> QCoro::Task<void> {
-                    auto task = h.generateExports(f.partyName, flags, std::move(screen));
+                    auto task = h.generateExports(f.pickedName, flags, std::move(screen));
                     co_await std::move(task);
                 });
         };
@@ -386,12 +387,21 @@ ReportDeclaration declarationFor(ReportType type)
             return source;
         };
         break;
+    case ReportType::itemDetail:
+        d.filters = periodFilter | itemFilter | hideInactiveFilter;
+        d.source = [] {
+            return whole<ItemDetailReportRowsCubit>([](ItemDetailReportRowsCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
+                if (f.pickedId.isEmpty())
+                    co_return;
+                reports::ItemDetailRequest request{f.pickedId, {f.from, f.to}, f.hideInactive};
+                auto task = h.load(std::move(request));
+                co_await std::move(task);
+            });
+        };
+        break;
     case ReportType::gstr3b:
     case ReportType::gstr2b:
         d.notice = loc("reportScreensComingSoon");
-        break;
-    default:
-        d.notice = loc("reportScreensNotYet");
         break;
     }
     return d;

@@ -3,6 +3,7 @@
 #include "cubit/reports/report_presets.h"
 #include "cubit/reports/report_support.h"
 #include "db/app_database.h"
+#include "db/repositories/item_repository.h"
 #include "db/repositories/party_repository.h"
 #include "service_locator.h"
 #include "utils/logger/logger.h"
@@ -18,6 +19,7 @@
 #include "widgets/common/table_pagination_footer.h"
 #include "widgets/empty_state_message.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -52,6 +54,20 @@ std::vector<PartyChoice> companyParties()
         if (int(page.size()) < kPage)
             break;
     }
+    return out;
+}
+
+// Every live item of the session's company by name.
+std::vector<PartyChoice> companyItems()
+{
+    ItemRepository items(*getIt().get<AppDatabase>());
+    const QString company = reports::requireCompanyId(QStringLiteral("Company not found"));
+    std::vector<PartyChoice> out;
+    for (const ItemModel& i : items.getItemsByCompany(company))
+        out.emplace_back(i.id, i.name);
+    std::sort(out.begin(), out.end(), [](const PartyChoice& a, const PartyChoice& b) {
+        return QString::localeAwareCompare(a.second, b.second) < 0;
+    });
     return out;
 }
 
@@ -278,12 +294,13 @@ void ReportFrame::buildHeader(QHBoxLayout* row)
         row->addWidget(from);
         row->addWidget(to);
     }
-    if (m_d.filters & partyFilter) {
+    if (m_d.filters & (partyFilter | itemFilter)) {
+        const bool items = (m_d.filters & itemFilter) != 0;
         QString failure;
         try {
-            m_parties = companyParties();
+            m_parties = items ? companyItems() : companyParties();
         } catch (const std::exception& e) {
-            failure = loc("reportScreensPartiesFailed");
+            failure = loc(items ? "reportScreensItemsFailed" : "reportScreensPartiesFailed");
             loggerDavuveZaz().error(QStringLiteral("[Report] ReportFrame parties: ") + QString::fromUtf8(e.what()));
         }
         CustomSearchableDropdownDesktop<PartyChoice>::Options o;
@@ -295,14 +312,20 @@ void ReportFrame::buildHeader(QHBoxLayout* row)
             else
                 chooseParty(QString(), QString());
         };
-        o.config.labelText = loc("reportScreensParty");
-        o.config.hintText = loc("reportScreensPickParty");
+        o.config.labelText = loc(items ? "reportScreensItem" : "reportScreensParty");
+        o.config.hintText = loc(items ? "reportScreensPickItem" : "reportScreensPickParty");
         o.config.errorText = failure;
         auto* picker = new CustomSearchableDropdownDesktop<PartyChoice>(std::move(o), this);
         picker->setObjectName(QStringLiteral("reportParty"));
         picker->setFixedWidth(260);
         m_partyPicker = picker;
         row->addWidget(picker);
+    }
+    if (m_d.filters & hideInactiveFilter) {
+        auto* hide = new QCheckBox(loc("reportScreensHideInactive"), this);
+        hide->setObjectName(QStringLiteral("reportHideInactive"));
+        connect(hide, &QCheckBox::toggled, this, [this](bool on) { chooseHideInactive(on); });
+        row->addWidget(hide, 0, Qt::AlignBottom);
     }
     if (m_d.filters & partyTypeFilter) {
         AppDropdown::Options o;
@@ -433,8 +456,14 @@ void ReportFrame::chooseMonths(const QDate& fromMonth, const QDate& toMonth)
 
 void ReportFrame::chooseParty(const QString& id, const QString& name)
 {
-    m_filter.partyId = id;
-    m_filter.partyName = name;
+    m_filter.pickedId = id;
+    m_filter.pickedName = name;
+    reload();
+}
+
+void ReportFrame::chooseHideInactive(bool hide)
+{
+    m_filter.hideInactive = hide;
     reload();
 }
 
@@ -502,8 +531,9 @@ void ReportFrame::render()
     if (!m_source || !m_stack)
         return;
     const ShownReport shown = m_source->shown();
-    if (shown.status == ShownReport::Status::idle && (m_d.filters & report_screens::partyFilter) && m_filter.partyId.isEmpty()) {
-        m_message->setTitle(loc("reportScreensPickParty"));
+    if ((m_d.filters & (report_screens::partyFilter | report_screens::itemFilter)) && m_filter.pickedId.isEmpty()) {
+        m_message->setTitle(loc((m_d.filters & report_screens::itemFilter) ? "reportScreensPickItem" : "reportScreensPickParty"));
+        m_cards->hide();
         m_message->setSubtitle({});
         m_stack->setCurrentIndex(messagePage);
         return;

@@ -53,10 +53,11 @@ public:
     // The search text; the report is read again once typing pauses.
     void typeSearch(const QString& text);
     void chooseMonths(const QDate& fromMonth, const QDate& toMonth);
-    // The party the report is for (an empty id: none chosen, nothing is read).
+    // The party or item the report is for (an empty id: none chosen, nothing is read).
     void chooseParty(const QString& id, const QString& name);
     void choosePartyType(std::optional<qint64> type);
-    // The parties the picker offers: every live party of the company, by the picker's name.
+    void chooseHideInactive(bool hide);
+    // What the picker offers: every live party (or item) of the company, by the picker's name.
     const std::vector<std::pair<QString, QString>>& partyChoices() const { return m_parties; }
     QTabBar* tabs() const { return m_tabs; }
     DesktopSearchField* searchField() const { return m_search; }

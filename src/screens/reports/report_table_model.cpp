@@ -127,7 +127,7 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const
         return int((isNumeric(index.column()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     case Qt::ForegroundRole:
         if (spec.colour) {
-            if (const std::optional<QColor> colour = spec.colour(m_rows[size_t(index.row())]))
+            if (const std::optional<QColor> colour = spec.colour(value, m_rows[size_t(index.row())]))
                 return QBrush(*colour);
         }
         return {};
