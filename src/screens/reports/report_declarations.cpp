@@ -93,6 +93,44 @@ std::unique_ptr<ReportSource> whole(typename HolderSource<H>::Loader load,
     return std::make_unique<HolderSource<H>>(getIt().create<H>(), std::move(load), show, std::move(exporter));
 }
 
+// A holder read a page at a time for a period alone.
+template <typename H, typename Loaded>
+std::unique_ptr<ReportSource> pagedByPeriod(QCoro::Task<void> (H::*fetch)(std::optional<QDateTime>, std::optional<QDateTime>, int),
+                                            std::function<reports::ReportDocument(const Loaded&)> document)
+{
+    return paged<H, Loaded>(
+        [fetch](H& h, const FilterValues& f, int page) -> QCoro::Task<void> {
+            auto task = page == 0 ? (h.*fetch)(f.from, f.to, 0) : h.loadPage(page);
+            co_await std::move(task);
+        },
+        std::move(document));
+}
+
+// A holder read a page at a time for a period and a payment mode.
+template <typename H, typename Loaded>
+std::unique_ptr<ReportSource> pagedByPeriodAndMode(
+    QCoro::Task<void> (H::*fetch)(std::optional<QDateTime>, std::optional<qint64>, std::optional<QDateTime>, int),
+    std::function<reports::ReportDocument(const Loaded&)> document)
+{
+    return paged<H, Loaded>(
+        [fetch](H& h, const FilterValues& f, int page) -> QCoro::Task<void> {
+            const std::optional<qint64> mode = f.paymentMode ? std::optional<qint64>(*f.paymentMode) : std::nullopt;
+            auto task = page == 0 ? (h.*fetch)(f.from, mode, f.to, 0) : h.loadPage(page);
+            co_await std::move(task);
+        },
+        std::move(document));
+}
+
+// A holder read whole for a period alone.
+template <typename H>
+std::unique_ptr<ReportSource> wholeByPeriod(QCoro::Task<void> (H::*fetch)(std::optional<QDateTime>, std::optional<QDateTime>))
+{
+    return whole<H>([fetch](H& h, const FilterValues& f, int) -> QCoro::Task<void> {
+        auto task = (h.*fetch)(f.from, f.to);
+        co_await std::move(task);
+    });
+}
+
 // The export of the GST holders, which take the flags one by one.
 template <typename H>
 QCoro::Task<void> gstExport(H& holder, const FilterValues&, Flags flags, Screen screen)
@@ -157,66 +195,42 @@ ReportDeclaration declarationFor(ReportType type)
     case ReportType::salesReport:
         d.filters = periodFilter | paymentModeFilter;
         d.source = [] {
-            return paged<SaleReportCubit, SaleReportLoaded>(
-                [](SaleReportCubit& h, const FilterValues& f, int page) -> QCoro::Task<void> {
-                    auto task = page == 0 ? h.fetchSaleReports(f.from, f.paymentMode ? std::optional<qint64>(*f.paymentMode) : std::nullopt, f.to, 0)
-                                          : h.loadPage(page);
-                    co_await std::move(task);
-                },
-                [](const SaleReportLoaded& l) { return sales_report_documents::saleReport(l.rows, l.totals, l.period, l.paymentMode); });
+            return pagedByPeriodAndMode<SaleReportCubit, SaleReportLoaded>(&SaleReportCubit::fetchSaleReports, [](const SaleReportLoaded& l) {
+                return sales_report_documents::saleReport(l.rows, l.totals, l.period, l.paymentMode);
+            });
         };
         break;
     case ReportType::purchaseReport:
         d.filters = periodFilter | paymentModeFilter;
         d.source = [] {
-            return paged<PurchaseReportCubit, PurchaseReportLoaded>(
-                [](PurchaseReportCubit& h, const FilterValues& f, int page) -> QCoro::Task<void> {
-                    auto task = page == 0 ? h.fetchReport(f.from, f.paymentMode ? std::optional<qint64>(*f.paymentMode) : std::nullopt, f.to, 0)
-                                          : h.loadPage(page);
-                    co_await std::move(task);
-                },
-                [](const PurchaseReportLoaded& l) { return sales_report_documents::purchaseReport(l.rows, l.totals, l.period, l.paymentMode); });
+            return pagedByPeriodAndMode<PurchaseReportCubit, PurchaseReportLoaded>(&PurchaseReportCubit::fetchReport, [](const PurchaseReportLoaded& l) {
+                return sales_report_documents::purchaseReport(l.rows, l.totals, l.period, l.paymentMode);
+            });
         };
         break;
     case ReportType::invoiceReport:
         d.filters = periodFilter;
         d.source = [] {
-            return paged<InvoiceReportCubit, InvoiceReportLoaded>(
-                [](InvoiceReportCubit& h, const FilterValues& f, int page) -> QCoro::Task<void> {
-                    auto task = page == 0 ? h.fetchInvoiceReports(f.from, f.to, 0) : h.loadPage(page);
-                    co_await std::move(task);
-                },
+            return pagedByPeriod<InvoiceReportCubit, InvoiceReportLoaded>(
+                &InvoiceReportCubit::fetchInvoiceReports,
                 [](const InvoiceReportLoaded& l) { return sales_report_documents::invoiceReport(l.rows, l.totals, l.period); });
         };
         break;
     case ReportType::purchaseBillReport:
         d.filters = periodFilter;
         d.source = [] {
-            return paged<PurchaseBillReportCubit, PurchaseBillReportLoaded>(
-                [](PurchaseBillReportCubit& h, const FilterValues& f, int page) -> QCoro::Task<void> {
-                    auto task = page == 0 ? h.fetchPurchaseBillReports(f.from, f.to, 0) : h.loadPage(page);
-                    co_await std::move(task);
-                },
+            return pagedByPeriod<PurchaseBillReportCubit, PurchaseBillReportLoaded>(
+                &PurchaseBillReportCubit::fetchPurchaseBillReports,
                 [](const PurchaseBillReportLoaded& l) { return sales_report_documents::purchaseBillReport(l.rows, l.totals, l.period); });
         };
         break;
     case ReportType::salesReturn:
         d.filters = periodFilter;
-        d.source = [] {
-            return whole<SaleReturnReportCubit>([](SaleReturnReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
-                auto task = h.fetchSaleReturnReports(f.from, f.to);
-                co_await std::move(task);
-            });
-        };
+        d.source = [] { return wholeByPeriod<SaleReturnReportCubit>(&SaleReturnReportCubit::fetchSaleReturnReports); };
         break;
     case ReportType::expenseTransactionReport:
         d.filters = periodFilter;
-        d.source = [] {
-            return whole<ExpanseTransactionReportCubit>([](ExpanseTransactionReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
-                auto task = h.fetchExpanseTransactionReports(f.from, f.to);
-                co_await std::move(task);
-            });
-        };
+        d.source = [] { return wholeByPeriod<ExpanseTransactionReportCubit>(&ExpanseTransactionReportCubit::fetchExpanseTransactionReports); };
         break;
     case ReportType::expenseCategoryReport:
         d.filters = periodFilter | categoryTypeFilter;
@@ -229,12 +243,7 @@ ReportDeclaration declarationFor(ReportType type)
         break;
     case ReportType::lowStock:
         d.filters = periodFilter;
-        d.source = [] {
-            return whole<LowStockReportCubit>([](LowStockReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
-                auto task = h.fetchReport(f.from, f.to);
-                co_await std::move(task);
-            });
-        };
+        d.source = [] { return wholeByPeriod<LowStockReportCubit>(&LowStockReportCubit::fetchReport); };
         break;
     case ReportType::todaysStockReport:
         d.filters = oneDayFilter;

@@ -236,20 +236,18 @@ void ReportFrame::buildHeader(QHBoxLayout* row)
                                           shown, 170, 36, this);
         m_preset->setObjectName(QStringLiteral("reportPreset"));
         row->addWidget(m_preset);
-        CommonDatePickerField::Options from;
-        from.label = loc("reportScreensFrom");
-        from.firstDate = kFirstDay;
-        from.lastDate = kLastDay;
-        from.onDateSelected = [this](const QDateTime& day) { chooseFrom(day); };
-        m_from = new CommonDatePickerField(std::move(from), this);
-        m_from->setObjectName(QStringLiteral("reportFrom"));
-        CommonDatePickerField::Options to;
-        to.label = loc("reportScreensTo");
-        to.firstDate = kFirstDay;
-        to.lastDate = kLastDay;
-        to.onDateSelected = [this](const QDateTime& day) { chooseTo(day); };
-        m_to = new CommonDatePickerField(std::move(to), this);
-        m_to->setObjectName(QStringLiteral("reportTo"));
+        const auto endField = [this](bool end) {
+            CommonDatePickerField::Options o;
+            o.label = loc(end ? "reportScreensTo" : "reportScreensFrom");
+            o.firstDate = kFirstDay;
+            o.lastDate = kLastDay;
+            o.onDateSelected = [this, end](const QDateTime& day) { chooseEnd(end, day); };
+            auto* field = new CommonDatePickerField(std::move(o), this);
+            field->setObjectName(end ? QStringLiteral("reportTo") : QStringLiteral("reportFrom"));
+            return field;
+        };
+        m_from = endField(false);
+        m_to = endField(true);
         row->addWidget(m_from);
         row->addWidget(m_to);
     }
@@ -396,16 +394,17 @@ void ReportFrame::choosePreset(const QString& label)
 
 void ReportFrame::chooseFrom(const QDateTime& day)
 {
-    m_filter.from = reports::startOfDay(day.date());
-    m_filter.preset = reports::datePresetLabel(reports::DatePreset::custom);
-    showCustom();
-    syncDates();
-    reload();
+    chooseEnd(false, day);
 }
 
 void ReportFrame::chooseTo(const QDateTime& day)
 {
-    m_filter.to = reports::endOfDay(day.date());
+    chooseEnd(true, day);
+}
+
+void ReportFrame::chooseEnd(bool end, const QDateTime& day)
+{
+    (end ? m_filter.to : m_filter.from) = end ? reports::endOfDay(day.date()) : reports::startOfDay(day.date());
     m_filter.preset = reports::datePresetLabel(reports::DatePreset::custom);
     showCustom();
     syncDates();

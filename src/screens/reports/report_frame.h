@@ -72,6 +72,8 @@ private:
     void render();
     void syncDates();
     void showCustom();
+    // A picked From (or To, `end`) day; the preset becomes "Custom".
+    void chooseEnd(bool end, const QDateTime& day);
 
     report_screens::ReportDeclaration m_d;
     std::unique_ptr<report_screens::ReportSource> m_source;
