@@ -233,7 +233,7 @@ void ReportFrame::buildHeader(QHBoxLayout* row)
                                               if (at >= 0)
                                                   choosePreset(reports::datePresetLabel(reports::allDatePresets()[size_t(at)]));
                                           },
-                                          shown, 170, 36, this);
+                                          shown, 140, 36, this);
         m_preset->setObjectName(QStringLiteral("reportPreset"));
         row->addWidget(m_preset);
         const auto endField = [this](bool end) {
@@ -244,6 +244,7 @@ void ReportFrame::buildHeader(QHBoxLayout* row)
             o.onDateSelected = [this, end](const QDateTime& day) { chooseEnd(end, day); };
             auto* field = new CommonDatePickerField(std::move(o), this);
             field->setObjectName(end ? QStringLiteral("reportTo") : QStringLiteral("reportFrom"));
+            field->setMinimumWidth(135);
             return field;
         };
         m_from = endField(false);
@@ -315,7 +316,7 @@ void ReportFrame::buildHeader(QHBoxLayout* row)
         o.config.errorText = failure;
         auto* picker = new CustomSearchableDropdownDesktop<PartyChoice>(std::move(o), this);
         picker->setObjectName(QStringLiteral("reportParty"));
-        picker->setFixedWidth(260);
+        picker->setFixedWidth(190);
         m_partyPicker = picker;
         row->addWidget(picker);
     }

@@ -29,7 +29,7 @@ ReportsHubScreen::ReportsHubScreen(QWidget* parent)
     m_menu = new QTreeWidget(this);
     m_menu->setObjectName(QStringLiteral("reportsMenu"));
     m_menu->setHeaderHidden(true);
-    m_menu->setFixedWidth(250);
+    m_menu->setFixedWidth(215);
     m_menu->setRootIsDecorated(false);
     m_menu->setIndentation(12);
     row->addWidget(m_menu);
