@@ -19,6 +19,7 @@
 #include "screens/cheques/cheque_screen.h"
 #include "screens/expenses/expanse_screen_desktop.h"
 #include "screens/firm/firm_screens.h"
+#include "screens/reports/reports_hub_screen.h"
 #include "screens/parties/party_screen.h"
 #include "screens/payments/payment_listing_screen_desktop.h"
 #include "screens/passcode/pin_entry_screen.h"
@@ -114,6 +115,12 @@ std::function<QWidget*(const QVariant&)> chequePage()
             index = args.toInt();
         return new ChequeScreen(index);
     };
+}
+
+// The reports hub (the route opens only for a user with a report right).
+QWidget* reportsHubPage(const QVariant&)
+{
+    return new ReportsHubScreen();
 }
 
 // The expense screen (the frame shows the menu index it was opened with).
@@ -243,7 +250,7 @@ const std::vector<RouteEntry>& table()
         {"/payment-in", framed("/payment-in", paymentList(1)), framed("/payment-in", paymentList(1))},
         {"/firm", firmPage(), firmPage()},
         {"/cash_acc", framed("/cash_acc", bankPage(true)), framed("/cash_acc", bankPage(true))},
-        {"/reports", framed("/reports"), framed("/reports")},
+        {"/reports", framed("/reports", reportsHubPage), framed("/reports", reportsHubPage)},
         {"/cash_mobile_acc", notAvailable("/cash_mobile_acc"), notAvailable("/cash_mobile_acc")},
         {"/more-actions", notAvailable("/more-actions"), notAvailable("/more-actions")},
         {"/barcode_generator", [](const QVariant&) { return new BarcodeGeneratorScreen(); },

@@ -71,7 +71,7 @@ const std::vector<DesktopMenuSection>& desktopMenuTable()
         {"menuReportsAndAnalytics",
          {{I::assessment, "menuReports", QStringLiteral("/reports"), 18,
            anyModuleKeys({ModuleKey::reports, ModuleKey::salesReport, ModuleKey::purchaseReport, ModuleKey::inventoryValuation,
-                          ModuleKey::gstReport, ModuleKey::partyReport, ModuleKey::expensesReport}),
+                          ModuleKey::gstReport, ModuleKey::partyReport, ModuleKey::expensesReport, ModuleKey::posReports}),
            {}}}},
         {"menuSettingsAndConfiguration",
          {{I::settings, "menuSettings", QStringLiteral("/settings"), 19, {}, QStringLiteral("new_feature_settings")}}},

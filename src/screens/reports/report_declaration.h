@@ -1,0 +1,202 @@
+#pragma once
+
+#include "cubit/cubit.h"
+#include "models/report_models/report_type.h"
+#include "models/reports_model/report_page.h"
+#include "services/reports/report_document.h"
+#include "services/reports/report_export.h"
+#include "services/reports/report_file_writer.h"
+
+#include <QColor>
+#include <QCoro/QCoroTask>
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <variant>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// What one report screen is made of: its filters, its columns and the state holder it reads. The
+// report frame draws every report screen from one of these.
+namespace report_screens {
+
+// The filters a report screen offers, from one set.
+enum Filter : unsigned {
+    periodFilter = 1u << 0,      // preset and From / To
+    paymentModeFilter = 1u << 1, // cash, cheque, bank, internal
+    categoryTypeFilter = 1u << 2,
+    oneDayFilter = 1u << 3,      // the day of the point-of-sale reports and the day book
+    searchFilter = 1u << 4,      // a search text, loaded when typing pauses
+    monthRangeFilter = 1u << 5,  // from one month to another
+    partyFilter = 1u << 6,       // one party of the company, picked by name
+    partyTypeFilter = 1u << 7,   // customers, suppliers or both
+    itemFilter = 1u << 8,        // one item of the company, picked by name
+    hideInactiveFilter = 1u << 9, // leave out the days without movement
+};
+
+// How wide a column is drawn.
+enum class SizeClass { narrow, normal, wide };
+
+// The filter as the screen shows it; what a load and an export receive.
+struct FilterValues {
+    QString preset;
+    std::optional<QDateTime> from;
+    std::optional<QDateTime> to;
+    std::optional<int> paymentMode;
+    QString categoryType = QStringLiteral("All");
+    std::optional<QDateTime> day;
+    QString search;
+    QDate fromMonth; // the first day of each month
+    QDate toMonth;
+    // The party or item the report is for, and its name as the picker shows it (a party's
+    // business name, else its name).
+    QString pickedId;
+    QString pickedName;
+    std::optional<qint64> partyType; // 1 customers, 2 suppliers, none: both
+    bool hideInactive = false;
+    bool operator==(const FilterValues&) const = default;
+};
+
+// One column of a report table, over a column of the shown document's table.
+struct ColumnSpec {
+    int source = 0;        // the column of the document table
+    QString heading;       // empty: the document's own heading
+    SizeClass size = SizeClass::normal;
+    // The cell text; empty: by the document column's kind (amounts in Indian grouping).
+    std::function<QString(const QVariant&)> format;
+    // The cell's colour from its value and its row, none for the ordinary text colour.
+    std::function<std::optional<QColor>(const QVariant& cell, const std::vector<QVariant>& row)> colour;
+    // Rows may be ordered by this column (by the cell's value).
+    bool sortable = false;
+};
+
+// What the frame shows of a report.
+struct ShownReport {
+    enum class Status { idle, loading, failed, loaded };
+    Status status = Status::idle;
+    QString message; // the failure
+    // The rows of the shown page with the totals over the whole filter.
+    std::optional<reports::ReportDocument> document;
+    std::int64_t totalCount = 0;
+    int page = 0;
+    int pageSize = 0; // 0: every row is shown at once
+    // More rows follow the shown ones (read at the end of the table).
+    bool hasMore = false;
+};
+
+// The frame's side of a report state holder.
+class ReportSource : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // Loads `page` of the filter.
+    virtual QCoro::Task<void> load(FilterValues filter, int page) = 0;
+    virtual ShownReport shown() const = 0;
+    // Exports the report as loaded (the shown filter, every row).
+    virtual QCoro::Task<void> exportReport(reports::ExportFlags flags, reports::ExportScreen screen) = 0;
+    // Adds the rows after the shown ones, where the report has more.
+    virtual QCoro::Task<void> loadMore() { co_return; }
+
+signals:
+    void changed();
+};
+
+// The declaration of one report screen.
+struct ReportDeclaration {
+    ReportType type = ReportType::salesReport;
+    QString title;
+    unsigned filters = 0;
+    // Empty: every column of the document, as it comes.
+    std::vector<ColumnSpec> columns;
+    // The summary figures are drawn as cards above the table (else the totals row is pinned).
+    bool cards = false;
+    // Each table of the document under a tab of its own.
+    bool tabs = false;
+    // A notice instead of a report (the reports still to come).
+    QString notice;
+    std::function<std::unique_ptr<ReportSource>()> source;
+};
+
+// The declaration of `type`.
+ReportDeclaration declarationFor(ReportType type);
+
+// The state holders' states share one shape: initial, loading, loaded, failed (with `message`).
+template <typename State>
+ShownReport shownOf(const State& state, const std::function<void(ShownReport&, const std::variant_alternative_t<2, State>&)>& loaded)
+{
+    ShownReport shown;
+    switch (state.index()) {
+    case 1:
+        shown.status = ShownReport::Status::loading;
+        break;
+    case 2:
+        shown.status = ShownReport::Status::loaded;
+        loaded(shown, std::get<2>(state));
+        break;
+    case 3:
+        shown.status = ShownReport::Status::failed;
+        shown.message = std::get<3>(state).message;
+        break;
+    default:
+        break;
+    }
+    return shown;
+}
+
+// A report source over one state holder of type `Holder`.
+template <typename Holder>
+class HolderSource : public ReportSource {
+public:
+    using Loader = std::function<QCoro::Task<void>(Holder&, const FilterValues&, int page)>;
+    using Shower = std::function<ShownReport(const Holder&)>;
+    using Exporter = std::function<QCoro::Task<void>(Holder&, const FilterValues&, reports::ExportFlags, reports::ExportScreen)>;
+    using More = std::function<QCoro::Task<void>(Holder&)>;
+
+    HolderSource(std::unique_ptr<Holder> holder, Loader load, Shower show, Exporter exporter)
+        : m_holder(std::move(holder))
+        , m_load(std::move(load))
+        , m_show(std::move(show))
+        , m_export(std::move(exporter))
+    {
+        QObject::connect(m_holder.get(), &CubitBase::changed, this, &ReportSource::changed);
+    }
+    ~HolderSource() override { m_holder->close(); }
+
+    void setLoadMore(More more) { m_more = std::move(more); }
+    QCoro::Task<void> load(FilterValues filter, int page) override
+    {
+        m_filter = filter;
+        auto task = m_load(*m_holder, filter, page);
+        co_await std::move(task);
+    }
+    ShownReport shown() const override { return m_show(*m_holder); }
+    QCoro::Task<void> exportReport(reports::ExportFlags flags, reports::ExportScreen screen) override
+    {
+        auto task = m_export(*m_holder, m_filter, flags, std::move(screen));
+        co_await std::move(task);
+    }
+    QCoro::Task<void> loadMore() override
+    {
+        if (!m_more)
+            co_return;
+        auto task = m_more(*m_holder);
+        co_await std::move(task);
+    }
+    Holder& holder() { return *m_holder; }
+
+private:
+    std::unique_ptr<Holder> m_holder;
+    Loader m_load;
+    Shower m_show;
+    Exporter m_export;
+    More m_more;
+    FilterValues m_filter;
+};
+
+} // namespace report_screens

@@ -1,0 +1,419 @@
+// The report screens, each a declaration on the report frame: its state holder, its filters and
+// what its columns add to the document the holder builds.
+
+#include "screens/reports/report_declaration.h"
+
+#include "cubit/reports/counter_wise_sales_report/counter_wise_sales_report_cubit.h"
+#include "cubit/reports/daily_sales_report/daily_sales_report_cubit.h"
+#include "cubit/reports/day_book_report_cubit.h"
+#include "cubit/reports/gst_rate_report_cubit.h"
+#include "cubit/reports/gstr1_report_cubit.h"
+#include "cubit/reports/expanse_category_report_cubit.h"
+#include "cubit/reports/party_report_cubit.h"
+#include "cubit/reports/party_statement_report_cubit.h"
+#include "cubit/reports/expanse_transaction_report_cubit.h"
+#include "cubit/reports/invoice_report_cubit.h"
+#include "cubit/reports/item_detail_report_rows.h"
+#include "cubit/reports/payment_mode_report/payment_mode_report_cubit.h"
+#include "cubit/reports/purchase_bill_report_cubit.h"
+#include "cubit/reports/purchase_report_cubit.h"
+#include "cubit/reports/reports_cubit.h"
+#include "cubit/reports/sale_report_cubit.h"
+#include "cubit/reports/sale_return_report_cubit.h"
+#include "cubit/reports/sales_report_documents.h"
+#include "cubit/reports/stock_report_cubits.h"
+#include "cubit/reports/tax_summary_report/tax_summary_report_cubit.h"
+#include "generated/app_localizations.h"
+#include "service_locator.h"
+
+namespace report_screens {
+namespace {
+
+using Flags = reports::ExportFlags;
+using Screen = reports::ExportScreen;
+
+// The export operation of a holder, whichever of the two names it carries.
+template <typename H>
+QCoro::Task<void> exportOf(H& holder, const FilterValues&, Flags flags, Screen screen)
+{
+    if constexpr (requires { holder.generatePdf(flags, screen); }) {
+        auto task = holder.generatePdf(flags, std::move(screen));
+        co_await std::move(task);
+    } else {
+        auto task = holder.generateExport(flags, std::move(screen));
+        co_await std::move(task);
+    }
+}
+
+std::int64_t rowsOf(const std::optional<reports::ReportDocument>& doc)
+{
+    return doc && !doc->tables.empty() ? std::int64_t(doc->tables.front().rows.size()) : 0;
+}
+
+// A holder that loads a page at a time; `document` lays out the shown page with the totals of the
+// whole filter.
+template <typename H, typename Loaded>
+std::unique_ptr<ReportSource> paged(typename HolderSource<H>::Loader load,
+                                    std::function<reports::ReportDocument(const Loaded&)> document)
+{
+    auto show = [document](const H& h) {
+        return shownOf(h.state(), std::function<void(ShownReport&, const Loaded&)>([&](ShownReport& s, const Loaded& l) {
+                           s.document = document(l);
+                           s.totalCount = l.totalCount;
+                           s.page = l.page;
+                           s.pageSize = reports::kReportPageSize;
+                       }));
+    };
+    return std::make_unique<HolderSource<H>>(getIt().create<H>(), std::move(load), show, exportOf<H>);
+}
+
+template <typename H>
+using LoadedOf = std::variant_alternative_t<2, std::decay_t<decltype(std::declval<H>().state())>>;
+
+// A holder that loads every row of its filter at once; `document` lays out what it loaded (by
+// default the holder's own document()).
+template <typename H>
+std::unique_ptr<ReportSource> whole(typename HolderSource<H>::Loader load,
+                                    std::function<reports::ReportDocument(const LoadedOf<H>&)> document = {},
+                                    typename HolderSource<H>::Exporter exporter = exportOf<H>)
+{
+    auto show = [document](const H& h) {
+        return shownOf(h.state(), std::function<void(ShownReport&, const LoadedOf<H>&)>([&](ShownReport& s, const LoadedOf<H>& l) {
+                           if (document)
+                               s.document = document(l);
+                           else if constexpr (requires { h.document(); })
+                               s.document = h.document();
+                           s.totalCount = rowsOf(s.document);
+                           if constexpr (requires { l.parties; l.totalCount; }) {
+                               s.totalCount = l.totalCount;
+                               s.hasMore = std::int64_t(l.parties.size()) < l.totalCount;
+                           }
+                       }));
+    };
+    return std::make_unique<HolderSource<H>>(getIt().create<H>(), std::move(load), show, std::move(exporter));
+}
+
+// A holder read a page at a time for a period alone.
+template <typename H, typename Loaded>
+std::unique_ptr<ReportSource> pagedByPeriod(QCoro::Task<void> (H::*fetch)(std::optional<QDateTime>, std::optional<QDateTime>, int),
+                                            std::function<reports::ReportDocument(const Loaded&)> document)
+{
+    return paged<H, Loaded>(
+        [fetch](H& h, const FilterValues& f, int page) -> QCoro::Task<void> {
+            auto task = page == 0 ? (h.*fetch)(f.from, f.to, 0) : h.loadPage(page);
+            co_await std::move(task);
+        },
+        std::move(document));
+}
+
+// A holder read a page at a time for a period and a payment mode.
+template <typename H, typename Loaded>
+std::unique_ptr<ReportSource> pagedByPeriodAndMode(
+    QCoro::Task<void> (H::*fetch)(std::optional<QDateTime>, std::optional<qint64>, std::optional<QDateTime>, int),
+    std::function<reports::ReportDocument(const Loaded&)> document)
+{
+    return paged<H, Loaded>(
+        [fetch](H& h, const FilterValues& f, int page) -> QCoro::Task<void> {
+            const std::optional<qint64> mode = f.paymentMode ? std::optional<qint64>(*f.paymentMode) : std::nullopt;
+            auto task = page == 0 ? (h.*fetch)(f.from, mode, f.to, 0) : h.loadPage(page);
+            co_await std::move(task);
+        },
+        std::move(document));
+}
+
+// A holder read whole for a period alone.
+template <typename H>
+std::unique_ptr<ReportSource> wholeByPeriod(QCoro::Task<void> (H::*fetch)(std::optional<QDateTime>, std::optional<QDateTime>))
+{
+    return whole<H>([fetch](H& h, const FilterValues& f, int) -> QCoro::Task<void> {
+        auto task = (h.*fetch)(f.from, f.to);
+        co_await std::move(task);
+    });
+}
+
+// The export of the GST holders, which take the flags one by one.
+template <typename H>
+QCoro::Task<void> gstExport(H& holder, const FilterValues&, Flags flags, Screen screen)
+{
+    auto task = holder.generateExport(std::move(screen), flags.isCsv, flags.isPrint, flags.isXlsx);
+    co_await std::move(task);
+}
+
+// The last moment of `month`'s last day.
+QDateTime endOfMonth(const QDate& month)
+{
+    return QDateTime(month.addMonths(1).addDays(-1), QTime(23, 59, 59, 999));
+}
+
+// A point-of-sale report of one day.
+template <typename H>
+std::unique_ptr<ReportSource> oneDay()
+{
+    return whole<H>([](H& h, const FilterValues& f, int) -> QCoro::Task<void> {
+        const QDateTime day = f.day.value_or(QDateTime::currentDateTime());
+        auto task = h.updateDate(day);
+        co_await std::move(task);
+    });
+}
+
+// Amounts below zero in red, above in green (profit and loss).
+std::optional<QColor> signColour(const QVariant& v)
+{
+    if (v.toDouble() < 0)
+        return QColor(0xD3, 0x2F, 0x2F);
+    if (v.toDouble() > 0)
+        return QColor(0x2E, 0x7D, 0x32);
+    return std::nullopt;
+}
+
+// Every column of a document as it comes, wide where it holds names, sortable where asked.
+std::vector<ColumnSpec> columns(std::initializer_list<std::pair<int, SizeClass>> sized, std::initializer_list<int> sortable = {})
+{
+    std::vector<ColumnSpec> out;
+    for (const auto& [source, size] : sized) {
+        ColumnSpec c{source};
+        c.size = size;
+        for (int s : sortable)
+            c.sortable = c.sortable || s == source;
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+constexpr SizeClass N = SizeClass::narrow;
+constexpr SizeClass M = SizeClass::normal;
+constexpr SizeClass W = SizeClass::wide;
+
+} // namespace
+
+ReportDeclaration declarationFor(ReportType type)
+{
+    ReportDeclaration d;
+    d.type = type;
+    d.title = reports::reportCatalogTitle(type);
+    switch (type) {
+    case ReportType::salesReport:
+        d.filters = periodFilter | paymentModeFilter;
+        d.source = [] {
+            return pagedByPeriodAndMode<SaleReportCubit, SaleReportLoaded>(&SaleReportCubit::fetchSaleReports, [](const SaleReportLoaded& l) {
+                return sales_report_documents::saleReport(l.rows, l.totals, l.period, l.paymentMode);
+            });
+        };
+        break;
+    case ReportType::purchaseReport:
+        d.filters = periodFilter | paymentModeFilter;
+        d.source = [] {
+            return pagedByPeriodAndMode<PurchaseReportCubit, PurchaseReportLoaded>(&PurchaseReportCubit::fetchReport, [](const PurchaseReportLoaded& l) {
+                return sales_report_documents::purchaseReport(l.rows, l.totals, l.period, l.paymentMode);
+            });
+        };
+        break;
+    case ReportType::invoiceReport:
+        d.filters = periodFilter;
+        d.source = [] {
+            return pagedByPeriod<InvoiceReportCubit, InvoiceReportLoaded>(
+                &InvoiceReportCubit::fetchInvoiceReports,
+                [](const InvoiceReportLoaded& l) { return sales_report_documents::invoiceReport(l.rows, l.totals, l.period); });
+        };
+        break;
+    case ReportType::purchaseBillReport:
+        d.filters = periodFilter;
+        d.source = [] {
+            return pagedByPeriod<PurchaseBillReportCubit, PurchaseBillReportLoaded>(
+                &PurchaseBillReportCubit::fetchPurchaseBillReports,
+                [](const PurchaseBillReportLoaded& l) { return sales_report_documents::purchaseBillReport(l.rows, l.totals, l.period); });
+        };
+        break;
+    case ReportType::salesReturn:
+        d.filters = periodFilter;
+        d.source = [] { return wholeByPeriod<SaleReturnReportCubit>(&SaleReturnReportCubit::fetchSaleReturnReports); };
+        break;
+    case ReportType::expenseTransactionReport:
+        d.filters = periodFilter;
+        d.source = [] { return wholeByPeriod<ExpanseTransactionReportCubit>(&ExpanseTransactionReportCubit::fetchExpanseTransactionReports); };
+        break;
+    case ReportType::expenseCategoryReport:
+        d.filters = periodFilter | categoryTypeFilter;
+        d.source = [] {
+            return whole<ExpanseCategoryReportCubit>([](ExpanseCategoryReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
+                auto task = h.fetchExpanseCategoryReports(f.categoryType, f.from, f.to);
+                co_await std::move(task);
+            });
+        };
+        break;
+    case ReportType::lowStock:
+        d.filters = periodFilter;
+        d.source = [] { return wholeByPeriod<LowStockReportCubit>(&LowStockReportCubit::fetchReport); };
+        break;
+    case ReportType::todaysStockReport:
+        d.filters = oneDayFilter;
+        d.source = [] {
+            return whole<TodaysStockReportCubit>([](TodaysStockReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
+                auto task = h.fetchTodaysStockReport(f.day);
+                co_await std::move(task);
+            });
+        };
+        break;
+    case ReportType::productPLReport:
+        d.filters = periodFilter;
+        d.columns = columns({{0, W}, {1, N}, {2, N}, {3, M}, {4, M}, {5, M}, {6, M}, {7, M}, {8, M}}, {0, 1, 2, 3, 4, 5, 6, 7, 8});
+        d.columns[8].colour = [](const QVariant& cell, const std::vector<QVariant>&) { return signColour(cell); };
+        d.source = [] {
+            return whole<ProductPLReportCubit>([](ProductPLReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
+                auto task = h.fetchReports(std::nullopt, f.from, f.to);
+                co_await std::move(task);
+            });
+        };
+        break;
+    case ReportType::dailySalesSummary:
+        d.filters = oneDayFilter;
+        d.cards = true;
+        d.source = [] { return oneDay<DailySalesReportCubit>(); };
+        break;
+    case ReportType::paymentModeReport:
+        d.filters = oneDayFilter;
+        d.cards = true;
+        d.source = [] { return oneDay<PaymentModeReportCubit>(); };
+        break;
+    case ReportType::taxSummaryReport:
+        d.filters = oneDayFilter;
+        d.source = [] { return oneDay<TaxSummaryReportCubit>(); };
+        break;
+    case ReportType::counterWiseSales:
+        d.filters = oneDayFilter;
+        d.source = [] { return oneDay<CounterWiseSalesReportCubit>(); };
+        break;
+    case ReportType::stockSummary:
+        d.filters = periodFilter | searchFilter;
+        d.source = [] {
+            return whole<StockSummaryReportCubit>([](StockSummaryReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
+                const std::optional<QString> search = f.search.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(f.search);
+                auto task = h.fetchStockSummaryReport(f.from, search, f.to);
+                co_await std::move(task);
+            });
+        };
+        break;
+    case ReportType::stockDetail:
+        d.filters = periodFilter | searchFilter;
+        d.source = [] {
+            return whole<StockDetailReportCubit>([](StockDetailReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
+                const std::optional<QString> search = f.search.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(f.search);
+                auto task = h.fetchStockDetailReport(f.from, f.to, search);
+                co_await std::move(task);
+            });
+        };
+        break;
+    case ReportType::dayBook:
+        d.filters = oneDayFilter | searchFilter;
+        d.source = [] {
+            return whole<DayBookReportCubit>(
+                [](DayBookReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
+                    const QDateTime day = f.day.value_or(QDateTime::currentDateTime());
+                    const bool sameDay = h.state().index() != 0 && h.selectedDate().date() == day.date();
+                    if (sameDay) {
+                        auto task = h.updateSearchQuery(f.search);
+                        co_await std::move(task);
+                        co_return;
+                    }
+                    if (f.search.trimmed() != h.searchQuery()) {
+                        auto searched = h.updateSearchQuery(f.search);
+                        co_await std::move(searched);
+                    }
+                    auto task = h.updateDate(day);
+                    co_await std::move(task);
+                },
+                [](const DayBookReportLoaded& l) { return DayBookReportCubit::document(l); });
+        };
+        break;
+    case ReportType::gstrRateReport:
+        d.filters = periodFilter;
+        d.source = [] {
+            return whole<GstRateReportCubit>(
+                [](GstRateReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
+                    const QDateTime from = f.from.value_or(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+                    const QDateTime to = f.to.value_or(QDateTime(QDate(2100, 12, 31), QTime(23, 59, 59, 999)));
+                    auto task = h.fetchReport(from, to);
+                    co_await std::move(task);
+                },
+                [](const GstRateReportLoaded& l) { return GstRateReportCubit::documentOf(l); }, gstExport<GstRateReportCubit>);
+        };
+        break;
+    case ReportType::gstr1:
+        d.filters = monthRangeFilter;
+        d.tabs = true;
+        d.source = [] {
+            return whole<Gstr1ReportCubit>(
+                [](Gstr1ReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
+                    auto task = h.fetchReport(std::nullopt, f.fromMonth.month(), f.fromMonth.year(), f.toMonth.month(), f.toMonth.year());
+                    co_await std::move(task);
+                },
+                [](const Gstr1ReportLoaded& l) { return Gstr1ReportCubit::documentOf(l); }, gstExport<Gstr1ReportCubit>);
+        };
+        break;
+    case ReportType::partyStatementReport:
+        d.filters = periodFilter | partyFilter;
+        d.source = [] {
+            return whole<PartyStatementReportCubit>(
+                [](PartyStatementReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
+                    if (f.pickedId.isEmpty()) {
+                        h.clearReport();
+                        co_return;
+                    }
+                    auto task = h.fetchPartyStatementReport(f.from, f.pickedId, f.to);
+                    co_await std::move(task);
+                },
+                [](const PartyStatementReportLoaded& l) {
+                    // The name is the picker's; the holder lays the rows out under it.
+                    return PartyStatementReportCubit::document(l, QString());
+                },
+                [](PartyStatementReportCubit& h, const FilterValues& f, Flags flags, Screen screen) -> QCoro::Task<void> {
+                    auto task = h.generateExports(f.pickedName, flags, std::move(screen));
+                    co_await std::move(task);
+                });
+        };
+        break;
+    case ReportType::allPartyReport:
+        d.filters = partyTypeFilter | searchFilter;
+        d.cards = true;
+        d.source = [] {
+            auto source = whole<PartyReportCubit>(
+                [](PartyReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
+                    const bool sameType = h.state().index() == 2 && h.partyType() == f.partyType;
+                    if (sameType || f.search.trimmed() != h.searchQuery()) {
+                        auto searched = h.updateSearchQuery(f.search);
+                        co_await std::move(searched);
+                        if (sameType)
+                            co_return;
+                    }
+                    auto task = h.fetchPartyReport(f.partyType);
+                    co_await std::move(task);
+                },
+                [](const PartyReportLoaded& l) { return PartyReportCubit::document(l.parties, l.summary, l.partyType); });
+            static_cast<HolderSource<PartyReportCubit>*>(source.get())->setLoadMore([](PartyReportCubit& h) -> QCoro::Task<void> {
+                auto task = h.loadMore();
+                co_await std::move(task);
+            });
+            return source;
+        };
+        break;
+    case ReportType::itemDetail:
+        d.filters = periodFilter | itemFilter | hideInactiveFilter;
+        d.source = [] {
+            return whole<ItemDetailReportRowsCubit>([](ItemDetailReportRowsCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
+                if (f.pickedId.isEmpty())
+                    co_return;
+                reports::ItemDetailRequest request{f.pickedId, {f.from, f.to}, f.hideInactive};
+                auto task = h.load(std::move(request));
+                co_await std::move(task);
+            });
+        };
+        break;
+    case ReportType::gstr3b:
+    case ReportType::gstr2b:
+        d.notice = loc("reportScreensComingSoon");
+        break;
+    }
+    return d;
+}
+
+} // namespace report_screens

@@ -1,0 +1,632 @@
+#include "screens/reports/report_frame.h"
+
+#include "cubit/reports/report_presets.h"
+#include "cubit/reports/report_support.h"
+#include "db/app_database.h"
+#include "db/repositories/item_repository.h"
+#include "db/repositories/party_repository.h"
+#include "service_locator.h"
+#include "utils/logger/logger.h"
+#include "generated/app_localizations.h"
+#include "screens/reports/report_table_model.h"
+#include "theme/app_colors.h"
+#include "widgets/common/app_icons.h"
+#include "widgets/common/circular_progress_indicator.h"
+#include "widgets/common/custom_searchable_dropdown_desktop.h"
+#include "widgets/common/date_fields.h"
+#include "widgets/common/desktop_search_field.h"
+#include "widgets/common/plain_pick_lists.h"
+#include "widgets/common/table_pagination_footer.h"
+#include "widgets/empty_state_message.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using report_screens::ShownReport;
+
+namespace {
+
+const QDate kFirstDay(2000, 1, 1);
+const QDate kLastDay(2100, 12, 31);
+
+using PartyChoice = std::pair<QString, QString>;
+
+// Every live party of the session's company, a page at a time, by the picker's name rule.
+std::vector<PartyChoice> companyParties()
+{
+    PartyRepository parties(*getIt().get<AppDatabase>());
+    std::vector<PartyChoice> out;
+    constexpr int kPage = 1000;
+    for (int offset = 0;; offset += kPage) {
+        const std::vector<PartyModel> page = parties.getByTypePaginated(kPage, offset);
+        for (const PartyModel& p : page)
+            out.emplace_back(p.id.value_or(QString()), p.businessName && !p.businessName->trimmed().isEmpty() ? *p.businessName : p.name);
+        if (int(page.size()) < kPage)
+            break;
+    }
+    return out;
+}
+
+// Every live item of the session's company by name.
+std::vector<PartyChoice> companyItems()
+{
+    ItemRepository items(*getIt().get<AppDatabase>());
+    const QString company = reports::requireCompanyId(QStringLiteral("Company not found"));
+    std::vector<PartyChoice> out;
+    for (const ItemModel& i : items.getItemsByCompany(company))
+        out.emplace_back(i.id, i.name);
+    std::sort(out.begin(), out.end(), [](const PartyChoice& a, const PartyChoice& b) {
+        return QString::localeAwareCompare(a.second, b.second) < 0;
+    });
+    return out;
+}
+
+enum Page { loadingPage, messagePage, tablePage, blankPage };
+
+int widthOf(report_screens::SizeClass size)
+{
+    switch (size) {
+    case report_screens::SizeClass::narrow:
+        return 70;
+    case report_screens::SizeClass::wide:
+        return 180;
+    case report_screens::SizeClass::normal:
+        break;
+    }
+    return 115;
+}
+
+QTableView* reportTable(QWidget* parent)
+{
+    auto* t = new QTableView(parent);
+    t->verticalHeader()->hide();
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setAlternatingRowColors(true);
+    t->setWordWrap(false);
+    t->horizontalHeader()->setHighlightSections(false);
+    t->verticalHeader()->setDefaultSectionSize(34);
+    return t;
+}
+
+} // namespace
+
+ReportFrame::ReportFrame(report_screens::ReportDeclaration declaration, QWidget* parent)
+    : QWidget(parent)
+    , m_d(std::move(declaration))
+{
+    setObjectName(QStringLiteral("reportFrame"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(16, 12, 16, 12);
+    col->setSpacing(8);
+
+    auto* title = new QLabel(m_d.title, this);
+    title->setObjectName(QStringLiteral("reportTitle"));
+    QFont f = title->font();
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    f.setBold(true);
+    title->setFont(f);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(title);
+    header->addStretch(1);
+    col->addLayout(header);
+
+    if (!m_d.notice.isEmpty()) {
+        m_message = new EmptyStateMessage(AppIcons::pixmap(AppIcons::Icon::info, 64, AppColors::textGrey), m_d.notice, {}, this);
+        col->addWidget(m_message, 1);
+        return;
+    }
+
+    auto* filters = new QHBoxLayout;
+    filters->setSpacing(8);
+    buildHeader(filters);
+    col->addLayout(filters);
+    m_rangeError = new QLabel(this);
+    m_rangeError->setObjectName(QStringLiteral("reportRangeError"));
+    m_rangeError->setStyleSheet(QStringLiteral("color: #D32F2F;"));
+    m_rangeError->hide();
+    col->addWidget(m_rangeError);
+
+    m_cards = new QWidget(this);
+    m_cards->setObjectName(QStringLiteral("reportCards"));
+    auto* cardRow = new QHBoxLayout(m_cards);
+    cardRow->setContentsMargins(0, 0, 0, 0);
+    cardRow->setSpacing(12);
+    m_cards->hide();
+    col->addWidget(m_cards);
+
+    m_stack = new QStackedWidget(this);
+    auto* loading = new QWidget(m_stack);
+    auto* lc = new QVBoxLayout(loading);
+    lc->addWidget(new CircularProgressIndicator(loading), 0, Qt::AlignCenter);
+    m_stack->addWidget(loading);
+    m_message = new EmptyStateMessage(AppIcons::pixmap(AppIcons::Icon::info, 64, AppColors::textGrey), loc("noData"), {}, m_stack);
+    m_stack->addWidget(m_message);
+
+    auto* tableHolder = new QWidget(m_stack);
+    auto* tc = new QVBoxLayout(tableHolder);
+    tc->setContentsMargins(0, 0, 0, 0);
+    tc->setSpacing(0);
+    if (m_d.tabs) {
+        m_tabs = new QTabBar(tableHolder);
+        m_tabs->setObjectName(QStringLiteral("reportTabs"));
+        m_tabs->setExpanding(false);
+        tc->addWidget(m_tabs);
+        connect(m_tabs, &QTabBar::currentChanged, this, [this](int) { render(); });
+    }
+    m_table = reportTable(tableHolder);
+    m_table->setObjectName(QStringLiteral("reportTable"));
+    m_model = new ReportTableModel(this);
+    m_table->setModel(m_model);
+    m_totals = reportTable(tableHolder);
+    m_totals->setObjectName(QStringLiteral("reportTotals"));
+    m_totals->horizontalHeader()->hide();
+    m_totals->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_totals->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_totals->setFixedHeight(36);
+    m_totals->setStyleSheet(QStringLiteral("QTableView { font-weight: bold; background: #F5F8FF; }"));
+    m_totalsModel = new ReportTableModel(this);
+    m_totals->setModel(m_totalsModel);
+    connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int section, int, int size) { m_totals->setColumnWidth(section, size); });
+    connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, m_totals->horizontalScrollBar(), &QScrollBar::setValue);
+    connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (m_source && value == m_table->verticalScrollBar()->maximum() && m_source->shown().hasMore)
+            m_source->loadMore();
+    });
+    connect(m_table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            [this](int section, Qt::SortOrder order) { m_model->sort(section, order); });
+    m_footer = new TablePaginationFooter(TablePaginationFooter::Options{}, tableHolder);
+    m_footer->setOptions({0, 0, reports::kReportPageSize, false, false, 0, [this](int page) { goToPage(page); }});
+    tc->addWidget(m_table, 1);
+    tc->addWidget(m_totals);
+    tc->addWidget(m_footer);
+    m_stack->addWidget(tableHolder);
+    m_stack->addWidget(new QWidget(m_stack));
+    col->addWidget(m_stack, 1);
+
+    if (m_d.source)
+        m_source = m_d.source();
+    if (m_source)
+        connect(m_source.get(), &report_screens::ReportSource::changed, this, &ReportFrame::render);
+
+    if (m_d.filters & report_screens::periodFilter) {
+        m_filter.preset = reports::datePresetLabel(reports::DatePreset::thisMonth);
+        const reports::ReportPeriod month = reports::datePresetPeriod(reports::DatePreset::thisMonth, QDate::currentDate());
+        m_filter.from = month.from;
+        m_filter.to = month.to;
+        syncDates();
+    }
+    if (m_d.filters & report_screens::oneDayFilter)
+        m_filter.day = QDateTime::currentDateTime();
+    if (m_d.filters & report_screens::monthRangeFilter) {
+        const QDate today = QDate::currentDate();
+        m_filter.fromMonth = m_filter.toMonth = QDate(today.year(), today.month(), 1);
+    }
+    render();
+    reload();
+}
+
+ReportFrame::~ReportFrame() = default;
+
+void ReportFrame::buildHeader(QHBoxLayout* row)
+{
+    using namespace report_screens;
+    if (m_d.filters & periodFilter) {
+        QStringList shown;
+        for (reports::DatePreset p : reports::allDatePresets())
+            shown << reports::datePresetText(p);
+        m_preset = new DateFilterDropdown(reports::datePresetText(reports::DatePreset::thisMonth),
+                                          [this, shown](const QString& text) {
+                                              const qsizetype at = shown.indexOf(text);
+                                              if (at >= 0)
+                                                  choosePreset(reports::datePresetLabel(reports::allDatePresets()[size_t(at)]));
+                                          },
+                                          shown, 140, 36, this);
+        m_preset->setObjectName(QStringLiteral("reportPreset"));
+        row->addWidget(m_preset);
+        const auto endField = [this](bool end) {
+            CommonDatePickerField::Options o;
+            o.label = loc(end ? "reportScreensTo" : "reportScreensFrom");
+            o.firstDate = kFirstDay;
+            o.lastDate = kLastDay;
+            o.onDateSelected = [this, end](const QDateTime& day) { chooseEnd(end, day); };
+            auto* field = new CommonDatePickerField(std::move(o), this);
+            field->setObjectName(end ? QStringLiteral("reportTo") : QStringLiteral("reportFrom"));
+            field->setMinimumWidth(135);
+            return field;
+        };
+        m_from = endField(false);
+        m_to = endField(true);
+        row->addWidget(m_from);
+        row->addWidget(m_to);
+    }
+    if (m_d.filters & oneDayFilter) {
+        CommonDatePickerField::Options day;
+        day.label = loc("reportScreensDay");
+        day.selectedDate = QDateTime::currentDateTime();
+        day.firstDate = kFirstDay;
+        day.lastDate = kLastDay;
+        day.onDateSelected = [this](const QDateTime& picked) { chooseDay(picked); };
+        auto* field = new CommonDatePickerField(std::move(day), this);
+        field->setObjectName(QStringLiteral("reportDay"));
+        row->addWidget(field);
+    }
+    if (m_d.filters & paymentModeFilter) {
+        auto* mode = new PaymentModeDropdown(std::nullopt, [this](std::optional<int> m) { choosePaymentMode(m); },
+                                             loc("reportScreensPaymentMode"), 36, true, this);
+        mode->setObjectName(QStringLiteral("reportPaymentMode"));
+        row->addWidget(mode);
+    }
+    if (m_d.filters & categoryTypeFilter) {
+        AppDropdown::Options o;
+        o.label = loc("reportScreensCategoryType");
+        o.value = QStringLiteral("All");
+        o.items = {{QStringLiteral("All"), loc("reportScreensAll")},
+                   {QStringLiteral("Direct"), loc("reportScreensDirect")},
+                   {QStringLiteral("Indirect"), loc("reportScreensIndirect")}};
+        o.onChanged = [this](const QVariant& v) { chooseCategoryType(v.toString()); };
+        auto* type = new AppDropdown(std::move(o), this);
+        type->setObjectName(QStringLiteral("reportCategoryType"));
+        row->addWidget(type);
+    }
+    if (m_d.filters & monthRangeFilter) {
+        const QDate today = QDate::currentDate();
+        const QDate month(today.year(), today.month(), 1);
+        auto* from = new MonthYearPickerField(loc("reportScreensFromMonth"), month,
+                                              [this](const QDate& m) { chooseMonths(m, m_filter.toMonth); }, this);
+        from->setObjectName(QStringLiteral("reportFromMonth"));
+        auto* to = new MonthYearPickerField(loc("reportScreensToMonth"), month,
+                                            [this](const QDate& m) { chooseMonths(m_filter.fromMonth, m); }, this);
+        to->setObjectName(QStringLiteral("reportToMonth"));
+        row->addWidget(from);
+        row->addWidget(to);
+    }
+    if (m_d.filters & (partyFilter | itemFilter)) {
+        const bool items = (m_d.filters & itemFilter) != 0;
+        QString failure;
+        try {
+            m_parties = items ? companyItems() : companyParties();
+        } catch (const std::exception& e) {
+            failure = loc(items ? "reportScreensItemsFailed" : "reportScreensPartiesFailed");
+            loggerDavuveZaz().error(QStringLiteral("[Report] ReportFrame parties: ") + QString::fromUtf8(e.what()));
+        }
+        CustomSearchableDropdownDesktop<PartyChoice>::Options o;
+        o.items = m_parties;
+        o.itemLabel = [](const PartyChoice& p) { return p.second; };
+        o.onChanged = [this](std::optional<PartyChoice> p) {
+            if (p)
+                chooseParty(p->first, p->second);
+            else
+                chooseParty(QString(), QString());
+        };
+        o.config.labelText = loc(items ? "reportScreensItem" : "reportScreensParty");
+        o.config.hintText = loc(items ? "reportScreensPickItem" : "reportScreensPickParty");
+        o.config.errorText = failure;
+        auto* picker = new CustomSearchableDropdownDesktop<PartyChoice>(std::move(o), this);
+        picker->setObjectName(QStringLiteral("reportParty"));
+        picker->setFixedWidth(190);
+        m_partyPicker = picker;
+        row->addWidget(picker);
+    }
+    if (m_d.filters & hideInactiveFilter) {
+        auto* hide = new QCheckBox(loc("reportScreensHideInactive"), this);
+        hide->setObjectName(QStringLiteral("reportHideInactive"));
+        connect(hide, &QCheckBox::toggled, this, [this](bool on) { chooseHideInactive(on); });
+        row->addWidget(hide, 0, Qt::AlignBottom);
+    }
+    if (m_d.filters & partyTypeFilter) {
+        AppDropdown::Options o;
+        o.label = loc("reportScreensPartyType");
+        o.value = 0;
+        o.items = {{0, loc("reportScreensAll")}, {1, loc("reportScreensCustomers")}, {2, loc("reportScreensSuppliers")}};
+        o.onChanged = [this](const QVariant& v) {
+            const qint64 type = v.toLongLong();
+            choosePartyType(type == 0 ? std::nullopt : std::optional<qint64>(type));
+        };
+        auto* type = new AppDropdown(std::move(o), this);
+        type->setObjectName(QStringLiteral("reportPartyType"));
+        row->addWidget(type);
+    }
+    if (m_d.filters & searchFilter) {
+        m_searchPause = new QTimer(this);
+        m_searchPause->setSingleShot(true);
+        m_searchPause->setInterval(350);
+        connect(m_searchPause, &QTimer::timeout, this, [this] { reload(); });
+        m_search = new DesktopSearchField(loc("reportScreensSearch"), [this](const QString& text) { typeSearch(text); },
+                                          [this] { typeSearch(QString()); });
+        m_search->setParent(this);
+        m_search->setObjectName(QStringLiteral("reportSearch"));
+        m_search->setFixedWidth(240);
+        row->addWidget(m_search, 0, Qt::AlignBottom);
+    }
+    row->addStretch(1);
+    auto* print = new QPushButton(loc("reportScreensPrint"), this);
+    print->setObjectName(QStringLiteral("reportPrint"));
+    connect(print, &QPushButton::clicked, this, [this] { exportAs({false, true, false}); });
+    row->addWidget(print, 0, Qt::AlignBottom);
+    auto* download = new CommonDownloadMenu(
+        [this](const QString& choice) {
+            if (choice == QLatin1String("excel"))
+                exportAs({false, false, true});
+            else if (choice == QLatin1String("csv"))
+                exportAs({true, false, false});
+            else
+                exportAs({false, false, false});
+        },
+        36, 36, this);
+    download->setObjectName(QStringLiteral("reportDownload"));
+    row->addWidget(download, 0, Qt::AlignBottom);
+}
+
+void ReportFrame::syncDates()
+{
+    if (m_from)
+        m_from->setSelectedDate(m_filter.from);
+    if (m_to)
+        m_to->setSelectedDate(m_filter.to);
+}
+
+void ReportFrame::choosePreset(const QString& label)
+{
+    const std::optional<reports::DatePreset> preset = reports::datePresetFromLabel(label);
+    if (!preset)
+        return;
+    m_filter.preset = label;
+    if (*preset != reports::DatePreset::custom) {
+        const reports::ReportPeriod period = reports::datePresetPeriod(*preset, QDate::currentDate());
+        m_filter.from = period.from;
+        m_filter.to = period.to;
+        syncDates();
+    }
+    reload();
+}
+
+void ReportFrame::chooseFrom(const QDateTime& day)
+{
+    chooseEnd(false, day);
+}
+
+void ReportFrame::chooseTo(const QDateTime& day)
+{
+    chooseEnd(true, day);
+}
+
+void ReportFrame::chooseEnd(bool end, const QDateTime& day)
+{
+    (end ? m_filter.to : m_filter.from) = end ? reports::endOfDay(day.date()) : reports::startOfDay(day.date());
+    m_filter.preset = reports::datePresetLabel(reports::DatePreset::custom);
+    showCustom();
+    syncDates();
+    reload();
+}
+
+void ReportFrame::showCustom()
+{
+    if (!m_preset)
+        return;
+    const QSignalBlocker block(m_preset->comboBox());
+    m_preset->comboBox()->setCurrentText(reports::datePresetText(reports::DatePreset::custom));
+}
+
+void ReportFrame::choosePaymentMode(std::optional<int> mode)
+{
+    m_filter.paymentMode = mode;
+    reload();
+}
+
+void ReportFrame::chooseCategoryType(const QString& type)
+{
+    m_filter.categoryType = type;
+    reload();
+}
+
+void ReportFrame::chooseDay(const QDateTime& day)
+{
+    m_filter.day = day;
+    reload();
+}
+
+void ReportFrame::typeSearch(const QString& text)
+{
+    if (text == m_filter.search)
+        return;
+    m_filter.search = text;
+    if (m_searchPause)
+        m_searchPause->start();
+}
+
+void ReportFrame::chooseMonths(const QDate& fromMonth, const QDate& toMonth)
+{
+    m_filter.fromMonth = QDate(fromMonth.year(), fromMonth.month(), 1);
+    m_filter.toMonth = QDate(toMonth.year(), toMonth.month(), 1);
+    reload();
+}
+
+void ReportFrame::chooseParty(const QString& id, const QString& name)
+{
+    m_filter.pickedId = id;
+    m_filter.pickedName = name;
+    reload();
+}
+
+void ReportFrame::chooseHideInactive(bool hide)
+{
+    m_filter.hideInactive = hide;
+    reload();
+}
+
+void ReportFrame::choosePartyType(std::optional<qint64> type)
+{
+    m_filter.partyType = type;
+    reload();
+}
+
+void ReportFrame::reload()
+{
+    if (!m_source)
+        return;
+    if (m_filter.fromMonth.isValid() && m_filter.toMonth.isValid() && m_filter.fromMonth > m_filter.toMonth) {
+        m_rangeError->setText(loc("reportScreensMonthsReversed"));
+        m_rangeError->show();
+        return;
+    }
+    if (m_filter.from && m_filter.to && *m_filter.from > *m_filter.to) {
+        m_rangeError->setText(reports::periodRefusedText());
+        m_rangeError->show();
+        return;
+    }
+    m_rangeError->hide();
+    if (m_searchPause)
+        m_searchPause->stop();
+    ++m_loadsAsked;
+    m_source->load(m_filter, 0);
+}
+
+void ReportFrame::goToPage(int page)
+{
+    if (!m_source)
+        return;
+    const ShownReport shown = m_source->shown();
+    if (shown.status != ShownReport::Status::loaded || shown.pageSize <= 0 || page == shown.page)
+        return;
+    ++m_loadsAsked;
+    m_source->load(m_filter, page);
+}
+
+void ReportFrame::exportAs(reports::ExportFlags flags)
+{
+    if (!m_source)
+        return;
+    QPointer<ReportFrame> self(this);
+    reports::ExportScreen screen;
+    screen.isShown = [self] { return !self.isNull(); };
+    m_source->exportReport(flags, std::move(screen));
+}
+
+QString ReportFrame::messageText() const
+{
+    QStringList texts;
+    if (m_message) {
+        for (const QLabel* l : m_message->findChildren<QLabel*>())
+            if (!l->text().isEmpty() && l->pixmap().isNull())
+                texts << l->text();
+    }
+    return texts.join(QLatin1Char('\n'));
+}
+
+void ReportFrame::render()
+{
+    if (!m_source || !m_stack)
+        return;
+    const ShownReport shown = m_source->shown();
+    if ((m_d.filters & (report_screens::partyFilter | report_screens::itemFilter)) && m_filter.pickedId.isEmpty()) {
+        m_message->setTitle(loc((m_d.filters & report_screens::itemFilter) ? "reportScreensPickItem" : "reportScreensPickParty"));
+        m_cards->hide();
+        m_message->setSubtitle({});
+        m_stack->setCurrentIndex(messagePage);
+        return;
+    }
+    switch (shown.status) {
+    case ShownReport::Status::idle:
+    case ShownReport::Status::loading:
+        m_stack->setCurrentIndex(loadingPage);
+        return;
+    case ShownReport::Status::failed:
+        m_message->setTitle(shown.message);
+        m_message->setSubtitle({});
+        m_cards->hide();
+        m_stack->setCurrentIndex(messagePage);
+        return;
+    case ShownReport::Status::loaded:
+        break;
+    }
+    const reports::ReportDocument empty;
+    const reports::ReportDocument& doc = shown.document ? *shown.document : empty;
+
+    // The summary as cards above the table.
+    auto* cardRow = static_cast<QHBoxLayout*>(m_cards->layout());
+    while (QLayoutItem* item = cardRow->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (m_d.cards && !doc.summary.empty()) {
+        for (const auto& [label, value] : doc.summary) {
+            auto* card = new QLabel(m_cards);
+            card->setObjectName(QStringLiteral("reportCard"));
+            const bool numeric = value.metaType().id() == QMetaType::Double || value.metaType().id() == QMetaType::Float;
+            card->setText(label + QStringLiteral("\n")
+                          + (numeric ? ReportTableModel::cellText(value, reports::ColumnKind::amount) : value.toString()));
+            card->setStyleSheet(QStringLiteral("QLabel { background: #F5F8FF; border: 1px solid #D6E0F5; border-radius: 6px; padding: 8px 14px; }"));
+            cardRow->addWidget(card);
+        }
+        cardRow->addStretch(1);
+        m_cards->show();
+    } else {
+        m_cards->hide();
+    }
+
+    int tab = 0;
+    if (m_tabs) {
+        const QSignalBlocker block(m_tabs);
+        const int current = std::max(0, m_tabs->currentIndex());
+        while (m_tabs->count() > 0)
+            m_tabs->removeTab(0);
+        for (const reports::ReportTable& t : doc.tables)
+            m_tabs->addTab(t.caption);
+        tab = std::min(current, int(doc.tables.size()) - 1);
+        tab = std::max(tab, 0);
+        m_tabs->setCurrentIndex(tab);
+    }
+    const bool tabbed = m_tabs && !doc.tables.empty();
+    const bool hasRows = tabbed || (!doc.tables.empty() && !doc.tables.front().rows.empty());
+    if (!hasRows && !(m_d.cards && !doc.summary.empty())) {
+        m_message->setTitle(loc("noData"));
+        m_message->setSubtitle(loc("reportScreensNothingInPeriod"));
+        m_stack->setCurrentIndex(messagePage);
+        return;
+    }
+    if (!hasRows) {
+        m_stack->setCurrentIndex(blankPage);
+        return;
+    }
+    static const reports::ReportTable noTable;
+    const reports::ReportTable& table = doc.tables.empty() ? noTable : doc.tables[size_t(tab)];
+    m_model->setTable(table, m_d.columns);
+    m_totalsModel->setTable(table, m_d.columns, true);
+    m_totals->setVisible(!m_d.cards && !table.totals.empty());
+    bool sortable = false;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        sortable = sortable || m_model->columns()[size_t(c)].sortable;
+        const int width = widthOf(m_model->columns()[size_t(c)].size);
+        m_table->setColumnWidth(c, width);
+        m_totals->setColumnWidth(c, width);
+    }
+    m_table->horizontalHeader()->setSortIndicatorShown(sortable && shown.pageSize == 0);
+    m_table->horizontalHeader()->setSectionsClickable(sortable && shown.pageSize == 0);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+
+    const int pageSize = shown.pageSize > 0 ? shown.pageSize : std::max<int>(1, int(shown.totalCount));
+    const int pages = shown.pageSize > 0 ? int((shown.totalCount + pageSize - 1) / pageSize) : 1;
+    m_footer->setOptions({shown.page, int(shown.totalCount), pageSize, shown.page > 0, shown.page + 1 < pages, pages,
+                          [this](int page) { goToPage(page); }});
+    m_footer->setVisible(shown.pageSize > 0);
+    // A first screenful shorter than the table asks for the next rows at once.
+    if (shown.hasMore && m_table->verticalScrollBar()->maximum() == 0)
+        QTimer::singleShot(0, this, [self = QPointer<ReportFrame>(this)] {
+            if (self && self->m_source && self->m_source->shown().hasMore)
+                self->m_source->loadMore();
+        });
+    m_stack->setCurrentIndex(tablePage);
+}

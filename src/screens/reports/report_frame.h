@@ -1,0 +1,99 @@
+#pragma once
+
+#include "screens/reports/report_declaration.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class CommonDatePickerField;
+class DateFilterDropdown;
+class QLabel;
+class QStackedWidget;
+class QTableView;
+class QHBoxLayout;
+class QTabBar;
+class QTimer;
+class DesktopSearchField;
+class EmptyStateMessage;
+class ReportTableModel;
+class TablePaginationFooter;
+
+// The frame of every report screen: the title, the declared filters, print and download, the
+// content states (loading, failure, nothing found, the table), one table over the shown page with
+// the totals of the whole filter pinned under it (or the summary as cards), and the pager.
+// Opening loads the report once for "This Month" (or today); a changed filter loads page one.
+class ReportFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReportFrame(report_screens::ReportDeclaration declaration, QWidget* parent = nullptr);
+    ~ReportFrame() override;
+
+    const report_screens::FilterValues& filter() const { return m_filter; }
+    report_screens::ReportSource* source() const { return m_source.get(); }
+    QTableView* table() const { return m_table; }
+    QTableView* totalsTable() const { return m_totals; }
+    ReportTableModel* model() const { return m_model; }
+    TablePaginationFooter* footer() const { return m_footer; }
+    QLabel* rangeError() const { return m_rangeError; }
+    QWidget* cards() const { return m_cards; }
+    QStackedWidget* content() const { return m_stack; }
+    // The text of the message page (failure or nothing found).
+    QString messageText() const;
+
+    // The filter operations the header's fields call.
+    void choosePreset(const QString& label);
+    void chooseFrom(const QDateTime& day);
+    void chooseTo(const QDateTime& day);
+    void choosePaymentMode(std::optional<int> mode);
+    void chooseCategoryType(const QString& type);
+    void chooseDay(const QDateTime& day);
+    // The search text; the report is read again once typing pauses.
+    void typeSearch(const QString& text);
+    void chooseMonths(const QDate& fromMonth, const QDate& toMonth);
+    // The party or item the report is for (an empty id: none chosen, nothing is read).
+    void chooseParty(const QString& id, const QString& name);
+    void choosePartyType(std::optional<qint64> type);
+    void chooseHideInactive(bool hide);
+    // What the picker offers: every live party (or item) of the company, by the picker's name.
+    const std::vector<std::pair<QString, QString>>& partyChoices() const { return m_parties; }
+    QTabBar* tabs() const { return m_tabs; }
+    DesktopSearchField* searchField() const { return m_search; }
+    // The number of loads asked of the report so far.
+    int loadsAsked() const { return m_loadsAsked; }
+    void goToPage(int page);
+    void exportAs(reports::ExportFlags flags);
+
+private:
+    void buildHeader(QHBoxLayout* row);
+    void reload();
+    void render();
+    void syncDates();
+    void showCustom();
+    // A picked From (or To, `end`) day; the preset becomes "Custom".
+    void chooseEnd(bool end, const QDateTime& day);
+
+    report_screens::ReportDeclaration m_d;
+    std::unique_ptr<report_screens::ReportSource> m_source;
+    report_screens::FilterValues m_filter;
+    DateFilterDropdown* m_preset = nullptr;
+    CommonDatePickerField* m_from = nullptr;
+    CommonDatePickerField* m_to = nullptr;
+    QLabel* m_rangeError = nullptr;
+    QWidget* m_cards = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    EmptyStateMessage* m_message = nullptr;
+    QTableView* m_table = nullptr;
+    QTableView* m_totals = nullptr;
+    ReportTableModel* m_model = nullptr;
+    ReportTableModel* m_totalsModel = nullptr;
+    TablePaginationFooter* m_footer = nullptr;
+    QTabBar* m_tabs = nullptr;
+    DesktopSearchField* m_search = nullptr;
+    QTimer* m_searchPause = nullptr;
+    int m_loadsAsked = 0;
+    std::vector<std::pair<QString, QString>> m_parties;
+    QWidget* m_partyPicker = nullptr;
+};

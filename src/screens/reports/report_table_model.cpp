@@ -1,0 +1,174 @@
+#include "screens/reports/report_table_model.h"
+
+#include "generated/app_localizations.h"
+#include "theme/app_colors.h"
+#include "utils/utills.h"
+
+#include <QBrush>
+#include <QDate>
+#include <QFont>
+
+#include <algorithm>
+
+using report_screens::ColumnSpec;
+using reports::ColumnKind;
+
+ReportTableModel::ReportTableModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void ReportTableModel::setTable(const reports::ReportTable& table, const std::vector<ColumnSpec>& columns, bool totalsOnly)
+{
+    beginResetModel();
+    m_columns = columns;
+    if (m_columns.empty()) {
+        for (int i = 0; i < int(table.columns.size()); ++i) {
+            ColumnSpec c{i};
+            const ColumnKind kind = table.columns[size_t(i)].kind;
+            c.size = kind == ColumnKind::text ? report_screens::SizeClass::wide
+                     : kind == ColumnKind::number ? report_screens::SizeClass::narrow
+                                                  : report_screens::SizeClass::normal;
+            m_columns.push_back(std::move(c));
+        }
+    }
+    m_kinds.clear();
+    m_headings.clear();
+    for (ColumnSpec& c : m_columns) {
+        const bool known = c.source >= 0 && c.source < int(table.columns.size());
+        m_kinds.push_back(known ? table.columns[size_t(c.source)].kind : ColumnKind::text);
+        m_headings.push_back(!c.heading.isEmpty() ? c.heading : known ? table.columns[size_t(c.source)].title : QString());
+    }
+    m_rows.clear();
+    if (totalsOnly) {
+        if (!table.totals.empty()) {
+            m_rows.push_back(table.totals);
+            // The row says what it is in its first cell when that cell carries no figure.
+            if (!m_columns.empty()) {
+                const int first = m_columns.front().source;
+                QVariant& cell = m_rows.front()[size_t(std::clamp(first, 0, int(table.totals.size()) - 1))];
+                if (m_kinds.front() == ColumnKind::number || m_kinds.front() == ColumnKind::text || cell.isNull()) {
+                    cell = loc("reportScreensTotal");
+                    m_kinds.front() = ColumnKind::text;
+                }
+            }
+        }
+    } else {
+        m_rows = table.rows;
+    }
+    endResetModel();
+}
+
+bool ReportTableModel::isNumeric(int column) const
+{
+    if (column < 0 || column >= int(m_kinds.size()))
+        return false;
+    return m_kinds[size_t(column)] != ColumnKind::text && m_kinds[size_t(column)] != ColumnKind::date;
+}
+
+QString ReportTableModel::cellText(const QVariant& value, ColumnKind kind)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (kind) {
+    case ColumnKind::amount:
+        return Utils::formatAmount(value.toDouble());
+    case ColumnKind::quantity: {
+        QString text = Utils::toFixed(value.toDouble(), 3);
+        while (text.contains(QLatin1Char('.')) && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
+            text.chop(1);
+        return text;
+    }
+    case ColumnKind::number:
+        return QString::number(value.toLongLong());
+    case ColumnKind::percent:
+        return Utils::toFixed(value.toDouble(), 2) + QLatin1Char('%');
+    case ColumnKind::date:
+        if (value.metaType().id() == QMetaType::QDate)
+            return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        if (value.metaType().id() == QMetaType::QDateTime)
+            return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+        return value.toString();
+    case ColumnKind::text:
+        break;
+    }
+    return value.toString();
+}
+
+const QVariant& ReportTableModel::cell(int row, int column) const
+{
+    static const QVariant none;
+    const int source = m_columns[size_t(column)].source;
+    const auto& cells = m_rows[size_t(row)];
+    return source >= 0 && source < int(cells.size()) ? cells[size_t(source)] : none;
+}
+
+int ReportTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int ReportTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant ReportTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(m_rows.size()) || index.column() >= int(m_columns.size()))
+        return {};
+    const ColumnSpec& spec = m_columns[size_t(index.column())];
+    const QVariant& value = cell(index.row(), index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return spec.format ? spec.format(value) : cellText(value, m_kinds[size_t(index.column())]);
+    case Qt::TextAlignmentRole:
+        return int((isNumeric(index.column()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+        if (spec.colour) {
+            if (const std::optional<QColor> colour = spec.colour(value, m_rows[size_t(index.row())]))
+                return QBrush(*colour);
+        }
+        return {};
+    case Qt::UserRole:
+        return value;
+    default:
+        return {};
+    }
+}
+
+QVariant ReportTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= int(m_headings.size()))
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        return m_headings[size_t(section)];
+    if (role == Qt::TextAlignmentRole)
+        return int((isNumeric(section) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    return {};
+}
+
+Qt::ItemFlags ReportTableModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void ReportTableModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= int(m_columns.size()) || !m_columns[size_t(column)].sortable)
+        return;
+    const int source = m_columns[size_t(column)].source;
+    const bool numeric = isNumeric(column);
+    beginResetModel();
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const std::vector<QVariant>& a, const std::vector<QVariant>& b) {
+        const QVariant& x = source < int(a.size()) ? a[size_t(source)] : QVariant();
+        const QVariant& y = source < int(b.size()) ? b[size_t(source)] : QVariant();
+        const bool less = numeric ? x.toDouble() < y.toDouble()
+                                  : QVariant::compare(x, y) == QPartialOrdering::Less;
+        const bool greater = numeric ? y.toDouble() < x.toDouble()
+                                     : QVariant::compare(y, x) == QPartialOrdering::Less;
+        return order == Qt::AscendingOrder ? less : greater;
+    });
+    endResetModel();
+}
