@@ -271,6 +271,8 @@ protected:
     // The conflict centre and the activity log are technical records whose texts are English in
     // every language; they are opened (and must open) but not checked.
     const QSet<QString> englishOnlyViews = {QStringLiteral("/conflict-center"), QStringLiteral("/activity-logs-screen")};
+    // Titles the reports catalogue keeps in English in every language.
+    const QSet<QString> englishOnlyTexts = {QStringLiteral("Expense Module")};
 };
 
 // Each language is checked in a test of its own (they run side by side): every screen is seen in
@@ -305,11 +307,11 @@ TEST_P(ScreenLanguageTest, EveryScreenShowsItsTextsInTheChosenLanguage)
                     return;
                 const SeenTexts& en = english[view];
                 for (const auto& [text, where] : seen) {
-                    if (en.count(text) && !visible_texts::sameInEveryLanguage(text, stored)) {
+                    if (en.count(text) && !englishOnlyTexts.contains(text) && !visible_texts::sameInEveryLanguage(text, stored)) {
                         ++failures;
                         ADD_FAILURE() << language.toStdString() << " " << view.toStdString() << ": English text \"" << text.toStdString()
                                       << "\" in " << where.toStdString();
-                    } else if (const QString word = visible_texts::englishWordIn(text, stored); !word.isEmpty()) {
+                    } else if (const QString word = visible_texts::englishWordIn(text, stored); !word.isEmpty() && !englishOnlyTexts.contains(text)) {
                         ++failures;
                         ADD_FAILURE() << language.toStdString() << " " << view.toStdString() << ": English word \"" << word.toStdString()
                                       << "\" in \"" << text.toStdString() << "\" in " << where.toStdString();

@@ -108,7 +108,7 @@ TEST_F(UiTest, NotAvailablePageOffersTheWayBack)
     EXPECT_TRUE(back->isVisible());
     QTest::mouseClick(back, Qt::LeftButton);
     EXPECT_EQ(nav->depth(), 1);
-    nav->pushReplacementNamed(QStringLiteral("/settings"));
+    nav->pushReplacementNamed(QStringLiteral("/more-actions"));
     EXPECT_FALSE(nav->currentPage()->findChild<QPushButton*>(QStringLiteral("notAvailableBackButton"))->isVisible());
 }
 

@@ -149,7 +149,7 @@ QWidget* shortcutsPanel()
     auto* col = new QVBoxLayout(panel);
     col->setContentsMargins(20, 20, 20, 20);
     col->setSpacing(10);
-    auto* title = new QLabel(QStringLiteral("Keyboard Shortcuts"), panel);
+    auto* title = new QLabel(loc("settingsKeyboardShortcuts"), panel);
     title->setFont(AppTheme::baseFont(18, QFont::Bold));
     col->addWidget(title);
     for (const AppShortcut& s : appShortcuts()) {
@@ -414,17 +414,17 @@ QWidget* SettingsScreen::buildPage()
 
     // Middle: shortcuts, conflicts, activity, staff and the Tally export.
     middle->addWidget(makeCard(QStringLiteral("settingsCardShortcuts"), FrameIcons::pixmap(FrameIcons::Icon::list, 22, AppColors::primaryBlue),
-                               QStringLiteral("Keyboard Shortcuts"), QStringLiteral("View shortcut keys for quick navigation"),
+                               loc("settingsKeyboardShortcuts"), loc("settingsKeyboardShortcutsHint"),
                                [this] { showRightSideModal([] { return shortcutsPanel(); }, this, 0.3); }));
-    m_conflicts = new StreamCountBadge(QStringLiteral("pending"), AppColors::errorRed);
+    m_conflicts = new StreamCountBadge(loc("settingsBadgePending"), AppColors::errorRed);
     m_conflicts->setObjectName(QStringLiteral("settingsConflictBadge"));
     middle->addWidget(makeCard(QStringLiteral("settingsCardConflicts"), AppIcons::pixmap(AppIcons::Icon::errorOutline, 22, AppColors::primaryBlue),
-                               QStringLiteral("Conflict Center"), QStringLiteral("Review pending sync conflicts and resolve them"),
+                               loc("settingsConflictCenter"), loc("settingsConflictCenterHint"),
                                [this] { openRoute(QStringLiteral("/conflict-center"), false); }, m_conflicts));
-    m_unsynced = new StreamCountBadge(QStringLiteral("unsynced"), AppColors::accentOrange);
+    m_unsynced = new StreamCountBadge(loc("settingsBadgeUnsynced"), AppColors::accentOrange);
     m_unsynced->setObjectName(QStringLiteral("settingsUnsyncedBadge"));
     middle->addWidget(makeCard(QStringLiteral("settingsCardActivity"), FrameIcons::pixmap(FrameIcons::Icon::hourglass, 22, AppColors::primaryBlue),
-                               QStringLiteral("Activity Logs"), QStringLiteral("Inspect device activity and upload pending audit logs"),
+                               loc("settingsActivityLogs"), loc("settingsActivityLogsHint"),
                                [this] { openRoute(QStringLiteral("/activity-logs-screen"), false); }, m_unsynced));
     middle->addWidget(new PermissionGuard(std::nullopt,
                                           {AppModule{QStringLiteral("view_role"), QStringLiteral("View Role")},
@@ -438,7 +438,7 @@ QWidget* SettingsScreen::buildPage()
                                                    nullptr, nullptr, QStringLiteral("new_feature_staff_permissions"))));
     middle->addWidget(new PermissionGuard(AppModule{QStringLiteral("reports"), QStringLiteral("Reports")}, {},
                                           makeCard(QStringLiteral("settingsCardTally"), FrameIcons::pixmap(FrameIcons::Icon::download, 22, AppColors::primaryBlue),
-                                                   QStringLiteral("Export Data for Tally"), QStringLiteral("XML & JSON in Tally-compatible format"),
+                                                   loc("settingsTallyExport"), loc("settingsTallyExportHint"),
                                                    [this] { openRoute(QStringLiteral("/tally"), false); })));
     middle->addStretch(1);
 
