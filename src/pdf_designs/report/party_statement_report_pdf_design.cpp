@@ -11,11 +11,7 @@ namespace {
 
 pdfkit::TextStyle style(double size, bool bold, QColor color)
 {
-    pdfkit::TextStyle s;
-    s.size = size;
-    s.bold = bold;
-    s.color = color;
-    return s;
+    return textStyle(size, bold, color);
 }
 
 QString orDash(const std::optional<QString>& text)

@@ -32,15 +32,20 @@ QColor lineColor() { return QColor::fromRgb(0xE3, 0xE8, 0xF0); }
 QColor green() { return QColor::fromRgb(0x43, 0xA0, 0x47); }
 QColor red() { return QColor::fromRgb(0xD3, 0x2F, 0x2F); }
 
-namespace {
-
-TextStyle style(double size, bool bold, QColor color)
+TextStyle textStyle(double size, bool bold, QColor color)
 {
     TextStyle s;
     s.size = size;
     s.bold = bold;
     s.color = color;
     return s;
+}
+
+namespace {
+
+TextStyle style(double size, bool bold, QColor color)
+{
+    return textStyle(size, bold, color);
 }
 
 bool filled(const std::optional<QString>& text)

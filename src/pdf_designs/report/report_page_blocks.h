@@ -27,6 +27,9 @@ struct ReportTheme {
     QColor lightAt(double opacity) const;
 };
 
+// A text style of the report fonts: size in points, weight and colour.
+pdfkit::TextStyle textStyle(double size, bool bold, QColor color);
+
 // Fixed report colours.
 QColor darkText();   // #222B45
 QColor greyText();   // #8F9BB3
