@@ -117,17 +117,17 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= int(m_rows.size()) || index.column() >= int(m_columns.size()))
         return {};
-    const ColumnSpec& spec = m_columns[size_t(index.column())];
+    const ColumnSpec& column = m_columns[size_t(index.column())];
     const QVariant& value = cell(index.row(), index.column());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        return spec.format ? spec.format(value) : cellText(value, m_kinds[size_t(index.column())]);
+        return column.format ? column.format(value) : cellText(value, m_kinds[size_t(index.column())]);
     case Qt::TextAlignmentRole:
         return int((isNumeric(index.column()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     case Qt::ForegroundRole:
-        if (spec.colour) {
-            if (const std::optional<QColor> colour = spec.colour(value, m_rows[size_t(index.row())]))
+        if (column.colour) {
+            if (const std::optional<QColor> colour = column.colour(value, m_rows[size_t(index.row())]))
                 return QBrush(*colour);
         }
         return {};
