@@ -1,11 +1,10 @@
 #include "db/document_line_totals.h"
 
 #include "db/app_database.h"
-#include "utils/logger/logger.h"
+#include "db/derived_store.h"
+#include "db/stock_movement_totals.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
-#include <QSet>
 
 #include <functional>
 
@@ -332,17 +331,9 @@ QString layout()
         QStringList all = tablesSql();
         for (const Documents* d : {&kSales, &kPurchases})
             all << triggerSql(*d, 0) << rebuildSql(*d, 0);
-        return QString::fromLatin1(QCryptographicHash::hash(all.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex());
+        return derived_store::digest(all);
     }();
     return text;
-}
-
-QSet<QString> schemaNames(AppDatabase& database, const QString& type)
-{
-    QSet<QString> names;
-    for (const auto& row : database.customSelect(QStringLiteral("SELECT name FROM sqlite_master WHERE type = ?"), {db::toSql(type)}))
-        names.insert(row.readText(QStringLiteral("name")));
-    return names;
 }
 
 } // namespace
@@ -367,50 +358,37 @@ QStringList triggerNames()
     return names;
 }
 
+namespace {
+
+const derived_store::Store& store()
+{
+    static const derived_store::Store s{QStringLiteral("LineTotals"),
+                                        {kSales.bills, kSales.lines, kPurchases.bills, kPurchases.lines},
+                                        tableNames(),
+                                        indexNames(),
+                                        triggerNames(),
+                                        QStringLiteral("document_line_totals_"),
+                                        QStringLiteral("document_line_totals_meta"),
+                                        layout()};
+    return s;
+}
+
+} // namespace
+
 std::optional<int> bucketOffset(AppDatabase& database)
 {
-    if (!schemaNames(database, QStringLiteral("table")).contains(QStringLiteral("document_line_totals_meta")))
-        return std::nullopt;
-    const auto rows = database.customSelect(QStringLiteral("SELECT * FROM document_line_totals_meta LIMIT 1"));
-    if (rows.empty() || !rows.front().has(QStringLiteral("layout")) || rows.front().readText(QStringLiteral("layout")) != layout())
-        return std::nullopt;
-    return int(rows.front().readInt(QStringLiteral("bucket_offset")));
+    return derived_store::storedOffset(database, store());
 }
 
 void ensure(AppDatabase& database)
 {
-    const QSet<QString> tables = schemaNames(database, QStringLiteral("table"));
-    for (const Documents* d : {&kSales, &kPurchases})
-        if (!tables.contains(d->bills) || !tables.contains(d->lines))
-            return;
-    const QSet<QString> triggers = schemaNames(database, QStringLiteral("trigger"));
-    bool complete = true;
-    for (const QString& name : tableNames())
-        complete = complete && tables.contains(name);
-    for (const QString& name : triggerNames())
-        complete = complete && triggers.contains(name);
-    if (complete && bucketOffset(database))
+    if (derived_store::check(database, store()) != derived_store::Check::incomplete)
         return;
-
     // Something is missing or of another layout: the totals are made again from the documents,
     // with the months of the movement totals when those are there.
-    const int offset = [&] {
-        const auto rows = tables.contains(QStringLiteral("stock_movement_totals_meta"))
-            ? database.customSelect(QStringLiteral("SELECT bucket_offset FROM stock_movement_totals_meta LIMIT 1"))
-            : std::vector<db::ResultRow>{};
-        return rows.empty() ? QDateTime::currentDateTime().offsetFromUtc() : int(rows.front().readInt(QStringLiteral("bucket_offset")));
-    }();
-    loggerDavuveZaz().info(QStringLiteral("[LineTotals] building the document line totals"));
-    database.transaction([&] {
-        for (const QString& name : schemaNames(database, QStringLiteral("trigger")))
-            if (name.startsWith(QLatin1String("document_line_totals_")))
-                database.customStatement(QStringLiteral("DROP TRIGGER IF EXISTS ") + name);
-        for (const QString& name : tableNames())
-            database.customStatement(QStringLiteral("DROP TABLE IF EXISTS ") + name);
-        for (const QString& sql : tablesSql())
-            database.customStatement(sql);
-        database.customStatement(QStringLiteral("INSERT INTO document_line_totals_meta (bucket_offset, layout) VALUES (?, ?)"),
-                                 {db::SqlValue(qint64(offset)), db::toSql(layout())});
+    const std::optional<int> movementMonths = stock_totals::bucketOffset(database);
+    const int offset = movementMonths.value_or(QDateTime::currentDateTime().offsetFromUtc());
+    derived_store::remake(database, store(), offset, tablesSql(), [&] {
         for (const Documents* d : {&kSales, &kPurchases}) {
             for (const QString& sql : triggerSql(*d, offset))
                 database.customStatement(sql);

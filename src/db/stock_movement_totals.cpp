@@ -1,12 +1,10 @@
 #include "db/stock_movement_totals.h"
 
 #include "db/app_database.h"
+#include "db/derived_store.h"
 #include "db/stock_movement_rule.h"
-#include "utils/logger/logger.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
-#include <QSet>
 #include <QTimeZone>
 
 namespace stock_totals {
@@ -245,28 +243,8 @@ QStringList tablesSql()
 // made by other statements has them made again.
 QString layout()
 {
-    static const QString text = QString::fromLatin1(
-        QCryptographicHash::hash((tablesSql() + triggerSql(0) + rebuildSql(0)).join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex());
+    static const QString text = derived_store::digest(tablesSql() + triggerSql(0) + rebuildSql(0));
     return text;
-}
-
-QSet<QString> schemaNames(AppDatabase& database, const QString& type)
-{
-    QSet<QString> names;
-    for (const auto& row : database.customSelect(QStringLiteral("SELECT name FROM sqlite_master WHERE type = ?"), {db::toSql(type)}))
-        names.insert(row.readText(QStringLiteral("name")));
-    return names;
-}
-
-// The stored offset, when the meta row is there and of this layout.
-std::optional<int> storedOffset(AppDatabase& database)
-{
-    if (!schemaNames(database, QStringLiteral("table")).contains(kMetaTable))
-        return std::nullopt;
-    const auto rows = database.customSelect(QStringLiteral("SELECT * FROM stock_movement_totals_meta LIMIT 1"));
-    if (rows.empty() || !rows.front().has(QStringLiteral("layout")) || rows.front().readText(QStringLiteral("layout")) != layout())
-        return std::nullopt;
-    return int(rows.front().readInt(QStringLiteral("bucket_offset")));
 }
 
 } // namespace
@@ -286,6 +264,17 @@ QStringList triggerNames()
     return kTriggers;
 }
 
+namespace {
+
+const derived_store::Store& store()
+{
+    static const derived_store::Store s{QStringLiteral("StockTotals"), {QStringLiteral("stock_transaction")}, tableNames(), indexNames(),
+                                        kTriggers, QStringLiteral("stock_movement_totals_"), kMetaTable, layout()};
+    return s;
+}
+
+} // namespace
+
 qint64 bucketStart(qint64 seconds, int offset)
 {
     const QDate day = QDateTime::fromSecsSinceEpoch(seconds + offset, Qt::UTC).date();
@@ -300,7 +289,7 @@ qint64 nextBucketStart(qint64 bucketStartSeconds, int offset)
 
 std::optional<int> bucketOffset(AppDatabase& database)
 {
-    return storedOffset(database);
+    return derived_store::storedOffset(database, store());
 }
 
 namespace {
@@ -364,36 +353,13 @@ void rebuild(AppDatabase& database)
 
 void ensure(AppDatabase& database)
 {
-    const QSet<QString> tables = schemaNames(database, QStringLiteral("table"));
-    if (!tables.contains(QStringLiteral("stock_transaction")))
+    if (derived_store::check(database, store()) != derived_store::Check::incomplete)
         return;
-    const QSet<QString> triggers = schemaNames(database, QStringLiteral("trigger"));
-    const QSet<QString> indexes = schemaNames(database, QStringLiteral("index"));
-    bool complete = true;
-    for (const QString& name : tableNames())
-        complete = complete && tables.contains(name);
-    for (const QString& name : indexNames())
-        complete = complete && indexes.contains(name);
-    for (const QString& name : kTriggers)
-        complete = complete && triggers.contains(name);
-    if (complete && storedOffset(database))
-        return;
-
     // Something is missing (a new file, a dropped table, a rebuilt movement table that lost its
     // triggers, totals of another layout): the totals cannot be trusted, so they are made again
     // from the movements.
     const int offset = QDateTime::currentDateTime().offsetFromUtc();
-    loggerDavuveZaz().info(QStringLiteral("[StockTotals] building the movement totals"));
-    database.transaction([&] {
-        for (const QString& name : schemaNames(database, QStringLiteral("trigger")))
-            if (name.startsWith(QLatin1String("stock_movement_totals_")))
-                database.customStatement(QStringLiteral("DROP TRIGGER IF EXISTS ") + name);
-        for (const QString& name : tableNames())
-            database.customStatement(QStringLiteral("DROP TABLE IF EXISTS ") + name);
-        for (const QString& sql : tablesSql())
-            database.customStatement(sql);
-        database.customStatement(QStringLiteral("INSERT INTO stock_movement_totals_meta (bucket_offset, layout) VALUES (?, ?)"),
-                                 {db::SqlValue(qint64(offset)), db::toSql(layout())});
+    derived_store::remake(database, store(), offset, tablesSql(), [&] {
         for (const QString& sql : triggerSql(offset))
             database.customStatement(sql);
         for (const QString& sql : rebuildSql(offset))

@@ -1,6 +1,7 @@
 #include "db/repositories/reports/document_line_sums.h"
 
 #include "db/app_database.h"
+#include "db/derived_store.h"
 #include "db/repositories/reports/tax_split_sql.h"
 
 #include <QStringList>
@@ -166,30 +167,22 @@ void rebuild(AppDatabase& database)
 
 void ensure(AppDatabase& database)
 {
-    QStringList wanted{kTable};
-    for (const LineTable& t : kLineTables)
-        for (const char* kind : {"insert", "delete", "update"})
-            wanted << QStringLiteral("%1_line_sums_%2").arg(QLatin1String(t.name), QLatin1String(kind));
-    QStringList present;
-    for (const auto& row : database.customSelect(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'trigger')")))
-        present << row.readText(QStringLiteral("name"));
-    bool lineTables = true;
-    for (const LineTable& t : kLineTables)
-        lineTables = lineTables && present.contains(QString::fromLatin1(t.name));
-    if (!lineTables)
+    static const derived_store::Store store = [] {
+        derived_store::Store s;
+        s.logName = QStringLiteral("LineSums");
+        s.tables = QStringList{kTable};
+        s.triggerMark = QStringLiteral("_line_sums_");
+        for (const LineTable& t : kLineTables) {
+            s.sources << QString::fromLatin1(t.name);
+            for (const char* kind : {"insert", "delete", "update"})
+                s.triggers << QStringLiteral("%1_line_sums_%2").arg(QLatin1String(t.name), QLatin1String(kind));
+        }
+        return s;
+    }();
+    if (derived_store::check(database, store) != derived_store::Check::incomplete)
         return;
-    bool complete = true;
-    for (const QString& name : wanted)
-        complete = complete && present.contains(name);
-    if (complete)
-        return;
-    // A derived store: whatever part of an older form is there goes, and all is made again.
-    database.transaction([&] {
-        for (const auto& row : database.customSelect(
-                 QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE '%\\_line\\_sums\\_%' ESCAPE '\\'")))
-            database.customStatement(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(row.readText(QStringLiteral("name"))));
-        database.customStatement(QStringLiteral("DROP TABLE IF EXISTS ") + kTable, {}, {kTable});
-        database.customStatement(createTable());
+    // Whatever part of an older form is there goes, and all is made again.
+    derived_store::remake(database, store, 0, {createTable()}, [&] {
         for (const LineTable& t : kLineTables)
             for (const QString& sql : triggerSql(t))
                 database.customStatement(sql);

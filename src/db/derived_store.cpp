@@ -1,0 +1,73 @@
+#include "db/derived_store.h"
+
+#include "db/app_database.h"
+#include "utils/logger/logger.h"
+
+#include <QCryptographicHash>
+
+namespace derived_store {
+
+QSet<QString> schemaNames(AppDatabase& database, const QString& type)
+{
+    QSet<QString> names;
+    for (const auto& row : database.customSelect(QStringLiteral("SELECT name FROM sqlite_master WHERE type = ?"), {db::toSql(type)}))
+        names.insert(row.readText(QStringLiteral("name")));
+    return names;
+}
+
+QString digest(const QStringList& statements)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(statements.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+std::optional<int> storedOffset(AppDatabase& database, const Store& store)
+{
+    if (store.metaTable.isEmpty() || !schemaNames(database, QStringLiteral("table")).contains(store.metaTable))
+        return std::nullopt;
+    const auto rows = database.customSelect(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(store.metaTable));
+    if (rows.empty() || !rows.front().has(QStringLiteral("layout")) || rows.front().readText(QStringLiteral("layout")) != store.layout)
+        return std::nullopt;
+    return int(rows.front().readInt(QStringLiteral("bucket_offset")));
+}
+
+Check check(AppDatabase& database, const Store& store)
+{
+    const QSet<QString> tables = schemaNames(database, QStringLiteral("table"));
+    for (const QString& name : store.sources)
+        if (!tables.contains(name))
+            return Check::noSources;
+    const QSet<QString> indexes = schemaNames(database, QStringLiteral("index"));
+    const QSet<QString> triggers = schemaNames(database, QStringLiteral("trigger"));
+    for (const QString& name : store.tables)
+        if (!tables.contains(name))
+            return Check::incomplete;
+    for (const QString& name : store.indexes)
+        if (!indexes.contains(name))
+            return Check::incomplete;
+    for (const QString& name : store.triggers)
+        if (!triggers.contains(name))
+            return Check::incomplete;
+    if (!store.metaTable.isEmpty() && !storedOffset(database, store))
+        return Check::incomplete;
+    return Check::complete;
+}
+
+void remake(AppDatabase& database, const Store& store, int offset, const QStringList& create, const std::function<void()>& fill)
+{
+    loggerDavuveZaz().info(QStringLiteral("[%1] building the store").arg(store.logName));
+    database.transaction([&] {
+        for (const QString& name : schemaNames(database, QStringLiteral("trigger")))
+            if (name.contains(store.triggerMark))
+                database.customStatement(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(name));
+        for (const QString& name : store.tables)
+            database.customStatement(QStringLiteral("DROP TABLE IF EXISTS ") + name, {}, {name});
+        for (const QString& sql : create)
+            database.customStatement(sql);
+        if (!store.metaTable.isEmpty())
+            database.customStatement(QStringLiteral("INSERT INTO %1 (bucket_offset, layout) VALUES (?, ?)").arg(store.metaTable),
+                                     {db::SqlValue(qint64(offset)), db::toSql(store.layout)});
+        fill();
+    });
+}
+
+} // namespace derived_store

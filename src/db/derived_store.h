@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class AppDatabase;
+
+// The file's derived stores (per-document line sums, per-month stock and line totals) are tables
+// filled from the documents and kept by triggers in every write's transaction. They are local
+// only and can always be made again: when any part of one is missing, or was made by other
+// statements than this build's, all of it is dropped and made again from its sources.
+namespace derived_store {
+
+struct Store {
+    QString logName;       // for the log line when it is made again
+    QStringList sources;   // the tables it is made from; without them there is nothing to keep
+    QStringList tables;    // its own tables (the meta table among them, when it has one)
+    QStringList indexes;   // its own indexes
+    QStringList triggers;  // its triggers
+    QString triggerMark;   // every trigger of any of its layouts has it in its name
+    // A table holding the UTC offset its months are shifted by and the layout it was made with;
+    // empty for a store without months.
+    QString metaTable;
+    QString layout; // the digest of its statements (see `digest`), checked against the meta row
+};
+
+// The names of the schema objects of one kind ("table", "index", "trigger").
+QSet<QString> schemaNames(AppDatabase& database, const QString& type);
+
+// A digest of the statements a store is made with: a file made by others is made again.
+QString digest(const QStringList& statements);
+
+// The stored month offset of the store, when its meta row is there and of its layout.
+std::optional<int> storedOffset(AppDatabase& database, const Store& store);
+
+enum class Check { noSources, complete, incomplete };
+// Whether the sources are there and every part of the store is, with a meta row of its layout.
+Check check(AppDatabase& database, const Store& store);
+
+// Drops whatever is there of the store and makes it again in one transaction: `create` (its
+// tables and indexes), the meta row with `offset` (when it has a meta table), then `fill` (its
+// triggers and the statements that fill it from the sources).
+void remake(AppDatabase& database, const Store& store, int offset, const QStringList& create, const std::function<void()>& fill);
+
+} // namespace derived_store
