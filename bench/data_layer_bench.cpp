@@ -149,11 +149,18 @@ int main(int argc, char** argv)
         QFile::remove(file);
         std::fprintf(stderr, "Writing the shop into %s ...\n", qPrintable(file));
         const auto t0 = Clock::now();
-        AppDatabase made(optionsFor(file)); // a new encrypted file: schema, indexes, version
+        // A new encrypted file: schema, indexes, version. It is written without the cipher's
+        // locked memory, which costs two system calls per allocation (most of the writing time):
+        // the file is the same, and the connections opened for the timings turn it on.
+        DatabaseOpenOptions writing = optionsFor(file);
+        writing.lockedMemory = false;
+        AppDatabase made(writing);
         ShopWriter writer(made, size);
         writer.writeReferenceRows();
         writer.writeItemsAndParties();
         writer.writeBills();
+        report_shop::ensureReportRows(made, writer.dayOf(0), size);
+        writePurchaseHistory(made, writer.dayOf(0), size);
         QFile(done).open(QIODevice::WriteOnly);
         std::fprintf(stderr, "  written in %.1f s\n", secondsSince(t0));
     }

@@ -336,6 +336,11 @@ std::vector<CapturedStatement> withFreshIds(const std::vector<CapturedStatement>
 
 } // namespace
 
+void writePurchaseHistory(AppDatabase& db, const QDateTime& start, const ShopSize& size)
+{
+    ensurePurchaseRows(db, start, size);
+}
+
 void addPurchasePaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain, const QDateTime& today, const ShopSize& size)
 {
     ShopWriter writer(*db, size);

@@ -13,4 +13,7 @@
 // bank payment, its edit, a 20-line return lowering existing batches, and the purchase bills list
 // (newest page with its count, a search, the summary cards), each against its statements replayed
 // plainly. Needs the services addDocumentPaths registers; writes the shop's purchase history once.
+// Writes the shop's purchase history into `db` unless it is there.
+void writePurchaseHistory(AppDatabase& db, const QDateTime& start, const ShopSize& size);
+
 void addPurchasePaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain, const QDateTime& today, const ShopSize& size);

@@ -62,7 +62,8 @@ OpenedDatabase DatabaseOpener::migrateUnencryptedToEncrypted(const std::shared_p
         try {
             enc = db::SqliteConnection::open(library, temp);
             enc->execute(QStringLiteral("PRAGMA busy_timeout = %1;").arg(m_options.busyTimeoutMs));
-            sendKeyAndCipherSettings(*enc, m_options.key, QStringLiteral("Some SQLCipher optimizations failed on migrated database: "));
+            sendKeyAndCipherSettings(*enc, m_options.key, QStringLiteral("Some SQLCipher optimizations failed on migrated database: "),
+                                     m_options.lockedMemory);
             log.info(QStringLiteral("Created new encrypted database for migration"));
 
             log.info(QStringLiteral("Attaching unencrypted database for data migration..."));

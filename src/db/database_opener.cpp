@@ -98,20 +98,21 @@ QString DatabaseOpener::keyStatement(const QString& key)
     return QStringLiteral("PRAGMA key = '") + escaped + QStringLiteral("';");
 }
 
-void DatabaseOpener::sendKeyAndCipherSettings(db::SqliteConnection& c, const QString& key, const QString& warningPrefix)
+void DatabaseOpener::sendKeyAndCipherSettings(db::SqliteConnection& c, const QString& key, const QString& warningPrefix, bool lockedMemory)
 {
     c.execute(keyStatement(key));
-    sendCipherSettings(c, warningPrefix);
+    sendCipherSettings(c, warningPrefix, lockedMemory);
 }
 
-bool DatabaseOpener::sendCipherSettings(db::SqliteConnection& c, const QString& warningPrefix)
+bool DatabaseOpener::sendCipherSettings(db::SqliteConnection& c, const QString& warningPrefix, bool lockedMemory)
 {
     // The cipher settings go before the first read, so that a file is always read with the
     // settings it was written with.
     try {
         c.execute(QStringLiteral("PRAGMA cipher_page_size = 4096;"));
         c.execute(QStringLiteral("PRAGMA kdf_iter = 64000;"));
-        c.execute(QStringLiteral("PRAGMA cipher_memory_security = ON;"));
+        if (lockedMemory)
+            c.execute(QStringLiteral("PRAGMA cipher_memory_security = ON;"));
     } catch (const std::exception& e) {
         loggerDavuveZaz().warning(warningPrefix + errorText(e));
         return false;
@@ -190,7 +191,7 @@ OpenedDatabase DatabaseOpener::openFile(const std::shared_ptr<db::SqliteLibrary>
         throw db::DatabaseException(QStringLiteral("SQLCipher encryption is mandatory but failed: ") + errorText(e));
     }
     log.info(QStringLiteral("Static multithreaded SQLCipher encryption enabled successfully"));
-    const bool cipherSettingsApplied = sendCipherSettings(*c, QStringLiteral("Some SQLCipher optimizations failed: "));
+    const bool cipherSettingsApplied = sendCipherSettings(*c, QStringLiteral("Some SQLCipher optimizations failed: "), m_options.lockedMemory);
     try {
         c->query(kVerify);
         log.info(QStringLiteral("Encrypted database access verified successfully"));
@@ -267,7 +268,7 @@ std::optional<OpenedDatabase> DatabaseOpener::openWithOtherKey(const std::shared
         try {
             c = db::SqliteConnection::open(library, m_options.path);
             c->execute(QStringLiteral("PRAGMA busy_timeout = %1;").arg(m_options.busyTimeoutMs));
-            sendKeyAndCipherSettings(*c, other, QStringLiteral("Some SQLCipher optimizations failed: "));
+            sendKeyAndCipherSettings(*c, other, QStringLiteral("Some SQLCipher optimizations failed: "), m_options.lockedMemory);
             c->query(kVerify);
         } catch (const std::exception&) {
             if (c)
@@ -333,7 +334,7 @@ OpenedDatabase DatabaseOpener::recoverFromLock(const std::shared_ptr<db::SqliteL
     }
     log.info(QStringLiteral("Encryption applied during recovery"));
     // The recovery connection gets the same settings as a normal one.
-    sendCipherSettings(*c, QStringLiteral("Some SQLCipher optimizations failed: "));
+    sendCipherSettings(*c, QStringLiteral("Some SQLCipher optimizations failed: "), m_options.lockedMemory);
     c->query(kVerify);
     sendConnectionSettings(*c);
     log.info(QStringLiteral("Encrypted database recovered successfully after lock issue"));
@@ -346,7 +347,7 @@ OpenedDatabase DatabaseOpener::createNewFile(const std::shared_ptr<db::SqliteLib
     auto c = db::SqliteConnection::open(library, m_options.path);
     c->execute(QStringLiteral("PRAGMA busy_timeout = %1;").arg(m_options.busyTimeoutMs));
     try {
-        sendKeyAndCipherSettings(*c, m_options.key, QStringLiteral("Some SQLCipher optimizations failed: "));
+        sendKeyAndCipherSettings(*c, m_options.key, QStringLiteral("Some SQLCipher optimizations failed: "), m_options.lockedMemory);
     } catch (const std::exception& e) {
         c->close();
         log.error(QStringLiteral("CRITICAL: Failed to encrypt new database: ") + errorText(e));

@@ -22,6 +22,10 @@ struct DatabaseOpenOptions {
     int lockRecoveryDelayMs = 1000;
     int busyTimeoutMs = 60000;
     int recoveryBusyTimeoutMs = 120000;
+    // The cipher keeps its memory locked and wiped (on by default, and for the program always).
+    // Only a bulk writer of a throw-away file turns it off: once on in a process it stays on, and
+    // it costs two system calls per allocation.
+    bool lockedMemory = true;
 
     // The application-support folder + DATABASE_NAME ("inventory_test.sqlite" when absent), the
     // key of DatabaseKey (and the other keys it keeps) and the library of WindowsSqlite3Service.
@@ -58,9 +62,9 @@ public:
     static void applyFileSettings(db::SqliteConnection& c, const QString& key, int busyTimeoutMs);
     // Key, cipher settings, "PRAGMA foreign_keys = ON;" for in-memory databases.
     static void applyMemorySettings(db::SqliteConnection& c, const QString& key);
-    static void sendKeyAndCipherSettings(db::SqliteConnection& c, const QString& key, const QString& warningPrefix);
+    static void sendKeyAndCipherSettings(db::SqliteConnection& c, const QString& key, const QString& warningPrefix, bool lockedMemory = true);
     // Cipher page size, key-derivation iterations, memory security; false (and a warning) when one fails.
-    static bool sendCipherSettings(db::SqliteConnection& c, const QString& warningPrefix);
+    static bool sendCipherSettings(db::SqliteConnection& c, const QString& warningPrefix, bool lockedMemory = true);
     static void sendConnectionSettings(db::SqliteConnection& c);
 
 private:
