@@ -268,3 +268,106 @@ TEST_F(AdminScreensTest, RoleFormFollowsTheViewRuleAndIsReadOnlyWhereItMustBe)
     EXPECT_FALSE(form->saveButton()->isEnabled());
     delete form;
 }
+
+// A role card shows at most five module chips; more modules give a "+N more" chip that opens the
+// "All Permissions" dialog with every module of the role, closed by Escape (the focus back on the
+// chip) or by "Close". No module at all: the line saying so.
+TEST_F(AdminScreensTest, RoleCardsShowFiveChipsAndTheRestInTheAllPermissionsDialog)
+{
+    const QDateTime t0 = QDateTime::currentDateTimeUtc();
+    repo<ModuleRepository>()->insertModule({QStringLiteral("m-7"), QStringLiteral("mg-staff"), QStringLiteral("view_reports"),
+                                            QStringLiteral("view_reports"), true, true, t0, t0, std::nullopt});
+    moduleIds[QStringLiteral("view_reports")] = QStringLiteral("m-7");
+    struct Case {
+        const char* language;
+        int granted;      // modules of the role, in the fixture's order
+        int chips;        // module chips on its card
+        QString more;     // the "+N more" chip, empty: none
+    };
+    const std::vector<Case> cases = {
+        {"en", 0, 0, {}},
+        {"en", 5, 5, {}},
+        {"en", 7, 5, QStringLiteral("+2 more")},
+        {"gu", 7, 5, QStringLiteral("+2 વધુ")},
+        {"hi", 6, 5, QStringLiteral("+1 और")},
+    };
+    const QStringList keys = {QStringLiteral("company_settings"), QStringLiteral("create_user"), QStringLiteral("edit_user"),
+                              QStringLiteral("view_user"),        QStringLiteral("edit_role"),   QStringLiteral("view_role"),
+                              QStringLiteral("view_reports")};
+    window.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.granted));
+        LocalizationX::instance().setLocale(QString::fromLatin1(c.language));
+        database->customStatement(QStringLiteral("DELETE FROM role_permissions WHERE role_id = 'packer'"));
+        QStringList granted;
+        for (int i = 0; i < c.granted; ++i) {
+            repo<RolePermissionRepository>()->insertRolePermission({QStringLiteral("packer-%1").arg(i), QStringLiteral("packer"),
+                                                                    moduleIds.value(keys[i]), true, true, t0, t0, std::nullopt});
+            granted << keys[i];
+        }
+        auto* page = new RoleStaffScreenDesktop(&window);
+        page->resize(1366, 700);
+        page->panels()->setCurrentWidget(page->rolePanel());
+        page->show();
+        QFrame* card = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     for (auto* f : page->findChildren<QFrame*>(QStringLiteral("adminCard")))
+                                         if (f->property("roleId").toString() == QLatin1String("packer"))
+                                             card = f;
+                                     return card != nullptr;
+                                 }()),
+                                 3000);
+        QStringList chips;
+        for (auto* l : card->findChildren<QLabel*>(QStringLiteral("roleChip")))
+            chips << l->text();
+        EXPECT_EQ(chips.size(), c.chips);
+        if (c.chips == c.granted) {
+            QStringList sorted = chips;
+            sorted.sort();
+            QStringList all = granted;
+            all.sort();
+            EXPECT_EQ(sorted, all);
+        }
+        bool noneLine = false;
+        for (auto* l : card->findChildren<QLabel*>())
+            noneLine = noneLine || l->text() == loc("roleNoPermissions");
+        EXPECT_EQ(noneLine, c.granted == 0);
+        auto* more = card->findChild<QPushButton*>(QStringLiteral("roleMore"));
+        ASSERT_EQ(more != nullptr, !c.more.isEmpty());
+        if (more) {
+            EXPECT_EQ(more->text(), c.more);
+            EXPECT_TRUE(more->toolTip().isEmpty());
+            more->setFocus();
+            QTest::mouseClick(more, Qt::LeftButton);
+            auto* dialog = topLayer<QWidget>();
+            ASSERT_TRUE(dialog);
+            ASSERT_EQ(ModalOverlay::openOverlays(&window).size(), 1);
+            QWidget* panel = ModalOverlay::openOverlays(&window).front()->content();
+            EXPECT_EQ(panel->width(), 400);
+            EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("allPermissionsTitle"))->text(), loc("roleAllPermissions"));
+            QStringList listed;
+            for (auto* l : panel->findChildren<QLabel*>(QStringLiteral("allPermissionsName")))
+                listed << l->text();
+            // Every module, the chips first.
+            EXPECT_EQ(listed.mid(0, c.chips), chips);
+            listed.sort();
+            QStringList all = granted;
+            all.sort();
+            EXPECT_EQ(listed, all);
+            auto* close = panel->findChild<QPushButton*>(QStringLiteral("allPermissionsClose"));
+            EXPECT_EQ(close->text(), loc("roleClose"));
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(close));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTRY_VERIFY(ModalOverlay::openOverlays(&window).isEmpty());
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(more));
+            // Opened again, "Close" closes it too.
+            QTest::mouseClick(more, Qt::LeftButton);
+            QTRY_COMPARE(ModalOverlay::openOverlays(&window).size(), 1);
+            QTest::mouseClick(ModalOverlay::openOverlays(&window).front()->findChild<QPushButton*>(QStringLiteral("allPermissionsClose")),
+                              Qt::LeftButton);
+            QTRY_VERIFY(ModalOverlay::openOverlays(&window).isEmpty());
+        }
+        delete page;
+    }
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
+}

@@ -21,7 +21,9 @@
 #include "widgets/common/custom_button.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"
 #include "widgets/common/delete_alert_dialog.h"
+#include "widgets/common/dialog_card.h"
 #include "widgets/common/frame_icons.h"
+#include "widgets/common/modal_overlay.h"
 #include "widgets/common/right_side_modal.h"
 #include "widgets/common/search_field.h"
 #include "widgets/common/tab_switcher.h"
@@ -772,14 +774,16 @@ void WidgetRoleList::render()
         }
         for (int i = 0; i < std::min<qsizetype>(5, names.size()); ++i) {
             auto* chip = new QLabel(names.at(i), c);
+            chip->setObjectName(QStringLiteral("roleChip"));
             chip->setStyleSheet(QStringLiteral("color: #2257BF; background: #E8EEFA; border-radius: 10px; padding: 2px 10px; border: none;"));
             chips->addWidget(chip);
         }
         if (names.size() > 5) {
-            auto* more = new QPushButton(QStringLiteral("+%1 more").arg(names.size() - 5), c);
+            auto* more = new QPushButton(locFormat("roleMoreModules", {QString::number(names.size() - 5)}), c);
             more->setObjectName(QStringLiteral("roleMore"));
+            more->setCursor(Qt::PointingHandCursor);
             more->setStyleSheet(QStringLiteral("color: #555; background: #EEEEEE; border-radius: 10px; padding: 2px 10px; border: none;"));
-            more->setToolTip(names.join(QStringLiteral("\n")));
+            connect(more, &QPushButton::clicked, this, [this, names] { showAllPermissionsDialog(this, names); });
             chips->addWidget(more);
         }
         chips->addStretch(1);
@@ -787,6 +791,62 @@ void WidgetRoleList::render()
         m_col->addWidget(c);
     }
     m_col->addStretch(1);
+}
+
+ModalOverlay* showAllPermissionsDialog(QWidget* context, const QStringList& moduleNames)
+{
+    auto* card = new DialogCard(16);
+    card->setObjectName(QStringLiteral("allPermissionsDialog"));
+    card->setFixedWidth(400);
+    auto* body = new QWidget;
+    auto* col = new QVBoxLayout(body);
+    col->setContentsMargins(24, 20, 24, 20);
+    col->setSpacing(12);
+    auto* title = bold(loc("roleAllPermissions"), 18, body);
+    title->setObjectName(QStringLiteral("allPermissionsTitle"));
+    col->addWidget(title);
+    auto* scroll = new QScrollArea(body);
+    scroll->setObjectName(QStringLiteral("allPermissionsList"));
+    scroll->setFixedHeight(300);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto* list = new QWidget(scroll);
+    auto* rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(6);
+    for (const QString& name : moduleNames) {
+        auto* row = new QHBoxLayout();
+        row->setSpacing(8);
+        auto* tick = new QLabel(list);
+        tick->setPixmap(AppIcons::pixmap(AppIcons::Icon::checkCircle, 18, AppColors::primaryBlue));
+        row->addWidget(tick);
+        auto* label = new QLabel(name, list);
+        label->setObjectName(QStringLiteral("allPermissionsName"));
+        label->setWordWrap(true);
+        row->addWidget(label, 1);
+        rows->addLayout(row);
+    }
+    rows->addStretch(1);
+    scroll->setWidget(list);
+    col->addWidget(scroll);
+    ModalOverlay::Options o;
+    o.maxWidth = 400;
+    o.accessibleName = loc("roleAllPermissions");
+    auto* overlay = new ModalOverlay(context, card, o);
+    QPointer<ModalOverlay> guard(overlay);
+    auto* close = new CustomButton(loc("roleClose"), [guard] {
+        if (guard)
+            guard->closeWith();
+    }, body, 40);
+    close->setObjectName(QStringLiteral("allPermissionsClose"));
+    close->setFixedWidth(200);
+    col->addWidget(close, 0, Qt::AlignHCenter);
+    card->setBody(body);
+    overlay->open();
+    close->setFocus();
+    return overlay;
 }
 
 QCoro::Task<void> WidgetRoleList::openForm(std::optional<RoleModel> role)
