@@ -192,7 +192,7 @@ WidgetStaffListDesktop::WidgetStaffListDesktop(QWidget* parent)
     left->setObjectName(QStringLiteral("staffLeft"));
     left->setAttribute(Qt::WA_StyledBackground);
     left->setStyleSheet(QStringLiteral("#staffLeft { background: white; border-right: 1px solid #E3E8F0; }"));
-    left->setFixedWidth(280);
+    left->setFixedWidth(340); // room for the whole search hint beside the add button
     auto* lcol = new QVBoxLayout(left);
     lcol->setContentsMargins(12, 12, 12, 12);
     lcol->setSpacing(10);
