@@ -371,3 +371,47 @@ TEST_F(AdminScreensTest, RoleCardsShowFiveChipsAndTheRestInTheAllPermissionsDial
     }
     LocalizationX::instance().setLocale(QStringLiteral("en"));
 }
+
+// The connectivity strip speaks the language the program is shown in, online and offline alike.
+TEST_F(AdminScreensTest, TheConnectivityStripIsInTheProgramsLanguage)
+{
+    const struct {
+        const char* language;
+        const char* text;
+    } cases[] = {
+        {"en", "Internet connection is required to access Staff and Role management features."},
+        {"hi", "स्टाफ और रोल प्रबंधन सुविधाओं तक पहुँचने के लिए इंटरनेट कनेक्शन आवश्यक है।"},
+        {"gu", "સ્ટાફ અને રોલ મેનેજમેન્ટ સુવિધાઓને ઍક્સેસ કરવા માટે ઇન્ટરનેટ કનેક્શન જરૂરી છે."},
+        {"mr", "कर्मचारी आणि भूमिका व्यवस्थापन वैशिष्ट्यांमध्ये प्रवेश करण्यासाठी इंटरनेट कनेक्शन आवश्यक आहे."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        LocalizationX::instance().setLocale(QString::fromLatin1(c.language));
+        WidgetInternetWarning strip(&window);
+        for (bool online : {false, true}) {
+            strip.setOnline(online);
+            QStringList texts;
+            for (auto* label : strip.findChildren<QLabel*>())
+                if (!label->text().isEmpty())
+                    texts << label->text();
+            EXPECT_EQ(texts, QStringList{QString::fromUtf8(c.text)});
+        }
+    }
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
+}
+
+// The role form's "Please select at least one module" closes by itself after its time.
+TEST_F(AdminScreensTest, TheRoleFormsCheckToastClosesAfterItsTime)
+{
+    NetworkHelper::setOverrideForTests(true);
+    auto cubit = std::shared_ptr<CreateRoleCubit>(getIt().create<CreateRoleCubit>().release());
+    auto* form = new WidgetCreateRole(cubit, false, {}, &window);
+    window.show();
+    QTRY_VERIFY(form->groupBox(QStringLiteral("Staff")));
+    form->nameField()->setText(QStringLiteral("Cashier"));
+    form->saveButton()->click();
+    QTRY_COMPARE(toasts(ToastCard::Kind::error), QStringList{QStringLiteral("Please select at least one module")});
+    EXPECT_TRUE(CommonSnackbar::overlay()->toasts().front()->autoHides());
+    QTRY_VERIFY_WITH_TIMEOUT(toasts(ToastCard::Kind::error).isEmpty(), CommonSnackbar::kAutoHideMs + 1500);
+    delete form;
+}

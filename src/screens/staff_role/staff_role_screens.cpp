@@ -628,7 +628,8 @@ void WidgetCreateStaff::onStaff()
         closeRightSideModal(this, true);
     } else if (const auto* e = std::get_if<StaffError>(&s)) {
         m_sent = false;
-        CommonSnackbar::showError(e->errorMessage);
+        // A refused save is a message to read, not a notice to dismiss: it closes after its time.
+        CommonSnackbar::showError(e->errorMessage, true);
     }
 }
 
@@ -644,7 +645,7 @@ QCoro::Task<void> WidgetCreateStaff::save()
         co_return;
     const StaffFormState f = m_form->state();
     if (!f.selectedRole) {
-        CommonSnackbar::showError(loc("staffPleaseSelectRole"));
+        CommonSnackbar::showError(loc("staffPleaseSelectRole"), true);
         co_return;
     }
     const auto company = SessionManager::getCompanyId();
@@ -940,8 +941,9 @@ WidgetCreateRole::WidgetCreateRole(std::shared_ptr<CreateRoleCubit> cubit, bool 
     col->addLayout(body, 1);
     connect(m_cubit.get(), &CubitBase::changed, this, [this] {
         const auto& s = m_cubit->state();
+        // The form's checks ("Please select at least one module") close after their time.
         if (const auto* e = std::get_if<CreateRoleError>(&s))
-            CommonSnackbar::showError(e->errorMessage);
+            CommonSnackbar::showError(e->errorMessage, true);
         if (std::holds_alternative<CreateRoleSaved>(s)) {
             CommonSnackbar::showSuccess(loc("roleSaved"));
             if (m_onSaved)
