@@ -590,3 +590,41 @@ TEST_F(ReportScreens, ScreenCsvEqualsTheDriversReportForTheSameFilter)
 }
 
 } // namespace
+
+// A GSTR-1 tab without rows says so in place of an empty grid (and has no totals row); a tab with
+// rows shows its grid.
+TEST_F(ReportScreens, AnEmptyGstr1TabShowsItsMessageInsteadOfAGrid)
+{
+    aprilBill(QStringLiteral("1"), 3, 2);
+    ReportFrame frame(report_screens::declarationFor(ReportType::gstr1));
+    frame.resize(1366, 700);
+    frame.show();
+    ASSERT_TRUE(settled(frame));
+    struct Case {
+        const char* name;
+        QDate month;
+        int tab;
+        QString message; // empty: the grid shows
+    };
+    const Case cases[] = {
+        {"April's sales", QDate(2026, 4, 1), 0, QString()},
+        {"April without returns", QDate(2026, 4, 1), 1, QStringLiteral("No Sale Return / Credit Note Found")},
+        {"June without sales", QDate(2026, 6, 1), 0, QStringLiteral("No sales data available for selected period")},
+        {"June without returns", QDate(2026, 6, 1), 1, QStringLiteral("No Sale Return / Credit Note Found")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame.chooseMonths(c.month, c.month);
+        ASSERT_TRUE(settled(frame));
+        frame.tabs()->setCurrentIndex(c.tab);
+        QTest::qWait(10);
+        ASSERT_TRUE(frame.tabEmptyMessage());
+        EXPECT_EQ(frame.tabEmptyMessage()->isVisible(), !c.message.isEmpty());
+        EXPECT_EQ(frame.findChild<QTableView*>(QStringLiteral("reportTable"))->isVisible(), c.message.isEmpty());
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(frame.tabEmptyMessage()->text(), c.message);
+            EXPECT_FALSE(frame.totalsTable()->isVisible());
+        }
+        EXPECT_TRUE(frame.tabs()->isVisible());
+    }
+}

@@ -125,6 +125,8 @@ struct ReportDeclaration {
     std::vector<std::pair<QString, QString>> cardTitles;
     // Each table of the document under a tab of its own.
     bool tabs = false;
+    // What a tab without rows says instead of an empty grid, by the tab's place.
+    std::vector<QString> tabEmptyTexts;
     // A notice instead of a report (the reports still to come).
     QString notice;
     std::function<std::unique_ptr<ReportSource>()> source;

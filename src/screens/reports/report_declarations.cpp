@@ -392,6 +392,7 @@ ReportDeclaration declarationFor(ReportType type)
     case ReportType::gstr1:
         d.filters = monthRangeFilter | customerFilter;
         d.tabs = true;
+        d.tabEmptyTexts = {loc("gstr1NoSalesInPeriod"), loc("docListNoSaleReturns")};
         d.source = [] {
             return whole<Gstr1ReportCubit>(
                 [](Gstr1ReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {

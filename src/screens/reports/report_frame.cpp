@@ -189,6 +189,12 @@ ReportFrame::ReportFrame(report_screens::ReportDeclaration declaration, QWidget*
         m_tabs->setExpanding(false);
         tc->addWidget(m_tabs);
         connect(m_tabs, &QTabBar::currentChanged, this, [this](int) { render(); });
+        m_tabEmpty = new QLabel(tableHolder);
+        m_tabEmpty->setObjectName(QStringLiteral("reportTabEmpty"));
+        m_tabEmpty->setAlignment(Qt::AlignCenter);
+        m_tabEmpty->setWordWrap(true);
+        m_tabEmpty->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(AppColors::textGrey.name()));
+        m_tabEmpty->hide();
     }
     m_table = reportTable(tableHolder);
     m_table->setObjectName(QStringLiteral("reportTable"));
@@ -216,6 +222,8 @@ ReportFrame::ReportFrame(report_screens::ReportDeclaration declaration, QWidget*
             [this](int section, Qt::SortOrder order) { m_model->sort(section, order); });
     m_footer = new TablePaginationFooter(TablePaginationFooter::Options{}, tableHolder);
     m_footer->setOptions({0, 0, reports::kReportPageSize, false, false, 0, [this](int page) { goToPage(page); }});
+    if (m_tabEmpty)
+        tc->addWidget(m_tabEmpty, 1);
     tc->addWidget(m_table, 1);
     tc->addWidget(m_totals);
     tc->addWidget(m_footer);
@@ -711,7 +719,14 @@ void ReportFrame::render()
     const reports::ReportTable& table = doc.tables.empty() ? noTable : doc.tables[size_t(tab)];
     m_model->setTable(table, m_d.columns);
     m_totalsModel->setTable(table, m_d.columns, true);
-    m_totals->setVisible(!m_d.cards && !table.totals.empty());
+    // A tab without rows says so in place of the grid, and has no totals row.
+    const bool tabEmpty = tabbed && table.rows.empty() && size_t(tab) < m_d.tabEmptyTexts.size();
+    if (m_tabEmpty) {
+        m_tabEmpty->setText(tabEmpty ? m_d.tabEmptyTexts[size_t(tab)] : QString());
+        m_tabEmpty->setVisible(tabEmpty);
+    }
+    m_table->setVisible(!tabEmpty);
+    m_totals->setVisible(!tabEmpty && !m_d.cards && !table.totals.empty());
     bool sortable = false;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         sortable = sortable || m_model->columns()[size_t(c)].sortable;

@@ -72,6 +72,7 @@ public:
     // The line under the filters that says a typed name matched nothing.
     QLabel* pickNote() const { return m_pickNote; }
     QTabBar* tabs() const { return m_tabs; }
+    QLabel* tabEmptyMessage() const { return m_tabEmpty; }
     DesktopSearchField* searchField() const { return m_search; }
     // The number of loads asked of the report so far.
     int loadsAsked() const { return m_loadsAsked; }
@@ -103,6 +104,8 @@ private:
     ReportTableModel* m_totalsModel = nullptr;
     TablePaginationFooter* m_footer = nullptr;
     QTabBar* m_tabs = nullptr;
+    // The message of a tab without rows, in place of the grid.
+    QLabel* m_tabEmpty = nullptr;
     DesktopSearchField* m_search = nullptr;
     QTimer* m_searchPause = nullptr;
     int m_loadsAsked = 0;
