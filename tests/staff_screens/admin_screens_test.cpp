@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -414,4 +415,23 @@ TEST_F(AdminScreensTest, TheRoleFormsCheckToastClosesAfterItsTime)
     EXPECT_TRUE(CommonSnackbar::overlay()->toasts().front()->autoHides());
     QTRY_VERIFY_WITH_TIMEOUT(toasts(ToastCard::Kind::error).isEmpty(), CommonSnackbar::kAutoHideMs + 1500);
     delete form;
+}
+
+// The staff and role forms' text fields are single-line boxes: no scrolling text area (whose
+// thumb showed inside the field), the person icon inside the name box.
+TEST_F(AdminScreensTest, TheStaffAndRoleFormFieldsAreSingleLineBoxes)
+{
+    NetworkHelper::setOverrideForTests(true);
+    auto staff = std::make_shared<StaffCubit>();
+    auto roles = std::shared_ptr<CreateRoleCubit>(getIt().create<CreateRoleCubit>().release());
+    auto* staffForm = new WidgetCreateStaff(staff, roles, std::make_shared<StaffFormCubit>(), std::nullopt, &window);
+    auto* roleForm = new WidgetCreateRole(roles, false, {}, &window);
+    for (CommonTextField* field : {staffForm->nameField(), staffForm->mobileField(), roleForm->nameField()}) {
+        SCOPED_TRACE(field->findChild<QLabel*>() ? field->findChild<QLabel*>()->text().toStdString() : std::string());
+        EXPECT_TRUE(field->findChildren<QPlainTextEdit*>().isEmpty());
+        ASSERT_NE(field->findChild<QLineEdit*>(QStringLiteral("fieldEditor")), nullptr);
+    }
+    EXPECT_FALSE(staffForm->nameField()->findChild<QLineEdit*>(QStringLiteral("fieldEditor"))->actions().isEmpty());
+    delete staffForm;
+    delete roleForm;
 }

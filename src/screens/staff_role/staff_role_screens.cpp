@@ -534,6 +534,7 @@ WidgetCreateStaff::WidgetCreateStaff(std::shared_ptr<StaffCubit> staff, std::sha
     body->setSpacing(12);
     CommonTextField::Options no;
     no.initialValue = m_member ? m_member->name : QString();
+    no.maxLines = 1; // one line: a growing box shows a scroll thumb inside the field
     no.validator = [](const QString& t) -> std::optional<QString> {
         if (t.trimmed().isEmpty())
             return loc("staffNameRequired");
@@ -547,6 +548,7 @@ WidgetCreateStaff::WidgetCreateStaff(std::shared_ptr<StaffCubit> staff, std::sha
     body->addWidget(m_name);
     CommonTextField::Options mo;
     mo.initialValue = m_member ? m_member->phone : QString();
+    mo.maxLines = 1;
     mo.keyboardType = CommonTextField::KeyboardType::phone;
     mo.validator = [](const QString& t) -> std::optional<QString> {
         static const QRegularExpression ten(QStringLiteral("^[0-9]{10}$"));
@@ -907,6 +909,7 @@ WidgetCreateRole::WidgetCreateRole(std::shared_ptr<CreateRoleCubit> cubit, bool 
     m_notice->hide();
     body->addWidget(m_notice);
     CommonTextField::Options no;
+    no.maxLines = 1;
     no.validator = [](const QString& t) -> std::optional<QString> {
         if (t.trimmed().isEmpty())
             return loc("roleNameRequired");
