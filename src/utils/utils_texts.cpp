@@ -1,5 +1,7 @@
 #include "utils/utils_texts.h"
 
+#include "generated/app_localizations.h"
+
 #include <array>
 
 namespace {
@@ -88,5 +90,6 @@ void setCurrentLanguageSource(std::function<QString()> source)
 
 QString currentLanguageCode()
 {
-    return languageSource() ? languageSource()() : QStringLiteral("en");
+    // Without a source of its own, the language the interface is shown in.
+    return languageSource() ? languageSource()() : LocalizationX::instance().languageCode();
 }

@@ -10,6 +10,7 @@
 #include "utils/shown_dates.h"
 #include "screens/items/item_form_desktop.h"
 #include "screens/not_available/not_available_screen.h"
+#include "screens/reports/reports_hub_screen.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/layouts/desktop/desktop_menu.h"
@@ -252,6 +253,19 @@ protected:
                            closeOverlays();
                            waitForTask(std::move(linking));
                        }});
+        // Every report of the hub, each on its own view.
+        out.push_back({QStringLiteral("reports"), [this](const Snap& snap) {
+                           if (!openRoute(QStringLiteral("/reports")))
+                               return;
+                           auto* hub = window()->findChild<ReportsHubScreen*>();
+                           ASSERT_TRUE(hub);
+                           for (ReportType type : allReportTypes()) {
+                               if (!hub->openReport(type))
+                                   continue;
+                               settle();
+                               snap(QStringLiteral("report ") + reportTypeName(type));
+                           }
+                       }});
         out.push_back({QStringLiteral("sale editor"), [this](const Snap& snap) { editor(true, snap); }});
         out.push_back({QStringLiteral("purchase editor"), [this](const Snap& snap) { editor(false, snap); }});
         return out;
@@ -271,8 +285,12 @@ protected:
     // The conflict centre and the activity log are technical records whose texts are English in
     // every language; they are opened (and must open) but not checked.
     const QSet<QString> englishOnlyViews = {QStringLiteral("/conflict-center"), QStringLiteral("/activity-logs-screen")};
-    // Titles the reports catalogue keeps in English in every language.
-    const QSet<QString> englishOnlyTexts = {QStringLiteral("Expense Module")};
+    // Titles the reports catalogue keeps in English in every language (a report screen shows its
+    // catalogue title).
+    const QSet<QString> englishOnlyTexts = {QStringLiteral("Expense Module"),           QStringLiteral("Product-wise P&L Report"),
+                                            QStringLiteral("Expense Transaction Report"), QStringLiteral("Expense Category Report"),
+                                            QStringLiteral("Daily Sales Summary"),      QStringLiteral("Payment Mode Report"),
+                                            QStringLiteral("Tax Summary"),              QStringLiteral("Counter-wise Sales")};
 };
 
 // Each language is checked in a test of its own (they run side by side): every screen is seen in

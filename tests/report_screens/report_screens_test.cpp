@@ -19,10 +19,16 @@
 #include "services/reports/stock_report_registrations.h"
 #include "db/repositories/party_repository.h"
 #include "utils/utills.h"
+#include "widgets/common/custom_searchable_dropdown_desktop.h"
 #include "widgets/common/desktop_search_field.h"
+#include "services/pdf/pdf_repository.h"
+#include "services/reports/generic_report_file_writer.h"
+#include "report_command.h"
 #include "widgets/common/table_pagination_footer.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QToolButton>
 #include <QBrush>
 #include <QLabel>
 #include <QLineEdit>
@@ -348,4 +354,277 @@ TEST_F(ReportScreens, PartyStatementPicksAmongEveryPartyAndExportsUnderItsName)
                 || writer->documents.back().stem.contains(QStringLiteral("cust-1")));
 }
 
+// A column the user sorted by orders the rows of every export the same way (PDF, Excel, CSV and
+// the print), also after a reload for another period; before any click the report's own order
+// goes out.
+TEST_F(ReportScreens, ExportsListTheRowsInTheOrderOnScreen)
+{
+    aprilBill(QStringLiteral("1"), 3, 3); // item-a: 3 x 118
+    saveSale(2, QStringLiteral("2"), april(5), QStringLiteral("cust-1"), 590,
+             {taxed(saleLine(QStringLiteral("item-b"), 5, 100), 500, 90, 18, false)});
+    const auto writer = keepWrittenFiles();
+    PdfRepository::setPrintHandler([](QString) -> QCoro::Task<void> { co_return; });
+
+    ReportFrame frame(report_screens::declarationFor(ReportType::productPLReport));
+    frame.resize(1366, 700);
+    frame.show();
+    ASSERT_TRUE(settled(frame));
+    aprilRange(frame, 1, 20);
+    ASSERT_TRUE(settled(frame));
+    ASSERT_EQ(frame.model()->rowCount(), 2);
+    const auto shownNames = [&] {
+        QStringList out;
+        for (int r = 0; r < frame.model()->rowCount(); ++r)
+            out << frame.model()->index(r, 0).data(Qt::UserRole).toString();
+        return out;
+    };
+    const auto exportedNames = [&](reports::ExportFlags flags) {
+        const std::size_t before = writer->documents.size();
+        frame.exportAs(flags);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return writer->documents.size() == before + 1; }, 5000));
+        QStringList out;
+        if (writer->documents.size() == before + 1)
+            for (const auto& row : writer->documents.back().tables.front().rows)
+                out << row.front().toString();
+        return out;
+    };
+    const QStringList loadedOrder = shownNames();
+    EXPECT_EQ(frame.table()->horizontalHeader()->sortIndicatorSection(), -1);
+    EXPECT_EQ(exportedNames({.isCsv = true}), loadedOrder);
+
+    // "Sale Amount" clicked twice: the larger sale first.
+    QHeaderView* header = frame.table()->horizontalHeader();
+    const int saleColumn = 3;
+    ASSERT_EQ(frame.model()->headerData(saleColumn, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Sale Amount"));
+    for (int click = 0; click < 2; ++click)
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(saleColumn) + header->sectionSize(saleColumn) / 2, header->height() / 2));
+    EXPECT_EQ(header->sortIndicatorSection(), saleColumn);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    const QStringList sorted = shownNames();
+    ASSERT_EQ(frame.model()->index(0, saleColumn).data().toString(), Utils::formatAmount(590));
+    ASSERT_NE(sorted, loadedOrder);
+    const std::pair<const char*, reports::ExportFlags> exports[] = {
+        {"pdf", {}}, {"excel", {.isXlsx = true}}, {"csv", {.isCsv = true}}, {"print", {.isPrint = true}}};
+    for (const auto& [name, flags] : exports) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(exportedNames(flags), sorted);
+    }
+
+    // Another period: the order on screen and in the file stays the user's.
+    aprilRange(frame, 1, 29);
+    ASSERT_TRUE(settled(frame));
+    EXPECT_EQ(shownNames(), sorted);
+    EXPECT_EQ(exportedNames({.isXlsx = true}), sorted);
+    EXPECT_EQ(writer->documents.back().tables.front().totals, writer->documents.front().tables.front().totals);
+}
+
+// The GSTR-1 customer picker offers every customer (no supplier), narrows the return to the one
+// typed or picked, names it in the export by the picker's rule (a blank business name falls back
+// to the name) and comes back to every customer by its clear button; a name matching no customer
+// is dropped and said in the note line, with every customer still shown.
+TEST_F(ReportScreens, Gstr1CustomerPickerNarrowsTheReturnAndIsCleared)
+{
+    database->customStatement(QStringLiteral("UPDATE parties SET business_name = '  ' WHERE id = 'cust-2'"));
+    aprilBill(QStringLiteral("1"), 3, 2);
+    saveSale(2, QStringLiteral("2"), april(4), QStringLiteral("cust-2"), 118, {taxed(saleLine(QStringLiteral("item-b"), 1, 100), 100, 18, 18, true)});
+    const auto writer = keepWrittenFiles();
+
+    ReportFrame frame(report_screens::declarationFor(ReportType::gstr1));
+    frame.resize(1366, 700);
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    ASSERT_TRUE(settled(frame));
+    frame.chooseMonths(QDate(2026, 4, 1), QDate(2026, 4, 1));
+    ASSERT_TRUE(settled(frame));
+    const auto saleRows = [&] { return frame.source()->shown().document->tables.front().rows.size(); };
+    ASSERT_EQ(saleRows(), 3u);
+    // The return names its totals row itself: "Total" once, where the report puts it.
+    QStringList totals;
+    for (int c = 0; c < frame.totalsTable()->model()->columnCount(); ++c)
+        totals << frame.totalsTable()->model()->index(0, c).data().toString();
+    EXPECT_EQ(totals.count(loc("reportScreensTotal")), 1) << totals.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(totals.front().isEmpty());
+    std::vector<QString> offered;
+    for (const auto& [id, name] : frame.partyChoices())
+        offered.push_back(id);
+    EXPECT_EQ(offered, (std::vector<QString>{QStringLiteral("cust-1"), QStringLiteral("cust-2")}));
+    SearchableDropdownCore* picker = frame.partyPicker();
+    ASSERT_TRUE(picker);
+    auto* clear = frame.findChild<QToolButton*>(QStringLiteral("reportPickClear"));
+    ASSERT_TRUE(clear);
+    EXPECT_TRUE(clear->isHidden());
+
+    struct Case {
+        const char* typed;
+        QString customer; // the filter after leaving the field; empty: every customer
+        std::size_t rows;
+        bool note;
+    };
+    const Case cases[] = {
+        {"cust-2", QStringLiteral("cust-2"), 1, false},
+        {"nobody", QString(), 3, true},
+        {"CUST-1", QStringLiteral("cust-1"), 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        picker->lineEdit()->setFocus();
+        picker->lineEdit()->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        frame.table()->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.filter().pickedId == c.customer && !frame.pickNote()->isHidden() == c.note; }, 3000))
+            << frame.filter().pickedId.toStdString();
+        ASSERT_TRUE(settled(frame));
+        EXPECT_EQ(saleRows(), c.rows);
+        EXPECT_EQ(clear->isHidden(), c.customer.isEmpty());
+        if (c.note)
+            EXPECT_EQ(frame.pickNote()->text(), locFormat("reportScreensNoCustomerMatch", {QString::fromLatin1(c.typed)}));
+        if (c.customer == QLatin1String("cust-2")) {
+            frame.exportAs({.isCsv = true});
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !writer->documents.empty(); }, 5000));
+            EXPECT_TRUE(writer->documents.back().subtitleLines.contains(locFormat("gstr1CustomerLine", {QStringLiteral("cust-2")})))
+                << writer->documents.back().subtitleLines.join(QLatin1Char('|')).toStdString();
+        }
+    }
+    // The clear button: every customer again.
+    QTest::mouseClick(clear, Qt::LeftButton);
+    EXPECT_TRUE(frame.filter().pickedId.isEmpty());
+    EXPECT_TRUE(picker->lineEdit()->text().isEmpty());
+    EXPECT_TRUE(clear->isHidden());
+    ASSERT_TRUE(settled(frame));
+    EXPECT_EQ(saleRows(), 3u);
+}
+
+// The counter-wise report's terminal picker offers the company's active terminals, narrows the
+// day to the one chosen (the export says which), and a name matching no terminal goes back to
+// every terminal, said in the note line.
+TEST_F(ReportScreens, CounterWiseTerminalPickerNarrowsTheDay)
+{
+    const QString t0 = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    for (auto [id, name, active] : {std::tuple{"T1", "Counter 1", 1}, std::tuple{"T2", "Counter 2", 1}, std::tuple{"T3", "Old Counter", 0}})
+        database->customStatement(QStringLiteral("INSERT INTO pos_terminals (id, company_id, name, warehouse_id, is_active, created_at, updated_at) "
+                               "VALUES ('%1', '%2', '%3', 'wh-1', %4, '%5', '%5')")
+                    .arg(QString::fromLatin1(id), kCompany, QString::fromLatin1(name))
+                    .arg(active)
+                    .arg(t0));
+    for (auto [number, terminal] : {std::pair{"1", "T1"}, std::pair{"2", "T2"}, std::pair{"3", "T2"}}) {
+        const QString id = saveSale(2, QString::fromLatin1(number), april(3), QStringLiteral("cust-1"), 118,
+                                    {taxed(saleLine(QStringLiteral("item-a"), 1, 100), 100, 18, 18, false)});
+        database->customStatement(QStringLiteral("UPDATE sales SET is_pos_entry = 1, terminal_id = '%1' WHERE id = '%2'").arg(QString::fromLatin1(terminal), id));
+    }
+    const auto writer = keepWrittenFiles();
+
+    ReportFrame frame(report_screens::declarationFor(ReportType::counterWiseSales));
+    frame.resize(1366, 700);
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    ASSERT_TRUE(settled(frame));
+    frame.chooseDay(april(3, 0));
+    ASSERT_TRUE(settled(frame));
+    EXPECT_EQ(frame.model()->rowCount(), 2);
+    EXPECT_EQ(frame.terminalChoices(), (std::vector<std::pair<QString, QString>>{{QStringLiteral("T1"), QStringLiteral("Counter 1")},
+                                                                               {QStringLiteral("T2"), QStringLiteral("Counter 2")}}));
+    SearchableDropdownCore* picker = frame.terminalPicker();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->lineEdit()->placeholderText(), loc("reportScreensAllTerminals"));
+
+    struct Case {
+        const char* typed;
+        QString terminal;
+        int rows;
+        bool note;
+    };
+    const Case cases[] = {
+        {"Counter 2", QStringLiteral("T2"), 1, false},
+        {"Nowhere", QString(), 2, true},
+        {"counter 1", QStringLiteral("T1"), 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        picker->lineEdit()->setFocus();
+        picker->lineEdit()->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        frame.table()->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.filter().terminalId == c.terminal && !frame.pickNote()->isHidden() == c.note; }, 3000));
+        ASSERT_TRUE(settled(frame));
+        EXPECT_EQ(frame.model()->rowCount(), c.rows);
+        if (c.note)
+            EXPECT_EQ(frame.pickNote()->text(), locFormat("reportScreensNoTerminalMatch", {QString::fromLatin1(c.typed)}));
+    }
+    frame.exportAs({.isCsv = true});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !writer->documents.empty(); }, 5000));
+    EXPECT_EQ(writer->documents.back().subtitleLines, QStringList{locFormat("posRptTerminalLine", {QStringLiteral("Counter 1")})});
+    EXPECT_EQ(writer->documents.back().tables.front().rows.size(), 1u);
+}
+
+// The CSV downloaded from the screen is the CSV the device driver's report command writes for the
+// same filter: the same period, the same rows and totals, byte for byte.
+TEST_F(ReportScreens, ScreenCsvEqualsTheDriversReportForTheSameFilter)
+{
+    aprilBill(QStringLiteral("1"), 3, 4);
+    aprilBill(QStringLiteral("2"), 12, 3);
+    aprilBill(QStringLiteral("3"), 28, 2); // outside the filter
+    const auto writer = keepWrittenFiles();
+
+    ReportFrame frame(report_screens::declarationFor(ReportType::salesReport));
+    frame.show();
+    ASSERT_TRUE(settled(frame));
+    aprilRange(frame, 1, 20);
+    ASSERT_TRUE(settled(frame));
+    frame.exportAs({.isCsv = true});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !writer->documents.empty(); }, 5000));
+    const CompanyModel company = *repo<CompanyRepository>()->getCompanyById(kCompany);
+    const QByteArray screen = reports::GenericReportFileWriter().render(company, writer->documents.back(), reports::ReportFileFormat::csv);
+    // The driver writes its CSV with the program's writer.
+    getIt().replaceLazySingletonForTests<reports::ReportFileWriter>([] { return std::make_shared<reports::GenericReportFileWriter>(); });
+
+    auto command = report_runner::runCommand({QStringLiteral("salesReport"), QStringLiteral("--from"), QStringLiteral("2026-04-01"),
+                                              QStringLiteral("--to"), QStringLiteral("2026-04-20"), QStringLiteral("--format"),
+                                              QStringLiteral("csv")});
+    const report_runner::CommandOutput driver = waitForTask(std::move(command));
+    ASSERT_EQ(driver.exitCode, 0) << driver.output.toStdString();
+    EXPECT_EQ(QString::fromUtf8(screen), QString::fromUtf8(driver.output));
+    EXPECT_EQ(writer->documents.back().tables.front().rows.size(), 7u);
+}
+
 } // namespace
+
+// A GSTR-1 tab without rows says so in place of an empty grid (and has no totals row); a tab with
+// rows shows its grid.
+TEST_F(ReportScreens, AnEmptyGstr1TabShowsItsMessageInsteadOfAGrid)
+{
+    aprilBill(QStringLiteral("1"), 3, 2);
+    ReportFrame frame(report_screens::declarationFor(ReportType::gstr1));
+    frame.resize(1366, 700);
+    frame.show();
+    ASSERT_TRUE(settled(frame));
+    struct Case {
+        const char* name;
+        QDate month;
+        int tab;
+        QString message; // empty: the grid shows
+    };
+    const Case cases[] = {
+        {"April's sales", QDate(2026, 4, 1), 0, QString()},
+        {"April without returns", QDate(2026, 4, 1), 1, QStringLiteral("No Sale Return / Credit Note Found")},
+        {"June without sales", QDate(2026, 6, 1), 0, QStringLiteral("No sales data available for selected period")},
+        {"June without returns", QDate(2026, 6, 1), 1, QStringLiteral("No Sale Return / Credit Note Found")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame.chooseMonths(c.month, c.month);
+        ASSERT_TRUE(settled(frame));
+        frame.tabs()->setCurrentIndex(c.tab);
+        QTest::qWait(10);
+        ASSERT_TRUE(frame.tabEmptyMessage());
+        EXPECT_EQ(frame.tabEmptyMessage()->isVisible(), !c.message.isEmpty());
+        EXPECT_EQ(frame.findChild<QTableView*>(QStringLiteral("reportTable"))->isVisible(), c.message.isEmpty());
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(frame.tabEmptyMessage()->text(), c.message);
+            EXPECT_FALSE(frame.totalsTable()->isVisible());
+        }
+        EXPECT_TRUE(frame.tabs()->isVisible());
+    }
+}

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -267,4 +268,170 @@ TEST_F(AdminScreensTest, RoleFormFollowsTheViewRuleAndIsReadOnlyWhereItMustBe)
     EXPECT_FALSE(form->nameField()->isEnabled());
     EXPECT_FALSE(form->saveButton()->isEnabled());
     delete form;
+}
+
+// A role card shows at most five module chips; more modules give a "+N more" chip that opens the
+// "All Permissions" dialog with every module of the role, closed by Escape (the focus back on the
+// chip) or by "Close". No module at all: the line saying so.
+TEST_F(AdminScreensTest, RoleCardsShowFiveChipsAndTheRestInTheAllPermissionsDialog)
+{
+    const QDateTime t0 = QDateTime::currentDateTimeUtc();
+    repo<ModuleRepository>()->insertModule({QStringLiteral("m-7"), QStringLiteral("mg-staff"), QStringLiteral("view_reports"),
+                                            QStringLiteral("view_reports"), true, true, t0, t0, std::nullopt});
+    moduleIds[QStringLiteral("view_reports")] = QStringLiteral("m-7");
+    struct Case {
+        const char* language;
+        int granted;      // modules of the role, in the fixture's order
+        int chips;        // module chips on its card
+        QString more;     // the "+N more" chip, empty: none
+    };
+    const std::vector<Case> cases = {
+        {"en", 0, 0, {}},
+        {"en", 5, 5, {}},
+        {"en", 7, 5, QStringLiteral("+2 more")},
+        {"gu", 7, 5, QStringLiteral("+2 વધુ")},
+        {"hi", 6, 5, QStringLiteral("+1 और")},
+    };
+    const QStringList keys = {QStringLiteral("company_settings"), QStringLiteral("create_user"), QStringLiteral("edit_user"),
+                              QStringLiteral("view_user"),        QStringLiteral("edit_role"),   QStringLiteral("view_role"),
+                              QStringLiteral("view_reports")};
+    window.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.granted));
+        LocalizationX::instance().setLocale(QString::fromLatin1(c.language));
+        database->customStatement(QStringLiteral("DELETE FROM role_permissions WHERE role_id = 'packer'"));
+        QStringList granted;
+        for (int i = 0; i < c.granted; ++i) {
+            repo<RolePermissionRepository>()->insertRolePermission({QStringLiteral("packer-%1").arg(i), QStringLiteral("packer"),
+                                                                    moduleIds.value(keys[i]), true, true, t0, t0, std::nullopt});
+            granted << keys[i];
+        }
+        auto* page = new RoleStaffScreenDesktop(&window);
+        page->resize(1366, 700);
+        page->panels()->setCurrentWidget(page->rolePanel());
+        page->show();
+        QFrame* card = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     for (auto* f : page->findChildren<QFrame*>(QStringLiteral("adminCard")))
+                                         if (f->property("roleId").toString() == QLatin1String("packer"))
+                                             card = f;
+                                     return card != nullptr;
+                                 }()),
+                                 3000);
+        QStringList chips;
+        for (auto* l : card->findChildren<QLabel*>(QStringLiteral("roleChip")))
+            chips << l->text();
+        EXPECT_EQ(chips.size(), c.chips);
+        if (c.chips == c.granted) {
+            QStringList sorted = chips;
+            sorted.sort();
+            QStringList all = granted;
+            all.sort();
+            EXPECT_EQ(sorted, all);
+        }
+        bool noneLine = false;
+        for (auto* l : card->findChildren<QLabel*>())
+            noneLine = noneLine || l->text() == loc("roleNoPermissions");
+        EXPECT_EQ(noneLine, c.granted == 0);
+        auto* more = card->findChild<QPushButton*>(QStringLiteral("roleMore"));
+        ASSERT_EQ(more != nullptr, !c.more.isEmpty());
+        if (more) {
+            EXPECT_EQ(more->text(), c.more);
+            EXPECT_TRUE(more->toolTip().isEmpty());
+            more->setFocus();
+            QTest::mouseClick(more, Qt::LeftButton);
+            auto* dialog = topLayer<QWidget>();
+            ASSERT_TRUE(dialog);
+            ASSERT_EQ(ModalOverlay::openOverlays(&window).size(), 1);
+            QWidget* panel = ModalOverlay::openOverlays(&window).front()->content();
+            EXPECT_EQ(panel->width(), 400);
+            EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("allPermissionsTitle"))->text(), loc("roleAllPermissions"));
+            QStringList listed;
+            for (auto* l : panel->findChildren<QLabel*>(QStringLiteral("allPermissionsName")))
+                listed << l->text();
+            // Every module, the chips first.
+            EXPECT_EQ(listed.mid(0, c.chips), chips);
+            listed.sort();
+            QStringList all = granted;
+            all.sort();
+            EXPECT_EQ(listed, all);
+            auto* close = panel->findChild<QPushButton*>(QStringLiteral("allPermissionsClose"));
+            EXPECT_EQ(close->text(), loc("roleClose"));
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(close));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTRY_VERIFY(ModalOverlay::openOverlays(&window).isEmpty());
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(more));
+            // Opened again, "Close" closes it too.
+            QTest::mouseClick(more, Qt::LeftButton);
+            QTRY_COMPARE(ModalOverlay::openOverlays(&window).size(), 1);
+            QTest::mouseClick(ModalOverlay::openOverlays(&window).front()->findChild<QPushButton*>(QStringLiteral("allPermissionsClose")),
+                              Qt::LeftButton);
+            QTRY_VERIFY(ModalOverlay::openOverlays(&window).isEmpty());
+        }
+        delete page;
+    }
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
+}
+
+// The connectivity strip speaks the language the program is shown in, online and offline alike.
+TEST_F(AdminScreensTest, TheConnectivityStripIsInTheProgramsLanguage)
+{
+    const struct {
+        const char* language;
+        const char* text;
+    } cases[] = {
+        {"en", "Internet connection is required to access Staff and Role management features."},
+        {"hi", "स्टाफ और रोल प्रबंधन सुविधाओं तक पहुँचने के लिए इंटरनेट कनेक्शन आवश्यक है।"},
+        {"gu", "સ્ટાફ અને રોલ મેનેજમેન્ટ સુવિધાઓને ઍક્સેસ કરવા માટે ઇન્ટરનેટ કનેક્શન જરૂરી છે."},
+        {"mr", "कर्मचारी आणि भूमिका व्यवस्थापन वैशिष्ट्यांमध्ये प्रवेश करण्यासाठी इंटरनेट कनेक्शन आवश्यक आहे."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        LocalizationX::instance().setLocale(QString::fromLatin1(c.language));
+        WidgetInternetWarning strip(&window);
+        for (bool online : {false, true}) {
+            strip.setOnline(online);
+            QStringList texts;
+            for (auto* label : strip.findChildren<QLabel*>())
+                if (!label->text().isEmpty())
+                    texts << label->text();
+            EXPECT_EQ(texts, QStringList{QString::fromUtf8(c.text)});
+        }
+    }
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
+}
+
+// The role form's "Please select at least one module" closes by itself after its time.
+TEST_F(AdminScreensTest, TheRoleFormsCheckToastClosesAfterItsTime)
+{
+    NetworkHelper::setOverrideForTests(true);
+    auto cubit = std::shared_ptr<CreateRoleCubit>(getIt().create<CreateRoleCubit>().release());
+    auto* form = new WidgetCreateRole(cubit, false, {}, &window);
+    window.show();
+    QTRY_VERIFY(form->groupBox(QStringLiteral("Staff")));
+    form->nameField()->setText(QStringLiteral("Cashier"));
+    form->saveButton()->click();
+    QTRY_COMPARE(toasts(ToastCard::Kind::error), QStringList{QStringLiteral("Please select at least one module")});
+    EXPECT_TRUE(CommonSnackbar::overlay()->toasts().front()->autoHides());
+    QTRY_VERIFY_WITH_TIMEOUT(toasts(ToastCard::Kind::error).isEmpty(), CommonSnackbar::kAutoHideMs + 1500);
+    delete form;
+}
+
+// The staff and role forms' text fields are single-line boxes: no scrolling text area (whose
+// thumb showed inside the field), the person icon inside the name box.
+TEST_F(AdminScreensTest, TheStaffAndRoleFormFieldsAreSingleLineBoxes)
+{
+    NetworkHelper::setOverrideForTests(true);
+    auto staff = std::make_shared<StaffCubit>();
+    auto roles = std::shared_ptr<CreateRoleCubit>(getIt().create<CreateRoleCubit>().release());
+    auto* staffForm = new WidgetCreateStaff(staff, roles, std::make_shared<StaffFormCubit>(), std::nullopt, &window);
+    auto* roleForm = new WidgetCreateRole(roles, false, {}, &window);
+    for (CommonTextField* field : {staffForm->nameField(), staffForm->mobileField(), roleForm->nameField()}) {
+        SCOPED_TRACE(field->findChild<QLabel*>() ? field->findChild<QLabel*>()->text().toStdString() : std::string());
+        EXPECT_TRUE(field->findChildren<QPlainTextEdit*>().isEmpty());
+        ASSERT_NE(field->findChild<QLineEdit*>(QStringLiteral("fieldEditor")), nullptr);
+    }
+    EXPECT_FALSE(staffForm->nameField()->findChild<QLineEdit*>(QStringLiteral("fieldEditor"))->actions().isEmpty());
+    delete staffForm;
+    delete roleForm;
 }

@@ -4,6 +4,9 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QThread>
+#include <QUuid>
+
+#include <variant>
 
 namespace testserver {
 
@@ -49,13 +52,81 @@ std::optional<ServerReply> checkPhone(const QString& phone)
     return std::nullopt;
 }
 
+ServerReply notRegistered()
+{
+    return ServerReply::failure(404, QStringLiteral("This mobile number is not registered. Please sign up first."));
+}
+
+bool truthy(const ordered_json& object, const char* key)
+{
+    const auto it = object.find(key);
+    if (it == object.end())
+        return false;
+    if (it->is_boolean())
+        return it->get<bool>();
+    if (it->is_number())
+        return it->get<double>() != 0;
+    return false;
+}
+
+// The live staff record with this phone in any registered company, active or not.
+std::optional<ServerStore::Record> staffByPhone(ServerStore& store, const QString& phone)
+{
+    for (const QString& companyId : store.registeredCompanyIds())
+        for (const auto& s : store.records(QStringLiteral("staff"), companyId))
+            if (!s.deletedAt && textMember(s.data, "phone") == phone)
+                return s;
+    return std::nullopt;
+}
+
+// The account that signs in with `phone`: a registered owner, or a staff member the owner added
+// through the staff screens. A staff member gets an account of type "staff" on first sign-in, and
+// the staff record names it in "user_id" so that the member's devices and pulled record find it.
+// A staff member who was removed or made inactive is refused; nothing is created for them.
+std::variant<ServerStore::User, ServerReply> signInAccount(ServerStore& store, const QString& phone)
+{
+    auto user = store.userByPhone(phone);
+    if (user && user->userType != QLatin1String("staff"))
+        return *user;
+    const auto staff = staffByPhone(store, phone);
+    if (!staff)
+        return notRegistered();
+    if (!truthy(staff->data, "is_active"))
+        return ServerReply::failure(403, QStringLiteral("Your staff account is inactive. Please contact the business owner."));
+    if (user && textMember(staff->data, "user_id") == user->id)
+        return *user;
+    QString userId = user ? user->id : textMember(staff->data, "user_id");
+    if (!user && (userId.isEmpty() || store.userById(userId)))
+        userId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    store.transaction([&] {
+        if (!user) {
+            ServerStore::User u;
+            u.id = userId;
+            u.phone = phone;
+            u.name = textMember(staff->data, "name");
+            u.userType = QStringLiteral("staff");
+            u.companyId = staff->companyId;
+            u.createdAt = u.updatedAt = ServerStore::nowIso();
+            store.insertUser(u);
+            user = u;
+        }
+        ServerStore::Record linked = *staff;
+        linked.data["user_id"] = user->id.toStdString();
+        ++linked.version;
+        linked.data["version"] = linked.version;
+        store.putRecord(linked);
+    });
+    return *user;
+}
+
 ServerReply sendCode(TestServer& server, const ServerRequest& request, const QString& sentMessage)
 {
     const QString phone = textMember(bodyOf(request), "phone_no");
     if (auto refused = checkPhone(phone))
         return *refused;
-    if (!server.store().userByPhone(phone))
-        return ServerReply::failure(404, QStringLiteral("This mobile number is not registered. Please sign up first."));
+    auto account = signInAccount(server.store(), phone);
+    if (auto* refusal = std::get_if<ServerReply>(&account))
+        return *refusal;
     server.issueOtp(phone);
     return ServerReply::ok(sentMessage);
 }
@@ -89,9 +160,10 @@ ServerReply validateOtp(TestServer& server, const ServerRequest& request)
                                     fieldError("device_id", QStringLiteral("The device id field is required.")));
 
     ServerStore& store = server.store();
-    const auto user = store.userByPhone(phone);
-    if (!user)
-        return ServerReply::failure(404, QStringLiteral("This mobile number is not registered. Please sign up first."));
+    auto account = signInAccount(store, phone);
+    if (auto* refusal = std::get_if<ServerReply>(&account))
+        return *refusal;
+    const std::optional<ServerStore::User> user = std::get<ServerStore::User>(account);
     const auto pending = store.otp(phone);
     if (!pending || pending->expiresAtMs < QDateTime::currentMSecsSinceEpoch())
         return ServerReply::failure(401, QStringLiteral("The OTP has expired. Please request a new one."));

@@ -61,7 +61,7 @@ const struct {
     const char* type;
     const char* key;
 } kExtraPullKeys[] = {{"item_wholesale_price", "wholesaleUpdated"}, {"warehouses_item", "warehouseItemUpdated"},
-                      {"conflict", nullptr}, {"activity_log", nullptr}};
+                      {"role_permission", "rolePermissionsUpdated"}, {"conflict", nullptr}, {"activity_log", nullptr}};
 
 QString text(const ordered_json& v)
 {
@@ -345,7 +345,19 @@ ServerReply syncRoute(TestServer& server, const Resource& res, const ServerReque
         if (record.contains("items") && !record.contains(lines))
             record[lines] = record["items"];
     }
+    // The account of a staff member who has signed in stays linked when the owner's device, which
+    // never heard of that account, sends the member again.
+    if (QLatin1String(res.type) == QLatin1String("staff") && text(member(record, "user_id")).isEmpty())
+        if (const auto stored = server.store().record(QStringLiteral("staff"), text(member(record, "id")));
+            stored && stored->companyId == request.auth->companyId && !text(member(stored->data, "user_id")).isEmpty())
+            record["user_id"] = member(stored->data, "user_id");
     ServerReply answer = storeRecord(server, res, record, *request.auth);
+    // A role's grants are pulled as records of their own, so a staff member's device learns its rights.
+    if (answer.status == 200 && QLatin1String(res.type) == QLatin1String("role"))
+        server.store().transaction([&] {
+            for (const auto& grant : listOf(body, "role_permissions"))
+                putPart(server, "role_permission", grant, *request.auth);
+        });
     if (answer.status == 200 && QLatin1String(res.type) == QLatin1String("item"))
         storeItemParts(server, body, *request.auth);
     if (answer.status == 200 && movesStock(res))

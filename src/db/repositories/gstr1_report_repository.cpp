@@ -261,7 +261,7 @@ std::optional<QString> Gstr1ReportRepository::partyDisplayName(const QString& co
     if (rows.empty())
         return std::nullopt;
     const QString business = rows.front().readText(QStringLiteral("business_name"));
-    return business.isEmpty() ? rows.front().readText(QStringLiteral("name")) : business;
+    return business.trimmed().isEmpty() ? rows.front().readText(QStringLiteral("name")) : business;
 }
 
 Gstr1Report Gstr1ReportRepository::fetchGstr1Report(const QString& companyId, const std::optional<QString>& customerId, int fromMonth,

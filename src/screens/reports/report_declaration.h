@@ -38,6 +38,8 @@ enum Filter : unsigned {
     partyTypeFilter = 1u << 7,   // customers, suppliers or both
     itemFilter = 1u << 8,        // one item of the company, picked by name
     hideInactiveFilter = 1u << 9, // leave out the days without movement
+    customerFilter = 1u << 10,   // one customer of the company, or every customer
+    terminalFilter = 1u << 11,   // one point-of-sale terminal, or every terminal
 };
 
 // How wide a column is drawn.
@@ -54,10 +56,13 @@ struct FilterValues {
     QString search;
     QDate fromMonth; // the first day of each month
     QDate toMonth;
-    // The party or item the report is for, and its name as the picker shows it (a party's
-    // business name, else its name).
+    // The party, customer or item the report is for, and its name as the picker shows it (a
+    // party's business name, else its name). Empty: none chosen (every customer).
     QString pickedId;
     QString pickedName;
+    // The terminal the report is for; empty: every terminal.
+    QString terminalId;
+    QString terminalName;
     std::optional<qint64> partyType; // 1 customers, 2 suppliers, none: both
     bool hideInactive = false;
     bool operator==(const FilterValues&) const = default;
@@ -116,8 +121,12 @@ struct ReportDeclaration {
     std::vector<ColumnSpec> columns;
     // The summary figures are drawn as cards above the table (else the totals row is pinned).
     bool cards = false;
+    // The cards' titles on screen by the document's title; a title not listed shows as it comes.
+    std::vector<std::pair<QString, QString>> cardTitles;
     // Each table of the document under a tab of its own.
     bool tabs = false;
+    // What a tab without rows says instead of an empty grid, by the tab's place.
+    std::vector<QString> tabEmptyTexts;
     // A notice instead of a report (the reports still to come).
     QString notice;
     std::function<std::unique_ptr<ReportSource>()> source;

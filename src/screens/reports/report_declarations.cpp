@@ -180,6 +180,29 @@ std::vector<ColumnSpec> columns(std::initializer_list<std::pair<int, SizeClass>>
     return out;
 }
 
+// Gives each column the heading of its key, in order.
+void headed(std::vector<ColumnSpec>& columns, std::initializer_list<const char*> keys)
+{
+    std::size_t i = 0;
+    for (const char* key : keys) {
+        if (i < columns.size() && key)
+            columns[i].heading = loc(key);
+        ++i;
+    }
+}
+
+// A cell of English words the holder writes, in the language on screen.
+std::function<QString(const QVariant&)> wordsOf(std::vector<std::pair<const char*, const char*>> words)
+{
+    return [words = std::move(words)](const QVariant& v) {
+        const QString text = v.toString();
+        for (const auto& [english, key] : words)
+            if (text == QLatin1String(english))
+                return loc(key);
+        return text;
+    };
+}
+
 constexpr SizeClass N = SizeClass::narrow;
 constexpr SizeClass M = SizeClass::normal;
 constexpr SizeClass W = SizeClass::wide;
@@ -243,10 +266,16 @@ ReportDeclaration declarationFor(ReportType type)
         break;
     case ReportType::lowStock:
         d.filters = periodFilter;
+        d.columns = columns({{0, N}, {1, W}, {2, W}, {3, M}, {4, M}, {5, M}, {6, M}, {7, N}, {8, M}, {9, M}});
+        headed(d.columns, {"rsStSrNo", "rsPlItemName", "rsStDescription", "rsStCategory", "rsStCurrentStock", "rsStMinStock", "rsStShortage",
+                           "rsStUnit", "rsStLastPurchaseRate", "rsStLastPurchaseDate"});
         d.source = [] { return wholeByPeriod<LowStockReportCubit>(&LowStockReportCubit::fetchReport); };
         break;
     case ReportType::todaysStockReport:
         d.filters = oneDayFilter;
+        d.columns = columns({{0, N}, {1, W}, {2, M}, {3, M}, {4, N}, {5, M}, {6, M}, {7, M}, {8, M}});
+        headed(d.columns, {"rsStSrNo", "rsPlItemName", "rsStItemCode", "rsStCategory", "rsStUnit", "rsStOpeningBalance", "rsStPurchaseQty",
+                           "rsPlSaleQty", "rsStClosingBalance"});
         d.source = [] {
             return whole<TodaysStockReportCubit>([](TodaysStockReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
                 auto task = h.fetchTodaysStockReport(f.day);
@@ -258,6 +287,8 @@ ReportDeclaration declarationFor(ReportType type)
         d.filters = periodFilter;
         d.columns = columns({{0, W}, {1, N}, {2, N}, {3, M}, {4, M}, {5, M}, {6, M}, {7, M}, {8, M}}, {0, 1, 2, 3, 4, 5, 6, 7, 8});
         d.columns[8].colour = [](const QVariant& cell, const std::vector<QVariant>&) { return signColour(cell); };
+        headed(d.columns, {"rsPlItemName", "rsPlQty", "rsPlSaleQty", "rsPlSaleAmount", "rsPlDiscount", "rsPlTax", "rsPlPurchaseCost",
+                           "rsPlTotalCost", "rsPlNetProfit"});
         d.source = [] {
             return whole<ProductPLReportCubit>([](ProductPLReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
                 auto task = h.fetchReports(std::nullopt, f.from, f.to);
@@ -280,11 +311,28 @@ ReportDeclaration declarationFor(ReportType type)
         d.source = [] { return oneDay<TaxSummaryReportCubit>(); };
         break;
     case ReportType::counterWiseSales:
-        d.filters = oneDayFilter;
-        d.source = [] { return oneDay<CounterWiseSalesReportCubit>(); };
+        d.filters = oneDayFilter | terminalFilter;
+        d.source = [] {
+            return whole<CounterWiseSalesReportCubit>([](CounterWiseSalesReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
+                const QDateTime day = f.day.value_or(QDateTime::currentDateTime());
+                const std::optional<QString> terminal = f.terminalId.isEmpty() ? std::nullopt : std::optional<QString>(f.terminalId);
+                const bool sameDay = h.state().index() != 0 && h.selectedDate() == day;
+                if (terminal != h.selectedTerminalId() || sameDay) {
+                    auto chosen = h.updateTerminal(terminal);
+                    co_await std::move(chosen);
+                    if (sameDay)
+                        co_return;
+                }
+                auto task = h.updateDate(day);
+                co_await std::move(task);
+            });
+        };
         break;
     case ReportType::stockSummary:
         d.filters = periodFilter | searchFilter;
+        d.columns = columns({{0, W}, {1, M}, {2, W}, {3, M}, {4, M}, {5, M}, {6, M}});
+        headed(d.columns, {"rsPlItemName", "rsStItemCode", "rsStDescription", "rsStSalePrice", "rsStPurchasePrice", "rsStStockQty",
+                           "rsStStockValue"});
         d.source = [] {
             return whole<StockSummaryReportCubit>([](StockSummaryReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
                 const std::optional<QString> search = f.search.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(f.search);
@@ -295,6 +343,9 @@ ReportDeclaration declarationFor(ReportType type)
         break;
     case ReportType::stockDetail:
         d.filters = periodFilter | searchFilter;
+        d.columns = columns({{0, W}, {1, M}, {2, M}, {3, M}, {4, M}, {5, M}, {6, M}, {7, M}, {8, M}, {9, M}});
+        headed(d.columns, {"rsPlItemName", "rsStItemCode", "rsStBeginningQty", "rsStQtyIn", "rsStQtyOut", "rsStClosingQty", "rsStSalePrice",
+                           "rsStPurchasePrice", "rsStStockValue", "rsStMinStock"});
         d.source = [] {
             return whole<StockDetailReportCubit>([](StockDetailReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
                 const std::optional<QString> search = f.search.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(f.search);
@@ -339,12 +390,14 @@ ReportDeclaration declarationFor(ReportType type)
         };
         break;
     case ReportType::gstr1:
-        d.filters = monthRangeFilter;
+        d.filters = monthRangeFilter | customerFilter;
         d.tabs = true;
+        d.tabEmptyTexts = {loc("gstr1NoSalesInPeriod"), loc("docListNoSaleReturns")};
         d.source = [] {
             return whole<Gstr1ReportCubit>(
                 [](Gstr1ReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
-                    auto task = h.fetchReport(std::nullopt, f.fromMonth.month(), f.fromMonth.year(), f.toMonth.month(), f.toMonth.year());
+                    const std::optional<QString> customer = f.pickedId.isEmpty() ? std::nullopt : std::optional<QString>(f.pickedId);
+                    auto task = h.fetchReport(customer, f.fromMonth.month(), f.fromMonth.year(), f.toMonth.month(), f.toMonth.year());
                     co_await std::move(task);
                 },
                 [](const Gstr1ReportLoaded& l) { return Gstr1ReportCubit::documentOf(l); }, gstExport<Gstr1ReportCubit>);
@@ -375,6 +428,16 @@ ReportDeclaration declarationFor(ReportType type)
     case ReportType::allPartyReport:
         d.filters = partyTypeFilter | searchFilter;
         d.cards = true;
+        d.columns = columns({{0, W}, {1, M}, {2, N}, {3, M}, {4, M}, {5, M}, {6, M}, {7, M}, {8, N}, {9, M}, {10, M}});
+        headed(d.columns, {"rsApName", "rsApMobile", "rsApType", "rsApGroup", nullptr, "rsApCreditLimit", "rsApBalance", "rsApBalanceType",
+                           "rsApTransactions", "rsApTotalSale", "rsApTotalPurchase"});
+        d.columns[2].format = wordsOf({{"Customer", "rsApCustomer"}, {"Supplier", "rsApSupplier"}});
+        d.columns[7].format = wordsOf({{"Receivable", "rsApReceivable"}, {"Payable", "rsApPayable"}});
+        for (auto [english, key] : {std::pair{"Total Parties", "rsApTotalParties"}, std::pair{"Total Customers", "rsApTotalCustomers"},
+                                    std::pair{"Total Suppliers", "rsApTotalSuppliers"}, std::pair{"Total Receivable", "rsApTotalReceivable"},
+                                    std::pair{"Total Payable", "rsApTotalPayable"}, std::pair{"Total Sales", "rsApTotalSales"},
+                                    std::pair{"Total Purchases", "rsApTotalPurchases"}})
+            d.cardTitles.emplace_back(QString::fromLatin1(english), loc(key));
         d.source = [] {
             auto source = whole<PartyReportCubit>(
                 [](PartyReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {

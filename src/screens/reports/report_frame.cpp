@@ -30,6 +30,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using report_screens::ShownReport;
@@ -41,14 +42,17 @@ const QDate kLastDay(2100, 12, 31);
 
 using PartyChoice = std::pair<QString, QString>;
 
-// Every live party of the session's company, a page at a time, by the picker's name rule.
-std::vector<PartyChoice> companyParties()
+// Every live party of the session's company (of `type`: 1 customers), a page at a time, by the
+// picker's name rule.
+std::vector<PartyChoice> companyParties(std::optional<qint64> type = std::nullopt)
 {
     PartyRepository parties(*getIt().get<AppDatabase>());
     std::vector<PartyChoice> out;
     constexpr int kPage = 1000;
+    PartyPageFilter filter;
+    filter.type = type;
     for (int offset = 0;; offset += kPage) {
-        const std::vector<PartyModel> page = parties.getByTypePaginated(kPage, offset);
+        const std::vector<PartyModel> page = parties.getByTypePaginated(kPage, offset, filter);
         for (const PartyModel& p : page)
             out.emplace_back(p.id.value_or(QString()), p.businessName && !p.businessName->trimmed().isEmpty() ? *p.businessName : p.name);
         if (int(page.size()) < kPage)
@@ -68,6 +72,19 @@ std::vector<PartyChoice> companyItems()
     std::sort(out.begin(), out.end(), [](const PartyChoice& a, const PartyChoice& b) {
         return QString::localeAwareCompare(a.second, b.second) < 0;
     });
+    return out;
+}
+
+// The active point-of-sale terminals of the session's company by name (a removed terminal still
+// names its past bills).
+std::vector<PartyChoice> companyTerminals()
+{
+    const QString company = reports::requireCompanyId(QStringLiteral("Company not found"));
+    std::vector<PartyChoice> out;
+    for (const db::ResultRow& r : getIt().get<AppDatabase>()->customSelect(
+             QStringLiteral("SELECT id, name FROM pos_terminals WHERE company_id = ? AND is_active = 1 ORDER BY name COLLATE NOCASE, id"),
+             {db::toSql(company)}))
+        out.emplace_back(r.readText(QStringLiteral("id")), r.readText(QStringLiteral("name")));
     return out;
 }
 
@@ -113,7 +130,10 @@ ReportFrame::ReportFrame(report_screens::ReportDeclaration declaration, QWidget*
     auto* title = new QLabel(m_d.title, this);
     title->setObjectName(QStringLiteral("reportTitle"));
     QFont f = title->font();
-    f.setPointSizeF(f.pointSizeF() * 1.3);
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * 1.3);
+    else
+        f.setPixelSize(int(f.pixelSize() * 1.3));
     f.setBold(true);
     title->setFont(f);
     auto* header = new QHBoxLayout;
@@ -137,6 +157,11 @@ ReportFrame::ReportFrame(report_screens::ReportDeclaration declaration, QWidget*
     m_rangeError->setStyleSheet(QStringLiteral("color: #D32F2F;"));
     m_rangeError->hide();
     col->addWidget(m_rangeError);
+    m_pickNote = new QLabel(this);
+    m_pickNote->setObjectName(QStringLiteral("reportPickNote"));
+    m_pickNote->setStyleSheet(QStringLiteral("color: #8F6A00;"));
+    m_pickNote->hide();
+    col->addWidget(m_pickNote);
 
     m_cards = new QWidget(this);
     m_cards->setObjectName(QStringLiteral("reportCards"));
@@ -164,6 +189,12 @@ ReportFrame::ReportFrame(report_screens::ReportDeclaration declaration, QWidget*
         m_tabs->setExpanding(false);
         tc->addWidget(m_tabs);
         connect(m_tabs, &QTabBar::currentChanged, this, [this](int) { render(); });
+        m_tabEmpty = new QLabel(tableHolder);
+        m_tabEmpty->setObjectName(QStringLiteral("reportTabEmpty"));
+        m_tabEmpty->setAlignment(Qt::AlignCenter);
+        m_tabEmpty->setWordWrap(true);
+        m_tabEmpty->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(AppColors::textGrey.name()));
+        m_tabEmpty->hide();
     }
     m_table = reportTable(tableHolder);
     m_table->setObjectName(QStringLiteral("reportTable"));
@@ -185,10 +216,14 @@ ReportFrame::ReportFrame(report_screens::ReportDeclaration declaration, QWidget*
         if (m_source && value == m_table->verticalScrollBar()->maximum() && m_source->shown().hasMore)
             m_source->loadMore();
     });
+    // The table starts in the report's own order: no column marked.
+    m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     connect(m_table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
             [this](int section, Qt::SortOrder order) { m_model->sort(section, order); });
     m_footer = new TablePaginationFooter(TablePaginationFooter::Options{}, tableHolder);
     m_footer->setOptions({0, 0, reports::kReportPageSize, false, false, 0, [this](int page) { goToPage(page); }});
+    if (m_tabEmpty)
+        tc->addWidget(m_tabEmpty, 1);
     tc->addWidget(m_table, 1);
     tc->addWidget(m_totals);
     tc->addWidget(m_footer);
@@ -293,32 +328,35 @@ void ReportFrame::buildHeader(QHBoxLayout* row)
         row->addWidget(from);
         row->addWidget(to);
     }
-    if (m_d.filters & (partyFilter | itemFilter)) {
+    if (m_d.filters & (partyFilter | itemFilter | customerFilter)) {
         const bool items = (m_d.filters & itemFilter) != 0;
+        const bool customers = (m_d.filters & customerFilter) != 0;
         QString failure;
         try {
-            m_parties = items ? companyItems() : companyParties();
+            m_parties = items ? companyItems() : companyParties(customers ? std::optional<qint64>(1) : std::nullopt);
         } catch (const std::exception& e) {
             failure = loc(items ? "reportScreensItemsFailed" : "reportScreensPartiesFailed");
             loggerDavuveZaz().error(QStringLiteral("[Report] ReportFrame parties: ") + QString::fromUtf8(e.what()));
         }
-        CustomSearchableDropdownDesktop<PartyChoice>::Options o;
-        o.items = m_parties;
-        o.itemLabel = [](const PartyChoice& p) { return p.second; };
-        o.onChanged = [this](std::optional<PartyChoice> p) {
-            if (p)
-                chooseParty(p->first, p->second);
-            else
-                chooseParty(QString(), QString());
-        };
-        o.config.labelText = loc(items ? "reportScreensItem" : "reportScreensParty");
-        o.config.hintText = loc(items ? "reportScreensPickItem" : "reportScreensPickParty");
-        o.config.errorText = failure;
-        auto* picker = new CustomSearchableDropdownDesktop<PartyChoice>(std::move(o), this);
-        picker->setObjectName(QStringLiteral("reportParty"));
-        picker->setFixedWidth(190);
-        m_partyPicker = picker;
-        row->addWidget(picker);
+        const QString label = loc(items ? "reportScreensItem" : customers ? "reportScreensCustomer" : "reportScreensParty");
+        const QString hint = loc(items ? "reportScreensPickItem" : customers ? "reportScreensCustomers" : "reportScreensPickParty");
+        const char* noMatch = items ? "reportScreensNoItemMatch" : customers ? "reportScreensNoCustomerMatch" : "reportScreensNoPartyMatch";
+        m_partyPicker = addPicker(row, m_parties, label, hint, failure, noMatch,
+                                  [this](const QString& id, const QString& name) { chooseParty(id, name); });
+        m_partyPicker->setObjectName(QStringLiteral("reportParty"));
+    }
+    if (m_d.filters & terminalFilter) {
+        QString failure;
+        try {
+            m_terminals = companyTerminals();
+        } catch (const std::exception& e) {
+            failure = loc("reportScreensTerminalsFailed");
+            loggerDavuveZaz().error(QStringLiteral("[Report] ReportFrame terminals: ") + QString::fromUtf8(e.what()));
+        }
+        m_terminalPicker = addPicker(row, m_terminals, loc("reportScreensTerminal"), loc("reportScreensAllTerminals"), failure,
+                                     "reportScreensNoTerminalMatch",
+                                     [this](const QString& id, const QString& name) { chooseTerminal(id, name); });
+        m_terminalPicker->setObjectName(QStringLiteral("reportTerminal"));
     }
     if (m_d.filters & hideInactiveFilter) {
         auto* hide = new QCheckBox(loc("reportScreensHideInactive"), this);
@@ -368,6 +406,58 @@ void ReportFrame::buildHeader(QHBoxLayout* row)
         36, 36, this);
     download->setObjectName(QStringLiteral("reportDownload"));
     row->addWidget(download, 0, Qt::AlignBottom);
+}
+
+SearchableDropdownCore* ReportFrame::addPicker(QHBoxLayout* row, const std::vector<PartyChoice>& choices, const QString& label,
+                                               const QString& hint, const QString& failure, const char* noMatchKey,
+                                               std::function<void(const QString&, const QString&)> choose)
+{
+    using Picker = CustomSearchableDropdownDesktop<PartyChoice>;
+    auto* clear = new QToolButton(this);
+    clear->setObjectName(QStringLiteral("reportPickClear"));
+    clear->setIcon(AppIcons::icon(AppIcons::Icon::close, 16, AppColors::textGrey));
+    clear->setAutoRaise(true);
+    clear->setToolTip(loc("reportScreensClearPick"));
+    clear->hide();
+    QPointer<QToolButton> clearButton(clear);
+    auto picked = std::make_shared<std::function<void(std::optional<PartyChoice>)>>();
+    Picker::Options o;
+    o.items = choices;
+    o.itemLabel = [](const PartyChoice& p) { return p.second; };
+    o.onChanged = [picked](std::optional<PartyChoice> p) {
+        if (*picked)
+            (*picked)(std::move(p));
+    };
+    o.config.labelText = label;
+    o.config.hintText = hint;
+    o.config.errorText = failure;
+    o.config.onTypedTextDropped = [this, noMatchKey](const QString& typed) {
+        if (!typed.trimmed().isEmpty())
+            showPickNote(locFormat(noMatchKey, {typed.trimmed()}));
+    };
+    auto* picker = new Picker(std::move(o), this);
+    picker->setFixedWidth(200);
+    QPointer<Picker> field(picker);
+    *picked = [this, field, clearButton, choose](std::optional<PartyChoice> p) {
+        showPickNote({});
+        if (field)
+            field->setSelectedItem(p);
+        if (clearButton)
+            clearButton->setVisible(p.has_value());
+        choose(p ? p->first : QString(), p ? p->second : QString());
+    };
+    connect(clear, &QToolButton::clicked, this, [picked] { (*picked)(std::nullopt); });
+    row->addWidget(picker);
+    row->addWidget(clear, 0, Qt::AlignBottom);
+    return picker;
+}
+
+void ReportFrame::showPickNote(const QString& text)
+{
+    if (!m_pickNote)
+        return;
+    m_pickNote->setText(text);
+    m_pickNote->setVisible(!text.isEmpty());
 }
 
 void ReportFrame::syncDates()
@@ -461,6 +551,13 @@ void ReportFrame::chooseParty(const QString& id, const QString& name)
     reload();
 }
 
+void ReportFrame::chooseTerminal(const QString& id, const QString& name)
+{
+    m_filter.terminalId = id;
+    m_filter.terminalName = name;
+    reload();
+}
+
 void ReportFrame::chooseHideInactive(bool hide)
 {
     m_filter.hideInactive = hide;
@@ -512,6 +609,18 @@ void ReportFrame::exportAs(reports::ExportFlags flags)
     QPointer<ReportFrame> self(this);
     reports::ExportScreen screen;
     screen.isShown = [self] { return !self.isNull(); };
+    // A column the user sorted by: the file lists the rows in the same order.
+    if (m_model->sortColumn() >= 0) {
+        const int tab = m_tabs ? std::max(0, m_tabs->currentIndex()) : 0;
+        const ShownReport shown = m_source->shown();
+        const int columns = shown.document && size_t(tab) < shown.document->tables.size()
+                                ? int(shown.document->tables[size_t(tab)].columns.size())
+                                : 0;
+        screen.arrange = [self, tab, columns](reports::ReportDocument& doc) {
+            if (self && size_t(tab) < doc.tables.size() && int(doc.tables[size_t(tab)].columns.size()) == columns)
+                self->m_model->arrange(doc.tables[size_t(tab)]);
+        };
+    }
     m_source->exportReport(flags, std::move(screen));
 }
 
@@ -562,7 +671,12 @@ void ReportFrame::render()
         delete item;
     }
     if (m_d.cards && !doc.summary.empty()) {
-        for (const auto& [label, value] : doc.summary) {
+        for (std::size_t i = 0; i < doc.summary.size(); ++i) {
+            QString label = doc.summary[i].first;
+            for (const auto& [english, shown] : m_d.cardTitles)
+                if (english == label)
+                    label = shown;
+            const QVariant& value = doc.summary[i].second;
             auto* card = new QLabel(m_cards);
             card->setObjectName(QStringLiteral("reportCard"));
             const bool numeric = value.metaType().id() == QMetaType::Double || value.metaType().id() == QMetaType::Float;
@@ -605,7 +719,14 @@ void ReportFrame::render()
     const reports::ReportTable& table = doc.tables.empty() ? noTable : doc.tables[size_t(tab)];
     m_model->setTable(table, m_d.columns);
     m_totalsModel->setTable(table, m_d.columns, true);
-    m_totals->setVisible(!m_d.cards && !table.totals.empty());
+    // A tab without rows says so in place of the grid, and has no totals row.
+    const bool tabEmpty = tabbed && table.rows.empty() && size_t(tab) < m_d.tabEmptyTexts.size();
+    if (m_tabEmpty) {
+        m_tabEmpty->setText(tabEmpty ? m_d.tabEmptyTexts[size_t(tab)] : QString());
+        m_tabEmpty->setVisible(tabEmpty);
+    }
+    m_table->setVisible(!tabEmpty);
+    m_totals->setVisible(!tabEmpty && !m_d.cards && !table.totals.empty());
     bool sortable = false;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         sortable = sortable || m_model->columns()[size_t(c)].sortable;

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -16,6 +17,8 @@ class QTableView;
 class QHBoxLayout;
 class QTabBar;
 class QTimer;
+class QToolButton;
+class SearchableDropdownCore;
 class DesktopSearchField;
 class EmptyStateMessage;
 class ReportTableModel;
@@ -56,10 +59,20 @@ public:
     // The party or item the report is for (an empty id: none chosen, nothing is read).
     void chooseParty(const QString& id, const QString& name);
     void choosePartyType(std::optional<qint64> type);
+    // The terminal the report is for (an empty id: every terminal).
+    void chooseTerminal(const QString& id, const QString& name);
     void chooseHideInactive(bool hide);
     // What the picker offers: every live party (or item) of the company, by the picker's name.
     const std::vector<std::pair<QString, QString>>& partyChoices() const { return m_parties; }
+    // The active terminals of the company, by name.
+    const std::vector<std::pair<QString, QString>>& terminalChoices() const { return m_terminals; }
+    // The party (customer, item) picker and the terminal picker, where the report has them.
+    SearchableDropdownCore* partyPicker() const { return m_partyPicker; }
+    SearchableDropdownCore* terminalPicker() const { return m_terminalPicker; }
+    // The line under the filters that says a typed name matched nothing.
+    QLabel* pickNote() const { return m_pickNote; }
     QTabBar* tabs() const { return m_tabs; }
+    QLabel* tabEmptyMessage() const { return m_tabEmpty; }
     DesktopSearchField* searchField() const { return m_search; }
     // The number of loads asked of the report so far.
     int loadsAsked() const { return m_loadsAsked; }
@@ -91,9 +104,21 @@ private:
     ReportTableModel* m_totalsModel = nullptr;
     TablePaginationFooter* m_footer = nullptr;
     QTabBar* m_tabs = nullptr;
+    // The message of a tab without rows, in place of the grid.
+    QLabel* m_tabEmpty = nullptr;
     DesktopSearchField* m_search = nullptr;
     QTimer* m_searchPause = nullptr;
     int m_loadsAsked = 0;
+    // A pick list over `choices` with a clear button beside it while something is chosen; a typed
+    // name that matches nothing says so in the note line (`noMatchKey`).
+    SearchableDropdownCore* addPicker(QHBoxLayout* row, const std::vector<std::pair<QString, QString>>& choices, const QString& label,
+                                      const QString& hint, const QString& failure, const char* noMatchKey,
+                                      std::function<void(const QString& id, const QString& name)> choose);
+    void showPickNote(const QString& text);
+
     std::vector<std::pair<QString, QString>> m_parties;
-    QWidget* m_partyPicker = nullptr;
+    std::vector<std::pair<QString, QString>> m_terminals;
+    SearchableDropdownCore* m_partyPicker = nullptr;
+    SearchableDropdownCore* m_terminalPicker = nullptr;
+    QLabel* m_pickNote = nullptr;
 };

@@ -34,17 +34,38 @@ void ReportTableModel::setTable(const reports::ReportTable& table, const std::ve
     }
     m_kinds.clear();
     m_headings.clear();
+    QStringList shape;
     for (ColumnSpec& c : m_columns) {
         const bool known = c.source >= 0 && c.source < int(table.columns.size());
         m_kinds.push_back(known ? table.columns[size_t(c.source)].kind : ColumnKind::text);
         m_headings.push_back(!c.heading.isEmpty() ? c.heading : known ? table.columns[size_t(c.source)].title : QString());
+        shape << QStringLiteral("%1|%2|%3").arg(c.source).arg(c.sortable).arg(m_headings.back());
+    }
+    // Another set of columns: the chosen order does not carry over.
+    if (!totalsOnly && shape != m_sortedOn) {
+        m_sortColumn = -1;
+        m_sortedOn = shape;
     }
     m_rows.clear();
     if (totalsOnly) {
         if (!table.totals.empty()) {
             m_rows.push_back(table.totals);
-            // The row says what it is in its first cell when that cell carries no figure.
-            if (!m_columns.empty()) {
+            // The row says what it is in its first cell when that cell carries no figure (and the
+            // report did not name the row itself in another cell).
+            bool named = false;
+            for (QVariant& cell : m_rows.front()) {
+                if (cell.typeId() != QMetaType::QString || cell.toString().trimmed().isEmpty())
+                    continue;
+                named = true;
+                if (cell.toString() == QLatin1String("Total"))
+                    cell = loc("reportScreensTotal");
+            }
+            if (!m_columns.empty() && named) {
+                const int first = m_columns.front().source;
+                if (first >= 0 && first < int(table.totals.size()) && m_rows.front()[size_t(first)].typeId() == QMetaType::QString)
+                    m_kinds.front() = ColumnKind::text;
+            }
+            if (!m_columns.empty() && !named) {
                 const int first = m_columns.front().source;
                 QVariant& cell = m_rows.front()[size_t(std::clamp(first, 0, int(table.totals.size()) - 1))];
                 if (m_kinds.front() == ColumnKind::number || m_kinds.front() == ColumnKind::text || cell.isNull()) {
@@ -55,6 +76,7 @@ void ReportTableModel::setTable(const reports::ReportTable& table, const std::ve
         }
     } else {
         m_rows = table.rows;
+        applySort(m_rows);
     }
     endResetModel();
 }
@@ -146,6 +168,9 @@ QVariant ReportTableModel::headerData(int section, Qt::Orientation orientation, 
         return m_headings[size_t(section)];
     if (role == Qt::TextAlignmentRole)
         return int((isNumeric(section) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    // A first click on a column orders it ascending; the next one flips it.
+    if (role == Qt::InitialSortOrderRole)
+        return int(Qt::AscendingOrder);
     return {};
 }
 
@@ -158,10 +183,29 @@ void ReportTableModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= int(m_columns.size()) || !m_columns[size_t(column)].sortable)
         return;
-    const int source = m_columns[size_t(column)].source;
-    const bool numeric = isNumeric(column);
+    m_sortColumn = column;
+    m_sortOrder = order;
     beginResetModel();
-    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const std::vector<QVariant>& a, const std::vector<QVariant>& b) {
+    applySort(m_rows);
+    endResetModel();
+}
+
+bool ReportTableModel::applySort(std::vector<std::vector<QVariant>>& rows) const
+{
+    if (m_sortColumn < 0 || m_sortColumn >= int(m_columns.size()) || !m_columns[size_t(m_sortColumn)].sortable)
+        return false;
+    report_screens::orderRows(rows, m_columns[size_t(m_sortColumn)].source, isNumeric(m_sortColumn), m_sortOrder);
+    return true;
+}
+
+void ReportTableModel::arrange(reports::ReportTable& table) const
+{
+    applySort(table.rows);
+}
+
+void report_screens::orderRows(std::vector<std::vector<QVariant>>& rows, int source, bool numeric, Qt::SortOrder order)
+{
+    std::stable_sort(rows.begin(), rows.end(), [&](const std::vector<QVariant>& a, const std::vector<QVariant>& b) {
         const QVariant& x = source < int(a.size()) ? a[size_t(source)] : QVariant();
         const QVariant& y = source < int(b.size()) ? b[size_t(source)] : QVariant();
         const bool less = numeric ? x.toDouble() < y.toDouble()
@@ -170,5 +214,4 @@ void ReportTableModel::sort(int column, Qt::SortOrder order)
                                      : QVariant::compare(y, x) == QPartialOrdering::Less;
         return order == Qt::AscendingOrder ? less : greater;
     });
-    endResetModel();
 }

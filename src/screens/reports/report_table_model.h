@@ -3,8 +3,15 @@
 #include "screens/reports/report_declaration.h"
 
 #include <QAbstractTableModel>
+#include <QStringList>
 
 #include <vector>
+
+namespace report_screens {
+// Orders `rows` by their cell `source` (figures by value, texts by their characters), keeping the
+// order of equal rows: the one order of the table on screen and of its export.
+void orderRows(std::vector<std::vector<QVariant>>& rows, int source, bool numeric, Qt::SortOrder order);
+} // namespace report_screens
 
 // The rows of one report table as the declaration's columns show them: the shown page (or every
 // row of an unpaged report, which may then be ordered by a column with a sort key), or the one
@@ -27,13 +34,25 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Orders the rows by a column with a sort key; the order stays for the next table set.
     void sort(int column, Qt::SortOrder order) override;
+    // The column the rows are ordered by (-1: the report's own order) and its direction.
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+    // Orders the rows of `table` (the shown table's export) as the screen shows them.
+    void arrange(reports::ReportTable& table) const;
 
 private:
     const QVariant& cell(int row, int column) const;
+    // The sorted column's rule applies to `rows`; false when no column with a key is sorted.
+    bool applySort(std::vector<std::vector<QVariant>>& rows) const;
 
     std::vector<report_screens::ColumnSpec> m_columns;
     std::vector<reports::ColumnKind> m_kinds;
     std::vector<QString> m_headings;
     std::vector<std::vector<QVariant>> m_rows;
+    int m_sortColumn = -1;
+    // The columns the sort was chosen on; other columns start in the report's own order.
+    QStringList m_sortedOn;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

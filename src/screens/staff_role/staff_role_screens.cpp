@@ -21,7 +21,9 @@
 #include "widgets/common/custom_button.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"
 #include "widgets/common/delete_alert_dialog.h"
+#include "widgets/common/dialog_card.h"
 #include "widgets/common/frame_icons.h"
+#include "widgets/common/modal_overlay.h"
 #include "widgets/common/right_side_modal.h"
 #include "widgets/common/search_field.h"
 #include "widgets/common/tab_switcher.h"
@@ -190,7 +192,7 @@ WidgetStaffListDesktop::WidgetStaffListDesktop(QWidget* parent)
     left->setObjectName(QStringLiteral("staffLeft"));
     left->setAttribute(Qt::WA_StyledBackground);
     left->setStyleSheet(QStringLiteral("#staffLeft { background: white; border-right: 1px solid #E3E8F0; }"));
-    left->setFixedWidth(280);
+    left->setFixedWidth(340); // room for the whole search hint beside the add button
     auto* lcol = new QVBoxLayout(left);
     lcol->setContentsMargins(12, 12, 12, 12);
     lcol->setSpacing(10);
@@ -532,6 +534,7 @@ WidgetCreateStaff::WidgetCreateStaff(std::shared_ptr<StaffCubit> staff, std::sha
     body->setSpacing(12);
     CommonTextField::Options no;
     no.initialValue = m_member ? m_member->name : QString();
+    no.maxLines = 1; // one line: a growing box shows a scroll thumb inside the field
     no.validator = [](const QString& t) -> std::optional<QString> {
         if (t.trimmed().isEmpty())
             return loc("staffNameRequired");
@@ -545,6 +548,7 @@ WidgetCreateStaff::WidgetCreateStaff(std::shared_ptr<StaffCubit> staff, std::sha
     body->addWidget(m_name);
     CommonTextField::Options mo;
     mo.initialValue = m_member ? m_member->phone : QString();
+    mo.maxLines = 1;
     mo.keyboardType = CommonTextField::KeyboardType::phone;
     mo.validator = [](const QString& t) -> std::optional<QString> {
         static const QRegularExpression ten(QStringLiteral("^[0-9]{10}$"));
@@ -626,7 +630,8 @@ void WidgetCreateStaff::onStaff()
         closeRightSideModal(this, true);
     } else if (const auto* e = std::get_if<StaffError>(&s)) {
         m_sent = false;
-        CommonSnackbar::showError(e->errorMessage);
+        // A refused save is a message to read, not a notice to dismiss: it closes after its time.
+        CommonSnackbar::showError(e->errorMessage, true);
     }
 }
 
@@ -642,7 +647,7 @@ QCoro::Task<void> WidgetCreateStaff::save()
         co_return;
     const StaffFormState f = m_form->state();
     if (!f.selectedRole) {
-        CommonSnackbar::showError(loc("staffPleaseSelectRole"));
+        CommonSnackbar::showError(loc("staffPleaseSelectRole"), true);
         co_return;
     }
     const auto company = SessionManager::getCompanyId();
@@ -772,14 +777,16 @@ void WidgetRoleList::render()
         }
         for (int i = 0; i < std::min<qsizetype>(5, names.size()); ++i) {
             auto* chip = new QLabel(names.at(i), c);
+            chip->setObjectName(QStringLiteral("roleChip"));
             chip->setStyleSheet(QStringLiteral("color: #2257BF; background: #E8EEFA; border-radius: 10px; padding: 2px 10px; border: none;"));
             chips->addWidget(chip);
         }
         if (names.size() > 5) {
-            auto* more = new QPushButton(QStringLiteral("+%1 more").arg(names.size() - 5), c);
+            auto* more = new QPushButton(locFormat("roleMoreModules", {QString::number(names.size() - 5)}), c);
             more->setObjectName(QStringLiteral("roleMore"));
+            more->setCursor(Qt::PointingHandCursor);
             more->setStyleSheet(QStringLiteral("color: #555; background: #EEEEEE; border-radius: 10px; padding: 2px 10px; border: none;"));
-            more->setToolTip(names.join(QStringLiteral("\n")));
+            connect(more, &QPushButton::clicked, this, [this, names] { showAllPermissionsDialog(this, names); });
             chips->addWidget(more);
         }
         chips->addStretch(1);
@@ -787,6 +794,62 @@ void WidgetRoleList::render()
         m_col->addWidget(c);
     }
     m_col->addStretch(1);
+}
+
+ModalOverlay* showAllPermissionsDialog(QWidget* context, const QStringList& moduleNames)
+{
+    auto* card = new DialogCard(16);
+    card->setObjectName(QStringLiteral("allPermissionsDialog"));
+    card->setFixedWidth(400);
+    auto* body = new QWidget;
+    auto* col = new QVBoxLayout(body);
+    col->setContentsMargins(24, 20, 24, 20);
+    col->setSpacing(12);
+    auto* title = bold(loc("roleAllPermissions"), 18, body);
+    title->setObjectName(QStringLiteral("allPermissionsTitle"));
+    col->addWidget(title);
+    auto* scroll = new QScrollArea(body);
+    scroll->setObjectName(QStringLiteral("allPermissionsList"));
+    scroll->setFixedHeight(300);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto* list = new QWidget(scroll);
+    auto* rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(6);
+    for (const QString& name : moduleNames) {
+        auto* row = new QHBoxLayout();
+        row->setSpacing(8);
+        auto* tick = new QLabel(list);
+        tick->setPixmap(AppIcons::pixmap(AppIcons::Icon::checkCircle, 18, AppColors::primaryBlue));
+        row->addWidget(tick);
+        auto* label = new QLabel(name, list);
+        label->setObjectName(QStringLiteral("allPermissionsName"));
+        label->setWordWrap(true);
+        row->addWidget(label, 1);
+        rows->addLayout(row);
+    }
+    rows->addStretch(1);
+    scroll->setWidget(list);
+    col->addWidget(scroll);
+    ModalOverlay::Options o;
+    o.maxWidth = 400;
+    o.accessibleName = loc("roleAllPermissions");
+    auto* overlay = new ModalOverlay(context, card, o);
+    QPointer<ModalOverlay> guard(overlay);
+    auto* close = new CustomButton(loc("roleClose"), [guard] {
+        if (guard)
+            guard->closeWith();
+    }, body, 40);
+    close->setObjectName(QStringLiteral("allPermissionsClose"));
+    close->setFixedWidth(200);
+    col->addWidget(close, 0, Qt::AlignHCenter);
+    card->setBody(body);
+    overlay->open();
+    close->setFocus();
+    return overlay;
 }
 
 QCoro::Task<void> WidgetRoleList::openForm(std::optional<RoleModel> role)
@@ -846,6 +909,7 @@ WidgetCreateRole::WidgetCreateRole(std::shared_ptr<CreateRoleCubit> cubit, bool 
     m_notice->hide();
     body->addWidget(m_notice);
     CommonTextField::Options no;
+    no.maxLines = 1;
     no.validator = [](const QString& t) -> std::optional<QString> {
         if (t.trimmed().isEmpty())
             return loc("roleNameRequired");
@@ -880,8 +944,9 @@ WidgetCreateRole::WidgetCreateRole(std::shared_ptr<CreateRoleCubit> cubit, bool 
     col->addLayout(body, 1);
     connect(m_cubit.get(), &CubitBase::changed, this, [this] {
         const auto& s = m_cubit->state();
+        // The form's checks ("Please select at least one module") close after their time.
         if (const auto* e = std::get_if<CreateRoleError>(&s))
-            CommonSnackbar::showError(e->errorMessage);
+            CommonSnackbar::showError(e->errorMessage, true);
         if (std::holds_alternative<CreateRoleSaved>(s)) {
             CommonSnackbar::showSuccess(loc("roleSaved"));
             if (m_onSaved)

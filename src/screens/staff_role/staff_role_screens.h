@@ -114,6 +114,12 @@ private:
     bool m_sent = false;
 };
 
+class ModalOverlay;
+
+// The "All Permissions" dialog over the window of `context`: every module name of a role, each
+// behind a tick, and "Close" (Escape and a click beside it close it as well).
+ModalOverlay* showAllPermissionsDialog(QWidget* context, const QStringList& moduleNames);
+
 // The role tab: every role of the company and the shared system roles with their modules.
 class WidgetRoleList : public QWidget {
     Q_OBJECT

@@ -55,6 +55,8 @@ QCoro::Task<void> runExport(QObject* owner, ModuleKey section, std::function<std
             ui.showError(texts.notLoaded);
             co_return;
         }
+        if (screen.arrange)
+            screen.arrange(*loaded);
         const std::optional<QString> companyId = SessionManager::getCompanyId();
         if (!companyId || companyId->isEmpty()) {
             if (!texts.noCompanyId.isEmpty())

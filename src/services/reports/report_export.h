@@ -18,6 +18,9 @@ namespace reports {
 struct ExportScreen {
     // Whether the screen is still shown; success toasts wait for it, failures are always shown.
     std::function<bool()> isShown = [] { return true; };
+    // Puts the rows in the order the screen shows them (a column the user sorted by); none: the
+    // report's own order.
+    std::function<void(ReportDocument&)> arrange;
 };
 
 // The texts of one report's export (English-only ones stay English, as the screens show them).

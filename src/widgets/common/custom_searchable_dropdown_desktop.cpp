@@ -494,8 +494,11 @@ void SearchableDropdownCore::validateAndClearIfInvalid()
             m_settingText = true;
             m_edit->clear();
             m_settingText = false;
+            const std::function<void(const QString&)> dropped = m_c.onTypedTextDropped;
             if (m_selectedLabel)
                 optionChosen(-1);
+            if (dropped)
+                dropped(t);
         }
         return;
     }

@@ -32,6 +32,8 @@ public:
         std::function<void()> onAddNew;
         QString addNewText = QStringLiteral("Add New");
         std::function<void(const QString&)> onSearchChanged;
+        // Told the typed text the field dropped on leaving because it names no option.
+        std::function<void(const QString&)> onTypedTextDropped;
         // Builds the content of an option's row (the caller's position of the option).
         std::function<QWidget*(int itemIndex)> itemBuilder;
     };

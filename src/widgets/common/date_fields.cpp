@@ -3,6 +3,7 @@
 #include "generated/app_localizations.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
+#include "utils/shown_dates.h"
 #include "widgets/common/date_picker_helper.h"
 #include "widgets/common/dialog_card.h"
 #include "widgets/common/frame_icons.h"
@@ -515,7 +516,7 @@ MonthYearPickerField::MonthYearPickerField(QString label, QDate selectedMonth, s
 void MonthYearPickerField::setSelectedMonth(const QDate& month)
 {
     m_month = month;
-    m_value->setText(QLocale(QLocale::English, QLocale::UnitedStates).toString(month, QStringLiteral("MMMM yyyy")));
+    m_value->setText(ShownDates::format(month, QStringLiteral("MMMM yyyy")));
 }
 
 QString MonthYearPickerField::text() const
@@ -545,7 +546,7 @@ QCoro::Task<QDate> MonthYearPickerField::pickMonth(QWidget* context, QDate shown
     auto* grid = new QGridLayout;
     auto picked = std::make_shared<QDate>(QDate(now.year(), now.month(), 1));
     for (int m = 1; m <= 12; ++m) {
-        auto* b = new QPushButton(QLocale(QLocale::English, QLocale::UnitedStates).monthName(m, QLocale::ShortFormat), body);
+        auto* b = new QPushButton(ShownDates::localeFor(LocalizationX::instance().languageCode()).monthName(m, QLocale::ShortFormat), body);
         b->setObjectName(QStringLiteral("monthYearMonth"));
         b->setCheckable(true);
         b->setChecked(m == now.month());

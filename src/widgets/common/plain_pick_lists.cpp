@@ -74,11 +74,11 @@ PaymentModeDropdown::PaymentModeDropdown(std::optional<int> value, std::function
     col->addWidget(l);
     m_combo = new QComboBox(this);
     m_combo->setObjectName(QStringLiteral("paymentModeCombo"));
-    m_combo->addItem(QStringLiteral("All"), QVariant());
-    m_combo->addItem(QStringLiteral("Cash"), 1);
-    m_combo->addItem(QStringLiteral("Cheque"), 2);
-    m_combo->addItem(QStringLiteral("Bank"), 3);
-    m_combo->addItem(QStringLiteral("Internal"), 4);
+    m_combo->addItem(loc("msAll"), QVariant());
+    m_combo->addItem(loc("msPayCash"), 1);
+    m_combo->addItem(loc("msPayCheque"), 2);
+    m_combo->addItem(loc("msPayBank"), 3);
+    m_combo->addItem(loc("msPayInternal"), 4);
     m_combo->setFixedHeight(height);
     if (compact)
         m_combo->setFixedWidth(140);
