@@ -1,0 +1,139 @@
+#include "services/reports/stock_party_pdf_entries.h"
+
+#include "pdf_designs/report/account_statement_pdf_design.h"
+#include "pdf_designs/report/party_pdf_designs.h"
+#include "pdf_designs/report/stock_report_pdf_designs.h"
+#include "pdf_designs/report/stock_transfer_pdf_design.h"
+#include "service_locator.h"
+#include "services/pdf/pdf_repository.h"
+#include "services/staff_permission_service.h"
+
+#include <any>
+
+namespace reports {
+
+namespace {
+
+using Blocks = std::optional<std::vector<pdfkit::BlockPtr>>;
+
+// A name from the data as part of a file name: nothing that leaves the folder, blanks as "_".
+QString namePart(const QString& name)
+{
+    return PdfRepository::safeFileComponent(name).replace(QLatin1Char(' '), QLatin1Char('_'));
+}
+
+template <typename Input>
+ReportPdfEntry entryOf(ReportType type, const char* prefix, bool landscape, const char* name, const char* logLine, const char* titleKey,
+                       std::vector<pdfkit::BlockPtr> (*page)(const report_pdf::PageHeading&, const report_pdf::Period&, const Input&))
+{
+    ReportPdfEntry e{type,
+                     QString::fromLatin1(prefix),
+                     landscape,
+                     QString::fromLatin1(name),
+                     QString::fromLatin1(logLine),
+                     reportSectionKey(type),
+                     titleKey,
+                     false,
+                     [page](const report_pdf::PageHeading& heading, const ReportDocument& document) -> Blocks {
+                         const auto* input = std::any_cast<Input>(&document.source);
+                         if (!input)
+                             return std::nullopt;
+                         return page(heading, report_pdf::Period{document.from, document.to}, *input);
+                     }};
+    return e;
+}
+
+// An entry of a document that is no report: told apart by its input, allowed by any of `keys`.
+template <typename Input>
+ReportPdfEntry documentEntry(const char* prefix, bool landscape, const char* name, const char* logLine, const char* titleKey,
+                             std::vector<pdfkit::BlockPtr> (*page)(const report_pdf::PageHeading&, const Input&), QStringList keys)
+{
+    // The report type is never read for these: the input tells the entry.
+    ReportPdfEntry e{ReportType::gstr2b,
+                     QString::fromLatin1(prefix),
+                     landscape,
+                     QString::fromLatin1(name),
+                     QString::fromLatin1(logLine),
+                     ModuleKey::reports,
+                     titleKey,
+                     false,
+                     [page](const report_pdf::PageHeading& heading, const ReportDocument& document) -> Blocks {
+                         const auto* input = std::any_cast<Input>(&document.source);
+                         if (!input)
+                             return std::nullopt;
+                         return page(heading, *input);
+                     }};
+    e.input = &typeid(Input);
+    e.rightKeys = std::move(keys);
+    return e;
+}
+
+} // namespace
+
+void appendStockAndPartyPdfEntries(std::vector<ReportPdfEntry>& e)
+{
+    using namespace report_pdf;
+    e.push_back(entryOf<std::vector<StockSummaryReport>>(ReportType::stockSummary, "stock_summary_report_", false, "Stock Summary Report",
+                                                         "[Party] PdfRepository generateStockSummaryReportPdf", "rpspTitleStockSummary",
+                                                         &stockSummaryReportPage));
+    e.push_back(entryOf<std::vector<ItemStockSummary>>(ReportType::stockDetail, "stock_detail_report_", false, "Stock Detail Report",
+                                                       "[Party] PdfRepository generateStockDetailReportPdf", "rpspTitleStockDetail",
+                                                       &stockDetailReportPage));
+    e.push_back(entryOf<std::vector<LowStockReportRow>>(ReportType::lowStock, "low_stock_report_", true, "Low Stock Report",
+                                                        "[Report] PdfRepository generateLowStockReportPdf", "rpspTitleLowStock",
+                                                        &lowStockReportPage));
+    e.push_back(entryOf<std::vector<TodaysStockReportRow>>(ReportType::todaysStockReport, "todays_stock_report_", false, "Todays Stock Report",
+                                                           "[Report] PdfRepository generateTodaysStockReportPdf", "rpspTitleTodaysStock",
+                                                           &todaysStockReportPage));
+    ReportPdfEntry item = entryOf<ItemDetailPdfInput>(ReportType::itemDetail, "item_detail_report_", false, "Item Detail Report",
+                                                      "[Party] PdfRepository generateItemDetailReportPdf", "rpspTitleItemDetail",
+                                                      &itemDetailReportPage);
+    item.stemOf = [](const ReportDocument& d) {
+        const auto* input = std::any_cast<ItemDetailPdfInput>(&d.source);
+        return QStringLiteral("item_detail_report_") + namePart(input ? input->itemName : QString()) + QLatin1Char('_');
+    };
+    e.push_back(std::move(item));
+    e.push_back(ReportPdfEntry{ReportType::allPartyReport, QStringLiteral("party_report_"), false, QStringLiteral("Party Report"),
+                               QStringLiteral("[Report] PdfRepository generatePartyReportPdf"), reportSectionKey(ReportType::allPartyReport),
+                               "rpspTitlePartyReport", false,
+                               [](const PageHeading& heading, const ReportDocument& document) -> Blocks {
+                                   const auto* input = std::any_cast<PartyReportPdfInput>(&document.source);
+                                   if (!input)
+                                       return std::nullopt;
+                                   return partyReportPage(heading, *input);
+                               }});
+
+    const QStringList parties = {QStringLiteral("view_customer"), QStringLiteral("view_supplier")};
+    e.push_back(documentEntry<PartyListPdfInput>("party_list_", false, "Party List", "[Party] PdfRepository generatePartyListPdf",
+                                                 "rpspTitlePartyList", &partyListPage, parties));
+    ReportPdfEntry details = documentEntry<PartyDetailsPdfInput>("party_statement_", false, "Party Details",
+                                                                 "[Party] PdfRepository generatePartyDetailsPdf", "rpspTitlePartyStatement",
+                                                                 &partyDetailsPage, parties);
+    details.stemOf = [](const ReportDocument& d) {
+        const auto* input = std::any_cast<PartyDetailsPdfInput>(&d.source);
+        return QStringLiteral("party_statement_") + namePart(input ? input->party.name : QString()) + QLatin1Char('_');
+    };
+    e.push_back(std::move(details));
+    e.push_back(documentEntry<AccountStatementExport>("account_statement_", true, "Account Statement",
+                                                      "[Report] PdfRepository generateAccountStatementPdf", "rpspTitleBankStatement",
+                                                      &accountStatementPage, {QStringLiteral("add_edit_bank"), QStringLiteral("cash_account")}));
+    e.push_back(documentEntry<StockTransferPreviewData>("stock_transfer_detail_", false, "Stock Transfer Detail",
+                                                        "[Report] PdfRepository generateStockTransferDetailPdf", "rpspTitleStockTransfer",
+                                                        &stockTransferPage, {QStringLiteral("view_stock_transfer")}));
+}
+
+QCoro::Task<bool> mayUseAny(QStringList keys)
+{
+    if (!getIt().isRegistered<StaffPermissionService>())
+        co_return true;
+    auto service = getIt().get<StaffPermissionService>();
+    co_await service->initialize();
+    if (service->isOwner())
+        co_return true;
+    for (const QString& key : keys)
+        if (service->hasModulePermissionByKey(key))
+            co_return true;
+    co_return false;
+}
+
+} // namespace reports
