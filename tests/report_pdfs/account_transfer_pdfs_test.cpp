@@ -239,6 +239,20 @@ TEST_F(AccountTransferPdfs, TheStockTransferShowsEachItemWithItsUnit)
         EXPECT_DOUBLE_EQ(badge->cornerRadius(), 6);
         EXPECT_EQ(badge->fillColor(), kTheme.primary);
     }
+    // The company column takes the width of its lines: the name reads back whole from the file.
+    {
+        CompanyModel co = company();
+        co.email = QStringLiteral("shree@example.in");
+        StockTransferPreviewData one;
+        one.rows = {item(QStringLiteral("R-1"), QStringLiteral("Rice"), QStringLiteral("kg"), 12, 5)};
+        QFile f(QDir(folders.temp()).filePath(QStringLiteral("transfer.pdf")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ReportPdfWriter(nullptr).render(co, document(one), reports::ReportFileFormat::pdf));
+        f.close();
+        const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), f.fileName(), QStringLiteral("-")}));
+        for (const char* t : {"Shree Ganesh Traders", "Phone: -", "Email: shree@example.in", "Stock Transfer Detail", "12 kg"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t << "\n" << text.toStdString();
+    }
     StockTransferPreviewData many;
     for (int i = 1; i <= 40; ++i)
         many.rows.push_back(item(QStringLiteral("C%1").arg(i), QStringLiteral("Item %1").arg(i), QStringLiteral("pcs"), 100, 1));

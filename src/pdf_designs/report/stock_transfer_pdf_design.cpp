@@ -56,10 +56,10 @@ std::vector<BlockPtr> stockTransferPage(const PageHeading& heading, const StockT
     const ReportTheme& theme = heading.theme;
     const CompanyModel& c = heading.company;
     std::vector<BlockPtr> lines{pdfkit::named(pdfkit::text(c.businessName, style(18, true, theme.primary)), QStringLiteral("businessName")),
-                                pdfkit::space(4),
+                                pdfkit::space(4, 0),
                                 pdfkit::text(loc("rpspPhoneLabel") + (c.phoneNo ? *c.phoneNo : QStringLiteral("-")), style(10, false, darkText()))};
     if (c.email && !c.email->isEmpty()) {
-        lines.push_back(pdfkit::space(2));
+        lines.push_back(pdfkit::space(2, 0));
         lines.push_back(pdfkit::text(loc("rpspEmailLabel") + *c.email, style(10, false, darkText())));
     }
     auto badge = pdfkit::box(pdfkit::text(heading.title, style(14, true, Qt::white), Align::Center));

@@ -4,9 +4,16 @@
 #include "pdf_designs/report/party_pdf_designs.h"
 #include "pdf_designs/report/stock_report_pdf_designs.h"
 #include "pdf_designs/report/stock_transfer_pdf_design.h"
+#include "db/repositories/company_repository.h"
+#include "platform/ui_host.h"
 #include "service_locator.h"
+#include "services/reports/report_export.h"
+#include "services/session_manager.h"
+#include "utils/logger/logger.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/staff_permission_service.h"
+
+#include <QPointer>
 
 #include <any>
 
@@ -134,6 +141,51 @@ QCoro::Task<bool> mayUseAny(QStringList keys)
         if (service->hasModulePermissionByKey(key))
             co_return true;
     co_return false;
+}
+
+QCoro::Task<QString> writeDocumentPdf(QObject* owner, ReportDocument document, bool temporary, bool print, QString logTag)
+{
+    QPointer<QObject> guard(owner);
+    UiHost& ui = UiHost::instance();
+    try {
+        const std::optional<QString> companyId = SessionManager::getCompanyId();
+        if (!companyId || companyId->isEmpty()) {
+            ui.showError(QStringLiteral("Session not found"));
+            co_return QString();
+        }
+        std::optional<CompanyModel> company = getIt().get<CompanyRepository>()->getCompanyById(*companyId);
+        if (!company) {
+            ui.showError(QStringLiteral("Company not found"));
+            co_return QString();
+        }
+        std::shared_ptr<ReportFileWriter> writer = getIt().get<ReportFileWriter>();
+        auto writeTask = writer->write(*company, std::move(document), ReportFileFormat::pdf, temporary);
+        const ReportFileOutcome outcome = co_await std::move(writeTask);
+        loggerDavuveZaz().info(logTag + QStringLiteral(" filePath:") + outcome.path);
+        switch (outcome.status) {
+        case ReportFileOutcome::Status::cancelled:
+            co_return QString();
+        case ReportFileOutcome::Status::saved:
+            if (guard)
+                ui.showSuccess(fileDownloadedText());
+            co_return QString();
+        case ReportFileOutcome::Status::temporary:
+            if (print) {
+                std::shared_ptr<PdfRepository> pdf =
+                    getIt().isRegistered<PdfRepository>() ? getIt().get<PdfRepository>() : std::make_shared<PdfRepository>();
+                auto printTask = pdf->printPdf(outcome.path);
+                co_await std::move(printTask);
+            }
+            co_return outcome.path;
+        }
+    } catch (const ExportRefused& refusal) {
+        ui.showError(QString::fromUtf8(refusal.what()));
+    } catch (const std::exception& e) {
+        const QString text = QString::fromUtf8(e.what());
+        loggerDavuveZaz().error(logTag + QStringLiteral(" e:") + text);
+        ui.showError(text);
+    }
+    co_return QString();
 }
 
 } // namespace reports
