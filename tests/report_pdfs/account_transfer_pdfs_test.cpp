@@ -249,6 +249,8 @@ TEST_F(AccountTransferPdfs, TheStockTransferShowsEachItemWithItsUnit)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(ReportPdfWriter(nullptr).render(co, document(one), reports::ReportFileFormat::pdf));
         f.close();
+        if (const QString out = qEnvironmentVariable("ORVANE_REPORT_PDF_OUT"); !out.isEmpty())
+            QFile::copy(f.fileName(), QDir(out).filePath(QStringLiteral("stock_transfer.pdf")));
         const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), f.fileName(), QStringLiteral("-")}));
         for (const char* t : {"Shree Ganesh Traders", "Phone: -", "Email: shree@example.in", "Stock Transfer Detail", "12 kg"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t << "\n" << text.toStdString();
@@ -275,6 +277,8 @@ TEST_F(AccountTransferPdfs, TheAccountStatementReadsBackFromTheFile)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
     f.close();
+    if (const QString out = qEnvironmentVariable("ORVANE_REPORT_PDF_OUT"); !out.isEmpty())
+        QFile::copy(f.fileName(), QDir(out).filePath(QStringLiteral("account_statement.pdf")));
     const QString info = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {f.fileName()}));
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595 pts")))) << info.toStdString();
     const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {f.fileName(), QStringLiteral("-")}));

@@ -316,6 +316,13 @@ TEST_F(PartyPdfs, ThePartyReportCellsAndSummary)
         EXPECT_EQ(colourOf(piece->rows()[1].cells[11].block, QStringLiteral("₹300.00")), report_pdf::red());
         EXPECT_EQ(colourOf(piece->rows()[2].cells[10].block, QStringLiteral("₹0.00")), report_pdf::darkText());
         EXPECT_EQ(colourOf(piece->rows()[3].cells[10].block, QStringLiteral("-₹40.00")), report_pdf::darkText());
+        // Amounts never break inside their cells, and the header table lines up with the rows.
+        const auto widths = piece->columnWidths(doc.setup.contentWidth());
+        auto headers = std::dynamic_pointer_cast<pdfkit::TableBlock>(named(doc, QStringLiteral("columnHeaders")));
+        EXPECT_EQ(headers->columnWidths(doc.setup.contentWidth()), widths);
+        for (const auto& row : piece->rows())
+            for (size_t col = 8; col < 12; ++col)
+                EXPECT_DOUBLE_EQ(row.cells[col].block->heightFor(widths[col]), row.cells[col].block->heightFor(1000)) << col;
     }
 }
 
@@ -416,4 +423,38 @@ TEST_F(PartyPdfs, ThePartyListReadsBackFromTheFile)
     EXPECT_FALSE(second.contains(QStringLiteral("Shree Ganesh Traders")));
     EXPECT_TRUE(QString::fromUtf8(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), f.fileName()}))
                     .contains(QStringLiteral("No syntax or stream encoding errors")));
+}
+
+// The party report and the party statement as real files.
+TEST_F(PartyPdfs, TheReportAndTheStatementReadBackFromTheirFiles)
+{
+    report_pdf::PartyDetailsPdfInput statement;
+    statement.party.name = QStringLiteral("Mehta & Sons");
+    statement.party.email = QStringLiteral("mehta@example.in");
+    statement.transactions = {transaction(1, 1000, 400, QStringLiteral("SB/1"))};
+    statement.receivableBalance = 400;
+    struct Case {
+        const char* file;
+        ReportDocument doc;
+        QStringList texts;
+    };
+    const std::vector<Case> cases = {
+        {"party_report.pdf", document(partyReport({reportRow(1, 1, 1250.5, QStringLiteral("Patel Stores")), reportRow(2, 2, 300)}, QStringLiteral("Customers"))),
+         {"Party Report", "Filter: Customers", "Generated on: 16/12/2026 17:05", "Patel Stores", "₹1,250.50", "Total Parties"}},
+        {"party_statement.pdf", document(statement),
+         {"Party Statement", "Mehta & Sons", "mehta@example.in", "₹1,000.00", "₹600.00", "Total Receivable balance:", "₹400.00"}},
+    };
+    ReportPdfWriter writer(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        QFile f(QDir(folders.temp()).filePath(QString::fromLatin1(c.file)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(writer.render(company(), c.doc, reports::ReportFileFormat::pdf));
+        f.close();
+        if (const QString out = qEnvironmentVariable("ORVANE_REPORT_PDF_OUT"); !out.isEmpty())
+            QFile::copy(f.fileName(), QDir(out).filePath(QString::fromLatin1(c.file)));
+        const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), f.fileName(), QStringLiteral("-")}));
+        for (const QString& t : c.texts)
+            EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+    }
 }

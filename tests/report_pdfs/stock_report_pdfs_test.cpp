@@ -484,3 +484,49 @@ TEST_F(StockReportPdfs, LowStockReadsBackFromTheFile)
     EXPECT_TRUE(QString::fromUtf8(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), f.fileName()}))
                     .contains(QStringLiteral("No syntax or stream encoding errors")));
 }
+
+// The other stock pages as real files: each reads back with its title, its figures and a clean
+// structure (ORVANE_REPORT_PDF_OUT keeps copies to look at).
+TEST_F(StockReportPdfs, TheStockPagesReadBackFromTheirFiles)
+{
+    struct Case {
+        const char* file;
+        ReportDocument doc;
+        QStringList texts;
+    };
+    ReportDocument today = document(ReportType::todaysStockReport,
+                                    std::vector<TodaysStockReportRow>{todayRow(1, QStringLiteral("Rice"), QStringLiteral("Grocery"), QStringLiteral("kg"), 10, 5, 2.5)});
+    today.from = QDateTime(QDate(2026, 12, 16), QTime(0, 0));
+    report_pdf::ItemDetailPdfInput item{QStringLiteral("Rice"), {}};
+    ItemDailyTransactionReport day;
+    day.date = QDate(2026, 4, 2);
+    day.saleQuantity = 3;
+    day.purchaseQuantity = 10;
+    day.closingQuantity = 7;
+    item.rows = {day};
+    const std::vector<Case> cases = {
+        {"stock_summary.pdf",
+         document(ReportType::stockSummary, std::vector<StockSummaryReport>{summaryRow(QStringLiteral("Basmati Rice"), 5, 1234567.5, QStringLiteral("5 kg bag")),
+                                                                          summaryRow(QStringLiteral("ઘી"), 2.125, 500)}),
+         {"Stock Summary Report", "Basmati Rice", "5 kg bag", "₹12,34,567.50", "7.125", "₹12,35,067.50"}},
+        {"stock_detail.pdf", document(ReportType::stockDetail, std::vector<ItemStockSummary>{detailRow(QStringLiteral("Sugar"), 12.34, 7, 30)}),
+         {"Stock Detail Report", "Duration: 01/04/2026 to 30/04/2026", "Sugar", "12.3", "-10.7", "Total Summary"}},
+        {"todays_stock.pdf", today, {"Todays Stock Report", "Date: 16/12/2026", "Grocery | kg", "12.50", "Closing Balance"}},
+        {"item_detail.pdf", document(ReportType::itemDetail, item), {"Item Detail Report", "Item name: Rice", "02/04/2026", "10.0", "7.0"}},
+    };
+    ReportPdfWriter writer(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        QFile f(QDir(folders.temp()).filePath(QString::fromLatin1(c.file)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(writer.render(company(), c.doc, reports::ReportFileFormat::pdf));
+        f.close();
+        if (const QString out = qEnvironmentVariable("ORVANE_REPORT_PDF_OUT"); !out.isEmpty())
+            QFile::copy(f.fileName(), QDir(out).filePath(QString::fromLatin1(c.file)));
+        const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), f.fileName(), QStringLiteral("-")}));
+        for (const QString& t : c.texts)
+            EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), f.fileName()}))
+                        .contains(QStringLiteral("No syntax or stream encoding errors")));
+    }
+}

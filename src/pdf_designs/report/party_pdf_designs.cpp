@@ -3,6 +3,8 @@
 #include "generated/app_localizations.h"
 #include "utils/utills.h"
 
+#include <algorithm>
+
 namespace report_pdf {
 
 using pdfkit::Align;
@@ -247,9 +249,29 @@ std::vector<BlockPtr> partyReportPage(const PageHeading& heading, const PartyRep
         10, pdfkit::VAlign::Center);
     std::vector<BlockPtr> out{headerBlock(heading), pdfkit::space(10), filterRow, pdfkit::space(5), divider(), pdfkit::space(15)};
     const auto columns = partyReportColumns();
-    const auto spec = specs(columns);
-    out.push_back(headerTable(spec, 8, heading.theme));
+    auto spec = specs(columns);
     const auto& rows = input.rows;
+    // The amount columns and the short fixed ones (type, state, city, e-mail) are as wide as their
+    // widest text or header line, so an amount never breaks inside its cell and the name, GSTIN
+    // and mobile number columns share all that is left.
+    const auto widest = [&](size_t c, const QStringList& body) {
+        double w = 0;
+        for (const QString& line : spec[c].header.split(QLatin1Char('\n')))
+            w = std::max(w, pdfkit::text(line, style(8, true, darkText()))->naturalWidth() + 8);
+        for (const QString& t : body)
+            w = std::max(w, pdfkit::text(t, style(columns[c].size, false, darkText()))->naturalWidth() + 6);
+        return w;
+    };
+    spec[2].fixed = widest(2, {loc("rpspCustomer"), loc("rpspSupplier")});
+    for (size_t c : {size_t(4), size_t(5), size_t(7)})
+        spec[c].fixed = widest(c, {QStringLiteral("-")});
+    for (size_t c = 8; c < spec.size(); ++c) {
+        QStringList amounts;
+        for (const PartyReport& r : rows)
+            amounts << amountText(c == 8 ? r.totalSales : c == 9 ? r.totalPurchases : c == 10 ? receivableOf(r) : payableOf(r));
+        spec[c].fixed = widest(c, amounts);
+    }
+    out.push_back(headerTable(spec, 8, heading.theme));
     for (size_t start = 0; start < rows.size(); start += kPartyReportPiece) {
         if (start > 0)
             out.push_back(pdfkit::pageBreak());
