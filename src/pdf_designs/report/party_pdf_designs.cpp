@@ -50,7 +50,7 @@ BlockPtr divider()
 }
 
 struct ListColumn {
-    ColumnSpec spec;
+    ColumnSpec layout;
     double size;
 };
 
@@ -65,11 +65,11 @@ TableLook listLook(bool headerRow)
     return look;
 }
 
-std::vector<ColumnSpec> specs(const std::vector<ListColumn>& columns)
+std::vector<ColumnSpec> layouts(const std::vector<ListColumn>& columns)
 {
     std::vector<ColumnSpec> out;
     for (const ListColumn& c : columns)
-        out.push_back(c.spec);
+        out.push_back(c.layout);
     return out;
 }
 
@@ -99,7 +99,7 @@ std::vector<ListColumn> partyListColumns()
                                  {{loc("rpspColBusinessName"), 2, C, L}, 9},   {{loc("rpspColGstNumber"), 1.5, C, L}, 8},
                                  {{loc("rpspColPhoneNumber"), 1.2, C, L}, 9},  {{loc("rpspColEmail"), 1.5, C, L}, 8},
                                  {{loc("rpspColAddress"), 2.5, C, L}, 8}};
-    c[0].spec.fixed = 30;
+    c[0].layout.fixed = 30;
     return c;
 }
 
@@ -120,11 +120,11 @@ std::vector<ListColumn> partyReportColumns()
                                  {{loc("rpspColTotalPurchaseRupees"), 1.0, C, R}, 8},
                                  {{loc("rpspColOutstandingReceivable"), 1.2, C, R}, 8},
                                  {{loc("rpspColOutstandingPayable"), 1.0, C, R}, 8}};
-    c[0].spec.fixed = 30;
-    c[2].spec.fixed = 60;
-    c[4].spec.fixed = 50;
-    c[5].spec.fixed = 50;
-    c[7].spec.fixed = 50;
+    c[0].layout.fixed = 30;
+    c[2].layout.fixed = 60;
+    c[4].layout.fixed = 50;
+    c[5].layout.fixed = 50;
+    c[7].layout.fixed = 50;
     return c;
 }
 
@@ -205,13 +205,13 @@ std::vector<BlockPtr> partyListPage(const PageHeading& heading, const PartyListP
                                     QStringLiteral("filter")));
     out.push_back(divider());
     const auto columns = partyListColumns();
-    const auto spec = specs(columns);
-    out.push_back(headerTable(spec, 9, heading.theme));
+    const auto layout = layouts(columns);
+    out.push_back(headerTable(layout, 9, heading.theme));
     const auto& parties = input.parties;
     for (size_t start = 0; start < parties.size(); start += kPartyListPiece) {
         if (start > 0) {
             out.push_back(pdfkit::pageBreak());
-            out.push_back(headerTable(spec, 9, heading.theme));
+            out.push_back(headerTable(layout, 9, heading.theme));
         }
         std::vector<CellRow> rows;
         for (size_t i = start; i < std::min(parties.size(), start + kPartyListPiece); ++i) {
@@ -226,10 +226,10 @@ std::vector<BlockPtr> partyListPage(const PageHeading& heading, const PartyListP
                                        input.addresses.contains(id) ? input.addresses.value(id) : QStringLiteral("-")};
             CellRow row;
             for (size_t c = 0; c < columns.size(); ++c)
-                row.push_back(listCell(texts[qsizetype(c)], columns[c].size, columns[c].spec.bodyAlign));
+                row.push_back(listCell(texts[qsizetype(c)], columns[c].size, columns[c].layout.bodyAlign));
             rows.push_back(std::move(row));
         }
-        out.push_back(piece(spec, std::move(rows), heading.theme));
+        out.push_back(piece(layout, std::move(rows), heading.theme));
     }
     return out;
 }
@@ -249,29 +249,29 @@ std::vector<BlockPtr> partyReportPage(const PageHeading& heading, const PartyRep
         10, pdfkit::VAlign::Center);
     std::vector<BlockPtr> out{headerBlock(heading), pdfkit::space(10), filterRow, pdfkit::space(5), divider(), pdfkit::space(15)};
     const auto columns = partyReportColumns();
-    auto spec = specs(columns);
+    auto layout = layouts(columns);
     const auto& rows = input.rows;
     // The amount columns and the short fixed ones (type, state, city, e-mail) are as wide as their
     // widest text or header line, so an amount never breaks inside its cell and the name, GSTIN
     // and mobile number columns share all that is left.
     const auto widest = [&](size_t c, const QStringList& body) {
         double w = 0;
-        for (const QString& line : spec[c].header.split(QLatin1Char('\n')))
+        for (const QString& line : layout[c].header.split(QLatin1Char('\n')))
             w = std::max(w, pdfkit::text(line, style(8, true, darkText()))->naturalWidth() + 8);
         for (const QString& t : body)
             w = std::max(w, pdfkit::text(t, style(columns[c].size, false, darkText()))->naturalWidth() + 6);
         return w;
     };
-    spec[2].fixed = widest(2, {loc("rpspCustomer"), loc("rpspSupplier")});
+    layout[2].fixed = widest(2, {loc("rpspCustomer"), loc("rpspSupplier")});
     for (size_t c : {size_t(4), size_t(5), size_t(7)})
-        spec[c].fixed = widest(c, {QStringLiteral("-")});
-    for (size_t c = 8; c < spec.size(); ++c) {
+        layout[c].fixed = widest(c, {QStringLiteral("-")});
+    for (size_t c = 8; c < layout.size(); ++c) {
         QStringList amounts;
         for (const PartyReport& r : rows)
             amounts << amountText(c == 8 ? r.totalSales : c == 9 ? r.totalPurchases : c == 10 ? receivableOf(r) : payableOf(r));
-        spec[c].fixed = widest(c, amounts);
+        layout[c].fixed = widest(c, amounts);
     }
-    out.push_back(headerTable(spec, 8, heading.theme));
+    out.push_back(headerTable(layout, 8, heading.theme));
     for (size_t start = 0; start < rows.size(); start += kPartyReportPiece) {
         if (start > 0)
             out.push_back(pdfkit::pageBreak());
@@ -299,11 +299,11 @@ std::vector<BlockPtr> partyReportPage(const PageHeading& heading, const PartyRep
                     colour = green();
                 if (c == 11 && payable > 0)
                     colour = red();
-                row.push_back(c == 1 ? reportNameCell(r) : listCell(texts[qsizetype(c)], columns[c].size, columns[c].spec.bodyAlign, colour));
+                row.push_back(c == 1 ? reportNameCell(r) : listCell(texts[qsizetype(c)], columns[c].size, columns[c].layout.bodyAlign, colour));
             }
             cells.push_back(std::move(row));
         }
-        out.push_back(piece(spec, std::move(cells), heading.theme));
+        out.push_back(piece(layout, std::move(cells), heading.theme));
     }
     out.push_back(pdfkit::space(15));
     out.push_back(reportSummary(rows, heading.theme));
