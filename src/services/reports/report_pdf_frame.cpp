@@ -239,7 +239,7 @@ QCoro::Task<ReportFileOutcome> ReportPdfWriter::write(CompanyModel company, Repo
         loggerDavuveZaz().warning(e.logLine + QStringLiteral(" refused: no right"));
         throw ExportRefused(refusedText().toStdString());
     }
-    loggerDavuveZaz().info(e.logLine + QStringLiteral(" reports>>") + QString::number(rowCount(document)));
+    loggerDavuveZaz().info(e.logLine + QStringLiteral(" reports>>") + QString::number(e.rowsOf ? e.rowsOf(document) : rowCount(document)));
     const auto failed = [&e](const QString& cause) {
         loggerDavuveZaz().error(e.logLine + QStringLiteral(" e:") + cause);
         return std::runtime_error((QStringLiteral("Failed to generate ") + e.reportName + QStringLiteral(" PDF: ") + cause).toStdString());

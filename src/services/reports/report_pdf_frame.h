@@ -46,6 +46,8 @@ struct ReportPdfEntry {
     QStringList rightKeys;
     // The file name's stem from the document (a name from the data after the prefix).
     std::function<QString(const ReportDocument&)> stemOf;
+    // The rows a document carries, for the log line (none: the rows of its tables).
+    std::function<int(const ReportDocument&)> rowsOf;
 };
 
 const std::vector<ReportPdfEntry>& reportPdfEntries();

@@ -50,6 +50,11 @@ ReportPdfEntry entryOf(ReportType type, const char* prefix, bool landscape, cons
     return e;
 }
 
+int rowsIn(const report_pdf::PartyListPdfInput& input) { return int(input.parties.size()); }
+int rowsIn(const report_pdf::PartyDetailsPdfInput& input) { return int(input.transactions.size()); }
+int rowsIn(const AccountStatementExport& input) { return int(input.rows.size()); }
+int rowsIn(const StockTransferPreviewData& input) { return int(input.rows.size()); }
+
 // An entry of a document that is no report: told apart by its input, allowed by any of `keys`.
 template <typename Input>
 ReportPdfEntry documentEntry(const char* prefix, bool landscape, const char* name, const char* logLine, const char* titleKey,
@@ -72,6 +77,10 @@ ReportPdfEntry documentEntry(const char* prefix, bool landscape, const char* nam
                      }};
     e.input = &typeid(Input);
     e.rightKeys = std::move(keys);
+    e.rowsOf = [](const ReportDocument& document) {
+        const auto* input = std::any_cast<Input>(&document.source);
+        return input ? rowsIn(*input) : 0;
+    };
     return e;
 }
 
