@@ -1,4 +1,5 @@
 #include "screens/inventory/export/stock_transfer_export.h"
+#include "services/reports/report_pdf_frame.h"
 
 #include "support/temp_app_folders.h"
 
@@ -82,12 +83,14 @@ TEST(StockTransferExportTest, XlsxAndPdfReadBack)
     const QString pdfPath = QDir(dir).filePath(QStringLiteral("t.pdf"));
     QFile p(pdfPath);
     ASSERT_TRUE(p.open(QIODevice::WriteOnly));
-    const QByteArray pdf = StockTransferExport::pdf(company(), sample());
+    reports::ReportDocument document;
+    document.source = sample();
+    const QByteArray pdf = reports::ReportPdfWriter(nullptr).render(company(), document, reports::ReportFileFormat::pdf);
     ASSERT_TRUE(pdf.startsWith("%PDF"));
     p.write(pdf);
     p.close();
     const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
-    EXPECT_TRUE(text.contains(QStringLiteral("Shree Traders")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Shree Traders"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Stock Transfer Detail")));
     EXPECT_TRUE(text.contains(QStringLiteral("Ring Road Shop")));
     EXPECT_TRUE(text.contains(QStringLiteral("Soan Papdi")));

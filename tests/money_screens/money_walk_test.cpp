@@ -11,13 +11,14 @@
 #include "screens/cheques/transfer_cheque_dialog.h"
 #include "screens/parties/party_details_desktop.h"
 #include "screens/parties/party_form_desktop.h"
-#include "screens/payments/shared/money_pdf.h"
+#include "services/reports/report_pdf_frame.h"
 #include "screens/payments/shared/payment_form_logic.h"
 #include "screens/payments/shared/payment_link.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -109,9 +110,11 @@ TEST_F(MoneyWalkTest, ACustomerPaysTwoBillsByBankThenOneChequeIsDepositedAndAnot
         show(&details, QStringLiteral("walk_party_details"));
         QTRY_VERIFY(std::holds_alternative<TransactionLoaded>(details.transactions()->state()));
         EXPECT_EQ(details.balanceText(), QStringLiteral("₹2,800.00"));
-        const auto path = details.printStatement(false);
-        ASSERT_TRUE(path);
-        const QString text = pdfText(*path);
+        if (!getIt().isRegistered<reports::ReportFileWriter>())
+            getIt().registerLazySingleton<reports::ReportFileWriter>([] { return std::make_shared<reports::ReportPdfWriter>(nullptr); });
+        const QString path = waitForTask(details.printStatement(false));
+        ASSERT_FALSE(path.isEmpty());
+        const QString text = pdfText(path);
         EXPECT_TRUE(text.contains(QStringLiteral("Mahesh Kirana")));
         EXPECT_TRUE(text.contains(QStringLiteral("1,500.00"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("PI-1"))) << text.toStdString();
@@ -123,7 +126,16 @@ TEST_F(MoneyWalkTest, ACustomerPaysTwoBillsByBankThenOneChequeIsDepositedAndAnot
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows.front().partyDisplayName(), QStringLiteral("Mahesh Kirana"));
         const QString file = folders.root() + QStringLiteral("/bank_statement.pdf");
-        money_pdf::writeFile(BankScreenDesktop::statementDocument(account, rows, std::nullopt, std::nullopt), file);
+        AccountStatementExport statement;
+        statement.account = account;
+        statement.rows = rows;
+        reports::ReportDocument document;
+        document.source = statement;
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(reports::ReportPdfWriter(nullptr).render(*repo<CompanyRepository>()->getCompanyById(kCompany), document,
+                                                           reports::ReportFileFormat::pdf));
+        out.close();
         const QString text = pdfText(file);
         EXPECT_TRUE(text.contains(QStringLiteral("1,500.00"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Mahesh Kirana"))) << text.toStdString();

@@ -4,6 +4,7 @@
 #include "document_commands.h"
 #include "print_commands.h"
 #include "pdf_commands.h"
+#include "export_pdf_command.h"
 
 #include "api/requests/item_sync_payload.h"
 #include "cubit/master_data_sync/master_data_sync_cubit.h"
@@ -396,6 +397,10 @@ QCoro::Task<Json> runDeviceCommand(DeviceCommand command)
         co_return co_await runPrintCommand(std::move(command));
     if (isPdfCommand(name))
         co_return co_await runPdfCommand(std::move(command));
+    if (export_pdf_command::isExportPdfCommand(name)) {
+        auto task = export_pdf_command::run(std::move(command));
+        co_return co_await std::move(task);
+    }
     if (isAdminCommand(name))
         co_return co_await runAdminCommand(std::move(command));
     if (isCompanyCommand(name)) {
@@ -420,5 +425,5 @@ QString deviceCommandUsage()
                           "  list-conflicts                     the pending conflicts\n"
                           "  resolve-conflict <id> server|client settle a pending conflict as the conflict centre does\n"
                           "  check-store                        integrity check, parties and their queued bodies\n")
-         + documentCommandUsage() + printCommandUsage() + pdfCommandUsage() + adminCommandUsage() + companyCommandUsage();
+         + documentCommandUsage() + printCommandUsage() + pdfCommandUsage() + export_pdf_command::usage() + adminCommandUsage() + companyCommandUsage();
 }

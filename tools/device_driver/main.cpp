@@ -4,6 +4,7 @@
 #include "db/repositories/user_repository.h"
 #include "services/staff_permission_service.h"
 #include "pdf_commands.h"
+#include "export_pdf_command.h"
 #include "report_command.h"
 
 #include <QGuiApplication>
@@ -94,7 +95,8 @@ int main(int argc, char** argv)
     // The printed-document commands lay out text, which needs the GUI application (offscreen).
     bool printed = false;
     for (int i = 1; i < argc; ++i)
-        printed = printed || isPdfCommand(QString::fromLocal8Bit(argv[i]));
+        printed = printed || isPdfCommand(QString::fromLocal8Bit(argv[i]))
+                  || export_pdf_command::isExportPdfCommand(QString::fromLocal8Bit(argv[i]));
     if (printed && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> application(printed ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
@@ -128,6 +130,7 @@ int main(int argc, char** argv)
                        mobileOption, priceOption, userTypeOption});
     parser.addOptions(report_runner::commandOptions());
     parser.addOptions(import_commands::commandOptions());
+    parser.addOptions(export_pdf_command::commandOptions());
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("The command to run, then its arguments."));
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(2, parser.errorText().toStdString());
@@ -151,6 +154,11 @@ int main(int argc, char** argv)
     if (!importOptions.isEmpty() && !import_commands::isImportCommand(command.name))
         return fail(2, "the import options go with import-items and bulk-items only");
     command.arguments += importOptions;
+    const QStringList exportOptions = export_pdf_command::optionArguments(parser);
+    if (!exportOptions.isEmpty() && !export_pdf_command::isExportPdfCommand(command.name) && !report_runner::isReportCommand(command.name))
+        return fail(2, "--print goes with export-pdf or report only");
+    if (export_pdf_command::isExportPdfCommand(command.name))
+        command.arguments += exportOptions;
     command.progress = [](const Json& step) { printResult(step); };
     if (parser.isSet(mobileOption))
         command.mobile = parser.value(mobileOption);

@@ -1,5 +1,7 @@
 #include "cubit/reports/item_detail_report_rows.h"
 
+#include "pdf_designs/report/stock_report_pdf_designs.h"
+
 #include "cubit/reports/stock_report_cubits.h"
 #include "db/app_database.h"
 #include "db/repositories/stock_transaction_repository.h"
@@ -113,6 +115,7 @@ std::optional<reports::ReportDocument> ItemDetailReportRowsCubit::document() con
     t.totals = {QStringLiteral("Total"), sale, purchase, adjustment,
                 loaded->rows.empty() ? QVariant() : QVariant(loaded->rows.back().closingQuantity)};
     d.tables.push_back(std::move(t));
+    d.source = report_pdf::ItemDetailPdfInput{loaded->itemName, loaded->rows};
     return d;
 }
 

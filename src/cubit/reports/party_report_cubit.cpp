@@ -1,5 +1,7 @@
 #include "cubit/reports/party_report_cubit.h"
 
+#include "pdf_designs/report/party_pdf_designs.h"
+
 #include "db/repositories/report_amounts.h"
 #include "generated/app_localizations.h"
 #include "services/session_manager.h"
@@ -118,6 +120,10 @@ reports::ReportDocument PartyReportCubit::document(const std::vector<PartyReport
                    {QStringLiteral("Total Payable"), summary.totalPayable},
                    {QStringLiteral("Total Sales"), sales.rupees()},
                    {QStringLiteral("Total Purchases"), purchases.rupees()}};
+    std::optional<QString> label;
+    if (partyType)
+        label = *partyType == 1 ? QStringLiteral("Customers") : QStringLiteral("Suppliers");
+    doc.source = report_pdf::PartyReportPdfInput{label, parties, QDateTime::currentDateTime()};
     return doc;
 }
 

@@ -148,10 +148,19 @@ double TextBlock::heightFor(double width) const
 
 double TextBlock::naturalWidth() const
 {
-    const QFontMetricsF fm(m_style.font(), measureDevice());
+    // Measured the way the lines are set (the layout's own advances, which can be wider than the
+    // font metrics' sum), so a text given its natural width never wraps.
     double w = 0;
-    for (const auto& line : m_text.split(QLatin1Char('\n')))
-        w = std::max(w, fm.horizontalAdvance(line));
+    for (const auto& line : m_text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(line, m_style.font(), measureDevice());
+        layout.beginLayout();
+        QTextLine one = layout.createLine();
+        if (one.isValid())
+            one.setLineWidth(1e6);
+        layout.endLayout();
+        if (one.isValid())
+            w = std::max(w, one.naturalTextWidth());
+    }
     return std::ceil(w + 0.5);
 }
 

@@ -79,7 +79,7 @@ BlockPtr headerBlock(const PageHeading& heading)
         lines.push_back(pdfkit::text(loc("rpdfGstin") + *c.gstin, style(10, false, darkText())));
     }
     auto badge = pdfkit::box(pdfkit::text(heading.title, style(16, true, Qt::white), Align::Center));
-    badge->padding(20, 12, 20, 12).fill(heading.theme.primary).radius(4);
+    badge->padding(20, heading.badgePaddingY, 20, heading.badgePaddingY).fill(heading.theme.primary).radius(4);
     badge->name = QStringLiteral("titleBadge");
     auto row = std::make_shared<pdfkit::RowBlock>(
         std::vector<pdfkit::RowBlock::Item>{{pdfkit::column(std::move(lines)), 1, -1}, {pdfkit::space(0, 10), 0, 10}, {badge, 0, -1}}, 0,
@@ -90,8 +90,18 @@ BlockPtr headerBlock(const PageHeading& heading)
 
 BlockPtr informationBox(const QString& line, const ReportTheme& theme)
 {
-    auto b = pdfkit::box(pdfkit::column({pdfkit::text(loc("rpdfReportInformation"), style(14, true, darkText())), pdfkit::space(8),
-                                         pdfkit::text(line, style(12, false, darkText()))}));
+    return informationBox(QStringList{line}, theme);
+}
+
+BlockPtr informationBox(const QStringList& lines, const ReportTheme& theme)
+{
+    std::vector<BlockPtr> parts{pdfkit::text(loc("rpdfReportInformation"), style(14, true, darkText())), pdfkit::space(8)};
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            parts.push_back(pdfkit::space(4));
+        parts.push_back(pdfkit::text(lines[i], style(12, false, darkText())));
+    }
+    auto b = pdfkit::box(pdfkit::column(std::move(parts)));
     b->padding(12).fill(theme.lightAt(0.1)).border(pdfkit::Borders::all(0.5, lineColor())).radius(4);
     b->name = QStringLiteral("reportInformation");
     return b;
@@ -134,22 +144,27 @@ std::shared_ptr<pdfkit::TableBlock> table(const std::vector<ColumnSpec>& columns
     header.header = true;
     header.fill = look.headerFill.isValid() ? look.headerFill : theme.light;
     header.minHeight = look.minRowHeight;
+    CellLook headerLook = look.cells;
+    if (headerLook.headerPad >= 0)
+        headerLook.padX = headerLook.padY = headerLook.headerPad;
     for (const ColumnSpec& c : columns) {
-        widths.push_back({c.flex, -1, look.contentWidths});
-        header.cells.push_back({cell(c.header, look.cells.headerSize, true, c.headerAlign, look.cells), c.headerAlign});
+        widths.push_back({c.flex, c.fixed, look.contentWidths && c.fixed < 0});
+        header.cells.push_back({cell(c.header, look.cells.headerSize, true, c.headerAlign, headerLook), c.headerAlign});
     }
     std::vector<pdfkit::TableBlock::Row> all;
     all.reserve(rows.size() + 1);
-    all.push_back(std::move(header));
+    if (look.headerRow)
+        all.push_back(std::move(header));
     for (CellRow& r : rows) {
         pdfkit::TableBlock::Row row;
         row.minHeight = look.minRowHeight;
+        row.fill = (all.size() - (look.headerRow ? 1 : 0)) % 2 ? look.oddFill : look.evenFill;
         row.cells.reserve(r.size());
         for (size_t i = 0; i < r.size(); ++i)
             row.cells.push_back({std::move(r[i]), i < columns.size() ? columns[i].bodyAlign : Align::Left});
         all.push_back(std::move(row));
     }
-    auto t = std::make_shared<pdfkit::TableBlock>(std::move(widths), std::move(all), 0.5, lineColor());
+    auto t = std::make_shared<pdfkit::TableBlock>(std::move(widths), std::move(all), look.lineWidth, lineColor());
     t->repeatHeader(look.repeatHeader);
     t->name = QStringLiteral("reportTable");
     return t;

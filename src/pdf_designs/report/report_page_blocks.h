@@ -43,6 +43,7 @@ struct PageHeading {
     QString stateName; // empty: no state line
     QString title;     // the badge
     ReportTheme theme;
+    double badgePaddingY = 12; // the title badge's inner space above and below the title
 };
 
 // Row of the company block (left) and the title badge (right).
@@ -51,6 +52,8 @@ pdfkit::BlockPtr headerBlock(const PageHeading& heading);
 pdfkit::BlockPtr periodBox(const std::optional<QDateTime>& from, const std::optional<QDateTime>& to, const ReportTheme& theme);
 // "Report Information" over one line of the caller's (a report of one day).
 pdfkit::BlockPtr informationBox(const QString& line, const ReportTheme& theme);
+// The same box with several lines, 4 points apart.
+pdfkit::BlockPtr informationBox(const QStringList& lines, const ReportTheme& theme);
 
 // The look of a table's cells.
 struct CellLook {
@@ -61,6 +64,7 @@ struct CellLook {
     double padY = 6;
     double partySize = 8;    // the party cell's first line
     double partySubSize = 7; // its grey second line
+    double headerPad = -1;   // the header cells' padding on every side (-1: as the body's)
 };
 
 struct ColumnSpec {
@@ -68,6 +72,7 @@ struct ColumnSpec {
     double flex = 1;
     pdfkit::Align headerAlign = pdfkit::Align::Left;
     pdfkit::Align bodyAlign = pdfkit::Align::Left;
+    double fixed = -1; // a fixed width in points instead of the share
 };
 
 // One cell: padded text at the alignment, #222B45.
@@ -86,6 +91,9 @@ struct TableLook {
     QColor headerFill;         // invalid: the theme's light colour
     bool contentWidths = false; // columns sized to their content and scaled to the width (flex unused)
     double minRowHeight = 0;    // of every row, the header included
+    bool headerRow = true;      // false: body rows only (a table cut into pieces under one header)
+    QColor evenFill, oddFill;   // body row fills by position from 0 (invalid: none)
+    double lineWidth = 0.5;     // of every line of the table
 };
 
 // The table over the content width: the header row (theme light fill) then the body rows.

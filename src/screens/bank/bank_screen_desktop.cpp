@@ -7,6 +7,7 @@
 #include "mixins/permission_mixin.h"
 #include "screens/bank/bank_forms_desktop.h"
 #include "screens/payments/shared/money_export.h"
+#include "services/reports/stock_party_pdf_entries.h"
 #include "screens/payments/shared/money_rights.h"
 #include "screens/payments/shared/money_ui.h"
 #include "service_locator.h"
@@ -559,6 +560,19 @@ QCoro::Task<void> BankScreenDesktop::exportStatement(AccountModel account, QStri
     }
     if (rows.empty()) {
         CommonSnackbar::showError(loc("msNoTransactionsToExport"));
+        co_return;
+    }
+    if (kind == QStringLiteral("pdf")) {
+        // The PDF is the account statement design of the report PDFs; the spreadsheets stay as they are.
+        AccountStatementExport statement;
+        statement.account = account;
+        statement.rows = std::move(rows);
+        statement.fromDate = m_from;
+        statement.toDate = m_to;
+        reports::ReportDocument pdf;
+        pdf.source = std::move(statement);
+        auto writing = reports::writeDocumentPdf(this, std::move(pdf), false, false, QStringLiteral("[Bank] BankScreenDesktop exportStatement"));
+        co_await std::move(writing);
         co_return;
     }
     const QString base = QStringLiteral("account_statement_") + QString::number(QDateTime::currentMSecsSinceEpoch());

@@ -7,7 +7,8 @@
 #include "db/repositories/transaction_repository.h"
 #include "generated/app_localizations.h"
 #include "mixins/permission_mixin.h"
-#include "screens/parties/export/party_statement_pdf.h"
+#include "pdf_designs/report/party_pdf_designs.h"
+#include "services/reports/stock_party_pdf_entries.h"
 #include "screens/parties/party_form_desktop.h"
 #include "screens/payments/create_payment_dialog_desktop.h"
 #include "screens/payments/payment_history_dialog_desktop.h"
@@ -389,17 +390,22 @@ void PartyDetailsDesktop::onPartyState()
     }
 }
 
-std::optional<QString> PartyDetailsDesktop::printStatement(bool openPrintDialog)
+QCoro::Task<QString> PartyDetailsDesktop::printStatement(bool openPrintDialog)
 {
     if (!m_party)
-        return std::nullopt;
-    std::vector<TransactionModel> rows;
+        co_return QString();
+    report_pdf::PartyDetailsPdfInput input;
+    input.party = *m_party;
     if (const auto* loaded = std::get_if<TransactionLoaded>(&m_transactions->state()))
-        rows = loaded->transactions;
-    const auto path = party_statement_pdf::partyDetailsPdf(*m_party, rows);
-    if (path && openPrintDialog)
-        money_pdf::print(this, party_statement_pdf::build(*m_party, rows));
-    return path;
+        input.transactions = loaded->transactions;
+    // What the party owes the business; nothing when the business owes the party.
+    input.receivableBalance = m_party->typeOfBalance == 1 ? m_party->totalBalance.value_or(0.0) : 0.0;
+    reports::ReportDocument document;
+    document.source = std::move(input);
+    auto writing = reports::writeDocumentPdf(this, std::move(document), true, openPrintDialog,
+                                             QStringLiteral("[Party] PdfRepository generatePartyDetailsPdf"));
+    const QString path = co_await std::move(writing);
+    co_return path;
 }
 
 QCoro::Task<void> PartyDetailsDesktop::openPayment(qint64 paymentType)

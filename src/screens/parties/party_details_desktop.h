@@ -40,8 +40,9 @@ public:
     QCoro::Task<void> openPayment(qint64 paymentType);
     QCoro::Task<void> onEdit();
     QCoro::Task<void> onDelete();
-    // Writes the statement of the shown transactions and opens the print dialog; the path.
-    std::optional<QString> printStatement(bool openPrintDialog = true);
+    // Writes the statement of the shown transactions into the temporary folder and opens the
+    // print dialog; the file's path (empty after a refusal or failure, which is shown).
+    QCoro::Task<QString> printStatement(bool openPrintDialog = true);
 
     // TransactionActionHost
     void showError(const QString& text) override;

@@ -10,6 +10,8 @@
 #include "screens/parties/party_details_desktop.h"
 #include "screens/parties/party_form_desktop.h"
 #include "screens/payments/shared/money_export.h"
+#include "pdf_designs/report/party_pdf_designs.h"
+#include "services/reports/stock_party_pdf_entries.h"
 #include "screens/payments/shared/money_rights.h"
 #include "screens/payments/shared/money_ui.h"
 #include "service_locator.h"
@@ -347,9 +349,17 @@ QCoro::Task<void> PartyScreen::exportList(QString kind)
         co_return;
     }
     MoneyPdfDocument doc;
+    report_pdf::PartyListPdfInput listPdf;
     try {
         PartyPageFilter filter = m_cubit->filter();
         const auto parties = getIt().get<PartyRepository>()->getByTypePaginated(10000, 0, filter);
+        if (filter.groupId)
+            listPdf.filterLabel = loc("msGroup") + QStringLiteral(": ") + (m_filter.groupName.isEmpty() ? QStringLiteral("Custom") : m_filter.groupName);
+        else if (filter.balanceFilter)
+            listPdf.filterLabel = *filter.balanceFilter == 1 ? loc("msReceivable") : loc("msPayable");
+        else if (filter.search)
+            listPdf.filterLabel = loc("msSearch") + QStringLiteral(": ") + *filter.search;
+        listPdf.parties = parties;
         doc.title = m_type == 1 ? loc("msCustomerList") : loc("msSupplierList");
         if (filter.groupId)
             doc.headerLines << loc("msGroup") + QStringLiteral(": ") + m_filter.groupName;
@@ -378,6 +388,7 @@ QCoro::Task<void> PartyScreen::exportList(QString kind)
                 }
                 address = parts.isEmpty() ? QStringLiteral("-") : parts.join(QStringLiteral(", "));
             }
+            listPdf.addresses.insert(p.id.value_or(QString()), address);
             const auto state = PartyCardDesktop::balanceState(p);
             doc.rows.push_back({p.businessName && !p.businessName->trimmed().isEmpty() ? *p.businessName : p.name, p.mobileNo.value_or(QStringLiteral("-")),
                                 p.gstin.value_or(QStringLiteral("-")), address, Utils::formatAmount(p.totalBalance.value_or(0.0)),
@@ -386,6 +397,14 @@ QCoro::Task<void> PartyScreen::exportList(QString kind)
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Party] export ") + QString::fromUtf8(e.what()));
         CommonSnackbar::showError(QStringLiteral("Failed to generate report: ") + QString::fromUtf8(e.what()));
+        co_return;
+    }
+    if (kind == QStringLiteral("pdf")) {
+        // The PDF is the party list design of the report PDFs; the spreadsheets stay as they are.
+        reports::ReportDocument pdf;
+        pdf.source = std::move(listPdf);
+        auto writing = reports::writeDocumentPdf(this, std::move(pdf), false, false, QStringLiteral("[Party] PartyScreen exportList"));
+        co_await std::move(writing);
         co_return;
     }
     const QString base = (m_type == 1 ? QStringLiteral("customers_") : QStringLiteral("suppliers_")) + QString::number(QDateTime::currentMSecsSinceEpoch());

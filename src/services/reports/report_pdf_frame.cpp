@@ -8,6 +8,7 @@
 #include "pdf_designs/report/register_report_pdf_designs.h"
 #include "service_locator.h"
 #include "services/pdf/pdf_repository.h"
+#include "services/reports/stock_party_pdf_entries.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 
@@ -127,6 +128,7 @@ const std::vector<ReportPdfEntry>& reportPdfEntries()
                                            return std::nullopt;
                                        return partyStatementReportPage(heading, document.from, document.to, *input);
                                    }});
+        appendStockAndPartyPdfEntries(e);
         return e;
     }();
     return entries;
@@ -135,9 +137,18 @@ const std::vector<ReportPdfEntry>& reportPdfEntries()
 const ReportPdfEntry* reportPdfEntry(ReportType type)
 {
     for (const ReportPdfEntry& e : reportPdfEntries())
-        if (e.type == type)
+        if (e.type == type && !e.input)
             return &e;
     return nullptr;
+}
+
+const ReportPdfEntry* reportPdfEntry(const ReportDocument& document)
+{
+    if (document.source.has_value())
+        for (const ReportPdfEntry& e : reportPdfEntries())
+            if (e.input && *e.input == document.source.type())
+                return &e;
+    return reportPdfEntry(document.type);
 }
 
 ReportPdfWriter::ReportPdfWriter(std::shared_ptr<ReportFileWriter> fallback, std::function<qint64()> clock)
@@ -155,12 +166,14 @@ bool ReportPdfWriter::designs(const ReportDocument& document, ReportFileFormat f
 {
     if (format != ReportFileFormat::pdf || !document.source.has_value())
         return false;
-    return reportPdfEntry(document.type) != nullptr;
+    return reportPdfEntry(document) != nullptr;
 }
 
 QString ReportPdfWriter::fileName(const ReportPdfEntry& entry, const ReportDocument& document, qint64 epochMs)
 {
-    const QString& stem = entry.stemNamesFile && !document.stem.isEmpty() ? document.stem : entry.prefix;
+    const QString stem = entry.stemOf ? entry.stemOf(document)
+                         : entry.stemNamesFile && !document.stem.isEmpty() ? document.stem
+                                                                           : entry.prefix;
     return PdfRepository::safeFileComponent(stem) + QString::number(epochMs) + QStringLiteral(".pdf");
 }
 
@@ -174,7 +187,7 @@ QString ReportPdfWriter::stateNameOf(const CompanyModel& company)
 std::optional<pdfkit::PagedDocument> ReportPdfWriter::layout(const CompanyModel& company, const ReportDocument& document,
                                                              const QString& stateName, std::optional<report_pdf::ReportTheme> theme)
 {
-    const ReportPdfEntry* e = reportPdfEntry(document.type);
+    const ReportPdfEntry* e = reportPdfEntry(document);
     if (!e)
         return std::nullopt;
     const report_pdf::PageHeading heading{company, stateName, loc(e->titleKey), theme ? *theme : report_pdf::ReportTheme::current()};
@@ -191,7 +204,7 @@ QByteArray ReportPdfWriter::render(const CompanyModel& company, const ReportDocu
 {
     if (!designs(document, format))
         return m_fallback->render(company, document, format);
-    const ReportPdfEntry& e = *reportPdfEntry(document.type);
+    const ReportPdfEntry& e = *reportPdfEntry(document);
     try {
         pdfkit::ensureFonts();
         const auto paged = layout(company, document, stateNameOf(company));
@@ -212,15 +225,21 @@ QCoro::Task<ReportFileOutcome> ReportPdfWriter::write(CompanyModel company, Repo
         auto task = m_fallback->write(std::move(company), std::move(document), format, temporary);
         co_return co_await std::move(task);
     }
-    const ReportPdfEntry& e = *reportPdfEntry(document.type);
+    const ReportPdfEntry& e = *reportPdfEntry(document);
     // The right is checked here too: a screen hiding a button is no guard.
-    auto rightTask = mayOpen(e.module);
-    const bool allowed = co_await std::move(rightTask);
+    bool allowed = false;
+    if (e.rightKeys.isEmpty()) {
+        auto rightTask = mayOpen(e.module);
+        allowed = co_await std::move(rightTask);
+    } else {
+        auto rightTask = mayUseAny(e.rightKeys);
+        allowed = co_await std::move(rightTask);
+    }
     if (!allowed) {
         loggerDavuveZaz().warning(e.logLine + QStringLiteral(" refused: no right"));
         throw ExportRefused(refusedText().toStdString());
     }
-    loggerDavuveZaz().info(e.logLine + QStringLiteral(" reports>>") + QString::number(rowCount(document)));
+    loggerDavuveZaz().info(e.logLine + QStringLiteral(" reports>>") + QString::number(e.rowsOf ? e.rowsOf(document) : rowCount(document)));
     const auto failed = [&e](const QString& cause) {
         loggerDavuveZaz().error(e.logLine + QStringLiteral(" e:") + cause);
         return std::runtime_error((QStringLiteral("Failed to generate ") + e.reportName + QStringLiteral(" PDF: ") + cause).toStdString());

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <typeinfo>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -38,10 +39,21 @@ struct ReportPdfEntry {
     bool stemNamesFile = false;
     // The page blocks, or none when the document carries no rows of the report's type.
     std::function<std::optional<std::vector<pdfkit::BlockPtr>>(const report_pdf::PageHeading&, const ReportDocument&)> design;
+    // Lists, statements and a transfer are no reports: such an entry serves the documents that
+    // carry its input type, whatever their report type says.
+    const std::type_info* input = nullptr;
+    // Rights by key, any one of which lets the entry run (in place of the report's section).
+    QStringList rightKeys;
+    // The file name's stem from the document (a name from the data after the prefix).
+    std::function<QString(const ReportDocument&)> stemOf;
+    // The rows a document carries, for the log line (none: the rows of its tables).
+    std::function<int(const ReportDocument&)> rowsOf;
 };
 
 const std::vector<ReportPdfEntry>& reportPdfEntries();
 const ReportPdfEntry* reportPdfEntry(ReportType type);
+// The entry of a document: the one of its input type, else the one of its report type.
+const ReportPdfEntry* reportPdfEntry(const ReportDocument& document);
 
 class ReportPdfWriter : public ReportFileWriter {
 public:

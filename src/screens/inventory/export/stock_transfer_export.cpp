@@ -4,22 +4,16 @@
 #include "generated/app_localizations.h"
 #include "screens/inventory/export/xlsx_sheet.h"
 #include "service_locator.h"
+#include "services/reports/stock_party_pdf_entries.h"
 #include "services/session_manager.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/common_snackbar.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QPageSize>
-#include <QPdfWriter>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QTextDocument>
 #include <QWidget>
 
 #include <stdexcept>
@@ -76,38 +70,6 @@ QString csvCell(const QString& v)
     if (t.contains(u',') || t.contains(u'"') || t.contains(u'\n') || t.contains(u'\r'))
         return u'"' + t.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
     return t;
-}
-
-QString transferHtml(const CompanyModel& company, const StockTransferPreviewData& data)
-{
-    auto esc = [](const QString& t) { return t.toHtmlEscaped(); };
-    QString html = QStringLiteral("<html><body style=\"font-family: 'Noto Sans'; font-size: 10pt;\">");
-    const auto block = companyBlock(company);
-    html += QStringLiteral("<h2 style=\"margin:0\">") + esc(block.front().front()) + QStringLiteral("</h2>");
-    for (size_t i = 1; i < block.size(); ++i)
-        html += QStringLiteral("<div>") + esc(block[i].front()) + QStringLiteral("</div>");
-    html += QStringLiteral("<h3 style=\"color:#2257BF\">Stock Transfer Detail</h3>");
-    html += QStringLiteral("<div><b>From Warehouse:</b> ") + esc(data.fromWarehouseName) + QStringLiteral("</div>");
-    html += QStringLiteral("<div><b>To Warehouse:</b> ") + esc(data.toWarehouseName) + QStringLiteral("</div>");
-    html += QStringLiteral("<div><b>Transfer Date:</b> ") + esc(dateText(data.transferDate)) + QStringLiteral("</div><br/>");
-    html += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"4\" style=\"border-collapse:collapse\">");
-    const auto rows = tableRows(data, true);
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const bool head = r == 0 || r + 1 == rows.size();
-        html += head ? QStringLiteral("<tr style=\"background:#F5F8FF; font-weight:bold\">") : QStringLiteral("<tr>");
-        for (int c = 0; c < rows[r].size(); ++c) {
-            QString cell = esc(rows[r][c]);
-            if (c == 2 && r > 0 && r + 1 < rows.size()) {
-                const auto& desc = data.rows[r - 1].description;
-                if (desc && !desc->isEmpty())
-                    cell += QStringLiteral("<br/><span style=\"color:#8F9BB3; font-size:8pt\">") + esc(*desc) + QStringLiteral("</span>");
-            }
-            html += QStringLiteral("<td>") + cell + QStringLiteral("</td>");
-        }
-        html += QStringLiteral("</tr>");
-    }
-    html += QStringLiteral("</table></body></html>");
-    return html;
 }
 
 } // namespace
@@ -171,32 +133,6 @@ QByteArray StockTransferExport::xlsx(const CompanyModel& company, const StockTra
     }
 }
 
-QByteArray StockTransferExport::pdf(const CompanyModel& company, const StockTransferPreviewData& data)
-{
-    try {
-        const QString html = transferHtml(company, data);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        {
-            QPdfWriter writer(&buffer);
-            writer.setPageSize(QPageSize(QPageSize::A4));
-            writer.setResolution(96);
-            writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-            writer.setTitle(QStringLiteral("Stock Transfer Detail"));
-            QTextDocument doc;
-            doc.setHtml(html);
-            doc.setPageSize(writer.pageLayout().paintRectPixels(writer.resolution()).size());
-            doc.print(&writer);
-        }
-        if (bytes.isEmpty())
-            throw std::runtime_error("no page was written");
-        return bytes;
-    } catch (const std::exception& e) {
-        throw std::runtime_error(std::string("Failed to generate Stock Transfer Detail PDF: ") + e.what());
-    }
-}
-
 QCoro::Task<void> StockTransferExport::generateExport(QWidget* context, StockTransactionHistoryCubit* cubit, StockInternalTransferModel transfer,
                                                       bool isPrint, bool isXlsx, bool isCsv)
 {
@@ -230,30 +166,13 @@ QCoro::Task<void> StockTransferExport::generateExport(QWidget* context, StockTra
             const QString name = fileName(extension);
             auto saving = saveBytesForUser(bytes, name, extension);
             path = co_await std::move(saving);
-        } else if (!isPrint) {
-            const QString extension = QStringLiteral("pdf");
-            const QByteArray bytes = pdf(*company, data);
-            const QString name = fileName(extension);
-            auto saving = saveBytesForUser(bytes, name, extension);
-            path = co_await std::move(saving);
         } else {
-            const QByteArray bytes = pdf(*company, data);
-            path = QDir(Utils::fileTempPath()).filePath(fileName(QStringLiteral("pdf")));
-            QFile f(path);
-            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-                throw std::runtime_error("Failed to print PDF: the file could not be written");
-            f.close();
-            if (!ctx)
-                co_return;
-            // The document itself is printed through the system dialog from the same layout.
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setDocName(QFileInfo(path).fileName());
-            QPrintDialog dialog(&printer, ctx);
-            if (dialog.exec() == QDialog::Accepted) {
-                QTextDocument doc;
-                doc.setHtml(transferHtml(*company, data));
-                doc.print(&printer);
-            }
+            // The PDF is the stock transfer design of the report PDFs, saved or printed by it.
+            reports::ReportDocument document;
+            document.source = data;
+            auto writing = reports::writeDocumentPdf(ctx, std::move(document), isPrint, isPrint,
+                                                     QStringLiteral("[Warehouse] StockTransferExport generateExport"));
+            co_await std::move(writing);
             co_return;
         }
         if (!path.isEmpty())

@@ -8,14 +8,14 @@
 
 class QWidget;
 
-// The stock transfer detail as CSV (UTF-8 with byte-order mark), XLSX and A4 PDF: the company
-// block, the title, the two warehouses and the date, one line per item and a Total row. The
-// builders throw std::runtime_error with "Failed to generate Stock Transfer Detail ...: " + cause.
+// The stock transfer detail as CSV (UTF-8 with byte-order mark) and XLSX: the company block, the
+// title, the two warehouses and the date, one line per item and a Total row. The builders throw
+// std::runtime_error with "Failed to generate Stock Transfer Detail ...: " + cause. The PDF is the
+// report PDFs' stock transfer design.
 class StockTransferExport {
 public:
     static QByteArray csv(const CompanyModel& company, const StockTransferPreviewData& data);
     static QByteArray xlsx(const CompanyModel& company, const StockTransferPreviewData& data);
-    static QByteArray pdf(const CompanyModel& company, const StockTransferPreviewData& data);
     // "stock_transfer_detail_<epoch ms>.<ext>".
     static QString fileName(const QString& extension);
 

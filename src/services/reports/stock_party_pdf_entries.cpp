@@ -1,0 +1,200 @@
+#include "services/reports/stock_party_pdf_entries.h"
+
+#include "pdf_designs/report/account_statement_pdf_design.h"
+#include "pdf_designs/report/party_pdf_designs.h"
+#include "pdf_designs/report/stock_report_pdf_designs.h"
+#include "pdf_designs/report/stock_transfer_pdf_design.h"
+#include "db/repositories/company_repository.h"
+#include "platform/ui_host.h"
+#include "service_locator.h"
+#include "services/reports/report_export.h"
+#include "services/session_manager.h"
+#include "utils/logger/logger.h"
+#include "services/pdf/pdf_repository.h"
+#include "services/staff_permission_service.h"
+
+#include <QPointer>
+
+#include <any>
+
+namespace reports {
+
+namespace {
+
+using Blocks = std::optional<std::vector<pdfkit::BlockPtr>>;
+
+// A name from the data as part of a file name: nothing that leaves the folder, blanks as "_".
+QString namePart(const QString& name)
+{
+    return PdfRepository::safeFileComponent(name).replace(QLatin1Char(' '), QLatin1Char('_'));
+}
+
+template <typename Input>
+ReportPdfEntry entryOf(ReportType type, const char* prefix, bool landscape, const char* name, const char* logLine, const char* titleKey,
+                       std::vector<pdfkit::BlockPtr> (*page)(const report_pdf::PageHeading&, const report_pdf::Period&, const Input&))
+{
+    ReportPdfEntry e{type,
+                     QString::fromLatin1(prefix),
+                     landscape,
+                     QString::fromLatin1(name),
+                     QString::fromLatin1(logLine),
+                     reportSectionKey(type),
+                     titleKey,
+                     false,
+                     [page](const report_pdf::PageHeading& heading, const ReportDocument& document) -> Blocks {
+                         const auto* input = std::any_cast<Input>(&document.source);
+                         if (!input)
+                             return std::nullopt;
+                         return page(heading, report_pdf::Period{document.from, document.to}, *input);
+                     }};
+    return e;
+}
+
+int rowsIn(const report_pdf::PartyListPdfInput& input) { return int(input.parties.size()); }
+int rowsIn(const report_pdf::PartyDetailsPdfInput& input) { return int(input.transactions.size()); }
+int rowsIn(const AccountStatementExport& input) { return int(input.rows.size()); }
+int rowsIn(const StockTransferPreviewData& input) { return int(input.rows.size()); }
+
+// An entry of a document that is no report: told apart by its input, allowed by any of `keys`.
+template <typename Input>
+ReportPdfEntry documentEntry(const char* prefix, bool landscape, const char* name, const char* logLine, const char* titleKey,
+                             std::vector<pdfkit::BlockPtr> (*page)(const report_pdf::PageHeading&, const Input&), QStringList keys)
+{
+    // The report type is never read for these: the input tells the entry.
+    ReportPdfEntry e{ReportType::gstr2b,
+                     QString::fromLatin1(prefix),
+                     landscape,
+                     QString::fromLatin1(name),
+                     QString::fromLatin1(logLine),
+                     ModuleKey::reports,
+                     titleKey,
+                     false,
+                     [page](const report_pdf::PageHeading& heading, const ReportDocument& document) -> Blocks {
+                         const auto* input = std::any_cast<Input>(&document.source);
+                         if (!input)
+                             return std::nullopt;
+                         return page(heading, *input);
+                     }};
+    e.input = &typeid(Input);
+    e.rightKeys = std::move(keys);
+    e.rowsOf = [](const ReportDocument& document) {
+        const auto* input = std::any_cast<Input>(&document.source);
+        return input ? rowsIn(*input) : 0;
+    };
+    return e;
+}
+
+} // namespace
+
+void appendStockAndPartyPdfEntries(std::vector<ReportPdfEntry>& e)
+{
+    using namespace report_pdf;
+    e.push_back(entryOf<std::vector<StockSummaryReport>>(ReportType::stockSummary, "stock_summary_report_", false, "Stock Summary Report",
+                                                         "[Party] PdfRepository generateStockSummaryReportPdf", "rpspTitleStockSummary",
+                                                         &stockSummaryReportPage));
+    e.push_back(entryOf<std::vector<ItemStockSummary>>(ReportType::stockDetail, "stock_detail_report_", false, "Stock Detail Report",
+                                                       "[Party] PdfRepository generateStockDetailReportPdf", "rpspTitleStockDetail",
+                                                       &stockDetailReportPage));
+    e.push_back(entryOf<std::vector<LowStockReportRow>>(ReportType::lowStock, "low_stock_report_", true, "Low Stock Report",
+                                                        "[Report] PdfRepository generateLowStockReportPdf", "rpspTitleLowStock",
+                                                        &lowStockReportPage));
+    e.push_back(entryOf<std::vector<TodaysStockReportRow>>(ReportType::todaysStockReport, "todays_stock_report_", false, "Todays Stock Report",
+                                                           "[Report] PdfRepository generateTodaysStockReportPdf", "rpspTitleTodaysStock",
+                                                           &todaysStockReportPage));
+    ReportPdfEntry item = entryOf<ItemDetailPdfInput>(ReportType::itemDetail, "item_detail_report_", false, "Item Detail Report",
+                                                      "[Party] PdfRepository generateItemDetailReportPdf", "rpspTitleItemDetail",
+                                                      &itemDetailReportPage);
+    item.stemOf = [](const ReportDocument& d) {
+        const auto* input = std::any_cast<ItemDetailPdfInput>(&d.source);
+        return QStringLiteral("item_detail_report_") + namePart(input ? input->itemName : QString()) + QLatin1Char('_');
+    };
+    e.push_back(std::move(item));
+    e.push_back(ReportPdfEntry{ReportType::allPartyReport, QStringLiteral("party_report_"), false, QStringLiteral("Party Report"),
+                               QStringLiteral("[Report] PdfRepository generatePartyReportPdf"), reportSectionKey(ReportType::allPartyReport),
+                               "rpspTitlePartyReport", false,
+                               [](const PageHeading& heading, const ReportDocument& document) -> Blocks {
+                                   const auto* input = std::any_cast<PartyReportPdfInput>(&document.source);
+                                   if (!input)
+                                       return std::nullopt;
+                                   return partyReportPage(heading, *input);
+                               }});
+
+    const QStringList parties = {QStringLiteral("view_customer"), QStringLiteral("view_supplier")};
+    e.push_back(documentEntry<PartyListPdfInput>("party_list_", false, "Party List", "[Party] PdfRepository generatePartyListPdf",
+                                                 "rpspTitlePartyList", &partyListPage, parties));
+    ReportPdfEntry details = documentEntry<PartyDetailsPdfInput>("party_statement_", false, "Party Details",
+                                                                 "[Party] PdfRepository generatePartyDetailsPdf", "rpspTitlePartyStatement",
+                                                                 &partyDetailsPage, parties);
+    details.stemOf = [](const ReportDocument& d) {
+        const auto* input = std::any_cast<PartyDetailsPdfInput>(&d.source);
+        return QStringLiteral("party_statement_") + namePart(input ? input->party.name : QString()) + QLatin1Char('_');
+    };
+    e.push_back(std::move(details));
+    e.push_back(documentEntry<AccountStatementExport>("account_statement_", true, "Account Statement",
+                                                      "[Report] PdfRepository generateAccountStatementPdf", "rpspTitleBankStatement",
+                                                      &accountStatementPage, {QStringLiteral("add_edit_bank"), QStringLiteral("cash_account")}));
+    e.push_back(documentEntry<StockTransferPreviewData>("stock_transfer_detail_", false, "Stock Transfer Detail",
+                                                        "[Report] PdfRepository generateStockTransferDetailPdf", "rpspTitleStockTransfer",
+                                                        &stockTransferPage, {QStringLiteral("view_stock_transfer")}));
+}
+
+QCoro::Task<bool> mayUseAny(QStringList keys)
+{
+    if (!getIt().isRegistered<StaffPermissionService>())
+        co_return true;
+    auto service = getIt().get<StaffPermissionService>();
+    co_await service->initialize();
+    if (service->isOwner())
+        co_return true;
+    for (const QString& key : keys)
+        if (service->hasModulePermissionByKey(key))
+            co_return true;
+    co_return false;
+}
+
+QCoro::Task<QString> writeDocumentPdf(QObject* owner, ReportDocument document, bool temporary, bool print, QString logTag)
+{
+    QPointer<QObject> guard(owner);
+    UiHost& ui = UiHost::instance();
+    try {
+        const std::optional<QString> companyId = SessionManager::getCompanyId();
+        if (!companyId || companyId->isEmpty()) {
+            ui.showError(QStringLiteral("Session not found"));
+            co_return QString();
+        }
+        std::optional<CompanyModel> company = getIt().get<CompanyRepository>()->getCompanyById(*companyId);
+        if (!company) {
+            ui.showError(QStringLiteral("Company not found"));
+            co_return QString();
+        }
+        std::shared_ptr<ReportFileWriter> writer = getIt().get<ReportFileWriter>();
+        auto writeTask = writer->write(*company, std::move(document), ReportFileFormat::pdf, temporary);
+        const ReportFileOutcome outcome = co_await std::move(writeTask);
+        loggerDavuveZaz().info(logTag + QStringLiteral(" filePath:") + outcome.path);
+        switch (outcome.status) {
+        case ReportFileOutcome::Status::cancelled:
+            co_return QString();
+        case ReportFileOutcome::Status::saved:
+            if (guard)
+                ui.showSuccess(fileDownloadedText());
+            co_return QString();
+        case ReportFileOutcome::Status::temporary:
+            if (print) {
+                std::shared_ptr<PdfRepository> pdf =
+                    getIt().isRegistered<PdfRepository>() ? getIt().get<PdfRepository>() : std::make_shared<PdfRepository>();
+                auto printTask = pdf->printPdf(outcome.path);
+                co_await std::move(printTask);
+            }
+            co_return outcome.path;
+        }
+    } catch (const ExportRefused& refusal) {
+        ui.showError(QString::fromUtf8(refusal.what()));
+    } catch (const std::exception& e) {
+        const QString text = QString::fromUtf8(e.what());
+        loggerDavuveZaz().error(logTag + QStringLiteral(" e:") + text);
+        ui.showError(text);
+    }
+    co_return QString();
+}
+
+} // namespace reports

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "device_commands.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+// export-pdf <party-list|party-details|account-statement|stock-transfer> [id] <out.pdf> [--print]:
+// the party list, a party's statement, a bank or cash account's statement or a stock transfer of
+// the stored file written as its PDF through the report PDF frame (and, with --print, sent to
+// the default printer). Prints {"ok", "file", "pages", "rows", "totals"}.
+namespace export_pdf_command {
+
+bool isExportPdfCommand(const QString& name);
+QCoro::Task<nlohmann::ordered_json> run(DeviceCommand command);
+QString usage();
+// The --print flag (shared by name with any other command that prints).
+QList<QCommandLineOption> commandOptions();
+QStringList optionArguments(const QCommandLineParser& parser);
+
+} // namespace export_pdf_command
