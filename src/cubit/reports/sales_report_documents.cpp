@@ -157,6 +157,7 @@ ReportDocument saleReturnReport(const std::vector<SaleReturnReportRow>& rows, co
     table.totals = {loc("rsTotal"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
                     QVariant(),     QVariant(), t.quantity, t.amount,   QVariant(), t.totalRefund};
     d.tables.push_back(std::move(table));
+    d.source = rows;
     return d;
 }
 

@@ -1,0 +1,253 @@
+#include "sheet_designs/report/sales_sheet_designs.h"
+
+#include "sheet_designs/report/sheet_table.h"
+
+namespace report_sheets {
+
+using sheets::HAlign;
+using sheets::Sheet;
+using sheets::Style;
+
+namespace {
+
+template <typename Row>
+SheetColumn<Row> textColumn(const char* title, HAlign align, std::function<QString(const Row&)> text, bool wrap = false)
+{
+    SheetColumn<Row> c;
+    c.title = QString::fromUtf8(title);
+    c.kind = Figure::text;
+    c.align = align;
+    c.wrap = wrap;
+    c.text = std::move(text);
+    return c;
+}
+
+template <typename Row>
+SheetColumn<Row> figureColumn(const char* title, Figure kind, HAlign align, std::function<double(const Row&)> number, bool summed = false)
+{
+    SheetColumn<Row> c;
+    c.title = QString::fromUtf8(title);
+    c.kind = kind;
+    c.align = align;
+    c.number = std::move(number);
+    c.summed = summed;
+    return c;
+}
+
+template <typename Row>
+SheetColumn<Row> dateColumn(const char* title, std::function<std::optional<QDateTime>(const Row&)> date,
+                            std::function<QString(const Row&)> missing = {})
+{
+    SheetColumn<Row> c;
+    c.title = QString::fromUtf8(title);
+    c.kind = Figure::date;
+    c.align = HAlign::centre;
+    c.date = std::move(date);
+    c.text = std::move(missing);
+    return c;
+}
+
+// The Total row of the item-wise sheets: every cell bordered, "Total" bold on the left, the sums
+// bold on the right, no fill.
+template <typename Row>
+void plainTotalRow(Sheet& sheet, int row, const std::vector<SheetColumn<Row>>& columns, const std::vector<Row>& rows, int totalColumn)
+{
+    const std::vector<double> sums = sumsOf(columns, rows);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const int col = int(i) + 1;
+        if (col == totalColumn) {
+            sheet.setText(row, col, QStringLiteral("Total"));
+            sheet.style(row, col, [](Style& s) {
+                s.bold = true;
+                s.align = HAlign::left;
+            });
+        } else if (columns[i].summed) {
+            sheet.setNumber(row, col, sums[i]);
+            const QString format = formatOf(columns[i].kind, columns[i].numberFormat);
+            sheet.style(row, col, [&format](Style& s) {
+                s.bold = true;
+                s.align = HAlign::right;
+                s.numberFormat = format;
+            });
+        } else {
+            sheet.setText(row, col, QString());
+        }
+    }
+    sheet.styleRange(row, 1, row, int(columns.size()), [](Style& s) { sheets::thinBlackBorder(s); });
+}
+
+// --- Item-wise sales -------------------------------------------------------------------------
+
+const std::vector<SheetColumn<SaleReportRow>>& saleColumns()
+{
+    using R = SaleReportRow;
+    static const std::vector<SheetColumn<R>> columns = {
+        figureColumn<R>("Sr No", Figure::count, HAlign::centre, [](const R& r) { return double(r.srNo); }),
+        textColumn<R>("Invoice No", HAlign::centre, [](const R& r) { return r.invoiceNo; }),
+        dateColumn<R>("Date", [](const R& r) { return std::optional<QDateTime>(r.date); }),
+        textColumn<R>("Customer Name", HAlign::left, [](const R& r) { return sheets::customerLabel(r.partyName, r.businessName); }, true),
+        textColumn<R>("Item Name", HAlign::left, [](const R& r) { return r.itemName; }),
+        figureColumn<R>("Quantity", Figure::quantity, HAlign::right, [](const R& r) { return r.quantity; }, true),
+        figureColumn<R>("Rate", Figure::amount, HAlign::right, [](const R& r) { return r.rate; }),
+        figureColumn<R>("Discount", Figure::amount, HAlign::right, [](const R& r) { return r.discount; }, true),
+        figureColumn<R>("Taxable Amount", Figure::amount, HAlign::right, [](const R& r) { return r.taxableAmount; }, true),
+        figureColumn<R>("GST %", Figure::percent, HAlign::centre, [](const R& r) { return r.gstPercent; }),
+        figureColumn<R>("CGST", Figure::amount, HAlign::right, [](const R& r) { return r.cgst; }, true),
+        figureColumn<R>("SGST", Figure::amount, HAlign::right, [](const R& r) { return r.sgst; }, true),
+        figureColumn<R>("IGST", Figure::amount, HAlign::right, [](const R& r) { return r.igst; }, true),
+        figureColumn<R>("Total Amount", Figure::amount, HAlign::right, [](const R& r) { return r.totalAmount; }, true),
+        textColumn<R>("Payment Mode", HAlign::centre, [](const R& r) { return r.paymentMode; }),
+    };
+    return columns;
+}
+
+// --- Invoices --------------------------------------------------------------------------------
+
+std::vector<SheetColumn<InvoiceReportRow>> invoiceColumns(bool worksheet)
+{
+    using R = InvoiceReportRow;
+    const auto money = [worksheet](const char* title, double R::*field) {
+        auto c = figureColumn<R>(title, Figure::amount, HAlign::right, [field](const R& r) { return r.*field; }, true);
+        if (worksheet)
+            c.numberFormat = sheets::kPlainAmountFormat;
+        return c;
+    };
+    auto quantity = figureColumn<R>("Qty", Figure::quantity, HAlign::right, [](const R& r) { return r.quantity; }, worksheet);
+    if (worksheet)
+        quantity.numberFormat = sheets::kPlainAmountFormat;
+    return {
+        figureColumn<R>("Sr No", Figure::count, HAlign::centre, [](const R& r) { return double(r.srNo); }),
+        textColumn<R>(worksheet ? "Invoice #" : "Invoice No", HAlign::centre, [](const R& r) { return r.invoiceNo; }),
+        dateColumn<R>("Date", [](const R& r) { return std::optional<QDateTime>(r.date); }),
+        textColumn<R>("Customer Name", HAlign::left, [](const R& r) { return sheets::customerLabel(r.partyName, r.businessName); }, true),
+        quantity,
+        money("Subtotal", &R::subtotal),
+        money("CGST", &R::cgst),
+        money("SGST", &R::sgst),
+        money("IGST", &R::igst),
+        money("Addl. Charges", &R::additionalCharges),
+        money("CGST (Addl.)", &R::chargesCgst),
+        money("SGST (Addl.)", &R::chargesSgst),
+        money("IGST (Addl.)", &R::chargesIgst),
+        money("Discount", &R::discount),
+        money("Taxable Value", &R::taxableValue),
+        money("Total Tax", &R::totalTax),
+        money("Total Invoice Value", &R::totalValue),
+    };
+}
+
+// --- Sale returns ----------------------------------------------------------------------------
+
+const std::vector<SheetColumn<SaleReturnReportRow>>& saleReturnColumns()
+{
+    using R = SaleReturnReportRow;
+    static const std::vector<SheetColumn<R>> columns = {
+        figureColumn<R>("Sr No", Figure::count, HAlign::centre, [](const R& r) { return double(r.srNo); }),
+        dateColumn<R>("Return Date", [](const R& r) { return std::optional<QDateTime>(r.returnDate); }),
+        textColumn<R>("Customer Name", HAlign::left, [](const R& r) { return sheets::customerLabel(r.partyName, r.businessName); }, true),
+        textColumn<R>("Return No", HAlign::centre, [](const R& r) { return r.returnNo; }),
+        textColumn<R>("Original Invoice No", HAlign::centre,
+                      [](const R& r) { return r.originalInvoiceNo.isEmpty() ? QStringLiteral("-") : r.originalInvoiceNo; }),
+        dateColumn<R>("Original Invoice Date", [](const R& r) { return r.originalInvoiceDate; }, [](const R&) { return QStringLiteral("-"); }),
+        textColumn<R>("Item Name", HAlign::left, [](const R& r) { return r.itemName; }),
+        figureColumn<R>("Quantity", Figure::quantity, HAlign::right, [](const R& r) { return r.quantity; }, true),
+        figureColumn<R>("Amount", Figure::amount, HAlign::right, [](const R& r) { return r.amount; }, true),
+        figureColumn<R>("GST %", Figure::percent, HAlign::centre, [](const R& r) { return r.gstPercent; }),
+        figureColumn<R>("Total Refund", Figure::amount, HAlign::right, [](const R& r) { return r.totalRefund; }, true),
+    };
+    return columns;
+}
+
+template <typename Row>
+void standardCsv(const sheets::SheetContext& context, const QString& title, const std::vector<SheetColumn<Row>>& columns,
+                 const std::vector<Row>& rows, std::size_t totalAt, const QString& emptyText, sheets::CsvText& out)
+{
+    sheets::csvHeader(out, context, title, sheets::durationLine(context.from, context.to));
+    csvTable(out, columns, rows, totalAt, emptyText);
+}
+
+template <typename Row>
+int standardSheetTop(const sheets::SheetContext& context, const QString& title, const std::vector<SheetColumn<Row>>& columns,
+                     const std::vector<Row>& rows, Sheet& sheet)
+{
+    sheet.name = title;
+    sheets::xlsxHeader(sheet, context, {int(columns.size()), title, sheets::durationLine(context.from, context.to)});
+    sheets::xlsxHeaderRow(sheet, 10, titlesOf(columns));
+    return sheetRows(sheet, 11, columns, rows);
+}
+
+} // namespace
+
+void saleReportCsv(const sheets::SheetContext& context, const std::vector<SaleReportRow>& rows, sheets::CsvText& out)
+{
+    standardCsv(context, QStringLiteral("Sale Report"), saleColumns(), rows, 4, QStringLiteral("No sale data available for the selected period."),
+                out);
+}
+
+void saleReportSheet(const sheets::SheetContext& context, const std::vector<SaleReportRow>& rows, Sheet& sheet)
+{
+    const auto& columns = saleColumns();
+    const int next = standardSheetTop(context, QStringLiteral("Sale Report"), columns, rows, sheet);
+    if (!rows.empty())
+        plainTotalRow(sheet, next, columns, rows, 5);
+    sheets::fontPass(sheet, int(columns.size()), QStringLiteral("Arial"));
+    sheets::widthsInPixels(sheet, {60, 120, 100, 150, 150, 80, 100, 100, 120, 80, 100, 100, 100, 120, 120});
+}
+
+void invoiceReportCsv(const sheets::SheetContext& context, const std::vector<InvoiceReportRow>& rows, sheets::CsvText& out)
+{
+    standardCsv(context, QStringLiteral("Invoice Report"), invoiceColumns(false), rows, 3,
+                QStringLiteral("No invoice data available for the selected period."), out);
+}
+
+void invoiceReportSheet(const sheets::SheetContext& context, const std::vector<InvoiceReportRow>& rows, Sheet& sheet)
+{
+    const auto columns = invoiceColumns(true);
+    const int n = int(columns.size());
+    const int total = standardSheetTop(context, QStringLiteral("Invoice Report"), columns, rows, sheet);
+    // The Total row stands even without rows (zeros then): grey, bold, bordered.
+    const std::vector<double> sums = sumsOf(columns, rows);
+    sheet.setText(total, 1, QStringLiteral("Total"));
+    for (int c = 5; c <= n; ++c) {
+        sheet.setNumber(total, c, sums[std::size_t(c - 1)]);
+        sheet.style(total, c, [](Style& s) {
+            s.numberFormat = sheets::kPlainAmountFormat;
+            s.align = HAlign::right;
+        });
+    }
+    sheet.styleRange(total, 1, total, n, [](Style& s) {
+        s.bold = true;
+        s.fill = QStringLiteral("#D3D3D3");
+        sheets::thinBlackBorder(s);
+    });
+    sheet.styleRange(1, 1, 1, n, [](Style& s) { s.size = 16; });
+    sheets::fitColumns(sheet, n);
+}
+
+void saleReturnReportCsv(const sheets::SheetContext& context, const std::vector<SaleReturnReportRow>& rows, sheets::CsvText& out)
+{
+    standardCsv(context, QStringLiteral("Sale Return Report"), saleReturnColumns(), rows, 6,
+                QStringLiteral("No sale return data available for the selected period."), out);
+}
+
+void saleReturnReportSheet(const sheets::SheetContext& context, const std::vector<SaleReturnReportRow>& rows, Sheet& sheet)
+{
+    const auto& columns = saleReturnColumns();
+    const int n = int(columns.size());
+    const int next = standardSheetTop(context, QStringLiteral("Sale Return Report"), columns, rows, sheet);
+    if (rows.empty()) {
+        sheet.setText(11, 1, QStringLiteral("No sale return data available for the selected period."));
+        sheet.merge(11, 1, 11, n);
+        sheet.style(11, 1, [](Style& s) {
+            s.align = HAlign::centre;
+            s.italic = true;
+            sheets::thinBlackBorder(s);
+        });
+    } else {
+        plainTotalRow(sheet, next, columns, rows, 7);
+    }
+    sheets::fontPass(sheet, n, QStringLiteral("Arial"), 10, 1);
+    sheets::widthsInCharacters(sheet, {8, 15, 20, 15, 18, 18, 25, 12, 15, 10, 15});
+}
+
+} // namespace report_sheets
