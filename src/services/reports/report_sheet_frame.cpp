@@ -5,7 +5,7 @@
 #include "service_locator.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/report_pdf_frame.h"
-#include "sheet_designs/report/sales_sheet_designs.h"
+#include "sheet_designs/report/register_sheet_designs.h"
 #include "utils/logger/logger.h"
 
 #include <QCoro/QCoroThread>
@@ -89,6 +89,14 @@ const std::vector<ReportSheetEntry>& reportSheetEntries()
                                                    "[Report] CsvRepository generateSaleReturnReportCsv",
                                                    "[Item] XlsxRepository generateSaleReturnReportXlsx", &saleReturnReportCsv,
                                                    &saleReturnReportSheet));
+        e.push_back(listEntry<PurchaseReportRow>(ReportType::purchaseReport, "purchase_report_", "Purchase Report",
+                                                 "[Report] CsvRepository generatePurchaseReportCsv",
+                                                 "[Report] XlsxRepository generatePurchaseReportXlsx", &purchaseReportCsv,
+                                                 &purchaseReportSheet));
+        e.push_back(listEntry<PurchaseBillReportRow>(ReportType::purchaseBillReport, "purchase_bill_report_", "Purchase Bill Report",
+                                                     "[Report] CsvRepository generatePurchaseBillReportCsv",
+                                                     "[Report] XlsxRepository generatePurchaseBillReportXlsx", &purchaseBillReportCsv,
+                                                     &purchaseBillReportSheet));
         return e;
     }();
     return entries;

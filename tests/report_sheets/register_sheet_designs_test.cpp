@@ -1,7 +1,7 @@
 #include "report_sheets/sheet_read_back.h"
 
 #include "services/reports/report_sheet_frame.h"
-#include "sheet_designs/report/sales_sheet_designs.h"
+#include "sheet_designs/report/register_sheet_designs.h"
 #include "support/temp_app_folders.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ using namespace sheet_read_back;
 
 namespace {
 
-class SalesSheetDesigns : public AppFoldersTest {
+class RegisterSheetDesigns : public AppFoldersTest {
 protected:
     static sheets::SheetContext context(bool fullCompany)
     {
@@ -69,7 +69,7 @@ protected:
 // without location and state... here without all five), the table with the customer's two lines
 // in one quoted cell, amounts of a thousand and more quoted, the Total row under Item Name; with
 // no rows the empty-data sentence instead.
-TEST_F(SalesSheetDesigns, SaleReportCsv)
+TEST_F(RegisterSheetDesigns, SaleReportCsv)
 {
     const std::vector<SaleReportRow> rows = {saleRow(1, QStringLiteral("Ramesh Kumar"), QStringLiteral("Kumar Stores"), 2, 999.5),
                                              saleRow(2, QStringLiteral("Sita"), std::nullopt, 1.5, 40)};
@@ -121,7 +121,7 @@ TEST_F(SalesSheetDesigns, SaleReportCsv)
 // The item-wise sales worksheet: the standard header, the header row in row 10, typed and
 // bordered data cells, the Total row in 11 + n (bold sums, no fill), Arial over the used range,
 // the pixel widths.
-TEST_F(SalesSheetDesigns, SaleReportSheet)
+TEST_F(RegisterSheetDesigns, SaleReportSheet)
 {
     const std::vector<SaleReportRow> rows = {saleRow(1, QStringLiteral("Ramesh Kumar"), QStringLiteral("Kumar Stores"), 2, 999.5),
                                              saleRow(2, QStringLiteral("Sita"), std::nullopt, 1.5, 40)};
@@ -186,7 +186,7 @@ TEST_F(SalesSheetDesigns, SaleReportSheet)
 
 // The invoice worksheet: "Invoice #", numbers with #,##0.00, the grey Total row in 11 + n even
 // without rows (zeros), size 16 in row 1, columns fitted to their content.
-TEST_F(SalesSheetDesigns, InvoiceReportSheetAndCsv)
+TEST_F(RegisterSheetDesigns, InvoiceReportSheetAndCsv)
 {
     InvoiceReportRow r;
     r.srNo = 1;
@@ -240,7 +240,7 @@ TEST_F(SalesSheetDesigns, InvoiceReportSheetAndCsv)
 // The sale-return worksheet: "-" for a return without its sale bill, and without rows the
 // merged italic message in row 11; Arial 10 with indent 1 over the used range (the centred
 // cells keep their centre), so the company name is 10 pt too.
-TEST_F(SalesSheetDesigns, SaleReturnSheet)
+TEST_F(RegisterSheetDesigns, SaleReturnSheet)
 {
     SaleReturnReportRow r;
     r.srNo = 1;
@@ -275,4 +275,84 @@ TEST_F(SalesSheetDesigns, SaleReturnSheet)
 
     const QByteArray csv = build(ReportType::salesReturn, std::vector<SaleReturnReportRow>{}, reports::ReportFileFormat::csv);
     EXPECT_TRUE(csv.endsWith("\nNo sale return data available for the selected period.\n"));
+}
+
+// The purchase side: the bill register as numbers with its grey Total row (the quantity summed in
+// the worksheet, left out of the CSV), a bill of 1,250 quoted in the CSV; the item-wise purchases
+// with "Total" merged over the first five cells in light grey, GST 18.00%, fixed pixel widths;
+// the empty lists as their Parts give them.
+TEST_F(RegisterSheetDesigns, PurchaseSheets)
+{
+    std::vector<PurchaseBillReportRow> bills;
+    for (double qty : {1.0, 2.0, 3.5}) {
+        PurchaseBillReportRow b;
+        b.srNo = std::int64_t(bills.size()) + 1;
+        b.billNo = QStringLiteral("PB/%1").arg(b.srNo);
+        b.date = QDateTime(QDate(2026, 4, 3), QTime(12, 0));
+        b.partyName = QStringLiteral("Ramesh Patel");
+        b.businessName = QStringLiteral("Shree Traders");
+        b.quantity = qty;
+        b.subtotal = 1250;
+        b.taxableValue = 1250;
+        b.totalValue = 1250;
+        bills.push_back(b);
+    }
+    const QJsonObject s = readBytes(build(ReportType::purchaseBillReport, bills, reports::ReportFileFormat::xlsx), true);
+    EXPECT_EQ(s.value(QStringLiteral("name")).toString(), QStringLiteral("Purchase Bill Report"));
+    EXPECT_EQ(cellOf(s, "D10").value(QStringLiteral("v")).toString(), QStringLiteral("Supplier Name"));
+    EXPECT_EQ(cellOf(s, "Q10").value(QStringLiteral("v")).toString(), QStringLiteral("Total Bill Value"));
+    EXPECT_EQ(cellOf(s, "D11").value(QStringLiteral("v")).toString(), QStringLiteral("Shree Traders\n(Ramesh Patel)"));
+    EXPECT_EQ(cellOf(s, "F11").value(QStringLiteral("v")).toDouble(), 1250.0);
+    EXPECT_EQ(cellOf(s, "F11").value(QStringLiteral("fmt")).toString(), QStringLiteral("#,##0.00"));
+    EXPECT_EQ(cellOf(s, "A14").value(QStringLiteral("v")).toString(), QStringLiteral("Total"));
+    EXPECT_EQ(cellOf(s, "E14").value(QStringLiteral("v")).toDouble(), 6.5);
+    EXPECT_EQ(cellOf(s, "Q14").value(QStringLiteral("fill")).toString(), QStringLiteral("#D3D3D3"));
+    const QByteArray csv = build(ReportType::purchaseBillReport, bills, reports::ReportFileFormat::csv);
+    EXPECT_TRUE(csv.contains(",\"₹1,250.00\","));
+    const QJsonObject text = readBytes(csv, false);
+    const QStringList total = csvRow(text, int(text.value(QStringLiteral("rows")).toArray().size()) - 1);
+    ASSERT_EQ(total.size(), 17);
+    EXPECT_EQ(total[3], QStringLiteral("Total"));
+    EXPECT_EQ(total[4], QString());
+    EXPECT_EQ(total[16], QStringLiteral("₹3,750.00"));
+    EXPECT_TRUE(build(ReportType::purchaseBillReport, std::vector<PurchaseBillReportRow>{}, reports::ReportFileFormat::csv)
+                    .endsWith("\n\nNo purchase bill data available for the selected period.\n"));
+
+    PurchaseReportRow line;
+    line.srNo = 1;
+    line.billNo = QStringLiteral("17");
+    line.date = QDateTime(QDate(2026, 4, 3), QTime(12, 0));
+    line.partyName = QStringLiteral("Shree Traders");
+    line.businessName = QStringLiteral("Shree Traders");
+    line.itemName = QStringLiteral("Cement");
+    line.quantity = 10;
+    line.rate = 350;
+    line.taxableAmount = 3500;
+    line.gstPercent = 18;
+    line.igst = 630;
+    line.totalAmount = 4130;
+    line.paymentMode = QStringLiteral("Bank");
+    const QJsonObject p = readBytes(build(ReportType::purchaseReport, std::vector<PurchaseReportRow>{line}, reports::ReportFileFormat::xlsx), true);
+    EXPECT_EQ(p.value(QStringLiteral("name")).toString(), QStringLiteral("Item wise Purchase Report"));
+    EXPECT_EQ(cellOf(p, "D11").value(QStringLiteral("v")).toString(), QStringLiteral("Shree Traders")) << "one name when both are equal";
+    EXPECT_EQ(cellOf(p, "J11").value(QStringLiteral("v")).toDouble(), 18.0);
+    EXPECT_EQ(cellOf(p, "J11").value(QStringLiteral("fmt")).toString(), QStringLiteral("0.00\"%\""));
+    EXPECT_TRUE(p.value(QStringLiteral("merges")).toArray().contains(QStringLiteral("A12:E12")));
+    for (const char* c : {"A12", "F12", "G12", "O12"}) {
+        EXPECT_EQ(cellOf(p, c).value(QStringLiteral("fill")).toString(), QStringLiteral("#E8E8E8")) << c;
+        EXPECT_TRUE(cellOf(p, c).value(QStringLiteral("border")).toBool()) << c;
+    }
+    EXPECT_TRUE(cellOf(p, "F12").value(QStringLiteral("bold")).toBool());
+    EXPECT_FALSE(cellOf(p, "G12").value(QStringLiteral("bold")).toBool());
+    EXPECT_EQ(cellOf(p, "N12").value(QStringLiteral("v")).toDouble(), 4130.0);
+    EXPECT_NEAR(p.value(QStringLiteral("widths")).toObject().value(QStringLiteral("J")).toDouble(), (70 - 5) / 7.0 + 0.71, 0.1);
+    const QStringList purchaseLine = csvRow(readBytes(build(ReportType::purchaseReport, std::vector<PurchaseReportRow>{line},
+                                                            reports::ReportFileFormat::csv), false),
+                                            13);
+    EXPECT_EQ(purchaseLine.mid(9, 1), QStringList{QStringLiteral("18.00%")});
+    const QJsonObject emptySheet =
+        readBytes(build(ReportType::purchaseReport, std::vector<PurchaseReportRow>{}, reports::ReportFileFormat::xlsx), true);
+    EXPECT_EQ(emptySheet.value(QStringLiteral("maxRow")).toInt(), 10);
+    EXPECT_TRUE(build(ReportType::purchaseReport, std::vector<PurchaseReportRow>{}, reports::ReportFileFormat::csv)
+                    .endsWith("\nNo purchase data available for the selected period.\n"));
 }
