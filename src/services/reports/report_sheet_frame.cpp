@@ -5,6 +5,7 @@
 #include "service_locator.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/report_pdf_frame.h"
+#include "sheet_designs/report/day_book_sheet_design.h"
 #include "sheet_designs/report/register_sheet_designs.h"
 #include "utils/logger/logger.h"
 
@@ -68,6 +69,38 @@ ReportSheetEntry listEntry(ReportType type, const char* prefix, const char* name
     return e;
 }
 
+// An entry whose designs take one report object `Report`; `count` gives its number of rows.
+template <typename Report>
+ReportSheetEntry objectEntry(ReportType type, const char* prefix, const char* name, const char* csvLog, const char* xlsxLog,
+                             qint64 (*count)(const Report&), void (*csv)(const sheets::SheetContext&, const Report&, sheets::CsvText&),
+                             void (*xlsx)(const sheets::SheetContext&, const Report&, sheets::Sheet&))
+{
+    const auto reportOf = [](const ReportDocument& d) { return std::any_cast<Report>(&d.source); };
+    ReportSheetEntry e{type,
+                       QString::fromLatin1(prefix),
+                       QString::fromLatin1(prefix),
+                       QString::fromLatin1(name),
+                       true,
+                       QString::fromLatin1(csvLog),
+                       QString::fromLatin1(xlsxLog),
+                       reportSectionKey(type),
+                       {},
+                       {},
+                       {}};
+    e.rows = [reportOf, count](const ReportDocument& d) -> std::optional<qint64> {
+        const Report* report = reportOf(d);
+        return report ? std::optional<qint64>(count(*report)) : std::nullopt;
+    };
+    e.csv = [reportOf, csv](const sheets::SheetContext& c, const ReportDocument& d, sheets::CsvText& out) { csv(c, *reportOf(d), out); };
+    e.xlsx = [reportOf, xlsx](const sheets::SheetContext& c, const ReportDocument& d, sheets::Sheet& s) { xlsx(c, *reportOf(d), s); };
+    return e;
+}
+
+qint64 dayBookRows(const DayBookReport& report)
+{
+    return qint64(report.entries.size());
+}
+
 // Rows the header and the totals take besides the report's rows.
 constexpr qint64 kSheetFrameRows = 16;
 
@@ -97,6 +130,10 @@ const std::vector<ReportSheetEntry>& reportSheetEntries()
                                                      "[Report] CsvRepository generatePurchaseBillReportCsv",
                                                      "[Report] XlsxRepository generatePurchaseBillReportXlsx", &purchaseBillReportCsv,
                                                      &purchaseBillReportSheet));
+        e.push_back(objectEntry<DayBookReport>(ReportType::dayBook, "day_book_report_", "Day Book Report",
+                                               "[Report] CsvRepository generateDayBookReportCsv",
+                                               "[Report] XlsxRepository generateDayBookReportXlsx", &dayBookRows, &dayBookReportCsv,
+                                               &dayBookReportSheet));
         return e;
     }();
     return entries;

@@ -2,7 +2,7 @@
 
 namespace sheets {
 
-QString CsvText::escape(const CsvCell& cell)
+QString CsvText::escape(const CsvCell& cell, bool quoteEvery)
 {
     QString field = cell.text;
     if (!cell.figure && !field.isEmpty()) {
@@ -10,7 +10,7 @@ QString CsvText::escape(const CsvCell& cell)
         if (first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' || first == u'\r')
             field.prepend(QLatin1Char('\''));
     }
-    if (field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) || field.contains(QLatin1Char('\n'))
+    if (quoteEvery || field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) || field.contains(QLatin1Char('\n'))
         || field.contains(QLatin1Char('\r'))) {
         field.replace(QStringLiteral("\""), QStringLiteral("\"\""));
         return QLatin1Char('"') + field + QLatin1Char('"');
@@ -20,7 +20,7 @@ QString CsvText::escape(const CsvCell& cell)
 
 void CsvText::line(const QString& text)
 {
-    m_text += escape(CsvCell(text));
+    m_text += escape(CsvCell(text), m_quoteEvery);
     m_text += QLatin1Char('\n');
 }
 
@@ -36,7 +36,7 @@ void CsvText::row(const std::vector<CsvCell>& cells)
         if (!first)
             m_text += QLatin1Char(',');
         first = false;
-        m_text += escape(c);
+        m_text += escape(c, m_quoteEvery);
     }
     m_text += QLatin1Char('\n');
 }

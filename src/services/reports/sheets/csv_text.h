@@ -36,6 +36,13 @@ inline CsvCell figure(QString text)
 
 class CsvText {
 public:
+    // `quoteEvery`: every cell is written in quotes, the empty ones too (files whose readers
+    // expect that); the escaping inside stays the same.
+    explicit CsvText(bool quoteEvery = false)
+        : m_quoteEvery(quoteEvery)
+    {
+    }
+
     // A line of one cell (company lines, titles, the period line).
     void line(const QString& text);
     void emptyLine();
@@ -46,10 +53,11 @@ public:
     // The encoded file, with the byte order mark in front when asked.
     QByteArray bytes(bool byteOrderMark) const;
 
-    static QString escape(const CsvCell& cell);
+    static QString escape(const CsvCell& cell, bool quoteEvery = false);
 
 private:
     QString m_text;
+    bool m_quoteEvery = false;
 };
 
 } // namespace sheets
