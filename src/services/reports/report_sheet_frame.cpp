@@ -6,6 +6,7 @@
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/report_pdf_frame.h"
 #include "sheet_designs/report/day_book_sheet_design.h"
+#include "sheet_designs/report/expense_sheet_designs.h"
 #include "sheet_designs/report/register_sheet_designs.h"
 #include "utils/logger/logger.h"
 
@@ -130,6 +131,14 @@ const std::vector<ReportSheetEntry>& reportSheetEntries()
                                                      "[Report] CsvRepository generatePurchaseBillReportCsv",
                                                      "[Report] XlsxRepository generatePurchaseBillReportXlsx", &purchaseBillReportCsv,
                                                      &purchaseBillReportSheet));
+        e.push_back(listEntry<ExpanseCategoryReportRow>(ReportType::expenseCategoryReport, "expense_category_report_",
+                                                        "Expense Category Report", "[Report] CsvRepository generateExpanseCategoryReportCsv",
+                                                        "[Report] XlsxRepository generateExpanseCategoryReportXlsx",
+                                                        &expenseCategoryReportCsv, &expenseCategoryReportSheet));
+        e.push_back(listEntry<ExpanseTransactionReportRow>(
+            ReportType::expenseTransactionReport, "expense_transaction_report_", "Expense Transaction Report",
+            "[Report] CsvRepository generateExpanseTransactionReportCsv", "[Report] XlsxRepository generateExpanseTransactionReportXlsx",
+            &expenseTransactionReportCsv, &expenseTransactionReportSheet));
         e.push_back(objectEntry<DayBookReport>(ReportType::dayBook, "day_book_report_", "Day Book Report",
                                                "[Report] CsvRepository generateDayBookReportCsv",
                                                "[Report] XlsxRepository generateDayBookReportXlsx", &dayBookRows, &dayBookReportCsv,

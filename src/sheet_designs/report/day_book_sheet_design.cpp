@@ -87,11 +87,15 @@ void dayBookReportSheet(const sheets::SheetContext& context, const DayBookReport
 {
     constexpr int n = 10;
     sheet.name = QStringLiteral("Day Book");
-    sheets::xlsxHeader(sheet, context, {n, QStringLiteral("Day Book Report"), QStringLiteral("Date: ") + sheets::dateText(report.date), 6});
-    // The day book has no generated-on line and no empty A9: its summary starts in row 8.
+    sheets::xlsxHeader(sheet, context,
+                       {.columns = n,
+                        .title = QStringLiteral("Day Book Report"),
+                        .periodLine = QStringLiteral("Date: ") + sheets::dateText(report.date),
+                        .periodGap = 2,
+                        .stamp = false});
+    // No generated-on line: the summary starts in row 8.
     sheet.setText(8, 1, QStringLiteral("Summary"));
     sheet.style(8, 1, [](Style& s) {
-        s = Style{};
         s.size = 12;
         s.bold = true;
     });

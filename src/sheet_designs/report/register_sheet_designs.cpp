@@ -10,72 +10,6 @@ using sheets::Style;
 
 namespace {
 
-template <typename Row>
-SheetColumn<Row> textColumn(const char* title, HAlign align, std::function<QString(const Row&)> text, bool wrap = false)
-{
-    SheetColumn<Row> c;
-    c.title = QString::fromUtf8(title);
-    c.kind = Figure::text;
-    c.align = align;
-    c.wrap = wrap;
-    c.text = std::move(text);
-    return c;
-}
-
-template <typename Row>
-SheetColumn<Row> figureColumn(const char* title, Figure kind, HAlign align, std::function<double(const Row&)> number, bool summed = false)
-{
-    SheetColumn<Row> c;
-    c.title = QString::fromUtf8(title);
-    c.kind = kind;
-    c.align = align;
-    c.number = std::move(number);
-    c.summed = summed;
-    return c;
-}
-
-template <typename Row>
-SheetColumn<Row> dateColumn(const char* title, std::function<std::optional<QDateTime>(const Row&)> date,
-                            std::function<QString(const Row&)> missing = {})
-{
-    SheetColumn<Row> c;
-    c.title = QString::fromUtf8(title);
-    c.kind = Figure::date;
-    c.align = HAlign::centre;
-    c.date = std::move(date);
-    c.text = std::move(missing);
-    return c;
-}
-
-// The Total row of the item-wise sheets: every cell bordered, "Total" bold on the left, the sums
-// bold on the right, no fill.
-template <typename Row>
-void plainTotalRow(Sheet& sheet, int row, const std::vector<SheetColumn<Row>>& columns, const std::vector<Row>& rows, int totalColumn)
-{
-    const std::vector<double> sums = sumsOf(columns, rows);
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const int col = int(i) + 1;
-        if (col == totalColumn) {
-            sheet.setText(row, col, QStringLiteral("Total"));
-            sheet.style(row, col, [](Style& s) {
-                s.bold = true;
-                s.align = HAlign::left;
-            });
-        } else if (columns[i].summed) {
-            sheet.setNumber(row, col, sums[i]);
-            const QString format = formatOf(columns[i].kind, columns[i].numberFormat);
-            sheet.style(row, col, [&format](Style& s) {
-                s.bold = true;
-                s.align = HAlign::right;
-                s.numberFormat = format;
-            });
-        } else {
-            sheet.setText(row, col, QString());
-        }
-    }
-    sheet.styleRange(row, 1, row, int(columns.size()), [](Style& s) { sheets::thinBlackBorder(s); });
-}
-
 // --- Item-wise lines (sales, purchases) -------------------------------------------------------
 
 template <typename Row>
@@ -180,24 +114,6 @@ const std::vector<SheetColumn<SaleReturnReportRow>>& saleReturnColumns()
         figureColumn<R>("Total Refund", Figure::amount, HAlign::right, [](const R& r) { return r.totalRefund; }, true),
     };
     return columns;
-}
-
-template <typename Row>
-void standardCsv(const sheets::SheetContext& context, const QString& title, const std::vector<SheetColumn<Row>>& columns,
-                 const std::vector<Row>& rows, std::size_t totalAt, const QString& emptyText, sheets::CsvText& out)
-{
-    sheets::csvHeader(out, context, title, sheets::durationLine(context.from, context.to));
-    csvTable(out, columns, rows, totalAt, emptyText);
-}
-
-template <typename Row>
-int standardSheetTop(const sheets::SheetContext& context, const QString& title, const std::vector<SheetColumn<Row>>& columns,
-                     const std::vector<Row>& rows, Sheet& sheet)
-{
-    sheet.name = title;
-    sheets::xlsxHeader(sheet, context, {int(columns.size()), title, sheets::durationLine(context.from, context.to)});
-    sheets::xlsxHeaderRow(sheet, 10, titlesOf(columns));
-    return sheetRows(sheet, 11, columns, rows);
 }
 
 // The bill registers' worksheet: the grey Total row stands even without rows (zeros then), bold
@@ -322,13 +238,7 @@ void saleReturnReportSheet(const sheets::SheetContext& context, const std::vecto
     const int n = int(columns.size());
     const int next = standardSheetTop(context, QStringLiteral("Sale Return Report"), columns, rows, sheet);
     if (rows.empty()) {
-        sheet.setText(11, 1, QStringLiteral("No sale return data available for the selected period."));
-        sheet.merge(11, 1, 11, n);
-        sheet.style(11, 1, [](Style& s) {
-            s.align = HAlign::centre;
-            s.italic = true;
-            sheets::thinBlackBorder(s);
-        });
+        emptyMessageRow(sheet, next, n, QStringLiteral("No sale return data available for the selected period."));
     } else {
         plainTotalRow(sheet, next, columns, rows, 7);
     }

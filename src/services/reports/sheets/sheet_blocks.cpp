@@ -96,47 +96,55 @@ void thinBlackBorder(Style& s)
     s.borderColour = QStringLiteral("#000000");
 }
 
-void xlsxHeader(Sheet& sheet, const SheetContext& context, const XlsxHeading& heading)
+int xlsxHeader(Sheet& sheet, const SheetContext& context, const XlsxHeading& heading)
 {
     const CompanyModel& c = context.company;
     const int n = std::max(1, heading.columns);
-    sheet.setText(1, 1, c.businessName);
-    sheet.merge(1, 1, 1, n);
-    sheet.style(1, 1, [](Style& s) {
+    const auto mergedLine = [&](int row, const QString& text, const std::function<void(Style&)>& style) {
+        sheet.setText(row, 1, text);
+        sheet.merge(row, 1, row, n);
+        sheet.style(row, 1, style);
+    };
+    mergedLine(1, c.businessName, [](Style& s) {
         s.size = 16;
         s.bold = true;
         s.align = HAlign::centre;
     });
+    const auto small = [](Style& s) {
+        s.size = 10;
+        s.align = HAlign::centre;
+    };
+    int row = 2;
+    for (const QString& line : heading.companyLines)
+        mergedLine(row++, line, small);
     QString contact = QStringLiteral("Phone no : ") + known(c.phoneNo);
     if (!known(c.email).isEmpty())
         contact += heading.emailJoin + *c.email;
-    sheet.setText(2, 1, contact);
-    sheet.merge(2, 1, 2, n);
-    sheet.style(2, 1, [](Style& s) {
-        s.size = 10;
-        s.align = HAlign::centre;
-    });
-    sheet.setText(4, 1, heading.title);
-    sheet.merge(4, 1, 4, n);
-    sheet.style(4, 1, [](Style& s) {
+    mergedLine(row, contact, small);
+    const int title = row + 2;
+    mergedLine(title, heading.title, [](Style& s) {
         s.size = 14;
         s.bold = true;
         s.align = HAlign::centre;
         thinBlackBorder(s);
     });
+    const int period = title + heading.periodGap;
     if (!heading.periodLine.isEmpty()) {
-        sheet.setText(heading.periodRow, 1, heading.periodLine);
-        sheet.style(heading.periodRow, 1, [](Style& s) {
+        sheet.setText(period, 1, heading.periodLine);
+        sheet.style(period, 1, [](Style& s) {
             s.size = 11;
             s.bold = true;
         });
     }
-    sheet.setText(8, 1, generatedOnLine(context.now));
-    sheet.style(8, 1, [](Style& s) {
+    if (!heading.stamp)
+        return period + 1;
+    sheet.setText(period + 1, 1, generatedOnLine(context.now));
+    sheet.style(period + 1, 1, [](Style& s) {
         s.size = 10;
         s.italic = true;
     });
-    sheet.setText(9, 1, QString());
+    sheet.setText(period + 2, 1, QString());
+    return period + 3;
 }
 
 void xlsxHeaderRow(Sheet& sheet, int row, const QStringList& titles)

@@ -55,15 +55,18 @@ void csvHeader(CsvText& out, const SheetContext& context, const QString& title, 
 struct XlsxHeading {
     int columns = 1;
     QString title;
-    QString periodLine;          // in row `periodRow`, column 1
-    int periodRow = 7;
+    QString periodLine;
     QString emailJoin = QStringLiteral(" Email : ");
+    QStringList companyLines; // rows between the name and the phone row (merged, 10 centred)
+    int periodGap = 3;        // rows from the title down to the period line
+    bool stamp = true;        // the generated-on line under the period line, then an empty cell
 };
-// The worksheet header: row 1 the business name (merged, 16 bold centred), row 2 phone and
-// e-mail (merged, 10 centred), row 4 the title (merged, 14 bold centred, thin black border),
-// the period line, row 8 the generated-on line (10 italic) and an empty A9. The table header
-// row is row 10.
-void xlsxHeader(Sheet& sheet, const SheetContext& context, const XlsxHeading& heading);
+// The worksheet header: row 1 the business name (merged, 16 bold centred), the company lines,
+// the phone and e-mail row (merged, 10 centred), one row further down the title (merged, 14
+// bold centred, thin black border), the period line (11 bold), the generated-on line (10
+// italic) and an empty cell. Standard: title in row 4, period A7, stamp A8, empty A9. Returns
+// the row after the empty cell, where the table header row goes (10 in the standard).
+int xlsxHeader(Sheet& sheet, const SheetContext& context, const XlsxHeading& heading);
 
 // A table header row: grey fill, bold, centred both ways, thin black border.
 void xlsxHeaderRow(Sheet& sheet, int row, const QStringList& titles);
