@@ -46,6 +46,7 @@ TEST_F(SheetWriters, EveryCsvCellIsEscapedAndFormulaTextIsMadeInert)
         {{QStringLiteral("=HYPERLINK(\"x\")")}, QStringLiteral("\"'=HYPERLINK(\"\"x\"\")\""), QStringLiteral("'=HYPERLINK(\"x\")")},
         {{QStringLiteral("+91 98250")}, QStringLiteral("'+91 98250"), QStringLiteral("'+91 98250")},
         {{QStringLiteral("-2+3")}, QStringLiteral("'-2+3"), QStringLiteral("'-2+3")},
+        {{QStringLiteral("-")}, QStringLiteral("-"), QStringLiteral("-")},
         {{QStringLiteral("@SUM(A1)")}, QStringLiteral("'@SUM(A1)"), QStringLiteral("'@SUM(A1)")},
         {{QStringLiteral("\tcmd")}, QStringLiteral("'\tcmd"), QStringLiteral("'\tcmd")},
         {{QStringLiteral("\r=1")}, QStringLiteral("\"'\r=1\""), QStringLiteral("'\r=1")},

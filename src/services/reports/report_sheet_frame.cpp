@@ -7,6 +7,8 @@
 #include "services/reports/report_pdf_frame.h"
 #include "sheet_designs/report/day_book_sheet_design.h"
 #include "sheet_designs/report/expense_sheet_designs.h"
+#include "sheet_designs/report/party_sheet_designs.h"
+#include "pdf_designs/report/party_statement_report_pdf_design.h"
 #include "sheet_designs/report/register_sheet_designs.h"
 #include "utils/logger/logger.h"
 
@@ -102,6 +104,27 @@ qint64 dayBookRows(const DayBookReport& report)
     return qint64(report.entries.size());
 }
 
+qint64 statementRows(const report_pdf::PartyStatementPdfInput& input)
+{
+    return qint64(input.rows.size());
+}
+
+void partyStatementCsvOf(const sheets::SheetContext& c, const report_pdf::PartyStatementPdfInput& input, sheets::CsvText& out)
+{
+    report_sheets::partyStatementCsv(c, input.partyName, input.rows, out);
+}
+
+void partyStatementSheetOf(const sheets::SheetContext& c, const report_pdf::PartyStatementPdfInput& input, sheets::Sheet& sheet)
+{
+    report_sheets::partyStatementSheet(c, input.partyName, input.rows, sheet);
+}
+
+// The party report's filter is its subtitle ("Customers", "Suppliers"), when it has one.
+std::optional<QString> partyFilterOf(const ReportDocument& d)
+{
+    return d.subtitleLines.isEmpty() ? std::nullopt : std::optional<QString>(d.subtitleLines.front());
+}
+
 // Rows the header and the totals take besides the report's rows.
 constexpr qint64 kSheetFrameRows = 16;
 
@@ -139,6 +162,27 @@ const std::vector<ReportSheetEntry>& reportSheetEntries()
             ReportType::expenseTransactionReport, "expense_transaction_report_", "Expense Transaction Report",
             "[Report] CsvRepository generateExpanseTransactionReportCsv", "[Report] XlsxRepository generateExpanseTransactionReportXlsx",
             &expenseTransactionReportCsv, &expenseTransactionReportSheet));
+        {
+            ReportSheetEntry party = listEntry<PartyReport>(
+                ReportType::allPartyReport, "party_report_", "Party Report", "[Report] CsvRepository generatePartyReportCsv",
+                "[Report] XlsxRepository generatePartyReportXlsx", nullptr, nullptr);
+            const auto partiesOf = [](const ReportDocument& d) { return std::any_cast<std::vector<PartyReport>>(&d.source); };
+            party.csv = [partiesOf](const sheets::SheetContext& c, const ReportDocument& d, sheets::CsvText& out) {
+                partyReportCsv(c, partyFilterOf(d), *partiesOf(d), out);
+            };
+            party.xlsx = [partiesOf](const sheets::SheetContext& c, const ReportDocument& d, sheets::Sheet& s) {
+                partyReportSheet(c, partyFilterOf(d), *partiesOf(d), s);
+            };
+            e.push_back(std::move(party));
+        }
+        {
+            ReportSheetEntry statement = objectEntry<report_pdf::PartyStatementPdfInput>(
+                ReportType::partyStatementReport, "party_statement_", "Party Statement Report",
+                "[Report] CsvRepository generatePartyStatementReportCsv", "[Report] XlsxRepository generatePartyStatementReportXlsx",
+                &statementRows, &partyStatementCsvOf, &partyStatementSheetOf);
+            statement.stemNamesFile = true;
+            e.push_back(std::move(statement));
+        }
         e.push_back(objectEntry<DayBookReport>(ReportType::dayBook, "day_book_report_", "Day Book Report",
                                                "[Report] CsvRepository generateDayBookReportCsv",
                                                "[Report] XlsxRepository generateDayBookReportXlsx", &dayBookRows, &dayBookReportCsv,
@@ -175,9 +219,11 @@ bool ReportSheetWriter::designs(const ReportDocument& document, ReportFileFormat
     return e && e->rows(document).has_value();
 }
 
-QString ReportSheetWriter::fileName(const ReportSheetEntry& entry, ReportFileFormat format, qint64 epochMs)
+QString ReportSheetWriter::fileName(const ReportSheetEntry& entry, const ReportDocument& document, ReportFileFormat format, qint64 epochMs)
 {
-    const QString& prefix = format == ReportFileFormat::csv ? entry.csvPrefix : entry.xlsxPrefix;
+    const QString& prefix = entry.stemNamesFile && !document.stem.isEmpty() ? document.stem
+        : format == ReportFileFormat::csv                                     ? entry.csvPrefix
+                                                                              : entry.xlsxPrefix;
     return PdfRepository::safeFileComponent(prefix) + QString::number(epochMs) + QLatin1Char('.') + extensionOf(format);
 }
 
@@ -288,7 +334,7 @@ QCoro::Task<ReportFileOutcome> ReportSheetWriter::write(CompanyModel company, Re
     }
     std::shared_ptr<PdfRepository> files =
         getIt().isRegistered<PdfRepository>() ? getIt().get<PdfRepository>() : std::make_shared<PdfRepository>();
-    const QString name = fileName(e, format, epochMs);
+    const QString name = fileName(e, document, format, epochMs);
     PdfOutput output;
     try {
         auto saving = files->saveFile(std::move(bytes), name, extensionOf(format), temporary);

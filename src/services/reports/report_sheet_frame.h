@@ -32,6 +32,9 @@ struct ReportSheetEntry {
     std::function<std::optional<qint64>(const ReportDocument&)> rows;
     std::function<void(const sheets::SheetContext&, const ReportDocument&, sheets::CsvText&)> csv;
     std::function<void(const sheets::SheetContext&, const ReportDocument&, sheets::Sheet&)> xlsx;
+    // The file name starts with the document's own stem (a name made safe by the holder) instead
+    // of the prefix.
+    bool stemNamesFile = false;
 };
 
 const std::vector<ReportSheetEntry>& reportSheetEntries();
@@ -54,7 +57,7 @@ public:
                             ReportFileFormat format);
     // The worksheet of a designed report (tests read it).
     static sheets::Sheet sheet(const ReportSheetEntry& entry, const sheets::SheetContext& context, const ReportDocument& document);
-    static QString fileName(const ReportSheetEntry& entry, ReportFileFormat format, qint64 epochMs);
+    static QString fileName(const ReportSheetEntry& entry, const ReportDocument& document, ReportFileFormat format, qint64 epochMs);
 
 private:
     sheets::SheetContext contextOf(const CompanyModel& company, const ReportDocument& document, qint64 epochMs) const;

@@ -5,7 +5,8 @@ namespace sheets {
 QString CsvText::escape(const CsvCell& cell, bool quoteEvery)
 {
     QString field = cell.text;
-    if (!cell.figure && !field.isEmpty()) {
+    // A lone "-" (the placeholder of an empty value) is no formula.
+    if (!cell.figure && !field.isEmpty() && field != QLatin1String("-")) {
         const QChar first = field.front();
         if (first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' || first == u'\r')
             field.prepend(QLatin1Char('\''));

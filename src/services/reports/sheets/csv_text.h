@@ -10,7 +10,7 @@
 // joined by ",". Every cell is escaped: a cell holding a comma, a double quote, a line feed or a
 // carriage return is quoted with its quotes doubled. A text cell from the data that a
 // spreadsheet would read as a formula (starting with = + - @, a tab or a carriage return) gets a
-// leading "'"; figures the program formats (-₹250.00, -2.00) are written as they are.
+// leading "'" (a lone "-" stays as it is); figures the program formats (-₹250.00, -2.00) are written as they are.
 namespace sheets {
 
 struct CsvCell {
