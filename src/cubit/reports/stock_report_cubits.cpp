@@ -121,6 +121,7 @@ std::optional<reports::ReportDocument> StockSummaryReportCubit::document() const
     t.totals = {QStringLiteral("Total"), QVariant(), QVariant(), QVariant(), QVariant(), loaded->totalCurrentStock, loaded->totalStockValue};
     d.tables.push_back(std::move(t));
     d.summary = {{QStringLiteral("Items"), loaded->totalCount}, {QStringLiteral("Total Stock Value"), loaded->totalStockValue}};
+    d.source = m_all;
     return d;
 }
 
@@ -203,6 +204,7 @@ std::optional<reports::ReportDocument> StockDetailReportCubit::document() const
     t.totals = {QStringLiteral("Total"), QVariant(), beginning, in, out, closing, QVariant(), QVariant(), value, QVariant()};
     d.tables.push_back(std::move(t));
     d.summary = {{QStringLiteral("Items"), loaded->totalCount}, {QStringLiteral("Total Stock Value"), value}};
+    d.source = loaded->rows;
     return d;
 }
 

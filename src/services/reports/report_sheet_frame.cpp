@@ -10,6 +10,7 @@
 #include "sheet_designs/report/party_sheet_designs.h"
 #include "pdf_designs/report/party_statement_report_pdf_design.h"
 #include "sheet_designs/report/register_sheet_designs.h"
+#include "sheet_designs/report/stock_sheet_designs.h"
 #include "utils/logger/logger.h"
 
 #include <QCoro/QCoroThread>
@@ -182,6 +183,18 @@ const std::vector<ReportSheetEntry>& reportSheetEntries()
                 &statementRows, &partyStatementCsvOf, &partyStatementSheetOf);
             statement.stemNamesFile = true;
             e.push_back(std::move(statement));
+        }
+        e.push_back(listEntry<StockSummaryReport>(ReportType::stockSummary, "stock_summary_report_", "Stock Summary Report",
+                                                  "[Report] CsvRepository generateStockSummaryReportCsv",
+                                                  "[Item] XlsxRepository generateStockSummaryReportXlsx", &stockSummaryCsv,
+                                                  &stockSummarySheet));
+        {
+            ReportSheetEntry detail = listEntry<ItemStockSummary>(
+                ReportType::stockDetail, "stock_details_report_", "Stock Details", "[Report] CsvRepository generateStockDetailReportCsv",
+                "[Item] XlsxRepository generateStockDetailReportXlsx", &stockDetailCsv, &stockDetailSheet);
+            // The two files of the stock detail are named apart.
+            detail.xlsxPrefix = QStringLiteral("stock_detail_report_");
+            e.push_back(std::move(detail));
         }
         e.push_back(objectEntry<DayBookReport>(ReportType::dayBook, "day_book_report_", "Day Book Report",
                                                "[Report] CsvRepository generateDayBookReportCsv",

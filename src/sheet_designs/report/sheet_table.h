@@ -3,6 +3,7 @@
 #include "services/reports/sheets/sheet_blocks.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -20,7 +21,18 @@ using sheets::HAlign;
 using sheets::Sheet;
 using sheets::Style;
 
-enum class Figure { text, count, date, quantity, amount, percent };
+// `exactQuantity`: a quantity whose CSV text is its shortest exact form (5 as 5.0).
+enum class Figure { text, count, date, quantity, exactQuantity, amount, percent };
+
+inline QString exactText(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("NaN");
+    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+        text += QStringLiteral(".0");
+    return text;
+}
 
 template <typename Row>
 struct SheetColumn {
@@ -42,7 +54,8 @@ inline QString formatOf(Figure kind, const QString& own)
         return own;
     switch (kind) {
     case Figure::count: return sheets::kCountFormat;
-    case Figure::quantity: return sheets::kQuantityFormat;
+    case Figure::quantity:
+    case Figure::exactQuantity: return sheets::kQuantityFormat;
     case Figure::amount: return sheets::kAmountFormat;
     case Figure::percent: return sheets::kRateFormat;
     case Figure::date: return sheets::kDateFormat;
@@ -81,6 +94,7 @@ sheets::CsvCell csvCellOf(const SheetColumn<Row>& c, const Row& r, std::size_t i
         return sheets::CsvCell(c.text ? c.text(r) : QString());
     }
     case Figure::quantity: return sheets::figure(sheets::plainText(c.number(r)));
+    case Figure::exactQuantity: return sheets::figure(exactText(c.number(r)));
     case Figure::amount: return sheets::figure(sheets::amountText(c.number(r)));
     case Figure::percent: return sheets::figure(sheets::percentText(c.number(r)));
     }
@@ -90,6 +104,8 @@ sheets::CsvCell csvCellOf(const SheetColumn<Row>& c, const Row& r, std::size_t i
 // The text of a column's total in a CSV file.
 inline sheets::CsvCell csvTotalOf(Figure kind, double sum)
 {
+    if (kind == Figure::exactQuantity)
+        return sheets::figure(exactText(sum));
     return kind == Figure::quantity ? sheets::figure(sheets::plainText(sum)) : sheets::figure(sheets::amountText(sum));
 }
 
@@ -105,7 +121,8 @@ std::vector<double> sumsOf(const std::vector<SheetColumn<Row>>& columns, const s
     // Sums of amounts end in whole paise, of quantities in thousandths (no 0.30000000000000004).
     for (std::size_t i = 0; i < columns.size(); ++i)
         if (std::isfinite(sums[i]))
-            sums[i] = columns[i].kind == Figure::quantity ? std::round(sums[i] * 1000) / 1000 : std::round(sums[i] * 100) / 100;
+            sums[i] = columns[i].kind == Figure::quantity || columns[i].kind == Figure::exactQuantity ? std::round(sums[i] * 1000) / 1000
+                                                                                                       : std::round(sums[i] * 100) / 100;
     return sums;
 }
 

@@ -1,0 +1,191 @@
+#include "sheet_designs/report/stock_sheet_designs.h"
+
+#include "sheet_designs/report/sheet_table.h"
+
+#include <QLocale>
+
+namespace report_sheets {
+
+namespace {
+
+template <typename Row>
+SheetColumn<Row> positionColumn(const char* title)
+{
+    auto c = figureColumn<Row>(title, Figure::count, HAlign::centre, {});
+    c.position = true;
+    return c;
+}
+
+const std::vector<SheetColumn<StockSummaryReport>>& summaryColumns()
+{
+    using R = StockSummaryReport;
+    static const std::vector<SheetColumn<R>> columns = {
+        positionColumn<R>("Sl No."),
+        textColumn<R>("Item name", HAlign::left, [](const R& r) { return r.itemName; }),
+        figureColumn<R>("Sale price", Figure::amount, HAlign::right, [](const R& r) { return r.salePrice; }),
+        figureColumn<R>("Purchase price", Figure::amount, HAlign::right, [](const R& r) { return r.purchasePrice; }),
+        figureColumn<R>("Stock quantity", Figure::exactQuantity, HAlign::right, [](const R& r) { return r.currentStock; }, true),
+        figureColumn<R>("Stock value", Figure::amount, HAlign::right, [](const R& r) { return r.stockValue; }, true),
+    };
+    return columns;
+}
+
+template <typename Row>
+SheetColumn<Row> quantity(const char* title, double Row::*field, bool summed = true)
+{
+    return figureColumn<Row>(title, Figure::quantity, HAlign::right, [field](const Row& r) { return r.*field; }, summed);
+}
+
+const std::vector<SheetColumn<ItemStockSummary>>& detailCsvColumns()
+{
+    using R = ItemStockSummary;
+    static const std::vector<SheetColumn<R>> columns = {
+        positionColumn<R>("Sr No"),
+        textColumn<R>("Item Code", HAlign::left, [](const R& r) { return r.serialNo; }),
+        textColumn<R>("Item Name", HAlign::left, [](const R& r) { return r.itemName; }),
+        textColumn<R>("Category", HAlign::left, [](const R& r) { return r.categoryName.value_or(QStringLiteral("-")); }),
+        quantity<R>("Beginning Qty", &R::beginningQuantity),
+        quantity<R>("Qty In", &R::quantityIn),
+        quantity<R>("Qty Out", &R::quantityOut),
+        quantity<R>("Closing Qty", &R::closingQuantity),
+        figureColumn<R>("Purchase Price", Figure::amount, HAlign::right, [](const R& r) { return r.purchasePrice; }),
+        figureColumn<R>("Sale Price", Figure::amount, HAlign::right, [](const R& r) { return r.salePrice; }),
+        figureColumn<R>("Stock Value", Figure::amount, HAlign::right, [](const R& r) { return r.stockValue; }, true),
+        quantity<R>("Min Stock", &R::minStock, false),
+    };
+    return columns;
+}
+
+const std::vector<SheetColumn<ItemStockSummary>>& detailSheetColumns()
+{
+    using R = ItemStockSummary;
+    static const std::vector<SheetColumn<R>> columns = {
+        positionColumn<R>("SL No."),
+        textColumn<R>("Item Name", HAlign::left, [](const R& r) { return r.itemName; }),
+        quantity<R>("Opening Quantity", &R::beginningQuantity),
+        quantity<R>("Quantity In", &R::quantityIn),
+        quantity<R>("Quantity Out", &R::quantityOut),
+        quantity<R>("Closing Quantity", &R::closingQuantity),
+    };
+    return columns;
+}
+
+QString known(const std::optional<QString>& text)
+{
+    return text ? *text : QString();
+}
+
+} // namespace
+
+void stockSummaryCsv(const sheets::SheetContext& context, const std::vector<StockSummaryReport>& rows, sheets::CsvText& out)
+{
+    // The summary is of today: no period and no generated-on line.
+    const CompanyModel& c = context.company;
+    out.line(c.businessName);
+    if (!known(c.location).isEmpty())
+        out.line(*c.location);
+    if (!context.stateName.isEmpty())
+        out.line(context.stateName);
+    if (!known(c.phoneNo).isEmpty())
+        out.line(QStringLiteral("Phone no : ") + *c.phoneNo);
+    if (!known(c.email).isEmpty())
+        out.line(QStringLiteral("Email : ") + *c.email);
+    if (!known(c.gstin).isEmpty())
+        out.line(QStringLiteral("GSTIN : ") + *c.gstin);
+    out.emptyLine();
+    out.line(QStringLiteral("Stock Summary Report"));
+    out.emptyLine();
+    csvTable(out, summaryColumns(), rows, 1, QStringLiteral("No stock summary data available."));
+}
+
+void stockSummarySheet(const sheets::SheetContext& context, const std::vector<StockSummaryReport>& rows, Sheet& sheet)
+{
+    // The worksheet leaves the place in the list out.
+    std::vector<SheetColumn<StockSummaryReport>> columns(summaryColumns().begin() + 1, summaryColumns().end());
+    columns[0].title = QStringLiteral("Item Name");
+    columns[1].title = QStringLiteral("Sale Price");
+    columns[2].title = QStringLiteral("Purchase Price");
+    columns[3].title = QStringLiteral("Item Stock quantity");
+    columns[4].title = QStringLiteral("Item Stock Value");
+    const int n = int(columns.size());
+    sheet.name = QStringLiteral("Stock Summary Report");
+    const CompanyModel& c = context.company;
+    sheet.setText(1, 1, c.businessName);
+    sheet.merge(1, 1, 1, n);
+    sheet.style(1, 1, [](Style& s) {
+        s.size = 16;
+        s.bold = true;
+        s.align = HAlign::centre;
+    });
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    sheet.setText(1, 6, QStringLiteral("Generated on ") + english.toString(context.now.date(), QStringLiteral("MMM dd,yyyy"))
+                            + QStringLiteral(" at ") + english.toString(context.now.time(), QStringLiteral("hh:mm AP")));
+    sheet.style(1, 6, [](Style& s) {
+        s.size = 10;
+        s.align = HAlign::right;
+    });
+    QString contact = QStringLiteral("Phone no.: ") + known(c.phoneNo);
+    if (c.email)
+        contact += QStringLiteral(" Email: ") + *c.email;
+    sheet.setText(2, 1, contact);
+    sheet.merge(2, 1, 2, n);
+    sheet.style(2, 1, [](Style& s) {
+        s.size = 12;
+        s.align = HAlign::centre;
+    });
+    sheet.setText(3, 1, QString());
+    xlsxHeaderRowOf(sheet, 4, columns);
+    sheet.styleRange(4, 1, 4, n, [](Style& s) {
+        s.fill = QStringLiteral("#F0F0F0");
+        s.size = 11;
+    });
+    const int total = sheetRows(sheet, 5, columns, rows);
+    if (total > 5)
+        sheet.styleRange(5, 1, total - 1, n, [](Style& s) { s.size = 10; });
+    const std::vector<double> sums = sumsOf(columns, rows);
+    sheet.setText(total, 1, QStringLiteral("Total"));
+    sheet.merge(total, 1, total, 3);
+    sheet.style(total, 1, [](Style& s) { s.align = HAlign::centre; });
+    for (int col : {4, 5}) {
+        sheet.setNumber(total, col, sums[std::size_t(col - 1)]);
+        const QString format = formatOf(columns[std::size_t(col - 1)].kind, {});
+        sheet.style(total, col, [&format](Style& s) {
+            s.numberFormat = format;
+            s.align = HAlign::right;
+        });
+    }
+    sheet.styleRange(total, 1, total, n, [](Style& s) {
+        s.bold = true;
+        s.size = 11;
+        s.vCentre = true;
+        s.fill = QStringLiteral("#E0E0E0");
+        sheets::thinBlackBorder(s);
+    });
+    sheets::fontPass(sheet, sheet.lastColumn(), QStringLiteral("Arial"));
+    // Heights in points: 25 and 30 pixels.
+    for (int r = 1; r <= sheet.lastRow(); ++r)
+        sheet.setRowHeight(r, 18.75);
+    sheet.setRowHeight(4, 22.5);
+    sheets::widthsInPixels(sheet, {200, 100, 120, 140, 140, 150});
+}
+
+void stockDetailCsv(const sheets::SheetContext& context, const std::vector<ItemStockSummary>& rows, sheets::CsvText& out)
+{
+    standardCsv(context, QStringLiteral("Stock Detail Report"), detailCsvColumns(), rows, 2,
+                QStringLiteral("No stock data available for the selected period."), out);
+}
+
+void stockDetailSheet(const sheets::SheetContext& context, const std::vector<ItemStockSummary>& rows, Sheet& sheet)
+{
+    const auto& columns = detailSheetColumns();
+    const int n = int(columns.size());
+    const int next = standardSheetTop(context, QStringLiteral("Stock Detail Report"), columns, rows, sheet);
+    if (rows.empty())
+        emptyMessageRow(sheet, next, n, QStringLiteral("No stock data available for the selected period."));
+    else
+        plainTotalRow(sheet, next, columns, rows, 2);
+    sheets::fontPass(sheet, n, QStringLiteral("Arial"), 10, 1);
+    sheets::widthsInCharacters(sheet, {8, 25, 18, 15, 15, 18});
+}
+
+} // namespace report_sheets

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "db/repositories/stock_transaction_repository.h"
+#include "models/report_models/stock_summary_report.h"
+#include "services/reports/sheets/sheet_blocks.h"
+
+#include <vector>
+
+// The stock summary (each item's stock and its value now) and the stock detail (each item's
+// movement over a period), as CSV text and as a worksheet.
+namespace report_sheets {
+
+void stockSummaryCsv(const sheets::SheetContext& context, const std::vector<StockSummaryReport>& rows, sheets::CsvText& out);
+void stockSummarySheet(const sheets::SheetContext& context, const std::vector<StockSummaryReport>& rows, sheets::Sheet& sheet);
+
+void stockDetailCsv(const sheets::SheetContext& context, const std::vector<ItemStockSummary>& rows, sheets::CsvText& out);
+void stockDetailSheet(const sheets::SheetContext& context, const std::vector<ItemStockSummary>& rows, sheets::Sheet& sheet);
+
+} // namespace report_sheets

@@ -1,0 +1,119 @@
+#include "report_sheets/sheet_read_back.h"
+
+#include "db/repositories/stock_transaction_repository.h"
+#include "models/report_models/stock_summary_report.h"
+#include "services/reports/report_sheet_frame.h"
+#include "support/temp_app_folders.h"
+
+#include <gtest/gtest.h>
+
+using namespace sheet_read_back;
+
+namespace {
+
+class StockSheets : public AppFoldersTest {
+protected:
+    template <typename Row>
+    static QByteArray build(ReportType type, const std::vector<Row>& rows, reports::ReportFileFormat format)
+    {
+        sheets::SheetContext c;
+        c.company.businessName = QStringLiteral("Shree Traders");
+        c.company.phoneNo = QStringLiteral("9825012345");
+        c.company.email = QString(); // present but empty
+        c.now = QDateTime(QDate(2026, 5, 2), QTime(21, 5));
+        c.from = QDateTime(QDate(2026, 4, 1), QTime(0, 0));
+        c.to = QDateTime(QDate(2026, 4, 30), QTime(23, 59));
+        reports::ReportDocument d;
+        d.type = type;
+        d.source = rows;
+        return reports::ReportSheetWriter::build(*reports::reportSheetEntry(type), c, d, format);
+    }
+    static std::vector<StockSummaryReport> summary()
+    {
+        StockSummaryReport a;
+        a.itemName = QStringLiteral("Cement");
+        a.salePrice = 1250;
+        a.purchasePrice = 300;
+        a.currentStock = 5;
+        a.stockValue = 1500;
+        StockSummaryReport b;
+        b.itemName = QStringLiteral("Sand");
+        b.currentStock = 0.5;
+        b.stockValue = 10;
+        return {a, b};
+    }
+    static std::vector<ItemStockSummary> detail(int n)
+    {
+        std::vector<ItemStockSummary> rows;
+        for (int i = 0; i < n; ++i) {
+            ItemStockSummary s;
+            s.serialNo = QStringLiteral("C-%1").arg(i);
+            s.itemName = QStringLiteral("Item %1").arg(i);
+            s.beginningQuantity = 5;
+            s.quantityIn = 2;
+            s.quantityOut = 1;
+            s.closingQuantity = 6;
+            s.stockValue = 600;
+            if (i == 0)
+                s.categoryName = QStringLiteral("Tiles");
+            rows.push_back(s);
+        }
+        return rows;
+    }
+};
+
+} // namespace
+
+// The stock summary: quantities in their shortest exact form in the CSV (5 as 5.0), a price of
+// 1,250 quoted, no period; its worksheet with the header row 4, the grey Total row under the
+// last item (row 5 without items), the 12-hour stamp in F1 and " Email: " for an empty e-mail.
+TEST_F(StockSheets, StockSummary)
+{
+    const QByteArray raw = build(ReportType::stockSummary, summary(), reports::ReportFileFormat::csv);
+    EXPECT_FALSE(raw.contains("Duration")) << "the summary has no period";
+    EXPECT_FALSE(raw.contains("Generated"));
+    EXPECT_TRUE(raw.contains("\n1,Cement,\"₹1,250.00\",₹300.00,5.0,\"₹1,500.00\"\n"));
+    EXPECT_TRUE(raw.endsWith("\n,Total,,,5.5,\"₹1,510.00\"\n"));
+    EXPECT_TRUE(build(ReportType::stockSummary, std::vector<StockSummaryReport>{}, reports::ReportFileFormat::csv)
+                    .endsWith("Stock value\n\nNo stock summary data available.\n"));
+
+    const QJsonObject s = readBytes(build(ReportType::stockSummary, summary(), reports::ReportFileFormat::xlsx), true);
+    EXPECT_EQ(cellOf(s, "F1").value(QStringLiteral("v")).toString(), QStringLiteral("Generated on May 02,2026 at 09:05 PM"));
+    EXPECT_EQ(cellOf(s, "A2").value(QStringLiteral("v")).toString(), QStringLiteral("Phone no.: 9825012345 Email: "));
+    EXPECT_EQ(cellOf(s, "D4").value(QStringLiteral("v")).toString(), QStringLiteral("Item Stock quantity"));
+    EXPECT_EQ(cellOf(s, "D4").value(QStringLiteral("fill")).toString(), QStringLiteral("#F0F0F0"));
+    EXPECT_EQ(cellOf(s, "D5").value(QStringLiteral("v")).toDouble(), 5.0);
+    EXPECT_EQ(cellOf(s, "E7").value(QStringLiteral("v")).toDouble(), 1510.0);
+    EXPECT_EQ(cellOf(s, "A7").value(QStringLiteral("fill")).toString(), QStringLiteral("#E0E0E0"));
+    EXPECT_TRUE(s.value(QStringLiteral("merges")).toArray().contains(QStringLiteral("A7:C7")));
+    EXPECT_NEAR(s.value(QStringLiteral("widths")).toObject().value(QStringLiteral("A")).toDouble(), (200 - 5) / 7.0 + 0.71, 0.1);
+    const QJsonObject empty = readBytes(build(ReportType::stockSummary, std::vector<StockSummaryReport>{}, reports::ReportFileFormat::xlsx), true);
+    EXPECT_EQ(cellOf(empty, "A5").value(QStringLiteral("v")).toString(), QStringLiteral("Total"));
+    EXPECT_EQ(cellOf(empty, "E5").value(QStringLiteral("v")).toDouble(), 0.0);
+}
+
+// The stock detail: twelve CSV columns with "-" for an item without category and 5 as 5.00, the
+// Total under Item Name; six worksheet columns with the Total row in 11 + n, the merged message
+// without rows; the two files named apart.
+TEST_F(StockSheets, StockDetail)
+{
+    const QJsonObject csv = readBytes(build(ReportType::stockDetail, detail(3), reports::ReportFileFormat::csv), false);
+    const int last = int(csv.value(QStringLiteral("rows")).toArray().size()) - 1;
+    EXPECT_EQ(csvRow(csv, last - 2).mid(0, 6), (QStringList{QStringLiteral("2"), QStringLiteral("C-1"), QStringLiteral("Item 1"),
+                                                            QStringLiteral("-"), QStringLiteral("5.00"), QStringLiteral("2.00")}));
+    EXPECT_EQ(csvRow(csv, last),
+              (QStringList{QString(), QString(), QStringLiteral("Total"), QString(), QStringLiteral("15.00"), QStringLiteral("6.00"),
+                           QStringLiteral("3.00"), QStringLiteral("18.00"), QString(), QString(), QStringLiteral("₹1,800.00"), QString()}));
+    const QJsonObject s = readBytes(build(ReportType::stockDetail, detail(3), reports::ReportFileFormat::xlsx), true);
+    EXPECT_EQ(cellOf(s, "C10").value(QStringLiteral("v")).toString(), QStringLiteral("Opening Quantity"));
+    EXPECT_EQ(cellOf(s, "B14").value(QStringLiteral("v")).toString(), QStringLiteral("Total"));
+    EXPECT_EQ(cellOf(s, "F14").value(QStringLiteral("v")).toDouble(), 18.0);
+    EXPECT_EQ(s.value(QStringLiteral("maxColumn")).toInt(), 6);
+    const QJsonObject empty = readBytes(build(ReportType::stockDetail, std::vector<ItemStockSummary>{}, reports::ReportFileFormat::xlsx), true);
+    EXPECT_TRUE(empty.value(QStringLiteral("merges")).toArray().contains(QStringLiteral("A11:F11")));
+    reports::ReportDocument d;
+    d.type = ReportType::stockDetail;
+    const reports::ReportSheetEntry& e = *reports::reportSheetEntry(ReportType::stockDetail);
+    EXPECT_EQ(reports::ReportSheetWriter::fileName(e, d, reports::ReportFileFormat::csv, 1), QStringLiteral("stock_details_report_1.csv"));
+    EXPECT_EQ(reports::ReportSheetWriter::fileName(e, d, reports::ReportFileFormat::xlsx, 1), QStringLiteral("stock_detail_report_1.xlsx"));
+}
