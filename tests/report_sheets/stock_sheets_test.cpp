@@ -2,6 +2,7 @@
 
 #include "db/repositories/stock_transaction_repository.h"
 #include "models/report_models/stock_summary_report.h"
+#include "models/reports_model/low_stock_report_row.h"
 #include "services/reports/report_sheet_frame.h"
 #include "support/temp_app_folders.h"
 
@@ -116,4 +117,49 @@ TEST_F(StockSheets, StockDetail)
     const reports::ReportSheetEntry& e = *reports::reportSheetEntry(ReportType::stockDetail);
     EXPECT_EQ(reports::ReportSheetWriter::fileName(e, d, reports::ReportFileFormat::csv, 1), QStringLiteral("stock_details_report_1.csv"));
     EXPECT_EQ(reports::ReportSheetWriter::fileName(e, d, reports::ReportFileFormat::xlsx, 1), QStringLiteral("stock_detail_report_1.xlsx"));
+}
+
+// The low stock files: the row's own serial number, 2.5 as 2.50 (a number in the worksheet),
+// "N/A" without a last purchase, a category with a comma quoted; the Total line after an empty
+// line also without rows; in the worksheet three rows in 11 to 13, the empty bordered row 14 and
+// the Total in 15 (row 12 without rows).
+TEST_F(StockSheets, LowStock)
+{
+    std::vector<LowStockReportRow> rows;
+    for (int i = 0; i < 3; ++i) {
+        LowStockReportRow r;
+        r.srNo = 7 + i;
+        r.itemName = QStringLiteral("Item %1").arg(i);
+        r.category = QStringLiteral("Paints, Oils");
+        r.currentStock = 2.5;
+        r.minStockLevel = 10;
+        r.shortage = 7.5;
+        r.unit = QStringLiteral("Ltr");
+        r.lastPurchaseRate = 1250;
+        if (i > 0)
+            r.lastPurchaseDate = QDateTime(QDate(2026, 3, 2), QTime(10, 0));
+        rows.push_back(r);
+    }
+    const QByteArray raw = build(ReportType::lowStock, rows, reports::ReportFileFormat::csv);
+    EXPECT_TRUE(raw.contains("\n7,Item 0,\"Paints, Oils\",2.50,10.00,7.50,Ltr,\"₹1,250.00\",N/A\n"));
+    EXPECT_TRUE(raw.contains("\n8,Item 1,\"Paints, Oils\",2.50,10.00,7.50,Ltr,\"₹1,250.00\",02/03/2026\n"));
+    EXPECT_TRUE(raw.endsWith("\n\nTotal,,,7.50,30.00,22.50,,,\n"));
+    EXPECT_TRUE(build(ReportType::lowStock, std::vector<LowStockReportRow>{}, reports::ReportFileFormat::csv)
+                    .endsWith("Last Purchase Date\n\nTotal,,,0.00,0.00,0.00,,,\n"));
+
+    const QJsonObject s = readBytes(build(ReportType::lowStock, rows, reports::ReportFileFormat::xlsx), true);
+    EXPECT_EQ(cellOf(s, "A11").value(QStringLiteral("v")).toDouble(), 7.0);
+    EXPECT_EQ(cellOf(s, "D11").value(QStringLiteral("v")).toDouble(), 2.5);
+    EXPECT_EQ(cellOf(s, "D11").value(QStringLiteral("fmt")).toString(), QStringLiteral("0.00"));
+    EXPECT_EQ(cellOf(s, "D11").value(QStringLiteral("align")).toString(), QStringLiteral("center"));
+    EXPECT_EQ(cellOf(s, "I11").value(QStringLiteral("v")).toString(), QStringLiteral("N/A"));
+    EXPECT_EQ(cellOf(s, "A10").value(QStringLiteral("fill")).toString(), QStringLiteral("#E8F4FF"));
+    EXPECT_EQ(cellOf(s, "C14").value(QStringLiteral("borderColour")).toString(), QStringLiteral("#CCCCCC"));
+    EXPECT_EQ(cellOf(s, "A15").value(QStringLiteral("v")).toString(), QStringLiteral("Total"));
+    EXPECT_EQ(cellOf(s, "F15").value(QStringLiteral("v")).toDouble(), 22.5);
+    EXPECT_EQ(cellOf(s, "A1").value(QStringLiteral("size")).toDouble(), 16.0) << "the header keeps its sizes";
+    EXPECT_EQ(cellOf(s, "A1").value(QStringLiteral("font")).toString(), QStringLiteral("Calibri"));
+    const QJsonObject empty = readBytes(build(ReportType::lowStock, std::vector<LowStockReportRow>{}, reports::ReportFileFormat::xlsx), true);
+    EXPECT_EQ(cellOf(empty, "A12").value(QStringLiteral("v")).toString(), QStringLiteral("Total"));
+    EXPECT_EQ(cellOf(empty, "D12").value(QStringLiteral("v")).toDouble(), 0.0);
 }

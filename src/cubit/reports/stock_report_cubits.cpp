@@ -387,6 +387,7 @@ std::optional<reports::ReportDocument> LowStockReportCubit::document() const
     t.totals = {QVariant(), QStringLiteral("Total"), QVariant(), QVariant(), QVariant(), QVariant(), shortage, QVariant(), QVariant(), QVariant()};
     d.tables.push_back(std::move(t));
     d.summary = {{QStringLiteral("Items"), int(loaded->rows.size())}};
+    d.source = loaded->rows;
     return d;
 }
 

@@ -196,6 +196,9 @@ const std::vector<ReportSheetEntry>& reportSheetEntries()
             detail.xlsxPrefix = QStringLiteral("stock_detail_report_");
             e.push_back(std::move(detail));
         }
+        e.push_back(listEntry<LowStockReportRow>(ReportType::lowStock, "low_stock_report_", "Low Stock Report",
+                                                 "[Report] CsvRepository generateLowStockReportCsv",
+                                                 "[Report] XlsxRepository generateLowStockReportXlsx", &lowStockCsv, &lowStockSheet));
         e.push_back(objectEntry<DayBookReport>(ReportType::dayBook, "day_book_report_", "Day Book Report",
                                                "[Report] CsvRepository generateDayBookReportCsv",
                                                "[Report] XlsxRepository generateDayBookReportXlsx", &dayBookRows, &dayBookReportCsv,

@@ -70,6 +70,26 @@ const std::vector<SheetColumn<ItemStockSummary>>& detailSheetColumns()
     return columns;
 }
 
+const std::vector<SheetColumn<LowStockReportRow>>& lowStockColumns()
+{
+    using R = LowStockReportRow;
+    static const std::vector<SheetColumn<R>> columns = [] {
+        auto lastRate = figureColumn<R>("Last Purchase Rate", Figure::amount, HAlign::right, [](const R& r) { return r.lastPurchaseRate; });
+        return std::vector<SheetColumn<R>>{
+            figureColumn<R>("Sr No", Figure::count, HAlign::centre, [](const R& r) { return double(r.srNo); }),
+            textColumn<R>("Item Name", HAlign::none, [](const R& r) { return r.itemName; }),
+            textColumn<R>("Category", HAlign::none, [](const R& r) { return r.category; }),
+            figureColumn<R>("Current Stock", Figure::quantity, HAlign::centre, [](const R& r) { return r.currentStock; }, true),
+            figureColumn<R>("Min Stock Level", Figure::quantity, HAlign::centre, [](const R& r) { return r.minStockLevel; }, true),
+            figureColumn<R>("Shortage", Figure::quantity, HAlign::centre, [](const R& r) { return r.shortage; }, true),
+            textColumn<R>("Unit", HAlign::centre, [](const R& r) { return r.unit; }),
+            lastRate,
+            dateColumn<R>("Last Purchase Date", [](const R& r) { return r.lastPurchaseDate; }, [](const R&) { return QStringLiteral("N/A"); }),
+        };
+    }();
+    return columns;
+}
+
 QString known(const std::optional<QString>& text)
 {
     return text ? *text : QString();
@@ -186,6 +206,68 @@ void stockDetailSheet(const sheets::SheetContext& context, const std::vector<Ite
         plainTotalRow(sheet, next, columns, rows, 2);
     sheets::fontPass(sheet, n, QStringLiteral("Arial"), 10, 1);
     sheets::widthsInCharacters(sheet, {8, 25, 18, 15, 15, 18});
+}
+
+void lowStockCsv(const sheets::SheetContext& context, const std::vector<LowStockReportRow>& rows, sheets::CsvText& out)
+{
+    const auto& columns = lowStockColumns();
+    sheets::csvHeader(out, context, QStringLiteral("Low Stock Report"), sheets::durationLine(context.from, context.to));
+    std::vector<sheets::CsvCell> cells;
+    for (const auto& c : columns)
+        cells.push_back(sheets::figure(c.title));
+    out.row(cells);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            cells[i] = csvCellOf(columns[i], rows[k], k);
+        out.row(cells);
+    }
+    // The Total line stands also without rows, after an empty line.
+    const std::vector<double> sums = sumsOf(columns, rows);
+    out.emptyLine();
+    out.row({sheets::figure(QStringLiteral("Total")), QString(), QString(), sheets::figure(sheets::plainText(sums[3])),
+             sheets::figure(sheets::plainText(sums[4])), sheets::figure(sheets::plainText(sums[5])), QString(), QString(), QString()});
+}
+
+void lowStockSheet(const sheets::SheetContext& context, const std::vector<LowStockReportRow>& rows, Sheet& sheet)
+{
+    const auto& columns = lowStockColumns();
+    const int n = int(columns.size());
+    sheet.name = QStringLiteral("Low Stock Report");
+    const int header = sheets::xlsxHeader(
+        sheet, context, {.columns = n, .title = sheet.name, .periodLine = sheets::durationLine(context.from, context.to)});
+    xlsxHeaderRowOf(sheet, header, columns);
+    sheet.styleRange(header, 1, header, n, [](Style& s) {
+        s.fill = QStringLiteral("#E8F4FF");
+        s.size = 11;
+    });
+    int row = header + 1;
+    for (std::size_t k = 0; k < rows.size(); ++k, ++row)
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            sheetCellOf(sheet, row, int(i) + 1, columns[i], rows[k], k);
+    // An empty row, then the Total row; every cell from the first row down light grey bordered.
+    const int total = row + 1;
+    const std::vector<double> sums = sumsOf(columns, rows);
+    sheet.setText(total, 1, QStringLiteral("Total"));
+    for (int c : {4, 5, 6}) {
+        sheet.setNumber(total, c, sums[std::size_t(c - 1)]);
+        sheet.style(total, c, [](Style& s) { s.numberFormat = sheets::kQuantityFormat; });
+    }
+    for (int c : {1, 4, 5, 6})
+        sheet.style(total, c, [](Style& s) {
+            s.bold = true;
+            s.size = 11;
+        });
+    sheet.styleRange(header + 1, 1, total, n, [](Style& s) {
+        s.border = true;
+        s.borderColour = QStringLiteral("#CCCCCC");
+    });
+    sheets::fontPass(sheet, n, QStringLiteral("Calibri"));
+    for (int i = 0; i < n; ++i) {
+        const HAlign align = columns[std::size_t(i)].align;
+        if (align != HAlign::none)
+            sheet.styleRange(header + 1, i + 1, sheet.lastRow(), i + 1, [align](Style& s) { s.align = align; });
+    }
+    sheets::widthsInCharacters(sheet, {8, 25, 18, 15, 15, 12, 10, 18, 18});
 }
 
 } // namespace report_sheets

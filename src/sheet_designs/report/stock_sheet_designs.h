@@ -2,11 +2,12 @@
 
 #include "db/repositories/stock_transaction_repository.h"
 #include "models/report_models/stock_summary_report.h"
+#include "models/reports_model/low_stock_report_row.h"
 #include "services/reports/sheets/sheet_blocks.h"
 
 #include <vector>
 
-// The stock summary (each item's stock and its value now) and the stock detail (each item's
+// The stock reports: the stock summary (each item's stock and its value now) and the stock detail (each item's
 // movement over a period), as CSV text and as a worksheet.
 namespace report_sheets {
 
@@ -15,5 +16,9 @@ void stockSummarySheet(const sheets::SheetContext& context, const std::vector<St
 
 void stockDetailCsv(const sheets::SheetContext& context, const std::vector<ItemStockSummary>& rows, sheets::CsvText& out);
 void stockDetailSheet(const sheets::SheetContext& context, const std::vector<ItemStockSummary>& rows, sheets::Sheet& sheet);
+
+// The items under their minimum stock.
+void lowStockCsv(const sheets::SheetContext& context, const std::vector<LowStockReportRow>& rows, sheets::CsvText& out);
+void lowStockSheet(const sheets::SheetContext& context, const std::vector<LowStockReportRow>& rows, sheets::Sheet& sheet);
 
 } // namespace report_sheets
