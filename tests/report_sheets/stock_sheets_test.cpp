@@ -3,6 +3,7 @@
 #include "db/repositories/stock_transaction_repository.h"
 #include "models/report_models/stock_summary_report.h"
 #include "models/reports_model/low_stock_report_row.h"
+#include "models/reports_model/todays_stock_report_row.h"
 #include "services/reports/report_sheet_frame.h"
 #include "support/temp_app_folders.h"
 
@@ -162,4 +163,37 @@ TEST_F(StockSheets, LowStock)
     const QJsonObject empty = readBytes(build(ReportType::lowStock, std::vector<LowStockReportRow>{}, reports::ReportFileFormat::xlsx), true);
     EXPECT_EQ(cellOf(empty, "A12").value(QStringLiteral("v")).toString(), QStringLiteral("Total"));
     EXPECT_EQ(cellOf(empty, "D12").value(QStringLiteral("v")).toDouble(), 0.0);
+}
+
+// Today's stock: the "Date: " line for the period, nine CSV columns with the Total under Item
+// Name and the closing balance computed; seven worksheet columns with the unit behind the item's
+// name, the day in A6, the bold Total row; the sentence for a day without movement.
+TEST_F(StockSheets, TodaysStock)
+{
+    TodaysStockReportRow r;
+    r.srNo = 1;
+    r.itemName = QStringLiteral("Milk");
+    r.itemCode = QStringLiteral("M-1");
+    r.category = QStringLiteral("-");
+    r.unit = QStringLiteral("Ltr");
+    r.openingBalance = 10;
+    r.purchaseQuantity = 5;
+    r.saleQuantity = 12.5;
+    const std::vector<TodaysStockReportRow> rows = {r};
+    const QByteArray raw = build(ReportType::todaysStockReport, rows, reports::ReportFileFormat::csv);
+    // The stamp holds a comma, so it is one quoted cell.
+    EXPECT_TRUE(raw.contains("\nTodays Stock Report\n\nDate: 01/04/2026\n\"Generated on May 02,2026 at 21:05\"\n\n")) << raw.toStdString();
+    EXPECT_TRUE(raw.contains("\n1,M-1,Milk,-,Ltr,10.00,5.00,12.50,2.50\n,,Total,,,10.00,5.00,12.50,2.50\n"));
+    EXPECT_TRUE(build(ReportType::todaysStockReport, std::vector<TodaysStockReportRow>{}, reports::ReportFileFormat::csv)
+                    .endsWith("Closing Balance\n\nNo item was purchased or sold on this date.\n"));
+    const QJsonObject s = readBytes(build(ReportType::todaysStockReport, rows, reports::ReportFileFormat::xlsx), true);
+    EXPECT_EQ(cellOf(s, "A6").value(QStringLiteral("v")).toString(), QStringLiteral("Date: 01/04/2026"));
+    EXPECT_TRUE(cellOf(s, "A8").value(QStringLiteral("v")).toString().startsWith(QStringLiteral("Generated on")));
+    EXPECT_EQ(cellOf(s, "A10").value(QStringLiteral("v")).toString(), QStringLiteral("SL No."));
+    EXPECT_EQ(cellOf(s, "B11").value(QStringLiteral("v")).toString(), QStringLiteral("Milk (Ltr)"));
+    EXPECT_EQ(cellOf(s, "G11").value(QStringLiteral("v")).toDouble(), 2.5);
+    EXPECT_EQ(cellOf(s, "B12").value(QStringLiteral("v")).toString(), QStringLiteral("Total"));
+    EXPECT_TRUE(cellOf(s, "A12").value(QStringLiteral("bold")).toBool());
+    EXPECT_EQ(cellOf(s, "G12").value(QStringLiteral("v")).toDouble(), 2.5);
+    EXPECT_EQ(s.value(QStringLiteral("maxColumn")).toInt(), 7);
 }

@@ -312,6 +312,7 @@ std::optional<reports::ReportDocument> TodaysStockReportCubit::document() const
     t.totals = {QVariant(), QStringLiteral("Total"), QVariant(), QVariant(), QVariant(), loaded->totalOpeningBalance(),
                 loaded->totalPurchaseQuantity(), loaded->totalSaleQuantity(), loaded->totalClosingBalance()};
     d.tables.push_back(std::move(t));
+    d.source = loaded->rows;
     return d;
 }
 

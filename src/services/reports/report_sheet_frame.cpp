@@ -199,6 +199,10 @@ const std::vector<ReportSheetEntry>& reportSheetEntries()
         e.push_back(listEntry<LowStockReportRow>(ReportType::lowStock, "low_stock_report_", "Low Stock Report",
                                                  "[Report] CsvRepository generateLowStockReportCsv",
                                                  "[Report] XlsxRepository generateLowStockReportXlsx", &lowStockCsv, &lowStockSheet));
+        e.push_back(listEntry<TodaysStockReportRow>(ReportType::todaysStockReport, "todays_stock_report_", "Todays Stock Report",
+                                                    "[Report] CsvRepository generateTodaysStockReportCsv",
+                                                    "[Report] XlsxRepository generateTodaysStockReportXlsx rows", &todaysStockCsv,
+                                                    &todaysStockSheet));
         e.push_back(objectEntry<DayBookReport>(ReportType::dayBook, "day_book_report_", "Day Book Report",
                                                "[Report] CsvRepository generateDayBookReportCsv",
                                                "[Report] XlsxRepository generateDayBookReportXlsx", &dayBookRows, &dayBookReportCsv,

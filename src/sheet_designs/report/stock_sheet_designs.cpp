@@ -90,6 +90,40 @@ const std::vector<SheetColumn<LowStockReportRow>>& lowStockColumns()
     return columns;
 }
 
+template <typename Row>
+SheetColumn<Row> todaysQuantity(const char* title, std::function<double(const Row&)> value)
+{
+    return figureColumn<Row>(title, Figure::quantity, HAlign::right, std::move(value), true);
+}
+
+std::vector<SheetColumn<TodaysStockReportRow>> todaysColumns(bool worksheet)
+{
+    using R = TodaysStockReportRow;
+    std::vector<SheetColumn<R>> c;
+    c.push_back(figureColumn<R>(worksheet ? "SL No." : "Sr No", Figure::count, HAlign::centre, [](const R& r) { return double(r.srNo); }));
+    if (!worksheet)
+        c.push_back(textColumn<R>("Item Code", HAlign::left, [](const R& r) { return r.itemCode; }));
+    if (worksheet)
+        c.push_back(textColumn<R>("Item Name", HAlign::left, [](const R& r) {
+            return r.unit.isEmpty() ? r.itemName : r.itemName + QStringLiteral(" (") + r.unit + QLatin1Char(')');
+        }));
+    else
+        c.push_back(textColumn<R>("Item Name", HAlign::left, [](const R& r) { return r.itemName; }));
+    c.push_back(textColumn<R>("Category", HAlign::left, [](const R& r) { return r.category; }));
+    if (!worksheet)
+        c.push_back(textColumn<R>("Unit", HAlign::left, [](const R& r) { return r.unit; }));
+    c.push_back(todaysQuantity<R>("Opening Balance", [](const R& r) { return r.openingBalance; }));
+    c.push_back(todaysQuantity<R>("Purchase Qty", [](const R& r) { return r.purchaseQuantity; }));
+    c.push_back(todaysQuantity<R>("Sale Qty", [](const R& r) { return r.saleQuantity; }));
+    c.push_back(todaysQuantity<R>("Closing Balance", [](const R& r) { return r.closingBalance(); }));
+    return c;
+}
+
+QString dayLine(const sheets::SheetContext& context)
+{
+    return QStringLiteral("Date: ") + sheets::dateText(context.from);
+}
+
 QString known(const std::optional<QString>& text)
 {
     return text ? *text : QString();
@@ -268,6 +302,37 @@ void lowStockSheet(const sheets::SheetContext& context, const std::vector<LowSto
             sheet.styleRange(header + 1, i + 1, sheet.lastRow(), i + 1, [align](Style& s) { s.align = align; });
     }
     sheets::widthsInCharacters(sheet, {8, 25, 18, 15, 15, 12, 10, 18, 18});
+}
+
+void todaysStockCsv(const sheets::SheetContext& context, const std::vector<TodaysStockReportRow>& rows, sheets::CsvText& out)
+{
+    sheets::csvHeader(out, context, QStringLiteral("Todays Stock Report"), dayLine(context));
+    csvTable(out, todaysColumns(false), rows, 2, QStringLiteral("No item was purchased or sold on this date."));
+}
+
+void todaysStockSheet(const sheets::SheetContext& context, const std::vector<TodaysStockReportRow>& rows, Sheet& sheet)
+{
+    const auto columns = todaysColumns(true);
+    const int n = int(columns.size());
+    sheet.name = QStringLiteral("Todays Stock Report");
+    // The day stands in A6, where the other reports have nothing; the stamp stays in A8.
+    const int header = sheets::xlsxHeader(sheet, context, {.columns = n, .title = sheet.name});
+    sheet.setText(6, 1, dayLine(context));
+    sheet.style(6, 1, [](Style& s) {
+        s.size = 11;
+        s.bold = true;
+    });
+    xlsxHeaderRowOf(sheet, header, columns);
+    const int next = sheetRows(sheet, header + 1, columns, rows);
+    if (rows.empty()) {
+        emptyMessageRow(sheet, next, n, QStringLiteral("No item was purchased or sold on this date."));
+    } else {
+        plainTotalRow(sheet, next, columns, rows, 2);
+        sheet.styleRange(next, 1, next, n, [](Style& s) { s.bold = true; });
+        sheet.styleRange(next, 1, next, 3, [](Style& s) { s.align = HAlign::left; });
+    }
+    sheets::fontPass(sheet, n, QStringLiteral("Arial"), 10, 1);
+    sheets::widthsInCharacters(sheet, {8, 28, 18, 18, 15, 15, 18});
 }
 
 } // namespace report_sheets

@@ -3,6 +3,7 @@
 #include "db/repositories/stock_transaction_repository.h"
 #include "models/report_models/stock_summary_report.h"
 #include "models/reports_model/low_stock_report_row.h"
+#include "models/reports_model/todays_stock_report_row.h"
 #include "services/reports/sheets/sheet_blocks.h"
 
 #include <vector>
@@ -20,5 +21,9 @@ void stockDetailSheet(const sheets::SheetContext& context, const std::vector<Ite
 // The items under their minimum stock.
 void lowStockCsv(const sheets::SheetContext& context, const std::vector<LowStockReportRow>& rows, sheets::CsvText& out);
 void lowStockSheet(const sheets::SheetContext& context, const std::vector<LowStockReportRow>& rows, sheets::Sheet& sheet);
+
+// What came in and went out on one day (the context's `from`).
+void todaysStockCsv(const sheets::SheetContext& context, const std::vector<TodaysStockReportRow>& rows, sheets::CsvText& out);
+void todaysStockSheet(const sheets::SheetContext& context, const std::vector<TodaysStockReportRow>& rows, sheets::Sheet& sheet);
 
 } // namespace report_sheets
