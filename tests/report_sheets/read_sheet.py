@@ -34,6 +34,7 @@ def main():
                 "size": float(c.font.sz) if c.font.sz else 0.0,
                 "bold": bool(c.font.b),
                 "italic": bool(c.font.i),
+                "colour": colour(c.font.color),
                 "fill": colour(c.fill.fgColor) if c.fill.fill_type == "solid" else "",
                 "border": all(getattr(b, e).style == "thin" for e in ("left", "right", "top", "bottom")),
                 "borderColour": colour(b.left.color) if b.left.style else "",

@@ -4,6 +4,7 @@
 #include "models/report_models/stock_summary_report.h"
 #include "models/reports_model/low_stock_report_row.h"
 #include "models/reports_model/todays_stock_report_row.h"
+#include "models/reports_model/product_pl_report_row.h"
 #include "services/reports/report_sheet_frame.h"
 #include "support/temp_app_folders.h"
 
@@ -196,4 +197,41 @@ TEST_F(StockSheets, TodaysStock)
     EXPECT_TRUE(cellOf(s, "A12").value(QStringLiteral("bold")).toBool());
     EXPECT_EQ(cellOf(s, "G12").value(QStringLiteral("v")).toDouble(), 2.5);
     EXPECT_EQ(s.value(QStringLiteral("maxColumn")).toInt(), 7);
+}
+
+// Product profit and loss: 12 as 12 and 12.5 as 12.50 in the CSV, plain money, "Total" in column
+// 2; the worksheet with numbers, the net coloured by its sign (a loss red, nothing lost green),
+// the grey Total row in column 1; without rows the sentence, and the sheet ends at the header.
+TEST_F(StockSheets, ProductProfitAndLoss)
+{
+    ProductPLReportRow loss;
+    loss.itemName = QStringLiteral("Ghee");
+    loss.currentStock = 12;
+    loss.purchaseCost = 800;
+    loss.saleAmount = 650;
+    loss.saleQuantity = 12.5;
+    loss.netProfit = -150;
+    ProductPLReportRow even;
+    even.itemName = QStringLiteral("Oil");
+    even.currentStock = 12.5;
+    const std::vector<ProductPLReportRow> rows = {loss, even};
+    const QByteArray raw = build(ReportType::productPLReport, rows, reports::ReportFileFormat::csv);
+    EXPECT_TRUE(raw.contains("\n1,Ghee,12,800.00,0.00,0.00,800.00,650.00,12.50,-150.00\n2,Oil,12.50,0.00,0.00,0.00,0.00,0.00,0,0.00\n"
+                             ",Total,,800.00,0.00,0.00,800.00,650.00,,-150.00\n"))
+        << raw.toStdString();
+    const QJsonObject s = readBytes(build(ReportType::productPLReport, rows, reports::ReportFileFormat::xlsx), true);
+    EXPECT_EQ(s.value(QStringLiteral("name")).toString(), QStringLiteral("Product P&L Report"));
+    EXPECT_EQ(cellOf(s, "A2").value(QStringLiteral("v")).toString(), QStringLiteral("Phone no : 9825012345"));
+    EXPECT_EQ(cellOf(s, "J11").value(QStringLiteral("v")).toDouble(), -150.0);
+    EXPECT_EQ(cellOf(s, "J11").value(QStringLiteral("fmt")).toString(), QStringLiteral("#,##0.00"));
+    EXPECT_EQ(cellOf(s, "J11").value(QStringLiteral("colour")).toString(), QStringLiteral("#B71C1C"));
+    EXPECT_EQ(cellOf(s, "J12").value(QStringLiteral("colour")).toString(), QStringLiteral("#1B5E20"));
+    EXPECT_EQ(cellOf(s, "J13").value(QStringLiteral("colour")).toString(), QStringLiteral("#B71C1C")) << "the total by its sign";
+    EXPECT_EQ(cellOf(s, "A13").value(QStringLiteral("v")).toString(), QStringLiteral("Total"));
+    EXPECT_EQ(cellOf(s, "G13").value(QStringLiteral("v")).toDouble(), 800.0);
+    EXPECT_EQ(cellOf(s, "A13").value(QStringLiteral("fill")).toString(), QStringLiteral("#D3D3D3"));
+    EXPECT_TRUE(build(ReportType::productPLReport, std::vector<ProductPLReportRow>{}, reports::ReportFileFormat::csv)
+                    .endsWith("Net Profit/Loss\n\nNo data available for the selected period.\n"));
+    const QJsonObject empty = readBytes(build(ReportType::productPLReport, std::vector<ProductPLReportRow>{}, reports::ReportFileFormat::xlsx), true);
+    EXPECT_EQ(empty.value(QStringLiteral("maxRow")).toInt(), 10);
 }

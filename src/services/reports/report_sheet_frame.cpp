@@ -203,6 +203,9 @@ const std::vector<ReportSheetEntry>& reportSheetEntries()
                                                     "[Report] CsvRepository generateTodaysStockReportCsv",
                                                     "[Report] XlsxRepository generateTodaysStockReportXlsx rows", &todaysStockCsv,
                                                     &todaysStockSheet));
+        e.push_back(listEntry<ProductPLReportRow>(ReportType::productPLReport, "product_pl_report_", "Product P&L Report",
+                                                  "[Report] CsvRepository generateProductPLReportCsv",
+                                                  "[Report] XlsxRepository generateProductPLReportXlsx", &productPLCsv, &productPLSheet));
         e.push_back(objectEntry<DayBookReport>(ReportType::dayBook, "day_book_report_", "Day Book Report",
                                                "[Report] CsvRepository generateDayBookReportCsv",
                                                "[Report] XlsxRepository generateDayBookReportXlsx", &dayBookRows, &dayBookReportCsv,

@@ -4,6 +4,9 @@
 
 #include <QLocale>
 
+#include <array>
+#include <cmath>
+
 namespace report_sheets {
 
 namespace {
@@ -122,6 +125,30 @@ std::vector<SheetColumn<TodaysStockReportRow>> todaysColumns(bool worksheet)
 QString dayLine(const sheets::SheetContext& context)
 {
     return QStringLiteral("Date: ") + sheets::dateText(context.from);
+}
+
+// 12 as 12, 12.5 as 12.50.
+QString wholeOrTwo(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("NaN");
+    return std::fmod(value, 1.0) == 0.0 ? QString::number(qint64(value)) : QString::number(value, 'f', 2);
+}
+
+const QStringList kProfitTitles = {QStringLiteral("Sr No"),      QStringLiteral("Item Name"),   QStringLiteral("Qty"),
+                                   QStringLiteral("Purchase Cost"), QStringLiteral("Discount"), QStringLiteral("Total Tax"),
+                                   QStringLiteral("Total Cost"), QStringLiteral("Sale Amount"), QStringLiteral("Sale Qty"),
+                                   QStringLiteral("Net Profit/Loss")};
+
+// The money columns (4 to 8, 10) of a row; Total Cost repeats the purchase cost.
+std::array<double, 6> moneyOf(const ProductPLReportRow& r)
+{
+    return {r.purchaseCost, r.discount, r.totalTax, r.purchaseCost, r.saleAmount, r.netProfit};
+}
+
+void colourBySign(Style& s, double value)
+{
+    s.fontColour = value >= 0 ? QStringLiteral("#1B5E20") : QStringLiteral("#B71C1C");
 }
 
 QString known(const std::optional<QString>& text)
@@ -333,6 +360,92 @@ void todaysStockSheet(const sheets::SheetContext& context, const std::vector<Tod
     }
     sheets::fontPass(sheet, n, QStringLiteral("Arial"), 10, 1);
     sheets::widthsInCharacters(sheet, {8, 28, 18, 18, 15, 15, 18});
+}
+
+void productPLCsv(const sheets::SheetContext& context, const std::vector<ProductPLReportRow>& rows, sheets::CsvText& out)
+{
+    sheets::csvHeader(out, context, QStringLiteral("Product-wise Profit & Loss Report"), sheets::durationLine(context.from, context.to));
+    std::vector<sheets::CsvCell> header;
+    for (const QString& t : kProfitTitles)
+        header.push_back(sheets::figure(t));
+    out.row(header);
+    std::array<double, 6> sums{};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ProductPLReportRow& r = rows[i];
+        const std::array<double, 6> m = moneyOf(r);
+        for (std::size_t k = 0; k < m.size(); ++k)
+            sums[k] += m[k];
+        out.row({sheets::figure(QString::number(i + 1)), r.itemName, sheets::figure(wholeOrTwo(r.currentStock)),
+                 sheets::figure(sheets::plainText(m[0])), sheets::figure(sheets::plainText(m[1])), sheets::figure(sheets::plainText(m[2])),
+                 sheets::figure(sheets::plainText(m[3])), sheets::figure(sheets::plainText(m[4])), sheets::figure(wholeOrTwo(r.saleQuantity)),
+                 sheets::figure(sheets::plainText(m[5]))});
+    }
+    if (rows.empty()) {
+        out.emptyLine();
+        out.line(QStringLiteral("No data available for the selected period."));
+        return;
+    }
+    const auto total = [&sums](std::size_t k) { return sheets::figure(sheets::plainText(std::round(sums[k] * 100) / 100)); };
+    out.row({QString(), sheets::figure(QStringLiteral("Total")), QString(), total(0), total(1), total(2), total(3), total(4), QString(), total(5)});
+}
+
+void productPLSheet(const sheets::SheetContext& context, const std::vector<ProductPLReportRow>& rows, Sheet& sheet)
+{
+    constexpr int n = 10;
+    sheet.name = QStringLiteral("Product P&L Report");
+    const int header = sheets::xlsxHeader(sheet, context,
+                                          {.columns = n,
+                                           .title = QStringLiteral("Product-wise Profit & Loss Report"),
+                                           .periodLine = sheets::durationLine(context.from, context.to),
+                                           .emailJoin = QStringLiteral("   Email : ")});
+    sheets::xlsxHeaderRow(sheet, header, kProfitTitles);
+    const int moneyColumns[] = {4, 5, 6, 7, 8, 10};
+    const auto money = [&sheet](int row, int column, double value) {
+        sheet.setNumber(row, column, value);
+        sheet.style(row, column, [value, column](Style& s) {
+            s.numberFormat = sheets::kPlainAmountFormat;
+            s.align = HAlign::right;
+            if (column == 10)
+                colourBySign(s, value);
+        });
+    };
+    std::array<double, 6> sums{};
+    int row = header + 1;
+    for (std::size_t i = 0; i < rows.size(); ++i, ++row) {
+        const ProductPLReportRow& r = rows[i];
+        sheet.setNumber(row, 1, double(i + 1));
+        sheet.style(row, 1, [](Style& s) {
+            s.numberFormat = sheets::kCountFormat;
+            s.align = HAlign::centre;
+        });
+        sheet.setText(row, 2, r.itemName);
+        sheet.style(row, 2, [](Style& s) { s.align = HAlign::left; });
+        for (const auto& [column, value] : {std::pair{3, r.currentStock}, std::pair{9, r.saleQuantity}}) {
+            sheet.setNumber(row, column, value);
+            sheet.style(row, column, [](Style& s) {
+                s.numberFormat = sheets::kQuantityFormat;
+                s.align = HAlign::right;
+            });
+        }
+        const std::array<double, 6> m = moneyOf(r);
+        for (std::size_t k = 0; k < m.size(); ++k) {
+            sums[k] += m[k];
+            money(row, moneyColumns[k], m[k]);
+        }
+        sheet.styleRange(row, 1, row, n, [](Style& s) { sheets::thinBlackBorder(s); });
+    }
+    if (!rows.empty()) {
+        sheet.setText(row, 1, QStringLiteral("Total"));
+        for (std::size_t k = 0; k < sums.size(); ++k)
+            money(row, moneyColumns[k], std::round(sums[k] * 100) / 100);
+        sheet.setText(row, 9, QString());
+        sheet.styleRange(row, 1, row, n, [](Style& s) {
+            s.bold = true;
+            s.fill = QStringLiteral("#D3D3D3");
+            sheets::thinBlackBorder(s);
+        });
+    }
+    sheets::fitColumns(sheet, n);
 }
 
 } // namespace report_sheets

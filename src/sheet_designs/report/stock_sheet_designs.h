@@ -3,6 +3,7 @@
 #include "db/repositories/stock_transaction_repository.h"
 #include "models/report_models/stock_summary_report.h"
 #include "models/reports_model/low_stock_report_row.h"
+#include "models/reports_model/product_pl_report_row.h"
 #include "models/reports_model/todays_stock_report_row.h"
 #include "services/reports/sheets/sheet_blocks.h"
 
@@ -25,5 +26,9 @@ void lowStockSheet(const sheets::SheetContext& context, const std::vector<LowSto
 // What came in and went out on one day (the context's `from`).
 void todaysStockCsv(const sheets::SheetContext& context, const std::vector<TodaysStockReportRow>& rows, sheets::CsvText& out);
 void todaysStockSheet(const sheets::SheetContext& context, const std::vector<TodaysStockReportRow>& rows, sheets::Sheet& sheet);
+
+// Each item's purchase cost, sales and net profit or loss over a period.
+void productPLCsv(const sheets::SheetContext& context, const std::vector<ProductPLReportRow>& rows, sheets::CsvText& out);
+void productPLSheet(const sheets::SheetContext& context, const std::vector<ProductPLReportRow>& rows, sheets::Sheet& sheet);
 
 } // namespace report_sheets
