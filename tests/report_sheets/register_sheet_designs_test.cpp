@@ -356,3 +356,24 @@ TEST_F(RegisterSheetDesigns, PurchaseSheets)
     EXPECT_TRUE(build(ReportType::purchaseReport, std::vector<PurchaseReportRow>{}, reports::ReportFileFormat::csv)
                     .endsWith("\nNo purchase data available for the selected period.\n"));
 }
+
+// The formatting pass reaches the last used row, however long the report: row 1,011 of a
+// sale-return sheet of 1,000 lines is Arial 10 with its indent like row 11.
+TEST_F(RegisterSheetDesigns, TheFormattingPassCoversLongReports)
+{
+    std::vector<SaleReturnReportRow> rows(1000);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].srNo = std::int64_t(i) + 1;
+        rows[i].returnDate = QDateTime(QDate(2026, 4, 12), QTime(9, 0));
+        rows[i].partyName = QStringLiteral("Sita");
+        rows[i].itemName = QStringLiteral("Sugar");
+    }
+    const QJsonObject s = readBytes(build(ReportType::salesReturn, rows, reports::ReportFileFormat::xlsx), true);
+    EXPECT_EQ(s.value(QStringLiteral("maxRow")).toInt(), 1011);
+    for (const char* c : {"C11", "C1010", "G1011"}) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(cellOf(s, c).value(QStringLiteral("font")).toString(), QStringLiteral("Arial"));
+        EXPECT_EQ(cellOf(s, c).value(QStringLiteral("size")).toDouble(), 10.0);
+        EXPECT_EQ(cellOf(s, c).value(QStringLiteral("indent")).toDouble(), 1.0);
+    }
+}
