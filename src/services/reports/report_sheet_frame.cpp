@@ -7,6 +7,7 @@
 #include "services/reports/report_pdf_frame.h"
 #include "sheet_designs/report/day_book_sheet_design.h"
 #include "sheet_designs/report/expense_sheet_designs.h"
+#include "sheet_designs/report/gst_rate_sheet_design.h"
 #include "sheet_designs/report/party_sheet_designs.h"
 #include "pdf_designs/report/party_statement_report_pdf_design.h"
 #include "sheet_designs/report/register_sheet_designs.h"
@@ -103,6 +104,11 @@ ReportSheetEntry objectEntry(ReportType type, const char* prefix, const char* na
 qint64 dayBookRows(const DayBookReport& report)
 {
     return qint64(report.entries.size());
+}
+
+qint64 gstRateRows(const GstRateReport& report)
+{
+    return qint64(report.rateItems.size());
 }
 
 qint64 statementRows(const report_pdf::PartyStatementPdfInput& input)
@@ -206,6 +212,9 @@ const std::vector<ReportSheetEntry>& reportSheetEntries()
         e.push_back(listEntry<ProductPLReportRow>(ReportType::productPLReport, "product_pl_report_", "Product P&L Report",
                                                   "[Report] CsvRepository generateProductPLReportCsv",
                                                   "[Report] XlsxRepository generateProductPLReportXlsx", &productPLCsv, &productPLSheet));
+        e.push_back(objectEntry<GstRateReport>(ReportType::gstrRateReport, "gst_rate_report_", "GST Rate Report",
+                                               "[Report] CsvRepository generateGstRateReportCsv",
+                                               "[Report] XlsxRepository generateGstRateReportXlsx", &gstRateRows, &gstRateCsv, &gstRateSheet));
         e.push_back(objectEntry<DayBookReport>(ReportType::dayBook, "day_book_report_", "Day Book Report",
                                                "[Report] CsvRepository generateDayBookReportCsv",
                                                "[Report] XlsxRepository generateDayBookReportXlsx", &dayBookRows, &dayBookReportCsv,
