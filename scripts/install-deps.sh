@@ -11,7 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev libxlsxwriter-dev libzint-dev libcups2-dev libsodium-dev libssl-dev
   fonts-noto-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  poppler-utils qpdf unzip xdg-utils
+  poppler-utils qpdf unzip xdg-utils python3-openpyxl
   cups-daemon cups-client zbar-tools
   clang libclang-rt-dev llvm clang-14 libclang-rt-14-dev
 )

@@ -3,9 +3,11 @@
 #include "cubit/reports/report_presets.h"
 #include "db/repositories/company_repository.h"
 #include "service_locator.h"
+#include "services/pdf/pdf_repository.h"
 #include "services/reports/generic_report_file_writer.h"
 #include "services/session_manager.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <exception>
@@ -236,12 +238,41 @@ CompanyModel sessionCompany()
     return none;
 }
 
-QByteArray csvOf(const reports::ReportDocument& document)
+QByteArray fileOf(const reports::ReportDocument& document, reports::ReportFileFormat format)
 {
     std::shared_ptr<reports::ReportFileWriter> writer = getIt().isRegistered<reports::ReportFileWriter>()
         ? getIt().get<reports::ReportFileWriter>()
         : std::make_shared<reports::GenericReportFileWriter>();
-    return writer->render(sessionCompany(), document, reports::ReportFileFormat::csv);
+    return writer->render(sessionCompany(), document, format);
+}
+
+QByteArray csvOf(const reports::ReportDocument& document)
+{
+    return fileOf(document, reports::ReportFileFormat::csv);
+}
+
+// "--export csv|xlsx <file>": the report's file written where asked; the two words after the
+// option are taken out before the other options are read.
+struct ExportRequest {
+    reports::ReportFileFormat format;
+    QString file;
+};
+
+std::optional<ExportRequest> takeExport(QStringList& arguments)
+{
+    const qsizetype at = arguments.indexOf(QStringLiteral("--export"));
+    if (at < 0)
+        return std::nullopt;
+    if (at + 2 >= arguments.size())
+        throw WrongInvocation("--export needs csv or xlsx and the file to write");
+    const QString format = arguments.at(at + 1);
+    const QString file = arguments.at(at + 2);
+    if (format != QLatin1String("csv") && format != QLatin1String("xlsx"))
+        throw WrongInvocation("--export must be csv or xlsx, not \"" + format.toStdString() + "\"");
+    if (file.trimmed().isEmpty() || file.startsWith(QLatin1String("--")))
+        throw WrongInvocation("--export needs the file to write after " + format.toStdString());
+    arguments.remove(at, 3);
+    return ExportRequest{format == QLatin1String("csv") ? reports::ReportFileFormat::csv : reports::ReportFileFormat::xlsx, file};
 }
 
 } // namespace
@@ -297,8 +328,12 @@ QCoro::Task<CommandOutput> runCommand(QStringList arguments, QDate today)
         today = QDate::currentDate();
     ReportArgs args;
     bool csv = false;
+    std::optional<ExportRequest> exporting;
     try {
+        exporting = takeExport(arguments);
         csv = wantsCsv(arguments);
+        if (exporting && csv)
+            throw WrongInvocation("--export and --format csv exclude each other");
         args = readArguments(arguments, today);
     } catch (const WrongInvocation& e) {
         co_return failure(2, e.what());
@@ -333,6 +368,23 @@ QCoro::Task<CommandOutput> runCommand(QStringList arguments, QDate today)
             co_return failure(1, e.what());
         }
     }
+    if (exporting) {
+        if (!result.document)
+            co_return failure(1, "The report " + typeName.toStdString() + " gave no document to write");
+        try {
+            const QByteArray bytes = fileOf(*result.document, exporting->format);
+            const QFileInfo target(exporting->file);
+            const QString written = PdfRepository::writeFileIn(target.absolutePath(), target.fileName(), bytes);
+            qint64 rows = 0;
+            for (const reports::ReportTable& table : result.document->tables)
+                rows += qint64(table.rows.size());
+            Json json{{"ok", true}, {"file", QFileInfo(written).absoluteFilePath().toStdString()}, {"rows", rows}};
+            json["totals"] = result.json.contains("totals") ? result.json["totals"] : Json(nullptr);
+            co_return jsonOutput(0, std::move(json));
+        } catch (const std::exception& e) {
+            co_return failure(1, e.what());
+        }
+    }
     Json json{{"ok", true}, {"type", typeName.toStdString()}, {"period", periodJson(args.period)}};
     for (auto it = result.json.begin(); it != result.json.end(); ++it) {
         if (it.key() == "ok" || it.key() == "type")
@@ -347,7 +399,9 @@ QString commandUsage()
     return QStringLiteral(
         "  report <type> [--preset P | --from D --to D | --day D | --months A..B] [--party ID] [--item ID]\n"
         "         [--category X] [--payment-mode N] [--party-type N] [--terminal ID] [--search T] [--hide-inactive]\n"
-        "         [--format json|csv]   a report as its state holders load it (types: gstr1, dayBook, stockSummary, ...)\n");
+        "         [--format json|csv]   a report as its state holders load it (types: gstr1, dayBook, stockSummary, ...)\n"
+        "         [--export csv|xlsx FILE]   writes the report's file there instead and prints\n"
+        "         {\"ok\":true,\"file\":\"/abs/FILE\",\"rows\":N,\"totals\":{...}}\n");
 }
 
 } // namespace report_runner

@@ -113,6 +113,7 @@ reports::ReportDocument GstRateReportCubit::documentOf(const GstRateReportLoaded
                    {QStringLiteral("Sale Total Tax (₹)"), r.totalSaleTax()},
                    {QStringLiteral("Purchase Taxable Value (₹)"), r.totalPurchaseTaxableAmount()},
                    {QStringLiteral("Purchase Total Tax (₹)"), r.totalPurchaseTax()}};
+    doc.source = r;
     return doc;
 }
 

@@ -18,6 +18,7 @@
 #include "service_locator.h"
 #include "services/reports/generic_report_file_writer.h"
 #include "services/reports/report_pdf_frame.h"
+#include "services/reports/report_sheet_frame.h"
 
 namespace {
 
@@ -32,7 +33,11 @@ void filter(ServiceLocator& locator)
 void registerReportFrameServices(ServiceLocator& locator)
 {
     locator.registerLazySingleton<reports::ReportFileWriter>(
-        [] { return std::make_shared<reports::ReportPdfWriter>(std::make_shared<reports::GenericReportFileWriter>()); });
+        [] {
+            // PDF designs, then spreadsheet designs, then the plain layout of any report.
+            return std::make_shared<reports::ReportPdfWriter>(
+                std::make_shared<reports::ReportSheetWriter>(std::make_shared<reports::GenericReportFileWriter>()));
+        });
     locator.registerFactory<ReportsCubit>([] { return std::make_unique<ReportsCubit>(); });
     filter<SaleReportFilterCubit>(locator);
     filter<InvoiceReportFilterCubit>(locator);

@@ -5,7 +5,9 @@
 #include "services/reports/generic_report_file_writer.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
@@ -209,6 +211,40 @@ TEST_F(ReportCommandTest, CsvIsTheReportFileWritersBytesOfTheRunnersDocument)
     const QString text = QString::fromUtf8(out.output);
     EXPECT_TRUE(text.contains(QStringLiteral("Date: 02/04/2026\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("\"Mehta & Sons, Pune\",1180.00\r\n'=cmd,-20.50\r\nTotal,1159.50\r\n"))) << text.toStdString();
+}
+
+// "--export csv|xlsx FILE" writes the report's file through the registry's writer and prints
+// where it went, its rows and the runner's totals; a wrong format or a missing file is a wrong
+// invocation and writes nothing.
+TEST_F(ReportCommandTest, ExportWritesTheReportsFileAndSaysWhere)
+{
+    const QString folder = QDir(folders.root()).filePath(QStringLiteral("out"));
+    for (const char* format : {"csv", "xlsx"}) {
+        SCOPED_TRACE(format);
+        const QString file = QDir(folder).filePath(QStringLiteral("april.") + QString::fromLatin1(format));
+        const report_runner::CommandOutput out =
+            run({QStringLiteral("gstr3b"), QStringLiteral("--day"), QStringLiteral("2026-04-02"), QStringLiteral("--export"),
+                 QString::fromLatin1(format), file});
+        ASSERT_EQ(out.exitCode, 0) << out.output.toStdString();
+        EXPECT_EQ(out.json, Json::parse(R"({"ok":true,"file":")" + QFileInfo(file).absoluteFilePath().toStdString()
+                                        + R"(","rows":2,"totals":{"amount":1159.5}})"));
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        EXPECT_TRUE(std::string_view(format) == "csv" ? bytes.startsWith("\xEF\xBB\xBF") : bytes.startsWith("PK")) << "a real file";
+    }
+    struct Wrong {
+        QStringList tail;
+        const char* message;
+    };
+    for (const Wrong& w : {Wrong{{QStringLiteral("--export"), QStringLiteral("pdf"), QStringLiteral("x.pdf")}, "--export must be csv or xlsx"},
+                           Wrong{{QStringLiteral("--export"), QStringLiteral("csv")}, "--export needs csv or xlsx and the file"},
+                           Wrong{{QStringLiteral("--export"), QStringLiteral("csv"), QStringLiteral("--search")}, "--export needs the file"}}) {
+        const report_runner::CommandOutput out = run(QStringList{QStringLiteral("gstr3b"), QStringLiteral("--day"), QStringLiteral("2026-04-02")} + w.tail);
+        EXPECT_EQ(out.exitCode, 2) << out.output.toStdString();
+        EXPECT_NE(out.output.indexOf(w.message), -1) << out.output.toStdString();
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
 }
 
 TEST_F(ReportCommandTest, ARunnersRefusalOrFailureEndsWithExitOne)

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "services/reports/report_file_writer.h"
+#include "services/reports/sheets/sheet_blocks.h"
+#include "services/staff_permission_service.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The report spreadsheets with a design of their own (CSV text and an XLSX worksheet): one table
+// of entries (file prefixes, byte order mark, the report's name in failures, log lines, the right
+// it needs, the two designs) run by one frame. Reports without an entry, and PDFs, go to the
+// writer behind it.
+namespace reports {
+
+struct ReportSheetEntry {
+    ReportType type;
+    QString csvPrefix;  // "sale_report_"
+    QString xlsxPrefix; // the same unless the report names its files differently
+    QString reportName; // "Sale Report": "Failed to generate Sale Report CSV: ..."
+    bool csvByteOrderMark = true;
+    QString csvLog;  // "[Report] CsvRepository generateSaleReportCsv"
+    QString xlsxLog; // "[Item] XlsxRepository generateSaleReportXlsx"
+    ModuleKey module;
+    // The number of report rows (log lines, the worksheet's limit); none when the document
+    // carries no rows of the report's kind.
+    std::function<std::optional<qint64>(const ReportDocument&)> rows;
+    std::function<void(const sheets::SheetContext&, const ReportDocument&, sheets::CsvText&)> csv;
+    std::function<void(const sheets::SheetContext&, const ReportDocument&, sheets::Sheet&)> xlsx;
+    // The file name starts with the document's own stem (a name made safe by the holder) instead
+    // of the prefix.
+    bool stemNamesFile = false;
+};
+
+const std::vector<ReportSheetEntry>& reportSheetEntries();
+const ReportSheetEntry* reportSheetEntry(ReportType type);
+
+class ReportSheetWriter : public ReportFileWriter {
+public:
+    // `fallback` writes what has no entry here; `clock` gives the epoch milliseconds of file names
+    // and of the generated-on line.
+    explicit ReportSheetWriter(std::shared_ptr<ReportFileWriter> fallback, std::function<qint64()> clock = {});
+
+    QCoro::Task<ReportFileOutcome> write(CompanyModel company, ReportDocument document, ReportFileFormat format,
+                                         bool temporary) override;
+    QByteArray render(const CompanyModel& company, const ReportDocument& document, ReportFileFormat format) override;
+
+    // Whether the document goes through a design of this frame.
+    static bool designs(const ReportDocument& document, ReportFileFormat format);
+    // The file bytes of a designed report (throws the cause on failure, without the prefix).
+    static QByteArray build(const ReportSheetEntry& entry, const sheets::SheetContext& context, const ReportDocument& document,
+                            ReportFileFormat format);
+    // The worksheet of a designed report (tests read it).
+    static sheets::Sheet sheet(const ReportSheetEntry& entry, const sheets::SheetContext& context, const ReportDocument& document);
+    static QString fileName(const ReportSheetEntry& entry, const ReportDocument& document, ReportFileFormat format, qint64 epochMs);
+
+private:
+    sheets::SheetContext contextOf(const CompanyModel& company, const ReportDocument& document, qint64 epochMs) const;
+    qint64 now() const;
+
+    std::shared_ptr<ReportFileWriter> m_fallback;
+    std::function<qint64()> m_clock;
+};
+
+} // namespace reports

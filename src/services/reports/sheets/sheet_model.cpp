@@ -1,0 +1,418 @@
+#include "services/reports/sheets/sheet_model.h"
+
+#include "utils/utills.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace sheets {
+
+namespace {
+
+void checkPlace(int row, int column)
+{
+    if (row < 1 || column < 1 || column > 16384)
+        throw std::runtime_error("a cell outside the worksheet (" + std::to_string(row) + ", " + std::to_string(column) + ")");
+}
+
+lxw_color_t colourOf(const QString& hex)
+{
+    bool ok = false;
+    const uint value = hex.mid(hex.startsWith(QLatin1Char('#')) ? 1 : 0).toUInt(&ok, 16);
+    // The writer reads 0 as "automatic"; black has a value of its own.
+    return ok && value != 0 ? lxw_color_t(value) : LXW_COLOR_BLACK;
+}
+
+// The text a number shows under the formats the designs use (for the column fit).
+QString shownNumber(double value, const QString& format)
+{
+    if (format.isEmpty())
+        return QString::number(value, 'g', 15);
+    const bool grouped = format.contains(QLatin1String("#,##"));
+    const int dot = format.indexOf(QLatin1Char('.'));
+    int decimals = 0;
+    if (dot >= 0)
+        while (dot + 1 + decimals < format.size() && format[dot + 1 + decimals] == QLatin1Char('0'))
+            ++decimals;
+    QString text = grouped ? QLocale(QLocale::English, QLocale::UnitedStates).toString(value, 'f', decimals)
+                           : QString::number(value, 'f', decimals);
+    if (format.contains(QStringLiteral("₹")))
+        text.prepend(QStringLiteral("₹"));
+    if (format.contains(QLatin1String("\"%\"")))
+        text.append(QLatin1Char('%'));
+    return text;
+}
+
+class Book {
+public:
+    explicit Book(const QString& folder)
+        : m_dir(QDir(folder).filePath(QStringLiteral("sheet-XXXXXX")))
+    {
+        if (!m_dir.isValid())
+            throw std::runtime_error("no temporary folder for the workbook under " + folder.toStdString());
+        m_path = QDir(m_dir.path()).filePath(QStringLiteral("sheet.xlsx")).toLocal8Bit();
+        m_tmp = m_dir.path().toLocal8Bit();
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_FALSE;
+        options.tmpdir = m_tmp.data();
+        m_book = workbook_new_opt(m_path.constData(), &options);
+        if (!m_book)
+            throw std::runtime_error("the workbook could not be created");
+    }
+    ~Book()
+    {
+        if (m_book)
+            workbook_close(m_book); // frees it; the folder goes with m_dir
+    }
+    Book(const Book&) = delete;
+    Book& operator=(const Book&) = delete;
+
+    lxw_workbook* book() const { return m_book; }
+    QByteArray finish()
+    {
+        const lxw_error result = workbook_close(m_book);
+        m_book = nullptr;
+        if (result != LXW_NO_ERROR)
+            throw std::runtime_error(std::string("the workbook could not be written: ") + lxw_strerror(result));
+        QFile f(QString::fromLocal8Bit(m_path));
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error("the workbook could not be read back");
+        QByteArray bytes = f.readAll();
+        f.close();
+        f.remove();
+        return bytes;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_path;
+    QByteArray m_tmp;
+    lxw_workbook* m_book = nullptr;
+};
+
+void check(lxw_error result)
+{
+    if (result != LXW_NO_ERROR)
+        throw std::runtime_error(std::string("the worksheet could not be written: ") + lxw_strerror(result));
+}
+
+QString safeSheetName(const QString& name)
+{
+    QString out;
+    for (const QChar c : name)
+        if (!QStringLiteral("[]:*?/\\").contains(c))
+            out += c;
+    out = out.trimmed().left(31);
+    return out.isEmpty() ? QStringLiteral("Sheet1") : out;
+}
+
+} // namespace
+
+QString tooManyRowsText(qint64 rows)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return QStringLiteral("The report has %1 rows; a worksheet holds at most %2. Choose a shorter period.")
+        .arg(english.toString(rows), english.toString(qint64(kMaxRows)));
+}
+
+Sheet::Sheet()
+{
+    m_styles.push_back(Style{});
+}
+
+Cell& Sheet::at(int row, int column)
+{
+    checkPlace(row, column);
+    if (row > int(m_rows.size()))
+        m_rows.resize(std::size_t(row));
+    std::vector<Cell>& cells = m_rows[std::size_t(row - 1)];
+    if (column > int(cells.size()))
+        cells.resize(std::size_t(column));
+    m_lastColumn = std::max(m_lastColumn, column);
+    return cells[std::size_t(column - 1)];
+}
+
+const Cell* Sheet::cell(int row, int column) const
+{
+    if (row < 1 || row > int(m_rows.size()))
+        return nullptr;
+    const std::vector<Cell>& cells = m_rows[std::size_t(row - 1)];
+    if (column < 1 || column > int(cells.size()))
+        return nullptr;
+    return &cells[std::size_t(column - 1)];
+}
+
+std::uint32_t Sheet::intern(const Style& style)
+{
+    for (std::size_t i = 0; i < m_styles.size(); ++i)
+        if (m_styles[i] == style)
+            return std::uint32_t(i);
+    m_styles.push_back(style);
+    return std::uint32_t(m_styles.size() - 1);
+}
+
+void Sheet::setText(int row, int column, const QString& text)
+{
+    Cell& c = at(row, column);
+    c.kind = Cell::Kind::text;
+    c.number = 0;
+    if (text.size() <= kMaxCellText) {
+        c.text = text;
+        return;
+    }
+    // The end tells how much is left out; its own length depends on that count.
+    int keep = kMaxCellText - 40;
+    QString tail = QStringLiteral("… and %1 more").arg(text.size() - keep);
+    keep = kMaxCellText - int(tail.size());
+    tail = QStringLiteral("… and %1 more").arg(text.size() - keep);
+    c.text = text.left(keep) + tail;
+}
+
+void Sheet::setNumber(int row, int column, double value)
+{
+    if (!std::isfinite(value)) {
+        setText(row, column, QStringLiteral("NaN"));
+        return;
+    }
+    Cell& c = at(row, column);
+    c.kind = Cell::Kind::number;
+    c.number = value;
+    c.text.clear();
+}
+
+void Sheet::setDate(int row, int column, const QDate& date, const QString& pattern)
+{
+    if (!date.isValid()) {
+        setText(row, column, QString());
+        return;
+    }
+    Cell& c = at(row, column);
+    c.kind = Cell::Kind::date;
+    c.number = double(QDate(1899, 12, 30).daysTo(date));
+    c.text.clear();
+    style(row, column, [&pattern](Style& s) { s.numberFormat = pattern; });
+}
+
+void Sheet::style(int row, int column, const std::function<void(Style&)>& change)
+{
+    Cell& c = at(row, column);
+    Style s = m_styles[c.style];
+    change(s);
+    c.style = intern(s);
+}
+
+void Sheet::styleRange(int firstRow, int firstColumn, int lastRow, int lastColumn, const std::function<void(Style&)>& change)
+{
+    if (lastRow < firstRow || lastColumn < firstColumn)
+        return;
+    at(lastRow, lastColumn);
+    // Each distinct style of the range changes once.
+    std::unordered_map<std::uint32_t, std::uint32_t> changed;
+    for (int r = firstRow; r <= lastRow; ++r)
+        for (int col = firstColumn; col <= lastColumn; ++col) {
+            Cell& c = at(r, col);
+            auto found = changed.find(c.style);
+            if (found == changed.end()) {
+                Style s = m_styles[c.style];
+                change(s);
+                found = changed.emplace(c.style, intern(s)).first;
+            }
+            c.style = found->second;
+        }
+}
+
+void Sheet::merge(int firstRow, int firstColumn, int lastRow, int lastColumn)
+{
+    if (lastRow < firstRow || lastColumn < firstColumn || (firstRow == lastRow && firstColumn == lastColumn))
+        return;
+    at(lastRow, lastColumn);
+    at(firstRow, firstColumn);
+    m_merges.push_back({firstRow, firstColumn, lastRow, lastColumn});
+}
+
+void Sheet::setColumnWidth(int column, double characters)
+{
+    checkPlace(1, column);
+    if (column > int(m_widths.size()))
+        m_widths.resize(std::size_t(column), -1);
+    m_widths[std::size_t(column - 1)] = std::clamp(characters, 0.0, 255.0);
+}
+
+void Sheet::setColumnWidthPixels(int column, int pixels)
+{
+    // The default font's digit is 7 pixels wide with 5 pixels of padding.
+    setColumnWidth(column, pixels <= 12 ? pixels / 12.0 : (pixels - 5) / 7.0);
+}
+
+double Sheet::textWidth(const Cell& c) const
+{
+    const Style& s = m_styles[c.style];
+    QString shown;
+    switch (c.kind) {
+    case Cell::Kind::empty: return 0;
+    case Cell::Kind::text: shown = c.text; break;
+    case Cell::Kind::number: shown = shownNumber(c.number, s.numberFormat); break;
+    case Cell::Kind::date: shown = s.numberFormat.isEmpty() ? QStringLiteral("00/00/0000") : s.numberFormat; break;
+    }
+    int longest = 0;
+    for (const QStringView line : QStringView(shown).split(QLatin1Char('\n')))
+        longest = std::max(longest, int(line.size()));
+    const double size = s.size > 0 ? s.size : 11.0;
+    return longest * (size / 11.0) * (s.bold ? 1.1 : 1.0) + s.indent * 1.5;
+}
+
+void Sheet::fitColumn(int column, int firstRow, int lastRow)
+{
+    double widest = 0;
+    std::vector<bool> merged;
+    for (int r = std::max(1, firstRow); r <= std::min(lastRow, this->lastRow()); ++r) {
+        const Cell* c = cell(r, column);
+        if (!c)
+            continue;
+        // A text merged over several columns does not widen one of them.
+        const bool inWideMerge = std::any_of(m_merges.begin(), m_merges.end(), [r, column](const Merge& m) {
+            return m.firstRow <= r && r <= m.lastRow && m.firstColumn <= column && column <= m.lastColumn && m.firstColumn != m.lastColumn;
+        });
+        if (!inWideMerge)
+            widest = std::max(widest, textWidth(*c));
+    }
+    setColumnWidth(column, std::min(255.0, std::max(8.43, widest + 2)));
+}
+
+void Sheet::setRowHeight(int row, double points)
+{
+    checkPlace(row, 1);
+    if (row > int(m_heights.size()))
+        m_heights.resize(std::size_t(row), -1);
+    m_heights[std::size_t(row - 1)] = points;
+}
+
+QByteArray toXlsx(const Sheet& sheet)
+{
+    if (sheet.lastRow() > kMaxRows)
+        throw std::runtime_error(tooManyRowsText(sheet.lastRow()).toStdString());
+    QString base = Utils::fileTempPath();
+    if (base.isEmpty())
+        base = QDir::tempPath();
+    QDir().mkpath(base);
+    Book book(base);
+    const QByteArray name = safeSheetName(sheet.name).toUtf8();
+    lxw_worksheet* ws = workbook_add_worksheet(book.book(), name.constData());
+    if (!ws)
+        throw std::runtime_error("the worksheet could not be added");
+
+    // One format per distinct style, made when first used.
+    std::vector<lxw_format*> formats(sheet.styles().size(), nullptr);
+    const auto formatOf = [&](std::uint32_t id) -> lxw_format* {
+        if (id == 0)
+            return nullptr;
+        if (formats[id])
+            return formats[id];
+        const Style& s = sheet.styles()[id];
+        lxw_format* f = workbook_add_format(book.book());
+        if (!s.font.isEmpty())
+            format_set_font_name(f, s.font.toUtf8().constData());
+        if (s.size > 0)
+            format_set_font_size(f, s.size);
+        if (s.bold)
+            format_set_bold(f);
+        if (s.italic)
+            format_set_italic(f);
+        if (!s.fontColour.isEmpty())
+            format_set_font_color(f, colourOf(s.fontColour));
+        switch (s.align) {
+        case HAlign::none: break;
+        case HAlign::left: format_set_align(f, LXW_ALIGN_LEFT); break;
+        case HAlign::centre: format_set_align(f, LXW_ALIGN_CENTER); break;
+        case HAlign::right: format_set_align(f, LXW_ALIGN_RIGHT); break;
+        }
+        if (s.vCentre)
+            format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+        if (s.wrap)
+            format_set_text_wrap(f);
+        if (s.indent > 0)
+            format_set_indent(f, uint8_t(std::min(s.indent, 15)));
+        if (!s.fill.isEmpty()) {
+            format_set_pattern(f, LXW_PATTERN_SOLID);
+            format_set_bg_color(f, colourOf(s.fill));
+        }
+        if (s.border) {
+            format_set_border(f, LXW_BORDER_THIN);
+            if (!s.borderColour.isEmpty())
+                format_set_border_color(f, colourOf(s.borderColour));
+        }
+        if (!s.numberFormat.isEmpty())
+            format_set_num_format(f, s.numberFormat.toUtf8().constData());
+        formats[id] = f;
+        return f;
+    };
+
+    const auto writeCell = [&](int r, int c, const Cell& cell) {
+        lxw_format* f = formatOf(cell.style);
+        const lxw_row_t row = lxw_row_t(r - 1);
+        const lxw_col_t col = lxw_col_t(c - 1);
+        switch (cell.kind) {
+        case Cell::Kind::empty:
+            if (f)
+                check(worksheet_write_blank(ws, row, col, f));
+            break;
+        case Cell::Kind::text: {
+            // Always a string cell: a text starting with "=" stays text, never a formula.
+            const QByteArray utf8 = cell.text.toUtf8();
+            check(worksheet_write_string(ws, row, col, utf8.constData(), f));
+            break;
+        }
+        case Cell::Kind::number:
+        case Cell::Kind::date: check(worksheet_write_number(ws, row, col, cell.number, f)); break;
+        }
+    };
+
+    // Merged ranges first (they style every cell of the range with the first cell's style),
+    // then every cell outside them; the first cell of a range gets its value last.
+    std::vector<std::vector<bool>> covered;
+    for (const Merge& m : sheet.merges()) {
+        const Cell* first = sheet.cell(m.firstRow, m.firstColumn);
+        check(worksheet_merge_range(ws, lxw_row_t(m.firstRow - 1), lxw_col_t(m.firstColumn - 1), lxw_row_t(m.lastRow - 1),
+                                    lxw_col_t(m.lastColumn - 1), "", first ? formatOf(first->style) : nullptr));
+        for (int r = m.firstRow; r <= m.lastRow; ++r) {
+            if (r > int(covered.size()))
+                covered.resize(std::size_t(r));
+            auto& cols = covered[std::size_t(r - 1)];
+            if (m.lastColumn > int(cols.size()))
+                cols.resize(std::size_t(m.lastColumn), false);
+            for (int c = m.firstColumn; c <= m.lastColumn; ++c)
+                cols[std::size_t(c - 1)] = true;
+        }
+    }
+    const auto isCovered = [&covered](int r, int c) {
+        return r <= int(covered.size()) && c <= int(covered[std::size_t(r - 1)].size()) && covered[std::size_t(r - 1)][std::size_t(c - 1)];
+    };
+    for (int r = 1; r <= sheet.lastRow(); ++r) {
+        const auto& cells = sheet.rows()[std::size_t(r - 1)];
+        for (int c = 1; c <= int(cells.size()); ++c)
+            if (!isCovered(r, c))
+                writeCell(r, c, cells[std::size_t(c - 1)]);
+    }
+    for (const Merge& m : sheet.merges())
+        if (const Cell* first = sheet.cell(m.firstRow, m.firstColumn); first && first->kind != Cell::Kind::empty)
+            writeCell(m.firstRow, m.firstColumn, *first);
+
+    for (std::size_t c = 0; c < sheet.columnWidths().size(); ++c)
+        if (sheet.columnWidths()[c] >= 0)
+            check(worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), sheet.columnWidths()[c], nullptr));
+    for (std::size_t r = 0; r < sheet.rowHeights().size(); ++r)
+        if (sheet.rowHeights()[r] >= 0)
+            check(worksheet_set_row(ws, lxw_row_t(r), sheet.rowHeights()[r], nullptr));
+    return book.finish();
+}
+
+} // namespace sheets
