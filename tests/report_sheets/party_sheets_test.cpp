@@ -1,6 +1,7 @@
 #include "report_sheets/sheet_read_back.h"
 
 #include "models/reports_model/party_report_row.h"
+#include "pdf_designs/report/party_pdf_designs.h"
 #include "pdf_designs/report/party_statement_report_pdf_design.h"
 #include "services/reports/report_sheet_frame.h"
 #include "support/temp_app_folders.h"
@@ -34,7 +35,8 @@ protected:
         d.type = ReportType::allPartyReport;
         if (filter)
             d.subtitleLines << *filter;
-        d.source = std::move(parties);
+        // As the party report's holder hands it over.
+        d.source = report_pdf::PartyReportPdfInput{filter, std::move(parties), QDateTime::currentDateTime()};
         return d;
     }
     static std::vector<PartyReport> parties()

@@ -113,7 +113,6 @@ reports::ReportDocument PartyReportCubit::document(const std::vector<PartyReport
     table.totals = {QStringLiteral("Total"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
                     sales.rupees(), purchases.rupees()};
     doc.tables.push_back(std::move(table));
-    doc.source = parties;
     doc.summary = {{QStringLiteral("Total Parties"), summary.totalParties},
                    {QStringLiteral("Total Customers"), summary.totalCustomers},
                    {QStringLiteral("Total Suppliers"), summary.totalSuppliers},

@@ -9,6 +9,7 @@
 #include "sheet_designs/report/expense_sheet_designs.h"
 #include "sheet_designs/report/gst_rate_sheet_design.h"
 #include "sheet_designs/report/party_sheet_designs.h"
+#include "pdf_designs/report/party_pdf_designs.h"
 #include "pdf_designs/report/party_statement_report_pdf_design.h"
 #include "sheet_designs/report/register_sheet_designs.h"
 #include "sheet_designs/report/stock_sheet_designs.h"
@@ -126,10 +127,20 @@ void partyStatementSheetOf(const sheets::SheetContext& c, const report_pdf::Part
     report_sheets::partyStatementSheet(c, input.partyName, input.rows, sheet);
 }
 
-// The party report's filter is its subtitle ("Customers", "Suppliers"), when it has one.
-std::optional<QString> partyFilterOf(const ReportDocument& d)
+// The party report comes with its filter ("Customers", "Suppliers"), when it has one.
+qint64 partyReportRows(const report_pdf::PartyReportPdfInput& input)
 {
-    return d.subtitleLines.isEmpty() ? std::nullopt : std::optional<QString>(d.subtitleLines.front());
+    return qint64(input.rows.size());
+}
+
+void partyReportCsvOf(const sheets::SheetContext& c, const report_pdf::PartyReportPdfInput& input, sheets::CsvText& out)
+{
+    report_sheets::partyReportCsv(c, input.filterLabel, input.rows, out);
+}
+
+void partyReportSheetOf(const sheets::SheetContext& c, const report_pdf::PartyReportPdfInput& input, sheets::Sheet& sheet)
+{
+    report_sheets::partyReportSheet(c, input.filterLabel, input.rows, sheet);
 }
 
 // Rows the header and the totals take besides the report's rows.
@@ -169,19 +180,9 @@ const std::vector<ReportSheetEntry>& reportSheetEntries()
             ReportType::expenseTransactionReport, "expense_transaction_report_", "Expense Transaction Report",
             "[Report] CsvRepository generateExpanseTransactionReportCsv", "[Report] XlsxRepository generateExpanseTransactionReportXlsx",
             &expenseTransactionReportCsv, &expenseTransactionReportSheet));
-        {
-            ReportSheetEntry party = listEntry<PartyReport>(
-                ReportType::allPartyReport, "party_report_", "Party Report", "[Report] CsvRepository generatePartyReportCsv",
-                "[Report] XlsxRepository generatePartyReportXlsx", nullptr, nullptr);
-            const auto partiesOf = [](const ReportDocument& d) { return std::any_cast<std::vector<PartyReport>>(&d.source); };
-            party.csv = [partiesOf](const sheets::SheetContext& c, const ReportDocument& d, sheets::CsvText& out) {
-                partyReportCsv(c, partyFilterOf(d), *partiesOf(d), out);
-            };
-            party.xlsx = [partiesOf](const sheets::SheetContext& c, const ReportDocument& d, sheets::Sheet& s) {
-                partyReportSheet(c, partyFilterOf(d), *partiesOf(d), s);
-            };
-            e.push_back(std::move(party));
-        }
+        e.push_back(objectEntry<report_pdf::PartyReportPdfInput>(
+            ReportType::allPartyReport, "party_report_", "Party Report", "[Report] CsvRepository generatePartyReportCsv",
+            "[Report] XlsxRepository generatePartyReportXlsx", &partyReportRows, &partyReportCsvOf, &partyReportSheetOf));
         {
             ReportSheetEntry statement = objectEntry<report_pdf::PartyStatementPdfInput>(
                 ReportType::partyStatementReport, "party_statement_", "Party Statement Report",
