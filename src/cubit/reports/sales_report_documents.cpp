@@ -157,6 +157,7 @@ ReportDocument saleReturnReport(const std::vector<SaleReturnReportRow>& rows, co
     table.totals = {loc("rsTotal"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
                     QVariant(),     QVariant(), t.quantity, t.amount,   QVariant(), t.totalRefund};
     d.tables.push_back(std::move(table));
+    d.source = rows;
     return d;
 }
 
@@ -179,6 +180,7 @@ ReportDocument expanseCategoryReport(const std::vector<ExpanseCategoryReportRow>
     }
     table.totals = {loc("rsTotal"), report_sql::paise(total)};
     d.tables.push_back(std::move(table));
+    d.source = rows;
     return d;
 }
 
@@ -201,6 +203,7 @@ ReportDocument expanseTransactionReport(const std::vector<ExpanseTransactionRepo
     table.totals = {loc("rsTotal"), QVariant(), QVariant(), QVariant(), report_sql::paise(total), QVariant(),
                     report_sql::paise(paid), report_sql::paise(balance)};
     d.tables.push_back(std::move(table));
+    d.source = rows;
     return d;
 }
 

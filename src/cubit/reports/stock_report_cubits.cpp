@@ -469,6 +469,7 @@ std::optional<reports::ReportDocument> ProductPLReportCubit::document() const
     t.totals = {QStringLiteral("Total"), QVariant(), QVariant(), sale, discount, tax, cost, cost, profit};
     d.tables.push_back(std::move(t));
     d.summary = {{QStringLiteral("Total Sale Amount"), sale}, {QStringLiteral("Total Cost"), cost}, {QStringLiteral("Net Profit"), profit}};
+    d.source = loaded->rows;
     return d;
 }
 

@@ -155,6 +155,22 @@ double TextBlock::naturalWidth() const
     return std::ceil(w + 0.5);
 }
 
+double TextBlock::minWidth() const
+{
+    const QFontMetricsF fm(m_style.font(), measureDevice());
+    double w = 0;
+    qsizetype start = 0;
+    const qsizetype n = m_text.size();
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i < n && !m_text.at(i).isSpace())
+            continue;
+        if (i > start)
+            w = std::max(w, fm.horizontalAdvance(m_text.mid(start, i - start)));
+        start = i + 1;
+    }
+    return w > 0 ? std::ceil(w + 0.5) : 0;
+}
+
 void TextBlock::paint(QPainter& p, const QRectF& rect) const
 {
     if (m_text.isEmpty())
@@ -320,6 +336,13 @@ double BoxBlock::naturalWidth() const
     return c + m_pad.left() + m_pad.right() + m_border.left + m_border.right;
 }
 
+double BoxBlock::minWidth() const
+{
+    if (m_fixedW >= 0)
+        return m_fixedW;
+    return m_child->minWidth() + m_pad.left() + m_pad.right() + m_border.left + m_border.right;
+}
+
 void BoxBlock::paint(QPainter& p, const QRectF& rect) const
 {
     QRectF r = rect;
@@ -396,6 +419,14 @@ double ColumnBlock::naturalWidth() const
             return -1;
         w = std::max(w, n);
     }
+    return w;
+}
+
+double ColumnBlock::minWidth() const
+{
+    double w = 0;
+    for (const auto& c : m_children)
+        w = std::max(w, c->minWidth());
     return w;
 }
 
@@ -603,8 +634,14 @@ int TableBlock::headerRowCount() const
 
 std::vector<double> TableBlock::columnWidths(double width) const
 {
+    if (width == m_widthsFor)
+        return m_widths;
     std::vector<double> w(m_columns.size(), 0);
     double fixed = 0, weights = 0, content = 0;
+    // The floor of each keep-whole share column: the widest word of its body cells, and of its
+    // header cells (used only while every floor fits: a heading may break before an amount does).
+    std::vector<double> floor(m_columns.size(), 0);
+    std::vector<double> headerFloor(m_columns.size(), 0);
     for (size_t i = 0; i < m_columns.size(); ++i) {
         const auto& c = m_columns[i];
         if (c.content) {
@@ -618,6 +655,12 @@ std::vector<double> TableBlock::columnWidths(double width) const
             fixed += c.fixed;
         } else {
             weights += c.weight;
+            if (c.keepWhole)
+                for (const auto& r : m_rows)
+                    if (i < r.cells.size()) {
+                        double& f = r.header ? headerFloor[i] : floor[i];
+                        f = std::max(f, r.cells[i].block->minWidth());
+                    }
         }
     }
     // Content columns share what the fixed columns leave; scaled down when they are wider.
@@ -630,9 +673,46 @@ std::vector<double> TableBlock::columnWidths(double width) const
         const auto& c = m_columns[i];
         if (c.content)
             w[i] *= scale;
-        else
-            w[i] = c.fixed >= 0 ? c.fixed : (weights > 0 ? free * c.weight / weights : 0);
+        else if (c.fixed >= 0)
+            w[i] = c.fixed;
     }
+    double withHeaders = 0;
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        withHeaders += std::max(floor[i], headerFloor[i]);
+    if (withHeaders <= free)
+        for (size_t i = 0; i < m_columns.size(); ++i)
+            floor[i] = std::max(floor[i], headerFloor[i]);
+    // Share columns: a column whose share is below its floor is pinned at the floor and the rest
+    // share what is left, until every share is at least its floor. Floors wider than the whole
+    // free width are scaled down to it.
+    std::vector<bool> pinned(m_columns.size(), false);
+    double pinnedFloor = 0;
+    for (bool changed = true; changed;) {
+        changed = false;
+        double weightLeft = 0;
+        for (size_t i = 0; i < m_columns.size(); ++i)
+            if (!m_columns[i].content && m_columns[i].fixed < 0 && !pinned[i])
+                weightLeft += m_columns[i].weight;
+        const double left = std::max(0.0, free - pinnedFloor);
+        for (size_t i = 0; i < m_columns.size(); ++i) {
+            const auto& c = m_columns[i];
+            if (c.content || c.fixed >= 0 || pinned[i])
+                continue;
+            w[i] = weightLeft > 0 ? left * c.weight / weightLeft : 0;
+            if (floor[i] > 0 && w[i] + 0.01 < floor[i]) {
+                pinned[i] = true;
+                pinnedFloor += floor[i];
+                changed = true;
+                break;
+            }
+        }
+    }
+    const double floorScale = pinnedFloor > free && pinnedFloor > 0 ? free / pinnedFloor : 1.0;
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (pinned[i])
+            w[i] = floor[i] * floorScale;
+    m_widthsFor = width;
+    m_widths = w;
     return w;
 }
 

@@ -43,6 +43,7 @@ struct PageHeading {
     QString stateName; // empty: no state line
     QString title;     // the badge
     ReportTheme theme;
+    double badgeGap = 10; // the least room between the company block and the badge
 };
 
 // Row of the company block (left) and the title badge (right).
@@ -61,6 +62,10 @@ struct CellLook {
     double padY = 6;
     double partySize = 8;    // the party cell's first line
     double partySubSize = 7; // its grey second line
+    // The text keeps its lines left-aligned while the cell places the text block left, centred
+    // or right (a wrapped text does not take the column's alignment).
+    bool placedText = false;
+    pdfkit::VAlign vAlign = pdfkit::VAlign::Center; // where the content stands in its row
 };
 
 struct ColumnSpec {
@@ -86,6 +91,8 @@ struct TableLook {
     QColor headerFill;         // invalid: the theme's light colour
     bool contentWidths = false; // columns sized to their content and scaled to the width (flex unused)
     double minRowHeight = 0;    // of every row, the header included
+    // Every column at least as wide as its widest word: amounts, dates and numbers never break.
+    bool keepWords = false;
 };
 
 // The table over the content width: the header row (theme light fill) then the body rows.
