@@ -234,6 +234,9 @@ TEST_F(PosPdfs, TheDailySummaryNeedsEveryKey)
                                          "₹1,24,500.50", "₹0.00", "₹1,24,500.50"}}));
     EXPECT_DOUBLE_EQ(textBlock(table->rows()[0].cells[0].block, QStringLiteral("Date"))->style().size, 8);
     EXPECT_DOUBLE_EQ(textBlock(table->rows()[1].cells[3].block, QStringLiteral("₹1,25,000.50"))->style().size, 7);
+    // Eleven columns scaled down to the portrait width: the date and the amounts stay whole.
+    for (size_t c = 0; c < 11; ++c)
+        EXPECT_TRUE(columnOnOneLine(*table, c, doc.setup.contentWidth())) << "column " << c;
 
     struct Bad {
         const char* key;
