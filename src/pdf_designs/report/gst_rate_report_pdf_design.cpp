@@ -47,14 +47,14 @@ std::vector<BlockPtr> gstRateReportPage(const PageHeading& heading, const GstRat
         const char* header;
         Align align;
     };
-    const std::vector<Col> spec = {{2.5, "rpd2RColInvoiceNo", C},       {3, "rpd2RColTaxName", L},    {2, "rpdfColRate", C},
+    const std::vector<Col> layout = {{2.5, "rpd2RColInvoiceNo", C},       {3, "rpd2RColTaxName", L},    {2, "rpdfColRate", C},
                                    {3, "rpd2RColSaleTaxable", R},       {2.5, "rpd2RColTaxIn", R},   {3, "rpd2RColPurchaseTaxable", R},
                                    {2.5, "rpd2RColTaxOut", R}};
     std::vector<TableBlock::Column> cols;
     TableBlock::Row header;
     header.header = true;
     header.fill = heading.theme.light;
-    for (const Col& c : spec) {
+    for (const Col& c : layout) {
         cols.push_back({c.weight, -1, false, true});
         header.cells.push_back({headerCell(loc(c.header)), C});
     }
@@ -70,8 +70,8 @@ std::vector<BlockPtr> gstRateReportPage(const PageHeading& heading, const GstRat
                                    gstRateMoney(item.purchaseTaxableAmount()),
                                    gstRateMoney(item.purchaseTax())};
         TableBlock::Row row;
-        for (size_t i = 0; i < spec.size(); ++i)
-            row.cells.push_back({dataCell(texts[qsizetype(i)], false, spec[i].align), spec[i].align});
+        for (size_t i = 0; i < layout.size(); ++i)
+            row.cells.push_back({dataCell(texts[qsizetype(i)], false, layout[i].align), layout[i].align});
         rows.push_back(std::move(row));
     }
     TableBlock::Row totals;

@@ -113,12 +113,12 @@ template <typename Line>
 std::shared_ptr<TableBlock> linesTable(const std::vector<Line>& lines, LineTexts (*textsOf)(const Line&), double totalValue,
                                        double totalTaxable, const ReportTheme& theme, const QString& name)
 {
-    const auto& spec = lineColumns();
+    const auto& layout = lineColumns();
     std::vector<TableBlock::Column> cols;
     TableBlock::Row header;
     header.header = true;
     header.fill = theme.light;
-    for (const Gstr1Column& c : spec) {
+    for (const Gstr1Column& c : layout) {
         cols.push_back({c.width, -1, false, true});
         header.cells.push_back({headerCell(loc(c.header)), Align::Center});
     }
@@ -132,8 +132,8 @@ std::shared_ptr<TableBlock> linesTable(const std::vector<Line>& lines, LineTexts
                                    plain(l.quantity), plain(l.taxableValue), plain(l.rate), plain(l.igst), plain(l.cgst), plain(l.sgst),
                                    plain(0)};
         TableBlock::Row row;
-        for (size_t i = 0; i < spec.size(); ++i)
-            row.cells.push_back({i == 0 ? t.receiver : dataCell(texts[qsizetype(i)], false, spec[i].align), spec[i].align});
+        for (size_t i = 0; i < layout.size(); ++i)
+            row.cells.push_back({i == 0 ? t.receiver : dataCell(texts[qsizetype(i)], false, layout[i].align), layout[i].align});
         rows.push_back(std::move(row));
         igst += l.igst;
         cgst += l.cgst;
