@@ -26,6 +26,7 @@
 #include "services/windows_sqlite3_service.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -138,7 +139,10 @@ int main(int argc, char** argv)
     int restCount = int(rest.size());
     benchmark::Initialize(&restCount, rest.data());
 
-    QCoreApplication app(argc, argv);
+    // The report PDF rows lay out text: fonts need the GUI application (offscreen).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("OrvaneBench"));
     QCoreApplication::setApplicationName(QStringLiteral("orvane-bench"));
 

@@ -1,8 +1,12 @@
 #include "bench_paths.h"
 #include "report_bench.h"
 
+#include "report_shop_data.h"
+
+#include "db/repositories/day_book_report_repository.h"
 #include "db/repositories/reports/invoice_report_repository.h"
 #include "pdf_designs/kit/pdf_document.h"
+#include "pdf_designs/report/day_book_report_pdf_design.h"
 #include "pdf_designs/report/register_report_pdf_designs.h"
 
 #include <QBuffer>
@@ -14,9 +18,9 @@
 #include <algorithm>
 #include <cstdio>
 
-// The invoice register of the first 15,000 bills (about 500 landscape pages) through its design,
-// the page flow and the PDF writer, against the same cell texts drawn straight onto a PDF writer
-// in a fixed grid. The rows are read before the timing.
+// The invoice register of the first 15,000 bills (about 500 landscape pages), and the day book of
+// the busiest day, each through its design, the page flow and the PDF writer, against the same
+// cell texts drawn straight onto a PDF writer in a fixed grid. The rows are read before the timing.
 namespace {
 
 // Resident memory in kB: "VmRSS" now or "VmHWM" (the peak since the last reset).
@@ -83,6 +87,65 @@ QByteArray floorPdf(const std::vector<InvoiceReportRow>& rows)
     return bytes;
 }
 
+// The day book's cell texts drawn once each in a grid of fixed rows on portrait pages.
+QByteArray dayBookFloorPdf(const DayBookReport& report)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QSizeF(595.28, 841.89), QPageSize::Point, QString(), QPageSize::ExactMatch));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter p(&writer);
+    pdfkit::TextStyle style;
+    style.size = 8;
+    p.setFont(style.font());
+    const double width = 595.28 - 40, rowH = 25, top = 20, bottom = 841.89 - 20;
+    const double cell = width / 10;
+    double y = top;
+    for (const DayBookTransactionItem& e : report.entries) {
+        if (y + rowH > bottom) {
+            writer.newPage();
+            y = top;
+        }
+        using namespace report_pdf;
+        const QStringList texts = {dateText(e.date), e.voucherType, e.voucherNo, dayBookPartyText(e), e.voucherType,
+                                   e.paymentMode.value_or(QStringLiteral("Cash")), amountText(e.billAmount), debitCreditText(e.moneyOut),
+                                   debitCreditText(e.moneyIn), amountText(e.totalAmount)};
+        for (int c = 0; c < texts.size(); ++c)
+            p.drawText(QRectF(20 + c * cell + 5, y + 5, cell - 10, rowH - 10), Qt::AlignVCenter | Qt::AlignLeft, texts[c]);
+        y += rowH;
+    }
+    p.end();
+    return bytes;
+}
+
+// The day book of the shop's busiest day through its design, the page flow and the PDF writer.
+void addDayBookPdfPath(report_bench::Context& context, const CompanyModel& company)
+{
+    auto dayBook = std::make_shared<DayBookReportRepository>(context.db);
+    const QDate busiest = report_shop::busiestDay(*context.db);
+    auto report = std::make_shared<DayBookReport>(dayBook->fetchDayBookReport(shop::kCompany, QDateTime(busiest, QTime(12, 0)), QString()));
+    const report_pdf::PageHeading heading{company, QStringLiteral("Gujarat"), QStringLiteral("Day Book Report"),
+                                          report_pdf::ReportTheme::current()};
+    benchpaths::addPath(
+        "report-pdf/day-book-busiest-day", 10,
+        [report, heading] {
+            return benchpaths::timed([&] {
+                const pdfkit::PagedDocument doc = pdfkit::flow(report_pdf::dayBookReportPage(heading, *report));
+                const QByteArray pdf = pdfkit::renderPdf(doc, QString());
+                static bool told = false;
+                if (!told) {
+                    std::fprintf(stderr, "report-pdf/day-book-busiest-day: %zu entries, %d pages, %lld bytes\n", report->entries.size(),
+                                 doc.pageCount, static_cast<long long>(pdf.size()));
+                    told = true;
+                }
+            });
+        },
+        [report] { return benchpaths::timed([&] { dayBookFloorPdf(*report); }); });
+}
+
 void addReportPdfPaths(report_bench::Context& context)
 {
     const std::shared_ptr<AppDatabase> db = context.db;
@@ -120,6 +183,7 @@ void addReportPdfPaths(report_bench::Context& context)
             return seconds;
         },
         [rows] { return benchpaths::timed([&] { floorPdf(*rows); }); });
+    addDayBookPdfPath(context, company);
 }
 
 const bool kRegistered = report_bench::registerPaths("report-pdf", addReportPdfPaths);

@@ -324,13 +324,14 @@ TEST_F(RegisterReportPdfs, ALongInvoiceRegisterReadsBackFromTheFile)
                              report_pdf::amountText(value)})
         EXPECT_TRUE(last.contains(t)) << t.toStdString() << "\n" << last.toStdString();
     const QString first = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-l"), QStringLiteral("1"), file, QStringLiteral("-")}));
-    EXPECT_TRUE(first.contains(QStringLiteral("Customer Name")));
+    // A heading of the header row found only there (the customer's heading may wrap between its words).
+    EXPECT_TRUE(first.contains(QStringLiteral("Subtotal")));
     const QString whole = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}));
     for (int i = 1; i <= 150; ++i)
         EXPECT_TRUE(whole.contains(QStringLiteral("Customer %1\n").arg(i))) << "row " << i;
     const QString second = QString::fromUtf8(
         runTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"), QStringLiteral("2"), file, QStringLiteral("-")}));
-    EXPECT_FALSE(second.contains(QStringLiteral("Customer Name"))) << "the header row is printed once";
+    EXPECT_FALSE(second.contains(QStringLiteral("Subtotal"))) << "the header row is printed once";
     EXPECT_TRUE(QString::fromUtf8(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file})).contains(QStringLiteral("No syntax or stream encoding errors")));
     const QString fonts = QString::fromUtf8(runTool(QStringLiteral("pdffonts"), {file}));
     const QStringList fontLines = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);

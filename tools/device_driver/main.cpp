@@ -5,6 +5,7 @@
 #include "services/staff_permission_service.h"
 #include "pdf_commands.h"
 #include "export_pdf_command.h"
+#include "report_pdf_command.h"
 #include "report_command.h"
 
 #include <QGuiApplication>
@@ -95,8 +96,9 @@ int main(int argc, char** argv)
     // The printed-document commands lay out text, which needs the GUI application (offscreen).
     bool printed = false;
     for (int i = 1; i < argc; ++i)
-        printed = printed || isPdfCommand(QString::fromLocal8Bit(argv[i]))
-                  || export_pdf_command::isExportPdfCommand(QString::fromLocal8Bit(argv[i]));
+        printed = printed || isPdfCommand(QString::fromLocal8Bit(argv[i])) || report_pdf_command::isCommand(QString::fromLocal8Bit(argv[i]))
+                  || export_pdf_command::isExportPdfCommand(QString::fromLocal8Bit(argv[i]))
+                  || QString::fromLocal8Bit(argv[i]) == QLatin1String("--export");
     if (printed && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> application(printed ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
@@ -106,7 +108,8 @@ int main(int argc, char** argv)
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("One headless instance of Orvane Pro: runs one command and prints a JSON result.\n")
-                                     + deviceCommandUsage() + report_runner::commandUsage() + import_commands::usage());
+                                     + deviceCommandUsage() + report_runner::commandUsage() + report_pdf_command::usage()
+                                     + import_commands::usage());
     parser.addHelpOption();
     const QCommandLineOption folderOption(QStringLiteral("folder"),
                                           QStringLiteral("The instance's folder (application support, temporary, Downloads, "
@@ -226,6 +229,10 @@ int main(int argc, char** argv)
             const Json result = waitForTask(import_commands::runCommand(command.name, command.arguments));
             printResult(result);
             code = result.value("ok", false) ? 0 : 1;
+        } else if (report_pdf_command::isCommand(command.name)) {
+            const report_pdf_command::Output out = waitForTask(report_pdf_command::run(command.arguments));
+            printResult(out.json);
+            code = out.exitCode;
         } else if (report_runner::isReportCommand(command.name)) {
             const report_runner::CommandOutput out = waitForTask(report_runner::runCommand(command.arguments));
             writeResult(out.output);

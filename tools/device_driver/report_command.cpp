@@ -3,10 +3,13 @@
 #include "cubit/reports/report_presets.h"
 #include "db/repositories/company_repository.h"
 #include "service_locator.h"
+#include "platform/printing/printer_backend.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/generic_report_file_writer.h"
+#include "services/reports/report_pdf_frame.h"
 #include "services/session_manager.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -48,6 +51,8 @@ const OptionRow kOptions[] = {
     {"search", "text", "Search text."},
     {"hide-inactive", nullptr, "Leave out days without movement (item detail)."},
     {"format", "json|csv", "Output: the JSON result (default) or the report's CSV file."},
+    {"export", "pdf", "Write the report as its PDF to the file named after the type (report <type> --export pdf <file>)."},
+    {"print", nullptr, "With --export pdf: also send the PDF to the default printer."},
 };
 
 QString name(const OptionRow& option)
@@ -157,16 +162,35 @@ std::optional<reports::ReportPeriod> periodOf(const QCommandLineParser& parser, 
     return period;
 }
 
-ReportArgs readArguments(const QStringList& arguments, const QDate& today)
+// What --export asks for: the PDF file and whether it is printed too.
+struct ExportRequest {
+    QString file;
+    bool print = false;
+};
+
+ReportArgs readArguments(const QStringList& arguments, const QDate& today, std::optional<ExportRequest>* exportTo = nullptr)
 {
     QCommandLineParser parser;
     parser.addOptions(commandOptions());
     parser.addPositionalArgument(QStringLiteral("type"), QStringLiteral("The report type."));
     if (!parser.parse(QStringList{QStringLiteral("report")} + arguments))
         throw WrongInvocation(parser.errorText().toStdString());
-    const QStringList positional = parser.positionalArguments();
+    QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
         throw WrongInvocation("report needs a report type (gstr1, dayBook, stockSummary, ...)");
+    if (parser.isSet(QStringLiteral("print")) && !parser.isSet(QStringLiteral("export")))
+        throw WrongInvocation("--print goes with --export pdf <file>");
+    if (parser.isSet(QStringLiteral("export"))) {
+        if (parser.value(QStringLiteral("export")) != QLatin1String("pdf"))
+            throw WrongInvocation("--export takes pdf, not \"" + parser.value(QStringLiteral("export")).toStdString() + "\"");
+        if (parser.isSet(QStringLiteral("format")))
+            throw WrongInvocation("--export excludes --format");
+        if (positional.size() != 2 || positional[1].trimmed().isEmpty())
+            throw WrongInvocation("--export pdf needs the file: report <type> --export pdf <file>");
+        if (exportTo)
+            *exportTo = ExportRequest{positional[1], parser.isSet(QStringLiteral("print"))};
+        positional.removeLast();
+    }
     if (positional.size() > 1)
         throw WrongInvocation("report takes one report type, not \"" + positional.join(QLatin1Char(' ')).toStdString() + "\"");
     const std::optional<ReportType> type = reportTypeFromName(positional.front());
@@ -253,12 +277,12 @@ QByteArray csvOf(const reports::ReportDocument& document)
 
 // "--export csv|xlsx <file>": the report's file written where asked; the two words after the
 // option are taken out before the other options are read.
-struct ExportRequest {
+struct SheetExport {
     reports::ReportFileFormat format;
     QString file;
 };
 
-std::optional<ExportRequest> takeExport(QStringList& arguments)
+std::optional<SheetExport> takeSheetExport(QStringList& arguments)
 {
     const qsizetype at = arguments.indexOf(QStringLiteral("--export"));
     if (at < 0)
@@ -266,13 +290,130 @@ std::optional<ExportRequest> takeExport(QStringList& arguments)
     if (at + 2 >= arguments.size())
         throw WrongInvocation("--export needs csv or xlsx and the file to write");
     const QString format = arguments.at(at + 1);
+    if (format == QLatin1String("pdf"))
+        return std::nullopt; // read with the other options
     const QString file = arguments.at(at + 2);
     if (format != QLatin1String("csv") && format != QLatin1String("xlsx"))
-        throw WrongInvocation("--export must be csv or xlsx, not \"" + format.toStdString() + "\"");
+        throw WrongInvocation("--export must be pdf, csv or xlsx, not \"" + format.toStdString() + "\"");
     if (file.trimmed().isEmpty() || file.startsWith(QLatin1String("--")))
         throw WrongInvocation("--export needs the file to write after " + format.toStdString());
     arguments.remove(at, 3);
-    return ExportRequest{format == QLatin1String("csv") ? reports::ReportFileFormat::csv : reports::ReportFileFormat::xlsx, file};
+    return SheetExport{format == QLatin1String("csv") ? reports::ReportFileFormat::csv : reports::ReportFileFormat::xlsx, file};
+}
+
+// A table cell or figure as JSON: numbers as numbers, everything else as its text.
+Json valueJson(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return nullptr;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return v.toLongLong();
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return v.toDouble();
+    default:
+        return v.toString().toStdString();
+    }
+}
+
+// Every row of the document's tables.
+int rowsOf(const reports::ReportDocument& document)
+{
+    int n = 0;
+    for (const reports::ReportTable& t : document.tables)
+        n += int(t.rows.size());
+    return n;
+}
+
+// The totals rows by column title (a report of several tables: by caption first) and the
+// figures under them.
+Json totalsOf(const reports::ReportDocument& document)
+{
+    Json out = Json::object();
+    for (const reports::ReportTable& t : document.tables) {
+        if (t.totals.empty())
+            continue;
+        Json row = Json::object();
+        for (size_t i = 0; i < t.totals.size() && i < t.columns.size(); ++i)
+            if (t.totals[i].isValid() && !t.totals[i].isNull() && t.columns[i].kind != reports::ColumnKind::text)
+                row[t.columns[i].title.toStdString()] = valueJson(t.totals[i]);
+        if (document.tables.size() == 1)
+            out = std::move(row);
+        else
+            out[(t.caption.isEmpty() ? QStringLiteral("table") : t.caption).toStdString()] = std::move(row);
+    }
+    for (const auto& [label, value] : document.summary)
+        out[label.toStdString()] = valueJson(value);
+    return out;
+}
+
+// The pages of PDF bytes as written (one page object each).
+int pagesOf(const QByteArray& pdf)
+{
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
+    return int(QString::fromLatin1(pdf).count(page));
+}
+
+// Sends the written file to the default printer of the spooler; throws "Failed to print PDF: ...".
+QCoro::Task<Json> printToDefault(QString path)
+{
+    Json printed;
+    PdfRepository::setPrintHandler([&printed](QString file) -> QCoro::Task<void> {
+        PrinterBackend& backend = PrinterBackend::instance();
+        QString target;
+        for (const QString& name : backend.printerNames())
+            if (backend.properties(name).isDefault.value_or(false))
+                target = name;
+        if (target.isEmpty())
+            throw std::runtime_error("no default printer is set up");
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error(("cannot read " + file).toStdString());
+        const PrintJobResult job = backend.printPdf(target, f.readAll(), QFileInfo(file).fileName());
+        if (!job.ok)
+            throw std::runtime_error(job.error.toStdString());
+        printed = Json{{"printer", target.toStdString()}, {"job", job.jobId}};
+        co_return;
+    });
+    std::exception_ptr error;
+    try {
+        PdfRepository files;
+        auto printing = files.printPdf(path);
+        co_await std::move(printing);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    PdfRepository::setPrintHandler({});
+    if (error)
+        std::rethrow_exception(error);
+    co_return printed;
+}
+
+// The report's PDF as the export writes it (its own design where it has one), written whole to
+// the file, and printed when asked.
+// The rows and totals are those of the report command's own answer where it has them.
+QCoro::Task<Json> exportPdf(reports::ReportDocument document, ExportRequest request, Json answer)
+{
+    std::shared_ptr<reports::ReportFileWriter> writer = getIt().isRegistered<reports::ReportFileWriter>()
+        ? getIt().get<reports::ReportFileWriter>()
+        : std::make_shared<reports::ReportPdfWriter>(std::make_shared<reports::GenericReportFileWriter>());
+    const QByteArray bytes = writer->render(sessionCompany(), document, reports::ReportFileFormat::pdf);
+    const QFileInfo target(request.file);
+    const QString path = PdfRepository::writeFileIn(target.absolutePath(), target.fileName(), bytes);
+    Json json{{"ok", true},
+              {"file", QFileInfo(path).absoluteFilePath().toStdString()},
+              {"pages", pagesOf(bytes)},
+              {"rows", answer.contains("rows") && answer["rows"].is_array() ? int(answer["rows"].size()) : rowsOf(document)},
+              {"totals", answer.contains("totals") ? answer["totals"] : answer.contains("summary") ? answer["summary"] : totalsOf(document)}};
+    if (request.print) {
+        auto printing = printToDefault(path);
+        json["printed"] = co_await std::move(printing);
+    }
+    co_return json;
 }
 
 } // namespace
@@ -328,13 +469,14 @@ QCoro::Task<CommandOutput> runCommand(QStringList arguments, QDate today)
         today = QDate::currentDate();
     ReportArgs args;
     bool csv = false;
-    std::optional<ExportRequest> exporting;
+    std::optional<SheetExport> sheetExport;
+    std::optional<ExportRequest> exportTo;
     try {
-        exporting = takeExport(arguments);
+        sheetExport = takeSheetExport(arguments);
         csv = wantsCsv(arguments);
-        if (exporting && csv)
+        if (sheetExport && csv)
             throw WrongInvocation("--export and --format csv exclude each other");
-        args = readArguments(arguments, today);
+        args = readArguments(arguments, today, &exportTo);
     } catch (const WrongInvocation& e) {
         co_return failure(2, e.what());
     } catch (const reports::ReportRefusal& refusal) {
@@ -356,6 +498,17 @@ QCoro::Task<CommandOutput> runCommand(QStringList arguments, QDate today)
     if (!result.ok)
         co_return failure(1, result.error.toStdString());
 
+    if (exportTo) {
+        if (!result.document)
+            co_return failure(1, "The report " + typeName.toStdString() + " gave no document to write");
+        try {
+            auto exporting = exportPdf(*result.document, *exportTo, result.json);
+            Json json = co_await std::move(exporting);
+            co_return jsonOutput(0, std::move(json));
+        } catch (const std::exception& e) {
+            co_return failure(1, e.what());
+        }
+    }
     if (csv) {
         if (!result.document)
             co_return failure(1, "The report " + typeName.toStdString() + " gave no document to write");
@@ -368,12 +521,12 @@ QCoro::Task<CommandOutput> runCommand(QStringList arguments, QDate today)
             co_return failure(1, e.what());
         }
     }
-    if (exporting) {
+    if (sheetExport) {
         if (!result.document)
             co_return failure(1, "The report " + typeName.toStdString() + " gave no document to write");
         try {
-            const QByteArray bytes = fileOf(*result.document, exporting->format);
-            const QFileInfo target(exporting->file);
+            const QByteArray bytes = fileOf(*result.document, sheetExport->format);
+            const QFileInfo target(sheetExport->file);
             const QString written = PdfRepository::writeFileIn(target.absolutePath(), target.fileName(), bytes);
             qint64 rows = 0;
             for (const reports::ReportTable& table : result.document->tables)
@@ -401,7 +554,10 @@ QString commandUsage()
         "         [--category X] [--payment-mode N] [--party-type N] [--terminal ID] [--search T] [--hide-inactive]\n"
         "         [--format json|csv]   a report as its state holders load it (types: gstr1, dayBook, stockSummary, ...)\n"
         "         [--export csv|xlsx FILE]   writes the report's file there instead and prints\n"
-        "         {\"ok\":true,\"file\":\"/abs/FILE\",\"rows\":N,\"totals\":{...}}\n");
+        "         {\"ok\":true,\"file\":\"/abs/FILE\",\"rows\":N,\"totals\":{...}}\n"
+        "  report <type> [filters] --export pdf <file> [--print]\n"
+        "         the report's PDF written to <file> (and sent to the default printer with --print); prints\n"
+        "         {\"ok\", \"file\", \"pages\", \"rows\", \"totals\"}\n");
 }
 
 } // namespace report_runner

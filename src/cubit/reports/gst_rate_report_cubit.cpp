@@ -113,7 +113,11 @@ reports::ReportDocument GstRateReportCubit::documentOf(const GstRateReportLoaded
                    {QStringLiteral("Sale Total Tax (₹)"), r.totalSaleTax()},
                    {QStringLiteral("Purchase Taxable Value (₹)"), r.totalPurchaseTaxableAmount()},
                    {QStringLiteral("Purchase Total Tax (₹)"), r.totalPurchaseTax()}};
-    doc.source = r;
+    // The report as loaded, for the PDF page of its own (its period that of the load).
+    GstRateReport shown = r;
+    shown.fromDate = loaded.fromDate;
+    shown.toDate = loaded.toDate;
+    doc.source = std::move(shown);
     return doc;
 }
 

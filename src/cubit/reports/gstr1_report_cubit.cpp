@@ -165,6 +165,7 @@ reports::ReportDocument Gstr1ReportCubit::documentOf(const Gstr1ReportLoaded& lo
                    {loc("gstr1ReturnValue"), r.totalReturnValue},
                    {loc("gstr1TotalReturnTaxableValue"), r.totalReturnTaxableValue},
                    {loc("gstr1TotalReturnTax"), r.returnTax.total()}};
+    doc.source = r;
     return doc;
 }
 

@@ -164,6 +164,22 @@ double TextBlock::naturalWidth() const
     return std::ceil(w + 0.5);
 }
 
+double TextBlock::minWidth() const
+{
+    const QFontMetricsF fm(m_style.font(), measureDevice());
+    double w = 0;
+    qsizetype start = 0;
+    const qsizetype n = m_text.size();
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i < n && !m_text.at(i).isSpace())
+            continue;
+        if (i > start)
+            w = std::max(w, fm.horizontalAdvance(m_text.mid(start, i - start)));
+        start = i + 1;
+    }
+    return w > 0 ? std::ceil(w + 0.5) : 0;
+}
+
 void TextBlock::paint(QPainter& p, const QRectF& rect) const
 {
     if (m_text.isEmpty())
@@ -329,6 +345,13 @@ double BoxBlock::naturalWidth() const
     return c + m_pad.left() + m_pad.right() + m_border.left + m_border.right;
 }
 
+double BoxBlock::minWidth() const
+{
+    if (m_fixedW >= 0)
+        return m_fixedW;
+    return m_child->minWidth() + m_pad.left() + m_pad.right() + m_border.left + m_border.right;
+}
+
 void BoxBlock::paint(QPainter& p, const QRectF& rect) const
 {
     QRectF r = rect;
@@ -405,6 +428,14 @@ double ColumnBlock::naturalWidth() const
             return -1;
         w = std::max(w, n);
     }
+    return w;
+}
+
+double ColumnBlock::minWidth() const
+{
+    double w = 0;
+    for (const auto& c : m_children)
+        w = std::max(w, c->minWidth());
     return w;
 }
 
@@ -610,38 +641,127 @@ int TableBlock::headerRowCount() const
     return n;
 }
 
+namespace {
+
+// Raises floors to the headings' words as far as `budget` (the width left over the floors)
+// allows, the headings that need least first.
+void addHeadingFloors(std::vector<double>& floor, const std::vector<double>& headingFloor, const std::vector<size_t>& columns, double budget)
+{
+    for (size_t i : columns)
+        budget -= floor[i];
+    std::vector<size_t> byNeed;
+    for (size_t i : columns)
+        if (headingFloor[i] > floor[i])
+            byNeed.push_back(i);
+    std::stable_sort(byNeed.begin(), byNeed.end(),
+                     [&](size_t a, size_t b) { return headingFloor[a] - floor[a] < headingFloor[b] - floor[b]; });
+    for (size_t i : byNeed) {
+        const double need = headingFloor[i] - floor[i];
+        if (need > budget)
+            break;
+        budget -= need;
+        floor[i] = headingFloor[i];
+    }
+}
+
+// Shares `room` among `columns` in proportion to `base`, none below its floor: a column whose
+// share is below its floor is pinned there and the rest share what is left, until every share
+// is at least its floor. Floors wider than the whole room are scaled down to it.
+void shareWithFloors(std::vector<double>& w, const std::vector<size_t>& columns, const std::vector<double>& base,
+                     const std::vector<double>& floor, double room)
+{
+    std::vector<bool> pinned(w.size(), false);
+    double pinnedFloor = 0;
+    for (bool changed = true; changed;) {
+        changed = false;
+        double baseLeft = 0;
+        for (size_t i : columns)
+            if (!pinned[i])
+                baseLeft += base[i];
+        const double left = std::max(0.0, room - pinnedFloor);
+        for (size_t i : columns) {
+            if (pinned[i])
+                continue;
+            w[i] = baseLeft > 0 ? left * base[i] / baseLeft : 0;
+            if (floor[i] > 0 && w[i] + 0.01 < floor[i]) {
+                pinned[i] = true;
+                pinnedFloor += floor[i];
+                changed = true;
+                break;
+            }
+        }
+    }
+    const double floorScale = pinnedFloor > room && pinnedFloor > 0 ? room / pinnedFloor : 1.0;
+    for (size_t i : columns)
+        if (pinned[i])
+            w[i] = floor[i] * floorScale;
+}
+
+} // namespace
+
 std::vector<double> TableBlock::columnWidths(double width) const
 {
-    std::vector<double> w(m_columns.size(), 0);
-    double fixed = 0, weights = 0, content = 0;
-    for (size_t i = 0; i < m_columns.size(); ++i) {
+    if (width == m_widthsFor)
+        return m_widths;
+    const size_t n = m_columns.size();
+    std::vector<double> w(n, 0);
+    std::vector<size_t> contentColumns, shareColumns;
+    std::vector<double> natural(n, 0), weight(n, 0);
+    double fixed = 0, content = 0;
+    for (size_t i = 0; i < n; ++i) {
         const auto& c = m_columns[i];
         if (c.content) {
             double widest = 1;
             for (const auto& r : m_rows)
                 if (i < r.cells.size())
                     widest = std::max(widest, r.cells[i].block->naturalWidth());
-            w[i] = widest;
+            natural[i] = widest;
             content += widest;
+            contentColumns.push_back(i);
         } else if (c.fixed >= 0) {
+            w[i] = c.fixed;
             fixed += c.fixed;
         } else {
-            weights += c.weight;
+            weight[i] = c.weight;
+            shareColumns.push_back(i);
         }
     }
-    // Content columns share what the fixed columns leave; scaled down when they are wider.
+    // The floors: the widest word of a column's body cells, and of its header cells as far as
+    // the width allows (a heading may break before an amount or a date does). Content columns
+    // have them only when they are scaled down; share columns when they keep their words whole.
+    std::vector<double> floor(n, 0), headingFloor(n, 0);
+    const auto measureFloors = [&](size_t i) {
+        for (const auto& r : m_rows)
+            if (i < r.cells.size()) {
+                double& f = r.header ? headingFloor[i] : floor[i];
+                f = std::max(f, r.cells[i].block->minWidth());
+            }
+    };
+    // Content columns share what the fixed columns leave: scaled down (never below their words)
+    // when they are wider; a table of content columns only fills its width exactly.
     const double room = std::max(0.0, width - fixed);
-    // A table made only of content columns fills the width exactly (scaled up or down).
-    const bool onlyContent = content > 0 && fixed == 0 && weights == 0;
-    const double scale = content > 0 && (content > room || onlyContent) ? room / content : 1.0;
-    const double free = std::max(0.0, room - content * scale);
-    for (size_t i = 0; i < m_columns.size(); ++i) {
-        const auto& c = m_columns[i];
-        if (c.content)
-            w[i] *= scale;
-        else
-            w[i] = c.fixed >= 0 ? c.fixed : (weights > 0 ? free * c.weight / weights : 0);
+    const bool onlyContent = content > 0 && fixed == 0 && shareColumns.empty();
+    if (content > room) {
+        for (size_t i : contentColumns)
+            measureFloors(i);
+        addHeadingFloors(floor, headingFloor, contentColumns, room);
+        shareWithFloors(w, contentColumns, natural, floor, room);
+        content = room;
+    } else {
+        const double scale = onlyContent && content > 0 ? room / content : 1.0;
+        for (size_t i : contentColumns)
+            w[i] = natural[i] * scale;
+        content *= scale;
     }
+    // Share columns: the width left, in proportion to their weights.
+    const double free = std::max(0.0, room - content);
+    for (size_t i : shareColumns)
+        if (m_columns[i].keepWhole)
+            measureFloors(i);
+    addHeadingFloors(floor, headingFloor, shareColumns, free);
+    shareWithFloors(w, shareColumns, weight, floor, free);
+    m_widthsFor = width;
+    m_widths = w;
     return w;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,8 @@ public:
     virtual double heightFor(double width) const = 0;
     // The width it would like (for rows that size children by content); -1 = takes what it gets.
     virtual double naturalWidth() const { return -1; }
+    // The least width at which no word of its texts is broken (0: any width will do).
+    virtual double minWidth() const { return 0; }
     virtual void paint(QPainter& p, const QRectF& rect) const = 0;
     virtual std::vector<BlockPtr> children() const { return {}; }
     // Own text (text blocks) or payload (QR codes); empty otherwise.
@@ -73,6 +76,8 @@ public:
     QString kind() const override { return QStringLiteral("text"); }
     double heightFor(double width) const override;
     double naturalWidth() const override;
+    // Its widest word.
+    double minWidth() const override;
     void paint(QPainter& p, const QRectF& rect) const override;
     QString text() const override { return m_text; }
     const TextStyle& style() const { return m_style; }
@@ -91,6 +96,7 @@ public:
     QString kind() const override { return QStringLiteral("space"); }
     double heightFor(double) const override { return m_h; }
     double naturalWidth() const override { return m_w; }
+    double minWidth() const override { return std::max(0.0, m_w); }
     void paint(QPainter&, const QRectF&) const override {}
 
 private:
@@ -166,6 +172,7 @@ public:
     QString kind() const override { return QStringLiteral("box"); }
     double heightFor(double width) const override;
     double naturalWidth() const override;
+    double minWidth() const override;
     void paint(QPainter& p, const QRectF& rect) const override;
     std::vector<BlockPtr> children() const override { return {m_child}; }
 
@@ -216,6 +223,7 @@ public:
     QString kind() const override { return QStringLiteral("column"); }
     double heightFor(double width) const override;
     double naturalWidth() const override;
+    double minWidth() const override;
     void paint(QPainter& p, const QRectF& rect) const override;
     std::vector<BlockPtr> children() const override { return m_children; }
     // Children are spread from top to bottom of a taller rectangle.
@@ -275,6 +283,10 @@ public:
         // wider than the table, they are scaled down to fit; a table of content columns only is
         // scaled to fill its width exactly.
         bool content = false;
+        // A share column that is never narrower than the widest word of its cells (header
+        // included), so amounts of a lakh and more, dates and numbers stay on one line; the other
+        // share columns give up the width it takes.
+        bool keepWhole = false;
     };
     TableBlock(std::vector<Column> columns, std::vector<Row> rows, double lineWidth = 0.5, QColor lineColor = Qt::black);
     QString kind() const override { return QStringLiteral("table"); }
@@ -295,6 +307,7 @@ public:
     double lineWidth() const { return m_line; }
     QColor lineColor() const { return m_lineColor; }
 
+    // The columns' widths at `width`, worked out once per width and reused.
     std::vector<double> columnWidths(double width) const;
     double rowHeight(const Row& row, const std::vector<double>& widths) const;
     // The height of row `index` at these widths, measured once per width and reused (the page
@@ -315,6 +328,8 @@ private:
     bool m_repeatHeader = true;
     // Row heights for the last width asked (a tree is built and used by one thread).
     mutable std::vector<double> m_heightWidths;
+    mutable double m_widthsFor = -1;
+    mutable std::vector<double> m_widths;
     mutable std::vector<double> m_heights;
     mutable int m_measured = 0;
 };

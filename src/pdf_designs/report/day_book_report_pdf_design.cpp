@@ -1,6 +1,7 @@
 #include "pdf_designs/report/day_book_report_pdf_design.h"
 
 #include "generated/app_localizations.h"
+#include "pdf_designs/report/report_figure_blocks.h"
 
 namespace report_pdf {
 
@@ -9,35 +10,12 @@ using pdfkit::BlockPtr;
 
 namespace {
 
-pdfkit::TextStyle style(double size, bool bold, QColor color)
-{
-    return textStyle(size, bold, color);
-}
-
-BlockPtr figure(const QString& label, double amount, QColor color)
-{
-    auto one = pdfkit::column({pdfkit::text(label, style(10, false, darkText()), Align::Center), pdfkit::space(4, 0),
-                               pdfkit::text(amountText(amount), style(12, true, color), Align::Center)},
-                              0, Align::Center);
-    one->name = QStringLiteral("summaryItem");
-    return one;
-}
-
 BlockPtr summary(const DayBookReport& report, const ReportTheme& theme)
 {
-    // Equal space around each figure: half a share at both ends.
-    std::vector<pdfkit::RowBlock::Item> items{{pdfkit::space(0), 0.5, -1},
-                                              {figure(loc("rpdfTotalAmount"), report.totalMoneyIn - report.totalMoneyOut, Qt::black), 0, -1},
-                                              {pdfkit::space(0), 1, -1},
-                                              {figure(loc("rpdfMoneyIn"), report.totalMoneyIn, green()), 0, -1},
-                                              {pdfkit::space(0), 1, -1},
-                                              {figure(loc("rpdfMoneyOut"), report.totalMoneyOut, red()), 0, -1},
-                                              {pdfkit::space(0), 0.5, -1}};
-    auto row = std::make_shared<pdfkit::RowBlock>(std::move(items), 0, pdfkit::VAlign::Center);
-    auto b = pdfkit::box(row);
-    b->padding(10).fill(theme.light).border(pdfkit::Borders::all(0.5, lineColor())).radius(4);
-    b->name = QStringLiteral("summary");
-    return b;
+    return spreadSummaryBox(daySummary({{{loc("rpdfTotalAmount"), amountText(report.totalMoneyIn - report.totalMoneyOut), Qt::black},
+                                         {loc("rpdfMoneyIn"), amountText(report.totalMoneyIn), green()},
+                                         {loc("rpdfMoneyOut"), amountText(report.totalMoneyOut), red()}}}),
+                            theme);
 }
 
 } // namespace
@@ -64,12 +42,7 @@ std::vector<BlockPtr> dayBookReportPage(const PageHeading& heading, const DayBoo
                                              {loc("rpdfColDescription"), 1, L, L},  {loc("rpdfColPaymentMode"), 1, C, C},
                                              {loc("rpdfColBillAmount"), 1, R, R},   {loc("rpdfColDebit"), 1, R, R},
                                              {loc("rpdfColCredit"), 1, R, R},       {loc("rpdfColBalance"), 1, R, R}};
-    TableLook look;
-    look.repeatHeader = true;
-    look.contentWidths = true;
-    look.minRowHeight = 25;
-    look.cells.padX = 5;
-    look.cells.padY = 5;
+    const TableLook look = dayTableLook();
     std::vector<CellRow> rows;
     rows.reserve(report.entries.size() + 1);
     for (const DayBookTransactionItem& e : report.entries)
@@ -83,11 +56,7 @@ std::vector<BlockPtr> dayBookReportPage(const PageHeading& heading, const DayBoo
                            {QString(), QString(), QString(), QString(), QString(), QString(), loc("rpdfTotal"),
                             amountText(report.totalMoneyOut), amountText(report.totalMoneyIn), QString()},
                            look.cells));
-    auto header = pdfkit::named(pdfkit::column({headerBlock(heading), pdfkit::space(10),
-                                                pdfkit::named(pdfkit::text(locFormat("rpdfDateLine", {dateText(report.date)}),
-                                                                           style(11, true, darkText())),
-                                                              QStringLiteral("dateLine"))}),
-                                QStringLiteral("dayBookHeader"));
+    auto header = dayHeader(heading, report.date, QStringLiteral("dayBookHeader"));
     return {header, pdfkit::space(10), summary(report, heading.theme), pdfkit::space(15), table(columns, std::move(rows), look, heading.theme)};
 }
 

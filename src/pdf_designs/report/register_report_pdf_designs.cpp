@@ -56,6 +56,7 @@ std::vector<ColumnSpec> lineColumns(bool sale)
             {loc("rpdfColPaymentMode"), 1.0, C, C}};
 }
 
+
 template <typename Row>
 CellRow lineRow(const std::vector<ColumnSpec>& columns, const Row& r, const QString& number, const CellLook& look)
 {
@@ -189,6 +190,7 @@ std::vector<BlockPtr> billPage(const PageHeading& heading, const Period& period,
         const auto columns = billColumns(sale);
         TableLook look;
         look.cells = billLook();
+        look.keepWords = true;
         std::vector<CellRow> cells;
         cells.reserve(rows.size());
         for (const Row& r : rows) {
@@ -232,6 +234,7 @@ std::vector<BlockPtr> saleReportPage(const PageHeading& heading, const Period& p
         return standardPage(headerBlock(heading), periodBox(period.from, period.to, theme), emptyBox(loc("rpdfNoSaleData")), nullptr);
     const auto columns = lineColumns(true);
     TableLook look;
+    look.keepWords = true;
     std::vector<CellRow> cells;
     cells.reserve(rows.size());
     for (const SaleReportRow& r : rows)
@@ -257,6 +260,7 @@ std::vector<BlockPtr> purchaseReportPage(const PageHeading& heading, const Perio
         return standardPage(headerBlock(heading), periodBox(period.from, period.to, theme), emptyBox(loc("rpdfNoPurchaseData")), nullptr);
     const auto columns = lineColumns(false);
     TableLook look;
+    look.keepWords = true;
     look.cells.headerSize = 8;
     look.cells.bodySize = 7;
     look.cells.padX = 4;

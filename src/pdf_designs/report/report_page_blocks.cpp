@@ -82,7 +82,7 @@ BlockPtr headerBlock(const PageHeading& heading)
     badge->padding(20, heading.badgePaddingY, 20, heading.badgePaddingY).fill(heading.theme.primary).radius(4);
     badge->name = QStringLiteral("titleBadge");
     auto row = std::make_shared<pdfkit::RowBlock>(
-        std::vector<pdfkit::RowBlock::Item>{{pdfkit::column(std::move(lines)), 1, -1}, {pdfkit::space(0, 10), 0, 10}, {badge, 0, -1}}, 0,
+        std::vector<pdfkit::RowBlock::Item>{{pdfkit::column(std::move(lines)), 1, -1}, {pdfkit::space(0, heading.badgeGap), 0, heading.badgeGap}, {badge, 0, -1}}, 0,
         pdfkit::VAlign::Center);
     row->name = QStringLiteral("header");
     return row;
@@ -116,8 +116,10 @@ BlockPtr periodBox(const std::optional<QDateTime>& from, const std::optional<QDa
 
 BlockPtr cell(const QString& text, double size, bool bold, Align align, const CellLook& look, QColor color)
 {
-    auto b = pdfkit::box(pdfkit::text(text, style(size, bold, color.isValid() ? color : darkText()), align));
-    b->padding(look.padX, look.padY, look.padX, look.padY).childVAlign(pdfkit::VAlign::Center);
+    const TextStyle s = style(size, bold, color.isValid() ? color : darkText());
+    auto b = look.placedText ? pdfkit::box(pdfkit::column({pdfkit::box(pdfkit::text(text, s, Align::Left))}, 0, align))
+                             : pdfkit::box(pdfkit::text(text, s, align));
+    b->padding(look.padX, look.padY, look.padX, look.padY).childVAlign(look.vAlign);
     return b;
 }
 
@@ -130,7 +132,7 @@ BlockPtr partyCell(const std::optional<QString>& businessName, const QString& pa
         lines.push_back(pdfkit::text(partyName, style(look.partySubSize, false, greyText())));
     }
     auto b = pdfkit::box(pdfkit::column(std::move(lines)));
-    b->padding(look.padX, look.padY, look.padX, look.padY).childVAlign(pdfkit::VAlign::Center);
+    b->padding(look.padX, look.padY, look.padX, look.padY).childVAlign(look.vAlign);
     b->name = QStringLiteral("partyCell");
     return b;
 }
@@ -148,7 +150,7 @@ std::shared_ptr<pdfkit::TableBlock> table(const std::vector<ColumnSpec>& columns
     if (headerLook.headerPad >= 0)
         headerLook.padX = headerLook.padY = headerLook.headerPad;
     for (const ColumnSpec& c : columns) {
-        widths.push_back({c.flex, c.fixed, look.contentWidths && c.fixed < 0});
+        widths.push_back({c.flex, c.fixed, look.contentWidths && c.fixed < 0, look.keepWords});
         header.cells.push_back({cell(c.header, look.cells.headerSize, true, c.headerAlign, headerLook), c.headerAlign});
     }
     std::vector<pdfkit::TableBlock::Row> all;

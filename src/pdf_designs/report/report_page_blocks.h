@@ -44,6 +44,7 @@ struct PageHeading {
     QString title;     // the badge
     ReportTheme theme;
     double badgePaddingY = 12; // the title badge's inner space above and below the title
+    double badgeGap = 10; // the least room between the company block and the badge
 };
 
 // Row of the company block (left) and the title badge (right).
@@ -65,6 +66,10 @@ struct CellLook {
     double partySize = 8;    // the party cell's first line
     double partySubSize = 7; // its grey second line
     double headerPad = -1;   // the header cells' padding on every side (-1: as the body's)
+    // The text keeps its lines left-aligned while the cell places the text block left, centred
+    // or right (a wrapped text does not take the column's alignment).
+    bool placedText = false;
+    pdfkit::VAlign vAlign = pdfkit::VAlign::Center; // where the content stands in its row
 };
 
 struct ColumnSpec {
@@ -94,6 +99,8 @@ struct TableLook {
     bool headerRow = true;      // false: body rows only (a table cut into pieces under one header)
     QColor evenFill, oddFill;   // body row fills by position from 0 (invalid: none)
     double lineWidth = 0.5;     // of every line of the table
+    // Every column at least as wide as its widest word: amounts, dates and numbers never break.
+    bool keepWords = false;
 };
 
 // The table over the content width: the header row (theme light fill) then the body rows.

@@ -4,6 +4,12 @@
 #include "db/repositories/state_repository.h"
 #include "generated/app_localizations.h"
 #include "pdf_designs/report/day_book_report_pdf_design.h"
+#include "pdf_designs/report/expense_report_pdf_designs.h"
+#include "pdf_designs/report/gst_rate_report_pdf_design.h"
+#include "pdf_designs/report/gstr1_report_pdf_design.h"
+#include "pdf_designs/report/pos_report_design/pos_report_pdf_designs.h"
+#include "pdf_designs/report/product_pl_report_pdf_design.h"
+#include "pdf_designs/report/sale_return_report_pdf_design.h"
 #include "pdf_designs/report/party_statement_report_pdf_design.h"
 #include "pdf_designs/report/register_report_pdf_designs.h"
 #include "service_locator.h"
@@ -55,6 +61,29 @@ ReportPdfEntry entry(ReportType type, const char* prefix, bool landscape, const 
                           }};
 }
 
+// An entry whose design takes the one object the holder put into the document (a whole report,
+// or the day's rows with their date).
+template <typename Source>
+ReportPdfEntry sourcedEntry(ReportType type, const char* prefix, bool landscape, const char* name, const char* logLine, const char* titleKey,
+                            std::vector<pdfkit::BlockPtr> (*page)(const report_pdf::PageHeading&, const Source&))
+{
+    return ReportPdfEntry{type,
+                          QString::fromLatin1(prefix),
+                          landscape,
+                          QString::fromUtf8(name),
+                          QString::fromLatin1(logLine),
+                          reportSectionKey(type),
+                          titleKey,
+                          false,
+                          [page](const report_pdf::PageHeading& heading,
+                                 const ReportDocument& document) -> std::optional<std::vector<pdfkit::BlockPtr>> {
+                              const auto* source = std::any_cast<Source>(&document.source);
+                              if (!source)
+                                  return std::nullopt;
+                              return page(heading, *source);
+                          }};
+}
+
 int rowCount(const ReportDocument& document)
 {
     int n = 0;
@@ -96,6 +125,36 @@ const std::vector<ReportPdfEntry>& reportPdfEntries()
     static const std::vector<ReportPdfEntry> entries = [] {
         using namespace report_pdf;
         std::vector<ReportPdfEntry> e;
+        // Sale return, profit and loss, GST, expense and point-of-sale reports.
+        e.push_back(entry<SaleReturnReportRow>(ReportType::salesReturn, "sale_return_report_", false, "Sale Return Report",
+                                               "[Party] PdfRepository generateSaleReturnReportPdf", "rpd2TitleSaleReturn",
+                                               &saleReturnReportPage));
+        e.push_back(entry<ProductPLReportRow>(ReportType::productPLReport, "product_pl_report_", true, "Product P&L Report",
+                                              "[Report] PdfRepository generateProductPLReportPdf", "rpd2TitleProductPl",
+                                              &productPLReportPage));
+        e.push_back(sourcedEntry<Gstr1Report>(ReportType::gstr1, "gstr1_report_", true, "GSTR1 Report",
+                                              "[Report] PdfRepository generateGstr1ReportPdf", "rpd2TitleGstr1", &gstr1ReportPage));
+        e.push_back(sourcedEntry<GstRateReport>(ReportType::gstrRateReport, "gst_rate_report_", true, "GST Rate Report",
+                                                "[Report] PdfRepository generateGstRateReportPdf", "rpd2TitleGstRate", &gstRateReportPage));
+        e.push_back(entry<ExpanseCategoryReportRow>(ReportType::expenseCategoryReport, "expense_category_report_", false,
+                                                    "Expense Category Report", "[Report] PdfRepository generateExpanseCategoryReportPdf",
+                                                    "rpd2TitleExpenseCategory", &expenseCategoryReportPage));
+        e.push_back(entry<ExpanseTransactionReportRow>(ReportType::expenseTransactionReport, "expense_transaction_report_", false,
+                                                       "Expense Transaction Report",
+                                                       "[Report] PdfRepository generateExpanseTransactionReportPdf",
+                                                       "rpd2TitleExpenseTransaction", &expenseTransactionReportPage));
+        e.push_back(sourcedEntry<PosDayRows>(ReportType::counterWiseSales, "counter_wise_sales_report_", true, "Counter Wise Sales Report",
+                                             "[Report] PdfRepository generateCounterWiseSalesReportPdf", "rpd2TitleCounterWise",
+                                             &counterWiseSalesReportPage));
+        e.push_back(sourcedEntry<PosDaySummary>(ReportType::dailySalesSummary, "daily_sales_report_", false, "Daily Sales POS Report",
+                                                "[Report] PdfRepository generateDailySalesReportPdf", "rpd2TitleDailySales",
+                                                &dailySalesReportPage));
+        e.push_back(sourcedEntry<PosDayRows>(ReportType::taxSummaryReport, "tax_summary_report_", false, "Tax Summary Report",
+                                             "[Report] PdfRepository generateTaxSummaryReportPdf", "rpd2TitleTaxSummary",
+                                             &taxSummaryReportPage));
+        e.push_back(sourcedEntry<PosDayRows>(ReportType::paymentModeReport, "payment_mode_report_", false, "Payment Mode Report",
+                                             "[Report] PdfRepository generatePaymentModeReportPdf", "rpd2TitlePaymentMode",
+                                             &paymentModeReportPage));
         e.push_back(entry<InvoiceReportRow>(ReportType::invoiceReport, "invoice_report_", true, "Invoice Report",
                                             "[Report] PdfRepository generateInvoiceReportPdf", "rpdfTitleInvoice", &invoiceReportPage));
         e.push_back(entry<PurchaseBillReportRow>(ReportType::purchaseBillReport, "purchase_bill_report_", true, "Purchase Bill Report",

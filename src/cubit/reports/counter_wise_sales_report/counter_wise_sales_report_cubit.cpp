@@ -1,6 +1,7 @@
 #include "cubit/reports/counter_wise_sales_report/counter_wise_sales_report_cubit.h"
 
 #include "cubit/reports/pos_report_support.h"
+#include "pdf_designs/report/pos_report_design/pos_report_pdf_designs.h"
 #include "db/repositories/sale_repository.h"
 #include "generated/app_localizations.h"
 
@@ -89,6 +90,7 @@ reports::ReportDocument CounterWiseSalesReportCubit::documentOf(const CounterWis
                     pos_reports::columnTotal(loaded.data, QStringLiteral("taxAmount")),
                     pos_reports::columnTotal(loaded.data, QStringLiteral("refunds"))};
     d.tables.push_back(std::move(table));
+    d.source = report_pdf::PosDayRows{loaded.data, loaded.date};
     return d;
 }
 

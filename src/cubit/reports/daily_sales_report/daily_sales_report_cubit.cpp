@@ -1,6 +1,7 @@
 #include "cubit/reports/daily_sales_report/daily_sales_report_cubit.h"
 
 #include "cubit/reports/pos_report_support.h"
+#include "pdf_designs/report/pos_report_design/pos_report_pdf_designs.h"
 #include "db/repositories/sale_repository.h"
 #include "generated/app_localizations.h"
 
@@ -61,6 +62,7 @@ reports::ReportDocument DailySalesReportCubit::documentOf(const DailySalesReport
     figure("posRptFinalSalesTotal", "finalSalesTotal");
     figure("posRptOpeningCash", "openingCash");
     figure("posRptClosingCash", "closingCash");
+    d.source = report_pdf::PosDaySummary{loaded.data, loaded.date};
     return d;
 }
 

@@ -1,6 +1,7 @@
 #include "cubit/reports/payment_mode_report/payment_mode_report_cubit.h"
 
 #include "cubit/reports/pos_report_support.h"
+#include "pdf_designs/report/pos_report_design/pos_report_pdf_designs.h"
 #include "db/repositories/account_transaction_repository.h"
 #include "generated/app_localizations.h"
 #include "utils/amounts/amount_text.h"
@@ -79,6 +80,7 @@ reports::ReportDocument PaymentModeReportCubit::documentOf(const PaymentModeRepo
     d.summary.emplace_back(loc("posRptTotalCollected"), collected);
     d.summary.emplace_back(loc("posRptTotalRefunds"), refunded);
     d.summary.emplace_back(loc("posRptNetAmount"), amounts::roundTo(collected - refunded, 2));
+    d.source = report_pdf::PosDayRows{loaded.data, loaded.date};
     return d;
 }
 

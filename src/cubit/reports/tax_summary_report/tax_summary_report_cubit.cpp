@@ -1,6 +1,7 @@
 #include "cubit/reports/tax_summary_report/tax_summary_report_cubit.h"
 
 #include "cubit/reports/pos_report_support.h"
+#include "pdf_designs/report/pos_report_design/pos_report_pdf_designs.h"
 #include "db/repositories/sale_repository.h"
 #include "generated/app_localizations.h"
 
@@ -66,6 +67,7 @@ reports::ReportDocument TaxSummaryReportCubit::documentOf(const TaxSummaryReport
                     pos_reports::columnTotal(loaded.data, QStringLiteral("exemptSalesAmount")),
                     pos_reports::columnTotal(loaded.data, QStringLiteral("totalSalesIncludingTax"))};
     d.tables.push_back(std::move(table));
+    d.source = report_pdf::PosDayRows{loaded.data, loaded.date};
     return d;
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "pdf_designs/report/report_page_blocks.h"
+
+#include <QDate>
+#include <QVariantMap>
+
+#include <vector>
+
+// The four point-of-sale reports of one day: counter-wise sales, the daily sales summary, the
+// tax summary and the payment modes. Each page has the header with the date line, a box of
+// figures and the table of the day (or one grey line when the day has no rows). Rows are the
+// maps the point-of-sale queries give, in their order.
+namespace report_pdf {
+
+// What the holders of the counter-wise, tax summary and payment mode reports hand the writer.
+struct PosDayRows {
+    std::vector<QVariantMap> rows;
+    QDate date;
+};
+
+// What the daily sales holder hands the writer: the day's summary of eleven keys.
+struct PosDaySummary {
+    QVariantMap summary;
+    QDate date;
+};
+
+std::vector<pdfkit::BlockPtr> counterWiseSalesReportPage(const PageHeading& heading, const PosDayRows& day);
+// Throws std::runtime_error when a key of the summary is missing or not a number.
+std::vector<pdfkit::BlockPtr> dailySalesReportPage(const PageHeading& heading, const PosDaySummary& day);
+std::vector<pdfkit::BlockPtr> taxSummaryReportPage(const PageHeading& heading, const PosDayRows& day);
+std::vector<pdfkit::BlockPtr> paymentModeReportPage(const PageHeading& heading, const PosDayRows& day);
+
+// A tax rate as its shortest decimal text with at least one decimal, then "%": 18.0%, 12.5%.
+QString posTaxRateText(double rate);
+
+} // namespace report_pdf

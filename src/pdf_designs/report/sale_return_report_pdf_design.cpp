@@ -1,0 +1,67 @@
+#include "pdf_designs/report/sale_return_report_pdf_design.h"
+
+#include "generated/app_localizations.h"
+#include "pdf_designs/report/report_figure_blocks.h"
+
+namespace report_pdf {
+
+using pdfkit::Align;
+using pdfkit::BlockPtr;
+
+namespace {
+
+std::vector<ColumnSpec> columns()
+{
+    const Align L = Align::Left, C = Align::Center, R = Align::Right;
+    return {{loc("rpdfColSrNo"), 0.8, L, C},
+            {loc("rpd2ColReturnDate"), 1.5, C, C},
+            {loc("rpdfColCustomerName"), 2.0, L, L},
+            {loc("rpd2ColReturnNo"), 1.5, C, C},
+            {loc("rpd2ColOriginalInvoiceNo"), 1.5, C, C},
+            {loc("rpd2ColOriginalInvoiceDate"), 1.5, C, C},
+            {loc("rpdfColItemName"), 2.0, L, L},
+            {loc("rpdfColQuantity"), 1.2, C, C},
+            {loc("rpd2ColAmount"), 1.5, R, R},
+            {loc("rpdfColGstPercent"), 1.0, C, C},
+            {loc("rpd2ColTotalRefund"), 1.5, R, R}};
+}
+
+} // namespace
+
+std::vector<BlockPtr> saleReturnReportPage(const PageHeading& heading, const Period& period, const std::vector<SaleReturnReportRow>& rows)
+{
+    const ReportTheme& theme = heading.theme;
+    if (rows.empty())
+        return standardPage(headerBlock(heading), periodBox(period.from, period.to, theme), emptyBox(loc("rpd2NoSaleReturnData")),
+                            pdfkit::empty());
+    const auto cols = columns();
+    TableLook look;
+    look.cells.placedText = true;
+    look.keepWords = true;
+    std::vector<CellRow> cells;
+    cells.reserve(rows.size());
+    double quantity = 0, amount = 0, refund = 0;
+    for (const SaleReturnReportRow& r : rows) {
+        CellRow row = textRow(cols,
+                              {QString::number(r.srNo), dateText(r.returnDate), QString(), r.returnNo,
+                               r.originalInvoiceNo.isEmpty() ? QStringLiteral("-") : r.originalInvoiceNo,
+                               r.originalInvoiceDate ? dateText(*r.originalInvoiceDate) : QStringLiteral("-"), r.itemName, fixed2(r.quantity),
+                               amountText(r.amount), percentText(r.gstPercent), QString()},
+                              look.cells);
+        row[2] = partyCell(r.businessName, r.partyName, look.cells);
+        row[10] = cell(amountText(r.totalRefund), look.cells.bodySize, false, Align::Right, look.cells, red());
+        cells.push_back(std::move(row));
+        quantity += r.quantity;
+        amount += r.amount;
+        refund += r.totalRefund;
+    }
+    SpreadSummary summary;
+    summary.rows = {{{loc("rpd2TotalReturns"), QString::number(rows.size()), {}},
+                     {loc("rpdfTotalQuantity"), fixed2(quantity), {}},
+                     {loc("rpdfTotalAmount"), amountText(amount), {}},
+                     {loc("rpd2ColTotalRefund"), amountText(refund), red()}}};
+    return standardPage(headerBlock(heading), periodBox(period.from, period.to, theme), table(cols, std::move(cells), look, theme),
+                        spreadSummaryBox(summary, theme));
+}
+
+} // namespace report_pdf

@@ -1,0 +1,402 @@
+#include "report_pdf_command.h"
+
+#include "cubit/reports/report_support.h"
+#include "db/repositories/company_repository.h"
+#include "models/report_models/gst_rate_report.h"
+#include "models/reports_model/expanse_category_report_row.h"
+#include "models/reports_model/expanse_transaction_report_row.h"
+#include "models/reports_model/product_pl_report_row.h"
+#include "models/reports_model/sale_return_report_row.h"
+#include "pdf_designs/report/pos_report_design/pos_report_pdf_designs.h"
+#include "service_locator.h"
+#include "services/pdf/pdf_repository.h"
+#include "services/reports/generic_report_file_writer.h"
+#include "services/reports/report_pdf_frame.h"
+#include "services/session_manager.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <functional>
+#include <map>
+#include <stdexcept>
+
+namespace report_pdf_command {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Unreadable inputs (exit 2).
+struct BadInput : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+QString text(const Json& j, const char* key)
+{
+    const auto it = j.find(key);
+    if (it == j.end() || it->is_null())
+        return QString();
+    if (!it->is_string())
+        throw BadInput(std::string("\"") + key + "\" must be a text");
+    return QString::fromStdString(it->get<std::string>());
+}
+
+std::optional<QString> optionalText(const Json& j, const char* key)
+{
+    if (!j.contains(key) || j[key].is_null())
+        return std::nullopt;
+    return text(j, key);
+}
+
+double number(const Json& j, const char* key)
+{
+    const auto it = j.find(key);
+    if (it == j.end() || it->is_null())
+        return 0.0;
+    if (!it->is_number())
+        throw BadInput(std::string("\"") + key + "\" must be a number");
+    return it->get<double>();
+}
+
+// "yyyy-MM-dd" or "yyyy-MM-ddTHH:mm:ss" (local time); none when absent.
+std::optional<QDateTime> date(const Json& j, const char* key)
+{
+    const QString t = text(j, key);
+    if (t.isEmpty())
+        return std::nullopt;
+    QDateTime d = QDateTime::fromString(t, Qt::ISODate);
+    if (!d.isValid()) {
+        const QDate day = QDate::fromString(t, Qt::ISODate);
+        if (day.isValid())
+            d = QDateTime(day, QTime(0, 0));
+    }
+    if (!d.isValid())
+        throw BadInput(std::string("\"") + key + "\" must be a date as yyyy-MM-dd, not \"" + t.toStdString() + "\"");
+    return d;
+}
+
+const Json& rowsOf(const Json& inputs)
+{
+    if (!inputs.contains("rows") || !inputs["rows"].is_array())
+        throw BadInput("the inputs need \"rows\": a list");
+    return inputs["rows"];
+}
+
+QVariant variantOf(const Json& v)
+{
+    if (v.is_null())
+        return QVariant();
+    if (v.is_boolean())
+        return v.get<bool>();
+    if (v.is_number_integer())
+        return QVariant::fromValue(v.get<qint64>());
+    if (v.is_number())
+        return v.get<double>();
+    if (v.is_string()) {
+        const QString s = QString::fromStdString(v.get<std::string>());
+        static const QRegularExpression day(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}(T\\d{2}:\\d{2}(:\\d{2})?)?$"));
+        if (day.match(s).hasMatch()) {
+            const QDateTime d = s.size() == 10 ? QDateTime(QDate::fromString(s, Qt::ISODate), QTime(0, 0)) : QDateTime::fromString(s, Qt::ISODate);
+            if (d.isValid())
+                return d;
+        }
+        return s;
+    }
+    return QString::fromStdString(v.dump());
+}
+
+QVariantMap mapOf(const Json& row)
+{
+    if (!row.is_object())
+        throw BadInput("every row must be an object");
+    QVariantMap m;
+    for (auto it = row.begin(); it != row.end(); ++it)
+        m.insert(QString::fromStdString(it.key()), variantOf(it.value()));
+    return m;
+}
+
+// The sums of every number field over the rows, in the order the fields first appear.
+Json numberSums(const Json& rows)
+{
+    Json sums = Json::object();
+    for (const Json& r : rows)
+        if (r.is_object())
+            for (auto it = r.begin(); it != r.end(); ++it)
+                if (it.value().is_number())
+                    sums[it.key()] = sums.value(it.key(), 0.0) + it.value().get<double>();
+    return sums;
+}
+
+struct Built {
+    reports::ReportDocument document;
+    int rows = 0;
+    Json totals;
+};
+
+void period(reports::ReportDocument& d, const Json& inputs)
+{
+    d.from = date(inputs, "from");
+    d.to = date(inputs, "to");
+}
+
+QDate dayOf(const Json& inputs)
+{
+    const std::optional<QDateTime> d = date(inputs, "date");
+    if (!d)
+        throw BadInput("the inputs need \"date\": the report's day as yyyy-MM-dd");
+    return d->date();
+}
+
+using Reader = std::function<Built(const Json&)>;
+
+Built dayRows(ReportType type, const Json& inputs)
+{
+    Built b;
+    b.document.type = type;
+    report_pdf::PosDayRows day;
+    day.date = dayOf(inputs);
+    for (const Json& r : rowsOf(inputs))
+        day.rows.push_back(mapOf(r));
+    b.rows = int(day.rows.size());
+    b.totals = numberSums(rowsOf(inputs));
+    b.document.source = std::move(day);
+    return b;
+}
+
+const std::map<ReportType, Reader>& readers()
+{
+    static const std::map<ReportType, Reader> table = {
+        {ReportType::salesReturn,
+         [](const Json& inputs) {
+             Built b;
+             b.document.type = ReportType::salesReturn;
+             period(b.document, inputs);
+             std::vector<SaleReturnReportRow> rows;
+             for (const Json& j : rowsOf(inputs)) {
+                 SaleReturnReportRow r;
+                 r.srNo = qint64(number(j, "serialNo"));
+                 r.returnDate = date(j, "returnDate").value_or(QDateTime());
+                 r.partyName = text(j, "partyName");
+                 r.businessName = optionalText(j, "businessName");
+                 r.returnNo = text(j, "returnNo");
+                 r.originalInvoiceNo = text(j, "originalInvoiceNo");
+                 r.originalInvoiceDate = date(j, "originalInvoiceDate");
+                 r.itemName = text(j, "itemName");
+                 r.description = text(j, "description");
+                 r.quantity = number(j, "quantity");
+                 r.amount = number(j, "amount");
+                 r.gstPercent = number(j, "gstPercent");
+                 r.totalRefund = number(j, "refundAmount");
+                 rows.push_back(std::move(r));
+             }
+             b.rows = int(rows.size());
+             b.totals = numberSums(rowsOf(inputs));
+             b.document.source = std::move(rows);
+             return b;
+         }},
+        {ReportType::productPLReport,
+         [](const Json& inputs) {
+             Built b;
+             b.document.type = ReportType::productPLReport;
+             period(b.document, inputs);
+             std::vector<ProductPLReportRow> rows;
+             for (const Json& j : rowsOf(inputs)) {
+                 ProductPLReportRow r;
+                 r.itemName = text(j, "itemName");
+                 r.currentStock = number(j, "currentStock");
+                 r.purchaseCost = number(j, "purchaseCost");
+                 r.discount = number(j, "discount");
+                 r.totalTax = number(j, "totalTax");
+                 r.saleAmount = number(j, "saleAmount");
+                 r.saleQuantity = number(j, "saleQuantity");
+                 r.netProfit = j.contains("profit") ? number(j, "profit") : r.saleAmount - r.purchaseCost;
+                 rows.push_back(std::move(r));
+             }
+             b.rows = int(rows.size());
+             b.totals = numberSums(rowsOf(inputs));
+             b.document.source = std::move(rows);
+             return b;
+         }},
+        {ReportType::expenseCategoryReport,
+         [](const Json& inputs) {
+             Built b;
+             b.document.type = ReportType::expenseCategoryReport;
+             period(b.document, inputs);
+             std::vector<ExpanseCategoryReportRow> rows;
+             for (const Json& j : rowsOf(inputs))
+                 rows.push_back({text(j, "categoryName"), number(j, "amount")});
+             b.rows = int(rows.size());
+             b.totals = numberSums(rowsOf(inputs));
+             b.document.source = std::move(rows);
+             return b;
+         }},
+        {ReportType::expenseTransactionReport,
+         [](const Json& inputs) {
+             Built b;
+             b.document.type = ReportType::expenseTransactionReport;
+             period(b.document, inputs);
+             std::vector<ExpanseTransactionReportRow> rows;
+             for (const Json& j : rowsOf(inputs)) {
+                 ExpanseTransactionReportRow r;
+                 r.date = date(j, "date").value_or(QDateTime());
+                 r.refNo = text(j, "referenceNo");
+                 r.partyName = text(j, "partyName");
+                 r.categoryName = text(j, "category");
+                 r.totalAmount = number(j, "totalAmount");
+                 r.paymentType = text(j, "paymentType");
+                 r.paidAmount = number(j, "paidAmount");
+                 r.balanceAmount = j.contains("balanceAmount") ? number(j, "balanceAmount") : r.totalAmount - r.paidAmount;
+                 rows.push_back(std::move(r));
+             }
+             b.rows = int(rows.size());
+             b.totals = numberSums(rowsOf(inputs));
+             b.document.source = std::move(rows);
+             return b;
+         }},
+        {ReportType::gstrRateReport,
+         [](const Json& inputs) {
+             Built b;
+             b.document.type = ReportType::gstrRateReport;
+             GstRateReport report;
+             report.fromDate = date(inputs, "from").value_or(QDateTime());
+             report.toDate = date(inputs, "to").value_or(QDateTime());
+             for (const Json& j : rowsOf(inputs)) {
+                 GstRateItem item;
+                 item.taxName = text(j, "taxName");
+                 item.rate = number(j, "rate");
+                 item.sale.taxableAmount = number(j, "saleTaxableAmount");
+                 item.sale.igst = number(j, "saleTax");
+                 item.purchase.taxableAmount = number(j, "purchaseTaxableAmount");
+                 item.purchase.igst = number(j, "purchaseTax");
+                 if (j.contains("invoiceNumbers")) {
+                     if (!j["invoiceNumbers"].is_array())
+                         throw BadInput("\"invoiceNumbers\" must be a list of texts");
+                     for (const Json& n : j["invoiceNumbers"])
+                         item.invoiceNumbers << QString::fromStdString(n.is_string() ? n.get<std::string>() : n.dump());
+                 }
+                 report.totalSale.taxableAmount += item.sale.taxableAmount;
+                 report.totalSale.igst += item.sale.igst;
+                 report.totalPurchase.taxableAmount += item.purchase.taxableAmount;
+                 report.totalPurchase.igst += item.purchase.igst;
+                 report.rateItems.push_back(std::move(item));
+             }
+             b.rows = int(report.rateItems.size());
+             b.totals = Json{{"saleTaxableAmount", report.totalSaleTaxableAmount()},
+                             {"saleTax", report.totalSaleTax()},
+                             {"purchaseTaxableAmount", report.totalPurchaseTaxableAmount()},
+                             {"purchaseTax", report.totalPurchaseTax()}};
+             b.document.source = std::move(report);
+             return b;
+         }},
+        {ReportType::counterWiseSales, [](const Json& inputs) { return dayRows(ReportType::counterWiseSales, inputs); }},
+        {ReportType::taxSummaryReport, [](const Json& inputs) { return dayRows(ReportType::taxSummaryReport, inputs); }},
+        {ReportType::paymentModeReport, [](const Json& inputs) { return dayRows(ReportType::paymentModeReport, inputs); }},
+        {ReportType::dailySalesSummary,
+         [](const Json& inputs) {
+             Built b;
+             b.document.type = ReportType::dailySalesSummary;
+             if (!inputs.contains("summary") || !inputs["summary"].is_object())
+                 throw BadInput("the inputs need \"summary\": the day's figures");
+             report_pdf::PosDaySummary day{mapOf(inputs["summary"]), dayOf(inputs)};
+             b.rows = 1;
+             b.totals = inputs["summary"];
+             b.document.source = std::move(day);
+             return b;
+         }},
+    };
+    return table;
+}
+
+CompanyModel sessionCompany()
+{
+    const std::optional<QString> id = SessionManager::getCompanyId();
+    if (id && !id->isEmpty() && getIt().isRegistered<CompanyRepository>()) {
+        if (std::optional<CompanyModel> company = getIt().get<CompanyRepository>()->getCompanyById(*id))
+            return *company;
+    }
+    CompanyModel none;
+    none.businessName = SessionManager::getCompanyName().value_or(QString());
+    return none;
+}
+
+Output failure(int code, const std::string& message)
+{
+    return Output{code, Json{{"ok", false}, {"error", message}}};
+}
+
+int pageCount(const QByteArray& pdf)
+{
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
+    return int(QString::fromLatin1(pdf).count(page));
+}
+
+} // namespace
+
+bool isCommand(const QString& name)
+{
+    return name == QLatin1String("report-pdf");
+}
+
+QCoro::Task<Output> run(QStringList arguments)
+{
+    if (arguments.size() != 3)
+        co_return failure(2, "report-pdf needs <report> <inputs.json> <out.pdf>");
+    const std::optional<ReportType> type = reportTypeFromName(arguments[0]);
+    if (!type)
+        co_return failure(2, "Unknown report type: " + arguments[0].toStdString());
+    const auto reader = readers().find(*type);
+    if (reader == readers().end() || !reports::reportPdfEntry(*type))
+        co_return failure(2, "report-pdf has no JSON inputs for the report " + arguments[0].toStdString());
+    QFile file(arguments[1]);
+    if (!file.open(QIODevice::ReadOnly))
+        co_return failure(2, "cannot read " + arguments[1].toStdString());
+    const Json inputs = Json::parse(file.readAll().toStdString(), nullptr, false);
+    if (!inputs.is_object())
+        co_return failure(2, arguments[1].toStdString() + " holds no JSON object");
+    Built built;
+    try {
+        built = reader->second(inputs);
+    } catch (const std::exception& e) {
+        co_return failure(2, e.what());
+    }
+    // The right of the report's section, as the export asks it.
+    auto rightTask = reports::mayOpen(reports::reportPdfEntry(*type)->module);
+    const bool allowed = co_await std::move(rightTask);
+    if (!allowed)
+        co_return failure(1, reports::refusedText().toStdString());
+    try {
+        reports::ReportPdfWriter writer(std::make_shared<reports::GenericReportFileWriter>());
+        const QByteArray bytes = writer.render(sessionCompany(), built.document, reports::ReportFileFormat::pdf);
+        const QFileInfo target(arguments[2]);
+        const QString path = PdfRepository::writeFileIn(target.absolutePath(), target.fileName(), bytes);
+        co_return Output{0, Json{{"ok", true},
+                                 {"file", QFileInfo(path).absoluteFilePath().toStdString()},
+                                 {"pages", pageCount(bytes)},
+                                 {"rows", built.rows},
+                                 {"totals", built.totals}}};
+    } catch (const std::exception& e) {
+        co_return failure(1, e.what());
+    }
+}
+
+QString usage()
+{
+    return QStringLiteral(
+        "  report-pdf <report> <inputs.json> <out.pdf>   a report's PDF from the inputs of its PDF entry, as JSON:\n"
+        "         salesReturn: {\"from\", \"to\", \"rows\": [{serialNo, returnDate, partyName, businessName, returnNo,\n"
+        "           originalInvoiceNo, originalInvoiceDate, itemName, description, quantity, amount, gstPercent, refundAmount}]}\n"
+        "         productPLReport: {\"from\", \"to\", \"rows\": [{itemName, currentStock, purchaseCost, discount, totalTax,\n"
+        "           saleAmount, saleQuantity, profit}]}\n"
+        "         expenseCategoryReport: {\"from\", \"to\", \"rows\": [{categoryName, amount}]}\n"
+        "         expenseTransactionReport: {\"from\", \"to\", \"rows\": [{date, referenceNo, partyName, category, totalAmount,\n"
+        "           paymentType, paidAmount, balanceAmount}]}\n"
+        "         gstrRateReport: {\"from\", \"to\", \"rows\": [{taxName, rate, saleTaxableAmount, saleTax,\n"
+        "           purchaseTaxableAmount, purchaseTax, invoiceNumbers: [..]}]}\n"
+        "         counterWiseSales, taxSummaryReport, paymentModeReport: {\"date\", \"rows\": [{the report's keys}]}\n"
+        "         dailySalesSummary: {\"date\", \"summary\": {the eleven keys}}\n"
+        "         dates as yyyy-MM-dd; prints {\"ok\", \"file\", \"pages\", \"rows\", \"totals\"}\n");
+}
+
+} // namespace report_pdf_command
