@@ -22,6 +22,8 @@
 #include "routes/navigator.h"
 
 #include <QApplication>
+#include "theme/app_colors.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -392,3 +394,28 @@ TEST_F(SettingsScreenTest, TheConnectivityStreamReportsChanges)
 }
 
 } // namespace
+
+// The passcode switch has a white knob: at the left end when off, at the right end when on, the
+// track in the theme's colour only when on.
+TEST_F(SettingsScreenTest, ThePasscodeSwitchShowsItsKnobOnTheSideOfItsState)
+{
+    seedCompanies();
+    seedUser(true);
+    signIn();
+    SettingsScreen* screen = openSettings();
+    ASSERT_TRUE(screen);
+    QCheckBox* sw = screen->passcodeSwitch();
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        sw->setChecked(on);
+        const QImage image = sw->grab().toImage();
+        const int y = image.height() / 2;
+        const int left = image.height() / 2;
+        const int right = image.width() - image.height() / 2;
+        const QColor knob = image.pixelColor(on ? right : left, y);
+        const QColor track = image.pixelColor(on ? left : right, y);
+        EXPECT_EQ(knob, QColor(Qt::white));
+        EXPECT_NE(track, QColor(Qt::white));
+        EXPECT_EQ(track, on ? AppColors::primaryBlue : AppColors::border) << track.name().toStdString();
+    }
+}

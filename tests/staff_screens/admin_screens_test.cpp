@@ -435,3 +435,32 @@ TEST_F(AdminScreensTest, TheStaffAndRoleFormFieldsAreSingleLineBoxes)
     delete staffForm;
     delete roleForm;
 }
+
+// A member's devices carry the remove button only for a user who may edit staff.
+TEST_F(AdminScreensTest, DeviceRemovalIsOfferedOnlyWithTheRightToEditStaff)
+{
+    const struct {
+        const char* name;
+        QStringList granted;
+        bool offered;
+    } cases[] = {
+        {"view only", {QStringLiteral("view_user")}, false},
+        {"view and edit", {QStringLiteral("view_user"), QStringLiteral("edit_user")}, true},
+    };
+    window.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        database->customStatement(QStringLiteral("DELETE FROM role_permissions"));
+        becomeStaff(c.granted);
+        auto* panel = new WidgetStaffListDesktop(&window);
+        panel->resize(1100, 700);
+        panel->show();
+        QTRY_VERIFY(panel->rowOf(kMeena));
+        QTRY_COMPARE(panel->deviceArea()->findChildren<QLabel*>(QStringLiteral("deviceName")).size(), 2);
+        const auto buttons = panel->deviceArea()->findChildren<QToolButton*>(QStringLiteral("removeDevice"));
+        ASSERT_EQ(buttons.size(), 2);
+        for (auto* b : buttons)
+            EXPECT_EQ(b->isVisible(), c.offered);
+        delete panel;
+    }
+}

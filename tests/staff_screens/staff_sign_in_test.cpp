@@ -16,7 +16,7 @@ using nlohmann::ordered_json;
 
 // A staff member the owner adds on the staff screen signs in with the member's own phone at the
 // stand-in, as a "staff" account, and the first pull brings the member's record (naming that
-// account) and the grants of the member's role.
+// account), the member's company link and the grants of the member's role.
 class StaffSignInTest : public AdminTest {
 protected:
     void SetUp() override
@@ -128,6 +128,11 @@ TEST_F(StaffSignInTest, AStaffMemberAddedOnTheStaffScreenSignsInWithTheRolesRigh
     EXPECT_EQ(grant.value("role_id", std::string()), "packer");
     EXPECT_EQ(grant.value("module_id", std::string()), moduleIds.value(QStringLiteral("view_user")).toStdString());
     EXPECT_TRUE(grant.value("is_active", false));
+    const ordered_json link = find(pulled["staffCompaniesUpdated"], kiran + QStringLiteral("@") + kCompany);
+    ASSERT_TRUE(link.is_object()) << pulled.dump();
+    EXPECT_EQ(link.value("staff_id", std::string()), kiran.toStdString());
+    EXPECT_EQ(link.value("company_id", std::string()), kCompany.toStdString());
+    EXPECT_TRUE(link.value("is_active", false));
 
     // The member's own device is the one the owner sees under the member.
     SessionManager::saveSession(ownerToken, kCompany, kUser, QStringLiteral("Shree Traders"));

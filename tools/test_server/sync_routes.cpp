@@ -61,7 +61,7 @@ const struct {
     const char* type;
     const char* key;
 } kExtraPullKeys[] = {{"item_wholesale_price", "wholesaleUpdated"}, {"warehouses_item", "warehouseItemUpdated"},
-                      {"role_permission", "rolePermissionsUpdated"}, {"conflict", nullptr}, {"activity_log", nullptr}};
+                      {"role_permission", "rolePermissionsUpdated"}, {"staff_company", "staffCompaniesUpdated"}, {"conflict", nullptr}, {"activity_log", nullptr}};
 
 QString text(const ordered_json& v)
 {
@@ -358,6 +358,28 @@ ServerReply syncRoute(TestServer& server, const Resource& res, const ServerReque
             for (const auto& grant : listOf(body, "role_permissions"))
                 putPart(server, "role_permission", grant, *request.auth);
         });
+    // A member's companies are pulled as links of their own, so the member's device lists the member.
+    if (answer.status == 200 && QLatin1String(res.type) == QLatin1String("staff")) {
+        QStringList companies;
+        for (const auto& c : listOf(body, "company_ids"))
+            if (c.is_string())
+                companies << text(c);
+        if (companies.isEmpty())
+            companies << text(member(record, "company_id"));
+        const QString staffId = text(member(record, "id"));
+        server.store().transaction([&] {
+            for (const QString& companyId : companies)
+                putPart(server, "staff_company",
+                        ordered_json{{"id", (staffId + QLatin1Char('@') + companyId).toStdString()},
+                                     {"staff_id", staffId.toStdString()},
+                                     {"company_id", companyId.toStdString()},
+                                     {"is_active", true},
+                                     {"created_at", member(record, "created_at")},
+                                     {"updated_at", member(record, "updated_at")},
+                                     {"deleted_at", member(record, "deleted_at")}},
+                        *request.auth);
+        });
+    }
     if (answer.status == 200 && QLatin1String(res.type) == QLatin1String("item"))
         storeItemParts(server, body, *request.auth);
     if (answer.status == 200 && movesStock(res))

@@ -51,6 +51,38 @@
 
 namespace {
 
+// An on/off switch: a rounded track with a white knob, left when off, right when on.
+class SwitchBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+    QSize sizeHint() const override { return {44, 24}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
+        QColor colour = isChecked() ? AppColors::primaryBlue : AppColors::border;
+        if (!isEnabled())
+            colour.setAlpha(120);
+        p.setBrush(colour);
+        p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+        const qreal knob = track.height() - 4;
+        const qreal x = isChecked() ? track.right() - 2 - knob : track.left() + 2;
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
+        if (hasFocus()) {
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(AppColors::primaryBlue.lighter(150), 1.5));
+            p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), height() / 2.0, height() / 2.0);
+        }
+    }
+};
+
 struct Language {
     const char* code;
     const char* ownName;
@@ -390,13 +422,10 @@ QWidget* SettingsScreen::buildPage()
     sd->setStyleSheet(QStringLiteral("color:%1;border:none;").arg(cssColor(AppColors::textGrey)));
     texts->addWidget(sd);
     sr->addLayout(texts, 1);
-    m_passcodeSwitch = new QCheckBox(switchRow);
+    m_passcodeSwitch = new SwitchBox(switchRow);
     m_passcodeSwitch->setObjectName(QStringLiteral("settingsPasscodeSwitch"));
     m_passcodeSwitch->setCursor(Qt::PointingHandCursor);
-    m_passcodeSwitch->setStyleSheet(QStringLiteral(
-        "QCheckBox::indicator{width:40px;height:22px;border-radius:11px;background:%1;}"
-        "QCheckBox::indicator:checked{background:%2;}")
-                                        .arg(cssColor(AppColors::border), cssColor(AppColors::primaryBlue)));
+    m_passcodeSwitch->setFixedSize(44, 24);
     // The switch follows the stored record; a click asks for the change.
     connect(m_passcodeSwitch, &QCheckBox::clicked, this, [this](bool on) {
         const SettingsModel* record = shownRecord(m_settings->state());

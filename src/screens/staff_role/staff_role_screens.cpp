@@ -437,6 +437,8 @@ void WidgetStaffListDesktop::renderDevices()
             if (self)
                 self->removeDevice(id, record);
         });
+        // Only a user who may edit staff signs a member's device out; others see the list alone.
+        remove->setVisible(m_mayEdit);
         h->addWidget(remove);
         col->addWidget(item);
     }
