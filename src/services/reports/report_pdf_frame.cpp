@@ -1,4 +1,5 @@
 #include "services/reports/report_pdf_frame.h"
+#include "utils/worker_thread.h"
 
 #include "cubit/reports/report_support.h"
 #include "db/repositories/state_repository.h"
@@ -18,11 +19,9 @@
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 
-#include <QCoro/QCoroThread>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QThread>
 
 #include <any>
 #include <exception>
@@ -317,21 +316,17 @@ QCoro::Task<ReportFileOutcome> ReportPdfWriter::write(CompanyModel company, Repo
             error = std::current_exception();
         }
         if (!error) {
-            std::unique_ptr<QThread> worker(QThread::create([&] {
-                try {
-                    const auto paged = layout(company, document, stateName, theme);
-                    if (!paged)
-                        throw std::runtime_error("the report carries no rows of its kind");
-                    bytes = pdfkit::renderPdf(*paged, QString());
-                } catch (...) {
-                    error = std::current_exception();
-                }
-            }));
-            worker->start();
-            auto watched = qCoro(worker.get());
-            auto finished = watched.waitForFinished(std::chrono::milliseconds(-1));
-            co_await std::move(finished);
-            worker->wait();
+            auto building = runOnWorkerThread([&] {
+                const auto paged = layout(company, document, stateName, theme);
+                if (!paged)
+                    throw std::runtime_error("the report carries no rows of its kind");
+                bytes = pdfkit::renderPdf(*paged, QString());
+            });
+            try {
+                co_await std::move(building);
+            } catch (...) {
+                error = std::current_exception();
+            }
         }
         if (error)
             throw failed(causeOf(error));

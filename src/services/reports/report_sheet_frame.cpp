@@ -1,4 +1,5 @@
 #include "services/reports/report_sheet_frame.h"
+#include "utils/worker_thread.h"
 
 #include "cubit/reports/report_support.h"
 #include "db/repositories/state_repository.h"
@@ -15,9 +16,7 @@
 #include "sheet_designs/report/stock_sheet_designs.h"
 #include "utils/logger/logger.h"
 
-#include <QCoro/QCoroThread>
 #include <QDateTime>
-#include <QThread>
 
 #include <any>
 #include <exception>
@@ -349,18 +348,12 @@ QCoro::Task<ReportFileOutcome> ReportSheetWriter::write(CompanyModel company, Re
             error = std::current_exception();
         }
         if (!error) {
-            std::unique_ptr<QThread> worker(QThread::create([&] {
-                try {
-                    bytes = build(e, context, document, format);
-                } catch (...) {
-                    error = std::current_exception();
-                }
-            }));
-            worker->start();
-            auto watched = qCoro(worker.get());
-            auto finished = watched.waitForFinished(std::chrono::milliseconds(-1));
-            co_await std::move(finished);
-            worker->wait();
+            auto building = runOnWorkerThread([&] { bytes = build(e, context, document, format); });
+            try {
+                co_await std::move(building);
+            } catch (...) {
+                error = std::current_exception();
+            }
         }
         if (error)
             throw failed(causeOf(error));

@@ -33,10 +33,6 @@ const QStringList kTitles = {QStringLiteral("Date"),         QStringLiteral("Vou
                              QStringLiteral("Bill Amount"),  QStringLiteral("Debit"),        QStringLiteral("Credit"),
                              QStringLiteral("Balance")};
 
-QString known(const std::optional<QString>& text)
-{
-    return text ? *text : QString();
-}
 
 void amountCell(sheets::Sheet& sheet, int row, int column, double value, const QString& format = sheets::kAmountFormat)
 {
@@ -49,19 +45,7 @@ void amountCell(sheets::Sheet& sheet, int row, int column, double value, const Q
 void dayBookReportCsv(const sheets::SheetContext& context, const DayBookReport& report, sheets::CsvText& out)
 {
     out = sheets::CsvText(true);
-    const CompanyModel& c = context.company;
-    out.line(c.businessName);
-    if (!known(c.location).isEmpty())
-        out.line(*c.location);
-    if (!context.stateName.isEmpty())
-        out.line(context.stateName);
-    if (!known(c.phoneNo).isEmpty())
-        out.line(QStringLiteral("Phone no: ") + *c.phoneNo);
-    if (!known(c.email).isEmpty())
-        out.line(QStringLiteral("Email: ") + *c.email);
-    if (!known(c.gstin).isEmpty())
-        out.line(QStringLiteral("GSTIN: ") + *c.gstin);
-    out.emptyLine();
+    sheets::csvCompanyLines(out, context, context.company.businessName, QStringLiteral(": "));
     out.line(QStringLiteral("Day Book Report"));
     out.line(QStringLiteral("Date: ") + sheets::dateText(report.date));
     out.emptyLine();

@@ -46,19 +46,7 @@ QString periodOf(const GstRateReport& report)
 void gstRateCsv(const sheets::SheetContext& context, const GstRateReport& report, sheets::CsvText& out)
 {
     out = sheets::CsvText(true);
-    const CompanyModel& c = context.company;
-    out.line(companyName(c));
-    if (!known(c.location).isEmpty())
-        out.line(*c.location);
-    if (!context.stateName.isEmpty())
-        out.line(context.stateName);
-    if (!known(c.phoneNo).isEmpty())
-        out.line(QStringLiteral("Phone no : ") + *c.phoneNo);
-    if (!known(c.email).isEmpty())
-        out.line(QStringLiteral("Email : ") + *c.email);
-    if (!known(c.gstin).isEmpty())
-        out.line(QStringLiteral("GSTIN : ") + *c.gstin);
-    out.emptyLine();
+    sheets::csvCompanyLines(out, context, companyName(context.company));
     out.line(QStringLiteral("GST Rate Report"));
     out.emptyLine();
     out.line(periodOf(report));

@@ -19,27 +19,11 @@ QString orDash(const std::optional<QString>& text)
     return text ? *text : QStringLiteral("-");
 }
 
-QString known(const std::optional<QString>& text)
-{
-    return text ? *text : QString();
-}
 
 // The company lines of both CSV files.
 void companyLines(sheets::CsvText& out, const sheets::SheetContext& context)
 {
-    const CompanyModel& c = context.company;
-    out.line(c.businessName);
-    if (!known(c.location).isEmpty())
-        out.line(*c.location);
-    if (!context.stateName.isEmpty())
-        out.line(context.stateName);
-    if (!known(c.phoneNo).isEmpty())
-        out.line(QStringLiteral("Phone no : ") + *c.phoneNo);
-    if (!known(c.email).isEmpty())
-        out.line(QStringLiteral("Email : ") + *c.email);
-    if (!known(c.gstin).isEmpty())
-        out.line(QStringLiteral("GSTIN : ") + *c.gstin);
-    out.emptyLine();
+    sheets::csvCompanyLines(out, context, context.company.businessName);
 }
 
 struct PartySums {

@@ -161,19 +161,7 @@ QString known(const std::optional<QString>& text)
 void stockSummaryCsv(const sheets::SheetContext& context, const std::vector<StockSummaryReport>& rows, sheets::CsvText& out)
 {
     // The summary is of today: no period and no generated-on line.
-    const CompanyModel& c = context.company;
-    out.line(c.businessName);
-    if (!known(c.location).isEmpty())
-        out.line(*c.location);
-    if (!context.stateName.isEmpty())
-        out.line(context.stateName);
-    if (!known(c.phoneNo).isEmpty())
-        out.line(QStringLiteral("Phone no : ") + *c.phoneNo);
-    if (!known(c.email).isEmpty())
-        out.line(QStringLiteral("Email : ") + *c.email);
-    if (!known(c.gstin).isEmpty())
-        out.line(QStringLiteral("GSTIN : ") + *c.gstin);
-    out.emptyLine();
+    sheets::csvCompanyLines(out, context, context.company.businessName);
     out.line(QStringLiteral("Stock Summary Report"));
     out.emptyLine();
     csvTable(out, summaryColumns(), rows, 1, QStringLiteral("No stock summary data available."));

@@ -67,21 +67,26 @@ QString known(const std::optional<QString>& text)
 
 } // namespace
 
-void csvHeader(CsvText& out, const SheetContext& context, const QString& title, const QString& periodLine)
+void csvCompanyLines(CsvText& out, const SheetContext& context, const QString& name, const QString& separator)
 {
     const CompanyModel& c = context.company;
-    out.line(c.businessName);
+    out.line(name);
     if (!known(c.location).isEmpty())
         out.line(*c.location);
     if (!context.stateName.isEmpty())
         out.line(context.stateName);
     if (!known(c.phoneNo).isEmpty())
-        out.line(QStringLiteral("Phone no : ") + *c.phoneNo);
+        out.line(QStringLiteral("Phone no") + separator + *c.phoneNo);
     if (!known(c.email).isEmpty())
-        out.line(QStringLiteral("Email : ") + *c.email);
+        out.line(QStringLiteral("Email") + separator + *c.email);
     if (!known(c.gstin).isEmpty())
-        out.line(QStringLiteral("GSTIN : ") + *c.gstin);
+        out.line(QStringLiteral("GSTIN") + separator + *c.gstin);
     out.emptyLine();
+}
+
+void csvHeader(CsvText& out, const SheetContext& context, const QString& title, const QString& periodLine)
+{
+    csvCompanyLines(out, context, context.company.businessName);
     out.line(title);
     out.emptyLine();
     if (!periodLine.isEmpty())

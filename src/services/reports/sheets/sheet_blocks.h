@@ -50,6 +50,9 @@ QString customerLabel(const QString& partyName, const std::optional<QString>& bu
 // The CSV company header: business name, location, state, phone, e-mail and GSTIN (those known),
 // an empty line, the title, an empty line, the period line (when given), the generated-on line and
 // an empty line.
+// The company's lines under `name` (location, state, phone, e-mail, GSTIN, each only when known)
+// and an empty line; `separator` stands between a label and its value.
+void csvCompanyLines(CsvText& out, const SheetContext& context, const QString& name, const QString& separator = QStringLiteral(" : "));
 void csvHeader(CsvText& out, const SheetContext& context, const QString& title, const QString& periodLine);
 
 struct XlsxHeading {
