@@ -69,8 +69,9 @@ QString rateChoice(double rate)
     return QString::number(rate, 'g', 15);
 }
 
-// The import runs after the panel has closed: its outcome is told in a toast on whatever shows.
-QCoro::Task<void> runAndReport(ImportJob job)
+} // namespace
+
+QCoro::Task<void> runImportAndReport(ImportJob job)
 {
     auto task = ItemImportService::instance().runImport(std::move(job));
     const ImportOutcome outcome = co_await std::move(task);
@@ -79,8 +80,6 @@ QCoro::Task<void> runAndReport(ImportJob job)
     else
         CommonSnackbar::showSuccess(outcome.message());
 }
-
-} // namespace
 
 // --- grid model -------------------------------------------------------------------------------
 
@@ -700,7 +699,7 @@ bool ItemImportWizard::save()
     job.options = m_options;
     job.shownCodes = m_codes;
     CommonSnackbar::showInfo(locFormat("itemImportSaving", {QString::number(m_rows.size())}));
-    runAndReport(std::move(job));
+    runImportAndReport(std::move(job));
     closeRightSideModal(this, true);
     return true;
 }

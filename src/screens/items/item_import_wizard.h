@@ -2,6 +2,7 @@
 
 #include "services/item_import/csv_reader.h"
 #include "services/item_import/item_import_rules.h"
+#include "services/item_import/item_import_service.h"
 
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
@@ -18,6 +19,9 @@ class QStackedWidget;
 class QTableView;
 
 class ItemImportWizard;
+
+// Runs an import after its screen has closed; the outcome is told in a toast on whatever shows.
+QCoro::Task<void> runImportAndReport(itemimport::ImportJob job);
 
 // The preview grid: "#" and one column per file column; cells coloured by their messages.
 class ItemImportPreviewModel : public QAbstractTableModel {
