@@ -42,24 +42,24 @@ namespace bulkedit {
 const std::array<Column, kColumnCount>& columns()
 {
     static const std::array<Column, kColumnCount> list{{
-        {Field::name, CellKind::text, 180, true},
-        {Field::serialNo, CellKind::text, 140, false},
-        {Field::itemType, CellKind::itemType, 130, false},
-        {Field::category, CellKind::category, 160, false},
-        {Field::hsnCode, CellKind::text, 110, false},
-        {Field::description, CellKind::text, 180, false},
-        {Field::unit, CellKind::unit, 150, false},
-        {Field::secondaryUnit, CellKind::secondaryUnit, 150, false},
-        {Field::conversionRate, CellKind::number, 130, false},
-        {Field::sellingPrice, CellKind::number, 120, true},
-        {Field::salePriceTaxType, CellKind::taxTypeDisabled, 120, false},
-        {Field::purchasePrice, CellKind::number, 130, false},
-        {Field::purchasePriceTaxType, CellKind::taxTypeDisabled, 130, false},
-        {Field::discount, CellKind::number, 110, false},
-        {Field::discountType, CellKind::discountType, 130, false},
-        {Field::taxRate, CellKind::taxRate, 110, false},
-        {Field::openingStock, CellKind::number, 120, false},
-        {Field::minStock, CellKind::number, 110, false},
+        {Field::name, CellKind::text, 180, true, "bulkEdColName"},
+        {Field::serialNo, CellKind::text, 140, false, "bulkEdColCode"},
+        {Field::itemType, CellKind::itemType, 130, false, "bulkEdColItemType"},
+        {Field::category, CellKind::category, 160, false, "bulkEdColCategory"},
+        {Field::hsnCode, CellKind::text, 110, false, "bulkEdColHsn"},
+        {Field::description, CellKind::text, 180, false, "bulkEdColDescription"},
+        {Field::unit, CellKind::unit, 150, false, "bulkEdColUnit"},
+        {Field::secondaryUnit, CellKind::secondaryUnit, 150, false, "bulkEdColSecondaryUnit"},
+        {Field::conversionRate, CellKind::number, 130, false, "bulkEdColConversionRate"},
+        {Field::sellingPrice, CellKind::number, 120, true, "bulkEdColSalePrice"},
+        {Field::salePriceTaxType, CellKind::taxTypeDisabled, 120, false, "bulkEdColSaleTaxType"},
+        {Field::purchasePrice, CellKind::number, 130, false, "bulkEdColPurchasePrice"},
+        {Field::purchasePriceTaxType, CellKind::taxTypeDisabled, 130, false, "bulkEdColPurchaseTaxType"},
+        {Field::discount, CellKind::number, 110, false, "bulkEdColDiscount"},
+        {Field::discountType, CellKind::discountType, 130, false, "bulkEdColDiscountType"},
+        {Field::taxRate, CellKind::taxRate, 110, false, "bulkEdColTaxRate"},
+        {Field::openingStock, CellKind::number, 120, false, "bulkEdColOpeningStock"},
+        {Field::minStock, CellKind::number, 110, false, "bulkEdColMinStock"},
     }};
     return list;
 }
@@ -70,6 +70,11 @@ const Column& columnOf(Field field)
         if (c.field == field)
             return c;
     return columns().front();
+}
+
+QString columnLabel(Field field)
+{
+    return loc(columnOf(field).labelKey);
 }
 
 Row blankRow()
@@ -284,7 +289,7 @@ QVariant BulkItemEditorModel::headerData(int section, Qt::Orientation orientatio
     if (role == Qt::DisplayRole) {
         if (!field)
             return QStringLiteral("⋯");
-        return itemimport::fieldLabel(*field) + (bulkedit::columnOf(*field).required ? QStringLiteral(" *") : QString());
+        return bulkedit::columnLabel(*field) + (bulkedit::columnOf(*field).required ? QStringLiteral(" *") : QString());
     }
     if (role == Qt::TextAlignmentRole)
         return int(field ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
@@ -1118,7 +1123,7 @@ QCoro::Task<void> BulkItemEditor::openColumnSettings()
         auto checks = std::make_shared<std::vector<std::pair<Field, QCheckBox*>>>();
         for (const auto& c : columns()) {
             auto* line = new QHBoxLayout;
-            auto* check = new QCheckBox(itemimport::fieldLabel(c.field), list);
+            auto* check = new QCheckBox(columnLabel(c.field), list);
             check->setObjectName(QStringLiteral("bulkColumnCheck_") + itemimport::fieldKey(c.field));
             check->setChecked(c.required || !current.contains(c.field));
             check->setEnabled(!c.required);

@@ -30,11 +30,13 @@ struct Column {
     CellKind kind;
     int width;
     bool required;
+    const char* labelKey; // the header's localisation key
 };
 constexpr int kColumnCount = 18;
 // The editor's columns in table order.
 const std::array<Column, kColumnCount>& columns();
 const Column& columnOf(itemimport::Field field);
+QString columnLabel(itemimport::Field field);
 
 // A row holds one cell per item field, in field order (the last field is not in the grid).
 using Row = QStringList;

@@ -166,6 +166,7 @@ ImportOptions bulkEditorOptions(bool autoCreateCategory)
     o.autoGenerateCode = false;
     o.autoCreateCategory = autoCreateCategory;
     o.createBareUnits = true;
+    o.noteBlankCodes = false;
     return o;
 }
 
@@ -400,7 +401,8 @@ CellMessages validateRows(const std::vector<QStringList>& rows, const ColumnMapp
         if (!options.autoGenerateCode && mapped(Field::serialNo)) {
             const QString code = cell(Field::serialNo);
             if (code.isEmpty()) {
-                warning(Field::serialNo, codeAuto);
+                if (options.noteBlankCodes)
+                    warning(Field::serialNo, codeAuto);
             } else {
                 if (code.size() > 50)
                     warning(Field::serialNo, codeTooLong);

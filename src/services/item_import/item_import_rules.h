@@ -107,6 +107,9 @@ struct ImportOptions {
     // A unit named without a short name ("Box") that is not stored is created with its name as
     // the short name (a warning); otherwise it is an error. The bulk editor creates them.
     bool createBareUnits = false;
+    // A blank code (with codes not generated) is noted with a warning; the bulk editor shows the
+    // drawn codes in its cells and takes a blank one as "draw one at save".
+    bool noteBlankCodes = true;
 };
 
 // The messages of the cells: errors block the save, warnings only inform. At most one of each
