@@ -166,7 +166,7 @@ TEST_F(ItemImportWizardTest, ATenThousandRowFileLoadsWithItsCellStates)
     EXPECT_EQ(wizard->messages().errorCount(), 30);
     QTest::mouseClick(wizard->findChild<QPushButton*>(QStringLiteral("importStepNext")), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return wizard->step() == 1; }, 3000));
-    wizard->grid()->scrollTo(wizard->grid()->model()->index(495, 3));
+    wizard->grid()->scrollTo(wizard->grid()->model()->index(499, 5), QAbstractItemView::PositionAtCenter);
     shot(QStringLiteral("import_ten_thousand"));
     wizard->setCell(499, 4, QStringLiteral("1200"));
     EXPECT_EQ(wizard->messages().errorCount(), 29);

@@ -65,6 +65,12 @@ QString taxTypeLabel(const QString& cell)
     return taxTypeOf(cell) == QLatin1String("with_tax") ? loc("itemImportWithTax") : loc("itemImportWithoutTax");
 }
 
+// 10,010 in Indian grouping (1,00,000).
+QString indianCount(int n)
+{
+    return QLocale(QLocale::English, QLocale::India).toString(n);
+}
+
 QString rateChoice(double rate)
 {
     return QString::number(rate, 'g', 15);
@@ -636,7 +642,7 @@ void ItemImportWizard::revalidate()
 {
     m_messages = validateRows(m_rows, m_mapping, m_lookups, m_options);
     if (m_counts)
-        m_counts->setText(locFormat("itemImportCounts", {QString::number(m_messages.errorCount()), QString::number(m_messages.warningCount())}));
+        m_counts->setText(locFormat("itemImportCounts", {indianCount(m_messages.errorCount()), indianCount(m_messages.warningCount())}));
 }
 
 void ItemImportWizard::setStep(int step)
@@ -810,7 +816,7 @@ void ItemImportWizard::render()
         toggle->setText(loc(key));
         toggle->setToolTip(loc(key));
     }
-    m_counts->setText(locFormat("itemImportCounts", {QString::number(m_messages.errorCount()), QString::number(m_messages.warningCount())}));
+    m_counts->setText(locFormat("itemImportCounts", {indianCount(m_messages.errorCount()), indianCount(m_messages.warningCount())}));
 }
 
 bool ItemImportWizard::eventFilter(QObject* watched, QEvent* event)
