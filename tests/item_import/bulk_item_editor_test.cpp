@@ -13,6 +13,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,7 +89,7 @@ protected:
         EXPECT_NE(action, nullptr);
         if (!action)
             return nullptr;
-        EXPECT_EQ(action->text(), QStringLiteral("Bulk Upload Editor"));
+        EXPECT_EQ(action->text(), loc("bulkEdTitle"));
         action->trigger();
         BulkItemEditor* e = nullptr;
         EXPECT_TRUE(waitFor([&] { return (e = top<BulkItemEditor>()) != nullptr; }));
@@ -536,4 +537,76 @@ TEST_F(BulkItemEditorTest, AUserWithoutTheAddItemRightStoresNothing)
     EXPECT_TRUE(toasts(ToastCard::Kind::error).front().contains(loc("itemsNoRight")));
     EXPECT_EQ(counts(), before);
     EXPECT_EQ(requestsTo(QStringLiteral("/products/bulk-sync")), 0);
+}
+
+// The column panel: required columns stay ticked and locked; only Save applies the ticks, and
+// the grid's navigation then skips the hidden columns.
+TEST_F(BulkItemEditorTest, TheColumnPanelAppliesOnlyOnSave)
+{
+    startShop();
+    BulkItemEditor* e = openEditor();
+    ASSERT_NE(e, nullptr);
+    auto openPanel = [&]() -> QWidget* {
+        QTest::mouseClick(e->findChild<QToolButton*>(QStringLiteral("bulkColumns")), Qt::LeftButton);
+        QWidget* panel = nullptr;
+        EXPECT_TRUE(waitFor([&] {
+            for (auto* w : app->window()->findChildren<QWidget*>(QStringLiteral("bulkColumnPanel")))
+                if (w->isVisible())
+                    panel = w;
+            return panel != nullptr;
+        }));
+        QTest::qWait(400);
+        return panel;
+    };
+    auto check = [](QWidget* panel, Field f) {
+        return panel->findChild<QCheckBox*>(QStringLiteral("bulkColumnCheck_") + itemimport::fieldKey(f));
+    };
+    QWidget* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(check(panel, Field::name)->isChecked());
+    EXPECT_FALSE(check(panel, Field::name)->isEnabled());
+    EXPECT_FALSE(check(panel, Field::sellingPrice)->isEnabled());
+    check(panel, Field::hsnCode)->setChecked(false);
+    check(panel, Field::description)->setChecked(false);
+    shot(QStringLiteral("bulk_editor_columns"));
+    QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("bulkColumnsCancel")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !panel->isVisible() || top<BulkItemEditor>() == e; }));
+    QTest::qWait(400);
+    EXPECT_TRUE(e->hiddenColumns().isEmpty());
+
+    panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(check(panel, Field::hsnCode)->isChecked()); // the grid's state, not the cancelled ticks
+    check(panel, Field::hsnCode)->setChecked(false);
+    check(panel, Field::description)->setChecked(false);
+    QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("bulkColumnsSave")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return e->hiddenColumns().size() == 2; }));
+    EXPECT_EQ(e->model()->columnFor(Field::hsnCode), -1);
+    // Category is followed by Unit now.
+    QTest::qWait(400);
+    e->focusCell(0, Field::category);
+    QTest::qWait(40);
+    ASSERT_EQ(focusedField(), Field::category);
+    typeAndEnter(QString());
+    EXPECT_EQ(focusedField(), Field::unit);
+}
+
+// In Hindi the editor's own texts are Hindi: headers, pick-list hints, the toolbar and footer.
+TEST_F(BulkItemEditorTest, TheEditorSpeaksTheUsersLanguage)
+{
+    startShop();
+    LocalizationX::instance().setLocale(QStringLiteral("hi"));
+    BulkItemEditor* e = openEditor();
+    ASSERT_NE(e, nullptr);
+    const auto* m = e->model();
+    EXPECT_EQ(m->headerData(m->columnFor(Field::name), Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("आइटम का नाम *"));
+    EXPECT_EQ(m->index(0, m->columnFor(Field::itemType)).data().toString(), QStringLiteral("-- चुनें --"));
+    EXPECT_EQ(m->index(0, m->columnFor(Field::salePriceTaxType)).data().toString(), loc("itemImportWithoutTax"));
+    EXPECT_NE(loc("itemImportWithoutTax"), QStringLiteral("Without Tax"));
+    for (const auto& [label, value] : e->menuOptions(Field::discountType))
+        EXPECT_TRUE(label != QStringLiteral("Fixed") && label != QStringLiteral("Percentage")) << label.toStdString();
+    EXPECT_TRUE(e->findChild<QLabel*>(QStringLiteral("bulkItemCount"))->text().startsWith(loc("totalItems")));
+    EXPECT_NE(loc("totalItems"), QStringLiteral("Total Items:"));
+    shot(QStringLiteral("bulk_editor_hindi"));
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
 }
