@@ -12,7 +12,13 @@
 #include "services/item_import/csv_reader.h"
 #include "services/item_import/item_import_rules.h"
 #include "services/item_import/item_import_service.h"
-#include "services/auth_registrations.h"
+#include "api/api_client.h"
+#include "db/repositories/module_repository.h"
+#include "db/repositories/role_permission_repository.h"
+#include "db/repositories/role_repository.h"
+#include "db/repositories/staff_company_repository.h"
+#include "db/repositories/staff_repository.h"
+#include "db/repositories/user_repository.h"
 #include "services/staff_permission_service.h"
 
 #include <QCoro/QCoroTask>
@@ -95,8 +101,13 @@ void addPaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain)
     db->customStatement(QStringLiteral("INSERT OR IGNORE INTO warehouses (id, company_id, name, type, is_default, is_synced, created_at, "
                                        "updated_at, version, has_conflict) VALUES ('bench-import-warehouse', ?, 'Bench godown', 1, 0, 1, 0, 0, 1, 0)"),
                         {db::toSql(shop::kCompany)});
-    if (!getIt().isRegistered<StaffPermissionService>())
-        registerAuthServices(getIt());
+    if (!getIt().isRegistered<StaffPermissionService>()) {
+        auto service = std::make_shared<StaffPermissionService>(
+            std::make_shared<StaffRepository>(db, getIt().get<ApiClient>()), std::make_shared<RoleRepository>(db),
+            std::make_shared<RolePermissionRepository>(db), std::make_shared<ModuleRepository>(db), std::make_shared<UserRepository>(db),
+            std::make_shared<StaffCompanyRepository>(db));
+        getIt().registerLazySingleton<StaffPermissionService>([service] { return service; });
+    }
     auto permissions = getIt().get<StaffPermissionService>();
     QCoro::waitFor(permissions->initialize());
     removeImported(*db);
