@@ -90,17 +90,6 @@ void removeImported(AppDatabase& db)
     });
 }
 
-// The plain statements of a write as the program makes it: one transaction.
-double replayInOneTransaction(PlainSql& plain, const std::vector<CapturedStatement>& statements)
-{
-    return benchpaths::timed([&] {
-        plain.run(QStringLiteral("BEGIN"));
-        for (const auto& s : statements)
-            plain.run(s);
-        plain.run(QStringLiteral("COMMIT"));
-    });
-}
-
 } // namespace
 
 namespace {
@@ -151,7 +140,7 @@ void addPaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain)
             return s;
         },
         [db, &plain, storeStatements] {
-            const double s = replayInOneTransaction(plain, benchpaths::withFreshIds(storeStatements));
+            const double s = benchpaths::replay(plain, benchpaths::withFreshIds(storeStatements));
             removeImported(*db);
             return s;
         });
@@ -193,7 +182,7 @@ void addPaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain)
             return s;
         },
         [db, &plain, typedStatements] {
-            const double s = replayInOneTransaction(plain, benchpaths::withFreshIds(typedStatements));
+            const double s = benchpaths::replay(plain, benchpaths::withFreshIds(typedStatements));
             removeImported(*db);
             return s;
         });
