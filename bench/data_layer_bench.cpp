@@ -4,6 +4,7 @@
 #include "admin_staff_bench.h"
 #include "bench_paths.h"
 #include "document_paths.h"
+#include "item_import_bench.h"
 #include "cubit/document_list/document_list_totals.h"
 #include "plain_sql.h"
 #include "purchase_paths.h"
@@ -374,6 +375,7 @@ int main(int argc, char** argv)
     addDocumentPaths(db, plain, today, size.items);
     addPurchasePaths(db, plain, today, size);
     addAdminStaffPaths(db, plain);
+    addItemImportPaths(db, plain);
     report_bench::Context reportContext{db, plain, size, writer.dayOf(0), today};
     report_bench::addAll(reportContext);
 

@@ -93,8 +93,12 @@ TEST_F(ItemImportWizardTest, AFileIsMappedCheckedCorrectedByKeyboardAndSaved)
     EXPECT_FALSE(wizard->save());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM items WHERE company_id = ?"), kCompanyId), 0);
 
-    QTest::mouseClick(wizard->findChild<QPushButton*>(QStringLiteral("importStepNext")), Qt::LeftButton);
-    EXPECT_EQ(wizard->step(), 1);
+    auto* next = wizard->findChild<QPushButton*>(QStringLiteral("importStepNext"));
+    QTest::mouseClick(next, Qt::LeftButton);
+    // The press shows "..." (and takes no second press) while the rows are checked.
+    EXPECT_EQ(next->text(), QStringLiteral("..."));
+    EXPECT_FALSE(next->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return wizard->step() == 1; }, 2000));
     QTableView* grid = wizard->grid();
     ASSERT_TRUE(grid->isVisible());
     // The cells show their state: red for the missing price, orange for the new category.
@@ -161,10 +165,33 @@ TEST_F(ItemImportWizardTest, ATenThousandRowFileLoadsWithItsCellStates)
     EXPECT_FALSE(wizard->messages().warning(999, Field::serialNo).isEmpty());
     EXPECT_EQ(wizard->messages().errorCount(), 30);
     QTest::mouseClick(wizard->findChild<QPushButton*>(QStringLiteral("importStepNext")), Qt::LeftButton);
-    wizard->grid()->scrollTo(wizard->grid()->model()->index(495, 3));
+    ASSERT_TRUE(waitFor([&] { return wizard->step() == 1; }, 3000));
+    wizard->grid()->scrollTo(wizard->grid()->model()->index(499, 5), QAbstractItemView::PositionAtCenter);
     shot(QStringLiteral("import_ten_thousand"));
     wizard->setCell(499, 4, QStringLiteral("1200"));
     EXPECT_EQ(wizard->messages().errorCount(), 29);
+
+    // The category and unit columns: cleared in every row, then given back as read from the
+    // file, each row its own (also after a row was deleted), edits included.
+    auto* categories = wizard->findChild<QPushButton*>(QStringLiteral("importToggle_category"));
+    auto* units = wizard->findChild<QPushButton*>(QStringLiteral("importToggle_unit"));
+    ASSERT_TRUE(categories && units);
+    EXPECT_TRUE(categories->isVisible());
+    EXPECT_FALSE(wizard->findChild<QPushButton*>(QStringLiteral("importToggle_secondaryUnit"))->isVisible());
+    EXPECT_EQ(categories->text(), QStringLiteral("Deselect All Categories"));
+    wizard->deleteRow(1);
+    wizard->setCell(2, 3, QStringLiteral("Boxes"));
+    QTest::mouseClick(categories, Qt::LeftButton);
+    QTest::mouseClick(units, Qt::LeftButton);
+    EXPECT_TRUE(wizard->rows()[0][2].isEmpty());
+    EXPECT_TRUE(wizard->rows()[2][3].isEmpty());
+    EXPECT_TRUE(wizard->messages().warning(0, Field::category).isEmpty());
+    EXPECT_EQ(categories->text(), QStringLiteral("Select All Categories"));
+    QTest::mouseClick(categories, Qt::LeftButton);
+    QTest::mouseClick(units, Qt::LeftButton);
+    EXPECT_EQ(wizard->rows()[1][2], QStringLiteral("Group 3")); // the file's third row, its own
+    EXPECT_EQ(wizard->rows()[2][3], QStringLiteral("Pieces"));  // the edit is gone
+    EXPECT_EQ(wizard->messages().warning(0, Field::category), QStringLiteral("Will create \"Group 1\""));
 }
 
 TEST_F(ItemImportWizardTest, WithoutTheAddItemRightTheMenuIsNotOffered)

@@ -214,8 +214,7 @@ QCoro::Task<Json> runCommand(QString name, QStringList arguments)
         const Json rows = parseJson(p.positional.front(), "the rows");
         if (!rows.is_array())
             throw DeviceCommandError("the rows must be a JSON array of objects");
-        for (const auto& f : fields())
-            job.mapping.push_back(f.field);
+        std::vector<QStringList> cellRows;
         for (const auto& r : rows) {
             if (!r.is_object())
                 throw DeviceCommandError("each row must be a JSON object");
@@ -224,10 +223,9 @@ QCoro::Task<Json> runCommand(QString name, QStringList arguments)
                 const Json v = r.contains(f.key) ? r[f.key] : Json(nullptr);
                 cells << (v.is_string() ? QString::fromStdString(v.get<std::string>()) : v.is_null() ? QString() : QString::fromStdString(v.dump()));
             }
-            job.rows.push_back(cells);
+            cellRows.push_back(cells);
         }
-        job.options.autoGenerateCode = false; // a code typed in the editor is kept; empty ones are drawn
-        job.source = QStringLiteral("bulk");
+        job = bulkEditorJob(std::move(cellRows), p.warehouse, p.autoCategory);
     }
     co_return co_await runJob(std::move(job), p.dryRun);
 }

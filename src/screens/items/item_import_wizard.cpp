@@ -29,6 +29,7 @@
 #include <QStandardItemModel>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -64,13 +65,20 @@ QString taxTypeLabel(const QString& cell)
     return taxTypeOf(cell) == QLatin1String("with_tax") ? loc("itemImportWithTax") : loc("itemImportWithoutTax");
 }
 
+// 10,010 in Indian grouping (1,00,000).
+QString indianCount(int n)
+{
+    return QLocale(QLocale::English, QLocale::India).toString(n);
+}
+
 QString rateChoice(double rate)
 {
     return QString::number(rate, 'g', 15);
 }
 
-// The import runs after the panel has closed: its outcome is told in a toast on whatever shows.
-QCoro::Task<void> runAndReport(ImportJob job)
+} // namespace
+
+QCoro::Task<void> runImportAndReport(ImportJob job)
 {
     auto task = ItemImportService::instance().runImport(std::move(job));
     const ImportOutcome outcome = co_await std::move(task);
@@ -79,8 +87,6 @@ QCoro::Task<void> runAndReport(ImportJob job)
     else
         CommonSnackbar::showSuccess(outcome.message());
 }
-
-} // namespace
 
 // --- grid model -------------------------------------------------------------------------------
 
@@ -517,6 +523,13 @@ QWidget* ItemImportWizard::buildEditorPage()
             deleteRow(m_grid->currentIndex().row());
     });
     under->addWidget(del);
+    for (Field f : {Field::category, Field::unit, Field::secondaryUnit}) {
+        auto* toggle = invSecondaryButton(QString(), preview);
+        toggle->setObjectName(QStringLiteral("importToggle_") + fieldKey(f));
+        connect(toggle, &QPushButton::clicked, this, [this, f] { toggleColumn(f); });
+        under->addWidget(toggle);
+        m_columnToggles.emplace_back(f, toggle);
+    }
     pv->addLayout(under);
     m_steps->addWidget(preview);
     col->addWidget(m_steps, 1);
@@ -540,7 +553,7 @@ QWidget* ItemImportWizard::buildEditorPage()
     fb->addWidget(m_back);
     m_next = invFilledButton(loc("next"), footer, QStringLiteral("#2257BF"), 38);
     m_next->setObjectName(QStringLiteral("importStepNext"));
-    connect(m_next, &QPushButton::clicked, this, [this] { setStep(1); });
+    connect(m_next, &QPushButton::clicked, this, [this] { goToPreview(); });
     fb->addWidget(m_next);
     col->addWidget(footer);
     return page;
@@ -629,7 +642,7 @@ void ItemImportWizard::revalidate()
 {
     m_messages = validateRows(m_rows, m_mapping, m_lookups, m_options);
     if (m_counts)
-        m_counts->setText(locFormat("itemImportCounts", {QString::number(m_messages.errorCount()), QString::number(m_messages.warningCount())}));
+        m_counts->setText(locFormat("itemImportCounts", {indianCount(m_messages.errorCount()), indianCount(m_messages.warningCount())}));
 }
 
 void ItemImportWizard::setStep(int step)
@@ -686,6 +699,58 @@ void ItemImportWizard::deleteRow(int row)
     render();
 }
 
+bool ItemImportWizard::columnHasValue(Field field) const
+{
+    const int c = columnOf(m_mapping, field);
+    if (c < 0)
+        return false;
+    for (const auto& r : m_rows)
+        if (c < r.size() && !(field == Field::secondaryUnit ? r[c].trimmed() : r[c]).isEmpty())
+            return true;
+    return false;
+}
+
+void ItemImportWizard::toggleColumn(Field field)
+{
+    std::vector<Field> touched{field};
+    if (field == Field::unit)
+        touched = {Field::unit, Field::secondaryUnit, Field::conversionRate};
+    else if (field == Field::secondaryUnit)
+        touched = {Field::secondaryUnit, Field::conversionRate};
+    if (columnOf(m_mapping, field) < 0)
+        return;
+    const bool clear = columnHasValue(field);
+    for (Field f : touched) {
+        const int c = columnOf(m_mapping, f);
+        if (c < 0)
+            continue;
+        for (std::size_t r = 0; r < m_rows.size(); ++r) {
+            if (c >= m_rows[r].size())
+                continue;
+            m_rows[r][c] = clear ? QString() : (r < m_original.size() ? m_original[r].value(c) : QString());
+        }
+    }
+    revalidate();
+    m_model->refreshCells();
+    render();
+}
+
+void ItemImportWizard::goToPreview()
+{
+    if (m_validating)
+        return;
+    m_validating = true;
+    render();
+    // A short pause with "..." on the button, so the press is seen before the checks run.
+    QPointer<ItemImportWizard> self(this);
+    QTimer::singleShot(50, this, [self] {
+        if (!self)
+            return;
+        self->m_validating = false;
+        self->setStep(1);
+    });
+}
+
 bool ItemImportWizard::save()
 {
     const QString blocker = saveBlocker(m_loaded, m_rows.size(), m_warehouseId, m_mapping, m_messages);
@@ -700,7 +765,7 @@ bool ItemImportWizard::save()
     job.options = m_options;
     job.shownCodes = m_codes;
     CommonSnackbar::showInfo(locFormat("itemImportSaving", {QString::number(m_rows.size())}));
-    runAndReport(std::move(job));
+    runImportAndReport(std::move(job));
     closeRightSideModal(this, true);
     return true;
 }
@@ -740,7 +805,18 @@ void ItemImportWizard::render()
     }
     m_back->setVisible(m_step == 1);
     m_next->setVisible(m_step == 0);
-    m_counts->setText(locFormat("itemImportCounts", {QString::number(m_messages.errorCount()), QString::number(m_messages.warningCount())}));
+    m_next->setEnabled(!m_validating);
+    m_next->setText(m_validating ? QStringLiteral("...") : loc("next"));
+    for (const auto& [field, toggle] : m_columnToggles) {
+        toggle->setVisible(columnOf(m_mapping, field) >= 0);
+        const bool any = columnHasValue(field);
+        const char* key = field == Field::category ? (any ? "itemImportDeselectCategories" : "itemImportSelectCategories")
+            : field == Field::unit                 ? (any ? "itemImportDeselectUnits" : "itemImportSelectUnits")
+                                                   : (any ? "itemImportDeselectSecondaryUnits" : "itemImportSelectSecondaryUnits");
+        toggle->setText(loc(key));
+        toggle->setToolTip(loc(key));
+    }
+    m_counts->setText(locFormat("itemImportCounts", {indianCount(m_messages.errorCount()), indianCount(m_messages.warningCount())}));
 }
 
 bool ItemImportWizard::eventFilter(QObject* watched, QEvent* event)

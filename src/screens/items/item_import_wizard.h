@@ -2,6 +2,7 @@
 
 #include "services/item_import/csv_reader.h"
 #include "services/item_import/item_import_rules.h"
+#include "services/item_import/item_import_service.h"
 
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
@@ -18,6 +19,9 @@ class QStackedWidget;
 class QTableView;
 
 class ItemImportWizard;
+
+// Runs an import after its screen has closed; the outcome is told in a toast on whatever shows.
+QCoro::Task<void> runImportAndReport(itemimport::ImportJob job);
 
 // The preview grid: "#" and one column per file column; cells coloured by their messages.
 class ItemImportPreviewModel : public QAbstractTableModel {
@@ -71,6 +75,13 @@ public:
     void setOption(bool autoCode, bool autoCategory);
     void setCell(int row, int fileColumn, const QString& text);
     void deleteRow(int row);
+    // The column of category, unit or secondary unit: emptied in every row when some row has a
+    // value there, else given back its texts as read from the file (with the unit, also the
+    // secondary unit and conversion rate; with the secondary unit, also the rate).
+    void toggleColumn(itemimport::Field field);
+    bool columnHasValue(itemimport::Field field) const;
+    // Next: "..." on the button for a moment while the rows are checked, then the preview.
+    void goToPreview();
 
     // For the grid and the tests.
     const csvimport::CsvTable& table() const { return m_table; }
@@ -128,4 +139,6 @@ private:
     QLabel* m_stepLabels[2] = {nullptr, nullptr};
     QPushButton* m_back = nullptr;
     QPushButton* m_next = nullptr;
+    bool m_validating = false;
+    std::vector<std::pair<itemimport::Field, QPushButton*>> m_columnToggles;
 };

@@ -1,5 +1,6 @@
 #include "screens/items/item_screen_desktop.h"
 
+#include "screens/items/bulk_item_editor.h"
 #include "screens/items/item_import_wizard.h"
 #include <QMenu>
 
@@ -101,6 +102,9 @@ ItemScreenDesktop::ItemScreenDesktop(ItemHolders holders, QWidget* parent)
         QAction* fromCsv = menu->addAction(invIcon(InvIcon::download, AppColors::primaryBlue, 18), loc("itemImportUploadFromCsv"));
         fromCsv->setObjectName(QStringLiteral("importCsvAction"));
         connect(fromCsv, &QAction::triggered, this, [this] { openImportWizard(); });
+        QAction* bulk = menu->addAction(invIcon(InvIcon::layers, AppColors::primaryBlue, 18), loc("bulkEdTitle"));
+        bulk->setObjectName(QStringLiteral("bulkEditorAction"));
+        connect(bulk, &QAction::triggered, this, [this] { openBulkEditor(); });
         more->setMenu(menu);
         header->addWidget(more);
     }
@@ -192,6 +196,22 @@ QCoro::Task<void> ItemScreenDesktop::openImportWizard()
     QCoro::Task<QVariant> shown = showRightSideModal(std::move(builder), this, 1.0);
     const QVariant r = co_await std::move(shown);
     // The items are stored by the time the panel closes (the send to the server follows).
+    if (self && r.toBool()) {
+        m_page = 0;
+        m_h.items->loadInitialItems(m_h.items->searchQuery(), m_h.items->categoryFilter(), m_filter.sortBy,
+                                    m_filter.sortDirection == ItemSortDirection::ascending);
+    }
+}
+
+QCoro::Task<void> ItemScreenDesktop::openBulkEditor()
+{
+    if (!itemsEnsureRight(QStringLiteral("add_item")))
+        co_return;
+    loggerDavuveZaz().info(QStringLiteral("[Item] ItemScreenDesktop _buildHeader bulkUploadEditor"));
+    QPointer<ItemScreenDesktop> self(this);
+    std::function<QWidget*()> builder = [] { return new BulkItemEditor(); };
+    QCoro::Task<QVariant> shown = showRightSideModal(std::move(builder), this, 1.0);
+    const QVariant r = co_await std::move(shown);
     if (self && r.toBool()) {
         m_page = 0;
         m_h.items->loadInitialItems(m_h.items->searchQuery(), m_h.items->categoryFilter(), m_filter.sortBy,

@@ -28,6 +28,7 @@ public:
     QCoro::Task<void> openAddItem();
     QCoro::Task<void> openBarcodeGenerator();
     QCoro::Task<void> openImportWizard();
+    QCoro::Task<void> openBulkEditor();
     QCoro::Task<void> openFilter();
 
 private:

@@ -152,6 +152,24 @@ int columnOf(const ColumnMapping& mapping, Field field)
     return -1;
 }
 
+ColumnMapping fieldOrderMapping()
+{
+    ColumnMapping mapping;
+    for (const auto& f : fields())
+        mapping.push_back(f.field);
+    return mapping;
+}
+
+ImportOptions bulkEditorOptions(bool autoCreateCategory)
+{
+    ImportOptions o;
+    o.autoGenerateCode = false;
+    o.autoCreateCategory = autoCreateCategory;
+    o.createBareUnits = true;
+    o.noteBlankCodes = false;
+    return o;
+}
+
 QString sampleFileText()
 {
     return QStringLiteral(
@@ -383,7 +401,8 @@ CellMessages validateRows(const std::vector<QStringList>& rows, const ColumnMapp
         if (!options.autoGenerateCode && mapped(Field::serialNo)) {
             const QString code = cell(Field::serialNo);
             if (code.isEmpty()) {
-                warning(Field::serialNo, codeAuto);
+                if (options.noteBlankCodes)
+                    warning(Field::serialNo, codeAuto);
             } else {
                 if (code.size() > 50)
                     warning(Field::serialNo, codeTooLong);
@@ -411,6 +430,8 @@ CellMessages validateRows(const std::vector<QStringList>& rows, const ColumnMapp
             const UnitText u = parseUnitText(unitCell);
             if (!u.shortName.isEmpty())
                 warning(Field::unit, locFormat("itemImportWillCreateUnit", {u.name, u.shortName}));
+            else if (options.createBareUnits)
+                warning(Field::unit, locFormat("itemImportWillCreateUnit", {u.name, u.name}));
             else
                 error(Field::unit, locFormat("itemImportUnitNotFound", {u.name}));
         }
@@ -418,15 +439,20 @@ CellMessages validateRows(const std::vector<QStringList>& rows, const ColumnMapp
             const QString secondary = cell(Field::secondaryUnit);
             if (!secondary.isEmpty()) {
                 const UnitText s = parseUnitText(secondary);
+                // The unit itself as its secondary unit: the error only, no "will create" besides.
+                bool same = false;
                 if (!unitCell.isEmpty()) {
-                    if (parseUnitText(unitCell).name.toLower() == s.name.toLower())
+                    same = parseUnitText(unitCell).name.toLower() == s.name.toLower();
+                    if (same)
                         error(Field::secondaryUnit, sameUnit);
                 } else {
                     error(Field::secondaryUnit, primaryRequired);
                 }
-                if (!lookups.findUnit(secondary)) {
+                if (!same && !lookups.findUnit(secondary)) {
                     if (!s.shortName.isEmpty())
                         warning(Field::secondaryUnit, locFormat("itemImportWillCreateUnit", {s.name, s.shortName}));
+                    else if (options.createBareUnits)
+                        warning(Field::secondaryUnit, locFormat("itemImportWillCreateUnit", {s.name, s.name}));
                     else
                         error(Field::secondaryUnit, locFormat("itemImportUnitNotFound", {s.name}));
                 }

@@ -104,6 +104,12 @@ private:
 struct ImportOptions {
     bool autoGenerateCode = true;  // codes are drawn at save; code cells are neither read nor checked
     bool autoCreateCategory = true;
+    // A unit named without a short name ("Box") that is not stored is created with its name as
+    // the short name (a warning); otherwise it is an error. The bulk editor creates them.
+    bool createBareUnits = false;
+    // A blank code (with codes not generated) is noted with a warning; the bulk editor shows the
+    // drawn codes in its cells and takes a blank one as "draw one at save".
+    bool noteBlankCodes = true;
 };
 
 // The messages of the cells: errors block the save, warnings only inform. At most one of each
@@ -127,6 +133,11 @@ private:
     QHash<quint64, QString> m_errors;
     QHash<quint64, QString> m_warnings;
 };
+
+// The bulk editor's rows hold their cells in field order: every field is a column. Codes typed
+// there are kept (blank ones are drawn at save) and unknown units are created.
+ColumnMapping fieldOrderMapping();
+ImportOptions bulkEditorOptions(bool autoCreateCategory);
 
 // Checks every row (cells by the mapping, trimmed) against the lookups and against each other.
 CellMessages validateRows(const std::vector<QStringList>& rows, const ColumnMapping& mapping, const Lookups& lookups,

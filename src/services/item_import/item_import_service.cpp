@@ -109,6 +109,17 @@ QString ImportOutcome::message() const
     return text;
 }
 
+ImportJob bulkEditorJob(std::vector<QStringList> rows, QString warehouseId, bool autoCreateCategory)
+{
+    ImportJob job;
+    job.rows = std::move(rows);
+    job.mapping = fieldOrderMapping();
+    job.warehouseId = std::move(warehouseId);
+    job.options = bulkEditorOptions(autoCreateCategory);
+    job.source = QStringLiteral("bulk");
+    return job;
+}
+
 QString readErrorText(const csvimport::CsvTable& table)
 {
     using csvimport::CsvReadError;
@@ -207,13 +218,13 @@ PreparedImport ItemImportService::prepare(const ImportJob& job, Lookups& lookups
         if (const UnitModel* u = lookups.findUnit(cellText))
             return u->id;
         const UnitText t = parseUnitText(cellText);
-        if (t.shortName.isEmpty())
+        if (t.shortName.isEmpty() && !job.options.createBareUnits)
             return std::nullopt;
         UnitModel u;
         u.id = db::newUuidV4();
         u.companyId = companyId;
         u.name = t.name;
-        u.shortName = t.shortName;
+        u.shortName = t.shortName.isEmpty() ? t.name : t.shortName;
         u.createdAt = now;
         u.updatedAt = now;
         newUnitIds.insert(*u.id);

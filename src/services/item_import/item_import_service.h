@@ -27,6 +27,9 @@ struct ImportJob {
     QString source = QStringLiteral("csv");
 };
 
+// The bulk editor's rows (cells in field order) as one import.
+ImportJob bulkEditorJob(std::vector<QStringList> rows, QString warehouseId, bool autoCreateCategory);
+
 // What one import did, for the toast and the callers.
 struct ImportOutcome {
     bool failed = false;      // nothing was written

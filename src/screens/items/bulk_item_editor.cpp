@@ -1,0 +1,1203 @@
+#include "screens/items/bulk_item_editor.h"
+
+#include "db/repositories/warehouse_repository.h"
+#include "generated/app_localizations.h"
+#include "screens/items/item_import_wizard.h"
+#include "screens/items/items_support.h"
+#include "service_locator.h"
+#include "services/item_import/item_import_service.h"
+#include "services/session_manager.h"
+#include "theme/app_colors.h"
+#include "utils/logger/logger.h"
+#include "widgets/common/common_snackbar.h"
+#include "widgets/common/delete_alert_dialog.h"
+#include "widgets/common/right_side_modal.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using itemimport::Field;
+using namespace bulkedit;
+
+namespace bulkedit {
+
+const std::array<Column, kColumnCount>& columns()
+{
+    static const std::array<Column, kColumnCount> list{{
+        {Field::name, CellKind::text, 180, true, "bulkEdColName"},
+        {Field::serialNo, CellKind::text, 140, false, "bulkEdColCode"},
+        {Field::itemType, CellKind::itemType, 130, false, "bulkEdColItemType"},
+        {Field::category, CellKind::category, 160, false, "bulkEdColCategory"},
+        {Field::hsnCode, CellKind::text, 110, false, "bulkEdColHsn"},
+        {Field::description, CellKind::text, 180, false, "bulkEdColDescription"},
+        {Field::unit, CellKind::unit, 150, false, "bulkEdColUnit"},
+        {Field::secondaryUnit, CellKind::secondaryUnit, 150, false, "bulkEdColSecondaryUnit"},
+        {Field::conversionRate, CellKind::number, 130, false, "bulkEdColConversionRate"},
+        {Field::sellingPrice, CellKind::number, 120, true, "bulkEdColSalePrice"},
+        {Field::salePriceTaxType, CellKind::taxTypeDisabled, 120, false, "bulkEdColSaleTaxType"},
+        {Field::purchasePrice, CellKind::number, 130, false, "bulkEdColPurchasePrice"},
+        {Field::purchasePriceTaxType, CellKind::taxTypeDisabled, 130, false, "bulkEdColPurchaseTaxType"},
+        {Field::discount, CellKind::number, 110, false, "bulkEdColDiscount"},
+        {Field::discountType, CellKind::discountType, 130, false, "bulkEdColDiscountType"},
+        {Field::taxRate, CellKind::taxRate, 110, false, "bulkEdColTaxRate"},
+        {Field::openingStock, CellKind::number, 120, false, "bulkEdColOpeningStock"},
+        {Field::minStock, CellKind::number, 110, false, "bulkEdColMinStock"},
+    }};
+    return list;
+}
+
+const Column& columnOf(Field field)
+{
+    for (const auto& c : columns())
+        if (c.field == field)
+            return c;
+    return columns().front();
+}
+
+QString columnLabel(Field field)
+{
+    return loc(columnOf(field).labelKey);
+}
+
+Row blankRow()
+{
+    Row row;
+    for (int f = 0; f < itemimport::kFieldCount; ++f)
+        row << QString();
+    return row;
+}
+
+bool isRowEmpty(const Row& row)
+{
+    for (const auto& c : columns()) {
+        if (c.field == Field::serialNo || c.kind == CellKind::taxTypeDisabled)
+            continue;
+        if (!row.value(int(c.field)).trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+} // namespace bulkedit
+
+namespace {
+
+constexpr int kRowHeight = 40;
+const char* const kRowProperty = "bulkRow";
+const char* const kFieldProperty = "bulkField";
+const char* const kDoneProperty = "bulkDone";
+
+bool isMenu(CellKind k)
+{
+    return k == CellKind::itemType || k == CellKind::discountType || k == CellKind::taxRate;
+}
+
+bool isTypeAhead(CellKind k)
+{
+    return k == CellKind::category || k == CellKind::unit || k == CellKind::secondaryUnit;
+}
+
+QString cellOf(const Row& row, Field f)
+{
+    return row.value(int(f));
+}
+
+bool conversionDisabled(const Row& row)
+{
+    return cellOf(row, Field::secondaryUnit).trimmed().isEmpty();
+}
+
+QString chipStyle(const QString& color)
+{
+    return QStringLiteral("QLabel { color: %1; background: %2; border-radius: 10px; padding: 3px 10px; font-weight: 500; }")
+        .arg(color, QColor(color).lighter(190).name());
+}
+
+} // namespace
+
+// --- grid model -------------------------------------------------------------------------------
+
+BulkItemEditorModel::BulkItemEditorModel(BulkItemEditor& editor)
+    : QAbstractTableModel(&editor)
+    , m_editor(editor)
+{
+}
+
+std::optional<Field> BulkItemEditorModel::fieldAt(int column) const
+{
+    int at = 0;
+    for (const auto& c : columns()) {
+        if (m_editor.hiddenColumns().contains(c.field))
+            continue;
+        if (at == column)
+            return c.field;
+        ++at;
+    }
+    return std::nullopt;
+}
+
+int BulkItemEditorModel::columnFor(Field field) const
+{
+    int at = 0;
+    for (const auto& c : columns()) {
+        if (m_editor.hiddenColumns().contains(c.field))
+            continue;
+        if (c.field == field)
+            return at;
+        ++at;
+    }
+    return -1;
+}
+
+int BulkItemEditorModel::deleteColumn() const
+{
+    return kColumnCount - int(m_editor.hiddenColumns().size());
+}
+
+int BulkItemEditorModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_editor.rows().size());
+}
+
+int BulkItemEditorModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : deleteColumn() + 1;
+}
+
+QVariant BulkItemEditorModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || std::size_t(index.row()) >= m_editor.rows().size())
+        return {};
+    const int row = index.row();
+    const auto field = fieldAt(index.column());
+    if (!field) {
+        if (role == Qt::DecorationRole)
+            return invIcon(InvIcon::bin, QColor(0xD3, 0x2F, 0x2F), 18);
+        if (role == Qt::ToolTipRole)
+            return loc("deleteRow");
+        return {};
+    }
+    const Row& cells = m_editor.rows()[std::size_t(row)];
+    const QString text = cellOf(cells, *field);
+    const Column& column = bulkedit::columnOf(*field);
+    const bool disabled = column.kind == CellKind::taxTypeDisabled || (*field == Field::conversionRate && conversionDisabled(cells));
+    const QString error = disabled ? QString() : m_editor.error(row, *field);
+    const QString warning = disabled || !error.isEmpty() ? QString() : m_editor.warning(row, *field);
+    // What the cell shows: the stored value's label for the pick lists, a hint when blank.
+    bool placeholder = false;
+    bool unknownRate = false;
+    auto shown = [&]() -> QString {
+        const QString t = text.trimmed();
+        if (column.kind == CellKind::taxTypeDisabled)
+            return loc("itemImportWithoutTax");
+        if (*field == Field::conversionRate && disabled)
+            return QStringLiteral("—");
+        switch (column.kind) {
+        case CellKind::itemType:
+            if (t.isEmpty()) {
+                placeholder = true;
+                return loc("bulkEdSelect");
+            }
+            return itemimport::itemTypeOf(t) == 2 ? loc("itemFormService") : loc("itemFormProduct");
+        case CellKind::discountType:
+            return itemimport::discountTypeOf(t) == QLatin1String("percentage") ? loc("bulkEdPercentage") : loc("itemFormFixed");
+        case CellKind::taxRate: {
+            if (t.isEmpty()) {
+                placeholder = true;
+                return loc("bulkEdNone");
+            }
+            bool known = false;
+            for (const auto& g : m_editor.lookups().taxGroups())
+                known = known || realText(g.rate) == t;
+            unknownRate = !known;
+            return t + QLatin1Char('%');
+        }
+        case CellKind::category:
+        case CellKind::unit:
+        case CellKind::secondaryUnit:
+            if (t.isEmpty()) {
+                placeholder = true;
+                return loc("bulkEdNone");
+            }
+            return text;
+        default:
+            return text;
+        }
+    };
+    switch (role) {
+    case Qt::DisplayRole:
+        return shown();
+    case Qt::EditRole:
+        return text;
+    case Qt::ToolTipRole:
+        if (!error.isEmpty())
+            return error;
+        return warning;
+    case Qt::BackgroundRole:
+        if (disabled)
+            return QColor(0xF6, 0xF8, 0xFA);
+        if (column.kind == CellKind::discountType)
+            return {};
+        if (!error.isEmpty())
+            return QColor(211, 47, 47, 40);
+        if (!warning.isEmpty())
+            return QColor(245, 124, 0, 40);
+        return {};
+    case Qt::ForegroundRole: {
+        (void)shown();
+        if (disabled || placeholder)
+            return QColor(0x8F, 0x9B, 0xB3);
+        if (!error.isEmpty() && column.kind != CellKind::discountType)
+            return QColor(0xC6, 0x28, 0x28);
+        if (unknownRate)
+            return QColor(0xE6, 0x7E, 0x00);
+        return QColor(0x22, 0x2B, 0x45);
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant BulkItemEditorModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical) {
+        if (role == Qt::DisplayRole)
+            return section + 1;
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignCenter);
+        return {};
+    }
+    const auto field = fieldAt(section);
+    if (role == Qt::DisplayRole) {
+        if (!field)
+            return QStringLiteral("⋯");
+        return bulkedit::columnLabel(*field) + (bulkedit::columnOf(*field).required ? QStringLiteral(" *") : QString());
+    }
+    if (role == Qt::TextAlignmentRole)
+        return int(field ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    return {};
+}
+
+Qt::ItemFlags BulkItemEditorModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    const auto field = fieldAt(index.column());
+    if (!field || std::size_t(index.row()) >= m_editor.rows().size())
+        return f;
+    const Column& column = bulkedit::columnOf(*field);
+    if (column.kind == CellKind::taxTypeDisabled)
+        return f & ~Qt::ItemIsSelectable;
+    if (*field == Field::conversionRate && conversionDisabled(m_editor.rows()[std::size_t(index.row())]))
+        return f;
+    return f | Qt::ItemIsEditable;
+}
+
+bool BulkItemEditorModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    const auto field = fieldAt(index.column());
+    if (role != Qt::EditRole || !field)
+        return false;
+    m_editor.setCell(index.row(), *field, value.toString());
+    return true;
+}
+
+void BulkItemEditorModel::refresh()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+void BulkItemEditorModel::refreshCells()
+{
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+// --- cell editors -----------------------------------------------------------------------------
+
+BulkItemEditorDelegate::BulkItemEditorDelegate(BulkItemEditor& editor, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , m_editor(editor)
+{
+}
+
+QWidget* BulkItemEditorDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    auto* model = qobject_cast<const BulkItemEditorModel*>(index.model());
+    const auto field = model ? model->fieldAt(index.column()) : std::nullopt;
+    if (!field)
+        return nullptr;
+    const CellKind kind = bulkedit::columnOf(*field).kind;
+    QWidget* editor = nullptr;
+    if (isMenu(kind)) {
+        auto* box = new QComboBox(parent);
+        for (const auto& [label, value] : m_editor.menuOptions(*field))
+            box->addItem(label, value);
+        // A chosen entry is stored and the next cell follows.
+        connect(box, &QComboBox::activated, this, [this, box](int) { const_cast<BulkItemEditorDelegate*>(this)->commitAndMoveOn(box); });
+        // The menu opens as the cell is reached, its current (or first) entry highlighted, so one
+        // Enter picks it.
+        QPointer<QComboBox> guard(box);
+        QTimer::singleShot(0, box, [guard] {
+            if (!guard || !guard->isVisible())
+                return;
+            guard->showPopup();
+            if (guard->view() && guard->count() > 0)
+                guard->view()->setCurrentIndex(guard->model()->index(std::max(0, guard->currentIndex()), 0));
+        });
+        editor = box;
+    } else {
+        auto* edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        if (kind == CellKind::number)
+            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.\\-]*")), edit));
+        if (isTypeAhead(kind)) {
+            auto* choices = new QStandardItemModel(edit);
+            for (const auto& [shown, stored] : m_editor.typeAheadOptions(index.row(), *field)) {
+                auto* item = new QStandardItem(shown);
+                item->setData(stored, Qt::UserRole);
+                choices->appendRow(item);
+            }
+            auto* completer = new QCompleter(choices, edit);
+            completer->setCaseSensitivity(Qt::CaseInsensitive);
+            completer->setFilterMode(Qt::MatchContains);
+            completer->setCompletionMode(QCompleter::PopupCompletion);
+            completer->setMaxVisibleItems(6);
+            edit->setCompleter(completer);
+            connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this, edit](const QModelIndex& at) {
+                edit->setText(at.data(Qt::UserRole).toString());
+                const_cast<BulkItemEditorDelegate*>(this)->commitAndMoveOn(edit);
+            });
+        }
+        // The completer may hand Enter to the field itself once it has closed its list.
+        connect(edit, &QLineEdit::returnPressed, this, [this, edit] { const_cast<BulkItemEditorDelegate*>(this)->commitAndMoveOn(edit); });
+        editor = edit;
+    }
+    editor->setProperty(kRowProperty, index.row());
+    editor->setProperty(kFieldProperty, int(*field));
+    return editor;
+}
+
+void BulkItemEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    const QString text = index.data(Qt::EditRole).toString();
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+        int at = -1;
+        for (int i = 0; i < box->count(); ++i)
+            if (box->itemData(i).toString().compare(text.trimmed(), Qt::CaseInsensitive) == 0)
+                at = i;
+        box->setCurrentIndex(at);
+        return;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        edit->setText(text);
+}
+
+void BulkItemEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+        // A menu closed without a choice leaves the value as it was.
+        if (box->currentIndex() >= 0)
+            model->setData(index, box->currentData().toString(), Qt::EditRole);
+        return;
+    }
+    auto* edit = qobject_cast<QLineEdit*>(editor);
+    if (!edit)
+        return;
+    QString text = edit->text();
+    const auto field = Field(editor->property(kFieldProperty).toInt());
+    if (isTypeAhead(bulkedit::columnOf(field).kind) && !text.trimmed().isEmpty()) {
+        // A typed text that names a choice becomes that choice; the first matching choice is
+        // taken (as the highlighted one of the list); a text matching none stays as typed.
+        const auto options = m_editor.typeAheadOptions(index.row(), field);
+        const QString q = text.trimmed();
+        bool exact = false;
+        for (const auto& [shown, stored] : options)
+            exact = exact || stored.compare(q, Qt::CaseInsensitive) == 0 || shown.compare(q, Qt::CaseInsensitive) == 0;
+        for (const auto& [shown, stored] : options) {
+            if (exact ? (stored.compare(q, Qt::CaseInsensitive) == 0 || shown.compare(q, Qt::CaseInsensitive) == 0)
+                      : shown.contains(q, Qt::CaseInsensitive)) {
+                text = stored;
+                break;
+            }
+        }
+    }
+    model->setData(index, text, Qt::EditRole);
+}
+
+void BulkItemEditorDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    editor->setGeometry(option.rect.adjusted(2, 2, -2, -2));
+}
+
+bool BulkItemEditorDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (editor && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Keys that reach a menu cell while its menu shows work the menu.
+        auto* box = qobject_cast<QComboBox*>(editor);
+        if (box && box->view() && box->view()->isVisible()) {
+            const int current = box->view()->currentIndex().row();
+            if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) {
+                const int next = std::clamp(current + (key->key() == Qt::Key_Down ? 1 : -1), 0, box->count() - 1);
+                box->view()->setCurrentIndex(box->model()->index(next, 0));
+                return true;
+            }
+            if (key->key() == Qt::Key_Escape) {
+                box->hidePopup();
+                return true;
+            }
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && current >= 0) {
+                box->setCurrentIndex(current);
+                box->hidePopup();
+                commitAndMoveOn(box);
+                return true;
+            }
+        }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()) {
+            if (auto* edit = qobject_cast<QLineEdit*>(editor); edit && edit->completer() && edit->completer()->popup())
+                edit->completer()->popup()->hide();
+            commitAndMoveOn(editor);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+void BulkItemEditorDelegate::commitAndMoveOn(QWidget* editor)
+{
+    if (!editor || editor->property(kDoneProperty).toBool())
+        return;
+    editor->setProperty(kDoneProperty, true);
+    const int row = editor->property(kRowProperty).toInt();
+    const auto field = Field(editor->property(kFieldProperty).toInt());
+    emit commitData(editor);
+    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // The next cell opens after the view has finished with this editor.
+    QPointer<BulkItemEditor> screen(&m_editor);
+    QTimer::singleShot(0, &m_editor, [screen, row, field] {
+        if (screen)
+            screen->focusNextCell(row, field);
+    });
+}
+
+// --- the editor -------------------------------------------------------------------------------
+
+BulkItemEditor::BulkItemEditor(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("bulkItemEditor"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("#bulkItemEditor { background: white; }"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+
+    // Header bar: back, title, save.
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(12, 8, 16, 8);
+    auto* back = new QToolButton(this);
+    back->setObjectName(QStringLiteral("bulkBackButton"));
+    back->setText(QStringLiteral("←"));
+    back->setToolTip(loc("back"));
+    back->setAutoRaise(true);
+    connect(back, &QToolButton::clicked, this, [this] { closeRightSideModal(this); });
+    bar->addWidget(back);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(0);
+    titles->addWidget(invTitle(loc("bulkEdTitle"), 15, QColor(0x1F, 0x29, 0x37), this));
+    auto* subtitle = new QLabel(loc("bulkEdSubtitle"), this);
+    subtitle->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 11px;"));
+    titles->addWidget(subtitle);
+    bar->addLayout(titles);
+    bar->addStretch(1);
+    auto* saveButton = invFilledButton(loc("save"), this, QStringLiteral("#2257BF"), 38);
+    saveButton->setObjectName(QStringLiteral("bulkSaveButton"));
+    connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
+    bar->addWidget(saveButton);
+    col->addLayout(bar);
+    auto* rule = new QFrame(this);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setStyleSheet(QStringLiteral("color: #E3E8F0;"));
+    col->addWidget(rule);
+    col->addWidget(buildToolbar());
+
+    // The grid, and beside it the delete buttons, which stay in view while the grid scrolls sideways.
+    m_model = new BulkItemEditorModel(*this);
+    auto* gridRow = new QHBoxLayout;
+    gridRow->setContentsMargins(0, 0, 0, 0);
+    gridRow->setSpacing(0);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("bulkGrid"));
+    m_grid->setModel(m_model);
+    m_grid->setItemDelegate(new BulkItemEditorDelegate(*this, m_grid));
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
+                            | QAbstractItemView::AnyKeyPressed);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setAlternatingRowColors(true);
+    m_grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->verticalHeader()->setFixedWidth(48);
+    m_grid->horizontalHeader()->setFixedHeight(44);
+    m_grid->horizontalHeader()->setHighlightSections(false);
+    m_grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_grid->setStyleSheet(QStringLiteral(
+        "QTableView { border: none; gridline-color: #E3E8F0; alternate-background-color: #FAFBFC; selection-background-color: #E8EEF9; selection-color: #222B45; }"
+        "QHeaderView::section { background: #EEF3FB; border: none; border-bottom: 1px solid #E3E8F0; border-right: 1px solid #E3E8F0; padding: 0 8px; font-weight: 600; color: #222B45; }"
+        "QHeaderView::section:vertical { color: #8F9BB3; font-weight: 400; padding: 0; }"));
+    m_grid->installEventFilter(this);
+    connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex& at) {
+        // A click opens a pick menu at once.
+        const auto field = m_model->fieldAt(at.column());
+        if (field && isMenu(bulkedit::columnOf(*field).kind) && (m_model->flags(at) & Qt::ItemIsEditable))
+            m_grid->edit(at);
+    });
+    gridRow->addWidget(m_grid, 1);
+
+    m_deleteColumn = new QTableView(this);
+    m_deleteColumn->setObjectName(QStringLiteral("bulkDeleteColumn"));
+    m_deleteColumn->setModel(m_model);
+    m_deleteColumn->setFocusPolicy(Qt::NoFocus);
+    m_deleteColumn->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_deleteColumn->setSelectionMode(QAbstractItemView::NoSelection);
+    m_deleteColumn->verticalHeader()->hide();
+    m_deleteColumn->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    m_deleteColumn->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_deleteColumn->horizontalHeader()->setFixedHeight(44);
+    m_deleteColumn->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_deleteColumn->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_deleteColumn->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_deleteColumn->setFixedWidth(60);
+    m_deleteColumn->setStyleSheet(QStringLiteral(
+        "QTableView { border: none; border-left: 1px solid #E3E8F0; gridline-color: #E3E8F0; }"
+        "QHeaderView::section { background: #EEF3FB; border: none; border-bottom: 1px solid #E3E8F0; color: #8F9BB3; }"
+        "QScrollBar:horizontal { background: white; } QScrollBar::handle:horizontal { background: white; }"));
+    connect(m_deleteColumn, &QTableView::clicked, this, [this](const QModelIndex& at) {
+        if (at.column() == m_model->deleteColumn())
+            confirmDeleteRow(at.row());
+    });
+    // The two lists scroll together.
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, m_deleteColumn->verticalScrollBar(), &QScrollBar::setValue);
+    connect(m_deleteColumn->verticalScrollBar(), &QScrollBar::valueChanged, m_grid->verticalScrollBar(), &QScrollBar::setValue);
+    gridRow->addWidget(m_deleteColumn);
+    col->addLayout(gridRow, 1);
+    col->addWidget(buildAddRowBar());
+    col->addWidget(buildFooter());
+
+    // The warehouse that receives the opening stock: the default one, else the first.
+    const QString company = SessionManager::getCompanyId().value_or(QString());
+    try {
+        const auto warehouses = getIt().get<WarehouseRepository>()->getWarehousesByCompany(company);
+        int chosen = -1;
+        for (std::size_t i = 0; i < warehouses.size(); ++i) {
+            m_warehouse->addItem(warehouses[i].name, warehouses[i].id);
+            if (chosen < 0 && warehouses[i].isDefault)
+                chosen = int(i);
+        }
+        if (chosen < 0 && !warehouses.empty())
+            chosen = 0;
+        m_warehouse->setCurrentIndex(chosen);
+        m_warehouseId = m_warehouse->currentData().toString();
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[BulkUploadEditor] warehouses: ") + QString::fromUtf8(e.what()));
+    }
+    connect(m_warehouse, &QComboBox::currentIndexChanged, this, [this] { m_warehouseId = m_warehouse->currentData().toString(); });
+
+    for (int i = 0; i < 10; ++i)
+        m_rows.push_back(blankRow());
+    fillAutoCodes();
+    revalidate();
+    m_model->refresh();
+    render();
+
+    // The lookups arrive on the next turn of the loop; the rows are checked again then.
+    QPointer<BulkItemEditor> self(this);
+    QTimer::singleShot(0, this, [self, company] {
+        if (!self)
+            return;
+        try {
+            self->setLookups(itemimport::loadLookups(company));
+        } catch (const std::exception& e) {
+            loggerDavuveZaz().error(QStringLiteral("[BulkUploadEditor] lookups: ") + QString::fromUtf8(e.what()));
+        }
+    });
+}
+
+BulkItemEditor::~BulkItemEditor()
+{
+    // The views ask the model while they go; the model reads this editor, which is gone by then.
+    m_grid->setModel(nullptr);
+    m_deleteColumn->setModel(nullptr);
+}
+
+QWidget* BulkItemEditor::buildToolbar()
+{
+    auto* box = new QFrame(this);
+    box->setObjectName(QStringLiteral("bulkToolbar"));
+    box->setStyleSheet(QStringLiteral("#bulkToolbar { background: #F6F8FA; }"));
+    auto* tb = new QHBoxLayout(box);
+    tb->setContentsMargins(16, 8, 16, 8);
+    tb->setSpacing(8);
+    m_rowChip = new QLabel(box);
+    m_rowChip->setObjectName(QStringLiteral("bulkRowChip"));
+    m_rowChip->setStyleSheet(chipStyle(QStringLiteral("#2257BF")));
+    tb->addWidget(m_rowChip);
+    tb->addSpacing(4);
+    m_autoCodeSwitch = new QCheckBox(loc("autoGenerateItemCode"), box);
+    m_autoCodeSwitch->setObjectName(QStringLiteral("bulkAutoCode"));
+    m_autoCodeSwitch->setChecked(true);
+    connect(m_autoCodeSwitch, &QCheckBox::toggled, this, [this](bool on) { setAutoGenerateCodes(on); });
+    tb->addWidget(m_autoCodeSwitch);
+    m_autoCategorySwitch = new QCheckBox(loc("autoCreateCategory"), box);
+    m_autoCategorySwitch->setObjectName(QStringLiteral("bulkAutoCategory"));
+    m_autoCategorySwitch->setChecked(true);
+    connect(m_autoCategorySwitch, &QCheckBox::toggled, this, [this](bool on) { setAutoCreateCategories(on); });
+    tb->addWidget(m_autoCategorySwitch);
+    tb->addStretch(1);
+    m_warehouse = new QComboBox(box);
+    m_warehouse->setObjectName(QStringLiteral("bulkWarehouse"));
+    m_warehouse->setPlaceholderText(loc("selectWarehouse"));
+    m_warehouse->setFixedWidth(200);
+    tb->addWidget(m_warehouse);
+    tb->addSpacing(4);
+    auto* tidy = new QToolButton(box);
+    tidy->setObjectName(QStringLiteral("bulkRemoveEmpty"));
+    tidy->setText(loc("removeEmptyRows"));
+    tidy->setToolTip(loc("removeEmptyRows"));
+    tidy->setAutoRaise(true);
+    connect(tidy, &QToolButton::clicked, this, [this] { removeEmptyRows(); });
+    tb->addWidget(tidy);
+    auto* clear = new QToolButton(box);
+    clear->setObjectName(QStringLiteral("bulkClearAll"));
+    clear->setIcon(invIcon(InvIcon::bin, QColor(0xD3, 0x2F, 0x2F), 18));
+    clear->setToolTip(loc("clearAllRows"));
+    clear->setAutoRaise(true);
+    connect(clear, &QToolButton::clicked, this, [this] { confirmClearAll(); });
+    tb->addWidget(clear);
+    auto* columnsButton = new QToolButton(box);
+    columnsButton->setObjectName(QStringLiteral("bulkColumns"));
+    columnsButton->setIcon(invIcon(InvIcon::sliders, AppColors::primaryBlue, 18));
+    columnsButton->setToolTip(loc("bulkEdColumns"));
+    columnsButton->setAutoRaise(true);
+    connect(columnsButton, &QToolButton::clicked, this, [this] { openColumnSettings(); });
+    tb->addWidget(columnsButton);
+    return box;
+}
+
+QWidget* BulkItemEditor::buildAddRowBar()
+{
+    auto* box = new QFrame(this);
+    box->setObjectName(QStringLiteral("bulkAddRowBar"));
+    box->setStyleSheet(QStringLiteral("#bulkAddRowBar { background: white; border-top: 1px solid #E3E8F0; }"));
+    auto* b = new QHBoxLayout(box);
+    b->setContentsMargins(16, 8, 16, 8);
+    b->setSpacing(12);
+    auto* one = invFilledButton(QStringLiteral("+  ") + loc("addRow"), box, QStringLiteral("#2257BF"), 36);
+    one->setObjectName(QStringLiteral("bulkAddRow"));
+    connect(one, &QPushButton::clicked, this, [this] { addRows(1); });
+    b->addWidget(one);
+    auto* ten = invSecondaryButton(loc("addMultipleRows"), box);
+    ten->setObjectName(QStringLiteral("bulkAddTenRows"));
+    connect(ten, &QPushButton::clicked, this, [this] { addRows(10); });
+    b->addWidget(ten);
+    b->addStretch(1);
+    auto* hint = new QLabel(loc("bulkEdKeyboardHint"), box);
+    hint->setStyleSheet(QStringLiteral("color: #8F9BB3; font-style: italic; font-size: 11px;"));
+    b->addWidget(hint);
+    return box;
+}
+
+QWidget* BulkItemEditor::buildFooter()
+{
+    auto* box = new QFrame(this);
+    box->setObjectName(QStringLiteral("bulkFooter"));
+    box->setStyleSheet(QStringLiteral("#bulkFooter { background: white; border-top: 1px solid #E3E8F0; }"));
+    auto* f = new QHBoxLayout(box);
+    f->setContentsMargins(16, 6, 16, 6);
+    f->setSpacing(10);
+    m_itemCount = new QLabel(box);
+    m_itemCount->setObjectName(QStringLiteral("bulkItemCount"));
+    m_itemCount->setStyleSheet(QStringLiteral("font-weight: 500;"));
+    f->addWidget(m_itemCount);
+    f->addStretch(1);
+    m_errorChip = new QLabel(box);
+    m_errorChip->setObjectName(QStringLiteral("bulkErrorChip"));
+    m_errorChip->setStyleSheet(chipStyle(QStringLiteral("#D32F2F")));
+    f->addWidget(m_errorChip);
+    m_warningChip = new QLabel(box);
+    m_warningChip->setObjectName(QStringLiteral("bulkWarningChip"));
+    m_warningChip->setStyleSheet(chipStyle(QStringLiteral("#E67E00")));
+    f->addWidget(m_warningChip);
+    return box;
+}
+
+// --- rows -------------------------------------------------------------------------------------
+
+void BulkItemEditor::fillAutoCodes()
+{
+    // Codes are drawn free of the stored ones and of those in the rows.
+    QSet<QString> taken = m_lookups.storedCodes();
+    std::vector<std::size_t> blank;
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
+        const QString code = cellOf(m_rows[r], Field::serialNo).trimmed();
+        if (code.isEmpty())
+            blank.push_back(r);
+        else
+            taken.insert(code.toLower());
+    }
+    const auto codes = itemimport::drawItemCodes(blank.size(), taken);
+    for (std::size_t i = 0; i < blank.size(); ++i)
+        m_rows[blank[i]][int(Field::serialNo)] = codes[i];
+}
+
+void BulkItemEditor::addRows(int count)
+{
+    if (count <= 0)
+        return;
+    const int first = int(m_rows.size());
+    m_model->beginAppend(first, first + count - 1);
+    for (int i = 0; i < count; ++i)
+        m_rows.push_back(blankRow());
+    if (m_autoCodes)
+        fillAutoCodes();
+    revalidate();
+    m_model->endAppend();
+    render();
+}
+
+void BulkItemEditor::deleteRow(int row)
+{
+    if (row < 0 || std::size_t(row) >= m_rows.size())
+        return;
+    m_model->beginRemove(row);
+    m_rows.erase(m_rows.begin() + row);
+    revalidate();
+    m_model->endRemove();
+    m_model->refreshCells();
+    render();
+}
+
+QCoro::Task<void> BulkItemEditor::confirmDeleteRow(int row)
+{
+    if (row < 0 || std::size_t(row) >= m_rows.size())
+        co_return;
+    QPointer<BulkItemEditor> self(this);
+    QString title = loc("deleteRow");
+    QString message = locFormat("bulkEdDeleteRowQuestion", {QString::number(row + 1)});
+    auto asked = invConfirmDelete(this, std::move(title), std::move(message));
+    const bool yes = co_await std::move(asked);
+    if (self && yes)
+        self->deleteRow(row);
+}
+
+QCoro::Task<void> BulkItemEditor::confirmClearAll()
+{
+    QPointer<BulkItemEditor> self(this);
+    DeleteAlertDialog::Options o;
+    o.title = loc("clearAllRows");
+    o.message = loc("bulkEdClearAllQuestion");
+    o.confirmText = loc("clearAllRows");
+    auto asked = DeleteAlertDialog::show(this, std::move(o));
+    const std::optional<bool> answer = co_await std::move(asked);
+    if (self && answer && *answer)
+        self->clearAll();
+}
+
+void BulkItemEditor::clearAll()
+{
+    m_rows.clear();
+    for (int i = 0; i < 10; ++i)
+        m_rows.push_back(blankRow());
+    m_showValidation = false;
+    revalidate();
+    m_model->refresh();
+    render();
+}
+
+void BulkItemEditor::removeEmptyRows()
+{
+    std::erase_if(m_rows, [](const Row& r) { return isRowEmpty(r); });
+    if (m_rows.empty())
+        m_rows.push_back(blankRow());
+    revalidate();
+    m_model->refresh();
+    render();
+}
+
+void BulkItemEditor::setCell(int row, Field field, const QString& text)
+{
+    if (row < 0 || std::size_t(row) >= m_rows.size() || int(field) >= itemimport::kFieldCount)
+        return;
+    Row& r = m_rows[std::size_t(row)];
+    r[int(field)] = text;
+    // Without a unit there is no secondary unit, and without that no conversion rate.
+    if (field == Field::unit && text.trimmed().isEmpty())
+        r[int(Field::secondaryUnit)].clear();
+    if ((field == Field::unit || field == Field::secondaryUnit) && r[int(Field::secondaryUnit)].trimmed().isEmpty())
+        r[int(Field::conversionRate)].clear();
+    revalidate();
+    m_model->refreshCells();
+    render();
+}
+
+void BulkItemEditor::setAutoGenerateCodes(bool on)
+{
+    m_autoCodes = on;
+    if (m_autoCodeSwitch && m_autoCodeSwitch->isChecked() != on)
+        m_autoCodeSwitch->setChecked(on);
+    if (on) {
+        fillAutoCodes();
+    } else {
+        // Rows with content keep their codes, generated or typed.
+        for (auto& r : m_rows)
+            if (isRowEmpty(r))
+                r[int(Field::serialNo)].clear();
+    }
+    revalidate();
+    m_model->refreshCells();
+    render();
+}
+
+void BulkItemEditor::setAutoCreateCategories(bool on)
+{
+    m_autoCategories = on;
+    if (m_autoCategorySwitch && m_autoCategorySwitch->isChecked() != on)
+        m_autoCategorySwitch->setChecked(on);
+    revalidate();
+    m_model->refreshCells();
+    render();
+}
+
+void BulkItemEditor::setWarehouse(const QString& id)
+{
+    m_warehouse->setCurrentIndex(m_warehouse->findData(id));
+    m_warehouseId = m_warehouse->currentData().toString();
+}
+
+void BulkItemEditor::setHiddenColumns(const QSet<Field>& hidden)
+{
+    m_hidden.clear();
+    for (Field f : hidden)
+        if (!bulkedit::columnOf(f).required)
+            m_hidden.insert(f);
+    m_model->refresh();
+    render();
+}
+
+void BulkItemEditor::setLookups(itemimport::Lookups lookups)
+{
+    m_lookups = std::move(lookups);
+    revalidate();
+    m_model->refreshCells();
+    render();
+}
+
+int BulkItemEditor::itemCount() const
+{
+    return int(std::count_if(m_rows.begin(), m_rows.end(), [](const Row& r) { return !isRowEmpty(r); }));
+}
+
+QString BulkItemEditor::error(int row, Field field) const
+{
+    const int at = row >= 0 && std::size_t(row) < m_checkedIndex.size() ? m_checkedIndex[std::size_t(row)] : -1;
+    return at < 0 ? QString() : m_messages.error(at, field);
+}
+
+QString BulkItemEditor::warning(int row, Field field) const
+{
+    const int at = row >= 0 && std::size_t(row) < m_checkedIndex.size() ? m_checkedIndex[std::size_t(row)] : -1;
+    return at < 0 ? QString() : m_messages.warning(at, field);
+}
+
+void BulkItemEditor::revalidate()
+{
+    // Empty rows are neither checked nor saved; the others go through the import's own checks.
+    std::vector<Row> checked;
+    m_checkedIndex.assign(m_rows.size(), -1);
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
+        if (isRowEmpty(m_rows[r]))
+            continue;
+        m_checkedIndex[r] = int(checked.size());
+        checked.push_back(m_rows[r]);
+    }
+    m_messages = itemimport::validateRows(checked, itemimport::fieldOrderMapping(), m_lookups,
+                                          itemimport::bulkEditorOptions(m_autoCategories));
+}
+
+std::vector<std::pair<QString, QString>> BulkItemEditor::menuOptions(Field field) const
+{
+    switch (bulkedit::columnOf(field).kind) {
+    case CellKind::itemType:
+        return {{loc("itemFormProduct"), QStringLiteral("Product")}, {loc("itemFormService"), QStringLiteral("Service")}};
+    case CellKind::discountType:
+        return {{loc("itemFormFixed"), QStringLiteral("fixed")}, {loc("bulkEdPercentage"), QStringLiteral("percentage")}};
+    case CellKind::taxRate: {
+        std::vector<double> rates;
+        for (const auto& g : m_lookups.taxGroups())
+            if (std::find(rates.begin(), rates.end(), g.rate) == rates.end())
+                rates.push_back(g.rate);
+        std::sort(rates.begin(), rates.end());
+        std::vector<std::pair<QString, QString>> out{{loc("bulkEdNone"), QString()}};
+        for (double r : rates)
+            out.emplace_back(realText(r) + QLatin1Char('%'), realText(r));
+        return out;
+    }
+    default:
+        return {};
+    }
+}
+
+std::vector<std::pair<QString, QString>> BulkItemEditor::typeAheadOptions(int row, Field field) const
+{
+    std::vector<std::pair<QString, QString>> out;
+    if (field == Field::category) {
+        for (const auto& c : m_lookups.categories())
+            out.emplace_back(c.name, c.name);
+        return out;
+    }
+    const QString primary = row >= 0 && std::size_t(row) < m_rows.size() ? cellOf(m_rows[std::size_t(row)], Field::unit).trimmed() : QString();
+    const QString primaryName = itemimport::parseUnitText(primary).name;
+    for (const auto& u : m_lookups.units()) {
+        // The secondary unit is never the unit itself.
+        if (field == Field::secondaryUnit && !primaryName.isEmpty() && u.name.compare(primaryName, Qt::CaseInsensitive) == 0)
+            continue;
+        out.emplace_back(u.shortName.isEmpty() ? u.name : QStringLiteral("%1 (%2)").arg(u.name, u.shortName), u.name);
+    }
+    return out;
+}
+
+// --- navigation -------------------------------------------------------------------------------
+
+std::vector<Field> BulkItemEditor::navigableFields() const
+{
+    std::vector<Field> out;
+    for (const auto& c : columns())
+        if (!m_hidden.contains(c.field) && c.kind != CellKind::taxTypeDisabled)
+            out.push_back(c.field);
+    return out;
+}
+
+void BulkItemEditor::focusNextCell(int row, Field field)
+{
+    const auto keys = navigableFields();
+    auto at = std::find(keys.begin(), keys.end(), field);
+    if (at == keys.end() || row < 0 || std::size_t(row) >= m_rows.size())
+        return;
+    for (++at; at != keys.end(); ++at) {
+        // A conversion rate without a secondary unit has nothing to type: it is passed over.
+        if (*at == Field::conversionRate && conversionDisabled(m_rows[std::size_t(row)]))
+            continue;
+        focusCell(row, *at);
+        return;
+    }
+    if (std::size_t(row) + 1 == m_rows.size())
+        addRows(1);
+    focusCell(row + 1, keys.front());
+}
+
+void BulkItemEditor::focusCell(int row, Field field)
+{
+    if (row < 0 || std::size_t(row) >= m_rows.size())
+        return;
+    const int column = m_model->columnFor(field);
+    if (column < 0)
+        return;
+    const QModelIndex at = m_model->index(row, column);
+    m_grid->setFocus();
+    m_grid->setCurrentIndex(at);
+    m_grid->scrollTo(at);
+    if (m_model->flags(at) & Qt::ItemIsEditable)
+        m_grid->edit(at);
+}
+
+bool BulkItemEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    // The grid taking the focus back (its window active again after a list closed) hands it to
+    // the open editor of the current cell, so typing goes on there.
+    if (watched == m_grid && event->type() == QEvent::FocusIn) {
+        const QModelIndex at = m_grid->currentIndex();
+        const auto field = m_model->fieldAt(at.column());
+        for (QWidget* w : m_grid->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (field && w->property(kRowProperty).toInt() == at.row() && w->property(kFieldProperty).toInt() == int(*field)
+                && !w->property(kDoneProperty).toBool() && w->isVisible()) {
+                QPointer<QWidget> editor(w);
+                QTimer::singleShot(0, this, [editor] {
+                    if (editor)
+                        editor->setFocus();
+                });
+                break;
+            }
+    }
+    // Enter on a cell without an open editor moves on (a menu cell keeps its value).
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QModelIndex at = m_grid->currentIndex();
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && at.isValid()) {
+            if (const auto field = m_model->fieldAt(at.column()))
+                focusNextCell(at.row(), *field);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- frame ------------------------------------------------------------------------------------
+
+void BulkItemEditor::render()
+{
+    const QLocale indian(QLocale::English, QLocale::India);
+    m_rowChip->setText(QStringLiteral("%1 %2").arg(indian.toString(qlonglong(m_rows.size())), loc("rows")));
+    m_itemCount->setText(QStringLiteral("%1 %2").arg(loc("totalItems"), indian.toString(itemCount())));
+    m_errorChip->setVisible(m_showValidation && m_messages.errorCount() > 0);
+    m_errorChip->setText(QStringLiteral("%1 %2").arg(indian.toString(m_messages.errorCount()), loc("errors")));
+    m_warningChip->setVisible(m_showValidation && m_messages.warningCount() > 0);
+    m_warningChip->setText(QStringLiteral("%1 %2").arg(indian.toString(m_messages.warningCount()), loc("warnings")));
+    // Column widths and the delete column beside the grid.
+    const int del = m_model->deleteColumn();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const auto field = m_model->fieldAt(c);
+        m_grid->setColumnHidden(c, !field);
+        m_deleteColumn->setColumnHidden(c, c != del);
+        if (field)
+            m_grid->setColumnWidth(c, bulkedit::columnOf(*field).width);
+    }
+    m_deleteColumn->setColumnWidth(del, 59);
+}
+
+QCoro::Task<void> BulkItemEditor::openColumnSettings()
+{
+    QPointer<BulkItemEditor> self(this);
+    const QSet<Field> current = m_hidden;
+    std::function<QWidget*()> builder = [current] {
+        auto* panel = new QWidget;
+        panel->setObjectName(QStringLiteral("bulkColumnPanel"));
+        panel->setAttribute(Qt::WA_StyledBackground, true);
+        panel->setStyleSheet(QStringLiteral("#bulkColumnPanel { background: white; }"));
+        auto* col = new QVBoxLayout(panel);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->setSpacing(0);
+        auto* bar = new QHBoxLayout;
+        bar->setContentsMargins(12, 8, 16, 8);
+        auto* back = new QToolButton(panel);
+        back->setText(QStringLiteral("←"));
+        back->setToolTip(loc("back"));
+        back->setAutoRaise(true);
+        QObject::connect(back, &QToolButton::clicked, panel, [panel] { closeRightSideModal(panel); });
+        bar->addWidget(back);
+        bar->addWidget(invTitle(loc("bulkEdManageColumns"), 14, QColor(0x1F, 0x29, 0x37), panel));
+        bar->addStretch(1);
+        col->addLayout(bar);
+        auto* note = new QLabel(loc("bulkEdColumnsNote"), panel);
+        note->setWordWrap(true);
+        note->setContentsMargins(16, 4, 16, 8);
+        note->setStyleSheet(QStringLiteral("color: #6B7280;"));
+        col->addWidget(note);
+        auto* scroll = new QScrollArea(panel);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        auto* list = new QWidget(scroll);
+        auto* l = new QVBoxLayout(list);
+        l->setContentsMargins(16, 8, 16, 8);
+        auto checks = std::make_shared<std::vector<std::pair<Field, QCheckBox*>>>();
+        for (const auto& c : columns()) {
+            auto* line = new QHBoxLayout;
+            auto* check = new QCheckBox(columnLabel(c.field), list);
+            check->setObjectName(QStringLiteral("bulkColumnCheck_") + itemimport::fieldKey(c.field));
+            check->setChecked(c.required || !current.contains(c.field));
+            check->setEnabled(!c.required);
+            line->addWidget(check, 1);
+            if (c.required) {
+                auto* req = new QLabel(loc("bulkEdRequired"), list);
+                req->setStyleSheet(QStringLiteral("color: #8F9BB3; font-size: 11px;"));
+                line->addWidget(req);
+            }
+            l->addLayout(line);
+            checks->emplace_back(c.field, check);
+        }
+        l->addStretch(1);
+        scroll->setWidget(list);
+        col->addWidget(scroll, 1);
+        auto* buttons = new QHBoxLayout;
+        buttons->setContentsMargins(16, 8, 16, 12);
+        buttons->addStretch(1);
+        auto* cancel = invSecondaryButton(loc("cancel"), panel);
+        cancel->setObjectName(QStringLiteral("bulkColumnsCancel"));
+        QObject::connect(cancel, &QPushButton::clicked, panel, [panel] { closeRightSideModal(panel); });
+        buttons->addWidget(cancel);
+        auto* apply = invFilledButton(loc("save"), panel, QStringLiteral("#2257BF"), 38);
+        apply->setObjectName(QStringLiteral("bulkColumnsSave"));
+        QObject::connect(apply, &QPushButton::clicked, panel, [panel, checks] {
+            QStringList hidden;
+            for (const auto& [field, check] : *checks)
+                if (!check->isChecked())
+                    hidden << itemimport::fieldKey(field);
+            closeRightSideModal(panel, hidden);
+        });
+        buttons->addWidget(apply);
+        col->addLayout(buttons);
+        return panel;
+    };
+    QCoro::Task<QVariant> shown = showRightSideModal(std::move(builder), this, 0.3);
+    const QVariant result = co_await std::move(shown);
+    if (!self || !result.isValid())
+        co_return;
+    QSet<Field> hidden;
+    for (const QString& key : result.toStringList())
+        if (const auto f = itemimport::fieldFromKey(key))
+            hidden.insert(*f);
+    self->setHiddenColumns(hidden);
+}
+
+// --- save -------------------------------------------------------------------------------------
+
+bool BulkItemEditor::save()
+{
+    if (m_warehouseId.isEmpty()) {
+        CommonSnackbar::showError(loc("itemImportSelectWarehouse"));
+        return false;
+    }
+    m_showValidation = true;
+    revalidate();
+    std::vector<Row> rows;
+    for (const auto& r : m_rows)
+        if (!isRowEmpty(r))
+            rows.push_back(r);
+    if (rows.empty()) {
+        render();
+        CommonSnackbar::showError(loc("itemImportNoData"));
+        return false;
+    }
+    if (m_messages.errorCount() > 0) {
+        m_model->refreshCells();
+        render();
+        CommonSnackbar::showError(loc("itemImportFixErrors"));
+        return false;
+    }
+    loggerDavuveZaz().info(QStringLiteral("[BulkUploadEditor] saving %1 items").arg(rows.size()));
+    CommonSnackbar::showInfo(locFormat("bulkEdPreparing", {QString::number(rows.size())}));
+    runImportAndReport(itemimport::bulkEditorJob(std::move(rows), m_warehouseId, m_autoCategories));
+    closeRightSideModal(this, true);
+    return true;
+}
