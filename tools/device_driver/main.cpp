@@ -149,7 +149,10 @@ int main(int argc, char** argv)
     DeviceCommand command;
     command.name = positional.takeFirst();
     command.arguments = positional;
-    const QStringList reportOptions = report_runner::optionArguments(parser);
+    QStringList reportOptions = report_runner::optionArguments(parser);
+    // --print is export-pdf's as well as report --export pdf's.
+    if (export_pdf_command::isExportPdfCommand(command.name))
+        reportOptions.removeAll(QStringLiteral("--print"));
     if (!reportOptions.isEmpty() && !report_runner::isReportCommand(command.name))
         return fail(2, "the report options go with the report command only");
     command.arguments += reportOptions;

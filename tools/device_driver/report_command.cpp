@@ -287,11 +287,11 @@ std::optional<SheetExport> takeSheetExport(QStringList& arguments)
     const qsizetype at = arguments.indexOf(QStringLiteral("--export"));
     if (at < 0)
         return std::nullopt;
-    if (at + 2 >= arguments.size())
-        throw WrongInvocation("--export needs csv or xlsx and the file to write");
-    const QString format = arguments.at(at + 1);
-    if (format == QLatin1String("pdf"))
+    if (at + 1 < arguments.size() && arguments.at(at + 1) == QLatin1String("pdf"))
         return std::nullopt; // read with the other options
+    if (at + 2 >= arguments.size())
+        throw WrongInvocation("--export needs pdf, csv or xlsx and the file to write");
+    const QString format = arguments.at(at + 1);
     const QString file = arguments.at(at + 2);
     if (format != QLatin1String("csv") && format != QLatin1String("xlsx"))
         throw WrongInvocation("--export must be pdf, csv or xlsx, not \"" + format.toStdString() + "\"");

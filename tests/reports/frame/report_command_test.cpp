@@ -237,8 +237,8 @@ TEST_F(ReportCommandTest, ExportWritesTheReportsFileAndSaysWhere)
         QStringList tail;
         const char* message;
     };
-    for (const Wrong& w : {Wrong{{QStringLiteral("--export"), QStringLiteral("pdf"), QStringLiteral("x.pdf")}, "--export must be csv or xlsx"},
-                           Wrong{{QStringLiteral("--export"), QStringLiteral("csv")}, "--export needs csv or xlsx and the file"},
+    for (const Wrong& w : {Wrong{{QStringLiteral("--export"), QStringLiteral("ods"), QStringLiteral("x.ods")}, "--export must be pdf, csv or xlsx"},
+                           Wrong{{QStringLiteral("--export"), QStringLiteral("csv")}, "--export needs pdf, csv or xlsx and the file"},
                            Wrong{{QStringLiteral("--export"), QStringLiteral("csv"), QStringLiteral("--search")}, "--export needs the file"}}) {
         const report_runner::CommandOutput out = run(QStringList{QStringLiteral("gstr3b"), QStringLiteral("--day"), QStringLiteral("2026-04-02")} + w.tail);
         EXPECT_EQ(out.exitCode, 2) << out.output.toStdString();
