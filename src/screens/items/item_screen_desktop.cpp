@@ -188,30 +188,26 @@ QCoro::Task<void> ItemScreenDesktop::openAddItem()
 
 QCoro::Task<void> ItemScreenDesktop::openImportWizard()
 {
-    if (!itemsEnsureRight(QStringLiteral("add_item")))
-        co_return;
     loggerDavuveZaz().info(QStringLiteral("[Item] ItemScreenDesktop _buildHeader importFromCsv"));
-    QPointer<ItemScreenDesktop> self(this);
-    std::function<QWidget*()> builder = [] { return new ItemImportWizard(); };
-    QCoro::Task<QVariant> shown = showRightSideModal(std::move(builder), this, 1.0);
-    const QVariant r = co_await std::move(shown);
-    // The items are stored by the time the panel closes (the send to the server follows).
-    if (self && r.toBool()) {
-        m_page = 0;
-        m_h.items->loadInitialItems(m_h.items->searchQuery(), m_h.items->categoryFilter(), m_filter.sortBy,
-                                    m_filter.sortDirection == ItemSortDirection::ascending);
-    }
+    auto opening = openAddingPanel([] { return new ItemImportWizard(); });
+    co_await std::move(opening);
 }
 
 QCoro::Task<void> ItemScreenDesktop::openBulkEditor()
 {
+    loggerDavuveZaz().info(QStringLiteral("[Item] ItemScreenDesktop _buildHeader bulkUploadEditor"));
+    auto opening = openAddingPanel([] { return new BulkItemEditor(); });
+    co_await std::move(opening);
+}
+
+QCoro::Task<void> ItemScreenDesktop::openAddingPanel(std::function<QWidget*()> builder)
+{
     if (!itemsEnsureRight(QStringLiteral("add_item")))
         co_return;
-    loggerDavuveZaz().info(QStringLiteral("[Item] ItemScreenDesktop _buildHeader bulkUploadEditor"));
     QPointer<ItemScreenDesktop> self(this);
-    std::function<QWidget*()> builder = [] { return new BulkItemEditor(); };
     QCoro::Task<QVariant> shown = showRightSideModal(std::move(builder), this, 1.0);
     const QVariant r = co_await std::move(shown);
+    // The items are stored by the time the panel closes (the send to the server follows).
     if (self && r.toBool()) {
         m_page = 0;
         m_h.items->loadInitialItems(m_h.items->searchQuery(), m_h.items->categoryFilter(), m_filter.sortBy,

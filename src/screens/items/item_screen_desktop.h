@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "screens/items/item_filter_modal.h"
 #include "screens/items/items_support.h"
 
@@ -29,6 +31,9 @@ public:
     QCoro::Task<void> openBarcodeGenerator();
     QCoro::Task<void> openImportWizard();
     QCoro::Task<void> openBulkEditor();
+    // A panel that adds items (the import, the bulk editor), opened with the right to add items;
+    // the list is read again when it closes after a save.
+    QCoro::Task<void> openAddingPanel(std::function<QWidget*()> builder);
     QCoro::Task<void> openFilter();
 
 private:
