@@ -23,6 +23,7 @@
 #include "cubit/reports/pos_report_registrations.h"
 #include "cubit/reports/sales_report_registrations.h"
 #include "services/reports/stock_report_registrations.h"
+#include "services/tally/tally_registrations.h"
 
 // Every registration of the program, in registration order. Each feature adds its own lines
 // (preferably one call to a register function of its own).
@@ -48,6 +49,7 @@ void setupLocator()
     registerPosReportServices(locator);
     registerSalesReportServices(locator);
     registerStockReportServices(locator);
+    registerTallyExportServices(locator);
 
     // Preference-backed settings stores.
     locator.registerLazySingleton<SettingsRepository>([] { return std::make_shared<SettingsRepository>(); });

@@ -8,6 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QUuid>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <stdexcept>
 
@@ -137,6 +142,69 @@ QCoro::Task<QString> FileDownloadHelper::downloadFilesToUserDirectory(std::vecto
         loggerDavuveZaz().error(kTag + QStringLiteral("-Error saving files to directory: ") + QString::fromUtf8(e.what()));
         co_return QString();
     }
+}
+
+QCoro::Task<std::optional<QString>> FileDownloadHelper::pickDownloadFolder()
+{
+    const QString initialFolder = getDefaultDownloadsDirectory().value_or(QString());
+    const auto folder = co_await FileDialogs::instance().pickFolder(initialFolder);
+    if (!folder || folder->isEmpty()) {
+        loggerDavuveZaz().info(kTag + QStringLiteral("-User cancelled folder selection"));
+        co_return std::nullopt;
+    }
+    co_return QDir(*folder).absolutePath();
+}
+
+StagedDownload::StagedDownload(const QString& folder, const QStringList& names)
+    : m_folder(QDir(folder).absolutePath())
+{
+    const QFileInfo info(m_folder);
+    if (!info.isDir())
+        throw std::runtime_error(("the folder does not exist: " + m_folder).toStdString());
+    if (!info.isWritable())
+        throw std::runtime_error(("the folder cannot be written: " + m_folder).toStdString());
+    const QString stamp = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    for (const QString& name : names) {
+        const QString target = QDir::cleanPath(m_folder + QLatin1Char('/') + name);
+        if (!target.startsWith(m_folder + QLatin1Char('/')) || name.contains(QLatin1Char('/')))
+            throw std::runtime_error(("file name leaves the chosen folder: " + name).toStdString());
+        m_finals << target;
+        m_temps << QDir(m_folder).filePath(QStringLiteral(".") + name + QStringLiteral(".") + stamp + QStringLiteral(".part"));
+    }
+}
+
+QString StagedDownload::scratchPath(const QString& tag)
+{
+    const QString path = QDir(m_folder).filePath(QStringLiteral(".") + tag + QStringLiteral(".") +
+                                                 QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".part"));
+    m_scratch << path;
+    return path;
+}
+
+StagedDownload::~StagedDownload()
+{
+    for (const QString& path : m_scratch)
+        QFile::remove(path);
+    if (!m_committed)
+        for (const QString& path : m_temps)
+            QFile::remove(path);
+}
+
+void StagedDownload::commit()
+{
+    for (const QString& path : m_temps)
+        if (!QFileInfo::exists(path))
+            throw std::runtime_error(("a file was not written: " + path).toStdString());
+    for (qsizetype i = 0; i < m_temps.size(); ++i) {
+        // rename(2) replaces an older file of the name in one step.
+        if (std::rename(QFile::encodeName(m_temps[i]).constData(), QFile::encodeName(m_finals[i]).constData()) != 0) {
+            const std::string cause = std::strerror(errno);
+            for (qsizetype j = 0; j < i; ++j)
+                QFile::remove(m_finals[j]);
+            throw std::runtime_error(("cannot write " + m_finals[i]).toStdString() + ": " + cause);
+        }
+    }
+    m_committed = true;
 }
 
 std::optional<QString> FileDownloadHelper::getDefaultDownloadsDirectory()

@@ -25,8 +25,40 @@ public:
     // when cancelled or on error (files written before an error stay). Names that would leave
     // the folder are refused.
     static QCoro::Task<QString> downloadFilesToUserDirectory(std::vector<std::pair<QString, QByteArray>> files);
+    // The folder the user picks for files that are written on disk (starting in the default
+    // downloads folder); none when cancelled.
+    static QCoro::Task<std::optional<QString>> pickDownloadFolder();
     // The user's Downloads folder when it exists, else the documents folder; none on error.
     static std::optional<QString> getDefaultDownloadsDirectory();
     // The path the save dialog's answer becomes (the extension rule of showSaveFileDialog).
     static QString resolveSavePath(const QString& chosenPath, const QString& suggestedName, const QStringList& allowedExtensions);
+};
+
+// Files written straight on disk into one folder: each under a temporary name beside its real one,
+// put under the real names together by commit() once all of them are complete. Until then, and
+// after a failed commit, the folder keeps what it had: the temporary files are removed when the
+// object goes. Throws std::runtime_error with the cause.
+class StagedDownload {
+public:
+    // Refuses a folder that is missing or cannot be written, and names that would leave it.
+    StagedDownload(const QString& folder, const QStringList& names);
+    ~StagedDownload();
+    StagedDownload(const StagedDownload&) = delete;
+    StagedDownload& operator=(const StagedDownload&) = delete;
+
+    // The temporary path of the i-th name (nothing is created there).
+    const QString& tempPath(int i) const { return m_temps.at(i); }
+    // A further temporary file in the folder that is never kept (a spill file).
+    QString scratchPath(const QString& tag);
+    // Renames every temporary file to its real name, in order.
+    void commit();
+    const QString& folder() const { return m_folder; }
+    const QStringList& finalPaths() const { return m_finals; }
+
+private:
+    QString m_folder;
+    QStringList m_finals;
+    QStringList m_temps;
+    QStringList m_scratch;
+    bool m_committed = false;
 };

@@ -7,6 +7,7 @@
 #include "export_pdf_command.h"
 #include "report_pdf_command.h"
 #include "report_command.h"
+#include "tally_command.h"
 
 #include <QGuiApplication>
 #include <memory>
@@ -109,7 +110,7 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("One headless instance of Orvane Pro: runs one command and prints a JSON result.\n")
                                      + deviceCommandUsage() + report_runner::commandUsage() + report_pdf_command::usage()
-                                     + import_commands::usage());
+                                     + import_commands::usage() + tally_command::usage());
     parser.addHelpOption();
     const QCommandLineOption folderOption(QStringLiteral("folder"),
                                           QStringLiteral("The instance's folder (application support, temporary, Downloads, "
@@ -232,6 +233,10 @@ int main(int argc, char** argv)
             const Json result = waitForTask(import_commands::runCommand(command.name, command.arguments));
             printResult(result);
             code = result.value("ok", false) ? 0 : 1;
+        } else if (tally_command::isCommand(command.name)) {
+            const tally_command::Output out = waitForTask(tally_command::run(command.arguments));
+            printResult(out.json);
+            code = out.exitCode;
         } else if (report_pdf_command::isCommand(command.name)) {
             const report_pdf_command::Output out = waitForTask(report_pdf_command::run(command.arguments));
             printResult(out.json);

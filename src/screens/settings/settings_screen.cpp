@@ -1,5 +1,8 @@
 #include "screens/settings/settings_screen.h"
 
+#include "screens/settings/export_data_panel.h"
+#include "screens/settings/keyboard_shortcuts_panel.h"
+
 #include "app/my_app.h"
 #include "cubit/auth/auth_cubit.h"
 #include "cubit/firm/firm_cubit.h"
@@ -169,35 +172,6 @@ QPixmap swatch(const QColor& c, bool dot)
     else
         painter.drawRoundedRect(p.rect(), 4, 4);
     return p;
-}
-
-// The list of the global shortcut keys, in a side sheet.
-QWidget* shortcutsPanel()
-{
-    auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("settingsShortcutsPanel"));
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(QStringLiteral("#settingsShortcutsPanel{background:white;}"));
-    auto* col = new QVBoxLayout(panel);
-    col->setContentsMargins(20, 20, 20, 20);
-    col->setSpacing(10);
-    auto* title = new QLabel(loc("settingsKeyboardShortcuts"), panel);
-    title->setFont(AppTheme::baseFont(18, QFont::Bold));
-    col->addWidget(title);
-    for (const AppShortcut& s : appShortcuts()) {
-        auto* row = new QHBoxLayout;
-        auto* name = new QLabel(s.label(), panel);
-        name->setFont(AppTheme::baseFont(13));
-        row->addWidget(name, 1);
-        auto* keys = new QLabel(s.keyLabel(), panel);
-        keys->setFont(AppTheme::baseFont(12, QFont::DemiBold));
-        keys->setStyleSheet(QStringLiteral("background:%1;border:1px solid %2;border-radius:6px;padding:3px 8px;")
-                                .arg(cssColor(AppColors::lightBlue), cssColor(AppColors::border)));
-        row->addWidget(keys);
-        col->addLayout(row);
-    }
-    col->addStretch(1);
-    return panel;
 }
 
 } // namespace
@@ -444,7 +418,7 @@ QWidget* SettingsScreen::buildPage()
     // Middle: shortcuts, conflicts, activity, staff and the Tally export.
     middle->addWidget(makeCard(QStringLiteral("settingsCardShortcuts"), FrameIcons::pixmap(FrameIcons::Icon::list, 22, AppColors::primaryBlue),
                                loc("settingsKeyboardShortcuts"), loc("settingsKeyboardShortcutsHint"),
-                               [this] { showRightSideModal([] { return shortcutsPanel(); }, this, 0.3); }));
+                               [this] { showRightSideModal([] { return new KeyboardShortcutsPanel; }, this, 0.3); }));
     m_conflicts = new StreamCountBadge(loc("settingsBadgePending"), AppColors::errorRed);
     m_conflicts->setObjectName(QStringLiteral("settingsConflictBadge"));
     middle->addWidget(makeCard(QStringLiteral("settingsCardConflicts"), AppIcons::pixmap(AppIcons::Icon::errorOutline, 22, AppColors::primaryBlue),
@@ -468,7 +442,7 @@ QWidget* SettingsScreen::buildPage()
     middle->addWidget(new PermissionGuard(AppModule{QStringLiteral("reports"), QStringLiteral("Reports")}, {},
                                           makeCard(QStringLiteral("settingsCardTally"), FrameIcons::pixmap(FrameIcons::Icon::download, 22, AppColors::primaryBlue),
                                                    loc("settingsTallyExport"), loc("settingsTallyExportHint"),
-                                                   [this] { openRoute(QStringLiteral("/tally"), false); })));
+                                                   [this] { showRightSideModal([] { return new ExportDataPanel; }, this, 0.35); })));
     middle->addStretch(1);
 
     // Right: the firms of the company.

@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace amounts {
@@ -46,6 +48,70 @@ bool isPlainNumber(const std::string& s)
     return i == n;
 }
 
+// The exact text of `value` with `decimals` decimals when the exact product of its binary
+// significand and 10^decimals fits 128 bits; none otherwise (the caller expands the digits).
+// A double is m * 2^e; its value times 10^d is N = m * 10^d * 2^e, whose integer part and
+// remainder decide the rounding without any decimal expansion.
+bool fastFixed(double value, int decimals, std::string& out)
+{
+    if (decimals > 17)
+        return false;
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const bool negative = bits >> 63;
+    const int biased = int((bits >> 52) & 0x7FF);
+    std::uint64_t mantissa = bits & ((std::uint64_t(1) << 52) - 1);
+    int exponent;
+    if (biased == 0) {
+        exponent = -1074;
+    } else {
+        mantissa |= std::uint64_t(1) << 52;
+        exponent = biased - 1075;
+    }
+    unsigned __int128 pow10 = 1;
+    for (int i = 0; i < decimals; ++i)
+        pow10 *= 10;
+    unsigned __int128 q;
+    if (exponent >= 0) {
+        if (exponent > 10)
+            return false;
+        q = (unsigned __int128)(mantissa << exponent) * pow10;
+    } else {
+        const int k = -exponent;
+        const unsigned __int128 n = (unsigned __int128)mantissa * pow10; // below 2^110
+        if (k >= 112) {
+            q = 0; // the value is below half a unit of the last decimal
+        } else {
+            q = n >> k;
+            const unsigned __int128 rest = n - (q << k);
+            const unsigned __int128 half = (unsigned __int128)1 << (k - 1);
+            if (rest >= half) // a true tie rounds away from zero
+                ++q;
+        }
+    }
+    char digits[48];
+    int len = 0;
+    do {
+        digits[len++] = char('0' + int(q % 10));
+        q /= 10;
+    } while (q != 0);
+    while (len < decimals + 1)
+        digits[len++] = '0';
+    bool isZero = true;
+    for (int i = 0; i < len; ++i)
+        if (digits[i] != '0')
+            isZero = false;
+    out.clear();
+    if (negative && !isZero)
+        out.push_back('-');
+    for (int i = len - 1; i >= 0; --i) {
+        out.push_back(digits[i]);
+        if (i == decimals && decimals > 0)
+            out.push_back('.');
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<double> readNumber(const QString& text)
@@ -72,6 +138,8 @@ QString toFixed(double value, int decimals)
         value = 0.0;
     if (decimals < 0)
         decimals = 0;
+    if (std::string fast; fastFixed(value, decimals, fast))
+        return QString::fromLatin1(fast.data(), qsizetype(fast.size()));
     // The exact decimal expansion of the double (every double has a finite one), then rounding by
     // its digits, so that only a true tie rounds away from zero.
     char buf[1100];

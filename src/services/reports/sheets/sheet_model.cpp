@@ -1,4 +1,5 @@
 #include "services/reports/sheets/sheet_model.h"
+#include "services/reports/sheets/sheet_xlsx.h"
 
 #include "utils/utills.h"
 
@@ -24,14 +25,6 @@ void checkPlace(int row, int column)
         throw std::runtime_error("a cell outside the worksheet (" + std::to_string(row) + ", " + std::to_string(column) + ")");
 }
 
-lxw_color_t colourOf(const QString& hex)
-{
-    bool ok = false;
-    const uint value = hex.mid(hex.startsWith(QLatin1Char('#')) ? 1 : 0).toUInt(&ok, 16);
-    // The writer reads 0 as "automatic"; black has a value of its own.
-    return ok && value != 0 ? lxw_color_t(value) : LXW_COLOR_BLACK;
-}
-
 // The text a number shows under the formats the designs use (for the column fit).
 QString shownNumber(double value, const QString& format)
 {
@@ -50,59 +43,6 @@ QString shownNumber(double value, const QString& format)
     if (format.contains(QLatin1String("\"%\"")))
         text.append(QLatin1Char('%'));
     return text;
-}
-
-class Book {
-public:
-    explicit Book(const QString& folder)
-        : m_dir(QDir(folder).filePath(QStringLiteral("sheet-XXXXXX")))
-    {
-        if (!m_dir.isValid())
-            throw std::runtime_error("no temporary folder for the workbook under " + folder.toStdString());
-        m_path = QDir(m_dir.path()).filePath(QStringLiteral("sheet.xlsx")).toLocal8Bit();
-        m_tmp = m_dir.path().toLocal8Bit();
-        lxw_workbook_options options{};
-        options.constant_memory = LXW_FALSE;
-        options.tmpdir = m_tmp.data();
-        m_book = workbook_new_opt(m_path.constData(), &options);
-        if (!m_book)
-            throw std::runtime_error("the workbook could not be created");
-    }
-    ~Book()
-    {
-        if (m_book)
-            workbook_close(m_book); // frees it; the folder goes with m_dir
-    }
-    Book(const Book&) = delete;
-    Book& operator=(const Book&) = delete;
-
-    lxw_workbook* book() const { return m_book; }
-    QByteArray finish()
-    {
-        const lxw_error result = workbook_close(m_book);
-        m_book = nullptr;
-        if (result != LXW_NO_ERROR)
-            throw std::runtime_error(std::string("the workbook could not be written: ") + lxw_strerror(result));
-        QFile f(QString::fromLocal8Bit(m_path));
-        if (!f.open(QIODevice::ReadOnly))
-            throw std::runtime_error("the workbook could not be read back");
-        QByteArray bytes = f.readAll();
-        f.close();
-        f.remove();
-        return bytes;
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_path;
-    QByteArray m_tmp;
-    lxw_workbook* m_book = nullptr;
-};
-
-void check(lxw_error result)
-{
-    if (result != LXW_NO_ERROR)
-        throw std::runtime_error(std::string("the worksheet could not be written: ") + lxw_strerror(result));
 }
 
 QString safeSheetName(const QString& name)
@@ -263,11 +203,7 @@ double Sheet::textWidth(const Cell& c) const
     case Cell::Kind::number: shown = shownNumber(c.number, s.numberFormat); break;
     case Cell::Kind::date: shown = s.numberFormat.isEmpty() ? QStringLiteral("00/00/0000") : s.numberFormat; break;
     }
-    int longest = 0;
-    for (const QStringView line : QStringView(shown).split(QLatin1Char('\n')))
-        longest = std::max(longest, int(line.size()));
-    const double size = s.size > 0 ? s.size : 11.0;
-    return longest * (size / 11.0) * (s.bold ? 1.1 : 1.0) + s.indent * 1.5;
+    return shownWidth(shown, s);
 }
 
 void Sheet::fitColumn(int column, int firstRow, int lastRow)
@@ -285,7 +221,7 @@ void Sheet::fitColumn(int column, int firstRow, int lastRow)
         if (!inWideMerge)
             widest = std::max(widest, textWidth(*c));
     }
-    setColumnWidth(column, std::min(255.0, std::max(8.43, widest + 2)));
+    setColumnWidth(column, fittedWidth(widest));
 }
 
 void Sheet::setRowHeight(int row, double points)
@@ -300,60 +236,20 @@ QByteArray toXlsx(const Sheet& sheet)
 {
     if (sheet.lastRow() > kMaxRows)
         throw std::runtime_error(tooManyRowsText(sheet.lastRow()).toStdString());
-    QString base = Utils::fileTempPath();
-    if (base.isEmpty())
-        base = QDir::tempPath();
-    QDir().mkpath(base);
-    Book book(base);
+    WorkbookFile book;
     const QByteArray name = safeSheetName(sheet.name).toUtf8();
     lxw_worksheet* ws = workbook_add_worksheet(book.book(), name.constData());
     if (!ws)
         throw std::runtime_error("the worksheet could not be added");
 
-    // One format per distinct style, made when first used.
+    FormatCache cache(book.book());
     std::vector<lxw_format*> formats(sheet.styles().size(), nullptr);
     const auto formatOf = [&](std::uint32_t id) -> lxw_format* {
         if (id == 0)
             return nullptr;
-        if (formats[id])
-            return formats[id];
-        const Style& s = sheet.styles()[id];
-        lxw_format* f = workbook_add_format(book.book());
-        if (!s.font.isEmpty())
-            format_set_font_name(f, s.font.toUtf8().constData());
-        if (s.size > 0)
-            format_set_font_size(f, s.size);
-        if (s.bold)
-            format_set_bold(f);
-        if (s.italic)
-            format_set_italic(f);
-        if (!s.fontColour.isEmpty())
-            format_set_font_color(f, colourOf(s.fontColour));
-        switch (s.align) {
-        case HAlign::none: break;
-        case HAlign::left: format_set_align(f, LXW_ALIGN_LEFT); break;
-        case HAlign::centre: format_set_align(f, LXW_ALIGN_CENTER); break;
-        case HAlign::right: format_set_align(f, LXW_ALIGN_RIGHT); break;
-        }
-        if (s.vCentre)
-            format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
-        if (s.wrap)
-            format_set_text_wrap(f);
-        if (s.indent > 0)
-            format_set_indent(f, uint8_t(std::min(s.indent, 15)));
-        if (!s.fill.isEmpty()) {
-            format_set_pattern(f, LXW_PATTERN_SOLID);
-            format_set_bg_color(f, colourOf(s.fill));
-        }
-        if (s.border) {
-            format_set_border(f, LXW_BORDER_THIN);
-            if (!s.borderColour.isEmpty())
-                format_set_border_color(f, colourOf(s.borderColour));
-        }
-        if (!s.numberFormat.isEmpty())
-            format_set_num_format(f, s.numberFormat.toUtf8().constData());
-        formats[id] = f;
-        return f;
+        if (!formats[id])
+            formats[id] = cache.get(sheet.styles()[id]);
+        return formats[id];
     };
 
     const auto writeCell = [&](int r, int c, const Cell& cell) {

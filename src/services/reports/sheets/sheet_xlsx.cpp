@@ -1,0 +1,142 @@
+#include "services/reports/sheets/sheet_xlsx.h"
+
+#include "utils/utills.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace sheets {
+
+namespace {
+
+lxw_color_t colourOf(const QString& hex)
+{
+    bool ok = false;
+    const uint value = hex.mid(hex.startsWith(QLatin1Char('#')) ? 1 : 0).toUInt(&ok, 16);
+    // The writer reads 0 as "automatic"; black has a value of its own.
+    return ok && value != 0 ? lxw_color_t(value) : LXW_COLOR_BLACK;
+}
+
+QString tempBase()
+{
+    QString base = Utils::fileTempPath();
+    if (base.isEmpty())
+        base = QDir::tempPath();
+    QDir().mkpath(base);
+    return base;
+}
+
+} // namespace
+
+WorkbookFile::WorkbookFile(const QString& outputPath, bool constantMemory)
+    : m_dir(QDir(tempBase()).filePath(QStringLiteral("sheet-XXXXXX")))
+{
+    if (!m_dir.isValid())
+        throw std::runtime_error("no temporary folder for the workbook under " + tempBase().toStdString());
+    m_inFolder = outputPath.isEmpty();
+    m_path = (m_inFolder ? QDir(m_dir.path()).filePath(QStringLiteral("sheet.xlsx")) : outputPath).toLocal8Bit();
+    m_tmp = m_dir.path().toLocal8Bit();
+    lxw_workbook_options options{};
+    options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
+    options.tmpdir = m_tmp.data();
+    m_book = workbook_new_opt(m_path.constData(), &options);
+    if (!m_book)
+        throw std::runtime_error("the workbook could not be created");
+}
+
+WorkbookFile::~WorkbookFile()
+{
+    if (m_book)
+        workbook_close(m_book); // frees it; the folder goes with m_dir
+}
+
+void WorkbookFile::close()
+{
+    const lxw_error result = workbook_close(m_book);
+    m_book = nullptr;
+    if (result != LXW_NO_ERROR)
+        throw std::runtime_error(std::string("the workbook could not be written: ") + lxw_strerror(result));
+}
+
+QByteArray WorkbookFile::finish()
+{
+    close();
+    QFile f(QString::fromLocal8Bit(m_path));
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("the workbook could not be read back");
+    QByteArray bytes = f.readAll();
+    f.close();
+    if (m_inFolder)
+        f.remove();
+    return bytes;
+}
+
+lxw_format* FormatCache::get(const Style& s)
+{
+    if (s == Style{})
+        return nullptr;
+    for (const auto& [style, format] : m_formats)
+        if (style == s)
+            return format;
+    lxw_format* f = workbook_add_format(m_book);
+    if (!s.font.isEmpty())
+        format_set_font_name(f, s.font.toUtf8().constData());
+    if (s.size > 0)
+        format_set_font_size(f, s.size);
+    if (s.bold)
+        format_set_bold(f);
+    if (s.italic)
+        format_set_italic(f);
+    if (!s.fontColour.isEmpty())
+        format_set_font_color(f, colourOf(s.fontColour));
+    switch (s.align) {
+    case HAlign::none: break;
+    case HAlign::left: format_set_align(f, LXW_ALIGN_LEFT); break;
+    case HAlign::centre: format_set_align(f, LXW_ALIGN_CENTER); break;
+    case HAlign::right: format_set_align(f, LXW_ALIGN_RIGHT); break;
+    }
+    if (s.vCentre)
+        format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+    if (s.wrap)
+        format_set_text_wrap(f);
+    if (s.indent > 0)
+        format_set_indent(f, uint8_t(std::min(s.indent, 15)));
+    if (!s.fill.isEmpty()) {
+        format_set_pattern(f, LXW_PATTERN_SOLID);
+        format_set_bg_color(f, colourOf(s.fill));
+    }
+    if (s.border) {
+        format_set_border(f, LXW_BORDER_THIN);
+        if (!s.borderColour.isEmpty())
+            format_set_border_color(f, colourOf(s.borderColour));
+    }
+    if (!s.numberFormat.isEmpty())
+        format_set_num_format(f, s.numberFormat.toUtf8().constData());
+    m_formats.emplace_back(s, f);
+    return f;
+}
+
+void check(lxw_error result)
+{
+    if (result != LXW_NO_ERROR)
+        throw std::runtime_error(std::string("the worksheet could not be written: ") + lxw_strerror(result));
+}
+
+double shownWidth(const QString& shown, const Style& s)
+{
+    int longest = 0;
+    for (const QStringView line : QStringView(shown).split(QLatin1Char('\n')))
+        longest = std::max(longest, int(line.size()));
+    const double size = s.size > 0 ? s.size : 11.0;
+    return longest * (size / 11.0) * (s.bold ? 1.1 : 1.0) + s.indent * 1.5;
+}
+
+double fittedWidth(double widest)
+{
+    return std::min(255.0, std::max(8.43, widest + 2));
+}
+
+} // namespace sheets

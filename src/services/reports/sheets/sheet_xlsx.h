@@ -1,0 +1,65 @@
+#pragma once
+
+#include "services/reports/sheets/sheet_model.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+#include <vector>
+
+// The parts of writing an XLSX file that the in-memory serialiser and the streaming writers share:
+// the workbook in its private temporary folder, one format per distinct style, and the column
+// width estimate.
+namespace sheets {
+
+// A workbook whose writer keeps its temporary files in a private folder under the program's
+// temporary folder; the folder is removed with the object on every path. Without an output path
+// the file is written inside that folder and read back by finish().
+class WorkbookFile {
+public:
+    explicit WorkbookFile(const QString& outputPath = QString(), bool constantMemory = false);
+    ~WorkbookFile();
+    WorkbookFile(const WorkbookFile&) = delete;
+    WorkbookFile& operator=(const WorkbookFile&) = delete;
+
+    lxw_workbook* book() const { return m_book; }
+    // Writes the file; throws std::runtime_error with the writer's cause.
+    void close();
+    // close(), then the bytes of a workbook without an output path (the file is removed).
+    QByteArray finish();
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_path;
+    QByteArray m_tmp;
+    bool m_inFolder = false;
+    lxw_workbook* m_book = nullptr;
+};
+
+// One lxw_format per distinct style of a workbook, made when first asked for.
+class FormatCache {
+public:
+    explicit FormatCache(lxw_workbook* book)
+        : m_book(book)
+    {
+    }
+    // nullptr for the default style.
+    lxw_format* get(const Style& style);
+
+private:
+    lxw_workbook* m_book;
+    std::vector<std::pair<Style, lxw_format*>> m_formats;
+};
+
+// Throws std::runtime_error("the worksheet could not be written: <cause>") on a failed write.
+void check(lxw_error result);
+
+// The width a shown text needs under `style`, in character units (its longest line).
+double shownWidth(const QString& shown, const Style& style);
+// The column width that fits a widest text of `widest` characters (at least the default, at most 255).
+double fittedWidth(double widest);
+
+} // namespace sheets

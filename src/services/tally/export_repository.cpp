@@ -1,0 +1,471 @@
+#include "services/tally/export_repository.h"
+
+#include "db/app_database.h"
+#include "generated/app_localizations.h"
+#include "db/repositories/purchase_additional_charge_repository.h"
+#include "db/repositories/purchase_item_repository.h"
+#include "db/repositories/sale_additional_charge_repository.h"
+#include "db/repositories/sale_item_repository.h"
+#include "db/repositories/transaction_repository.h"
+#include "services/session_manager.h"
+#include "services/tally/tally_excel.h"
+#include "services/tally/tally_json.h"
+#include "services/tally/tally_masters.h"
+#include "services/tally/tally_sink.h"
+#include "services/tally/tally_xml.h"
+#include "utils/file_download_helper.h"
+#include "utils/logger/logger.h"
+
+#include <QCoroTimer>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <chrono>
+#include <limits>
+#include <stdexcept>
+
+namespace tally {
+
+ExportFormat exportFormatOf(const QString& word)
+{
+    if (word == QLatin1String("xml"))
+        return ExportFormat::xml;
+    if (word == QLatin1String("excel"))
+        return ExportFormat::excel;
+    return ExportFormat::json;
+}
+
+namespace {
+
+const QString kTag = QStringLiteral("[TallyExport] ");
+
+// The amounts paid on bills wait in a file of their own while the invoices are written: their
+// vouchers follow all invoice vouchers. One line per payment, fields percent-encoded.
+class PaymentSpill {
+public:
+    explicit PaymentSpill(const QString& path)
+        : m_path(path)
+        , m_sink(std::make_unique<FileSink>(path))
+    {
+    }
+    void add(const TallyBillPayment& b)
+    {
+        QByteArray line;
+        line += b.receipt ? "R\t" : "P\t";
+        line += QByteArray::number(b.date.isValid() ? b.date.toSecsSinceEpoch() : std::numeric_limits<qint64>::min()) + '\t';
+        line += QUrl::toPercentEncoding(b.partyName) + '\t';
+        line += QUrl::toPercentEncoding(b.billReference) + '\t';
+        line += QUrl::toPercentEncoding(b.voucherNumber) + '\t';
+        line += QByteArray::number(qint64(b.paise)) + '\n';
+        m_sink->write(std::string_view(line.constData(), std::size_t(line.size())));
+    }
+    template <typename F>
+    void replay(F&& each)
+    {
+        m_sink->close();
+        m_sink.reset();
+        QFile in(m_path);
+        if (!in.open(QIODevice::ReadOnly))
+            throw std::runtime_error(("cannot read " + m_path + ": " + in.errorString()).toStdString());
+        while (!in.atEnd()) {
+            const QByteArray line = in.readLine();
+            const QList<QByteArray> f = line.trimmed().split('\t');
+            if (f.size() != 6)
+                continue;
+            TallyBillPayment b;
+            b.receipt = f[0] == "R";
+            const qint64 secs = f[1].toLongLong();
+            if (secs != std::numeric_limits<qint64>::min())
+                b.date = QDateTime::fromSecsSinceEpoch(secs);
+            b.partyName = QUrl::fromPercentEncoding(f[2]);
+            b.billReference = QUrl::fromPercentEncoding(f[3]);
+            b.voucherNumber = QUrl::fromPercentEncoding(f[4]);
+            b.paise = f[5].toLongLong();
+            each(b);
+        }
+    }
+
+private:
+    QString m_path;
+    std::unique_ptr<FileSink> m_sink;
+};
+
+std::optional<QString> optText(const db::ResultRow& r, const QString& name)
+{
+    if (r.isNull(name))
+        return std::nullopt;
+    return r.readText(name);
+}
+
+QDateTime dateOf(const db::ResultRow& r, const QString& name)
+{
+    return r.isNull(name) ? QDateTime() : r.readDateTime(name);
+}
+
+QCoro::Task<void> yieldToEventLoop()
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+}
+
+} // namespace
+
+// Where the vouchers of one export go, with the masters they name and the bill payments that
+// wait for the invoices to end.
+class ExportRepository::Output {
+public:
+    explicit Output(const QString& spillPath)
+        : spill(spillPath)
+    {
+    }
+    virtual ~Output() = default;
+    virtual void invoice(const TallyVoucher& v) = 0;
+    virtual void billPayment(const TallyBillPayment& b) = 0;
+    virtual void expense(const TallyExpense& e) = 0;
+    virtual void finish() = 0;
+
+    MasterSets masters;
+    PaymentSpill spill;
+};
+
+namespace {
+
+class XmlOutput : public ExportRepository::Output {
+public:
+    XmlOutput(const QString& path, const QString& spillPath, const QString& company)
+        : Output(spillPath)
+        , m_sink(path)
+        , m_lines(m_sink)
+        , m_company(company)
+    {
+        voucher_xml::head(m_lines, company);
+    }
+    void invoice(const TallyVoucher& v) override { voucher_xml::invoice(m_lines, v); }
+    void billPayment(const TallyBillPayment& b) override { voucher_xml::billPayment(m_lines, b); }
+    void expense(const TallyExpense& e) override { voucher_xml::expense(m_lines, e); }
+    void finish() override
+    {
+        voucher_xml::tail(m_lines, m_company);
+        m_sink.close();
+    }
+
+private:
+    FileSink m_sink;
+    XmlLines m_lines;
+    QString m_company;
+};
+
+class JsonOutput : public ExportRepository::Output {
+public:
+    JsonOutput(const QString& path, const QString& spillPath, const QString& company)
+        : Output(spillPath)
+        , m_sink(path)
+        , m_writer(m_sink, company)
+    {
+    }
+    void invoice(const TallyVoucher& v) override { m_writer.invoice(v); }
+    void billPayment(const TallyBillPayment& b) override { m_writer.billPayment(b); }
+    void expense(const TallyExpense& e) override { m_writer.expense(e); }
+    void finish() override
+    {
+        m_writer.finish();
+        m_sink.close();
+    }
+
+private:
+    FileSink m_sink;
+    VoucherJsonWriter m_writer;
+};
+
+class ExcelOutput : public ExportRepository::Output {
+public:
+    ExcelOutput(const QString& path, const QString& spillPath, qint64 rowLimit)
+        : Output(spillPath)
+        , m_writer(path, rowLimit)
+    {
+    }
+    void invoice(const TallyVoucher& v) override { m_writer.invoice(v); }
+    void billPayment(const TallyBillPayment& b) override { m_writer.billPayment(b); }
+    void expense(const TallyExpense& e) override { m_writer.expense(e); }
+    void finish() override { m_writer.finish(); }
+
+private:
+    VoucherWorkbookWriter m_writer;
+};
+
+} // namespace
+
+ExportRepository::ExportRepository(std::shared_ptr<AppDatabase> database, std::shared_ptr<SaleItemRepository> saleItems,
+                                   std::shared_ptr<PurchaseItemRepository> purchaseItems, std::shared_ptr<TransactionRepository> transactions,
+                                   std::shared_ptr<SaleAdditionalChargeRepository> saleCharges,
+                                   std::shared_ptr<PurchaseAdditionalChargeRepository> purchaseCharges, ExportOptions options)
+    : m_db(std::move(database))
+    , m_saleItems(std::move(saleItems))
+    , m_purchaseItems(std::move(purchaseItems))
+    , m_transactions(std::move(transactions))
+    , m_saleCharges(std::move(saleCharges))
+    , m_purchaseCharges(std::move(purchaseCharges))
+    , m_options(std::move(options))
+{
+}
+
+QString ExportRepository::resolveVchNum(const std::optional<QString>& prefix, const std::optional<QString>& orderNo)
+{
+    if (!orderNo || orderNo->isEmpty())
+        return QString();
+    if (prefix && !prefix->isEmpty())
+        return *prefix + *orderNo;
+    return *orderNo;
+}
+
+QString ExportRepository::resolvePartyName(bool found, const QString& name, const std::optional<QString>& businessName)
+{
+    if (!found)
+        return QStringLiteral("Unknown");
+    if (businessName && !businessName->trimmed().isEmpty())
+        return *businessName;
+    return name;
+}
+
+QHash<QString, bool> ExportRepository::loadTaxClassifications() const
+{
+    QHash<QString, qint64> rateTypes;
+    for (const auto& r : m_db->customSelect(QStringLiteral("SELECT id, type FROM tax_rates WHERE deleted_at IS NULL")))
+        rateTypes.insert(r.readText(QStringLiteral("id")), r.readInt(QStringLiteral("type")));
+    QHash<QString, bool> map;
+    for (const auto& g : m_db->customSelect(QStringLiteral("SELECT id, tax_rates FROM tax_groups WHERE deleted_at IS NULL"))) {
+        const std::string text = g.readText(QStringLiteral("tax_rates")).toStdString();
+        const auto parsed = nlohmann::json::parse(text, nullptr, false);
+        bool igst = false, split = false;
+        if (!parsed.is_discarded() && parsed.is_array())
+            for (const auto& element : parsed) {
+                const QString id = element.is_string() ? QString::fromStdString(element.get<std::string>()) : QString::fromStdString(element.dump());
+                const auto found = rateTypes.find(id);
+                if (found == rateTypes.end())
+                    continue;
+                igst = igst || found.value() == 1;
+                split = split || found.value() == 2 || found.value() == 3;
+            }
+        map.insert(g.readText(QStringLiteral("id")), !(igst && !split));
+    }
+    return map;
+}
+
+QCoro::Task<void> ExportRepository::streamDocuments(const QString& companyId, bool sales, int type, const QString& voucherType, Output& out)
+{
+    const QHash<QString, bool> classes = loadTaxClassifications();
+    const QString table = sales ? QStringLiteral("sales") : QStringLiteral("purchases");
+    const QString partyColumn = sales ? QStringLiteral("customer_id") : QStringLiteral("vendor_id");
+    const QString head = QStringLiteral(
+        "SELECT d.id, d.order_no, d.order_date, d.reference_no, d.description, d.total_amount_with_tax, d.total_amount, d.total_tax, "
+        "d.advance_amount, p.id AS party_id, p.name AS party_name, p.business_name, pf.prefix FROM %1 d "
+        "LEFT JOIN parties p ON p.id = d.%2 LEFT JOIN prefix_settings pf ON pf.id = d.prefix_id "
+        "WHERE d.deleted_at IS NULL AND d.company_id = ? AND d.type = ? ").arg(table, partyColumn);
+    // Undated documents first (they sort first), then by date; within a date by id.
+    const QString undated = head + QStringLiteral("AND d.order_date IS NULL AND d.id > ? ORDER BY d.id LIMIT ?");
+    const QString dated = head + QStringLiteral("AND d.order_date >= ? AND (d.order_date > ? OR d.id > ?) ORDER BY d.order_date, d.id LIMIT ?");
+
+    bool undatedPhase = true;
+    qint64 lastDate = std::numeric_limits<qint64>::min();
+    QString lastId;
+    while (true) {
+        std::vector<db::ResultRow> page;
+        if (undatedPhase)
+            page = m_db->customSelect(undated, {db::toSql(companyId), db::toSql(qint64(type)), db::toSql(lastId), db::toSql(qint64(m_options.pageSize))});
+        else
+            page = m_db->customSelect(dated, {db::toSql(companyId), db::toSql(qint64(type)), db::toSql(lastDate), db::toSql(lastDate),
+                                              db::toSql(lastId), db::toSql(qint64(m_options.pageSize))});
+        for (const auto& r : page) {
+            TallyVoucher v;
+            const QString id = r.readText(QStringLiteral("id"));
+            v.voucherType = voucherType;
+            v.date = dateOf(r, QStringLiteral("order_date"));
+            v.partyName = resolvePartyName(!r.isNull(QStringLiteral("party_id")), r.readText(QStringLiteral("party_name")),
+                                           optText(r, QStringLiteral("business_name")));
+            v.voucherNumber = resolveVchNum(optText(r, QStringLiteral("prefix")), optText(r, QStringLiteral("order_no")));
+            v.reference = r.readText(QStringLiteral("reference_no"));
+            v.narration = r.readText(QStringLiteral("description"));
+            v.grandTotal = r.readReal(QStringLiteral("total_amount_with_tax"));
+            v.totalAmount = r.readReal(QStringLiteral("total_amount"));
+            v.totalTax = r.readReal(QStringLiteral("total_tax"));
+            v.advanceAmount = r.readReal(QStringLiteral("advance_amount"));
+            const auto addLine = [&v](const auto& line, const QString& name, const std::optional<QString>& hsn, const std::optional<QString>& unit) {
+                TallyItem item;
+                item.name = name;
+                if (hsn && !hsn->isEmpty())
+                    item.hsnCode = hsn;
+                item.quantity = line.quantity;
+                item.unit = unit && !unit->isEmpty() ? *unit : QStringLiteral("Nos");
+                item.rate = line.pricePerUnit;
+                item.discountPercent = line.discountPercentage;
+                item.taxPercent = line.taxPercentage;
+                item.taxableAmount = line.taxableAmount;
+                item.taxAmount = line.totalTax;
+                item.totalAmount = line.totalAmount;
+                item.taxGroupId = line.taxGroupId;
+                v.items.push_back(std::move(item));
+            };
+            std::vector<AdditionalChargeModel> charges;
+            std::optional<TransactionModel> transaction;
+            if (sales) {
+                for (const auto& l : m_saleItems->getBySaleIdWithNames(id))
+                    addLine(l.saleItem, l.itemName, l.hsnCode, l.unitShortName);
+                transaction = m_transactions->getBySaleId(id);
+                charges = m_saleCharges->getBySaleId(id);
+            } else {
+                for (const auto& l : m_purchaseItems->getByPurchaseIdWithNames(id))
+                    addLine(l.purchaseItem, l.itemName, l.hsnCode, l.unitShortName);
+                transaction = m_transactions->getByPurchaseId(id);
+                charges = m_purchaseCharges->getByPurchaseId(id);
+            }
+            for (const auto& c : charges)
+                if (!c.name.trimmed().isEmpty())
+                    v.charges.push_back({c.name.trimmed(), c.amount});
+            if (transaction && transaction->transactionDate)
+                v.paymentDate = transaction->transactionDate;
+            for (const TallyItem& item : v.items)
+                if (item.taxGroupId && !item.taxGroupId->isEmpty())
+                    if (const auto found = classes.find(*item.taxGroupId); found != classes.end()) {
+                        v.isIntrastate = found.value();
+                        break;
+                    }
+            out.masters.addVoucher(v);
+            out.invoice(v);
+            if (const auto payment = billPayment(v))
+                out.spill.add(*payment);
+            lastId = id;
+            if (!undatedPhase)
+                lastDate = r.readInt(QStringLiteral("order_date"));
+        }
+        if (int(page.size()) < m_options.pageSize) {
+            if (!undatedPhase)
+                break;
+            undatedPhase = false;
+            lastId.clear();
+        }
+        page.clear();
+        co_await yieldToEventLoop();
+    }
+}
+
+QCoro::Task<void> ExportRepository::streamExpenses(const QString& companyId, Output& out)
+{
+    const QString head = QStringLiteral(
+        "SELECT e.id, e.expense_no, e.expense_date, e.title, e.total_amount, c.name AS category_name FROM expenses e "
+        "LEFT JOIN expense_categories c ON c.id = e.expense_category_id "
+        "WHERE e.deleted_at IS NULL AND e.company_id = ? AND e.status = 3 ");
+    const QString undated = head + QStringLiteral("AND e.expense_date IS NULL AND e.id > ? ORDER BY e.id LIMIT ?");
+    const QString dated = head + QStringLiteral("AND e.expense_date >= ? AND (e.expense_date > ? OR e.id > ?) ORDER BY e.expense_date, e.id LIMIT ?");
+    bool undatedPhase = true;
+    qint64 lastDate = std::numeric_limits<qint64>::min();
+    QString lastId;
+    while (true) {
+        const auto page = undatedPhase
+            ? m_db->customSelect(undated, {db::toSql(companyId), db::toSql(lastId), db::toSql(qint64(m_options.pageSize))})
+            : m_db->customSelect(dated, {db::toSql(companyId), db::toSql(lastDate), db::toSql(lastDate), db::toSql(lastId),
+                                         db::toSql(qint64(m_options.pageSize))});
+        for (const auto& r : page) {
+            TallyExpense e;
+            e.voucherNumber = r.readText(QStringLiteral("expense_no"));
+            e.date = dateOf(r, QStringLiteral("expense_date"));
+            const QString category = r.readText(QStringLiteral("category_name")).trimmed();
+            e.ledgerName = category.isEmpty() ? QStringLiteral("Miscellaneous Expenses") : category;
+            e.title = r.readText(QStringLiteral("title"));
+            e.amount = r.readReal(QStringLiteral("total_amount"));
+            out.masters.addExpense(e);
+            out.expense(e);
+            lastId = r.readText(QStringLiteral("id"));
+            if (!undatedPhase)
+                lastDate = r.readInt(QStringLiteral("expense_date"));
+        }
+        if (int(page.size()) < m_options.pageSize) {
+            if (!undatedPhase)
+                break;
+            undatedPhase = false;
+            lastId.clear();
+        }
+        co_await yieldToEventLoop();
+    }
+}
+
+QCoro::Task<QString> ExportRepository::exportAllBills(ExportFormat format)
+{
+    if (m_running)
+        throw std::runtime_error(loc("tallyExportRunning").toStdString());
+    m_running = true;
+    struct Running {
+        bool& flag;
+        ~Running() { flag = false; }
+    } running{m_running};
+
+    const QString companyId = SessionManager::getCompanyId().value_or(QString());
+    if (companyId.isEmpty())
+        throw std::runtime_error("Exception: No company selected");
+    const QString company = SessionManager::getCompanyName().value_or(QString());
+
+    const auto folder = co_await FileDownloadHelper::pickDownloadFolder();
+    if (!folder)
+        co_return QString();
+
+    if (const QFileInfo info(*folder); !info.isDir() || !info.isWritable())
+        throw std::runtime_error(locFormat("tallyFolderNotWritable", {*folder}).toStdString());
+
+    const char* ext = format == ExportFormat::xml ? "xml" : format == ExportFormat::json ? "json" : "xlsx";
+    const QString masterName = QStringLiteral("master.") + QLatin1String(ext);
+    const QString voucherName = QStringLiteral("voucher.") + QLatin1String(ext);
+    StagedDownload files(*folder, {masterName, voucherName});
+    loggerDavuveZaz().info(kTag + QStringLiteral("Exporting ") + QLatin1String(ext) + QStringLiteral(" into ") + files.folder());
+
+    std::unique_ptr<Output> out;
+    const QString spillPath = files.scratchPath(QStringLiteral("tally-payments"));
+    switch (format) {
+    case ExportFormat::xml: out = std::make_unique<XmlOutput>(files.tempPath(1), spillPath, company); break;
+    case ExportFormat::json: out = std::make_unique<JsonOutput>(files.tempPath(1), spillPath, company); break;
+    case ExportFormat::excel: out = std::make_unique<ExcelOutput>(files.tempPath(1), spillPath, m_options.excelRowLimit); break;
+    }
+
+    {
+        auto t = streamDocuments(companyId, true, 2, QStringLiteral("Sales"), *out);
+        co_await t;
+    }
+    {
+        auto t = streamDocuments(companyId, false, 2, QStringLiteral("Purchase"), *out);
+        co_await t;
+    }
+    {
+        auto t = streamDocuments(companyId, true, 3, QStringLiteral("Credit Note"), *out);
+        co_await t;
+    }
+    {
+        auto t = streamDocuments(companyId, false, 3, QStringLiteral("Debit Note"), *out);
+        co_await t;
+    }
+    out->spill.replay([&out](const TallyBillPayment& b) { out->billPayment(b); });
+    {
+        auto t = streamExpenses(companyId, *out);
+        co_await t;
+    }
+    out->finish();
+
+    switch (format) {
+    case ExportFormat::xml:
+    case ExportFormat::json: {
+        FileSink master(files.tempPath(0));
+        if (format == ExportFormat::xml) {
+            const QDate today = m_options.today();
+            writeMasterXml(master, out->masters, company, today);
+        } else {
+            const std::string text = dumpJson(masterJson(out->masters, company));
+            master.write(text);
+        }
+        master.close();
+        break;
+    }
+    case ExportFormat::excel: writeMasterWorkbook(files.tempPath(0), out->masters); break;
+    }
+    out.reset();
+    files.commit();
+    loggerDavuveZaz().info(kTag + QStringLiteral("Exported into ") + files.folder());
+    co_return files.folder();
+}
+
+} // namespace tally

@@ -1,0 +1,279 @@
+#include "services/tally/tally_json.h"
+
+namespace tally {
+
+using nlohmann::ordered_json;
+
+namespace {
+
+std::string s(const QString& text)
+{
+    const QByteArray b = text.toUtf8();
+    return std::string(b.constData(), std::size_t(b.size()));
+}
+
+ordered_json metadata(const char* vchtype, bool invoice)
+{
+    ordered_json m;
+    m["type"] = "Voucher";
+    m["vchtype"] = vchtype;
+    m["action"] = "Create";
+    m["objview"] = invoice ? "Invoice Voucher View" : "Accounting Voucher View";
+    return m;
+}
+
+ordered_json entry(const QString& ledger, bool debit, std::int64_t written)
+{
+    ordered_json e;
+    e["ledgername"] = s(ledger);
+    e["isdeemedpositive"] = debit;
+    e["islastdeemedpositive"] = debit;
+    e["amount"] = s(paiseText(written));
+    return e;
+}
+
+ordered_json partyEntry(const QString& ledger, bool debit, std::int64_t written, const QString& bill, const char* billType)
+{
+    ordered_json e;
+    e["ledgername"] = s(ledger);
+    e["isdeemedpositive"] = debit;
+    e["islastdeemedpositive"] = debit;
+    e["ispartyledger"] = true;
+    e["amount"] = s(paiseText(written));
+    ordered_json allocation;
+    allocation["name"] = s(bill);
+    allocation["billtype"] = billType;
+    allocation["amount"] = s(paiseText(written));
+    e["billallocations"] = ordered_json::array({allocation});
+    return e;
+}
+
+} // namespace
+
+std::string dumpJson(const ordered_json& value)
+{
+    return value.dump(2, ' ', false, ordered_json::error_handler_t::replace);
+}
+
+ordered_json VoucherJsonWriter::staticVariables(const char* format, const QString& company)
+{
+    ordered_json list = ordered_json::array();
+    list.push_back(ordered_json{{"name", format}, {"value", "jsonex"}});
+    list.push_back(ordered_json{{"name", "svCurrentCompany"}, {"value", s(company)}});
+    return list;
+}
+
+VoucherJsonWriter::VoucherJsonWriter(ByteSink& sink, const QString& company)
+    : m_sink(sink)
+{
+    std::string head = "{\n  \"static_variables\": ";
+    std::string vars = dumpJson(staticVariables("svVchImportFormat", company));
+    // Shift every line after the first by one level.
+    for (std::size_t at = vars.find('\n'); at != std::string::npos; at = vars.find('\n', at + 3))
+        vars.insert(at + 1, "  ");
+    head += vars;
+    head += ",\n  \"tallymessage\": ";
+    m_sink.write(head);
+}
+
+void VoucherJsonWriter::put(const ordered_json& object)
+{
+    std::string text = dumpJson(object);
+    std::string out;
+    out.reserve(text.size() + text.size() / 8 + 16);
+    out += m_count == 0 ? "[\n    " : ",\n    ";
+    for (const char c : text) {
+        out.push_back(c);
+        if (c == '\n')
+            out += "    ";
+    }
+    m_sink.write(out);
+    ++m_count;
+}
+
+void VoucherJsonWriter::finish()
+{
+    m_sink.write(m_count == 0 ? "[]\n}" : "\n  ]\n}");
+}
+
+ordered_json VoucherJsonWriter::invoiceObject(const TallyVoucher& v)
+{
+    const InvoicePosting p = postInvoice(v);
+    const std::string type = s(v.voucherType);
+    ordered_json o;
+    o["metadata"] = metadata(type.c_str(), true);
+    o["date"] = s(fmtTally(v.date));
+    o["vouchertypename"] = type;
+    o["partyname"] = s(v.partyName);
+    o["partyledgername"] = s(v.partyName);
+    o["vouchernumber"] = s(v.voucherNumber);
+    if (!v.reference.isEmpty())
+        o["reference"] = s(v.reference);
+    if (!v.narration.isEmpty())
+        o["narration"] = s(v.narration);
+    o["persistedview"] = "Invoice Voucher View";
+    o["isinvoice"] = true;
+    const int sign = p.partyDebit ? 1 : -1;
+    const bool deemed = !p.partyDebit;
+    const std::string ledger = s(accountLedger(v.voucherType));
+    ordered_json inventory = ordered_json::array();
+    for (const PostedItem& line : p.items) {
+        const TallyItem& item = *line.item;
+        const std::string amount = s(paiseText(sign * line.paise));
+        const std::string quantity = s(QLatin1Char(' ') + qty(item.quantity) + QLatin1Char(' ') + item.unit);
+        ordered_json e;
+        e["stockitemname"] = s(item.name);
+        e["isdeemedpositive"] = deemed;
+        e["islastdeemedpositive"] = deemed;
+        e["rate"] = s(amt(item.rate) + QLatin1Char('/') + item.unit);
+        e["amount"] = amount;
+        e["actualqty"] = quantity;
+        e["billedqty"] = quantity;
+        ordered_json batch;
+        batch["godownname"] = "Main Location";
+        batch["batchname"] = "Primary Batch";
+        batch["destinationgodownname"] = "Main Location";
+        batch["amount"] = amount;
+        batch["actualqty"] = quantity;
+        batch["billedqty"] = quantity;
+        e["batchallocations"] = ordered_json::array({batch});
+        ordered_json accounting;
+        accounting["ledgername"] = ledger;
+        accounting["isdeemedpositive"] = deemed;
+        accounting["islastdeemedpositive"] = deemed;
+        accounting["amount"] = amount;
+        e["accountingallocations"] = ordered_json::array({accounting});
+        inventory.push_back(std::move(e));
+    }
+    o["allinventoryentries"] = std::move(inventory);
+    ordered_json entries = ordered_json::array();
+    entries.push_back(partyEntry(v.partyName, p.partyDebit, p.partyDebit ? -p.grand : p.grand, billReference(v), "New Ref"));
+    for (const auto* list : {&p.taxes, &p.charges})
+        for (const PostedLine& line : *list)
+            entries.push_back(entry(line.ledger, !p.partyDebit, sign * line.paise));
+    o["ledgerentries"] = std::move(entries);
+    return o;
+}
+
+ordered_json VoucherJsonWriter::billPaymentObject(const TallyBillPayment& b)
+{
+    const char* kind = b.receipt ? "Receipt" : "Payment";
+    ordered_json o;
+    o["metadata"] = metadata(kind, false);
+    o["date"] = s(fmtTally(b.date));
+    o["vouchertypename"] = kind;
+    o["vouchernumber"] = s(b.voucherNumber);
+    o["persistedview"] = "Accounting Voucher View";
+    o["isinvoice"] = false;
+    ordered_json entries = ordered_json::array();
+    entries.push_back(entry(QStringLiteral("Cash"), b.receipt, b.receipt ? -b.paise : b.paise));
+    entries.push_back(partyEntry(b.partyName, !b.receipt, b.receipt ? b.paise : -b.paise, b.billReference, "Agst Ref"));
+    o["ledgerentries"] = std::move(entries);
+    return o;
+}
+
+ordered_json VoucherJsonWriter::expenseObject(const TallyExpense& e)
+{
+    const std::int64_t a = paiseOf(e.amount);
+    ordered_json o;
+    o["metadata"] = metadata("Payment", false);
+    o["date"] = s(fmtTally(e.date));
+    o["vouchertypename"] = "Payment";
+    o["vouchernumber"] = s(e.voucherNumber);
+    o["narration"] = s(e.title + QStringLiteral(" (") + e.ledgerName + QLatin1Char(')'));
+    o["persistedview"] = "Accounting Voucher View";
+    o["isinvoice"] = false;
+    ordered_json entries = ordered_json::array();
+    entries.push_back(entry(e.ledgerName, true, -a));
+    entries.push_back(entry(QStringLiteral("Cash"), false, a));
+    o["ledgerentries"] = std::move(entries);
+    return o;
+}
+
+void VoucherJsonWriter::invoice(const TallyVoucher& v)
+{
+    put(invoiceObject(v));
+}
+
+void VoucherJsonWriter::billPayment(const TallyBillPayment& p)
+{
+    put(billPaymentObject(p));
+}
+
+void VoucherJsonWriter::expense(const TallyExpense& e)
+{
+    put(expenseObject(e));
+}
+
+ordered_json masterJson(const MasterSets& masters, const QString& company)
+{
+    const std::string primary = "\x04 Primary";
+    const auto meta = [](const char* type, const std::string& name) {
+        ordered_json m;
+        m["type"] = type;
+        m["action"] = "create";
+        m["name"] = name;
+        return m;
+    };
+    ordered_json list = ordered_json::array();
+    for (const QString& unit : masters.units()) {
+        ordered_json o;
+        o["metadata"] = meta("Unit", s(unit));
+        o["name"] = s(unit);
+        o["issimpleunit"] = true;
+        o["decimalplaces"] = 2;
+        list.push_back(std::move(o));
+    }
+    {
+        ordered_json o;
+        o["metadata"] = meta("Godown", "Main Location");
+        o["name"] = "Main Location";
+        o["parent"] = primary;
+        list.push_back(std::move(o));
+    }
+    for (const MasterSets::Ledger& l : masters.ledgers()) {
+        ordered_json o;
+        o["metadata"] = meta("Ledger", s(l.name));
+        o["name"] = s(l.name);
+        o["parent"] = s(l.group);
+        switch (l.kind) {
+        case MasterSets::Ledger::Kind::party:
+            o["isbillwiseon"] = true;
+            o["affectsstock"] = false;
+            break;
+        case MasterSets::Ledger::Kind::account:
+            o["affectsstock"] = true;
+            o["isbillwiseon"] = false;
+            break;
+        case MasterSets::Ledger::Kind::tax:
+            o["taxtype"] = "GST";
+            o["gstdutyhead"] = s(l.dutyHead);
+            o["affectsstock"] = false;
+            break;
+        case MasterSets::Ledger::Kind::other: o["affectsstock"] = false; break;
+        }
+        list.push_back(std::move(o));
+    }
+    for (const MasterSets::StockItem& item : masters.stockItems()) {
+        ordered_json o;
+        ordered_json m;
+        m["type"] = "Stock Item";
+        m["name"] = s(item.name);
+        m["reservedname"] = "";
+        o["metadata"] = std::move(m);
+        o["name"] = s(item.name);
+        o["parent"] = primary;
+        o["gstapplicable"] = "\x04 Applicable";
+        o["gsttypeofsupply"] = "Goods";
+        o["costing method"] = "Avg. Cost";
+        o["valuation method"] = "Avg. Price";
+        o["base units"] = s(item.unit);
+        list.push_back(std::move(o));
+    }
+    ordered_json root;
+    root["static_variables"] = VoucherJsonWriter::staticVariables("svMstImportFormat", company);
+    root["tallymessage"] = std::move(list);
+    return root;
+}
+
+} // namespace tally

@@ -1,0 +1,300 @@
+#include "tally/tally_support.h"
+
+#include "reports/sales/sales_report_fixture.h"
+
+#include "cubit/export/export_cubit.h"
+#include "platform/file_dialogs.h"
+#include "services/money/holder_permissions.h"
+#include "services/tally/export_repository.h"
+#include "services/tally/tally_registrations.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace tally_support;
+
+namespace {
+
+// The export of the fixture's books from the real encrypted database, through the state holder
+// and the installed folder picker.
+class TallyExport : public SalesReportTest {
+protected:
+    void SetUp() override
+    {
+        SalesReportTest::SetUp();
+        registerTallyExportServices(getIt());
+        FileDialogs::install(&dialogs);
+    }
+    void TearDown() override
+    {
+        FileDialogs::install(nullptr);
+        SalesReportTest::TearDown();
+    }
+
+    // A sale bill of `lines` lines of 100 taxed 18 % within the state, `paid` paid in cash.
+    QString sale(const QString& number, const QDateTime& when, double paid = 0, int lines = 1, qint64 type = 2)
+    {
+        std::vector<SaleItemModel> items;
+        for (int i = 0; i < lines; ++i)
+            items.push_back(taxed(saleLine(QStringLiteral("item-a"), 1, 100), 100, 18, 18, false));
+        std::vector<TransactionPaymentModel> payments;
+        if (paid > 0)
+            payments.push_back(pay(1, paid, QStringLiteral("acc-cash")));
+        return saveSale(type, number, when, QStringLiteral("cust-1"), 118.0 * lines, std::move(items), {}, std::move(payments));
+    }
+    void books()
+    {
+        sale(QStringLiteral("1"), april(3), 500);
+        sale(QStringLiteral("2"), april(3));
+        sale(QStringLiteral("9"), april(1), 0, 1, 1); // a sale order: never exported
+        savePurchase(QStringLiteral("P-7"), april(4), 236, {taxed(purchaseLine(QStringLiteral("item-b"), 2, 100), 200, 36, 18, false)});
+        sale(QStringLiteral("R1"), april(6), 0, 1, 3);
+        addExpenseCategory(QStringLiteral("cat-rent"), QStringLiteral(" Rent "), std::nullopt);
+        addExpense(QStringLiteral("exp-1"), april(8), QStringLiteral("cat-rent"), 1500);
+        addExpense(QStringLiteral("exp-2"), april(8), QStringLiteral("cat-rent"), 99, 1, 1); // not saved from the form
+    }
+
+    ExportState run(const QString& format, std::optional<QString> folder)
+    {
+        dialogs.enqueue(std::move(folder));
+        auto h = getIt().create<ExportCubit>();
+        waitForTask(h->exportAllBills(format));
+        return h->state();
+    }
+    static QStringList entries(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    static QString read(const QString& path)
+    {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        return QString::fromUtf8(f.readAll());
+    }
+    std::shared_ptr<tally::ExportRepository> exporter() { return getIt().get<tally::ExportRepository>(); }
+
+    ScriptedFileDialogs dialogs;
+    QTemporaryDir out;
+};
+
+QString messageOf(const ExportState& s)
+{
+    if (const auto* e = std::get_if<ExportError>(&s))
+        return e->message;
+    return QString();
+}
+
+} // namespace
+
+// The XML export writes master.xml and voucher.xml and nothing else into the picked folder: the
+// bills, the purchase, the return, the receipt of the paid bill and the expense, in that order,
+// each balanced; the sale order and the unsaved expense are left out.
+TEST_F(TallyExport, XmlExportWritesBothFilesAndNothingElse)
+{
+    books();
+    const ExportState s = run(QStringLiteral("xml"), out.path());
+    ASSERT_TRUE(std::holds_alternative<ExportSuccess>(s)) << messageOf(s).toStdString();
+    EXPECT_EQ(std::get<ExportSuccess>(s).path, QDir(out.path()).absolutePath());
+    EXPECT_EQ(entries(out.path()), (QStringList{QStringLiteral("master.xml"), QStringLiteral("voucher.xml")}));
+    ASSERT_EQ(dialogs.requests().size(), 1u);
+    EXPECT_EQ(dialogs.requests()[0].kind, ScriptedFileDialogs::Kind::Folder);
+
+    QString error;
+    const auto vouchers = readVouchers(read(out.filePath(QStringLiteral("voucher.xml"))), &error);
+    ASSERT_EQ(error, QString());
+    QStringList kinds, numbers;
+    for (const auto& v : vouchers) {
+        kinds << v.type;
+        numbers << v.fields.value(QStringLiteral("VOUCHERNUMBER"));
+        qint64 sum = 0;
+        for (const auto& e : v.entries)
+            sum += paise(e.amount);
+        EXPECT_EQ(sum, 0) << v.type.toStdString();
+    }
+    EXPECT_EQ(kinds, (QStringList{QStringLiteral("Sales"), QStringLiteral("Sales"), QStringLiteral("Purchase"), QStringLiteral("Credit Note"),
+                                  QStringLiteral("Receipt"), QStringLiteral("Payment")}));
+    EXPECT_EQ(numbers.mid(0, 4), (QStringList{QStringLiteral("SB/1"), QStringLiteral("SB/2"), QStringLiteral("PB/P-7"), QStringLiteral("SR/R1")}));
+    EXPECT_EQ(vouchers[4].entries[0].amount, QStringLiteral("-500.00"));
+    EXPECT_EQ(vouchers[4].billNames, QStringList{QStringLiteral("SB/1")});
+    EXPECT_EQ(vouchers[5].entries[1].ledger, QStringLiteral("Rent"));
+    EXPECT_EQ(vouchers[0].entries[0].ledger, QStringLiteral("cust-1"));
+    EXPECT_EQ(vouchers[0].entries.back().ledger, QStringLiteral("item-a"));
+
+    QString master = read(out.filePath(QStringLiteral("master.xml")));
+    EXPECT_TRUE(master.contains(QStringLiteral("<BASEUNITS>Box</BASEUNITS>")));
+    EXPECT_TRUE(master.contains(QStringLiteral("<SVCURRENTCOMPANY>Test Co</SVCURRENTCOMPANY>")));
+    master.replace(QStringLiteral("&#4;"), QString());
+    QXmlStreamReader r(master);
+    while (!r.atEnd())
+        r.readNext();
+    EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
+}
+
+// Reading one document per page gives the same bytes as reading them all at once, in every
+// form, with documents sharing a date ordered by id; between pages the event loop runs.
+TEST_F(TallyExport, PagesGiveTheSameFilesAsOneRead)
+{
+    for (int i = 0; i < 6; ++i)
+        sale(QStringLiteral("D%1").arg(i), april(i % 2 ? 3 : 2), i == 3 ? 50 : 0, 2);
+    addExpenseCategory(QStringLiteral("cat-1"), QStringLiteral("Tea"), std::nullopt);
+    for (int i = 0; i < 3; ++i)
+        addExpense(QStringLiteral("e-%1").arg(i), april(5), QStringLiteral("cat-1"), 10 + i);
+    for (const char* format : {"xml", "json", "excel"}) {
+        SCOPED_TRACE(format);
+        QString texts[2];
+        for (int pass = 0; pass < 2; ++pass) {
+            exporter()->options().pageSize = pass == 0 ? 500 : 1;
+            QTemporaryDir dir;
+            ASSERT_TRUE(std::holds_alternative<ExportSuccess>(run(QString::fromLatin1(format), dir.path())));
+            const QString name = QString::fromLatin1(format) == QLatin1String("excel") ? QStringLiteral("voucher.xlsx")
+                                                                                        : QStringLiteral("voucher.") + QString::fromLatin1(format);
+            if (QString::fromLatin1(format) == QLatin1String("excel"))
+                texts[pass] = QString::fromUtf8(QJsonDocument(readWorkbook(dir.filePath(name))).toJson());
+            else
+                texts[pass] = read(dir.filePath(name));
+        }
+        EXPECT_EQ(texts[0], texts[1]);
+        EXPECT_FALSE(texts[0].isEmpty());
+    }
+    // The export gives way to the event loop instead of running to its end in one go.
+    exporter()->options().pageSize = 1;
+    dialogs.enqueue(out.path());
+    auto h = getIt().create<ExportCubit>();
+    auto task = h->exportAllBills(QStringLiteral("xml"));
+    EXPECT_TRUE(std::holds_alternative<ExportLoading>(h->state()));
+    waitForTask(std::move(task));
+    EXPECT_TRUE(std::holds_alternative<ExportSuccess>(h->state()));
+}
+
+// A staff member without the `reports` right is refused before the folder picker opens; the
+// owner passes.
+TEST_F(TallyExport, AStaffMemberWithoutReportsIsRefusedBeforeThePicker)
+{
+    books();
+    becomeStaff({QStringLiteral("sales_report"), QStringLiteral("view_sale")});
+    const ExportState s = run(QStringLiteral("xml"), out.path());
+    EXPECT_EQ(messageOf(s), holder_permissions::refusedText());
+    EXPECT_TRUE(dialogs.requests().empty());
+    EXPECT_TRUE(entries(out.path()).isEmpty());
+    becomeStaff({QStringLiteral("reports")});
+    EXPECT_TRUE(std::holds_alternative<ExportSuccess>(run(QStringLiteral("json"), out.path())));
+    EXPECT_EQ(entries(out.path()), (QStringList{QStringLiteral("master.json"), QStringLiteral("voucher.json")}));
+}
+
+// Without a company nothing is asked or read.
+TEST_F(TallyExport, NoCompanyIsAnError)
+{
+    SessionManager::setCompanyId(QString());
+    const ExportState s = run(QStringLiteral("xml"), out.path());
+    EXPECT_EQ(messageOf(s), QStringLiteral("Exception: No company selected"));
+    EXPECT_TRUE(dialogs.requests().empty());
+}
+
+// A cancelled picker writes nothing and says nothing; an older pair of files stays as it was.
+TEST_F(TallyExport, ACancelledPickerWritesNothing)
+{
+    books();
+    const ExportState s = run(QStringLiteral("xml"), std::nullopt);
+    EXPECT_TRUE(std::holds_alternative<ExportInitial>(s));
+    EXPECT_EQ(dialogs.requests().size(), 1u);
+}
+
+// A folder that cannot be written, a missing folder and a disk that fills up midway: each is an
+// error with its cause, and the folder keeps exactly what it had (an older master.xml too).
+TEST_F(TallyExport, WriteFailuresLeaveTheFolderAsItWas)
+{
+    books();
+    for (int i = 0; i < 40; ++i)
+        sale(QStringLiteral("F%1").arg(i), april(20), 0, 3);
+    {
+        const ExportState s = run(QStringLiteral("xml"), QStringLiteral("/proc/sys"));
+        EXPECT_TRUE(messageOf(s).contains(QStringLiteral("/proc/sys"))) << messageOf(s).toStdString();
+    }
+    {
+        const ExportState s = run(QStringLiteral("xml"), out.filePath(QStringLiteral("missing")));
+        EXPECT_FALSE(messageOf(s).isEmpty());
+        EXPECT_TRUE(entries(out.path()).isEmpty());
+    }
+    QFile old(out.filePath(QStringLiteral("master.xml")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("older");
+    old.close();
+    // A file may grow to 64 KiB only: the voucher file cannot be written to its end.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit small = before;
+    small.rlim_cur = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const ExportState s = run(QStringLiteral("xml"), out.path());
+    setrlimit(RLIMIT_FSIZE, &before);
+    EXPECT_TRUE(messageOf(s).contains(QStringLiteral("cannot write"))) << messageOf(s).toStdString();
+    EXPECT_EQ(entries(out.path()), QStringList{QStringLiteral("master.xml")});
+    EXPECT_EQ(read(out.filePath(QStringLiteral("master.xml"))), QStringLiteral("older"));
+}
+
+// Past the Excel sheet's limit (made small here) the export fails with the message and
+// writes no workbook at all.
+TEST_F(TallyExport, TheExcelLimitFailsAndWritesNothing)
+{
+    books();
+    exporter()->options().excelRowLimit = 6;
+    const ExportState s = run(QStringLiteral("excel"), out.path());
+    EXPECT_EQ(messageOf(s), QStringLiteral("The Excel form holds at most 1,048,575 voucher rows: export as XML or JSON"));
+    EXPECT_TRUE(entries(out.path()).isEmpty());
+    exporter()->options().excelRowLimit = tally::kExcelVoucherRows;
+    ASSERT_TRUE(std::holds_alternative<ExportSuccess>(run(QStringLiteral("excel"), out.path())));
+    const QJsonArray rows = sheetRows(readWorkbook(out.filePath(QStringLiteral("voucher.xlsx"))), QStringLiteral("Accounting Voucher"));
+    EXPECT_EQ(rows[1].toArray()[2].toString(), QStringLiteral("SB/1"));
+    const QJsonArray ledgers = sheetRows(readWorkbook(out.filePath(QStringLiteral("master.xlsx"))), QStringLiteral("Ledgers"));
+    EXPECT_EQ(ledgers.last().toArray()[0].toString(), QStringLiteral("Cash"));
+}
+
+// One export at a time: a second one while the first runs is refused and the first ends well.
+TEST_F(TallyExport, OneExportAtATime)
+{
+    books();
+    exporter()->options().pageSize = 1;
+    dialogs.enqueue(out.path());
+    auto first = getIt().create<ExportCubit>();
+    auto running = first->exportAllBills(QStringLiteral("xml"));
+    ASSERT_TRUE(std::holds_alternative<ExportLoading>(first->state()));
+    QTemporaryDir other;
+    const ExportState second = run(QStringLiteral("json"), other.path());
+    EXPECT_EQ(messageOf(second), QStringLiteral("An export to Tally is already running"));
+    waitForTask(std::move(running));
+    EXPECT_TRUE(std::holds_alternative<ExportSuccess>(first->state()));
+    EXPECT_TRUE(entries(other.path()).isEmpty());
+}
+
+// The tax groups decide CGST and SGST or IGST: an IGST-only group is inter-state; IGST with a
+// split rate, an "other" rate, no rate or an unreadable list are intra-state.
+TEST_F(TallyExport, TaxGroupsDecideTheSplit)
+{
+    const auto rate = [&](const QString& id, int type) {
+        database->customStatement(QStringLiteral("INSERT INTO tax_rates (id, name, type, rate) VALUES (?, ?, ?, 18)"),
+                                  {db::toSql(id), db::toSql(id), db::toSql(qint64(type))}, {QStringLiteral("tax_rates")});
+    };
+    const auto group = [&](const QString& id, const QString& rates) {
+        database->customStatement(QStringLiteral("INSERT INTO tax_groups (id, name, rate, tax_rates) VALUES (?, ?, 18, ?)"),
+                                  {db::toSql(id), db::toSql(id), db::toSql(rates)}, {QStringLiteral("tax_groups")});
+    };
+    rate(QStringLiteral("r-i"), 1);
+    rate(QStringLiteral("r-s"), 2);
+    rate(QStringLiteral("r-c"), 3);
+    rate(QStringLiteral("r-o"), 4);
+    group(QStringLiteral("g-igst"), QStringLiteral("[\"r-i\"]"));
+    group(QStringLiteral("g-mixed"), QStringLiteral("[\"r-i\",\"r-c\"]"));
+    group(QStringLiteral("g-other"), QStringLiteral("[\"r-o\"]"));
+    group(QStringLiteral("g-none"), QStringLiteral("[]"));
+    group(QStringLiteral("g-bad"), QStringLiteral("{oops"));
+    group(QStringLiteral("g-unknown"), QStringLiteral("[\"nope\"]"));
+    const QHash<QString, bool> map = exporter()->loadTaxClassifications();
+    EXPECT_FALSE(map.value(QStringLiteral("g-igst"), true));
+    for (const char* g : {"g-mixed", "g-other", "g-none", "g-bad", "g-unknown"})
+        EXPECT_TRUE(map.value(QString::fromLatin1(g), false)) << g;
+}
