@@ -1,0 +1,127 @@
+// The export of a year of books to Tally: the master and voucher files of every bill in XML, JSON
+// and (at the quick size) Excel, written by ExportRepository into a fresh folder as the export
+// panel has it write them, against the statements it ran stepped plainly plus the same number of
+// bytes written. Each row also prints the files' sizes and the export's peak memory.
+#include "bench_paths.h"
+#include "report_bench.h"
+
+#include "app_startup/startup_wait.h"
+#include "db/repositories/purchase_additional_charge_repository.h"
+#include "db/repositories/purchase_item_repository.h"
+#include "db/repositories/sale_additional_charge_repository.h"
+#include "db/repositories/sale_item_repository.h"
+#include "db/repositories/transaction_repository.h"
+#include "platform/file_dialogs.h"
+#include "services/session_manager.h"
+#include "services/tally/export_repository.h"
+#include "services/tally/tally_excel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The resident-set peak since the last reset, in MiB (Linux).
+void resetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+double peakMemoryMiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+struct Run {
+    double seconds = 0;
+    qint64 bytes = 0;
+    qint64 voucherBytes = 0;
+    double peakMiB = 0;
+};
+
+Run exportOnce(tally::ExportRepository& exporter, tally::ExportFormat format)
+{
+    QTemporaryDir folder;
+    ScriptedFileDialogs dialogs;
+    dialogs.enqueue(folder.path());
+    FileDialogs::install(&dialogs);
+    resetPeakMemory();
+    Run r;
+    const auto t0 = benchpaths::Clock::now();
+    const QString written = waitForTask(exporter.exportAllBills(format));
+    r.seconds = benchpaths::secondsSince(t0);
+    r.peakMiB = peakMemoryMiB();
+    FileDialogs::install(nullptr);
+    if (written.isEmpty())
+        std::fprintf(stderr, "tally export wrote nothing\n");
+    for (const QFileInfo& f : QDir(folder.path()).entryInfoList(QDir::Files)) {
+        r.bytes += f.size();
+        if (f.fileName().startsWith(QLatin1String("voucher")))
+            r.voucherBytes = f.size();
+    }
+    return r;
+}
+
+// Writes `bytes` bytes into a new file in blocks of 1 MiB, as the export's sinks do.
+double writeBytes(qint64 bytes)
+{
+    QTemporaryDir folder;
+    QFile f(folder.filePath(QStringLiteral("floor.bin")));
+    const auto t0 = benchpaths::Clock::now();
+    if (!f.open(QIODevice::WriteOnly))
+        return 0;
+    const QByteArray block(1 << 20, 'x');
+    for (qint64 left = bytes; left > 0; left -= block.size())
+        f.write(block.constData(), std::min<qint64>(left, block.size()));
+    f.close();
+    return benchpaths::secondsSince(t0);
+}
+
+void addTallyPaths(report_bench::Context& c)
+{
+    SessionManager::setCompanyId(shop::kCompany);
+    SessionManager::setCompanyName(QStringLiteral("Busy Shop"));
+    auto exporter = std::make_shared<tally::ExportRepository>(
+        c.db, std::make_shared<SaleItemRepository>(c.db), std::make_shared<PurchaseItemRepository>(c.db), std::make_shared<TransactionRepository>(c.db),
+        std::make_shared<SaleAdditionalChargeRepository>(c.db), std::make_shared<PurchaseAdditionalChargeRepository>(c.db));
+    const struct {
+        const char* path;
+        tally::ExportFormat format;
+    } rows[] = {{"tally_export_xml", tally::ExportFormat::xml}, {"tally_export_json", tally::ExportFormat::json}, {"tally_export_excel", tally::ExportFormat::excel}};
+    for (const auto& row : rows) {
+        // A year of 20-line bills is more rows than one worksheet holds: the Excel row runs at the
+        // quick size only.
+        if (row.format == tally::ExportFormat::excel && qint64(c.size.bills) * (c.size.linesPerBill + 3) > tally::kExcelVoucherRows)
+            continue;
+        const tally::ExportFormat format = row.format;
+        // The floor: the statements of one export stepped plainly, and its bytes written.
+        auto statements = std::make_shared<std::vector<CapturedStatement>>();
+        auto bytes = std::make_shared<qint64>(0);
+        *statements = benchpaths::capture(*c.db, [&] { *bytes = exportOnce(*exporter, format).bytes; });
+        const std::string path = row.path;
+        benchpaths::addPath(
+            path, 2,
+            [exporter, format, path] {
+                const Run r = exportOnce(*exporter, format);
+                std::fprintf(stderr, "%s: %.1f MB written (voucher file %.1f MB), peak memory %.1f MiB\n", path.c_str(), double(r.bytes) / 1e6,
+                             double(r.voucherBytes) / 1e6, r.peakMiB);
+                return r.seconds;
+            },
+            [&plain = c.plain, statements, bytes] { return benchpaths::replay(plain, *statements) + writeBytes(*bytes); });
+    }
+}
+
+const bool kRegistered = report_bench::registerPaths("tally", addTallyPaths);
+
+} // namespace
