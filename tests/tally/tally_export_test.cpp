@@ -7,6 +7,7 @@
 #include "services/money/holder_permissions.h"
 #include "services/tally/export_repository.h"
 #include "services/tally/tally_registrations.h"
+#include "tally_command.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,7 +50,7 @@ protected:
     void books()
     {
         sale(QStringLiteral("1"), april(3), 500);
-        sale(QStringLiteral("2"), april(3));
+        sale(QStringLiteral("2"), april(3, 12));
         sale(QStringLiteral("9"), april(1), 0, 1, 1); // a sale order: never exported
         savePurchase(QStringLiteral("P-7"), april(4), 236, {taxed(purchaseLine(QStringLiteral("item-b"), 2, 100), 200, 36, 18, false)});
         sale(QStringLiteral("R1"), april(6), 0, 1, 3);
@@ -276,11 +277,11 @@ TEST_F(TallyExport, OneExportAtATime)
 TEST_F(TallyExport, TaxGroupsDecideTheSplit)
 {
     const auto rate = [&](const QString& id, int type) {
-        database->customStatement(QStringLiteral("INSERT INTO tax_rates (id, name, type, rate) VALUES (?, ?, ?, 18)"),
+        database->customStatement(QStringLiteral("INSERT INTO tax_rates (id, name, type, rate, created_at) VALUES (?, ?, ?, 18, 0)"),
                                   {db::toSql(id), db::toSql(id), db::toSql(qint64(type))}, {QStringLiteral("tax_rates")});
     };
     const auto group = [&](const QString& id, const QString& rates) {
-        database->customStatement(QStringLiteral("INSERT INTO tax_groups (id, name, rate, tax_rates) VALUES (?, ?, 18, ?)"),
+        database->customStatement(QStringLiteral("INSERT INTO tax_groups (id, name, rate, tax_rates, created_at) VALUES (?, ?, 18, ?, 0)"),
                                   {db::toSql(id), db::toSql(id), db::toSql(rates)}, {QStringLiteral("tax_groups")});
     };
     rate(QStringLiteral("r-i"), 1);
@@ -297,4 +298,23 @@ TEST_F(TallyExport, TaxGroupsDecideTheSplit)
     EXPECT_FALSE(map.value(QStringLiteral("g-igst"), true));
     for (const char* g : {"g-mixed", "g-other", "g-none", "g-bad", "g-unknown"})
         EXPECT_TRUE(map.value(QString::fromLatin1(g), false)) << g;
+}
+
+// The driver's tally-export: the folder answers the picker; it prints the state, the folder and
+// the files' sizes, and a refusal or a wrong word is no success.
+TEST_F(TallyExport, TheDriverCommandExportsIntoTheFolder)
+{
+    books();
+    const tally_command::Output done = waitForTask(tally_command::run({QStringLiteral("json"), out.path()}));
+    EXPECT_EQ(done.exitCode, 0) << done.json.dump();
+    EXPECT_EQ(done.json["state"], "ExportSuccess");
+    EXPECT_EQ(done.json["folder"], QDir(out.path()).absolutePath().toStdString());
+    EXPECT_EQ(done.json["files"]["voucher.json"].get<qint64>(), QFileInfo(out.filePath(QStringLiteral("voucher.json"))).size());
+    EXPECT_GT(done.json["files"]["master.json"].get<qint64>(), 0);
+    const tally_command::Output wrong = waitForTask(tally_command::run({QStringLiteral("pdf"), out.path()}));
+    EXPECT_EQ(wrong.exitCode, 2);
+    becomeStaff({QStringLiteral("view_sale")});
+    const tally_command::Output refused = waitForTask(tally_command::run({QStringLiteral("xml"), out.path()}));
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.json["error"], "You do not have permission for this action");
 }
