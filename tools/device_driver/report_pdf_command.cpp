@@ -1,4 +1,5 @@
 #include "report_pdf_command.h"
+#include "report_pdf_inputs.h"
 
 #include "cubit/reports/report_support.h"
 #include "db/repositories/company_repository.h"
@@ -12,6 +13,7 @@
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/generic_report_file_writer.h"
 #include "services/reports/report_pdf_frame.h"
+#include "services/reports/stock_party_pdf_entries.h"
 #include "services/session_manager.h"
 
 #include <QFile>
@@ -26,130 +28,6 @@ namespace report_pdf_command {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-// Unreadable inputs (exit 2).
-struct BadInput : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-QString text(const Json& j, const char* key)
-{
-    const auto it = j.find(key);
-    if (it == j.end() || it->is_null())
-        return QString();
-    if (!it->is_string())
-        throw BadInput(std::string("\"") + key + "\" must be a text");
-    return QString::fromStdString(it->get<std::string>());
-}
-
-std::optional<QString> optionalText(const Json& j, const char* key)
-{
-    if (!j.contains(key) || j[key].is_null())
-        return std::nullopt;
-    return text(j, key);
-}
-
-double number(const Json& j, const char* key)
-{
-    const auto it = j.find(key);
-    if (it == j.end() || it->is_null())
-        return 0.0;
-    if (!it->is_number())
-        throw BadInput(std::string("\"") + key + "\" must be a number");
-    return it->get<double>();
-}
-
-// "yyyy-MM-dd" or "yyyy-MM-ddTHH:mm:ss" (local time); none when absent.
-std::optional<QDateTime> date(const Json& j, const char* key)
-{
-    const QString t = text(j, key);
-    if (t.isEmpty())
-        return std::nullopt;
-    QDateTime d = QDateTime::fromString(t, Qt::ISODate);
-    if (!d.isValid()) {
-        const QDate day = QDate::fromString(t, Qt::ISODate);
-        if (day.isValid())
-            d = QDateTime(day, QTime(0, 0));
-    }
-    if (!d.isValid())
-        throw BadInput(std::string("\"") + key + "\" must be a date as yyyy-MM-dd, not \"" + t.toStdString() + "\"");
-    return d;
-}
-
-const Json& rowsOf(const Json& inputs)
-{
-    if (!inputs.contains("rows") || !inputs["rows"].is_array())
-        throw BadInput("the inputs need \"rows\": a list");
-    return inputs["rows"];
-}
-
-QVariant variantOf(const Json& v)
-{
-    if (v.is_null())
-        return QVariant();
-    if (v.is_boolean())
-        return v.get<bool>();
-    if (v.is_number_integer())
-        return QVariant::fromValue(v.get<qint64>());
-    if (v.is_number())
-        return v.get<double>();
-    if (v.is_string()) {
-        const QString s = QString::fromStdString(v.get<std::string>());
-        static const QRegularExpression day(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}(T\\d{2}:\\d{2}(:\\d{2})?)?$"));
-        if (day.match(s).hasMatch()) {
-            const QDateTime d = s.size() == 10 ? QDateTime(QDate::fromString(s, Qt::ISODate), QTime(0, 0)) : QDateTime::fromString(s, Qt::ISODate);
-            if (d.isValid())
-                return d;
-        }
-        return s;
-    }
-    return QString::fromStdString(v.dump());
-}
-
-QVariantMap mapOf(const Json& row)
-{
-    if (!row.is_object())
-        throw BadInput("every row must be an object");
-    QVariantMap m;
-    for (auto it = row.begin(); it != row.end(); ++it)
-        m.insert(QString::fromStdString(it.key()), variantOf(it.value()));
-    return m;
-}
-
-// The sums of every number field over the rows, in the order the fields first appear.
-Json numberSums(const Json& rows)
-{
-    Json sums = Json::object();
-    for (const Json& r : rows)
-        if (r.is_object())
-            for (auto it = r.begin(); it != r.end(); ++it)
-                if (it.value().is_number())
-                    sums[it.key()] = sums.value(it.key(), 0.0) + it.value().get<double>();
-    return sums;
-}
-
-struct Built {
-    reports::ReportDocument document;
-    int rows = 0;
-    Json totals;
-};
-
-void period(reports::ReportDocument& d, const Json& inputs)
-{
-    d.from = date(inputs, "from");
-    d.to = date(inputs, "to");
-}
-
-QDate dayOf(const Json& inputs)
-{
-    const std::optional<QDateTime> d = date(inputs, "date");
-    if (!d)
-        throw BadInput("the inputs need \"date\": the report's day as yyyy-MM-dd");
-    return d->date();
-}
-
-using Reader = std::function<Built(const Json&)>;
 
 Built dayRows(ReportType type, const Json& inputs)
 {
@@ -167,7 +45,8 @@ Built dayRows(ReportType type, const Json& inputs)
 
 const std::map<ReportType, Reader>& readers()
 {
-    static const std::map<ReportType, Reader> table = {
+    static const std::map<ReportType, Reader> table = [] {
+    std::map<ReportType, Reader> table = {
         {ReportType::salesReturn,
          [](const Json& inputs) {
              Built b;
@@ -306,6 +185,9 @@ const std::map<ReportType, Reader>& readers()
              return b;
          }},
     };
+    addReportReaders(table);
+    return table;
+    }();
     return table;
 }
 
@@ -343,12 +225,18 @@ QCoro::Task<Output> run(QStringList arguments)
 {
     if (arguments.size() != 3)
         co_return failure(2, "report-pdf needs <report> <inputs.json> <out.pdf>");
-    const std::optional<ReportType> type = reportTypeFromName(arguments[0]);
-    if (!type)
-        co_return failure(2, "Unknown report type: " + arguments[0].toStdString());
-    const auto reader = readers().find(*type);
-    if (reader == readers().end() || !reports::reportPdfEntry(*type))
-        co_return failure(2, "report-pdf has no JSON inputs for the report " + arguments[0].toStdString());
+    Reader reader;
+    if (const auto document = documentReaders().find(arguments[0]); document != documentReaders().end()) {
+        reader = document->second;
+    } else {
+        const std::optional<ReportType> type = reportTypeFromName(arguments[0]);
+        if (!type)
+            co_return failure(2, "Unknown report type: " + arguments[0].toStdString());
+        const auto found = readers().find(*type);
+        if (found == readers().end() || !reports::reportPdfEntry(*type))
+            co_return failure(2, "report-pdf has no JSON inputs for the report " + arguments[0].toStdString());
+        reader = found->second;
+    }
     QFile file(arguments[1]);
     if (!file.open(QIODevice::ReadOnly))
         co_return failure(2, "cannot read " + arguments[1].toStdString());
@@ -357,13 +245,23 @@ QCoro::Task<Output> run(QStringList arguments)
         co_return failure(2, arguments[1].toStdString() + " holds no JSON object");
     Built built;
     try {
-        built = reader->second(inputs);
+        built = reader(inputs);
     } catch (const std::exception& e) {
         co_return failure(2, e.what());
     }
-    // The right of the report's section, as the export asks it.
-    auto rightTask = reports::mayOpen(reports::reportPdfEntry(*type)->module);
-    const bool allowed = co_await std::move(rightTask);
+    const reports::ReportPdfEntry* entry = reports::reportPdfEntry(built.document);
+    if (!entry)
+        co_return failure(2, "report-pdf has no design for the inputs of " + arguments[0].toStdString());
+    // The right the export asks: the entry's own keys, else the report's section.
+    const QStringList keys = entry->rightsOf ? entry->rightsOf(built.document) : entry->rightKeys;
+    bool allowed = false;
+    if (keys.isEmpty()) {
+        auto rightTask = reports::mayOpen(entry->module);
+        allowed = co_await std::move(rightTask);
+    } else {
+        auto rightTask = reports::mayUseAny(keys);
+        allowed = co_await std::move(rightTask);
+    }
     if (!allowed)
         co_return failure(1, reports::refusedText().toStdString());
     try {
@@ -396,6 +294,44 @@ QString usage()
         "           purchaseTaxableAmount, purchaseTax, invoiceNumbers: [..]}]}\n"
         "         counterWiseSales, taxSummaryReport, paymentModeReport: {\"date\", \"rows\": [{the report's keys}]}\n"
         "         dailySalesSummary: {\"date\", \"summary\": {the eleven keys}}\n"
+        "         invoiceReport, purchaseBillReport: {\"from\", \"to\", \"rows\": [{srNo, invoiceNo (billNo), date, partyName,\n"
+        "           businessName, quantity, subtotal, cgst, sgst, igst, cess, additionalCharges, chargesCgst, chargesSgst,\n"
+        "           chargesIgst, discount, taxableValue, totalTax, totalValue, roundOff, grandTotal}]}\n"
+        "         salesReport, purchaseReport: {\"from\", \"to\", \"rows\": [{srNo, invoiceNo (billNo), date, partyName,\n"
+        "           businessName, itemName, description, quantity, rate, discount, taxableAmount, gstPercent, cgst, sgst, igst,\n"
+        "           cess, totalAmount, paymentMode}]}\n"
+        "         dayBook: {\"date\", \"rows\": [{sourceId, partyName, businessName, voucherType, voucherNo, totalAmount,\n"
+        "           billAmount, moneyIn, moneyOut, date, paymentMode}]}\n"
+        "         gstr1: {gstin, legalName, tradeName, fromMonth, fromYear, toMonth, toYear, \"saleLines\": [{customerName,\n"
+        "           customerBusinessName, gstin, placeOfSupply, invoiceNo, invoiceDate, value, hsnCode, itemName, description,\n"
+        "           unitName, quantity, taxableValue, rate, igst, cgst, sgst, cess, isAdditionalCharge}],\n"
+        "           \"saleReturnLines\": [{the same with returnNo, returnDate and the bill's invoiceNo, invoiceDate}]}\n"
+        "         stockSummary: {\"rows\": [{itemId, itemName, description, itemCode, category, openingStock, currentStock,\n"
+        "           stockValue, minStock, salePrice, purchasePrice}]}\n"
+        "         stockDetail: {\"from\", \"to\", \"rows\": [{itemId, itemName, description, serialNo, beginningQuantity,\n"
+        "           quantityIn, quantityOut, closingQuantity, categoryName, minStock, stockValue, salePrice, purchasePrice}]}\n"
+        "         lowStock: {\"from\", \"to\", \"rows\": [{srNo, itemName, description, category, currentStock, minStockLevel,\n"
+        "           shortage, unit, lastPurchaseRate, lastPurchaseDate}]}\n"
+        "         todaysStockReport: {\"date\", \"rows\": [{srNo, itemName, itemCode, description, category, unit,\n"
+        "           openingBalance, purchaseQuantity, saleQuantity}]}\n"
+        "         itemDetail: {\"from\", \"to\", \"itemName\", \"rows\": [{date, itemName, itemCode, saleQuantity,\n"
+        "           purchaseQuantity, adjustmentQuantity, closingQuantity}]}\n"
+        "         partyStatementReport: {\"from\", \"to\", \"partyName\", \"rows\": [{date, particulars, voucherType,\n"
+        "           voucherNo, gstNo, debit, credit, balance, paymentMode, paymentRefNo}]}\n"
+        "         allPartyReport: {\"filterLabel\", \"generatedAt\", \"rows\": [{id, name, businessName, mobileNo, type,\n"
+        "           groupName, totalBalance, typeOfBalance, creditLimit, gstin, gstType, createdAt, totalTransactions,\n"
+        "           totalSales, totalPurchases}]}\n"
+        "         partyList: {\"filterLabel\", \"rows\": [{id, name, businessName, mobileNo, email, gstin, type,\n"
+        "           totalBalance, typeOfBalance, address}]}\n"
+        "         partyDetails: {\"party\": {the party list's keys}, \"receivableBalance\", \"rows\": [{receiptNo, prefix,\n"
+        "           typeName, transactionType, amount, balanceAmount, transactionDate}]}\n"
+        "         accountStatement: {\"account\": {name, type, currentBalance}, \"from\", \"to\", \"rows\": [{date, type,\n"
+        "           amount, narration, isOpeningBalance, referenceType, referenceNo, partyName, partyBusinessName,\n"
+        "           billAmount, balance}]}\n"
+        "         stockTransfer: {fromWarehouseName, toWarehouseName, transferDate, \"rows\": [{itemCode, itemName,\n"
+        "           description, unit, available, transferred, balance}]}\n"
+        "         paymentReceipt: {\"paymentType\": 1 in or 2 out, \"payment\": {partyName, partyMobileNo, amount,\n"
+        "           transactionDate}}\n"
         "         dates as yyyy-MM-dd; prints {\"ok\", \"file\", \"pages\", \"rows\", \"totals\"}\n");
 }
 

@@ -1,6 +1,7 @@
 #include "pdf_designs/kit/pdf_blocks.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <tuple>
 #include <memory>
 
 namespace pdfkit {
@@ -29,27 +32,99 @@ QPaintDevice* measureDevice()
     return device;
 }
 
+// What a text style measures, kept per thread (a build may run on a worker): the font, its line
+// spacing, and the widths of the texts and words already measured in it. A report repeats dates,
+// zero amounts and names over thousands of rows; each is measured once.
+struct Measures {
+    QFont font;
+    double spacing = 0;
+    struct Line {
+        double width = 0;  // as the layout sets it
+        double ascent = 0; // of the faces its glyphs come from
+    };
+    QHash<QString, Line> lines;
+
+    QHash<QString, double> wordWidths; // a word's advance
+};
+
+Measures& measuresOf(const TextStyle& style)
+{
+    thread_local std::map<std::tuple<double, bool, bool>, Measures> cache;
+    const auto key = std::make_tuple(std::max(1.0, style.size), style.bold, style.scriptFirst);
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        Measures m;
+        m.font = style.font();
+        const QFontMetricsF fm(m.font, measureDevice());
+        // Noto's line gap is generous for dense business tables: lines are set a little tighter
+        // (descenders keep most of their room).
+        m.spacing = std::min(fm.lineSpacing(), fm.ascent() + fm.descent() * 0.6);
+        it = cache.emplace(key, std::move(m)).first;
+    }
+    Measures& m = it->second;
+    // A long-lived worker thread keeps its cache bounded.
+    constexpr qsizetype kMostTexts = 200000;
+    if (m.lines.size() > kMostTexts)
+        m.lines.clear();
+    if (m.wordWidths.size() > kMostTexts)
+        m.wordWidths.clear();
+    return m;
+}
+
+// One line of text (no line break in it) as the layout sets it: its width by its own advances,
+// which can be wider than the font metrics' sum, and its ascent.
+const Measures::Line& lineOf(Measures& m, const QString& line)
+{
+    const auto found = m.lines.constFind(line);
+    if (found != m.lines.constEnd())
+        return *found;
+    QTextLayout layout(line, m.font, measureDevice());
+    layout.beginLayout();
+    QTextLine one = layout.createLine();
+    if (one.isValid())
+        one.setLineWidth(1e6);
+    layout.endLayout();
+    Measures::Line measured;
+    if (one.isValid()) {
+        measured.width = one.naturalTextWidth();
+        measured.ascent = one.ascent();
+    }
+    return *m.lines.insert(line, measured);
+}
+
+double lineWidth(Measures& m, const QString& line)
+{
+    return lineOf(m, line).width;
+}
+
+double wordWidth(Measures& m, const QString& word)
+{
+    const auto found = m.wordWidths.constFind(word);
+    if (found != m.wordWidths.constEnd())
+        return *found;
+    const double w = QFontMetricsF(m.font, measureDevice()).horizontalAdvance(word);
+    m.wordWidths.insert(word, w);
+    return w;
+}
+
 struct Laid {
     std::shared_ptr<QTextLayout> layout;
     double height = 0;
     int lines = 0;
 };
 
-Laid layText(const QString& text, const QFont& font, double width, int maxLines, Align align)
+Laid layText(const QString& text, const Measures& m, double width, int maxLines, Align align)
 {
     Laid out;
     QString t = text;
     t.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    out.layout = std::make_shared<QTextLayout>(t, font, measureDevice());
+    out.layout = std::make_shared<QTextLayout>(t, m.font, measureDevice());
     QTextOption opt;
     opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     opt.setAlignment(align == Align::Left ? Qt::AlignLeft : align == Align::Right ? Qt::AlignRight : Qt::AlignHCenter);
     out.layout->setTextOption(opt);
     out.layout->setCacheEnabled(true);
-    const QFontMetricsF fm(font, measureDevice());
-    // Noto's line gap is generous for dense business tables: lines are set a little tighter
-    // (descenders keep most of their room).
-    const double spacing = std::min(fm.lineSpacing(), fm.ascent() + fm.descent() * 0.6);
+    const double spacing = m.spacing;
     out.layout->beginLayout();
     double y = 0;
     while (true) {
@@ -143,30 +218,29 @@ TextBlock::TextBlock(QString text, TextStyle style, Align align, int maxLines)
 
 double TextBlock::heightFor(double width) const
 {
-    return layText(m_text, m_style.font(), width, m_maxLines, m_align).height;
+    Measures& m = measuresOf(m_style);
+    // One line that fits is one line high: no need to set it (most cells of a report).
+    if (!m_text.contains(QLatin1Char('\n')) && lineWidth(m, m_text) <= std::max(1.0, width))
+        return m.spacing;
+    return layText(m_text, m, width, m_maxLines, m_align).height;
 }
 
 double TextBlock::naturalWidth() const
 {
-    // Measured the way the lines are set (the layout's own advances, which can be wider than the
-    // font metrics' sum), so a text given its natural width never wraps.
+    // Measured the way the lines are set, so a text given its natural width never wraps.
+    Measures& m = measuresOf(m_style);
     double w = 0;
-    for (const auto& line : m_text.split(QLatin1Char('\n'))) {
-        QTextLayout layout(line, m_style.font(), measureDevice());
-        layout.beginLayout();
-        QTextLine one = layout.createLine();
-        if (one.isValid())
-            one.setLineWidth(1e6);
-        layout.endLayout();
-        if (one.isValid())
-            w = std::max(w, one.naturalTextWidth());
-    }
+    if (!m_text.contains(QLatin1Char('\n')))
+        w = lineWidth(m, m_text);
+    else
+        for (const auto& line : m_text.split(QLatin1Char('\n')))
+            w = std::max(w, lineWidth(m, line));
     return std::ceil(w + 0.5);
 }
 
 double TextBlock::minWidth() const
 {
-    const QFontMetricsF fm(m_style.font(), measureDevice());
+    Measures& m = measuresOf(m_style);
     double w = 0;
     qsizetype start = 0;
     const qsizetype n = m_text.size();
@@ -174,7 +248,7 @@ double TextBlock::minWidth() const
         if (i < n && !m_text.at(i).isSpace())
             continue;
         if (i > start)
-            w = std::max(w, fm.horizontalAdvance(m_text.mid(start, i - start)));
+            w = std::max(w, wordWidth(m, start == 0 && i == n ? m_text : m_text.mid(start, i - start)));
         start = i + 1;
     }
     return w > 0 ? std::ceil(w + 0.5) : 0;
@@ -184,7 +258,28 @@ void TextBlock::paint(QPainter& p, const QRectF& rect) const
 {
     if (m_text.isEmpty())
         return;
-    const Laid laid = layText(m_text, m_style.font(), rect.width(), m_maxLines, m_align);
+    Measures& m = measuresOf(m_style);
+    // One line that fits, on a page of the layout's own resolution: drawn at its baseline as the
+    // layout would place it, with no layout and no clip (most cells of a report).
+    const QPaintDevice* device = p.device();
+    if (!m_text.contains(QLatin1Char('\n')) && device && device->logicalDpiX() == 72 && device->logicalDpiY() == 72) {
+        const Measures::Line& line = lineOf(m, m_text);
+        const double room = std::max(1.0, rect.width());
+        if (line.width <= room && rect.height() + 0.5 >= m.spacing) {
+            const double x = m_align == Align::Left    ? rect.left()
+                             : m_align == Align::Right ? rect.left() + room - line.width
+                                                       : rect.left() + (room - line.width) / 2;
+            const QPen pen = p.pen();
+            const QFont font = p.font();
+            p.setFont(m.font);
+            p.setPen(m_style.color);
+            p.drawText(QPointF(x, rect.top() + line.ascent), m_text);
+            p.setPen(pen);
+            p.setFont(font);
+            return;
+        }
+    }
+    const Laid laid = layText(m_text, m, rect.width(), m_maxLines, m_align);
     p.save();
     p.setClipRect(rect.adjusted(-1, -1, 1, 1), Qt::IntersectClip);
     p.setPen(m_style.color);

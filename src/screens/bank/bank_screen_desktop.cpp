@@ -518,11 +518,10 @@ QCoro::Task<void> BankScreenDesktop::openAdd()
         m_accounts->fetchAccounts();
 }
 
-MoneyPdfDocument BankScreenDesktop::statementDocument(const AccountModel& account, const std::vector<AccountStatementRow>& rows,
+MoneyExportDocument BankScreenDesktop::statementDocument(const AccountModel& account, const std::vector<AccountStatementRow>& rows,
                                                       const std::optional<QDateTime>& from, const std::optional<QDateTime>& to)
 {
-    MoneyPdfDocument doc;
-    doc.landscape = true;
+    MoneyExportDocument doc;
     doc.title = loc("msAccountStatement");
     doc.headerLines << SessionManager::getCompanyName().value_or(QString());
     doc.headerLines << account.name;

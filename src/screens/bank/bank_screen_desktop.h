@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/account_model.h"
-#include "screens/payments/shared/money_pdf.h"
+#include "screens/payments/shared/money_export.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -52,7 +52,7 @@ public:
     QCoro::Task<void> openAdd();
     QCoro::Task<void> exportStatement(AccountModel account, QString kind);
     // The statement of the account for the date range, as the export writes it.
-    static MoneyPdfDocument statementDocument(const AccountModel& account, const std::vector<AccountStatementRow>& rows,
+    static MoneyExportDocument statementDocument(const AccountModel& account, const std::vector<AccountStatementRow>& rows,
                                               const std::optional<QDateTime>& from, const std::optional<QDateTime>& to);
 
 private:

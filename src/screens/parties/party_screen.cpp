@@ -348,7 +348,7 @@ QCoro::Task<void> PartyScreen::exportList(QString kind)
         CommonSnackbar::showError(loc("msNoDataForReport"));
         co_return;
     }
-    MoneyPdfDocument doc;
+    MoneyExportDocument doc;
     report_pdf::PartyListPdfInput listPdf;
     try {
         PartyPageFilter filter = m_cubit->filter();

@@ -286,11 +286,12 @@ QCoro::Task<ReportFileOutcome> ReportPdfWriter::write(CompanyModel company, Repo
     const ReportPdfEntry& e = *reportPdfEntry(document);
     // The right is checked here too: a screen hiding a button is no guard.
     bool allowed = false;
-    if (e.rightKeys.isEmpty()) {
+    const QStringList rightKeys = e.rightsOf ? e.rightsOf(document) : e.rightKeys;
+    if (rightKeys.isEmpty()) {
         auto rightTask = mayOpen(e.module);
         allowed = co_await std::move(rightTask);
     } else {
-        auto rightTask = mayUseAny(e.rightKeys);
+        auto rightTask = mayUseAny(rightKeys);
         allowed = co_await std::move(rightTask);
     }
     if (!allowed) {

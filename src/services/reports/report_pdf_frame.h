@@ -44,6 +44,8 @@ struct ReportPdfEntry {
     const std::type_info* input = nullptr;
     // Rights by key, any one of which lets the entry run (in place of the report's section).
     QStringList rightKeys;
+    // Rights by key that depend on the document (a payment in or out), in place of `rightKeys`.
+    std::function<QStringList(const ReportDocument&)> rightsOf;
     // The file name's stem from the document (a name from the data after the prefix).
     std::function<QString(const ReportDocument&)> stemOf;
     // The rows a document carries, for the log line (none: the rows of its tables).

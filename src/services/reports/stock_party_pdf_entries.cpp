@@ -2,6 +2,7 @@
 
 #include "pdf_designs/report/account_statement_pdf_design.h"
 #include "pdf_designs/report/party_pdf_designs.h"
+#include "pdf_designs/report/payment_receipt_pdf_design.h"
 #include "pdf_designs/report/stock_report_pdf_designs.h"
 #include "pdf_designs/report/stock_transfer_pdf_design.h"
 #include "db/repositories/company_repository.h"
@@ -54,6 +55,7 @@ int rowsIn(const report_pdf::PartyListPdfInput& input) { return int(input.partie
 int rowsIn(const report_pdf::PartyDetailsPdfInput& input) { return int(input.transactions.size()); }
 int rowsIn(const AccountStatementExport& input) { return int(input.rows.size()); }
 int rowsIn(const StockTransferPreviewData& input) { return int(input.rows.size()); }
+int rowsIn(const report_pdf::PaymentReceiptPdfInput&) { return 1; }
 
 // An entry of a document that is no report: told apart by its input, allowed by any of `keys`.
 template <typename Input>
@@ -136,6 +138,21 @@ void appendStockAndPartyPdfEntries(std::vector<ReportPdfEntry>& e)
     e.push_back(documentEntry<StockTransferPreviewData>("stock_transfer_detail_", false, "Stock Transfer Detail",
                                                         "[Report] PdfRepository generateStockTransferDetailPdf", "rpspTitleStockTransfer",
                                                         &stockTransferPage, {QStringLiteral("view_stock_transfer")}));
+    // The receipt of a payment in or out: the right of its own direction.
+    ReportPdfEntry receipt = documentEntry<PaymentReceiptPdfInput>("payment_in_", false, "Payment Receipt",
+                                                                   "[Party] PdfRepository generatePaymentPdf", "msPayReceiptTitleIn",
+                                                                   &paymentReceiptPage, {});
+    receipt.stemOf = [](const ReportDocument& d) {
+        const auto* input = std::any_cast<PaymentReceiptPdfInput>(&d.source);
+        const bool out = input && input->paymentType == 2;
+        return QString::fromLatin1(out ? "payment_out_" : "payment_in_")
+               + namePart(input ? input->payment.partyName.value_or(QString()) : QString()) + QLatin1Char('_');
+    };
+    receipt.rightsOf = [](const ReportDocument& d) {
+        const auto* input = std::any_cast<PaymentReceiptPdfInput>(&d.source);
+        return QStringList{input && input->paymentType == 2 ? QStringLiteral("payments_out") : QStringLiteral("payments_in")};
+    };
+    e.push_back(std::move(receipt));
 }
 
 QCoro::Task<bool> mayUseAny(QStringList keys)

@@ -204,7 +204,8 @@ TEST_F(PosReportPdfDriverTest, ReportPdfLaysOutTheGivenInputs)
          QStringLiteral("Failed to generate Daily Sales POS Report PDF: the daily sales summary's grossSales is not a number")},
         {"expenseTransactionReport", R"({"from": "2026-04-01", "rows": [{"totalAmount": "100"}]})", 2, 0, {},
          QStringLiteral("\"totalAmount\" must be a number")},
-        {"stockSummary", R"({"rows": []})", 2, 0, {}, QStringLiteral("report-pdf has no JSON inputs for the report stockSummary")},
+        // Every report with a PDF design reads JSON inputs now; one without a design still has none.
+        {"gstr2b", R"({"rows": []})", 2, 0, {}, QStringLiteral("report-pdf has no JSON inputs for the report gstr2b")},
     };
     int n = 0;
     for (const Case& c : cases) {

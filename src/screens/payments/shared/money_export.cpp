@@ -33,7 +33,7 @@ QString csvField(const QString& value)
 
 namespace money_export {
 
-QByteArray csv(const MoneyPdfDocument& doc)
+QByteArray csv(const MoneyExportDocument& doc)
 {
     QStringList lines;
     lines << csvField(doc.title);
@@ -55,7 +55,7 @@ QByteArray csv(const MoneyPdfDocument& doc)
     return QByteArray("\xEF\xBB\xBF") + lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
 }
 
-QByteArray xlsx(const MoneyPdfDocument& doc)
+QByteArray xlsx(const MoneyExportDocument& doc)
 {
     QTemporaryDir dir;
     if (!dir.isValid())
@@ -92,7 +92,7 @@ QByteArray xlsx(const MoneyPdfDocument& doc)
     return file.readAll();
 }
 
-QCoro::Task<bool> save(QWidget* context, MoneyPdfDocument document, QString kind, QString baseName, QString failurePrefix)
+QCoro::Task<bool> save(QWidget* context, MoneyExportDocument document, QString kind, QString baseName, QString failurePrefix)
 {
     QPointer<QWidget> ctx(context);
     QByteArray bytes;
@@ -108,9 +108,7 @@ QCoro::Task<bool> save(QWidget* context, MoneyPdfDocument document, QString kind
             extension = QStringLiteral("csv");
             success = loc("msCsvGenerated");
         } else {
-            bytes = money_pdf::render(document);
-            extension = QStringLiteral("pdf");
-            success = loc("msPdfGenerated");
+            throw std::runtime_error("no spreadsheet of the kind \"" + kind.toStdString() + "\"");
         }
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(failurePrefix + QString::fromUtf8(e.what()));

@@ -1,24 +1,38 @@
 #pragma once
 
-#include "screens/payments/shared/money_pdf.h"
-
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 class QWidget;
 
-// The list and statement exports of the money screens: one table as PDF, XLSX or UTF-8 CSV.
+// One table of the money screens for the spreadsheet exports: a title, header lines, the table
+// and footer lines.
+struct MoneyExportDocument {
+    QString title;
+    QStringList headerLines;
+    QStringList columns;
+    std::vector<QStringList> rows;
+    std::vector<int> rightAligned; // column positions that hold amounts
+    QStringList footerLines;
+};
+
+// The list and statement spreadsheets of the money screens: one table as XLSX or UTF-8 CSV (their
+// PDFs are designs of the report PDF frame).
 namespace money_export {
 
 // CSV text with a byte-order mark; fields with a comma, quote or line break are quoted.
-QByteArray csv(const MoneyPdfDocument& document);
+QByteArray csv(const MoneyExportDocument& document);
 // An XLSX workbook with the title, the header lines and the table on its first sheet. Throws
 // std::runtime_error when the workbook cannot be written.
-QByteArray xlsx(const MoneyPdfDocument& document);
-// Makes the file of `kind` ("pdf", "excel", "csv") and saves it where the user chooses as
+QByteArray xlsx(const MoneyExportDocument& document);
+// Makes the file of `kind` ("excel", "csv") and saves it where the user chooses as
 // `baseName` + the extension; shows "PDF generated successfully" (or the Excel / CSV text) when
-// saved and `failurePrefix` + the error when making it fails.
-QCoro::Task<bool> save(QWidget* context, MoneyPdfDocument document, QString kind, QString baseName, QString failurePrefix);
+// saved and `failurePrefix` + the error when making it fails; any other kind is refused with that
+// prefix.
+QCoro::Task<bool> save(QWidget* context, MoneyExportDocument document, QString kind, QString baseName, QString failurePrefix);
 
 } // namespace money_export

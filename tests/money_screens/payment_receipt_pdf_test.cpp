@@ -1,0 +1,124 @@
+#include "money_screen_fixture.h"
+
+#include "cubit/reports/report_support.h"
+#include "screens/payments/payment_listing_screen_desktop.h"
+#include "services/pdf/pdf_repository.h"
+#include "services/reports/report_export.h"
+#include "services/reports/report_pdf_frame.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+QString pdfText(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The payment lists write their receipts through the report PDF frame.
+class PaymentReceiptScreenTest : public SignedInMoneyTest {
+protected:
+    void SetUp() override
+    {
+        SignedInMoneyTest::SetUp();
+        if (!getIt().isRegistered<reports::ReportFileWriter>())
+            getIt().registerLazySingleton<reports::ReportFileWriter>([] { return std::make_shared<reports::ReportPdfWriter>(nullptr); });
+    }
+    void TearDown() override
+    {
+        PdfRepository::setSaveDialog({});
+        PdfRepository::setPrintHandler({});
+        SignedInMoneyTest::TearDown();
+    }
+    TransactionModel paymentOut()
+    {
+        TransactionModel t = addBill(QStringLiteral("PO-3"), 1250.5, 0, QStringLiteral("t-out"));
+        t.partyName.reset(); // as a list without the party's columns hands it over
+        return t;
+    }
+    QStringList offered;
+    QString target;
+    void offerTarget(const QString& name)
+    {
+        target = QDir(folders.downloads()).filePath(name);
+        PdfRepository::setSaveDialog([this](QString suggested) -> QCoro::Task<std::optional<QString>> {
+            offered << suggested;
+            co_return std::optional<QString>(target);
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(PaymentReceiptScreenTest, TheReceiptIsSavedAndPrintedAsItsDesign)
+{
+    signInAs(true);
+    const TransactionModel payment = paymentOut();
+    PaymentListingScreenDesktop screen(2);
+    show(&screen, QStringLiteral("payment_receipt_list"));
+    offerTarget(QStringLiteral("receipt.pdf"));
+    waitForTask(screen.handleMenuAction(QStringLiteral("download_pdf"), payment));
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_TRUE(offered.front().startsWith(QStringLiteral("payment_out_Ramesh_Traders_"))) << offered.front().toStdString();
+    EXPECT_TRUE(offered.front().endsWith(QStringLiteral(".pdf")));
+    const QString text = pdfText(target);
+    for (const char* t : {"Payment-Out", "Shree Traders", "Paid To:", "Receipt Details:", "Ramesh Traders", "Contact No:", "Paid",
+                          "₹1,250.50", "Amount In Words :", "One Thousand Two Hundred Fifty Rupees", "For Shree Traders:",
+                          "Authorized Signatory"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t << "\n" << text.toStdString();
+    QTRY_VERIFY(toastSays(ToastCard::Kind::success, reports::fileDownloadedText()));
+
+    QStringList printed;
+    PdfRepository::setPrintHandler([&printed](QString path) -> QCoro::Task<void> {
+        printed << path;
+        co_return;
+    });
+    waitForTask(screen.handleMenuAction(QStringLiteral("print"), payment));
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(offered.size(), 1) << "printing never opens the save dialog";
+    EXPECT_TRUE(QFileInfo(printed.front()).fileName().startsWith(QStringLiteral("payment_out_Ramesh_Traders_")));
+    EXPECT_TRUE(pdfText(printed.front()).contains(QStringLiteral("Payment-Out")));
+}
+
+// A member whose role has payments in only is refused the receipt of a payment out: no dialog,
+// no file, the refusal in a toast; a cancelled save writes nothing and says nothing.
+TEST_F(PaymentReceiptScreenTest, TheReceiptNeedsTheRightOfItsDirectionAndACancelWritesNothing)
+{
+    signInAs(false, {QStringLiteral("payments_in")});
+    const TransactionModel payment = paymentOut();
+    PaymentListingScreenDesktop screen(2);
+    show(&screen, QStringLiteral("payment_receipt_refused"));
+    offerTarget(QStringLiteral("refused.pdf"));
+    QStringList printed;
+    PdfRepository::setPrintHandler([&printed](QString path) -> QCoro::Task<void> {
+        printed << path;
+        co_return;
+    });
+    waitForTask(screen.handleMenuAction(QStringLiteral("download_pdf"), payment));
+    waitForTask(screen.handleMenuAction(QStringLiteral("print"), payment));
+    EXPECT_TRUE(offered.isEmpty());
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_FALSE(QFile::exists(target));
+    QTRY_VERIFY(toastSays(ToastCard::Kind::error, reports::refusedText()));
+
+    CommonSnackbar::closeAll();
+    QTest::qWait(5);
+    PdfRepository::setSaveDialog([this](QString suggested) -> QCoro::Task<std::optional<QString>> {
+        offered << suggested;
+        co_return std::nullopt;
+    });
+    TransactionModel in = addBill(QStringLiteral("PI-4"), 500, 0, QStringLiteral("t-in"));
+    PaymentListingScreenDesktop ins(1);
+    waitForTask(ins.handleMenuAction(QStringLiteral("download_pdf"), in));
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_TRUE(offered.front().startsWith(QStringLiteral("payment_in_Ramesh_Traders_")));
+    QTest::qWait(20);
+    EXPECT_TRUE(toasts().isEmpty());
+    EXPECT_TRUE(QDir(folders.downloads()).entryList(QDir::Files).isEmpty());
+}
