@@ -69,7 +69,7 @@ QString fmtTallyDatetime(const QDateTime& when)
 QString fyStart(const QDate& today)
 {
     const int year = today.month() <= 3 ? today.year() - 1 : today.year();
-    return QStringLiteral("%10401").arg(year, 4, 10, QLatin1Char('0'));
+    return QString::number(year).rightJustified(4, QLatin1Char('0')) + QStringLiteral("0401");
 }
 
 QString xmlAllowed(const QString& text)
