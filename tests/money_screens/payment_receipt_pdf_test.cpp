@@ -1,6 +1,7 @@
 #include "money_screen_fixture.h"
 
 #include "cubit/reports/report_support.h"
+#include "platform/ui_host.h"
 #include "screens/payments/payment_listing_screen_desktop.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/report_export.h"
@@ -21,12 +22,23 @@ QString pdfText(const QString& file)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The messages the writer hands the window.
+class RecordedMessages : public UiHost {
+public:
+    bool hasCurrentScreen() const override { return true; }
+    void showSuccess(const QString& m) override { successes << m; }
+    void showError(const QString& m, bool) override { errors << m; }
+    void showInfo(const QString& m) override { infos << m; }
+    QStringList successes, errors, infos;
+};
+
 // The payment lists write their receipts through the report PDF frame.
 class PaymentReceiptScreenTest : public SignedInMoneyTest {
 protected:
     void SetUp() override
     {
         SignedInMoneyTest::SetUp();
+        UiHost::install(&messages);
         if (!getIt().isRegistered<reports::ReportFileWriter>())
             getIt().registerLazySingleton<reports::ReportFileWriter>([] { return std::make_shared<reports::ReportPdfWriter>(nullptr); });
     }
@@ -34,6 +46,7 @@ protected:
     {
         PdfRepository::setSaveDialog({});
         PdfRepository::setPrintHandler({});
+        UiHost::install(nullptr);
         SignedInMoneyTest::TearDown();
     }
     TransactionModel paymentOut()
@@ -42,6 +55,7 @@ protected:
         t.partyName.reset(); // as a list without the party's columns hands it over
         return t;
     }
+    RecordedMessages messages;
     QStringList offered;
     QString target;
     void offerTarget(const QString& name)
@@ -72,7 +86,8 @@ TEST_F(PaymentReceiptScreenTest, TheReceiptIsSavedAndPrintedAsItsDesign)
                           "₹1,250.50", "Amount In Words :", "One Thousand Two Hundred Fifty Rupees", "For Shree Traders:",
                           "Authorized Signatory"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t << "\n" << text.toStdString();
-    QTRY_VERIFY(toastSays(ToastCard::Kind::success, reports::fileDownloadedText()));
+    EXPECT_EQ(messages.successes, QStringList{reports::fileDownloadedText()});
+    EXPECT_TRUE(messages.errors.isEmpty()) << messages.errors.join(QLatin1Char('|')).toStdString();
 
     QStringList printed;
     PdfRepository::setPrintHandler([&printed](QString path) -> QCoro::Task<void> {
@@ -105,10 +120,9 @@ TEST_F(PaymentReceiptScreenTest, TheReceiptNeedsTheRightOfItsDirectionAndACancel
     EXPECT_TRUE(offered.isEmpty());
     EXPECT_TRUE(printed.isEmpty());
     EXPECT_FALSE(QFile::exists(target));
-    QTRY_VERIFY(toastSays(ToastCard::Kind::error, reports::refusedText()));
+    EXPECT_EQ(messages.errors, (QStringList{reports::refusedText(), reports::refusedText()}));
 
-    CommonSnackbar::closeAll();
-    QTest::qWait(5);
+    messages.errors.clear();
     PdfRepository::setSaveDialog([this](QString suggested) -> QCoro::Task<std::optional<QString>> {
         offered << suggested;
         co_return std::nullopt;
@@ -118,7 +132,7 @@ TEST_F(PaymentReceiptScreenTest, TheReceiptNeedsTheRightOfItsDirectionAndACancel
     waitForTask(ins.handleMenuAction(QStringLiteral("download_pdf"), in));
     ASSERT_EQ(offered.size(), 1);
     EXPECT_TRUE(offered.front().startsWith(QStringLiteral("payment_in_Ramesh_Traders_")));
-    QTest::qWait(20);
-    EXPECT_TRUE(toasts().isEmpty());
+    EXPECT_TRUE(messages.errors.isEmpty()) << messages.errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages.successes.isEmpty()) << "a cancelled save says nothing";
     EXPECT_TRUE(QDir(folders.downloads()).entryList(QDir::Files).isEmpty());
 }

@@ -131,6 +131,14 @@ void PdfPreviewDialog::download()
     }(cubit, m_data, m_kind);
 }
 
+QPageLayout pdfPrintLayout(const QSizeF& firstPagePoints)
+{
+    const bool landscape = firstPagePoints.width() > firstPagePoints.height();
+    const QSizeF upright = landscape ? firstPagePoints.transposed() : firstPagePoints;
+    const QPageSize size = upright.isEmpty() ? QPageSize(QPageSize::A4) : QPageSize(upright, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
 void installPdfPrinting()
 {
     PdfRepository::setPrintHandler([](QString filePath) -> QCoro::Task<void> {
@@ -139,6 +147,8 @@ void installPdfPrinting()
             throw std::runtime_error(("the PDF could not be opened: " + filePath).toStdString());
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(QFileInfo(filePath).fileName());
+        if (document.pageCount() > 0)
+            printer.setPageLayout(pdfPrintLayout(document.pagePointSize(0)));
         QPrintDialog dialog(&printer);
         dialog.setMinMax(1, document.pageCount());
         if (dialog.exec() != QDialog::Accepted)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPageLayout>
+#include <QSizeF>
+
 #include "models/pdf/pdf_document_data.h"
 
 #include <QDialog>
@@ -43,3 +46,6 @@ private:
 
 // Installs the system print dialog as the PDF service's printer (once, by the program's start).
 void installPdfPrinting();
+// The paper a PDF is printed on: the size of its first page (A4 stays A4) and its orientation, so
+// a landscape report fills a landscape sheet instead of shrinking onto a portrait one.
+QPageLayout pdfPrintLayout(const QSizeF& firstPagePoints);
