@@ -27,7 +27,7 @@
 #include "services/windows_sqlite3_service.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -140,10 +140,11 @@ int main(int argc, char** argv)
     int restCount = int(rest.size());
     benchmark::Initialize(&restCount, rest.data());
 
-    // The report PDF rows lay out text: fonts need the GUI application (offscreen).
+    // The report PDF rows lay out text (fonts need the GUI application) and the report screen
+    // rows draw widgets: the widget application, offscreen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("OrvaneBench"));
     QCoreApplication::setApplicationName(QStringLiteral("orvane-bench"));
 

@@ -133,7 +133,7 @@ void addPaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain)
     removeImported(*db);
     benchpaths::printProfile(plain, "item import store", storeStatements);
     benchpaths::addPath(
-        "item import: store 10,000 items", 1,
+        "item import: store 10,000 items", 3,
         [db, job, &service] {
             const double s = benchpaths::timed([&] { service.store(job, true); });
             removeImported(*db);

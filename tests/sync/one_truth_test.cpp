@@ -169,23 +169,41 @@ TEST_F(OneTruthTest, ANewerBodyReplacesTheQueuedBodyOfItsRecordAndKind)
         {"other kinds of one record stay, in order",
          {{"payment", {{"id", "t1"}, {"name", "paid"}}}, {"payment_update", {{"id", "t1"}, {"name", "changed"}}}},
          {{"payment", std::nullopt, "paid"}, {"payment_update", std::nullopt, "changed"}}},
+        {"a body queued before, with another kind between",
+         {{"unit", unitBody("u1", "Box", 4)}, {"party", {{"party", {{"id", "p1"}, {"name", "Ravi"}, {"version", 1}}}}},
+          {"unit", unitBody("u1", "Crate", 1)}},
+         {{"party", 1, "Ravi"}, {"unit", 5, "Crate"}}},
         {"the same id in another family",
          {{"sale_order", {{"id", "x1"}, {"name", "bill"}, {"version", 1}}}, {"unit", unitBody("x1", "Box", 1)}},
          {{"sale_order", 1, "bill"}, {"unit", 1, "Box"}}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        database->customStatement(QStringLiteral("DELETE FROM sync_queue"), {}, {QStringLiteral("sync_queue")});
-        for (const auto& s : c.staged)
-            stage(s.body, QString::fromLatin1(s.type));
-        const auto rows = queue->getAll();
-        ASSERT_EQ(rows.size(), c.left.size());
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const QString type = QString::fromLatin1(c.left[i].type);
-            EXPECT_EQ(rows[i].type, type);
-            const SyncJson body = SyncJson::parse(rows[i].payload.toStdString());
-            EXPECT_EQ(PendingBodies::versionOf(body, type), c.left[i].version);
-            EXPECT_EQ((*PendingBodies::recordOf(body, type))["name"], c.left[i].name);
+    // Each case staged body by body, and staged in runs of one kind at once (as an import stages
+    // its items), ends with the same queue.
+    for (const bool together : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (together ? ", staged together" : ""));
+            database->customStatement(QStringLiteral("DELETE FROM sync_queue"), {}, {QStringLiteral("sync_queue")});
+            for (std::size_t i = 0; i < c.staged.size();) {
+                const QString type = QString::fromLatin1(c.staged[i].type);
+                if (!together) {
+                    stage(c.staged[i++].body, type);
+                    continue;
+                }
+                std::vector<SyncJson> run;
+                for (; i < c.staged.size() && type == QLatin1String(c.staged[i].type); ++i)
+                    run.push_back(c.staged[i].body);
+                const auto ids = database->transaction([&] { return SyncOutbox::stageAll(run, type); });
+                EXPECT_EQ(ids.size(), run.size());
+            }
+            const auto rows = queue->getAll();
+            ASSERT_EQ(rows.size(), c.left.size());
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const QString type = QString::fromLatin1(c.left[i].type);
+                EXPECT_EQ(rows[i].type, type);
+                const SyncJson body = SyncJson::parse(rows[i].payload.toStdString());
+                EXPECT_EQ(PendingBodies::versionOf(body, type), c.left[i].version);
+                EXPECT_EQ((*PendingBodies::recordOf(body, type))["name"], c.left[i].name);
+            }
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "service_locator.h"
 #include "services/master_record_push.h"
 #include "services/sync/sync_conflict_support.h"
+#include "services/sync/sync_outbox.h"
 #include "utils/logger/logger.h"
 
 #include <algorithm>
@@ -20,11 +21,6 @@
 namespace {
 
 constexpr int kBulkBatchSize = 50;
-
-QString queueItem(SyncQueueRepository&, const ItemSyncPayload& payload)
-{
-    return SyncOutbox::stage(ItemRepository::versionedSyncPayload(payload), QStringLiteral("item"));
-}
 
 qint64 countOf(const OrderedJson& data, const char* key)
 {
@@ -91,12 +87,11 @@ QCoro::Task<void> ItemRepository::trySyncItem(ItemSyncPayload payload)
 
 std::vector<QString> ItemRepository::stageItemsBulk(const std::vector<ItemSyncPayload>& payloads)
 {
-    auto queue = getIt().get<SyncQueueRepository>();
-    std::vector<QString> rows;
-    rows.reserve(payloads.size());
+    std::vector<SyncJson> bodies;
+    bodies.reserve(payloads.size());
     for (const auto& p : payloads)
-        rows.push_back(queueItem(*queue, p));
-    return rows;
+        bodies.push_back(versionedSyncPayload(p));
+    return SyncOutbox::stageAll(std::move(bodies), QStringLiteral("item"));
 }
 
 QCoro::Task<OrderedJson> ItemRepository::syncBatch(std::vector<ItemSyncPayload> batch, std::vector<QString> rowIds)

@@ -14,6 +14,7 @@
 #include <QMetaObject>
 #include <QSet>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -50,6 +51,17 @@ QString jsonTextOf(const QString& id)
 {
     const std::string quoted = SyncJson(id.toStdString()).dump();
     return QString::fromStdString(quoted.substr(1, quoted.size() - 2));
+}
+
+// Raises the version of the record in `body` above `highest` (the bodies it replaces).
+void raiseAbove(SyncJson& body, const QString& type, qint64 highest)
+{
+    SyncJson* record = PendingBodies::recordOf(body, type);
+    if (record && record->contains("version")) {
+        const auto mine = SyncConflictSupport::extractVersion(*record);
+        if (!mine || *mine <= highest)
+            (*record)["version"] = highest + 1;
+    }
 }
 
 QStringList familyKinds(const QString& family, const QString& type)
@@ -204,15 +216,62 @@ int PendingBodies::supersedeOlder(SyncJson& body, const QString& type)
         loggerDavuveZaz().info(QStringLiteral("[Outbox] ") + type + QStringLiteral(" ") + key->recordId
                                + QStringLiteral(" replaces its queued ") + row.type + QStringLiteral(" body"));
     }
-    if (highest) {
-        SyncJson* record = recordOf(body, type);
-        if (record && record->contains("version")) {
-            const auto mine = SyncConflictSupport::extractVersion(*record);
-            if (!mine || *mine <= *highest)
-                (*record)["version"] = *highest + 1;
-        }
-    }
+    if (highest)
+        raiseAbove(body, type, *highest);
     return removed;
+}
+
+std::vector<QString> PendingBodies::supersedeAndStage(std::vector<SyncJson>& bodies, const QString& type,
+                                                      const std::function<QString(const SyncJson&)>& enqueue)
+{
+    std::vector<QString> staged;
+    staged.reserve(bodies.size());
+    if (isDeletion(type)) {
+        // A deletion replaces the bodies of every kind of its record: one by one.
+        for (auto& body : bodies) {
+            supersedeOlder(body, type);
+            staged.push_back(enqueue(body));
+        }
+        return staged;
+    }
+    struct Waiting {
+        QString rowId;
+        std::optional<qint64> version;
+    };
+    // The waiting rows of the kind by record, in queue order.
+    QHash<QString, std::vector<Waiting>> waiting;
+    auto database = getIt().get<AppDatabase>();
+    for (const auto& row : database->customSelect(QStringLiteral("SELECT * FROM sync_queue WHERE type = ? ORDER BY rowid"), {type})) {
+        const SyncQueueData data = database->syncQueue().map(row);
+        const auto old = decode(data.payload);
+        if (!old)
+            continue;
+        if (const auto key = keyOf(data.type, *old))
+            waiting[key->recordId].push_back({data.id, versionOf(*old, data.type)});
+    }
+    auto queue = getIt().get<SyncQueueRepository>();
+    for (auto& body : bodies) {
+        const auto key = keyOf(type, body);
+        if (key) {
+            if (auto it = waiting.find(key->recordId); it != waiting.end()) {
+                std::optional<qint64> highest;
+                for (const Waiting& w : *it) {
+                    if (w.version)
+                        highest = highest ? std::max(*highest, *w.version) : *w.version;
+                    queue->deleteSyncQueue(w.rowId);
+                    loggerDavuveZaz().info(QStringLiteral("[Outbox] ") + type + QStringLiteral(" ") + key->recordId
+                                           + QStringLiteral(" replaces its queued ") + type + QStringLiteral(" body"));
+                }
+                waiting.erase(it);
+                if (highest)
+                    raiseAbove(body, type, *highest);
+            }
+        }
+        staged.push_back(enqueue(body));
+        if (key)
+            waiting[key->recordId].push_back({staged.back(), versionOf(body, type)});
+    }
+    return staged;
 }
 
 bool PendingBodies::olderRowWaits(const QString& rowId, const QString& type, const SyncJson& body)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -50,6 +51,13 @@ public:
     // replaces (also one being sent right now; its send then ends without effect) and raises the
     // body's version above theirs. Returns the number of rows removed.
     static int supersedeOlder(SyncJson& body, const QString& type);
+    // Many bodies of one kind staged in one transaction (an import of thousands of items): for each
+    // body in turn what supersedeOlder does, the bodies staged before it in the same call counting
+    // as older, then `enqueue` writes its row. The kind's waiting rows are read once, instead of a
+    // text search of the queue per body (which grows with the queue: quadratic in an import).
+    // Returns the new rows' ids in the order of `bodies`.
+    static std::vector<QString> supersedeAndStage(std::vector<SyncJson>& bodies, const QString& type,
+                                                  const std::function<QString(const SyncJson&)>& enqueue);
     // True when a row of another kind of the same record was queued before `rowId` and still
     // waits: `rowId` must not overtake it (the replay sends them in order).
     static bool olderRowWaits(const QString& rowId, const QString& type, const SyncJson& body);

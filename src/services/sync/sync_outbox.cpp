@@ -115,6 +115,19 @@ QString SyncOutbox::stage(const SyncJson& body, const QString& type, const std::
     });
 }
 
+std::vector<QString> SyncOutbox::stageAll(std::vector<SyncJson> bodies, const QString& type)
+{
+    auto database = getIt().get<AppDatabase>();
+    database->customSelect(QStringLiteral("SELECT 1"));
+    if (databaseIsMemoryFallback(*database))
+        throw std::runtime_error(notSavedInMemoryText().toStdString());
+    for (auto& body : bodies)
+        SyncAttachments::stripForeignFiles(body);
+    return database->transaction([&] {
+        return PendingBodies::supersedeAndStage(bodies, type, [&](const SyncJson& body) { return SyncHelper::enqueue(body, type); });
+    });
+}
+
 bool SyncOutbox::isResendOfHeldRecord(const SyncJson& data, const SyncJson& sentBody, const QString& recordId)
 {
     if (!data.is_object() || !data.contains("server_data") || !data["server_data"].is_object())

@@ -46,6 +46,9 @@ public:
     // notSavedInMemoryText() when the database fell back to memory (the user's file could not be
     // opened): nothing is saved as if it were the user's file.
     static QString stage(const SyncJson& body, const QString& type, const std::optional<QString>& file = std::nullopt);
+    // stage for many bodies of one kind (no files): the same rows as staging each in turn, with
+    // the queue read once. Returns the rows' ids in the order of `bodies`.
+    static std::vector<QString> stageAll(std::vector<SyncJson> bodies, const QString& type);
 
     // Call after the commit. Online, sends the staged row's body to `send.endpoint`:
     // accepted (a 2xx answer with envelope status true whose data names the record: its "id", or
