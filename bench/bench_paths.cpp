@@ -123,8 +123,18 @@ void printProfile(PlainSql& plain, const std::string& path, const std::vector<Ca
     }
 }
 
+bool selected(const std::string& path)
+{
+    // ORVANE_BENCH_PATHS: a regular expression; only the paths it finds in their names run (their
+    // statements are not even captured), for a quick look at a few rows of the full-size file.
+    static const QRegularExpression only(qEnvironmentVariable("ORVANE_BENCH_PATHS"));
+    return only.pattern().isEmpty() || only.match(QString::fromStdString(path)).hasMatch();
+}
+
 void addPath(const std::string& path, int repetitions, std::function<double()> program, std::function<double()> floor)
 {
+    if (!selected(path))
+        return;
     g_paths.push_back(path);
     auto add = [&](const std::string& name, std::function<double()> fn) {
         benchmark::RegisterBenchmark(name.c_str(),
@@ -152,6 +162,8 @@ double timed(const std::function<void()>& work)
 
 void addReadPath(AppDatabase& db, PlainSql& plain, const std::string& path, int repetitions, std::function<void()> work)
 {
+    if (!selected(path))
+        return;
     const auto statements = capture(db, work);
     printProfile(plain, path, statements);
     addPath(path, repetitions, [work] { return timed(work); }, [&plain, statements] { return replay(plain, statements); });

@@ -36,6 +36,10 @@ double replay(PlainSql& plain, const std::vector<CapturedStatement>& statements)
 // statement texts with their count, time and (for reads) query plan.
 void printProfile(PlainSql& plain, const std::string& path, const std::vector<CapturedStatement>& statements);
 
+// Whether the path is one of those ORVANE_BENCH_PATHS (a regular expression over the names) asks
+// for; every path when it is not set.
+bool selected(const std::string& path);
+
 // Registers "<path>/floor" and "<path>/program"; each function returns the seconds of one run
 // (work before or after the timed part is theirs to leave out).
 void addPath(const std::string& path, int repetitions, std::function<double()> program, std::function<double()> floor);

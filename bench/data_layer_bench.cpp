@@ -115,6 +115,7 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& tex
 int main(int argc, char** argv)
 {
     bool quick = false;
+    bool tiny = false;
     QString probe; // --sql=<statement>: its plan and timing on the shop file, then exit
     QString dataDir = QStringLiteral("bench-data");
     std::vector<char*> rest{argv[0]};
@@ -122,6 +123,8 @@ int main(int argc, char** argv)
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a == QLatin1String("--quick"))
             quick = true;
+        else if (a == QLatin1String("--tiny"))
+            tiny = true;
         else if (a.startsWith(QLatin1String("--sql=")))
             probe = a.mid(6);
         else if (a.startsWith(QLatin1String("--data-dir=")))
@@ -148,7 +151,7 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("OrvaneBench"));
     QCoreApplication::setApplicationName(QStringLiteral("orvane-bench"));
 
-    const ShopSize size = quick ? ShopSize::quick() : ShopSize::full();
+    const ShopSize size = tiny ? ShopSize::tiny() : quick ? ShopSize::quick() : ShopSize::full();
     const QString file = dataDir + QStringLiteral("/shop-%1.sqlite").arg(size.bills);
     const QString done = file + QStringLiteral(".complete");
     if (!QFile::exists(done)) {

@@ -235,6 +235,10 @@ void addDocumentPaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain, c
     registerDocumentServices(locator);
     NetworkHelper::setOverrideForTests(false);
     ensureDocumentRows(*db, today);
+    // The registry is filled in any case: the report paths find their repositories there.
+    if (!benchpaths::selected("bill save, 20 lines (document holder)") && !benchpaths::selected("bill edit, 20 lines (document holder)")
+        && !benchpaths::selected("bill delete, 20 lines (document holder)"))
+        return;
 
     auto maker = std::make_shared<BillMaker>(db, today, items);
     // The statements of one save, one edit and one deletion of a bill, replayed for the floor.

@@ -192,6 +192,10 @@ void addPaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain)
 
 void addItemImportPaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain)
 {
+    // Only when one of its rows is asked for: the store of 10,000 items is captured at once.
+    if (!benchpaths::selected("item import: read, map, check 10,000 rows") && !benchpaths::selected("item import: store 10,000 items")
+        && !benchpaths::selected("item import: check again after one edit, 10,000 rows") && !benchpaths::selected("bulk editor: save 500 rows"))
+        return;
     // A failure here leaves these rows out and the rest of the table standing.
     try {
         addPaths(db, plain);

@@ -12,7 +12,7 @@ constexpr int kFloat = 2;
 constexpr int kText = 3;
 constexpr int kBlob = 4;
 
-volatile std::int64_t g_sink = 0;
+volatile std::uint64_t g_sink = 0;
 
 } // namespace
 
@@ -89,22 +89,23 @@ int PlainSql::run(const QString& sql, const std::vector<db::SqlValue>& args)
     int rows = 0;
     int rc = 0;
     const int columns = a.column_count(stmt);
-    std::int64_t touched = 0;
+    // Unsigned: the sum of large keys wraps instead of overflowing.
+    std::uint64_t touched = 0;
     while ((rc = a.step(stmt)) == kRow) {
         ++rows;
         for (int c = 0; c < columns; ++c) {
             switch (a.column_type(stmt, c)) {
             case kInteger:
-                touched += a.column_int64(stmt, c);
+                touched += std::uint64_t(a.column_int64(stmt, c));
                 break;
             case kFloat:
-                touched += std::int64_t(a.column_double(stmt, c));
+                touched += std::uint64_t(std::int64_t(a.column_double(stmt, c)));
                 break;
             case kText:
-                touched += a.column_text(stmt, c)[0] + a.column_bytes(stmt, c);
+                touched += std::uint64_t(a.column_text(stmt, c)[0]) + std::uint64_t(a.column_bytes(stmt, c));
                 break;
             case kBlob:
-                touched += a.column_bytes(stmt, c);
+                touched += std::uint64_t(a.column_bytes(stmt, c));
                 break;
             default:
                 break;

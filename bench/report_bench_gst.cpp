@@ -23,9 +23,11 @@ void addGstPaths(report_bench::Context& c)
     const QDateTime yearTo(QDate(last.year(), last.month(), 1).addMonths(1).addDays(-1), QTime(23, 59, 59));
 
     // What the rows cover, once, so that a figure can be read against its size.
-    const Gstr1Report year = gstr1->fetchGstr1Report(shop::kCompany, std::nullopt, first.month(), first.year(), last.month(), last.year());
-    std::fprintf(stderr, "GSTR-1 of the year: %zu sale rows, %zu return rows, %lld warnings\n", year.saleLines.size(),
-                 year.saleReturnLines.size(), static_cast<long long>(year.warnings.size()));
+    if (benchpaths::selected("GSTR-1, the year")) {
+        const Gstr1Report year = gstr1->fetchGstr1Report(shop::kCompany, std::nullopt, first.month(), first.year(), last.month(), last.year());
+        std::fprintf(stderr, "GSTR-1 of the year: %zu sale rows, %zu return rows, %lld warnings\n", year.saleLines.size(),
+                     year.saleReturnLines.size(), static_cast<long long>(year.warnings.size()));
+    }
 
     auto readPath = [&](const std::string& name, int repetitions, std::function<void()> work) {
         benchpaths::addReadPath(*c.db, c.plain, name, repetitions, std::move(work));

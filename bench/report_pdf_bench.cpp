@@ -148,6 +148,8 @@ void addDayBookPdfPath(report_bench::Context& context, const CompanyModel& compa
 
 void addReportPdfPaths(report_bench::Context& context)
 {
+    if (!benchpaths::selected("report-pdf/invoice-500-pages") && !benchpaths::selected("report-pdf/day-book-busiest-day"))
+        return;
     const std::shared_ptr<AppDatabase> db = context.db;
     auto invoices = std::make_shared<InvoiceReportRepository>(db);
     auto rows = std::make_shared<std::vector<InvoiceReportRow>>(

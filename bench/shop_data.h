@@ -17,6 +17,8 @@ struct ShopSize {
 
     static ShopSize full() { return {}; }
     static ShopSize quick() { return {10000, 20, 1000, 200, 3}; }
+    // A hundredth: for reading plans and profiles in a debug build.
+    static ShopSize tiny() { return {1000, 20, 500, 200, 3}; }
 };
 
 // Fixed identities of the reference rows (new rows get UUIDs, as the program makes them).

@@ -112,10 +112,17 @@ void forEachLine(AppDatabase& db, const DocumentFilter& filter, const QDateTime&
     };
     std::unordered_map<std::string, std::optional<tax_split_sql::Split>, TextHash, std::equal_to<>> parsed;
     const int o = withItems ? 1 : 0;
+    // The lines come in document order: each document's supply is looked up once.
+    std::optional<qint64> lastDocument;
+    bool lastInter = false;
     // By position: doc_key, [item_key,] quantity, taxable_p, t, tax, pct.
     const auto onRow = [&](const db::RowView& r) {
         Line l;
         l.documentKey = r.integer(0);
+        if (lastDocument != l.documentKey) {
+            lastDocument = l.documentKey;
+            lastInter = interOf(interStates, l.documentKey);
+        }
         if (withItems && !r.isNull(1))
             l.itemKey = r.integer(1);
         l.quantity = r.real(1 + o);
@@ -124,7 +131,7 @@ void forEachLine(AppDatabase& db, const DocumentFilter& filter, const QDateTime&
         auto it = parsed.find(text);
         if (it == parsed.end())
             it = parsed.emplace(std::string(text), tax_split_sql::parse(QString::fromUtf8(text.data(), qsizetype(text.size())))).first;
-        const tax_split_sql::LineTax tax = tax_split_sql::resolveParsed(it->second, r.real(4 + o), r.real(5 + o), interOf(interStates, l.documentKey));
+        const tax_split_sql::LineTax tax = tax_split_sql::resolveParsed(it->second, r.real(4 + o), r.real(5 + o), lastInter);
         l.rate = tax.rate;
         l.igstP = tax_split_sql::paiseOf(tax.igst);
         l.cgstP = tax_split_sql::paiseOf(tax.cgst);

@@ -207,9 +207,10 @@ std::vector<Row> readSection(AppDatabase& db, const gst_report_sql::DocumentFilt
             return;
         Row& row = rows.emplace_back();
         row.document = documents[next - 1].part;
-        row.item = noItem;
         if (l.itemKey)
-            itemRows.emplace_back(rows.size() - 1, *l.itemKey);
+            itemRows.emplace_back(rows.size() - 1, *l.itemKey); // its item is filled in below
+        else
+            row.item = noItem;
         row.quantity = l.quantity;
         row.taxableValue = rupees(l.taxableP);
         row.rate = l.rate;
@@ -241,9 +242,10 @@ std::vector<Row> readSection(AppDatabase& db, const gst_report_sql::DocumentFilt
             itemKeys.push_back(key);
         }
     const auto items = readItems(db, itemKeys);
-    for (const auto& [row, key] : itemRows)
-        if (const auto it = items.find(key); it != items.end())
-            rows[row].item = it->second;
+    for (const auto& [row, key] : itemRows) {
+        const auto it = items.find(key);
+        rows[row].item = it != items.end() ? it->second : noItem;
+    }
     return rows;
 }
 

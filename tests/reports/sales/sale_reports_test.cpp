@@ -146,6 +146,59 @@ TEST_F(SaleReports, InvoiceRowsAndTotalsToThePaisa)
     EXPECT_NEAR(t.taxableValue + t.totalTax + t.roundOff, t.grandTotal, 1e-9);
 }
 
+// The supply follows the party's one billing address that names a state, found per bill: cust-2's
+// live addresses are one without a state and then one in Gujarat (its Maharashtra address is
+// deleted), so the tax of a line whose split cannot be read is halved, on one row.
+TEST_F(SaleReports, TheBillingAddressNamingAStateDecidesTheSupply)
+{
+    database->customStatement(QStringLiteral("UPDATE party_addresses SET deleted_at = 1 WHERE party_id = 'cust-2'"));
+    billingAddress(QStringLiteral("cust-2"), QString());
+    billingAddress(QStringLiteral("cust-2"), QStringLiteral("st-gj"));
+    PartyModel bare;
+    bare.id = QStringLiteral("cust-3");
+    bare.companyId = kCompany;
+    bare.partyGroupId = QStringLiteral("g");
+    bare.name = QStringLiteral("cust-3");
+    bare.type = 1;
+    bare.totalBalance = 0;
+    bare.typeOfBalance = 1;
+    bare.createdAt = QDateTime::currentDateTimeUtc();
+    repo<PartyRepository>()->insert(bare);
+    saveSale(2, QStringLiteral("7"), april(20), QStringLiteral("cust-2"), 236,
+             {taxed(saleLine(QStringLiteral("item-b"), 1, 200), 200, 36, 18, true, QStringLiteral("not a split"))});
+    saveSale(2, QStringLiteral("8"), april(21), QStringLiteral("cust-3"), 118,
+             {taxed(saleLine(QStringLiteral("item-b"), 1, 100), 100, 18, 18, true, QStringLiteral("not a split"))});
+
+    const auto bills = repo<InvoiceReportRepository>()->getInvoiceReportPage(kCompany, aprilPeriod(), {0, 50});
+    ASSERT_EQ(bills.rows.size(), 2u);
+    EXPECT_EQ(bills.totalCount, 2);
+    // Newest first; cust-3 has no billing address: within the state.
+    for (const InvoiceReportRow& r : bills.rows) {
+        SCOPED_TRACE(r.invoiceNo.toStdString());
+        const double tax = r.invoiceNo == QStringLiteral("SB/7") ? 36 : 18;
+        EXPECT_DOUBLE_EQ(r.cgst, tax / 2);
+        EXPECT_DOUBLE_EQ(r.sgst, tax / 2);
+        EXPECT_DOUBLE_EQ(r.igst, 0);
+    }
+    const auto lines = repo<SaleReportRepository>()->getSalesReportPage(kCompany, aprilPeriod(), std::nullopt, {0, 50});
+    ASSERT_EQ(lines.rows.size(), 2u);
+    EXPECT_EQ(lines.totalCount, 2);
+    EXPECT_DOUBLE_EQ(lines.rows[0].cgst, 18);
+    EXPECT_DOUBLE_EQ(lines.rows[0].igst, 0);
+    EXPECT_DOUBLE_EQ(lines.totals.cgst, 27);
+    EXPECT_DOUBLE_EQ(lines.totals.sgst, 27);
+    EXPECT_DOUBLE_EQ(lines.totals.igst, 0);
+
+    // The Maharashtra address comes back: it is the first live one naming a state.
+    database->customStatement(QStringLiteral("UPDATE party_addresses SET deleted_at = NULL WHERE party_id = 'cust-2' AND state_id = 'st-mh'"));
+    const auto away = repo<SaleReportRepository>()->getSalesReportPage(kCompany, aprilPeriod(), std::nullopt, {0, 50});
+    ASSERT_EQ(away.rows.size(), 2u);
+    EXPECT_DOUBLE_EQ(away.rows[0].igst, 36);
+    EXPECT_DOUBLE_EQ(away.rows[0].cgst, 0);
+    EXPECT_DOUBLE_EQ(away.totals.igst, 36);
+    EXPECT_DOUBLE_EQ(away.totals.cgst, 9);
+}
+
 TEST_F(SaleReports, ItemWiseLinesWithTheirPaymentModes)
 {
     writeApril();

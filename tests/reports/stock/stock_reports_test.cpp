@@ -603,6 +603,40 @@ TEST_F(StockReportsWithoutCompanyTest, EachHolderNamesTheMissingCompany)
     EXPECT_EQ(std::get<LowStockReportFailure>(low.state()).message, QStringLiteral("Company information not found"));
 }
 
+// Every listed product gets the rate and date of its own latest purchase line; a product that is
+// not listed is not looked up.
+TEST_F(StockReportsTest, LowStockGivesEachListedProductItsOwnLastPurchase)
+{
+    writeTheDay();
+    setMinStock(QStringLiteral("item-a"), 20);
+    setMinStock(QStringLiteral("item-b"), 10);
+    LowStockReportCubit low(repo<LowStockReportRepository>());
+    waitForTask(low.fetchReport(std::nullopt, std::nullopt));
+    const auto& rows = as<LowStockReportLoaded>(low.state()).rows;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].itemId, QStringLiteral("item-a"));
+    EXPECT_NEAR(rows[0].lastPurchaseRate, 50, 1e-9);
+    EXPECT_EQ(rows[1].itemId, QStringLiteral("item-b"));
+    EXPECT_NEAR(rows[1].lastPurchaseRate, 5, 1e-9);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.itemId.toStdString());
+        const auto latest = database->customSelect(
+            QStringLiteral("SELECT MAX(p.order_date) AS d FROM purchase_items l JOIN purchases p ON p.id = l.purchase_id "
+                           "WHERE l.product_id = ? AND l.deleted_at IS NULL AND p.deleted_at IS NULL"),
+            {db::toSql(row.itemId)});
+        ASSERT_TRUE(row.lastPurchaseDate.has_value());
+        EXPECT_EQ(*row.lastPurchaseDate, latest.front().readDateTime(QStringLiteral("d")));
+    }
+
+    setMinStock(QStringLiteral("item-a"), 0);
+    waitForTask(low.fetchReport(std::nullopt, std::nullopt));
+    const auto& one = as<LowStockReportLoaded>(low.state()).rows;
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].itemId, QStringLiteral("item-b"));
+    EXPECT_EQ(one[0].srNo, 1);
+    EXPECT_NEAR(one[0].lastPurchaseRate, 5, 1e-9);
+}
+
 // Today's stock and low stock on movements of fixed days: an opening-stock entry of the day is
 // stock the day starts with; low stock is the stock at the end of the period's last day.
 TEST_F(StockReportsTest, TodaysStockAndLowStockOnFixedDays)

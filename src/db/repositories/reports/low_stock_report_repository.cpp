@@ -5,10 +5,51 @@
 #include "service_locator.h"
 #include "utils/logger/logger.h"
 
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+
 #include <algorithm>
 #include <exception>
 #include <map>
 #include <utility>
+
+namespace {
+
+// The rate and date of the latest purchase line of each listed product: the greatest (document
+// date, line) among its live lines of live purchase documents of the company, as one number (a
+// line of an undated document sorts below every dated one), through the covering line and
+// document indexes. Only the listed products are looked up, in one statement.
+void fillLastPurchases(AppDatabase& db, const QString& companyId, std::vector<LowStockReportRow>& rows)
+{
+    if (rows.empty())
+        return;
+    QJsonArray ids;
+    for (const LowStockReportRow& row : rows)
+        ids.append(row.itemId);
+    static const QString sql = QStringLiteral(
+        "SELECT p.id AS id, pl.price_per_unit AS last_rate, pp.order_date AS last_date FROM ("
+        "SELECT j.value AS id, (SELECT MAX(CASE WHEN lp.order_date IS NULL THEN -2147483648 * 4294967296 + li.rowid "
+        "ELSE (lp.order_date - 1500000000) * 4294967296 + li.rowid END) FROM purchase_items li "
+        "INNER JOIN purchases lp ON lp.id = li.purchase_id AND lp.company_id = ? AND lp.deleted_at IS NULL "
+        "WHERE li.product_id = j.value AND li.deleted_at IS NULL) AS last_key FROM json_each(?) j) p "
+        "LEFT JOIN purchase_items pl ON pl.rowid = (p.last_key & 4294967295) LEFT JOIN purchases pp ON pp.id = pl.purchase_id");
+    QHash<QString, std::size_t> at;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        at.insert(rows[i].itemId, i);
+    const QString list = QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact));
+    for (const auto& r : db.customSelect(sql, {db::toSql(companyId), db::toSql(list)})) {
+        const auto found = at.find(r.readText(QStringLiteral("id")));
+        if (found == at.end())
+            continue;
+        LowStockReportRow& row = rows[found.value()];
+        row.lastPurchaseRate = r.readReal(QStringLiteral("last_rate"));
+        if (!r.isNull(QStringLiteral("last_date")))
+            row.lastPurchaseDate = r.readDateTime(QStringLiteral("last_date"));
+    }
+}
+
+} // namespace
 
 LowStockReportRepository::LowStockReportRepository(std::shared_ptr<AppDatabase> database)
     : m_db(std::move(database))
@@ -29,20 +70,10 @@ std::vector<LowStockReportRow> LowStockReportRepository::getLowStockReport(const
         for (const auto& s : getIt().get<StockTransactionRepository>()->getItemStockSummaries(companyId, std::nullopt, end))
             stock[s.itemId] = s.closingQuantity;
 
-        // The latest purchase line of each product: the greatest (document date, line) among its
-        // live lines of live purchase documents of the company, as one number (a line of an
-        // undated document sorts below every dated one), through the covering line and
-        // document indexes.
         static const QString products = QStringLiteral(
-            "SELECT p.*, pl.price_per_unit AS last_rate, pp.order_date AS last_date FROM ("
-            "SELECT i.id AS id, i.name AS name, i.description AS description, i.min_stock AS min_stock, c.name AS category, u.name AS unit, "
-            "(SELECT MAX(CASE WHEN lp.order_date IS NULL THEN -2147483648 * 4294967296 + li.rowid "
-            "ELSE (lp.order_date - 1500000000) * 4294967296 + li.rowid END) FROM purchase_items li "
-            "INNER JOIN purchases lp ON lp.id = li.purchase_id AND lp.company_id = i.company_id AND lp.deleted_at IS NULL "
-            "WHERE li.product_id = i.id AND li.deleted_at IS NULL) AS last_key "
+            "SELECT i.id AS id, i.name AS name, i.description AS description, i.min_stock AS min_stock, c.name AS category, u.name AS unit "
             "FROM items i LEFT JOIN categories c ON c.id = i.category_id LEFT JOIN units u ON u.id = i.unit_id "
-            "WHERE i.company_id = ? AND i.deleted_at IS NULL AND i.item_type = 1) p "
-            "LEFT JOIN purchase_items pl ON pl.rowid = (p.last_key & 4294967295) LEFT JOIN purchases pp ON pp.id = pl.purchase_id");
+            "WHERE i.company_id = ? AND i.deleted_at IS NULL AND i.item_type = 1");
         // By name, then id, as the file compares texts.
         const auto candidates = m_db->customSelect(products, {db::toSql(companyId)});
         std::vector<std::pair<std::pair<QByteArray, QByteArray>, std::size_t>> order;
@@ -66,11 +97,9 @@ std::vector<LowStockReportRow> LowStockReportRepository::getLowStockReport(const
             row.category = r.isNull(QStringLiteral("category")) ? QStringLiteral("Uncategorized") : r.readText(QStringLiteral("category"));
             row.unit = r.isNull(QStringLiteral("unit")) ? QStringLiteral("Unit") : r.readText(QStringLiteral("unit"));
             row.shortage = row.minStockLevel - row.currentStock;
-            row.lastPurchaseRate = r.readReal(QStringLiteral("last_rate"));
-            if (!r.isNull(QStringLiteral("last_date")))
-                row.lastPurchaseDate = r.readDateTime(QStringLiteral("last_date"));
             rows.push_back(std::move(row));
         }
+        fillLastPurchases(*m_db, companyId, rows);
         loggerDavuveZaz().info(QStringLiteral("[Report] LowStockReportRepository getLowStockReport count:") + QString::number(rows.size()));
         return rows;
     } catch (const std::exception& e) {
