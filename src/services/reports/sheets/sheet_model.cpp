@@ -1,5 +1,7 @@
 #include "services/reports/sheets/sheet_model.h"
 
+#include "generated/app_localizations.h"
+
 #include "utils/utills.h"
 
 #include <QDir>
@@ -120,8 +122,7 @@ QString safeSheetName(const QString& name)
 QString tooManyRowsText(qint64 rows)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
-    return QStringLiteral("The report has %1 rows; a worksheet holds at most %2. Choose a shorter period.")
-        .arg(english.toString(rows), english.toString(qint64(kMaxRows)));
+    return locFormat("rshTooManyRows", {english.toString(rows), english.toString(qint64(kMaxRows))});
 }
 
 Sheet::Sheet()
