@@ -129,11 +129,7 @@ Json numberSums(const Json& rows)
     return sums;
 }
 
-struct Built {
-    reports::ReportDocument document;
-    int rows = 0;
-    Json totals;
-};
+using Built = ReportInputs;
 
 void period(reports::ReportDocument& d, const Json& inputs)
 {
@@ -333,6 +329,14 @@ int pageCount(const QByteArray& pdf)
 }
 
 } // namespace
+
+std::optional<ReportInputs> readInputs(ReportType type, const nlohmann::ordered_json& inputs)
+{
+    const auto reader = readers().find(type);
+    if (reader == readers().end())
+        return std::nullopt;
+    return reader->second(inputs);
+}
 
 bool isCommand(const QString& name)
 {
