@@ -1,5 +1,6 @@
 #include "screens/inventory/export/stock_transfer_export.h"
 #include "services/reports/report_pdf_frame.h"
+#include "services/reports/report_sheet_frame.h"
 
 #include "support/temp_app_folders.h"
 
@@ -42,6 +43,14 @@ CompanyModel company()
     return c;
 }
 
+// The transfer's spreadsheets as the export writes them: the spreadsheet frame's design.
+QByteArray sheetOf(reports::ReportFileFormat format)
+{
+    reports::ReportDocument document;
+    document.source = sample();
+    return reports::ReportSheetWriter(nullptr).render(company(), document, format);
+}
+
 QString run(const QString& program, const QStringList& args)
 {
     QProcess p;
@@ -52,16 +61,18 @@ QString run(const QString& program, const QStringList& args)
 
 TEST(StockTransferExportTest, CsvHasTheBomTheBlockTheLinesAndATotal)
 {
-    const QByteArray csv = StockTransferExport::csv(company(), sample());
+    const QByteArray csv = sheetOf(reports::ReportFileFormat::csv);
     ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
     const QString text = QString::fromUtf8(csv.mid(3));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Shree Traders\r\n")));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Shree Traders\n")));
+    EXPECT_FALSE(text.contains(QLatin1Char('\r')));
     EXPECT_TRUE(text.contains(QStringLiteral("From Warehouse,Main Godown Surat")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Transfer Date,07/03/2026")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Transfer Date,\"Mar 7, 2026\"")));
     EXPECT_TRUE(text.contains(QStringLiteral("1,00123,\"Kaju Katli, 500g\",20 box,5 box,15 box")));
     // A cell that would start a formula is written as text.
     EXPECT_TRUE(text.contains(QStringLiteral("2,'=HYPERLINK(1),Soan Papdi,3.50,2.50,1")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Total,,,,7.50,")));
+    // The transfer lists its items without a Total row.
+    EXPECT_FALSE(text.contains(QStringLiteral("Total,")));
 }
 
 TEST(StockTransferExportTest, XlsxAndPdfReadBack)
@@ -71,14 +82,15 @@ TEST(StockTransferExportTest, XlsxAndPdfReadBack)
     const QString xlsxPath = QDir(dir).filePath(QStringLiteral("t.xlsx"));
     QFile x(xlsxPath);
     ASSERT_TRUE(x.open(QIODevice::WriteOnly));
-    x.write(StockTransferExport::xlsx(company(), sample()));
+    x.write(sheetOf(reports::ReportFileFormat::xlsx));
     x.close();
     const QString strings = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsxPath, QStringLiteral("xl/sharedStrings.xml")});
-    EXPECT_TRUE(strings.contains(QStringLiteral("Stock Transfer Detail")));
+    EXPECT_TRUE(strings.contains(QStringLiteral("Stock Transfer Detail Report")));
     EXPECT_TRUE(strings.contains(QStringLiteral("Kaju Katli, 500g")));
     EXPECT_TRUE(strings.contains(QStringLiteral("00123")));
     const QString sheet = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsxPath, QStringLiteral("xl/worksheets/sheet1.xml")});
-    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>7.5</v>"))) << sheet.left(400).toStdString();
+    // The quantity without a unit is a number cell.
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>2.5</v>"))) << sheet.left(400).toStdString();
 
     const QString pdfPath = QDir(dir).filePath(QStringLiteral("t.pdf"));
     QFile p(pdfPath);

@@ -401,6 +401,10 @@ QCoro::Task<Json> runDeviceCommand(DeviceCommand command)
         auto task = export_pdf_command::run(std::move(command));
         co_return co_await std::move(task);
     }
+    if (export_pdf_command::isExportSheetCommand(name)) {
+        auto task = export_pdf_command::runSheet(std::move(command));
+        co_return co_await std::move(task);
+    }
     if (isAdminCommand(name))
         co_return co_await runAdminCommand(std::move(command));
     if (isCompanyCommand(name)) {

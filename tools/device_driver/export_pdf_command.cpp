@@ -5,6 +5,8 @@
 #include "db/repositories/account_repository.h"
 #include "db/repositories/account_transaction_repository.h"
 #include "db/repositories/company_repository.h"
+#include "cubit/reports/report_support.h"
+#include "db/repositories/item_repository.h"
 #include "db/repositories/party_address_repository.h"
 #include "db/repositories/party_repository.h"
 #include "db/repositories/stock_internal_transfer_repository.h"
@@ -15,7 +17,11 @@
 #include "pdf_designs/report/stock_transfer_pdf_design.h"
 #include "service_locator.h"
 #include "services/pdf/pdf_repository.h"
+#include "services/reports/generic_report_file_writer.h"
+#include "services/reports/item_stock_workbook.h"
 #include "services/reports/report_pdf_frame.h"
+#include "services/reports/report_sheet_frame.h"
+#include "services/reports/stock_party_pdf_entries.h"
 #include "services/session_manager.h"
 
 #include <QFileInfo>
@@ -128,6 +134,36 @@ Built stockTransfer(const QString& id)
     return b;
 }
 
+Built itemStock(const QString& id)
+{
+    const std::optional<ItemModel> item = getIt().get<ItemRepository>()->getSingleItem(id);
+    if (!item)
+        throw DeviceCommandError("Unknown item: " + text(id));
+    ItemWithRelational withRelational;
+    withRelational.item = *item;
+    report_sheets::ItemStockWorkbook workbook = reports::readItemStockWorkbook(withRelational);
+    Built b;
+    b.rows = int(workbook.movements.size());
+    b.totals = Json{{"stockQuantity", workbook.stockQuantity}, {"stockValue", workbook.stockValue}};
+    b.document.source = std::move(workbook);
+    return b;
+}
+
+// The session's stored company row, else (a device that has not pulled it) its name alone.
+CompanyModel sessionCompany()
+{
+    const auto companyId = SessionManager::getCompanyId();
+    if (!companyId || companyId->isEmpty())
+        throw DeviceCommandError("no company in the session");
+    std::optional<CompanyModel> company = getIt().get<CompanyRepository>()->getCompanyById(*companyId);
+    if (!company) {
+        company = CompanyModel{};
+        company->id = *companyId;
+        company->businessName = SessionManager::getCompanyName().value_or(QString());
+    }
+    return *company;
+}
+
 int pageCount(const QByteArray& pdf)
 {
     return int(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
@@ -197,9 +233,56 @@ QCoro::Task<nlohmann::ordered_json> run(DeviceCommand command)
     co_return out;
 }
 
+bool isExportSheetCommand(const QString& name)
+{
+    return name == QLatin1String("export-sheet");
+}
+
+QCoro::Task<nlohmann::ordered_json> runSheet(DeviceCommand command)
+{
+    QStringList args = command.arguments;
+    if (args.isEmpty())
+        throw DeviceCommandError("export-sheet needs <party-list|account-statement|stock-transfer|item-stock> [id] <csv|xlsx> <out>");
+    const QString kind = args.takeFirst();
+    const bool withId = kind != QLatin1String("party-list");
+    if (args.size() != (withId ? 3 : 2))
+        throw DeviceCommandError(withId ? "export-sheet " + text(kind) + " needs <id> <csv|xlsx> <out>"
+                                        : std::string("export-sheet party-list needs <csv|xlsx> <out>"));
+    const QString formatName = args[args.size() - 2];
+    if (formatName != QLatin1String("csv") && formatName != QLatin1String("xlsx"))
+        throw DeviceCommandError("the format must be csv or xlsx, not " + text(formatName));
+    const reports::ReportFileFormat format = formatName == QLatin1String("csv") ? reports::ReportFileFormat::csv : reports::ReportFileFormat::xlsx;
+    Built built;
+    if (kind == QLatin1String("party-list"))
+        built = partyList();
+    else if (kind == QLatin1String("account-statement"))
+        built = accountStatement(args[0]);
+    else if (kind == QLatin1String("stock-transfer"))
+        built = stockTransfer(args[0]);
+    else if (kind == QLatin1String("item-stock"))
+        built = itemStock(args[0]);
+    else
+        throw DeviceCommandError("the document must be party-list, account-statement, stock-transfer or item-stock");
+    const reports::ReportSheetEntry* entry = reports::reportSheetEntry(built.document);
+    if (!entry)
+        throw DeviceCommandError("no spreadsheet design for " + text(kind));
+    // The right of the document, as the screens' export asks it.
+    auto rightTask = reports::mayUseAny(entry->rightKeys);
+    if (!co_await std::move(rightTask))
+        co_return Json{{"ok", false}, {"error", reports::refusedText().toStdString()}};
+    const QByteArray bytes = reports::ReportSheetWriter(std::make_shared<reports::GenericReportFileWriter>())
+                                 .render(sessionCompany(), built.document, format);
+    const QFileInfo target(args.back());
+    const QString path = PdfRepository::writeFileIn(target.absolutePath(), target.fileName(), bytes);
+    co_return Json{{"ok", true}, {"file", text(QFileInfo(path).absoluteFilePath())}, {"rows", built.rows}, {"totals", built.totals}};
+}
+
 QString usage()
 {
-    return QStringLiteral("  export-pdf <party-list|party-details|account-statement|stock-transfer> [id] <out.pdf> [--print]\n"
+    return QStringLiteral("  export-sheet <party-list|account-statement|stock-transfer|item-stock> [id] <csv|xlsx> <out>\n"
+                          "                                     the same documents (and an item's stock workbook, xlsx\n"
+                          "                                     only) as a CSV file or a workbook\n")
+        + QStringLiteral("  export-pdf <party-list|party-details|account-statement|stock-transfer> [id] <out.pdf> [--print]\n"
                           "                                     the party list, a party's or account's statement or a stock\n"
                           "                                     transfer as its PDF (--print: also to the default printer)\n");
 }

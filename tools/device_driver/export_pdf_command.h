@@ -13,6 +13,12 @@ namespace export_pdf_command {
 
 bool isExportPdfCommand(const QString& name);
 QCoro::Task<nlohmann::ordered_json> run(DeviceCommand command);
+// export-sheet <party-list|account-statement|stock-transfer|item-stock> [id] <csv|xlsx> <out>:
+// the same documents, and an item's stock workbook (its 500 latest movements), as a CSV file or
+// a workbook through the spreadsheet frame, the document's right checked. Prints {"ok", "file",
+// "rows", "totals"}.
+bool isExportSheetCommand(const QString& name);
+QCoro::Task<nlohmann::ordered_json> runSheet(DeviceCommand command);
 QString usage();
 // The --print flag (shared by name with any other command that prints).
 QList<QCommandLineOption> commandOptions();

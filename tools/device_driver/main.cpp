@@ -6,6 +6,7 @@
 #include "pdf_commands.h"
 #include "export_pdf_command.h"
 #include "report_pdf_command.h"
+#include "report_sheet_command.h"
 #include "report_command.h"
 #include "tally_command.h"
 
@@ -109,7 +110,7 @@ int main(int argc, char** argv)
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("One headless instance of Orvane Pro: runs one command and prints a JSON result.\n")
-                                     + deviceCommandUsage() + report_runner::commandUsage() + report_pdf_command::usage()
+                                     + deviceCommandUsage() + report_runner::commandUsage() + report_pdf_command::usage() + report_sheet_command::usage()
                                      + import_commands::usage() + tally_command::usage());
     parser.addHelpOption();
     const QCommandLineOption folderOption(QStringLiteral("folder"),
@@ -239,6 +240,10 @@ int main(int argc, char** argv)
             code = out.exitCode;
         } else if (report_pdf_command::isCommand(command.name)) {
             const report_pdf_command::Output out = waitForTask(report_pdf_command::run(command.arguments));
+            printResult(out.json);
+            code = out.exitCode;
+        } else if (report_sheet_command::isCommand(command.name)) {
+            const report_pdf_command::Output out = waitForTask(report_sheet_command::run(command.arguments));
             printResult(out.json);
             code = out.exitCode;
         } else if (report_runner::isReportCommand(command.name)) {

@@ -216,6 +216,14 @@ int pageCount(const QByteArray& pdf)
 
 } // namespace
 
+std::optional<ReportInputs> readInputs(ReportType type, const nlohmann::ordered_json& inputs)
+{
+    const auto reader = readers().find(type);
+    if (reader == readers().end())
+        return std::nullopt;
+    return reader->second(inputs);
+}
+
 bool isCommand(const QString& name)
 {
     return name == QLatin1String("report-pdf");

@@ -4,7 +4,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "models/report_models/report_type.h"
+#include "services/reports/report_document.h"
+#include "report_pdf_inputs.h"
+
 #include <nlohmann/json.hpp>
+
+#include <optional>
 
 // The `report-pdf <report> <inputs.json> <out.pdf>` command: a report's PDF from the inputs its
 // PDF entry takes, given as JSON (the rows and the period or day, as the usage text lists them),
@@ -13,6 +19,12 @@
 // number fields, or the report's own totals). Exit codes: 0 written; 1 refused or failed (no right,
 // a design failure such as a GSTR-1 month outside 1 to 12); 2 a wrong invocation or unreadable inputs.
 namespace report_pdf_command {
+
+// A report's document read from its JSON inputs (the usage text lists them), with the number of
+// its rows and its totals; none when the report takes no JSON inputs. Throws std::runtime_error
+// with the cause when the inputs cannot be read.
+using ReportInputs = Built;
+std::optional<ReportInputs> readInputs(ReportType type, const nlohmann::ordered_json& inputs);
 
 bool isCommand(const QString& name);
 struct Output {

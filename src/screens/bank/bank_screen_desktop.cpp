@@ -6,7 +6,6 @@
 #include "generated/app_localizations.h"
 #include "mixins/permission_mixin.h"
 #include "screens/bank/bank_forms_desktop.h"
-#include "screens/payments/shared/money_export.h"
 #include "services/reports/stock_party_pdf_entries.h"
 #include "screens/payments/shared/money_rights.h"
 #include "screens/payments/shared/money_ui.h"
@@ -518,26 +517,6 @@ QCoro::Task<void> BankScreenDesktop::openAdd()
         m_accounts->fetchAccounts();
 }
 
-MoneyExportDocument BankScreenDesktop::statementDocument(const AccountModel& account, const std::vector<AccountStatementRow>& rows,
-                                                      const std::optional<QDateTime>& from, const std::optional<QDateTime>& to)
-{
-    MoneyExportDocument doc;
-    doc.title = loc("msAccountStatement");
-    doc.headerLines << SessionManager::getCompanyName().value_or(QString());
-    doc.headerLines << account.name;
-    if (from || to)
-        doc.headerLines << (from ? Utils::formatDate(*from, QStringLiteral("dd/MM/yyyy")) : QStringLiteral("…")) + QStringLiteral(" - ")
-                               + (to ? Utils::formatDate(*to, QStringLiteral("dd/MM/yyyy")) : QStringLiteral("…"));
-    doc.columns = QStringList{loc("date"), loc("description"), loc("msParty"), loc("msCredit"), loc("msDebit"), loc("msPayBalance")};
-    doc.rightAligned = {3, 4, 5};
-    for (const auto& r : rows)
-        doc.rows.push_back({Utils::formatDate(r.date.toLocalTime(), QStringLiteral("dd/MM/yyyy")), r.narration.value_or(QString()),
-                            r.partyDisplayName(), r.credit() > 0 ? Utils::formatAmount(r.credit()) : QString(),
-                            r.debit() > 0 ? Utils::formatAmount(r.debit()) : QString(), Utils::formatAmount(r.balance)});
-    doc.footerLines << loc("msCurrentBalance") + QStringLiteral(": ") + Utils::formatAmount(account.currentBalance);
-    return doc;
-}
-
 QCoro::Task<void> BankScreenDesktop::exportStatement(AccountModel account, QString kind)
 {
     if (!account.id || account.id->isEmpty()) {
@@ -561,21 +540,22 @@ QCoro::Task<void> BankScreenDesktop::exportStatement(AccountModel account, QStri
         CommonSnackbar::showError(loc("msNoTransactionsToExport"));
         co_return;
     }
+    // One statement for every format: the account statement designs of the report PDFs and
+    // spreadsheets.
+    AccountStatementExport statement;
+    statement.account = account;
+    statement.rows = std::move(rows);
+    statement.fromDate = m_from;
+    statement.toDate = m_to;
+    reports::ReportDocument document;
+    document.source = std::move(statement);
+    const QString tag = QStringLiteral("[Bank] BankScreenDesktop exportStatement");
     if (kind == QStringLiteral("pdf")) {
-        // The PDF is the account statement design of the report PDFs; the spreadsheets stay as they are.
-        AccountStatementExport statement;
-        statement.account = account;
-        statement.rows = std::move(rows);
-        statement.fromDate = m_from;
-        statement.toDate = m_to;
-        reports::ReportDocument pdf;
-        pdf.source = std::move(statement);
-        auto writing = reports::writeDocumentPdf(this, std::move(pdf), false, false, QStringLiteral("[Bank] BankScreenDesktop exportStatement"));
+        auto writing = reports::writeDocumentPdf(this, std::move(document), false, false, tag);
         co_await std::move(writing);
         co_return;
     }
-    const QString base = QStringLiteral("account_statement_") + QString::number(QDateTime::currentMSecsSinceEpoch());
-    QCoro::Task<bool> saving = money_export::save(this, statementDocument(account, rows, m_from, m_to), kind, base,
-                                                  QStringLiteral("Failed to generate statement: "));
-    co_await std::move(saving);
+    const reports::ReportFileFormat format = kind == QStringLiteral("csv") ? reports::ReportFileFormat::csv : reports::ReportFileFormat::xlsx;
+    auto writing = reports::writeDocumentSheet(this, std::move(document), format, true, tag);
+    co_await std::move(writing);
 }

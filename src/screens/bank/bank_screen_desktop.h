@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/account_model.h"
-#include "screens/payments/shared/money_export.h"
+#include "models/account_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -51,9 +51,6 @@ public:
     QCoro::Task<void> openEdit(AccountModel account);
     QCoro::Task<void> openAdd();
     QCoro::Task<void> exportStatement(AccountModel account, QString kind);
-    // The statement of the account for the date range, as the export writes it.
-    static MoneyExportDocument statementDocument(const AccountModel& account, const std::vector<AccountStatementRow>& rows,
-                                              const std::optional<QDateTime>& from, const std::optional<QDateTime>& to);
 
 private:
     void onAccounts();

@@ -8,7 +8,8 @@
 #include "db/repositories/warehouses_items_repository.h"
 #include "generated/app_localizations.h"
 #include "screens/inventory/adjustment/adjust_stock_desktop.h"
-#include "screens/inventory/export/item_stock_xlsx.h"
+#include "services/reports/item_stock_workbook.h"
+#include "services/reports/stock_party_pdf_entries.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
 #include "utils/shown_dates.h"
@@ -89,7 +90,19 @@ ItemDetailScreenDesktop::ItemDetailScreenDesktop(ItemWithRelational item, ItemHo
         loggerDavuveZaz().info(QStringLiteral("[Item] ItemDetailScreenDesktop _buildTransactionsTable onTap"));
         QPointer<ItemDetailScreenDesktop> self(this);
         [](QPointer<ItemDetailScreenDesktop> self, ItemWithRelational item) -> QCoro::Task<void> {
-            const QString path = co_await ItemStockXlsx::saveForUser(item);
+            reports::ReportDocument document;
+            try {
+                document.source = reports::readItemStockWorkbook(item);
+            } catch (const std::exception& e) {
+                loggerDavuveZaz().error(QStringLiteral("[Item] XlsxRepository generateItemDetailsXlsxWithContext error:") + QString::fromUtf8(e.what()));
+                CommonSnackbar::showError(QStringLiteral("Failed to generate item details XLSX: ") + QString::fromUtf8(e.what()));
+                co_return;
+            }
+            if (!self)
+                co_return;
+            auto writing = reports::writeDocumentSheet(self, std::move(document), reports::ReportFileFormat::xlsx, false,
+                                                       QStringLiteral("[Item] ItemDetailScreenDesktop export"));
+            const QString path = co_await std::move(writing);
             if (self && !path.isEmpty())
                 CommonSnackbar::showSuccess(QStringLiteral("Item stock info generated successfully at ") + path);
         }(self, m_item);

@@ -9,7 +9,6 @@
 #include "screens/parties/party_card_desktop.h"
 #include "screens/parties/party_details_desktop.h"
 #include "screens/parties/party_form_desktop.h"
-#include "screens/payments/shared/money_export.h"
 #include "pdf_designs/report/party_pdf_designs.h"
 #include "services/reports/stock_party_pdf_entries.h"
 #include "screens/payments/shared/money_rights.h"
@@ -348,7 +347,6 @@ QCoro::Task<void> PartyScreen::exportList(QString kind)
         CommonSnackbar::showError(loc("msNoDataForReport"));
         co_return;
     }
-    MoneyExportDocument doc;
     report_pdf::PartyListPdfInput listPdf;
     try {
         PartyPageFilter filter = m_cubit->filter();
@@ -360,15 +358,6 @@ QCoro::Task<void> PartyScreen::exportList(QString kind)
         else if (filter.search)
             listPdf.filterLabel = loc("msSearch") + QStringLiteral(": ") + *filter.search;
         listPdf.parties = parties;
-        doc.title = m_type == 1 ? loc("msCustomerList") : loc("msSupplierList");
-        if (filter.groupId)
-            doc.headerLines << loc("msGroup") + QStringLiteral(": ") + m_filter.groupName;
-        else if (filter.balanceFilter)
-            doc.headerLines << (*filter.balanceFilter == 1 ? loc("msReceivable") : loc("msPayable"));
-        else if (filter.search)
-            doc.headerLines << loc("msSearch") + QStringLiteral(": ") + *filter.search;
-        doc.columns = QStringList{loc("name"), loc("mobileNo"), loc("gstin"), loc("address"), loc("msPayBalance"), loc("type")};
-        doc.rightAligned = {4};
         auto addresses = getIt().get<PartyAddressRepository>();
         for (const auto& p : parties) {
             QString address = QStringLiteral("-");
@@ -389,27 +378,24 @@ QCoro::Task<void> PartyScreen::exportList(QString kind)
                 address = parts.isEmpty() ? QStringLiteral("-") : parts.join(QStringLiteral(", "));
             }
             listPdf.addresses.insert(p.id.value_or(QString()), address);
-            const auto state = PartyCardDesktop::balanceState(p);
-            doc.rows.push_back({p.businessName && !p.businessName->trimmed().isEmpty() ? *p.businessName : p.name, p.mobileNo.value_or(QStringLiteral("-")),
-                                p.gstin.value_or(QStringLiteral("-")), address, Utils::formatAmount(p.totalBalance.value_or(0.0)),
-                                PartyCardDesktop::balanceLabel(state)});
         }
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Party] export ") + QString::fromUtf8(e.what()));
         CommonSnackbar::showError(QStringLiteral("Failed to generate report: ") + QString::fromUtf8(e.what()));
         co_return;
     }
+    // One document for every format: the party list designs of the report PDFs and spreadsheets.
+    reports::ReportDocument document;
+    document.source = std::move(listPdf);
+    const QString tag = QStringLiteral("[Party] PartyScreen exportList");
     if (kind == QStringLiteral("pdf")) {
-        // The PDF is the party list design of the report PDFs; the spreadsheets stay as they are.
-        reports::ReportDocument pdf;
-        pdf.source = std::move(listPdf);
-        auto writing = reports::writeDocumentPdf(this, std::move(pdf), false, false, QStringLiteral("[Party] PartyScreen exportList"));
+        auto writing = reports::writeDocumentPdf(this, std::move(document), false, false, tag);
         co_await std::move(writing);
         co_return;
     }
-    const QString base = (m_type == 1 ? QStringLiteral("customers_") : QStringLiteral("suppliers_")) + QString::number(QDateTime::currentMSecsSinceEpoch());
-    QCoro::Task<bool> saving = money_export::save(this, doc, kind, base, QStringLiteral("Failed to generate report: "));
-    co_await std::move(saving);
+    const reports::ReportFileFormat format = kind == QStringLiteral("csv") ? reports::ReportFileFormat::csv : reports::ReportFileFormat::xlsx;
+    auto writing = reports::writeDocumentSheet(this, std::move(document), format, true, tag);
+    co_await std::move(writing);
 }
 
 // --- the tabs ---------------------------------------------------------------------------------

@@ -7,6 +7,11 @@
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/report_pdf_frame.h"
 #include "sheet_designs/report/day_book_sheet_design.h"
+#include "sheet_designs/report/document_sheet_designs.h"
+#include "sheet_designs/report/gstr1_sheet_design.h"
+#include "sheet_designs/report/pos_sheet_designs.h"
+#include "services/reports/stock_party_pdf_entries.h"
+#include "pdf_designs/report/report_page_blocks.h"
 #include "sheet_designs/report/expense_sheet_designs.h"
 #include "sheet_designs/report/gst_rate_sheet_design.h"
 #include "sheet_designs/report/party_sheet_designs.h"
@@ -14,6 +19,7 @@
 #include "pdf_designs/report/party_statement_report_pdf_design.h"
 #include "sheet_designs/report/register_sheet_designs.h"
 #include "sheet_designs/report/stock_sheet_designs.h"
+#include "generated/app_localizations.h"
 #include "utils/logger/logger.h"
 
 #include <QDateTime>
@@ -34,6 +40,12 @@ QString formatName(ReportFileFormat format)
 QString extensionOf(ReportFileFormat format)
 {
     return format == ReportFileFormat::csv ? QStringLiteral("csv") : QStringLiteral("xlsx");
+}
+
+// "Failed to generate Sale Report CSV: <cause>", in the user's language.
+QString failureText(const ReportSheetEntry& e, ReportFileFormat format, const QString& cause)
+{
+    return locFormat("rshFailed", {e.reportName, formatName(format), cause});
 }
 
 QString causeOf(const std::exception_ptr& error)
@@ -94,7 +106,7 @@ ReportSheetEntry objectEntry(ReportType type, const char* prefix, const char* na
                        {}};
     e.rows = [reportOf, count](const ReportDocument& d) -> std::optional<qint64> {
         const Report* report = reportOf(d);
-        return report ? std::optional<qint64>(count(*report)) : std::nullopt;
+        return report ? std::optional<qint64>(count ? count(*report) : 0) : std::nullopt;
     };
     e.csv = [reportOf, csv](const sheets::SheetContext& c, const ReportDocument& d, sheets::CsvText& out) { csv(c, *reportOf(d), out); };
     e.xlsx = [reportOf, xlsx](const sheets::SheetContext& c, const ReportDocument& d, sheets::Sheet& s) { xlsx(c, *reportOf(d), s); };
@@ -140,6 +152,73 @@ void partyReportCsvOf(const sheets::SheetContext& c, const report_pdf::PartyRepo
 void partyReportSheetOf(const sheets::SheetContext& c, const report_pdf::PartyReportPdfInput& input, sheets::Sheet& sheet)
 {
     report_sheets::partyReportSheet(c, input.filterLabel, input.rows, sheet);
+}
+
+qint64 gstr1Rows(const Gstr1Report& report)
+{
+    return qint64(report.saleLines.size() + report.saleReturnLines.size());
+}
+
+qint64 posRows(const report_pdf::PosDayRows& day)
+{
+    return qint64(day.rows.size());
+}
+
+qint64 posSummaryRows(const report_pdf::PosDaySummary&)
+{
+    return 1;
+}
+
+qint64 itemDetailRows(const report_pdf::ItemDetailPdfInput& input)
+{
+    return qint64(input.rows.size());
+}
+
+qint64 rowsIn(const report_pdf::PartyListPdfInput& input)
+{
+    return qint64(input.parties.size());
+}
+
+qint64 rowsIn(const AccountStatementExport& input)
+{
+    return qint64(input.rows.size());
+}
+
+qint64 rowsIn(const StockTransferPreviewData& input)
+{
+    return qint64(input.rows.size());
+}
+
+qint64 rowsIn(const report_sheets::ItemStockWorkbook& input)
+{
+    return qint64(input.movements.size());
+}
+
+// A name from the data as part of a file name: nothing that leaves the folder, blanks as "_".
+QString namePart(const QString& name)
+{
+    return PdfRepository::safeFileComponent(name).replace(QLatin1Char(' '), QLatin1Char('_'));
+}
+
+// An entry of a document that is no report: told apart by its input, allowed by any of `keys`.
+// A null `csv` makes the document a workbook only.
+template <typename Input>
+ReportSheetEntry documentEntry(const char* prefix, const char* name, const char* csvLog, const char* xlsxLog,
+                               void (*csv)(const sheets::SheetContext&, const Input&, sheets::CsvText&),
+                               void (*xlsx)(const sheets::SheetContext&, const Input&, sheets::Sheet&), QStringList keys)
+{
+    // The report type is never read for these: the input tells the entry.
+    ReportSheetEntry e = objectEntry<Input>(ReportType::gstr2b, prefix, name, csvLog, xlsxLog, nullptr, csv, xlsx);
+    e.rows = [](const ReportDocument& d) -> std::optional<qint64> {
+        const auto* input = std::any_cast<Input>(&d.source);
+        return input ? std::optional<qint64>(rowsIn(*input)) : std::nullopt;
+    };
+    if (!csv)
+        e.csv = nullptr;
+    e.input = &typeid(Input);
+    e.module = ModuleKey::reports;
+    e.rightKeys = std::move(keys);
+    return e;
 }
 
 // Rows the header and the totals take besides the report's rows.
@@ -219,6 +298,61 @@ const std::vector<ReportSheetEntry>& reportSheetEntries()
                                                "[Report] CsvRepository generateDayBookReportCsv",
                                                "[Report] XlsxRepository generateDayBookReportXlsx", &dayBookRows, &dayBookReportCsv,
                                                &dayBookReportSheet));
+        e.push_back(objectEntry<Gstr1Report>(ReportType::gstr1, "gstr1_report_", "GSTR1 Report", "[Report] CsvRepository generateGstr1ReportCsv",
+                                             "[Report] XlsxRepository generateGstr1ReportXlsx", &gstr1Rows, &gstr1Csv, &gstr1Sheet));
+        e.push_back(objectEntry<report_pdf::PosDayRows>(ReportType::counterWiseSales, "counter_wise_sales_report_", "Counter Wise Sales Report",
+                                                        "[Report] CsvRepository generateCounterWiseSalesReportCsv",
+                                                        "[Report] XlsxRepository generateCounterWiseSalesReportXlsx", &posRows,
+                                                        &counterWiseSalesCsv, &counterWiseSalesSheet));
+        e.push_back(objectEntry<report_pdf::PosDaySummary>(ReportType::dailySalesSummary, "daily_sales_pos_report_", "Daily Sales POS Report",
+                                                           "[Report] CsvRepository generateDailySalesPosReportCsv",
+                                                           "[Report] XlsxRepository generateDailySalesPosReportXlsx", &posSummaryRows,
+                                                           &dailySalesCsv, &dailySalesSheet));
+        e.push_back(objectEntry<report_pdf::PosDayRows>(ReportType::taxSummaryReport, "tax_summary_report_", "Tax Summary Report",
+                                                        "[Report] CsvRepository generateTaxSummaryReportCsv",
+                                                        "[Report] XlsxRepository generateTaxSummaryReportXlsx", &posRows, &taxSummaryCsv,
+                                                        &taxSummarySheet));
+        e.push_back(objectEntry<report_pdf::PosDayRows>(ReportType::paymentModeReport, "payment_mode_report_", "Payment Mode Report",
+                                                        "[Report] CsvRepository generatePaymentModeReportCsv",
+                                                        "[Report] XlsxRepository generatePaymentModeReportXlsx", &posRows, &paymentModeCsv,
+                                                        &paymentModeSheet));
+        // The point-of-sale files were written without the byte order mark; names and the rupee
+        // sign need it in a spreadsheet, so every CSV has it.
+        {
+            ReportSheetEntry item = objectEntry<report_pdf::ItemDetailPdfInput>(
+                ReportType::itemDetail, "item_detail_report_", "Item Detail Report", "[Report] CsvRepository generateItemDetailReportCsv",
+                "[Item] XlsxRepository generateItemDetailReportXlsx", &itemDetailRows, &itemDetailCsv, &itemDetailSheet);
+            // The workbook carries the item's name; the CSV does not.
+            item.stemOf = [](const ReportDocument& d, ReportFileFormat format) {
+                const auto* input = std::any_cast<report_pdf::ItemDetailPdfInput>(&d.source);
+                if (format == ReportFileFormat::csv || !input)
+                    return QStringLiteral("item_detail_report_");
+                return QStringLiteral("item_detail_report_") + namePart(input->itemName) + QLatin1Char('_');
+            };
+            e.push_back(std::move(item));
+        }
+        const QStringList parties = {QStringLiteral("view_customer"), QStringLiteral("view_supplier")};
+        e.push_back(documentEntry<report_pdf::PartyListPdfInput>("party_list_", "Party List", "[Party] CsvRepository generatePartyListCsv",
+                                                                 "[Party] XlsxRepository generatePartyListXlsx", &partyListCsv, &partyListSheet,
+                                                                 parties));
+        e.push_back(documentEntry<AccountStatementExport>("account_statement_", "Account Statement",
+                                                          "[Report] CsvRepository generateAccountStatementCsv",
+                                                          "[Report] XlsxRepository generateAccountStatementXlsx", &accountStatementCsv,
+                                                          &accountStatementSheet, {QStringLiteral("add_edit_bank"), QStringLiteral("cash_account")}));
+        e.push_back(documentEntry<StockTransferPreviewData>("stock_transfer_detail_", "Stock Transfer Detail",
+                                                            "[Report] CsvRepository generateStockTransferDetailCsv",
+                                                            "[Report] XlsxRepository generateStockTransferDetailXlsx", &stockTransferCsv,
+                                                            &stockTransferSheet, {QStringLiteral("view_stock_transfer")}));
+        {
+            ReportSheetEntry workbook = documentEntry<ItemStockWorkbook>(
+                "item_details_", "Item Details", "[Item] XlsxRepository generateItemStockInfo", "[Item] XlsxRepository generateItemDetailsXlsx",
+                nullptr, &itemStockSheet, {QStringLiteral("view_item")});
+            workbook.stemOf = [](const ReportDocument& d, ReportFileFormat) {
+                const auto* input = std::any_cast<ItemStockWorkbook>(&d.source);
+                return QStringLiteral("item_details_") + namePart(input ? input->itemName : QString()) + QLatin1Char('_');
+            };
+            e.push_back(std::move(workbook));
+        }
         return e;
     }();
     return entries;
@@ -227,9 +361,18 @@ const std::vector<ReportSheetEntry>& reportSheetEntries()
 const ReportSheetEntry* reportSheetEntry(ReportType type)
 {
     for (const ReportSheetEntry& e : reportSheetEntries())
-        if (e.type == type)
+        if (!e.input && e.type == type)
             return &e;
     return nullptr;
+}
+
+const ReportSheetEntry* reportSheetEntry(const ReportDocument& document)
+{
+    if (document.source.has_value())
+        for (const ReportSheetEntry& e : reportSheetEntries())
+            if (e.input && *e.input == document.source.type())
+                return &e;
+    return reportSheetEntry(document.type);
 }
 
 ReportSheetWriter::ReportSheetWriter(std::shared_ptr<ReportFileWriter> fallback, std::function<qint64()> clock)
@@ -247,13 +390,14 @@ bool ReportSheetWriter::designs(const ReportDocument& document, ReportFileFormat
 {
     if (format == ReportFileFormat::pdf || !document.source.has_value())
         return false;
-    const ReportSheetEntry* e = reportSheetEntry(document.type);
+    const ReportSheetEntry* e = reportSheetEntry(document);
     return e && e->rows(document).has_value();
 }
 
 QString ReportSheetWriter::fileName(const ReportSheetEntry& entry, const ReportDocument& document, ReportFileFormat format, qint64 epochMs)
 {
-    const QString& prefix = entry.stemNamesFile && !document.stem.isEmpty() ? document.stem
+    const QString prefix = entry.stemOf                                       ? entry.stemOf(document, format)
+        : entry.stemNamesFile && !document.stem.isEmpty()                     ? document.stem
         : format == ReportFileFormat::csv                                     ? entry.csvPrefix
                                                                               : entry.xlsxPrefix;
     return PdfRepository::safeFileComponent(prefix) + QString::number(epochMs) + QLatin1Char('.') + extensionOf(format);
@@ -266,6 +410,9 @@ sheets::SheetContext ReportSheetWriter::contextOf(const CompanyModel& company, c
     c.now = QDateTime::fromMSecsSinceEpoch(epochMs).toLocalTime();
     c.from = document.from;
     c.to = document.to;
+    const report_pdf::ReportTheme theme = report_pdf::ReportTheme::current();
+    c.themePrimary = theme.primary.name(QColor::HexRgb).toUpper();
+    c.themeLight = theme.light.name(QColor::HexRgb).toUpper();
     if (company.stateId && !company.stateId->isEmpty() && getIt().isRegistered<StateRepository>())
         c.stateName = getIt().get<StateRepository>()->fetchStateName(*company.stateId);
     return c;
@@ -275,7 +422,7 @@ sheets::Sheet ReportSheetWriter::sheet(const ReportSheetEntry& entry, const shee
 {
     const std::optional<qint64> rows = entry.rows(document);
     if (!rows)
-        throw std::runtime_error("the report carries no rows of its kind");
+        throw std::runtime_error(loc("rshNoRows").toStdString());
     if (*rows + kSheetFrameRows > sheets::kMaxRows)
         throw std::runtime_error(sheets::tooManyRowsText(*rows).toStdString());
     sheets::Sheet s;
@@ -288,7 +435,9 @@ QByteArray ReportSheetWriter::build(const ReportSheetEntry& entry, const sheets:
 {
     if (format == ReportFileFormat::csv) {
         if (!entry.rows(document))
-            throw std::runtime_error("the report carries no rows of its kind");
+            throw std::runtime_error(loc("rshNoRows").toStdString());
+        if (!entry.csv)
+            throw std::runtime_error(loc("rshWorkbookOnly").toStdString());
         sheets::CsvText out;
         entry.csv(context, document, out);
         return out.bytes(entry.csvByteOrderMark);
@@ -300,16 +449,14 @@ QByteArray ReportSheetWriter::render(const CompanyModel& company, const ReportDo
 {
     if (!designs(document, format))
         return m_fallback->render(company, document, format);
-    const ReportSheetEntry& e = *reportSheetEntry(document.type);
+    const ReportSheetEntry& e = *reportSheetEntry(document);
     const QString& log = format == ReportFileFormat::csv ? e.csvLog : e.xlsxLog;
     try {
         return build(e, contextOf(company, document, now()), document, format);
     } catch (const std::exception& ex) {
         const QString cause = QString::fromUtf8(ex.what());
         loggerDavuveZaz().error(log + QStringLiteral(" error:") + cause);
-        throw std::runtime_error(
-            (QStringLiteral("Failed to generate ") + e.reportName + QLatin1Char(' ') + formatName(format) + QStringLiteral(": ") + cause)
-                .toStdString());
+        throw std::runtime_error(failureText(e, format, cause).toStdString());
     }
 }
 
@@ -320,20 +467,25 @@ QCoro::Task<ReportFileOutcome> ReportSheetWriter::write(CompanyModel company, Re
         auto task = m_fallback->write(std::move(company), std::move(document), format, temporary);
         co_return co_await std::move(task);
     }
-    const ReportSheetEntry& e = *reportSheetEntry(document.type);
+    const ReportSheetEntry& e = *reportSheetEntry(document);
     const QString& log = format == ReportFileFormat::csv ? e.csvLog : e.xlsxLog;
     // The right is checked here too: a screen hiding a button is no guard.
-    auto rightTask = mayOpen(e.module);
-    const bool allowed = co_await std::move(rightTask);
+    bool allowed = false;
+    if (e.rightKeys.isEmpty()) {
+        auto rightTask = mayOpen(e.module);
+        allowed = co_await std::move(rightTask);
+    } else {
+        auto rightTask = mayUseAny(e.rightKeys);
+        allowed = co_await std::move(rightTask);
+    }
     if (!allowed) {
         loggerDavuveZaz().warning(log + QStringLiteral(" refused: no right"));
         throw ExportRefused(refusedText().toStdString());
     }
     loggerDavuveZaz().info(log + QStringLiteral(" count>>") + QString::number(e.rows(document).value_or(0)));
-    const QString failurePrefix = QStringLiteral("Failed to generate ") + e.reportName + QLatin1Char(' ') + formatName(format) + QStringLiteral(": ");
-    const auto failed = [&log, &failurePrefix](const QString& cause) {
+    const auto failed = [&log, &e, format](const QString& cause) {
         loggerDavuveZaz().error(log + QStringLiteral(" error:") + cause);
-        return std::runtime_error((failurePrefix + cause).toStdString());
+        return std::runtime_error(failureText(e, format, cause).toStdString());
     };
     const qint64 epochMs = now();
     QByteArray bytes;

@@ -6,10 +6,12 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <typeinfo>
 #include <vector>
 
 // The report spreadsheets with a design of their own (CSV text and an XLSX worksheet): one table
@@ -35,10 +37,20 @@ struct ReportSheetEntry {
     // The file name starts with the document's own stem (a name made safe by the holder) instead
     // of the prefix.
     bool stemNamesFile = false;
+    // Lists, statements, a transfer and the item workbook are no reports: such an entry serves the
+    // documents that carry its input type, whatever their report type says.
+    const std::type_info* input = nullptr;
+    // Rights by key, any one of which lets the entry run (in place of the report's section).
+    QStringList rightKeys;
+    // The file name's stem from the document and the format (a name from the data after the
+    // prefix); none: the prefix.
+    std::function<QString(const ReportDocument&, ReportFileFormat)> stemOf;
 };
 
 const std::vector<ReportSheetEntry>& reportSheetEntries();
 const ReportSheetEntry* reportSheetEntry(ReportType type);
+// The entry of a document: the one of its input type, else the one of its report type.
+const ReportSheetEntry* reportSheetEntry(const ReportDocument& document);
 
 class ReportSheetWriter : public ReportFileWriter {
 public:

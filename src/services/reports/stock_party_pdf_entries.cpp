@@ -169,7 +169,12 @@ QCoro::Task<bool> mayUseAny(QStringList keys)
     co_return false;
 }
 
-QCoro::Task<QString> writeDocumentPdf(QObject* owner, ReportDocument document, bool temporary, bool print, QString logTag)
+namespace {
+
+// Writes a document that is no report in `format` through the registry's writer for the
+// session's company (see writeDocumentPdf and writeDocumentSheet).
+QCoro::Task<QString> writeDocument(QObject* owner, ReportDocument document, ReportFileFormat format, bool temporary, bool print,
+                                   bool announce, QString logTag)
 {
     QPointer<QObject> guard(owner);
     UiHost& ui = UiHost::instance();
@@ -185,16 +190,16 @@ QCoro::Task<QString> writeDocumentPdf(QObject* owner, ReportDocument document, b
             co_return QString();
         }
         std::shared_ptr<ReportFileWriter> writer = getIt().get<ReportFileWriter>();
-        auto writeTask = writer->write(*company, std::move(document), ReportFileFormat::pdf, temporary);
+        auto writeTask = writer->write(*company, std::move(document), format, temporary);
         const ReportFileOutcome outcome = co_await std::move(writeTask);
         loggerDavuveZaz().info(logTag + QStringLiteral(" filePath:") + outcome.path);
         switch (outcome.status) {
         case ReportFileOutcome::Status::cancelled:
             co_return QString();
         case ReportFileOutcome::Status::saved:
-            if (guard)
+            if (guard && announce)
                 ui.showSuccess(fileDownloadedText());
-            co_return QString();
+            co_return outcome.path;
         case ReportFileOutcome::Status::temporary:
             if (print) {
                 std::shared_ptr<PdfRepository> pdf =
@@ -212,6 +217,22 @@ QCoro::Task<QString> writeDocumentPdf(QObject* owner, ReportDocument document, b
         ui.showError(text);
     }
     co_return QString();
+}
+
+} // namespace
+
+QCoro::Task<QString> writeDocumentPdf(QObject* owner, ReportDocument document, bool temporary, bool print, QString logTag)
+{
+    auto writing = writeDocument(owner, std::move(document), ReportFileFormat::pdf, temporary, print, true, std::move(logTag));
+    const QString path = co_await std::move(writing);
+    // Only a temporary file's path is handed back: a saved one is the user's.
+    co_return temporary ? path : QString();
+}
+
+QCoro::Task<QString> writeDocumentSheet(QObject* owner, ReportDocument document, ReportFileFormat format, bool announce, QString logTag)
+{
+    auto writing = writeDocument(owner, std::move(document), format, false, false, announce, std::move(logTag));
+    co_return co_await std::move(writing);
 }
 
 } // namespace reports

@@ -26,4 +26,9 @@ QCoro::Task<bool> mayUseAny(QStringList keys);
 // temporary file's path (empty otherwise or after a failure). Never throws.
 QCoro::Task<QString> writeDocumentPdf(QObject* owner, ReportDocument document, bool temporary, bool print, QString logTag);
 
+// The same as a CSV file or a workbook (`format`), always through the save dialog: gives the
+// saved path, empty when cancelled, refused or failed (told in an error toast). `announce` shows
+// "File successfully downloaded" after a save; a screen with a message of its own passes false.
+QCoro::Task<QString> writeDocumentSheet(QObject* owner, ReportDocument document, ReportFileFormat format, bool announce, QString logTag);
+
 } // namespace reports

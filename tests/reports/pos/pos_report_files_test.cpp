@@ -34,7 +34,8 @@ std::vector<QStringList> csvRecords(QByteArray bytes)
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     std::vector<QStringList> records;
-    for (const QString& line : QString::fromUtf8(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+    // Lines end with a line feed alone.
+    for (const QString& line : QString::fromUtf8(bytes).remove(QLatin1Char('\r')).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         QStringList fields;
         QString field;
         bool quoted = false;
@@ -120,21 +121,20 @@ TEST_F(PosReportFilesTest, TheSavedFilesHoldTheReport)
          "counter_wise_sales_report_1776240000000.csv",
          {"Shree Traders", "Counter Wise Sales Report", "15/04/2026", "All terminals", "Counter 1", "Front Desk", "Meena", "1,014.00",
           "1,500.00", "118.00"},
-         {{"Counter 1", 3, "2"}, {"Counter 1", 4, "1014.00"}, {"Counter 1", 7, "118.00"}, {"Terminal", 4, "150.00"}, {"Total", 3, "4"},
-          {"Total", 4, "1500.00"}}},
+         // The report's own file: its summary lines (the table has no Total row).
+         {{"Total Bills", 1, "4"}, {"Total Sales", 1, "₹1,500.00"}}},
         {"daily summary", [&](reports::ExportFlags f) { waitForTask(daily->generateExport(f)); }, "daily_sales_report_1776240000000.pdf",
          "daily_sales_pos_report_1776240000000.csv",
          {"Daily Sales Report", "15/04/2026", "Gross Sales", "1,800.00", "Final Sales Total", "1,750.00", "Returns", "118.00"},
-         {{"Total Bills", 1, "5"}, {"Gross Sales", 1, "1800.00"}, {"Net Sales", 1, "1750.00"}, {"Returns", 1, "118.00"},
-          {"Closing Cash", 1, "1750.00"}}},
+         {{"Total Bills", 1, "5"}, {"Gross Sales", 1, "₹1,800.00"}, {"Final Total", 1, "₹1,750.00"}}},
         {"tax summary", [&](reports::ExportFlags f) { waitForTask(tax->generateExport(f)); }, "tax_summary_report_1776240000000.pdf",
          "tax_summary_report_1776240000000.csv",
          {"Tax Summary Report", "POS-1", "GST@18%", "POS-4", "564.00", "1,500.00", "600.00"},
-         {{"Total", 2, "1500.00"}, {"Total", 5, "100.00"}, {"Total", 6, "600.00"}}},
+         {{"Total Tax Collected", 1, "₹100.00"}, {"Total Exempt Sales", 1, "₹600.00"}}},
         {"payment mode", [&](reports::ExportFlags f) { waitForTask(payments->generateExport(f)); }, "payment_mode_report_1776240000000.pdf",
          "payment_mode_report_1776240000000.csv",
          {"Payment Mode Report", "UPI-77", "RCPT-9", "Money Out", "Total Collected", "1,800.00", "Net Amount", "1,682.00"},
-         {{"Total", 6, "1800.00"}, {"Total", 7, "118.00"}, {"Total Refunds", 1, "118.00"}}},
+         {{"Total Collected", 1, "₹1,800.00"}, {"Total Refunds", 1, "₹118.00"}, {"Net Amount", 1, "₹1,682.00"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,14 +8,10 @@
 
 class QWidget;
 
-// The stock transfer detail as CSV (UTF-8 with byte-order mark) and XLSX: the company block, the
-// title, the two warehouses and the date, one line per item and a Total row. The builders throw
-// std::runtime_error with "Failed to generate Stock Transfer Detail ...: " + cause. The PDF is the
-// report PDFs' stock transfer design.
+// The export of a stock transfer: the PDF, CSV and XLSX are the stock transfer designs of the
+// report PDFs and spreadsheets.
 class StockTransferExport {
 public:
-    static QByteArray csv(const CompanyModel& company, const StockTransferPreviewData& data);
-    static QByteArray xlsx(const CompanyModel& company, const StockTransferPreviewData& data);
     // "stock_transfer_detail_<epoch ms>.<ext>".
     static QString fileName(const QString& extension);
 

@@ -22,6 +22,9 @@ struct SheetContext {
     QDateTime now; // local time of the export ("Generated on ...")
     std::optional<QDateTime> from;
     std::optional<QDateTime> to;
+    // The theme's colours as "#RRGGBB", read when the export starts (designs that follow the theme).
+    QString themePrimary = QStringLiteral("#2F80ED");
+    QString themeLight = QStringLiteral("#E8F1FD");
 };
 
 // Number formats of figure cells.

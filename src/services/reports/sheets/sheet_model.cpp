@@ -1,6 +1,8 @@
 #include "services/reports/sheets/sheet_model.h"
 #include "services/reports/sheets/sheet_xlsx.h"
 
+#include "generated/app_localizations.h"
+
 #include "utils/utills.h"
 
 #include <QDir>
@@ -60,8 +62,7 @@ QString safeSheetName(const QString& name)
 QString tooManyRowsText(qint64 rows)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
-    return QStringLiteral("The report has %1 rows; a worksheet holds at most %2. Choose a shorter period.")
-        .arg(english.toString(rows), english.toString(qint64(kMaxRows)));
+    return locFormat("rshTooManyRows", {english.toString(rows), english.toString(qint64(kMaxRows))});
 }
 
 Sheet::Sheet()

@@ -1,0 +1,607 @@
+#include "sheet_designs/report/pos_sheet_designs.h"
+
+#include "sheet_designs/report/sheet_table.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace report_sheets {
+
+using report_pdf::PosDayRows;
+using report_pdf::PosDaySummary;
+using sheets::CsvCell;
+using sheets::figure;
+
+namespace {
+
+QString known(const std::optional<QString>& text)
+{
+    return text ? *text : QString();
+}
+
+bool present(const QVariantMap& row, const char* key)
+{
+    const auto it = row.constFind(QString::fromLatin1(key));
+    return it != row.constEnd() && it->isValid() && !it->isNull();
+}
+
+QString textOf(const QVariantMap& row, const char* key, const QString& absent = QStringLiteral("-"))
+{
+    return present(row, key) ? row.value(QString::fromLatin1(key)).toString() : absent;
+}
+
+double numberOf(const QVariantMap& row, const char* key)
+{
+    return present(row, key) ? row.value(QString::fromLatin1(key)).toDouble() : 0.0;
+}
+
+bool isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong: return true;
+    default: return false;
+    }
+}
+
+// The date every map of a day's report carries.
+QDate dateOf(const QVariantMap& row, const char* what)
+{
+    const auto it = row.constFind(QStringLiteral("date"));
+    const QDateTime d = it == row.constEnd() ? QDateTime() : it->toDateTime();
+    if (!d.isValid())
+        throw std::runtime_error(std::string(what) + " has a row without its date");
+    return d.date();
+}
+
+double required(const QVariantMap& summary, const char* key)
+{
+    const auto it = summary.constFind(QString::fromLatin1(key));
+    if (it == summary.constEnd() || it->isNull())
+        throw std::runtime_error(std::string("the daily sales summary has no ") + key);
+    if (!isNumber(*it))
+        throw std::runtime_error(std::string("the daily sales summary's ") + key + " is not a number");
+    return it->toDouble();
+}
+
+QString dayText(const QDate& d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QString countText(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("NaN");
+    if (std::fmod(value, 1.0) == 0.0)
+        return QString::number(qint64(value));
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+CsvCell amount(double value)
+{
+    return figure(sheets::amountText(value));
+}
+
+// Worksheet cells of the point-of-sale sheets.
+void amountCell(Sheet& sheet, int row, int column, double value)
+{
+    sheet.setNumber(row, column, value);
+    if (sheet.cell(row, column)->kind == sheets::Cell::Kind::number)
+        sheet.style(row, column, [](Style& s) { s.numberFormat = sheets::kAmountFormat; });
+}
+
+void countCell(Sheet& sheet, int row, int column, double value)
+{
+    sheet.setNumber(row, column, value);
+    if (sheet.cell(row, column)->kind == sheets::Cell::Kind::number)
+        sheet.style(row, column, [](Style& s) { s.numberFormat = sheets::kCountFormat; });
+}
+
+void rateCell(Sheet& sheet, int row, int column, double rate)
+{
+    // The rate shows as its shortest form with one decimal at least: 18.0%, 2.5%.
+    sheet.setNumber(row, column, rate);
+    const bool whole = std::isfinite(rate) && std::fmod(rate * 10, 1.0) == 0.0;
+    const QString format = whole ? QStringLiteral("0.0\"%\"") : QStringLiteral("0.0##\"%\"");
+    if (sheet.cell(row, column)->kind == sheets::Cell::Kind::number)
+        sheet.style(row, column, [&format](Style& s) { s.numberFormat = format; });
+}
+
+void textCell(Sheet& sheet, int row, int column, const QString& text, const std::function<void(Style&)>& style = {})
+{
+    sheet.setText(row, column, text);
+    if (style)
+        sheet.style(row, column, style);
+}
+
+// The header of the counter-wise and tax summary sheets: the company's own name, its location,
+// the title in row T and the date in column `dateColumn` of that row. Returns T.
+int plainHeader(Sheet& sheet, const sheets::SheetContext& context, const QString& title, int dateColumn, const QDate& day)
+{
+    const CompanyModel& c = context.company;
+    textCell(sheet, 1, 1, known(c.name), [](Style& s) {
+        s.bold = true;
+        s.size = 16;
+    });
+    int t = 3;
+    if (!known(c.location).isEmpty()) {
+        textCell(sheet, 2, 1, *c.location);
+        t = 4;
+    }
+    textCell(sheet, t, 1, title, [](Style& s) {
+        s.bold = true;
+        s.size = 14;
+    });
+    textCell(sheet, t, dateColumn, QStringLiteral("Date: ") + dayText(day));
+    textCell(sheet, t + 2, 1, QStringLiteral("Summary"), [](Style& s) { s.bold = true; });
+    return t;
+}
+
+void greyTitles(Sheet& sheet, int row, const QStringList& titles)
+{
+    for (int i = 0; i < titles.size(); ++i)
+        sheet.setText(row, i + 1, titles[i]);
+    sheet.styleRange(row, 1, row, int(titles.size()), [](Style& s) {
+        s.bold = true;
+        s.fill = QStringLiteral("#E0E0E0");
+        s.align = HAlign::centre;
+    });
+}
+
+// The CSV head of the counter-wise and tax summary files.
+void plainCsvHead(sheets::CsvText& out, const sheets::SheetContext& context, const QString& title, const QDate& day)
+{
+    const CompanyModel& c = context.company;
+    out.line(known(c.name));
+    if (!known(c.location).isEmpty())
+        out.line(*c.location);
+    out.emptyLine();
+    out.line(title);
+    out.line(QStringLiteral("Date: ") + dayText(day));
+    out.emptyLine();
+    out.line(QStringLiteral("Summary"));
+}
+
+// The CSV head of the daily sales and payment mode files (every cell quoted).
+void quotedCsvHead(sheets::CsvText& out, const sheets::SheetContext& context, const QString& title, const QDate& day)
+{
+    out = sheets::CsvText(true);
+    // The company's state by its name: the stored key means nothing to the reader.
+    sheets::csvCompanyLines(out, context, context.company.businessName, QStringLiteral(": "));
+    out.line(title);
+    out.line(QStringLiteral("Date: ") + dayText(day));
+    out.emptyLine();
+    out.line(QStringLiteral("Summary"));
+}
+
+// The header of the daily sales and payment mode sheets, merged over `columns`.
+void mergedHeader(Sheet& sheet, const sheets::SheetContext& context, int columns, const QString& title, const QDate& day)
+{
+    const CompanyModel& c = context.company;
+    const auto merged = [&](int row, const QString& text, const std::function<void(Style&)>& style) {
+        sheet.setText(row, 1, text);
+        sheet.merge(row, 1, row, columns);
+        sheet.style(row, 1, style);
+    };
+    merged(1, c.businessName, [](Style& s) {
+        s.size = 16;
+        s.bold = true;
+        s.align = HAlign::centre;
+    });
+    QString contact = QStringLiteral("Phone no : ") + known(c.phoneNo);
+    if (!known(c.email).isEmpty())
+        contact += QStringLiteral(" Email : ") + *c.email;
+    merged(2, contact, [](Style& s) {
+        s.size = 10;
+        s.align = HAlign::centre;
+    });
+    merged(4, title, [](Style& s) {
+        s.size = 14;
+        s.bold = true;
+        s.align = HAlign::centre;
+        sheets::thinBlackBorder(s);
+    });
+    textCell(sheet, 6, 1, QStringLiteral("Date: ") + dayText(day), [](Style& s) {
+        s.size = 11;
+        s.bold = true;
+    });
+    textCell(sheet, 8, 1, QStringLiteral("Summary"), [](Style& s) {
+        s.size = 12;
+        s.bold = true;
+    });
+}
+
+// What the counter-wise report shows of one counter.
+struct Counter {
+    QDate date;
+    QString id, name, cashier;
+    double bills, sales, discounts, net, tax, refunds, collection;
+};
+
+std::vector<Counter> countersOf(const PosDayRows& day)
+{
+    std::vector<Counter> v;
+    v.reserve(day.rows.size());
+    for (const QVariantMap& r : day.rows) {
+        Counter c{dateOf(r, "the counter-wise sales report"),
+                  textOf(r, "counterId"),
+                  textOf(r, "counterName"),
+                  textOf(r, "cashierName"),
+                  numberOf(r, "totalBills"),
+                  numberOf(r, "totalSalesAmount"),
+                  numberOf(r, "discounts"),
+                  0,
+                  numberOf(r, "taxAmount"),
+                  numberOf(r, "refunds"),
+                  0};
+        c.net = c.sales - c.discounts;
+        c.collection = c.net + c.tax - c.refunds;
+        v.push_back(std::move(c));
+    }
+    return v;
+}
+
+struct CounterTotals {
+    double bills = 0, sales = 0, collection = 0, discounts = 0, tax = 0, refunds = 0;
+};
+
+double paise(double v)
+{
+    return std::isfinite(v) ? std::round(v * 100) / 100 : v;
+}
+
+CounterTotals totalsOf(const std::vector<Counter>& counters)
+{
+    CounterTotals t;
+    for (const Counter& c : counters) {
+        t.bills += c.bills;
+        t.sales += c.sales;
+        t.collection += c.collection;
+        t.discounts += c.discounts;
+        t.tax += c.tax;
+        t.refunds += c.refunds;
+    }
+    t.sales = paise(t.sales);
+    t.collection = paise(t.collection);
+    t.discounts = paise(t.discounts);
+    t.tax = paise(t.tax);
+    t.refunds = paise(t.refunds);
+    return t;
+}
+
+const QStringList kCounterTitles = {QStringLiteral("Date"),        QStringLiteral("Counter ID"),         QStringLiteral("Counter Name"),
+                                    QStringLiteral("Cashier Name"), QStringLiteral("Total Bills"),        QStringLiteral("Total Sales Amount"),
+                                    QStringLiteral("Discounts"),    QStringLiteral("Net Sales Amount"),   QStringLiteral("Tax Amount"),
+                                    QStringLiteral("Refunds"),      QStringLiteral("Final Collection Amount")};
+
+const QStringList kTaxTitles = {QStringLiteral("Date"),           QStringLiteral("Bill Number"),          QStringLiteral("Bill Amount"),
+                                QStringLiteral("Tax Type"),       QStringLiteral("Tax Rate (%)"),         QStringLiteral("Tax Amount Collected"),
+                                QStringLiteral("Exempt Sales Amount"), QStringLiteral("Total Sales Including Tax")};
+
+const QStringList kPaymentTitles = {QStringLiteral("Date"),           QStringLiteral("Payment Mode"),  QStringLiteral("Account Name"),
+                                    QStringLiteral("Reference ID"),   QStringLiteral("Amount Collected"), QStringLiteral("Refund Amount"),
+                                    QStringLiteral("Net Amount")};
+
+struct TaxBill {
+    QDate date;
+    QString number, type;
+    double amount, rate, tax, exempt, total;
+};
+
+std::vector<TaxBill> billsOf(const PosDayRows& day)
+{
+    std::vector<TaxBill> v;
+    v.reserve(day.rows.size());
+    for (const QVariantMap& r : day.rows)
+        v.push_back({dateOf(r, "the tax summary report"), textOf(r, "billNumber"), textOf(r, "taxType", QStringLiteral("GST")),
+                     numberOf(r, "billAmount"), numberOf(r, "taxRate"), numberOf(r, "taxAmountCollected"), numberOf(r, "exemptSalesAmount"),
+                     numberOf(r, "totalSalesIncludingTax")});
+    return v;
+}
+
+struct Payment {
+    QDate date;
+    QString mode, account, reference;
+    double collected, refund;
+};
+
+std::vector<Payment> paymentsOf(const PosDayRows& day)
+{
+    std::vector<Payment> v;
+    v.reserve(day.rows.size());
+    for (const QVariantMap& r : day.rows)
+        v.push_back({dateOf(r, "the payment mode report"), textOf(r, "paymentMode"), textOf(r, "accountName"), textOf(r, "referenceId"),
+                     numberOf(r, "totalCollected"), numberOf(r, "refundAmount")});
+    return v;
+}
+
+void csvTitles(sheets::CsvText& out, const QStringList& titles)
+{
+    std::vector<CsvCell> cells;
+    for (const QString& t : titles)
+        cells.push_back(figure(t));
+    out.row(cells);
+}
+
+// The daily summary's figures, each checked.
+struct DailyFigures {
+    QDate date;
+    double bills, items, gross, discounts, net, tax, returns, finalTotal, opening, closing;
+};
+
+DailyFigures dailyOf(const PosDaySummary& day)
+{
+    const QVariantMap& m = day.summary;
+    const auto it = m.constFind(QStringLiteral("date"));
+    if (it == m.constEnd() || !it->toDateTime().isValid())
+        throw std::runtime_error("the daily sales summary has no date");
+    return {it->toDateTime().date(),       required(m, "totalBills"),  required(m, "totalItemsSold"), required(m, "grossSales"),
+            required(m, "discounts"),      required(m, "netSales"),    required(m, "taxAmount"),      required(m, "returns"),
+            required(m, "finalSalesTotal"), required(m, "openingCash"), required(m, "closingCash")};
+}
+
+} // namespace
+
+void counterWiseSalesCsv(const sheets::SheetContext& context, const PosDayRows& day, sheets::CsvText& out)
+{
+    const std::vector<Counter> counters = countersOf(day);
+    const CounterTotals t = totalsOf(counters);
+    plainCsvHead(out, context, QStringLiteral("Counter Wise Sales Report"), day.date);
+    out.row({figure(QStringLiteral("Total Counters")), figure(QString::number(counters.size()))});
+    out.row({figure(QStringLiteral("Total Bills")), figure(countText(t.bills))});
+    out.row({figure(QStringLiteral("Total Sales")), amount(t.sales)});
+    out.row({figure(QStringLiteral("Total Collection")), amount(t.collection)});
+    out.row({figure(QStringLiteral("Total Discounts")), amount(t.discounts)});
+    out.row({figure(QStringLiteral("Total Tax")), amount(t.tax)});
+    out.row({figure(QStringLiteral("Total Refunds")), amount(t.refunds)});
+    out.emptyLine();
+    csvTitles(out, kCounterTitles);
+    for (const Counter& c : counters)
+        out.row({figure(dayText(c.date)), c.id, c.name, c.cashier, figure(countText(c.bills)), amount(c.sales), amount(c.discounts),
+                 amount(c.net), amount(c.tax), amount(c.refunds), amount(c.collection)});
+}
+
+void counterWiseSalesSheet(const sheets::SheetContext& context, const PosDayRows& day, Sheet& sheet)
+{
+    const std::vector<Counter> counters = countersOf(day);
+    const CounterTotals t = totalsOf(counters);
+    sheet.name = QStringLiteral("Counter Wise Sales");
+    const int title = plainHeader(sheet, context, QStringLiteral("Counter Wise Sales Report"), 11, day.date);
+    textCell(sheet, title + 3, 1, QStringLiteral("Total Counters:"));
+    countCell(sheet, title + 3, 2, double(counters.size()));
+    textCell(sheet, title + 3, 3, QStringLiteral("Total Bills:"));
+    countCell(sheet, title + 3, 4, t.bills);
+    textCell(sheet, title + 4, 1, QStringLiteral("Total Sales:"));
+    amountCell(sheet, title + 4, 2, t.sales);
+    textCell(sheet, title + 4, 3, QStringLiteral("Total Collection:"));
+    amountCell(sheet, title + 4, 4, t.collection);
+    textCell(sheet, title + 5, 1, QStringLiteral("Total Discounts:"));
+    amountCell(sheet, title + 5, 2, t.discounts);
+    textCell(sheet, title + 5, 3, QStringLiteral("Total Tax:"));
+    amountCell(sheet, title + 5, 4, t.tax);
+    textCell(sheet, title + 6, 1, QStringLiteral("Total Refunds:"));
+    amountCell(sheet, title + 6, 2, t.refunds);
+    greyTitles(sheet, title + 8, kCounterTitles);
+    int row = title + 9;
+    for (const Counter& c : counters) {
+        sheet.setDate(row, 1, c.date);
+        textCell(sheet, row, 2, c.id);
+        textCell(sheet, row, 3, c.name);
+        textCell(sheet, row, 4, c.cashier);
+        countCell(sheet, row, 5, c.bills);
+        amountCell(sheet, row, 6, c.sales);
+        amountCell(sheet, row, 7, c.discounts);
+        amountCell(sheet, row, 8, c.net);
+        amountCell(sheet, row, 9, c.tax);
+        amountCell(sheet, row, 10, c.refunds);
+        amountCell(sheet, row, 11, c.collection);
+        ++row;
+    }
+    sheets::fitColumns(sheet, 11);
+}
+
+void dailySalesCsv(const sheets::SheetContext& context, const PosDaySummary& day, sheets::CsvText& out)
+{
+    const DailyFigures f = dailyOf(day);
+    quotedCsvHead(out, context, QStringLiteral("Daily Sales Report"), day.date);
+    out.row({figure(QStringLiteral("Total Bills")), figure(countText(f.bills))});
+    out.row({figure(QStringLiteral("Items Sold")), figure(countText(f.items))});
+    out.row({figure(QStringLiteral("Gross Sales")), amount(f.gross)});
+    out.row({figure(QStringLiteral("Final Total")), amount(f.finalTotal)});
+    out.emptyLine();
+    csvTitles(out, {QStringLiteral("Date"), QStringLiteral("Total Bills / Transactions"), QStringLiteral("Total Items Sold"),
+                    QStringLiteral("Gross Sales Amount"), QStringLiteral("Discounts Given"), QStringLiteral("Net Sales Amount"),
+                    QStringLiteral("Tax Amount"), QStringLiteral("Returns / Refunds"), QStringLiteral("Final Sales Total"),
+                    QStringLiteral("Opening Cash Balance"), QStringLiteral("Closing Cash Balance")});
+    out.row({figure(dayText(f.date)), figure(countText(f.bills)), figure(countText(f.items)), amount(f.gross), amount(f.discounts),
+             amount(f.net), amount(f.tax), amount(f.returns), amount(f.finalTotal), amount(f.opening), amount(f.closing)});
+}
+
+void dailySalesSheet(const sheets::SheetContext& context, const PosDaySummary& day, Sheet& sheet)
+{
+    const DailyFigures f = dailyOf(day);
+    sheet.name = QStringLiteral("Daily Sales");
+    mergedHeader(sheet, context, 11, QStringLiteral("Daily Sales Report"), day.date);
+    textCell(sheet, 9, 1, QStringLiteral("Total Bills:"));
+    countCell(sheet, 9, 2, f.bills);
+    textCell(sheet, 10, 1, QStringLiteral("Items Sold:"));
+    countCell(sheet, 10, 2, f.items);
+    textCell(sheet, 11, 1, QStringLiteral("Gross Sales:"));
+    amountCell(sheet, 11, 2, f.gross);
+    textCell(sheet, 12, 1, QStringLiteral("Final Total:"));
+    amountCell(sheet, 12, 2, f.finalTotal);
+    const QStringList titles = {QStringLiteral("Date"),
+                                QStringLiteral("Total Bills /\nTransactions"),
+                                QStringLiteral("Total Items\nSold"),
+                                QStringLiteral("Gross Sales\nAmount"),
+                                QStringLiteral("Discounts\nGiven"),
+                                QStringLiteral("Net Sales\nAmount"),
+                                QStringLiteral("Tax\nAmount"),
+                                QStringLiteral("Returns /\nRefunds"),
+                                QStringLiteral("Final Sales\nTotal"),
+                                QStringLiteral("Opening Cash\nBalance"),
+                                QStringLiteral("Closing Cash\nBalance")};
+    for (int i = 0; i < titles.size(); ++i)
+        sheet.setText(14, i + 1, titles[i]);
+    sheet.styleRange(14, 1, 14, 11, [](Style& s) {
+        s.size = 11;
+        s.bold = true;
+        s.align = HAlign::centre;
+        s.vCentre = true;
+        s.wrap = true;
+        s.fill = QStringLiteral("#D3D3D3");
+        sheets::thinBlackBorder(s);
+    });
+    sheet.setDate(15, 1, f.date);
+    countCell(sheet, 15, 2, f.bills);
+    countCell(sheet, 15, 3, f.items);
+    const double amounts[] = {f.gross, f.discounts, f.net, f.tax, f.returns, f.finalTotal, f.opening, f.closing};
+    for (int i = 0; i < 8; ++i)
+        amountCell(sheet, 15, 4 + i, amounts[i]);
+    sheet.styleRange(15, 1, 15, 11, [](Style& s) {
+        s.align = HAlign::centre;
+        sheets::thinBlackBorder(s);
+    });
+    sheets::fontPass(sheet, sheet.lastColumn(), QStringLiteral("Arial"));
+    sheets::fitColumns(sheet, 11);
+}
+
+void taxSummaryCsv(const sheets::SheetContext& context, const PosDayRows& day, sheets::CsvText& out)
+{
+    const std::vector<TaxBill> bills = billsOf(day);
+    double tax = 0, exempt = 0, total = 0;
+    for (const TaxBill& b : bills) {
+        tax += b.tax;
+        exempt += b.exempt;
+        total += b.total;
+    }
+    plainCsvHead(out, context, QStringLiteral("Tax Summary Report"), day.date);
+    out.row({figure(QStringLiteral("Total Tax Collected")), amount(paise(tax))});
+    out.row({figure(QStringLiteral("Total Exempt Sales")), amount(paise(exempt))});
+    out.row({figure(QStringLiteral("Total Sales (Inc. Tax)")), amount(paise(total))});
+    out.row({figure(QStringLiteral("Tax Records")), figure(QString::number(bills.size()))});
+    out.emptyLine();
+    csvTitles(out, kTaxTitles);
+    for (const TaxBill& b : bills)
+        out.row({figure(dayText(b.date)), b.number, amount(b.amount), b.type, figure(report_pdf::posTaxRateText(b.rate)), amount(b.tax),
+                 amount(b.exempt), amount(b.total)});
+}
+
+void taxSummarySheet(const sheets::SheetContext& context, const PosDayRows& day, Sheet& sheet)
+{
+    const std::vector<TaxBill> bills = billsOf(day);
+    double tax = 0, exempt = 0, total = 0;
+    for (const TaxBill& b : bills) {
+        tax += b.tax;
+        exempt += b.exempt;
+        total += b.total;
+    }
+    sheet.name = QStringLiteral("Tax Summary");
+    const int title = plainHeader(sheet, context, QStringLiteral("Tax Summary Report"), 6, day.date);
+    textCell(sheet, title + 3, 1, QStringLiteral("Total Tax Collected:"));
+    amountCell(sheet, title + 3, 2, paise(tax));
+    textCell(sheet, title + 3, 3, QStringLiteral("Total Exempt Sales:"));
+    amountCell(sheet, title + 3, 4, paise(exempt));
+    textCell(sheet, title + 4, 1, QStringLiteral("Total Sales (Inc. Tax):"));
+    amountCell(sheet, title + 4, 2, paise(total));
+    textCell(sheet, title + 4, 3, QStringLiteral("Tax Records:"));
+    countCell(sheet, title + 4, 4, double(bills.size()));
+    greyTitles(sheet, title + 6, kTaxTitles);
+    int row = title + 7;
+    for (const TaxBill& b : bills) {
+        sheet.setDate(row, 1, b.date);
+        textCell(sheet, row, 2, b.number);
+        amountCell(sheet, row, 3, b.amount);
+        textCell(sheet, row, 4, b.type);
+        rateCell(sheet, row, 5, b.rate);
+        amountCell(sheet, row, 6, b.tax);
+        amountCell(sheet, row, 7, b.exempt);
+        amountCell(sheet, row, 8, b.total);
+        ++row;
+    }
+    sheets::fitColumns(sheet, 8);
+}
+
+void paymentModeCsv(const sheets::SheetContext& context, const PosDayRows& day, sheets::CsvText& out)
+{
+    const std::vector<Payment> payments = paymentsOf(day);
+    double collected = 0, refunds = 0;
+    for (const Payment& p : payments) {
+        collected += p.collected;
+        refunds += p.refund;
+    }
+    quotedCsvHead(out, context, QStringLiteral("Payment Mode Report"), day.date);
+    out.row({figure(QStringLiteral("Total Transactions")), figure(QString::number(payments.size()))});
+    out.row({figure(QStringLiteral("Total Collected")), amount(paise(collected))});
+    out.row({figure(QStringLiteral("Total Refunds")), amount(paise(refunds))});
+    out.row({figure(QStringLiteral("Net Amount")), amount(paise(collected - refunds))});
+    out.emptyLine();
+    csvTitles(out, kPaymentTitles);
+    for (const Payment& p : payments)
+        out.row({figure(dayText(p.date)), p.mode, p.account, p.reference, amount(p.collected), amount(p.refund),
+                 amount(p.collected - p.refund)});
+}
+
+void paymentModeSheet(const sheets::SheetContext& context, const PosDayRows& day, Sheet& sheet)
+{
+    const std::vector<Payment> payments = paymentsOf(day);
+    double collected = 0, refunds = 0;
+    for (const Payment& p : payments) {
+        collected += p.collected;
+        refunds += p.refund;
+    }
+    sheet.name = QStringLiteral("Payment Mode Report");
+    mergedHeader(sheet, context, 7, QStringLiteral("Payment Mode Report"), day.date);
+    textCell(sheet, 9, 1, QStringLiteral("Total Transactions:"));
+    countCell(sheet, 9, 2, double(payments.size()));
+    textCell(sheet, 10, 1, QStringLiteral("Total Collected:"));
+    amountCell(sheet, 10, 2, paise(collected));
+    textCell(sheet, 11, 1, QStringLiteral("Total Refunds:"));
+    amountCell(sheet, 11, 2, paise(refunds));
+    textCell(sheet, 12, 1, QStringLiteral("Net Amount:"));
+    amountCell(sheet, 12, 2, paise(collected - refunds));
+    sheet.styleRange(12, 1, 12, 2, [](Style& s) { s.bold = true; });
+    for (int i = 0; i < kPaymentTitles.size(); ++i)
+        sheet.setText(14, i + 1, kPaymentTitles[i]);
+    sheet.styleRange(14, 1, 14, 7, [](Style& s) {
+        s.size = 11;
+        s.bold = true;
+        s.align = HAlign::centre;
+        s.fill = QStringLiteral("#D3D3D3");
+        s.border = true;
+    });
+    if (payments.empty()) {
+        sheet.setText(15, 1, QStringLiteral("No payment data available"));
+        sheet.merge(15, 1, 15, 7);
+        sheet.styleRange(15, 1, 15, 7, [](Style& s) {
+            s.align = HAlign::centre;
+            s.border = true;
+        });
+    }
+    int row = 15;
+    for (const Payment& p : payments) {
+        sheet.setDate(row, 1, p.date);
+        textCell(sheet, row, 2, p.mode);
+        textCell(sheet, row, 3, p.account);
+        textCell(sheet, row, 4, p.reference);
+        amountCell(sheet, row, 5, p.collected);
+        amountCell(sheet, row, 6, p.refund);
+        amountCell(sheet, row, 7, p.collected - p.refund);
+        sheet.styleRange(row, 1, row, 7, [](Style& s) { s.border = true; });
+        ++row;
+    }
+    // The font covers every used row, not a fixed block of a hundred.
+    sheets::fontPass(sheet, 7, QStringLiteral("Arial"));
+    sheets::fitColumns(sheet, 7);
+}
+
+} // namespace report_sheets
