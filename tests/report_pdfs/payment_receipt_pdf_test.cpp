@@ -98,7 +98,7 @@ TEST(PaymentReceiptPdf, TheFileNameHasTheDirectionAndASafePartyName)
     const ReportDocument d = receipt(out);
     const reports::ReportPdfEntry* entry = reports::reportPdfEntry(d);
     ASSERT_TRUE(entry);
-    EXPECT_EQ(ReportPdfWriter::fileName(*entry, d, 1767225600123), QStringLiteral("payment_out___._Mehta_Sons__Ltd_1767225600123.pdf"));
+    EXPECT_EQ(ReportPdfWriter::fileName(*entry, d, 1767225600123), QStringLiteral("payment_out__._Mehta_Sons__Ltd_1767225600123.pdf"));
     EXPECT_EQ(ReportPdfWriter::fileName(*entry, receipt(payment(1, 1, std::nullopt)), 5), QStringLiteral("payment_in_Blue_Hill_Traders_5.pdf"));
     EXPECT_EQ(entry->rightsOf(d), QStringList{QStringLiteral("payments_out")});
     EXPECT_EQ(entry->rightsOf(receipt(payment(1, 1, std::nullopt))), QStringList{QStringLiteral("payments_in")});

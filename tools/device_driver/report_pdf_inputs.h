@@ -112,14 +112,19 @@ inline QVariantMap mapOf(const Json& row)
     return m;
 }
 
-// The sums of every number field over the rows, in the order the fields first appear.
+// The sums of every figure of the rows, in the order the fields first appear; serial numbers,
+// kinds and running balances are no figures to add up.
 inline Json numberSums(const Json& rows)
 {
+    static const QStringList notFigures = {QStringLiteral("srNo"),         QStringLiteral("serialNo"),
+                                           QStringLiteral("type"),         QStringLiteral("typeOfBalance"),
+                                           QStringLiteral("transactionType"), QStringLiteral("gstType"),
+                                           QStringLiteral("isOpeningBalance"), QStringLiteral("balance")};
     Json sums = Json::object();
     for (const Json& r : rows)
         if (r.is_object())
             for (auto it = r.begin(); it != r.end(); ++it)
-                if (it.value().is_number())
+                if (it.value().is_number() && !notFigures.contains(QString::fromStdString(it.key())))
                     sums[it.key()] = sums.value(it.key(), 0.0) + it.value().get<double>();
     return sums;
 }
