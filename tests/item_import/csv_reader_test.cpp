@@ -139,8 +139,10 @@ TEST(ColumnMapping, ProposesAFieldForEachKnownHeader)
     int mapped = 0;
     for (const auto& m : mapping)
         mapped += m ? 1 : 0;
-    EXPECT_EQ(mapped, 18);
-    EXPECT_FALSE(mapping[std::size_t(sample.indexOf(QStringLiteral("HSN Code")))]); // "code" already taken by Item Code
+    EXPECT_EQ(mapped, 19);
+    // "HSN Code" is the HSN, beside "Item Code" as the item's code: neither column is dropped.
+    EXPECT_EQ(mapping[std::size_t(sample.indexOf(QStringLiteral("HSN Code")))], Field::hsnCode);
+    EXPECT_EQ(mapping[std::size_t(sample.indexOf(QStringLiteral("Item Code")))], Field::serialNo);
 
     struct Case {
         QStringList headers;

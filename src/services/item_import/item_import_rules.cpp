@@ -46,14 +46,15 @@ std::optional<Field> ruleFor(const QString& t)
         return Field::secondaryUnit;
     if (has(t, "name") && !has(t, "business") && !has(t, "unit"))
         return Field::name;
+    // Before the item code: "HSN Code" names the HSN, not a second item code.
+    if (has(t, "hsn"))
+        return Field::hsnCode;
     if (has(t, "code") || has(t, "sku") || has(t, "serial") || has(t, "barcode"))
         return Field::serialNo;
     if (is(t, {"type", "item type", "itemtype"}))
         return Field::itemType;
     if (has(t, "category"))
         return Field::category;
-    if (has(t, "hsn"))
-        return Field::hsnCode;
     if (has(t, "desc"))
         return Field::description;
     const bool sale = has(t, "sale") || has(t, "sell");
