@@ -250,7 +250,7 @@ QHash<QString, bool> ExportRepository::loadTaxClassifications() const
     return map;
 }
 
-QCoro::Task<void> ExportRepository::streamDocuments(const QString& companyId, bool sales, int type, const QString& voucherType, Output& out)
+QCoro::Task<void> ExportRepository::streamDocuments(QString companyId, bool sales, int type, QString voucherType, Output& out)
 {
     const QHash<QString, bool> classes = loadTaxClassifications();
     const QString table = sales ? QStringLiteral("sales") : QStringLiteral("purchases");
@@ -347,7 +347,7 @@ QCoro::Task<void> ExportRepository::streamDocuments(const QString& companyId, bo
     }
 }
 
-QCoro::Task<void> ExportRepository::streamExpenses(const QString& companyId, Output& out)
+QCoro::Task<void> ExportRepository::streamExpenses(QString companyId, Output& out)
 {
     const QString head = QStringLiteral(
         "SELECT e.id, e.expense_no, e.expense_date, e.title, e.total_amount, c.name AS category_name FROM expenses e "

@@ -61,8 +61,8 @@ public:
     class Output;
 
 private:
-    QCoro::Task<void> streamDocuments(const QString& companyId, bool sales, int type, const QString& voucherType, Output& out);
-    QCoro::Task<void> streamExpenses(const QString& companyId, Output& out);
+    QCoro::Task<void> streamDocuments(QString companyId, bool sales, int type, QString voucherType, Output& out);
+    QCoro::Task<void> streamExpenses(QString companyId, Output& out);
 
     std::shared_ptr<AppDatabase> m_db;
     std::shared_ptr<SaleItemRepository> m_saleItems;
