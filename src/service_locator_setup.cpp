@@ -21,6 +21,7 @@
 #include "services/reports/gst_report_registrations.h"
 #include "cubit/reports/party_reports_registrations.h"
 #include "cubit/reports/pos_report_registrations.h"
+#include "cubit/pos/pos_registrations.h"
 #include "cubit/reports/sales_report_registrations.h"
 #include "services/reports/stock_report_registrations.h"
 
@@ -48,6 +49,7 @@ void setupLocator()
     registerPosReportServices(locator);
     registerSalesReportServices(locator);
     registerStockReportServices(locator);
+    registerPosServices(locator);
 
     // Preference-backed settings stores.
     locator.registerLazySingleton<SettingsRepository>([] { return std::make_shared<SettingsRepository>(); });
