@@ -41,6 +41,7 @@ TEST_F(PosScreensTest, ACashierSellsAndClosesTheShiftByKeysAlone)
     key(Qt::Key_Delete);
     EXPECT_EQ(loaded(pos)->cartItems.size(), 1u);
     EXPECT_EQ(focused(), pos->scanField());
+    shot(QStringLiteral("pos-counter"));
 
     // An unknown code is told and stays in the field, with the focus.
     type(QStringLiteral("NOPE-9"));
@@ -68,6 +69,7 @@ TEST_F(PosScreensTest, ACashierSellsAndClosesTheShiftByKeysAlone)
     }));
     EXPECT_EQ(qobject_cast<QLineEdit*>(focused())->selectedText(), QStringLiteral("200.00"));
     type(QStringLiteral("500"));
+    shot(QStringLiteral("pos-payment"));
     EXPECT_EQ(pay->findChild<QLabel*>(QStringLiteral("posChangeAmount"))->text(), QStringLiteral("₹300.00"));
     key(Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return posSales() == 1 && !find<PosPaymentDialog>(); }, 15000));
@@ -100,6 +102,7 @@ TEST_F(PosScreensTest, ACashierSellsAndClosesTheShiftByKeysAlone)
     key(Qt::Key_A, Qt::ControlModifier);
     type(QStringLiteral("1150"));
     EXPECT_EQ(closing->findChild<QLabel*>(QStringLiteral("posDiscrepancyTitle"))->text(), QStringLiteral("Cash Shortage"));
+    shot(QStringLiteral("pos-close-session"));
     key(Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return !session().has_value(); }, 15000));
     const auto closed = getIt()
@@ -170,13 +173,14 @@ TEST_F(PosScreensTest, CtrlWAsksBeforeABillWithLinesIsDropped)
         const auto& tabs = getIt().get<WorkspaceTabsCubit>()->state().posTabs;
         return tabs.size() == 1 && tabs.front().isDirty;
     }));
-    QTimer::singleShot(200, [] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box)
-            box->reject();
-    });
     key(Qt::Key_W, Qt::ControlModifier);
-    QTest::qWait(400);
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        box = app->window()->findChild<QMessageBox*>(QStringLiteral("unsavedChangesDialog"));
+        return box && box->isVisible();
+    }));
+    box->reject();
+    QTest::qWait(100);
     EXPECT_EQ(getIt().get<WorkspaceTabsCubit>()->state().posTabs.size(), 1u);
     ASSERT_TRUE(waitFor([&] { return focused() == pos->scanField(); }));
 
@@ -196,7 +200,7 @@ TEST_F(PosScreensTest, F3PicksTheCustomerByKeys)
     ASSERT_NE(pos, nullptr);
     ASSERT_TRUE(waitFor([&] { return pos->customerSelector()->shownName() == QStringLiteral("Walking Customer"); }));
     key(Qt::Key_F3);
-    ASSERT_TRUE(waitFor([&] { return find<CustomerSelectionDialog>() && focused() && focused()->objectName().isEmpty() == false; }));
+    ASSERT_TRUE(waitFor([&] { return find<CustomerSelectionDialog>() && focused() && find<CustomerSelectionDialog>()->isAncestorOf(focused()); }));
     ASSERT_TRUE(waitFor([&] { return find<CustomerSelectionDialog>()->list()->count() == 1; }));
     type(QStringLiteral("01234"));
     ASSERT_TRUE(waitFor([&] { return find<CustomerSelectionDialog>()->list()->count() == 1; }));
@@ -326,9 +330,48 @@ TEST_F(PosScreensTest, TheTerminalListMarksOccupiedAndInactiveTerminals)
     // The owner may edit and delete every terminal, occupied ones too.
     EXPECT_NE(occupied->findChild<QWidget*>(QStringLiteral("posEditTerminal")), nullptr);
     EXPECT_NE(occupied->findChild<QWidget*>(QStringLiteral("posDeleteTerminal")), nullptr);
+    shot(QStringLiteral("pos-terminals"));
 
     QTest::mouseClick(occupied, Qt::LeftButton, {}, QPoint(200, 10));
     EXPECT_TRUE(waitFor([&] { return toastSays(QStringLiteral("This terminal is occupied")); }));
     QTest::mouseClick(inactive, Qt::LeftButton, {}, QPoint(200, 10));
     EXPECT_TRUE(waitFor([&] { return toastSays(QStringLiteral("This terminal is not active")); }));
+}
+
+TEST_F(PosScreensTest, TheCounterSpeaksTheUsersLanguage)
+{
+    LocalizationX::instance().setLocale(QStringLiteral("gu"));
+    PosScreenDesktop* pos = startSessionByKeys(QStringLiteral("0"));
+    ASSERT_NE(pos, nullptr);
+    EXPECT_EQ(pos->scanField()->placeholderText(), QStringLiteral("નામ અથવા બારકોડથી ઉત્પાદનો શોધો..."));
+    EXPECT_TRUE(pos->cartPanel()->payButton()->text().startsWith(QStringLiteral("હમણાં ચૂકવો")));
+    type(QStringLiteral("SUG-1"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return quantityOf(pos, QStringLiteral("Sugar")) == 1; }));
+    PosProductCard* card = pos->productGrid()->cards().isEmpty() ? nullptr : pos->productGrid()->cards().front();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->stockText().contains(QStringLiteral("સ્ટોક"))) << card->stockText().toStdString();
+    shot(QStringLiteral("pos-counter-gu"));
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
+}
+
+TEST_F(PosScreensTest, TheCounterSellsFromItsTerminalsWarehouse)
+{
+    WarehouseModel shop;
+    shop.id = QStringLiteral("wh-shop");
+    shop.companyId = kCompanyId;
+    shop.name = QStringLiteral("Shop Floor");
+    shop.createdAt = shop.updatedAt = kT0;
+    getIt().get<WarehouseRepository>()->insertWarehouse(shop);
+    auto terminals = getIt().get<PosTerminalRepository>();
+    PosTerminalModel t = *terminals->getById(kTerminal);
+    t.warehouseId = QStringLiteral("wh-shop");
+    terminals->update(t);
+
+    PosScreenDesktop* pos = startSessionByKeys(QStringLiteral("0"));
+    ASSERT_NE(pos, nullptr);
+    EXPECT_EQ(pos->warehouseId(), QStringLiteral("wh-shop"));
+    ASSERT_TRUE(waitFor([&] { return pos->productGrid()->cards().size() == 2; }));
+    for (PosProductCard* c : pos->productGrid()->cards())
+        EXPECT_EQ(c->stockText(), QStringLiteral("Out of stock")) << c->item().item.name.toStdString();
 }

@@ -174,7 +174,7 @@ PosScreenDesktop::PosScreenDesktop(std::shared_ptr<PosCubit> cubit, std::optiona
     connect(m_cubit.get(), &CubitBase::changed, this, [this] { onState(); });
     pushContext();
     m_products->setCurrentIndex(0);
-    initializePos();
+    // The terminal first: its warehouse is the one the counter sells from.
     if (m_terminalId) {
         m_terminal = m_terminalCubit->getTerminalById(*m_terminalId);
         if (m_terminal) {
@@ -183,6 +183,7 @@ PosScreenDesktop::PosScreenDesktop(std::shared_ptr<PosCubit> cubit, std::optiona
         }
     }
     loadActiveSession();
+    initializePos();
 }
 
 PosScreenDesktop::~PosScreenDesktop()
@@ -309,13 +310,18 @@ void PosScreenDesktop::showEvent(QShowEvent* event)
 void PosScreenDesktop::focusScan()
 {
     QPointer<PosScreenDesktop> self(this);
-    QTimer::singleShot(0, this, [self] {
+    auto give = [self] {
         if (!self || !self->isVisible())
             return;
-        if (!ModalOverlay::openOverlays(self->window()).isEmpty())
-            return;
+        for (ModalOverlay* o : ModalOverlay::openOverlays(self->window())) {
+            if (!o->isClosing())
+                return; // a dialog or panel keeps the keyboard
+        }
         self->m_search->setFocus(Qt::OtherFocusReason);
-    });
+    };
+    QTimer::singleShot(0, this, give);
+    // A closing layer hands the focus back to where it was when it opened; take it after that.
+    QTimer::singleShot(60, this, give);
 }
 
 bool PosScreenDesktop::eventFilter(QObject* watched, QEvent* event)
