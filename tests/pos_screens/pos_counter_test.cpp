@@ -232,7 +232,8 @@ TEST_F(PosScreensTest, PayingChecksTheAmountAndAZeroQuantityNamesItsItem)
     PosCartLineRow* row = pos->cartPanel()->rows().front();
     key(Qt::Key_F8);
     type(QStringLiteral("101"));
-    EXPECT_EQ(loaded(pos)->cartItems.front().discountAmount, 0);
+    // Each key is sent as typed: 1 and 10 are taken, 101 (above 2 x 50) is not.
+    EXPECT_EQ(loaded(pos)->cartItems.front().discountAmount, 10);
     EXPECT_TRUE(row->discountField()->property("invalid").toBool());
     key(Qt::Key_Backspace);
     EXPECT_EQ(loaded(pos)->cartItems.front().discountAmount, 10);

@@ -161,13 +161,23 @@ PosScreenDesktop::PosScreenDesktop(std::shared_ptr<PosCubit> cubit, std::optiona
         connect(s, &QShortcut::activatedAmbiguously, this, action);
     };
     key(QKeySequence(Qt::Key_F2), [this] {
+        ++m_focusSerial;
         m_search->setFocus(Qt::ShortcutFocusReason);
         m_search->selectAll();
     });
     key(QKeySequence(Qt::Key_F3), [this] { m_customer->showCustomerSelectionDialog(); });
-    key(QKeySequence(Qt::Key_F6), [this] { m_cart->focusSelected(PosCartPanel::Field::quantity); });
-    key(QKeySequence(Qt::Key_F7), [this] { m_cart->focusSelected(PosCartPanel::Field::price); });
-    key(QKeySequence(Qt::Key_F8), [this] { m_cart->focusSelected(PosCartPanel::Field::discount); });
+    key(QKeySequence(Qt::Key_F6), [this] {
+        ++m_focusSerial;
+        m_cart->focusSelected(PosCartPanel::Field::quantity);
+    });
+    key(QKeySequence(Qt::Key_F7), [this] {
+        ++m_focusSerial;
+        m_cart->focusSelected(PosCartPanel::Field::price);
+    });
+    key(QKeySequence(Qt::Key_F8), [this] {
+        ++m_focusSerial;
+        m_cart->focusSelected(PosCartPanel::Field::discount);
+    });
     key(QKeySequence(Qt::Key_F12), [this] { m_cart->payNow(); });
     key(QKeySequence(Qt::CTRL | Qt::Key_W), [this] { requestClose(); });
 
@@ -310,8 +320,10 @@ void PosScreenDesktop::showEvent(QShowEvent* event)
 void PosScreenDesktop::focusScan()
 {
     QPointer<PosScreenDesktop> self(this);
-    auto give = [self] {
-        if (!self || !self->isVisible())
+    const int serial = ++m_focusSerial;
+    auto give = [self, serial] {
+        // A later key (F2, F6, F7, F8) put the focus somewhere on purpose: leave it there.
+        if (!self || !self->isVisible() || serial != self->m_focusSerial)
             return;
         for (ModalOverlay* o : ModalOverlay::openOverlays(self->window())) {
             if (!o->isClosing())

@@ -86,6 +86,7 @@ private:
     std::optional<AccountModel> m_cash;
     std::optional<bool> m_lastDirty;
     bool m_closingSession = false;
+    int m_focusSerial = 0;
     QWidget* m_sessionBlock;
     QLabel* m_terminalName;
     QLineEdit* m_search;
