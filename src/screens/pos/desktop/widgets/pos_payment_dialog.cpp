@@ -87,6 +87,10 @@ PosPaymentDialog::PosPaymentDialog(std::shared_ptr<PosCubit> cubit, Input input,
     m_change = pos_ui::label(QString(), 13, AppColors::successGreen, true, m_changeBox);
     m_change->setObjectName(QStringLiteral("posChangeAmount"));
     ch->addWidget(m_change);
+    // The box keeps its place while hidden: the dialog is sized once, when it opens.
+    QSizePolicy keep = m_changeBox->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_changeBox->setSizePolicy(keep);
     col->addWidget(m_changeBox);
     col->addSpacing(6);
     m_confirm = invFilledButton(loc("posUiConfirmPayment"), this, AppColors::successGreen.name(), 48);
