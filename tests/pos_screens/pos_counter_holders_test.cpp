@@ -2,6 +2,11 @@
 
 #include "cubit/pos/pos_cubit.h"
 #include "cubit/pos/pos_registrations.h"
+#include "db/repositories/pos_terminal_repository.h"
+#include "db/repositories/pos_terminal_session_repository.h"
+#include "screens/pos_terminal/pos_terminal_selection_screen.h"
+#include "services/device_info_service.h"
+#include <QFrame>
 #include "db/repositories/sale_repository.h"
 #include "platform/connectivity.h"
 #include "screens/pos/desktop/pos_screen_desktop.h"
@@ -226,4 +231,42 @@ TEST_F(PosCounterHolders, AZeroQuantityNamesItsItemAndTooLargeDiscountsAreNotSen
     press(Qt::Key_W, Qt::ControlModifier);
     QTest::qWait(300);
     EXPECT_EQ(loaded()->cartItems.size(), 1u);
+}
+
+TEST_F(PosCounterHolders, TheTerminalListMarksTheDevicesOwnSessionAsWaitingUntilTheServerTakesIt)
+{
+    auto terminals = getIt().get<PosTerminalRepository>();
+    auto add = [&](const QString& id, const QString& name, bool active) {
+        PosTerminalModel t;
+        t.id = id;
+        t.companyId = kCompany;
+        t.name = name;
+        t.location = QStringLiteral("Front desk");
+        t.warehouseId = QStringLiteral("wh-1");
+        t.isActive = active;
+        t.isDefault = id == QStringLiteral("t-1");
+        t.createdAt = t.updatedAt = QDateTime::currentDateTimeUtc();
+        terminals->insert(t);
+    };
+    add(QStringLiteral("t-1"), QStringLiteral("Counter 1"), true);
+    add(QStringLiteral("t-2"), QStringLiteral("Counter 2"), true);
+    add(QStringLiteral("t-3"), QStringLiteral("Back Counter"), false);
+    getIt().get<PosTerminalSessionRepository>()->createSession(kCompany, getIt().get<DeviceInfoService>()->getDeviceId(), QStringLiteral("t-1"), 500);
+    auto* col = new QVBoxLayout(host.get());
+    col->setContentsMargins(0, 0, 0, 0);
+    auto* screen = new PosTerminalSelectionScreen(host.get());
+    col->addWidget(screen);
+    host->show();
+    ASSERT_TRUE(waitUntil([&] { return screen->findChildren<QFrame*>(QStringLiteral("posTerminalCard")).size() == 3; }, 15000));
+    QTest::qWait(50);
+    auto* line = screen->findChild<QLabel*>(QStringLiteral("posBannerLine"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), QStringLiteral("Waiting for the server"));
+    EXPECT_EQ(screen->findChild<QPushButton*>(QStringLiteral("posOpenPos")), nullptr);
+    EXPECT_NE(screen->findChild<QPushButton*>(QStringLiteral("posRetrySession")), nullptr);
+    EXPECT_NE(screen->findChild<QPushButton*>(QStringLiteral("posDiscardSession")), nullptr);
+    // The device holds a session: no card offers another one.
+    EXPECT_EQ(screen->findChild<QPushButton*>(QStringLiteral("posStartSession")), nullptr);
+    EXPECT_NE(screen->findChild<QLabel*>(QStringLiteral("posTerminalCurrentMark")), nullptr);
+    shot(QStringLiteral("terminals-waiting"));
 }

@@ -249,11 +249,11 @@ QWidget* PosTerminalSelectionScreen::buildTerminalCard(const PosTerminalModel& t
     icon->setStyleSheet(QStringLiteral("background: transparent;"));
     tg->addWidget(icon, 0, 0);
     if (occupied) {
-        auto* lock = new QLabel(QStringLiteral("🔒"), tile);
+        auto* lock = new QLabel(QStringLiteral("!"), tile);
         lock->setObjectName(QStringLiteral("posTerminalLock"));
         lock->setFixedSize(18, 18);
         lock->setAlignment(Qt::AlignCenter);
-        lock->setStyleSheet(QStringLiteral("background: #D32F2F; color: white; border-radius: 9px; font-size: 9px;"));
+        lock->setStyleSheet(QStringLiteral("background: #D32F2F; color: white; border-radius: 9px; font-size: 11px; font-weight: bold;"));
         tg->addWidget(lock, 0, 0, Qt::AlignRight | Qt::AlignBottom);
     }
     row->addWidget(tile);
@@ -282,7 +282,7 @@ QWidget* PosTerminalSelectionScreen::buildTerminalCard(const PosTerminalModel& t
     texts->addLayout(nameRow);
     QString sub;
     if (t.location && !t.location->isEmpty())
-        sub = QStringLiteral("📍 ") + *t.location + QStringLiteral("  •  ");
+        sub = *t.location + QStringLiteral("  •  ");
     auto* subRow = new QHBoxLayout();
     if (!sub.isEmpty())
         subRow->addWidget(pos_ui::label(sub, 9, AppColors::textGrey, false, card));

@@ -163,7 +163,7 @@ void CustomerSelectionDialog::render()
         nameRow->addStretch(1);
         texts->addLayout(nameRow);
         if (p.mobileNo && !p.mobileNo->isEmpty())
-            texts->addWidget(pos_ui::label(QStringLiteral("☎ ") + *p.mobileNo, 9, AppColors::textGrey, false, card));
+            texts->addWidget(pos_ui::label(*p.mobileNo, 9, AppColors::textGrey, false, card));
         else if (isDefault)
             texts->addWidget(pos_ui::label(loc("posUiDefaultForQuickSales"), 9, AppColors::textGrey, false, card));
         h->addLayout(texts, 1);
