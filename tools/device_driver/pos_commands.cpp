@@ -90,9 +90,9 @@ QCoro::Task<Json> terminalCommand(DeviceCommand command)
         const QString name = command.arguments.value(1);
         const QString warehouse = command.arguments.value(2);
         if (name.isEmpty() || warehouse.isEmpty())
-            throw DeviceCommandError("pos-terminal add <name> <warehouse> [location] [--default]");
-        const bool isDefault = command.arguments.contains(QStringLiteral("--default"));
-        const QString location = command.arguments.value(3).startsWith(QLatin1String("--")) ? QString() : command.arguments.value(3);
+            throw DeviceCommandError("pos-terminal add <name> <warehouse> [location] [default]");
+        const bool isDefault = command.arguments.contains(QStringLiteral("default"));
+        const QString location = command.arguments.value(3) == QLatin1String("default") ? QString() : command.arguments.value(3);
         auto task = cubit->createTerminal(companyId(), name, warehouse, location.isEmpty() ? std::nullopt : std::optional<QString>(location),
                                           std::nullopt, true, isDefault);
         co_await task;
@@ -114,7 +114,7 @@ QCoro::Task<Json> terminalCommand(DeviceCommand command)
         if (command.arguments.size() > 4)
             location = command.arguments.value(4);
         auto task = cubit->updateTerminal(id, name, warehouse, location, std::nullopt, current->isActive,
-                                          command.arguments.contains(QStringLiteral("--default")) || current->isDefault);
+                                          command.arguments.contains(QStringLiteral("default")) || current->isDefault);
         co_await task;
         for (const auto& s : states)
             if (std::holds_alternative<PosTerminalUpdated>(s))
@@ -358,7 +358,7 @@ QCoro::Task<Json> runPosCommand(DeviceCommand command)
 
 QString posCommandUsage()
 {
-    return QStringLiteral("  pos-terminal add <name> <warehouse> [location] [--default]   create a POS terminal and send it\n"
+    return QStringLiteral("  pos-terminal add <name> <warehouse> [location] [default]   create a POS terminal and send it\n"
                           "  pos-terminal edit <id> [name] [warehouse] [location]        change a terminal and send it\n"
                           "  pos-terminal delete <id>                 delete a terminal without an open session\n"
                           "  pos-terminal list                        the terminals after the company-data pull, with occupancy\n"
