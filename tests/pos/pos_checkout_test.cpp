@@ -212,8 +212,8 @@ TEST_F(PosCheckout, TheSessionArithmeticThroughTheCounter)
     priceItem(QStringLiteral("item-a"), 500, std::nullopt, QStringLiteral("without_tax"));
     priceItem(QStringLiteral("item-b"), 250, std::nullopt, QStringLiteral("without_tax"));
     priceItem(QStringLiteral("svc"), 300, std::nullopt, QStringLiteral("without_tax"));
-    auto pos = loadedPos();
     server.reset(); // the bills stay queued; the stand-in comes back for the closing
+    auto pos = loadedPos();
     for (const auto& [item, payment] : std::vector<std::pair<QString, TransactionPaymentModel>>{
              {QStringLiteral("item-a"), cashPayment(500)}, {QStringLiteral("item-b"), cashPayment(250)}, {QStringLiteral("svc"), upiPayment(300)}}) {
         addItem(*pos, item);
