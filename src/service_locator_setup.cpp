@@ -21,6 +21,7 @@
 #include "services/reports/gst_report_registrations.h"
 #include "cubit/reports/party_reports_registrations.h"
 #include "cubit/reports/pos_report_registrations.h"
+#include "cubit/pos/pos_registrations.h"
 #include "cubit/reports/sales_report_registrations.h"
 #include "services/reports/stock_report_registrations.h"
 #include "services/tally/tally_registrations.h"
@@ -50,6 +51,7 @@ void setupLocator()
     registerSalesReportServices(locator);
     registerStockReportServices(locator);
     registerTallyExportServices(locator);
+    registerPosServices(locator);
 
     // Preference-backed settings stores.
     locator.registerLazySingleton<SettingsRepository>([] { return std::make_shared<SettingsRepository>(); });

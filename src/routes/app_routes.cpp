@@ -7,6 +7,8 @@
 #include "screens/dashboard/desktop_dashboard.h"
 #include "screens/home/home_screen.h"
 #include "screens/workspace/workspace_screen.h"
+#include "screens/pos/pos_screen.h"
+#include "screens/pos_terminal/pos_terminal_selection_screen.h"
 #include "widgets/layouts/desktop/desktop_menu_table.h"
 #include "widgets/layouts/desktop/desktop_page.h"
 #include "screens/conflicts/conflict_screen.h"
@@ -136,6 +138,8 @@ Builder workspace(const char* name, WorkspaceTabType type)
             CreateSaleOrderScreenDesktop::installWorkspaceContent();
         if (type == WorkspaceTabType::purchase)
             CreatePurchaseOrderScreenDesktop::installWorkspaceContent();
+        if (type == WorkspaceTabType::pos)
+            PosScreen::installWorkspaceContent();
         auto* screen = new WorkspaceScreen(type);
         screen->setProperty("routeName", QString::fromLatin1(name));
         return screen;
@@ -227,6 +231,8 @@ const std::vector<RouteEntry>& table()
 {
     // The purchase editor pages the lists push (installed before any list can ask for one).
     CreatePurchaseOrderScreenDesktop::installWorkspaceContent();
+    // The POS tabs, and the menu's question which terminal this device holds.
+    PosScreen::installWorkspaceContent();
     static const std::vector<RouteEntry> routes = {
         {"/dashboard", homePage(), homePage()},
         {"/splash", [](const QVariant&) { return new SplashScreen(); }, [](const QVariant&) { return new SplashScreen(); }},
@@ -264,8 +270,10 @@ const std::vector<RouteEntry>& table()
          [](const QVariant&) { return new ThemeSettingsScreen(); }},
         {"/quotations", framed("/quotations", documentListPage("/quotations")), framed("/quotations", documentListPage("/quotations"))},
         {"/expanse", framed("/expanse", expansePage(), true), framed("/expanse", expansePage(), true)},
-        {"/pos_screen", notAvailable("/pos_screen"), notAvailable("/pos_screen"), true},
-        {"/pos_terminal_selection", notAvailable("/pos_terminal_selection"), notAvailable("/pos_terminal_selection"), true},
+        {"/pos_screen", [](const QVariant&) { return new PosScreen(std::nullopt, false); },
+         [](const QVariant&) { return new PosScreen(std::nullopt, false); }, true},
+        {"/pos_terminal_selection", [](const QVariant&) { return new PosTerminalSelectionScreen(); },
+         [](const QVariant&) { return new PosTerminalSelectionScreen(); }, true},
         {"/cheque_payments", framed("/cheque_payments", chequePage(), true), framed("/cheque_payments", chequePage())},
         {"/sale-bills-workspace", workspace("/sale-bills-workspace", WorkspaceTabType::sale), workspace("/sale-bills-workspace", WorkspaceTabType::sale), true},
         {"/purchase-bills-workspace", workspace("/purchase-bills-workspace", WorkspaceTabType::purchase), workspace("/purchase-bills-workspace", WorkspaceTabType::purchase), true},

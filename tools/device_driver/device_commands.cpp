@@ -2,6 +2,7 @@
 #include "admin_commands.h"
 #include "company_commands.h"
 #include "document_commands.h"
+#include "pos_commands.h"
 #include "print_commands.h"
 #include "pdf_commands.h"
 #include "export_pdf_command.h"
@@ -393,6 +394,10 @@ QCoro::Task<Json> runDeviceCommand(DeviceCommand command)
         co_return co_await resolveConflict(std::move(command));
     if (isDocumentCommand(name))
         co_return co_await runDocumentCommand(std::move(command));
+    if (isPosCommand(name)) {
+        auto task = runPosCommand(std::move(command));
+        co_return co_await std::move(task);
+    }
     if (isPrintCommand(name))
         co_return co_await runPrintCommand(std::move(command));
     if (isPdfCommand(name))
@@ -429,5 +434,5 @@ QString deviceCommandUsage()
                           "  list-conflicts                     the pending conflicts\n"
                           "  resolve-conflict <id> server|client settle a pending conflict as the conflict centre does\n"
                           "  check-store                        integrity check, parties and their queued bodies\n")
-         + documentCommandUsage() + printCommandUsage() + pdfCommandUsage() + export_pdf_command::usage() + adminCommandUsage() + companyCommandUsage();
+         + documentCommandUsage() + printCommandUsage() + pdfCommandUsage() + export_pdf_command::usage() + adminCommandUsage() + companyCommandUsage() + posCommandUsage();
 }

@@ -136,6 +136,7 @@ TestServer::TestServer(const QString& dataDir, QObject* parent)
     addAuthRoutes(*this);
     addSyncRoutes(*this);
     addStaffDeviceRoutes(*this);
+    addPosRoutes(*this);
     addReferenceData(*this);
     addAppUpdateRoutes(*this);
 }

@@ -101,5 +101,7 @@ void addSyncRoutes(TestServer& server);
 void addReferenceData(TestServer& server);
 // Adds GET "/staffs/<id>/devices" and DELETE "/staffs/<id>/devices/<deviceId>" (own company only).
 void addStaffDeviceRoutes(TestServer& server);
+// Adds the point-of-sale terminal and session routes (pos_routes.cpp).
+void addPosRoutes(TestServer& server);
 
 } // namespace testserver

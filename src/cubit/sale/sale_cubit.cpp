@@ -424,6 +424,8 @@ QCoro::Task<void> SaleCubit::createSaleOrder(std::vector<SaleItemModel> lines, O
                                           OrderedJson{{"sale_id", saleId.toStdString()},
                                                       {"amount", header.advanceAmount},
                                                       {"balance", header.balanceAmount}});
+            if (m_withinSave)
+                m_withinSave(header);
         });
         written->saleId = saleId;
         m_lastSavedId = saleId;

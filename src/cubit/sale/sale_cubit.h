@@ -10,6 +10,7 @@
 #include <QCoro/QCoroTask>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -73,6 +74,11 @@ public:
     static std::map<QString, double> calculateAmounts(const OrderedJson& linkedPaymentData,
                                                       const std::vector<TransactionPaymentModel>& payments, const SaleModel& sale);
 
+    // A step of the caller's that createSaleOrder runs inside its transaction, after the
+    // document's own writes (the point of sale adds the bill to its cash session there). When it
+    // throws, the whole save rolls back and ends in SaleFailure with its text.
+    void setWithinSaveStep(std::function<void(const SaleModel& saved)> step) { m_withinSave = std::move(step); }
+
     // The id of the document the last successful create or update wrote.
     std::optional<QString> lastSavedId() const { return m_lastSavedId; }
     int itemCacheSize() const { return m_items.size(); }
@@ -96,6 +102,7 @@ private:
     void fail(const QString& logText, const std::exception& e);
 
     ItemCache m_items;
+    std::function<void(const SaleModel& saved)> m_withinSave;
     db::WatchSubscription m_subscription;
     QTimer m_debounce;
     std::optional<std::vector<SaleOrderListItem>> m_pendingRecent;

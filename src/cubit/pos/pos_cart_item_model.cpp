@@ -1,0 +1,104 @@
+#include "cubit/pos/pos_cart_item_model.h"
+
+#include "services/line_items/line_arithmetic.h"
+#include "utils/amounts/amount_text.h"
+
+namespace {
+
+struct LineFigures {
+    double subTotalWithoutTax = 0.0;
+    double discount = 0.0;
+    double taxable = 0.0;
+    double tax = 0.0;
+    double total = 0.0;
+};
+
+// The line as the document editor would compute it from the same figures.
+LineFigures figuresOf(const PosCartItemModel& line)
+{
+    const LineArithmetic arithmetic(line.priceTaxType());
+    LineTexts t;
+    t.qty = amounts::shortestReal(line.quantity);
+    t.price = amounts::shortestReal(line.unitPrice);
+    t.taxPct = amounts::shortestReal(line.taxRate());
+    // A fixed amount wins over the percent.
+    if (line.discountAmount > 0) {
+        t.discAmt = amounts::fixed2(line.discountAmount);
+        t.discPct = QStringLiteral("0");
+    } else if (line.discountPercent > 0) {
+        t.discPct = amounts::shortestReal(line.discountPercent);
+        t.discAmt = QStringLiteral("0");
+    } else {
+        t.discPct = QStringLiteral("0");
+        t.discAmt = QStringLiteral("0");
+    }
+    arithmetic.recalculateDiscount(t);
+    arithmetic.recalculateTax(t);
+    arithmetic.recalculateAmount(t);
+    LineFigures f;
+    f.subTotalWithoutTax = amounts::roundTo(arithmetic.lineSubTotal(t), 2);
+    f.discount = amounts::parseAmount(t.discAmt);
+    f.taxable = amounts::roundTo(arithmetic.taxableAmt(t), 2);
+    f.tax = amounts::parseAmount(t.taxAmt);
+    f.total = amounts::parseAmount(t.total);
+    return f;
+}
+
+} // namespace
+
+PosCartItemModel PosCartItemModel::copyWith(const Patch& p) const
+{
+    PosCartItemModel m = *this;
+    if (p.unit)
+        m.unit = *p.unit;
+    if (p.quantity)
+        m.quantity = *p.quantity;
+    if (p.unitPrice)
+        m.unitPrice = *p.unitPrice;
+    if (p.discountPercent)
+        m.discountPercent = *p.discountPercent;
+    if (p.discountAmount)
+        m.discountAmount = *p.discountAmount;
+    return m;
+}
+
+bool PosCartItemModel::isTaxInclusiveWord(const QString& taxType)
+{
+    const QString w = taxType.trimmed().toLower();
+    return w.isEmpty() || w == QLatin1String("with_tax") || w == QLatin1String("inclusive");
+}
+
+double PosCartItemModel::gross() const
+{
+    return unitPrice * quantity;
+}
+
+double PosCartItemModel::calculatedDiscount() const
+{
+    return figuresOf(*this).discount;
+}
+
+double PosCartItemModel::taxableAmount() const
+{
+    return figuresOf(*this).taxable;
+}
+
+double PosCartItemModel::taxAmount() const
+{
+    return figuresOf(*this).tax;
+}
+
+double PosCartItemModel::total() const
+{
+    return figuresOf(*this).total;
+}
+
+double PosCartItemModel::amountAfterDiscount() const
+{
+    return gross() - calculatedDiscount();
+}
+
+double PosCartItemModel::subTotalWithoutTax() const
+{
+    return figuresOf(*this).subTotalWithoutTax;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "cubit/cubit.h"
+#include "cubit/pos/pos_session_sync.h"
+#include "cubit/pos/pos_state.h"
+#include "models/pos/pos_terminal_session_model.h"
+#include "models/transaction_model.h"
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppDatabase;
+class PdfCubit;
+
+// Why the last scanBarcode answered false.
+enum class PosScanFailure { none, notFound, severalItems, error };
+
+// The state holder of one POS bill: the catalogue in pages of 20, the cart with its per-line unit,
+// price, quantity and discount, the bill totals, the checkout as an ordinary sale bill (through
+// SaleCubit::createSaleOrder, numbered in the POS series of the financial year, the session totals
+// added in the same transaction) and the sending of terminal sessions. Every action needs the
+// "pos" right; checkout and session changes need a connection. Publishes English texts only;
+// never throws.
+class PosCubit : public Cubit<PosState> {
+public:
+    explicit PosCubit(QObject* parent = nullptr);
+    ~PosCubit() override;
+
+    QCoro::Task<void> initialize(QString warehouseId);
+    // The search waits for nothing: screens debounce typing themselves. An empty text clears it.
+    QCoro::Task<void> searchProducts(QString warehouseId, QString text);
+    // The next page; a call while one is loading does nothing (single-flight).
+    QCoro::Task<void> loadMoreProducts(QString warehouseId);
+    QCoro::Task<void> filterByCategory(QString warehouseId, std::optional<QString> categoryId);
+    // True when the code named one item and it was added; else lastScanFailure() says why.
+    QCoro::Task<bool> scanBarcode(QString code);
+    PosScanFailure lastScanFailure() const { return m_lastScanFailure; }
+    // The items that share the last scanned code (with PosScanFailure::severalItems).
+    QStringList lastScanItemNames() const { return m_lastScanItemNames; }
+
+    QCoro::Task<void> addToCart(ItemWithRelational item);
+    QCoro::Task<void> updateCartItemUnit(QString itemId, UnitModel unit);
+    // Immediate cart operations. Those taking an amount refuse a negative or unusable one with a
+    // PosError (then the loaded state again) and answer false.
+    void updateCartItemQuantity(const QString& itemId, double quantity);
+    bool setCartItemQuantity(const QString& itemId, double quantity);
+    bool updateCartItemPrice(const QString& itemId, double unitPrice);
+    bool updateCartItemDiscount(const QString& itemId, double discountAmount, double discountPercent);
+    void removeFromCart(const QString& itemId);
+    void selectCustomer(const std::optional<PartyModel>& customer);
+
+    // The checkout. With a terminal id, this device must hold the terminal's active session, else
+    // nothing is written. Publishes PosPaymentProcessing, then PosPaymentSuccess (and a fresh bill)
+    // or PosError followed by the loaded state from before (cart intact, nothing stored).
+    QCoro::Task<void> processPayment(QString warehouseId, TransactionPaymentModel payment, bool isDownload, bool isPrint,
+                                     std::optional<QString> terminalId);
+    // Sends a session; the callback runs only when the server accepted it.
+    QCoro::Task<SessionSyncResult> trySessionSync(PosTerminalSessionModel session, std::function<void()> onAccepted);
+    // Closes the terminal's active session of this device with the counted cash and sends it.
+    // Refused without the "pos" right, offline, for a negative or unusable amount, or without an
+    // active session; the result's message then says why and nothing is written. The callback runs
+    // once the server accepted the closing.
+    struct CloseResult {
+        bool closed = false;
+        QString message;
+        std::optional<PosTerminalSessionModel> session;
+        SessionSyncResult sync;
+    };
+    QCoro::Task<CloseResult> closeSession(QString terminalId, double closingCash, std::optional<QString> notes,
+                                          std::function<void()> onAccepted);
+
+    // The id of the last sale this holder saved.
+    std::optional<QString> lastSaleId() const { return m_lastSaleId; }
+
+    // Tests and tools: replaces the PDF holder used for the A4 bill.
+    void setPdfCubitForTests(std::shared_ptr<PdfCubit> pdf);
+
+private:
+    QCoro::Task<void> resetAfterPayment(PosLoaded loaded, QString companyId, QString warehouseId);
+    std::shared_ptr<PdfCubit> d_pdf();
+    int bumpCatalogue();
+
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    std::shared_ptr<PdfCubit> m_pdf;
+    PosScanFailure m_lastScanFailure = PosScanFailure::none;
+    QStringList m_lastScanItemNames;
+    std::optional<QString> m_lastSaleId;
+    bool m_loadingMore = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

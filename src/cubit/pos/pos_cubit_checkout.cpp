@@ -1,0 +1,424 @@
+// The checkout of a POS bill and the closing and sending of terminal sessions.
+#include "cubit/pos/pos_cubit.h"
+
+#include "cubit/pdf/pdf_cubit.h"
+#include "cubit/prefix_settings/prefix_settings_cubit.h"
+#include "cubit/sale/sale_cubit.h"
+#include "db/app_database.h"
+#include "db/repositories/account_repository_pos_extension.h"
+#include "db/repositories/financial_year_repository.h"
+#include "db/repositories/party_repository_pos_extension.h"
+#include "db/repositories/pos_terminal_session_repository.h"
+#include "db/repositories/prefix_settings_repository.h"
+#include "db/repositories/sale_repository.h"
+#include "platform/connectivity.h"
+#include "platform/ui_host.h"
+#include "service_locator.h"
+#include "services/device_info_service.h"
+#include "services/money/holder_permissions.h"
+#include "services/order_number_generator.h"
+#include "services/pdf/pdf_data_converter.h"
+#include "services/printing/print_jobs.h"
+#include "services/session_manager.h"
+#include "utils/amounts/amount_text.h"
+#include "utils/logger/logger.h"
+
+#include <QDate>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+const QString kNoInternet = QStringLiteral("No internet connection");
+constexpr int kNumberAttempts = 5;
+
+template <typename T>
+std::shared_ptr<T> repo()
+{
+    return getIt().get<T>();
+}
+
+QString errorText(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+Logger& log()
+{
+    return loggerDavuveZaz();
+}
+
+QString financialYearLabel(const QDate& today)
+{
+    const int start = today.month() >= 4 ? today.year() : today.year() - 1;
+    return QStringLiteral("%1-%2").arg(start).arg((start + 1) % 100, 2, 10, QLatin1Char('0'));
+}
+
+void toastError(const QString& text)
+{
+    if (UiHost::instance().hasCurrentScreen())
+        UiHost::instance().showError(text);
+}
+
+// The POS series of the company and financial year, made on its first use.
+QCoro::Task<PrefixSettingsModel> posPrefix(QString companyId, QString financialYearId, QString label)
+{
+    const QString prefix = QStringLiteral("POS/") + label + QLatin1Char('/');
+    auto prefixes = repo<PrefixSettingsRepository>();
+    if (auto found = prefixes->getPrefixSettingsByTypeAndYear(companyId, financialYearId, prefix, 5))
+        co_return *found;
+    std::shared_ptr<PrefixSettingsCubit> maker(getIt().create<PrefixSettingsCubit>());
+    auto add = maker->addPrefixSettings(prefix, 5);
+    const auto id = co_await add;
+    maker->close();
+    if (!id)
+        throw std::runtime_error(("Failed to create POS prefix \"" + prefix + "\"").toStdString());
+    auto made = prefixes->getPrefixSettingsById(*id);
+    if (!made)
+        throw std::runtime_error("POS prefix created but could not be read back");
+    co_return *made;
+}
+
+// Why a cart cannot be checked out, or the empty text.
+QString cartRefusal(const PosLoaded& loaded)
+{
+    for (const auto& l : loaded.cartItems) {
+        if (!std::isfinite(l.quantity) || l.quantity <= 0)
+            return QStringLiteral("Quantity of %1 must be more than 0").arg(l.item.name);
+        if (!std::isfinite(l.unitPrice) || l.unitPrice < 0)
+            return QStringLiteral("Price of %1 must be a number of 0 or more").arg(l.item.name);
+        if (!std::isfinite(l.discountAmount) || l.discountAmount < 0 || !std::isfinite(l.discountPercent) || l.discountPercent < 0
+            || l.discountPercent > 100)
+            return QStringLiteral("Discount of %1 is not valid").arg(l.item.name);
+    }
+    return {};
+}
+
+} // namespace
+
+QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPaymentModel payment, bool isDownload, bool isPrint,
+                                           std::optional<QString> terminalId)
+{
+    auto alive = m_alive;
+    const auto* current = std::get_if<PosLoaded>(&state());
+    if (!current)
+        co_return;
+    const PosLoaded loaded = *current;
+    auto refuse = [&](const QString& message) {
+        emitState(PosError{message});
+        emitState(loaded);
+    };
+    if (loaded.cartItems.empty()) {
+        refuse(QStringLiteral("Cart is empty"));
+        co_return;
+    }
+    if (const QString why = cartRefusal(loaded); !why.isEmpty()) {
+        refuse(why);
+        co_return;
+    }
+    if (!std::isfinite(payment.amount) || payment.amount < 0) {
+        refuse(QStringLiteral("Amount must be a number of 0 or more"));
+        co_return;
+    }
+    if (payment.paymentType != 1 && payment.paymentType != 3) {
+        refuse(QStringLiteral("Choose cash or UPI"));
+        co_return;
+    }
+    if (terminalId && terminalId->isEmpty())
+        terminalId.reset();
+    emitState(PosPaymentProcessing{QStringLiteral("Processing payment...")});
+
+    auto allowed = holder_permissions::allows(ModuleKey::pos);
+    const bool may = co_await allowed;
+    if (!*alive)
+        co_return;
+    if (!may) {
+        refuse(holder_permissions::refusedText());
+        co_return;
+    }
+    if (!NetworkHelper::isOnline()) {
+        refuse(kNoInternet);
+        co_return;
+    }
+    const auto companyId = SessionManager::getCompanyId();
+    if (!companyId || companyId->isEmpty()) {
+        refuse(QStringLiteral("Missing company"));
+        co_return;
+    }
+    const auto userId = SessionManager::getUserId();
+    if (!userId || userId->isEmpty()) {
+        refuse(QStringLiteral("Missing user"));
+        co_return;
+    }
+    QString saleId;
+    double cash = 0;
+    double upi = 0;
+    const double grandTotal = loaded.grandTotal();
+    try {
+        const auto year = repo<FinancialYearRepository>()->getCurrentFinancialYear();
+        if (!year || !year->id) {
+            refuse(QStringLiteral("No active financial year"));
+            co_return;
+        }
+        // The bill counts in this device's open session of the terminal: without one nothing is written.
+        QString deviceId;
+        if (terminalId) {
+            deviceId = repo<DeviceInfoService>()->getDeviceId();
+            const auto session = repo<PosTerminalSessionRepository>()->getActiveSession(*terminalId);
+            if (!session || session->deviceId != deviceId) {
+                refuse(QStringLiteral("There is no open session of this device on this terminal"));
+                co_return;
+            }
+        }
+        auto prefixTask = posPrefix(*companyId, *year->id, financialYearLabel(QDate::currentDate()));
+        const PrefixSettingsModel prefix = co_await prefixTask;
+        if (!*alive)
+            co_return;
+
+        // What the customer pays is at most the bill; the rest is change given back.
+        const double paid = std::min(amounts::roundTo(payment.amount, 2), grandTotal);
+        cash = payment.paymentType == 1 ? paid : 0.0;
+        upi = payment.paymentType == 3 ? paid : 0.0;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        payment.amount = paid;
+        payment.transactionId = QString();
+        payment.paymentStatus = 1;
+        if (!payment.paymentDate.isValid())
+            payment.paymentDate = now;
+        if (!payment.createdAt.isValid())
+            payment.createdAt = now;
+
+        bool allInclusive = true;
+        std::vector<SaleItemModel> lines;
+        for (const auto& l : loaded.cartItems) {
+            allInclusive = allInclusive && l.pricesIncludeTax();
+            SaleItemModel s;
+            s.productId = l.item.id;
+            s.quantity = l.quantity;
+            s.unitId = l.unit && l.unit->id ? *l.unit->id : l.item.unitId.value_or(QString());
+            s.pricePerUnit = l.unitPrice;
+            s.priceTaxType = l.priceTaxType();
+            s.discountPercentage = l.discountAmount > 0 ? 0.0 : l.discountPercent;
+            s.subTotal = l.subTotalWithoutTax();
+            s.totalDiscount = l.calculatedDiscount();
+            s.taxableAmount = l.taxableAmount();
+            s.taxGroupId = l.item.taxGroupId.value_or(QString());
+            s.totalTax = l.taxAmount();
+            s.totalAmount = l.total();
+            s.taxPercentage = l.taxRate();
+            s.createdAt = now;
+            s.updatedAt = now;
+            lines.push_back(std::move(s));
+        }
+
+        auto generator = repo<OrderNumberGenerator>();
+        auto sales = repo<SaleRepository>();
+        std::optional<QString> failure;
+        bool saved = false;
+        for (int attempt = 0; attempt < kNumberAttempts && !saved; ++attempt) {
+            auto numberTask = generator->generateOrderNumber(prefix.id, 2, QStringLiteral("sale"));
+            const auto number = co_await numberTask;
+            if (!*alive)
+                co_return;
+            const QString orderNo = number.count(QStringLiteral("orderNo")) ? number.at(QStringLiteral("orderNo")).value_or(QString()) : QString();
+
+            SaleModel sale;
+            sale.id = db::newUuidV4();
+            sale.companyId = *companyId;
+            sale.type = 2;
+            sale.orderNo = orderNo;
+            sale.orderDate = now;
+            sale.customerId = loaded.selectedCustomer.id.value_or(QString());
+            sale.warehouseId = warehouseId;
+            sale.dueDate = now;
+            sale.totalAmount = grandTotal;
+            sale.totalTax = loaded.totalTax();
+            sale.totalDiscount = loaded.totalDiscount();
+            sale.totalAmountWithTax = grandTotal;
+            sale.advanceAmount = paid;
+            sale.balanceAmount = amounts::roundTo(grandTotal - paid, 2);
+            sale.description = QStringLiteral("POS Sale");
+            sale.financialYearId = *year->id;
+            sale.prefixId = prefix.id;
+            sale.status = 1;
+            sale.priceTaxType = allInclusive ? 1 : 2;
+            sale.createdBy = *userId;
+            sale.createdAt = now;
+            sale.updatedAt = now;
+            sale.version = 1;
+            sale.hasConflict = false;
+            sale.isSynced = false;
+            sale.isPosEntry = true;
+            sale.terminalId = terminalId;
+
+            std::shared_ptr<SaleCubit> saver(getIt().create<SaleCubit>());
+            if (terminalId) {
+                const QString terminal = *terminalId;
+                // Inside the bill's transaction: the session totals and the bill commit together.
+                saver->setWithinSaveStep([terminal, deviceId, cash, grandTotal, upi](const SaleModel&) {
+                    repo<PosTerminalSessionRepository>()->updateSessionSalesForDevice(terminal, deviceId, cash, grandTotal, upi);
+                });
+            }
+            std::vector<TransactionPaymentModel> payments;
+            if (paid > 0)
+                payments.push_back(payment);
+            auto save = saver->createSaleOrder(lines, OrderedJson::array(), payments, sale);
+            co_await save;
+            if (!*alive)
+                co_return;
+            if (std::holds_alternative<SaleSuccess>(saver->state())) {
+                saved = true;
+                saleId = *sale.id;
+            } else {
+                failure = std::holds_alternative<SaleFailure>(saver->state()) ? std::get<SaleFailure>(saver->state()).error
+                                                                              : QStringLiteral("The sale was not saved");
+                // Another bill took the number meanwhile (another tab or device): take the next one.
+                const bool taken = !orderNo.isEmpty() && !sales->getById(*sale.id)
+                    && sales->isOrderNumberExists(*companyId, std::nullopt, *year->id, orderNo, prefix.id, 2);
+                if (!taken)
+                    break;
+                log().warning(QStringLiteral("[POS] Number %1 was taken; taking the next").arg(orderNo));
+            }
+            saver->close();
+        }
+        if (!saved)
+            throw std::runtime_error((failure.value_or(QStringLiteral("The sale was not saved"))).toStdString());
+    } catch (const std::exception& e) {
+        log().error(QStringLiteral("[POS] Payment processing error: ") + errorText(e));
+        if (*alive)
+            refuse(QStringLiteral("Payment failed: ") + errorText(e));
+        co_return;
+    }
+    m_lastSaleId = saleId;
+    log().info(QStringLiteral("[POS] Sale bill created successfully with isPosEntry=true"));
+    if (terminalId)
+        log().info(QStringLiteral("[POS] Session sales updated: total=%1, cash=%2, upi=%3").arg(grandTotal).arg(cash).arg(upi));
+
+    // The bill is saved: what follows never fails the checkout.
+    if (isDownload || isPrint) {
+        try {
+            const auto stored = repo<SaleRepository>()->getById(saleId);
+            if (!stored)
+                throw std::runtime_error("the saved bill could not be read");
+            PdfDocumentData data = PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(*stored, saleId);
+            if (isDownload) {
+                std::shared_ptr<PdfCubit> pdf = d_pdf();
+                auto render = pdf->generateSaleOrderPdf(data, PurchaseTypeEnum::saleBill, true);
+                co_await render;
+                if (const auto* made = std::get_if<PdfGenerated>(&pdf->state())) {
+                    auto offer = pdf->downloadPdf(made->filePath);
+                    co_await offer;
+                    if (const auto* err = std::get_if<PdfError>(&pdf->state()))
+                        toastError(QStringLiteral("Error printing PDF: ") + err->message);
+                } else if (const auto* err = std::get_if<PdfError>(&pdf->state())) {
+                    toastError(QStringLiteral("Error generating PDF: ") + err->message);
+                }
+            } else {
+                auto print = PrintJobs::printThermalReceipt(this, data, PurchaseTypeEnum::saleBill);
+                co_await print;
+            }
+        } catch (const std::exception& e) {
+            log().error(QStringLiteral("Error printing sale order: ") + errorText(e));
+            toastError(QStringLiteral("Error printing sale order: ") + errorText(e));
+        }
+        if (!*alive)
+            co_return;
+    }
+    emitState(PosPaymentSuccess{saleId});
+    auto reset = resetAfterPayment(loaded, *companyId, warehouseId);
+    co_await reset;
+}
+
+std::shared_ptr<PdfCubit> PosCubit::d_pdf()
+{
+    if (m_pdf)
+        return m_pdf;
+    return std::shared_ptr<PdfCubit>(getIt().create<PdfCubit>());
+}
+
+QCoro::Task<void> PosCubit::resetAfterPayment(PosLoaded loaded, QString companyId, QString warehouseId)
+{
+    bool failed = false;
+    try {
+        PosLoaded fresh = loaded;
+        fresh.cartItems.clear();
+        fresh.selectedCustomer = repo<PartyRepositoryPosExtension>()->getOrCreateWalkingCustomer(companyId);
+        fresh.selectedAccount = repo<AccountRepositoryPosExtension>()->getDefaultCashAccount(companyId);
+        fresh.searchQuery.reset();
+        fresh.selectedCategoryId.reset();
+        emitState(fresh);
+        auto items = repo<ItemRepositoryPosExtension>();
+        fresh.products = items->fetchItemsForPOS(companyId, 0, warehouseId);
+        fresh.totalProductCount = items->getTotalItemsCountForPOS(companyId);
+        fresh.currentPage = 0;
+        fresh.totalPages = (fresh.totalProductCount + ItemRepositoryPosExtension::kPageSize - 1) / ItemRepositoryPosExtension::kPageSize;
+        fresh.hasMore = fresh.totalProductCount > int(fresh.products.size());
+        fresh.catalogueGeneration = bumpCatalogue();
+        if (std::holds_alternative<PosLoaded>(state()))
+            emitState(std::move(fresh));
+    } catch (const std::exception& e) {
+        log().error(QStringLiteral("[POS] Reset after payment error: ") + errorText(e));
+        failed = true;
+    }
+    if (failed) {
+        auto again = initialize(warehouseId);
+        co_await again;
+    }
+}
+
+QCoro::Task<SessionSyncResult> PosCubit::trySessionSync(PosTerminalSessionModel session, std::function<void()> onAccepted)
+{
+    auto alive = m_alive;
+    auto send = pos_session_sync::send(std::move(session));
+    const SessionSyncResult result = co_await send;
+    if (result.outcome == SessionSyncOutcome::accepted && onAccepted && *alive)
+        onAccepted();
+    co_return result;
+}
+
+QCoro::Task<PosCubit::CloseResult> PosCubit::closeSession(QString terminalId, double closingCash, std::optional<QString> notes,
+                                                          std::function<void()> onAccepted)
+{
+    auto alive = m_alive;
+    CloseResult result;
+    auto allowed = holder_permissions::allows(ModuleKey::pos);
+    if (!co_await allowed) {
+        result.message = holder_permissions::refusedText();
+        co_return result;
+    }
+    if (!NetworkHelper::isOnline()) {
+        result.message = kNoInternet;
+        co_return result;
+    }
+    if (!std::isfinite(closingCash) || closingCash < 0) {
+        result.message = QStringLiteral("Closing cash must be a number of 0 or more");
+        co_return result;
+    }
+    try {
+        auto sessions = repo<PosTerminalSessionRepository>();
+        const auto active = sessions->getActiveSession(terminalId);
+        const QString deviceId = repo<DeviceInfoService>()->getDeviceId();
+        if (!active || active->deviceId != deviceId) {
+            result.message = QStringLiteral("There is no open session of this device on this terminal");
+            co_return result;
+        }
+        if (notes && notes->trimmed().isEmpty())
+            notes.reset();
+        result.session = sessions->closeSession(terminalId, closingCash, SessionManager::getUserId(), notes);
+        result.closed = true;
+    } catch (const std::exception& e) {
+        result.message = QStringLiteral("Failed to close session: ") + errorText(e);
+        co_return result;
+    }
+    try {
+        auto send = pos_session_sync::send(*result.session);
+        result.sync = co_await send;
+    } catch (const std::exception& e) {
+        log().error(QStringLiteral("[POS] Closed session could not be queued: ") + errorText(e));
+        result.sync.message = errorText(e);
+    }
+    if (result.sync.outcome == SessionSyncOutcome::accepted && onAccepted && *alive)
+        onAccepted();
+    co_return result;
+}

@@ -1,0 +1,158 @@
+#include "cubit/pos/pos_registrations.h"
+
+#include "cubit/customer_search/customer_search_cubit.h"
+#include "cubit/pos/pos_cubit.h"
+#include "cubit/pos_terminal/pos_terminal_cubit.h"
+#include "db/app_database.h"
+#include "db/repositories/account_repository_pos_extension.h"
+#include "db/repositories/item_repository_pos_extension.h"
+#include "db/repositories/party_repository.h"
+#include "db/repositories/party_repository_pos_extension.h"
+#include "db/repositories/pos_terminal_repository.h"
+#include "db/repositories/pos_terminal_session_repository.h"
+#include "service_locator.h"
+#include "services/device_info_service.h"
+#include "services/sync/sync_helper.h"
+#include "services/sync/sync_registry.h"
+#include "utils/logger/logger.h"
+
+namespace {
+
+template <typename T>
+std::shared_ptr<T> repo()
+{
+    return getIt().get<T>();
+}
+
+void addSyncTypes()
+{
+    auto& types = SyncTypeRegistry::instance();
+    if (types.find(QStringLiteral("pos_terminal")))
+        return;
+    {
+        SyncConfig c;
+        c.endpoint = QStringLiteral("/pos-terminals/sync");
+        c.idPath = QStringLiteral("pos_terminal.id");
+        c.onSynced = [](const QString& id) { repo<PosTerminalRepository>()->markPosTerminalSynced(id); };
+        types.add(QStringLiteral("pos_terminal"), c);
+    }
+    {
+        SyncConfig c;
+        c.endpoint = QStringLiteral("/pos-terminals");
+        c.method = QStringLiteral("put");
+        c.idPath = QStringLiteral("pos_terminal.id");
+        c.endpointFor = [](const SyncJson& body) {
+            const auto id = SyncHelper::pluckId(body, QStringLiteral("pos_terminal.id"));
+            return QStringLiteral("/pos-terminals/") + id.value_or(QString());
+        };
+        c.onSynced = [](const QString& id) { repo<PosTerminalRepository>()->markPosTerminalSynced(id); };
+        types.add(QStringLiteral("pos_terminal_update"), c);
+    }
+    {
+        SyncConfig c;
+        c.endpoint = QStringLiteral("/pos-terminals");
+        c.method = QStringLiteral("delete");
+        c.idPath = QStringLiteral("id");
+        c.endpointFor = [](const SyncJson& body) {
+            const auto id = SyncHelper::pluckId(body, QStringLiteral("id"));
+            return QStringLiteral("/pos-terminals/") + id.value_or(QString());
+        };
+        types.add(QStringLiteral("delete_pos_terminal"), c);
+    }
+    {
+        SyncConfig c;
+        c.endpoint = QStringLiteral("/pos-terminal-sessions/sync");
+        c.idPath = QStringLiteral("pos_terminal_session.id");
+        c.onSynced = [](const QString& id) { repo<PosTerminalSessionRepository>()->markPosSessionSynced(id); };
+        types.add(QStringLiteral("terminal_session"), c);
+    }
+}
+
+void addPullLists()
+{
+    auto& pulls = CompanyPullRegistry::instance();
+    for (const auto& h : pulls.ordered())
+        if (h.key == QLatin1String("posTerminalUpdated"))
+            return;
+    PullListHandler terminals;
+    terminals.key = QStringLiteral("posTerminalUpdated");
+    terminals.order = 40;
+    terminals.guarded = true;
+    terminals.emptyWhenMissing = true;
+    terminals.queueTypes = {QStringLiteral("pos_terminal"), QStringLiteral("pos_terminal_update"), QStringLiteral("delete_pos_terminal")};
+    terminals.store = [](const SyncJson& record) {
+        auto m = PosTerminalModel::fromJson(record);
+        m.isSynced = true;
+        if (!m.id || m.id->isEmpty())
+            throw std::runtime_error("A pulled terminal has no id");
+        // A change made here and not yet accepted is newer than the server's copy.
+        if (SyncHelper::hasUnsentChanges(QStringList{QStringLiteral("pos_terminal"), QStringLiteral("pos_terminal_update"),
+                                                     QStringLiteral("delete_pos_terminal")},
+                                         *m.id))
+            return;
+        repo<PosTerminalRepository>()->upsert(m);
+    };
+    pulls.add(terminals);
+
+    PullListHandler sessions;
+    sessions.key = QStringLiteral("posTerminalSessionUpdate");
+    sessions.order = 41;
+    sessions.guarded = true;
+    sessions.emptyWhenMissing = true;
+    sessions.store = [](const SyncJson& record) {
+        auto m = PosTerminalSessionModel::fromJson(record);
+        m.isSynced = true;
+        repo<PosTerminalSessionRepository>()->applyPulled(m, repo<DeviceInfoService>()->getDeviceId());
+    };
+    pulls.add(sessions);
+}
+
+} // namespace
+
+void registerPosServices(ServiceLocator& locator)
+{
+    auto database = [] { return getIt().get<AppDatabase>(); };
+    if (!locator.isRegistered<PosTerminalRepository>())
+        locator.registerLazySingleton<PosTerminalRepository>([database] {
+            auto db = database();
+            return std::shared_ptr<PosTerminalRepository>(new PosTerminalRepository(*db), [db](PosTerminalRepository* p) { delete p; });
+        });
+    if (!locator.isRegistered<PosTerminalSessionRepository>())
+        locator.registerLazySingleton<PosTerminalSessionRepository>([database] {
+            auto db = database();
+            return std::shared_ptr<PosTerminalSessionRepository>(new PosTerminalSessionRepository(*db),
+                                                                 [db](PosTerminalSessionRepository* p) { delete p; });
+        });
+    if (!locator.isRegistered<TerminalSessionService>())
+        locator.registerLazySingleton<TerminalSessionService>(
+            [] { return std::make_shared<TerminalSessionService>(getIt().get<PosTerminalSessionRepository>()); });
+    if (!locator.isRegistered<ItemRepositoryPosExtension>())
+        locator.registerLazySingleton<ItemRepositoryPosExtension>([database] {
+            auto db = database();
+            return std::shared_ptr<ItemRepositoryPosExtension>(new ItemRepositoryPosExtension(*db), [db](ItemRepositoryPosExtension* p) { delete p; });
+        });
+    if (!locator.isRegistered<AccountRepositoryPosExtension>())
+        locator.registerLazySingleton<AccountRepositoryPosExtension>([database] {
+            auto db = database();
+            return std::shared_ptr<AccountRepositoryPosExtension>(new AccountRepositoryPosExtension(*db),
+                                                                  [db](AccountRepositoryPosExtension* p) { delete p; });
+        });
+    if (!locator.isRegistered<PartyRepositoryPosExtension>())
+        locator.registerLazySingleton<PartyRepositoryPosExtension>([database] {
+            auto db = database();
+            return std::shared_ptr<PartyRepositoryPosExtension>(new PartyRepositoryPosExtension(*db),
+                                                                [db](PartyRepositoryPosExtension* p) { delete p; });
+        });
+
+    if (!locator.isRegistered<PosCubit>())
+        locator.registerFactory<PosCubit>([] { return std::make_unique<PosCubit>(); });
+    if (!locator.isRegistered<PosTerminalCubit>())
+        locator.registerFactory<PosTerminalCubit>([] {
+            return std::make_unique<PosTerminalCubit>(getIt().get<PosTerminalRepository>(), getIt().get<TerminalSessionService>());
+        });
+    if (!locator.isRegistered<CustomerSearchCubit>())
+        locator.registerFactory<CustomerSearchCubit>([] { return std::make_unique<CustomerSearchCubit>(getIt().get<PartyRepository>()); });
+
+    addSyncTypes();
+    addPullLists();
+}

@@ -1,0 +1,89 @@
+#include "cubit/pos/pos_session_sync.h"
+
+#include "api/api_client.h"
+#include "api/api_endpoints.h"
+#include "api/api_response.h"
+#include "db/app_database.h"
+#include "db/repositories/pos_terminal_session_repository.h"
+#include "db/repositories/sync_queue_repository.h"
+#include "platform/connectivity.h"
+#include "service_locator.h"
+#include "services/sync/sync_helper.h"
+#include "services/sync/sync_outbox.h"
+#include "utils/logger/logger.h"
+
+#include <QDeadlineTimer>
+
+namespace pos_session_sync {
+
+namespace {
+constexpr int kSendTimeoutMs = 20000;
+}
+
+QCoro::Task<SessionSyncResult> send(PosTerminalSessionModel session)
+{
+    auto& log = loggerDavuveZaz();
+    log.info(QStringLiteral("[POS] POSCubit _trySync"));
+    SyncJson record = session.toJson();
+    record.erase("is_synced");
+    SyncJson payload = SyncJson::object();
+    payload["pos_terminal_session"] = record;
+
+    auto database = getIt().get<AppDatabase>();
+    auto sessions = getIt().get<PosTerminalSessionRepository>();
+    auto queue = getIt().get<SyncQueueRepository>();
+    // Staged first: a lost answer or a crash leaves the row for the replay.
+    const QString rowId = database->transaction([&] {
+        // The newest body of a session carries all of it: older queued ones go.
+        sessions->dropQueuedSends(session.id);
+        return SyncHelper::enqueue(payload, QStringLiteral("terminal_session"));
+    });
+    SessionSyncResult result;
+    if (!NetworkHelper::isOnline()) {
+        log.info(QStringLiteral("[POS] Session queued (offline): ") + session.id);
+        co_return result;
+    }
+    SyncOutboxClaim claim(rowId);
+    if (!claim.held)
+        co_return result;
+    try {
+        auto api = getIt().get<ApiClient>();
+        auto task = api->post(ApiEndpoints::posTerminalSessionsSync, payload, QDeadlineTimer(kSendTimeoutMs));
+        const HttpResponse response = co_await task;
+        const auto decoded = decodeJsonBody(response.body);
+        if (!decoded || !decoded->is_object()) {
+            log.error(QStringLiteral("[POS] Session send got no usable answer (HTTP %1); queued").arg(response.statusCode));
+            co_return result;
+        }
+        const ApiResponse envelope = ApiResponse::fromJson(*decoded);
+        if (envelope.status) {
+            database->transaction([&] {
+                queue->deleteSyncQueue(rowId);
+                sessions->markPosSessionSynced(session.id);
+            });
+            result.outcome = SessionSyncOutcome::accepted;
+            log.info(QStringLiteral("[POS] POSCubit _trySync success"));
+            co_return result;
+        }
+        // A refusal the server gave for this session (4xx): sending it again would be refused as
+        // well, so the queue row goes. An opening the server refused leaves no active row here.
+        if (response.statusCode >= 400 && response.statusCode < 500) {
+            result.outcome = SessionSyncOutcome::refused;
+            result.message = envelope.message.value_or(QStringLiteral("The server refused the session"));
+            database->transaction([&] {
+                queue->deleteSyncQueue(rowId);
+                if (session.isOpen())
+                    sessions->discardUnacceptedSession(session.id);
+            });
+            log.warning(QStringLiteral("[POS] Session refused by the server: ") + result.message);
+            co_return result;
+        }
+        log.warning(QStringLiteral("[POS] Session send failed (HTTP %1); queued").arg(response.statusCode));
+    } catch (const std::exception& e) {
+        log.error(QStringLiteral("[POS] Session send failed; queued: ") + QString::fromUtf8(e.what()));
+    }
+    log.info(QStringLiteral("[POS] POSCubit _trySync success"));
+    co_return result;
+}
+
+} // namespace pos_session_sync

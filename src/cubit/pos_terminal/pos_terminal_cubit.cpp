@@ -1,0 +1,430 @@
+#include "cubit/pos_terminal/pos_terminal_cubit.h"
+
+#include "cubit/master_data_sync/master_data_sync_cubit.h"
+#include "db/repositories/pos_terminal_repository.h"
+#include "db/table_base.h"
+#include "db/repositories/pos_terminal_session_repository.h"
+#include "platform/connectivity.h"
+#include "service_locator.h"
+#include "services/device_info_service.h"
+#include "services/money/holder_permissions.h"
+#include "services/session_manager.h"
+#include "utils/logger/logger.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kTag = QStringLiteral("[PosTerminalCubit] ");
+const QString kNoInternet = QStringLiteral("No internet connection");
+
+QString errorText(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+// An edited free text: none keeps the stored value, blanks clear it.
+std::optional<QString> editedText(const std::optional<QString>& stored, const std::optional<QString>& given)
+{
+    if (!given)
+        return stored;
+    const QString t = given->trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    return t;
+}
+
+std::optional<QString> newText(const std::optional<QString>& given)
+{
+    if (!given || given->trimmed().isEmpty())
+        return std::nullopt;
+    return given->trimmed();
+}
+
+} // namespace
+
+bool PosTerminalLoaded::isOccupied(const QString& terminalId) const
+{
+    return std::find(occupiedTerminalIds.begin(), occupiedTerminalIds.end(), terminalId) != occupiedTerminalIds.end();
+}
+
+PosTerminalCubit::PosTerminalCubit(std::shared_ptr<PosTerminalRepository> terminals, std::shared_ptr<TerminalSessionService> sessions,
+                                   QObject* parent)
+    : Cubit<PosTerminalState>(PosTerminalInitial{}, parent)
+    , m_terminals(std::move(terminals))
+    , m_sessions(std::move(sessions))
+{
+}
+
+PosTerminalCubit::~PosTerminalCubit()
+{
+    *m_alive = false;
+}
+
+QCoro::Task<void> PosTerminalCubit::loadTerminals()
+{
+    auto alive = m_alive;
+    emitState(PosTerminalLoading{});
+    try {
+        const auto companyId = SessionManager::getCompanyId();
+        loggerDavuveZaz().info(kTag + QStringLiteral("Loading terminals for companyId: ") + companyId.value_or(QString()));
+        if (!companyId || companyId->isEmpty()) {
+            emitState(PosTerminalError{QStringLiteral("Company not found")});
+            co_return;
+        }
+        // The server binds terminals to devices: online, its sessions come first, so a terminal
+        // open on another device shows as occupied. A failed pull leaves the local list.
+        if (NetworkHelper::isOnline() && getIt().isRegistered<MasterDataSyncCubit>()) {
+            try {
+                std::shared_ptr<MasterDataSyncCubit> pull(getIt().create<MasterDataSyncCubit>());
+                auto task = pull->syncMasterData();
+                co_await task;
+                pull->close();
+            } catch (const std::exception& e) {
+                loggerDavuveZaz().warning(kTag + QStringLiteral("Company-data pull failed: ") + errorText(e));
+            }
+            if (!*alive)
+                co_return;
+        }
+        PosTerminalLoaded loaded;
+        loaded.terminals = m_terminals->getAll(*companyId, false, true);
+        loggerDavuveZaz().info(kTag + QStringLiteral("Loaded %1 terminals").arg(loaded.terminals.size()));
+        loaded.defaultTerminal = m_terminals->getDefaultTerminal(*companyId);
+        loggerDavuveZaz().info(kTag + QStringLiteral("Default terminal: ")
+                               + (loaded.defaultTerminal ? loaded.defaultTerminal->name : QStringLiteral("none")));
+        loaded.occupiedTerminalIds = m_sessions->getActiveTerminals();
+        QStringList ids;
+        for (const auto& id : loaded.occupiedTerminalIds)
+            ids << id;
+        loggerDavuveZaz().info(kTag + QStringLiteral("Occupied terminals: ") + ids.join(QStringLiteral(", ")));
+        loaded.ownSession = m_sessions->getCurrentSession();
+        emitState(std::move(loaded));
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(kTag + QStringLiteral("Error loading terminals: ") + errorText(e));
+        emitState(PosTerminalError{QStringLiteral("Failed to load terminals: ") + errorText(e)});
+    }
+}
+
+QCoro::Task<void> PosTerminalCubit::createTerminal(QString companyId, QString name, QString warehouseId, std::optional<QString> location,
+                                                   std::optional<QString> description, bool isActive, bool isDefault)
+{
+    auto alive = m_alive;
+    emitState(PosTerminalLoading{});
+    auto allowed = holder_permissions::allows(ModuleKey::addTerminal);
+    if (!co_await allowed) {
+        if (*alive)
+            emitState(PosTerminalError{holder_permissions::refusedText()});
+        co_return;
+    }
+    if (!*alive)
+        co_return;
+    if (!NetworkHelper::isOnline()) {
+        emitState(PosTerminalError{kNoInternet});
+        co_return;
+    }
+    name = name.trimmed();
+    if (name.isEmpty() || warehouseId.trimmed().isEmpty()) {
+        emitState(PosTerminalError{name.isEmpty() ? QStringLiteral("Terminal name is required") : QStringLiteral("Warehouse is required")});
+        co_return;
+    }
+    std::optional<PosTerminalModel> stored;
+    try {
+        if (m_terminals->isNameExists(companyId, name)) {
+            emitState(PosTerminalError{QStringLiteral("Terminal name already exists")});
+            co_return;
+        }
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        PosTerminalModel t;
+        t.id = db::newUuidV4();
+        t.companyId = companyId;
+        t.name = name;
+        t.location = newText(location);
+        t.warehouseId = warehouseId;
+        t.isActive = isActive;
+        t.isDefault = isDefault;
+        t.description = newText(description);
+        t.isSynced = false;
+        t.createdAt = now;
+        t.updatedAt = now;
+        m_terminals->insert(t);
+        stored = t;
+        emitState(PosTerminalCreated{t});
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(kTag + QStringLiteral("Error creating terminal: ") + errorText(e));
+        emitState(PosTerminalError{QStringLiteral("Failed to create terminal: ") + errorText(e)});
+        co_return;
+    }
+    // The terminal is stored: a send that fails leaves it queued, and it stays reported created.
+    try {
+        auto send = m_terminals->trySyncPosTerminal(*stored);
+        co_await send;
+        for (const auto& other : m_terminals->unsyncedTerminals(companyId, stored->id)) {
+            auto sendOther = m_terminals->trySyncUpdatePosTerminalApi(other);
+            co_await sendOther;
+        }
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(kTag + QStringLiteral("Terminal stored; its send failed: ") + errorText(e));
+    }
+    if (!*alive)
+        co_return;
+    auto reload = loadTerminals();
+    co_await reload;
+}
+
+QCoro::Task<void> PosTerminalCubit::updateTerminal(QString id, QString name, QString warehouseId, std::optional<QString> location,
+                                                   std::optional<QString> description, bool isActive, bool isDefault)
+{
+    auto alive = m_alive;
+    emitState(PosTerminalLoading{});
+    auto allowed = holder_permissions::allows(ModuleKey::editTerminal);
+    if (!co_await allowed) {
+        if (*alive)
+            emitState(PosTerminalError{holder_permissions::refusedText()});
+        co_return;
+    }
+    if (!*alive)
+        co_return;
+    if (!NetworkHelper::isOnline()) {
+        emitState(PosTerminalError{kNoInternet});
+        co_return;
+    }
+    name = name.trimmed();
+    if (name.isEmpty() || warehouseId.trimmed().isEmpty()) {
+        emitState(PosTerminalError{name.isEmpty() ? QStringLiteral("Terminal name is required") : QStringLiteral("Warehouse is required")});
+        co_return;
+    }
+    std::optional<PosTerminalModel> written;
+    QString companyId;
+    try {
+        const auto company = SessionManager::getCompanyId();
+        if (!company || company->isEmpty()) {
+            emitState(PosTerminalError{QStringLiteral("Company not found")});
+            co_return;
+        }
+        const auto current = m_terminals->getById(id);
+        if (!current) {
+            emitState(PosTerminalError{QStringLiteral("Terminal not found")});
+            co_return;
+        }
+        companyId = current->companyId;
+        if (m_terminals->isNameExists(current->companyId, name, id)) {
+            emitState(PosTerminalError{QStringLiteral("Terminal name already exists")});
+            co_return;
+        }
+        PosTerminalModel::Patch p;
+        p.name = name;
+        p.warehouseId = warehouseId;
+        p.isActive = isActive;
+        p.isDefault = isDefault;
+        p.isSynced = false;
+        p.updatedAt = QDateTime::currentDateTimeUtc();
+        PosTerminalModel t = current->copyWith(p);
+        // copyWith cannot clear: an emptied location or description is cleared here.
+        t.location = editedText(current->location, location);
+        t.description = editedText(current->description, description);
+        m_terminals->update(t);
+        written = t;
+        emitState(PosTerminalUpdated{t});
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(kTag + QStringLiteral("Error updating terminal: ") + errorText(e));
+        emitState(PosTerminalError{QStringLiteral("Failed to update terminal: ") + errorText(e)});
+        co_return;
+    }
+    try {
+        auto send = m_terminals->trySyncUpdatePosTerminalApi(*written);
+        co_await send;
+        for (const auto& other : m_terminals->unsyncedTerminals(companyId, written->id)) {
+            auto sendOther = m_terminals->trySyncUpdatePosTerminalApi(other);
+            co_await sendOther;
+        }
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(kTag + QStringLiteral("Terminal stored; its send failed: ") + errorText(e));
+    }
+    if (!*alive)
+        co_return;
+    auto reload = loadTerminals();
+    co_await reload;
+}
+
+QCoro::Task<void> PosTerminalCubit::deleteTerminal(QString id)
+{
+    auto alive = m_alive;
+    emitState(PosTerminalLoading{});
+    auto allowed = holder_permissions::allows(ModuleKey::deleteTerminal);
+    if (!co_await allowed) {
+        if (*alive)
+            emitState(PosTerminalError{holder_permissions::refusedText()});
+        co_return;
+    }
+    if (!*alive)
+        co_return;
+    if (!NetworkHelper::isOnline()) {
+        emitState(PosTerminalError{kNoInternet});
+        co_return;
+    }
+    try {
+        const auto occupied = m_sessions->getActiveTerminals();
+        if (std::find(occupied.begin(), occupied.end(), id) != occupied.end()) {
+            emitState(PosTerminalError{QStringLiteral("This terminal has an open session. Close the session before deleting the terminal.")});
+            co_return;
+        }
+        m_terminals->remove(id);
+        emitState(PosTerminalDeleted{});
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(kTag + QStringLiteral("Error deleting terminal: ") + errorText(e));
+        emitState(PosTerminalError{QStringLiteral("Failed to delete terminal: ") + errorText(e)});
+        co_return;
+    }
+    try {
+        auto send = m_terminals->trySyncDeletePosTerminal(id);
+        co_await send;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(kTag + QStringLiteral("Terminal deleted; its send failed: ") + errorText(e));
+    }
+    if (!*alive)
+        co_return;
+    auto reload = loadTerminals();
+    co_await reload;
+}
+
+std::optional<PosTerminalModel> PosTerminalCubit::getTerminalById(const QString& id)
+{
+    try {
+        return m_terminals->getById(id);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(kTag + QStringLiteral("Error getting terminal by ID: ") + errorText(e));
+        return std::nullopt;
+    }
+}
+
+std::optional<PosTerminalModel> PosTerminalCubit::getCurrentOccupiedTerminal()
+{
+    try {
+        const auto id = m_sessions->getCurrentOccupiedTerminal();
+        if (!id)
+            return std::nullopt;
+        return m_terminals->getById(*id);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(kTag + QStringLiteral("Error getting current terminal: ") + errorText(e));
+        return std::nullopt;
+    }
+}
+
+QCoro::Task<PosTerminalCubit::StartResult> PosTerminalCubit::startSession(QString terminalId, double openingCash,
+                                                                         std::function<void()> onAccepted)
+{
+    auto alive = m_alive;
+    StartResult result;
+    auto allowed = holder_permissions::allows(ModuleKey::pos);
+    if (!co_await allowed) {
+        result.message = holder_permissions::refusedText();
+        co_return result;
+    }
+    if (!NetworkHelper::isOnline()) {
+        result.message = kNoInternet;
+        co_return result;
+    }
+    if (!std::isfinite(openingCash) || openingCash < 0) {
+        result.message = QStringLiteral("Opening cash must be a number of 0 or more");
+        co_return result;
+    }
+    PosTerminalSessionModel session;
+    try {
+        const auto companyId = SessionManager::getCompanyId();
+        if (!companyId || companyId->isEmpty()) {
+            result.message = QStringLiteral("Company not found");
+            co_return result;
+        }
+        if (!m_terminals->getById(terminalId)) {
+            result.message = QStringLiteral("Terminal not found");
+            co_return result;
+        }
+        auto sessions = getIt().get<PosTerminalSessionRepository>();
+        if (sessions->getActiveSession(terminalId)) {
+            result.message = QStringLiteral("This terminal is already in use");
+            co_return result;
+        }
+        const QString deviceId = getIt().get<DeviceInfoService>()->getDeviceId();
+        if (const auto own = sessions->getSessionByDeviceId(deviceId)) {
+            result.message = QStringLiteral("This device already has an open session on another terminal");
+            co_return result;
+        }
+        session = sessions->createSession(*companyId, deviceId, terminalId, openingCash);
+        result.started = true;
+        result.session = session;
+    } catch (const std::exception& e) {
+        result.message = QStringLiteral("Failed to start session: ") + errorText(e);
+        co_return result;
+    }
+    try {
+        auto send = pos_session_sync::send(session);
+        result.sync = co_await send;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(kTag + QStringLiteral("Session stored; its send failed: ") + errorText(e));
+    }
+    if (result.sync.outcome == SessionSyncOutcome::refused) {
+        result.started = false;
+        result.session.reset();
+        result.message = result.sync.message;
+    } else if (result.sync.outcome == SessionSyncOutcome::queued) {
+        result.message = QStringLiteral("Waiting for the server");
+    }
+    if (result.sync.outcome == SessionSyncOutcome::accepted && onAccepted && *alive)
+        onAccepted();
+    if (*alive) {
+        auto reload = loadTerminals();
+        co_await reload;
+    }
+    co_return result;
+}
+
+QCoro::Task<SessionSyncResult> PosTerminalCubit::retrySession(QString sessionId, std::function<void()> onAccepted)
+{
+    auto alive = m_alive;
+    SessionSyncResult result;
+    if (!NetworkHelper::isOnline()) {
+        result.message = kNoInternet;
+        co_return result;
+    }
+    auto sessions = getIt().get<PosTerminalSessionRepository>();
+    const auto session = sessions->getById(sessionId);
+    if (!session) {
+        result.outcome = SessionSyncOutcome::refused;
+        result.message = QStringLiteral("Session not found");
+        co_return result;
+    }
+    if (session->isSynced) {
+        result.outcome = SessionSyncOutcome::accepted;
+    } else {
+        // The earlier queued send of this session goes: this one replaces it.
+        try {
+            auto send = pos_session_sync::send(*session);
+            result = co_await send;
+        } catch (const std::exception& e) {
+            result.message = errorText(e);
+        }
+    }
+    if (result.outcome == SessionSyncOutcome::accepted && onAccepted && *alive)
+        onAccepted();
+    if (*alive) {
+        auto reload = loadTerminals();
+        co_await reload;
+    }
+    co_return result;
+}
+
+QCoro::Task<void> PosTerminalCubit::discardSession(QString sessionId)
+{
+    auto alive = m_alive;
+    try {
+        getIt().get<PosTerminalSessionRepository>()->discardUnacceptedSession(sessionId);
+    } catch (const std::exception& e) {
+        emitState(PosTerminalError{QStringLiteral("Failed to discard session: ") + errorText(e)});
+        co_return;
+    }
+    if (*alive) {
+        auto reload = loadTerminals();
+        co_await reload;
+    }
+}

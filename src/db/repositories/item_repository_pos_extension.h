@@ -1,0 +1,55 @@
+#pragma once
+
+#include "models/item_model.h"
+
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+class AppDatabase;
+
+// One row of the POS catalogue: the item with its category and unit, and its available quantity
+// in the terminal's warehouse (0 without a stock row there).
+struct PosCatalogueRow {
+    ItemWithRelational item;
+    double availableQuantity = 0.0;
+};
+
+// A scanned code held by more than one live item of the company; `what()` names them.
+class DuplicateBarcodeError : public std::runtime_error {
+public:
+    DuplicateBarcodeError(QString code, QStringList itemNames);
+    const QString& code() const { return m_code; }
+    const QStringList& itemNames() const { return m_itemNames; }
+
+private:
+    QString m_code;
+    QStringList m_itemNames;
+};
+
+// The catalogue queries of the point of sale over `items`. Sellable items: the company's live
+// items that are not free-typed document lines. A search matches name, code or HSN code as a
+// literal substring, case-insensitively (LIKE wildcards typed by the user are escaped). Database
+// errors reach the caller.
+class ItemRepositoryPosExtension {
+public:
+    static constexpr int kPageSize = 20;
+
+    explicit ItemRepositoryPosExtension(AppDatabase& database);
+
+    // Up to 20 rows, newest items first, one row per item.
+    std::vector<PosCatalogueRow> fetchItemsForPOS(const QString& companyId, int offset, const QString& warehouseId,
+                                                  const std::optional<QString>& categoryId = std::nullopt,
+                                                  const std::optional<QString>& searchQuery = std::nullopt);
+    // COUNT(*) of the sellable items the same filters match.
+    int getTotalItemsCountForPOS(const QString& companyId, const std::optional<QString>& categoryId = std::nullopt,
+                                 const std::optional<QString>& searchQuery = std::nullopt);
+    // The live item whose code equals `code` exactly; none when there is none. Throws
+    // DuplicateBarcodeError when two or more items share the code.
+    std::optional<ItemModel> getItemByBarcode(const QString& code, const QString& companyId);
+
+private:
+    AppDatabase& m_db;
+};

@@ -1,0 +1,58 @@
+#include "db/repositories/party_repository_pos_extension.h"
+
+#include "db/app_database.h"
+#include "db/repositories/party_repository.h"
+#include "db/tables/parties_table.h"
+#include "service_locator.h"
+#include "utils/logger/logger.h"
+
+PartyRepositoryPosExtension::PartyRepositoryPosExtension(AppDatabase& database)
+    : m_db(database)
+{
+}
+
+std::optional<PartyModel> PartyRepositoryPosExtension::findWalkingCustomer(const QString& companyId)
+{
+    auto& t = m_db.parties();
+    // Two devices may each have made one before they synced: the oldest is the one.
+    const auto rows = m_db.select(t)
+                          .where(t.companyId().equals(companyId) && t.walkingCustomer().equals(true) && t.deletedAt().isNull())
+                          .orderBy({t.createdAt().asc(), t.id().asc()})
+                          .limit(1)
+                          .get();
+    if (rows.empty())
+        return std::nullopt;
+    PartyModel m = PartyRepository::fromRow(rows.front());
+    m.version = 1;
+    m.hasConflict = false;
+    m.businessName.reset();
+    m.email.reset();
+    return m;
+}
+
+PartyModel PartyRepositoryPosExtension::getOrCreateWalkingCustomer(const QString& companyId)
+{
+    auto& log = loggerDavuveZaz();
+    log.info(QStringLiteral("[POS] PartyRepository getOrCreateWalkingCustomer"));
+    auto find = [&]() { return findWalkingCustomer(companyId); };
+    return m_db.transaction([&] {
+        if (auto found = find()) {
+            log.info(QStringLiteral("[POS] Found existing walking customer: ") + found->id.value_or(QString()));
+            return *found;
+        }
+        log.info(QStringLiteral("[POS] Creating new walking customer"));
+        PartyModel m;
+        m.id = db::newUuidV4();
+        m.companyId = companyId;
+        m.partyGroupId = QString();
+        m.name = QStringLiteral("Walking Customer");
+        m.type = 1;
+        m.createdAt = QDateTime::currentDateTime();
+        m.version = 1;
+        m.hasConflict = false;
+        m.isSynced = false;
+        m.walkingCustomer = true;
+        getIt().get<PartyRepository>()->insert(m);
+        return m;
+    });
+}

@@ -1,0 +1,282 @@
+#include "db/repositories/pos_terminal_repository.h"
+
+#include "api/api_client.h"
+#include "api/api_endpoints.h"
+#include "api/api_response.h"
+#include "db/app_database.h"
+#include "db/repositories/sync_queue_repository.h"
+#include "db/tables/pos_terminals_table.h"
+#include "platform/connectivity.h"
+#include "service_locator.h"
+#include "services/sync/sync_helper.h"
+#include "services/sync/sync_outbox.h"
+#include "utils/logger/logger.h"
+
+#include <QDeadlineTimer>
+
+#include <stdexcept>
+
+namespace {
+
+const QString kTag = QStringLiteral("[PosTerminalRepository] ");
+constexpr int kSendTimeoutMs = 20000;
+
+PosTerminalsCompanion fullCompanion(const PosTerminalModel& m)
+{
+    PosTerminalsCompanion c;
+    c.id = m.id.value_or(QString());
+    c.companyId = m.companyId;
+    c.name = m.name;
+    c.location = m.location;
+    c.warehouseId = m.warehouseId;
+    c.cashAccountId = m.cashAccountId;
+    c.bankAccountId = m.bankAccountId;
+    c.isActive = m.isActive;
+    c.isDefault = m.isDefault;
+    c.description = m.description;
+    c.isSynced = m.isSynced;
+    c.createdAt = m.createdAt;
+    c.updatedAt = m.updatedAt;
+    c.deletedAt = m.deletedAt;
+    return c;
+}
+
+template <typename F>
+auto logged(const QString& what, F&& body) -> decltype(body())
+{
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(kTag + what + QString::fromUtf8(e.what()));
+        throw;
+    }
+}
+
+} // namespace
+
+PosTerminalRepository::PosTerminalRepository(AppDatabase& database)
+    : m_db(database)
+{
+}
+
+void PosTerminalRepository::unsetDefaultTerminals(const QString& companyId, const std::optional<QString>& excludeId)
+{
+    logged(QStringLiteral("Error unsetting default terminals: "), [&] {
+        auto& t = m_db.posTerminals();
+        // The terminals that lose the flag changed: they are marked unsynced so that the server
+        // hears of it (the caller sends them after the commit).
+        PosTerminalsCompanion c;
+        c.isDefault = false;
+        c.isSynced = false;
+        db::Expr where = t.companyId().equals(companyId) && t.deletedAt().isNull() && t.isDefault().equals(true);
+        if (excludeId)
+            where = where && t.id().isNotIn({*excludeId});
+        m_db.update(t, c, where);
+    });
+}
+
+QString PosTerminalRepository::insert(const PosTerminalModel& m)
+{
+    return logged(QStringLiteral("Error creating terminal: "), [&] {
+        if (!m.id || m.id->isEmpty())
+            throw std::invalid_argument("A terminal needs an id");
+        m_db.transaction([&] {
+            if (m.isDefault)
+                unsetDefaultTerminals(m.companyId, std::nullopt);
+            m_db.insert(m_db.posTerminals(), fullCompanion(m));
+        });
+        loggerDavuveZaz().info(kTag + QStringLiteral("Terminal created: ") + m.name);
+        return *m.id;
+    });
+}
+
+void PosTerminalRepository::update(const PosTerminalModel& m)
+{
+    logged(QStringLiteral("Error updating terminal: "), [&] {
+        if (!m.id || m.id->isEmpty())
+            throw std::invalid_argument("Terminal ID is required for update");
+        m_db.transaction([&] {
+            if (m.isDefault)
+                unsetDefaultTerminals(m.companyId, *m.id);
+            auto c = fullCompanion(m);
+            c.id = db::Value<QString>();
+            m_db.update(m_db.posTerminals(), c, m_db.posTerminals().id().equals(*m.id));
+        });
+        loggerDavuveZaz().info(kTag + QStringLiteral("Terminal updated: ") + m.name);
+    });
+}
+
+void PosTerminalRepository::upsert(const PosTerminalModel& m)
+{
+    logged(QStringLiteral("Error upserting terminal: "), [&] {
+        if (!m.id || m.id->isEmpty())
+            throw std::invalid_argument("Terminal ID is required for upsert");
+        if (getById(*m.id))
+            update(m);
+        else
+            insert(m);
+    });
+}
+
+std::optional<PosTerminalModel> PosTerminalRepository::getById(const QString& id)
+{
+    return logged(QStringLiteral("Error getting terminal by ID: "), [&]() -> std::optional<PosTerminalModel> {
+        auto& t = m_db.posTerminals();
+        auto row = m_db.select(t).where(t.id().equals(id) && t.deletedAt().isNull()).getSingleOrNull();
+        if (!row)
+            return std::nullopt;
+        return PosTerminalModel::fromDbRow(*row);
+    });
+}
+
+std::vector<PosTerminalModel> PosTerminalRepository::getAll(const QString& companyId, bool includeDeleted, bool includeInactive)
+{
+    return logged(QStringLiteral("Error getting terminals: "), [&] {
+        auto& t = m_db.posTerminals();
+        db::Expr where = t.companyId().equals(companyId);
+        if (!includeDeleted)
+            where = where && t.deletedAt().isNull();
+        if (!includeInactive)
+            where = where && t.isActive().equals(true);
+        std::vector<PosTerminalModel> out;
+        for (const auto& r : m_db.select(t).where(where).get())
+            out.push_back(PosTerminalModel::fromDbRow(r));
+        return out;
+    });
+}
+
+std::optional<PosTerminalModel> PosTerminalRepository::getDefaultTerminal(const QString& companyId)
+{
+    return logged(QStringLiteral("Error getting default terminal: "), [&]() -> std::optional<PosTerminalModel> {
+        auto& t = m_db.posTerminals();
+        auto row = m_db.select(t)
+                       .where(t.companyId().equals(companyId) && t.isDefault().equals(true) && t.isActive().equals(true)
+                              && t.deletedAt().isNull())
+                       .getSingleOrNull();
+        if (!row)
+            return std::nullopt;
+        return PosTerminalModel::fromDbRow(*row);
+    });
+}
+
+bool PosTerminalRepository::isNameExists(const QString& companyId, const QString& name, const std::optional<QString>& excludeId)
+{
+    return logged(QStringLiteral("Error checking terminal name: "), [&] {
+        auto& t = m_db.posTerminals();
+        // SQLite's = is exact and case-sensitive for text; several matches are fine here (names
+        // from the server may repeat): the question is only whether one exists.
+        db::Expr where = t.companyId().equals(companyId) && t.name().equals(name) && t.deletedAt().isNull();
+        if (excludeId)
+            where = where && t.id().isNotIn({*excludeId});
+        return !m_db.select(t).where(where).limit(1).get().empty();
+    });
+}
+
+void PosTerminalRepository::remove(const QString& id)
+{
+    logged(QStringLiteral("Error deleting terminal: "), [&] {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        PosTerminalsCompanion c;
+        c.deletedAt = std::optional<QDateTime>(now);
+        c.updatedAt = now;
+        m_db.update(m_db.posTerminals(), c, m_db.posTerminals().id().equals(id));
+        loggerDavuveZaz().info(kTag + QStringLiteral("Terminal deleted: ") + id);
+    });
+}
+
+void PosTerminalRepository::markPosTerminalSynced(const QString& id)
+{
+    PosTerminalsCompanion c;
+    c.isSynced = true;
+    m_db.update(m_db.posTerminals(), c, m_db.posTerminals().id().equals(id));
+}
+
+std::vector<PosTerminalModel> PosTerminalRepository::unsyncedTerminals(const QString& companyId, const std::optional<QString>& excludeId)
+{
+    auto& t = m_db.posTerminals();
+    db::Expr where = t.companyId().equals(companyId) && t.deletedAt().isNull() && t.isSynced().equals(false);
+    if (excludeId)
+        where = where && t.id().isNotIn({*excludeId});
+    std::vector<PosTerminalModel> out;
+    for (const auto& r : m_db.select(t).where(where).get())
+        out.push_back(PosTerminalModel::fromDbRow(r));
+    return out;
+}
+
+QCoro::Task<bool> PosTerminalRepository::send(QString method, QString path, SyncJson payload, QString type, QString terminalId)
+{
+    const QString tag = QStringLiteral("[PosTerminal] ") + type + QStringLiteral(" ");
+    // The queue row is written before the request: a crash or a lost answer leaves it for the
+    // replay, never a change the server does not know of.
+    const QString rowId = m_db.transaction([&] { return SyncHelper::enqueue(payload, type); });
+    if (!NetworkHelper::isOnline()) {
+        loggerDavuveZaz().info(tag + QStringLiteral("offline; queued"));
+        co_return false;
+    }
+    SyncOutboxClaim claim(rowId);
+    if (!claim.held)
+        co_return false;
+    try {
+        auto api = getIt().get<ApiClient>();
+        const QDeadlineTimer until(kSendTimeoutMs);
+        HttpResponse response;
+        if (method == QLatin1String("put")) {
+            auto task = api->put(path, payload, until);
+            response = co_await task;
+        } else if (method == QLatin1String("delete")) {
+            auto task = api->del(path, until);
+            response = co_await task;
+        } else {
+            auto task = api->post(path, payload, until);
+            response = co_await task;
+        }
+        const auto decoded = decodeJsonBody(response.body);
+        if (!decoded || !decoded->is_object()) {
+            loggerDavuveZaz().error(tag + QStringLiteral("answer is not JSON (HTTP %1); queued").arg(response.statusCode));
+            co_return false;
+        }
+        const ApiResponse envelope = ApiResponse::fromJson(*decoded);
+        loggerDavuveZaz().info(tag + QStringLiteral("server status: ") + (envelope.status ? QStringLiteral("true") : QStringLiteral("false")));
+        if (!envelope.status) {
+            loggerDavuveZaz().error(tag + QStringLiteral("refused: ") + SyncHelper::responseLogText(response.body));
+            co_return false;
+        }
+        auto queue = getIt().get<SyncQueueRepository>();
+        m_db.transaction([&] {
+            queue->deleteSyncQueue(rowId);
+            if (!terminalId.isEmpty() && type != QLatin1String("delete_pos_terminal"))
+                markPosTerminalSynced(terminalId);
+        });
+        loggerDavuveZaz().info(tag + QStringLiteral("marked synced"));
+        co_return true;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(tag + QStringLiteral("send failed; queued: ") + QString::fromUtf8(e.what()));
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> PosTerminalRepository::trySyncPosTerminal(PosTerminalModel terminal)
+{
+    SyncJson payload = SyncJson::object();
+    payload["pos_terminal"] = terminal.toJson();
+    auto task = send(QStringLiteral("post"), ApiEndpoints::posTerminals, payload, QStringLiteral("pos_terminal"),
+                     terminal.id.value_or(QString()));
+    co_return co_await task;
+}
+
+QCoro::Task<bool> PosTerminalRepository::trySyncUpdatePosTerminalApi(PosTerminalModel terminal)
+{
+    SyncJson payload = SyncJson::object();
+    payload["pos_terminal"] = terminal.toJson();
+    const QString id = terminal.id.value_or(QString());
+    auto task = send(QStringLiteral("put"), ApiEndpoints::posTerminal(id), payload, QStringLiteral("pos_terminal_update"), id);
+    co_return co_await task;
+}
+
+QCoro::Task<bool> PosTerminalRepository::trySyncDeletePosTerminal(QString id)
+{
+    SyncJson payload = SyncJson::object();
+    payload["id"] = id.toStdString();
+    auto task = send(QStringLiteral("delete"), ApiEndpoints::posTerminal(id), payload, QStringLiteral("delete_pos_terminal"), id);
+    co_return co_await task;
+}

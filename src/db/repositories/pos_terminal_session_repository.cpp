@@ -1,0 +1,364 @@
+#include "db/repositories/pos_terminal_session_repository.h"
+
+#include "db/app_database.h"
+#include "db/repositories/sync_queue_repository.h"
+#include "db/tables/pos_terminal_sessions_table.h"
+#include "service_locator.h"
+#include "services/device_info_service.h"
+#include "services/sync/sync_helper.h"
+#include "utils/logger/logger.h"
+
+#include <stdexcept>
+
+namespace {
+
+const QString kTag = QStringLiteral("[PosTerminalSessionRepo] ");
+const QString kQueueType = QStringLiteral("terminal_session");
+constexpr qint64 kSessionSeconds = 43200; // 12 hours
+
+QDateTime utcNowSeconds()
+{
+    // The table keeps whole seconds; the model keeps the same value, so what is sent matches what is stored.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    return QDateTime::fromSecsSinceEpoch(now.toSecsSinceEpoch(), Qt::UTC);
+}
+
+PosTerminalSessionModel mapToModel(const PosTerminalSessionData& r)
+{
+    PosTerminalSessionModel m;
+    m.id = r.id;
+    m.terminalId = r.terminalId;
+    m.companyId = r.companyId;
+    m.deviceId = r.deviceId;
+    m.startedAt = r.startedAt;
+    m.lastHeartbeat = r.lastHeartbeat;
+    m.expiresAt = r.expiresAt;
+    m.isActive = r.isActive;
+    m.openingCash = r.openingCash;
+    m.closingCash = r.closingCash;
+    m.expectedCash = r.expectedCash;
+    m.cashDiscrepancy = r.cashDiscrepancy;
+    m.totalSales = r.totalSales;
+    m.totalCashSales = r.totalCashSales;
+    m.totalUpiSales = r.totalUpiSales;
+    m.totalTransactions = r.totalTransactions;
+    m.closedAt = r.closedAt;
+    m.closedBy = r.closedBy;
+    m.notes = r.notes;
+    m.isSynced = r.isSynced;
+    m.createdAt = r.createdAt;
+    m.updatedAt = r.updatedAt;
+    m.deletedAt = r.deletedAt;
+    return m;
+}
+
+PosTerminalSessionsCompanion allColumns(const PosTerminalSessionModel& m)
+{
+    auto c = PosTerminalSessionsCompanion::insert(m.id, m.terminalId, m.companyId, m.deviceId, m.startedAt, m.lastHeartbeat,
+                                                  m.expiresAt, m.createdAt, m.updatedAt);
+    c.isActive = m.isActive;
+    c.openingCash = m.openingCash;
+    c.closingCash = m.closingCash;
+    c.expectedCash = m.expectedCash;
+    c.cashDiscrepancy = m.cashDiscrepancy;
+    c.totalSales = m.totalSales;
+    c.totalCashSales = m.totalCashSales;
+    c.totalUpiSales = m.totalUpiSales;
+    c.totalTransactions = m.totalTransactions;
+    c.closedAt = m.closedAt;
+    c.closedBy = m.closedBy;
+    c.notes = m.notes;
+    c.isSynced = m.isSynced;
+    c.deletedAt = m.deletedAt;
+    return c;
+}
+
+std::runtime_error noActiveSession(const QString& terminalId)
+{
+    return std::runtime_error(("No active session found for terminal: " + terminalId).toStdString());
+}
+
+// The newest active session row of the terminal (of one device when given).
+const QString kActiveOfTerminal = QStringLiteral(
+    "SELECT id FROM pos_terminal_sessions WHERE terminal_id = ? AND is_active = 1 AND closed_at IS NULL");
+
+} // namespace
+
+PosTerminalSessionRepository::PosTerminalSessionRepository(AppDatabase& database)
+    : m_db(database)
+{
+}
+
+PosTerminalSessionModel PosTerminalSessionRepository::createSession(const QString& companyId, const QString& deviceId,
+                                                                    const QString& terminalId, double openingCash)
+{
+    try {
+        const QDateTime now = utcNowSeconds();
+        PosTerminalSessionModel m;
+        m.id = db::newUuidV4();
+        m.terminalId = terminalId;
+        m.companyId = companyId;
+        m.deviceId = deviceId;
+        m.startedAt = now;
+        m.lastHeartbeat = now;
+        m.expiresAt = now.addSecs(kSessionSeconds);
+        m.isActive = true;
+        m.openingCash = openingCash;
+        m.createdAt = now;
+        m.updatedAt = now;
+        m.isSynced = false;
+        insert(m);
+        return m;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(kTag + QStringLiteral("Error creating session: ") + QString::fromUtf8(e.what()));
+        throw;
+    }
+}
+
+std::optional<PosTerminalSessionModel> PosTerminalSessionRepository::getActiveSession(const QString& terminalId)
+{
+    try {
+        auto& t = m_db.posTerminalSessions();
+        auto rows = m_db.select(t)
+                        .where(t.terminalId().equals(terminalId) && t.isActive().equals(true) && t.closedAt().isNull())
+                        .orderBy({t.createdAt().desc(), t.startedAt().desc()})
+                        .limit(1)
+                        .get();
+        if (rows.empty())
+            return std::nullopt;
+        return mapToModel(rows.front());
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(kTag + QStringLiteral("Error getting active session: ") + QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+}
+
+std::optional<PosTerminalSessionModel> PosTerminalSessionRepository::getSessionByDeviceId(const QString& deviceId)
+{
+    try {
+        auto& t = m_db.posTerminalSessions();
+        auto rows = m_db.select(t)
+                        .where(t.deviceId().equals(deviceId) && t.isActive().equals(true) && t.closedAt().isNull())
+                        .orderBy({t.createdAt().desc(), t.startedAt().desc()})
+                        .limit(1)
+                        .get();
+        if (rows.empty())
+            return std::nullopt;
+        return mapToModel(rows.front());
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(kTag + QStringLiteral("Error getting session by device: ") + QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+}
+
+std::vector<QString> PosTerminalSessionRepository::getActiveTerminalIds()
+{
+    try {
+        std::vector<QString> out;
+        for (const auto& r : m_db.customSelect(QStringLiteral(
+                 "SELECT terminal_id FROM pos_terminal_sessions WHERE is_active = 1 AND closed_at IS NULL ORDER BY rowid")))
+            out.push_back(r.readText(QStringLiteral("terminal_id")));
+        return out;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(kTag + QStringLiteral("Error getting active terminals: ") + QString::fromUtf8(e.what()));
+        return {};
+    }
+}
+
+std::optional<PosTerminalSessionModel> PosTerminalSessionRepository::getById(const QString& id)
+{
+    auto& t = m_db.posTerminalSessions();
+    auto row = m_db.select(t).where(t.id().equals(id)).getSingleOrNull();
+    if (!row)
+        return std::nullopt;
+    return mapToModel(*row);
+}
+
+void PosTerminalSessionRepository::updateSessionSales(const QString& terminalId, double cashAmount, double saleTotal, double upiAmount)
+{
+    try {
+        // One statement: the increment happens in SQL, so overlapping sales are each counted.
+        const int changed = m_db.customStatement(
+            QStringLiteral("UPDATE pos_terminal_sessions SET total_sales = total_sales + ?, total_cash_sales = total_cash_sales + ?, "
+                           "total_upi_sales = total_upi_sales + ?, total_transactions = total_transactions + 1, updated_at = ? "
+                           "WHERE id = (")
+                + kActiveOfTerminal + QStringLiteral(" ORDER BY created_at DESC, started_at DESC LIMIT 1)"),
+            {db::toSql(saleTotal), db::toSql(cashAmount), db::toSql(upiAmount), db::toSql(utcNowSeconds()), db::toSql(terminalId)},
+            {QStringLiteral("pos_terminal_sessions")});
+        if (changed == 0)
+            throw noActiveSession(terminalId);
+        loggerDavuveZaz().info(kTag + QStringLiteral("Updated session sales for terminal: ") + terminalId);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(kTag + QStringLiteral("Error updating session sales: ") + QString::fromUtf8(e.what()));
+        throw;
+    }
+}
+
+void PosTerminalSessionRepository::updateSessionSalesForDevice(const QString& terminalId, const QString& deviceId, double cashAmount,
+                                                               double saleTotal, double upiAmount)
+{
+    try {
+        const int changed = m_db.customStatement(
+            QStringLiteral("UPDATE pos_terminal_sessions SET total_sales = total_sales + ?, total_cash_sales = total_cash_sales + ?, "
+                           "total_upi_sales = total_upi_sales + ?, total_transactions = total_transactions + 1, updated_at = ? "
+                           "WHERE id = (")
+                + kActiveOfTerminal + QStringLiteral(" AND device_id = ? ORDER BY created_at DESC, started_at DESC LIMIT 1)"),
+            {db::toSql(saleTotal), db::toSql(cashAmount), db::toSql(upiAmount), db::toSql(utcNowSeconds()), db::toSql(terminalId),
+             db::toSql(deviceId)},
+            {QStringLiteral("pos_terminal_sessions")});
+        if (changed == 0)
+            throw noActiveSession(terminalId);
+        loggerDavuveZaz().info(kTag + QStringLiteral("Updated session sales for terminal: ") + terminalId);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(kTag + QStringLiteral("Error updating session sales: ") + QString::fromUtf8(e.what()));
+        throw;
+    }
+}
+
+PosTerminalSessionModel PosTerminalSessionRepository::closeSession(const QString& terminalId, double closingCash,
+                                                                   const std::optional<QString>& closedBy,
+                                                                   const std::optional<QString>& notes)
+{
+    try {
+        return m_db.transaction([&] {
+            // Read and write in one transaction: the totals closed are the totals stored.
+            auto session = getActiveSession(terminalId);
+            if (!session)
+                throw noActiveSession(terminalId);
+            const QDateTime now = utcNowSeconds();
+            const double expected = session->openingCash + session->totalCashSales;
+            const double discrepancy = closingCash - expected;
+            PosTerminalSessionsCompanion c;
+            c.isActive = false;
+            c.closingCash = std::optional<double>(closingCash);
+            c.expectedCash = std::optional<double>(expected);
+            c.cashDiscrepancy = std::optional<double>(discrepancy);
+            c.closedAt = std::optional<QDateTime>(now);
+            c.closedBy = closedBy;
+            c.notes = notes;
+            c.isSynced = session->isSynced;
+            c.updatedAt = now;
+            auto& t = m_db.posTerminalSessions();
+            m_db.update(t, c, t.id().equals(session->id));
+            loggerDavuveZaz().info(kTag + QStringLiteral("Session closed for terminal: ") + terminalId);
+            PosTerminalSessionModel closed = *session;
+            closed.isActive = false;
+            closed.closingCash = closingCash;
+            closed.expectedCash = expected;
+            closed.cashDiscrepancy = discrepancy;
+            closed.closedAt = now;
+            closed.closedBy = closedBy;
+            closed.notes = notes;
+            closed.updatedAt = now;
+            return closed;
+        });
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(kTag + QStringLiteral("Error closing session: ") + QString::fromUtf8(e.what()));
+        throw;
+    }
+}
+
+void PosTerminalSessionRepository::upsert(const PosTerminalSessionModel& m)
+{
+    auto c = allColumns(m);
+    c.id = db::Value<QString>();
+    auto& t = m_db.posTerminalSessions();
+    if (m_db.update(t, c, t.id().equals(m.id)) == 0)
+        insert(m);
+}
+
+void PosTerminalSessionRepository::insert(const PosTerminalSessionModel& m)
+{
+    m_db.insert(m_db.posTerminalSessions(), allColumns(m));
+}
+
+void PosTerminalSessionRepository::markPosSessionSynced(const QString& id)
+{
+    PosTerminalSessionsCompanion c;
+    c.isSynced = true;
+    m_db.update(m_db.posTerminalSessions(), c, m_db.posTerminalSessions().id().equals(id));
+}
+
+bool PosTerminalSessionRepository::applyPulled(const PosTerminalSessionModel& incoming, const QString& thisDeviceId)
+{
+    return m_db.transaction([&] {
+        const auto local = getById(incoming.id);
+        if (!local) {
+            insert(incoming);
+            return true;
+        }
+        const bool queued = SyncHelper::hasUnsentChanges(kQueueType, incoming.id);
+        // A closing made here and not yet delivered is newer than anything the server holds.
+        if (!local->isOpen() && queued) {
+            loggerDavuveZaz().info(kTag + QStringLiteral("Kept the local closing of session ") + incoming.id);
+            return false;
+        }
+        PosTerminalSessionModel stored = incoming;
+        if (local->isOpen() && local->deviceId == thisDeviceId) {
+            // Sales rung up here reach the server only with the closing: never lower them.
+            stored.totalSales = std::max(local->totalSales, incoming.totalSales);
+            stored.totalCashSales = std::max(local->totalCashSales, incoming.totalCashSales);
+            stored.totalUpiSales = std::max(local->totalUpiSales, incoming.totalUpiSales);
+            stored.totalTransactions = std::max(local->totalTransactions, incoming.totalTransactions);
+        }
+        upsert(stored);
+        return true;
+    });
+}
+
+void PosTerminalSessionRepository::dropQueuedSends(const QString& id)
+{
+    auto queue = getIt().get<SyncQueueRepository>();
+    for (const auto& row : queue->getAll()) {
+        if (row.type != kQueueType || !row.payload.contains(id))
+            continue;
+        const auto body = SyncJson::parse(row.payload.toStdString(), nullptr, false);
+        if (body.is_discarded())
+            continue;
+        if (SyncHelper::pluckId(body, QStringLiteral("pos_terminal_session.id")) == id)
+            queue->deleteSyncQueue(row.id);
+    }
+}
+
+void PosTerminalSessionRepository::discardUnacceptedSession(const QString& id)
+{
+    m_db.transaction([&] {
+        dropQueuedSends(id);
+        auto& t = m_db.posTerminalSessions();
+        m_db.deleteWhere(t, t.id().equals(id) && t.isSynced().equals(false));
+    });
+}
+
+TerminalSessionService::TerminalSessionService(std::shared_ptr<PosTerminalSessionRepository> sessions)
+    : m_sessions(std::move(sessions))
+{
+}
+
+std::vector<QString> TerminalSessionService::getActiveTerminals()
+{
+    try {
+        return m_sessions->getActiveTerminalIds();
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[TerminalSession] Error getting active terminals: ") + QString::fromUtf8(e.what()));
+        return {};
+    }
+}
+
+std::optional<PosTerminalSessionModel> TerminalSessionService::getCurrentSession()
+{
+    try {
+        const QString deviceId = getIt().get<DeviceInfoService>()->getDeviceId();
+        return m_sessions->getSessionByDeviceId(deviceId);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[TerminalSession] Error getting current terminal: ") + QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> TerminalSessionService::getCurrentOccupiedTerminal()
+{
+    const auto session = getCurrentSession();
+    if (!session)
+        return std::nullopt;
+    return session->terminalId;
+}

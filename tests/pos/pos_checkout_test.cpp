@@ -1,0 +1,355 @@
+#include "pos_fixture.h"
+
+#include "db/repositories/sale_item_repository.h"
+#include "services/money/holder_permissions.h"
+
+namespace {
+
+class PosCheckout : public PosTest {
+protected:
+    void SetUp() override
+    {
+        PosTest::SetUp();
+        goOnline();
+    }
+
+    // Every row of every table as text, sorted per table.
+    QString snapshot()
+    {
+        QString out;
+        for (const auto& t : rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"))) {
+            const QString table = t.readText(QStringLiteral("name"));
+            out += table + QLatin1Char('\n');
+            QStringList lines;
+            for (const auto& r : rows(QStringLiteral("SELECT * FROM \"%1\"").arg(table))) {
+                QString line;
+                for (const auto& v : r.values())
+                    line += db::textFromSql(v) + QLatin1Char('|');
+                lines << line;
+            }
+            lines.sort();
+            out += lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        }
+        return out;
+    }
+
+    int sales() { return int(scalar(QStringLiteral("SELECT COUNT(*) FROM sales"))); }
+
+    // Makes the fault injector's temporary triggers fail the n-th write.
+    void armFault(int n)
+    {
+        database->customStatement(QStringLiteral("DELETE FROM fault_countdown"));
+        database->customStatement(QStringLiteral("INSERT INTO fault_countdown (n) VALUES (?)"), {db::toSql(qint64(n))});
+    }
+    void installFaults()
+    {
+        database->customStatement(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS fault_countdown (n INTEGER)"));
+        // The activity log is left out: a failing log row never fails a change.
+        for (const auto& t : rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                                                 "AND name <> 'local_activity_logs'"))) {
+            const QString table = t.readText(QStringLiteral("name"));
+            for (const char* op : {"INSERT", "UPDATE", "DELETE"})
+                database->customStatement(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS fault_%1_%2 BEFORE %3 ON main.\"%1\" BEGIN "
+                                                         "UPDATE fault_countdown SET n = n - 1; "
+                                                         "SELECT RAISE(ABORT, 'injected write failure') WHERE (SELECT n FROM fault_countdown) = 0; END")
+                                              .arg(table, QString::fromLatin1(op).toLower(), QString::fromLatin1(op)));
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(PosCheckout, TaxWordsDecideWhetherThePriceHoldsTheTax)
+{
+    // 2 x 100 at 18 % with 10 % off.
+    struct Case {
+        std::optional<QString> word;
+        double taxable, tax, total;
+        qint64 priceTaxType;
+    };
+    const Case cases[] = {
+        {QStringLiteral("with_tax"), 152.54, 27.46, 180.00, 1},
+        {QStringLiteral("inclusive"), 152.54, 27.46, 180.00, 1},
+        {std::nullopt, 152.54, 27.46, 180.00, 1},
+        {QStringLiteral("without_tax"), 180.00, 32.40, 212.40, 2},
+        {QStringLiteral("exclusive"), 180.00, 32.40, 212.40, 2},
+    };
+    openSession(0);
+    server.reset(); // the bills stay queued: the books check finds each one's queue row
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word.value_or(QStringLiteral("(none)")).toStdString());
+        priceItem(QStringLiteral("item-a"), 100, QStringLiteral("gst-18"), c.word);
+        auto pos = loadedPos();
+        addItem(*pos, QStringLiteral("item-a"));
+        addItem(*pos, QStringLiteral("item-a"));
+        ASSERT_TRUE(pos->updateCartItemDiscount(QStringLiteral("item-a"), 0, 10));
+        const auto& cart = loaded(*pos);
+        ASSERT_EQ(cart.cartItems.size(), 1u);
+        EXPECT_DOUBLE_EQ(cart.cartItems[0].quantity, 2);
+        EXPECT_NEAR(cart.cartItems[0].taxableAmount(), c.taxable, 1e-9);
+        EXPECT_NEAR(cart.totalTax(), c.tax, 1e-9);
+        EXPECT_NEAR(cart.grandTotal(), c.total, 1e-9);
+
+        waitForTask(pos->processPayment(QStringLiteral("wh-1"), cashPayment(c.total), false, false, kTerminal));
+        ASSERT_TRUE(pos->lastSaleId().has_value()) << stateText(*pos).toStdString();
+        const auto line = rows(QStringLiteral("SELECT taxable_amount, total_tax, total_amount, price_tax_type, sub_total, total_discount "
+                                              "FROM sale_items WHERE sale_id = ?"),
+                               {db::toSql(*pos->lastSaleId())});
+        ASSERT_EQ(line.size(), 1u);
+        EXPECT_NEAR(line[0].readReal(QStringLiteral("taxable_amount")), c.taxable, 1e-9);
+        EXPECT_NEAR(line[0].readReal(QStringLiteral("total_tax")), c.tax, 1e-9);
+        EXPECT_NEAR(line[0].readReal(QStringLiteral("total_amount")), c.total, 1e-9);
+        EXPECT_EQ(line[0].readInt(QStringLiteral("price_tax_type")), c.priceTaxType);
+        const auto sale = repo<SaleRepository>()->getById(*pos->lastSaleId());
+        EXPECT_NEAR(sale->totalAmountWithTax, c.total, 1e-9);
+        EXPECT_TRUE(sale->isPosEntry);
+        EXPECT_EQ(sale->terminalId, kTerminal);
+        EXPECT_TRUE(sale->orderNo->size() >= 3);
+    }
+    expectBooksConsistent("after the tax table");
+}
+
+TEST_F(PosCheckout, CartLinesFollowTheHolderRules)
+{
+    priceItem(QStringLiteral("item-a"), 120, std::nullopt, std::nullopt);
+    auto pos = loadedPos();
+    addItem(*pos, QStringLiteral("item-a"));
+    addItem(*pos, QStringLiteral("item-b"));
+    addItem(*pos, QStringLiteral("item-a"));
+    ASSERT_EQ(loaded(*pos).cartItems.size(), 2u);
+    EXPECT_EQ(loaded(*pos).cartItems[0].item.id, QStringLiteral("item-a"));
+    EXPECT_DOUBLE_EQ(loaded(*pos).cartItems[0].quantity, 2);
+    EXPECT_EQ(loaded(*pos).cartItems[0].taxType, QStringLiteral("inclusive"));
+
+    // Box -> pieces (12 a box) -> box.
+    waitForTask(pos->updateCartItemUnit(QStringLiteral("item-a"), *repo<UnitRepository>()->getUnitById(QStringLiteral("u-pcs"))));
+    EXPECT_DOUBLE_EQ(loaded(*pos).lineOf(QStringLiteral("item-a"))->unitPrice, 10);
+    waitForTask(pos->updateCartItemUnit(QStringLiteral("item-a"), *repo<UnitRepository>()->getUnitById(QStringLiteral("u-box"))));
+    EXPECT_DOUBLE_EQ(loaded(*pos).lineOf(QStringLiteral("item-a"))->unitPrice, 120);
+
+    // 3 x 50: a fixed amount wins over the percent.
+    ASSERT_TRUE(pos->setCartItemQuantity(QStringLiteral("item-b"), 3));
+    ASSERT_TRUE(pos->updateCartItemPrice(QStringLiteral("item-b"), 50));
+    ASSERT_TRUE(pos->updateCartItemDiscount(QStringLiteral("item-b"), 20, 10));
+    EXPECT_DOUBLE_EQ(loaded(*pos).lineOf(QStringLiteral("item-b"))->calculatedDiscount(), 20);
+    ASSERT_TRUE(pos->updateCartItemDiscount(QStringLiteral("item-b"), 0, 10));
+    EXPECT_DOUBLE_EQ(loaded(*pos).lineOf(QStringLiteral("item-b"))->calculatedDiscount(), 15);
+
+    // Refused amounts change nothing.
+    EXPECT_FALSE(pos->updateCartItemPrice(QStringLiteral("item-b"), -1));
+    EXPECT_FALSE(pos->updateCartItemDiscount(QStringLiteral("item-b"), -5, 0));
+    EXPECT_FALSE(pos->updateCartItemDiscount(QStringLiteral("item-b"), 500, 0));
+    EXPECT_DOUBLE_EQ(loaded(*pos).lineOf(QStringLiteral("item-b"))->unitPrice, 50);
+
+    ASSERT_TRUE(pos->setCartItemQuantity(QStringLiteral("item-b"), 0));
+    EXPECT_DOUBLE_EQ(loaded(*pos).lineOf(QStringLiteral("item-b"))->total(), 0);
+    pos->updateCartItemQuantity(QStringLiteral("item-b"), 0);
+    EXPECT_EQ(loaded(*pos).lineOf(QStringLiteral("item-b")), nullptr);
+
+    // A scan: found, unknown, or held by two items.
+    EXPECT_TRUE(waitForTask(pos->scanBarcode(QStringLiteral("item-b-code"))));
+    EXPECT_FALSE(waitForTask(pos->scanBarcode(QStringLiteral("nothing"))));
+    EXPECT_EQ(pos->lastScanFailure(), PosScanFailure::notFound);
+    database->customStatement(QStringLiteral("UPDATE items SET serial_no = 'svc-code' WHERE id = 'item-b'"));
+    EXPECT_FALSE(waitForTask(pos->scanBarcode(QStringLiteral("svc-code"))));
+    EXPECT_EQ(pos->lastScanFailure(), PosScanFailure::severalItems);
+    EXPECT_EQ(pos->lastScanItemNames().size(), 2);
+}
+
+TEST_F(PosCheckout, ACheckoutWithoutThisDevicesSessionWritesNothing)
+{
+    auto pos = loadedPos();
+    addItem(*pos, QStringLiteral("item-a"));
+    const QString before = snapshot();
+    Recorder<PosCubit> seen(*pos);
+    waitForTask(pos->processPayment(QStringLiteral("wh-1"), cashPayment(100), false, false, kTerminal));
+    EXPECT_EQ(snapshot(), before);
+    ASSERT_GE(seen.states.size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<PosError>(seen.states[seen.states.size() - 2]));
+    EXPECT_EQ(loaded(*pos).cartItems.size(), 1u);
+
+    // Another device's session on the terminal does not count either.
+    PosTerminalSessionModel foreign = openSession(0);
+    database->customStatement(QStringLiteral("UPDATE pos_terminal_sessions SET device_id = 'OTHER'"));
+    const QString withForeign = snapshot();
+    waitForTask(pos->processPayment(QStringLiteral("wh-1"), cashPayment(100), false, false, kTerminal));
+    EXPECT_EQ(snapshot(), withForeign);
+    EXPECT_EQ(sales(), 0);
+}
+
+TEST_F(PosCheckout, BadAmountsAndQuantitiesAreRefusedWithTheirMessage)
+{
+    openSession(0);
+    auto pos = loadedPos();
+    addItem(*pos, QStringLiteral("item-a"));
+    struct Case {
+        std::function<void(PosCubit&)> prepare;
+        double paid;
+        QString message;
+    };
+    const Case cases[] = {
+        {[](PosCubit&) {}, -1, QStringLiteral("Amount must be a number of 0 or more")},
+        {[](PosCubit&) {}, std::nan(""), QStringLiteral("Amount must be a number of 0 or more")},
+        {[](PosCubit& p) { p.setCartItemQuantity(QStringLiteral("item-a"), 0); }, 100, QStringLiteral("Quantity of item-a must be more than 0")},
+    };
+    for (const auto& c : cases) {
+        c.prepare(*pos);
+        Recorder<PosCubit> seen(*pos);
+        waitForTask(pos->processPayment(QStringLiteral("wh-1"), cashPayment(c.paid), false, false, kTerminal));
+        QString message;
+        for (const auto& s : seen.states)
+            if (const auto* e = std::get_if<PosError>(&s))
+                message = e->message;
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(sales(), 0);
+    }
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT total_sales FROM pos_terminal_sessions")), 0);
+}
+
+TEST_F(PosCheckout, TheSessionArithmeticThroughTheCounter)
+{
+    openSession(1000);
+    priceItem(QStringLiteral("item-a"), 500, std::nullopt, QStringLiteral("without_tax"));
+    priceItem(QStringLiteral("item-b"), 250, std::nullopt, QStringLiteral("without_tax"));
+    priceItem(QStringLiteral("svc"), 300, std::nullopt, QStringLiteral("without_tax"));
+    server.reset(); // the bills stay queued; the stand-in comes back for the closing
+    auto pos = loadedPos();
+    for (const auto& [item, payment] : std::vector<std::pair<QString, TransactionPaymentModel>>{
+             {QStringLiteral("item-a"), cashPayment(500)}, {QStringLiteral("item-b"), cashPayment(250)}, {QStringLiteral("svc"), upiPayment(300)}}) {
+        addItem(*pos, item);
+        waitForTask(pos->processPayment(QStringLiteral("wh-1"), payment, false, false, kTerminal));
+        ASSERT_TRUE(std::holds_alternative<PosLoaded>(pos->state())) << stateText(*pos).toStdString();
+        EXPECT_TRUE(loaded(*pos).cartItems.empty());
+        EXPECT_EQ(loaded(*pos).selectedCustomer.name, QStringLiteral("Walking Customer"));
+    }
+    goOnline();
+    bool accepted = false;
+    const auto closed = waitForTask(pos->closeSession(kTerminal, 1700, QStringLiteral("short"), [&] { accepted = true; }));
+    ASSERT_TRUE(closed.closed) << closed.message.toStdString();
+    EXPECT_DOUBLE_EQ(closed.session->totalSales, 1050);
+    EXPECT_DOUBLE_EQ(closed.session->totalCashSales, 750);
+    EXPECT_DOUBLE_EQ(closed.session->totalUpiSales, 300);
+    EXPECT_EQ(closed.session->totalTransactions, 3);
+    EXPECT_DOUBLE_EQ(*closed.session->expectedCash, 1750);
+    EXPECT_DOUBLE_EQ(*closed.session->cashDiscrepancy, -50);
+    // The stand-in took the closing, with its dates in UTC.
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(closed.sync.outcome, SessionSyncOutcome::accepted);
+    EXPECT_TRUE(repo<PosTerminalSessionRepository>()->getById(closed.session->id)->isSynced);
+    EXPECT_EQ(server->store().record(QStringLiteral("pos_terminal_session"), closed.session->id)->data["cash_discrepancy"], -50.0);
+    // The three bills are in the POS series of the year.
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) AS n FROM sales s JOIN prefix_settings p ON p.id = s.prefix_id WHERE p.prefix LIKE 'POS/%' AND s.is_pos_entry = 1"))
+                  .front().readInt(QStringLiteral("n")), 3);
+    expectBooksConsistent("after three counter bills");
+}
+
+TEST_F(PosCheckout, TwentyOverlappingCheckoutsOnOneTerminalAreEachCounted)
+{
+    openSession(0);
+    priceItem(QStringLiteral("item-a"), 100, QStringLiteral("gst-18"), QStringLiteral("without_tax"));
+    server.reset(); // every send fails at once and stays queued
+    std::vector<std::unique_ptr<PosCubit>> tabs;
+    for (int i = 0; i < 20; ++i) {
+        tabs.push_back(loadedPos());
+        addItem(*tabs.back(), QStringLiteral("item-a"));
+    }
+    // Every checkout starts before any has finished (each waits on the network in between).
+    std::vector<QCoro::Task<void>> running;
+    for (int i = 0; i < 20; ++i)
+        running.push_back(tabs[std::size_t(i)]->processPayment(QStringLiteral("wh-1"), i % 2 ? upiPayment(118) : cashPayment(118), false, false, kTerminal));
+    auto all = [](std::vector<QCoro::Task<void>> tasks) -> QCoro::Task<void> {
+        for (auto& t : tasks)
+            co_await std::move(t);
+    };
+    waitForTask(all(std::move(running)));
+    const auto session = repo<PosTerminalSessionRepository>()->getActiveSession(kTerminal);
+    EXPECT_EQ(session->totalTransactions, 20);
+    EXPECT_NEAR(session->totalSales, 20 * 118.0, 1e-6);
+    EXPECT_NEAR(session->totalCashSales, 10 * 118.0, 1e-6);
+    EXPECT_NEAR(session->totalUpiSales, 10 * 118.0, 1e-6);
+    EXPECT_EQ(sales(), 20);
+    // Twenty distinct numbers.
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(DISTINCT order_no) AS n FROM sales")).front().readInt(QStringLiteral("n")), 20);
+    expectBooksConsistent("after twenty overlapping bills");
+}
+
+TEST_F(PosCheckout, EachWriteOfACheckoutFailingInTurnChangesNothing)
+{
+    openSession(0);
+    priceItem(QStringLiteral("item-a"), 100, QStringLiteral("gst-18"), QStringLiteral("with_tax"));
+    server.reset(); // sends fail at once; only what each save committed counts
+    // A first bill makes the POS series and the walk-in customer, so every later run writes the same rows.
+    {
+        auto pos = loadedPos();
+        addItem(*pos, QStringLiteral("item-a"));
+        waitForTask(pos->processPayment(QStringLiteral("wh-1"), cashPayment(100), false, false, kTerminal));
+        ASSERT_TRUE(pos->lastSaleId().has_value());
+    }
+    NetworkHelper::setOverrideForTests(true);
+    installFaults();
+    int failures = 0;
+    for (int n = 1; n < 200; ++n) {
+        auto pos = loadedPos();
+        addItem(*pos, QStringLiteral("item-a"));
+        addItem(*pos, QStringLiteral("item-b"));
+        const QString before = snapshot();
+        const int salesBefore = sales();
+        armFault(n);
+        waitForTask(pos->processPayment(QStringLiteral("wh-1"), cashPayment(50), false, false, kTerminal));
+        database->customStatement(QStringLiteral("DELETE FROM fault_countdown"));
+        if (sales() > salesBefore) {
+            // The fault came after the save's transaction: the whole bill and its count are there.
+            EXPECT_GT(n, 1);
+            break;
+        }
+        ++failures;
+        EXPECT_EQ(snapshot(), before) << "write " << n;
+        EXPECT_TRUE(std::holds_alternative<PosLoaded>(pos->state()));
+        EXPECT_EQ(loaded(*pos).cartItems.size(), 2u);
+    }
+    EXPECT_GT(failures, 10);
+    const auto session = repo<PosTerminalSessionRepository>()->getActiveSession(kTerminal);
+    EXPECT_EQ(session->totalTransactions, 2);
+    expectBooksConsistent("after the failing writes");
+}
+
+TEST_F(PosCheckout, EveryCounterActionNeedsItsRight)
+{
+    openSession(0);
+    becomeStaff({QStringLiteral("view_item")});
+    auto pos = getIt().create<PosCubit>();
+    waitForTask(pos->initialize(QStringLiteral("wh-1")));
+    ASSERT_TRUE(std::holds_alternative<PosError>(pos->state()));
+    EXPECT_EQ(std::get<PosError>(pos->state()).message, holder_permissions::refusedText());
+    const auto closed = waitForTask(pos->closeSession(kTerminal, 0, std::nullopt, {}));
+    EXPECT_FALSE(closed.closed);
+    EXPECT_EQ(closed.message, holder_permissions::refusedText());
+    EXPECT_TRUE(repo<PosTerminalSessionRepository>()->getActiveSession(kTerminal).has_value());
+
+    auto terminals = getIt().create<PosTerminalCubit>();
+    const auto started = waitForTask(terminals->startSession(QStringLiteral("other-terminal"), 0, {}));
+    EXPECT_FALSE(started.started);
+    EXPECT_EQ(started.message, holder_permissions::refusedText());
+    waitForTask(terminals->createTerminal(kCompany, QStringLiteral("Counter 9"), QStringLiteral("wh-1"), std::nullopt, std::nullopt, true, false));
+    ASSERT_TRUE(std::holds_alternative<PosTerminalError>(terminals->state()));
+    waitForTask(terminals->deleteTerminal(kTerminal));
+    ASSERT_TRUE(std::holds_alternative<PosTerminalError>(terminals->state()));
+    waitForTask(terminals->updateTerminal(kTerminal, QStringLiteral("Renamed"), QStringLiteral("wh-1"), std::nullopt, std::nullopt, true, false));
+    ASSERT_TRUE(std::holds_alternative<PosTerminalError>(terminals->state()));
+    EXPECT_EQ(repo<PosTerminalRepository>()->getAll(kCompany, true, true).size(), 1u);
+    EXPECT_EQ(repo<PosTerminalRepository>()->getById(kTerminal)->name, QStringLiteral("Counter 1"));
+}
+
+TEST_F(PosCheckout, ACheckoutWithThePosRightButNotTheOthersGoesThrough)
+{
+    openSession(0);
+    server.reset(); // sends fail at once (a background send outliving a nested wait trips the test harness)
+    becomeStaff({QStringLiteral("pos")});
+    auto pos = loadedPos();
+    addItem(*pos, QStringLiteral("item-a"));
+    waitForTask(pos->processPayment(QStringLiteral("wh-1"), cashPayment(100), false, false, kTerminal));
+    EXPECT_TRUE(pos->lastSaleId().has_value()) << stateText(*pos).toStdString();
+    auto terminals = getIt().create<PosTerminalCubit>();
+    waitForTask(terminals->createTerminal(kCompany, QStringLiteral("Counter 9"), QStringLiteral("wh-1"), std::nullopt, std::nullopt, true, false));
+    EXPECT_TRUE(std::holds_alternative<PosTerminalError>(terminals->state()));
+}

@@ -1,0 +1,104 @@
+#include "devices/device_fixture.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class PosDevices : public DevicesTest {
+protected:
+    void SetUp() override
+    {
+        DevicesTest::SetUp();
+        // The sale-bill transaction types both devices pull with the reference data.
+        const struct {
+            const char* id;
+            int module;
+            int type;
+        } types[] = {{"tt-so", 4, 1}, {"tt-sb", 5, 1}, {"tt-pin", 9, 1}};
+        for (const auto& t : types) {
+            testserver::ServerStore::Record r;
+            r.type = QStringLiteral("transaction_type");
+            r.id = QString::fromLatin1(t.id);
+            r.data = Json{{"id", t.id}, {"name", t.id}, {"type", t.type}, {"module_type", t.module},
+                          {"created_at", "2026-04-01T00:00:00.000Z"}, {"updated_at", "2026-04-01T00:00:00.000Z"}, {"deleted_at", nullptr}};
+            server->store().putRecord(r);
+        }
+    }
+    // Each instance signs in as the owner, who holds every right.
+    Json own(const Device& d, const QStringList& command) { return ok(d, QStringList{QStringLiteral("--user-type"), QStringLiteral("admin")} + command); }
+    Run ownRun(const Device& d, const QStringList& command) { return run(d, QStringList{QStringLiteral("--user-type"), QStringLiteral("admin")} + command); }
+    static QString str(const Json& j, const char* key) { return QString::fromStdString(j.at(key).get<std::string>()); }
+};
+
+} // namespace
+
+TEST_F(PosDevices, TheSecondDeviceCannotOpenATerminalTheFirstHolds)
+{
+    const Json added = own(a, {QStringLiteral("pos-terminal"), QStringLiteral("add"), QStringLiteral("Counter 1"), QStringLiteral("wh-1"),
+                              QStringLiteral("Front"), QStringLiteral("default")});
+    const QString terminal = str(added["terminal"], "id");
+    EXPECT_EQ(added["terminal"]["is_synced"], true);
+    // The second device learns of the terminal, then the first opens a session on it.
+    const Json listed = own(b, {QStringLiteral("pos-terminal"), QStringLiteral("list")});
+    ASSERT_EQ(listed["terminals"].size(), 1u);
+    EXPECT_EQ(listed["terminals"][0]["occupied"], false);
+
+    const Json opened = own(a, {QStringLiteral("pos-open-session"), terminal, QStringLiteral("1000")});
+    EXPECT_EQ(opened["outcome"], "accepted");
+    EXPECT_EQ(opened["session"]["is_synced"], true);
+
+    // The second device has not pulled since: the server refuses its opening, and no active row stays.
+    const Run refused = ownRun(b, {QStringLiteral("pos-open-session"), terminal, QStringLiteral("500")});
+    EXPECT_EQ(refused.exitCode, 1) << refused.result.dump();
+    EXPECT_EQ(refused.result["outcome"], "refused");
+    EXPECT_EQ(refused.result["error"], "This terminal is already in use on another device.");
+    EXPECT_EQ(own(b, {QStringLiteral("queue-size")})["size"], 0);
+
+    // Its list now shows the terminal occupied, by the other device's session, none of its own.
+    const Json after = own(b, {QStringLiteral("pos-terminal"), QStringLiteral("list")});
+    EXPECT_EQ(after["terminals"][0]["occupied"], true);
+    EXPECT_TRUE(after["own_session"].is_null());
+    const Json shown = own(b, {QStringLiteral("show-session"), terminal});
+    EXPECT_EQ(shown["active"], true);
+    EXPECT_EQ(shown["session"]["id"], opened["session"]["id"]);
+    EXPECT_NE(shown["session"]["device_id"], shown["device_id"]);
+
+    // A terminal with an open session cannot be deleted.
+    EXPECT_EQ(ownRun(a, {QStringLiteral("pos-terminal"), QStringLiteral("delete"), terminal}).exitCode, 1);
+}
+
+TEST_F(PosDevices, WithoutAnAccountTheCartsAreRefusedAndTheSessionClosesShort)
+{
+    own(a, {QStringLiteral("pull-reference")});
+    const QString soap = idOf(own(a, {QStringLiteral("add-item"), QStringLiteral("Soap"), QStringLiteral("--price"), QStringLiteral("500")})["item"]);
+    const QString oil = idOf(own(a, {QStringLiteral("add-item"), QStringLiteral("Oil"), QStringLiteral("--price"), QStringLiteral("250")})["item"]);
+    const QString tea = idOf(own(a, {QStringLiteral("add-item"), QStringLiteral("Tea"), QStringLiteral("--price"), QStringLiteral("300")})["item"]);
+    const QString terminal = str(own(a, {QStringLiteral("pos-terminal"), QStringLiteral("add"), QStringLiteral("Counter 1"), QStringLiteral("wh-1")})["terminal"], "id");
+    own(a, {QStringLiteral("pos-open-session"), terminal, QStringLiteral("1000")});
+
+    // Three carts started together: two paid in cash, one by UPI.
+    const Json carts{{"terminal", terminal.toStdString()},
+                     {"carts", Json::array({Json{{"lines", Json::array({Json{{"item", soap.toStdString()}, {"quantity", 1}}})}, {"payment", "cash"}},
+                                            Json{{"lines", Json::array({Json{{"item", oil.toStdString()}, {"quantity", 1}}})}, {"payment", "cash"}},
+                                            Json{{"lines", Json::array({Json{{"item", tea.toStdString()}, {"quantity", 1}}})}, {"payment", "upi"}}})}};
+    // This instance has no cash or bank account yet: every cart is refused with the reason and
+    // nothing is stored, so the session counts nothing.
+    const Run checked = ownRun(a, {QStringLiteral("pos-checkout"), QString::fromStdString(carts.dump())});
+    EXPECT_EQ(checked.exitCode, 1);
+    ASSERT_EQ(checked.result["carts"].size(), 3u);
+    for (const auto& cart : checked.result["carts"])
+        EXPECT_EQ(cart["error"], "Payment failed: A cash or bank payment needs an account");
+    EXPECT_EQ(checked.result["session"]["total_transactions"], 0);
+
+    const Json closed = own(a, {QStringLiteral("pos-close-session"), terminal, QStringLiteral("950"), QStringLiteral("short"), QStringLiteral("by 50")});
+    EXPECT_EQ(closed["accepted"], true);
+    EXPECT_EQ(closed["session"]["expected_cash"], 1000.0);
+    EXPECT_EQ(closed["session"]["cash_discrepancy"], -50.0);
+    EXPECT_EQ(closed["session"]["notes"], "short by 50");
+    EXPECT_EQ(own(a, {QStringLiteral("show-session"), terminal})["active"], false);
+
+    // An unreadable amount is refused before anything is stored.
+    const Run bad = ownRun(a, {QStringLiteral("pos-open-session"), terminal, QStringLiteral("abc")});
+    EXPECT_NE(bad.exitCode, 0);
+    EXPECT_EQ(own(a, {QStringLiteral("show-session"), terminal})["active"], false);
+}

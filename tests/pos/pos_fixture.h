@@ -1,0 +1,274 @@
+#pragma once
+
+#include "documents/document_fixture.h"
+
+#include "cubit/customer_search/customer_search_cubit.h"
+#include "cubit/pos/pos_cubit.h"
+#include "cubit/pos/pos_registrations.h"
+#include "cubit/pos_terminal/pos_terminal_cubit.h"
+#include "cubit/prefix_settings/prefix_settings_cubit.h"
+#include "db/repositories/module_group_repository.h"
+#include "db/repositories/module_repository.h"
+#include "db/repositories/pos_terminal_repository.h"
+#include "db/repositories/pos_terminal_session_repository.h"
+#include "db/repositories/prefix_settings_repository.h"
+#include "db/repositories/role_permission_repository.h"
+#include "db/repositories/role_repository.h"
+#include "db/repositories/staff_repository.h"
+#include "db/repositories/tax_group_repository.h"
+#include "db/repositories/user_repository.h"
+#include "db/repositories/staff_company_repository.h"
+#include "db/repositories/company_repository.h"
+#include "services/device_info_service.h"
+#include "services/staff_permission_service.h"
+#include "services/sync/sync_helper.h"
+#include "api/api_client.h"
+#include "test_server/test_server.h"
+
+// A signed-in device with the document fixture's shop (items, units, warehouses, accounts,
+// customers), a current financial year, an 18 % tax group, a terminal "Counter 1" on wh-1 and the
+// point-of-sale registrations. The user is the owner unless a test makes them a staff member.
+class PosTest : public DocumentTest {
+protected:
+    static inline const QString kTerminal = QStringLiteral("term-1");
+
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        registerRights();
+        if (!getIt().isRegistered<PrefixSettingsRepository>())
+            getIt().registerLazySingleton<PrefixSettingsRepository>([db = database] { return std::make_shared<PrefixSettingsRepository>(*db); });
+        if (!getIt().isRegistered<PrefixSettingsCubit>())
+            getIt().registerFactory<PrefixSettingsCubit>([] { return std::make_unique<PrefixSettingsCubit>(getIt().get<PrefixSettingsRepository>()); });
+        registerPosServices(getIt());
+
+        FinancialYearModel y;
+        y.id = kYear;
+        y.year = QStringLiteral("2025-26");
+        y.isCurrentYear = true;
+        y.createdAt = QDateTime::currentDateTimeUtc();
+        repo<FinancialYearRepository>()->insert(y);
+
+        TaxGroupModel g;
+        g.id = QStringLiteral("gst-18");
+        g.name = QStringLiteral("GST 18%");
+        g.rate = 18;
+        g.createdAt = QDateTime::currentDateTimeUtc();
+        repo<TaxGroupRepository>()->insert(g);
+
+        for (const QString& id : {kCompany, QStringLiteral("company-2")}) {
+            CompanyModel c;
+            c.id = id;
+            c.businessName = QStringLiteral("Shree Traders");
+            c.updatedAt = QDateTime::currentDateTimeUtc();
+            repo<CompanyRepository>()->insertCompany(c);
+        }
+        seedOwner();
+        PosTerminalModel t;
+        t.id = kTerminal;
+        t.companyId = kCompany;
+        t.name = QStringLiteral("Counter 1");
+        t.warehouseId = QStringLiteral("wh-1");
+        t.createdAt = t.updatedAt = QDateTime::currentDateTimeUtc();
+        repo<PosTerminalRepository>()->insert(t);
+        deviceId = repo<DeviceInfoService>()->getDeviceId();
+    }
+
+    void TearDown() override
+    {
+        DocumentTest::TearDown();
+        server.reset();
+    }
+
+    // The in-process stand-in, the device online and signed in to it.
+    void goOnline()
+    {
+        server = std::make_unique<testserver::TestServer>(folders.root() + QStringLiteral("/server"));
+        ASSERT_NE(server->listen(), 0);
+        const QString token = server->issueToken(testserver::AuthContext{kUser, kCompany, QStringLiteral("DEVICE-A")});
+        SessionManager::saveSession(token, kCompany, kUser, QStringLiteral("Test Co"));
+        const QString url = server->baseUrl();
+        getIt().replaceLazySingletonForTests<ApiClient>([url] { return std::make_shared<ApiClient>(url); });
+        NetworkHelper::setOverrideForTests(true);
+    }
+
+    // A session of another device on the terminal, as the stand-in holds it.
+    void serverHoldsSessionOfAnotherDevice(const QString& terminalId)
+    {
+        testserver::ServerStore::Record r;
+        r.type = QStringLiteral("pos_terminal_session");
+        r.id = QStringLiteral("other-session");
+        r.companyId = kCompany;
+        r.data = Json{{"id", "other-session"},      {"terminal_id", terminalId.toStdString()}, {"company_id", kCompany.toStdString()},
+                      {"device_id", "OTHER-DEVICE"}, {"started_at", "2026-03-15T10:00:00.000Z"}, {"last_heartbeat", "2026-03-15T10:00:00.000Z"},
+                      {"expires_at", "2026-03-15T22:00:00.000Z"}, {"is_active", true}, {"opening_cash", 0}, {"closed_at", nullptr},
+                      {"created_at", "2026-03-15T10:00:00.000Z"}, {"updated_at", "2026-03-15T10:00:00.000Z"}, {"deleted_at", nullptr}};
+        server->store().putRecord(r);
+    }
+
+    int requestsTo(const QString& method, const QString& path) const
+    {
+        int n = 0;
+        for (const auto& r : server->requests())
+            n += r.method == method.toLatin1() && r.path == QStringLiteral("/api") + path ? 1 : 0;
+        return n;
+    }
+
+    // The permission service and the repositories it reads (the sign-in registrations would
+    // register the financial years a second time).
+    void registerRights()
+    {
+        auto& l = getIt();
+        auto db = [] { return getIt().get<AppDatabase>(); };
+        if (!l.isRegistered<CompanyRepository>())
+            l.registerLazySingleton<CompanyRepository>([db] { return std::make_shared<CompanyRepository>(db()); });
+        if (!l.isRegistered<UserRepository>())
+            l.registerLazySingleton<UserRepository>([db] { return std::make_shared<UserRepository>(db()); });
+        if (!l.isRegistered<StaffRepository>())
+            l.registerLazySingleton<StaffRepository>([db] { return std::make_shared<StaffRepository>(db(), getIt().get<ApiClient>()); });
+        if (!l.isRegistered<StaffCompanyRepository>())
+            l.registerLazySingleton<StaffCompanyRepository>([db] { return std::make_shared<StaffCompanyRepository>(db()); });
+        if (!l.isRegistered<RoleRepository>())
+            l.registerLazySingleton<RoleRepository>([db] { return std::make_shared<RoleRepository>(db()); });
+        if (!l.isRegistered<RolePermissionRepository>())
+            l.registerLazySingleton<RolePermissionRepository>([db] { return std::make_shared<RolePermissionRepository>(db()); });
+        if (!l.isRegistered<ModuleRepository>())
+            l.registerLazySingleton<ModuleRepository>([db] { return std::make_shared<ModuleRepository>(db()); });
+        if (!l.isRegistered<ModuleGroupRepository>())
+            l.registerLazySingleton<ModuleGroupRepository>([db] { return std::make_shared<ModuleGroupRepository>(db()); });
+        if (!l.isRegistered<StaffPermissionService>())
+            l.registerLazySingleton<StaffPermissionService>([] {
+                auto& g = getIt();
+                return std::make_shared<StaffPermissionService>(g.get<StaffRepository>(), g.get<RoleRepository>(), g.get<RolePermissionRepository>(),
+                                                                g.get<ModuleRepository>(), g.get<UserRepository>(), g.get<StaffCompanyRepository>());
+            });
+    }
+
+    void seedOwner()
+    {
+        UserModel u;
+        u.id = kUser;
+        u.userType = QStringLiteral("admin");
+        u.name = QStringLiteral("Ravi");
+        u.phone = QStringLiteral("9123456780");
+        u.companyId = kCompany;
+        repo<UserRepository>()->upsertUser(u);
+        auto service = repo<StaffPermissionService>();
+        service->clear();
+        waitForTask(service->initialize());
+    }
+
+    // Makes the signed-in user a staff member whose role grants only `keys`.
+    void becomeStaff(const QStringList& keys)
+    {
+        const QDateTime t0 = QDateTime::currentDateTimeUtc();
+        UserModel u;
+        u.id = kUser;
+        u.userType = QStringLiteral("staff");
+        u.name = QStringLiteral("Ravi");
+        u.phone = QStringLiteral("9123456780");
+        u.companyId = kCompany;
+        repo<UserRepository>()->upsertUser(u);
+        repo<ModuleGroupRepository>()->insertModuleGroup({QStringLiteral("g1"), QStringLiteral("All"), true, true, t0, t0, std::nullopt});
+        RoleModel r;
+        r.roleId = QStringLiteral("counter");
+        r.name = QStringLiteral("Counter");
+        r.companyId = kCompany;
+        r.isActive = true;
+        r.createdAt = t0;
+        r.updatedAt = t0;
+        repo<RoleRepository>()->insertRoleAndReturn(r);
+        int n = 0;
+        for (const QString& key : keys) {
+            const QString mid = QStringLiteral("m") + QString::number(++n);
+            repo<ModuleRepository>()->insertModule({mid, QStringLiteral("g1"), key, key, true, true, t0, t0, std::nullopt});
+            repo<RolePermissionRepository>()->insertRolePermission(
+                {QStringLiteral("p") + QString::number(n), QStringLiteral("counter"), mid, true, true, t0, t0, std::nullopt});
+        }
+        StaffModel s;
+        s.staffId = QStringLiteral("s1");
+        s.userId = kUser;
+        s.name = QStringLiteral("Ravi");
+        s.phone = QStringLiteral("9123456780");
+        s.roleId = QStringLiteral("counter");
+        s.companyId = kCompany;
+        s.isActive = true;
+        s.createdAt = t0;
+        s.updatedAt = t0;
+        repo<StaffRepository>()->insertStaffAndReturn(s);
+        auto service = repo<StaffPermissionService>();
+        service->clear();
+        waitForTask(service->initialize());
+    }
+
+    // Sets an item's price, tax group and selling-price tax word.
+    void priceItem(const QString& id, double price, std::optional<QString> taxGroup, std::optional<QString> taxWord)
+    {
+        database->customStatement(QStringLiteral("UPDATE items SET selling_price = ?, tax_group_id = ?, selling_price_tax_type = ? WHERE id = ?"),
+                                  {db::toSql(price), db::toSql(taxGroup), db::toSql(taxWord), db::toSql(id)}, {QStringLiteral("items")});
+    }
+
+    std::unique_ptr<PosCubit> loadedPos()
+    {
+        auto pos = getIt().create<PosCubit>();
+        waitForTask(pos->initialize(QStringLiteral("wh-1")));
+        EXPECT_TRUE(std::holds_alternative<PosLoaded>(pos->state())) << stateText(*pos).toStdString();
+        return pos;
+    }
+
+    static QString stateText(const PosCubit& pos)
+    {
+        if (const auto* e = std::get_if<PosError>(&pos.state()))
+            return QStringLiteral("PosError: ") + e->message;
+        return QStringLiteral("state %1").arg(pos.state().index());
+    }
+
+    static const PosLoaded& loaded(const PosCubit& pos) { return std::get<PosLoaded>(pos.state()); }
+
+    void addItem(PosCubit& pos, const QString& id)
+    {
+        ItemWithRelational r;
+        r.item = *repo<ItemRepository>()->getSingleItem(id);
+        waitForTask(pos.addToCart(r));
+    }
+
+    // Collects every state a holder publishes.
+    template <typename C>
+    struct Recorder {
+        std::vector<typename std::remove_cvref_t<decltype(std::declval<C>().state())>> states;
+        QMetaObject::Connection connection;
+        explicit Recorder(C& cubit)
+        {
+            connection = QObject::connect(&cubit, &CubitBase::changed, &cubit, [this, &cubit] { states.push_back(cubit.state()); });
+        }
+        ~Recorder() { QObject::disconnect(connection); }
+        Recorder(const Recorder&) = delete;
+        Recorder& operator=(const Recorder&) = delete;
+    };
+
+    static TransactionPaymentModel cashPayment(double amount)
+    {
+        TransactionPaymentModel p;
+        p.paymentType = 1;
+        p.accountId = QStringLiteral("acc-cash");
+        p.amount = amount;
+        p.paymentDate = QDateTime::currentDateTimeUtc();
+        p.createdAt = p.paymentDate;
+        return p;
+    }
+    static TransactionPaymentModel upiPayment(double amount)
+    {
+        TransactionPaymentModel p = cashPayment(amount);
+        p.paymentType = 3;
+        p.accountId = QStringLiteral("acc-bank");
+        return p;
+    }
+
+    PosTerminalSessionModel openSession(double openingCash)
+    {
+        return repo<PosTerminalSessionRepository>()->createSession(kCompany, deviceId, kTerminal, openingCash);
+    }
+
+    QString deviceId;
+    std::unique_ptr<testserver::TestServer> server;
+};

@@ -1,0 +1,273 @@
+#include "pos_fixture.h"
+
+#include "db/repositories/account_repository_pos_extension.h"
+#include "db/repositories/item_repository_pos_extension.h"
+#include "db/repositories/party_repository_pos_extension.h"
+
+namespace {
+
+class PosRepositories : public PosTest {
+protected:
+    PosTerminalModel terminal(const QString& id, const QString& company, bool isDefault, bool active = true)
+    {
+        PosTerminalModel t;
+        t.id = id;
+        t.companyId = company;
+        t.name = id;
+        t.warehouseId = QStringLiteral("wh-1");
+        t.isActive = active;
+        t.isDefault = isDefault;
+        t.isSynced = true;
+        t.createdAt = t.updatedAt = QDateTime::currentDateTimeUtc().addDays(-1);
+        return t;
+    }
+    bool isDefault(const QString& id)
+    {
+        return rows(QStringLiteral("SELECT is_default FROM pos_terminals WHERE id = ?"), {db::toSql(id)}).front().readBool(QStringLiteral("is_default"));
+    }
+    bool isSynced(const QString& id)
+    {
+        return rows(QStringLiteral("SELECT is_synced FROM pos_terminals WHERE id = ?"), {db::toSql(id)}).front().readBool(QStringLiteral("is_synced"));
+    }
+    void addItems(int n, const QString& prefix)
+    {
+        const QDateTime t0 = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        for (int i = 0; i < n; ++i) {
+            ItemModel m;
+            m.id = prefix + QString::number(i);
+            m.companyId = kCompany;
+            m.itemType = 1;
+            m.name = QStringLiteral("%1 %2").arg(prefix).arg(i);
+            m.serialNo = QStringLiteral("%1-%2").arg(prefix).arg(i);
+            m.sellingPrice = 10;
+            m.createdAt = t0.addSecs(i);
+            repo<ItemRepository>()->insertItem(m);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(PosRepositories, OneDefaultTerminalPerCompanyAndTheOnesThatLostItAreResent)
+{
+    auto terminals = repo<PosTerminalRepository>();
+    terminals->insert(terminal(QStringLiteral("a"), kCompany, true));
+    terminals->insert(terminal(QStringLiteral("b"), kCompany, true, false));
+    terminals->insert(terminal(QStringLiteral("other"), QStringLiteral("company-2"), true));
+    PosTerminalModel deleted = terminal(QStringLiteral("gone"), kCompany, true);
+    deleted.deletedAt = QDateTime::currentDateTimeUtc();
+    terminals->insert(deleted);
+
+    terminals->insert(terminal(QStringLiteral("c"), kCompany, true));
+    EXPECT_FALSE(isDefault(QStringLiteral("a")));
+    EXPECT_FALSE(isDefault(QStringLiteral("b")));
+    EXPECT_TRUE(isDefault(QStringLiteral("c")));
+    EXPECT_TRUE(isDefault(QStringLiteral("other")));
+    EXPECT_TRUE(isDefault(QStringLiteral("gone")));
+    // The server must hear that a and b are no longer the default.
+    EXPECT_FALSE(isSynced(QStringLiteral("a")));
+    EXPECT_TRUE(isSynced(QStringLiteral("other")));
+    QStringList unsynced;
+    for (const auto& t : terminals->unsyncedTerminals(kCompany, QStringLiteral("c")))
+        unsynced << *t.id;
+    unsynced.sort();
+    EXPECT_EQ(unsynced, (QStringList{QStringLiteral("a"), QStringLiteral("b"), kTerminal}));
+
+    // Clearing and writing are one transaction: a write that fails leaves the old default.
+    EXPECT_THROW(terminals->insert(terminal(QStringLiteral("c"), kCompany, true)), std::exception);
+    EXPECT_TRUE(isDefault(QStringLiteral("c")));
+
+    // An inactive default is no default; updating to non-default leaves the others alone.
+    auto b = *terminals->getById(QStringLiteral("b"));
+    b.isDefault = true;
+    terminals->update(b);
+    EXPECT_FALSE(isDefault(QStringLiteral("c")));
+    EXPECT_FALSE(terminals->getDefaultTerminal(kCompany).has_value());
+    EXPECT_EQ(terminals->getAll(kCompany).size(), 3u);                 // term-1, a and c
+    EXPECT_EQ(terminals->getAll(kCompany, false, true).size(), 4u);    // with the inactive b
+    EXPECT_EQ(terminals->getAll(kCompany, true, false).size(), 4u);    // with the deleted one
+}
+
+TEST_F(PosRepositories, TerminalNamesAreExactAndLiveOnly)
+{
+    auto terminals = repo<PosTerminalRepository>();
+    PosTerminalModel gone = terminal(QStringLiteral("gone"), kCompany, false);
+    gone.name = QStringLiteral("Back Counter");
+    terminals->insert(gone);
+    terminals->remove(QStringLiteral("gone"));
+    EXPECT_FALSE(terminals->getById(QStringLiteral("gone")).has_value());
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) AS n FROM pos_terminals WHERE id = 'gone' AND deleted_at IS NOT NULL")).front().readInt(QStringLiteral("n")), 1);
+
+    struct Case {
+        QString name;
+        std::optional<QString> exclude;
+        bool exists;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Counter 1"), std::nullopt, true},
+        {QStringLiteral("counter 1"), std::nullopt, false},
+        {QStringLiteral("Counter 1 "), std::nullopt, false},
+        {QStringLiteral("Back Counter"), std::nullopt, false},
+        {QStringLiteral("Counter 1"), kTerminal, false},
+        {QStringLiteral("Counter%"), std::nullopt, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(terminals->isNameExists(kCompany, c.name, c.exclude), c.exists) << c.name.toStdString();
+}
+
+TEST_F(PosRepositories, SessionArithmeticAndClosing)
+{
+    auto sessions = repo<PosTerminalSessionRepository>();
+    const auto opened = openSession(1000);
+    EXPECT_TRUE(opened.isActive);
+    EXPECT_EQ(opened.expiresAt, opened.startedAt.addSecs(43200));
+    sessions->updateSessionSales(kTerminal, 500, 500, 0);
+    sessions->updateSessionSales(kTerminal, 250, 250, 0);
+    sessions->updateSessionSales(kTerminal, 0, 300, 300);
+    const auto closed = sessions->closeSession(kTerminal, 1700, kUser, QStringLiteral("short by 50"));
+    EXPECT_DOUBLE_EQ(closed.totalSales, 1050);
+    EXPECT_DOUBLE_EQ(closed.totalCashSales, 750);
+    EXPECT_DOUBLE_EQ(closed.totalUpiSales, 300);
+    EXPECT_EQ(closed.totalTransactions, 3);
+    EXPECT_DOUBLE_EQ(*closed.expectedCash, 1750);
+    EXPECT_DOUBLE_EQ(*closed.cashDiscrepancy, -50);
+    EXPECT_FALSE(closed.isActive);
+    EXPECT_EQ(sessions->getById(opened.id)->toJson(), closed.toJson()); // the same instants (read back as local times)
+    EXPECT_FALSE(sessions->getActiveSession(kTerminal).has_value());
+    EXPECT_TRUE(sessions->getActiveTerminalIds().empty());
+
+    const QString before = QString::number(scalar(QStringLiteral("SELECT total_sales FROM pos_terminal_sessions")));
+    EXPECT_THROW(sessions->updateSessionSales(kTerminal, 1, 1, 0), std::runtime_error);
+    EXPECT_THROW(sessions->closeSession(kTerminal, 1), std::runtime_error);
+    EXPECT_EQ(QString::number(scalar(QStringLiteral("SELECT total_sales FROM pos_terminal_sessions"))), before);
+}
+
+TEST_F(PosRepositories, ActiveMeansOpenAndNotClosedInAnyCompany)
+{
+    auto sessions = repo<PosTerminalSessionRepository>();
+    auto first = openSession(0);
+    PosTerminalSessionModel second = first;
+    second.id = QStringLiteral("second");
+    second.companyId = QStringLiteral("company-2");
+    second.createdAt = first.createdAt.addSecs(5);
+    sessions->insert(second);
+    EXPECT_EQ(sessions->getActiveSession(kTerminal)->id, QStringLiteral("second"));
+    EXPECT_EQ(sessions->getActiveTerminalIds(), (std::vector<QString>{kTerminal, kTerminal}));
+    // A row still flagged active but with a closing time counts as closed.
+    database->customStatement(QStringLiteral("UPDATE pos_terminal_sessions SET closed_at = 1 WHERE id = 'second'"));
+    EXPECT_EQ(sessions->getActiveSession(kTerminal)->id, first.id);
+    EXPECT_EQ(repo<TerminalSessionService>()->getCurrentOccupiedTerminal(), kTerminal);
+}
+
+TEST_F(PosRepositories, APullNeverLowersLocalTotalsNorReopensAQueuedClosing)
+{
+    auto sessions = repo<PosTerminalSessionRepository>();
+    auto opened = openSession(100);
+    sessions->updateSessionSales(kTerminal, 50, 50, 0);
+    PosTerminalSessionModel server = opened; // the server's copy: the opening only
+    server.isSynced = true;
+    EXPECT_TRUE(sessions->applyPulled(server, deviceId));
+    auto stored = *sessions->getById(opened.id);
+    EXPECT_DOUBLE_EQ(stored.totalSales, 50);
+    EXPECT_EQ(stored.totalTransactions, 1);
+    EXPECT_TRUE(stored.isSynced);
+
+    // A session of another device is the server's to say.
+    PosTerminalSessionModel foreign = opened;
+    foreign.id = QStringLiteral("foreign");
+    foreign.deviceId = QStringLiteral("OTHER");
+    foreign.totalSales = 80;
+    sessions->insert(foreign);
+    foreign.totalSales = 20;
+    sessions->applyPulled(foreign, deviceId);
+    EXPECT_DOUBLE_EQ(sessions->getById(QStringLiteral("foreign"))->totalSales, 20);
+
+    // Closed here, closing still queued: the server's open copy does not reopen it.
+    const auto closed = sessions->closeSession(kTerminal, 150);
+    Json body{{"pos_terminal_session", closed.toJson()}};
+    SyncHelper::enqueue(body, QStringLiteral("terminal_session"));
+    EXPECT_FALSE(sessions->applyPulled(server, deviceId));
+    EXPECT_FALSE(sessions->getById(opened.id)->isActive);
+}
+
+TEST_F(PosRepositories, CataloguePagesCountsAndSearchesLiterally)
+{
+    addItems(45, QStringLiteral("Soap"));
+    auto items = repo<ItemRepositoryPosExtension>();
+    // The fixture's three items are older than the soaps.
+    EXPECT_EQ(items->getTotalItemsCountForPOS(kCompany), 48);
+    EXPECT_EQ(items->fetchItemsForPOS(kCompany, 0, QStringLiteral("wh-1")).size(), 20u);
+    EXPECT_EQ(items->fetchItemsForPOS(kCompany, 20, QStringLiteral("wh-1")).size(), 20u);
+    EXPECT_EQ(items->fetchItemsForPOS(kCompany, 40, QStringLiteral("wh-1")).size(), 8u);
+    EXPECT_EQ(items->fetchItemsForPOS(kCompany, 0, QStringLiteral("wh-1")).front().item.item.id, QStringLiteral("Soap44"));
+
+    struct Case {
+        QString search;
+        int count;
+    };
+    const Case cases[] = {
+        {QStringLiteral("soap 4"), 6},  // 4, 40..44
+        {QStringLiteral("   "), 48},    // blanks: no search
+        {QStringLiteral(" soap"), 0},   // leading blank kept
+        {QStringLiteral("4%"), 0},      // % is a character, not a wildcard
+        {QStringLiteral("_"), 0},
+        {QStringLiteral("SOAP-1"), 11}, // code, any case: 1, 10..19
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(items->getTotalItemsCountForPOS(kCompany, std::nullopt, c.search), c.count) << c.search.toStdString();
+
+    // One row per item even with two stock rows for it; stock elsewhere does not count.
+    database->customStatement(QStringLiteral("INSERT INTO warehouses_items (id, warehouse_id, item_id, available_quantity, created_at, updated_at) "
+                                             "VALUES ('w1', 'wh-1', 'Soap44', 7, 1, 1), ('w2', 'wh-1', 'Soap44', 7, 1, 2), ('w3', 'wh-2', 'Soap43', 9, 1, 1)"));
+    const auto page = items->fetchItemsForPOS(kCompany, 0, QStringLiteral("wh-1"), std::nullopt, QStringLiteral("soap 4"));
+    ASSERT_EQ(page.size(), 6u);
+    EXPECT_DOUBLE_EQ(page[0].availableQuantity, 7);
+    EXPECT_DOUBLE_EQ(page[1].availableQuantity, 0);
+    EXPECT_EQ(page[0].item.unit, std::nullopt);
+}
+
+TEST_F(PosRepositories, ABarcodeHeldByTwoItemsNamesThem)
+{
+    auto items = repo<ItemRepositoryPosExtension>();
+    EXPECT_EQ(items->getItemByBarcode(QStringLiteral("item-a-code"), kCompany)->id, QStringLiteral("item-a"));
+    EXPECT_FALSE(items->getItemByBarcode(QStringLiteral("ITEM-A-CODE"), kCompany).has_value());
+    database->customStatement(QStringLiteral("UPDATE items SET serial_no = 'item-a-code' WHERE id = 'item-b'"));
+    try {
+        items->getItemByBarcode(QStringLiteral("item-a-code"), kCompany);
+        ADD_FAILURE() << "no error for a shared code";
+    } catch (const DuplicateBarcodeError& e) {
+        QStringList names = e.itemNames();
+        names.sort();
+        EXPECT_EQ(names, (QStringList{QStringLiteral("item-a"), QStringLiteral("item-b")}));
+    }
+}
+
+TEST_F(PosRepositories, TheOldestWalkInCustomerServesAndADeletedOneIsReplaced)
+{
+    auto walkIn = repo<PartyRepositoryPosExtension>();
+    const auto first = walkIn.get()->getOrCreateWalkingCustomer(kCompany);
+    EXPECT_EQ(first.name, QStringLiteral("Walking Customer"));
+    EXPECT_FALSE(first.isSynced);
+    EXPECT_EQ(walkIn->getOrCreateWalkingCustomer(kCompany).id, first.id);
+
+    // A second one made on another device before the two synced: the oldest, no failure.
+    PartyModel other = first;
+    other.id = QStringLiteral("walk-in-2");
+    other.createdAt = first.createdAt.addSecs(60);
+    repo<PartyRepository>()->insert(other);
+    EXPECT_EQ(walkIn->getOrCreateWalkingCustomer(kCompany).id, first.id);
+
+    database->customStatement(QStringLiteral("UPDATE parties SET deleted_at = 5 WHERE walking_customer = 1"));
+    const auto fresh = walkIn->getOrCreateWalkingCustomer(kCompany);
+    EXPECT_NE(fresh.id, first.id);
+    EXPECT_NE(fresh.id, other.id);
+}
+
+TEST_F(PosRepositories, TheCashAccountIsTheDefaultElseTheOnlyOne)
+{
+    auto accounts = repo<AccountRepositoryPosExtension>();
+    EXPECT_EQ(accounts->getDefaultCashAccount(kCompany)->id, QStringLiteral("acc-cash"));
+    EXPECT_EQ(accounts->getDefaultBankAccount(kCompany)->id, QStringLiteral("acc-bank"));
+    EXPECT_FALSE(accounts->getDefaultCashAccount(QStringLiteral("company-2")).has_value());
+    EXPECT_EQ(accounts->getAccountsForPOS(kCompany).size(), 2u);
+}
