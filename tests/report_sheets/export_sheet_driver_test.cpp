@@ -13,6 +13,12 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// The sheet commands check the document's right: the device's user signs in as the owner.
+QStringList asOwner(const QStringList& command)
+{
+    return QStringList{QStringLiteral("--user-type"), QStringLiteral("admin")} + command;
+}
+
 class ExportSheetDriver : public DevicesTest {};
 
 } // namespace
@@ -26,7 +32,7 @@ TEST_F(ExportSheetDriver, ThePartyListAsCsvAndWorkbook)
     QDir().mkpath(folders.root() + QStringLiteral("/out"));
 
     const QString csvFile = folders.root() + QStringLiteral("/out/parties.csv");
-    const Json c = ok(a, {QStringLiteral("export-sheet"), QStringLiteral("party-list"), QStringLiteral("csv"), csvFile});
+    const Json c = ok(a, asOwner({QStringLiteral("export-sheet"), QStringLiteral("party-list"), QStringLiteral("csv"), csvFile}));
     EXPECT_EQ(c["rows"], 2);
     EXPECT_EQ(QString::fromStdString(c["file"].get<std::string>()), csvFile);
     const QJsonObject csv = readCsv(csvFile);
@@ -40,7 +46,7 @@ TEST_F(ExportSheetDriver, ThePartyListAsCsvAndWorkbook)
     EXPECT_TRUE(names.contains(QString::fromUtf8("રમેશભાઈ પટેલ")));
 
     const QString xlsxFile = folders.root() + QStringLiteral("/out/parties.xlsx");
-    const Json x = ok(a, {QStringLiteral("export-sheet"), QStringLiteral("party-list"), QStringLiteral("xlsx"), xlsxFile});
+    const Json x = ok(a, asOwner({QStringLiteral("export-sheet"), QStringLiteral("party-list"), QStringLiteral("xlsx"), xlsxFile}));
     EXPECT_EQ(x["rows"], 2);
     const QJsonObject sheet = readSheet(xlsxFile);
     bool found = false;
@@ -55,7 +61,7 @@ TEST_F(ExportSheetDriver, ThePartyListAsCsvAndWorkbook)
                                                folders.root() + QStringLiteral("/out/x.csv")},
                                    QStringList{QStringLiteral("party-list")}}) {
         SCOPED_TRACE(bad.join(QLatin1Char(' ')).toStdString());
-        const Run r = run(a, QStringList{QStringLiteral("export-sheet")} + bad);
+        const Run r = run(a, asOwner(QStringList{QStringLiteral("export-sheet")} + bad));
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_FALSE(QFile::exists(folders.root() + QStringLiteral("/out/x.csv")));
     }
@@ -75,7 +81,7 @@ TEST_F(ExportSheetDriver, AReportFromJsonInputs)
                 "totalSalesAmount": 1500, "discounts": 100, "taxAmount": 50, "refunds": 0}]})");
     f.close();
     const QString out = folders.root() + QStringLiteral("/out/counters.xlsx");
-    const Json r = ok(a, {QStringLiteral("report-sheet"), QStringLiteral("counterWiseSales"), QStringLiteral("xlsx"), inputs, out});
+    const Json r = ok(a, asOwner({QStringLiteral("report-sheet"), QStringLiteral("counterWiseSales"), QStringLiteral("xlsx"), inputs, out}));
     EXPECT_EQ(r["rows"], 1);
     EXPECT_EQ(r["totals"]["totalSalesAmount"], 1500);
     const QJsonObject sheet = readSheet(out);
@@ -84,8 +90,8 @@ TEST_F(ExportSheetDriver, AReportFromJsonInputs)
         collection = collection || v.toObject().value(QStringLiteral("v")).toDouble() == 1450;
     EXPECT_TRUE(collection) << "the final collection 1,500 - 100 + 50";
 
-    const Run bad = run(a, {QStringLiteral("report-sheet"), QStringLiteral("counterWiseSales"), QStringLiteral("ods"), inputs,
-                            folders.root() + QStringLiteral("/out/y.ods")});
+    const Run bad = run(a, asOwner({QStringLiteral("report-sheet"), QStringLiteral("counterWiseSales"), QStringLiteral("ods"), inputs,
+                                    folders.root() + QStringLiteral("/out/y.ods")}));
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_FALSE(QFile::exists(folders.root() + QStringLiteral("/out/y.ods")));
 }

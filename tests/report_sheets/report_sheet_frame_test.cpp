@@ -4,7 +4,9 @@
 #include "cubit/reports/invoice_report_cubit.h"
 #include "platform/file_dialogs.h"
 #include "services/pdf/pdf_repository.h"
+#include "db/repositories/item_repository.h"
 #include "services/reports/generic_report_file_writer.h"
+#include "services/reports/item_stock_workbook.h"
 #include "services/reports/report_pdf_frame.h"
 #include "services/reports/report_sheet_frame.h"
 #include "utils/utills.h"
@@ -203,6 +205,87 @@ TEST_F(ReportSheetFrame, AStaffRoleWithoutTheModuleIsRefused)
                 auto drain = FileDialogs::instance().saveFile(QString(), {}, QString());
                 waitForTask(std::move(drain));
             }
+        }
+    }
+}
+
+// The item stock workbook from the file: the item's stock over every godown as the stock rows hold
+// it, one movement per bill line, newest first, each with its bill's customer and phone (read
+// once per bill); the sheet shows them under its title row.
+TEST_F(ReportSheetFrame, TheItemStockWorkbookReadsTheItemsMovementsAndTheirParties)
+{
+    database->customStatement(QStringLiteral("UPDATE parties SET mobile_no = '9825098250' WHERE id = 'cust-1'"));
+    ItemWithRelational item;
+    item.item = *repo<ItemRepository>()->getSingleItem(QStringLiteral("item-a"));
+    const report_sheets::ItemStockWorkbook w = reports::readItemStockWorkbook(item);
+    EXPECT_EQ(w.itemName, item.item.name);
+    EXPECT_DOUBLE_EQ(w.stockQuantity,
+                     scalar(QStringLiteral("SELECT COALESCE(SUM(available_quantity), 0) FROM warehouses_items WHERE item_id = 'item-a' AND deleted_at IS NULL")));
+    const int movements = int(scalar(QStringLiteral("SELECT COUNT(*) FROM stock_transaction WHERE item_id = 'item-a' AND deleted_at IS NULL")));
+    ASSERT_EQ(int(w.movements.size()), movements);
+    ASSERT_GE(movements, 2);
+    // Each bill line's movement carries its bill's customer and phone, in the movements' order.
+    int first = -1, second = -1;
+    for (int i = 0; i < int(w.movements.size()); ++i) {
+        EXPECT_EQ(w.movements[i].type, QStringLiteral("Sale"));
+        if (w.movements[i].partyName == QLatin1String("cust-1"))
+            first = i;
+        if (w.movements[i].partyName == QLatin1String("cust-2"))
+            second = i;
+    }
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    EXPECT_EQ(w.movements[first].partyContact, QStringLiteral("9825098250"));
+    EXPECT_EQ(w.movements[second].partyContact, QString());
+    reports::ReportDocument d;
+    d.source = w;
+    const sheets::SheetContext context;
+    const QJsonObject sheet = readBytes(reports::ReportSheetWriter::build(*reports::reportSheetEntry(d), context, d, reports::ReportFileFormat::xlsx), true);
+    const QByteArray party = ("C" + QString::number(8 + first)).toLatin1();
+    const QByteArray phone = ("D" + QString::number(8 + first)).toLatin1();
+    EXPECT_EQ(cellOf(sheet, party.constData()).value(QStringLiteral("v")).toString(), QStringLiteral("cust-1"));
+    EXPECT_EQ(cellOf(sheet, phone.constData()).value(QStringLiteral("v")).toString(), QStringLiteral("9825098250"));
+    EXPECT_DOUBLE_EQ(cellOf(sheet, "F4").value(QStringLiteral("v")).toDouble(), w.stockQuantity);
+}
+
+// The documents that are no report are allowed by their own rights: the account statement by the
+// bank or cash right, not by a report's; a refusal opens no dialog and writes nothing.
+TEST_F(ReportSheetFrame, ADocumentIsAllowedByItsOwnRights)
+{
+    AccountStatementExport statement;
+    statement.account.name = QStringLiteral("Cash");
+    statement.account.type = 2;
+    reports::ReportDocument document;
+    document.source = statement;
+    reports::ReportSheetWriter writer(std::make_shared<reports::GenericReportFileWriter>(), [] { return kMs; });
+    CompanyModel company = *repo<CompanyRepository>()->getCompanyById(kCompany);
+    struct Grant {
+        QStringList keys;
+        bool allowed;
+    };
+    for (const Grant& g : {Grant{{QStringLiteral("sales_report"), QStringLiteral("view_customer")}, false},
+                           Grant{{QStringLiteral("cash_account")}, true}, Grant{{QStringLiteral("add_edit_bank")}, true}}) {
+        SCOPED_TRACE(g.keys.join(QLatin1Char(',')).toStdString());
+        becomeStaff(g.keys);
+        const std::size_t asked = dialogs.requests().size();
+        dialogs.enqueue(QDir(folders.downloads()).filePath(QStringLiteral("cash.csv")));
+        bool refused = false;
+        try {
+            const reports::ReportFileOutcome outcome = waitForTask(writer.write(company, document, reports::ReportFileFormat::csv, false));
+            EXPECT_EQ(outcome.status, reports::ReportFileOutcome::Status::saved);
+            EXPECT_EQ(dialogs.requests().back().suggestedName, QStringLiteral("account_statement_1767225600123.csv"));
+        } catch (const reports::ExportRefused& e) {
+            refused = true;
+            EXPECT_EQ(QString::fromUtf8(e.what()), reports::refusedText());
+        }
+        EXPECT_EQ(refused, !g.allowed);
+        EXPECT_EQ(dialogs.requests().size() == asked, !g.allowed);
+        EXPECT_EQ(downloaded().isEmpty(), !g.allowed);
+        for (const QString& f : downloaded())
+            QFile::remove(QDir(folders.downloads()).filePath(f));
+        if (refused) {
+            auto drain = FileDialogs::instance().saveFile(QString(), {}, QString());
+            waitForTask(std::move(drain));
         }
     }
 }
