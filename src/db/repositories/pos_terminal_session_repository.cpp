@@ -1,5 +1,6 @@
 #include "db/repositories/pos_terminal_session_repository.h"
 
+#include "api/bounded_json.h"
 #include "db/app_database.h"
 #include "db/repositories/sync_queue_repository.h"
 #include "db/tables/pos_terminal_sessions_table.h"
@@ -312,7 +313,7 @@ void PosTerminalSessionRepository::dropQueuedSends(const QString& id)
     for (const auto& row : queue->getAll()) {
         if (row.type != kQueueType || !row.payload.contains(id))
             continue;
-        const auto body = SyncJson::parse(row.payload.toStdString(), nullptr, false);
+        const auto body = bounded_json::parseOrDiscarded(row.payload);
         if (body.is_discarded())
             continue;
         if (SyncHelper::pluckId(body, QStringLiteral("pos_terminal_session.id")) == id)

@@ -1,5 +1,6 @@
 #include "services/tally/export_repository.h"
 
+#include "api/bounded_json.h"
 #include "db/app_database.h"
 #include "generated/app_localizations.h"
 #include "db/repositories/purchase_additional_charge_repository.h"
@@ -233,8 +234,7 @@ QHash<QString, bool> ExportRepository::loadTaxClassifications() const
         rateTypes.insert(r.readText(QStringLiteral("id")), r.readInt(QStringLiteral("type")));
     QHash<QString, bool> map;
     for (const auto& g : m_db->customSelect(QStringLiteral("SELECT id, tax_rates FROM tax_groups WHERE deleted_at IS NULL"))) {
-        const std::string text = g.readText(QStringLiteral("tax_rates")).toStdString();
-        const auto parsed = nlohmann::json::parse(text, nullptr, false);
+        const auto parsed = bounded_json::parseOrDiscarded(g.readText(QStringLiteral("tax_rates")));
         bool igst = false, split = false;
         if (!parsed.is_discarded() && parsed.is_array())
             for (const auto& element : parsed) {
