@@ -262,7 +262,9 @@ void TextBlock::paint(QPainter& p, const QRectF& rect) const
     // One line that fits, on a page of the layout's own resolution: drawn at its baseline as the
     // layout would place it, with no layout and no clip (most cells of a report).
     const QPaintDevice* device = p.device();
-    if (!m_text.contains(QLatin1Char('\n')) && device && device->logicalDpiX() == 72 && device->logicalDpiY() == 72) {
+    // Only Latin text: Indic scripts are shaped and fall back to their own fonts in the layout.
+    const bool latinOnly = std::all_of(m_text.cbegin(), m_text.cend(), [](QChar c) { return c.unicode() < 0x0250; });
+    if (latinOnly && !m_text.contains(QLatin1Char('\n')) && device && device->logicalDpiX() == 72 && device->logicalDpiY() == 72) {
         const Measures::Line& line = lineOf(m, m_text);
         const double room = std::max(1.0, rect.width());
         if (line.width <= room && rect.height() + 0.5 >= m.spacing) {
