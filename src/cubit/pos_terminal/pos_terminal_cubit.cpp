@@ -106,26 +106,44 @@ QCoro::Task<void> PosTerminalCubit::loadTerminals()
     }
 }
 
+QCoro::Task<bool> PosTerminalCubit::admitChange(ModuleKey key)
+{
+    auto alive = m_alive;
+    emitState(PosTerminalLoading{});
+    auto allowed = holder_permissions::allows(key);
+    if (!co_await allowed) {
+        if (*alive)
+            emitState(PosTerminalError{holder_permissions::refusedText()});
+        co_return false;
+    }
+    if (!*alive)
+        co_return false;
+    if (!NetworkHelper::isOnline()) {
+        emitState(PosTerminalError{kNoInternet});
+        co_return false;
+    }
+    co_return true;
+}
+
+std::optional<QString> PosTerminalCubit::missingField(const QString& name, const QString& warehouseId)
+{
+    if (name.isEmpty())
+        return QStringLiteral("Terminal name is required");
+    if (warehouseId.trimmed().isEmpty())
+        return QStringLiteral("Warehouse is required");
+    return std::nullopt;
+}
+
 QCoro::Task<void> PosTerminalCubit::createTerminal(QString companyId, QString name, QString warehouseId, std::optional<QString> location,
                                                    std::optional<QString> description, bool isActive, bool isDefault)
 {
     auto alive = m_alive;
-    emitState(PosTerminalLoading{});
-    auto allowed = holder_permissions::allows(ModuleKey::addTerminal);
-    if (!co_await allowed) {
-        if (*alive)
-            emitState(PosTerminalError{holder_permissions::refusedText()});
+    auto admitted = admitChange(ModuleKey::addTerminal);
+    if (!co_await admitted)
         co_return;
-    }
-    if (!*alive)
-        co_return;
-    if (!NetworkHelper::isOnline()) {
-        emitState(PosTerminalError{kNoInternet});
-        co_return;
-    }
     name = name.trimmed();
-    if (name.isEmpty() || warehouseId.trimmed().isEmpty()) {
-        emitState(PosTerminalError{name.isEmpty() ? QStringLiteral("Terminal name is required") : QStringLiteral("Warehouse is required")});
+    if (const auto missing = missingField(name, warehouseId)) {
+        emitState(PosTerminalError{*missing});
         co_return;
     }
     std::optional<PosTerminalModel> stored;
@@ -176,22 +194,12 @@ QCoro::Task<void> PosTerminalCubit::updateTerminal(QString id, QString name, QSt
                                                    std::optional<QString> description, bool isActive, bool isDefault)
 {
     auto alive = m_alive;
-    emitState(PosTerminalLoading{});
-    auto allowed = holder_permissions::allows(ModuleKey::editTerminal);
-    if (!co_await allowed) {
-        if (*alive)
-            emitState(PosTerminalError{holder_permissions::refusedText()});
+    auto admitted = admitChange(ModuleKey::editTerminal);
+    if (!co_await admitted)
         co_return;
-    }
-    if (!*alive)
-        co_return;
-    if (!NetworkHelper::isOnline()) {
-        emitState(PosTerminalError{kNoInternet});
-        co_return;
-    }
     name = name.trimmed();
-    if (name.isEmpty() || warehouseId.trimmed().isEmpty()) {
-        emitState(PosTerminalError{name.isEmpty() ? QStringLiteral("Terminal name is required") : QStringLiteral("Warehouse is required")});
+    if (const auto missing = missingField(name, warehouseId)) {
+        emitState(PosTerminalError{*missing});
         co_return;
     }
     std::optional<PosTerminalModel> written;
@@ -250,19 +258,9 @@ QCoro::Task<void> PosTerminalCubit::updateTerminal(QString id, QString name, QSt
 QCoro::Task<void> PosTerminalCubit::deleteTerminal(QString id)
 {
     auto alive = m_alive;
-    emitState(PosTerminalLoading{});
-    auto allowed = holder_permissions::allows(ModuleKey::deleteTerminal);
-    if (!co_await allowed) {
-        if (*alive)
-            emitState(PosTerminalError{holder_permissions::refusedText()});
+    auto admitted = admitChange(ModuleKey::deleteTerminal);
+    if (!co_await admitted)
         co_return;
-    }
-    if (!*alive)
-        co_return;
-    if (!NetworkHelper::isOnline()) {
-        emitState(PosTerminalError{kNoInternet});
-        co_return;
-    }
     try {
         const auto occupied = m_sessions->getActiveTerminals();
         if (std::find(occupied.begin(), occupied.end(), id) != occupied.end()) {

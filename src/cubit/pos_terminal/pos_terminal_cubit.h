@@ -3,6 +3,7 @@
 #include "cubit/cubit.h"
 #include "cubit/pos/pos_session_sync.h"
 #include "models/pos/pos_terminal_model.h"
+#include "services/staff_permission_service.h"
 #include "models/pos/pos_terminal_session_model.h"
 
 #include <QCoro/QCoroTask>
@@ -93,6 +94,12 @@ public:
     QCoro::Task<void> discardSession(QString sessionId);
 
 private:
+    // The loading state, then the right, the holder still open and the connection; publishes the
+    // refusal and answers false when any is missing.
+    QCoro::Task<bool> admitChange(ModuleKey key);
+    // The refusal text of a blank name (already trimmed) or warehouse; none when both are given.
+    static std::optional<QString> missingField(const QString& name, const QString& warehouseId);
+
     std::shared_ptr<PosTerminalRepository> m_terminals;
     std::shared_ptr<TerminalSessionService> m_sessions;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
