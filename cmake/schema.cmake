@@ -50,7 +50,8 @@ if(ORVANE_BUILD_TESTS AND EXISTS "${CMAKE_SOURCE_DIR}/tests/db/tables")
     OUT_DIR "${CMAKE_BINARY_DIR}/generated_tests"
     SUBDIR "db_test_tables"
     DATABASE_CLASS "TestTablesDatabase")
-  add_library(orvane_db_test_tables STATIC ${ORVANE_TEST_SCHEMA_SOURCES})
+  add_library(orvane_db_test_tables ${ORVANE_LIBRARY_TYPE} ${ORVANE_TEST_SCHEMA_SOURCES})
+orvane_library_defaults(orvane_db_test_tables)
   target_include_directories(orvane_db_test_tables PUBLIC "${CMAKE_BINARY_DIR}/generated_tests")
   function(_orvane_link_db_test_tables)
     target_link_libraries(orvane_db_test_tables PUBLIC orvane_core)
