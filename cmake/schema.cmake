@@ -1,6 +1,6 @@
 # Generates the table, row and change-set classes from the declarations in src/db/tables/ (and the
 # registry of migration steps in src/db/migrations/) into ${CMAKE_BINARY_DIR}/generated/db/tables/.
-# The test table set of tests/db/tables/ becomes the library orvane_db_test_tables for db_tests.
+# The test table set of tests/db/tables/ becomes the library orvane_db_test_tables for the database tests.
 set(ORVANE_SCHEMA_GEN "${CMAKE_SOURCE_DIR}/tools/schema_gen/generate.py")
 
 # orvane_generate_tables(<out-var> TABLES_DIR <dir> OUT_DIR <dir> SUBDIR <subdir> DATABASE_CLASS <name> [MIGRATIONS_DIR <dir>])
@@ -55,9 +55,6 @@ orvane_library_defaults(orvane_db_test_tables)
   target_include_directories(orvane_db_test_tables PUBLIC "${CMAKE_BINARY_DIR}/generated_tests")
   function(_orvane_link_db_test_tables)
     target_link_libraries(orvane_db_test_tables PUBLIC orvane_core)
-    if(TARGET db_tests)
-      target_link_libraries(db_tests PRIVATE orvane_db_test_tables)
-    endif()
   endfunction()
   cmake_language(DEFER CALL _orvane_link_db_test_tables)
 endif()
