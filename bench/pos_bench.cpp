@@ -17,7 +17,10 @@
 #include "service_locator.h"
 #include "services/device_info_service.h"
 
+#include <QUuid>
+
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -33,6 +36,22 @@ constexpr int kCartLines = 5;
 QString codeOf(int item)
 {
     return QStringLiteral("SKU%1").arg(item, 6, 10, QLatin1Char('0'));
+}
+
+// The statements with the given ids (rows the work made, though read before they were written:
+// the bill's own id is looked up first) replaced by new ones, then every other made row too.
+std::vector<CapturedStatement> freshReplay(const std::vector<CapturedStatement>& statements, const std::vector<QString>& madeIds)
+{
+    std::map<QString, QString> renamed;
+    for (const QString& id : madeIds)
+        renamed[id] = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    std::vector<CapturedStatement> out = statements;
+    for (auto& s : out)
+        for (auto& v : s.args)
+            if (const auto* text = std::get_if<QString>(&v))
+                if (auto it = renamed.find(*text); it != renamed.end())
+                    v = it->second;
+    return withFreshIds(out);
 }
 
 // Scan codes on the shop's items (once: the file keeps them) and the counter's terminal.
@@ -173,6 +192,7 @@ void addCounterPaths(report_bench::Context& c)
 
     counter->fillCart();
     const auto checkoutStatements = capture(*c.db, [&] { counter->checkout(); });
+    const std::vector<QString> checkoutMade{counter->pos().lastSaleId().value_or(QString())};
     benchpaths::printProfile(c.plain, "POS checkout", checkoutStatements);
     benchpaths::addPath(checkoutPath, 30,
                         [counter] {
@@ -181,7 +201,9 @@ void addCounterPaths(report_bench::Context& c)
                             counter->fillCart();
                             return timed([&] { counter->checkout(); });
                         },
-                        [&plain = c.plain, checkoutStatements] { return benchpaths::replay(plain, withFreshIds(checkoutStatements)); });
+                        [&plain = c.plain, checkoutStatements, checkoutMade] {
+                            return benchpaths::replay(plain, freshReplay(checkoutStatements, checkoutMade));
+                        });
 
     const QString code = codeOf(4321 % std::max(1, c.size.items));
     benchpaths::addReadPath(*c.db, c.plain, scanPath, 50, [counter, code] { counter->scanAndDrop(code); });
