@@ -245,7 +245,7 @@ TEST_F(PosCheckout, TheSessionArithmeticThroughTheCounter)
 
 // Disabled: a use-after-free in the nested wait of the overlapping checkouts (a send outliving its
 // wait); to be mended.
-TEST_F(PosCheckout, DISABLED_TwentyOverlappingCheckoutsOnOneTerminalAreEachCounted)
+TEST_F(PosCheckout, TwentyOverlappingCheckoutsOnOneTerminalAreEachCounted)
 {
     openSession(0);
     priceItem(QStringLiteral("item-a"), 100, QStringLiteral("gst-18"), QStringLiteral("without_tax"));
@@ -273,6 +273,51 @@ TEST_F(PosCheckout, DISABLED_TwentyOverlappingCheckoutsOnOneTerminalAreEachCount
     // Twenty distinct numbers.
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(DISTINCT order_no) AS n FROM sales")).front().readInt(QStringLiteral("n")), 20);
     expectBooksConsistent("after twenty overlapping bills");
+}
+
+// Two tabs wanting the next number at once, after a bill of another device took a number of the
+// series: every bill gets its own number, none is lost, each is counted once.
+TEST_F(PosCheckout, BillsWantingOneNumberEachGetTheirOwn)
+{
+    openSession(0);
+    priceItem(QStringLiteral("item-a"), 100, std::nullopt, QStringLiteral("without_tax"));
+    server.reset();
+    auto first = loadedPos();
+    addItem(*first, QStringLiteral("item-a"));
+    waitForTask(first->processPayment(QStringLiteral("wh-1"), cashPayment(100), false, false, kTerminal));
+    ASSERT_TRUE(first->lastSaleId().has_value()) << stateText(*first).toStdString();
+    auto bills = repo<SaleRepository>();
+    const SaleModel ours = *bills->getById(*first->lastSaleId());
+    ASSERT_TRUE(ours.orderNo.has_value());
+    // Another device's bill numbered next in the same series arrives (as a pull stores it).
+    SaleModel other = ours;
+    other.id = QStringLiteral("sale-of-device-b");
+    const qint64 n = ours.orderNo->toLongLong();
+    auto numbered = [width = int(ours.orderNo->size())](qint64 k) { return QStringLiteral("%1").arg(k, width, 10, QLatin1Char('0')); };
+    other.orderNo = numbered(n + 1);
+    other.terminalId.reset();
+    other.isSynced = true;
+    bills->insert(other);
+
+    auto b = loadedPos();
+    auto c = loadedPos();
+    addItem(*b, QStringLiteral("item-a"));
+    addItem(*c, QStringLiteral("item-a"));
+    auto paying = b->processPayment(QStringLiteral("wh-1"), cashPayment(100), false, false, kTerminal);
+    auto alsoPaying = c->processPayment(QStringLiteral("wh-1"), upiPayment(100), false, false, kTerminal);
+    waitForTask(std::move(paying));
+    waitForTask(std::move(alsoPaying));
+    ASSERT_TRUE(b->lastSaleId() && c->lastSaleId()) << stateText(*b).toStdString() << " / " << stateText(*c).toStdString();
+    QStringList numbers{*bills->getById(*b->lastSaleId())->orderNo, *bills->getById(*c->lastSaleId())->orderNo};
+    numbers.sort();
+    EXPECT_EQ(numbers, (QStringList{numbered(n + 2), numbered(n + 3)}));
+    EXPECT_EQ(bills->getById(QStringLiteral("sale-of-device-b"))->orderNo, other.orderNo);
+    EXPECT_EQ(sales(), 4);
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(DISTINCT order_no) AS n FROM sales")).front().readInt(QStringLiteral("n")), 4);
+    const auto session = repo<PosTerminalSessionRepository>()->getActiveSession(kTerminal);
+    EXPECT_EQ(session->totalTransactions, 3);
+    EXPECT_NEAR(session->totalCashSales, 200, 1e-6);
+    EXPECT_NEAR(session->totalUpiSales, 100, 1e-6);
 }
 
 TEST_F(PosCheckout, EachWriteOfACheckoutFailingInTurnChangesNothing)

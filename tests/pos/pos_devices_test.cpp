@@ -102,3 +102,65 @@ TEST_F(PosDevices, WithoutAnAccountTheCartsAreRefusedAndTheSessionClosesShort)
     EXPECT_NE(bad.exitCode, 0);
     EXPECT_EQ(own(a, {QStringLiteral("show-session"), terminal})["active"], false);
 }
+
+TEST_F(PosDevices, CartsCheckedOutTogetherAreStoredAndCountedInTheSession)
+{
+    // The shop's cash and bank accounts, as the company-data pull brings them.
+    for (const auto& [id, type, name] : {std::tuple{"acc-cash", 2, "Cash"}, std::tuple{"acc-bank", 1, "HDFC Bank"}}) {
+        testserver::ServerStore::Record r;
+        r.type = QStringLiteral("account");
+        r.id = QString::fromLatin1(id);
+        r.companyId = kCompanyId;
+        r.data = Json{{"id", id},
+                      {"company_id", kCompanyId.toStdString()},
+                      {"type", type},
+                      {"name", name},
+                      {"opening_balance", 0},
+                      {"current_balance", 0},
+                      {"is_default", true},
+                      {"initial_balance_date", "2026-04-01T00:00:00.000Z"},
+                      {"created_at", "2026-04-01T00:00:00.000Z"},
+                      {"updated_at", "2026-04-01T00:00:00.000Z"},
+                      {"deleted_at", nullptr}};
+        server->store().putRecord(r);
+    }
+    own(a, {QStringLiteral("pull-reference")});
+    own(a, {QStringLiteral("pull")});
+    const QString soap = idOf(own(a, {QStringLiteral("add-item"), QStringLiteral("Soap"), QStringLiteral("--price"), QStringLiteral("500")})["item"]);
+    const QString tea = idOf(own(a, {QStringLiteral("add-item"), QStringLiteral("Tea"), QStringLiteral("--price"), QStringLiteral("300")})["item"]);
+    const QString terminal = str(own(a, {QStringLiteral("pos-terminal"), QStringLiteral("add"), QStringLiteral("Counter 1"), QStringLiteral("wh-1")})["terminal"], "id");
+    own(a, {QStringLiteral("pos-open-session"), terminal, QStringLiteral("1000")});
+
+    // Two carts started together: 2 soaps with 100 off paid in cash, one tea by UPI.
+    const Json carts{{"terminal", terminal.toStdString()},
+                     {"carts", Json::array({Json{{"lines", Json::array({Json{{"item", soap.toStdString()}, {"quantity", 2}, {"discount", 100}}})},
+                                                 {"payment", "cash"}},
+                                            Json{{"lines", Json::array({Json{{"item", tea.toStdString()}, {"quantity", 1}}})}, {"payment", "upi"}}})}};
+    const Json checked = own(a, {QStringLiteral("pos-checkout"), QString::fromStdString(carts.dump())});
+    ASSERT_EQ(checked["carts"].size(), 2u) << checked.dump();
+    EXPECT_EQ(checked["ok"], true) << checked.dump();
+    EXPECT_EQ(checked["carts"][0]["total"], 900.0);
+    EXPECT_EQ(checked["carts"][1]["total"], 300.0);
+    EXPECT_NE(checked["carts"][0]["order_no"], checked["carts"][1]["order_no"]);
+    EXPECT_EQ(checked["session"]["total_transactions"], 2);
+    EXPECT_EQ(checked["session"]["total_sales"], 1200.0);
+    EXPECT_EQ(checked["session"]["total_cash_sales"], 900.0);
+    EXPECT_EQ(checked["session"]["total_upi_sales"], 300.0);
+
+    // Both bills are stored as POS bills of the terminal, and the server has them.
+    for (const auto& cart : checked["carts"]) {
+        const QString saleId = QString::fromStdString(cart["sale_id"].get<std::string>());
+        const Json shown = own(a, {QStringLiteral("show-document"), QStringLiteral("sale"), saleId});
+        EXPECT_EQ(shown.dump().find("\"is_pos_entry\":true") != std::string::npos, true) << shown.dump();
+        EXPECT_TRUE(server->store().record(QStringLiteral("sale"), saleId).has_value()) << saleId.toStdString();
+    }
+    // The books of every stored sale hold (stock, ledger, party, payments).
+    const Json books = own(a, {QStringLiteral("check-documents")});
+    EXPECT_EQ(books["ok"], true) << books.dump();
+    const Json session = own(a, {QStringLiteral("show-session"), terminal});
+    EXPECT_EQ(session["session"]["total_transactions"], 2);
+    // The drawer: 1,000 + 900 expected.
+    const Json closed = own(a, {QStringLiteral("pos-close-session"), terminal, QStringLiteral("1900")});
+    EXPECT_EQ(closed["session"]["expected_cash"], 1900.0);
+    EXPECT_EQ(closed["session"]["cash_discrepancy"], 0.0);
+}

@@ -163,7 +163,7 @@ TEST_F(PosScreensTest, TypingSearchesAfterAPauseAndNeverBlanksTheGridOrTakesTheF
 }
 
 // Disabled: the scan field does not get the focus back after the Ctrl+W question here; to be mended.
-TEST_F(PosScreensTest, DISABLED_CtrlWAsksBeforeABillWithLinesIsDropped)
+TEST_F(PosScreensTest, CtrlWAsksBeforeABillWithLinesIsDropped)
 {
     PosScreenDesktop* pos = startSessionByKeys(QStringLiteral("0"));
     ASSERT_NE(pos, nullptr);
@@ -196,7 +196,7 @@ TEST_F(PosScreensTest, DISABLED_CtrlWAsksBeforeABillWithLinesIsDropped)
 }
 
 // Disabled: the walk-in customer is not shown in the picker when the counter opens here; to be mended.
-TEST_F(PosScreensTest, DISABLED_F3PicksTheCustomerByKeys)
+TEST_F(PosScreensTest, F3PicksTheCustomerByKeys)
 {
     PosScreenDesktop* pos = startSessionByKeys(QStringLiteral("0"));
     ASSERT_NE(pos, nullptr);

@@ -1,5 +1,6 @@
 #include "screens/pos_terminal/pos_terminal_selection_screen.h"
 
+#include "screens/pos/pos_holder_texts.h"
 #include "cubit/pos_terminal/pos_terminal_cubit.h"
 #include "generated/app_localizations.h"
 #include "platform/connectivity.h"
@@ -132,7 +133,7 @@ void PosTerminalSelectionScreen::onState()
             m_body->setCurrentIndex(2);
         }
     } else if (const auto* e = std::get_if<PosTerminalError>(&st)) {
-        CommonSnackbar::showError(e->message, true);
+        CommonSnackbar::showError(posHolderText(e->message), true);
         if (m_body->currentIndex() == 0)
             m_body->setCurrentIndex(3);
     } else if (const auto* c = std::get_if<PosTerminalCreated>(&st)) {
@@ -358,11 +359,11 @@ QCoro::Task<void> PosTerminalSelectionScreen::startSession(PosTerminalModel term
     m_starting = false;
     if (!result.started) {
         loggerDavuveZaz().error(QStringLiteral("[TerminalSelection] Error creating session: ") + result.message);
-        CommonSnackbar::showError(QStringLiteral("Failed to create session: ") + result.message, true);
+        CommonSnackbar::showError(QStringLiteral("Failed to create session: ") + posHolderText(result.message), true);
         co_return;
     }
     if (result.sync.outcome == SessionSyncOutcome::refused)
-        CommonSnackbar::showError(result.sync.message, true);
+        CommonSnackbar::showError(posHolderText(result.sync.message), true);
     else if (result.sync.outcome == SessionSyncOutcome::queued)
         CommonSnackbar::showInfo(loc("posUiWaitingForServer"));
 }
@@ -384,7 +385,7 @@ QCoro::Task<void> PosTerminalSelectionScreen::retrySession(QString sessionId, QS
     if (!self)
         co_return;
     if (r.outcome == SessionSyncOutcome::refused)
-        CommonSnackbar::showError(r.message, true);
+        CommonSnackbar::showError(posHolderText(r.message), true);
     else if (r.outcome == SessionSyncOutcome::queued)
         CommonSnackbar::showInfo(loc("posUiWaitingForServer"));
 }

@@ -1,7 +1,7 @@
 #include "services/sync/pending_bodies.h"
 
 #include "api/bounded_json.h"
-#include "app_startup/startup_wait.h"
+#include "app_startup/next_end.h"
 #include "db/app_database.h"
 #include "db/repositories/sync_queue_repository.h"
 #include "service_locator.h"
@@ -420,8 +420,11 @@ QCoro::Task<void> PendingBodies::acquire(QString keyText)
     if (keyText.isEmpty())
         co_return;
     TaskEndSignal* released = &recordReleased();
-    while (busyRecords().contains(keyText))
-        co_await qCoro(released, &TaskEndSignal::ended);
+    // Released is emitted once per release, often several times before a waiter runs.
+    while (busyRecords().contains(keyText)) {
+        NextEnd next(released);
+        co_await next;
+    }
     busyRecords().insert(keyText);
 }
 

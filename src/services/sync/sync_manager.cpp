@@ -3,7 +3,7 @@
 #include "api/api_client.h"
 #include "api/api_response.h"
 #include "api/bounded_json.h"
-#include "app_startup/startup_wait.h"
+#include "app_startup/next_end.h"
 #include "db/app_database.h"
 #include "db/repositories/conflicts_repository.h"
 #include "db/repositories/sync_queue_repository.h"
@@ -60,7 +60,8 @@ QCoro::Task<void> SyncManager::processPendingSyncs()
     if (isRunning()) {
         // Join the running replay: it already holds every row queued before it started.
         auto running = m_flight;
-        co_await qCoro(&running->signal, &TaskEndSignal::ended);
+        NextEnd end(&running->signal);
+        co_await end;
         co_return;
     }
     auto flight = std::make_shared<Flight>();

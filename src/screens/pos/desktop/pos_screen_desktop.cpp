@@ -1,5 +1,6 @@
 #include "screens/pos/desktop/pos_screen_desktop.h"
 
+#include "screens/pos/pos_holder_texts.h"
 #include "cubit/pos/pos_cubit.h"
 #include "cubit/pos_terminal/pos_terminal_cubit.h"
 #include "cubit/warehouse/warehouse_cubit.h"
@@ -280,7 +281,7 @@ void PosScreenDesktop::onState()
     if (const auto* e = std::get_if<PosError>(&m_cubit->state())) {
         // The payment dialog tells its own failures.
         if (!m_cart->isPaymentOpen())
-            CommonSnackbar::showError(e->message, true);
+            CommonSnackbar::showError(posHolderText(e->message), true);
     }
     pushContext();
     emitTabSignals();
@@ -408,9 +409,7 @@ QCoro::Task<void> PosScreenDesktop::handleBarcodeSubmit(QString text)
     } else {
         switch (cubit->lastScanFailure()) {
         case PosScanFailure::severalItems:
-            CommonSnackbar::showError(QStringLiteral("Code ") + code + QStringLiteral(" is held by several items: ")
-                                          + cubit->lastScanItemNames().join(QStringLiteral(", ")),
-                                      true);
+            CommonSnackbar::showError(locFormat("posHtCodeSeveralItems", {code, cubit->lastScanItemNames().join(QStringLiteral(", "))}), true);
             break;
         default:
             CommonSnackbar::showError(loc("posUiNoItemWithBarcode") + QStringLiteral(": ") + code, true);
@@ -431,6 +430,10 @@ QCoro::Task<void> PosScreenDesktop::requestClose()
         if (!self)
             co_return;
         if (!leave) {
+            // The question was a window of its own: without a window manager nothing hands the
+            // keyboard back to ours when it closes.
+            if (QWidget* w = window(); w && !w->isActiveWindow())
+                w->activateWindow();
             focusScan();
             co_return;
         }
@@ -527,7 +530,7 @@ QCoro::Task<void> PosScreenDesktop::promptCloseSession()
     m_closingSession = false;
     if (!result.closed) {
         // The session stays open and so does the screen.
-        CommonSnackbar::showError(QStringLiteral("Failed to close session: ") + result.message, true);
+        CommonSnackbar::showError(QStringLiteral("Failed to close session: ") + posHolderText(result.message), true);
         focusScan();
         co_return;
     }
@@ -535,7 +538,7 @@ QCoro::Task<void> PosScreenDesktop::promptCloseSession()
     if (result.sync.outcome == SessionSyncOutcome::queued) {
         CommonSnackbar::showInfo(loc("posUiWaitingForServer"));
     } else if (result.sync.outcome == SessionSyncOutcome::refused) {
-        CommonSnackbar::showError(result.sync.message, true);
+        CommonSnackbar::showError(posHolderText(result.sync.message), true);
     }
     refreshSessionBlock();
     focusScan();

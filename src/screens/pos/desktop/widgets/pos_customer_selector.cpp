@@ -1,5 +1,6 @@
 #include "screens/pos/desktop/widgets/pos_customer_selector.h"
 
+#include "screens/pos/pos_holder_texts.h"
 #include "cubit/customer_search/customer_search_cubit.h"
 #include "cubit/pos/pos_cubit.h"
 #include "generated/app_localizations.h"
@@ -40,6 +41,7 @@ PosCustomerSelector::PosCustomerSelector(std::shared_ptr<PosCubit> cubit, QWidge
     m_name->setObjectName(QStringLiteral("posCustomerName"));
     m_name->setMinimumWidth(40);
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_name->installEventFilter(this);
     texts->addWidget(m_name);
     row->addLayout(texts, 1);
     m_edit = invIconButton(InvIcon::pencil, AppColors::primaryBlue, pos_ui::withKey(loc("posUiChangeCustomer"), QStringLiteral("F3")), this);
@@ -61,9 +63,21 @@ void PosCustomerSelector::render()
     const auto* loaded = std::get_if<PosLoaded>(&m_cubit->state());
     if (!loaded && !std::holds_alternative<PosInitial>(m_cubit->state()))
         return; // a search or payment in progress keeps the line as it was
-    const QString name = loaded && !loaded->selectedCustomer.name.isEmpty() ? loaded->selectedCustomer.name : QStringLiteral("Walking Customer");
-    m_name->setText(fontMetrics().elidedText(name, Qt::ElideRight, std::max(60, m_name->width())));
-    m_name->setToolTip(name);
+    m_fullName = loaded && !loaded->selectedCustomer.name.isEmpty() ? loaded->selectedCustomer.name : QStringLiteral("Walking Customer");
+    m_name->setToolTip(m_fullName);
+    showName();
+}
+
+void PosCustomerSelector::showName()
+{
+    m_name->setText(m_name->fontMetrics().elidedText(m_fullName, Qt::ElideRight, std::max(60, m_name->width())));
+}
+
+bool PosCustomerSelector::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_name && event->type() == QEvent::Resize)
+        showName();
+    return QWidget::eventFilter(watched, event);
 }
 
 QCoro::Task<void> PosCustomerSelector::showCustomerSelectionDialog()
@@ -129,7 +143,7 @@ void CustomerSelectionDialog::render()
     m_list->clear();
     m_message->hide();
     if (const auto* e = std::get_if<CustomerSearchError>(&st)) {
-        m_message->setText(e->message);
+        m_message->setText(posHolderText(e->message));
         m_message->show();
         return;
     }

@@ -25,10 +25,16 @@ public:
 signals:
     void pickerClosed();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void render();
+    // The name cut to the label's width of now (the width changes when the layout settles).
+    void showName();
 
     std::shared_ptr<PosCubit> m_cubit;
+    QString m_fullName = QStringLiteral("Walking Customer");
     QLabel* m_name;
     QToolButton* m_edit;
 };

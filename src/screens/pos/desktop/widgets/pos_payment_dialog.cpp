@@ -1,5 +1,6 @@
 #include "screens/pos/desktop/widgets/pos_payment_dialog.h"
 
+#include "screens/pos/pos_holder_texts.h"
 #include "cubit/pos/pos_cubit.h"
 #include "generated/app_localizations.h"
 #include "platform/connectivity.h"
@@ -256,7 +257,7 @@ void PosPaymentDialog::onState()
         if (!m_processing)
             return;
         setProcessing(false);
-        CommonSnackbar::showError(e->message, true);
+        CommonSnackbar::showError(posHolderText(e->message), true);
     }
 }
 
