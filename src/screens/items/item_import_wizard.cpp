@@ -256,6 +256,9 @@ void ItemImportCellDelegate::setEditorData(QWidget* editor, const QModelIndex& i
             box->setCurrentIndex(at);
         else
             box->setEditText(text);
+        // The key that opened the cell replaces its text, as in a plain text cell.
+        if (box->lineEdit())
+            box->lineEdit()->selectAll();
         return;
     }
     if (auto* edit = qobject_cast<QLineEdit*>(editor))
@@ -488,6 +491,8 @@ QWidget* ItemImportWizard::buildEditorPage()
     m_mappingGrid->setContentsMargins(16, 16, 16, 16);
     m_mappingGrid->setHorizontalSpacing(20);
     m_mappingGrid->setVerticalSpacing(16);
+    for (int c = 0; c < 5; ++c)
+        m_mappingGrid->setColumnStretch(c, 1);
     m->addWidget(gridBox);
     m->addStretch(1);
     scroll->setWidget(mapping);
@@ -507,7 +512,9 @@ QWidget* ItemImportWizard::buildEditorPage()
     m_grid->horizontalHeader()->setDefaultSectionSize(150);
     m_grid->horizontalHeader()->setMinimumHeight(48);
     m_grid->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: #F5F8FF; border: none; border-bottom: 1px solid #E3E8F0; padding: 4px; font-weight: 600; }"));
-    m_grid->setStyleSheet(QStringLiteral("QTableView { border: 1px solid #E3E8F0; gridline-color: #EDF1F7; }"));
+    // The current cell in a calm blue: red is kept for the cells in error.
+    m_grid->setStyleSheet(QStringLiteral("QTableView { border: 1px solid #E3E8F0; gridline-color: #EDF1F7; "
+                                         "selection-background-color: #E8EEF9; selection-color: #222B45; }"));
     m_grid->installEventFilter(this);
     pv->addWidget(m_grid, 1);
     auto* under = new QHBoxLayout;
@@ -571,16 +578,19 @@ void ItemImportWizard::buildMappingControls()
         v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(4);
         auto* name = new QLabel(cell);
-        name->setText(name->fontMetrics().elidedText(headers[c].isEmpty() ? QStringLiteral("-") : headers[c], Qt::ElideRight, 180));
+        name->setText(name->fontMetrics().elidedText(headers[c].isEmpty() ? QStringLiteral("-") : headers[c], Qt::ElideRight, 220));
         name->setToolTip(headers[c]);
         name->setStyleSheet(QStringLiteral("color: #6B7280;"));
         v->addWidget(name);
         auto* box = new QComboBox(cell);
         box->setObjectName(QStringLiteral("importMapping%1").arg(c));
-        box->setFixedWidth(180);
+        box->setMinimumWidth(180);
+        box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         box->addItem(loc("ignore"), QString());
         for (const auto& f : fields())
             box->addItem(loc(f.labelKey) + (f.required ? QStringLiteral(" *") : QString()), QString::fromLatin1(f.key));
+        // The list shows whole labels, also the code's "(auto)" note.
+        box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 40);
         v->addWidget(box);
         m_mappingGrid->addWidget(cell, int(c / 5), int(c % 5));
         m_mappingBoxes.push_back(box);
@@ -610,6 +620,7 @@ void ItemImportWizard::loadFile(const QString& path)
     buildMappingControls();
     revalidate();
     m_model->refresh();
+    fitColumns();
     render();
 }
 
@@ -645,6 +656,23 @@ void ItemImportWizard::revalidate()
         m_counts->setText(locFormat("itemImportCounts", {indianCount(m_messages.errorCount()), indianCount(m_messages.warningCount())}));
 }
 
+void ItemImportWizard::fitColumns()
+{
+    // Each column as wide as its two header lines (file column, item field), the "#" column as
+    // wide as the largest row number.
+    QFont bold = m_grid->horizontalHeader()->font();
+    bold.setWeight(QFont::DemiBold);
+    const QFontMetrics fm(bold);
+    const QFontMetrics cells(m_grid->font());
+    m_grid->setColumnWidth(0, cells.horizontalAdvance(QString::number(m_rows.size() + 1)) + 32);
+    for (int c = 1; c < m_model->columnCount(); ++c) {
+        int width = 150;
+        for (const QString& line : m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().split(QLatin1Char('\n')))
+            width = std::max(width, fm.horizontalAdvance(line) + 28);
+        m_grid->setColumnWidth(c, std::min(width, 320));
+    }
+}
+
 void ItemImportWizard::setStep(int step)
 {
     if (step == 1)
@@ -665,6 +693,7 @@ void ItemImportWizard::setMapping(int fileColumn, std::optional<Field> field)
     m_mapping[std::size_t(fileColumn)] = field;
     revalidate();
     m_model->refresh();
+    fitColumns();
     render();
 }
 
@@ -753,6 +782,9 @@ void ItemImportWizard::goToPreview()
 
 bool ItemImportWizard::save()
 {
+    // A second press while the panel goes would store the rows twice.
+    if (m_saving)
+        return false;
     const QString blocker = saveBlocker(m_loaded, m_rows.size(), m_warehouseId, m_mapping, m_messages);
     if (!blocker.isEmpty()) {
         CommonSnackbar::showError(blocker);
@@ -764,7 +796,9 @@ bool ItemImportWizard::save()
     job.warehouseId = m_warehouseId;
     job.options = m_options;
     job.shownCodes = m_codes;
-    CommonSnackbar::showInfo(locFormat("itemImportSaving", {QString::number(m_rows.size())}));
+    m_saving = true;
+    m_save->setEnabled(false);
+    CommonSnackbar::showInfo(locFormat("itemImportSaving", {indianCount(int(m_rows.size()))}));
     runImportAndReport(std::move(job));
     closeRightSideModal(this, true);
     return true;
