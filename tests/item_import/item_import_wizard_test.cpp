@@ -1,12 +1,15 @@
 #include "item_screens/item_screens_fixture.h"
 
 #include "db/repositories/tax_group_repository.h"
+#include "platform/file_dialogs.h"
 #include "screens/items/item_import_wizard.h"
 #include "screens/items/item_screen_desktop.h"
 #include "services/item_import/item_import_service.h"
+#include "utils/file_download_helper.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -269,4 +272,30 @@ TEST_F(ItemImportWizardTest, CellsHeadersAndSaveBehaveOnTheRealScreen)
     QTest::qWait(100);
     ASSERT_TRUE(waitFor([&] { return !itemimport::ItemImportService::instance().isRunning(); }));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM items WHERE company_id = ?"), kCompanyId), 1);
+}
+
+// The file pickers are the program's own (scriptable) dialogs, starting in the Downloads folder,
+// not in whatever folder the program was started from.
+TEST_F(ItemImportWizardTest, ThePickersStartInTheDownloadsFolder)
+{
+    start();
+    ScriptedFileDialogs dialogs;
+    FileDialogs::install(&dialogs);
+    ItemImportWizard* wizard = openWizard(itemsPage());
+    ASSERT_NE(wizard, nullptr);
+    const QString sample = folders.root() + QStringLiteral("/sample");
+    dialogs.enqueue(sample);
+    QTest::mouseClick(wizard->findChild<QPushButton*>(QStringLiteral("importSampleButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(sample + QStringLiteral(".csv")); }, 2000));
+    dialogs.enqueue(sample + QStringLiteral(".csv"));
+    QTest::mouseClick(wizard->findChild<QPushButton*>(QStringLiteral("importPickButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return wizard->rows().size() == 1; }, 2000));
+    EXPECT_EQ(wizard->rows()[0][0], QStringLiteral("Laptop Dell Inspiron"));
+    ASSERT_EQ(dialogs.requests().size(), 2u);
+    const QString downloads = FileDownloadHelper::getDefaultDownloadsDirectory().value_or(QDir::homePath());
+    for (const auto& r : dialogs.requests())
+        EXPECT_EQ(r.initialFolder, downloads);
+    EXPECT_EQ(dialogs.requests()[1].kind, ScriptedFileDialogs::Kind::Open);
+    EXPECT_TRUE(dialogs.requests()[1].group.extensions.contains(QStringLiteral("csv")));
+    FileDialogs::install(nullptr);
 }

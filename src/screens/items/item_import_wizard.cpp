@@ -2,19 +2,21 @@
 
 #include "db/repositories/warehouse_repository.h"
 #include "generated/app_localizations.h"
+#include "platform/file_dialogs.h"
 #include "screens/items/items_support.h"
 #include "service_locator.h"
 #include "services/item_import/item_import_service.h"
 #include "services/session_manager.h"
 #include "theme/app_colors.h"
+#include "utils/file_download_helper.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/right_side_modal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -627,20 +629,25 @@ void ItemImportWizard::loadFile(const QString& path)
 QCoro::Task<void> ItemImportWizard::pickFile()
 {
     QPointer<ItemImportWizard> self(this);
-    const QString path = QFileDialog::getOpenFileName(this, loc("selectCsvFile"), QString(),
-                                                      loc("itemImportCsvFiles") + QStringLiteral(" (*.csv *.txt)"));
-    if (!self || path.isEmpty())
+    // The picker starts where a downloaded or exported sheet lands, not in the program's folder.
+    const QString start = FileDownloadHelper::getDefaultDownloadsDirectory().value_or(QDir::homePath());
+    auto dialog = FileDialogs::instance().openFile({loc("itemImportCsvFiles"), {QStringLiteral("csv"), QStringLiteral("txt")}}, start);
+    const std::optional<QString> path = co_await std::move(dialog);
+    if (!self || !path || path->isEmpty())
         co_return;
-    loadFile(path);
+    self->loadFile(*path);
 }
 
 QCoro::Task<void> ItemImportWizard::downloadSample()
 {
     QPointer<ItemImportWizard> self(this);
-    const QString path = QFileDialog::getSaveFileName(this, loc("downloadSampleCsv"), QStringLiteral("sample_items_import.csv"),
-                                                      loc("itemImportCsvFiles") + QStringLiteral(" (*.csv)"));
-    if (!self || path.isEmpty())
+    const QString name = QStringLiteral("sample_items_import.csv");
+    const QString start = FileDownloadHelper::getDefaultDownloadsDirectory().value_or(QDir::homePath());
+    auto dialog = FileDialogs::instance().saveFile(name, {loc("itemImportCsvFiles"), {QStringLiteral("csv")}}, start);
+    const std::optional<QString> chosen = co_await std::move(dialog);
+    if (!self || !chosen || chosen->isEmpty())
         co_return;
+    const QString path = FileDownloadHelper::resolveSavePath(*chosen, name, {QStringLiteral("csv")});
     QFile f(path);
     const QByteArray bytes = sampleFileText().toUtf8();
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush())
