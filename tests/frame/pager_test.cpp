@@ -32,6 +32,8 @@ TEST(Pager, TheRangeEndsAtTheLastEntry)
     EXPECT_EQ(TablePaginationFooter::rangeText(2, 15, 47), QStringLiteral("Showing 31-45 of 47 entries"));
     EXPECT_EQ(TablePaginationFooter::rangeText(3, 15, 47), QStringLiteral("Showing 46-47 of 47 entries"));
     EXPECT_EQ(TablePaginationFooter::rangeText(0, 10, 1), QStringLiteral("Showing 1-1 of 1 entries"));
+    // Counts in Indian grouping.
+    EXPECT_EQ(TablePaginationFooter::rangeText(1000, 10, 125004), QStringLiteral("Showing 10,001-10,010 of 1,25,004 entries"));
 }
 
 TEST(Pager, ButtonsAskForPagesAndDisabledArrowsDoNothing)

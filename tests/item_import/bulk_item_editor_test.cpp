@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTableView>
 #include <QToolButton>
 
@@ -280,6 +281,17 @@ TEST_F(BulkItemEditorTest, KeyboardAloneFillsRowsMenusOpenAndTheLastCellAddsARow
     // The opening stock is a movement too.
     EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) AS n FROM stock_transaction WHERE transaction_type = 'opening_stock' AND quantity = 40")), 1);
     EXPECT_TRUE(waitFor([&] { return !toasts(ToastCard::Kind::success).filter(QStringLiteral("2 items saved")).isEmpty(); }));
+    // The list behind counts the new items too ("Showing 1-3 of 3 entries", not "of 1").
+    ItemScreenDesktop* list = page<ItemScreenDesktop>();
+    ASSERT_NE(list, nullptr);
+    QWidget* pager = list->findChild<QWidget*>(QStringLiteral("itemsPager"));
+    ASSERT_NE(pager, nullptr);
+    EXPECT_TRUE(waitFor([&] {
+        for (auto* l : pager->findChildren<QLabel*>())
+            if (l->text().contains(QStringLiteral("of 3 entries")))
+                return true;
+        return false;
+    }, 3000));
 }
 
 // The editor's checks are the import's own, with the editor's choices: typed codes kept,
@@ -608,5 +620,27 @@ TEST_F(BulkItemEditorTest, TheEditorSpeaksTheUsersLanguage)
     EXPECT_TRUE(e->findChild<QLabel*>(QStringLiteral("bulkItemCount"))->text().startsWith(loc("totalItems")));
     EXPECT_NE(loc("totalItems"), QStringLiteral("Total Items:"));
     shot(QStringLiteral("bulk_editor_hindi"));
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
+}
+
+// Every header fits its column in each of the four languages (English "Purchase Tax Type" was cut).
+TEST_F(BulkItemEditorTest, EveryHeaderFitsItsColumnInEachLanguage)
+{
+    startShop();
+    for (const char* locale : {"en", "hi", "gu", "mr"}) {
+        LocalizationX::instance().setLocale(QString::fromLatin1(locale));
+        BulkItemEditor editor;
+        editor.resize(1366, 700);
+        editor.show();
+        QTest::qWait(20);
+        QTableView* grid = editor.grid();
+        QFont bold = grid->horizontalHeader()->font();
+        bold.setWeight(QFont::DemiBold);
+        const QFontMetrics fm(bold);
+        for (int c = 0; c < editor.model()->deleteColumn(); ++c) {
+            const QString header = editor.model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            EXPECT_GE(grid->columnWidth(c), fm.horizontalAdvance(header) + 16) << locale << " " << header.toStdString();
+        }
+    }
     LocalizationX::instance().setLocale(QStringLiteral("en"));
 }

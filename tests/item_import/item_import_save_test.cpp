@@ -261,3 +261,31 @@ TEST_F(ItemImportSave, RowsWithErrorsAreSkippedWithTheirReasons)
                                       QStringLiteral("Row 2: Sale price required")}));
     EXPECT_TRUE(o.message().contains(QStringLiteral("2 rows skipped")));
 }
+
+// The toast counts in Indian grouping: a 10,000-row import does not read "10000 items".
+TEST(ItemImportMessage, CountsAreGroupedTheIndianWay)
+{
+    struct Case {
+        int stored, waiting, skipped;
+        bool offline;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {10000, 0, 0, false, "10,000 items saved and sent to the server"},
+        {125000, 1200, 0, false, "1,25,000 items saved, 1,200 waiting to be sent"},
+        {999, 999, 0, true, "999 items saved. Offline: they will be sent when the connection is back"},
+    };
+    for (const Case& c : cases) {
+        ImportOutcome o;
+        o.stored = c.stored;
+        o.waiting = c.waiting;
+        o.skipped = c.skipped;
+        o.offline = c.offline;
+        EXPECT_EQ(o.message(), QString::fromUtf8(c.expected));
+    }
+    ImportOutcome skipped;
+    skipped.stored = 1;
+    skipped.skipped = 1500;
+    skipped.reasons = {QStringLiteral("Row 2: Name required")};
+    EXPECT_TRUE(skipped.message().contains(QStringLiteral("1,500"))) << skipped.message().toStdString();
+}

@@ -1,13 +1,17 @@
 #include "item_screens/item_screens_fixture.h"
 
 #include "db/repositories/tax_group_repository.h"
+#include "platform/file_dialogs.h"
 #include "screens/items/item_import_wizard.h"
 #include "screens/items/item_screen_desktop.h"
 #include "services/item_import/item_import_service.h"
+#include "utils/file_download_helper.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -201,4 +205,97 @@ TEST_F(ItemImportWizardTest, WithoutTheAddItemRightTheMenuIsNotOffered)
     ItemScreenDesktop* list = itemsPage();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->findChild<QToolButton*>(QStringLiteral("itemsMoreButton")), nullptr);
+}
+
+// What a shopkeeper saw on a real screen: a key typed on a tax-rate cell was added to the old
+// rate (7 became 712), long field names were cut in the mapping boxes and the grid's headers,
+// the current cell was painted in the error red, and a second press of Save while the panel
+// went stored the rows twice.
+TEST_F(ItemImportWizardTest, CellsHeadersAndSaveBehaveOnTheRealScreen)
+{
+    start();
+    TaxGroupModel g;
+    g.id = QStringLiteral("gst-12");
+    g.name = QStringLiteral("GST 12%");
+    g.rate = 12;
+    getIt().get<TaxGroupRepository>()->insert(g);
+    ItemImportWizard* wizard = openWizard(itemsPage());
+    ASSERT_NE(wizard, nullptr);
+    QPointer<ItemImportWizard> alive(wizard);
+    wizard->loadFile(writeFile(QStringLiteral("tax.csv"),
+                               "Item Name,Sale Price,Tax Rate (%),Purchase Price Tax Type,Discount Type (Fixed/%)\n"
+                               "Toor Dal 1 kg,145,7,Without Tax,Fixed\n"));
+    ASSERT_TRUE(wizard->errorText().isEmpty());
+    // Every mapping box shows its whole label.
+    for (auto* box : wizard->findChildren<QComboBox*>()) {
+        if (!box->objectName().startsWith(QStringLiteral("importMapping")) || box->currentIndex() <= 0)
+            continue;
+        EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->currentText()) + 30) << box->currentText().toStdString();
+    }
+    wizard->setStep(1);
+    QTableView* grid = wizard->grid();
+    QFont bold = grid->horizontalHeader()->font();
+    bold.setWeight(QFont::DemiBold);
+    for (int c = 1; c < grid->model()->columnCount(); ++c)
+        for (const QString& line : grid->model()->headerData(c, Qt::Horizontal).toString().split(QLatin1Char('\n')))
+            EXPECT_GE(grid->columnWidth(c), QFontMetrics(bold).horizontalAdvance(line) + 16) << line.toStdString();
+    EXPECT_LT(grid->columnWidth(0), 100);
+
+    // Typing on the tax-rate cell replaces the rate.
+    ASSERT_FALSE(wizard->messages().error(0, Field::taxRate).isEmpty());
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 3));
+    QTest::keyClick(QApplication::focusWidget(), '1');
+    QTest::keyClick(QApplication::focusWidget(), '2');
+    QWidget* focused = QApplication::focusWidget();
+    auto* box = qobject_cast<QComboBox*>(focused);
+    if (!box && focused)
+        box = qobject_cast<QComboBox*>(focused->parentWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->currentText(), QStringLiteral("12"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return wizard->rows()[0][2] == QStringLiteral("12"); }, 2000));
+    EXPECT_TRUE(wizard->messages().error(0, Field::taxRate).isEmpty());
+    // The current cell is not painted in the error red.
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    QTest::qWait(20);
+    const QRect cell = grid->visualRect(grid->model()->index(0, 1));
+    const QColor painted = grid->viewport()->grab().toImage().pixelColor(cell.right() - 4, cell.center().y());
+    EXPECT_FALSE(painted.red() > 150 && painted.green() < 120) << painted.name().toStdString();
+
+    // Two presses of Save: one import.
+    auto* save = wizard->findChild<QPushButton*>(QStringLiteral("importSaveButton"));
+    EXPECT_TRUE(wizard->save());
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_FALSE(wizard->save());
+    ASSERT_TRUE(waitFor([&] { return alive.isNull() || top<ItemImportWizard>() == nullptr; }));
+    QTest::qWait(100);
+    ASSERT_TRUE(waitFor([&] { return !itemimport::ItemImportService::instance().isRunning(); }));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM items WHERE company_id = ?"), kCompanyId), 1);
+}
+
+// The file pickers are the program's own (scriptable) dialogs, starting in the Downloads folder,
+// not in whatever folder the program was started from.
+TEST_F(ItemImportWizardTest, ThePickersStartInTheDownloadsFolder)
+{
+    start();
+    ScriptedFileDialogs dialogs;
+    FileDialogs::install(&dialogs);
+    ItemImportWizard* wizard = openWizard(itemsPage());
+    ASSERT_NE(wizard, nullptr);
+    const QString sample = folders.root() + QStringLiteral("/sample");
+    dialogs.enqueue(sample);
+    QTest::mouseClick(wizard->findChild<QPushButton*>(QStringLiteral("importSampleButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(sample + QStringLiteral(".csv")); }, 2000));
+    dialogs.enqueue(sample + QStringLiteral(".csv"));
+    QTest::mouseClick(wizard->findChild<QPushButton*>(QStringLiteral("importPickButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return wizard->rows().size() == 1; }, 2000));
+    EXPECT_EQ(wizard->rows()[0][0], QStringLiteral("Laptop Dell Inspiron"));
+    ASSERT_EQ(dialogs.requests().size(), 2u);
+    const QString downloads = FileDownloadHelper::getDefaultDownloadsDirectory().value_or(QDir::homePath());
+    for (const auto& r : dialogs.requests())
+        EXPECT_EQ(r.initialFolder, downloads);
+    EXPECT_EQ(dialogs.requests()[1].kind, ScriptedFileDialogs::Kind::Open);
+    EXPECT_TRUE(dialogs.requests()[1].group.extensions.contains(QStringLiteral("csv")));
+    FileDialogs::install(nullptr);
 }

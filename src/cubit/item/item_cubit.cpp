@@ -165,13 +165,25 @@ ItemCubit::ItemCubit()
             return;
         const auto rows = std::move(*m_pending);
         m_pending.reset();
+        bool added = false;
         for (const auto& row : rows) {
             auto it = std::find_if(m_rows.begin(), m_rows.end(), [&](const ItemWithRelational& r) { return r.item.id == row.item.id; });
-            if (it != m_rows.end())
+            if (it != m_rows.end()) {
                 *it = row;
-            else
+            } else {
                 m_rows.push_back(row);
+                added = true;
+            }
         }
+        // New rows change the count the pager shows ("Showing 1-10 of N"): counted again.
+        if (added && m_companyId) {
+            try {
+                m_total = repo<ItemRepository>()->getTotalItemsCount(filter());
+            } catch (const std::exception& e) {
+                loggerDavuveZaz().error(QStringLiteral("[Item] ItemCubit count error:") + errorText(e));
+            }
+        }
+        m_total = std::max(m_total, int(m_rows.size()));
         emitState(PaginatedItemsLoaded{m_rows, m_hasMore, m_total});
     });
 }

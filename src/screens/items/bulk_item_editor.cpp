@@ -1076,12 +1076,18 @@ void BulkItemEditor::render()
     m_warningChip->setText(QStringLiteral("%1 %2").arg(indian.toString(m_messages.warningCount()), loc("warnings")));
     // Column widths and the delete column beside the grid.
     const int del = m_model->deleteColumn();
+    // A column is at least as wide as its header in the user's language ("Purchase Tax Type").
+    QFont bold = m_grid->horizontalHeader()->font();
+    bold.setWeight(QFont::DemiBold);
+    const QFontMetrics headerMetrics(bold);
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const auto field = m_model->fieldAt(c);
         m_grid->setColumnHidden(c, !field);
         m_deleteColumn->setColumnHidden(c, c != del);
-        if (field)
-            m_grid->setColumnWidth(c, bulkedit::columnOf(*field).width);
+        if (field) {
+            const int header = headerMetrics.horizontalAdvance(m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + 24;
+            m_grid->setColumnWidth(c, std::max(bulkedit::columnOf(*field).width, header));
+        }
     }
     m_deleteColumn->setColumnWidth(del, 59);
 }
@@ -1174,6 +1180,9 @@ QCoro::Task<void> BulkItemEditor::openColumnSettings()
 
 bool BulkItemEditor::save()
 {
+    // A second press while the panel goes would store the rows twice.
+    if (m_saving)
+        return false;
     if (m_warehouseId.isEmpty()) {
         CommonSnackbar::showError(loc("itemImportSelectWarehouse"));
         return false;
@@ -1196,7 +1205,10 @@ bool BulkItemEditor::save()
         return false;
     }
     loggerDavuveZaz().info(QStringLiteral("[BulkUploadEditor] saving %1 items").arg(rows.size()));
-    CommonSnackbar::showInfo(locFormat("bulkEdPreparing", {QString::number(rows.size())}));
+    m_saving = true;
+    if (auto* button = findChild<QPushButton*>(QStringLiteral("bulkSaveButton")))
+        button->setEnabled(false);
+    CommonSnackbar::showInfo(locFormat("bulkEdPreparing", {QLocale(QLocale::English, QLocale::India).toString(qlonglong(rows.size()))}));
     runImportAndReport(itemimport::bulkEditorJob(std::move(rows), m_warehouseId, m_autoCategories));
     closeRightSideModal(this, true);
     return true;

@@ -168,6 +168,7 @@ private:
     bool m_autoCodes = true;
     bool m_autoCategories = true;
     bool m_showValidation = false;
+    bool m_saving = false;
     QString m_warehouseId;
 
     QTableView* m_grid = nullptr;

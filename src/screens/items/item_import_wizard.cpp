@@ -2,19 +2,21 @@
 
 #include "db/repositories/warehouse_repository.h"
 #include "generated/app_localizations.h"
+#include "platform/file_dialogs.h"
 #include "screens/items/items_support.h"
 #include "service_locator.h"
 #include "services/item_import/item_import_service.h"
 #include "services/session_manager.h"
 #include "theme/app_colors.h"
+#include "utils/file_download_helper.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/right_side_modal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -256,6 +258,9 @@ void ItemImportCellDelegate::setEditorData(QWidget* editor, const QModelIndex& i
             box->setCurrentIndex(at);
         else
             box->setEditText(text);
+        // The key that opened the cell replaces its text, as in a plain text cell.
+        if (box->lineEdit())
+            box->lineEdit()->selectAll();
         return;
     }
     if (auto* edit = qobject_cast<QLineEdit*>(editor))
@@ -488,6 +493,8 @@ QWidget* ItemImportWizard::buildEditorPage()
     m_mappingGrid->setContentsMargins(16, 16, 16, 16);
     m_mappingGrid->setHorizontalSpacing(20);
     m_mappingGrid->setVerticalSpacing(16);
+    for (int c = 0; c < 5; ++c)
+        m_mappingGrid->setColumnStretch(c, 1);
     m->addWidget(gridBox);
     m->addStretch(1);
     scroll->setWidget(mapping);
@@ -507,7 +514,9 @@ QWidget* ItemImportWizard::buildEditorPage()
     m_grid->horizontalHeader()->setDefaultSectionSize(150);
     m_grid->horizontalHeader()->setMinimumHeight(48);
     m_grid->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: #F5F8FF; border: none; border-bottom: 1px solid #E3E8F0; padding: 4px; font-weight: 600; }"));
-    m_grid->setStyleSheet(QStringLiteral("QTableView { border: 1px solid #E3E8F0; gridline-color: #EDF1F7; }"));
+    // The current cell in a calm blue: red is kept for the cells in error.
+    m_grid->setStyleSheet(QStringLiteral("QTableView { border: 1px solid #E3E8F0; gridline-color: #EDF1F7; "
+                                         "selection-background-color: #E8EEF9; selection-color: #222B45; }"));
     m_grid->installEventFilter(this);
     pv->addWidget(m_grid, 1);
     auto* under = new QHBoxLayout;
@@ -571,16 +580,19 @@ void ItemImportWizard::buildMappingControls()
         v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(4);
         auto* name = new QLabel(cell);
-        name->setText(name->fontMetrics().elidedText(headers[c].isEmpty() ? QStringLiteral("-") : headers[c], Qt::ElideRight, 180));
+        name->setText(name->fontMetrics().elidedText(headers[c].isEmpty() ? QStringLiteral("-") : headers[c], Qt::ElideRight, 220));
         name->setToolTip(headers[c]);
         name->setStyleSheet(QStringLiteral("color: #6B7280;"));
         v->addWidget(name);
         auto* box = new QComboBox(cell);
         box->setObjectName(QStringLiteral("importMapping%1").arg(c));
-        box->setFixedWidth(180);
+        box->setMinimumWidth(180);
+        box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         box->addItem(loc("ignore"), QString());
         for (const auto& f : fields())
             box->addItem(loc(f.labelKey) + (f.required ? QStringLiteral(" *") : QString()), QString::fromLatin1(f.key));
+        // The list shows whole labels, also the code's "(auto)" note.
+        box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 40);
         v->addWidget(box);
         m_mappingGrid->addWidget(cell, int(c / 5), int(c % 5));
         m_mappingBoxes.push_back(box);
@@ -610,26 +622,32 @@ void ItemImportWizard::loadFile(const QString& path)
     buildMappingControls();
     revalidate();
     m_model->refresh();
+    fitColumns();
     render();
 }
 
 QCoro::Task<void> ItemImportWizard::pickFile()
 {
     QPointer<ItemImportWizard> self(this);
-    const QString path = QFileDialog::getOpenFileName(this, loc("selectCsvFile"), QString(),
-                                                      loc("itemImportCsvFiles") + QStringLiteral(" (*.csv *.txt)"));
-    if (!self || path.isEmpty())
+    // The picker starts where a downloaded or exported sheet lands, not in the program's folder.
+    const QString start = FileDownloadHelper::getDefaultDownloadsDirectory().value_or(QDir::homePath());
+    auto dialog = FileDialogs::instance().openFile({loc("itemImportCsvFiles"), {QStringLiteral("csv"), QStringLiteral("txt")}}, start);
+    const std::optional<QString> path = co_await std::move(dialog);
+    if (!self || !path || path->isEmpty())
         co_return;
-    loadFile(path);
+    self->loadFile(*path);
 }
 
 QCoro::Task<void> ItemImportWizard::downloadSample()
 {
     QPointer<ItemImportWizard> self(this);
-    const QString path = QFileDialog::getSaveFileName(this, loc("downloadSampleCsv"), QStringLiteral("sample_items_import.csv"),
-                                                      loc("itemImportCsvFiles") + QStringLiteral(" (*.csv)"));
-    if (!self || path.isEmpty())
+    const QString name = QStringLiteral("sample_items_import.csv");
+    const QString start = FileDownloadHelper::getDefaultDownloadsDirectory().value_or(QDir::homePath());
+    auto dialog = FileDialogs::instance().saveFile(name, {loc("itemImportCsvFiles"), {QStringLiteral("csv")}}, start);
+    const std::optional<QString> chosen = co_await std::move(dialog);
+    if (!self || !chosen || chosen->isEmpty())
         co_return;
+    const QString path = FileDownloadHelper::resolveSavePath(*chosen, name, {QStringLiteral("csv")});
     QFile f(path);
     const QByteArray bytes = sampleFileText().toUtf8();
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush())
@@ -643,6 +661,23 @@ void ItemImportWizard::revalidate()
     m_messages = validateRows(m_rows, m_mapping, m_lookups, m_options);
     if (m_counts)
         m_counts->setText(locFormat("itemImportCounts", {indianCount(m_messages.errorCount()), indianCount(m_messages.warningCount())}));
+}
+
+void ItemImportWizard::fitColumns()
+{
+    // Each column as wide as its two header lines (file column, item field), the "#" column as
+    // wide as the largest row number.
+    QFont bold = m_grid->horizontalHeader()->font();
+    bold.setWeight(QFont::DemiBold);
+    const QFontMetrics fm(bold);
+    const QFontMetrics cells(m_grid->font());
+    m_grid->setColumnWidth(0, cells.horizontalAdvance(QString::number(m_rows.size() + 1)) + 32);
+    for (int c = 1; c < m_model->columnCount(); ++c) {
+        int width = 150;
+        for (const QString& line : m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().split(QLatin1Char('\n')))
+            width = std::max(width, fm.horizontalAdvance(line) + 28);
+        m_grid->setColumnWidth(c, std::min(width, 320));
+    }
 }
 
 void ItemImportWizard::setStep(int step)
@@ -665,6 +700,7 @@ void ItemImportWizard::setMapping(int fileColumn, std::optional<Field> field)
     m_mapping[std::size_t(fileColumn)] = field;
     revalidate();
     m_model->refresh();
+    fitColumns();
     render();
 }
 
@@ -753,6 +789,9 @@ void ItemImportWizard::goToPreview()
 
 bool ItemImportWizard::save()
 {
+    // A second press while the panel goes would store the rows twice.
+    if (m_saving)
+        return false;
     const QString blocker = saveBlocker(m_loaded, m_rows.size(), m_warehouseId, m_mapping, m_messages);
     if (!blocker.isEmpty()) {
         CommonSnackbar::showError(blocker);
@@ -764,7 +803,9 @@ bool ItemImportWizard::save()
     job.warehouseId = m_warehouseId;
     job.options = m_options;
     job.shownCodes = m_codes;
-    CommonSnackbar::showInfo(locFormat("itemImportSaving", {QString::number(m_rows.size())}));
+    m_saving = true;
+    m_save->setEnabled(false);
+    CommonSnackbar::showInfo(locFormat("itemImportSaving", {indianCount(int(m_rows.size()))}));
     runImportAndReport(std::move(job));
     closeRightSideModal(this, true);
     return true;

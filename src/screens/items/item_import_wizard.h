@@ -104,6 +104,7 @@ private:
     QCoro::Task<void> downloadSample();
     void revalidate();
     void render();
+    void fitColumns();
     void buildMappingControls();
     QWidget* buildPickPage();
     QWidget* buildErrorPage();
@@ -140,5 +141,6 @@ private:
     QPushButton* m_back = nullptr;
     QPushButton* m_next = nullptr;
     bool m_validating = false;
+    bool m_saving = false;
     std::vector<std::pair<itemimport::Field, QPushButton*>> m_columnToggles;
 };

@@ -20,6 +20,8 @@
 #include "utils/logger/logger.h"
 
 #include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
+#include <QLocale>
 #include <QPointer>
 #include <QTimer>
 
@@ -97,15 +99,17 @@ QString ImportOutcome::message() const
     if (stored == 0)
         return locFormat("itemImportNothingImported", {reasons.join(QLatin1Char('\n'))});
     QString text;
-    const QString n = QString::number(stored);
+    // Counts in Indian grouping: 10,000 and 1,00,000.
+    const QLocale indian(QLocale::English, QLocale::India);
+    const QString n = indian.toString(stored);
     if (waiting == 0)
         text = locFormat("itemImportSavedAllSent", {n});
     else if (offline)
         text = locFormat("itemImportSavedOffline", {n});
     else
-        text = locFormat("itemImportSavedWaiting", {n, QString::number(waiting)});
+        text = locFormat("itemImportSavedWaiting", {n, indian.toString(waiting)});
     if (skipped > 0)
-        text += QLatin1Char('\n') + locFormat("itemImportSkipped", {QString::number(skipped), reasons.join(QStringLiteral("; "))});
+        text += QLatin1Char('\n') + locFormat("itemImportSkipped", {indian.toString(skipped), reasons.join(QStringLiteral("; "))});
     return text;
 }
 
@@ -458,6 +462,9 @@ QCoro::Task<ImportOutcome> ItemImportService::runImport(ImportJob job)
         co_await std::move(turn);
     }
     RunningGuard guard(m_running, this);
+    // The screen that started it goes and its "saving" toast is painted before the rows are
+    // written: the write holds the window for a moment.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(60));
     std::vector<QString> rows;
     std::vector<ItemSyncPayload> payloads;
     ImportOutcome outcome = store(job, true, &rows, &payloads);

@@ -7,6 +7,7 @@
 #include "generated/app_localizations.h"
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
@@ -32,7 +33,9 @@ QString TablePaginationFooter::rangeText(int currentPage, int itemsPerPage, int 
 {
     const qint64 first = qint64(currentPage) * itemsPerPage + 1;
     const qint64 last = std::min(qint64(currentPage + 1) * itemsPerPage, qint64(totalItems));
-    return locFormat("pagerShowing", {QString::number(first), QString::number(last), QString::number(totalItems)});
+    // Indian grouping: "Showing 1-10 of 10,004 entries".
+    const QLocale indian(QLocale::English, QLocale::India);
+    return locFormat("pagerShowing", {indian.toString(first), indian.toString(last), indian.toString(totalItems)});
 }
 
 TablePaginationFooter::TablePaginationFooter(Options options, QWidget* parent)
