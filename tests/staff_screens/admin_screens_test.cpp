@@ -464,3 +464,26 @@ TEST_F(AdminScreensTest, DeviceRemovalIsOfferedOnlyWithTheRightToEditStaff)
         delete panel;
     }
 }
+
+// The firm form's boxes are single lines (Enter puts no line break into a firm's details, no
+// scroll thumb inside the box) and the name box has the keyboard when the form opens.
+TEST_F(AdminScreensTest, TheFirmFormFieldsAreSingleLineBoxesAndTheNameHasTheFocus)
+{
+    window.resize(1366, 768);
+    window.show();
+    auto* form = new AddFirmScreenDesktop(std::nullopt, &window);
+    form->resize(1100, 700);
+    form->show();
+    for (CommonTextField* field : {form->nameField(), form->phoneField(), form->emailField(), form->addressField(), form->gstinField()}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        EXPECT_TRUE(field->findChildren<QPlainTextEdit*>().isEmpty());
+        EXPECT_NE(field->findChild<QLineEdit*>(QStringLiteral("fieldEditor")), nullptr);
+    }
+    QLineEdit* name = form->nameField()->findChild<QLineEdit*>(QStringLiteral("fieldEditor"));
+    ASSERT_NE(name, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(name->hasFocus(), 2000);
+    QTest::keyClicks(name, QStringLiteral("Patel Annexe"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(form->nameField()->text(), QStringLiteral("Patel Annexe"));
+    delete form;
+}

@@ -6,6 +6,7 @@
 #include "app/my_app.h"
 #include "cubit/auth/auth_cubit.h"
 #include "cubit/firm/firm_cubit.h"
+#include "screens/firm/firm_screens.h"
 #include "cubit/settings/settings_cubit.h"
 #include "cubit/theme/theme_cubit.h"
 #include "db/repositories/conflicts_repository.h"
@@ -445,12 +446,15 @@ QWidget* SettingsScreen::buildPage()
                                                    [this] { showRightSideModal([] { return new ExportDataPanel; }, this, 0.35); })));
     middle->addStretch(1);
 
-    // Right: the firms of the company.
-    right->addWidget(new PermissionGuard(AppModule{QStringLiteral("company_settings"), QStringLiteral("Company Settings")}, {},
-                                         makeCard(QStringLiteral("settingsCardFirms"), FrameIcons::pixmap(FrameIcons::Icon::business, 22, AppColors::primaryBlue),
-                                                  loc("settingsMultiFirm"), loc("settingsMultiFirmHint"),
-                                                  [this] { openRoute(QStringLiteral("/firm"), true); })));
-    right->addStretch(1);
+    // Right: the firms of the company, managed in place (search, add, edit, delete) down the
+    // whole column.
+    m_firmPanel = new FirmScreenDesktop(nullptr, true);
+    m_firmPanel->setMinimumHeight(360);
+    auto* firmCard = makeCard(QStringLiteral("settingsCardFirms"), FrameIcons::pixmap(FrameIcons::Icon::business, 22, AppColors::primaryBlue),
+                              loc("settingsMultiFirm"), QString(), {}, nullptr, m_firmPanel);
+    if (auto* cardColumn = qobject_cast<QVBoxLayout*>(firmCard->layout()))
+        cardColumn->setStretchFactor(m_firmPanel, 1);
+    right->addWidget(new PermissionGuard(AppModule{QStringLiteral("company_settings"), QStringLiteral("Company Settings")}, {}, firmCard), 1);
     columns->addLayout(left, 1);
     columns->addLayout(middle, 1);
     columns->addLayout(right, 1);
