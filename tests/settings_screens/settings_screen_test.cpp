@@ -4,6 +4,7 @@
 #include "cubit/settings/settings_cubit.h"
 #include "db/app_database.h"
 #include "db/repositories/settings_repository.h"
+#include "models/theme_model.h"
 #include "platform/connectivity.h"
 #include "screens/company/add_company_form.h"
 #include "screens/company/edit_company_screen_desktop.h"
@@ -31,6 +32,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -493,4 +496,36 @@ TEST_F(SettingsScreenTest, TheFirmCardHoldsTheFirmListWithTitlesCutByAnEllipsis)
     EXPECT_TRUE(card->shownTitle().endsWith(QChar(0x2026))) << card->shownTitle().toStdString();
     EXPECT_LT(card->shownTitle().size(), firm.businessName.size());
     delete card;
+}
+
+// A preset chosen from the theme menu is stored and the page is built again in its colours
+// (its icons and buttons were drawn in the old ones), the firm card's badge included.
+TEST_F(SettingsScreenTest, AChosenThemeRebuildsThePageInItsColours)
+{
+    seedCompanies();
+    seedUser(true);
+    signIn();
+    SettingsScreen* screen = openSettings();
+    ASSERT_TRUE(screen);
+    const ThemeModel blue = ThemeModel::presets().at(3);
+    QMenu* menu = screen->themeButton()->menu();
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    QAction* choice = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == blue.name)
+            choice = a;
+    ASSERT_NE(choice, nullptr);
+    QPointer<SettingsScreen> before(screen);
+    choice->trigger();
+    SettingsScreen* after = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        after = app->window()->findChild<SettingsScreen*>();
+        return !before && after && after->firmPanel() && !after->firmPanel()->cards().empty();
+    }));
+    EXPECT_EQ(AppColors::primaryBlue, blue.primary);
+    EXPECT_TRUE(toastTexts().contains(blue.name + QStringLiteral(" theme applied successfully")));
+    QLabel* badge = after->firmPanel()->cards().front()->findChild<QLabel*>(QStringLiteral("mainCompanyBadge"));
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(badge->styleSheet().contains(blue.primary.name())) << badge->styleSheet().toStdString();
 }

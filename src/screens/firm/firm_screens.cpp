@@ -130,7 +130,8 @@ FirmDesktopCard::FirmDesktopCard(const CompanyModel& firm, bool isMainCompany, s
     if (isMainCompany) {
         auto* badge = new QLabel(QStringLiteral("Main Company"), this);
         badge->setObjectName(QStringLiteral("mainCompanyBadge"));
-        badge->setStyleSheet(QStringLiteral("background: #2257BF; color: white; border-radius: 4px; padding: 2px 8px; font-size: 11px;"));
+        badge->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 4px; padding: 2px 8px; font-size: 11px;")
+                                 .arg(AppColors::primaryBlue.name()));
         titleRow->addWidget(badge, 0);
     }
     titleRow->addStretch(1);

@@ -49,6 +49,7 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QToolButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -197,6 +198,15 @@ SettingsScreen::SettingsScreen(std::optional<int> menuIndex, QWidget* parent)
     connect(m_settings.get(), &CubitBase::changed, this, &SettingsScreen::render);
     if (m_theme) {
         connect(m_theme.get(), &CubitBase::changed, this, &SettingsScreen::render);
+        // The icons and buttons of the page carry the colours they were drawn in: once a chosen
+        // preset is in force the page is built again in it, as after a language change.
+        connect(m_theme.get(), &CubitBase::changed, this, [this] {
+            const auto* loaded = std::get_if<ThemeLoaded>(&m_theme->state());
+            if (m_pendingThemeId.isEmpty() || !loaded || loaded->theme.id != m_pendingThemeId)
+                return;
+            m_pendingThemeId.clear();
+            QTimer::singleShot(0, this, [this] { openRoute(QStringLiteral("/settings"), true); });
+        });
         m_theme->loadTheme();
     }
     m_settings->loadSettings();
@@ -339,8 +349,10 @@ QWidget* SettingsScreen::buildPage()
             a->setCheckable(true);
             a->setChecked(preset.id == current.id);
             connect(a, &QAction::triggered, this, [this, preset] {
-                if (m_theme)
+                if (m_theme) {
+                    m_pendingThemeId = preset.id;
                     m_theme->updateTheme(preset);
+                }
                 CommonSnackbar::showSuccess(preset.name + QLatin1Char(' ') + loc("themeAppliedSuccessfully"));
             });
         }

@@ -65,6 +65,7 @@ private:
     std::unique_ptr<SettingsCubit> m_settings;
     std::shared_ptr<FirmCubit> m_firms;
     FirmScreenDesktop* m_firmPanel = nullptr;
+    QString m_pendingThemeId; // the preset chosen here, until it is in force
     std::shared_ptr<ThemeCubit> m_theme;
     std::unique_ptr<AuthCubit> m_auth;
     QStackedLayout* m_stack = nullptr;
