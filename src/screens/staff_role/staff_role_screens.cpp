@@ -541,6 +541,7 @@ WidgetCreateStaff::WidgetCreateStaff(std::shared_ptr<StaffCubit> staff, std::sha
     CommonTextField::Options no;
     no.initialValue = m_member ? m_member->name : QString();
     no.maxLines = 1; // one line: a growing box shows a scroll thumb inside the field
+    no.autofocus = true;
     no.validator = [](const QString& t) -> std::optional<QString> {
         if (t.trimmed().isEmpty())
             return loc("staffNameRequired");
