@@ -427,8 +427,8 @@ TEST_F(SettingsScreenTest, ThePasscodeSwitchShowsItsKnobOnTheSideOfItsState)
     }
 }
 
-// Both passcode dialogs go on by keyboard: the repetition hands the focus to "Set Passcode" and
-// Enter sets the passcode; the gate's PIN box has the focus when it opens and Enter submits.
+// Both passcode dialogs go on by keyboard: the keyboard stays in the full repetition and Enter
+// there sets the passcode; the gate's PIN box has the focus when it opens and Enter submits.
 TEST_F(SettingsScreenTest, ThePasscodeDialogsGoOnByKeyboard)
 {
     seedCompanies();
@@ -444,8 +444,7 @@ TEST_F(SettingsScreenTest, ThePasscodeDialogsGoOnByKeyboard)
     typeKeys(QStringLiteral("2468"));
     ASSERT_TRUE(form->confirmField()->hasEntryFocus());
     typeKeys(QStringLiteral("2468"));
-    ASSERT_NE(QApplication::focusWidget(), nullptr);
-    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("pinSetButton"));
+    ASSERT_TRUE(form->confirmField()->hasEntryFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return screen->passcodeSwitch()->isChecked(); }));
     EXPECT_TRUE(PasscodeHash::matches(QStringLiteral("2468"), getIt().get<UserRepository>()->getUserPin(kUserId).value_or(QString())));

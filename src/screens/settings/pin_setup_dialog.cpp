@@ -248,7 +248,7 @@ PinSetupForm::PinSetupForm(QWidget* parent)
     col->addSpacing(12);
     m_button = new CustomButton(loc("pinSetPasscode"), [this] { submit(); }, this);
     m_button->setObjectName(QStringLiteral("pinSetButton"));
-    // With the focus on it after the repetition, Enter sets the passcode.
+    // With the focus on it, Enter sets the passcode too.
     m_button->setAutoDefault(true);
     col->addWidget(m_button);
     col->addSpacing(8);
@@ -290,8 +290,7 @@ PinSetupForm::PinSetupForm(QWidget* parent)
         m_autoValidate = true;
         validate();
     });
-    // A complete repetition hands the focus to "Set Passcode", so the keyboard goes on there.
-    connect(m_confirm, &CodeBoxesField::completed, this, [this] { m_button->setFocus(Qt::OtherFocusReason); });
+    // A complete repetition keeps the keyboard in its last box: Enter there sets the passcode.
     connect(m_pin, &CodeBoxesField::returnPressed, this, [this] { m_confirm->focusEntry(); });
     connect(m_confirm, &CodeBoxesField::returnPressed, this, [this] { submit(); });
     // A click on the full repetition takes back its last digit.
