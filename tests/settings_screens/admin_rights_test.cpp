@@ -3,6 +3,7 @@
 #include "cubit/auth/auth_cubit.h"
 #include "cubit/company/company_cubit.h"
 #include "db/app_database.h"
+#include "db/repositories/settings_repository.h"
 #include "platform/ui_host.h"
 #include "services/money/holder_permissions.h"
 
@@ -176,3 +177,33 @@ TEST_F(AdminRightsTest, AGstinOutsideThePatternIsRefusedAndTheStoredOneKept)
 }
 
 } // namespace
+
+// Another user signing in on this device clears the previous user's data, their passcode with it:
+// the passcode switch goes off, so the gate never asks the new user for a passcode they never set.
+// The same user signing in again keeps the switch as it was.
+TEST_F(AdminRightsTest, ADifferentUsersSignInSwitchesThePreviousPasscodeOff)
+{
+    seedCompanies();
+    seedUser(true);
+    signIn();
+    auto settings = getIt().get<SettingsRepository>();
+    settings->updatePasscodeEnabled(true);
+    auto signInAs = [&](const QString& userId) {
+        nlohmann::ordered_json data;
+        data["access_token"] = "token-" + userId.toStdString();
+        data["user"] = {{"id", userId.toStdString()}, {"name", "Meena"}, {"phone_no", "9123456780"}, {"user_type", "staff"},
+                        {"created_at", "2026-12-01T10:00:00Z"}, {"updated_at", "2026-12-01T10:00:00Z"}};
+        data["company"] = {{"id", kCompanyId.toStdString()}, {"business_name", "Shree Traders"}, {"is_default", true},
+                           {"created_at", "2026-12-01T10:00:00Z"}, {"updated_at", "2026-12-01T10:00:00Z"}};
+        auto auth = std::unique_ptr<AuthCubit>(getIt().create<AuthCubit>().release());
+        try {
+            auth->storeSignIn(data);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    };
+    signInAs(kUserId);
+    EXPECT_TRUE(settings->getSettings().isPasscodeEnabled);
+    signInAs(QStringLiteral("user-meena"));
+    EXPECT_FALSE(settings->getSettings().isPasscodeEnabled);
+}

@@ -4,15 +4,20 @@
 #include "cubit/settings/settings_cubit.h"
 #include "db/app_database.h"
 #include "db/repositories/settings_repository.h"
+#include "models/theme_model.h"
 #include "platform/connectivity.h"
 #include "screens/company/add_company_form.h"
 #include "screens/company/edit_company_screen_desktop.h"
+#include "screens/firm/firm_screens.h"
+#include "screens/splash/passcode_gate.h"
+#include "screens/auth/auth_screen_support.h"
 #include "screens/settings/pin_setup_dialog.h"
 #include "screens/settings/settings_screen.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"
 #include "widgets/common/delete_alert_dialog.h"
+#include "widgets/common/search_field.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/layouts/desktop/company_switcher_popup.h"
 #include "widgets/layouts/desktop/desktop_menu.h"
@@ -27,6 +32,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -418,4 +425,106 @@ TEST_F(SettingsScreenTest, ThePasscodeSwitchShowsItsKnobOnTheSideOfItsState)
         EXPECT_NE(track, QColor(Qt::white));
         EXPECT_EQ(track, on ? AppColors::primaryBlue : AppColors::border) << track.name().toStdString();
     }
+}
+
+// Both passcode dialogs go on by keyboard: the keyboard stays in the full repetition and Enter
+// there sets the passcode; the gate's PIN box has the focus when it opens and Enter submits.
+TEST_F(SettingsScreenTest, ThePasscodeDialogsGoOnByKeyboard)
+{
+    seedCompanies();
+    seedUser(true);
+    signIn();
+    SettingsScreen* screen = openSettings();
+    ASSERT_TRUE(screen);
+    screen->passcodeSwitch()->click();
+    PinSetupForm* form = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (form = app->window()->findChild<PinSetupForm*>()) != nullptr; }));
+    QTest::qWait(30);
+    ASSERT_TRUE(form->passcodeField()->hasEntryFocus());
+    typeKeys(QStringLiteral("2468"));
+    ASSERT_TRUE(form->confirmField()->hasEntryFocus());
+    typeKeys(QStringLiteral("2468"));
+    ASSERT_TRUE(form->confirmField()->hasEntryFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return screen->passcodeSwitch()->isChecked(); }));
+    EXPECT_TRUE(PasscodeHash::matches(QStringLiteral("2468"), getIt().get<UserRepository>()->getUserPin(kUserId).value_or(QString())));
+    ASSERT_TRUE(waitFor([&] { return !app->window()->findChild<PinSetupForm*>(); }));
+
+    // The gate before a deletion: typed straight away, Enter lets it through.
+    AuthScreens::installAuthStartHooks();
+    std::optional<bool> passed;
+    auto gate = [](QWidget* w, std::optional<bool>& out) -> QCoro::Task<void> { out = co_await PasscodeGate::isPasscodeEnabled(w); };
+    auto running = gate(screen, passed);
+    QLineEdit* pin = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        pin = app->window()->findChild<QLineEdit*>(QStringLiteral("pinField"));
+        return pin && pin->hasFocus();
+    }));
+    typeKeys(QStringLiteral("2468"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return passed.has_value(); }));
+    EXPECT_TRUE(*passed);
+}
+
+// The firms are managed inside the "Multiplefirm Settings" card: the list with its search and
+// add button, the main company first; a long title is cut with an ellipsis, never clipped.
+TEST_F(SettingsScreenTest, TheFirmCardHoldsTheFirmListWithTitlesCutByAnEllipsis)
+{
+    seedCompanies();
+    seedUser(true);
+    signIn();
+    SettingsScreen* screen = openSettings();
+    ASSERT_TRUE(screen);
+    FirmScreenDesktop* firms = screen->firmPanel();
+    ASSERT_NE(firms, nullptr);
+    ASSERT_TRUE(waitFor([&] { return firms->isVisible() && !firms->cards().empty(); }));
+    EXPECT_EQ(firms->cards().front()->title(), QStringLiteral("Shree Traders"));
+    EXPECT_NE(firms->cards().front()->findChild<QLabel*>(QStringLiteral("mainCompanyBadge")), nullptr);
+    EXPECT_TRUE(firms->searchField()->isVisible());
+    EXPECT_GT(firms->height(), 300);
+
+    CompanyModel firm;
+    firm.id = QStringLiteral("firm-long");
+    firm.businessName = QStringLiteral("Shree Laxmi Narayan General Stores and Wholesale Suppliers");
+    firm.parentCompanyId = kCompanyId;
+    auto* card = new FirmDesktopCard(firm, false, {}, {});
+    card->resize(300, 70);
+    card->show();
+    QTest::qWait(30);
+    EXPECT_EQ(card->title(), firm.businessName);
+    EXPECT_TRUE(card->shownTitle().endsWith(QChar(0x2026))) << card->shownTitle().toStdString();
+    EXPECT_LT(card->shownTitle().size(), firm.businessName.size());
+    delete card;
+}
+
+// A preset chosen from the theme menu is stored and the page is built again in its colours
+// (its icons and buttons were drawn in the old ones), the firm card's badge included.
+TEST_F(SettingsScreenTest, AChosenThemeRebuildsThePageInItsColours)
+{
+    seedCompanies();
+    seedUser(true);
+    signIn();
+    SettingsScreen* screen = openSettings();
+    ASSERT_TRUE(screen);
+    const ThemeModel blue = ThemeModel::presets().at(3);
+    QMenu* menu = screen->themeButton()->menu();
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    QAction* choice = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == blue.name)
+            choice = a;
+    ASSERT_NE(choice, nullptr);
+    QPointer<SettingsScreen> before(screen);
+    choice->trigger();
+    SettingsScreen* after = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        after = app->window()->findChild<SettingsScreen*>();
+        return !before && after && after->firmPanel() && !after->firmPanel()->cards().empty();
+    }));
+    EXPECT_EQ(AppColors::primaryBlue, blue.primary);
+    EXPECT_TRUE(toastTexts().contains(blue.name + QStringLiteral(" theme applied successfully")));
+    QLabel* badge = after->firmPanel()->cards().front()->findChild<QLabel*>(QStringLiteral("mainCompanyBadge"));
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(badge->styleSheet().contains(blue.primary.name())) << badge->styleSheet().toStdString();
 }

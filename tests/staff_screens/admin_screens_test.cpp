@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -463,4 +465,63 @@ TEST_F(AdminScreensTest, DeviceRemovalIsOfferedOnlyWithTheRightToEditStaff)
             EXPECT_EQ(b->isVisible(), c.offered);
         delete panel;
     }
+}
+
+// The firm form's boxes are single lines (Enter puts no line break into a firm's details, no
+// scroll thumb inside the box) and the name box has the keyboard when the form opens.
+TEST_F(AdminScreensTest, TheFirmFormFieldsAreSingleLineBoxesAndTheNameHasTheFocus)
+{
+    window.resize(1366, 768);
+    window.show();
+    auto* form = new AddFirmScreenDesktop(std::nullopt, &window);
+    form->resize(1100, 700);
+    form->show();
+    for (CommonTextField* field : {form->nameField(), form->phoneField(), form->emailField(), form->addressField(), form->gstinField()}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        EXPECT_TRUE(field->findChildren<QPlainTextEdit*>().isEmpty());
+        EXPECT_NE(field->findChild<QLineEdit*>(QStringLiteral("fieldEditor")), nullptr);
+    }
+    QLineEdit* name = form->nameField()->findChild<QLineEdit*>(QStringLiteral("fieldEditor"));
+    ASSERT_NE(name, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(name->hasFocus(), 2000);
+    QTest::keyClicks(name, QStringLiteral("Patel Annexe"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(form->nameField()->text(), QStringLiteral("Patel Annexe"));
+    delete form;
+}
+
+// The role form opens with the keyboard in the name box; ticking a module keeps the list where
+// it was scrolled to and the keyboard on the ticked box (the boxes are drawn again each time).
+TEST_F(AdminScreensTest, TickingAModuleKeepsTheListsPlaceAndTheFocus)
+{
+    NetworkHelper::setOverrideForTests(true);
+    window.resize(1366, 768);
+    window.show();
+    auto cubit = std::shared_ptr<CreateRoleCubit>(getIt().create<CreateRoleCubit>().release());
+    auto* form = new WidgetCreateRole(cubit, false, {}, &window);
+    form->resize(900, 300);
+    form->show();
+    QTRY_VERIFY(form->groupBox(QStringLiteral("Staff")));
+    QLineEdit* name = form->nameField()->findChild<QLineEdit*>(QStringLiteral("fieldEditor"));
+    ASSERT_NE(name, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(name->hasFocus(), 2000);
+    auto* scroll = form->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    const int place = scroll->verticalScrollBar()->value();
+    const QString id = moduleIds.value(QStringLiteral("view_role"));
+    QCheckBox* box = form->moduleBox(id);
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    QTRY_VERIFY(form->moduleBox(id) && form->moduleBox(id) != box && form->moduleBox(id)->isChecked());
+    QTest::qWait(30);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), place);
+    auto* focused = qobject_cast<QCheckBox*>(QApplication::focusWidget());
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->property("moduleId").toString(), id);
+    // Space on the focused box takes the tick back, by keyboard alone.
+    QTest::keyClick(focused, Qt::Key_Space);
+    QTRY_VERIFY(form->moduleBox(id) && !form->moduleBox(id)->isChecked());
+    delete form;
 }

@@ -1,5 +1,7 @@
 #include "cubit/auth/auth_cubit.h"
 
+#include "db/repositories/settings_repository.h"
+
 #include "api/api_client.h"
 #include "api/api_response.h"
 #include "api/auth_repository.h"
@@ -7,6 +9,7 @@
 #include "db/app_database.h"
 #include "db/database_maintenance.h"
 #include "db/repositories/company_repository.h"
+#include "db/repositories/settings_repository.h"
 #include "db/repositories/user_repository.h"
 #include "generated/app_localizations.h"
 #include "models/auth/auth_json.h"
@@ -14,6 +17,7 @@
 #include "models/company_model.h"
 #include "models/warehouse_model.h"
 #include "platform/ui_host.h"
+#include "service_locator.h"
 #include "services/session_manager.h"
 #include "services/staff_permission_service.h"
 #include "utils/logger/logger.h"
@@ -158,6 +162,7 @@ QCoro::Task<bool> AuthCubit::checkUserExists(QString mobile)
     try {
         // Another user's unsent activity and conflicts must not be uploaded under this user's token.
         DatabaseMaintenance::clearAllDataForDifferentUser(*m_deps.database);
+        forgetPreviousUsersPasscode();
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[Auth] checkUserExists wipe failed: ") + QString::fromUtf8(e.what()));
         UiHost::instance().showError(QString::fromUtf8(e.what()));
@@ -263,6 +268,15 @@ QCoro::Task<void> AuthCubit::loginWithMobile(QString mobile, QString otp, bool i
     }
 }
 
+// The passcode was the previous user's (its digest went with their user row): left switched on,
+// the gate would ask the new user for a passcode they never set.
+void AuthCubit::forgetPreviousUsersPasscode()
+{
+    std::shared_ptr<SettingsRepository> settings =
+        getIt().isRegistered<SettingsRepository>() ? getIt().get<SettingsRepository>() : std::make_shared<SettingsRepository>();
+    settings->updatePasscodeEnabled(false);
+}
+
 void AuthCubit::wipeForDifferentUser(const QString& incomingUserId)
 {
     AppDatabase& db = *m_deps.database;
@@ -275,6 +289,7 @@ void AuthCubit::wipeForDifferentUser(const QString& incomingUserId)
     if (otherUsers || otherActivity) {
         loggerDavuveZaz().info(QStringLiteral("[Auth] Local data belongs to a previous user; clearing it before sign-in"));
         DatabaseMaintenance::clearAllDataForDifferentUser(db);
+        forgetPreviousUsersPasscode();
     }
 }
 

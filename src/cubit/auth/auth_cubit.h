@@ -76,6 +76,7 @@ public:
 private:
     QCoro::Task<void> runPulls();
     void wipeForDifferentUser(const QString& incomingUserId);
+    static void forgetPreviousUsersPasscode();
 
     struct Running {
         explicit Running(AuthCubit* c);

@@ -24,6 +24,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -34,6 +35,35 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// A one-line title cut with an ellipsis when the card is narrower than the whole text.
+class ElidedTitle : public QLabel {
+public:
+    explicit ElidedTitle(const QString& text, QWidget* parent)
+        : QLabel(parent)
+        , m_full(text)
+    {
+        setToolTip(text);
+        setMinimumWidth(40);
+        setText(text);
+    }
+    QString fullText() const { return m_full; }
+    QSize sizeHint() const override
+    {
+        const QSize s = QLabel::sizeHint();
+        return {fontMetrics().horizontalAdvance(m_full) + contentsMargins().left() + contentsMargins().right() + 2, s.height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        setText(fontMetrics().elidedText(m_full, Qt::ElideRight, contentsRect().width()));
+    }
+
+private:
+    QString m_full;
+};
 
 std::shared_ptr<FirmCubit> newFirmCubit()
 {
@@ -92,29 +122,25 @@ FirmDesktopCard::FirmDesktopCard(const CompanyModel& firm, bool isMainCompany, s
     auto* titleRow = new QHBoxLayout();
     titleRow->setSpacing(8);
     const QString name = firm.businessName.isEmpty() ? firm.name.value_or(QString()) : firm.businessName;
-    m_title = new QLabel(this);
+    auto* title = new ElidedTitle(name, this);
+    m_title = title;
     m_title->setObjectName(QStringLiteral("firmCardTitle"));
-    m_title->setText(name);
-    m_title->setToolTip(name);
     m_title->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 600; color: #222B45; border: none;"));
-    m_title->setMinimumWidth(40);
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     titleRow->addWidget(m_title, 0);
     if (isMainCompany) {
         auto* badge = new QLabel(QStringLiteral("Main Company"), this);
         badge->setObjectName(QStringLiteral("mainCompanyBadge"));
-        badge->setStyleSheet(QStringLiteral("background: #2257BF; color: white; border-radius: 4px; padding: 2px 8px; font-size: 11px;"));
+        badge->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 4px; padding: 2px 8px; font-size: 11px;")
+                                 .arg(AppColors::primaryBlue.name()));
         titleRow->addWidget(badge, 0);
     }
     titleRow->addStretch(1);
     texts->addLayout(titleRow);
     const QString location = firm.location.value_or(QString());
     if (!location.trimmed().isEmpty()) {
-        auto* where = new QLabel(location, this);
+        auto* where = new ElidedTitle(location, this);
         where->setObjectName(QStringLiteral("firmCardLocation"));
         where->setStyleSheet(QStringLiteral("color: #8F9BB3; border: none;"));
-        where->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         texts->addWidget(where);
     }
     row->addLayout(texts, 1);
@@ -132,7 +158,9 @@ FirmDesktopCard::FirmDesktopCard(const CompanyModel& firm, bool isMainCompany, s
     }
 }
 
-QString FirmDesktopCard::title() const { return m_title->text(); }
+QString FirmDesktopCard::title() const { return static_cast<ElidedTitle*>(m_title)->fullText(); }
+
+QString FirmDesktopCard::shownTitle() const { return m_title->text(); }
 
 void FirmDesktopCard::mouseReleaseEvent(QMouseEvent* event)
 {
@@ -143,15 +171,17 @@ void FirmDesktopCard::mouseReleaseEvent(QMouseEvent* event)
 
 // ---- FirmScreenDesktop ----
 
-FirmScreenDesktop::FirmScreenDesktop(QWidget* parent)
+FirmScreenDesktop::FirmScreenDesktop(QWidget* parent, bool embedded)
     : QWidget(parent)
     , m_cubit(newFirmCubit())
 {
     setObjectName(QStringLiteral("firmScreenDesktop"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#firmScreenDesktop { background: #F6F8FA; }"));
+    const QString background = embedded ? QStringLiteral("white") : QStringLiteral("#F6F8FA");
+    setStyleSheet(QStringLiteral("#firmScreenDesktop { background: %1; border: none; }").arg(background));
     auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(16, 16, 16, 16);
+    const int margin = embedded ? 0 : 16;
+    col->setContentsMargins(margin, margin, margin, margin);
     col->setSpacing(12);
     SearchField::Options o;
     o.hintText = loc("firmSearchHint");
@@ -163,6 +193,8 @@ FirmScreenDesktop::FirmScreenDesktop(QWidget* parent)
     o.onAdd = [this] { openForm(std::nullopt); };
     m_search = new SearchField(o, this);
     m_search->setObjectName(QStringLiteral("firmSearch"));
+    // In a narrow column the hint is cut; the whole of it shows on hovering.
+    m_search->lineEdit()->setToolTip(o.hintText);
     col->addWidget(m_search);
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -171,7 +203,7 @@ FirmScreenDesktop::FirmScreenDesktop(QWidget* parent)
     m_listHost = new QWidget(scroll);
     m_listHost->setObjectName(QStringLiteral("firmList"));
     m_listHost->setAttribute(Qt::WA_StyledBackground);
-    m_listHost->setStyleSheet(QStringLiteral("#firmList { background: #F6F8FA; }"));
+    m_listHost->setStyleSheet(QStringLiteral("#firmList { background: %1; }").arg(background));
     m_list = new QVBoxLayout(m_listHost);
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(10);
@@ -376,7 +408,10 @@ AddFirmScreenDesktop::AddFirmScreenDesktop(std::optional<CompanyModel> firm, QWi
     m_logo = new ImageSelectorWidget(lo, card);
     m_logo->setObjectName(QStringLiteral("firmLogo"));
 
+    // Every box of the form is a single line: Enter never puts a line break into a firm's details.
     CommonTextField::Options no;
+    no.maxLines = 1;
+    no.autofocus = true;
     no.initialValue = f ? f->businessName : QString();
     no.validator = [](const QString& t) -> std::optional<QString> {
         if (t.trimmed().isEmpty())
@@ -386,6 +421,7 @@ AddFirmScreenDesktop::AddFirmScreenDesktop(std::optional<CompanyModel> firm, QWi
     m_name = new CommonTextField(loc("firmNameLabel"), no, card);
     m_name->setObjectName(QStringLiteral("firmName"));
     CommonTextField::Options po;
+    po.maxLines = 1;
     po.initialValue = f ? f->phoneNo.value_or(QString()) : QString();
     po.keyboardType = CommonTextField::KeyboardType::phone;
     po.validator = [](const QString& t) -> std::optional<QString> {
@@ -396,6 +432,7 @@ AddFirmScreenDesktop::AddFirmScreenDesktop(std::optional<CompanyModel> firm, QWi
     m_phone = new CommonTextField(loc("firmPhone"), po, card);
     m_phone->setObjectName(QStringLiteral("firmPhone"));
     CommonTextField::Options eo;
+    eo.maxLines = 1;
     eo.initialValue = f ? f->email.value_or(QString()) : QString();
     eo.keyboardType = CommonTextField::KeyboardType::email;
     eo.validator = [](const QString& t) -> std::optional<QString> {
@@ -457,6 +494,7 @@ AddFirmScreenDesktop::AddFirmScreenDesktop(std::optional<CompanyModel> firm, QWi
 
     form->addWidget(headingRow(loc("firmTaxDetails"), FrameIcons::Icon::accountBalance, card));
     CommonTextField::Options go;
+    go.maxLines = 1;
     go.initialValue = f ? f->gstin.value_or(QString()) : QString();
     go.validator = [](const QString& t) -> std::optional<QString> {
         if (isValidGstin(t))

@@ -27,6 +27,8 @@ public:
     FirmDesktopCard(const CompanyModel& firm, bool isMainCompany, std::function<void()> onTap, std::function<void()> onDelete,
                     QWidget* parent = nullptr);
     QString title() const;
+    // The title as drawn: cut with an ellipsis when the card is too narrow for all of it.
+    QString shownTitle() const;
 
 protected:
     void mouseReleaseEvent(class QMouseEvent* event) override;
@@ -42,7 +44,8 @@ private:
 class FirmScreenDesktop : public QWidget {
     Q_OBJECT
 public:
-    explicit FirmScreenDesktop(QWidget* parent = nullptr);
+    // `embedded`: shown inside another page's card (no margins of its own, the card's white).
+    explicit FirmScreenDesktop(QWidget* parent = nullptr, bool embedded = false);
     std::shared_ptr<FirmCubit> cubit() const { return m_cubit; }
     SearchField* searchField() const { return m_search; }
     const std::vector<FirmDesktopCard*>& cards() const;

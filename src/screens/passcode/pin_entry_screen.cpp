@@ -82,6 +82,12 @@ PinEntryForm::PinEntryForm(PasscodeCubit* cubit, QWidget* parent)
     m_submit->setObjectName(QStringLiteral("pinSubmitButton"));
     col->addWidget(m_submit);
     connect(m_pin, &QLineEdit::textChanged, this, &PinEntryForm::validate);
+    // The PIN box takes the keyboard as soon as the form is shown; Enter submits.
+    connect(m_pin, &QLineEdit::returnPressed, this, &PinEntryForm::submit);
+    QTimer::singleShot(0, m_pin, [m = QPointer<QLineEdit>(m_pin)] {
+        if (m)
+            m->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 std::optional<QString> PinEntryForm::validationError() const

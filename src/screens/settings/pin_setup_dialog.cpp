@@ -118,6 +118,10 @@ bool CodeBoxesField::eventFilter(QObject* watched, QEvent* event)
     const int i = int(it - m_boxes.begin());
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            emit returnPressed();
+            return true;
+        }
         if (key->key() == Qt::Key_Backspace && box->text().isEmpty() && i > 0) {
             m_boxes[size_t(i - 1)]->clear();
             m_boxes[size_t(i - 1)]->setFocus(Qt::OtherFocusReason);
@@ -244,6 +248,8 @@ PinSetupForm::PinSetupForm(QWidget* parent)
     col->addSpacing(12);
     m_button = new CustomButton(loc("pinSetPasscode"), [this] { submit(); }, this);
     m_button->setObjectName(QStringLiteral("pinSetButton"));
+    // With the focus on it, Enter sets the passcode too.
+    m_button->setAutoDefault(true);
     col->addWidget(m_button);
     col->addSpacing(8);
 
@@ -284,10 +290,9 @@ PinSetupForm::PinSetupForm(QWidget* parent)
         m_autoValidate = true;
         validate();
     });
-    connect(m_confirm, &CodeBoxesField::completed, this, [this] {
-        if (QWidget* f = focusWidget(); f && m_confirm->isAncestorOf(f))
-            f->clearFocus();
-    });
+    // A complete repetition keeps the keyboard in its last box: Enter there sets the passcode.
+    connect(m_pin, &CodeBoxesField::returnPressed, this, [this] { m_confirm->focusEntry(); });
+    connect(m_confirm, &CodeBoxesField::returnPressed, this, [this] { submit(); });
     // A click on the full repetition takes back its last digit.
     connect(m_confirm, &CodeBoxesField::clicked, this, [this] {
         if (m_confirm->text().size() == m_confirm->length())
@@ -312,8 +317,11 @@ QCoro::Task<void> PinSetupForm::submit()
     if (m_saving)
         co_return;
     if (!validate()) {
-        if (QWidget* f = focusWidget(); f && m_confirm->isAncestorOf(f))
-            f->clearFocus();
+        // The keyboard goes back to the first field whose check failed.
+        if (checkPasscode(m_pin->text()))
+            m_pin->focusEntry();
+        else
+            m_confirm->focusEntry();
         co_return;
     }
     const QString userId = SessionManager::getUserId().value_or(QString());

@@ -33,6 +33,8 @@ signals:
     void completed();
     // The field was clicked.
     void clicked();
+    // Enter or Return was pressed in one of the boxes.
+    void returnPressed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,6 +6,7 @@
 #include "app/my_app.h"
 #include "cubit/auth/auth_cubit.h"
 #include "cubit/firm/firm_cubit.h"
+#include "screens/firm/firm_screens.h"
 #include "cubit/settings/settings_cubit.h"
 #include "cubit/theme/theme_cubit.h"
 #include "db/repositories/conflicts_repository.h"
@@ -48,6 +49,7 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QToolButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -196,6 +198,15 @@ SettingsScreen::SettingsScreen(std::optional<int> menuIndex, QWidget* parent)
     connect(m_settings.get(), &CubitBase::changed, this, &SettingsScreen::render);
     if (m_theme) {
         connect(m_theme.get(), &CubitBase::changed, this, &SettingsScreen::render);
+        // The icons and buttons of the page carry the colours they were drawn in: once a chosen
+        // preset is in force the page is built again in it, as after a language change.
+        connect(m_theme.get(), &CubitBase::changed, this, [this] {
+            const auto* loaded = std::get_if<ThemeLoaded>(&m_theme->state());
+            if (m_pendingThemeId.isEmpty() || !loaded || loaded->theme.id != m_pendingThemeId)
+                return;
+            m_pendingThemeId.clear();
+            QTimer::singleShot(0, this, [this] { openRoute(QStringLiteral("/settings"), true); });
+        });
         m_theme->loadTheme();
     }
     m_settings->loadSettings();
@@ -338,8 +349,10 @@ QWidget* SettingsScreen::buildPage()
             a->setCheckable(true);
             a->setChecked(preset.id == current.id);
             connect(a, &QAction::triggered, this, [this, preset] {
-                if (m_theme)
+                if (m_theme) {
+                    m_pendingThemeId = preset.id;
                     m_theme->updateTheme(preset);
+                }
                 CommonSnackbar::showSuccess(preset.name + QLatin1Char(' ') + loc("themeAppliedSuccessfully"));
             });
         }
@@ -445,12 +458,15 @@ QWidget* SettingsScreen::buildPage()
                                                    [this] { showRightSideModal([] { return new ExportDataPanel; }, this, 0.35); })));
     middle->addStretch(1);
 
-    // Right: the firms of the company.
-    right->addWidget(new PermissionGuard(AppModule{QStringLiteral("company_settings"), QStringLiteral("Company Settings")}, {},
-                                         makeCard(QStringLiteral("settingsCardFirms"), FrameIcons::pixmap(FrameIcons::Icon::business, 22, AppColors::primaryBlue),
-                                                  loc("settingsMultiFirm"), loc("settingsMultiFirmHint"),
-                                                  [this] { openRoute(QStringLiteral("/firm"), true); })));
-    right->addStretch(1);
+    // Right: the firms of the company, managed in place (search, add, edit, delete) down the
+    // whole column.
+    m_firmPanel = new FirmScreenDesktop(nullptr, true);
+    m_firmPanel->setMinimumHeight(360);
+    auto* firmCard = makeCard(QStringLiteral("settingsCardFirms"), FrameIcons::pixmap(FrameIcons::Icon::business, 22, AppColors::primaryBlue),
+                              loc("settingsMultiFirm"), QString(), {}, nullptr, m_firmPanel);
+    if (auto* cardColumn = qobject_cast<QVBoxLayout*>(firmCard->layout()))
+        cardColumn->setStretchFactor(m_firmPanel, 1);
+    right->addWidget(new PermissionGuard(AppModule{QStringLiteral("company_settings"), QStringLiteral("Company Settings")}, {}, firmCard), 1);
     columns->addLayout(left, 1);
     columns->addLayout(middle, 1);
     columns->addLayout(right, 1);

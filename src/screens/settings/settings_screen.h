@@ -11,6 +11,7 @@
 
 class AuthCubit;
 class FirmCubit;
+class FirmScreenDesktop;
 class QLabel;
 class QScrollArea;
 class QStackedLayout;
@@ -38,6 +39,8 @@ public:
     QToolButton* themeButton() const { return m_themeButton; }
     QToolButton* moreButton() const { return m_moreButton; }
     QCheckBox* passcodeSwitch() const { return m_passcodeSwitch; }
+    // The firm list inside the "Multiplefirm Settings" card (none without the right).
+    FirmScreenDesktop* firmPanel() const { return m_firmPanel; }
     QString versionText() const;
     // The short label of the language code ("EN" when the table has none).
     static QString shortLabel(const QString& languageCode);
@@ -61,6 +64,8 @@ private:
     std::optional<int> m_menuIndex;
     std::unique_ptr<SettingsCubit> m_settings;
     std::shared_ptr<FirmCubit> m_firms;
+    FirmScreenDesktop* m_firmPanel = nullptr;
+    QString m_pendingThemeId; // the preset chosen here, until it is in force
     std::shared_ptr<ThemeCubit> m_theme;
     std::unique_ptr<AuthCubit> m_auth;
     QStackedLayout* m_stack = nullptr;

@@ -39,6 +39,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QPointer>
+#include <QApplication>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -537,6 +541,7 @@ WidgetCreateStaff::WidgetCreateStaff(std::shared_ptr<StaffCubit> staff, std::sha
     CommonTextField::Options no;
     no.initialValue = m_member ? m_member->name : QString();
     no.maxLines = 1; // one line: a growing box shows a scroll thumb inside the field
+    no.autofocus = true;
     no.validator = [](const QString& t) -> std::optional<QString> {
         if (t.trimmed().isEmpty())
             return loc("staffNameRequired");
@@ -912,6 +917,7 @@ WidgetCreateRole::WidgetCreateRole(std::shared_ptr<CreateRoleCubit> cubit, bool 
     body->addWidget(m_notice);
     CommonTextField::Options no;
     no.maxLines = 1;
+    no.autofocus = true;
     no.validator = [](const QString& t) -> std::optional<QString> {
         if (t.trimmed().isEmpty())
             return loc("roleNameRequired");
@@ -925,6 +931,7 @@ WidgetCreateRole::WidgetCreateRole(std::shared_ptr<CreateRoleCubit> cubit, bool 
     body->addWidget(m_name);
     body->addWidget(bold(loc("roleModuleAccess"), 15, this));
     auto* scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     m_groups = new QWidget(scroll);
@@ -1009,6 +1016,25 @@ void WidgetCreateRole::render()
     // The selection and the groups as the holder holds them now.
     const QStringList selected = loaded ? loaded->selectedModuleIds : m_cubit->currentSelectedModules();
     const std::vector<ModuleGroupWithModules> groups = loaded ? loaded->moduleGroupList : m_cubit->currentModuleGroups();
+    // The boxes are drawn again: the list keeps its place and the keyboard stays on the box it was on.
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    QString focusedModule;
+    QString focusedGroup;
+    if (auto* f = qobject_cast<QCheckBox*>(QApplication::focusWidget()); f && m_groups->isAncestorOf(f)) {
+        focusedModule = f->property("moduleId").toString();
+        focusedGroup = f->property("groupName").toString();
+    }
+    const auto restore = qScopeGuard([this, scrolled, focusedModule, focusedGroup] {
+        QCheckBox* again = !focusedModule.isEmpty() ? moduleBox(focusedModule) : !focusedGroup.isEmpty() ? groupBox(focusedGroup) : nullptr;
+        if (again)
+            again->setFocus(Qt::OtherFocusReason);
+        m_groups->adjustSize();
+        m_scroll->verticalScrollBar()->setValue(scrolled);
+        QTimer::singleShot(0, m_scroll, [s = QPointer<QScrollArea>(m_scroll), scrolled] {
+            if (s)
+                s->verticalScrollBar()->setValue(scrolled);
+        });
+    });
     clearLayout(m_groupCol);
     if (groups.empty()) {
         auto* none = new QLabel(loc("roleNoModules"), m_groups);

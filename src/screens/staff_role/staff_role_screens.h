@@ -159,6 +159,7 @@ private:
     CommonTextField* m_name;
     QWidget* m_groups;
     QVBoxLayout* m_groupCol;
+    class QScrollArea* m_scroll;
     QPushButton* m_save;
 };
 
