@@ -385,6 +385,41 @@ TEST_F(PartyPdfs, ThePartyStatementShowsWhatWasPaidAndThePartysEmail)
     }
 }
 
+// The kinds of the statement's rows in the page's language, as the statement screen names them:
+// the stored kind names are English.
+TEST_F(PartyPdfs, TheStatementNamesTheKindsInThePagesLanguage)
+{
+    struct Case {
+        const char* lang;
+        std::optional<qint64> module;
+        std::optional<QString> stored;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"en", 8, QStringLiteral("Opening Balance"), "Opening Balance"},
+        {"gu", 8, QStringLiteral("Opening Balance"), "શરૂઆતની બાકી"},
+        {"hi", 5, QStringLiteral("Sale Bill"), "बिक्री बिल"},
+        {"gu", std::nullopt, QStringLiteral("Adjustment"), "Adjustment"},
+        {"en", std::nullopt, std::nullopt, "Credit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " " + c.shown);
+        LocalizationX::instance().setLocale(QString::fromLatin1(c.lang));
+        report_pdf::PartyDetailsPdfInput input;
+        input.party.id = QStringLiteral("p1");
+        input.party.name = QStringLiteral("Mahesh Patel");
+        TransactionModel t = transaction(1, 1000, 1000);
+        t.moduleType = c.module;
+        t.typeName = c.stored;
+        input.transactions = {t};
+        const pdfkit::PagedDocument doc = laid(document(input));
+        auto table = std::dynamic_pointer_cast<pdfkit::TableBlock>(named(doc, QStringLiteral("reportTable")));
+        ASSERT_TRUE(table);
+        EXPECT_EQ(bodyTexts(*table).at(0).value(1), QString::fromUtf8(c.shown));
+    }
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
+}
+
 // The statement's file is named after the party and never leaves the temporary folder.
 TEST_F(PartyPdfs, TheStatementFileIsNamedAfterTheParty)
 {

@@ -184,3 +184,78 @@ TEST(ReportPdfColumnFloor, TheRegistersKeepTheirFiguresWhole)
         }
     }
 }
+
+
+// A single word at the floor the table gives it is laid on one line: the floor is measured the
+// way the layout sets the word (the font metrics' advance was narrower, and "Discount" broke).
+TEST(ReportPdfColumnFloor, AWordAtItsFloorStaysOnOneLine)
+{
+    const QStringList words = {QStringLiteral("Discount"), QStringLiteral("Subtotal"), QStringLiteral("Reconciliation"),
+                               QStringLiteral("₹12,34,567.89"), QStringLiteral("વળતર"), QStringLiteral("કરપાત્ર"),
+                               QStringLiteral("अतिरिक्त"), QStringLiteral("करपात्र")};
+    for (const QString& w : words)
+        for (const double size : {7.0, 8.0, 9.0, 11.0})
+            for (const bool bold : {false, true}) {
+                TextStyle s;
+                s.size = size;
+                s.bold = bold;
+                auto b = box(text(w, s, Align::Right));
+                b->padding(4);
+                EXPECT_NEAR(b->heightFor(b->minWidth()), b->heightFor(10000), 0.01) << w.toStdString() << " " << size << " " << bold;
+            }
+}
+
+// The invoice and purchase bill registers of lakh-size bills in every language: every heading
+// word fits its column, so headings break between words only.
+TEST(ReportPdfColumnFloor, RegisterHeadingsBreakBetweenWordsOnly)
+{
+    InvoiceReportRow invoice;
+    invoice.srNo = 12;
+    invoice.invoiceNo = QStringLiteral("INV/2026/0123");
+    invoice.date = QDateTime(QDate(2026, 4, 2), QTime(10, 0));
+    invoice.businessName = QStringLiteral("Shree Ganesh Traders");
+    invoice.partyName = QStringLiteral("Asha Patel");
+    invoice.quantity = 125;
+    invoice.subtotal = 123456.78;
+    invoice.cgst = invoice.sgst = 11111.11;
+    invoice.additionalCharges = 1500;
+    invoice.chargesCgst = invoice.chargesSgst = 135;
+    invoice.discount = 2500;
+    invoice.taxableValue = 122456.78;
+    invoice.totalTax = 22492.22;
+    invoice.totalValue = 145249;
+    PurchaseBillReportRow bill;
+    bill.srNo = invoice.srNo;
+    bill.billNo = invoice.invoiceNo;
+    bill.date = invoice.date;
+    bill.partyName = invoice.partyName;
+    bill.quantity = invoice.quantity;
+    bill.subtotal = invoice.subtotal;
+    bill.igst = 22222.22;
+    bill.discount = invoice.discount;
+    bill.taxableValue = invoice.taxableValue;
+    bill.totalTax = bill.igst;
+    bill.totalValue = 144678.99;
+    const report_pdf::Period period{QDateTime(QDate(2026, 4, 1), QTime()), QDateTime(QDate(2026, 4, 30), QTime())};
+    pdfkit::PageSetup landscape;
+    landscape.size = QSizeF(841.89, 595.28);
+    for (const char* lang : {"en", "hi", "gu", "mr"}) {
+        SCOPED_TRACE(lang);
+        LocalizationX::instance().setLocale(QString::fromLatin1(lang));
+        const report_pdf::PageHeading heading{CompanyModel{}, QString(), QStringLiteral("Register"), tax_pos_pdf::kTheme};
+        for (const auto& blocks : {report_pdf::invoiceReportPage(heading, period, {invoice}), report_pdf::purchaseBillReportPage(heading, period, {bill})}) {
+            const PagedDocument doc = flow(blocks, landscape);
+            auto table = tax_pos_pdf::tableNamed(doc);
+            ASSERT_TRUE(table);
+            const auto w = table->columnWidths(landscape.contentWidth());
+            for (size_t c = 0; c < w.size(); ++c) {
+                const auto& head = table->rows()[0].cells[c].block;
+                const QString text = pdfkit::allTexts(head).join(QLatin1Char(' '));
+                EXPECT_GE(w[c] + 0.01, head->minWidth()) << "column " << c << " " << text.toStdString();
+                if (!text.contains(QLatin1Char(' ')) && !text.contains(QLatin1Char('\n')))
+                    EXPECT_NEAR(head->heightFor(w[c]), head->heightFor(10000), 0.01) << "one word on one line: " << text.toStdString();
+            }
+        }
+    }
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
+}

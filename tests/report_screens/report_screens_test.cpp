@@ -354,6 +354,36 @@ TEST_F(ReportScreens, PartyStatementPicksAmongEveryPartyAndExportsUnderItsName)
                 || writer->documents.back().stem.contains(QStringLiteral("cust-1")));
 }
 
+// The statement's headings follow the language on screen (the holder's document names them in
+// English), over the same nine columns.
+TEST_F(ReportScreens, PartyStatementHeadingsFollowTheLanguage)
+{
+    aprilBill(QStringLiteral("1"), 3, 2);
+    struct Case {
+        const char* lang;
+        QStringList headings;
+    };
+    const std::vector<Case> cases = {
+        {"en", {"Date", "Particulars", "Voucher Type", "Voucher No", "Debit", "Credit", "Balance", "Payment Mode", "Payment Ref No"}},
+        {"gu", {"તારીખ", "વિગત", "વાઉચર પ્રકાર", "વાઉચર નં.", "ઉધાર", "જમા", "બાકી", "ચુકવણીની રીત", "ચુકવણી સંદર્ભ નં."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        LocalizationX::instance().setLocale(QString::fromLatin1(c.lang));
+        ReportFrame frame(report_screens::declarationFor(ReportType::partyStatementReport));
+        frame.show();
+        aprilRange(frame, 1, 30);
+        frame.chooseParty(QStringLiteral("cust-1"), QStringLiteral("cust-1"));
+        ASSERT_TRUE(settled(frame));
+        ASSERT_EQ(frame.source()->shown().status, ShownReport::Status::loaded) << frame.source()->shown().message.toStdString();
+        QStringList shown;
+        for (int i = 0; i < frame.model()->columnCount(); ++i)
+            shown << frame.model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_EQ(shown, c.headings);
+    }
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
+}
+
 // A column the user sorted by orders the rows of every export the same way (PDF, Excel, CSV and
 // the print), also after a reload for another period; before any click the report's own order
 // goes out.

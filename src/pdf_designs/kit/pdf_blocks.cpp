@@ -42,9 +42,7 @@ struct Measures {
         double width = 0;  // as the layout sets it
         double ascent = 0; // of the faces its glyphs come from
     };
-    QHash<QString, Line> lines;
-
-    QHash<QString, double> wordWidths; // a word's advance
+    QHash<QString, Line> lines; // lines and words alike
 };
 
 Measures& measuresOf(const TextStyle& style)
@@ -66,8 +64,6 @@ Measures& measuresOf(const TextStyle& style)
     constexpr qsizetype kMostTexts = 200000;
     if (m.lines.size() > kMostTexts)
         m.lines.clear();
-    if (m.wordWidths.size() > kMostTexts)
-        m.wordWidths.clear();
     return m;
 }
 
@@ -97,14 +93,11 @@ double lineWidth(Measures& m, const QString& line)
     return lineOf(m, line).width;
 }
 
+// A word as the layout sets it: the font metrics' advance can be narrower than the layout's
+// shaped run, and a column sized by it would break the word ("Discou|nt").
 double wordWidth(Measures& m, const QString& word)
 {
-    const auto found = m.wordWidths.constFind(word);
-    if (found != m.wordWidths.constEnd())
-        return *found;
-    const double w = QFontMetricsF(m.font, measureDevice()).horizontalAdvance(word);
-    m.wordWidths.insert(word, w);
-    return w;
+    return lineOf(m, word).width;
 }
 
 struct Laid {

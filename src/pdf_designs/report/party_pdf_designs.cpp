@@ -1,6 +1,7 @@
 #include "pdf_designs/report/party_pdf_designs.h"
 
 #include "generated/app_localizations.h"
+#include "utils/shown_names.h"
 #include "utils/utills.h"
 
 #include <algorithm>
@@ -364,7 +365,9 @@ std::vector<BlockPtr> partyDetailsPage(const PageHeading& heading, const PartyDe
             const bool open = t.balanceAmount > 0;
             cells.push_back(textRow(columns,
                                     {t.transactionDate ? Utils::formatDate(*t.transactionDate, QStringLiteral("dd MMM, yy")) : QStringLiteral("-"),
-                                     t.transactionTypeName(), filledOrDash(t.receiptNo), amountOrDash(t.amount),
+                                     // The kind as the statement screen names it, in the page's language
+                                     // (the stored kinds are English).
+                                     ShownNames::transactionKind(t), filledOrDash(t.receiptNo), amountOrDash(t.amount),
                                      // What was received or paid: the amount less what is still open.
                                      amountOrDash(t.amount - t.balanceAmount), amountOrDash(t.balanceAmount),
                                      t.transactionType == 1 && open ? amountText(t.balanceAmount) : QStringLiteral("-"),

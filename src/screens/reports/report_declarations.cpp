@@ -405,6 +405,10 @@ ReportDeclaration declarationFor(ReportType type)
         break;
     case ReportType::partyStatementReport:
         d.filters = periodFilter | partyFilter;
+        // The holder's document names its columns in English; the screen shows them in its language.
+        d.columns = columns({{0, M}, {1, W}, {2, M}, {3, M}, {4, M}, {5, M}, {6, M}, {7, M}, {8, M}});
+        headed(d.columns, {"rshPsDate", "rshPsParticulars", "rshPsVoucherType", "rshPsVoucherNo", "rshPsDebit", "rshPsCredit",
+                           "rshPsBalance", "rshPsPaymentMode", "rshPsPaymentRefNo"});
         d.source = [] {
             return whole<PartyStatementReportCubit>(
                 [](PartyStatementReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {

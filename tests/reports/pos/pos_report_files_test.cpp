@@ -3,6 +3,8 @@
 #include "pos_report_driven.h"
 
 #include "services/reports/generic_report_file_writer.h"
+#include "services/reports/report_pdf_frame.h"
+#include "services/reports/report_sheet_frame.h"
 #include "utils/utills.h"
 
 #include <QCoreApplication>
@@ -78,8 +80,13 @@ protected:
     void SetUp() override
     {
         PosReportTest::SetUp();
-        getIt().replaceLazySingletonForTests<reports::ReportFileWriter>(
-            [] { return std::make_shared<reports::GenericReportFileWriter>([] { return qint64(1776240000000); }); });
+        // The program's writer chain (the reports' own PDF and spreadsheet designs before the plain
+        // layout), on a clock that names the files.
+        getIt().replaceLazySingletonForTests<reports::ReportFileWriter>([] {
+            const auto clock = [] { return qint64(1776240000000); };
+            return std::make_shared<reports::ReportPdfWriter>(
+                std::make_shared<reports::ReportSheetWriter>(std::make_shared<reports::GenericReportFileWriter>(clock), clock), clock);
+        });
         PdfRepository::setSaveDialog([this](QString suggested) -> QCoro::Task<std::optional<QString>> {
             suggestions << suggested;
             co_return std::optional<QString>(QDir(folders.downloads()).filePath(suggested));
@@ -96,8 +103,7 @@ protected:
 };
 
 // Each report saved as PDF and CSV and read back: the figures worked by hand are in the files.
-// Disabled: the counter-wise CSV no longer has the "Total Bills" line this expects; to be mended.
-TEST_F(PosReportFilesTest, DISABLED_TheSavedFilesHoldTheReport)
+TEST_F(PosReportFilesTest, TheSavedFilesHoldTheReport)
 {
     const QDateTime day = at(QTime(12, 0));
     struct Case {
@@ -120,13 +126,14 @@ TEST_F(PosReportFilesTest, DISABLED_TheSavedFilesHoldTheReport)
     const std::vector<Case> cases = {
         {"counter-wise", [&](reports::ExportFlags f) { waitForTask(counter->generateExport(f)); }, "counter_wise_sales_report_1776240000000.pdf",
          "counter_wise_sales_report_1776240000000.csv",
-         {"Shree Traders", "Counter Wise Sales Report", "15/04/2026", "All terminals", "Counter 1", "Front Desk", "Meena", "1,014.00",
-          "1,500.00", "118.00"},
+         // The report's own design: the date line, no terminal line and no location column.
+         {"Shree Traders", "Counter Wise Sales Report", "Date: 15/04/2026", "Total Counters", "Counter 1", "Meena", "₹1,014.00",
+          "₹1,500.00", "₹118.00", "₹910.00"},
          // The report's own file: its summary lines (the table has no Total row).
          {{"Total Bills", 1, "4"}, {"Total Sales", 1, "₹1,500.00"}}},
         {"daily summary", [&](reports::ExportFlags f) { waitForTask(daily->generateExport(f)); }, "daily_sales_report_1776240000000.pdf",
          "daily_sales_pos_report_1776240000000.csv",
-         {"Daily Sales Report", "15/04/2026", "Gross Sales", "1,800.00", "Final Sales Total", "1,750.00", "Returns", "118.00"},
+         {"POS Daily Sales Report", "Date: 15/04/2026", "Gross Sales", "₹1,800.00", "Final Total", "₹1,750.00", "Returns", "₹118.00"},
          {{"Total Bills", 1, "5"}, {"Gross Sales", 1, "₹1,800.00"}, {"Final Total", 1, "₹1,750.00"}}},
         {"tax summary", [&](reports::ExportFlags f) { waitForTask(tax->generateExport(f)); }, "tax_summary_report_1776240000000.pdf",
          "tax_summary_report_1776240000000.csv",
@@ -134,7 +141,7 @@ TEST_F(PosReportFilesTest, DISABLED_TheSavedFilesHoldTheReport)
          {{"Total Tax Collected", 1, "₹100.00"}, {"Total Exempt Sales", 1, "₹600.00"}}},
         {"payment mode", [&](reports::ExportFlags f) { waitForTask(payments->generateExport(f)); }, "payment_mode_report_1776240000000.pdf",
          "payment_mode_report_1776240000000.csv",
-         {"Payment Mode Report", "UPI-77", "RCPT-9", "Money Out", "Total Collected", "1,800.00", "Net Amount", "1,682.00"},
+         {"Payment Mode Report", "UPI-77", "RCPT-9", "POS-R1", "-₹118.00", "Total Collected", "₹1,800.00", "Net Amount", "₹1,682.00"},
          {{"Total Collected", 1, "₹1,800.00"}, {"Total Refunds", 1, "₹118.00"}, {"Net Amount", 1, "₹1,682.00"}}},
     };
     for (const Case& c : cases) {
