@@ -104,6 +104,9 @@ void addTallyPaths(report_bench::Context& c)
         // quick size only.
         if (row.format == tally::ExportFormat::excel && qint64(c.size.bills) * (c.size.linesPerBill + 3) > tally::kExcelVoucherRows)
             continue;
+        // An export is captured before its timings: only the rows asked for are.
+        if (!benchpaths::selected(row.path))
+            continue;
         const tally::ExportFormat format = row.format;
         // The floor: the statements of one export stepped plainly, and its bytes written.
         auto statements = std::make_shared<std::vector<CapturedStatement>>();

@@ -34,13 +34,26 @@ QString companyState(AppDatabase& db, const QString& companyId)
     return rows.empty() ? QString() : rows.front().readText(QStringLiteral("state"));
 }
 
+// The index the reports read the side's bills through: company, type, date, number and id, so
+// that a page in date and number order is read in index order and stops after its rows.
+QString billIndex(const Tables& t)
+{
+    return QStringLiteral("idx_%1_company_type_date_no").arg(t.document);
+}
+
 // The documents of the side with what the split's fallback needs: the company's state (`co`,
 // one bound value) and the party's billing state (`ba`, one address per party). The documents
-// are read in date order through the company and date index (a page stops after its rows).
+// are read in date and number order through the bill index.
 QString documentsFrom(const Tables& t)
 {
-    return QStringLiteral(" FROM %1 d INDEXED BY idx_%1_company_date CROSS JOIN (SELECT ? AS state) co LEFT JOIN %2 ba ON ba.party_id = d.%3")
-        .arg(t.document, gst_report_sql::billingStates(), t.party);
+    return QStringLiteral(" FROM %1 d INDEXED BY %4 CROSS JOIN (SELECT ? AS state) co LEFT JOIN %2 ba ON ba.party_id = d.%3")
+        .arg(t.document, gst_report_sql::billingStates(), t.party, billIndex(t));
+}
+
+// The party's billing state and the company's state (`co`) for a document `d` already chosen.
+QString stateJoins(const Tables& t)
+{
+    return QStringLiteral(" CROSS JOIN (SELECT ? AS state) co LEFT JOIN %1 ba ON ba.party_id = d.%2").arg(gst_report_sql::billingStates(), t.party);
 }
 
 // Whether the document is a supply between states.
@@ -53,8 +66,7 @@ QString interState()
 QString billFilter(const QString& companyId, const reports::ReportPeriod& period, std::vector<db::SqlValue>& args)
 {
     args.push_back(db::toSql(companyId));
-    // The type is no index term: the bills are read by company and date.
-    QString sql = QStringLiteral(" WHERE d.company_id = ? AND +d.type = 2 AND d.deleted_at IS NULL");
+    QString sql = QStringLiteral(" WHERE d.company_id = ? AND d.type = 2 AND d.deleted_at IS NULL");
     sql += report_sql::periodCondition(QStringLiteral("d.order_date"), period, args);
     return sql;
 }
@@ -105,7 +117,6 @@ ItemLinePage itemLines(AppDatabase& db, Side side, const ItemLinesQuery& query)
         where += QStringLiteral(" AND EXISTS (SELECT 1 %1 AND tp.payment_type = ?)").arg(paymentLines(t, QStringLiteral("d.id")));
         args.push_back(db::toSql(*query.paymentType));
     }
-    const QString lines = documentsFrom(t) + QStringLiteral(" JOIN %1 l ON l.%2 = d.id AND l.deleted_at IS NULL").arg(t.lines, t.link) + where;
     const QString split = tax_split_sql::lineColumns(QStringLiteral("l")) + QStringLiteral(", ") + interState() + QStringLiteral(" AS inter");
 
     ItemLinePage page;
@@ -140,21 +151,31 @@ ItemLinePage itemLines(AppDatabase& db, Side side, const ItemLinesQuery& query)
         ? QStringLiteral("NULL")
         : QStringLiteral("(SELECT tp.payment_type %1 ORDER BY tp.rowid LIMIT 1)").arg(paymentLines(t, QStringLiteral("x.doc_id")));
     const QString order = QStringLiteral(" ORDER BY %1order_date, %1order_no, %1doc_id, %1line_key");
-    QString inner = QStringLiteral("SELECT d.id AS doc_id, d.order_no, l.rowid AS line_key, %1 AS number, d.order_date, pa.name AS party_name, "
-                                   "pa.business_name, i.name AS item_name, COALESCE(NULLIF(l.description, ''), i.description, '') AS description, "
-                                   "l.quantity, l.price_per_unit, l.total_discount, l.taxable_amount, l.tax_percentage, l.total_amount, %2")
-                        .arg(number, split)
-        + documentsFrom(t)
-        + QStringLiteral(" JOIN %1 l ON l.%2 = d.id AND l.deleted_at IS NULL LEFT JOIN items i ON i.id = l.product_id "
-                         "LEFT JOIN parties pa ON pa.id = d.%3 LEFT JOIN prefix_settings ps ON ps.id = d.prefix_id")
-              .arg(t.lines, t.link, t.party)
-        + where + QStringLiteral(" ORDER BY d.order_date, d.order_no, d.id, l.rowid");
-    std::vector<db::SqlValue> pageArgs = args;
+    // The page's lines first, by key only, in the bill index's order (date, number, id; a bill's
+    // lines in their order): no sort, and the page stops after its rows. Their figures and split
+    // are then read for those lines alone.
+    std::vector<db::SqlValue> pageArgs(args.begin() + 1, args.end());
     const QString limit = limitClause(query.page, pageArgs);
-    inner += limit.isEmpty() ? QStringLiteral(" LIMIT -1 OFFSET 0") : limit;
-    const QString sql = QStringLiteral("SELECT x.*, %1 AS cgst_p, %2 AS sgst_p, %3 AS igst_p, %4 AS cess_p, %5 AS payment_type FROM (%6) x")
-                            .arg(partPaise(QStringLiteral("x"), "cgst"), partPaise(QStringLiteral("x"), "sgst"), partPaise(QStringLiteral("x"), "igst"),
-                                 partPaise(QStringLiteral("x"), "other"), payment, inner)
+    pageArgs.push_back(args.front()); // the company's state, bound in `co`
+    const QString keys =
+        QStringLiteral("SELECT d.rowid AS doc_key, l.rowid AS line_key FROM %1 d INDEXED BY %2 CROSS JOIN %3 l ON l.%4 = d.id AND l.deleted_at IS NULL")
+            .arg(t.document, billIndex(t), t.lines, t.link)
+        + where + QStringLiteral(" ORDER BY d.order_date, d.order_no, d.id, d.rowid, l.rowid")
+        + (limit.isEmpty() ? QStringLiteral(" LIMIT -1 OFFSET 0") : limit);
+    const QString inner =
+        QStringLiteral("SELECT d.id AS doc_id, d.order_no, l.rowid AS line_key, %1 AS number, d.order_date, pa.name AS party_name, "
+                       "pa.business_name, i.name AS item_name, COALESCE(NULLIF(l.description, ''), i.description, '') AS description, "
+                       "l.quantity, l.price_per_unit, l.total_discount, l.taxable_amount, l.tax_percentage, l.total_amount, %2 "
+                       "FROM page k CROSS JOIN %3 d ON d.rowid = k.doc_key CROSS JOIN %4 l ON l.rowid = k.line_key")
+            .arg(number, split, t.document, t.lines)
+        + stateJoins(t)
+        + QStringLiteral(" LEFT JOIN items i ON i.id = l.product_id LEFT JOIN parties pa ON pa.id = d.%1 "
+                         "LEFT JOIN prefix_settings ps ON ps.id = d.prefix_id LIMIT -1 OFFSET 0")
+              .arg(t.party);
+    const QString sql = QStringLiteral("WITH page AS MATERIALIZED (%1) SELECT x.*, %2 AS cgst_p, %3 AS sgst_p, %4 AS igst_p, %5 AS cess_p, "
+                                       "%6 AS payment_type FROM (%7) x")
+                            .arg(keys, partPaise(QStringLiteral("x"), "cgst"), partPaise(QStringLiteral("x"), "sgst"),
+                                 partPaise(QStringLiteral("x"), "igst"), partPaise(QStringLiteral("x"), "other"), payment, inner)
         + order.arg(QStringLiteral("x."));
     for (const auto& r : db.customSelect(sql, pageArgs)) {
         ItemLine line;
@@ -255,7 +276,9 @@ BillPage bills(AppDatabase& db, Side side, const BillsQuery& query)
 
     std::vector<db::SqlValue> args = filterArgs;
     const QString order = QStringLiteral(" ORDER BY %1order_date DESC, %1order_no DESC, %1id DESC");
-    QString pageSql = selected + order.arg(QStringLiteral("d."));
+    // The bill index read backwards gives this order (the row id after the unique id lets the
+    // planner see it): no sort, and the page stops after its rows.
+    QString pageSql = selected + order.arg(QStringLiteral("d.")) + QStringLiteral(", d.rowid DESC");
     pageSql += limitClause(query.page, args);
 
     const QString sql =
