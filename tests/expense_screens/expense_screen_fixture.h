@@ -28,7 +28,7 @@
 #include <QTest>
 
 // What the state holders told the user through the UI host.
-class RecordingUiHost : public UiHost {
+class ExpenseRecordingUiHost : public UiHost {
 public:
     bool hasCurrentScreen() const override { return true; }
     void showSuccess(const QString& message) override { successes << message; }
@@ -162,7 +162,7 @@ protected:
         return nullptr;
     }
 
-    RecordingUiHost host;
+    ExpenseRecordingUiHost host;
     ScriptedFileDialogs dialogs;
     QWidget window;
 };

@@ -290,7 +290,9 @@ protected:
     const QSet<QString> englishOnlyTexts = {QStringLiteral("Expense Module"),           QStringLiteral("Product-wise P&L Report"),
                                             QStringLiteral("Expense Transaction Report"), QStringLiteral("Expense Category Report"),
                                             QStringLiteral("Daily Sales Summary"),      QStringLiteral("Payment Mode Report"),
-                                            QStringLiteral("Tax Summary"),              QStringLiteral("Counter-wise Sales")};
+                                            QStringLiteral("Tax Summary"),              QStringLiteral("Counter-wise Sales"),
+                                            // The main company's badge on the settings firm card.
+                                            QStringLiteral("Main Company")};
 };
 
 // Each language is checked in a test of its own (they run side by side): every screen is seen in

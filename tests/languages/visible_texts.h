@@ -164,6 +164,20 @@ inline QString withoutStoredValues(const QString& text, const QSet<QString>& sto
     QString rest = text;
     QStringList values(storedValues.begin(), storedValues.end());
     std::sort(values.begin(), values.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    // A stored value cut with an ellipsis to fit its label ("Shree Traders Br…") is still that value.
+    if (rest.endsWith(QChar(0x2026))) {
+        const QString head = rest.chopped(1);
+        bool cut = false;
+        for (const QString& v : values) {
+            for (qsizetype k = v.size() - 1; k >= 2 && !cut; --k)
+                if (head.endsWith(v.left(k))) {
+                    rest = head.left(head.size() - k) + QLatin1Char(' ');
+                    cut = true;
+                }
+            if (cut)
+                break;
+        }
+    }
     for (const QString& v : values)
         rest.replace(v, QStringLiteral(" "));
     return rest;
