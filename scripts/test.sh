@@ -9,6 +9,10 @@ python3 scripts/check_co_await.py src tools
 # JSON text is decoded only by the bounded reader (depth, size, nothing after the value).
 python3 scripts/check_json_parse.py --self-test
 python3 scripts/check_json_parse.py src
+# Test folders linked into one executable define no class of one name twice (the linker would
+# silently keep one layout).
+python3 scripts/check_test_groups.py --self-test
+python3 scripts/check_test_groups.py tests
 # A short libFuzzer run of the bounded JSON reader and the item file reader (their own small clang
 # builds, 60 s in all); longer: scripts/fuzz.sh SECONDS.
 bash scripts/fuzz.sh "${ORVANE_FUZZ_SECONDS:-60}"
