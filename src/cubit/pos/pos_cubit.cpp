@@ -63,6 +63,19 @@ bool usableAmount(double v)
     return std::isfinite(v) && v >= 0;
 }
 
+// The catalogue's first page for a category and a search, with its count and pages: what a new
+// search and a new category filter both show.
+void firstCataloguePage(PosLoaded::Patch& p, ItemRepositoryPosExtension& items, const QString& companyId, const QString& warehouseId,
+                        const std::optional<QString>& categoryId, const std::optional<QString>& search)
+{
+    p.products = items.fetchItemsForPOS(companyId, 0, warehouseId, categoryId, search);
+    const int count = items.getTotalItemsCountForPOS(companyId, categoryId, search);
+    p.currentPage = 0;
+    p.totalProductCount = count;
+    p.totalPages = pagesFor(count);
+    p.hasMore = count > int(p.products->size());
+}
+
 
 } // namespace
 
@@ -229,18 +242,12 @@ QCoro::Task<void> PosCubit::searchProducts(QString warehouseId, QString text)
             co_return;
         }
         const std::optional<QString> search = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-        auto items = repo<ItemRepositoryPosExtension>();
         PosLoaded::Patch p;
-        p.products = items->fetchItemsForPOS(*companyId, 0, warehouseId, loaded.selectedCategoryId, search);
-        const int count = items->getTotalItemsCountForPOS(*companyId, loaded.selectedCategoryId, search);
+        firstCataloguePage(p, *repo<ItemRepositoryPosExtension>(), *companyId, warehouseId, loaded.selectedCategoryId, search);
         if (search)
             p.searchQuery = *search;
         else
             p.clearSearchQuery = true;
-        p.currentPage = 0;
-        p.totalProductCount = count;
-        p.totalPages = pagesFor(count);
-        p.hasMore = count > int(p.products->size());
         PosLoaded next = loaded.copyWith(p);
         next.catalogueGeneration = ++d->catalogueGeneration;
         m_loadingMore = false;
@@ -267,18 +274,12 @@ QCoro::Task<void> PosCubit::filterByCategory(QString warehouseId, std::optional<
         }
         if (categoryId && categoryId->isEmpty())
             categoryId.reset();
-        auto items = repo<ItemRepositoryPosExtension>();
         PosLoaded::Patch p;
-        p.products = items->fetchItemsForPOS(*companyId, 0, warehouseId, categoryId, loaded.searchQuery);
-        const int count = items->getTotalItemsCountForPOS(*companyId, categoryId, loaded.searchQuery);
+        firstCataloguePage(p, *repo<ItemRepositoryPosExtension>(), *companyId, warehouseId, categoryId, loaded.searchQuery);
         if (categoryId)
             p.selectedCategoryId = *categoryId;
         else
             p.clearSelectedCategory = true;
-        p.currentPage = 0;
-        p.totalProductCount = count;
-        p.totalPages = pagesFor(count);
-        p.hasMore = count > int(p.products->size());
         PosLoaded next = loaded.copyWith(p);
         next.catalogueGeneration = ++d->catalogueGeneration;
         m_loadingMore = false;
