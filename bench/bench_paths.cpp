@@ -46,10 +46,13 @@ std::vector<CapturedStatement> capture(AppDatabase& db, const std::function<void
     return seen;
 }
 
-std::vector<CapturedStatement> withFreshIds(const std::vector<CapturedStatement>& statements)
+std::vector<CapturedStatement> withFreshIds(const std::vector<CapturedStatement>& statements, const std::vector<QString>& madeIds)
 {
     std::set<QString> existing;
     std::map<QString, QString> fresh;
+    for (const QString& id : madeIds)
+        if (!id.isEmpty())
+            fresh.emplace(id, QUuid::createUuid().toString(QUuid::WithoutBraces));
     std::vector<CapturedStatement> out = statements;
     for (auto& s : out) {
         const bool insert = isInsert(s.sql);

@@ -26,8 +26,9 @@ std::vector<CapturedStatement> capture(AppDatabase& db, const std::function<void
 
 // The captured statements with each row the work made given a fresh UUID (the same one within a
 // replay). A UUID counts as made by the work when it first shows up in an INSERT; UUIDs of rows
-// that were there before (read or changed by the work) are kept.
-std::vector<CapturedStatement> withFreshIds(const std::vector<CapturedStatement>& statements);
+// that were there before (read or changed by the work) are kept. `madeIds` names rows the work made
+// whose id it read before writing (a bill looked up by its own new id): they get fresh ones too.
+std::vector<CapturedStatement> withFreshIds(const std::vector<CapturedStatement>& statements, const std::vector<QString>& madeIds = {});
 
 // Runs the statements as plain prepared statements; the seconds taken.
 double replay(PlainSql& plain, const std::vector<CapturedStatement>& statements);

@@ -217,6 +217,18 @@ private:
     double m_total = 0;
 };
 
+// The rows a save made for bill `saleId`: the bill, its lines and their batch picks, its movements,
+// charges and ledger entries. Their ids are given fresh ones in a replay even where the save read
+// one before writing it.
+std::vector<QString> madeFor(AppDatabase& db, const QString& saleId)
+{
+    std::vector<QString> ids{saleId};
+    for (const char* table : {"sale_items", "sale_item_batches", "stock_transaction", "transactions", "additional_charges"})
+        for (const auto& row : db.customSelect(QStringLiteral("SELECT id FROM %1 WHERE sale_id = ?").arg(QLatin1String(table)), {db::toSql(saleId)}))
+            ids.push_back(row.readText(QStringLiteral("id")));
+    return ids;
+}
+
 } // namespace
 
 void addDocumentPaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain, const QDateTime& today, int items)
@@ -245,27 +257,41 @@ void addDocumentPaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain, c
     QString captured;
     const auto saveStatements = capture(*db, [&] { captured = maker->create(); });
     const auto editStatements = capture(*db, [&] { maker->edit(captured); });
-    const QString toDelete = maker->create();
+    QString toDelete;
+    const auto saveToDelete = capture(*db, [&] { toDelete = maker->create(); });
     const auto deleteStatements = capture(*db, [&] { maker->remove(toDelete); });
 
     benchpaths::printProfile(plain, "bill save", saveStatements);
     benchpaths::printProfile(plain, "bill edit", editStatements);
     benchpaths::printProfile(plain, "bill delete", deleteStatements);
-    auto floorOf = [&plain](const std::vector<CapturedStatement>& statements) {
-        return [&plain, statements] { return benchpaths::replay(plain, withFreshIds(statements)); };
+    // An edit or a deletion is replayed on a bill of its own, as the program's run makes one: the
+    // save's and the change's statements together with the same fresh ids, only the change timed.
+    // (Replayed on the captured bill, every edit added a ledger row to that one bill.)
+    auto afterSave = [&plain](const std::vector<CapturedStatement>& save, const std::vector<CapturedStatement>& change,
+                              const std::vector<QString>& made) {
+        std::vector<CapturedStatement> both = save;
+        both.insert(both.end(), change.begin(), change.end());
+        const auto from = std::ptrdiff_t(save.size());
+        return [&plain, both, from, made] {
+            const auto fresh = withFreshIds(both, made);
+            benchpaths::replay(plain, {fresh.begin(), fresh.begin() + from});
+            return benchpaths::replay(plain, {fresh.begin() + from, fresh.end()});
+        };
     };
     benchpaths::addPath("bill save, 20 lines (document holder)", 30, [maker] { return timed([&] { maker->create(); }); },
-                        floorOf(saveStatements));
+                        [&plain, saveStatements, made = madeFor(*db, captured)] {
+                            return benchpaths::replay(plain, withFreshIds(saveStatements, made));
+                        });
     benchpaths::addPath("bill edit, 20 lines (document holder)", 30,
                         [maker] {
                             const QString id = maker->create();
                             return timed([&] { maker->edit(id); });
                         },
-                        floorOf(editStatements));
+                        afterSave(saveStatements, editStatements, madeFor(*db, captured)));
     benchpaths::addPath("bill delete, 20 lines (document holder)", 30,
                         [maker] {
                             const QString id = maker->create();
                             return timed([&] { maker->remove(id); });
                         },
-                        floorOf(deleteStatements));
+                        afterSave(saveToDelete, deleteStatements, madeFor(*db, toDelete)));
 }

@@ -38,21 +38,6 @@ QString codeOf(int item)
     return QStringLiteral("SKU%1").arg(item, 6, 10, QLatin1Char('0'));
 }
 
-// The statements with the given ids (rows the work made, though read before they were written:
-// the bill's own id is looked up first) replaced by new ones, then every other made row too.
-std::vector<CapturedStatement> freshReplay(const std::vector<CapturedStatement>& statements, const std::vector<QString>& madeIds)
-{
-    std::map<QString, QString> renamed;
-    for (const QString& id : madeIds)
-        renamed[id] = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    std::vector<CapturedStatement> out = statements;
-    for (auto& s : out)
-        for (auto& v : s.args)
-            if (const auto* text = std::get_if<QString>(&v))
-                if (auto it = renamed.find(*text); it != renamed.end())
-                    v = it->second;
-    return withFreshIds(out);
-}
 
 // Scan codes on the shop's items (once: the file keeps them) and the counter's terminal.
 void ensureCounterRows(AppDatabase& db, const QDateTime& today)
@@ -202,7 +187,7 @@ void addCounterPaths(report_bench::Context& c)
                             return timed([&] { counter->checkout(); });
                         },
                         [&plain = c.plain, checkoutStatements, checkoutMade] {
-                            return benchpaths::replay(plain, freshReplay(checkoutStatements, checkoutMade));
+                            return benchpaths::replay(plain, withFreshIds(checkoutStatements, checkoutMade));
                         });
 
     const QString code = codeOf(4321 % std::max(1, c.size.items));

@@ -317,22 +317,6 @@ private:
     int m_nextSupplier = 0;
 };
 
-// The captured statements with the given ids (rows the work made whose id was read before it was
-// written, as a drafted batch is looked up before it is stored) replaced by fresh ones, and then
-// every other new row's id too.
-std::vector<CapturedStatement> withFreshIds(const std::vector<CapturedStatement>& statements, const std::vector<QString>& madeIds)
-{
-    std::map<QString, QString> fresh;
-    for (const QString& id : madeIds)
-        fresh.emplace(id, newId());
-    std::vector<CapturedStatement> out = statements;
-    for (auto& s : out)
-        for (auto& v : s.args)
-            if (const auto* text = std::get_if<QString>(&v))
-                if (const auto it = fresh.find(*text); it != fresh.end())
-                    v = it->second;
-    return benchpaths::withFreshIds(out);
-}
 
 } // namespace
 
