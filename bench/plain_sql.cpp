@@ -62,7 +62,10 @@ int PlainSql::run(const QString& sql, const std::vector<db::SqlValue>& args)
     sqlite3_stmt*& stmt = m_statements[sql];
     if (!stmt) {
         const QByteArray text = sql.toUtf8();
-        if (a.prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != kOk) {
+        // Kept, as the program keeps its statements: prepared outside the lookaside.
+        const int rc = a.prepare_v3 ? a.prepare_v3(db, text.constData(), int(text.size()), 1 /* SQLITE_PREPARE_PERSISTENT */, &stmt, nullptr)
+                                    : a.prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr);
+        if (rc != kOk) {
             m_statements.erase(sql);
             fail();
         }

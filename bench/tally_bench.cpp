@@ -28,19 +28,24 @@
 
 namespace {
 
-// The resident-set peak since the last reset, in MiB (Linux).
+// The resident-set peak since the last reset, and the resident set now, in MiB (Linux).
 void resetPeakMemory()
 {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
-double peakMemoryMiB()
+double statusMiB(const char* field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
+    const std::string key = std::string(field) + ":";
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(key, 0) == 0)
+            return std::stod(line.substr(key.size())) / 1024.0;
     return 0;
+}
+double peakMemoryMiB()
+{
+    return statusMiB("VmHWM");
 }
 
 struct Run {
@@ -48,6 +53,7 @@ struct Run {
     qint64 bytes = 0;
     qint64 voucherBytes = 0;
     double peakMiB = 0;
+    double startMiB = 0; // resident before the export: the bench's own file caches and captured floors
 };
 
 Run exportOnce(tally::ExportRepository& exporter, tally::ExportFormat format)
@@ -58,6 +64,7 @@ Run exportOnce(tally::ExportRepository& exporter, tally::ExportFormat format)
     FileDialogs::install(&dialogs);
     resetPeakMemory();
     Run r;
+    r.startMiB = statusMiB("VmRSS");
     const auto t0 = benchpaths::Clock::now();
     const QString written = waitForTask(exporter.exportAllBills(format));
     r.seconds = benchpaths::secondsSince(t0);
@@ -117,8 +124,8 @@ void addTallyPaths(report_bench::Context& c)
             path, 2,
             [exporter, format, path] {
                 const Run r = exportOnce(*exporter, format);
-                std::fprintf(stderr, "%s: %.1f MB written (voucher file %.1f MB), peak memory %.1f MiB\n", path.c_str(), double(r.bytes) / 1e6,
-                             double(r.voucherBytes) / 1e6, r.peakMiB);
+                std::fprintf(stderr, "%s: %.1f MB written (voucher file %.1f MB), peak memory %.1f MiB, %.1f MiB above the %.1f MiB before\n",
+                             path.c_str(), double(r.bytes) / 1e6, double(r.voucherBytes) / 1e6, r.peakMiB, r.peakMiB - r.startMiB, r.startMiB);
                 return r.seconds;
             },
             [&plain = c.plain, statements, bytes] { return benchpaths::replay(plain, *statements) + writeBytes(*bytes); });

@@ -10,6 +10,15 @@ constexpr int kDone = 101;
 constexpr int kOpenReadWrite = 0x2;
 constexpr int kOpenCreate = 0x4;
 constexpr int kOpenFullMutex = 0x10000;
+constexpr int kConfigLookaside = 1001;     // SQLITE_DBCONFIG_LOOKASIDE
+constexpr unsigned kPreparePersistent = 1; // SQLITE_PREPARE_PERSISTENT
+// The connection's lookaside: slots for the short-lived allocations of running statements (cursors,
+// values read), in one buffer allocated once. With the cipher's memory security on, every
+// allocation outside it locks and unlocks its pages with two system calls and wipes it on release,
+// which cost more than the statements themselves; the default 40 slots are soon taken by kept
+// statements. The buffer itself is locked, and wiped when the connection closes.
+constexpr int kLookasideSlotBytes = 2048;
+constexpr int kLookasideSlots = 1000;
 constexpr int kInteger = 1;
 constexpr int kFloat = 2;
 constexpr int kText = 3;
@@ -87,6 +96,10 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(std::shared_ptr<SqliteL
         c->close();
         throw DatabaseException(QStringLiteral("SqliteException(%1): %2").arg(rc).arg(msg), rc);
     }
+    // Before any statement: the lookaside can only change while none of it is in use. A refusal
+    // leaves the library's default.
+    if (const auto config = c->m_library->api().db_config)
+        config(db, kConfigLookaside, static_cast<void*>(nullptr), kLookasideSlotBytes, kLookasideSlots);
     return c;
 }
 
@@ -155,7 +168,11 @@ QueryResult SqliteConnection::runOnce(const QString& sql, const std::vector<SqlV
     sqlite3_stmt* stmt = cached ? cached->stmt : nullptr;
     if (!stmt) {
         const QByteArray text = sql.toUtf8();
-        const int rc = a.prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr);
+        // A statement kept for reuse is prepared outside the lookaside, which stays free for the
+        // running statements.
+        const int rc = cacheable(sql) && a.prepare_v3
+                           ? a.prepare_v3(m_db, text.constData(), int(text.size()), kPreparePersistent, &stmt, nullptr)
+                           : a.prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr);
         if (rc != kOk)
             fail(rc);
         if (!stmt)

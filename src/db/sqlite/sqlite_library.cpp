@@ -62,6 +62,8 @@ std::shared_ptr<SqliteLibrary> SqliteLibrary::load(const QString& path, QString*
     resolve(a.get_autocommit, "sqlite3_get_autocommit");
     resolve(a.libversion, "sqlite3_libversion");
     a.threadsafe = reinterpret_cast<int (*)()>(dlsym(handle, "sqlite3_threadsafe"));
+    a.prepare_v3 = reinterpret_cast<decltype(a.prepare_v3)>(dlsym(handle, "sqlite3_prepare_v3"));
+    a.db_config = reinterpret_cast<decltype(a.db_config)>(dlsym(handle, "sqlite3_db_config"));
     if (!missing.isEmpty()) {
         if (error)
             *error = QStringLiteral("missing symbol ") + missing;

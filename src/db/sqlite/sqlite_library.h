@@ -17,6 +17,9 @@ struct SqliteApi {
     const char* (*errmsg)(sqlite3*) = nullptr;
     int (*extended_errcode)(sqlite3*) = nullptr;
     int (*prepare_v2)(sqlite3*, const char*, int, sqlite3_stmt**, const char**) = nullptr;
+    // Optional (older libraries lack them): prepare with flags, and connection settings.
+    int (*prepare_v3)(sqlite3*, const char*, int, unsigned int, sqlite3_stmt**, const char**) = nullptr;
+    int (*db_config)(sqlite3*, int, ...) = nullptr;
     int (*step)(sqlite3_stmt*) = nullptr;
     int (*finalize)(sqlite3_stmt*) = nullptr;
     int (*reset)(sqlite3_stmt*) = nullptr;
