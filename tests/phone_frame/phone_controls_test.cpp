@@ -208,13 +208,19 @@ TEST_F(PhonePickListTest, TypingFiltersAndATapChoosesAndMovesOn)
 
 // With the on-screen keyboard covering the lower part, a field low on the screen opens its list
 // above itself.
-TEST_F(PhonePickListTest, TheKeyboardSendsTheListAbove)
+namespace {
+class PhonePickListLowTest : public PhonePickListTest {
+protected:
+    PhonePickListLowTest() { fieldTop = 520; }
+};
+} // namespace
+
+TEST_F(PhonePickListLowTest, TheKeyboardSendsTheListAbove)
 {
-    window.layout()->itemAt(0)->spacerItem()->changeSize(0, 520);
-    window.layout()->invalidate();
-    QTest::qWait(20);
     OnScreenKeyboard::setRectangleForTesting(QRectF(0, 844 - 260, 390, 260));
-    list->lineEdit()->setFocus();
+    // The window's activation may have focused the field (and opened the list) already.
+    list->closeDropdown();
+    list->openDropdown();
     ASSERT_TRUE(list->isOpen());
     EXPECT_TRUE(list->placement().above);
     const QPoint fieldTop = list->lineEdit()->mapTo(&window, QPoint(0, 0));

@@ -17,6 +17,7 @@ protected:
     {
         FrameTest::TearDown();
         qunsetenv("ORVANE_LAYOUT");
+        qunsetenv("ORVANE_WINDOW_SIZE");
         OnScreenKeyboard::setRectangleForTesting(std::nullopt);
         LayoutMode::instance().setPhoneBuildForTesting(std::nullopt);
         LayoutMode::instance().setWindowWidth(-1);
@@ -33,11 +34,13 @@ protected:
             qunsetenv("ORVANE_LAYOUT");
         else
             qputenv("ORVANE_LAYOUT", layout.toUtf8());
+        // The window opens at this size (no maximising, whatever the screen).
+        qputenv("ORVANE_WINDOW_SIZE", QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toUtf8());
         app = std::make_unique<MyApp>();
         app->start();
-        app->window()->showNormal();
         app->window()->resize(size);
-        EXPECT_TRUE(waitFor([&] { return app->currentRoute() == QStringLiteral("/dashboard") && page(); }, 15000));
+        const bool phone = layout == QStringLiteral("phone") || size.width() < LayoutMode::kPhoneBelow;
+        EXPECT_TRUE(waitFor([&] { return app->currentRoute() == QStringLiteral("/dashboard") && (page() != nullptr) == phone; }, 15000));
         QTest::qWait(50);
         return *app;
     }

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 
@@ -76,6 +77,8 @@ TEST_F(PhoneFrameTest, EveryRouteOpensInThePhoneFrameWithinTheWindowWidth)
             EXPECT_FALSE(p->innerBar()->titleLabel()->text().isEmpty());
         EXPECT_EQ(app->window()->width(), 390);
         EXPECT_LE(p->geometry().right(), app->window()->width() - 1);
+        EXPECT_LE(p->minimumSizeHint().width(), 390) << "the page asks for no more than the window";
+        EXPECT_LE(p->scrollArea()->viewport()->width(), 390);
         for (QAbstractButton* b : frameButtons(p)) {
             EXPECT_GE(b->width(), 48) << b->objectName().toStdString();
             EXPECT_GE(b->height(), 48) << b->objectName().toStdString();
@@ -105,6 +108,16 @@ TEST_F(PhoneFrameTest, TheBottomMenuReplacesThePageAndThePlusOpensQuickCreate)
     ASSERT_TRUE(waitFor([&] { return !app->window()->findChildren<BlurryFullScreenPopup*>().isEmpty(); }));
     EXPECT_EQ(page(), dash);
     EXPECT_EQ(menu->currentIndex(), 0);
+    // On a phone it offers the two bills, one above the other, each a touch target.
+    auto* popup = app->window()->findChildren<BlurryFullScreenPopup*>().first();
+    QStringList offered;
+    for (QPushButton* b : popup->findChildren<QPushButton*>())
+        if (b->objectName().startsWith(QLatin1String("quickCreate_"))) {
+            offered << b->objectName();
+            EXPECT_GE(b->minimumHeight(), 48);
+            EXPECT_LE(b->minimumWidth(), 390 - 48);
+        }
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("quickCreate_sale"), QStringLiteral("quickCreate_purchase")}));
     shot(QStringLiteral("phone-quick-create"));
     app->window()->findChildren<BlurryFullScreenPopup*>().first()->closePopup();
     ASSERT_TRUE(waitFor([&] { return app->window()->findChildren<BlurryFullScreenPopup*>().isEmpty(); }));

@@ -456,3 +456,8 @@ void BusinessCategoryDropdown::removePanel()
     m_sections = nullptr;
     renderField();
 }
+
+ModalOverlay* BusinessCategoryDropdown::sheet() const
+{
+    return m_sheet;
+}

@@ -65,7 +65,7 @@ public:
     QLineEdit* searchField() const { return m_search; }
     bool opensUpward() const { return m_upward; }
     // The open narrow-window sheet, or null.
-    ModalOverlay* sheet() const { return m_sheet; }
+    ModalOverlay* sheet() const;
     // The categories the search text keeps, in the given order.
     static std::vector<BusinessCategoryModel> filter(const std::vector<BusinessCategoryModel>& all, const QString& query);
 

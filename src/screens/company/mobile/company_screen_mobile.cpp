@@ -80,7 +80,10 @@ CompanyScreenMobile::CompanyScreenMobile(QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:white;border:none;}"));
     auto* inner = new QWidget;
+    inner->setObjectName(QStringLiteral("companyMobileList"));
+    inner->setStyleSheet(QStringLiteral("#companyMobileList{background:white;}"));
     m_list = new QVBoxLayout(inner);
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(6);

@@ -108,3 +108,8 @@ void MobileAppBar::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.fillRect(rect(), AppColors::sidebarDark);
 }
+
+ModalOverlay* MobileAppBar::companySheet() const
+{
+    return m_sheet;
+}

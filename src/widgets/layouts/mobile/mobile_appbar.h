@@ -22,7 +22,7 @@ public:
     QString companyNameText() const;
     QAbstractButton* titleButton() const { return m_title; }
     // The open company sheet, or null.
-    ModalOverlay* companySheet() const { return m_sheet; }
+    ModalOverlay* companySheet() const;
     // Opens the company sheet (a second call while it is open does nothing).
     void openCompanySheet();
 
