@@ -7,6 +7,7 @@
 #include "widgets/common/on_screen_keyboard.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +20,17 @@
 namespace {
 
 using Choice = LayoutMode::Inputs;
+
+// Saves a picture of `w` when ORVANE_FRAME_SHOTS names a folder.
+void saveShot(QWidget& w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("ORVANE_FRAME_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    QTest::qWait(50);
+    w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
 
 struct LayoutCase {
     const char* what;
@@ -197,6 +209,7 @@ TEST_F(PhonePickListTest, TypingFiltersAndATapChoosesAndMovesOn)
     ASSERT_TRUE(list->isOpen()) << "typing with the list closed opens it";
     EXPECT_EQ(list->shownLabels(), (QStringList{QStringLiteral("Banana"), QStringLiteral("Mango")}));
     EXPECT_FALSE(list->placement().above);
+    saveShot(window, QStringLiteral("phone-pick-list"));
     QListWidget* rows = list->listWidget();
     ASSERT_EQ(rows->count(), 2);
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(1)).center());
@@ -266,7 +279,9 @@ TEST(BusinessCategorySheet, NarrowWindowsGetTheBottomSheet)
     EXPECT_EQ(sheet->height(), 633);
     QTest::qWait(300);
     EXPECT_EQ(field->sheet()->panel()->geometry().bottom(), 843);
+    saveShot(window, QStringLiteral("phone-category-sheet"));
     QTest::keyClicks(sheet->searchField(), QStringLiteral("KIRANA"));
+    saveShot(window, QStringLiteral("phone-category-sheet-search"));
     QStringList sections;
     for (QLabel* l : sheet->findChildren<QLabel*>(QStringLiteral("businessCategorySection")))
         sections << l->text();

@@ -110,7 +110,7 @@ QLabel* sectionHeader(const QString& title, QWidget* parent)
 // notice that nothing matched (`noneSize` points).
 void fillSections(QVBoxLayout* sections, const std::vector<BusinessCategoryModel>& shown,
                   const std::optional<BusinessCategoryModel>& selectedCategory, int noneSize,
-                  std::function<void(const BusinessCategoryModel&)> onPick)
+                  std::function<void(const BusinessCategoryModel&)> onPick, int minTileHeight = 0)
 {
     while (QLayoutItem* item = sections->takeAt(0)) {
         if (QWidget* w = item->widget())
@@ -120,7 +120,9 @@ void fillSections(QVBoxLayout* sections, const std::vector<BusinessCategoryModel
     QWidget* inner = sections->parentWidget();
     auto tile = [&](const BusinessCategoryModel& c) {
         const bool selected = selectedCategory && selectedCategory->id == c.id;
-        return new CategoryTile(c, selected, [onPick, c] { onPick(c); }, inner);
+        auto* t = new CategoryTile(c, selected, [onPick, c] { onPick(c); }, inner);
+        t->setMinimumHeight(minTileHeight);
+        return t;
     };
     bool anyPopular = false;
     for (const auto& c : shown)
@@ -239,7 +241,8 @@ void CategorySelectionSheet::render()
                          return;
                      if (ModalOverlay* o = ModalOverlay::of(self))
                          o->closeWith(c.id);
-                 });
+                 },
+                 48); // touch-sized rows
 }
 
 void CategorySelectionSheet::paintEvent(QPaintEvent*)

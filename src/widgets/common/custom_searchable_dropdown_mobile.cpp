@@ -355,6 +355,7 @@ void SearchableDropdownMobileCore::openDropdown()
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setStyleSheet(QStringLiteral("QListWidget::item{padding-left:12px;}"));
     QScroller::grabGesture(m_list->viewport(), QScroller::TouchGesture);
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { selectRow(m_list->row(item)); });
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { m_scrollEnd.start(); });
