@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -309,4 +310,42 @@ TEST(BusinessCategorySheet, NarrowWindowsGetTheBottomSheet)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !field->sheet(); }, 2000));
     EXPECT_EQ(picked.size(), 1u);
     OnScreenKeyboard::setRectangleForTesting(std::nullopt);
+}
+
+// Scrolled to within 20 of its end, the list asks for more once per scroll end; a selection
+// changed from outside closes the open list and takes the focus from the field.
+TEST(PhonePickListMore, AsksForMoreAtTheEndAndFollowsOutsideChanges)
+{
+    QWidget window;
+    window.resize(390, 844);
+    auto* col = new QVBoxLayout(&window);
+    int asked = 0;
+    CustomSearchableDropdownMobile<QString>::Options o;
+    for (int i = 1; i <= 40; ++i)
+        o.items.push_back(QStringLiteral("Item %1").arg(i));
+    o.itemLabel = [](const QString& s) { return s; };
+    o.config.onLoadMore = [&] { ++asked; };
+    auto* list = new CustomSearchableDropdownMobile<QString>(o, &window);
+    col->addWidget(list);
+    col->addStretch(1);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    list->lineEdit()->setFocus();
+    if (!list->isOpen())
+        list->openDropdown();
+    ASSERT_TRUE(list->isOpen());
+    EXPECT_EQ(list->placement().height, 7 * 48 + 4);
+    QScrollBar* bar = list->listWidget()->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    QTest::qWait(250);
+    EXPECT_EQ(asked, 0) << "the middle of the list is not its end";
+    bar->setValue(bar->maximum() - 10);
+    QTest::qWait(250);
+    EXPECT_EQ(asked, 1);
+
+    list->setSelectedItem(QStringLiteral("Item 3"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isOpen(); }, 2000));
+    EXPECT_EQ(list->lineEdit()->text(), QStringLiteral("Item 3"));
+    EXPECT_FALSE(list->lineEdit()->hasFocus());
 }
