@@ -6,7 +6,16 @@
 #   ORVANE_JOBS           parallel build jobs (default: all cores)
 #   ORVANE_SERVER_PORT    stand-in port (default 8765); ORVANE_SERVER_DATA its data folder
 #   ORVANE_NO_SERVER=1    do not start the stand-in (use the configured server)
+#   --phone               the phone layout in a phone-sized window (390 x 844)
 set -euo pipefail
+ARGS=()
+for arg in "$@"; do
+  if [ "$arg" = "--phone" ]; then
+    export ORVANE_LAYOUT=phone ORVANE_WINDOW_SIZE=390x844
+  else
+    ARGS+=("$arg")
+  fi
+done
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 BUILD_DIR="${ORVANE_RUN_BUILD_DIR:-build-release}"
@@ -29,4 +38,4 @@ if [ -z "${ORVANE_NO_SERVER:-}" ] && [ -x "$BIN/orvane-test-server" ]; then
     sleep 0.1
   done
 fi
-"$BIN/orvane-pro" "$@"
+"$BIN/orvane-pro" ${ARGS[@]+"${ARGS[@]}"}

@@ -11,6 +11,7 @@
 #include "utils/locale_storage.h"
 #include "utils/logger/logger.h"
 #include "platform/encrypted_preferences.h"
+#include "platform/layout_mode.h"
 #include "widgets/common/windows_update_dialog.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/modal_overlay.h"
@@ -51,8 +52,9 @@ MyApp::MyApp(QObject* parent)
     , m_window(std::make_unique<QMainWindow>())
 {
     m_window->setObjectName(QStringLiteral("mainWindow"));
-    // Small enough for a 1366 x 768 screen with a task bar; the window opens maximised anyway.
-    m_window->setMinimumSize(1000, 600);
+    // Narrow enough for a phone-sized window, which gets the phone layout; the window opens
+    // maximised anyway.
+    m_window->setMinimumSize(320, 480);
     m_window->resize(1280, 720);
     m_window->installEventFilter(this);
     m_window->setWindowTitle(windowTitle(packageIsDev()));
@@ -77,6 +79,17 @@ MyApp::MyApp(QObject* parent)
     m_navigator = std::make_unique<Navigator>(m_stack, [this](const RouteSettings& s) { return onGenerateRoute(s); });
     Navigator::setRoot(m_navigator.get());
     m_uiHost = std::make_unique<WidgetUiHost>(m_navigator.get());
+
+    connect(m_navigator.get(), &Navigator::currentChanged, this, [this] { rebuildTopForLayout(false); });
+    LayoutMode::instance().reload();
+    connect(&LayoutMode::instance(), &LayoutMode::layoutChanged, this, [this] {
+        rebuildFrame();
+        // A window dragged across the line crosses it many times: the page follows once it rests.
+        m_layoutSettle.start();
+    });
+    m_layoutSettle.setSingleShot(true);
+    m_layoutSettle.setInterval(150);
+    connect(&m_layoutSettle, &QTimer::timeout, this, [this] { rebuildTopForLayout(true); });
 
     m_themeCubit = sharedThemeCubit();
     connect(m_themeCubit.get(), &CubitBase::changed, this, &MyApp::applyTheme);
@@ -202,9 +215,38 @@ bool MyApp::areShortcutsActive() const
     return !AppRoutes::headerlessRoutes().contains(m_currentRoute);
 }
 
+void MyApp::rebuildTopForLayout(bool askPage)
+{
+    QWidget* top = m_navigator ? m_navigator->currentPage() : nullptr;
+    if (!top || m_rebuildingTop || AppRoutes::isBuiltForCurrentLayout(top))
+        return;
+    auto* guard = dynamic_cast<PageLeaveGuard*>(top);
+    // A page that guards its leaving is only built again when the layout changes under it, and
+    // only when it may be left; one that comes back on top later keeps its layout.
+    if (guard && !askPage)
+        return;
+    m_rebuildingTop = true;
+    [](QPointer<MyApp> self, QPointer<QWidget> page, PageLeaveGuard* guard) -> QCoro::Task<void> {
+        bool mayLeave = true;
+        if (guard) {
+            QCoro::Task<bool> asking = guard->onWillPop();
+            mayLeave = co_await std::move(asking);
+        }
+        if (!self)
+            co_return;
+        self->m_rebuildingTop = false;
+        if (!mayLeave || !page || self->m_navigator->currentPage() != page || AppRoutes::isBuiltForCurrentLayout(page))
+            co_return;
+        if (QWidget* twin = AppRoutes::buildTwin(page))
+            self->m_navigator->replaceTopPage(twin);
+    }(QPointer<MyApp>(this), QPointer<QWidget>(top), guard);
+}
+
 void MyApp::rebuildFrame()
 {
-    const bool headerless = AppRoutes::headerlessRoutes().contains(m_currentRoute);
+    // The phone layout has no desktop header: its pages carry their own bars.
+    const bool headerless = AppRoutes::headerlessRoutes().contains(m_currentRoute) || LayoutMode::instance().isPhone();
+    const bool shortcutsOff = AppRoutes::headerlessRoutes().contains(m_currentRoute);
     qDebug().noquote() << "Current route:" << m_currentRoute;
     qDebug().noquote() << "Should show header:" << (headerless ? "false" : "true");
     // The header is built once for the signed-in part and stays while the pages below it change.
@@ -224,7 +266,7 @@ void MyApp::rebuildFrame()
     }
     m_headerHost->setVisible(!headerless && m_headerLayout->count() > 0);
     for (QShortcut* s : m_shortcuts)
-        s->setEnabled(!headerless);
+        s->setEnabled(!shortcutsOff);
 }
 
 QShortcut* MyApp::pageShortcutAtFocus(const QKeySequence& keys) const
@@ -287,6 +329,13 @@ void MyApp::restoreWindowGeometry()
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[App] Reading the window size failed"), QString::fromUtf8(e.what()));
     }
+    // A size asked for at start ("390x844": a phone-sized window) wins over the stored one.
+    const QStringList asked = qEnvironmentVariable("ORVANE_WINDOW_SIZE").split(QLatin1Char('x'));
+    if (asked.size() == 2 && asked[0].toInt() > 0 && asked[1].toInt() > 0) {
+        m_window->resize(QSize(asked[0].toInt(), asked[1].toInt()).expandedTo(m_window->minimumSize()));
+        m_window->showNormal();
+        return;
+    }
     if (!stored.isEmpty() && m_window->restoreGeometry(stored)) {
         m_window->show();
         return;
@@ -322,5 +371,7 @@ bool MyApp::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_window.get() && event->type() == QEvent::Close)
         saveWindowGeometry();
+    if (watched == m_window.get() && event->type() == QEvent::Resize)
+        LayoutMode::instance().setWindowWidth(m_window->width());
     return QObject::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -68,6 +69,9 @@ private:
     PageRoute onGenerateRoute(const RouteSettings& settings);
     void setCurrentRoute(const QString& name);
     void rebuildFrame();
+    // Builds the page on top again for the layout in use when it was built for the other one
+    // (`askPage`: a page guarding its leaving is asked first; otherwise it keeps its layout).
+    void rebuildTopForLayout(bool askPage);
     void applyTheme();
     void installShortcuts();
     // An enabled shortcut of the page around the focused widget with these keys, or null.
@@ -85,4 +89,6 @@ private:
     std::vector<QShortcut*> m_shortcuts;
     QString m_currentRoute = QStringLiteral("/splash");
     QString m_themeId = QStringLiteral("default");
+    QTimer m_layoutSettle;
+    bool m_rebuildingTop = false;
 };

@@ -11,6 +11,10 @@
 #include "screens/pos_terminal/pos_terminal_selection_screen.h"
 #include "widgets/layouts/desktop/desktop_menu_table.h"
 #include "widgets/layouts/desktop/desktop_page.h"
+#include "widgets/layouts/mobile/app_menu.h"
+#include "widgets/layouts/mobile/mobile_page.h"
+#include "platform/layout_mode.h"
+#include "generated/app_localizations.h"
 #include "screens/conflicts/conflict_screen.h"
 #include "screens/document_lists/document_list_routes.h"
 #include "screens/sale_editor/sale_editor_services.h"
@@ -43,6 +47,8 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -63,11 +69,88 @@ Builder notAvailable(const char* name)
 }
 
 
+// The routes whose builders put their page in the layout's frame themselves (with its guard).
+std::set<QString>& selfFramedRoutes()
+{
+    static std::set<QString> names;
+    return names;
+}
+
+std::map<QString, AppRoutes::Builder>& phoneBuilders()
+{
+    static std::map<QString, AppRoutes::Builder> all;
+    return all;
+}
+
+// The title of a route's inner phone page (localisation key; "" for the fixed "POS").
+const char* phoneTitleKey(const QString& route)
+{
+    static const std::map<QString, const char*> keys = {
+        {QStringLiteral("/dashboard"), "menuDashboard"}, {QStringLiteral("/settings"), "menuSettings"},
+        {QStringLiteral("/tally"), "tallyPanelTitle"}, {QStringLiteral("/units"), "itemsUnits"},
+        {QStringLiteral("/items"), "menuItems"}, {QStringLiteral("/purchases"), "menuPurchaseOrder"},
+        {QStringLiteral("/parties"), "phoneMenuParties"}, {QStringLiteral("/purchase-bills"), "menuPurchaseBill"},
+        {QStringLiteral("/purchase-returns"), "menuPurchaseReturn"}, {QStringLiteral("/payment-out"), "menuPaymentOut"},
+        {QStringLiteral("/bills"), "menuSaleOrder"}, {QStringLiteral("/sale-bills"), "menuSaleBill"},
+        {QStringLiteral("/sale-returns"), "menuSaleReturn"}, {QStringLiteral("/payment-in"), "menuPaymentIn"},
+        {QStringLiteral("/firm"), "firm"}, {QStringLiteral("/add_firm"), "firm"}, {QStringLiteral("/cash_acc"), "menuCashAccount"},
+        {QStringLiteral("/cash_mobile_acc"), "menuCashAccount"}, {QStringLiteral("/reports"), "menuReports"},
+        {QStringLiteral("/more-actions"), "phoneMenuMore"}, {QStringLiteral("/barcode_generator"), "printingGenerateBarcodes"},
+        {QStringLiteral("/barcode_list"), "printingGenerateBarcodes"}, {QStringLiteral("/bank"), "menuBank"},
+        {QStringLiteral("/printer_settings"), "printingSettingsTitle"}, {QStringLiteral("/staff_role"), "phoneStaffRoles"},
+        {QStringLiteral("/theme_settings"), "phoneThemeSettings"}, {QStringLiteral("/quotations"), "quotations"},
+        {QStringLiteral("/expanse"), "menuExpenses"}, {QStringLiteral("/pos_terminal_selection"), "posUiTerminalTitle"},
+        {QStringLiteral("/cheque_payments"), "menuCheque"}, {QStringLiteral("/sale-bills-workspace"), "menuSaleBill"},
+        {QStringLiteral("/purchase-bills-workspace"), "menuPurchaseBill"}, {QStringLiteral("/conflict-center"), "settingsConflictCenter"},
+        {QStringLiteral("/activity-logs-screen"), "settingsActivityLogs"}, {QStringLiteral("/warehouse"), "warehouse"},
+        {QStringLiteral("/stock_transfer"), "itemsStockTransfer"}, {QStringLiteral("/stock_transaction_history"), "menuStockTransactions"},
+    };
+    const auto it = keys.find(route);
+    return it == keys.end() ? "" : it->second;
+}
+
+// The phone page of a route around its content: the bottom-menu destinations get the main
+// frame with their entry marked, every other route an inner page with its title.
+QWidget* phoneFrame(const QString& route, QWidget* content)
+{
+    const int menuIndex = AppMenu::indexOfRoute(route);
+    if (menuIndex >= 0)
+        return MobilePage::mainPage(menuIndex, content);
+    const char* key = phoneTitleKey(route);
+    return MobilePage::innerPage(*key ? loc(key) : QStringLiteral("POS"), content);
+}
+
+// The route's phone content, when a phone screen is installed for it.
+std::optional<AppRoutes::Builder> phoneBuilder(const QString& route)
+{
+    const auto it = phoneBuilders().find(route);
+    if (it == phoneBuilders().end() || !it->second)
+        return std::nullopt;
+    return it->second;
+}
+
+// A page guarded by `key`, in the frame of the layout in use: beside the sidebar (desktop) or in
+// a phone page, built from the phone screen when one is installed.
+QWidget* layoutFrame(const QString& route, int menuIndex, const QString& key, const QVariant& args,
+                     std::function<QWidget*()> desktopContent)
+{
+    if (LayoutMode::instance().isPhone()) {
+        std::function<QWidget*()> content = desktopContent;
+        if (auto phone = phoneBuilder(route))
+            content = [phone = *phone, args] { return phone(args); };
+        return phoneFrame(route, new RouteGuard(key, content));
+    }
+    auto* framedPage = new DesktopPage(menuIndex, new RouteGuard(key, desktopContent));
+    framedPage->setProperty("routeName", route);
+    return framedPage;
+}
+
 // A desktop destination: the sidebar with the entry's menu index beside the page, which opens only
 // for a user holding the entry's right (checked here again, not only by the menu). Routes whose
 // generator reads a whole number check its kind even before their screen exists.
 Builder framed(const char* name, std::function<QWidget*(const QVariant&)> page = {}, bool intArg = false)
 {
+    selfFramedRoutes().insert(QString::fromLatin1(name));
     return [name, page, intArg](const QVariant& args) -> QWidget* {
         const QString route = QString::fromLatin1(name);
         if (intArg)
@@ -76,12 +159,9 @@ Builder framed(const char* name, std::function<QWidget*(const QVariant&)> page =
         if (args.isValid() && !args.isNull() && args.canConvert<int>())
             index = args.toInt();
         const QString key = desktopRouteModuleKey(route, args).value_or(QString());
-        auto* guard = new RouteGuard(key, [page, args, route]() -> QWidget* {
+        return layoutFrame(route, index, key, args, [page, args, route]() -> QWidget* {
             return page ? page(args) : new NotAvailableScreen(route);
         });
-        auto* framedPage = new DesktopPage(index, guard);
-        framedPage->setProperty("routeName", route);
-        return framedPage;
     };
 }
 
@@ -150,13 +230,13 @@ Builder workspace(const char* name, WorkspaceTabType type)
 // none is given).
 Builder printerSettings()
 {
+    selfFramedRoutes().insert(QStringLiteral("/printer_settings"));
     return [](const QVariant& args) -> QWidget* {
         int index = 17;
         if (args.isValid() && !args.isNull() && args.canConvert<int>())
             index = args.toInt();
-        auto* page = new DesktopPage(index, new PrinterSettingsScreen());
-        page->setProperty("routeName", QStringLiteral("/printer_settings"));
-        return page;
+        return layoutFrame(QStringLiteral("/printer_settings"), index, QString(), args,
+                           [] { return new PrinterSettingsScreen(); });
     };
 }
 
@@ -164,14 +244,12 @@ Builder printerSettings()
 // opened only for a user holding one of `keys` ("a|b": any of them).
 Builder adminPage(const char* name, const char* keys, std::function<QWidget*()> page)
 {
+    selfFramedRoutes().insert(QString::fromLatin1(name));
     return [name, keys, page](const QVariant& args) -> QWidget* {
         int index = 19;
         if (args.isValid() && !args.isNull() && args.canConvert<int>())
             index = args.toInt();
-        auto* guard = new RouteGuard(QString::fromLatin1(keys), page);
-        auto* framedPage = new DesktopPage(index, guard);
-        framedPage->setProperty("routeName", QString::fromLatin1(name));
-        return framedPage;
+        return layoutFrame(QString::fromLatin1(name), index, QString::fromLatin1(keys), args, page);
     };
 }
 
@@ -300,21 +378,70 @@ const RouteEntry* find(const QString& name)
     return nullptr;
 }
 
+// A page of the route table in the layout in use: screens without a frame of their own (all but
+// the sign-in pages) stand in an inner phone page, built from the phone screen when one is
+// installed. The page remembers its route, arguments and layout, so that it can be built again
+// as its twin when the layout changes.
+QWidget* inLayout(const RouteEntry& e, const Builder& build, const QVariant& arguments)
+{
+    const QString name = QString::fromLatin1(e.name);
+    const bool phone = LayoutMode::instance().isPhone();
+    QWidget* page = nullptr;
+    if (phone && !AppRoutes::headerlessRoutes().contains(name) && !selfFramedRoutes().count(name)) {
+        if (auto builder = phoneBuilder(name))
+            page = phoneFrame(name, new RouteGuard(QString(), [b = *builder, arguments] { return b(arguments); }));
+        else
+            page = phoneFrame(name, build(arguments));
+    } else {
+        page = build(arguments);
+    }
+    page->setProperty("routeName", name);
+    // The sign-in pages look the same in both layouts and are never built again.
+    if (!AppRoutes::headerlessRoutes().contains(name)) {
+        page->setProperty("routeArguments", arguments);
+        page->setProperty("routeLayout", phone ? QStringLiteral("phone") : QStringLiteral("desktop"));
+    }
+    return page;
+}
+
 } // namespace
+
+void AppRoutes::installPhonePage(const QString& name, Builder builder)
+{
+    phoneBuilders()[name] = std::move(builder);
+}
+
+bool AppRoutes::isBuiltForCurrentLayout(const QWidget* page)
+{
+    if (!page)
+        return true;
+    const QString built = page->property("routeLayout").toString();
+    if (built.isEmpty())
+        return true; // not a page of the route table
+    return (built == QLatin1String("phone")) == LayoutMode::instance().isPhone();
+}
+
+QWidget* AppRoutes::buildTwin(const QWidget* page)
+{
+    if (!page || page->property("routeLayout").toString().isEmpty())
+        return nullptr;
+    return getPageForRoute(page->property("routeName").toString(), page->property("routeArguments"));
+}
 
 PageRoute AppRoutes::onGenerateRoute(const RouteSettings& settings)
 {
     const QString name = settings.name.value_or(QString());
     PageRoute route;
     if (const RouteEntry* e = find(name)) {
-        route.page = e->generate(settings.arguments);
+        route.page = inLayout(*e, e->generate, settings.arguments);
         if (e->carriesSettings) {
             route.name = name;
             route.arguments = settings.arguments;
         }
     } else {
         // Unknown names open the dashboard inside a route that carries the name asked for.
-        route.page = find(QStringLiteral("/dashboard"))->generate(QVariant());
+        const RouteEntry* home = find(QStringLiteral("/dashboard"));
+        route.page = inLayout(*home, home->generate, QVariant());
         route.name = settings.name;
         route.arguments = settings.arguments;
     }
@@ -324,8 +451,9 @@ PageRoute AppRoutes::onGenerateRoute(const RouteSettings& settings)
 QWidget* AppRoutes::getPageForRoute(const QString& name, const QVariant& arguments)
 {
     if (const RouteEntry* e = find(name))
-        return e->lookup(arguments);
-    return find(QStringLiteral("/dashboard"))->lookup(QVariant());
+        return inLayout(*e, e->lookup, arguments);
+    const RouteEntry* home = find(QStringLiteral("/dashboard"));
+    return inLayout(*home, home->lookup, QVariant());
 }
 
 PageRoute AppRoutes::fadeRouteByName(const QString& name, const QVariant& arguments)

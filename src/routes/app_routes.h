@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -15,6 +16,8 @@ class QWidget;
 // have yet show NotAvailableScreen under their route name.
 class AppRoutes {
 public:
+    using Builder = std::function<QWidget*(const QVariant& arguments)>;
+
     // The route generator of named navigation. Only the workspace, warehouse, stock transfer,
     // stock history, POS and unknown-name routes carry their settings. Throws RouteArgumentError
     // when the arguments are of the wrong kind for the route.
@@ -29,6 +32,16 @@ public:
     // edge, `widthFraction` of the window wide, over black at 54 %, sliding in; a click on the
     // barrier closes it. Completes with the value it closes with (invalid when dismissed).
     static QCoro::Task<QVariant> rightSideModal(QWidget* context, QWidget* page, double widthFraction = 0.82);
+
+    // The phone screen of a route: taken in the phone layout in place of the desktop screen,
+    // under the route's same permission guard and in the phone frame. Routes without one open
+    // their desktop screen in the phone frame.
+    static void installPhonePage(const QString& name, Builder builder);
+    // False when `page` is a page of the route table built for the other layout.
+    static bool isBuiltForCurrentLayout(const QWidget* page);
+    // The same route as `page` (name and arguments) built for the layout in use; null for pages
+    // that the route table did not build.
+    static QWidget* buildTwin(const QWidget* page);
 
     // Every route name of the table, in table order.
     static QStringList routeNames();

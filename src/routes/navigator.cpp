@@ -183,6 +183,39 @@ QCoro::Task<bool> Navigator::maybePushReplacementNamed(QString name, QVariant ar
     co_return co_await std::move(replacing);
 }
 
+QCoro::Task<bool> Navigator::mayLeaveAll()
+{
+    QPointer<Navigator> self(this);
+    std::vector<QPointer<QWidget>> pages;
+    for (auto it = m_routes.rbegin(); it != m_routes.rend(); ++it)
+        pages.emplace_back(it->page);
+    for (const QPointer<QWidget>& page : pages) {
+        auto* guard = dynamic_cast<PageLeaveGuard*>(page.data());
+        if (!guard)
+            continue;
+        QCoro::Task<bool> asking = guard->onWillPop();
+        const bool mayLeave = co_await std::move(asking);
+        if (!mayLeave || !self)
+            co_return false;
+    }
+    co_return bool(self);
+}
+
+void Navigator::replaceTopPage(QWidget* page)
+{
+    if (m_routes.empty() || !page)
+        return;
+    PageRoute& top = m_routes.back();
+    QWidget* old = top.page;
+    top.page = page;
+    show(top);
+    if (old) {
+        m_stack->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+}
+
 void Navigator::popUntilRoot()
 {
     while (pop()) {

@@ -82,6 +82,14 @@ public:
     // only when it may be left; true when replaced.
     QCoro::Task<bool> maybePushReplacement(std::function<PageRoute()> makeRoute);
     QCoro::Task<bool> maybePushReplacementNamed(QString name, QVariant arguments = {});
+    // Asks the page on top whether it may be left (true for pages that do not guard it).
+    QCoro::Task<bool> mayLeaveCurrent() { return mayLeaveTop(); }
+    // Asks every page on the stack that guards its leaving, top first, and stops at the first
+    // that stays: true when all of them may go (a company switch drops them all).
+    QCoro::Task<bool> mayLeaveAll();
+    // Puts `page` in place of the page on top, keeping the route's name, arguments and result
+    // callback (the same route built again, in another layout); the old page is deleted.
+    void replaceTopPage(QWidget* page);
     bool canPop() const { return m_routes.size() > 1; }
 
     QWidget* currentPage() const;

@@ -2,6 +2,7 @@
 
 #include "cubit/company/company_cubit.h"
 #include "generated/app_localizations.h"
+#include "platform/layout_mode.h"
 #include "service_locator.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
@@ -10,6 +11,7 @@
 #include "widgets/common/dialog_card.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/common/secondary_button.h"
+#include "widgets/common/share_bottom_sheet.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,16 +72,6 @@ QCoro::Task<bool> AddCompanyForm::showDialog(QWidget* context)
     if (!ctx)
         co_return false;
     auto cubit = std::shared_ptr<CompanyCubit>(getIt().create<CompanyCubit>().release());
-    auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("addCompanyPanel"));
-    panel->setFixedWidth(560);
-    auto* col = new QVBoxLayout(panel);
-    col->setContentsMargins(24, 20, 24, 20);
-    col->setSpacing(16);
-    auto* title = new QLabel(loc("companyAddCompany"), panel);
-    title->setFont(AppTheme::baseFont(18, QFont::Bold));
-    title->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::textDark)));
-    col->addWidget(title);
     // A refused or failed addition keeps the dialog and the typed name; the holder says why.
     auto* form = new AddCompanyForm([cubit](const QString& name, QWidget* formWidget) {
         QPointer<QWidget> f(formWidget);
@@ -92,16 +84,34 @@ QCoro::Task<bool> AddCompanyForm::showDialog(QWidget* context)
                 if (ModalOverlay* o = ModalOverlay::of(w))
                     o->closeWith(true);
         }(cubit, name, f);
-    }, panel);
-    col->addWidget(form);
-    auto* card = new DialogCard(12);
-    card->setBody(panel);
-    ModalOverlay::Options o;
-    o.maxWidth = 600;
-    auto* overlay = new ModalOverlay(ctx, card, o);
-    overlay->open();
+    });
+    ModalOverlay* overlay = nullptr;
+    if (LayoutMode::instance().isPhone() || ctx->window()->width() < LayoutMode::kPhoneBelow) {
+        // Narrow windows: the same form in a sheet from the bottom, titled "Add Company".
+        overlay = AppModalBottomSheet::open(ctx, new AppModalBottomSheet(form, loc("companyAddCompany"), 16));
+    } else {
+        auto* panel = new QWidget;
+        panel->setObjectName(QStringLiteral("addCompanyPanel"));
+        panel->setFixedWidth(560);
+        auto* col = new QVBoxLayout(panel);
+        col->setContentsMargins(24, 20, 24, 20);
+        col->setSpacing(16);
+        auto* title = new QLabel(loc("companyAddCompany"), panel);
+        title->setFont(AppTheme::baseFont(18, QFont::Bold));
+        title->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::textDark)));
+        col->addWidget(title);
+        form->setParent(panel);
+        col->addWidget(form);
+        auto* card = new DialogCard(12);
+        card->setBody(panel);
+        ModalOverlay::Options o;
+        o.maxWidth = 600;
+        overlay = new ModalOverlay(ctx, card, o);
+        overlay->open();
+    }
     if (QWidget* e = form->nameField()->editor())
         e->setFocus(Qt::OtherFocusReason);
-    const QVariant result = co_await overlay->result();
+    auto waiting = overlay->result();
+    const QVariant result = co_await std::move(waiting);
     co_return result.typeId() == QMetaType::Bool;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/layout_mode.h"
+
 #include <QVariant>
 #include <QWidget>
 
@@ -15,7 +17,7 @@ class QVBoxLayout;
 class SidePanelDialog : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kNarrowBelow = 600;
+    static constexpr int kNarrowBelow = LayoutMode::kPhoneBelow;
 
     bool isNarrow() const { return m_narrow; }
 

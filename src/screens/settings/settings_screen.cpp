@@ -14,6 +14,7 @@
 #include "db/repositories/user_repository.h"
 #include "generated/app_localizations.h"
 #include "models/theme_model.h"
+#include "platform/layout_mode.h"
 #include "platform/build_flavour.h"
 #include "platform/connectivity.h"
 #include "routes/navigator.h"
@@ -358,6 +359,25 @@ QWidget* SettingsScreen::buildPage()
         }
     });
     header->addWidget(m_themeButton);
+    // The layout the user asks for: automatic (by the window's width), desktop or phone.
+    auto* layoutButton = headerButton(QStringLiteral("settingsLayoutButton"), loc("phoneLayoutTitle"), page);
+    layoutButton->setText(loc("phoneLayoutTitle"));
+    auto* layoutMenu = new QMenu(layoutButton);
+    layoutButton->setMenu(layoutMenu);
+    connect(layoutMenu, &QMenu::aboutToShow, this, [this, layoutMenu] {
+        layoutMenu->clear();
+        const QString current = LayoutMode::instance().setting();
+        for (const auto& [word, key] : {std::pair{QString(), "phoneLayoutAuto"}, std::pair{QStringLiteral("desktop"), "phoneLayoutDesktop"},
+                                        std::pair{QStringLiteral("phone"), "phoneLayoutPhone"}}) {
+            QAction* a = layoutMenu->addAction(loc(key));
+            a->setObjectName(QStringLiteral("settingsLayout_") + (word.isEmpty() ? QStringLiteral("auto") : word));
+            a->setCheckable(true);
+            a->setChecked(current == word);
+            const QString chosen = word;
+            connect(a, &QAction::triggered, this, [chosen] { LayoutMode::instance().setSetting(chosen); });
+        }
+    });
+    header->addWidget(layoutButton);
     auto* logoutButton = new QToolButton(page);
     logoutButton->setObjectName(QStringLiteral("settingsLogoutButton"));
     logoutButton->setText(loc("settingsLogout"));

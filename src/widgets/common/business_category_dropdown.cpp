@@ -4,6 +4,17 @@
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/frame_icons.h"
+#include "widgets/common/modal_overlay.h"
+#include "widgets/common/on_screen_keyboard.h"
+#include "platform/layout_mode.h"
+
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QScroller>
+#include <QToolButton>
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -95,7 +106,154 @@ QLabel* sectionHeader(const QString& title, QWidget* parent)
     return l;
 }
 
+// Fills `sections` (emptied first) with the popular and the whole list of `shown`, or the
+// notice that nothing matched (`noneSize` points).
+void fillSections(QVBoxLayout* sections, const std::vector<BusinessCategoryModel>& shown,
+                  const std::optional<BusinessCategoryModel>& selectedCategory, int noneSize,
+                  std::function<void(const BusinessCategoryModel&)> onPick, int minTileHeight = 0)
+{
+    while (QLayoutItem* item = sections->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    QWidget* inner = sections->parentWidget();
+    auto tile = [&](const BusinessCategoryModel& c) {
+        const bool selected = selectedCategory && selectedCategory->id == c.id;
+        auto* t = new CategoryTile(c, selected, [onPick, c] { onPick(c); }, inner);
+        t->setMinimumHeight(minTileHeight);
+        return t;
+    };
+    bool anyPopular = false;
+    for (const auto& c : shown)
+        anyPopular = anyPopular || c.isPopular;
+    if (anyPopular) {
+        sections->addWidget(sectionHeader(QStringLiteral("Popular Industries"), inner));
+        for (const auto& c : shown) {
+            if (c.isPopular)
+                sections->addWidget(tile(c));
+        }
+    }
+    if (!shown.empty()) {
+        sections->addWidget(sectionHeader(QStringLiteral("All Industries"), inner));
+        for (const auto& c : shown)
+            sections->addWidget(tile(c));
+    } else {
+        auto* none = new QLabel(QStringLiteral("No industries found"), inner);
+        none->setObjectName(QStringLiteral("businessCategoryNone"));
+        none->setAlignment(Qt::AlignCenter);
+        none->setFont(AppTheme::baseFont(noneSize));
+        none->setStyleSheet(QStringLiteral("color:%1;padding:16px;").arg(cssColor(AppColors::textGrey)));
+        sections->addWidget(none);
+    }
+    sections->addStretch(1);
+}
+
+QLineEdit* makeSearchField(QWidget* parent)
+{
+    auto* search = new QLineEdit(parent);
+    search->setObjectName(QStringLiteral("businessCategorySearch"));
+    search->setPlaceholderText(QStringLiteral("Search industries..."));
+    search->addAction(AppIcons::icon(AppIcons::Icon::search, 18, AppColors::primaryBlue), QLineEdit::LeadingPosition);
+    search->setMinimumHeight(36);
+    search->setStyleSheet(QStringLiteral("QLineEdit{background:#F1F3F6;border:none;border-radius:4px;padding:0 6px;}"
+                                         "QLineEdit:focus{border:1px solid %1;}")
+                              .arg(cssColor(AppColors::primaryBlue)));
+    return search;
+}
+
 } // namespace
+
+CategorySelectionSheet::CategorySelectionSheet(std::vector<BusinessCategoryModel> categories,
+                                               std::optional<BusinessCategoryModel> selectedCategory, QWidget* parent)
+    : QWidget(parent)
+    , m_categories(std::move(categories))
+    , m_selected(std::move(selectedCategory))
+{
+    setObjectName(QStringLiteral("businessCategorySheet"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(16, 8, 16, 0);
+    col->setSpacing(8);
+    auto* handle = new QWidget(this);
+    handle->setFixedSize(40, 4);
+    handle->setAttribute(Qt::WA_StyledBackground);
+    handle->setStyleSheet(QStringLiteral("background:#C5CBD6;border-radius:2px;"));
+    col->addWidget(handle, 0, Qt::AlignHCenter);
+    auto* titleRow = new QHBoxLayout;
+    auto* title = new QLabel(QStringLiteral("Select Industry Type"), this);
+    title->setObjectName(QStringLiteral("businessCategorySheetTitle"));
+    title->setFont(AppTheme::baseFont(18, QFont::DemiBold));
+    title->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::textDark)));
+    titleRow->addWidget(title, 1);
+    auto* close = new QToolButton(this);
+    close->setObjectName(QStringLiteral("businessCategorySheetClose"));
+    close->setIcon(AppIcons::icon(AppIcons::Icon::close, 22, AppColors::textDark));
+    close->setIconSize(QSize(22, 22));
+    close->setFixedSize(48, 48);
+    close->setAutoRaise(true);
+    close->setCursor(Qt::PointingHandCursor);
+    connect(close, &QToolButton::clicked, this, [this] {
+        if (ModalOverlay* o = ModalOverlay::of(this))
+            o->closeWith();
+    });
+    titleRow->addWidget(close);
+    col->addLayout(titleRow);
+    m_search = makeSearchField(this);
+    m_search->setMinimumHeight(48);
+    connect(m_search, &QLineEdit::textChanged, this, &CategorySelectionSheet::render);
+    col->addWidget(m_search);
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color:#E3E8F0;"));
+    col->addWidget(divider);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("businessCategorySheetList"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScroller::grabGesture(scroll->viewport(), QScroller::TouchGesture);
+    // Dragging the list puts the on-screen keyboard away.
+    connect(scroll->verticalScrollBar(), &QScrollBar::sliderPressed, this, [] {
+        if (QInputMethod* im = QGuiApplication::inputMethod())
+            im->hide();
+    });
+    auto* inner = new QWidget;
+    inner->setStyleSheet(QStringLiteral("background:white;"));
+    m_sections = new QVBoxLayout(inner);
+    m_sections->setContentsMargins(0, 0, 0, 20);
+    m_sections->setSpacing(0);
+    scroll->setWidget(inner);
+    col->addWidget(scroll, 1);
+    render();
+}
+
+int CategorySelectionSheet::heightFor(int windowHeight, int keyboardHeight)
+{
+    return keyboardHeight > 0 ? windowHeight - keyboardHeight - 50 : int(0.75 * windowHeight);
+}
+
+void CategorySelectionSheet::render()
+{
+    QPointer<CategorySelectionSheet> self(this);
+    fillSections(m_sections, BusinessCategoryDropdown::filter(m_categories, m_search->text()), m_selected, 16,
+                 [self](const BusinessCategoryModel& c) {
+                     if (!self)
+                         return;
+                     if (ModalOverlay* o = ModalOverlay::of(self))
+                         o->closeWith(c.id);
+                 },
+                 48); // touch-sized rows
+}
+
+void CategorySelectionSheet::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 16), 16, 16);
+    p.setClipRect(rect());
+    p.fillPath(path, Qt::white);
+}
 
 BusinessCategoryDropdown::BusinessCategoryDropdown(Options options, QWidget* parent)
     : QWidget(parent)
@@ -138,6 +296,8 @@ BusinessCategoryDropdown::~BusinessCategoryDropdown()
         delete m_panel.data();
     if (m_backdrop)
         delete m_backdrop.data();
+    if (m_sheet)
+        m_sheet->closeWith();
 }
 
 std::vector<BusinessCategoryModel> BusinessCategoryDropdown::filter(const std::vector<BusinessCategoryModel>& all, const QString& query)
@@ -189,7 +349,40 @@ void BusinessCategoryDropdown::toggle()
         removePanel();
         return;
     }
+    if (window()->width() < LayoutMode::kPhoneBelow || LayoutMode::instance().isPhone()) {
+        showMobileBottomSheet();
+        return;
+    }
     showPanel();
+}
+
+void BusinessCategoryDropdown::showMobileBottomSheet()
+{
+    if (m_sheet)
+        return;
+    QWidget* win = window();
+    auto* sheet = new CategorySelectionSheet(m_o.categories, m_o.selectedCategory);
+    sheet->setFixedHeight(std::max(120, CategorySelectionSheet::heightFor(win->height(), OnScreenKeyboard::coveredHeight(win))));
+    ModalOverlay::Options o;
+    o.placement = ModalOverlay::Placement::bottom;
+    o.barrierColor = Qt::transparent;
+    o.maxHeightFactor = 1.0;
+    auto* overlay = new ModalOverlay(this, sheet, o);
+    m_sheet = overlay;
+    overlay->open();
+    QPointer<BusinessCategoryDropdown> self(this);
+    connect(overlay, &ModalOverlay::closed, this, [self](const QVariant& result) {
+        if (!self || !result.isValid())
+            return;
+        const QString id = result.toString();
+        for (const BusinessCategoryModel& c : self->m_o.categories) {
+            if (c.id == id) {
+                if (self->m_o.onChanged)
+                    self->m_o.onChanged(c);
+                return;
+            }
+        }
+    });
 }
 
 void BusinessCategoryDropdown::showPanel()
@@ -216,14 +409,7 @@ void BusinessCategoryDropdown::showPanel()
     auto* col = new QVBoxLayout(panel);
     col->setContentsMargins(8, 8, 8, 8);
     col->setSpacing(6);
-    m_search = new QLineEdit(panel);
-    m_search->setObjectName(QStringLiteral("businessCategorySearch"));
-    m_search->setPlaceholderText(QStringLiteral("Search industries..."));
-    m_search->addAction(AppIcons::icon(AppIcons::Icon::search, 18, AppColors::primaryBlue), QLineEdit::LeadingPosition);
-    m_search->setMinimumHeight(36);
-    m_search->setStyleSheet(QStringLiteral("QLineEdit{background:#F1F3F6;border:none;border-radius:4px;padding:0 6px;}"
-                                           "QLineEdit:focus{border:1px solid %1;}")
-                                .arg(cssColor(AppColors::primaryBlue)));
+    m_search = makeSearchField(panel);
     connect(m_search, &QLineEdit::textChanged, this, [this] { renderSections(); });
     col->addWidget(m_search);
     auto* scroll = new QScrollArea(panel);
@@ -249,43 +435,12 @@ void BusinessCategoryDropdown::renderSections()
 {
     if (!m_sections)
         return;
-    while (QLayoutItem* item = m_sections->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
-    QWidget* inner = m_sections->parentWidget();
-    const auto shown = filter(m_o.categories, m_search ? m_search->text() : QString());
-    auto tile = [this, inner](const BusinessCategoryModel& c) {
-        const bool selected = m_o.selectedCategory && m_o.selectedCategory->id == c.id;
-        return new CategoryTile(c, selected, [this, c] {
-            if (m_o.onChanged)
-                m_o.onChanged(c);
-            removePanel();
-        }, inner);
-    };
-    bool anyPopular = false;
-    for (const auto& c : shown)
-        anyPopular = anyPopular || c.isPopular;
-    if (anyPopular) {
-        m_sections->addWidget(sectionHeader(QStringLiteral("Popular Industries"), inner));
-        for (const auto& c : shown) {
-            if (c.isPopular)
-                m_sections->addWidget(tile(c));
-        }
-    }
-    if (!shown.empty()) {
-        m_sections->addWidget(sectionHeader(QStringLiteral("All Industries"), inner));
-        for (const auto& c : shown)
-            m_sections->addWidget(tile(c));
-    } else {
-        auto* none = new QLabel(QStringLiteral("No industries found"), inner);
-        none->setObjectName(QStringLiteral("businessCategoryNone"));
-        none->setAlignment(Qt::AlignCenter);
-        none->setStyleSheet(QStringLiteral("color:%1;padding:16px;").arg(cssColor(AppColors::textGrey)));
-        m_sections->addWidget(none);
-    }
-    m_sections->addStretch(1);
+    fillSections(m_sections, filter(m_o.categories, m_search ? m_search->text() : QString()), m_o.selectedCategory, 14,
+                 [this](const BusinessCategoryModel& c) {
+                     if (m_o.onChanged)
+                         m_o.onChanged(c);
+                     removePanel();
+                 });
 }
 
 void BusinessCategoryDropdown::removePanel()
@@ -303,4 +458,9 @@ void BusinessCategoryDropdown::removePanel()
     m_search = nullptr;
     m_sections = nullptr;
     renderField();
+}
+
+ModalOverlay* BusinessCategoryDropdown::sheet() const
+{
+    return m_sheet;
 }

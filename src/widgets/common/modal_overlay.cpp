@@ -2,10 +2,13 @@
 
 #include "app_startup/startup_wait.h"
 #include "widgets/common/common_snackbar.h"
+#include "widgets/common/on_screen_keyboard.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -70,11 +73,16 @@ void ModalOverlay::open()
     if (ToastOverlay* toasts = CommonSnackbar::overlay(); toasts && toasts->parentWidget() == parentWidget())
         toasts->raise();
     layoutPanel();
-    if (m_o.placement == Placement::right) {
+    if (m_o.placement == Placement::bottom) {
+        if (QInputMethod* im = QGuiApplication::inputMethod())
+            connect(im, &QInputMethod::keyboardRectangleChanged, this, &ModalOverlay::layoutPanel);
+    }
+    if (m_o.placement == Placement::right || m_o.placement == Placement::bottom) {
         const QRect target = panelTarget();
         m_slide = new QPropertyAnimation(m_panel, "pos", this);
         m_slide->setDuration(kSlideMs);
-        m_slide->setStartValue(QPoint(target.x() + target.width(), target.y()));
+        m_slide->setStartValue(m_o.placement == Placement::right ? QPoint(target.x() + target.width(), target.y())
+                                                                 : QPoint(target.x(), rect().height()));
         m_slide->setEndValue(target.topLeft());
         m_slide->setEasingCurve(m_o.sheetShadow ? QEasingCurve::InOutCubic : QEasingCurve::OutCubic);
         m_slide->start();
@@ -90,6 +98,17 @@ QRect ModalOverlay::panelTarget() const
     if (m_o.placement == Placement::right) {
         const int w = int(r.width() * m_o.widthFactor);
         return QRect(r.width() - w, 0, w, r.height());
+    }
+    if (m_o.placement == Placement::bottom) {
+        const int keyboard = OnScreenKeyboard::coveredHeight(this);
+        const int room = std::max(0, r.height() - keyboard);
+        const int w = r.width();
+        int h = m_content->hasHeightForWidth() ? m_content->heightForWidth(w) : m_content->sizeHint().height();
+        if (auto* l = m_content->layout(); l && l->hasHeightForWidth())
+            h = std::max(h, l->totalHeightForWidth(w));
+        h = std::max(h, m_content->minimumSizeHint().height());
+        h = std::min(h, int(room * m_o.maxHeightFactor));
+        return QRect(0, room - h, w, h);
     }
     const QRect avail = r.adjusted(m_o.insetFromEdges, m_o.insetFromEdges, -m_o.insetFromEdges, -m_o.insetFromEdges);
     QSize hint = m_content->sizeHint().expandedTo(m_content->minimumSizeHint());
@@ -185,7 +204,7 @@ void ModalOverlay::mousePressEvent(QMouseEvent* event)
 
 void ModalOverlay::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && m_o.barrierDismissible) {
+    if ((event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) && m_o.barrierDismissible) {
         closeWith({});
         return;
     }

@@ -12,12 +12,14 @@
 class QPropertyAnimation;
 
 // A modal layer drawn inside the host window: a dimmed barrier over everything and one content
-// panel, either centred (dialogs) or as a full-height sheet at the right edge that slides in. It
-// closes with a result; clicks on the barrier close it with none when it is dismissible.
+// panel: centred (dialogs), a full-height sheet at the right edge that slides in, or a sheet of
+// the window's width along the bottom edge that slides up (phone sheets; kept above the
+// on-screen keyboard). It closes with a result; clicks on the barrier, Escape and the Back key
+// close it with none when it is dismissible.
 class ModalOverlay : public QWidget {
     Q_OBJECT
 public:
-    enum class Placement { center, right };
+    enum class Placement { center, right, bottom };
 
     struct Options {
         Placement placement = Placement::center;
@@ -28,6 +30,8 @@ public:
         // Centred panels: the most width the content may take (0 = its own size hint).
         int maxWidth = 0;
         int insetFromEdges = 24;
+        // Bottom sheets: the most of the window's height the sheet may take.
+        double maxHeightFactor = 0.9;
         bool sheetShadow = false;
         QString accessibleName;
     };

@@ -139,6 +139,17 @@ AppModalBottomSheet::AppModalBottomSheet(QWidget* child, const QString& title, i
     col->addLayout(body);
 }
 
+ModalOverlay* AppModalBottomSheet::open(QWidget* context, AppModalBottomSheet* sheet)
+{
+    ModalOverlay::Options o;
+    o.placement = ModalOverlay::Placement::bottom;
+    o.barrierDismissible = true;
+    o.accessibleName = QStringLiteral("BottomSheet");
+    auto* overlay = new ModalOverlay(context, sheet, o);
+    overlay->open();
+    return overlay;
+}
+
 void AppModalBottomSheet::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

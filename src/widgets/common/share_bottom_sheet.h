@@ -40,6 +40,10 @@ class AppModalBottomSheet : public QWidget {
 public:
     AppModalBottomSheet(QWidget* child, const QString& title = {}, int padding = 16, QWidget* parent = nullptr);
 
+    // Opens `sheet` as a modal bottom sheet over the window of `context` (dimmed barrier; a tap
+    // on it, Escape or Back close it with no result). Await the returned layer's result().
+    static class ModalOverlay* open(QWidget* context, AppModalBottomSheet* sheet);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 };

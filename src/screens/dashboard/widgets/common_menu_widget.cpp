@@ -1,6 +1,7 @@
 #include "screens/dashboard/widgets/common_menu_widget.h"
 
 #include "generated/app_localizations.h"
+#include "platform/layout_mode.h"
 #include "routes/navigator.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
@@ -77,9 +78,15 @@ void CommonMenuWidget::showMenu(QWidget* context)
         return;
     }
     std::vector<QuickCreateEntry> offered;
+    // The phone layout offers the two bills only; the desktop every kind the user may create.
+    const bool phone = LayoutMode::instance().isPhone();
     for (const auto& e : entries()) {
-        // The sale bill is the gate itself; the others follow their own create right.
-        if (e.identify == QLatin1String("sale") || rights.hasPermissionFor(AppModule{e.moduleKey, QString()}))
+        if (phone && e.identify != QLatin1String("sale") && e.identify != QLatin1String("purchase"))
+            continue;
+        // The sale bill is the gate itself; the others follow their own create right (not asked
+        // of the phone's purchase bill, which the sale-bill right opens).
+        if (e.identify == QLatin1String("sale") || (phone && e.identify == QLatin1String("purchase"))
+            || rights.hasPermissionFor(AppModule{e.moduleKey, QString()}))
             offered.push_back(e);
     }
     QWidget* window = context ? context->window() : nullptr;
@@ -128,29 +135,34 @@ BlurryFullScreenPopup::BlurryFullScreenPopup(QWidget* window, std::vector<QuickC
     col->setSpacing(12);
     auto* grid = new QGridLayout;
     grid->setSpacing(10);
+    // One column of touch-sized choices on a phone.
+    const bool phone = LayoutMode::instance().isPhone();
+    const int columns = phone ? 1 : 2;
     int i = 0;
     for (const auto& e : entries) {
         auto* b = new QPushButton(FrameIcons::icon(iconFor(e.identify), 20, AppColors::primaryBlue), loc(e.labelKey), m_content);
         b->setObjectName(QStringLiteral("quickCreate_") + e.identify);
         b->setProperty("identify", e.identify);
         b->setCursor(Qt::PointingHandCursor);
-        b->setMinimumSize(210, 44);
+        b->setMinimumSize(phone ? std::min(300, window->width() - 48) : 210, phone ? 48 : 44);
         b->setFont(AppTheme::baseFont(14, QFont::DemiBold));
         b->setStyleSheet(QStringLiteral("QPushButton{background:white;color:%1;border:none;border-radius:22px;padding:0 18px;text-align:left;}"
                                         "QPushButton:hover{background:%2;}")
                              .arg(cssColor(AppColors::textDark), cssColor(AppColors::lightBlue)));
         const QString id = e.identify;
         connect(b, &QPushButton::clicked, this, [this, id] { closePopup(id); });
-        grid->addWidget(b, i / 2, i % 2);
+        grid->addWidget(b, i / columns, i % columns);
         ++i;
     }
     col->addLayout(grid);
     auto* close = new QPushButton(QStringLiteral("✕"), m_content);
     close->setObjectName(QStringLiteral("quickCreateClose"));
-    close->setFixedSize(44, 44);
+    close->setFixedSize(phone ? 48 : 44, phone ? 48 : 44);
     close->setCursor(Qt::PointingHandCursor);
     close->setFont(AppTheme::baseFont(16, QFont::Bold));
-    close->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:22px;}").arg(cssColor(AppColors::primaryBlue)));
+    close->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:%2px;}")
+                             .arg(cssColor(AppColors::primaryBlue))
+                             .arg(phone ? 24 : 22));
     connect(close, &QPushButton::clicked, this, [this] { closePopup(); });
     col->addWidget(close, 0, Qt::AlignHCenter);
     m_content->adjustSize();
@@ -219,7 +231,7 @@ void BlurryFullScreenPopup::mouseReleaseEvent(QMouseEvent* event)
 
 void BlurryFullScreenPopup::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
         // The back action: gone at once, nothing opened.
         ++m_closeGeneration;
         close();

@@ -31,6 +31,20 @@ namespace {
 
 QCoro::Task<void> switchCompanyTask(QPointer<DesktopSidebar> sidebar, CompanyModel company)
 {
+    // The page goes with the old company: one with unsaved input is asked before the switch,
+    // and staying keeps the company as it was.
+    QPointer<Navigator> nav(Navigator::of(sidebar));
+    if (nav) {
+        QCoro::Task<bool> asking = nav->mayLeaveCurrent();
+        const bool mayLeave = co_await std::move(asking);
+        if (!mayLeave || !sidebar) {
+            if (sidebar) {
+                sidebar->hideCompanyMenu();
+                sidebar->reloadCompanyName();
+            }
+            co_return;
+        }
+    }
     std::unique_ptr<CompanySwitchCubit> cubit = getIt().create<CompanySwitchCubit>();
     QCoro::Task<bool> selected = cubit->selectCompany(company);
     const bool ok = co_await std::move(selected);
@@ -41,9 +55,11 @@ QCoro::Task<void> switchCompanyTask(QPointer<DesktopSidebar> sidebar, CompanyMod
     if (!ok) {
         if (const auto* f = std::get_if<CompanySwitchFailure>(&cubit->state()))
             CommonSnackbar::showError(f->message);
+        sidebar->reloadCompanyName();
         co_return;
     }
-    DesktopSidebar::dashboardNavigate(sidebar);
+    if (nav)
+        nav->pushReplacementNamed(QStringLiteral("/dashboard"));
 }
 
 QCoro::Task<void> addCompanyTask(QPointer<DesktopSidebar> sidebar)
@@ -51,10 +67,18 @@ QCoro::Task<void> addCompanyTask(QPointer<DesktopSidebar> sidebar)
     if (!sidebar)
         co_return;
     sidebar->hideCompanyMenu();
+    // A new company becomes the current one: the page is asked first.
+    QPointer<Navigator> nav(Navigator::of(sidebar));
+    if (nav) {
+        QCoro::Task<bool> asking = nav->mayLeaveCurrent();
+        const bool mayLeave = co_await std::move(asking);
+        if (!mayLeave || !sidebar)
+            co_return;
+    }
     auto dialog = AddCompanyForm::showDialog(sidebar);
     const bool added = co_await std::move(dialog);
-    if (sidebar && added)
-        DesktopSidebar::dashboardNavigate(sidebar);
+    if (added && nav)
+        nav->pushReplacementNamed(QStringLiteral("/dashboard"));
 }
 
 QCoro::Task<void> editCompanyTask(QPointer<DesktopSidebar> sidebar, CompanyModel company)

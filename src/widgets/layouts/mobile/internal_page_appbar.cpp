@@ -1,0 +1,117 @@
+#include "widgets/layouts/mobile/internal_page_appbar.h"
+
+#include "routes/navigator.h"
+#include "theme/app_colors.h"
+#include "theme/app_theme.h"
+#include "widgets/common/app_icons.h"
+#include "widgets/common/modal_overlay.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+
+namespace {
+
+const QString kHome = QStringLiteral("/dashboard");
+
+// The route name the page around `w` was built for ("" when none).
+QString routeOfPage(const QWidget* w, const Navigator* nav)
+{
+    const QWidget* page = nav ? nav->currentPage() : nullptr;
+    if (!page || !(page == w || page->isAncestorOf(w)))
+        return {};
+    return page->property("routeName").toString();
+}
+
+} // namespace
+
+InternalPageAppBar::InternalPageAppBar(const QString& title, std::vector<QWidget*> actions, bool showBack,
+                                       std::optional<QColor> backgroundColor, QWidget* parent)
+    : QWidget(parent)
+    , m_showBack(showBack)
+    , m_background(backgroundColor.value_or(AppColors::sidebarDark))
+{
+    setObjectName(QStringLiteral("internalPageAppBar"));
+    setFixedHeight(kHeight);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 0, 8, 0);
+    row->setSpacing(4);
+    m_back = new QToolButton(this);
+    m_back->setObjectName(QStringLiteral("internalPageAppBarBack"));
+    m_back->setIcon(AppIcons::icon(AppIcons::Icon::back, 24, Qt::white));
+    m_back->setIconSize(QSize(24, 24));
+    m_back->setFixedSize(48, 48);
+    m_back->setAutoRaise(true);
+    m_back->setCursor(Qt::PointingHandCursor);
+    m_back->setAccessibleName(QStringLiteral("Back"));
+    m_back->setStyleSheet(QStringLiteral("QToolButton{border:none;background:transparent;}"));
+    m_back->hide();
+    connect(m_back, &QToolButton::clicked, this, [this] { goBack(this); });
+    row->addWidget(m_back);
+    if (!m_showBack)
+        row->addSpacing(12);
+    m_title = new QLabel(title, this);
+    m_title->setObjectName(QStringLiteral("internalPageAppBarTitle"));
+    m_title->setFont(AppTheme::baseFont(18, QFont::DemiBold));
+    m_title->setStyleSheet(QStringLiteral("color:white;"));
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(m_title, 1);
+    for (QWidget* a : actions) {
+        a->setParent(this);
+        if (qobject_cast<QAbstractButton*>(a))
+            a->setMinimumSize(a->minimumSize().expandedTo(QSize(48, 48)));
+        row->addWidget(a);
+    }
+}
+
+void InternalPageAppBar::setTitle(const QString& title)
+{
+    m_title->setText(title);
+}
+
+bool InternalPageAppBar::canGoBack(const QWidget* from)
+{
+    if (ModalOverlay::of(from))
+        return true;
+    const Navigator* nav = Navigator::of(from);
+    if (!nav)
+        return false;
+    if (nav->canPop())
+        return true;
+    const QString route = routeOfPage(from, nav);
+    return !route.isEmpty() && route != kHome;
+}
+
+bool InternalPageAppBar::goBack(QWidget* from)
+{
+    if (ModalOverlay* overlay = ModalOverlay::of(from)) {
+        overlay->closeWith();
+        return true;
+    }
+    Navigator* nav = Navigator::of(from);
+    if (!nav)
+        return false;
+    if (nav->canPop()) {
+        nav->maybePop();
+        return true;
+    }
+    const QString route = routeOfPage(from, nav);
+    if (route.isEmpty() || route == kHome)
+        return false;
+    nav->maybePushReplacementNamed(kHome);
+    return true;
+}
+
+void InternalPageAppBar::showEvent(QShowEvent* event)
+{
+    m_back->setVisible(m_showBack && canGoBack(this));
+    QWidget::showEvent(event);
+}
+
+void InternalPageAppBar::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), m_background);
+}

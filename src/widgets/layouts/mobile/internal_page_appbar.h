@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QToolButton;
+
+// The dark top bar of every inner phone page: a back arrow (when `showBack` and there is a way
+// back), the title in white at the left and the caller's actions at the end. Buttons are at
+// least 48 x 48.
+class InternalPageAppBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 56;
+
+    InternalPageAppBar(const QString& title, std::vector<QWidget*> actions = {}, bool showBack = true,
+                       std::optional<QColor> backgroundColor = std::nullopt, QWidget* parent = nullptr);
+
+    QLabel* titleLabel() const { return m_title; }
+    QToolButton* backButton() const { return m_back; }
+    void setTitle(const QString& title);
+
+    // The phone layout's back step from `from`: an open sheet or panel around it closes; else
+    // the navigator steps back (the page is asked first); a page with nothing below it that is
+    // not the dashboard gives way to the dashboard, so no inner page is a dead end. False when
+    // there was nowhere to go.
+    static bool goBack(QWidget* from);
+    // Whether goBack(from) would go anywhere.
+    static bool canGoBack(const QWidget* from);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QLabel* m_title;
+    QToolButton* m_back;
+    bool m_showBack;
+    QColor m_background;
+};

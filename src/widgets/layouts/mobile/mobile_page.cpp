@@ -1,0 +1,110 @@
+#include "widgets/layouts/mobile/mobile_page.h"
+
+#include "routes/route_guard.h"
+#include "widgets/common/modal_overlay.h"
+#include "widgets/layouts/mobile/internal_page_appbar.h"
+#include "widgets/layouts/mobile/mobile_appbar.h"
+#include "widgets/layouts/mobile/mobile_bottom_nav.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScroller>
+#include <QVBoxLayout>
+
+namespace {
+
+// The leave guard of a page's content: the content itself, or the page a route guard built.
+PageLeaveGuard* leaveGuardOf(QWidget* content)
+{
+    if (!content)
+        return nullptr;
+    if (auto* guard = dynamic_cast<PageLeaveGuard*>(content))
+        return guard;
+    if (auto* routeGuard = qobject_cast<RouteGuard*>(content))
+        return dynamic_cast<PageLeaveGuard*>(routeGuard->page());
+    return nullptr;
+}
+
+} // namespace
+
+MobilePage::MobilePage(QWidget* content)
+    : m_content(content)
+{
+    setObjectName(QStringLiteral("mobilePage"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#mobilePage{background:#F6F8FA;}"));
+    // The page follows the window's width; what the content needs beyond it scrolls.
+    setMinimumWidth(0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("mobilePageScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    content->setParent(m_scroll);
+    m_scroll->setWidget(content);
+    QScroller::grabGesture(m_scroll->viewport(), QScroller::TouchGesture);
+}
+
+MobilePage* MobilePage::mainPage(int menuIndex, QWidget* content)
+{
+    auto* page = new MobilePage(content);
+    auto* col = new QVBoxLayout(page);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    page->m_appBar = new MobileAppBar(page);
+    col->addWidget(page->m_appBar);
+    col->addWidget(page->m_scroll, 1);
+    page->m_bottomNav = new MobileBottomNav(menuIndex, {}, page);
+    col->addWidget(page->m_bottomNav);
+    return page;
+}
+
+MobilePage* MobilePage::innerPage(const QString& title, QWidget* content)
+{
+    auto* page = new MobilePage(content);
+    auto* col = new QVBoxLayout(page);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    page->m_innerBar = new InternalPageAppBar(title, {}, true, std::nullopt, page);
+    col->addWidget(page->m_innerBar);
+    col->addWidget(page->m_scroll, 1);
+    return page;
+}
+
+QCoro::Task<bool> MobilePage::onWillPop()
+{
+    PageLeaveGuard* guard = leaveGuardOf(m_content);
+    if (!guard)
+        co_return true;
+    QCoro::Task<bool> asking = guard->onWillPop();
+    co_return co_await std::move(asking);
+}
+
+void MobilePage::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
+        if (InternalPageAppBar::goBack(this)) {
+            event->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MobilePage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Keys reach the page even before anything in it was clicked.
+    QPointer<MobilePage> self(this);
+    QMetaObject::invokeMethod(this, [self] {
+        if (!self || !self->isVisible())
+            return;
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || (!self->isAncestorOf(focus) && !ModalOverlay::of(focus)))
+            self->setFocus(Qt::OtherFocusReason);
+    }, Qt::QueuedConnection);
+}
