@@ -217,6 +217,8 @@ ReportFrame::ReportFrame(report_screens::ReportDeclaration declaration, QWidget*
     m_totals->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_totals->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_totals->setFixedHeight(36);
+    // The last column spans the rest of the row, as the table's own last column does.
+    m_totals->horizontalHeader()->setStretchLastSection(true);
     m_totals->setStyleSheet(QStringLiteral("QTableView { font-weight: bold; background: #F5F8FF; }"));
     m_totalsModel = new ReportTableModel(this);
     m_totals->setModel(m_totalsModel);
