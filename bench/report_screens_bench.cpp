@@ -105,16 +105,20 @@ bool settled(const ShownReport& s)
 }
 
 // Waits for the frame's source to deliver a settled report of `page` after `ask` (a filter change
-// or a page), then draws the frame once, as the screen is painted. False when it failed.
+// or a page), then draws the frame once, as the screen is painted. False when it failed. When
+// `ask` reads nothing (a report without a period, whose opening read is already the one
+// measured), the report as it stands is the one drawn.
 bool settleAfter(ReportFrame& frame, const std::function<void()>& ask, int page)
 {
     int deliveries = 0;
     const auto counted = QObject::connect(frame.source(), &report_screens::ReportSource::changed, [&] { ++deliveries; });
+    const int asked = frame.loadsAsked();
     ask();
+    const bool read = frame.loadsAsked() > asked;
     spinUntil(
         [&] {
-            const ShownReport s = frame.source()->shown();
-            return deliveries > 0 && settled(s) && (s.status == ShownReport::Status::failed || s.page == page);
+            const ShownReport& s = frame.source()->shown();
+            return (deliveries > 0 || !read) && settled(s) && (s.status == ShownReport::Status::failed || s.page == page);
         },
         frame.source());
     QObject::disconnect(counted);
@@ -133,7 +137,7 @@ std::unique_ptr<ReportFrame> openFrame(const report_screens::ReportDeclaration& 
     const bool waitsForPick = d.filters & (report_screens::partyFilter | report_screens::itemFilter);
     spinUntil(
         [&] {
-            const ShownReport s = frame->source()->shown();
+            const ShownReport& s = frame->source()->shown();
             return settled(s) || (waitsForPick && s.status == ShownReport::Status::idle);
         },
         frame->source());

@@ -11,6 +11,7 @@
 #include "cubit/reports/reports_cubit.h"
 #include "generated/app_localizations.h"
 #include "cubit/reports/sale_report_cubit.h"
+#include "cubit/reports/sales_report_documents.h"
 #include "screens/reports/report_declaration.h"
 #include "screens/reports/report_frame.h"
 #include "screens/reports/report_table_model.h"
@@ -33,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
@@ -657,4 +659,118 @@ TEST_F(ReportScreens, AnEmptyGstr1TabShowsItsMessageInsteadOfAGrid)
         }
         EXPECT_TRUE(frame.tabs()->isVisible());
     }
+}
+
+// Opening reads the report once; each state the holder publishes is laid out once, however often
+// the screen (its table, its pager, its painting) looks at it, and the table shows the laid-out
+// rows themselves.
+TEST_F(ReportScreens, OpeningReadsOnceAndEachStateIsLaidOutOnce)
+{
+    aprilBill(QStringLiteral("1"), 3, 40);
+    aprilBill(QStringLiteral("2"), 12, 25);
+    int loads = 0;
+    int laidOut = 0;
+    report_screens::ReportDeclaration d = report_screens::declarationFor(ReportType::salesReport);
+    d.source = [&]() -> std::unique_ptr<report_screens::ReportSource> {
+        auto load = [&](SaleReportCubit& h, const report_screens::FilterValues& f, int page) -> QCoro::Task<void> {
+            ++loads;
+            auto task = page == 0 ? h.fetchSaleReports(f.from, std::nullopt, f.to, 0) : h.loadPage(page);
+            co_await std::move(task);
+        };
+        auto show = [&](const SaleReportCubit& h) {
+            ++laidOut;
+            return report_screens::shownOf(h.state(), std::function<void(ShownReport&, const SaleReportLoaded&)>([](ShownReport& s, const SaleReportLoaded& l) {
+                s.document = std::make_shared<const reports::ReportDocument>(
+                    sales_report_documents::saleReport(l.rows, l.totals, l.period, l.paymentMode));
+                s.totalCount = l.totalCount;
+                s.page = l.page;
+                s.pageSize = reports::kReportPageSize;
+            }));
+        };
+        auto none = [](SaleReportCubit&, const report_screens::FilterValues&, reports::ExportFlags, reports::ExportScreen) -> QCoro::Task<void> {
+            co_return;
+        };
+        return std::make_unique<report_screens::HolderSource<SaleReportCubit>>(getIt().create<SaleReportCubit>(), load, show, none);
+    };
+
+    ReportFrame frame(d);
+    frame.resize(1366, 700);
+    int published = 0;
+    QObject::connect(frame.source(), &report_screens::ReportSource::changed, [&] { ++published; });
+    frame.show();
+    ASSERT_TRUE(settled(frame));
+    QTest::qWait(30);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(frame.loadsAsked(), 1);
+
+    const int publishedBefore = published;
+    aprilRange(frame, 1, 20);
+    ASSERT_TRUE(settled(frame));
+    frame.grab();
+    const int laidBefore = laidOut;
+    for (int look = 0; look < 100; ++look)
+        EXPECT_EQ(frame.source()->shown().totalCount, 65);
+    frame.grab();
+    EXPECT_EQ(laidOut, laidBefore);
+    // At most once per state: those published since the frame was made, and the three it made
+    // in its own construction (none yet, the opening read loading, loaded).
+    EXPECT_LE(laidOut, published + 3);
+    EXPECT_GT(published, publishedBefore);
+
+    // The table's cells are the shown document's rows, in its order.
+    const ShownReport& shown = frame.source()->shown();
+    ASSERT_TRUE(shown.document);
+    const reports::ReportTable& table = shown.document->tables.front();
+    ASSERT_EQ(frame.model()->rowCount(), int(table.rows.size()));
+    for (int r : {0, 17, frame.model()->rowCount() - 1})
+        EXPECT_EQ(frame.model()->index(r, 0).data(Qt::UserRole), table.rows[size_t(r)][size_t(frame.model()->columns()[0].source)]);
+
+    // The next page: one more read.
+    frame.goToPage(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.source()->shown().page == 1; }, 5000));
+    EXPECT_EQ(loads, 3 + 1);
+    EXPECT_EQ(frame.model()->rowCount(), 15);
+}
+
+// The all-parties screen on a company with more parties than a page: it says it is loaded with
+// the first page and the cards over every party, reads no page ahead of the scroll, and reads
+// the next one when the table is scrolled to its end.
+TEST_F(ReportScreens, AllPartiesOpensOnItsFirstPageAndReadsMoreAtTheEnd)
+{
+    for (int i = 0; i < 130; ++i) {
+        PartyModel p;
+        p.id = QStringLiteral("many-%1").arg(i, 3, 10, QLatin1Char('0'));
+        p.companyId = kCompany;
+        p.partyGroupId = QStringLiteral("g");
+        p.name = QStringLiteral("Many %1").arg(i, 3, 10, QLatin1Char('0'));
+        p.type = i % 2 == 0 ? 1 : 2;
+        p.createdAt = QDateTime::currentDateTimeUtc();
+        repo<PartyRepository>()->insert(p);
+    }
+    const qint64 parties = scalarText(QStringLiteral("SELECT COUNT(*) FROM parties WHERE company_id = ? AND deleted_at IS NULL"),
+                                      {db::toSql(kCompany)})
+                               .toLongLong();
+    ASSERT_GT(parties, 2 * reports::kReportPageSize);
+
+    ReportFrame frame(report_screens::declarationFor(ReportType::allPartyReport));
+    frame.resize(1100, 640);
+    frame.show();
+    ASSERT_TRUE(settled(frame));
+    QTest::qWait(100);
+    const ShownReport& shown = frame.source()->shown();
+    ASSERT_EQ(shown.status, ShownReport::Status::loaded) << shown.message.toStdString();
+    EXPECT_EQ(shown.totalCount, parties);
+    EXPECT_TRUE(shown.hasMore);
+    EXPECT_EQ(frame.model()->rowCount(), reports::kReportPageSize);
+    EXPECT_EQ(frame.content()->currentWidget(), frame.table()->parentWidget());
+    EXPECT_FALSE(frame.cards()->isHidden());
+    EXPECT_EQ(frame.loadsAsked(), 1);
+
+    QScrollBar* bar = frame.table()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.model()->rowCount() == 2 * reports::kReportPageSize; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(frame.model()->rowCount(), 2 * reports::kReportPageSize);
+    EXPECT_EQ(frame.source()->shown().totalCount, parties);
 }

@@ -86,8 +86,9 @@ struct ShownReport {
     enum class Status { idle, loading, failed, loaded };
     Status status = Status::idle;
     QString message; // the failure
-    // The rows of the shown page with the totals over the whole filter.
-    std::optional<reports::ReportDocument> document;
+    // The rows of the shown page with the totals over the whole filter; shared, not copied, by
+    // whoever shows or keeps it (a year's GSTR-1 is some 200,000 rows).
+    std::shared_ptr<const reports::ReportDocument> document;
     std::int64_t totalCount = 0;
     int page = 0;
     int pageSize = 0; // 0: every row is shown at once
@@ -102,7 +103,9 @@ public:
     using QObject::QObject;
     // Loads `page` of the filter.
     virtual QCoro::Task<void> load(FilterValues filter, int page) = 0;
-    virtual ShownReport shown() const = 0;
+    // What the holder's state shows; the same object until the next `changed` (hold no reference
+    // across a load).
+    virtual const ShownReport& shown() const = 0;
     // Exports the report as loaded (the shown filter, every row).
     virtual QCoro::Task<void> exportReport(reports::ExportFlags flags, reports::ExportScreen screen) = 0;
     // Adds the rows after the shown ones, where the report has more.
@@ -173,7 +176,10 @@ public:
         , m_show(std::move(show))
         , m_export(std::move(exporter))
     {
-        QObject::connect(m_holder.get(), &CubitBase::changed, this, &ReportSource::changed);
+        QObject::connect(m_holder.get(), &CubitBase::changed, this, [this] {
+            m_shown.reset();
+            emit changed();
+        });
     }
     ~HolderSource() override { m_holder->close(); }
 
@@ -184,7 +190,14 @@ public:
         auto task = m_load(*m_holder, filter, page);
         co_await std::move(task);
     }
-    ShownReport shown() const override { return m_show(*m_holder); }
+    // Laid out once per state: a report's document (every row of an unpaged one) is built when the
+    // state is first looked at, not at every look.
+    const ShownReport& shown() const override
+    {
+        if (!m_shown)
+            m_shown = m_show(*m_holder);
+        return *m_shown;
+    }
     QCoro::Task<void> exportReport(reports::ExportFlags flags, reports::ExportScreen screen) override
     {
         auto task = m_export(*m_holder, m_filter, flags, std::move(screen));
@@ -206,6 +219,7 @@ private:
     Exporter m_export;
     More m_more;
     FilterValues m_filter;
+    mutable std::optional<ShownReport> m_shown;
 };
 
 } // namespace report_screens

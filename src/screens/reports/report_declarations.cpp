@@ -45,7 +45,7 @@ QCoro::Task<void> exportOf(H& holder, const FilterValues&, Flags flags, Screen s
     }
 }
 
-std::int64_t rowsOf(const std::optional<reports::ReportDocument>& doc)
+std::int64_t rowsOf(const std::shared_ptr<const reports::ReportDocument>& doc)
 {
     return doc && !doc->tables.empty() ? std::int64_t(doc->tables.front().rows.size()) : 0;
 }
@@ -58,7 +58,7 @@ std::unique_ptr<ReportSource> paged(typename HolderSource<H>::Loader load,
 {
     auto show = [document](const H& h) {
         return shownOf(h.state(), std::function<void(ShownReport&, const Loaded&)>([&](ShownReport& s, const Loaded& l) {
-                           s.document = document(l);
+                           s.document = std::make_shared<const reports::ReportDocument>(document(l));
                            s.totalCount = l.totalCount;
                            s.page = l.page;
                            s.pageSize = reports::kReportPageSize;
@@ -79,10 +79,12 @@ std::unique_ptr<ReportSource> whole(typename HolderSource<H>::Loader load,
 {
     auto show = [document](const H& h) {
         return shownOf(h.state(), std::function<void(ShownReport&, const LoadedOf<H>&)>([&](ShownReport& s, const LoadedOf<H>& l) {
-                           if (document)
-                               s.document = document(l);
-                           else if constexpr (requires { h.document(); })
-                               s.document = h.document();
+                           if (document) {
+                               s.document = std::make_shared<const reports::ReportDocument>(document(l));
+                           } else if constexpr (requires { h.document(); }) {
+                               if (std::optional<reports::ReportDocument> laid = h.document())
+                                   s.document = std::make_shared<const reports::ReportDocument>(std::move(*laid));
+                           }
                            s.totalCount = rowsOf(s.document);
                            if constexpr (requires { l.parties; l.totalCount; }) {
                                s.totalCount = l.totalCount;

@@ -3,8 +3,6 @@
 #include "cubit/reports/report_presets.h"
 #include "cubit/reports/report_support.h"
 #include "db/app_database.h"
-#include "db/repositories/item_repository.h"
-#include "db/repositories/party_repository.h"
 #include "service_locator.h"
 #include "utils/logger/logger.h"
 #include "generated/app_localizations.h"
@@ -20,6 +18,7 @@
 #include "widgets/empty_state_message.h"
 
 #include <QCheckBox>
+#include <QCollator>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -42,36 +41,48 @@ const QDate kLastDay(2100, 12, 31);
 
 using PartyChoice = std::pair<QString, QString>;
 
-// Every live party of the session's company (of `type`: 1 customers), a page at a time, by the
-// picker's name rule.
+// Every live party of the session's company (of `type`: 1 customers) by the picker's name rule
+// (the business name, else the name), in the order of their names. Only the two names are read:
+// the picker needs nothing else, and a company may hold thousands of parties.
 std::vector<PartyChoice> companyParties(std::optional<qint64> type = std::nullopt)
 {
-    PartyRepository parties(*getIt().get<AppDatabase>());
+    const QString company = reports::requireCompanyId(QStringLiteral("Company not found"));
+    QString sql = QStringLiteral("SELECT id, name, business_name FROM parties WHERE deleted_at IS NULL AND company_id = ?");
+    std::vector<db::SqlValue> args{db::toSql(company)};
+    if (type) {
+        sql += QStringLiteral(" AND type = ?");
+        args.push_back(db::toSql(*type));
+    }
+    sql += QStringLiteral(" ORDER BY name, id");
     std::vector<PartyChoice> out;
-    constexpr int kPage = 1000;
-    PartyPageFilter filter;
-    filter.type = type;
-    for (int offset = 0;; offset += kPage) {
-        const std::vector<PartyModel> page = parties.getByTypePaginated(kPage, offset, filter);
-        for (const PartyModel& p : page)
-            out.emplace_back(p.id.value_or(QString()), p.businessName && !p.businessName->trimmed().isEmpty() ? *p.businessName : p.name);
-        if (int(page.size()) < kPage)
-            break;
+    for (const db::ResultRow& r : getIt().get<AppDatabase>()->customSelect(sql, args)) {
+        const QString business = r.readText(QStringLiteral("business_name"));
+        out.emplace_back(r.readText(QStringLiteral("id")), business.trimmed().isEmpty() ? r.readText(QStringLiteral("name")) : business);
     }
     return out;
 }
 
-// Every live item of the session's company by name.
+// Every live item of the session's company by name, in the order of the language on screen.
 std::vector<PartyChoice> companyItems()
 {
-    ItemRepository items(*getIt().get<AppDatabase>());
     const QString company = reports::requireCompanyId(QStringLiteral("Company not found"));
+    struct Keyed {
+        PartyChoice choice;
+        QCollatorSortKey key;
+    };
+    const QCollator collator;
+    std::vector<Keyed> keyed;
+    for (const db::ResultRow& r : getIt().get<AppDatabase>()->customSelect(
+             QStringLiteral("SELECT id, name FROM items WHERE company_id = ? AND deleted_at IS NULL"), {db::toSql(company)})) {
+        const QString name = r.readText(QStringLiteral("name"));
+        keyed.push_back({{r.readText(QStringLiteral("id")), name}, collator.sortKey(name)});
+    }
+    // One sort key per name, not a locale comparison per pair.
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key.compare(b.key) < 0; });
     std::vector<PartyChoice> out;
-    for (const ItemModel& i : items.getItemsByCompany(company))
-        out.emplace_back(i.id, i.name);
-    std::sort(out.begin(), out.end(), [](const PartyChoice& a, const PartyChoice& b) {
-        return QString::localeAwareCompare(a.second, b.second) < 0;
-    });
+    out.reserve(keyed.size());
+    for (Keyed& k : keyed)
+        out.push_back(std::move(k.choice));
     return out;
 }
 
@@ -206,6 +217,8 @@ ReportFrame::ReportFrame(report_screens::ReportDeclaration declaration, QWidget*
     m_totals->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_totals->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_totals->setFixedHeight(36);
+    // The last column spans the rest of the row, as the table's own last column does.
+    m_totals->horizontalHeader()->setStretchLastSection(true);
     m_totals->setStyleSheet(QStringLiteral("QTableView { font-weight: bold; background: #F5F8FF; }"));
     m_totalsModel = new ReportTableModel(this);
     m_totals->setModel(m_totalsModel);
@@ -717,8 +730,9 @@ void ReportFrame::render()
     }
     static const reports::ReportTable noTable;
     const reports::ReportTable& table = doc.tables.empty() ? noTable : doc.tables[size_t(tab)];
-    m_model->setTable(table, m_d.columns);
-    m_totalsModel->setTable(table, m_d.columns, true);
+    // The model reads the shown document in place: a year of rows is not copied.
+    m_model->setTable(shown.document, tab, m_d.columns);
+    m_totalsModel->setTable(shown.document, tab, m_d.columns, true);
     // A tab without rows says so in place of the grid, and has no totals row.
     const bool tabEmpty = tabbed && table.rows.empty() && size_t(tab) < m_d.tabEmptyTexts.size();
     if (m_tabEmpty) {

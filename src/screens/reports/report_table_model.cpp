@@ -20,6 +20,32 @@ ReportTableModel::ReportTableModel(QObject* parent)
 
 void ReportTableModel::setTable(const reports::ReportTable& table, const std::vector<ColumnSpec>& columns, bool totalsOnly)
 {
+    if (!totalsOnly) {
+        setShared(std::make_shared<const reports::ReportTable>(table), columns, false);
+        return;
+    }
+    // The totals row needs the columns and the totals alone.
+    auto head = std::make_shared<reports::ReportTable>();
+    head->columns = table.columns;
+    head->totals = table.totals;
+    setShared(std::move(head), columns, true);
+}
+
+void ReportTableModel::setTable(std::shared_ptr<const reports::ReportDocument> document, int tab, const std::vector<ColumnSpec>& columns,
+                                bool totalsOnly)
+{
+    static const reports::ReportTable noTable;
+    if (!document || tab < 0 || size_t(tab) >= document->tables.size()) {
+        setTable(noTable, columns, totalsOnly);
+        return;
+    }
+    // The table inside the document, kept alive by it.
+    setShared(std::shared_ptr<const reports::ReportTable>(document, &document->tables[size_t(tab)]), columns, totalsOnly);
+}
+
+void ReportTableModel::setShared(std::shared_ptr<const reports::ReportTable> shared, const std::vector<ColumnSpec>& columns, bool totalsOnly)
+{
+    const reports::ReportTable& table = *shared;
     beginResetModel();
     m_columns = columns;
     if (m_columns.empty()) {
@@ -46,14 +72,15 @@ void ReportTableModel::setTable(const reports::ReportTable& table, const std::ve
         m_sortColumn = -1;
         m_sortedOn = shape;
     }
-    m_rows.clear();
+    m_order.clear();
     if (totalsOnly) {
+        auto own = std::make_shared<reports::ReportTable>();
         if (!table.totals.empty()) {
-            m_rows.push_back(table.totals);
+            std::vector<QVariant> row = table.totals;
             // The row says what it is in its first cell when that cell carries no figure (and the
             // report did not name the row itself in another cell).
             bool named = false;
-            for (QVariant& cell : m_rows.front()) {
+            for (QVariant& cell : row) {
                 if (cell.typeId() != QMetaType::QString || cell.toString().trimmed().isEmpty())
                     continue;
                 named = true;
@@ -62,23 +89,41 @@ void ReportTableModel::setTable(const reports::ReportTable& table, const std::ve
             }
             if (!m_columns.empty() && named) {
                 const int first = m_columns.front().source;
-                if (first >= 0 && first < int(table.totals.size()) && m_rows.front()[size_t(first)].typeId() == QMetaType::QString)
+                if (first >= 0 && first < int(row.size()) && row[size_t(first)].typeId() == QMetaType::QString)
                     m_kinds.front() = ColumnKind::text;
             }
             if (!m_columns.empty() && !named) {
                 const int first = m_columns.front().source;
-                QVariant& cell = m_rows.front()[size_t(std::clamp(first, 0, int(table.totals.size()) - 1))];
+                QVariant& cell = row[size_t(std::clamp(first, 0, int(row.size()) - 1))];
                 if (m_kinds.front() == ColumnKind::number || m_kinds.front() == ColumnKind::text || cell.isNull()) {
                     cell = loc("reportScreensTotal");
                     m_kinds.front() = ColumnKind::text;
                 }
             }
+            own->rows.push_back(std::move(row));
         }
+        m_table = std::move(own);
     } else {
-        m_rows = table.rows;
-        applySort(m_rows);
+        m_table = std::move(shared);
+        orderShown();
     }
     endResetModel();
+}
+
+void ReportTableModel::orderShown()
+{
+    m_order.clear();
+    if (!m_table || m_sortColumn < 0 || m_sortColumn >= int(m_columns.size()) || !m_columns[size_t(m_sortColumn)].sortable)
+        return;
+    const auto& rows = m_table->rows;
+    m_order.resize(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        m_order[i] = int(i);
+    const int source = m_columns[size_t(m_sortColumn)].source;
+    const bool numeric = isNumeric(m_sortColumn);
+    const Qt::SortOrder order = m_sortOrder;
+    std::stable_sort(m_order.begin(), m_order.end(),
+                     [&](int a, int b) { return report_screens::rowBefore(rows[size_t(a)], rows[size_t(b)], source, numeric, order); });
 }
 
 bool ReportTableModel::isNumeric(int column) const
@@ -117,17 +162,22 @@ QString ReportTableModel::cellText(const QVariant& value, ColumnKind kind)
     return value.toString();
 }
 
+const std::vector<QVariant>& ReportTableModel::rowAt(int row) const
+{
+    return m_table->rows[size_t(m_order.empty() ? row : m_order[size_t(row)])];
+}
+
 const QVariant& ReportTableModel::cell(int row, int column) const
 {
     static const QVariant none;
     const int source = m_columns[size_t(column)].source;
-    const auto& cells = m_rows[size_t(row)];
+    const auto& cells = rowAt(row);
     return source >= 0 && source < int(cells.size()) ? cells[size_t(source)] : none;
 }
 
 int ReportTableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() || !m_table ? 0 : int(m_table->rows.size());
 }
 
 int ReportTableModel::columnCount(const QModelIndex& parent) const
@@ -137,7 +187,7 @@ int ReportTableModel::columnCount(const QModelIndex& parent) const
 
 QVariant ReportTableModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(m_rows.size()) || index.column() >= int(m_columns.size()))
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= int(m_columns.size()))
         return {};
     const ColumnSpec& column = m_columns[size_t(index.column())];
     const QVariant& value = cell(index.row(), index.column());
@@ -149,7 +199,7 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const
         return int((isNumeric(index.column()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     case Qt::ForegroundRole:
         if (column.colour) {
-            if (const std::optional<QColor> colour = column.colour(value, m_rows[size_t(index.row())]))
+            if (const std::optional<QColor> colour = column.colour(value, rowAt(index.row())))
                 return QBrush(*colour);
         }
         return {};
@@ -186,7 +236,7 @@ void ReportTableModel::sort(int column, Qt::SortOrder order)
     m_sortColumn = column;
     m_sortOrder = order;
     beginResetModel();
-    applySort(m_rows);
+    orderShown();
     endResetModel();
 }
 
@@ -203,15 +253,19 @@ void ReportTableModel::arrange(reports::ReportTable& table) const
     applySort(table.rows);
 }
 
+bool report_screens::rowBefore(const std::vector<QVariant>& a, const std::vector<QVariant>& b, int source, bool numeric, Qt::SortOrder order)
+{
+    static const QVariant none;
+    const QVariant& x = source >= 0 && source < int(a.size()) ? a[size_t(source)] : none;
+    const QVariant& y = source >= 0 && source < int(b.size()) ? b[size_t(source)] : none;
+    if (order == Qt::AscendingOrder)
+        return numeric ? x.toDouble() < y.toDouble() : QVariant::compare(x, y) == QPartialOrdering::Less;
+    return numeric ? y.toDouble() < x.toDouble() : QVariant::compare(y, x) == QPartialOrdering::Less;
+}
+
 void report_screens::orderRows(std::vector<std::vector<QVariant>>& rows, int source, bool numeric, Qt::SortOrder order)
 {
     std::stable_sort(rows.begin(), rows.end(), [&](const std::vector<QVariant>& a, const std::vector<QVariant>& b) {
-        const QVariant& x = source < int(a.size()) ? a[size_t(source)] : QVariant();
-        const QVariant& y = source < int(b.size()) ? b[size_t(source)] : QVariant();
-        const bool less = numeric ? x.toDouble() < y.toDouble()
-                                  : QVariant::compare(x, y) == QPartialOrdering::Less;
-        const bool greater = numeric ? y.toDouble() < x.toDouble()
-                                     : QVariant::compare(y, x) == QPartialOrdering::Less;
-        return order == Qt::AscendingOrder ? less : greater;
+        return rowBefore(a, b, source, numeric, order);
     });
 }

@@ -5,12 +5,15 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 namespace report_screens {
 // Orders `rows` by their cell `source` (figures by value, texts by their characters), keeping the
 // order of equal rows: the one order of the table on screen and of its export.
 void orderRows(std::vector<std::vector<QVariant>>& rows, int source, bool numeric, Qt::SortOrder order);
+// Row `a` comes before row `b` in that order.
+bool rowBefore(const std::vector<QVariant>& a, const std::vector<QVariant>& b, int source, bool numeric, Qt::SortOrder order);
 } // namespace report_screens
 
 // The rows of one report table as the declaration's columns show them: the shown page (or every
@@ -23,6 +26,10 @@ public:
 
     // The columns of `columns` over `table` (every column of the table when `columns` is empty).
     void setTable(const reports::ReportTable& table, const std::vector<report_screens::ColumnSpec>& columns, bool totalsOnly = false);
+    // The same over table `tab` of a shown document, which the model keeps and reads in place
+    // (its rows are not copied).
+    void setTable(std::shared_ptr<const reports::ReportDocument> document, int tab, const std::vector<report_screens::ColumnSpec>& columns,
+                  bool totalsOnly = false);
     const std::vector<report_screens::ColumnSpec>& columns() const { return m_columns; }
     bool isNumeric(int column) const;
     // The text of a cell of `kind`: amounts in Indian grouping with the rupee sign, quantities with
@@ -43,14 +50,21 @@ public:
     void arrange(reports::ReportTable& table) const;
 
 private:
+    void setShared(std::shared_ptr<const reports::ReportTable> table, const std::vector<report_screens::ColumnSpec>& columns, bool totalsOnly);
+    const std::vector<QVariant>& rowAt(int row) const;
     const QVariant& cell(int row, int column) const;
+    // Puts m_order in the sorted column's order (the table's own order when none is sorted).
+    void orderShown();
     // The sorted column's rule applies to `rows`; false when no column with a key is sorted.
     bool applySort(std::vector<std::vector<QVariant>>& rows) const;
 
     std::vector<report_screens::ColumnSpec> m_columns;
     std::vector<reports::ColumnKind> m_kinds;
     std::vector<QString> m_headings;
-    std::vector<std::vector<QVariant>> m_rows;
+    // The shown table (a shown document's, or the model's own totals row) and the order of its
+    // rows on screen (empty: the table's own order).
+    std::shared_ptr<const reports::ReportTable> m_table;
+    std::vector<int> m_order;
     int m_sortColumn = -1;
     // The columns the sort was chosen on; other columns start in the report's own order.
     QStringList m_sortedOn;
