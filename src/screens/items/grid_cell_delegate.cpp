@@ -175,13 +175,19 @@ void GridCellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionV
     editor->setGeometry(option.rect.adjusted(2, 2, -2, -2));
 }
 
+std::optional<std::pair<int, int>> GridCellDelegate::cellOf(const QWidget* editor)
+{
+    if (!editor || !editor->property(kRowProperty).isValid())
+        return std::nullopt;
+    return std::make_pair(editor->property(kRowProperty).toInt(), editor->property(kColumnProperty).toInt());
+}
+
 QWidget* GridCellDelegate::openEditorOf(const QAbstractItemView& view, const QModelIndex& index)
 {
     if (!index.isValid())
         return nullptr;
     for (QWidget* w : view.viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w->property(kRowProperty).isValid() && w->property(kRowProperty).toInt() == index.row()
-            && w->property(kColumnProperty).toInt() == index.column() && !w->property(kDoneProperty).toBool() && w->isVisible())
+        if (cellOf(w) == std::make_pair(index.row(), index.column()) && !w->property(kDoneProperty).toBool() && w->isVisible())
             return w;
     return nullptr;
 }

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,8 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    // The cell (row, column) a widget of this delegate edits; none for any other widget.
+    static std::optional<std::pair<int, int>> cellOf(const QWidget* editor);
     // The open (not yet stored) editor of `index` among the view's editors, if any.
     static QWidget* openEditorOf(const QAbstractItemView& view, const QModelIndex& index);
     // The stored text of a typed type-ahead text: the choice it names (shown or stored text, any
