@@ -5,7 +5,11 @@
 #include "db/stock_movement_rule.h"
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTimeZone>
+
+#include <stdexcept>
 
 namespace stock_totals {
 
@@ -205,9 +209,12 @@ QStringList triggerSql(int offset)
 }
 
 // The month rows with their running totals (undated movements make a row of their own, outside
-// the running totals), then the list of items and units.
-QStringList rebuildSql(int offset)
+// the running totals), then the list of items and units; with `someItems`, only of the items of
+// the JSON array bound as the statements' one value, whose totals rows are gone (the keys listed
+// already stay).
+QStringList rebuildSql(int offset, bool someItems = false)
 {
+    const QString only = someItems ? QStringLiteral("AND st.item_id IN (SELECT value FROM json_each(?1)) ") : QString();
     const QString start = bucketStartSql(QStringLiteral("st.transaction_date"), offset);
     return {QStringLiteral(
                 "INSERT INTO stock_movement_totals (%1, cum_in, cum_out, cum_priced) "
@@ -218,12 +225,17 @@ QStringList rebuildSql(int offset)
                 "COUNT(*), MAX(st.transaction_date), "
                 "CASE WHEN st.transaction_date IS NULL THEN MAX(CASE WHEN st.price_per_unit > 0 THEN st.rowid END) "
                 "ELSE MAX(CASE WHEN st.price_per_unit > 0 THEN %3 END) END AS priced "
-                "FROM stock_transaction st WHERE st.deleted_at IS NULL AND %4 "
+                "FROM stock_transaction st WHERE st.deleted_at IS NULL AND %4 %5"
                 "GROUP BY st.item_id, st.unit_id, st.unit_conversation_id, bucket) g "
                 "WINDOW w AS (PARTITION BY g.item_id, g.unit_id, g.unit_conversation_id, g.bucket IS NULL ORDER BY g.bucket)")
-                .arg(kColumns, start, stock_rule::orderKeySql(QStringLiteral("st")), stock_rule::movesStockSql(QStringLiteral("st"))),
-            QStringLiteral("INSERT INTO stock_movement_keys (item_id, unit_id, unit_conversation_id) "
-                           "SELECT DISTINCT item_id, unit_id, unit_conversation_id FROM stock_movement_totals")};
+                .arg(kColumns, start, stock_rule::orderKeySql(QStringLiteral("st")), stock_rule::movesStockSql(QStringLiteral("st")), only),
+            someItems ? QStringLiteral("INSERT INTO stock_movement_keys (item_id, unit_id, unit_conversation_id) "
+                                       "SELECT DISTINCT t.item_id, t.unit_id, t.unit_conversation_id FROM stock_movement_totals t "
+                                       "WHERE t.item_id IN (SELECT value FROM json_each(?1)) AND NOT EXISTS (SELECT 1 FROM "
+                                       "stock_movement_keys k WHERE k.item_id = t.item_id AND k.unit_id IS t.unit_id "
+                                       "AND k.unit_conversation_id IS t.unit_conversation_id)")
+                      : QStringLiteral("INSERT INTO stock_movement_keys (item_id, unit_id, unit_conversation_id) "
+                                       "SELECT DISTINCT item_id, unit_id, unit_conversation_id FROM stock_movement_totals")};
 }
 
 // The tables and indexes of the totals.
@@ -349,6 +361,34 @@ void rebuild(AppDatabase& database)
         for (const QString& sql : rebuildSql(*offset))
             database.customStatement(sql);
     });
+}
+
+void insertInBulk(AppDatabase& database, const QStringList& itemIds, const std::function<void()>& write)
+{
+    if (!database.inTransaction())
+        throw std::logic_error("stock_totals::insertInBulk outside a transaction");
+    const std::optional<int> offset = bucketOffset(database);
+    if (!offset || itemIds.isEmpty()) {
+        // No totals to keep (they are made from the movements when the file is next opened).
+        write();
+        return;
+    }
+    // The layout's digest covers the statements of every offset alike: the triggers made again
+    // are the ones the file had.
+    const QStringList triggers = triggerSql(*offset);
+    for (int i : {0, 1})
+        database.customStatement(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(kTriggers[i]));
+    write();
+    for (int i : {0, 1})
+        database.customStatement(triggers[i]);
+    QJsonArray ids;
+    for (const QString& id : itemIds)
+        ids.append(id);
+    const db::SqlValue list = db::toSql(QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact)));
+    database.customStatement(QStringLiteral("DELETE FROM stock_movement_totals WHERE item_id IN (SELECT value FROM json_each(?1))"), {list},
+                             {kTable});
+    for (const QString& sql : rebuildSql(*offset, true))
+        database.customStatement(sql, {list}, {kTable, kKeysTable});
 }
 
 void ensure(AppDatabase& database)

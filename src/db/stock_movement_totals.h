@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -42,6 +43,11 @@ QStringList triggerNames();
 void ensure(AppDatabase& database);
 // Fills the totals again from the movements.
 void rebuild(AppDatabase& database);
+// Runs `write`, which inserts many movements of the items `itemIds` (and no others), with the
+// insert triggers off, and then makes the totals of those items again from their movements in
+// one pass: a bulk insert pays for its totals once instead of a trigger run (and a statement
+// journal) per row. Only inside a transaction (the triggers' absence is never seen outside it).
+void insertInBulk(AppDatabase& database, const QStringList& itemIds, const std::function<void()>& write);
 // The UTC offset (seconds) the buckets are shifted by; none when the totals are missing.
 std::optional<int> bucketOffset(AppDatabase& database);
 

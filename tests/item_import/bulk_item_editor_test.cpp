@@ -3,6 +3,7 @@
 #include "db/repositories/item_repository.h"
 #include "db/repositories/tax_group_repository.h"
 #include "screens/items/bulk_item_editor.h"
+#include "screens/items/grid_cell_delegate.h"
 #include "screens/items/item_screen_desktop.h"
 #include "services/item_import/item_import_service.h"
 #include "platform/connectivity.h"
@@ -27,21 +28,35 @@ using itemimport::Field;
 
 namespace {
 
-// The field of the cell whose editor holds the keyboard focus (a menu's list counts as its cell).
+// The cell (row, field) whose editor holds the keyboard focus (a menu's list counts as its cell).
+std::optional<std::pair<int, Field>> focusedCell()
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        const auto cell = GridCellDelegate::cellOf(w);
+        if (!cell)
+            continue;
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            if (auto* view = qobject_cast<QTableView*>(p)) {
+                auto* model = qobject_cast<BulkItemEditorModel*>(view->model());
+                const auto field = model ? model->fieldAt(cell->second) : std::nullopt;
+                if (!field)
+                    return std::nullopt;
+                return std::make_pair(cell->first, *field);
+            }
+    }
+    return std::nullopt;
+}
+
 std::optional<Field> focusedField()
 {
-    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-        if (w->property("bulkField").isValid())
-            return Field(w->property("bulkField").toInt());
-    return std::nullopt;
+    const auto cell = focusedCell();
+    return cell ? std::optional<Field>(cell->second) : std::nullopt;
 }
 
 int focusedRow()
 {
-    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-        if (w->property("bulkRow").isValid())
-            return w->property("bulkRow").toInt();
-    return -1;
+    const auto cell = focusedCell();
+    return cell ? cell->first : -1;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "db/repositories/tax_group_repository.h"
 #include "db/repositories/unit_repository.h"
 #include "db/repositories/warehouse_repository.h"
+#include "db/stock_movement_totals.h"
 #include "services/item_import/csv_reader.h"
 #include "services/item_import/item_import_service.h"
 
@@ -154,6 +155,42 @@ TEST_F(ItemImportSave, StoresItemsWithTheirNewCategoriesUnitsConversionsAndOpeni
     EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) AS n FROM sync_queue")), 0);
     EXPECT_EQ(server->store().records(QStringLiteral("item"), kCompanyId).size(), 4);
     EXPECT_FALSE(ItemImportService::instance().isRunning());
+}
+
+// The opening stock goes in without the stock totals' per-row triggers: the totals are made once
+// for the new items, equal to totals made from scratch, and the triggers are back for the next
+// movement.
+TEST_F(ItemImportSave, TheStockTotalsOfAnImportEqualTotalsMadeFromTheMovements)
+{
+    seedShop();
+    const ImportOutcome o = run(jobOf(kFile));
+    ASSERT_FALSE(o.isError()) << o.message().toStdString();
+    auto totals = [&] {
+        QStringList lines;
+        for (const QString& table : {stock_totals::kTable, stock_totals::kKeysTable})
+            for (const auto& r : database->customSelect(QStringLiteral("SELECT * FROM %1").arg(table))) {
+                QString line = table;
+                for (const auto& v : r.values())
+                    line += QLatin1Char('|') + db::textFromSql(v);
+                lines << line;
+            }
+        lines.sort();
+        return lines;
+    };
+    const QStringList imported = totals();
+    EXPECT_EQ(imported.filter(stock_totals::kTable + QLatin1Char('|')).size(), 2); // the two items with opening stock
+    stock_totals::rebuild(*database);
+    EXPECT_EQ(totals(), imported);
+    for (const QString& trigger : stock_totals::triggerNames())
+        EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) AS n FROM sqlite_master WHERE type = 'trigger' AND name = '%1'").arg(trigger)), 1) << trigger.toStdString();
+    // A later movement of an imported item is counted by the triggers.
+    const QString item = database->customSelect(QStringLiteral("SELECT id FROM items WHERE name = 'Rin Bar'")).at(0).readText(QStringLiteral("id"));
+    database->customStatement(QStringLiteral("INSERT INTO stock_transaction (id, warehouse_id, item_id, quantity, type, stock_value, price_per_unit, "
+                                             "transaction_type, unit_id, transaction_date, is_synced, created_at, updated_at) SELECT 'm-later', "
+                                             "'wh-main', id, 2, 'out', 30, 15, 'sale', unit_id, created_at, 0, created_at, created_at FROM items "
+                                             "WHERE id = ?"),
+                              {item});
+    EXPECT_EQ(n(QStringLiteral("SELECT CAST(SUM(quantity_out) AS INTEGER) AS n FROM stock_movement_totals WHERE item_id = '%1'").arg(item)), 2);
 }
 
 TEST_F(ItemImportSave, EachWriteFailingLeavesTheFileAsItWasAndSaysSo)

@@ -24,6 +24,15 @@ using itemimport::Field;
 
 class ItemImportWizardTest : public ItemScreensTest {
 protected:
+    void addTaxGroup(const QString& id, const QString& name, double rate)
+    {
+        TaxGroupModel g;
+        g.id = id;
+        g.name = name;
+        g.rate = rate;
+        getIt().get<TaxGroupRepository>()->insert(g);
+    }
+
     QString writeFile(const QString& name, const QByteArray& bytes)
     {
         const QString path = folders.root() + QLatin1Char('/') + name;
@@ -63,11 +72,7 @@ protected:
 TEST_F(ItemImportWizardTest, AFileIsMappedCheckedCorrectedByKeyboardAndSaved)
 {
     start();
-    TaxGroupModel g;
-    g.id = QStringLiteral("gst-5");
-    g.name = QStringLiteral("GST 5%");
-    g.rate = 5;
-    getIt().get<TaxGroupRepository>()->insert(g);
+    addTaxGroup(QStringLiteral("gst-5"), QStringLiteral("GST 5%"), 5);
     ItemScreenDesktop* list = itemsPage();
     ItemImportWizard* wizard = openWizard(list);
     ASSERT_NE(wizard, nullptr);
@@ -123,7 +128,8 @@ TEST_F(ItemImportWizardTest, AFileIsMappedCheckedCorrectedByKeyboardAndSaved)
     // The view commits the editor on the next turn of the event loop.
     EXPECT_TRUE(waitFor([&] { return wizard->rows()[1][1] == QStringLiteral("150"); }, 2000));
     EXPECT_TRUE(wizard->messages().error(1, Field::sellingPrice).isEmpty());
-    EXPECT_EQ(QApplication::focusWidget(), grid);
+    // Enter moved on to the row's next cell, the tax rate, and opened it.
+    EXPECT_TRUE(waitFor([&] { return grid->currentIndex() == grid->model()->index(1, 3); }, 2000));
 
     // Delete removes the row with the unknown tax rate.
     grid->setCurrentIndex(grid->model()->index(2, 1));
@@ -140,6 +146,73 @@ TEST_F(ItemImportWizardTest, AFileIsMappedCheckedCorrectedByKeyboardAndSaved)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM items WHERE serial_no = ?"), shown[0]), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM categories WHERE name = ?"), QStringLiteral("Grocery")), 1);
     shot(QStringLiteral("import_after_save"));
+}
+
+// Enter in the preview stores the cell and moves on to the next cell that takes a value (the
+// generated code and the tax types are passed over), from a row's last cell to the next row;
+// Enter on a cell without an open editor moves on too; the last cell of the grid stays.
+TEST_F(ItemImportWizardTest, EnterStoresTheCellAndMovesOnToTheNextOne)
+{
+    start();
+    addTaxGroup(QStringLiteral("gst-5"), QStringLiteral("GST 5%"), 5);
+    ItemImportWizard* wizard = openWizard(itemsPage());
+    ASSERT_NE(wizard, nullptr);
+    wizard->loadFile(writeFile(QStringLiteral("keys.csv"), "Item Name,Item Code,Sale Price,Sale Price Tax Type,Tax Rate (%)\n"
+                                                           "Rice,,40,,5\n"
+                                                           "Sugar,,,,\n"));
+    ASSERT_TRUE(wizard->errorText().isEmpty());
+    wizard->setStep(1);
+    QTableView* grid = wizard->grid();
+    auto* model = grid->model();
+    auto focusedEditorAt = [&](int row, int column) {
+        return waitFor([&] {
+            QWidget* f = QApplication::focusWidget();
+            return grid->currentIndex() == model->index(row, column) && f && f != grid && grid->viewport()->isAncestorOf(f);
+        }, 2000);
+    };
+    auto type = [&](const QString& text) {
+        for (QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    };
+
+    // Each step: the keys typed on the open cell, then Enter; the file cell stored, and the cell
+    // whose editor opens next (none after the grid's last cell: it stays current).
+    struct Step {
+        const char* keys;
+        int fileRow, fileColumn;
+        const char* stored;
+        int nextRow, nextColumn;
+    };
+    const Step steps[] = {
+        {"basmati rice", 0, 0, "basmati rice", 0, 3}, // the generated code is passed over
+        {"45", 0, 2, "45", 0, 5},                     // and so is the tax type
+        {"", 0, 4, "5", 1, 1},                        // from a row's last cell to the next row
+        {"", 1, 0, "Sugar", 1, 3},
+        {"52", 1, 2, "52", 1, 5},
+        {"5", 1, 4, "5", -1, -1},
+    };
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(0, 1));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.stored);
+        type(QString::fromLatin1(step.keys));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (step.nextRow >= 0) {
+            ASSERT_TRUE(focusedEditorAt(step.nextRow, step.nextColumn));
+        } else {
+            ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == grid; }, 2000));
+            EXPECT_EQ(grid->currentIndex(), model->index(1, 5));
+        }
+        EXPECT_EQ(wizard->rows()[std::size_t(step.fileRow)][step.fileColumn], QString::fromLatin1(step.stored));
+    }
+    EXPECT_TRUE(wizard->messages().error(1, Field::sellingPrice).isEmpty());
+
+    // Enter on a cell without an open editor moves on, the cell as it was.
+    grid->setCurrentIndex(model->index(0, 1));
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_TRUE(focusedEditorAt(0, 3));
+    EXPECT_EQ(wizard->rows()[0][0], QStringLiteral("basmati rice"));
+    EXPECT_EQ(wizard->messages().errorCount(), 0);
 }
 
 // An Excel-style export of a whole shop: 10,000 rows with a byte-order mark, CR LF, quoted
@@ -214,11 +287,7 @@ TEST_F(ItemImportWizardTest, WithoutTheAddItemRightTheMenuIsNotOffered)
 TEST_F(ItemImportWizardTest, CellsHeadersAndSaveBehaveOnTheRealScreen)
 {
     start();
-    TaxGroupModel g;
-    g.id = QStringLiteral("gst-12");
-    g.name = QStringLiteral("GST 12%");
-    g.rate = 12;
-    getIt().get<TaxGroupRepository>()->insert(g);
+    addTaxGroup(QStringLiteral("gst-12"), QStringLiteral("GST 12%"), 12);
     ItemImportWizard* wizard = openWizard(itemsPage());
     ASSERT_NE(wizard, nullptr);
     QPointer<ItemImportWizard> alive(wizard);

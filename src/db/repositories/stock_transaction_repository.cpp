@@ -6,11 +6,14 @@
 #include "api/requests/item_sync_payload.h"
 
 #include "db/app_database.h"
+#include "db/stock_movement_totals.h"
 #include "db/repositories/unit_conversation_repository.h"
 #include "db/repositories/warehouse_repository.h"
 #include "db/tables/stock_transaction_table.h"
 #include "db/tables/warehouses_table.h"
 #include "utils/logger/logger.h"
+
+#include <QSet>
 
 namespace {
 
@@ -79,6 +82,21 @@ void StockTransactionRepository::insertTransaction(const StockTransactionModel& 
     c.isSynced = m.isSynced;
     c.deletedAt = m.deletedAt;
     m_db.insert(m_db.stockTransaction(), c);
+}
+
+void StockTransactionRepository::insertTransactionsBulk(const std::vector<StockTransactionModel>& movements)
+{
+    QStringList items;
+    QSet<QString> seen;
+    for (const auto& m : movements)
+        if (!seen.contains(m.itemId)) {
+            seen.insert(m.itemId);
+            items << m.itemId;
+        }
+    stock_totals::insertInBulk(m_db, items, [&] {
+        for (const auto& m : movements)
+            insertTransaction(m);
+    });
 }
 
 std::vector<StockTransactionModel> StockTransactionRepository::getBySaleId(const QString& saleId)

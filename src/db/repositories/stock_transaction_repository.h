@@ -75,6 +75,9 @@ public:
     static bool movesStock(const QString& transactionType);
 
     void insertTransaction(const StockTransactionModel& movement);
+    // Many movements at once (an import's opening stock), inside the caller's transaction; the
+    // stock totals of their items are made once for all of them.
+    void insertTransactionsBulk(const std::vector<StockTransactionModel>& movements);
     std::vector<StockTransactionModel> getBySaleId(const QString& saleId);
     void softDeleteBySaleId(const QString& saleId, const QDateTime& at);
     // Update by id (stored not synced; item, conversion, created and deleted times kept), else insert.

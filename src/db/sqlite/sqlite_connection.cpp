@@ -29,6 +29,9 @@ constexpr int kNull = 5;
 void (*const kStatic)(void*) = nullptr;
 // Past this many kept statements the idle ones are dropped (texts built with varying IN lists).
 constexpr int kCacheLimit = 400;
+constexpr int kConfigLookaside = 1001; // SQLITE_DBCONFIG_LOOKASIDE
+constexpr int kLookasideSlotSize = 4096;
+constexpr int kLookasideSlots = 256;
 
 bool startsWithWord(const QString& sql, QLatin1StringView word)
 {
@@ -87,6 +90,13 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(std::shared_ptr<SqliteL
         throw DatabaseException(QStringLiteral("No SQLite library loaded"));
     sqlite3* db = nullptr;
     const int rc = library->api().open_v2(path.toUtf8().constData(), &db, kOpenReadWrite | kOpenCreate | kOpenFullMutex, nullptr);
+    // A connection's small allocations come from its own lookaside slots. With the cipher's
+    // memory security every other allocation is locked into memory, wiped when freed and
+    // unlocked (two system calls, slower the more the process has locked): the default slots
+    // (1200 bytes, a few dozen) leave a statement's cursors and records to the heap.
+    using DbConfig = int (*)(sqlite3*, int, ...);
+    if (auto config = reinterpret_cast<DbConfig>(library->symbol("sqlite3_db_config")); db && rc == kOk && config)
+        config(db, kConfigLookaside, nullptr, kLookasideSlotSize, kLookasideSlots);
     std::unique_ptr<SqliteConnection> c(new SqliteConnection());
     c->m_library = std::move(library);
     c->m_db = db;

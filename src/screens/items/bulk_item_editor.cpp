@@ -2,6 +2,7 @@
 
 #include "db/repositories/warehouse_repository.h"
 #include "generated/app_localizations.h"
+#include "screens/items/grid_cell_delegate.h"
 #include "screens/items/item_import_wizard.h"
 #include "screens/items/items_support.h"
 #include "service_locator.h"
@@ -16,19 +17,15 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCompleter>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -101,9 +98,6 @@ bool isRowEmpty(const Row& row)
 namespace {
 
 constexpr int kRowHeight = 40;
-const char* const kRowProperty = "bulkRow";
-const char* const kFieldProperty = "bulkField";
-const char* const kDoneProperty = "bulkDone";
 
 bool isMenu(CellKind k)
 {
@@ -333,171 +327,30 @@ void BulkItemEditorModel::refreshCells()
 
 // --- cell editors -----------------------------------------------------------------------------
 
-BulkItemEditorDelegate::BulkItemEditorDelegate(BulkItemEditor& editor, QObject* parent)
-    : QStyledItemDelegate(parent)
-    , m_editor(editor)
+gridcells::CellEditor BulkItemEditor::cellEditor(const QModelIndex& index) const
 {
-}
-
-QWidget* BulkItemEditorDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
-{
-    auto* model = qobject_cast<const BulkItemEditorModel*>(index.model());
-    const auto field = model ? model->fieldAt(index.column()) : std::nullopt;
+    gridcells::CellEditor cell;
+    const auto field = m_model->fieldAt(index.column());
     if (!field)
-        return nullptr;
+        return cell;
     const CellKind kind = bulkedit::columnOf(*field).kind;
-    QWidget* editor = nullptr;
     if (isMenu(kind)) {
-        auto* box = new QComboBox(parent);
-        for (const auto& [label, value] : m_editor.menuOptions(*field))
-            box->addItem(label, value);
-        // A chosen entry is stored and the next cell follows.
-        connect(box, &QComboBox::activated, this, [this, box](int) { const_cast<BulkItemEditorDelegate*>(this)->commitAndMoveOn(box); });
-        // The menu opens as the cell is reached, its current (or first) entry highlighted, so one
-        // Enter picks it.
-        QPointer<QComboBox> guard(box);
-        QTimer::singleShot(0, box, [guard] {
-            if (!guard || !guard->isVisible())
-                return;
-            guard->showPopup();
-            if (guard->view() && guard->count() > 0)
-                guard->view()->setCurrentIndex(guard->model()->index(std::max(0, guard->currentIndex()), 0));
-        });
-        editor = box;
-    } else {
-        auto* edit = new QLineEdit(parent);
-        edit->setFrame(false);
-        if (kind == CellKind::number)
-            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.\\-]*")), edit));
-        if (isTypeAhead(kind)) {
-            auto* choices = new QStandardItemModel(edit);
-            for (const auto& [shown, stored] : m_editor.typeAheadOptions(index.row(), *field)) {
-                auto* item = new QStandardItem(shown);
-                item->setData(stored, Qt::UserRole);
-                choices->appendRow(item);
-            }
-            auto* completer = new QCompleter(choices, edit);
-            completer->setCaseSensitivity(Qt::CaseInsensitive);
-            completer->setFilterMode(Qt::MatchContains);
-            completer->setCompletionMode(QCompleter::PopupCompletion);
-            completer->setMaxVisibleItems(6);
-            edit->setCompleter(completer);
-            connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this, edit](const QModelIndex& at) {
-                edit->setText(at.data(Qt::UserRole).toString());
-                const_cast<BulkItemEditorDelegate*>(this)->commitAndMoveOn(edit);
-            });
-        }
-        // The completer may hand Enter to the field itself once it has closed its list.
-        connect(edit, &QLineEdit::returnPressed, this, [this, edit] { const_cast<BulkItemEditorDelegate*>(this)->commitAndMoveOn(edit); });
-        editor = edit;
+        cell.kind = gridcells::EditorKind::menu;
+        cell.choices = menuOptions(*field);
+    } else if (isTypeAhead(kind)) {
+        cell.kind = gridcells::EditorKind::typeAhead;
+        cell.choices = typeAheadOptions(index.row(), *field);
+    } else if (kind == CellKind::number) {
+        cell.kind = gridcells::EditorKind::number;
+        cell.pattern = QStringLiteral("[0-9.\\-]*");
     }
-    editor->setProperty(kRowProperty, index.row());
-    editor->setProperty(kFieldProperty, int(*field));
-    return editor;
+    return cell;
 }
 
-void BulkItemEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+void BulkItemEditor::moveOnFrom(int row, int column)
 {
-    const QString text = index.data(Qt::EditRole).toString();
-    if (auto* box = qobject_cast<QComboBox*>(editor)) {
-        int at = -1;
-        for (int i = 0; i < box->count(); ++i)
-            if (box->itemData(i).toString().compare(text.trimmed(), Qt::CaseInsensitive) == 0)
-                at = i;
-        box->setCurrentIndex(at);
-        return;
-    }
-    if (auto* edit = qobject_cast<QLineEdit*>(editor))
-        edit->setText(text);
-}
-
-void BulkItemEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
-{
-    if (auto* box = qobject_cast<QComboBox*>(editor)) {
-        // A menu closed without a choice leaves the value as it was.
-        if (box->currentIndex() >= 0)
-            model->setData(index, box->currentData().toString(), Qt::EditRole);
-        return;
-    }
-    auto* edit = qobject_cast<QLineEdit*>(editor);
-    if (!edit)
-        return;
-    QString text = edit->text();
-    const auto field = Field(editor->property(kFieldProperty).toInt());
-    if (isTypeAhead(bulkedit::columnOf(field).kind) && !text.trimmed().isEmpty()) {
-        // A typed text that names a choice becomes that choice; the first matching choice is
-        // taken (as the highlighted one of the list); a text matching none stays as typed.
-        const auto options = m_editor.typeAheadOptions(index.row(), field);
-        const QString q = text.trimmed();
-        bool exact = false;
-        for (const auto& [shown, stored] : options)
-            exact = exact || stored.compare(q, Qt::CaseInsensitive) == 0 || shown.compare(q, Qt::CaseInsensitive) == 0;
-        for (const auto& [shown, stored] : options) {
-            if (exact ? (stored.compare(q, Qt::CaseInsensitive) == 0 || shown.compare(q, Qt::CaseInsensitive) == 0)
-                      : shown.contains(q, Qt::CaseInsensitive)) {
-                text = stored;
-                break;
-            }
-        }
-    }
-    model->setData(index, text, Qt::EditRole);
-}
-
-void BulkItemEditorDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const
-{
-    editor->setGeometry(option.rect.adjusted(2, 2, -2, -2));
-}
-
-bool BulkItemEditorDelegate::eventFilter(QObject* object, QEvent* event)
-{
-    auto* editor = qobject_cast<QWidget*>(object);
-    if (editor && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        // Keys that reach a menu cell while its menu shows work the menu.
-        auto* box = qobject_cast<QComboBox*>(editor);
-        if (box && box->view() && box->view()->isVisible()) {
-            const int current = box->view()->currentIndex().row();
-            if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) {
-                const int next = std::clamp(current + (key->key() == Qt::Key_Down ? 1 : -1), 0, box->count() - 1);
-                box->view()->setCurrentIndex(box->model()->index(next, 0));
-                return true;
-            }
-            if (key->key() == Qt::Key_Escape) {
-                box->hidePopup();
-                return true;
-            }
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && current >= 0) {
-                box->setCurrentIndex(current);
-                box->hidePopup();
-                commitAndMoveOn(box);
-                return true;
-            }
-        }
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()) {
-            if (auto* edit = qobject_cast<QLineEdit*>(editor); edit && edit->completer() && edit->completer()->popup())
-                edit->completer()->popup()->hide();
-            commitAndMoveOn(editor);
-            return true;
-        }
-    }
-    return QStyledItemDelegate::eventFilter(object, event);
-}
-
-void BulkItemEditorDelegate::commitAndMoveOn(QWidget* editor)
-{
-    if (!editor || editor->property(kDoneProperty).toBool())
-        return;
-    editor->setProperty(kDoneProperty, true);
-    const int row = editor->property(kRowProperty).toInt();
-    const auto field = Field(editor->property(kFieldProperty).toInt());
-    emit commitData(editor);
-    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-    // The next cell opens after the view has finished with this editor.
-    QPointer<BulkItemEditor> screen(&m_editor);
-    QTimer::singleShot(0, &m_editor, [screen, row, field] {
-        if (screen)
-            screen->focusNextCell(row, field);
-    });
+    if (const auto field = m_model->fieldAt(column))
+        focusNextCell(row, *field);
 }
 
 // --- the editor -------------------------------------------------------------------------------
@@ -549,7 +402,7 @@ BulkItemEditor::BulkItemEditor(QWidget* parent)
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("bulkGrid"));
     m_grid->setModel(m_model);
-    m_grid->setItemDelegate(new BulkItemEditorDelegate(*this, m_grid));
+    new GridCellDelegate(*this, this, m_grid);
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
                             | QAbstractItemView::AnyKeyPressed);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -567,7 +420,6 @@ BulkItemEditor::BulkItemEditor(QWidget* parent)
         "QTableView { border: none; gridline-color: #E3E8F0; alternate-background-color: #FAFBFC; selection-background-color: #E8EEF9; selection-color: #222B45; }"
         "QHeaderView::section { background: #EEF3FB; border: none; border-bottom: 1px solid #E3E8F0; border-right: 1px solid #E3E8F0; padding: 0 8px; font-weight: 600; color: #222B45; }"
         "QHeaderView::section:vertical { color: #8F9BB3; font-weight: 400; padding: 0; }"));
-    m_grid->installEventFilter(this);
     connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex& at) {
         // A click opens a pick menu at once.
         const auto field = m_model->fieldAt(at.column());
@@ -1030,37 +882,6 @@ void BulkItemEditor::focusCell(int row, Field field)
     m_grid->scrollTo(at);
     if (m_model->flags(at) & Qt::ItemIsEditable)
         m_grid->edit(at);
-}
-
-bool BulkItemEditor::eventFilter(QObject* watched, QEvent* event)
-{
-    // The grid taking the focus back (its window active again after a list closed) hands it to
-    // the open editor of the current cell, so typing goes on there.
-    if (watched == m_grid && event->type() == QEvent::FocusIn) {
-        const QModelIndex at = m_grid->currentIndex();
-        const auto field = m_model->fieldAt(at.column());
-        for (QWidget* w : m_grid->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (field && w->property(kRowProperty).toInt() == at.row() && w->property(kFieldProperty).toInt() == int(*field)
-                && !w->property(kDoneProperty).toBool() && w->isVisible()) {
-                QPointer<QWidget> editor(w);
-                QTimer::singleShot(0, this, [editor] {
-                    if (editor)
-                        editor->setFocus();
-                });
-                break;
-            }
-    }
-    // Enter on a cell without an open editor moves on (a menu cell keeps its value).
-    if (watched == m_grid && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QModelIndex at = m_grid->currentIndex();
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && at.isValid()) {
-            if (const auto field = m_model->fieldAt(at.column()))
-                focusNextCell(at.row(), *field);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 // --- frame ------------------------------------------------------------------------------------

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "screens/items/grid_cell_delegate.h"
 #include "services/item_import/item_import_rules.h"
 
 #include <QAbstractTableModel>
 #include <QSet>
-#include <QStyledItemDelegate>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
@@ -74,30 +74,9 @@ private:
     BulkItemEditor& m_editor;
 };
 
-// Editors of the grid: free text, number text, pick menus and type-ahead fields. Enter stores
-// the cell and moves on to the next one.
-class BulkItemEditorDelegate : public QStyledItemDelegate {
-    Q_OBJECT
-public:
-    BulkItemEditorDelegate(BulkItemEditor& editor, QObject* parent);
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
-    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override;
-
-private:
-    // Stores the editor's value, closes it and moves on.
-    void commitAndMoveOn(QWidget* editor);
-
-    BulkItemEditor& m_editor;
-};
-
 // Many new items typed into a grid, one per row, saved together as one import. Closes its side
 // panel with true once the save has started.
-class BulkItemEditor : public QWidget {
+class BulkItemEditor : public QWidget, public gridcells::GridHost {
     Q_OBJECT
 public:
     explicit BulkItemEditor(QWidget* parent = nullptr);
@@ -148,8 +127,9 @@ public:
     // The type-ahead choices of a unit or category cell: (shown text, stored text).
     std::vector<std::pair<QString, QString>> typeAheadOptions(int row, itemimport::Field field) const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The grid's editors: how a cell is edited, and Enter's next cell.
+    gridcells::CellEditor cellEditor(const QModelIndex& index) const override;
+    void moveOnFrom(int row, int column) override;
 
 private:
     void fillAutoCodes();

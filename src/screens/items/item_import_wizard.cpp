@@ -3,6 +3,7 @@
 #include "db/repositories/warehouse_repository.h"
 #include "generated/app_localizations.h"
 #include "platform/file_dialogs.h"
+#include "screens/items/grid_cell_delegate.h"
 #include "screens/items/items_support.h"
 #include "service_locator.h"
 #include "services/item_import/item_import_service.h"
@@ -22,11 +23,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QStandardItemModel>
 #include <QStackedWidget>
@@ -208,71 +207,60 @@ void ItemImportPreviewModel::refreshCells()
 
 // --- cell editors -----------------------------------------------------------------------------
 
-ItemImportCellDelegate::ItemImportCellDelegate(ItemImportWizard& wizard, QObject* parent)
-    : QStyledItemDelegate(parent)
-    , m_wizard(wizard)
+gridcells::CellEditor ItemImportWizard::cellEditor(const QModelIndex& index) const
 {
-}
-
-QWidget* ItemImportCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    const auto field = fieldOf(m_wizard.mapping(), ItemImportPreviewModel::fileColumn(index.column()));
+    gridcells::CellEditor cell;
+    const auto field = fieldOf(m_mapping, ItemImportPreviewModel::fileColumn(index.column()));
+    if (!field)
+        return cell;
+    // Pick lists for the fields with fixed choices or lookups, each also taking a typed text (a
+    // new category or unit is allowed); a number field for amounts; free text otherwise.
     QStringList choices;
     if (field == Field::itemType) {
         choices = {QStringLiteral("Product"), QStringLiteral("Service")};
     } else if (field == Field::discountType) {
         choices = {QStringLiteral("Fixed"), QStringLiteral("Percentage")};
     } else if (field == Field::taxRate) {
-        for (const auto& g : m_wizard.lookups().taxGroups())
+        for (const auto& g : m_lookups.taxGroups())
             choices << rateChoice(g.rate);
         choices.removeDuplicates();
     } else if (field == Field::category) {
-        for (const auto& c : m_wizard.lookups().categories())
+        for (const auto& c : m_lookups.categories())
             choices << c.name;
     } else if (field == Field::unit || field == Field::secondaryUnit) {
-        for (const auto& u : m_wizard.lookups().units())
+        for (const auto& u : m_lookups.units())
             choices << (u.shortName.isEmpty() ? u.name : QStringLiteral("%1 (%2)").arg(u.name, u.shortName));
     }
     if (!choices.isEmpty() || field == Field::category || field == Field::unit || field == Field::secondaryUnit) {
-        auto* box = new QComboBox(parent);
-        box->setEditable(true); // type-ahead through the box's completer; new names stay allowed
-        box->setInsertPolicy(QComboBox::NoInsert);
-        box->addItem(QString());
-        box->addItems(choices);
-        return box;
+        cell.kind = gridcells::EditorKind::comboText;
+        cell.choices.emplace_back(QString(), QString());
+        for (const QString& c : choices)
+            cell.choices.emplace_back(c, c);
+    } else if (isNumberField(*field)) {
+        cell.kind = gridcells::EditorKind::number;
+        cell.pattern = QStringLiteral("^[0-9]{0,12}(\\.[0-9]{0,4})?$");
     }
-    auto* edit = qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(parent, option, index));
-    if (!edit)
-        edit = new QLineEdit(parent);
-    if (field && isNumberField(*field))
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]{0,12}(\\.[0-9]{0,4})?$")), edit));
-    return edit;
+    return cell;
 }
 
-void ItemImportCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+void ItemImportWizard::moveOnFrom(int row, int column)
 {
-    const QString text = index.data(Qt::EditRole).toString();
-    if (auto* box = qobject_cast<QComboBox*>(editor)) {
-        const int at = box->findText(text, Qt::MatchFixedString);
-        if (at >= 0)
-            box->setCurrentIndex(at);
-        else
-            box->setEditText(text);
-        // The key that opened the cell replaces its text, as in a plain text cell.
-        if (box->lineEdit())
-            box->lineEdit()->selectAll();
-        return;
+    // The next cell that takes a value: along the row, then from the start of the next row; the
+    // last cell of the grid stays current.
+    const int columns = m_model->columnCount();
+    for (int r = row, c = column + 1; r < m_model->rowCount(); ++r, c = 0) {
+        for (; c < columns; ++c) {
+            const QModelIndex at = m_model->index(r, c);
+            if (!(m_model->flags(at) & Qt::ItemIsEditable))
+                continue;
+            m_grid->setFocus();
+            m_grid->setCurrentIndex(at);
+            m_grid->scrollTo(at);
+            m_grid->edit(at);
+            return;
+        }
     }
-    if (auto* edit = qobject_cast<QLineEdit*>(editor))
-        edit->setText(text);
-}
-
-void ItemImportCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
-{
-    if (auto* box = qobject_cast<QComboBox*>(editor))
-        model->setData(index, box->currentText().trimmed(), Qt::EditRole);
-    else if (auto* edit = qobject_cast<QLineEdit*>(editor))
-        model->setData(index, edit->text(), Qt::EditRole);
+    m_grid->setFocus();
 }
 
 // --- the wizard -------------------------------------------------------------------------------
@@ -507,7 +495,7 @@ QWidget* ItemImportWizard::buildEditorPage()
     m_grid->setObjectName(QStringLiteral("importPreviewGrid"));
     m_model = new ItemImportPreviewModel(*this);
     m_grid->setModel(m_model);
-    m_grid->setItemDelegate(new ItemImportCellDelegate(*this, m_grid));
+    new GridCellDelegate(*this, this, m_grid);
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(36);

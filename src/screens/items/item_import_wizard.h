@@ -1,11 +1,11 @@
 #pragma once
 
+#include "screens/items/grid_cell_delegate.h"
 #include "services/item_import/csv_reader.h"
 #include "services/item_import/item_import_rules.h"
 #include "services/item_import/item_import_service.h"
 
 #include <QAbstractTableModel>
-#include <QStyledItemDelegate>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
@@ -44,23 +44,9 @@ private:
     ItemImportWizard& m_wizard;
 };
 
-// Editors of the grid: pick lists for the fields with fixed choices or lookups, a number field
-// for amounts, free text otherwise.
-class ItemImportCellDelegate : public QStyledItemDelegate {
-    Q_OBJECT
-public:
-    ItemImportCellDelegate(ItemImportWizard& wizard, QObject* parent);
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
-
-private:
-    ItemImportWizard& m_wizard;
-};
-
 // The import of items from a file: pick a file, map its columns, check and correct the rows,
 // save. Closes its side panel with true once the save has started.
-class ItemImportWizard : public QWidget {
+class ItemImportWizard : public QWidget, public gridcells::GridHost {
     Q_OBJECT
 public:
     explicit ItemImportWizard(QWidget* parent = nullptr);
@@ -95,6 +81,10 @@ public:
     int step() const { return m_step; }
     QString errorText() const { return m_error; }
     QTableView* grid() const { return m_grid; }
+
+    // The grid's editors: how a cell is edited, and Enter's next cell.
+    gridcells::CellEditor cellEditor(const QModelIndex& index) const override;
+    void moveOnFrom(int row, int column) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -394,10 +394,12 @@ Written writeAll(const PreparedImport& p, const QString& source)
     getIt().get<ItemRepository>()->insertItemsBulk(items);
     if (!stock.empty())
         getIt().get<WarehousesItemsRepository>()->insertWarehouseItemsBulk(stock);
-    auto movements = getIt().get<StockTransactionRepository>();
+    std::vector<StockTransactionModel> movements;
     for (const auto& pl : p.payloads)
         if (pl.openingStockTransaction)
-            movements->insertTransaction(*pl.openingStockTransaction);
+            movements.push_back(*pl.openingStockTransaction);
+    if (!movements.empty())
+        getIt().get<StockTransactionRepository>()->insertTransactionsBulk(movements);
     w.rows = getIt().get<ItemRepository>()->stageItemsBulk(p.payloads);
     OrderedJson ids = OrderedJson::array();
     for (const auto& i : items)
