@@ -15,10 +15,12 @@ constexpr unsigned kPreparePersistent = 1; // SQLITE_PREPARE_PERSISTENT
 // The connection's lookaside: slots for the short-lived allocations of running statements (cursors,
 // values read), in one buffer allocated once. With the cipher's memory security on, every
 // allocation outside it locks and unlocks its pages with two system calls and wipes it on release,
-// which cost more than the statements themselves; the default 40 slots are soon taken by kept
-// statements. The buffer itself is locked, and wiped when the connection closes.
-constexpr int kLookasideSlotBytes = 2048;
-constexpr int kLookasideSlots = 1000;
+// which cost more than the statements themselves (the slowest the more the process has locked);
+// the default slots (1200 bytes, a few dozen) are too small for a statement's cursors and records
+// and soon taken by kept statements. The buffer itself is locked, and wiped when the connection
+// closes: 2 MB a connection.
+constexpr int kLookasideSlotBytes = 4096;
+constexpr int kLookasideSlots = 512;
 constexpr int kInteger = 1;
 constexpr int kFloat = 2;
 constexpr int kText = 3;
@@ -29,9 +31,6 @@ constexpr int kNull = 5;
 void (*const kStatic)(void*) = nullptr;
 // Past this many kept statements the idle ones are dropped (texts built with varying IN lists).
 constexpr int kCacheLimit = 400;
-constexpr int kConfigLookaside = 1001; // SQLITE_DBCONFIG_LOOKASIDE
-constexpr int kLookasideSlotSize = 4096;
-constexpr int kLookasideSlots = 256;
 
 bool startsWithWord(const QString& sql, QLatin1StringView word)
 {
@@ -90,13 +89,6 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(std::shared_ptr<SqliteL
         throw DatabaseException(QStringLiteral("No SQLite library loaded"));
     sqlite3* db = nullptr;
     const int rc = library->api().open_v2(path.toUtf8().constData(), &db, kOpenReadWrite | kOpenCreate | kOpenFullMutex, nullptr);
-    // A connection's small allocations come from its own lookaside slots. With the cipher's
-    // memory security every other allocation is locked into memory, wiped when freed and
-    // unlocked (two system calls, slower the more the process has locked): the default slots
-    // (1200 bytes, a few dozen) leave a statement's cursors and records to the heap.
-    using DbConfig = int (*)(sqlite3*, int, ...);
-    if (auto config = reinterpret_cast<DbConfig>(library->symbol("sqlite3_db_config")); db && rc == kOk && config)
-        config(db, kConfigLookaside, nullptr, kLookasideSlotSize, kLookasideSlots);
     std::unique_ptr<SqliteConnection> c(new SqliteConnection());
     c->m_library = std::move(library);
     c->m_db = db;
