@@ -194,9 +194,6 @@ void addCounterPaths(report_bench::Context& c)
     const auto checkoutStatements = capture(*c.db, [&] { counter->checkout(); });
     const std::vector<QString> checkoutMade{counter->pos().lastSaleId().value_or(QString())};
     benchpaths::printProfile(c.plain, "POS checkout", checkoutStatements);
-    if (qEnvironmentVariableIsSet("POSPERF_WARM"))
-        for (int k = 0; k < 3; ++k)
-            benchpaths::printProfile(c.plain, "POS checkout again", checkoutStatements);
     benchpaths::addPath(checkoutPath, 30,
                         [counter] {
                             CounterRun run;

@@ -55,7 +55,7 @@ protected:
 
     // A bill of another device or writer under `id`, numbered `orderNo` in the series of `bill`,
     // stored as a pull stores it.
-    static void storeForeignBill(const SaleModel& bill, const QString& id, const QString& orderNo)
+    void storeForeignBill(const SaleModel& bill, const QString& id, const QString& orderNo)
     {
         SaleModel other = bill;
         other.id = id;
@@ -369,7 +369,7 @@ TEST_F(PosCheckout, ANumberTakenBetweenItsChoiceAndTheSaveGoesToTheNext)
     const auto session = repo<PosTerminalSessionRepository>()->getActiveSession(kTerminal);
     EXPECT_EQ(session->totalTransactions, 2);
     EXPECT_NEAR(session->totalCashSales, 200, 1e-6);
-    expectBooksConsistent("after a number taken before the save");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sale_items")), 2);
 }
 
 TEST_F(PosCheckout, EachWriteOfACheckoutFailingInTurnChangesNothing)

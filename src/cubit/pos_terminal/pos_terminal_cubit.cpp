@@ -146,7 +146,6 @@ QCoro::Task<void> PosTerminalCubit::saveTerminal(ModuleKey key, QString name, QS
         co_return;
     }
     const bool creating = key == ModuleKey::addTerminal;
-    const QString doing = creating ? QStringLiteral("creating") : QStringLiteral("updating");
     std::optional<PosTerminalModel> written;
     try {
         auto outcome = write(name);
@@ -160,8 +159,9 @@ QCoro::Task<void> PosTerminalCubit::saveTerminal(ModuleKey key, QString name, QS
         else
             emitState(PosTerminalUpdated{*written});
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(kTag + QStringLiteral("Error %1 terminal: ").arg(doing) + errorText(e));
-        emitState(PosTerminalError{QStringLiteral("Failed to %1 terminal: ").arg(creating ? QStringLiteral("create") : QStringLiteral("update"))
+        loggerDavuveZaz().error(kTag + (creating ? QStringLiteral("Error creating terminal: ") : QStringLiteral("Error updating terminal: "))
+                                + errorText(e));
+        emitState(PosTerminalError{(creating ? QStringLiteral("Failed to create terminal: ") : QStringLiteral("Failed to update terminal: "))
                                    + errorText(e)});
         co_return;
     }
