@@ -35,6 +35,13 @@ protected:
 
     int sales() { return int(scalar(QStringLiteral("SELECT COUNT(*) FROM sales"))); }
 
+    // `n` bills stored, each under a number of its own.
+    void expectBillsNumberedApart(int n)
+    {
+        EXPECT_EQ(sales(), n);
+        EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(DISTINCT order_no) AS n FROM sales")).front().readInt(QStringLiteral("n")), n);
+    }
+
     // Opens the counter's session and saves a first bill (item-a, 100 cash) through a new holder,
     // with no server listening: the POS series begins. The bill as stored, when it was saved.
     std::optional<SaleModel> firstBill(std::unique_ptr<PosCubit>& pos)
@@ -331,8 +338,7 @@ TEST_F(PosCheckout, BillsWantingOneNumberEachGetTheirOwn)
     numbers.sort();
     EXPECT_EQ(numbers, (QStringList{numbered(*ours, n + 2), numbered(*ours, n + 3)}));
     EXPECT_EQ(bills->getById(QStringLiteral("sale-of-device-b"))->orderNo, numbered(*ours, n + 1));
-    EXPECT_EQ(sales(), 4);
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(DISTINCT order_no) AS n FROM sales")).front().readInt(QStringLiteral("n")), 4);
+    expectBillsNumberedApart(4);
     const auto session = repo<PosTerminalSessionRepository>()->getActiveSession(kTerminal);
     EXPECT_EQ(session->totalTransactions, 3);
     EXPECT_NEAR(session->totalCashSales, 200, 1e-6);
@@ -363,8 +369,7 @@ TEST_F(PosCheckout, ANumberTakenBetweenItsChoiceAndTheSaveGoesToTheNext)
     auto bills = repo<SaleRepository>();
     EXPECT_EQ(bills->getById(*pos->lastSaleId())->orderNo, numbered(*ours, n + 2));
     EXPECT_EQ(bills->getById(QStringLiteral("sale-of-another-writer"))->orderNo, numbered(*ours, n + 1));
-    EXPECT_EQ(sales(), 3);
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(DISTINCT order_no) AS n FROM sales")).front().readInt(QStringLiteral("n")), 3);
+    expectBillsNumberedApart(3);
     // The refused save wrote nothing: the session counts the two bills of this counter once each.
     const auto session = repo<PosTerminalSessionRepository>()->getActiveSession(kTerminal);
     EXPECT_EQ(session->totalTransactions, 2);
