@@ -1,6 +1,7 @@
 #include "db/app_database.h"
 #include "db/repositories/reports/document_line_sums.h"
 #include "db/document_line_totals.h"
+#include "db/item_search.h"
 #include "db/stock_movement_totals.h"
 #include "db/database_maintenance.h"
 
@@ -152,6 +153,11 @@ void AppDatabase::createIndexes()
         line_totals::ensure(*this);
     } catch (const db::DatabaseException& e) {
         loggerDavuveZaz().warning(QStringLiteral("The document line totals could not be built: ") + QString::fromUtf8(e.what()));
+    }
+    try {
+        item_search::ensure(*this);
+    } catch (const db::DatabaseException& e) {
+        loggerDavuveZaz().warning(QStringLiteral("The items' search store could not be built: ") + QString::fromUtf8(e.what()));
     }
 }
 

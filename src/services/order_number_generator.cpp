@@ -111,9 +111,9 @@ qint64 OrderNumberGenerator::getMaximumSaleOrderNumber(const std::vector<QString
 {
     try {
         qint64 max = 0;
-        for (const auto& sale : m_sales->getAllSalesByType(ids, financialYearId, prefixId, documentType))
-            if (sale.orderNo && !sale.orderNo->isEmpty())
-                max = std::max(max, extractNumericPart(*sale.orderNo));
+        // The numbers alone, from the series index: the series, not every bill of the company.
+        for (const QString& number : m_sales->getSeriesOrderNumbers(ids, financialYearId, prefixId, documentType))
+            max = std::max(max, extractNumericPart(number));
         return max;
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[OrderNumber] maximum sale number: ") + QString::fromUtf8(e.what()));

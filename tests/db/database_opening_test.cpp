@@ -1,4 +1,5 @@
 #include "db/document_line_totals.h"
+#include "db/item_search.h"
 #include "db/stock_movement_totals.h"
 #include "db/opening_fixture.h"
 #include "support/file_access.h"
@@ -46,8 +47,10 @@ TEST_F(OpeningTest, FirstStartCreatesEncryptedFileWithAllSettingsAndTables)
     EXPECT_FALSE(pragma(c, QStringLiteral("cipher_version")).isEmpty());
 
     // The declared tables; the derived stores the reports keep by triggers (documents' line sums,
-    // stock movement totals) come after them and are checked with the schema.
-    const QStringList derived = QStringList{QStringLiteral("document_line_sums")} + stock_totals::tableNames() + line_totals::tableNames();
+    // stock movement totals) and the items' search store come after them and are checked with the
+    // schema.
+    const QStringList derived = QStringList{QStringLiteral("document_line_sums")} + stock_totals::tableNames() + line_totals::tableNames()
+        + item_search::tableNames();
     QStringList tables;
     for (const auto& row : database.customSelect(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY rowid")))
         if (!derived.contains(row.readText(QStringLiteral("name"))))

@@ -15,8 +15,9 @@ public:
         : m_db(db)
     {
         m_db.customStatement(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS fault_countdown (n INTEGER)"));
+        // Ordinary tables only: a full-text table takes no triggers, and the tables SQLite keeps it in are its own.
         const auto tables = m_db.customSelect(QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND name <> 'local_activity_logs'"));
+            "SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table' AND name NOT LIKE 'sqlite_%' AND name <> 'local_activity_logs'"));
         for (const auto& t : tables) {
             const QString table = t.readText(QStringLiteral("name"));
             for (const char* op : {"INSERT", "UPDATE", "DELETE"})

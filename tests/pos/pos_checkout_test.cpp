@@ -35,6 +35,43 @@ protected:
 
     int sales() { return int(scalar(QStringLiteral("SELECT COUNT(*) FROM sales"))); }
 
+    // `n` bills stored, each under a number of its own.
+    void expectBillsNumberedApart(int n)
+    {
+        EXPECT_EQ(sales(), n);
+        EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(DISTINCT order_no) AS n FROM sales")).front().readInt(QStringLiteral("n")), n);
+    }
+
+    // Opens the counter's session and saves a first bill (item-a, 100 cash) through a new holder,
+    // with no server listening: the POS series begins. The bill as stored, when it was saved.
+    std::optional<SaleModel> firstBill(std::unique_ptr<PosCubit>& pos)
+    {
+        openSession(0);
+        priceItem(QStringLiteral("item-a"), 100, std::nullopt, QStringLiteral("without_tax"));
+        server.reset();
+        pos = loadedPos();
+        addItem(*pos, QStringLiteral("item-a"));
+        waitForTask(pos->processPayment(QStringLiteral("wh-1"), cashPayment(100), false, false, kTerminal));
+        if (!pos->lastSaleId())
+            return std::nullopt;
+        return repo<SaleRepository>()->getById(*pos->lastSaleId());
+    }
+
+    // Number k of the series of `bill`, written as wide as the bill's number.
+    static QString numbered(const SaleModel& bill, qint64 k) { return QStringLiteral("%1").arg(k, int(bill.orderNo->size()), 10, QLatin1Char('0')); }
+
+    // A bill of another device or writer under `id`, numbered `orderNo` in the series of `bill`,
+    // stored as a pull stores it.
+    void storeForeignBill(const SaleModel& bill, const QString& id, const QString& orderNo)
+    {
+        SaleModel other = bill;
+        other.id = id;
+        other.orderNo = orderNo;
+        other.terminalId.reset();
+        other.isSynced = true;
+        repo<SaleRepository>()->insert(other);
+    }
+
     // Makes the fault injector's temporary triggers fail the n-th write.
     void armFault(int n)
     {
@@ -44,9 +81,10 @@ protected:
     void installFaults()
     {
         database->customStatement(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS fault_countdown (n INTEGER)"));
-        // The activity log is left out: a failing log row never fails a change.
-        for (const auto& t : rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-                                                 "AND name <> 'local_activity_logs'"))) {
+        // The activity log is left out: a failing log row never fails a change. Ordinary tables only:
+        // a full-text table takes no triggers, and the tables SQLite keeps it in are its own.
+        for (const auto& t : rows(QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table' "
+                                                 "AND name NOT LIKE 'sqlite_%' AND name <> 'local_activity_logs'"))) {
             const QString table = t.readText(QStringLiteral("name"));
             for (const char* op : {"INSERT", "UPDATE", "DELETE"})
                 database->customStatement(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS fault_%1_%2 BEFORE %3 ON main.\"%1\" BEGIN "
@@ -279,25 +317,13 @@ TEST_F(PosCheckout, TwentyOverlappingCheckoutsOnOneTerminalAreEachCounted)
 // series: every bill gets its own number, none is lost, each is counted once.
 TEST_F(PosCheckout, BillsWantingOneNumberEachGetTheirOwn)
 {
-    openSession(0);
-    priceItem(QStringLiteral("item-a"), 100, std::nullopt, QStringLiteral("without_tax"));
-    server.reset();
-    auto first = loadedPos();
-    addItem(*first, QStringLiteral("item-a"));
-    waitForTask(first->processPayment(QStringLiteral("wh-1"), cashPayment(100), false, false, kTerminal));
-    ASSERT_TRUE(first->lastSaleId().has_value()) << stateText(*first).toStdString();
+    std::unique_ptr<PosCubit> first;
+    const auto ours = firstBill(first);
+    ASSERT_TRUE(ours && ours->orderNo) << stateText(*first).toStdString();
     auto bills = repo<SaleRepository>();
-    const SaleModel ours = *bills->getById(*first->lastSaleId());
-    ASSERT_TRUE(ours.orderNo.has_value());
     // Another device's bill numbered next in the same series arrives (as a pull stores it).
-    SaleModel other = ours;
-    other.id = QStringLiteral("sale-of-device-b");
-    const qint64 n = ours.orderNo->toLongLong();
-    auto numbered = [width = int(ours.orderNo->size())](qint64 k) { return QStringLiteral("%1").arg(k, width, 10, QLatin1Char('0')); };
-    other.orderNo = numbered(n + 1);
-    other.terminalId.reset();
-    other.isSynced = true;
-    bills->insert(other);
+    const qint64 n = ours->orderNo->toLongLong();
+    storeForeignBill(*ours, QStringLiteral("sale-of-device-b"), numbered(*ours, n + 1));
 
     auto b = loadedPos();
     auto c = loadedPos();
@@ -310,14 +336,45 @@ TEST_F(PosCheckout, BillsWantingOneNumberEachGetTheirOwn)
     ASSERT_TRUE(b->lastSaleId() && c->lastSaleId()) << stateText(*b).toStdString() << " / " << stateText(*c).toStdString();
     QStringList numbers{*bills->getById(*b->lastSaleId())->orderNo, *bills->getById(*c->lastSaleId())->orderNo};
     numbers.sort();
-    EXPECT_EQ(numbers, (QStringList{numbered(n + 2), numbered(n + 3)}));
-    EXPECT_EQ(bills->getById(QStringLiteral("sale-of-device-b"))->orderNo, other.orderNo);
-    EXPECT_EQ(sales(), 4);
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(DISTINCT order_no) AS n FROM sales")).front().readInt(QStringLiteral("n")), 4);
+    EXPECT_EQ(numbers, (QStringList{numbered(*ours, n + 2), numbered(*ours, n + 3)}));
+    EXPECT_EQ(bills->getById(QStringLiteral("sale-of-device-b"))->orderNo, numbered(*ours, n + 1));
+    expectBillsNumberedApart(4);
     const auto session = repo<PosTerminalSessionRepository>()->getActiveSession(kTerminal);
     EXPECT_EQ(session->totalTransactions, 3);
     EXPECT_NEAR(session->totalCashSales, 200, 1e-6);
     EXPECT_NEAR(session->totalUpiSales, 100, 1e-6);
+}
+
+// Another writer of the file (a second instance, the device driver) stores a bill with the very
+// number this checkout was given, after it was given and before the save checks it: the save is
+// refused, and the checkout takes the next number instead of failing.
+TEST_F(PosCheckout, ANumberTakenBetweenItsChoiceAndTheSaveGoesToTheNext)
+{
+    std::unique_ptr<PosCubit> pos;
+    const auto ours = firstBill(pos);
+    ASSERT_TRUE(ours && ours->orderNo) << stateText(*pos).toStdString();
+    const qint64 n = ours->orderNo->toLongLong();
+
+    // The first save of the next checkout is about to be tried, its number chosen: the other bill
+    // lands then, with that number.
+    int saves = 0;
+    pos->setBeforeSaveForTests([&](const SaleModel& bill) {
+        if (saves++ == 0)
+            storeForeignBill(*ours, QStringLiteral("sale-of-another-writer"), *bill.orderNo);
+    });
+    addItem(*pos, QStringLiteral("item-a"));
+    waitForTask(pos->processPayment(QStringLiteral("wh-1"), cashPayment(100), false, false, kTerminal));
+    ASSERT_NE(pos->lastSaleId(), ours->id) << stateText(*pos).toStdString();
+    EXPECT_EQ(saves, 2);
+    auto bills = repo<SaleRepository>();
+    EXPECT_EQ(bills->getById(*pos->lastSaleId())->orderNo, numbered(*ours, n + 2));
+    EXPECT_EQ(bills->getById(QStringLiteral("sale-of-another-writer"))->orderNo, numbered(*ours, n + 1));
+    expectBillsNumberedApart(3);
+    // The refused save wrote nothing: the session counts the two bills of this counter once each.
+    const auto session = repo<PosTerminalSessionRepository>()->getActiveSession(kTerminal);
+    EXPECT_EQ(session->totalTransactions, 2);
+    EXPECT_NEAR(session->totalCashSales, 200, 1e-6);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sale_items")), 2);
 }
 
 TEST_F(PosCheckout, EachWriteOfACheckoutFailingInTurnChangesNothing)

@@ -1,5 +1,7 @@
 #include "pos_fixture.h"
 
+#include "db/expression.h"
+#include "db/item_search.h"
 #include "db/repositories/account_repository_pos_extension.h"
 #include "db/repositories/item_repository_pos_extension.h"
 #include "db/repositories/party_repository_pos_extension.h"
@@ -224,6 +226,101 @@ TEST_F(PosRepositories, CataloguePagesCountsAndSearchesLiterally)
     EXPECT_DOUBLE_EQ(page[0].availableQuantity, 7);
     EXPECT_DOUBLE_EQ(page[1].availableQuantity, 0);
     EXPECT_EQ(page[0].item.unit, std::nullopt);
+}
+
+// The search reads the items' search store; it finds exactly the items whose lowered name, code
+// or HSN code holds the lowered text (the plain LIKE test over every item), in any script and
+// however the items were written: inserted, renamed, replaced whole, deleted.
+TEST_F(PosRepositories, TheSearchStoreFindsWhatTheLikeTestFinds)
+{
+    auto itemRepo = repo<ItemRepository>();
+    const QDateTime t0 = QDateTime::currentDateTimeUtc().addSecs(-60);
+    auto add = [&](const QString& id, const QString& name, std::optional<QString> code, std::optional<QString> hsn) {
+        ItemModel m;
+        m.id = id;
+        m.companyId = kCompany;
+        m.itemType = 1;
+        m.name = name;
+        m.serialNo = std::move(code);
+        m.hsnCode = std::move(hsn);
+        m.sellingPrice = 10;
+        m.createdAt = t0;
+        itemRepo->insertItem(m);
+    };
+    add(QStringLiteral("basmati"), QStringLiteral("Basmati RICE 5kg"), QStringLiteral("RB-5"), QStringLiteral("1006"));
+    add(QStringLiteral("chaval"), QStringLiteral("चावल बासमती"), QStringLiteral("च-12"), std::nullopt);
+    add(QStringLiteral("chokha"), QStringLiteral("ચોખા કોલમ"), QStringLiteral("X_%\"q"), QStringLiteral("10063"));
+    add(QStringLiteral("eclair"), QStringLiteral("ÉCLAIR"), std::nullopt, std::nullopt);
+    add(QStringLiteral("percent"), QStringLiteral("Rice 100% pure"), std::nullopt, std::nullopt);
+    add(QStringLiteral("gone"), QStringLiteral("Rice gone"), std::nullopt, std::nullopt);
+    add(QStringLiteral("replaced"), QStringLiteral("Old name"), std::nullopt, std::nullopt);
+    // Renamed, given a code, deleted and written again whole (INSERT OR REPLACE, as some pulls do).
+    database->customStatement(QStringLiteral("UPDATE items SET name = 'Brown rice', serial_no = 'BR-1' WHERE id = 'percent'"));
+    database->customStatement(QStringLiteral("DELETE FROM items WHERE id = 'gone'"));
+    database->customStatement(QStringLiteral("INSERT OR REPLACE INTO items (id, company_id, name, selling_price, updated_at, created_at) "
+                                             "SELECT id, company_id, 'Sona masoori', selling_price, updated_at, created_at FROM items WHERE id = 'replaced'"));
+
+    auto items = repo<ItemRepositoryPosExtension>();
+    const auto found = [&](const QString& text) {
+        QStringList ids;
+        for (int offset = 0;; offset += ItemRepositoryPosExtension::kPageSize) {
+            const auto page = items->fetchItemsForPOS(kCompany, offset, QStringLiteral("wh-1"), std::nullopt, text);
+            for (const auto& row : page)
+                ids << row.item.item.id;
+            if (int(page.size()) < ItemRepositoryPosExtension::kPageSize)
+                break;
+        }
+        ids.sort();
+        return ids;
+    };
+    const auto liked = [&](const QString& text) {
+        const QString pattern = QStringLiteral("%") + db::escapeLike(text.toLower()) + QStringLiteral("%");
+        QStringList ids;
+        for (const auto& r : rows(QStringLiteral("SELECT id FROM items WHERE company_id = ? AND deleted_at IS NULL AND COALESCE(is_line_item, 0) = 0 "
+                                                 "AND (lower(name) LIKE ?2 ESCAPE '\\' OR lower(COALESCE(serial_no, '')) LIKE ?2 ESCAPE '\\' "
+                                                 "OR lower(COALESCE(hsn_code, '')) LIKE ?2 ESCAPE '\\')"),
+                                  {db::toSql(kCompany), db::toSql(pattern)}))
+            ids << r.readText(QStringLiteral("id"));
+        ids.sort();
+        return ids;
+    };
+    struct Case {
+        QString text;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("rice"), {QStringLiteral("basmati"), QStringLiteral("percent")}},
+        {QStringLiteral("RIC"), {QStringLiteral("basmati"), QStringLiteral("percent")}},
+        {QStringLiteral("ri"), {QStringLiteral("basmati"), QStringLiteral("percent"), QStringLiteral("replaced")}},
+        {QStringLiteral("बासमती"), {QStringLiteral("chaval")}},
+        {QStringLiteral("चा"), {QStringLiteral("chaval")}},
+        {QStringLiteral("च-12"), {QStringLiteral("chaval")}},
+        {QStringLiteral("ચોખા"), {QStringLiteral("chokha")}},
+        {QStringLiteral("ખા કો"), {QStringLiteral("chokha")}},
+        {QStringLiteral("x_%\""), {QStringLiteral("chokha")}},
+        {QStringLiteral("\""), {QStringLiteral("chokha")}},
+        {QStringLiteral("%"), {QStringLiteral("chokha")}},
+        {QStringLiteral("1006"), {QStringLiteral("basmati"), QStringLiteral("chokha")}},
+        {QStringLiteral("br-1"), {QStringLiteral("percent")}},
+        {QStringLiteral("100%"), {}},
+        {QStringLiteral("old name"), {}},
+        {QStringLiteral("masoori"), {QStringLiteral("replaced")}},
+        {QStringLiteral("gone"), {}},
+        {QStringLiteral("clair"), {QStringLiteral("eclair")}},
+        {QStringLiteral("éclair"), {}}, // SQLite lowers ASCII letters only, as the LIKE test did
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(found(c.text), c.expected);
+        EXPECT_EQ(found(c.text), liked(c.text));
+        EXPECT_EQ(items->getTotalItemsCountForPOS(kCompany, std::nullopt, c.text), int(c.expected.size()));
+    }
+    // Made again from the items when a part of it is missing (as at the next start).
+    database->customStatement(QStringLiteral("DROP TRIGGER items_search_update"));
+    database->customStatement(QStringLiteral("UPDATE items SET name = 'Jeera rice' WHERE id = 'eclair'"));
+    item_search::ensure(*database);
+    EXPECT_EQ(found(QStringLiteral("jeera")), QStringList{QStringLiteral("eclair")});
+    EXPECT_EQ(found(QStringLiteral("clair")), QStringList{});
 }
 
 TEST_F(PosRepositories, ABarcodeHeldByTwoItemsNamesThem)

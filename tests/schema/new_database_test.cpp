@@ -1,6 +1,7 @@
 #include "schema/expected_create_sql.h"
 #include "schema/schema_fixture.h"
 
+#include "db/item_search.h"
 #include "db/tables/financial_years_table.h"
 
 namespace {
@@ -40,7 +41,8 @@ TEST_F(SchemaTest, NewFileHasVersion43AndExactlyTheFiftyTablesAsDescribed)
         EXPECT_EQ(stored.front().readText(QStringLiteral("sql")), storedForm(QString::fromUtf8(expected.createSql))) << expected.name;
     }
     // Exactly the declared indexes and the derived stores' own; the only triggers are those that keep
-    // the documents' line sums and the movement and line totals: the CREATE texts of the tables stay as they were.
+    // the documents' line sums, the movement and line totals and the items' search store: the CREATE
+    // texts of the tables stay as they were.
     QStringList declared;
     for (const db::TableBase* table : tables)
         for (const QString& sql : table->indexSql())
@@ -56,7 +58,8 @@ TEST_F(SchemaTest, NewFileHasVersion43AndExactlyTheFiftyTablesAsDescribed)
     for (const auto& row : database.customSelect(QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' ORDER BY name"))) {
         triggers << row.readText(QStringLiteral("name"));
         EXPECT_TRUE((QStringList{QStringLiteral("stock_transaction"), QStringLiteral("sales"), QStringLiteral("sale_items"),
-                                 QStringLiteral("purchases"), QStringLiteral("purchase_items"), QStringLiteral("additional_charges")})
+                                 QStringLiteral("purchases"), QStringLiteral("purchase_items"), QStringLiteral("additional_charges"),
+                                 QStringLiteral("items")})
                         .contains(row.readText(QStringLiteral("tbl_name"))))
             << row.readText(QStringLiteral("name")).toStdString();
     }
@@ -65,7 +68,7 @@ TEST_F(SchemaTest, NewFileHasVersion43AndExactlyTheFiftyTablesAsDescribed)
                                                QStringLiteral("purchase_items_line_sums_insert"), QStringLiteral("purchase_items_line_sums_update"),
                                                QStringLiteral("sale_items_line_sums_delete"), QStringLiteral("sale_items_line_sums_insert"),
                                                QStringLiteral("sale_items_line_sums_update")}
-                                   + stock_totals::triggerNames() + line_totals::triggerNames();
+                                   + stock_totals::triggerNames() + line_totals::triggerNames() + item_search::triggerNames();
     expectedTriggers.sort();
     EXPECT_EQ(triggers, expectedTriggers);
 }

@@ -2,6 +2,7 @@
 
 #include "db/app_database.h"
 #include "db/document_line_totals.h"
+#include "db/item_search.h"
 #include "db/stock_movement_totals.h"
 #include "db/database_opener.h"
 #include "support/temp_app_folders.h"
@@ -48,7 +49,8 @@ public:
     // totals, kept by triggers, are the file's own derived stores and are checked on their own).
     static QStringList tableNames(AppDatabase& database)
     {
-        const QStringList derived = QStringList{QStringLiteral("document_line_sums")} + stock_totals::tableNames() + line_totals::tableNames();
+        const QStringList derived = QStringList{QStringLiteral("document_line_sums")} + stock_totals::tableNames() + line_totals::tableNames()
+            + item_search::tableNames();
         QStringList names;
         for (const auto& row : database.customSelect(QStringLiteral(
                  "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid")))

@@ -14,6 +14,7 @@
 
 class AppDatabase;
 class PdfCubit;
+struct SaleModel;
 
 // Why the last scanBarcode answered false.
 enum class PosScanFailure { none, notFound, severalItems, error };
@@ -77,6 +78,9 @@ public:
 
     // Tests and tools: replaces the PDF holder used for the A4 bill.
     void setPdfCubitForTests(std::shared_ptr<PdfCubit> pdf);
+    // Tests: runs just before each save of the bill is tried, with the bill as numbered for it
+    // (another writer of the file can be made to take that number then).
+    void setBeforeSaveForTests(std::function<void(const SaleModel&)> hook) { m_beforeSave = std::move(hook); }
 
 private:
     QCoro::Task<void> resetAfterPayment(PosLoaded loaded, QString companyId, QString warehouseId);
@@ -86,6 +90,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
     std::shared_ptr<PdfCubit> m_pdf;
+    std::function<void(const SaleModel&)> m_beforeSave;
     PosScanFailure m_lastScanFailure = PosScanFailure::none;
     QStringList m_lastScanItemNames;
     std::optional<QString> m_lastSaleId;

@@ -263,6 +263,8 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
             std::vector<TransactionPaymentModel> payments;
             if (paid > 0)
                 payments.push_back(payment);
+            if (m_beforeSave)
+                m_beforeSave(sale);
             auto save = saver->createSaleOrder(lines, OrderedJson::array(), payments, sale);
             co_await save;
             if (!*alive)
@@ -345,17 +347,37 @@ QCoro::Task<void> PosCubit::resetAfterPayment(PosLoaded loaded, QString companyI
         fresh.cartItems.clear();
         fresh.selectedCustomer = repo<PartyRepositoryPosExtension>()->getOrCreateWalkingCustomer(companyId);
         fresh.selectedAccount = repo<AccountRepositoryPosExtension>()->getDefaultCashAccount(companyId);
-        fresh.searchQuery.reset();
-        fresh.selectedCategoryId.reset();
-        emitState(fresh);
         auto items = repo<ItemRepositoryPosExtension>();
-        fresh.products = items->fetchItemsForPOS(companyId, 0, warehouseId);
-        fresh.totalProductCount = items->getTotalItemsCountForPOS(companyId);
-        fresh.currentPage = 0;
-        fresh.totalPages = (fresh.totalProductCount + ItemRepositoryPosExtension::kPageSize - 1) / ItemRepositoryPosExtension::kPageSize;
-        fresh.hasMore = fresh.totalProductCount > int(fresh.products.size());
+        constexpr int kPage = ItemRepositoryPosExtension::kPageSize;
+        if (!loaded.searchQuery && !loaded.selectedCategoryId) {
+            // The whole catalogue was shown: a bill changes no item, only the stock of what it
+            // sold, so its first page stays and only its quantities are read again.
+            if (int(fresh.products.size()) > kPage)
+                fresh.products.resize(kPage);
+            std::vector<QString> ids;
+            for (const auto& row : fresh.products)
+                ids.push_back(row.item.item.id);
+            const auto quantities = items->availableQuantities(warehouseId, ids);
+            for (auto& row : fresh.products) {
+                const auto q = quantities.find(row.item.item.id);
+                row.availableQuantity = q == quantities.end() ? 0.0 : q->second;
+            }
+            fresh.currentPage = 0;
+            fresh.hasMore = fresh.totalProductCount > int(fresh.products.size());
+        } else {
+            // Back to the whole catalogue: the cleared search and category are shown at once,
+            // then its first page.
+            fresh.searchQuery.reset();
+            fresh.selectedCategoryId.reset();
+            emitState(fresh);
+            fresh.products = items->fetchItemsForPOS(companyId, 0, warehouseId);
+            fresh.totalProductCount = items->getTotalItemsCountForPOS(companyId);
+            fresh.currentPage = 0;
+            fresh.totalPages = (fresh.totalProductCount + kPage - 1) / kPage;
+            fresh.hasMore = fresh.totalProductCount > int(fresh.products.size());
+        }
         fresh.catalogueGeneration = bumpCatalogue();
-        if (std::holds_alternative<PosLoaded>(state()))
+        if (std::holds_alternative<PosLoaded>(state()) || std::holds_alternative<PosPaymentSuccess>(state()))
             emitState(std::move(fresh));
     } catch (const std::exception& e) {
         log().error(QStringLiteral("[POS] Reset after payment error: ") + errorText(e));

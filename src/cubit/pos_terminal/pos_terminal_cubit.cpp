@@ -134,11 +134,10 @@ std::optional<QString> PosTerminalCubit::missingField(const QString& name, const
     return std::nullopt;
 }
 
-QCoro::Task<void> PosTerminalCubit::createTerminal(QString companyId, QString name, QString warehouseId, std::optional<QString> location,
-                                                   std::optional<QString> description, bool isActive, bool isDefault)
+QCoro::Task<void> PosTerminalCubit::saveTerminal(ModuleKey key, QString name, QString warehouseId, TerminalWrite write)
 {
     auto alive = m_alive;
-    auto admitted = admitChange(ModuleKey::addTerminal);
+    auto admitted = admitChange(key);
     if (!co_await admitted)
         co_return;
     name = name.trimmed();
@@ -146,38 +145,32 @@ QCoro::Task<void> PosTerminalCubit::createTerminal(QString companyId, QString na
         emitState(PosTerminalError{*missing});
         co_return;
     }
-    std::optional<PosTerminalModel> stored;
+    const bool creating = key == ModuleKey::addTerminal;
+    std::optional<PosTerminalModel> written;
     try {
-        if (m_terminals->isNameExists(companyId, name)) {
-            emitState(PosTerminalError{QStringLiteral("Terminal name already exists")});
+        auto outcome = write(name);
+        if (const auto* refusal = std::get_if<QString>(&outcome)) {
+            emitState(PosTerminalError{*refusal});
             co_return;
         }
-        const QDateTime now = QDateTime::currentDateTimeUtc();
-        PosTerminalModel t;
-        t.id = db::newUuidV4();
-        t.companyId = companyId;
-        t.name = name;
-        t.location = newText(location);
-        t.warehouseId = warehouseId;
-        t.isActive = isActive;
-        t.isDefault = isDefault;
-        t.description = newText(description);
-        t.isSynced = false;
-        t.createdAt = now;
-        t.updatedAt = now;
-        m_terminals->insert(t);
-        stored = t;
-        emitState(PosTerminalCreated{t});
+        written = std::get<PosTerminalModel>(std::move(outcome));
+        if (creating)
+            emitState(PosTerminalCreated{*written});
+        else
+            emitState(PosTerminalUpdated{*written});
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(kTag + QStringLiteral("Error creating terminal: ") + errorText(e));
-        emitState(PosTerminalError{QStringLiteral("Failed to create terminal: ") + errorText(e)});
+        loggerDavuveZaz().error(kTag + (creating ? QStringLiteral("Error creating terminal: ") : QStringLiteral("Error updating terminal: "))
+                                + errorText(e));
+        emitState(PosTerminalError{(creating ? QStringLiteral("Failed to create terminal: ") : QStringLiteral("Failed to update terminal: "))
+                                   + errorText(e)});
         co_return;
     }
-    // The terminal is stored: a send that fails leaves it queued, and it stays reported created.
+    // The terminal is stored: a send that fails leaves it queued, and it stays reported written.
+    // The terminals that lost the default flag to it are sent after it.
     try {
-        auto send = m_terminals->trySyncPosTerminal(*stored);
+        auto send = creating ? m_terminals->trySyncPosTerminal(*written) : m_terminals->trySyncUpdatePosTerminalApi(*written);
         co_await send;
-        for (const auto& other : m_terminals->unsyncedTerminals(companyId, stored->id)) {
+        for (const auto& other : m_terminals->unsyncedTerminals(written->companyId, written->id)) {
             auto sendOther = m_terminals->trySyncUpdatePosTerminalApi(other);
             co_await sendOther;
         }
@@ -190,38 +183,48 @@ QCoro::Task<void> PosTerminalCubit::createTerminal(QString companyId, QString na
     co_await reload;
 }
 
+QCoro::Task<void> PosTerminalCubit::createTerminal(QString companyId, QString name, QString warehouseId, std::optional<QString> location,
+                                                   std::optional<QString> description, bool isActive, bool isDefault)
+{
+    auto write = [this, companyId, warehouseId, location, description, isActive,
+                  isDefault](const QString& trimmedName) -> std::variant<PosTerminalModel, QString> {
+        if (m_terminals->isNameExists(companyId, trimmedName))
+            return QStringLiteral("Terminal name already exists");
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        PosTerminalModel t;
+        t.id = db::newUuidV4();
+        t.companyId = companyId;
+        t.name = trimmedName;
+        t.location = newText(location);
+        t.warehouseId = warehouseId;
+        t.isActive = isActive;
+        t.isDefault = isDefault;
+        t.description = newText(description);
+        t.isSynced = false;
+        t.createdAt = now;
+        t.updatedAt = now;
+        m_terminals->insert(t);
+        return t;
+    };
+    auto save = saveTerminal(ModuleKey::addTerminal, std::move(name), warehouseId, std::move(write));
+    co_await save;
+}
+
 QCoro::Task<void> PosTerminalCubit::updateTerminal(QString id, QString name, QString warehouseId, std::optional<QString> location,
                                                    std::optional<QString> description, bool isActive, bool isDefault)
 {
-    auto alive = m_alive;
-    auto admitted = admitChange(ModuleKey::editTerminal);
-    if (!co_await admitted)
-        co_return;
-    name = name.trimmed();
-    if (const auto missing = missingField(name, warehouseId)) {
-        emitState(PosTerminalError{*missing});
-        co_return;
-    }
-    std::optional<PosTerminalModel> written;
-    QString companyId;
-    try {
+    auto write = [this, id, warehouseId, location, description, isActive,
+                  isDefault](const QString& trimmedName) -> std::variant<PosTerminalModel, QString> {
         const auto company = SessionManager::getCompanyId();
-        if (!company || company->isEmpty()) {
-            emitState(PosTerminalError{QStringLiteral("Company not found")});
-            co_return;
-        }
+        if (!company || company->isEmpty())
+            return QStringLiteral("Company not found");
         const auto current = m_terminals->getById(id);
-        if (!current) {
-            emitState(PosTerminalError{QStringLiteral("Terminal not found")});
-            co_return;
-        }
-        companyId = current->companyId;
-        if (m_terminals->isNameExists(current->companyId, name, id)) {
-            emitState(PosTerminalError{QStringLiteral("Terminal name already exists")});
-            co_return;
-        }
+        if (!current)
+            return QStringLiteral("Terminal not found");
+        if (m_terminals->isNameExists(current->companyId, trimmedName, id))
+            return QStringLiteral("Terminal name already exists");
         PosTerminalModel::Patch p;
-        p.name = name;
+        p.name = trimmedName;
         p.warehouseId = warehouseId;
         p.isActive = isActive;
         p.isDefault = isDefault;
@@ -232,27 +235,10 @@ QCoro::Task<void> PosTerminalCubit::updateTerminal(QString id, QString name, QSt
         t.location = editedText(current->location, location);
         t.description = editedText(current->description, description);
         m_terminals->update(t);
-        written = t;
-        emitState(PosTerminalUpdated{t});
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(kTag + QStringLiteral("Error updating terminal: ") + errorText(e));
-        emitState(PosTerminalError{QStringLiteral("Failed to update terminal: ") + errorText(e)});
-        co_return;
-    }
-    try {
-        auto send = m_terminals->trySyncUpdatePosTerminalApi(*written);
-        co_await send;
-        for (const auto& other : m_terminals->unsyncedTerminals(companyId, written->id)) {
-            auto sendOther = m_terminals->trySyncUpdatePosTerminalApi(other);
-            co_await sendOther;
-        }
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(kTag + QStringLiteral("Terminal stored; its send failed: ") + errorText(e));
-    }
-    if (!*alive)
-        co_return;
-    auto reload = loadTerminals();
-    co_await reload;
+        return t;
+    };
+    auto save = saveTerminal(ModuleKey::editTerminal, std::move(name), warehouseId, std::move(write));
+    co_await save;
 }
 
 QCoro::Task<void> PosTerminalCubit::deleteTerminal(QString id)

@@ -99,6 +99,13 @@ private:
     QCoro::Task<bool> admitChange(ModuleKey key);
     // The refusal text of a blank name (already trimmed) or warehouse; none when both are given.
     static std::optional<QString> missingField(const QString& name, const QString& warehouseId);
+    // One terminal write: stores the terminal (its name trimmed and given) and answers it, or
+    // answers why it refused with nothing stored. A database error throws.
+    using TerminalWrite = std::function<std::variant<PosTerminalModel, QString>(const QString& name)>;
+    // The create and edit flows around their write: the right (add_terminal or edit_terminal) and
+    // the connection, the name and warehouse, the published outcome, the send of the terminal and
+    // of the terminals that lost the default flag to it, then the reload.
+    QCoro::Task<void> saveTerminal(ModuleKey key, QString name, QString warehouseId, TerminalWrite write);
 
     std::shared_ptr<PosTerminalRepository> m_terminals;
     std::shared_ptr<TerminalSessionService> m_sessions;

@@ -2,6 +2,7 @@
 
 #include "db/app_database.h"
 #include "db/expression.h"
+#include "db/item_search.h"
 #include "db/repositories/category_repository.h"
 #include "db/repositories/item_repository.h"
 #include "db/repositories/unit_repository.h"
@@ -15,8 +16,10 @@
 namespace {
 
 // The sellable items of a company with the optional category and search filters, as SQL text
-// with its bound values. The search is a literal substring: the user's % and _ are escaped.
+// with its bound values: the items are `i`. A search reads the items' search store (a literal
+// substring of the lowered name, code or HSN code) instead of testing every item.
 struct Filter {
+    QString from = QStringLiteral("\"items\" i");
     QString where;
     std::vector<db::SqlValue> args;
 };
@@ -24,18 +27,17 @@ struct Filter {
 Filter sellable(const QString& companyId, const std::optional<QString>& categoryId, const std::optional<QString>& searchQuery)
 {
     Filter f;
-    f.where = QStringLiteral("i.company_id = ? AND i.deleted_at IS NULL AND COALESCE(i.is_line_item, 0) = 0");
+    if (searchQuery && !searchQuery->trimmed().isEmpty()) {
+        item_search::Match m = item_search::matching(*searchQuery);
+        f.from = m.from;
+        f.where = m.where + QStringLiteral(" AND ");
+        f.args = std::move(m.args);
+    }
+    f.where += QStringLiteral("i.company_id = ? AND i.deleted_at IS NULL AND COALESCE(i.is_line_item, 0) = 0");
     f.args.push_back(db::toSql(companyId));
     if (categoryId && !categoryId->isEmpty()) {
         f.where += QStringLiteral(" AND i.category_id = ?");
         f.args.push_back(db::toSql(*categoryId));
-    }
-    if (searchQuery && !searchQuery->trimmed().isEmpty()) {
-        const QString pattern = QStringLiteral("%") + db::escapeLike(searchQuery->toLower()) + QStringLiteral("%");
-        f.where += QStringLiteral(" AND (lower(i.name) LIKE ? ESCAPE '\\' OR lower(COALESCE(i.serial_no, '')) LIKE ? ESCAPE '\\'"
-                                  " OR lower(COALESCE(i.hsn_code, '')) LIKE ? ESCAPE '\\')");
-        for (int k = 0; k < 3; ++k)
-            f.args.push_back(db::toSql(pattern));
     }
     return f;
 }
@@ -60,16 +62,19 @@ std::vector<PosCatalogueRow> ItemRepositoryPosExtension::fetchItemsForPOS(const 
 {
     loggerDavuveZaz().info(QStringLiteral("[POS] ItemRepository fetchItemsForPOS"));
     const Filter f = sellable(companyId, categoryId, searchQuery);
-    // One row per item: the stock of the warehouse is read by a sub-select (a second stock row of
-    // the same item and warehouse does not list the item twice).
-    std::vector<db::SqlValue> args{db::toSql(warehouseId)};
-    args.insert(args.end(), f.args.begin(), f.args.end());
+    // The page's items first (newest first), then the stock of the warehouse of those 20 only,
+    // by a sub-select (a second stock row of the same item and warehouse does not list the item
+    // twice).
+    std::vector<db::SqlValue> args = f.args;
     args.push_back(db::toSql(qint64(kPageSize)));
     args.push_back(db::toSql(qint64(std::max(0, offset))));
+    args.push_back(db::toSql(warehouseId));
     const auto page = m_db.customSelect(
-        QStringLiteral("SELECT i.id AS id, (SELECT wi.available_quantity FROM warehouses_items wi WHERE wi.item_id = i.id AND "
-                       "wi.warehouse_id = ? ORDER BY wi.updated_at DESC LIMIT 1) AS qty FROM items i WHERE ")
-            + f.where + QStringLiteral(" ORDER BY i.created_at DESC, i.rowid DESC LIMIT ? OFFSET ?"),
+        QStringLiteral("WITH p AS (SELECT i.id AS id, i.created_at AS created_at, i.rowid AS r FROM ") + f.from + QStringLiteral(" WHERE ")
+            + f.where
+            + QStringLiteral(" ORDER BY i.created_at DESC, i.rowid DESC LIMIT ? OFFSET ?) "
+                             "SELECT p.id AS id, (SELECT wi.available_quantity FROM warehouses_items wi WHERE wi.item_id = p.id AND "
+                             "wi.warehouse_id = ? ORDER BY wi.updated_at DESC LIMIT 1) AS qty FROM p ORDER BY p.created_at DESC, p.r DESC"),
         args);
     if (page.empty())
         return {};
@@ -126,8 +131,29 @@ int ItemRepositoryPosExtension::getTotalItemsCountForPOS(const QString& companyI
 {
     loggerDavuveZaz().info(QStringLiteral("[POS] ItemRepository getTotalItemsCountForPOS"));
     const Filter f = sellable(companyId, categoryId, searchQuery);
-    const auto rows = m_db.customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM items i WHERE ") + f.where, f.args);
+    const auto rows = m_db.customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM ") + f.from + QStringLiteral(" WHERE ") + f.where, f.args);
     return rows.empty() ? 0 : int(rows.front().readInt(QStringLiteral("n")));
+}
+
+std::map<QString, double> ItemRepositoryPosExtension::availableQuantities(const QString& warehouseId, const std::vector<QString>& itemIds)
+{
+    std::map<QString, double> out;
+    if (itemIds.empty())
+        return out;
+    QStringList marks;
+    std::vector<db::SqlValue> args{db::toSql(warehouseId)};
+    for (const QString& id : itemIds) {
+        marks << QStringLiteral("?");
+        args.push_back(db::toSql(id));
+    }
+    // Newest first within an item: the first row met of an item is the one the catalogue shows.
+    const auto rows = m_db.customSelect(QStringLiteral("SELECT wi.item_id AS item_id, wi.available_quantity AS qty FROM warehouses_items wi "
+                                                       "WHERE wi.warehouse_id = ? AND wi.item_id IN (%1) ORDER BY wi.item_id, wi.updated_at DESC")
+                                            .arg(marks.join(QLatin1Char(','))),
+                                        args);
+    for (const auto& r : rows)
+        out.emplace(r.readText(QStringLiteral("item_id")), r.readReal(QStringLiteral("qty")));
+    return out;
 }
 
 std::optional<ItemModel> ItemRepositoryPosExtension::getItemByBarcode(const QString& code, const QString& companyId)

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <map>
+
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -46,6 +48,9 @@ public:
     // COUNT(*) of the sellable items the same filters match.
     int getTotalItemsCountForPOS(const QString& companyId, const std::optional<QString>& categoryId = std::nullopt,
                                  const std::optional<QString>& searchQuery = std::nullopt);
+    // The available quantity in the warehouse of each of the items that has a stock row there
+    // (the newest row when there are two), as the catalogue rows read it.
+    std::map<QString, double> availableQuantities(const QString& warehouseId, const std::vector<QString>& itemIds);
     // The live item whose code equals `code` exactly; none when there is none. Throws
     // DuplicateBarcodeError when two or more items share the code.
     std::optional<ItemModel> getItemByBarcode(const QString& code, const QString& companyId);

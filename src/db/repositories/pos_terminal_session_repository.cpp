@@ -177,36 +177,33 @@ std::optional<PosTerminalSessionModel> PosTerminalSessionRepository::getById(con
 
 void PosTerminalSessionRepository::updateSessionSales(const QString& terminalId, double cashAmount, double saleTotal, double upiAmount)
 {
-    try {
-        // One statement: the increment happens in SQL, so overlapping sales are each counted.
-        const int changed = m_db.customStatement(
-            QStringLiteral("UPDATE pos_terminal_sessions SET total_sales = total_sales + ?, total_cash_sales = total_cash_sales + ?, "
-                           "total_upi_sales = total_upi_sales + ?, total_transactions = total_transactions + 1, updated_at = ? "
-                           "WHERE id = (")
-                + kActiveOfTerminal + QStringLiteral(" ORDER BY created_at DESC, started_at DESC LIMIT 1)"),
-            {db::toSql(saleTotal), db::toSql(cashAmount), db::toSql(upiAmount), db::toSql(utcNowSeconds()), db::toSql(terminalId)},
-            {QStringLiteral("pos_terminal_sessions")});
-        if (changed == 0)
-            throw noActiveSession(terminalId);
-        loggerDavuveZaz().info(kTag + QStringLiteral("Updated session sales for terminal: ") + terminalId);
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(kTag + QStringLiteral("Error updating session sales: ") + QString::fromUtf8(e.what()));
-        throw;
-    }
+    addSale(terminalId, std::nullopt, cashAmount, saleTotal, upiAmount);
 }
 
 void PosTerminalSessionRepository::updateSessionSalesForDevice(const QString& terminalId, const QString& deviceId, double cashAmount,
                                                                double saleTotal, double upiAmount)
 {
+    addSale(terminalId, deviceId, cashAmount, saleTotal, upiAmount);
+}
+
+void PosTerminalSessionRepository::addSale(const QString& terminalId, const std::optional<QString>& deviceId, double cashAmount,
+                                           double saleTotal, double upiAmount)
+{
     try {
+        // One statement: the increment happens in SQL, so overlapping sales are each counted.
+        std::vector<db::SqlValue> args{db::toSql(saleTotal), db::toSql(cashAmount), db::toSql(upiAmount), db::toSql(utcNowSeconds()),
+                                       db::toSql(terminalId)};
+        QString session = kActiveOfTerminal;
+        if (deviceId) {
+            session += QStringLiteral(" AND device_id = ?");
+            args.push_back(db::toSql(*deviceId));
+        }
         const int changed = m_db.customStatement(
             QStringLiteral("UPDATE pos_terminal_sessions SET total_sales = total_sales + ?, total_cash_sales = total_cash_sales + ?, "
                            "total_upi_sales = total_upi_sales + ?, total_transactions = total_transactions + 1, updated_at = ? "
                            "WHERE id = (")
-                + kActiveOfTerminal + QStringLiteral(" AND device_id = ? ORDER BY created_at DESC, started_at DESC LIMIT 1)"),
-            {db::toSql(saleTotal), db::toSql(cashAmount), db::toSql(upiAmount), db::toSql(utcNowSeconds()), db::toSql(terminalId),
-             db::toSql(deviceId)},
-            {QStringLiteral("pos_terminal_sessions")});
+                + session + QStringLiteral(" ORDER BY created_at DESC, started_at DESC LIMIT 1)"),
+            args, {QStringLiteral("pos_terminal_sessions")});
         if (changed == 0)
             throw noActiveSession(terminalId);
         loggerDavuveZaz().info(kTag + QStringLiteral("Updated session sales for terminal: ") + terminalId);

@@ -51,8 +51,11 @@ public:
     // Removes the queued sends of the session (a newer body of it replaces them).
     void dropQueuedSends(const QString& id);
 
-
 private:
+    // The one increment both sale updates run; with a device, only that device's session counts.
+    void addSale(const QString& terminalId, const std::optional<QString>& deviceId, double cashAmount, double saleTotal,
+                 double upiAmount);
+
     AppDatabase& m_db;
 };
 

@@ -172,6 +172,20 @@ std::vector<SaleModel> SaleRepository::getAllSalesByType(const std::vector<QStri
     return out;
 }
 
+std::vector<QString> SaleRepository::getSeriesOrderNumbers(const std::vector<QString>& companyIds, const QString& financialYearId,
+                                                           const std::optional<QString>& prefixId, qint64 type)
+{
+    const db::Expr e = seriesCondition(companyIds, financialYearId, prefixId, type);
+    const QString number = m_db->sales().orderNo().qualified();
+    std::vector<QString> out;
+    for (const db::ResultRow& r : m_db->customSelect(QStringLiteral("SELECT ") + number + QStringLiteral(" AS n FROM ")
+                                                         + db::quoteIdentifier(QStringLiteral("sales")) + QStringLiteral(" WHERE ") + e.sql
+                                                         + QStringLiteral(" AND ") + number + QStringLiteral(" <> ''"),
+                                                     e.args))
+        out.push_back(r.readText(QStringLiteral("n")));
+    return out;
+}
+
 bool SaleRepository::isOrderNumberExists(const QString& companyId, const std::optional<QString>& excludeId,
                                          const QString& financialYearId, const QString& orderNo,
                                          const std::optional<QString>& prefixId, qint64 type)

@@ -1,54 +1,28 @@
 #include "models/pos/pos_terminal_model.h"
 
 #include "db/tables/pos_terminals_table.h"
+#include "models/pos/pos_json.h"
 
 namespace jr = json_rules;
-
-namespace {
-
-// Every date-time goes to the server as UTC with "Z": a local value read from the database is
-// converted, so the server never has to guess the device's zone.
-OrderedJson utcValue(const std::optional<QDateTime>& value)
-{
-    if (!value || !value->isValid())
-        return nullptr;
-    return jr::isoText(value->toUTC()).toStdString();
-}
-
-QString mustText(const OrderedJson& j, const char* key)
-{
-    if (jr::isAbsent(j, key))
-        throw JsonReadError(JsonReadError::Kind::Missing, key, std::string("Missing required value: ") + key);
-    return jr::requiredText(j, key);
-}
-
-QDateTime mustDateTime(const OrderedJson& j, const char* key)
-{
-    if (jr::isAbsent(j, key))
-        throw JsonReadError(JsonReadError::Kind::Missing, key, std::string("Missing required value: ") + key);
-    return jr::requiredDateTime(j, key);
-}
-
-} // namespace
+namespace pj = pos_json;
 
 PosTerminalModel PosTerminalModel::fromJson(const OrderedJson& j)
 {
-    if (!j.is_object())
-        throw JsonReadError(JsonReadError::Kind::Type, "", "A POS terminal must be a JSON object");
+    pj::requireObject(j, "POS terminal");
     PosTerminalModel m;
     m.id = jr::optText(j, "id");
-    m.companyId = mustText(j, "company_id");
-    m.name = mustText(j, "name");
+    m.companyId = pj::requiredText(j, "company_id");
+    m.name = pj::requiredText(j, "name");
     m.location = jr::optText(j, "location");
-    m.warehouseId = mustText(j, "warehouse_id");
+    m.warehouseId = pj::requiredText(j, "warehouse_id");
     m.cashAccountId = jr::optText(j, "cash_account_id");
     m.bankAccountId = jr::optText(j, "bank_account_id");
     m.isActive = jr::boolean(j, "is_active", true);
     m.isDefault = jr::boolean(j, "is_default", false);
     m.description = jr::optText(j, "description");
     m.isSynced = jr::boolean(j, "is_synced", false);
-    m.createdAt = mustDateTime(j, "created_at");
-    m.updatedAt = mustDateTime(j, "updated_at");
+    m.createdAt = pj::requiredDateTime(j, "created_at");
+    m.updatedAt = pj::requiredDateTime(j, "updated_at");
     m.deletedAt = jr::optDateTime(j, "deleted_at");
     return m;
 }
@@ -67,9 +41,9 @@ OrderedJson PosTerminalModel::toJson() const
     j["is_default"] = isDefault;
     j["description"] = jr::textValue(description);
     j["is_synced"] = isSynced;
-    j["created_at"] = utcValue(createdAt);
-    j["updated_at"] = utcValue(updatedAt);
-    j["deleted_at"] = utcValue(deletedAt);
+    j["created_at"] = pj::utcValue(createdAt);
+    j["updated_at"] = pj::utcValue(updatedAt);
+    j["deleted_at"] = pj::utcValue(deletedAt);
     return j;
 }
 

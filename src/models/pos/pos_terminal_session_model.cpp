@@ -1,31 +1,13 @@
 #include "models/pos/pos_terminal_session_model.h"
 
+#include "models/pos/pos_json.h"
+
 #include <cmath>
 
 namespace jr = json_rules;
+namespace pj = pos_json;
 
 namespace {
-
-OrderedJson utcValue(const std::optional<QDateTime>& value)
-{
-    if (!value || !value->isValid())
-        return nullptr;
-    return jr::isoText(value->toUTC()).toStdString();
-}
-
-QString mustText(const OrderedJson& j, const char* key)
-{
-    if (jr::isAbsent(j, key))
-        throw JsonReadError(JsonReadError::Kind::Missing, key, std::string("Missing required value: ") + key);
-    return jr::requiredText(j, key);
-}
-
-QDateTime mustDateTime(const OrderedJson& j, const char* key)
-{
-    if (jr::isAbsent(j, key))
-        throw JsonReadError(JsonReadError::Kind::Missing, key, std::string("Missing required value: ") + key);
-    return jr::requiredDateTime(j, key);
-}
 
 std::optional<double> amountAt(const OrderedJson& j, const char* key)
 {
@@ -56,19 +38,16 @@ std::optional<double> PosTerminalSessionModel::parseToDouble(const OrderedJson& 
 
 PosTerminalSessionModel PosTerminalSessionModel::fromJson(const OrderedJson& j)
 {
-    if (!j.is_object())
-        throw JsonReadError(JsonReadError::Kind::Type, "", "A POS terminal session must be a JSON object");
+    pj::requireObject(j, "POS terminal session");
     PosTerminalSessionModel m;
-    m.id = mustText(j, "id");
-    m.terminalId = mustText(j, "terminal_id");
-    m.companyId = mustText(j, "company_id");
-    m.deviceId = mustText(j, "device_id");
-    m.startedAt = mustDateTime(j, "started_at");
-    m.lastHeartbeat = mustDateTime(j, "last_heartbeat");
-    m.expiresAt = mustDateTime(j, "expires_at");
-    if (jr::isAbsent(j, "is_active"))
-        throw JsonReadError(JsonReadError::Kind::Missing, "is_active", "Missing required value: is_active");
-    m.isActive = jr::boolean(j, "is_active");
+    m.id = pj::requiredText(j, "id");
+    m.terminalId = pj::requiredText(j, "terminal_id");
+    m.companyId = pj::requiredText(j, "company_id");
+    m.deviceId = pj::requiredText(j, "device_id");
+    m.startedAt = pj::requiredDateTime(j, "started_at");
+    m.lastHeartbeat = pj::requiredDateTime(j, "last_heartbeat");
+    m.expiresAt = pj::requiredDateTime(j, "expires_at");
+    m.isActive = pj::requiredBoolean(j, "is_active");
     m.openingCash = amountAt(j, "opening_cash").value_or(0.0);
     m.closingCash = amountAt(j, "closing_cash");
     m.expectedCash = amountAt(j, "expected_cash");
@@ -81,8 +60,8 @@ PosTerminalSessionModel PosTerminalSessionModel::fromJson(const OrderedJson& j)
     m.closedBy = jr::optText(j, "closed_by");
     m.notes = jr::optText(j, "notes");
     m.isSynced = jr::boolean(j, "is_synced", false);
-    m.createdAt = mustDateTime(j, "created_at");
-    m.updatedAt = mustDateTime(j, "updated_at");
+    m.createdAt = pj::requiredDateTime(j, "created_at");
+    m.updatedAt = pj::requiredDateTime(j, "updated_at");
     m.deletedAt = jr::optDateTime(j, "deleted_at");
     return m;
 }
@@ -94,9 +73,9 @@ OrderedJson PosTerminalSessionModel::toJson() const
     j["terminal_id"] = terminalId.toStdString();
     j["company_id"] = companyId.toStdString();
     j["device_id"] = deviceId.toStdString();
-    j["started_at"] = utcValue(startedAt);
-    j["last_heartbeat"] = utcValue(lastHeartbeat);
-    j["expires_at"] = utcValue(expiresAt);
+    j["started_at"] = pj::utcValue(startedAt);
+    j["last_heartbeat"] = pj::utcValue(lastHeartbeat);
+    j["expires_at"] = pj::utcValue(expiresAt);
     j["is_active"] = isActive;
     j["opening_cash"] = openingCash;
     j["closing_cash"] = jr::realValue(closingCash);
@@ -106,13 +85,13 @@ OrderedJson PosTerminalSessionModel::toJson() const
     j["total_cash_sales"] = totalCashSales;
     j["total_upi_sales"] = totalUpiSales;
     j["total_transactions"] = totalTransactions;
-    j["closed_at"] = utcValue(closedAt);
+    j["closed_at"] = pj::utcValue(closedAt);
     j["closed_by"] = jr::textValue(closedBy);
     j["notes"] = jr::textValue(notes);
     j["is_synced"] = isSynced;
-    j["created_at"] = utcValue(createdAt);
-    j["updated_at"] = utcValue(updatedAt);
-    j["deleted_at"] = utcValue(deletedAt);
+    j["created_at"] = pj::utcValue(createdAt);
+    j["updated_at"] = pj::utcValue(updatedAt);
+    j["deleted_at"] = pj::utcValue(deletedAt);
     return j;
 }
 

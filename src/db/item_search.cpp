@@ -1,0 +1,129 @@
+#include "db/item_search.h"
+
+#include "db/app_database.h"
+#include "db/derived_store.h"
+#include "db/expression.h"
+
+namespace item_search {
+
+namespace {
+
+const QString kMetaTable = QStringLiteral("items_search_meta");
+const QString kTriggerMark = QStringLiteral("items_search_");
+// The tables SQLite keeps a full-text table in.
+const char* const kShadowTables[] = {"_data", "_idx", "_content", "_docsize", "_config"};
+
+// The searched texts of an items row (NEW or OLD), lowered as SQLite lowers them (ASCII letters):
+// the stored text is what `lower(column)` gives, so a match here is a match of the LIKE test.
+QString loweredValues(const QString& row)
+{
+    return QStringLiteral("lower(%1.name), lower(%1.serial_no), lower(%1.hsn_code)").arg(row);
+}
+
+QStringList tablesSql()
+{
+    // The trigram tokens of the texts as they are stored (case_sensitive 1: the texts are lowered
+    // already, and no other folding may widen what a search finds); rowid = the item's rowid.
+    return {QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(name, serial_no, hsn_code, tokenize = 'trigram case_sensitive 1')").arg(kTable),
+            QStringLiteral("CREATE TABLE %1 (bucket_offset INTEGER NOT NULL, layout TEXT NOT NULL)").arg(kMetaTable)};
+}
+
+QStringList triggerSql()
+{
+    const QString columns = QStringLiteral("rowid, name, serial_no, hsn_code");
+    return {
+        // INSERT OR REPLACE over an item of the same id deletes that row without its delete
+        // trigger firing: its entry goes first.
+        QStringLiteral("CREATE TRIGGER items_search_replace BEFORE INSERT ON \"items\" BEGIN "
+                       "DELETE FROM %1 WHERE rowid IN (SELECT rowid FROM \"items\" WHERE id = NEW.id); END")
+            .arg(kTable),
+        QStringLiteral("CREATE TRIGGER items_search_insert AFTER INSERT ON \"items\" BEGIN "
+                       "INSERT OR REPLACE INTO %1 (%2) VALUES (NEW.rowid, %3); END")
+            .arg(kTable, columns, loweredValues(QStringLiteral("NEW"))),
+        QStringLiteral("CREATE TRIGGER items_search_delete AFTER DELETE ON \"items\" BEGIN DELETE FROM %1 WHERE rowid = OLD.rowid; END")
+            .arg(kTable),
+        // A pull writes every column: only a changed text is written again.
+        QStringLiteral("CREATE TRIGGER items_search_update AFTER UPDATE ON \"items\" WHEN OLD.name IS NOT NEW.name "
+                       "OR OLD.serial_no IS NOT NEW.serial_no OR OLD.hsn_code IS NOT NEW.hsn_code OR OLD.rowid IS NOT NEW.rowid BEGIN "
+                       "DELETE FROM %1 WHERE rowid = OLD.rowid; INSERT OR REPLACE INTO %1 (%2) VALUES (NEW.rowid, %3); END")
+            .arg(kTable, columns, loweredValues(QStringLiteral("NEW"))),
+    };
+}
+
+QString fillSql()
+{
+    return QStringLiteral("INSERT INTO %1 (rowid, name, serial_no, hsn_code) SELECT i.rowid, %2 FROM \"items\" i")
+        .arg(kTable, loweredValues(QStringLiteral("i")));
+}
+
+QString layout()
+{
+    static const QString text = derived_store::digest(tablesSql() + triggerSql() + QStringList{fillSql()});
+    return text;
+}
+
+const derived_store::Store& store()
+{
+    static const derived_store::Store s{QStringLiteral("ItemSearch"), {QStringLiteral("items")}, tableNames(), {}, triggerNames(),
+                                        kTriggerMark, kMetaTable, layout()};
+    return s;
+}
+
+// The number of characters the trigram tokens count (code points, not UTF-16 units).
+qsizetype characters(const QString& text)
+{
+    return text.toUcs4().size();
+}
+
+} // namespace
+
+QStringList tableNames()
+{
+    QStringList names{kTable};
+    for (const char* suffix : kShadowTables)
+        names << kTable + QLatin1String(suffix);
+    names << kMetaTable;
+    return names;
+}
+
+QStringList triggerNames()
+{
+    return {QStringLiteral("items_search_replace"), QStringLiteral("items_search_insert"), QStringLiteral("items_search_delete"),
+            QStringLiteral("items_search_update")};
+}
+
+void ensure(AppDatabase& database)
+{
+    if (derived_store::check(database, store()) != derived_store::Check::incomplete)
+        return;
+    derived_store::remake(database, store(), 0, tablesSql(), [&] {
+        for (const QString& sql : triggerSql())
+            database.customStatement(sql);
+        database.customStatement(fillSql(), {}, {kTable});
+    });
+}
+
+Match matching(const QString& text)
+{
+    const QString lowered = text.toLower();
+    Match m;
+    // The store's row first, then its item by rowid: the token index picks the few rows.
+    m.from = QStringLiteral("%1 s CROSS JOIN \"items\" i ON i.rowid = s.rowid").arg(kTable);
+    if (characters(lowered) >= 3) {
+        // One phrase of the whole text: the trigrams in a row, i.e. the text as a substring. A
+        // double quote inside a phrase is written twice; nothing else in it is syntax.
+        QString phrase = lowered;
+        phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        m.where = QStringLiteral("s.%1 MATCH ?").arg(kTable);
+        m.args.push_back(db::toSql(QLatin1Char('"') + phrase + QLatin1Char('"')));
+    } else {
+        // Too short for a trigram: the kept lowered texts are tested, the user's % and _ escaped.
+        const QString pattern = QStringLiteral("%") + db::escapeLike(lowered) + QStringLiteral("%");
+        m.where = QStringLiteral("(s.name LIKE ? ESCAPE '\\' OR s.serial_no LIKE ? ESCAPE '\\' OR s.hsn_code LIKE ? ESCAPE '\\')");
+        for (int k = 0; k < 3; ++k)
+            m.args.push_back(db::toSql(pattern));
+    }
+    return m;
+}
+
+} // namespace item_search
