@@ -79,6 +79,13 @@ TEST_F(CompanyCubitTest, AnAddedCompanyIsPulledAndSyncsItsRecords)
     EXPECT_EQ(server->store().records(QStringLiteral("warehouse"), added).size(), 1);
     EXPECT_EQ(server->store().records(QStringLiteral("account"), added).size(), 1);
 
+    // The first pull of the new company is answered; the warehouse it hands back is the one
+    // the device made.
+    auto first = std::make_shared<MasterDataSyncCubit>();
+    waitForTask(first->syncMasterData());
+    EXPECT_EQ(first->state(), MasterDataSyncState(MasterDataSyncSuccess{}));
+    EXPECT_EQ(repo<WarehouseRepository>()->getWarehousesByCompany(added).size(), 1u);
+
     // Another device of the same account signs in and adds a unit to the new company.
     const QString other = signIn(*api, *server, phone, kUser, kCompany, QStringLiteral("OTHER"), false);
     ASSERT_FALSE(other.isEmpty());
@@ -88,7 +95,8 @@ TEST_F(CompanyCubitTest, AnAddedCompanyIsPulledAndSyncsItsRecords)
     unit.companyId = added;
     unit.name = QStringLiteral("Crate");
     unit.shortName = QStringLiteral("CRT");
-    unit.createdAt = unit.updatedAt = QDateTime::currentDateTime();
+    unit.createdAt = QDateTime::currentDateTime();
+    unit.updatedAt = unit.createdAt;
     const auto pushed = waitForTask(api->post(QStringLiteral("/units/sync"), OrderedJson{{"unit", unit.toJson()}}));
     ASSERT_EQ(pushed.statusCode, 200) << pushed.body.toStdString();
     SessionManager::saveSession(token, added, kUser, QStringLiteral("Shree Traders"));
