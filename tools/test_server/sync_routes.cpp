@@ -323,19 +323,28 @@ bool movesStock(const Resource& res)
     return false;
 }
 
-// A company record is the company itself: it is held under its own id, and the caller may send
-// it when its account works in that company. A company the server does not hold yet is created
-// for the caller's account, with the default warehouse and cash account its body carries, so the
-// account can work in it and pull it from then on.
-std::optional<AuthContext> companyScope(TestServer& server, const AuthContext& auth, const QString& companyId)
+// A company record is the company itself, whichever company the device was in when it sent it;
+// the caller may send it when its account works in the company that holds it. A top-level
+// company the server does not hold yet is created for the caller's account, with the default
+// warehouse and cash account its body carries, so the account can work in it and pull it.
+bool mayWorkIn(TestServer& server, const AuthContext& auth, const QString& companyId)
+{
+    return companyId == auth.companyId || server.store().userHasCompany(auth.userId, companyId);
+}
+
+// A firm (a company with a parent) is held under its parent company, a top-level company under
+// its own id.
+std::optional<AuthContext> companyScope(TestServer& server, const AuthContext& auth, const ordered_json& record)
 {
     AuthContext scope = auth;
+    const QString companyId = text(member(record, "id"));
     if (companyId.isEmpty())
         return scope;
+    const QString parent = text(member(record, "parent_company_id"));
     const auto stored = server.store().record(QStringLiteral("company"), companyId);
-    if (stored && !server.store().userHasCompany(auth.userId, stored->companyId))
+    scope.companyId = stored ? stored->companyId : parent.isEmpty() ? companyId : parent;
+    if ((stored || !parent.isEmpty()) && !mayWorkIn(server, auth, scope.companyId))
         return std::nullopt;
-    scope.companyId = stored ? stored->companyId : companyId;
     return scope;
 }
 
@@ -345,7 +354,7 @@ ServerReply companySyncRoute(TestServer& server, const Resource& res, ordered_js
     // member of the company record.
     record.erase("company_id");
     const QString id = text(member(record, "id"));
-    const auto scope = companyScope(server, auth, id);
+    const auto scope = companyScope(server, auth, record);
     if (!scope)
         return otherCompany();
     const bool isNew = !id.isEmpty() && !server.store().record(QStringLiteral("company"), id);
@@ -354,7 +363,8 @@ ServerReply companySyncRoute(TestServer& server, const Resource& res, ordered_js
         answer = storeRecord(server, res, record, *scope);
         if (answer.status != 200 || !isNew)
             return;
-        server.store().addUserCompany(auth.userId, id);
+        if (scope->companyId == id)
+            server.store().addUserCompany(auth.userId, id);
         for (const char* type : {"warehouse", "account"})
             if (const ordered_json part = member(record, type);
                 part.is_object() && !server.store().record(QString::fromLatin1(type), text(member(part, "id"))))
@@ -440,7 +450,7 @@ ServerReply syncDeleteRoute(TestServer& server, const Resource& res, const Serve
     auto stored = server.store().record(QString::fromLatin1(res.type), id);
     if (stored && QLatin1String(res.type) == QLatin1String("company")) {
         // A company is deleted in the scope of its own company, whichever one the device is in.
-        if (!server.store().userHasCompany(request.auth->userId, stored->companyId))
+        if (!mayWorkIn(server, *request.auth, stored->companyId))
             return otherCompany();
     } else if (stored && stored->companyId != request.auth->companyId) {
         return otherCompany();
