@@ -318,7 +318,10 @@ ServerReply deleteUser(TestServer& server, const ServerRequest& request)
     const QString now = ServerStore::nowIso();
     store.transaction([&] {
         for (const char* type : {"company", "warehouse", "account"}) {
-            for (auto r : store.records(QString::fromLatin1(type), user->companyId)) {
+            QList<ServerStore::Record> held;
+            for (const QString& companyId : store.userCompanyIds(user->id))
+                held += store.records(QString::fromLatin1(type), companyId);
+            for (auto r : held) {
                 if (r.deletedAt)
                     continue;
                 r.deletedAt = now;

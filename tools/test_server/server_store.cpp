@@ -13,7 +13,7 @@ namespace testserver {
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 std::string text(const QString& s)
 {
@@ -88,25 +88,35 @@ void ServerStore::migrate()
     if (version >= kSchemaVersion)
         return;
     transaction([&] {
-        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS users (id TEXT PRIMARY KEY, phone TEXT NOT NULL UNIQUE, email TEXT,"
-                            " name TEXT NOT NULL, user_type TEXT NOT NULL, company_id TEXT NOT NULL,"
-                            " business_category_id TEXT, created_at TEXT NOT NULL, updated_at TEXT NOT NULL)"));
-        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS otps (phone TEXT PRIMARY KEY, code_hash TEXT NOT NULL,"
-                            " expires_at INTEGER NOT NULL, attempts INTEGER NOT NULL DEFAULT 0)"));
-        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS tokens (token_hash TEXT PRIMARY KEY, user_id TEXT NOT NULL,"
-                            " company_id TEXT NOT NULL, device_id TEXT, created_at TEXT NOT NULL)"));
-        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS devices (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL,"
-                            " device_id TEXT NOT NULL, device_type TEXT, device_name TEXT, device_fingerprint TEXT,"
-                            " device_info TEXT, is_active INTEGER NOT NULL DEFAULT 1, is_suspended INTEGER NOT NULL DEFAULT 0,"
-                            " suspension_reason TEXT, suspended_at TEXT, created_at TEXT NOT NULL, updated_at TEXT NOT NULL,"
-                            " UNIQUE (user_id, device_id))"));
-        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS records (record_type TEXT NOT NULL, id TEXT NOT NULL, company_id TEXT,"
-                            " data TEXT NOT NULL, version INTEGER NOT NULL DEFAULT 1, server_updated_at INTEGER NOT NULL,"
-                            " deleted_at TEXT, PRIMARY KEY (record_type, id))"));
-        exec(QStringLiteral("CREATE INDEX IF NOT EXISTS records_company_changes ON records (company_id, server_updated_at)"));
-        seedReferenceData();
+        if (version < 1)
+            createFirstTables();
+        // The companies an account created after its registration (the registered one is the
+        // account's own `company_id`).
+        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS user_companies (user_id TEXT NOT NULL, company_id TEXT NOT NULL,"
+                            " PRIMARY KEY (user_id, company_id))"));
         exec(QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES ('schema_version', ?)"), {QString::number(kSchemaVersion)});
     });
+}
+
+void ServerStore::createFirstTables()
+{
+    exec(QStringLiteral("CREATE TABLE IF NOT EXISTS users (id TEXT PRIMARY KEY, phone TEXT NOT NULL UNIQUE, email TEXT,"
+                        " name TEXT NOT NULL, user_type TEXT NOT NULL, company_id TEXT NOT NULL,"
+                        " business_category_id TEXT, created_at TEXT NOT NULL, updated_at TEXT NOT NULL)"));
+    exec(QStringLiteral("CREATE TABLE IF NOT EXISTS otps (phone TEXT PRIMARY KEY, code_hash TEXT NOT NULL,"
+                        " expires_at INTEGER NOT NULL, attempts INTEGER NOT NULL DEFAULT 0)"));
+    exec(QStringLiteral("CREATE TABLE IF NOT EXISTS tokens (token_hash TEXT PRIMARY KEY, user_id TEXT NOT NULL,"
+                        " company_id TEXT NOT NULL, device_id TEXT, created_at TEXT NOT NULL)"));
+    exec(QStringLiteral("CREATE TABLE IF NOT EXISTS devices (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL,"
+                        " device_id TEXT NOT NULL, device_type TEXT, device_name TEXT, device_fingerprint TEXT,"
+                        " device_info TEXT, is_active INTEGER NOT NULL DEFAULT 1, is_suspended INTEGER NOT NULL DEFAULT 0,"
+                        " suspension_reason TEXT, suspended_at TEXT, created_at TEXT NOT NULL, updated_at TEXT NOT NULL,"
+                        " UNIQUE (user_id, device_id))"));
+    exec(QStringLiteral("CREATE TABLE IF NOT EXISTS records (record_type TEXT NOT NULL, id TEXT NOT NULL, company_id TEXT,"
+                        " data TEXT NOT NULL, version INTEGER NOT NULL DEFAULT 1, server_updated_at INTEGER NOT NULL,"
+                        " deleted_at TEXT, PRIMARY KEY (record_type, id))"));
+    exec(QStringLiteral("CREATE INDEX IF NOT EXISTS records_company_changes ON records (company_id, server_updated_at)"));
+    seedReferenceData();
 }
 
 void ServerStore::seedReferenceData()
@@ -173,7 +183,29 @@ void ServerStore::insertUser(const User& u)
 
 void ServerStore::deleteUser(const QString& id)
 {
+    exec(QStringLiteral("DELETE FROM user_companies WHERE user_id = ?"), {id});
     exec(QStringLiteral("DELETE FROM users WHERE id = ?"), {id});
+}
+
+void ServerStore::addUserCompany(const QString& userId, const QString& companyId)
+{
+    exec(QStringLiteral("INSERT OR IGNORE INTO user_companies (user_id, company_id) VALUES (?, ?)"), {userId, companyId});
+}
+
+QStringList ServerStore::userCompanyIds(const QString& userId)
+{
+    QSqlQuery q = exec(QStringLiteral("SELECT company_id FROM users WHERE id = ? UNION"
+                                      " SELECT company_id FROM user_companies WHERE user_id = ? ORDER BY 1"),
+                       {userId, userId});
+    QStringList out;
+    while (q.next())
+        out.append(q.value(0).toString());
+    return out;
+}
+
+bool ServerStore::userHasCompany(const QString& userId, const QString& companyId)
+{
+    return !companyId.isEmpty() && userCompanyIds(userId).contains(companyId);
 }
 
 QStringList ServerStore::registeredCompanyIds()

@@ -63,6 +63,10 @@ public:
     void deleteUser(const QString& id);
     // The companies of the registered users.
     QStringList registeredCompanyIds();
+    // An account works in the company it registered and in those it created since.
+    void addUserCompany(const QString& userId, const QString& companyId);
+    QStringList userCompanyIds(const QString& userId);
+    bool userHasCompany(const QString& userId, const QString& companyId);
 
     void putOtp(const QString& phone, const QString& codeHash, qint64 expiresAtMs);
     std::optional<Otp> otp(const QString& phone);
@@ -88,6 +92,7 @@ public:
 private:
     QSqlQuery exec(const QString& sql, const QVariantList& binds = {});
     void migrate();
+    void createFirstTables();
     void seedReferenceData();
     static Record recordFrom(QSqlQuery& q);
 

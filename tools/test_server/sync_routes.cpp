@@ -323,6 +323,56 @@ bool movesStock(const Resource& res)
     return false;
 }
 
+// A company record is the company itself, whichever company the device was in when it sent it;
+// the caller may send it when its account works in the company that holds it. A top-level
+// company the server does not hold yet is created for the caller's account, with the default
+// warehouse and cash account its body carries, so the account can work in it and pull it.
+bool mayWorkIn(TestServer& server, const AuthContext& auth, const QString& companyId)
+{
+    return companyId == auth.companyId || server.store().userHasCompany(auth.userId, companyId);
+}
+
+// A firm (a company with a parent) is held under its parent company, a top-level company under
+// its own id.
+std::optional<AuthContext> companyScope(TestServer& server, const AuthContext& auth, const ordered_json& record)
+{
+    AuthContext scope = auth;
+    const QString companyId = text(member(record, "id"));
+    if (companyId.isEmpty())
+        return scope;
+    const QString parent = text(member(record, "parent_company_id"));
+    const auto stored = server.store().record(QStringLiteral("company"), companyId);
+    scope.companyId = stored ? stored->companyId : parent.isEmpty() ? companyId : parent;
+    if ((stored || !parent.isEmpty()) && !mayWorkIn(server, auth, scope.companyId))
+        return std::nullopt;
+    return scope;
+}
+
+ServerReply companySyncRoute(TestServer& server, const Resource& res, ordered_json record, const AuthContext& auth)
+{
+    // The body's company_id is the company the device worked in when it sent the body, not a
+    // member of the company record.
+    record.erase("company_id");
+    const QString id = text(member(record, "id"));
+    const auto scope = companyScope(server, auth, record);
+    if (!scope)
+        return otherCompany();
+    const bool isNew = !id.isEmpty() && !server.store().record(QStringLiteral("company"), id);
+    ServerReply answer;
+    server.store().transaction([&] {
+        answer = storeRecord(server, res, record, *scope);
+        if (answer.status != 200 || !isNew)
+            return;
+        if (scope->companyId == id)
+            server.store().addUserCompany(auth.userId, id);
+        for (const char* type : {"warehouse", "account"})
+            if (const ordered_json part = member(record, type);
+                part.is_object() && !server.store().record(QString::fromLatin1(type), text(member(part, "id"))))
+                putPart(server, type, part, *scope);
+    });
+    return answer;
+}
+
 ServerReply syncRoute(TestServer& server, const Resource& res, const ServerRequest& request)
 {
     ordered_json body = bodyOf(request);
@@ -351,6 +401,8 @@ ServerReply syncRoute(TestServer& server, const Resource& res, const ServerReque
         if (const auto stored = server.store().record(QStringLiteral("staff"), text(member(record, "id")));
             stored && stored->companyId == request.auth->companyId && !text(member(stored->data, "user_id")).isEmpty())
             record["user_id"] = member(stored->data, "user_id");
+    if (QLatin1String(res.type) == QLatin1String("company"))
+        return companySyncRoute(server, res, std::move(record), *request.auth);
     ServerReply answer = storeRecord(server, res, record, *request.auth);
     // A role's grants are pulled as records of their own, so a staff member's device learns its rights.
     if (answer.status == 200 && QLatin1String(res.type) == QLatin1String("role"))
@@ -396,8 +448,13 @@ ServerReply syncDeleteRoute(TestServer& server, const Resource& res, const Serve
     if (id.isEmpty())
         return invalid("id", QStringLiteral("The id is required."));
     auto stored = server.store().record(QString::fromLatin1(res.type), id);
-    if (stored && stored->companyId != request.auth->companyId)
+    if (stored && QLatin1String(res.type) == QLatin1String("company")) {
+        // A company is deleted in the scope of its own company, whichever one the device is in.
+        if (!mayWorkIn(server, *request.auth, stored->companyId))
+            return otherCompany();
+    } else if (stored && stored->companyId != request.auth->companyId) {
         return otherCompany();
+    }
     // The movements a deletion removes and the stock it leaves are the server's copies either way.
     if (movesStock(res))
         storeStockParts(server, body, *request.auth);
@@ -501,9 +558,17 @@ ServerReply masterDataRoute(TestServer& server, const ServerRequest& request)
             arr.push_back(r.data);
         data[l.key] = arr;
     }
+    // Every company of the caller's account: the one it signed in to first, then those it created.
     ordered_json companies = ordered_json::array();
+    QStringList owned;
     if (!companyId.isEmpty())
-        for (const auto& r : server.store().records(QStringLiteral("company"), companyId))
+        owned << companyId;
+    if (request.auth)
+        for (const QString& c : server.store().userCompanyIds(request.auth->userId))
+            if (!owned.contains(c))
+                owned << c;
+    for (const QString& c : owned)
+        for (const auto& r : server.store().records(QStringLiteral("company"), c))
             companies.push_back(r.data);
     data["companies"] = companies;
     return ServerReply::ok(QStringLiteral("Master data"), data);

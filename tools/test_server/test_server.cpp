@@ -206,6 +206,23 @@ ServerReply TestServer::dispatch(ServerRequest& request)
         if (!token.isEmpty())
             request.auth = m_store->tokenContext(digest(token));
     }
+    // A caller works in the company its request names (the device adds its session's company to
+    // every body) when its account may work there: the company it registered or one it created
+    // since. Otherwise the company of its sign-in stays, and the routes refuse records and pulls
+    // of any other.
+    if (request.auth) {
+        QString named;
+        if (request.json && request.json->is_object()) {
+            if (const auto it = request.json->find("company_id"); it != request.json->end() && it->is_string())
+                named = QString::fromStdString(it->get<std::string>());
+        } else if (!request.formFields.isEmpty()) {
+            named = request.formValue(QStringLiteral("company_id"));
+        }
+        if (named.isEmpty())
+            named = request.query.queryItemValue(QStringLiteral("company_id"));
+        if (!named.isEmpty() && named != request.auth->companyId && m_store->userHasCompany(request.auth->userId, named))
+            request.auth->companyId = named;
+    }
 
     const QStringList segments = request.path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     bool pathKnown = false;
