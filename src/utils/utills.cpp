@@ -4,6 +4,7 @@
 #include "platform/platform_launcher.h"
 #include "platform/ui_host.h"
 #include "utils/logger/logger.h"
+#include "utils/amounts/amount_text.h"
 #include "utils/utils_texts.h"
 
 #include <QLocale>
@@ -14,6 +15,7 @@
 
 #include <zint.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -93,38 +95,11 @@ QString Utils::toFixed(double value, int decimals)
 {
     if (!std::isfinite(value))
         return QString::number(value);
-    // The exact decimal expansion of the double, then rounding by its digits: a tie is a true tie.
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.80f", std::fabs(value));
-    QString s = QString::fromLatin1(buf);
-    const int dot = s.indexOf(QLatin1Char('.'));
-    QString digits = s.left(dot) + s.mid(dot + 1, decimals);
-    const bool up = s.size() > dot + 1 + decimals && s[dot + 1 + decimals] >= QLatin1Char('5');
-    if (up) {
-        int k = digits.size() - 1;
-        while (k >= 0) {
-            if (digits[k] == QLatin1Char('9')) {
-                digits[k] = QLatin1Char('0');
-                --k;
-            } else {
-                digits[k] = QChar(digits[k].unicode() + 1);
-                break;
-            }
-        }
-        if (k < 0)
-            digits.prepend(QLatin1Char('1'));
-    }
-    QString intPart = digits.left(digits.size() - decimals);
-    const QString frac = digits.right(decimals);
-    while (intPart.size() > 1 && intPart[0] == QLatin1Char('0'))
-        intPart.remove(0, 1);
-    if (intPart.isEmpty())
-        intPart = QStringLiteral("0");
-    QString out = decimals > 0 ? intPart + QLatin1Char('.') + frac : intPart;
-    const bool zero = !out.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    if (value < 0 && !zero)
-        out.prepend(QLatin1Char('-'));
-    return out;
+    // The exact decimal expansion of the double, rounded by its digits (a tie is a true tie, and
+    // it goes away from zero); no minus on a figure that rounds to zero. The shared amount text
+    // takes an exact short path for every figure of a bill and expands the double only where
+    // that path cannot decide.
+    return amounts::toFixed(value, std::max(0, decimals));
 }
 
 QString Utils::formatAmount(double amount, bool needShort)

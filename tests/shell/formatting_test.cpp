@@ -15,6 +15,10 @@ TEST(FormatAmountTest, FullForm)
         {999.999, QStringLiteral("₹1,000.00")},          {0.125, QStringLiteral("₹0.13")},
         {-0.001, QStringLiteral("₹0.00")},               {123, QStringLiteral("₹123.00")},
         {1234.5, QStringLiteral("₹1,234.50")},
+        // Binary values just under a tie go down, true ties away from zero.
+        {1.005, QStringLiteral("₹1.00")},                {2.675, QStringLiteral("₹2.67")},
+        {-0.125, QStringLiteral("-₹0.13")},              {0.005, QStringLiteral("₹0.01")},
+        {99999999999.995, QStringLiteral("₹99,99,99,99,999.99")},
     };
     for (const auto& [amount, text] : cases)
         EXPECT_EQ(Utils::formatAmount(amount), text) << amount;
