@@ -1,5 +1,7 @@
 #include "widgets/common/custom_searchable_dropdown_desktop.h"
 
+#include "widgets/common/searchable_dropdown_rules.h"
+
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
@@ -190,16 +192,7 @@ QString SearchableDropdownCore::currentText() const
 
 bool SearchableDropdownCore::hasNewItemToCreate() const
 {
-    if (!m_c.allowNewItem || m_selectedLabel)
-        return false;
-    const QString t = currentText();
-    if (t.isEmpty())
-        return false;
-    for (const QString& l : m_labels) {
-        if (l.toLower() == t.toLower())
-            return false;
-    }
-    return true;
+    return m_c.allowNewItem && !m_selectedLabel && searchable_dropdown::namesNoOption(m_labels, currentText());
 }
 
 std::optional<QString> SearchableDropdownCore::getNewItemText() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/common/searchable_dropdown_rules.h"
+
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -173,27 +175,14 @@ protected:
     }
 
 private:
-    void pushLabels()
-    {
-        QStringList labels;
-        for (const T& t : m_items)
-            labels << m_itemLabel(t);
-        setOptionLabels(labels);
-    }
+    void pushLabels() { setOptionLabels(searchable_dropdown::labelsOf(m_items, m_itemLabel)); }
     void pushSelection()
     {
         if (!m_selected) {
             setSelection(std::nullopt, -1);
             return;
         }
-        int index = -1;
-        for (size_t i = 0; i < m_items.size(); ++i) {
-            if (m_items[i] == *m_selected) {
-                index = int(i);
-                break;
-            }
-        }
-        setSelection(m_itemLabel(*m_selected), index);
+        setSelection(m_itemLabel(*m_selected), searchable_dropdown::indexOf(m_items, *m_selected));
     }
 
     std::vector<T> m_items;

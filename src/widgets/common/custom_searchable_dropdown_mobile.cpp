@@ -1,5 +1,7 @@
 #include "widgets/common/custom_searchable_dropdown_mobile.h"
 
+#include "widgets/common/searchable_dropdown_rules.h"
+
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
@@ -141,16 +143,7 @@ QString SearchableDropdownMobileCore::currentText() const
 
 bool SearchableDropdownMobileCore::hasNewItemToCreate() const
 {
-    if (!m_c.allowNewItem || m_selectedLabel)
-        return false;
-    const QString t = currentText();
-    if (t.isEmpty())
-        return false;
-    for (const QString& l : m_labels) {
-        if (l.compare(t, Qt::CaseInsensitive) == 0)
-            return false;
-    }
-    return true;
+    return m_c.allowNewItem && !m_selectedLabel && searchable_dropdown::namesNoOption(m_labels, currentText());
 }
 
 std::optional<QString> SearchableDropdownMobileCore::getNewItemText() const

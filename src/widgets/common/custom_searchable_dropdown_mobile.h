@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/common/searchable_dropdown_rules.h"
+
 #include <QIcon>
 #include <QPointer>
 #include <QTimer>
@@ -175,27 +177,14 @@ private:
         }
         return c;
     }
-    void pushLabels(bool newList)
-    {
-        QStringList labels;
-        for (const T& t : m_items)
-            labels << m_itemLabel(t);
-        setOptionLabels(labels, newList);
-    }
+    void pushLabels(bool newList) { setOptionLabels(searchable_dropdown::labelsOf(m_items, m_itemLabel), newList); }
     void pushSelection(bool changed)
     {
         if (!m_selected) {
             setSelection(std::nullopt, -1, changed);
             return;
         }
-        int index = -1;
-        for (size_t i = 0; i < m_items.size(); ++i) {
-            if (m_items[i] == *m_selected) {
-                index = int(i);
-                break;
-            }
-        }
-        setSelection(m_itemLabel(*m_selected), index, changed);
+        setSelection(m_itemLabel(*m_selected), searchable_dropdown::indexOf(m_items, *m_selected), changed);
     }
 
     std::vector<T> m_items;

@@ -41,6 +41,19 @@ QCoro::Task<bool> pagesMayGo(QPointer<QWidget> context)
     co_return mayGo && context;
 }
 
+// Whether the user may add or edit companies; a refusal is said in a toast. False as well when
+// `context` went away during the check.
+QCoro::Task<bool> mayChangeCompanies(QPointer<QWidget> context)
+{
+    auto check = holder_permissions::allows(ModuleKey::companySettings);
+    const bool allowed = co_await std::move(check);
+    if (!context)
+        co_return false;
+    if (!allowed)
+        CommonSnackbar::showError(kNoRight);
+    co_return allowed;
+}
+
 // The mark of a company that is not the current one: an empty grey ring.
 QIcon emptyRing()
 {
@@ -199,14 +212,10 @@ QCoro::Task<void> CompanyScreenMobile::addCompany()
     if (m_busy)
         co_return;
     QPointer<CompanyScreenMobile> self(this);
-    auto check = holder_permissions::allows(ModuleKey::companySettings);
+    auto check = mayChangeCompanies(QPointer<QWidget>(this));
     const bool allowed = co_await std::move(check);
-    if (!self)
+    if (!allowed || !self)
         co_return;
-    if (!allowed) {
-        CommonSnackbar::showError(kNoRight);
-        co_return;
-    }
     // A new company becomes the current one, so the open pages are asked first.
     auto asking = pagesMayGo(QPointer<QWidget>(this));
     const bool mayGo = co_await std::move(asking);
@@ -225,14 +234,10 @@ QCoro::Task<void> CompanyScreenMobile::editCompany(CompanyModel company)
     if (m_busy)
         co_return;
     QPointer<CompanyScreenMobile> self(this);
-    auto check = holder_permissions::allows(ModuleKey::companySettings);
+    auto check = mayChangeCompanies(QPointer<QWidget>(this));
     const bool allowed = co_await std::move(check);
-    if (!self)
+    if (!allowed || !self)
         co_return;
-    if (!allowed) {
-        CommonSnackbar::showError(kNoRight);
-        co_return;
-    }
     // The sheet goes first; the form opens over the page under it.
     QPointer<QWidget> window(self->window());
     if (ModalOverlay* sheet = ModalOverlay::of(self))

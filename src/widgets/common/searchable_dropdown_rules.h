@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The rules the desktop and phone searchable pick lists share, apart from their widgets.
+namespace searchable_dropdown {
+
+// Whether the typed `text` (trimmed) is a new entry's name: not empty and, ignoring case, no
+// option's label.
+inline bool namesNoOption(const QStringList& labels, const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const QString lowered = text.toLower();
+    for (const QString& l : labels)
+        if (l.toLower() == lowered)
+            return false;
+    return true;
+}
+
+// The options' labels, in their order.
+template <typename T>
+QStringList labelsOf(const std::vector<T>& items, const std::function<QString(const T&)>& label)
+{
+    QStringList labels;
+    labels.reserve(qsizetype(items.size()));
+    for (const T& t : items)
+        labels << label(t);
+    return labels;
+}
+
+// The position of `item` among the options (compared with T's ==), or -1.
+template <typename T>
+int indexOf(const std::vector<T>& items, const T& item)
+{
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i] == item)
+            return int(i);
+    return -1;
+}
+
+} // namespace searchable_dropdown
