@@ -49,6 +49,35 @@ bool PlatformLauncher::shareFile(const QString& filePath, const QString& text)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absolutePath()));
 }
 
+bool PlatformLauncher::hasShareSheet() const
+{
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool PlatformLauncher::showInFolder(const QString& filePath)
+{
+    const QFileInfo info(filePath);
+    if (!info.exists())
+        return false;
+    // The desktop's file manager, asked to select the file; its folder when none answers.
+    const QString dbusSend = QStandardPaths::findExecutable(QStringLiteral("dbus-send"));
+    if (!dbusSend.isEmpty()) {
+        const int code = QProcess::execute(dbusSend, {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                                                      QStringLiteral("--dest=org.freedesktop.FileManager1"),
+                                                      QStringLiteral("/org/freedesktop/FileManager1"),
+                                                      QStringLiteral("org.freedesktop.FileManager1.ShowItems"),
+                                                      QStringLiteral("array:string:") + QUrl::fromLocalFile(info.absoluteFilePath()).toString(),
+                                                      QStringLiteral("string:")});
+        if (code == 0)
+            return true;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absolutePath()));
+}
+
 bool PlatformLauncher::shareText(const QString& text)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();

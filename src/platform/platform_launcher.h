@@ -18,6 +18,11 @@ public:
     virtual bool shareFile(const QString& filePath, const QString& text);
     // The desktop share sheet for a text: places it on the clipboard.
     virtual bool shareText(const QString& text);
+    // Whether the platform has a system share sheet for files (phones; not Linux, where the
+    // share sheet offers the file's own actions instead).
+    virtual bool hasShareSheet() const;
+    // Shows the file in the file manager (its folder); false when that could not be started.
+    virtual bool showInFolder(const QString& filePath);
     // Whether the direct WhatsApp channel exists on this platform (it does not on Linux).
     virtual bool hasWhatsAppChannel() const { return false; }
     // Sends a file straight to WhatsApp; false when the channel is missing or refused it.

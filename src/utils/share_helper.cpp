@@ -1,9 +1,12 @@
 #include "utils/share_helper.h"
 
+#include "generated/app_localizations.h"
 #include "platform/platform_launcher.h"
 #include "utils/logger/logger.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
@@ -23,18 +26,77 @@ std::vector<ShareHelper::TargetEntry> ShareHelper::shareTargets(bool skipSms)
     entries.push_back({Target::WhatsAppBusiness, QStringLiteral("WhatsApp Business"), launcher.hasWhatsAppChannel()});
     if (!skipSms)
         entries.push_back({Target::Sms, QStringLiteral("SMS"), launcher.canOpen(QUrl(QStringLiteral("sms:")))});
-    entries.push_back({Target::More, QStringLiteral("More"), true});
+    entries.push_back({Target::More, QStringLiteral("More"), launcher.hasShareSheet()});
+    if (!launcher.hasShareSheet()) {
+        entries.push_back({Target::SaveCopy, loc("shareSaveCopy"), true});
+        entries.push_back({Target::Open, loc("shareOpen"), true});
+        entries.push_back({Target::ShowInFolder, loc("shareShowInFolder"), true});
+    }
     return entries;
 }
 
-void ShareHelper::shareTo(Target target, const QString& filePath, const QString& message)
+bool ShareHelper::shareTo(Target target, const QString& filePath, const QString& message)
 {
     switch (target) {
-    case Target::WhatsApp: shareFileDirectToWhatsAppBusiness(filePath, message, false); break;
-    case Target::WhatsAppBusiness: shareFileDirectToWhatsAppBusiness(filePath, message, true); break;
-    case Target::Sms: shareViaSms(message); break;
-    case Target::More: shareFile(filePath, message); break;
+    case Target::WhatsApp: return shareFileDirectToWhatsAppBusiness(filePath, message, false);
+    case Target::WhatsAppBusiness: return shareFileDirectToWhatsAppBusiness(filePath, message, true);
+    case Target::Sms: return shareViaSms(message);
+    case Target::More: return shareFile(filePath, message);
+    case Target::SaveCopy: return false;
+    case Target::Open: return openFile(filePath);
+    case Target::ShowInFolder: return showInFolder(filePath);
     }
+    return false;
+}
+
+ShareHelper::SaveOutcome ShareHelper::saveCopy(const QString& filePath, const QString& targetPath)
+{
+    const QFileInfo source(filePath);
+    if (!source.isFile() || targetPath.isEmpty()) {
+        loggerDavuveZaz().error(QStringLiteral("[ShareHelper] Nothing to copy: ") + filePath);
+        return SaveOutcome::failed;
+    }
+    if (QFileInfo(targetPath).absoluteFilePath() == source.absoluteFilePath())
+        return SaveOutcome::failed;
+    QFile in(filePath);
+    if (!in.open(QIODevice::ReadOnly)) {
+        loggerDavuveZaz().error(QStringLiteral("[ShareHelper] Cannot read ") + filePath + QStringLiteral(": ") + in.errorString());
+        return SaveOutcome::failed;
+    }
+    // Written beside the target and put in its place at the end: a failed copy leaves an
+    // existing file there as it was.
+    QSaveFile out(targetPath);
+    if (!out.open(QIODevice::WriteOnly)) {
+        loggerDavuveZaz().error(QStringLiteral("[ShareHelper] Cannot write ") + targetPath + QStringLiteral(": ") + out.errorString());
+        return SaveOutcome::failed;
+    }
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 16);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+            break;
+        if (out.write(chunk) != chunk.size())
+            break;
+    }
+    if (in.error() != QFileDevice::NoError || !in.atEnd() || !out.commit()) {
+        out.cancelWriting();
+        loggerDavuveZaz().error(QStringLiteral("[ShareHelper] Copy to ") + targetPath + QStringLiteral(" failed: ") + out.errorString());
+        return SaveOutcome::failed;
+    }
+    return SaveOutcome::saved;
+}
+
+bool ShareHelper::openFile(const QString& filePath)
+{
+    if (!QFileInfo::exists(filePath))
+        return false;
+    return PlatformLauncher::instance().open(QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath()));
+}
+
+bool ShareHelper::showInFolder(const QString& filePath)
+{
+    if (!QFileInfo::exists(filePath))
+        return false;
+    return PlatformLauncher::instance().showInFolder(QFileInfo(filePath).absoluteFilePath());
 }
 
 bool ShareHelper::shareFile(const QString& filePath, const QString& message)

@@ -196,11 +196,18 @@ TEST_F(FileUtilsTest, SmsLinkIsFormEncodedAndUnavailableTargetsAreMarked)
     EXPECT_TRUE(launcher.opened.empty()) << "no sms handler: handed to the share sheet";
     EXPECT_EQ(launcher.sharedTexts, QStringList{QStringLiteral("sms:?body=hello")});
 
+    // No system share sheet on the desktop: the file's own actions stand in for it.
     const auto targets = ShareHelper::shareTargets(false);
-    ASSERT_EQ(targets.size(), 4u);
+    ASSERT_EQ(targets.size(), 7u);
     EXPECT_EQ(targets[2].label, QStringLiteral("SMS"));
     EXPECT_FALSE(targets[0].available);
     EXPECT_FALSE(targets[2].available);
-    EXPECT_TRUE(targets[3].available);
-    EXPECT_EQ(ShareHelper::shareTargets(true).size(), 3u);
+    EXPECT_EQ(targets[3].target, ShareHelper::Target::More);
+    EXPECT_FALSE(targets[3].available);
+    EXPECT_EQ(targets[4].target, ShareHelper::Target::SaveCopy);
+    EXPECT_EQ(targets[5].target, ShareHelper::Target::Open);
+    EXPECT_EQ(targets[6].target, ShareHelper::Target::ShowInFolder);
+    for (std::size_t i = 4; i < targets.size(); ++i)
+        EXPECT_TRUE(targets[i].available);
+    EXPECT_EQ(ShareHelper::shareTargets(true).size(), 6u);
 }

@@ -37,6 +37,7 @@ public:
     bool open(const QUrl& url) override { opened.push_back(url); return true; }
     bool shareFile(const QString& path, const QString& text) override { sharedFiles << path; sharedTexts << text; return true; }
     bool shareText(const QString& text) override { sharedTexts << text; return true; }
+    bool showInFolder(const QString& path) override { shownInFolder << path; return folderOpens; }
     bool hasWhatsAppChannel() const override { return whatsApp; }
     bool shareToWhatsApp(const QString& path, const QString& message, bool business) override
     {
@@ -46,8 +47,9 @@ public:
 
     QStringList openableSchemes{QStringLiteral("https")};
     std::vector<QUrl> opened;
-    QStringList sharedFiles, sharedTexts, whatsAppCalls;
+    QStringList sharedFiles, sharedTexts, whatsAppCalls, shownInFolder;
     bool whatsApp = false;
+    bool folderOpens = true;
     bool whatsAppAccepts = true;
 };
 

@@ -1,3 +1,4 @@
+#include "shell/shell_test_support.h"
 #include "ui_fixture.h"
 
 #include "app/my_app.h"
@@ -160,13 +161,14 @@ TEST(DottedBorder, DashesAlongAHundredByFiftyBox)
 
 TEST_F(UiTest, ShareSheetOffersOnlyWhatThisPlatformHas)
 {
-    ShareBottomSheet::Actions a;
-    QString sent;
-    a.shareToWhatsApp = [](const QString&, const QString&, bool) {};
-    a.shareViaSms = [&](const QString& m) { sent = m; };
-    a.shareFile = [](const QString&, const QString&) {};
-    ShareBottomSheet withSms(QStringLiteral("Invoice"), QStringLiteral("/tmp/a.pdf"), false, a);
-    EXPECT_EQ(withSms.entryLabels(), QStringList{QStringLiteral("SMS")});
-    ShareBottomSheet noSms(QStringLiteral("Invoice"), QStringLiteral("/tmp/a.pdf"), true, a);
-    EXPECT_TRUE(noSms.entryLabels().isEmpty());
+    RecordingLauncher launcher;
+    const QStringList fileActions{loc("shareSaveCopy"), loc("shareOpen"), loc("shareShowInFolder")};
+    launcher.openableSchemes << QStringLiteral("sms");
+    ShareBottomSheet withSms(QStringLiteral("Invoice"), QStringLiteral("/tmp/a.pdf"), false);
+    EXPECT_EQ(withSms.entryLabels(), QStringList{QStringLiteral("SMS")} + fileActions);
+    ShareBottomSheet noSms(QStringLiteral("Invoice"), QStringLiteral("/tmp/a.pdf"), true);
+    EXPECT_EQ(noSms.entryLabels(), fileActions) << "never an empty sheet";
+    launcher.openableSchemes.clear();
+    ShareBottomSheet noHandler(QStringLiteral("Invoice"), QStringLiteral("/tmp/a.pdf"), false);
+    EXPECT_EQ(noHandler.entryLabels(), fileActions);
 }

@@ -3,10 +3,17 @@
 #include "generated/app_localizations.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
+#include "platform/platform_launcher.h"
 #include "widgets/common/app_icons.h"
+#include "widgets/common/common_snackbar.h"
+#include "widgets/common/frame_icons.h"
 #include "widgets/common/modal_overlay.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -55,23 +62,35 @@ private:
     std::function<void()> m_onTap;
 };
 
+ShareBottomSheet::SaveChooser& saveChooser()
+{
+    static ShareBottomSheet::SaveChooser chooser;
+    return chooser;
+}
+
 } // namespace
 
 bool ShareBottomSheet::platformHasWhatsAppChannel()
 {
-    return false;
+    return PlatformLauncher::instance().hasWhatsAppChannel();
 }
 
 bool ShareBottomSheet::platformHasShareSheet()
 {
-    return false;
+    return PlatformLauncher::instance().hasShareSheet();
 }
 
-ShareBottomSheet::ShareBottomSheet(const QString& message, const QString& file, bool skipSms, Actions actions, QWidget* parent)
+void ShareBottomSheet::setSaveChooserForTesting(SaveChooser chooser)
+{
+    saveChooser() = std::move(chooser);
+}
+
+ShareBottomSheet::ShareBottomSheet(const QString& message, const QString& file, bool skipSms, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("shareBottomSheet"));
     qDebug().noquote() << "ShareBottomSheet.build called - file: " + file + ", skipSms: " + (skipSms ? "true" : "false");
+    (void)message;
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 16, 0, 32);
     col->setSpacing(0);
@@ -85,36 +104,105 @@ ShareBottomSheet::ShareBottomSheet(const QString& message, const QString& file, 
     col->addLayout(m_list);
     col->addSpacing(12);
 
-    const auto wa = actions.shareToWhatsApp;
-    if (platformHasWhatsAppChannel() && wa) {
-        addEntry(loc("shareWhatsApp"), AppIcons::pixmap(AppIcons::Icon::sms, 28, QColor::fromRgba(0xFF25D366)),
-                 QColor::fromRgba(0xFF25D366), [wa, file, message] { wa(file, message, false); });
-        addEntry(loc("shareWhatsAppBusiness"), AppIcons::pixmap(AppIcons::Icon::sms, 28, QColor::fromRgba(0xFF128C7E)),
-                 QColor::fromRgba(0xFF128C7E), [wa, file, message] { wa(file, message, true); });
-    }
-    if (!skipSms && actions.shareViaSms) {
-        auto sms = actions.shareViaSms;
-        addEntry(loc("shareSms"), AppIcons::pixmap(AppIcons::Icon::sms, 28, AppColors::primaryBlue), AppColors::primaryBlue,
-                 [sms, message] { sms(message); });
-    }
-    if (platformHasShareSheet() && actions.shareFile) {
-        auto share = actions.shareFile;
-        addEntry(loc("shareMore"), AppIcons::pixmap(AppIcons::Icon::moreHoriz, 28, AppColors::textDark), AppColors::textDark,
-                 [share, file, message] { share(file, message); });
+    using T = ShareHelper::Target;
+    for (const ShareHelper::TargetEntry& e : ShareHelper::shareTargets(skipSms)) {
+        if (!e.available)
+            continue;
+        switch (e.target) {
+        case T::WhatsApp:
+            addEntry(e.target, loc("shareWhatsApp"), AppIcons::pixmap(AppIcons::Icon::sms, 28, QColor::fromRgba(0xFF25D366)), QColor::fromRgba(0xFF25D366));
+            break;
+        case T::WhatsAppBusiness:
+            addEntry(e.target, loc("shareWhatsAppBusiness"), AppIcons::pixmap(AppIcons::Icon::sms, 28, QColor::fromRgba(0xFF128C7E)),
+                     QColor::fromRgba(0xFF128C7E));
+            break;
+        case T::Sms:
+            addEntry(e.target, loc("shareSms"), AppIcons::pixmap(AppIcons::Icon::sms, 28, AppColors::primaryBlue), AppColors::primaryBlue);
+            break;
+        case T::More:
+            addEntry(e.target, loc("shareMore"), AppIcons::pixmap(AppIcons::Icon::moreHoriz, 28, AppColors::textDark), AppColors::textDark);
+            break;
+        case T::SaveCopy:
+            addEntry(e.target, e.label, FrameIcons::pixmap(FrameIcons::Icon::download, 28, AppColors::primaryBlue), AppColors::primaryBlue);
+            break;
+        case T::Open:
+            addEntry(e.target, e.label, FrameIcons::pixmap(FrameIcons::Icon::pdf, 28, AppColors::errorRed), AppColors::errorRed);
+            break;
+        case T::ShowInFolder:
+            addEntry(e.target, e.label, FrameIcons::pixmap(FrameIcons::Icon::file, 28, AppColors::textDark), AppColors::textDark);
+            break;
+        }
     }
     qDebug().noquote() << QStringLiteral("ShareBottomSheet: %1 items created").arg(m_labels.size());
 }
 
-void ShareBottomSheet::addEntry(const QString& label, const QPixmap& icon, const QColor& color, std::function<void()> action)
+void ShareBottomSheet::addEntry(ShareHelper::Target target, const QString& label, const QPixmap& icon, const QColor& color)
 {
     m_labels << label;
-    auto* item = new ShareItem(label, icon, color, [this, action] {
+    auto* item = new ShareItem(label, icon, color, [this, target] {
+        // The entry runs once the sheet is gone (share() reads the result).
         if (ModalOverlay* o = ModalOverlay::of(this))
-            o->closeWith({});
-        // The action starts after the sheet is gone; the sheet does not wait for it.
-        QTimer::singleShot(0, qApp, action);
+            o->closeWith(int(target));
     }, this);
     m_list->addWidget(item);
+}
+
+ShareBottomSheet::Outcome ShareBottomSheet::run(ShareHelper::Target target, QWidget* context, const QString& file, const QString& message)
+{
+    if (target != ShareHelper::Target::Sms && !QFileInfo::exists(file)) {
+        CommonSnackbar::showError(loc("shareFileMissing"));
+        return Outcome::failed;
+    }
+    switch (target) {
+    case ShareHelper::Target::SaveCopy: {
+        const QString suggested =
+            QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QFileInfo(file).fileName());
+        QString chosen;
+        if (saveChooser()) {
+            chosen = saveChooser()(context, suggested);
+        } else {
+            const QString suffix = QFileInfo(file).suffix();
+            const QString filter = suffix.isEmpty() ? QString() : QStringLiteral("*.") + suffix;
+            chosen = QFileDialog::getSaveFileName(context ? context->window() : nullptr, loc("shareSaveCopy"), suggested, filter);
+        }
+        if (chosen.isEmpty())
+            return Outcome::cancelled;
+        if (ShareHelper::saveCopy(file, chosen) != ShareHelper::SaveOutcome::saved) {
+            CommonSnackbar::showError(loc("shareCopyFailed"));
+            return Outcome::failed;
+        }
+        CommonSnackbar::showSuccess(loc("shareCopySaved"));
+        return Outcome::saved;
+    }
+    case ShareHelper::Target::Open:
+        if (!ShareHelper::openFile(file)) {
+            CommonSnackbar::showError(loc("shareOpenFailed"));
+            return Outcome::failed;
+        }
+        return Outcome::shared;
+    case ShareHelper::Target::ShowInFolder:
+        if (!ShareHelper::showInFolder(file)) {
+            CommonSnackbar::showError(loc("shareFolderFailed"));
+            return Outcome::failed;
+        }
+        return Outcome::shared;
+    default:
+        return ShareHelper::shareTo(target, file, message) ? Outcome::shared : Outcome::failed;
+    }
+}
+
+QCoro::Task<ShareBottomSheet::Outcome> ShareBottomSheet::share(QWidget* context, QString file, QString message, bool skipSms)
+{
+    if (!context)
+        co_return Outcome::dismissed;
+    QPointer<QWidget> origin(context);
+    auto* sheet = new ShareBottomSheet(message, file, skipSms);
+    ModalOverlay* overlay = AppModalBottomSheet::open(context, new AppModalBottomSheet(sheet, loc("shareSheetTitle"), 0));
+    QCoro::Task<QVariant> closing = overlay->result();
+    const QVariant picked = co_await closing;
+    if (!picked.isValid() || picked.typeId() != QMetaType::Int)
+        co_return Outcome::dismissed;
+    co_return run(ShareHelper::Target(picked.toInt()), origin.data(), file, message);
 }
 
 AppModalBottomSheet::AppModalBottomSheet(QWidget* child, const QString& title, int padding, QWidget* parent)

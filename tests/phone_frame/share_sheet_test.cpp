@@ -1,0 +1,198 @@
+#include "app_startup/startup_wait.h"
+#include "generated/app_localizations.h"
+#include "shell/shell_test_support.h"
+#include "support/temp_app_folders.h"
+#include "widgets/common/common_snackbar.h"
+#include "widgets/common/modal_overlay.h"
+#include "widgets/common/share_bottom_sheet.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Outcome = ShareBottomSheet::Outcome;
+
+class ShareSheetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.resize(390, 844);
+        window.show();
+        CommonSnackbar::setHost(&window);
+        QTest::qWait(10);
+        pdf = QDir(folders.root()).filePath(QStringLiteral("INV-7.pdf"));
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    void TearDown() override
+    {
+        ShareBottomSheet::setSaveChooserForTesting({});
+        for (ModalOverlay* o : ModalOverlay::openOverlays(&window))
+            o->closeWith();
+        CommonSnackbar::closeAll();
+        CommonSnackbar::setHost(nullptr);
+        QTest::qWait(10);
+    }
+
+    // Saves a picture of the window when ORVANE_FRAME_SHOTS names a folder.
+    void shot(const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("ORVANE_FRAME_SHOTS");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        QTest::qWait(350);
+        window.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    }
+
+    static bool waitFor(const std::function<bool()>& cond, int ms = 3000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!cond()) {
+            if (t.elapsed() > ms)
+                return false;
+            QTest::qWait(10);
+        }
+        return true;
+    }
+
+    // Opens the sheet, taps the entry labelled `label` and gives the outcome.
+    Outcome shareAndTap(const QString& label)
+    {
+        QCoro::Task<Outcome> sharing = ShareBottomSheet::share(&window, pdf, QStringLiteral("INV-7"));
+        ShareBottomSheet* sheet = nullptr;
+        EXPECT_TRUE(waitFor([&] { return (sheet = window.findChild<ShareBottomSheet*>()) && sheet->isVisible(); }));
+        if (!sheet)
+            return Outcome::dismissed;
+        QWidget* row = sheet->findChild<QWidget*>(QStringLiteral("shareItem_") + label);
+        EXPECT_TRUE(row) << label.toStdString();
+        if (!row)
+            return Outcome::dismissed;
+        EXPECT_GE(row->height(), 48);
+        shot(QStringLiteral("phone-share-sheet"));
+        EXPECT_LE(row->mapTo(&window, QPoint(row->width(), 0)).x(), window.width());
+        QTest::mouseClick(row, Qt::LeftButton);
+        return waitForTask(std::move(sharing));
+    }
+
+    QStringList toastTexts() const
+    {
+        QStringList out;
+        if (ToastOverlay* o = CommonSnackbar::overlay())
+            for (ToastCard* c : o->toasts())
+                out << c->message();
+        return out;
+    }
+
+    TempAppFolders folders;
+    RecordingLauncher launcher;
+    QWidget window;
+    QString pdf;
+    const QByteArray content = QByteArray("%PDF-1.4 bill INV-7\n") + QByteArray(200000, 'x');
+};
+
+} // namespace
+
+// "Save a copy…": the chosen place gets the file's bytes (also over an older file there); a
+// cancelled choice writes nothing; a place that cannot be written says so and leaves the old
+// file there whole.
+TEST_F(ShareSheetTest, SaveACopySavesCancelsAndFails)
+{
+    const QString target = QDir(folders.root()).filePath(QStringLiteral("copies/INV-7 copy.pdf"));
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QString suggested;
+    ShareBottomSheet::setSaveChooserForTesting([&](QWidget*, const QString& s) {
+        suggested = s;
+        return target;
+    });
+    EXPECT_EQ(shareAndTap(loc("shareSaveCopy")), Outcome::saved);
+    EXPECT_TRUE(suggested.endsWith(QStringLiteral("/INV-7.pdf"))) << suggested.toStdString();
+    QFile copy(target);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), content);
+    copy.close();
+    EXPECT_TRUE(toastTexts().contains(loc("shareCopySaved")));
+    CommonSnackbar::closeAll();
+
+    // Cancelled: nothing written, nothing said.
+    QFile::remove(target);
+    ShareBottomSheet::setSaveChooserForTesting([](QWidget*, const QString&) { return QString(); });
+    EXPECT_EQ(shareAndTap(loc("shareSaveCopy")), Outcome::cancelled);
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_TRUE(toastTexts().isEmpty());
+
+    // A folder that does not exist: failed, told.
+    const QString nowhere = QDir(folders.root()).filePath(QStringLiteral("missing/deeper/INV-7.pdf"));
+    ShareBottomSheet::setSaveChooserForTesting([&](QWidget*, const QString&) { return nowhere; });
+    EXPECT_EQ(shareAndTap(loc("shareSaveCopy")), Outcome::failed);
+    EXPECT_FALSE(QFile::exists(nowhere));
+    EXPECT_TRUE(toastTexts().contains(loc("shareCopyFailed")));
+    CommonSnackbar::closeAll();
+
+    // The file itself as the target: refused, the file stays whole.
+    ShareBottomSheet::setSaveChooserForTesting([&](QWidget*, const QString&) { return pdf; });
+    EXPECT_EQ(shareAndTap(loc("shareSaveCopy")), Outcome::failed);
+    QFile again(pdf);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), content);
+}
+
+// A failed copy over an existing file leaves that file as it was.
+TEST_F(ShareSheetTest, AFailedCopyKeepsTheFileItWouldReplace)
+{
+    const QString target = QDir(folders.root()).filePath(QStringLiteral("old.pdf"));
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("older bill");
+    }
+    const QString missing = QDir(folders.root()).filePath(QStringLiteral("gone.pdf"));
+    EXPECT_EQ(ShareHelper::saveCopy(missing, target), ShareHelper::SaveOutcome::failed);
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("older bill"));
+    f.close();
+    EXPECT_EQ(ShareHelper::saveCopy(pdf, target), ShareHelper::SaveOutcome::saved);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), content);
+}
+
+// "Open" hands the file to its application and "Show in folder" to the file manager; either
+// failing says so; a file gone before the tap is reported and nothing is started.
+TEST_F(ShareSheetTest, OpenAndShowInFolderReportWhatHappened)
+{
+    EXPECT_EQ(shareAndTap(loc("shareOpen")), Outcome::shared);
+    ASSERT_EQ(launcher.opened.size(), 1u);
+    EXPECT_EQ(launcher.opened[0], QUrl::fromLocalFile(QFileInfo(pdf).absoluteFilePath()));
+
+    EXPECT_EQ(shareAndTap(loc("shareShowInFolder")), Outcome::shared);
+    EXPECT_EQ(launcher.shownInFolder, QStringList{QFileInfo(pdf).absoluteFilePath()});
+
+    launcher.folderOpens = false;
+    EXPECT_EQ(shareAndTap(loc("shareShowInFolder")), Outcome::failed);
+    EXPECT_TRUE(toastTexts().contains(loc("shareFolderFailed")));
+    CommonSnackbar::closeAll();
+
+    QFile::remove(pdf);
+    EXPECT_EQ(shareAndTap(loc("shareOpen")), Outcome::failed);
+    EXPECT_EQ(launcher.opened.size(), 1u) << "nothing started for a missing file";
+    EXPECT_TRUE(toastTexts().contains(loc("shareFileMissing")));
+}
+
+// Dismissing the sheet runs nothing.
+TEST_F(ShareSheetTest, DismissingRunsNothing)
+{
+    QCoro::Task<Outcome> sharing = ShareBottomSheet::share(&window, pdf, QStringLiteral("INV-7"));
+    ASSERT_TRUE(waitFor([&] { return window.findChild<ShareBottomSheet*>() != nullptr; }));
+    QTest::mouseClick(ModalOverlay::openOverlays(&window).first(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(waitForTask(std::move(sharing)), Outcome::dismissed);
+    EXPECT_TRUE(launcher.opened.empty());
+    EXPECT_TRUE(launcher.shownInFolder.isEmpty());
+}
