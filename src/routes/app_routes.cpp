@@ -6,6 +6,7 @@
 #include "screens/purchase_editor/create_purchase_order_screen_desktop.h"
 #include "screens/dashboard/desktop_dashboard.h"
 #include "screens/home/home_screen.h"
+#include "screens/document_lists/document_editor_pages.h"
 #include "screens/workspace/workspace_screen.h"
 #include "screens/pos/pos_screen.h"
 #include "screens/pos_terminal/pos_terminal_selection_screen.h"
@@ -136,9 +137,13 @@ QWidget* layoutFrame(const QString& route, int menuIndex, const QString& key, co
 {
     if (LayoutMode::instance().isPhone()) {
         std::function<QWidget*()> content = desktopContent;
-        if (auto phone = phoneBuilder(route))
+        const auto phone = phoneBuilder(route);
+        if (phone)
             content = [phone = *phone, args] { return phone(args); };
-        return phoneFrame(route, new RouteGuard(key, content));
+        QWidget* page = phoneFrame(route, new RouteGuard(key, content));
+        // A screen made for the phone (touch-sized throughout), not a desktop screen in the frame.
+        page->setProperty("phoneScreen", phone.has_value());
+        return page;
     }
     auto* framedPage = new DesktopPage(menuIndex, new RouteGuard(key, desktopContent));
     framedPage->setProperty("routeName", route);
@@ -388,10 +393,12 @@ QWidget* inLayout(const RouteEntry& e, const Builder& build, const QVariant& arg
     const bool phone = LayoutMode::instance().isPhone();
     QWidget* page = nullptr;
     if (phone && !AppRoutes::headerlessRoutes().contains(name) && !selfFramedRoutes().count(name)) {
-        if (auto builder = phoneBuilder(name))
+        if (auto builder = phoneBuilder(name)) {
             page = phoneFrame(name, new RouteGuard(QString(), [b = *builder, arguments] { return b(arguments); }));
-        else
+            page->setProperty("phoneScreen", true);
+        } else {
             page = phoneFrame(name, build(arguments));
+        }
     } else {
         page = build(arguments);
     }
@@ -415,6 +422,8 @@ bool AppRoutes::isBuiltForCurrentLayout(const QWidget* page)
 {
     if (!page)
         return true;
+    if (DocumentEditorPages::isEditorPage(page))
+        return !DocumentEditorPages::needsTwin(page);
     const QString built = page->property("routeLayout").toString();
     if (built.isEmpty())
         return true; // not a page of the route table
@@ -423,6 +432,8 @@ bool AppRoutes::isBuiltForCurrentLayout(const QWidget* page)
 
 QWidget* AppRoutes::buildTwin(const QWidget* page)
 {
+    if (DocumentEditorPages::isEditorPage(page))
+        return DocumentEditorPages::buildTwin(page);
     if (!page || page->property("routeLayout").toString().isEmpty())
         return nullptr;
     return getPageForRoute(page->property("routeName").toString(), page->property("routeArguments"));

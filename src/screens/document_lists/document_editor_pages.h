@@ -21,17 +21,28 @@ struct DocumentEditorRequest {
     std::optional<std::vector<QString>> consolidatedSourceOrderIds;
 };
 
-// The sale and purchase editors as pages pushed over a list. The editors install their builders;
-// an editor page closes its route with true after a successful save. Without a builder the
-// frame's "not available yet" page is pushed in its place.
+// The sale and purchase editors as pages pushed over a list. The editors install their builders
+// (the phone editors theirs, taken in the phone layout); an editor page closes its route with
+// true after a successful save. Without a builder the frame's "not available yet" page is pushed
+// in its place. An editor page remembers what it was opened for, so that it can be built again
+// for the other layout.
 class DocumentEditorPages {
 public:
     using Builder = std::function<QWidget*(const DocumentEditorRequest& request)>;
 
     static void install(bool purchase, Builder builder);
     static bool isInstalled(bool purchase);
-    // Pushes the editor over the navigator of `context`; true when its page was closed with true.
+    static void installPhone(bool purchase, Builder builder);
+    static bool isPhoneInstalled(bool purchase);
+    // Pushes the editor of the layout in use over the navigator of `context`; true when its page
+    // was closed with true. In the phone layout without a phone editor the desktop one is pushed.
     static QCoro::Task<bool> open(QWidget* context, DocumentEditorRequest request);
+    // The editor page `page` rebuilt for the layout in use (same request; the opener keeps
+    // waiting for the new page); null when `page` is no editor page or it is already right.
+    static QWidget* buildTwin(const QWidget* page);
+    static bool isEditorPage(const QWidget* page);
+    // Whether `page` (an editor page) was built by the other layout's editor.
+    static bool needsTwin(const QWidget* page);
     // The route name the missing editor is reported under.
     static QString routeName(bool purchase);
 };

@@ -3,7 +3,63 @@
 #include "widgets/common/dialog_card.h"
 #include "widgets/common/modal_overlay.h"
 
+#include "platform/layout_mode.h"
+#include "routes/navigator.h"
+#include "widgets/layouts/mobile/mobile_page.h"
+
+#include <QCoro/QCoroSignal>
+#include <QLabel>
 #include <QPointer>
+
+namespace {
+
+// The value a form pushed as a phone page closes with, told once (popped or discarded).
+class FormPageResult : public QObject {
+    Q_OBJECT
+public:
+    void finish(const QVariant& value)
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        emit finished(value);
+    }
+signals:
+    void finished(const QVariant& value);
+
+private:
+    bool m_done = false;
+};
+
+// The phone layout has no side panels: the form is pushed as an inner page titled with the
+// form's window title (or its own page title), and the page's back step closes it with no result.
+QCoro::Task<QVariant> pushFormPage(QWidget* form, Navigator* nav)
+{
+    QString title = form->windowTitle();
+    if (title.isEmpty())
+        if (auto* label = form->findChild<QLabel*>(QStringLiteral("pageTitle")))
+            title = label->text();
+    MobilePage* page = MobilePage::innerPage(title, form);
+    page->setProperty("rightSideFormPage", true);
+    auto* result = new FormPageResult;
+    QPointer<FormPageResult> guard(result);
+    QObject::connect(page, &QObject::destroyed, result, [guard] {
+        if (guard)
+            guard->finish(QVariant());
+    });
+    PageRoute route;
+    route.page = page;
+    route.onPopped = [guard](const QVariant& value) {
+        if (guard)
+            guard->finish(value);
+    };
+    nav->push(route);
+    const QVariant value = co_await qCoro(result, &FormPageResult::finished);
+    result->deleteLater();
+    co_return value;
+}
+
+} // namespace
 
 QCoro::Task<QVariant> showRightSideModal(std::function<QWidget*()> builder, QWidget* context, double widthFactor,
                                          bool barrierDismissible, std::function<void(const QVariant&)> onResult)
@@ -14,6 +70,13 @@ QCoro::Task<QVariant> showRightSideModal(std::function<QWidget*()> builder, QWid
     o.barrierDismissible = barrierDismissible;
     o.widthFactor = widthFactor;
     o.accessibleName = QStringLiteral("RightSideModal");
+    if (Navigator* nav = LayoutMode::instance().isPhone() ? Navigator::of(context) : nullptr) {
+        QCoro::Task<QVariant> pushed = pushFormPage(builder(), nav);
+        const QVariant value = co_await pushed;
+        if (onResult)
+            onResult(value);
+        co_return value;
+    }
     auto* overlay = new ModalOverlay(context, builder(), o);
     overlay->open();
     const QVariant result = co_await overlay->result();
@@ -27,6 +90,15 @@ bool closeRightSideModal(QWidget* widget, const QVariant& result)
     if (ModalOverlay* o = ModalOverlay::of(widget)) {
         o->closeWith(result);
         return true;
+    }
+    // A form pushed as a phone page: its page leaves with the result.
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (!w->property("rightSideFormPage").toBool())
+            continue;
+        Navigator* nav = Navigator::of(w);
+        if (nav && nav->currentPage() == w)
+            return nav->pop(result);
+        return false;
     }
     return false;
 }
@@ -43,3 +115,5 @@ QCoro::Task<QVariant> showResponsiveModal(QWidget* context, QWidget* child)
     overlay->open();
     co_return co_await overlay->result();
 }
+
+#include "right_side_modal.moc"

@@ -1,17 +1,40 @@
 #include "widgets/workspace/workspace_launcher.h"
 
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
+#include "platform/layout_mode.h"
 #include "routes/navigator.h"
+#include "screens/document_lists/document_editor_pages.h"
 #include "service_locator.h"
+
+bool WorkspaceLauncher::pushPhoneEditor(QWidget* context, bool purchase, const std::optional<QString>& documentId, bool isDuplicateMode)
+{
+    if (!LayoutMode::instance().isPhone() || !DocumentEditorPages::isPhoneInstalled(purchase))
+        return false;
+    if (!Navigator::of(context))
+        return false;
+    DocumentEditorRequest request;
+    request.purchase = purchase;
+    request.documentId = documentId;
+    request.isDuplicate = isDuplicateMode;
+    request.type = 2; // the bill
+    // Nobody waits for the page: the editor closes itself after saving.
+    QCoro::Task<bool> opening = DocumentEditorPages::open(context, std::move(request));
+    (void)opening;
+    return true;
+}
 
 void WorkspaceLauncher::openSaleBill(QWidget* context, std::optional<QString> saleId, bool isDuplicateMode)
 {
+    if (pushPhoneEditor(context, false, saleId, isDuplicateMode))
+        return;
     getIt().get<WorkspaceTabsCubit>()->openSaleBill(std::move(saleId), isDuplicateMode);
     ensureRoute(context, saleRoute);
 }
 
 void WorkspaceLauncher::openPurchaseBill(QWidget* context, std::optional<QString> purchaseId, bool isDuplicateMode)
 {
+    if (pushPhoneEditor(context, true, purchaseId, isDuplicateMode))
+        return;
     getIt().get<WorkspaceTabsCubit>()->openPurchaseBill(std::move(purchaseId), isDuplicateMode);
     ensureRoute(context, purchaseRoute);
 }

@@ -8,7 +8,8 @@ class QWidget;
 
 // The way into the workspace from any screen: registers the bill in the shared tab register and
 // brings the workspace route of its kind up, pushing it only when the page that holds `context`
-// is not that route already.
+// is not that route already. The phone layout has no tabs: a sale or purchase bill opens as the
+// phone editor's page (when that editor is installed) pushed over the page of `context`.
 class WorkspaceLauncher {
 public:
     static void openSaleBill(QWidget* context, std::optional<QString> saleId = std::nullopt, bool isDuplicateMode = false);
@@ -20,5 +21,6 @@ public:
     static inline const QString posRoute = QStringLiteral("/pos-workspace");
 
 private:
+    static bool pushPhoneEditor(QWidget* context, bool purchase, const std::optional<QString>& documentId, bool isDuplicateMode);
     static void ensureRoute(QWidget* context, const QString& routeName);
 };
