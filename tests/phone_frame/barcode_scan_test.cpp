@@ -123,6 +123,7 @@ protected:
     }
     void TearDown() override
     {
+        LocalizationX::instance().setLocale(QStringLiteral("en"));
         BarcodeScanner::setFactoryForTesting({});
         for (ModalOverlay* o : ModalOverlay::openOverlays(&window))
             o->closeWith();
@@ -227,12 +228,12 @@ TEST_F(BarcodeScanSheetTest, WithoutACameraATypedCodeIsTaken)
 
     shot(QStringLiteral("phone-scan-sheet"));
     QTest::mouseClick(s->addButton(), Qt::LeftButton);
-    EXPECT_TRUE(s->error()->isVisible()) << "an empty code is refused";
+    EXPECT_EQ(s->error()->text(), loc("scanSheetEnterBarcode")) << "an empty code is refused";
     shot(QStringLiteral("phone-scan-sheet-empty"));
     EXPECT_FALSE(ModalOverlay::openOverlays(&window).isEmpty()) << "the sheet stays open";
 
     QTest::keyClicks(s->input(), QStringLiteral("  8901234567890 "));
-    EXPECT_FALSE(s->error()->isVisible());
+    EXPECT_TRUE(s->error()->text().isEmpty());
     QTest::keyClick(s->input(), Qt::Key_Return);
     const std::optional<QString> code = waitForTask(std::move(scanning));
     EXPECT_EQ(code, QStringLiteral("8901234567890"));
@@ -295,4 +296,20 @@ TEST_F(BarcodeScanSheetTest, TheCameraShowsFramesAndItsFirstCodeIsTaken)
         const std::optional<QString> code = waitForTask(std::move(scanning));
         EXPECT_EQ(code, QStringLiteral("ORV-ITEM-00042"));
     }
+}
+
+// The sheet speaks the interface language.
+TEST_F(BarcodeScanSheetTest, TheSheetIsInTheInterfaceLanguage)
+{
+    LocalizationX::instance().setLocale(QStringLiteral("gu"));
+    QCoro::Task<std::optional<QString>> scanning = BarcodeScanSheet::scan(&window);
+    ASSERT_TRUE(waitFor([&] { return sheet() && sheet()->isVisible(); }));
+    EXPECT_EQ(sheet()->hint()->text(), QStringLiteral("કોઈ કૅમેરા મળ્યો નથી. બારકોડ ટાઇપ કરો અથવા USB સ્કેનરથી સ્કેન કરો."));
+    EXPECT_EQ(sheet()->addButton()->text(), QStringLiteral("ઉમેરો"));
+    QTest::mouseClick(sheet()->addButton(), Qt::LeftButton);
+    EXPECT_EQ(sheet()->error()->text(), QStringLiteral("બારકોડ દાખલ કરો"));
+    shot(QStringLiteral("phone-scan-sheet-gu"));
+    QTest::mouseClick(sheet()->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(waitForTask(std::move(scanning)).has_value());
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
 }

@@ -32,6 +32,7 @@ protected:
     }
     void TearDown() override
     {
+        LocalizationX::instance().setLocale(QStringLiteral("en"));
         ShareBottomSheet::setSaveChooserForTesting({});
         for (ModalOverlay* o : ModalOverlay::openOverlays(&window))
             o->closeWith();
@@ -195,4 +196,18 @@ TEST_F(ShareSheetTest, DismissingRunsNothing)
     EXPECT_EQ(waitForTask(std::move(sharing)), Outcome::dismissed);
     EXPECT_TRUE(launcher.opened.empty());
     EXPECT_TRUE(launcher.shownInFolder.isEmpty());
+}
+
+// The file actions speak the interface language.
+TEST_F(ShareSheetTest, TheFileActionsAreInTheInterfaceLanguage)
+{
+    LocalizationX::instance().setLocale(QStringLiteral("gu"));
+    ShareBottomSheet sheet(QStringLiteral("INV-7"), pdf, true);
+    EXPECT_EQ(sheet.entryLabels(), (QStringList{QStringLiteral("એક નકલ સાચવો…"), QStringLiteral("ખોલો"), QStringLiteral("ફોલ્ડરમાં બતાવો")}));
+    QCoro::Task<Outcome> sharing = ShareBottomSheet::share(&window, pdf, QStringLiteral("INV-7"));
+    ASSERT_TRUE(waitFor([&] { return window.findChild<ShareBottomSheet*>() != nullptr; }));
+    shot(QStringLiteral("phone-share-sheet-gu"));
+    QTest::keyClick(window.findChild<ShareBottomSheet*>(), Qt::Key_Escape);
+    EXPECT_EQ(waitForTask(std::move(sharing)), Outcome::dismissed);
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
 }

@@ -40,8 +40,8 @@ BarcodeScanSheet::BarcodeScanSheet(std::unique_ptr<BarcodeScanner> scanner, QWid
 {
     setObjectName(QStringLiteral("barcodeScanSheet"));
     auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
+    col->setContentsMargins(0, 0, 0, 8);
 
     const bool camera = m_scanner && m_scanner->hasCamera();
     if (camera) {
@@ -85,12 +85,13 @@ BarcodeScanSheet::BarcodeScanSheet(std::unique_ptr<BarcodeScanner> scanner, QWid
                                .arg(cssColor(AppColors::primaryBlue)));
     col->addWidget(m_input);
     connect(m_input, &QLineEdit::returnPressed, this, &BarcodeScanSheet::submitTyped);
-    connect(m_input, &QLineEdit::textEdited, this, [this] { m_error->hide(); });
+    connect(m_input, &QLineEdit::textEdited, this, [this] { m_error->clear(); });
 
-    m_error = new QLabel(loc("scanSheetEnterBarcode"), this);
+    // Its line is kept while empty: the sheet does not grow under the finger when it shows.
+    m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("barcodeScanError"));
     m_error->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::errorRed)));
-    m_error->hide();
+    m_error->setFixedHeight(m_error->fontMetrics().height() + 6);
     col->addWidget(m_error);
 
     auto* row = new QHBoxLayout;
@@ -146,7 +147,7 @@ void BarcodeScanSheet::submitTyped()
 {
     const QString code = m_input->text().trimmed();
     if (code.isEmpty()) {
-        m_error->show();
+        m_error->setText(loc("scanSheetEnterBarcode"));
         m_input->setFocus();
         return;
     }

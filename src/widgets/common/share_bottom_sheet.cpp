@@ -89,6 +89,7 @@ ShareBottomSheet::ShareBottomSheet(const QString& message, const QString& file, 
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("shareBottomSheet"));
+    setAccessibleName(loc("shareSheetTitle"));
     qDebug().noquote() << "ShareBottomSheet.build called - file: " + file + ", skipSms: " + (skipSms ? "true" : "false");
     (void)message;
     auto* col = new QVBoxLayout(this);
@@ -197,7 +198,7 @@ QCoro::Task<ShareBottomSheet::Outcome> ShareBottomSheet::share(QWidget* context,
         co_return Outcome::dismissed;
     QPointer<QWidget> origin(context);
     auto* sheet = new ShareBottomSheet(message, file, skipSms);
-    ModalOverlay* overlay = AppModalBottomSheet::open(context, new AppModalBottomSheet(sheet, loc("shareSheetTitle"), 0));
+    ModalOverlay* overlay = AppModalBottomSheet::open(context, new AppModalBottomSheet(sheet, QString(), 0));
     QCoro::Task<QVariant> closing = overlay->result();
     const QVariant picked = co_await closing;
     if (!picked.isValid() || picked.typeId() != QMetaType::Int)
