@@ -313,3 +313,16 @@ TEST_F(BarcodeScanSheetTest, TheSheetIsInTheInterfaceLanguage)
     EXPECT_FALSE(waitForTask(std::move(scanning)).has_value());
     LocalizationX::instance().setLocale(QStringLiteral("en"));
 }
+
+// The device's own scanner: the sheet built on it shows the viewfinder exactly when there is a
+// camera (machines without one, as CI's, get the typed field and the no-camera hint).
+TEST_F(BarcodeScanSheetTest, TheDevicesScannerDecidesTheViewfinder)
+{
+    BarcodeScanner::setFactoryForTesting({});
+    std::unique_ptr<BarcodeScanner> device = BarcodeScanner::create();
+    ASSERT_TRUE(device);
+    const bool camera = device->hasCamera();
+    BarcodeScanSheet sheet(std::move(device));
+    EXPECT_EQ(sheet.showsViewfinder(), camera);
+    EXPECT_EQ(sheet.hint()->text(), camera ? loc("scanSheetPointCamera") : loc("scanSheetNoCamera"));
+}

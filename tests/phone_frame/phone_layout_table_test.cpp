@@ -125,6 +125,7 @@ TEST_P(PhoneLayoutTableTest, SheetsAndTheQuickCreateMenuAreTouchSized)
     QTest::mouseClick(bar->titleButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return bar->companySheet() && bar->companySheet()->findChildren<QToolButton*>(QStringLiteral("companyMobileSelect")).size() == 2; }));
     ModalOverlay* sheet = bar->companySheet();
+    shot(QStringLiteral("phone-company-sheet-%1x%2").arg(size.width()).arg(size.height()));
     EXPECT_LE(sheet->panel()->geometry().right(), size.width() - 1);
     for (QToolButton* b : sheet->findChildren<QToolButton*>(QStringLiteral("companyMobileSelect")))
         EXPECT_GE(b->height(), 48);
@@ -139,6 +140,7 @@ TEST_P(PhoneLayoutTableTest, SheetsAndTheQuickCreateMenuAreTouchSized)
         return popup != nullptr;
     }));
     QTest::qWait(400);
+    shot(QStringLiteral("phone-quick-create-%1x%2").arg(size.width()).arg(size.height()));
     for (QPushButton* b : popup->findChildren<QPushButton*>()) {
         if (!b->isVisible())
             continue;
