@@ -133,6 +133,8 @@ BlurryFullScreenPopup::BlurryFullScreenPopup(QWidget* window, std::vector<QuickC
     m_content->setObjectName(QStringLiteral("quickCreateContent"));
     auto* col = new QVBoxLayout(m_content);
     col->setSpacing(12);
+    if (LayoutMode::instance().isPhone())
+        col->setContentsMargins(12, 12, 12, 0); // the close button's place is measured from its edge
     auto* grid = new QGridLayout;
     grid->setSpacing(10);
     // One column of touch-sized choices on a phone.
@@ -189,7 +191,10 @@ void BlurryFullScreenPopup::setProgress(qreal p)
     // The choices rise from a little below their place as they appear.
     const QSize s = m_content->sizeHint();
     const int x = (width() - s.width()) / 2;
-    const int y = height() - s.height() - 40 + int((1.0 - p) * 40);
+    // On a phone the close button stands where the bottom menu's plus is (the plus turns into
+    // the close); elsewhere the choices keep clear of the window's bottom edge.
+    const int bottomGap = LayoutMode::instance().isPhone() ? 6 : 40;
+    const int y = height() - s.height() - bottomGap + int((1.0 - p) * 40);
     m_content->setGeometry(x, y, s.width(), s.height());
     update();
 }
