@@ -6,6 +6,7 @@
 #include "screens/dashboard/widgets/common_menu_widget.h"
 #include "screens/document_lists/document_editor_pages.h"
 #include "screens/parties/party_form_desktop.h"
+#include "widgets/common/back_button_row.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/common/right_side_modal.h"
 #include "widgets/layouts/desktop/desktop_page.h"
@@ -246,6 +247,13 @@ TEST_F(PhoneOpenersTest, AddingAPartyOnAPhonePushesItsFormPage)
     ASSERT_TRUE(waitFor([&] { return page() && page()->findChild<PartyFormDesktop*>(); }));
     EXPECT_FALSE(page()->isMainPage());
     EXPECT_EQ(page()->innerBar()->titleLabel()->text(), loc("msAddCustomer"));
+    auto* form = page()->findChild<PartyFormDesktop*>();
+    EXPECT_FALSE(form->findChild<QLabel*>(QStringLiteral("pageTitle"))->isVisible()) << "the title is said once, in the bar";
+    for (BackButtonRow* back : form->findChildren<BackButtonRow*>())
+        EXPECT_FALSE(back->isVisible()) << "one back arrow, the bar's";
+    QWidget* save = form->findChild<QWidget*>(QStringLiteral("partySave"));
+    ASSERT_TRUE(save);
+    EXPECT_TRUE(save->isVisible());
     EXPECT_TRUE(ModalOverlay::openOverlays(app->window()).isEmpty());
     EXPECT_LE(page()->width(), 390);
     shot(QStringLiteral("phone-add-party-page"));

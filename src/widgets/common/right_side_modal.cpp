@@ -1,5 +1,6 @@
 #include "widgets/common/right_side_modal.h"
 
+#include "widgets/common/back_button_row.h"
 #include "widgets/common/dialog_card.h"
 #include "widgets/common/modal_overlay.h"
 
@@ -32,13 +33,22 @@ private:
 };
 
 // The phone layout has no side panels: the form is pushed as an inner page titled with the
-// form's window title (or its own page title), and the page's back step closes it with no result.
+// form's window title (or its own page title, then hidden with its back arrow), and the page's back step closes it with no result.
 QCoro::Task<QVariant> pushFormPage(QWidget* form, Navigator* nav)
 {
     QString title = form->windowTitle();
-    if (title.isEmpty())
-        if (auto* label = form->findChild<QLabel*>(QStringLiteral("pageTitle")))
+    if (auto* label = form->findChild<QLabel*>(QStringLiteral("pageTitle"))) {
+        if (title.isEmpty())
             title = label->text();
+        // The page's bar carries the title and the back arrow: the form's own pair beside its
+        // buttons would say them twice.
+        if (label->text() == title) {
+            label->hide();
+            if (QWidget* row = label->parentWidget())
+                for (BackButtonRow* back : row->findChildren<BackButtonRow*>(Qt::FindDirectChildrenOnly))
+                    back->hide();
+        }
+    }
     MobilePage* page = MobilePage::innerPage(title, form);
     page->setProperty("rightSideFormPage", true);
     auto* result = new FormPageResult;
