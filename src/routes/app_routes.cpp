@@ -34,6 +34,7 @@
 #include "screens/staff_role/staff_role_screens.h"
 #include "screens/settings/settings_screen.h"
 #include "screens/theme_settings/theme_settings_screen.h"
+#include "screens/items/mobile/phone_item_pages.h"
 #include "screens/printer_settings/barcode_generator_screen.h"
 #include "screens/printer_settings/printer_settings_screen.h"
 #include "widgets/common/modal_overlay.h"
@@ -311,6 +312,8 @@ const std::vector<RouteEntry>& table()
     CreatePurchaseOrderScreenDesktop::installWorkspaceContent();
     // The POS tabs, and the menu's question which terminal this device holds.
     PosScreen::installWorkspaceContent();
+    // The phone item pages.
+    installPhoneItemPages();
     static const std::vector<RouteEntry> routes = {
         {"/dashboard", homePage(), homePage()},
         {"/splash", [](const QVariant&) { return new SplashScreen(); }, [](const QVariant&) { return new SplashScreen(); }},

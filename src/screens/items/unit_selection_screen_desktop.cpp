@@ -311,25 +311,29 @@ void UnitSelectionScreenDesktop::onSecondary(std::optional<QString> id)
     renderConversions();
 }
 
-bool UnitSelectionScreenDesktop::canSave() const
+bool UnitSelectionScreenDesktop::canSave() const { return choiceCanSave(m_c); }
+
+bool UnitSelectionScreenDesktop::choiceCanSave(const UnitChoice& c)
 {
-    if (!m_c.primaryUnitId || m_c.primaryUnitId->isEmpty())
+    if (!c.primaryUnitId || c.primaryUnitId->isEmpty())
         return false;
-    if (m_c.secondaryUnitId && (!m_c.rate || *m_c.rate == 0))
+    if (c.secondaryUnitId && (!c.rate || *c.rate == 0))
         return false;
     return true;
 }
 
-QVariantMap UnitSelectionScreenDesktop::result() const
+QVariantMap UnitSelectionScreenDesktop::result() const { return resultOf(m_c); }
+
+QVariantMap UnitSelectionScreenDesktop::resultOf(const UnitChoice& c)
 {
     auto opt = [](const std::optional<QString>& v) { return v ? QVariant(*v) : QVariant(); };
     QVariantMap m;
-    m.insert(QStringLiteral("primaryUnitId"), m_c.primaryUnitId.value_or(QString()));
-    m.insert(QStringLiteral("secondaryUnitId"), opt(m_c.secondaryUnitId));
-    m.insert(QStringLiteral("primaryUnitName"), opt(m_c.primaryUnitName));
-    m.insert(QStringLiteral("secondaryUnitName"), opt(m_c.secondaryUnitName));
-    m.insert(QStringLiteral("rate"), m_c.rate ? QVariant(*m_c.rate) : QVariant());
-    m.insert(QStringLiteral("conversionId"), opt(m_c.conversionId));
+    m.insert(QStringLiteral("primaryUnitId"), c.primaryUnitId.value_or(QString()));
+    m.insert(QStringLiteral("secondaryUnitId"), opt(c.secondaryUnitId));
+    m.insert(QStringLiteral("primaryUnitName"), opt(c.primaryUnitName));
+    m.insert(QStringLiteral("secondaryUnitName"), opt(c.secondaryUnitName));
+    m.insert(QStringLiteral("rate"), c.rate ? QVariant(*c.rate) : QVariant());
+    m.insert(QStringLiteral("conversionId"), opt(c.conversionId));
     return m;
 }
 

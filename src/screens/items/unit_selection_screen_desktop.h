@@ -40,6 +40,10 @@ public:
     bool canSave() const;
     QVariantMap result() const;
     static QVariantMap clearingMap();
+    // The rules both unit pickers share: "Save" needs a primary unit, and a rate other than 0
+    // with a secondary unit; the map "Save" returns.
+    static bool choiceCanSave(const UnitChoice& choice);
+    static QVariantMap resultOf(const UnitChoice& choice);
     const UnitChoice& choice() const { return m_c; }
     void onPrimary(std::optional<QString> id);
     void onSecondary(std::optional<QString> id);
