@@ -207,7 +207,7 @@ TEST_F(PhoneItemPagesTest, InStockIsGreenUnlessBelowTheMinimum)
                                      ItemHolders::fromRegistry());
         ItemDetailScreenMobile* detail = nullptr;
         ASSERT_TRUE(waitFor([&] { return (detail = qobject_cast<ItemDetailScreenMobile*>(nav()->currentPage())) != nullptr; }));
-        QLabel* value = detail->findChild<ItemSummaryCard*>(QStringLiteral("itemDetailInStock"))->valueLabel();
+        QLabel* value = detail->inStockCard()->valueLabel();
         EXPECT_EQ(value->text(), QString::fromLatin1(c.shown));
         EXPECT_TRUE(value->styleSheet().contains(QString::fromLatin1(c.colour))) << value->styleSheet().toStdString();
         nav()->pop();

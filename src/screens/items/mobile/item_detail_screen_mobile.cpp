@@ -103,9 +103,7 @@ ItemDetailScreenMobile::ItemDetailScreenMobile(ItemWithRelational item, ItemHold
     grid->addWidget(new ItemSummaryCard(loc("sellingPrice"), Utils::formatAmount(m_item.item.sellingPrice), std::nullopt, summary), 1, 0);
     grid->addWidget(new ItemSummaryCard(loc("purchasePrice"), Utils::formatAmount(m_item.item.purchasePrice.value_or(0)), std::nullopt, summary), 1, 1);
     m_inStock = new ItemSummaryCard(loc("itemsInStock"), realText(0), std::nullopt, summary);
-    m_inStock->setObjectName(QStringLiteral("itemDetailInStock"));
     m_valueCard = new ItemSummaryCard(loc("stockValue"), Utils::formatAmount(0), std::nullopt, summary);
-    m_valueCard->setObjectName(QStringLiteral("itemDetailStockValue"));
     grid->addWidget(m_inStock, 2, 0);
     grid->addWidget(m_valueCard, 2, 1);
     auto* summaryBox = new QVBoxLayout();

@@ -30,6 +30,7 @@ public:
     double availableQuantity() const { return m_available; }
     double stockValue() const { return m_value; }
     int shownRows() const { return m_rowsShown; }
+    ItemSummaryCard* inStockCard() const { return m_inStock; }
     QScrollArea* list() const { return m_scroll; }
     // The warehouse a movement's line names: for a transfer, the other warehouse of the transfer.
     static QString warehouseName(const StockTransactionModel& movement);

@@ -210,7 +210,7 @@ void UnitSelectionScreen::render()
 {
     const auto& st = m_units->state();
     const auto* loaded = std::get_if<UnitLoaded>(&st);
-    for (auto [pick, status, primary] : {std::tuple{m_primary, m_primaryStatus, true}, std::tuple{m_secondary, m_secondaryStatus, false}}) {
+    for (auto [pick, status] : {std::pair{m_primary, m_primaryStatus}, std::pair{m_secondary, m_secondaryStatus}}) {
         clearLayout(status->layout());
         pick->setVisible(loaded != nullptr);
         status->setVisible(loaded == nullptr);
@@ -220,9 +220,12 @@ void UnitSelectionScreen::render()
             auto* e = new QLabel(loc("error"), status);
             e->setStyleSheet(QStringLiteral("color: #D32F2F;"));
             status->layout()->addWidget(e);
-        } else if (std::holds_alternative<UnitInitial>(st) && primary) {
-            m_units->getUnits();
         }
+    }
+    // Asked after both lists are drawn: the holder answers at once, and its answer draws again.
+    if (std::holds_alternative<UnitInitial>(st)) {
+        m_units->getUnits();
+        return;
     }
     if (loaded) {
         std::vector<MobileIdPickList::Entry> entries;
