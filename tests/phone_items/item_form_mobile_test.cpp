@@ -5,7 +5,7 @@
 #include "db/repositories/stock_transaction_repository.h"
 #include "db/repositories/warehouses_items_repository.h"
 #include "screens/items/item_batch_row.h"
-#include "screens/items/item_form_state.h"
+#include "cubit/item/item_form_state.h"
 #include "screens/items/mobile/unit_selection_screen.h"
 #include "widgets/common/app_bar_save_button.h"
 

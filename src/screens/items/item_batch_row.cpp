@@ -2,7 +2,7 @@
 
 #include "db/table_base.h"
 #include "generated/app_localizations.h"
-#include "screens/items/item_form_state.h"
+#include "cubit/item/item_form_state.h"
 #include "screens/items/items_support.h"
 #include "theme/app_colors.h"
 #include "utils/utills.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/batch_model.h"
-#include "screens/items/item_form_state.h"
+#include "cubit/item/item_form_state.h"
 
 #include <QWidget>
 

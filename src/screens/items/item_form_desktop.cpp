@@ -14,7 +14,7 @@
 #include "db/repositories/warehouse_repository.h"
 #include "generated/app_localizations.h"
 #include "screens/items/item_batch_row.h"
-#include "screens/items/item_form_state.h"
+#include "cubit/item/item_form_state.h"
 #include "screens/items/section_header_desktop.h"
 #include "services/line_items/tax_group_kinds.h"
 #include "services/session_manager.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cubit/item/item_cubit.h"
-#include "screens/items/item_form_state.h"
+#include "cubit/item/item_form_state.h"
 #include "screens/items/items_support.h"
 #include "widgets/common/custom_searchable_dropdown_mobile.h"
 

@@ -1,8 +1,8 @@
-#include "screens/items/item_form_state.h"
+#include "cubit/item/item_form_state.h"
 
 #include "db/table_base.h"
 #include "generated/app_localizations.h"
-#include "screens/items/items_support.h"
+#include "utils/decimal_text.h"
 
 #include <QRandomGenerator>
 

@@ -2,7 +2,6 @@
 
 #include "cubit/item/item_cubit.h"
 #include "models/batch_model.h"
-#include "screens/items/unit_selection_screen_desktop.h"
 
 #include <QDateTime>
 #include <QString>
@@ -10,6 +9,16 @@
 
 #include <optional>
 #include <vector>
+
+// The unit choice of an item: primary unit, optional secondary unit and a stored or typed rate.
+struct UnitChoice {
+    std::optional<QString> primaryUnitId;
+    std::optional<QString> secondaryUnitId;
+    std::optional<QString> conversionId;
+    std::optional<double> rate;
+    std::optional<QString> primaryUnitName;
+    std::optional<QString> secondaryUnitName;
+};
 
 // One batch row of an item form as typed.
 struct ItemFormBatchInput {
