@@ -5,6 +5,8 @@
 #include "db/repositories/stock_internal_transfer_repository.h"
 #include "db/repositories/stock_transaction_repository.h"
 #include "screens/items/item_detail_screen_desktop.h"
+#include "screens/items/item_screen_desktop.h"
+#include "screens/items/item_table_rows.h"
 #include "screens/items/mobile/barcode_list_screen_mobile.h"
 #include "screens/items/mobile/item_detail_screen_mobile.h"
 #include "screens/items/mobile/new_item_opener.h"
@@ -260,6 +262,40 @@ TEST_F(PhoneItemPagesTest, ANarrowWindowOpensThePhoneItemFormForANewLineItem)
     ASSERT_TRUE(created);
     EXPECT_EQ(getIt().get<ItemRepository>()->getSingleItem(*created)->name, QStringLiteral("Jaggery 1kg"));
     form = nullptr;
+}
+
+// In the phone layout the item list's add, edit and detail open the phone pages, not the
+// desktop side panels.
+TEST_F(PhoneItemPagesTest, TheItemListOpensThePhonePagesInThePhoneLayout)
+{
+    startItems();
+    const QString id = storedItem(QStringLiteral("Poha 500g"), 3, 0);
+    nav()->pushNamed(QStringLiteral("/items"));
+    ItemScreenDesktop* list = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        QWidget* top = nav()->currentPage();
+        return top && (list = top->findChild<ItemScreenDesktop*>()) != nullptr;
+    }));
+    const int depth = nav()->depth();
+    auto adding = list->openAddItem();
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<ItemFormMobile*>(nav()->currentPage()) != nullptr; }));
+    EXPECT_FALSE(qobject_cast<ItemFormMobile*>(nav()->currentPage())->isEdit());
+    nav()->pop();
+    ASSERT_TRUE(waitFor([&] { return nav()->depth() == depth && adding.isReady(); }));
+
+    const ItemWithRelational record{*getIt().get<ItemRepository>()->getSingleItem(id), {}, {}};
+    ItemHolders h = ItemHolders::fromRegistry();
+    auto editing = ItemTableDataSource::editItem(nav()->currentPage(), h, record, std::nullopt);
+    ItemFormMobile* edit = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (edit = qobject_cast<ItemFormMobile*>(nav()->currentPage())) != nullptr; }));
+    EXPECT_TRUE(edit->isEdit());
+    nav()->pop();
+    ASSERT_TRUE(waitFor([&] { return nav()->depth() == depth && editing.isReady(); }));
+
+    ItemTableDataSource::showItemDetail(nav()->currentPage(), h, record);
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<ItemDetailScreenMobile*>(nav()->currentPage()) != nullptr; }));
+    nav()->pop();
+    QTest::qWait(20);
 }
 
 } // namespace
