@@ -97,7 +97,7 @@ const char* phoneTitleKey(const QString& route)
         {QStringLiteral("/firm"), "firm"}, {QStringLiteral("/add_firm"), "firm"}, {QStringLiteral("/cash_acc"), "menuCashAccount"},
         {QStringLiteral("/cash_mobile_acc"), "menuCashAccount"}, {QStringLiteral("/reports"), "menuReports"},
         {QStringLiteral("/more-actions"), "phoneMenuMore"}, {QStringLiteral("/barcode_generator"), "printingGenerateBarcodes"},
-        {QStringLiteral("/barcode_list"), "printingGenerateBarcodes"}, {QStringLiteral("/bank"), "menuBank"},
+        {QStringLiteral("/barcode_list"), "items2GenerateBarcode"}, {QStringLiteral("/bank"), "menuBank"},
         {QStringLiteral("/printer_settings"), "printingSettingsTitle"}, {QStringLiteral("/staff_role"), "phoneStaffRoles"},
         {QStringLiteral("/theme_settings"), "phoneThemeSettings"}, {QStringLiteral("/quotations"), "quotations"},
         {QStringLiteral("/expanse"), "menuExpenses"}, {QStringLiteral("/pos_terminal_selection"), "posUiTerminalTitle"},
