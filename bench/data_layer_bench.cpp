@@ -5,6 +5,7 @@
 #include "bench_paths.h"
 #include "document_paths.h"
 #include "item_import_bench.h"
+#include "phone_item_bench.h"
 #include "cubit/document_list/document_list_totals.h"
 #include "plain_sql.h"
 #include "purchase_paths.h"
@@ -380,6 +381,7 @@ int main(int argc, char** argv)
     addPurchasePaths(db, plain, today, size);
     addAdminStaffPaths(db, plain);
     addItemImportPaths(db, plain);
+    addPhoneItemPaths(db, plain);
     report_bench::Context reportContext{db, plain, size, writer.dayOf(0), today};
     report_bench::addAll(reportContext);
 

@@ -35,6 +35,7 @@
 #include "screens/staff_role/staff_role_screens.h"
 #include "screens/settings/settings_screen.h"
 #include "screens/theme_settings/theme_settings_screen.h"
+#include "screens/items/mobile/phone_item_pages.h"
 #include "screens/printer_settings/barcode_generator_screen.h"
 #include "screens/printer_settings/printer_settings_screen.h"
 #include "widgets/common/modal_overlay.h"
@@ -97,7 +98,7 @@ const char* phoneTitleKey(const QString& route)
         {QStringLiteral("/firm"), "firm"}, {QStringLiteral("/add_firm"), "firm"}, {QStringLiteral("/cash_acc"), "menuCashAccount"},
         {QStringLiteral("/cash_mobile_acc"), "menuCashAccount"}, {QStringLiteral("/reports"), "menuReports"},
         {QStringLiteral("/more-actions"), "phoneMenuMore"}, {QStringLiteral("/barcode_generator"), "printingGenerateBarcodes"},
-        {QStringLiteral("/barcode_list"), "printingGenerateBarcodes"}, {QStringLiteral("/bank"), "menuBank"},
+        {QStringLiteral("/barcode_list"), "items2GenerateBarcode"}, {QStringLiteral("/bank"), "menuBank"},
         {QStringLiteral("/printer_settings"), "printingSettingsTitle"}, {QStringLiteral("/staff_role"), "phoneStaffRoles"},
         {QStringLiteral("/theme_settings"), "phoneThemeSettings"}, {QStringLiteral("/quotations"), "quotations"},
         {QStringLiteral("/expanse"), "menuExpenses"}, {QStringLiteral("/pos_terminal_selection"), "posUiTerminalTitle"},
@@ -316,6 +317,8 @@ const std::vector<RouteEntry>& table()
     CreatePurchaseOrderScreenDesktop::installWorkspaceContent();
     // The POS tabs, and the menu's question which terminal this device holds.
     PosScreen::installWorkspaceContent();
+    // The phone item pages.
+    installPhoneItemPages();
     static const std::vector<RouteEntry> routes = {
         {"/dashboard", homePage(), homePage()},
         {"/splash", [](const QVariant&) { return new SplashScreen(); }, [](const QVariant&) { return new SplashScreen(); }},

@@ -119,10 +119,14 @@ TEST_F(ItemFormTest, BatchRowsAreCheckedInOrderAndBlankNumbersAreDropped)
     EXPECT_FALSE(form->save());
     EXPECT_EQ(items(), 0);
     row->sellingField()->setText(QStringLiteral("14"));
+    // A quantity that reads as no number would be stored as 0: refused until it is a number.
+    EXPECT_EQ(form->batchError().value_or(QString()), QStringLiteral("Enter a valid number"));
+    EXPECT_FALSE(form->save());
+    row->quantityField()->setText(QStringLiteral(" 3 "));
     EXPECT_FALSE(form->batchError());
     const ItemForm f = form->buildForm();
     ASSERT_EQ(f.batches.size(), 1u);
-    EXPECT_EQ(f.batches.front().quantity, 0.0);
+    EXPECT_EQ(f.batches.front().quantity, 3.0);
     EXPECT_EQ(f.sellingPrice, 12.0);
     EXPECT_FALSE(f.purchasePrice);
 }

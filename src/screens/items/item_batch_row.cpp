@@ -2,6 +2,7 @@
 
 #include "db/table_base.h"
 #include "generated/app_localizations.h"
+#include "cubit/item/item_form_state.h"
 #include "screens/items/items_support.h"
 #include "theme/app_colors.h"
 #include "utils/utills.h"
@@ -19,6 +20,9 @@ namespace {
 CommonTextField* field(const QString& label, const QString& value, bool editable, CommonTextField::KeyboardType kb, QWidget* parent)
 {
     CommonTextField::Options o;
+    // The amounts show "Enter a valid number" when the form's batch check finds one unreadable.
+    if (kb == CommonTextField::KeyboardType::decimal)
+        o.validator = ItemFormState::optionalNumber;
     o.initialValue = value;
     o.keyboardType = kb;
     o.readOnly = !editable;
@@ -28,15 +32,10 @@ CommonTextField* field(const QString& label, const QString& value, bool editable
 
 QString money(const std::optional<double>& v) { return v ? realText(*v) : QString(); }
 
-std::optional<double> optNumber(CommonTextField* f)
-{
-    return readDecimal(f->text());
-}
-
 } // namespace
 
 ItemBatchRow::ItemBatchRow(std::optional<BatchModel> stored, bool editable, bool removable, std::function<void(ItemBatchRow*)> onRemove,
-                           QWidget* parent)
+                           QWidget* parent, Layout layout)
     : QWidget(parent)
     , m_editable(editable)
 {
@@ -114,6 +113,22 @@ ItemBatchRow::ItemBatchRow(std::optional<BatchModel> stored, bool editable, bool
     nb->addWidget(m_number, 1);
     if (m_auto)
         nb->addWidget(m_auto, 0, Qt::AlignVCenter);
+    if (layout == Layout::narrow) {
+        // Two columns for a phone: number and remove, then quantity and the dates, prices, notes.
+        grid->addWidget(numberBox, 0, 0, 1, 2);
+        grid->addWidget(remove, 0, 2, Qt::AlignVCenter);
+        grid->addWidget(m_quantity, 1, 0);
+        grid->addWidget(m_mfgField, 1, 1, 1, 2);
+        grid->addWidget(m_expiryField, 2, 0);
+        grid->addWidget(m_quick, 2, 1, 1, 2, Qt::AlignBottom);
+        grid->addWidget(m_mrp, 3, 0);
+        grid->addWidget(m_cost, 3, 1, 1, 2);
+        grid->addWidget(m_selling, 4, 0);
+        grid->addWidget(m_notes, 5, 0, 1, 3);
+        grid->setColumnStretch(0, 1);
+        grid->setColumnStretch(1, 1);
+        return;
+    }
     grid->addWidget(numberBox, 0, 0, 1, 2);
     grid->addWidget(m_mfgField, 0, 2);
     grid->addWidget(m_expiryField, 0, 3);
@@ -138,42 +153,49 @@ void ItemBatchRow::setDates(std::optional<QDateTime> mfg, std::optional<QDateTim
 
 QString ItemBatchRow::batchNumber() const { return m_number->text().trimmed(); }
 
+ItemFormBatchInput ItemBatchRow::input() const
+{
+    ItemFormBatchInput in;
+    in.stored = m_original;
+    in.warehouseId = m_warehouseId;
+    in.number = m_number->text();
+    in.quantity = m_quantity->text();
+    in.mrp = m_mrp->text();
+    in.cost = m_cost->text();
+    in.selling = m_selling->text();
+    in.notes = m_notes->text();
+    in.mfg = m_mfg;
+    in.expiry = m_expiry;
+    return in;
+}
+
 std::optional<QString> ItemBatchRow::check() const
 {
-    if (batchNumber().isEmpty())
-        return std::nullopt;
-    if (!m_mfg)
-        return loc("batchRowNeedsMfg");
-    if (!m_expiry)
-        return loc("batchRowNeedsExpiry");
-    if (m_quantity->text().trimmed().isEmpty())
-        return loc("batchRowNeedsQuantity");
-    if (m_mrp->text().trimmed().isEmpty())
-        return loc("batchRowNeedsMrp");
-    if (m_selling->text().trimmed().isEmpty())
-        return loc("batchRowNeedsSelling");
-    if (m_expiry && m_mfg && *m_expiry < *m_mfg)
-        return loc("batchRowExpiryBeforeMfg");
+    if (auto e = ItemFormState::checkBatch(input(), ItemFormState::BatchOrder::datesFirst))
+        return e->first;
     return std::nullopt;
 }
 
 BatchModel ItemBatchRow::toBatch(const std::optional<QString>& newRowWarehouse) const
 {
-    BatchModel b = m_original.value_or(BatchModel{});
-    b.id = m_storedId.value_or(db::newUuidV4());
-    b.batchNumber = batchNumber();
-    b.manufacturingDate = m_mfg;
-    b.expiryDate = m_expiry;
-    b.quantity = readDecimal(m_quantity->text()).value_or(0.0);
-    b.mrp = optNumber(m_mrp);
-    b.costPrice = optNumber(m_cost);
-    b.sellingPrice = optNumber(m_selling);
-    b.notes = m_notes->text().trimmed().isEmpty() ? std::nullopt : std::optional<QString>(m_notes->text().trimmed());
-    b.warehouseId = m_storedId ? m_warehouseId : newRowWarehouse;
-    b.isSynced = false;
-    const QDateTime now = QDateTime::currentDateTime();
-    if (!b.createdAt)
-        b.createdAt = now;
-    b.updatedAt = now;
-    return b;
+    return ItemFormState::batchModel(input(), newRowWarehouse);
+}
+
+CommonTextField* ItemBatchRow::fieldFor(ItemFormBatchInput::Part part) const
+{
+    using Part = ItemFormBatchInput::Part;
+    switch (part) {
+    case Part::number:
+        return m_number;
+    case Part::quantity:
+        return m_quantity;
+    case Part::mrp:
+        return m_mrp;
+    case Part::cost:
+        return m_cost;
+    case Part::selling:
+        return m_selling;
+    default:
+        return nullptr;
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/batch_model.h"
+#include "cubit/item/item_form_state.h"
 
 #include <QWidget>
 
@@ -17,10 +18,14 @@ class QToolButton;
 class ItemBatchRow : public QWidget {
     Q_OBJECT
 public:
+    // `wide` lays the row out on two lines (desktop), `narrow` in two columns (phone).
+    enum class Layout { wide, narrow };
     ItemBatchRow(std::optional<BatchModel> stored, bool editable, bool removable, std::function<void(ItemBatchRow*)> onRemove,
-                 QWidget* parent = nullptr);
+                 QWidget* parent = nullptr, Layout layout = Layout::wide);
 
     QString batchNumber() const;
+    // The row as typed.
+    ItemFormBatchInput input() const;
     // The first failed check of a row with a batch number, or none.
     std::optional<QString> check() const;
     // The batch to store (the holder fills in company and item).
@@ -34,6 +39,8 @@ public:
     CommonTextField* mrpField() const { return m_mrp; }
     CommonTextField* costField() const { return m_cost; }
     CommonTextField* sellingField() const { return m_selling; }
+    // The text field of a part of the row (none for the dates).
+    CommonTextField* fieldFor(ItemFormBatchInput::Part part) const;
     void setDates(std::optional<QDateTime> mfg, std::optional<QDateTime> expiry);
 
 private:

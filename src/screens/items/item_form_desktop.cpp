@@ -14,6 +14,7 @@
 #include "db/repositories/warehouse_repository.h"
 #include "generated/app_localizations.h"
 #include "screens/items/item_batch_row.h"
+#include "cubit/item/item_form_state.h"
 #include "screens/items/section_header_desktop.h"
 #include "services/line_items/tax_group_kinds.h"
 #include "services/session_manager.h"
@@ -43,12 +44,7 @@ namespace {
 
 using KB = CommonTextField::KeyboardType;
 
-std::optional<QString> numberCheck(const QString& t)
-{
-    if (t.trimmed().isEmpty() || readDecimal(t))
-        return std::nullopt;
-    return loc("itemsEnterValidNumber");
-}
+std::optional<QString> numberCheck(const QString& t) { return ItemFormState::optionalNumber(t); }
 
 CommonTextField* textField(const QString& label, KB kb, QWidget* parent, std::function<std::optional<QString>(const QString&)> validator = {},
                            QWidget* suffix = nullptr, std::optional<int> maxLength = std::nullopt)
@@ -81,12 +77,6 @@ QPushButton* flatButton(const QString& text, QWidget* parent)
 }
 
 QString realOrEmpty(const std::optional<double>& v) { return v ? realText(*v) : QString(); }
-
-std::optional<QString> blankToNone(const QString& t)
-{
-    const QString s = t.trimmed();
-    return s.isEmpty() ? std::nullopt : std::optional<QString>(s);
-}
 
 } // namespace
 
@@ -250,11 +240,7 @@ QWidget* ItemFormDesktop::buildBasic()
     m_unitButton->setObjectName(QStringLiteral("itemUnitButton"));
     connect(m_unitButton, &QPushButton::clicked, this, [this] { openUnitDialog(); });
     m_name = textField(loc("itemsItemNameRequired"), KB::text, box,
-                       [](const QString& t) -> std::optional<QString> {
-                           if (t.trimmed().isEmpty())
-                               return loc("itemsItemNameIsRequired");
-                           return std::nullopt;
-                       },
+                       ItemFormState::requiredName,
                        m_unitButton);
     m_name->setObjectName(QStringLiteral("itemName"));
     m_unitSummary = new QLabel(box);
@@ -266,10 +252,7 @@ QWidget* ItemFormDesktop::buildBasic()
     m_code = textField(loc("itemsItemCodeBarcode"), KB::text, box, {}, m_assign, 13);
     m_code->setObjectName(QStringLiteral("itemCode"));
     connect(m_assign, &QPushButton::clicked, this, [this] {
-        QString code;
-        auto* random = QRandomGenerator::global();
-        for (int i = 0; i < 12; ++i)
-            code += QChar(u'0' + random->bounded(10));
+        const QString code = ItemFormState::randomCode();
         m_code->setText(code);
         onCodeChanged(code);
     });
@@ -317,11 +300,7 @@ QWidget* ItemFormDesktop::buildPricing()
         h->addWidget(c, 0, Qt::AlignTop);
         return w;
     };
-    m_salePrice = textField(loc("itemsSalePriceRequired"), KB::decimal, box, [](const QString& t) -> std::optional<QString> {
-        if (t.trimmed().isEmpty())
-            return loc("itemsSalePriceIsRequired");
-        return numberCheck(t);
-    });
+    m_salePrice = textField(loc("itemsSalePriceRequired"), KB::decimal, box, ItemFormState::requiredSalePrice);
     m_salePrice->setObjectName(QStringLiteral("itemSalePrice"));
     m_purchasePrice = textField(loc("purchasePrice"), KB::decimal, box, numberCheck);
     m_purchasePrice->setObjectName(QStringLiteral("itemPurchasePrice"));
@@ -388,11 +367,7 @@ QWidget* ItemFormDesktop::buildPricing()
 
 void ItemFormDesktop::addWholesaleRow(const QString& qty, const QString& price, std::optional<QString> id)
 {
-    auto req = [](const QString& t) -> std::optional<QString> {
-        if (t.trimmed().isEmpty())
-            return loc("itemsRequired");
-        return numberCheck(t);
-    };
+    const auto req = ItemFormState::requiredNumber;
     WholesaleRow r;
     r.box = new QWidget(m_wholesaleBox);
     auto* h = new QHBoxLayout(r.box);
@@ -686,39 +661,17 @@ void ItemFormDesktop::loadStored()
 
 QString ItemFormDesktop::unitSummary() const
 {
-    if (!m_unit.primaryUnitId || m_unit.primaryUnitId->isEmpty())
-        return QString();
-    const QString p = m_unit.primaryUnitName.value_or(QString());
-    if (m_unit.secondaryUnitId && !m_unit.secondaryUnitId->isEmpty() && m_unit.rate && *m_unit.rate != 0)
-        return QStringLiteral("1 ") + p + QStringLiteral(" = ") + realText(*m_unit.rate) + QStringLiteral(" ") + m_unit.secondaryUnitName.value_or(QString());
-    return p;
+    ItemFormState st;
+    st.unit = m_unit;
+    return st.unitSummary();
 }
 
 void ItemFormDesktop::applyUnitResult(const QVariantMap& r)
 {
-    auto opt = [&](const char* key) -> std::optional<QString> {
-        const QVariant v = r.value(QString::fromLatin1(key));
-        if (!v.isValid() || v.isNull() || v.toString().isEmpty())
-            return std::nullopt;
-        return v.toString();
-    };
-    const auto primary = opt("primaryUnitId");
-    if (primary) {
-        m_unitButton->setText(loc("itemsEditUnit"));
-        m_unit.primaryUnitId = primary;
-        m_unit.secondaryUnitId = opt("secondaryUnitId");
-        m_unit.conversionId = opt("conversionId");
-        m_unit.primaryUnitName = opt("primaryUnitName");
-        m_unit.secondaryUnitName = opt("secondaryUnitName");
-        const QVariant rate = r.value(QStringLiteral("rate"));
-        m_unit.rate = rate.isValid() && !rate.isNull() ? std::optional<double>(rate.typeId() == QMetaType::QString ? readDecimal(rate.toString()).value_or(0)
-                                                                                                                   : rate.toDouble())
-                                                       : std::nullopt;
-    } else {
-        // "Delete" in the picker: the item keeps no unit and no conversion.
-        m_unit = UnitChoice{};
-        m_unitButton->setText(loc("itemsSelectUnit"));
-    }
+    ItemFormState st;
+    st.unit = m_unit;
+    m_unitButton->setText(st.applyUnitResult(r) ? loc("itemsEditUnit") : loc("itemsSelectUnit"));
+    m_unit = st.unit;
     m_unitSummary->setText(unitSummary());
     m_unitSummary->setVisible(!unitSummary().isEmpty());
 }
@@ -779,51 +732,41 @@ QCoro::Task<void> ItemFormDesktop::openUnitDialog()
 
 std::optional<QString> ItemFormDesktop::batchError() const
 {
-    for (auto* r : m_batches)
-        if (auto e = r->check())
-            return e;
+    if (const auto e = state().batchFailure(ItemFormState::BatchOrder::datesFirst))
+        return e->message;
     return std::nullopt;
 }
 
-ItemForm ItemFormDesktop::buildForm() const
+ItemFormState ItemFormDesktop::state() const
 {
-    ItemForm f;
-    f.name = m_name->text().trimmed();
-    f.itemType = m_itemType;
-    f.categoryId = m_categoryId;
-    f.hsnCode = blankToNone(m_hsn->text());
-    f.description = blankToNone(m_description->text());
-    f.serialNo = blankToNone(m_code->text());
-    f.sellingPrice = readDecimal(m_salePrice->text()).value_or(0.0);
-    f.purchasePrice = readDecimal(m_purchasePrice->text());
-    f.discountOnPrice = readDecimal(m_discount->text());
-    f.discountType = m_discountType->currentData().toString();
-    f.minStock = readDecimal(m_lowStock->text());
-    f.primaryUnitId = m_unit.primaryUnitId;
-    if (f.primaryUnitId) {
-        f.secondaryUnitId = m_unit.secondaryUnitId;
-        f.unitConversionId = m_unit.conversionId;
-        f.conversionRate = m_unit.secondaryUnitId ? m_unit.rate : std::nullopt;
-    }
-    f.taxGroupId = m_taxGroupId;
-    f.warehouseId = m_warehouseId.value_or(QString());
-    f.openingQuantity = readDecimal(m_opening_->text());
-    f.pricePerUnit = readDecimal(m_pricePerUnit->text());
-    f.openingStockDate = m_asOf;
-    for (const auto& w : m_wholesale) {
-        if (w.qty->text().trimmed().isEmpty() || w.price->text().trimmed().isEmpty())
-            continue;
-        std::map<QString, QString> row{{QStringLiteral("qty"), w.qty->text().trimmed()}, {QStringLiteral("price"), w.price->text().trimmed()}};
-        if (w.id)
-            row[QStringLiteral("id")] = *w.id;
-        f.wholesaleRows.push_back(row);
-    }
+    ItemFormState st;
+    st.edit = isEdit();
+    st.itemType = m_itemType;
+    st.name = m_name->text();
+    st.code = m_code->text();
+    st.hsn = m_hsn->text();
+    st.description = m_description->text();
+    st.salePrice = m_salePrice->text();
+    st.purchasePrice = m_purchasePrice->text();
+    st.discount = m_discount->text();
+    st.discountType = m_discountType->currentData().toString();
+    st.openingStock = m_opening_->text();
+    st.lowStock = m_lowStock->text();
+    st.pricePerUnit = m_pricePerUnit->text();
+    st.asOf = m_asOf;
+    st.unit = m_unit;
+    st.categoryId = m_categoryId;
+    st.taxGroupId = m_taxGroupId;
+    st.warehouseId = m_warehouseId;
+    for (const auto& w : m_wholesale)
+        st.wholesale.push_back({w.qty->text(), w.price->text(), w.id});
     for (auto* r : m_batches)
-        if (!r->batchNumber().isEmpty())
-            f.batches.push_back(r->toBatch(m_warehouseId));
-    f.batchesLoaded = m_batchesLoaded;
-    return f;
+        st.batches.push_back(r->input());
+    st.batchesLoaded = m_batchesLoaded;
+    return st;
 }
+
+ItemForm ItemFormDesktop::buildForm() const { return state().build(); }
 
 bool ItemFormDesktop::save()
 {
@@ -858,11 +801,13 @@ bool ItemFormDesktop::save()
             return false;
         }
     }
-    ItemForm form = buildForm();
-    if (m_itemType != 2 && form.warehouseId.isEmpty() && (form.openingQuantity.value_or(0) > 0 || !form.batches.empty())) {
-        CommonSnackbar::showError(loc("itemsSelectWarehouseForStock"));
+    const ItemFormState st = state();
+    // Saved before the stored batches were read, the holder leaves them as they are.
+    if (const auto refusal = st.saveRefusal(false)) {
+        CommonSnackbar::showError(*refusal);
         return false;
     }
+    ItemForm form = st.build();
     if (isEdit())
         m_h.items->updateItem(m_existing->item.id, form, m_storedWholesale, m_opening);
     else

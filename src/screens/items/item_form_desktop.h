@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cubit/item/item_cubit.h"
+#include "cubit/item/item_form_state.h"
 #include "screens/items/items_support.h"
 #include "screens/items/unit_selection_screen_desktop.h"
 
@@ -37,6 +38,8 @@ public:
     bool save();
     // The values the save hands over (no checks).
     ItemForm buildForm() const;
+    // The form's input as typed, with its checks.
+    ItemFormState state() const;
     // The first failed batch check, or none.
     std::optional<QString> batchError() const;
     qint64 itemType() const { return m_itemType; }

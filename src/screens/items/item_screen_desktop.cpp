@@ -1,5 +1,8 @@
 #include "screens/items/item_screen_desktop.h"
 
+#include "platform/layout_mode.h"
+#include "screens/items/mobile/item_form_mobile.h"
+
 #include "screens/items/bulk_item_editor.h"
 #include "screens/items/item_import_wizard.h"
 #include <QMenu>
@@ -176,10 +179,18 @@ QCoro::Task<void> ItemScreenDesktop::openAddItem()
     auto holders = m_h;
     // The builder and the task are named: g++ 12 destroys a lambda (and its captured holders)
     // twice when it is a temporary of the awaited expression.
-    std::function<QWidget*()> builder = [holders] { return new ItemFormDesktop(holders); };
-    QCoro::Task<QVariant> shown = showRightSideModal(std::move(builder), this, 0.82);
-    const QVariant r = co_await std::move(shown);
-    if (self && r.toBool()) {
+    bool saved = false;
+    if (LayoutMode::instance().isPhone()) {
+        // The phone layout's item form is a page of its own.
+        auto opening = ItemFormMobile::open(this, holders);
+        saved = co_await opening;
+    } else {
+        std::function<QWidget*()> builder = [holders] { return new ItemFormDesktop(holders); };
+        QCoro::Task<QVariant> shown = showRightSideModal(std::move(builder), this, 0.82);
+        const QVariant r = co_await std::move(shown);
+        saved = r.toBool();
+    }
+    if (self && saved) {
         m_page = 0;
         m_h.items->loadInitialItems(m_h.items->searchQuery(), m_h.items->categoryFilter(), m_filter.sortBy,
                                     m_filter.sortDirection == ItemSortDirection::ascending);

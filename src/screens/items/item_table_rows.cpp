@@ -1,5 +1,9 @@
 #include "screens/items/item_table_rows.h"
 
+#include "platform/layout_mode.h"
+#include "screens/items/mobile/item_detail_screen_mobile.h"
+#include "screens/items/mobile/item_form_mobile.h"
+
 #include "cubit/item/item_cubit.h"
 #include "cubit/stock_transaction/stock_transaction_cubit.h"
 #include "cubit/warehouse/warehouse_cubit.h"
@@ -219,6 +223,10 @@ ItemListView itemListView(const ItemState& state)
 
 void ItemTableDataSource::showItemDetail(QWidget* context, const ItemHolders& holders, const ItemWithRelational& item)
 {
+    if (LayoutMode::instance().isPhone()) {
+        ItemDetailScreenMobile::open(context, item, holders);
+        return;
+    }
     showRightSideModal([holders, item] { return new ItemDetailScreenDesktop(item, holders); }, context, 0.8);
 }
 
@@ -228,6 +236,13 @@ QCoro::Task<void> ItemTableDataSource::editItem(QWidget* context, ItemHolders ho
     if (!itemsEnsureRight(QStringLiteral("edit_item")))
         co_return;
     auto items = holders.items;
+    if (LayoutMode::instance().isPhone()) {
+        // The phone layout's item form is a page of its own; the list reloads after a save.
+        auto opening = ItemFormMobile::open(context, holders, item, conversion);
+        if (co_await opening)
+            items->loadInitialItems(items->searchQuery(), items->categoryFilter());
+        co_return;
+    }
     std::function<QWidget*()> builder = [holders, item, conversion, items] {
         return new ItemFormDesktop(holders, item, conversion, [items] { items->loadInitialItems(items->searchQuery(), items->categoryFilter()); });
     };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service_locator.h"
+#include "utils/decimal_text.h"
 #include "widgets/common/common_text_field.h"
 
 #include <QCoro/QCoroTask>
@@ -57,12 +58,6 @@ QToolButton* invIconButton(InvIcon icon, const QColor& color, const QString& too
 bool itemsHasRight(const QString& key);
 bool itemsEnsureRight(const QString& key);
 
-// 12 -> "12.0", 0.5 -> "0.5": the shortest text that reads back, whole numbers with ".0".
-QString realText(double value);
-// 12 -> "12", 2.5 -> "2.5".
-QString shortQty(double value);
-// A decimal number with blanks around it ignored (sign, digits, point, exponent); none otherwise.
-std::optional<double> readDecimal(const QString& text);
 
 // A bold label in the given point size and colour.
 QLabel* invTitle(const QString& text, int pointSize, const QColor& color, QWidget* parent = nullptr);

@@ -182,7 +182,7 @@ void UnitSelectionScreenDesktop::render()
 {
     const auto& st = m_units->state();
     const auto* loaded = std::get_if<UnitLoaded>(&st);
-    for (auto [pick, status, primary] : {std::tuple{m_primary, m_primaryStatus, true}, std::tuple{m_secondary, m_secondaryStatus, false}}) {
+    for (auto [pick, status] : {std::pair{m_primary, m_primaryStatus}, std::pair{m_secondary, m_secondaryStatus}}) {
         clearLayout(status->layout());
         pick->setVisible(loaded != nullptr);
         status->setVisible(loaded == nullptr);
@@ -193,9 +193,13 @@ void UnitSelectionScreenDesktop::render()
             auto* e = new QLabel(QStringLiteral("Error"), status);
             e->setStyleSheet(QStringLiteral("color: #D32F2F;"));
             status->layout()->addWidget(e);
-        } else if (std::holds_alternative<UnitInitial>(st) && primary) {
-            m_units->getUnits();
         }
+    }
+    // Asked after both lists are drawn: the holder answers at once, and its answer draws again
+    // (asked inside the loop, the second list was drawn from the state before the answer).
+    if (std::holds_alternative<UnitInitial>(st)) {
+        m_units->getUnits();
+        return;
     }
     if (loaded) {
         std::vector<IdPickList::Entry> entries;
@@ -311,25 +315,29 @@ void UnitSelectionScreenDesktop::onSecondary(std::optional<QString> id)
     renderConversions();
 }
 
-bool UnitSelectionScreenDesktop::canSave() const
+bool UnitSelectionScreenDesktop::canSave() const { return choiceCanSave(m_c); }
+
+bool UnitSelectionScreenDesktop::choiceCanSave(const UnitChoice& c)
 {
-    if (!m_c.primaryUnitId || m_c.primaryUnitId->isEmpty())
+    if (!c.primaryUnitId || c.primaryUnitId->isEmpty())
         return false;
-    if (m_c.secondaryUnitId && (!m_c.rate || *m_c.rate == 0))
+    if (c.secondaryUnitId && (!c.rate || *c.rate == 0))
         return false;
     return true;
 }
 
-QVariantMap UnitSelectionScreenDesktop::result() const
+QVariantMap UnitSelectionScreenDesktop::result() const { return resultOf(m_c); }
+
+QVariantMap UnitSelectionScreenDesktop::resultOf(const UnitChoice& c)
 {
     auto opt = [](const std::optional<QString>& v) { return v ? QVariant(*v) : QVariant(); };
     QVariantMap m;
-    m.insert(QStringLiteral("primaryUnitId"), m_c.primaryUnitId.value_or(QString()));
-    m.insert(QStringLiteral("secondaryUnitId"), opt(m_c.secondaryUnitId));
-    m.insert(QStringLiteral("primaryUnitName"), opt(m_c.primaryUnitName));
-    m.insert(QStringLiteral("secondaryUnitName"), opt(m_c.secondaryUnitName));
-    m.insert(QStringLiteral("rate"), m_c.rate ? QVariant(*m_c.rate) : QVariant());
-    m.insert(QStringLiteral("conversionId"), opt(m_c.conversionId));
+    m.insert(QStringLiteral("primaryUnitId"), c.primaryUnitId.value_or(QString()));
+    m.insert(QStringLiteral("secondaryUnitId"), opt(c.secondaryUnitId));
+    m.insert(QStringLiteral("primaryUnitName"), opt(c.primaryUnitName));
+    m.insert(QStringLiteral("secondaryUnitName"), opt(c.secondaryUnitName));
+    m.insert(QStringLiteral("rate"), c.rate ? QVariant(*c.rate) : QVariant());
+    m.insert(QStringLiteral("conversionId"), opt(c.conversionId));
     return m;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cubit/item/item_form_state.h"
+
 #include <QCoro/QCoroTask>
 #include <QVariantMap>
 #include <QWidget>
@@ -13,16 +15,6 @@ class QPushButton;
 class QVBoxLayout;
 class UnitConversationCubit;
 class UnitCubit;
-
-// The unit choice of an item: primary unit, optional secondary unit and a stored or typed rate.
-struct UnitChoice {
-    std::optional<QString> primaryUnitId;
-    std::optional<QString> secondaryUnitId;
-    std::optional<QString> conversionId;
-    std::optional<double> rate;
-    std::optional<QString> primaryUnitName;
-    std::optional<QString> secondaryUnitName;
-};
 
 // The unit picker of the desktop item forms. Writes nothing: "Save" closes its dialog with the
 // choice as a map, "Delete" with the clearing map; back closes it without a result.
@@ -40,6 +32,10 @@ public:
     bool canSave() const;
     QVariantMap result() const;
     static QVariantMap clearingMap();
+    // The rules both unit pickers share: "Save" needs a primary unit, and a rate other than 0
+    // with a secondary unit; the map "Save" returns.
+    static bool choiceCanSave(const UnitChoice& choice);
+    static QVariantMap resultOf(const UnitChoice& choice);
     const UnitChoice& choice() const { return m_c; }
     void onPrimary(std::optional<QString> id);
     void onSecondary(std::optional<QString> id);

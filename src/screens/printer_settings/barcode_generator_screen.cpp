@@ -271,7 +271,8 @@ BarcodeGeneratorScreen::BarcodeGeneratorScreen(QWidget* parent)
 
 BarcodeGeneratorScreen::~BarcodeGeneratorScreen()
 {
-    m_cubit->resetConfiguration();
+    if (!m_keepLines)
+        m_cubit->resetConfiguration();
 }
 
 void BarcodeGeneratorScreen::initializeDefaults()

@@ -27,6 +27,9 @@ public:
     ~BarcodeGeneratorScreen() override;
 
     BarcodeGeneratorCubit* cubit() const { return m_cubit.get(); }
+    // Opened over the phone label list the lines stay when the screen closes (the list shows
+    // them); otherwise closing empties the shared holder.
+    void setKeepsLinesOnClose(bool keep) { m_keepLines = keep; }
     QString labelSize() const { return m_labelSize; }
     QString paperSize() const { return m_paperSize; }
     void selectItem(const std::optional<ItemWithRelational>& item);
@@ -41,6 +44,7 @@ private:
 
     std::shared_ptr<BarcodeGeneratorCubit> m_cubit;
     std::shared_ptr<ItemCubit> m_itemCubit;
+    bool m_keepLines = false;
     QString m_companyName;
     QString m_printerType;
     QString m_paperSize = QStringLiteral("2inch");

@@ -1,5 +1,7 @@
 #include "widgets/line_items/order_item_table.h"
 
+#include "screens/items/mobile/new_item_opener.h"
+
 #include "cubit/item/item_cubit.h"
 #include "cubit/order_item_table/grid_columns.h"
 #include "cubit/tax_group/tax_group_cubit.h"
@@ -589,11 +591,11 @@ QCoro::Task<void> OrderItemTable::showBatchCreationDialog(int row)
 
 QCoro::Task<void> OrderItemTable::handleAddNewItem(int row)
 {
-    if (!m_addNewItem)
-        co_return;
     QPointer<OrderItemTable> self(this);
     try {
-        const std::optional<QString> created = co_await m_addNewItem();
+        // Without an editor's own opener the item form for the window's width opens.
+        auto opening = m_addNewItem ? m_addNewItem() : openNewItemForm(this);
+        const std::optional<QString> created = co_await opening;
         if (!self || !created)
             co_return;
         const QString allItems;

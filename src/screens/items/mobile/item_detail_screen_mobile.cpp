@@ -1,0 +1,348 @@
+#include "screens/items/mobile/item_detail_screen_mobile.h"
+
+#include "cubit/stock_transaction/stock_transaction_cubit.h"
+#include "cubit/warehouse/warehouse_cubit.h"
+#include "db/repositories/stock_internal_transfer_repository.h"
+#include "db/repositories/stock_transaction_repository.h"
+#include "db/repositories/warehouse_repository.h"
+#include "db/repositories/warehouses_items_repository.h"
+#include "generated/app_localizations.h"
+#include "routes/navigator.h"
+#include "screens/inventory/adjustment/adjust_stock_desktop.h"
+#include "screens/items/item_detail_screen_desktop.h"
+#include "services/reports/item_stock_workbook.h"
+#include "services/reports/stock_party_pdf_entries.h"
+#include "theme/app_colors.h"
+#include "utils/logger/logger.h"
+#include "utils/share_helper.h"
+#include "utils/shown_dates.h"
+#include "utils/utills.h"
+#include "widgets/common/circular_progress_indicator.h"
+#include "widgets/common/common_snackbar.h"
+#include "widgets/layouts/mobile/internal_page_appbar.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A tappable movement line.
+class MovementLine : public QFrame {
+public:
+    MovementLine(std::function<void()> onTap, QWidget* parent)
+        : QFrame(parent)
+        , m_onTap(std::move(onTap))
+    {
+        setObjectName(QStringLiteral("movementLine"));
+        setCursor(Qt::PointingHandCursor);
+        setStyleSheet(QStringLiteral("#movementLine { background: white; border-bottom: 1px solid #E3E8F0; }"));
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
+            m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+QLabel* cell(const QString& text, QWidget* parent, bool bold = false, bool small = false)
+{
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(bold);
+    if (small)
+        f.setPointSizeF(f.pointSizeF() * 0.85);
+    l->setFont(f);
+    if (small)
+        l->setStyleSheet(QStringLiteral("color: #6B778C;"));
+    return l;
+}
+
+} // namespace
+
+ItemDetailScreenMobile::ItemDetailScreenMobile(ItemWithRelational item, ItemHolders holders, QWidget* parent)
+    : QWidget(parent)
+    , m_item(std::move(item))
+    , m_h(std::move(holders))
+{
+    setObjectName(QStringLiteral("itemDetailScreenMobile"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#itemDetailScreenMobile { background: white; }"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    auto* xls = new QToolButton;
+    xls->setObjectName(QStringLiteral("itemDetailXlsx"));
+    xls->setText(QStringLiteral("XLS"));
+    xls->setToolTip(loc("itemsExportXlsx"));
+    xls->setMinimumSize(48, 48);
+    xls->setStyleSheet(QStringLiteral("QToolButton { color: white; background: #1D6F42; border-radius: 4px; padding: 4px 8px; font-weight: bold; }"));
+    connect(xls, &QToolButton::clicked, this, [this] { exportXlsx(); });
+    col->addWidget(new InternalPageAppBar(m_item.item.name, {xls}, true, std::nullopt, this));
+
+    auto* summary = new QFrame(this);
+    summary->setObjectName(QStringLiteral("itemDetailSummary"));
+    summary->setStyleSheet(QStringLiteral("#itemDetailSummary { background: white; border-radius: 12px; border: 1px solid #E3E8F0; }"));
+    auto* grid = new QGridLayout(summary);
+    grid->setContentsMargins(10, 10, 10, 10);
+    grid->setSpacing(8);
+    grid->addWidget(new ItemSummaryCard(loc("itemCode"), m_item.item.serialNo.value_or(QString()), std::nullopt, summary), 0, 0, 1, 2);
+    grid->addWidget(new ItemSummaryCard(loc("sellingPrice"), Utils::formatAmount(m_item.item.sellingPrice), std::nullopt, summary), 1, 0);
+    grid->addWidget(new ItemSummaryCard(loc("purchasePrice"), Utils::formatAmount(m_item.item.purchasePrice.value_or(0)), std::nullopt, summary), 1, 1);
+    m_inStock = new ItemSummaryCard(loc("itemsInStock"), realText(0), std::nullopt, summary);
+    m_valueCard = new ItemSummaryCard(loc("stockValue"), Utils::formatAmount(0), std::nullopt, summary);
+    grid->addWidget(m_inStock, 2, 0);
+    grid->addWidget(m_valueCard, 2, 1);
+    auto* summaryBox = new QVBoxLayout();
+    summaryBox->setContentsMargins(12, 12, 12, 8);
+    summaryBox->addWidget(summary);
+    col->addLayout(summaryBox);
+
+    auto* heading = invTitle(loc("itemsStockTransactions"), 14, AppColors::textDark, this);
+    heading->setContentsMargins(16, 4, 16, 4);
+    col->addWidget(heading);
+    auto* rule = new QFrame(this);
+    rule->setFixedHeight(2);
+    rule->setStyleSheet(QStringLiteral("background: #2257BF;"));
+    col->addWidget(rule);
+
+    m_body = new QStackedWidget(this);
+    auto* tablePage = new QWidget(m_body);
+    auto* tcol = new QVBoxLayout(tablePage);
+    tcol->setContentsMargins(0, 0, 0, 0);
+    tcol->setSpacing(0);
+    auto* head = new QFrame(tablePage);
+    head->setObjectName(QStringLiteral("movementHead"));
+    head->setStyleSheet(QStringLiteral("#movementHead { background: #E8F0FE; }"));
+    auto* hrow = new QHBoxLayout(head);
+    hrow->setContentsMargins(12, 10, 12, 10);
+    hrow->addWidget(cell(loc("type"), head, true), 3);
+    hrow->addWidget(cell(loc("quantity"), head, true), 2);
+    auto* amountHead = cell(loc("totalAmount"), head, true);
+    amountHead->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    hrow->addWidget(amountHead, 3);
+    tcol->addWidget(head);
+    m_scroll = new QScrollArea(tablePage);
+    m_scroll->setObjectName(QStringLiteral("movementList"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* host = new QWidget(m_scroll);
+    auto* hostCol = new QVBoxLayout(host);
+    hostCol->setContentsMargins(0, 0, 0, 0);
+    hostCol->setSpacing(0);
+    m_rows = new QVBoxLayout();
+    m_rows->setSpacing(0);
+    hostCol->addLayout(m_rows);
+    m_more = new CircularProgressIndicator(host, 24);
+    hostCol->addWidget(m_more, 0, Qt::AlignHCenter);
+    hostCol->addStretch(1);
+    m_scroll->setWidget(host);
+    tcol->addWidget(m_scroll, 1);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { loadMoreIfNearEnd(); });
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { loadMoreIfNearEnd(); });
+    m_body->addWidget(tablePage);
+    m_body->addWidget(invEmptyPage(InvIcon::layers, loc("itemsNoRecordsFound"), loc("itemsNoTransactionFound"), m_body));
+    col->addWidget(m_body, 1);
+
+    connect(m_h.movements.get(), &CubitBase::changed, this, [this] { render(); });
+    reload();
+}
+
+ItemDetailScreenMobile::~ItemDetailScreenMobile()
+{
+    QObject::disconnect(m_h.movements.get(), nullptr, this, nullptr);
+    m_h.movements->clear();
+}
+
+void ItemDetailScreenMobile::open(QWidget* context, ItemWithRelational item, ItemHolders holders)
+{
+    Navigator* nav = Navigator::of(context);
+    if (!nav)
+        return;
+    PageRoute route;
+    route.page = new ItemDetailScreenMobile(std::move(item), std::move(holders));
+    nav->push(route);
+}
+
+void ItemDetailScreenMobile::reload()
+{
+    m_h.movements->fetchTransactions(m_item.item.id, true);
+    refreshFigures();
+}
+
+void ItemDetailScreenMobile::refreshFigures()
+{
+    try {
+        m_available = getIt().get<WarehousesItemsRepository>()->getTotalAvailableStockForItem(m_item.item.id);
+        // The value follows the 20 latest movements, with the quantity of the same refresh.
+        std::vector<StockValueLot> lots;
+        for (const auto& m : getIt().get<StockTransactionRepository>()->getTransactionsByItemId(m_item.item.id, 20, 0))
+            lots.push_back({m.stockTransaction.quantity, m.stockTransaction.pricePerUnit, m.stockTransaction.type == QLatin1String("in")});
+        m_value = Utils::calculateStockValue(lots, m_available);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Item] ItemDetailScreenMobile figures error:") + QString::fromUtf8(e.what()));
+    }
+    const bool low = m_available < m_item.item.minStock.value_or(0.0);
+    m_inStock->setValue(realText(m_available), low ? QColor(0xD3, 0x2F, 0x2F) : QColor(0x43, 0xA0, 0x47));
+    m_valueCard->setValue(Utils::formatAmount(m_value));
+}
+
+QString ItemDetailScreenMobile::warehouseName(const StockTransactionModel& m)
+{
+    try {
+        QString id = m.warehouseId;
+        if (m.stockInternalTransferId && !m.stockInternalTransferId->isEmpty()) {
+            const auto t = getIt().get<StockInternalTransferRepository>()->getTransferById(*m.stockInternalTransferId);
+            if (!t)
+                return QStringLiteral("-");
+            // The other end of the transfer.
+            id = t->fromWarehouseId == m.warehouseId ? t->toWarehouseId : t->fromWarehouseId;
+        }
+        const auto w = getIt().get<WarehouseRepository>()->getWarehouseById(id);
+        return w && !w->name.isEmpty() ? w->name : QStringLiteral("-");
+    } catch (const std::exception&) {
+        return QStringLiteral("-");
+    }
+}
+
+void ItemDetailScreenMobile::render()
+{
+    const auto& st = m_h.movements->state();
+    const std::vector<StockTransactionWithRelational>* rows = nullptr;
+    bool hasMore = true;
+    bool loading = false;
+    if (const auto* l = std::get_if<StockTransactionLoaded>(&st)) {
+        rows = &l->transactions;
+        hasMore = l->hasMore;
+        loading = l->isFetching;
+    } else if (const auto* l = std::get_if<StockTransactionLoading>(&st)) {
+        rows = &l->transactions;
+        hasMore = l->hasMore;
+        loading = true;
+    } else if (const auto* e = std::get_if<StockTransactionError>(&st)) {
+        CommonSnackbar::showError(e->message);
+    } else if (std::holds_alternative<StockTransactionInitial>(st)) {
+        QPointer<ItemDetailScreenMobile> self(this);
+        QMetaObject::invokeMethod(this, [self] { if (self) self->reload(); }, Qt::QueuedConnection);
+    }
+    const int count = rows ? int(rows->size()) : 0;
+    m_body->setCurrentIndex(count > 0 || loading ? 0 : 1);
+    m_more->setVisible(loading && hasMore);
+    if (count < m_rowsShown) {
+        // A fresh first page: the lines are built again.
+        while (QLayoutItem* it = m_rows->takeAt(0)) {
+            if (QWidget* w = it->widget())
+                w->deleteLater();
+            delete it;
+        }
+        m_rowsShown = 0;
+    }
+    // Only the lines of the newly appended page are built.
+    for (int i = m_rowsShown; i < count; ++i) {
+        const auto& r = (*rows)[size_t(i)];
+        const auto& m = r.stockTransaction;
+        auto* line = new MovementLine([this, i] { rowAction(i); }, m_scroll->widget());
+        auto* h = new QHBoxLayout(line);
+        h->setContentsMargins(12, 8, 12, 8);
+        auto* typeCol = new QVBoxLayout();
+        typeCol->setSpacing(2);
+        typeCol->addWidget(cell(m.displayType(), line, true));
+        typeCol->addWidget(cell(ShownDates::format(m.transactionDate.value_or(m.createdAt), QStringLiteral("dd/MM/yyyy")), line, false, true));
+        auto* wh = cell(QString(), line, false, true);
+        wh->setObjectName(QStringLiteral("movementWarehouse"));
+        typeCol->addWidget(wh);
+        h->addLayout(typeCol, 3);
+        const QString unit = r.unit ? r.unit->shortName : QString();
+        auto* qty = cell(realText(m.quantity) + QStringLiteral(" ") + unit, line);
+        qty->setObjectName(QStringLiteral("movementQuantity"));
+        h->addWidget(qty, 2);
+        auto* amount = cell(m.stockValue > 0 ? Utils::formatAmount(m.stockValue) : QStringLiteral("-"), line);
+        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        h->addWidget(amount, 3);
+        m_rows->addWidget(line);
+        // The warehouse name arrives after the line is shown.
+        QPointer<QLabel> target(wh);
+        const StockTransactionModel copy = m;
+        QMetaObject::invokeMethod(wh, [target, copy] {
+            if (target)
+                target->setText(loc("warehouse") + QStringLiteral(": ") + warehouseName(copy));
+        }, Qt::QueuedConnection);
+    }
+    m_rowsShown = count;
+}
+
+void ItemDetailScreenMobile::loadMoreIfNearEnd()
+{
+    const auto* loaded = std::get_if<StockTransactionLoaded>(&m_h.movements->state());
+    if (!loaded || !loaded->hasMore || loaded->isFetching || loaded->transactions.empty())
+        return;
+    const QScrollBar* bar = m_scroll->verticalScrollBar();
+    if (bar->value() >= bar->maximum() - 100)
+        m_h.movements->fetchTransactions(m_item.item.id, false);
+}
+
+void ItemDetailScreenMobile::rowAction(int row)
+{
+    const auto* loaded = std::get_if<StockTransactionLoaded>(&m_h.movements->state());
+    if (!loaded || row < 0 || row >= int(loaded->transactions.size()))
+        return;
+    const auto& m = loaded->transactions[size_t(row)].stockTransaction;
+    if (m.transactionType == QStringLiteral("stock_adjustment")) {
+        if (!itemsEnsureRight(QStringLiteral("stock_adjustment")))
+            return;
+        AdjustStockData d;
+        d.item = m_item.item;
+        d.id = m.id;
+        d.type = m.type;
+        d.warehouse = m.warehouseId;
+        d.transactionDate = m.transactionDate;
+        d.unit = m.unitId.value_or(QString());
+        d.quantity = m.quantity;
+        d.pricePerUnit = m.pricePerUnit;
+        d.batchId = m.batchId;
+        QPointer<ItemDetailScreenMobile> self(this);
+        AdjustStockDesktop::show(this, d, m_h.warehouses, m_h.movements, [self] {
+            if (self)
+                QMetaObject::invokeMethod(self, [self] { if (self) self->reload(); }, Qt::QueuedConnection);
+        });
+    } else if (m.transactionType == QStringLiteral("purchase")) {
+        CommonSnackbar::showInfo(QStringLiteral("Purchase action triggered"));
+    } else if (m.transactionType == QStringLiteral("sale")) {
+        CommonSnackbar::showInfo(QStringLiteral("Sale action triggered"));
+    } else {
+        CommonSnackbar::showInfo(QStringLiteral("No action for this transaction type"));
+    }
+}
+
+QCoro::Task<void> ItemDetailScreenMobile::exportXlsx()
+{
+    QPointer<ItemDetailScreenMobile> self(this);
+    const ItemWithRelational item = m_item;
+    reports::ReportDocument document;
+    try {
+        document.source = reports::readItemStockWorkbook(item);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Item] XlsxRepository generateItemStockInfo error:") + QString::fromUtf8(e.what()));
+        CommonSnackbar::showError(QStringLiteral("Failed to generate item details XLSX: ") + QString::fromUtf8(e.what()));
+        co_return;
+    }
+    auto writing = reports::writeDocumentSheet(this, std::move(document), reports::ReportFileFormat::xlsx, false,
+                                               QStringLiteral("[Item] ItemDetailScreenMobile export"));
+    const QString path = co_await writing;
+    if (self && !path.isEmpty())
+        ShareHelper::shareFile(path, item.item.name + QStringLiteral(" details XLSX generated"));
+}

@@ -1,0 +1,13 @@
+#include "screens/items/mobile/phone_item_pages.h"
+
+#include "routes/app_routes.h"
+#include "screens/items/mobile/barcode_list_screen_mobile.h"
+
+void installPhoneItemPages()
+{
+    static const bool installed = [] {
+        AppRoutes::installPhonePage(QStringLiteral("/barcode_list"), [](const QVariant&) { return new BarcodeListScreenMobile(); });
+        return true;
+    }();
+    (void)installed;
+}

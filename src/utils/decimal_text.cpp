@@ -1,0 +1,43 @@
+#include "utils/decimal_text.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+QString realText(double value)
+{
+    if (!std::isfinite(value))
+        return QString::number(value);
+    if (value == std::floor(value) && std::abs(value) < 1e21)
+        return QString::number(value, 'f', 0) + QStringLiteral(".0");
+    QString t;
+    for (int precision = 1; precision <= 17; ++precision) {
+        t = QString::number(value, 'g', precision);
+        if (t.toDouble() == value)
+            break;
+    }
+    if (!t.contains(u'.') && !t.contains(u'e'))
+        t += QStringLiteral(".0");
+    return t;
+}
+
+QString shortQty(double value)
+{
+    if (value == std::floor(value) && std::abs(value) < 1e15)
+        return QString::number(qint64(value));
+    QString t = realText(value);
+    return t;
+}
+
+std::optional<double> readDecimal(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    const QString t = text.trimmed();
+    if (!re.match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// 12 -> "12.0", 0.5 -> "0.5": the shortest text that reads back, whole numbers with ".0".
+QString realText(double value);
+// 12 -> "12", 2.5 -> "2.5".
+QString shortQty(double value);
+// A decimal number with blanks around it ignored (sign, digits, point, exponent); none otherwise.
+std::optional<double> readDecimal(const QString& text);

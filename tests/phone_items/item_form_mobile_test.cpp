@@ -1,0 +1,453 @@
+#include "phone_items_fixture.h"
+
+#include "db/repositories/batch_repository.h"
+#include "db/repositories/item_wholesale_price_repository.h"
+#include "db/repositories/stock_transaction_repository.h"
+#include "db/repositories/warehouses_items_repository.h"
+#include "screens/items/item_batch_row.h"
+#include "cubit/item/item_form_state.h"
+#include "screens/items/mobile/unit_selection_screen.h"
+#include "widgets/common/app_bar_save_button.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QToolButton>
+
+namespace {
+
+class ItemFormMobileTest : public PhoneItemsTest {
+protected:
+    // A batch row filled but for what the case leaves out.
+    ItemBatchRow* fullBatch(const QString& number, const QString& qty = QStringLiteral("4"))
+    {
+        ItemBatchRow* row = form->addBatchRow();
+        row->numberField()->setText(number);
+        row->quantityField()->setText(qty);
+        row->mrpField()->setText(QStringLiteral("50"));
+        row->sellingField()->setText(QStringLiteral("45"));
+        row->setDates(QDateTime(QDate(2026, 1, 1), QTime(0, 0)), QDateTime(QDate(2027, 1, 1), QTime(0, 0)));
+        return row;
+    }
+    QString storedItem(const QString& name, double opening, std::vector<double> batchQuantities, const QString& warehouse = QStringLiteral("wh-main"))
+    {
+        auto cubit = std::make_shared<ItemCubit>();
+        ItemForm f;
+        f.name = name;
+        f.sellingPrice = 48;
+        f.warehouseId = warehouse;
+        f.openingQuantity = opening;
+        f.pricePerUnit = 40;
+        int n = 0;
+        for (double q : batchQuantities) {
+            BatchModel b;
+            b.id = QStringLiteral("batch-%1-%2").arg(name).arg(++n);
+            b.batchNumber = QStringLiteral("B-%1").arg(n);
+            b.quantity = q;
+            b.mrp = 50;
+            b.sellingPrice = 48;
+            b.manufacturingDate = QDateTime(QDate(2026, 1, 1), QTime(0, 0));
+            b.expiryDate = QDateTime(QDate(2027, 1, 1), QTime(0, 0));
+            f.batches.push_back(b);
+        }
+        f.wholesaleRows = {{{QStringLiteral("qty"), QStringLiteral("10")}, {QStringLiteral("price"), QStringLiteral("44")}}};
+        waitForTask(cubit->saveItem(f));
+        EXPECT_TRUE(std::holds_alternative<ItemSaved>(cubit->state())) << name.toStdString();
+        cubit->close();
+        return getIt().get<AppDatabase>()->customSelect(QStringLiteral("SELECT id FROM items WHERE name = ?"), {db::toSql(name)}).front().readText(QStringLiteral("id"));
+    }
+    ItemWithRelational record(const QString& id) { return {*getIt().get<ItemRepository>()->getSingleItem(id), std::nullopt, std::nullopt}; }
+    qint64 liveBatches(const QString& id)
+    {
+        return count(QStringLiteral("SELECT COUNT(*) AS n FROM batches WHERE item_id = ? AND deleted_at IS NULL"), id);
+    }
+};
+
+// The field checks run at save and show under their fields; nothing reaches the database while
+// one fails. A service's hidden stock fields are not checked.
+TEST_F(ItemFormMobileTest, TheFieldChecksStopTheSaveWithTheirMessages)
+{
+    startItems();
+    struct Case {
+        const char* name;
+        const char* sale;
+        const char* discount;
+        const char* opening;
+        qint64 type;
+        const char* failingField; // null: the case saves
+        const char* message;
+    };
+    const Case cases[] = {
+        {"  ", "10", "", "", 1, "itemName", "Item name is required"},
+        {"Rice", "", "", "", 1, "itemSalePrice", "Sale price is required"},
+        {"Rice", "12a", "", "", 1, "itemSalePrice", "Enter a valid number"},
+        {"Rice", "12", "5%", "", 1, "itemDiscount", "Enter a valid number"},
+        {"Rice", "12", "", "ten", 1, "itemOpeningStock", "Enter a valid number"},
+        {"Rice", " 12 ", " 2 ", "ten", 2, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        openForm();
+        field("itemName")->setText(QString::fromLatin1(c.name));
+        field("itemSalePrice")->setText(QString::fromLatin1(c.sale));
+        field("itemDiscount")->setText(QString::fromLatin1(c.discount));
+        field("itemOpeningStock")->setText(QString::fromLatin1(c.opening));
+        form->setItemType(c.type);
+        const bool saved = form->save();
+        EXPECT_EQ(saved, c.failingField == nullptr) << c.name << c.sale << c.discount << c.opening;
+        if (c.failingField)
+            EXPECT_EQ(field(c.failingField)->errorText(), QString::fromLatin1(c.message)) << c.failingField;
+        if (saved)
+            ASSERT_TRUE(waitFor([&] { return items() == 1 && nav()->currentPage() != form; }));
+        else
+            nav()->pop();
+        QTest::qWait(20);
+    }
+    EXPECT_EQ(items(), 1);
+    const auto item = getIt().get<ItemRepository>()->getSingleItem(onlyItemId());
+    EXPECT_EQ(item->sellingPrice, 12.0);
+    EXPECT_EQ(item->discountOnPrice, 2.0);
+    EXPECT_EQ(item->itemType, 2);
+}
+
+// The phone form says "Percentage"; the item keeps "percent", the word the line editors read to
+// apply the discount; an item stored with the old word shows as "Percentage" again.
+TEST_F(ItemFormMobileTest, APercentageDiscountIsStoredAsPercent)
+{
+    startItems();
+    openForm();
+    field("itemName")->setText(QStringLiteral("Tea 250g"));
+    field("itemSalePrice")->setText(QStringLiteral("120"));
+    field("itemDiscount")->setText(QStringLiteral("5"));
+    auto* type = form->findChild<QComboBox*>(QStringLiteral("itemDiscountType"));
+    type->setCurrentIndex(1);
+    EXPECT_EQ(type->currentText(), QStringLiteral("Percentage"));
+    ASSERT_TRUE(form->save());
+    ASSERT_TRUE(waitFor([&] { return items() == 1; }));
+    const QString id = onlyItemId();
+    EXPECT_EQ(getIt().get<ItemRepository>()->getSingleItem(id)->discountType, QStringLiteral("percent"));
+    EXPECT_EQ(ItemFormState::storedDiscountType(QStringLiteral("percentage")), QStringLiteral("percent"));
+
+    getIt().get<AppDatabase>()->customStatement(QStringLiteral("UPDATE items SET discount_type = 'percentage' WHERE id = ?"), {db::toSql(id)});
+    ASSERT_TRUE(waitFor([&] { return nav()->currentPage() != form; }));
+    openForm(record(id));
+    EXPECT_EQ(form->findChild<QComboBox*>(QStringLiteral("itemDiscountType"))->currentIndex(), 1);
+}
+
+// A product turned into a service keeps what was typed in its hidden sections, but the service
+// is stored without stock, batches or wholesale slabs.
+TEST_F(ItemFormMobileTest, AServiceSavesNoHiddenStockBatchesOrWholesaleRows)
+{
+    startItems();
+    openForm();
+    field("itemName")->setText(QStringLiteral("Installation"));
+    field("itemSalePrice")->setText(QStringLiteral("500"));
+    form->selectWarehouse(QStringLiteral("wh-main"));
+    field("itemOpeningStock")->setText(QStringLiteral("7"));
+    form->addWholesaleRow(QStringLiteral("450"), QStringLiteral("10"));
+    fullBatch(QStringLiteral("S-1"));
+    form->setItemType(2);
+    EXPECT_FALSE(form->findChild<QWidget*>(QStringLiteral("itemOpeningStock"))->isVisibleTo(form));
+    EXPECT_EQ(field("itemOpeningStock")->text(), QStringLiteral("7"));
+    const ItemForm built = form->state().build();
+    EXPECT_TRUE(built.wholesaleRows.empty());
+    EXPECT_TRUE(built.batches.empty());
+    EXPECT_FALSE(built.openingQuantity);
+    ASSERT_TRUE(form->save());
+    ASSERT_TRUE(waitFor([&] { return items() == 1; }));
+    const QString id = onlyItemId();
+    for (const char* table : {"stock_transaction", "batches", "warehouses_items", "item_wholesale_prices"})
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM %1 WHERE item_id = ?").arg(QString::fromLatin1(table)), id), 0) << table;
+    EXPECT_EQ(getIt().get<ItemRepository>()->getSingleItem(id)->itemType, 2);
+}
+
+// The batch rules, in the phone form's order, each stopping the save with one error toast; an
+// amount that reads as no number is refused instead of being stored as 0 or as nothing.
+TEST_F(ItemFormMobileTest, BatchRowsAreCheckedInOrderAndUnreadableAmountsAreRefused)
+{
+    startItems();
+    struct Case {
+        const char* qty;
+        bool mfg;
+        bool expiry;
+        const char* mrp;
+        const char* cost;
+        const char* selling;
+        const char* message;
+        const char* field; // the field that shows "Enter a valid number"
+    };
+    const Case cases[] = {
+        {"", false, false, "", "", "", "Quantity is required when batch number is provided", nullptr},
+        {"4", false, false, "", "", "", "Manufacturing date is required when batch number is provided", nullptr},
+        {"4", true, false, "", "", "", "Expiry date is required when batch number is provided", nullptr},
+        {"4", true, true, "", "", "", "MRP is required when batch number is provided", nullptr},
+        {"4", true, true, "50", "", "", "Selling price is required when batch number is provided", nullptr},
+        {"four", true, true, "50", "", "45", "Enter a valid number", "batchQuantity"},
+        {"4", true, true, "50", "4O", "45", "Enter a valid number", "batchCost"},
+        {"4", true, true, "5,0", "", "45", "Enter a valid number", "batchMrp"},
+    };
+    for (const Case& c : cases) {
+        openForm();
+        field("itemName")->setText(QStringLiteral("Paracetamol 500"));
+        field("itemSalePrice")->setText(QStringLiteral("12"));
+        form->selectWarehouse(QStringLiteral("wh-main"));
+        form->addBatchRow(); // a row without a number is neither checked nor saved
+        ItemBatchRow* row = form->addBatchRow();
+        row->numberField()->setText(QStringLiteral("B-7"));
+        row->quantityField()->setText(QString::fromLatin1(c.qty));
+        row->mrpField()->setText(QString::fromLatin1(c.mrp));
+        row->costField()->setText(QString::fromLatin1(c.cost));
+        row->sellingField()->setText(QString::fromLatin1(c.selling));
+        row->setDates(c.mfg ? std::optional(QDateTime(QDate(2026, 1, 1), QTime(0, 0))) : std::nullopt,
+                      c.expiry ? std::optional(QDateTime(QDate(2027, 1, 1), QTime(0, 0))) : std::nullopt);
+        CommonSnackbar::closeAll();
+        EXPECT_FALSE(form->save()) << c.message;
+        EXPECT_TRUE(toasts().contains(QString::fromLatin1(c.message))) << c.message << toasts().join(QStringLiteral("|")).toStdString();
+        if (c.field)
+            EXPECT_EQ(row->findChild<CommonTextField*>(QString::fromLatin1(c.field))->errorText(), QStringLiteral("Enter a valid number"));
+        nav()->pop();
+        QTest::qWait(20);
+    }
+    EXPECT_EQ(items(), 0);
+
+    // Fixed, the same form saves the batch as typed.
+    openForm();
+    field("itemName")->setText(QStringLiteral("Paracetamol 500"));
+    field("itemSalePrice")->setText(QStringLiteral("12"));
+    form->selectWarehouse(QStringLiteral("wh-main"));
+    fullBatch(QStringLiteral("B-7"), QStringLiteral(" 2.5 "));
+    ASSERT_TRUE(form->save());
+    ASSERT_TRUE(waitFor([&] { return items() == 1; }));
+    const auto batches = getIt().get<BatchRepository>()->getByItemId(onlyItemId());
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(batches.front().quantity, 2.5);
+    EXPECT_EQ(batches.front().mrp, 50.0);
+    EXPECT_EQ(batches.front().warehouseId, QStringLiteral("wh-main"));
+}
+
+// With several warehouses the phone form chooses none; opening stock or a batch without one is
+// refused (it would land in no warehouse). With exactly one, it is chosen for the user.
+TEST_F(ItemFormMobileTest, StockWithoutAWarehouseIsRefused)
+{
+    startItems();
+    openForm();
+    ASSERT_TRUE(waitFor([&] { return form->findChild<QWidget*>(QStringLiteral("itemWarehouse"))->isVisibleTo(form); }));
+    EXPECT_FALSE(form->warehouseId());
+    field("itemName")->setText(QStringLiteral("Sugar 1kg"));
+    field("itemSalePrice")->setText(QStringLiteral("48"));
+    field("itemOpeningStock")->setText(QStringLiteral("5"));
+    CommonSnackbar::closeAll();
+    EXPECT_FALSE(form->save());
+    EXPECT_TRUE(toasts().contains(loc("itemsSelectWarehouseForStock")));
+    field("itemOpeningStock")->setText(QString());
+    fullBatch(QStringLiteral("SG-1"));
+    EXPECT_FALSE(form->save());
+    EXPECT_EQ(items(), 0);
+    form->selectWarehouse(QStringLiteral("wh-shop"));
+    field("itemOpeningStock")->setText(QStringLiteral("5"));
+    ASSERT_TRUE(form->save());
+    ASSERT_TRUE(waitFor([&] { return items() == 1; }));
+    const QString id = onlyItemId();
+    EXPECT_EQ(getIt().get<WarehousesItemsRepository>()->getTotalAvailableStockForItem(id, QStringLiteral("wh-shop")), 9.0);
+    EXPECT_EQ(getIt().get<WarehousesItemsRepository>()->getTotalAvailableStockForItem(id, QStringLiteral("wh-main")), 0.0);
+}
+
+TEST_F(ItemFormMobileTest, TheOnlyWarehouseIsChosenAndShownReadOnly)
+{
+    startItems(true);
+    openForm();
+    ASSERT_TRUE(waitFor([&] { return form->warehouseId() == QStringLiteral("wh-main"); }));
+    auto* fixed = form->findChild<CommonTextField*>(QStringLiteral("itemWarehouseFixed"));
+    EXPECT_TRUE(fixed->isVisibleTo(form));
+    EXPECT_EQ(fixed->text(), QStringLiteral("Main Godown Surat"));
+}
+
+// Everything typed on the phone comes back from the encrypted database as typed: item, unit and
+// typed conversion, wholesale slab, opening stock in its warehouse and the batch.
+TEST_F(ItemFormMobileTest, ASavedItemReadsBackWithItsStockUnitAndSlabs)
+{
+    startItems();
+    openForm();
+    field("itemName")->setText(QStringLiteral("Basmati Rice 5kg"));
+    QPushButton* assign = form->findChild<QPushButton*>(QStringLiteral("itemAssignCode"));
+    QPushButton* scan = form->findChild<QPushButton*>(QStringLiteral("itemScanCode"));
+    EXPECT_TRUE(assign->isVisibleTo(form));
+    EXPECT_TRUE(scan->isVisibleTo(form));
+    QTest::mouseClick(assign, Qt::LeftButton);
+    EXPECT_EQ(field("itemCode")->text().size(), 12);
+    EXPECT_FALSE(scan->isVisibleTo(form));
+    // A scanned code takes the place of the assigned one; an empty scan changes nothing.
+    form->applyScannedCode(QStringLiteral("8901234567890"));
+    form->applyScannedCode(QString());
+    EXPECT_EQ(field("itemCode")->text(), QStringLiteral("8901234567890"));
+    field("itemHsn")->setText(QStringLiteral("1006"));
+    field("itemSalePrice")->setText(QStringLiteral("650"));
+    field("itemPurchasePrice")->setText(QStringLiteral("540.5"));
+    field("itemLowStock")->setText(QStringLiteral("3"));
+    form->applyUnitResult({{QStringLiteral("primaryUnitId"), QStringLiteral("u-box")}, {QStringLiteral("primaryUnitName"), QStringLiteral("Box")},
+                           {QStringLiteral("secondaryUnitId"), QStringLiteral("u-pcs")}, {QStringLiteral("secondaryUnitName"), QStringLiteral("Pieces")},
+                           {QStringLiteral("rate"), 12.0}, {QStringLiteral("conversionId"), QVariant()}});
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("itemUnitSummary"))->text(), QStringLiteral("1 Box = 12.0 Pieces"));
+    form->addWholesaleRow(QStringLiteral("620"), QStringLiteral("10"));
+    form->selectWarehouse(QStringLiteral("wh-main"));
+    field("itemOpeningStock")->setText(QStringLiteral("6"));
+    field("itemPricePerUnit")->setText(QStringLiteral("540"));
+    fullBatch(QStringLiteral("R-1"));
+    ASSERT_TRUE(form->save());
+    ASSERT_TRUE(waitFor([&] { return items() == 1 && nav()->currentPage() != form; }));
+    ASSERT_TRUE(opening && waitFor([&] { return opening->isReady(); }));
+    EXPECT_TRUE(waitForTask(std::move(*opening)));
+
+    const QString id = onlyItemId();
+    const auto item = getIt().get<ItemRepository>()->getSingleItem(id);
+    EXPECT_EQ(item->serialNo, QStringLiteral("8901234567890"));
+    EXPECT_EQ(item->hsnCode, QStringLiteral("1006"));
+    EXPECT_EQ(item->purchasePrice, 540.5);
+    EXPECT_EQ(item->minStock, 3.0);
+    EXPECT_EQ(item->unitId, QStringLiteral("u-box"));
+    EXPECT_EQ(item->discountType, QStringLiteral("fixed"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM unit_conversations WHERE primary_unit_id = 'u-box' AND secondary_unit_id = 'u-pcs'"
+                                   " AND conversation_rate = 12"), QString()), 1);
+    const auto slabs = getIt().get<ItemWholesalePriceRepository>()->getByItemId(id);
+    ASSERT_EQ(slabs.size(), 1u);
+    EXPECT_EQ(slabs.front().price, 620.0);
+    EXPECT_EQ(slabs.front().minQuantity, 10.0);
+    EXPECT_EQ(getIt().get<WarehousesItemsRepository>()->getTotalAvailableStockForItem(id, QStringLiteral("wh-main")), 10.0);
+    const auto openingMove = getIt().get<StockTransactionRepository>()->getOpeningStockWithWarehouse(id);
+    ASSERT_TRUE(openingMove);
+    EXPECT_EQ(openingMove->stockTransaction.quantity, 10.0);
+    EXPECT_EQ(getIt().get<BatchRepository>()->getByItemId(id).size(), 1u);
+}
+
+// An edit saves only once the stored batches are in the form: before they are read, or after
+// the read failed, the save would replace them with none.
+TEST_F(ItemFormMobileTest, AnEditIsNotSavedBeforeItsBatchesAreRead)
+{
+    startItems();
+    const QString id = storedItem(QStringLiteral("Cough Syrup"), 2, {6, 4});
+    ASSERT_EQ(liveBatches(id), 2);
+
+    // Pressed at once: the load has not run yet.
+    holders = ItemHolders::fromRegistry(true);
+    auto* early = new ItemFormMobile(holders, record(id));
+    EXPECT_FALSE(early->batchesLoaded());
+    EXPECT_FALSE(early->findChild<AppBarSaveButton*>()->isEnabled());
+    CommonSnackbar::closeAll();
+    EXPECT_FALSE(early->save());
+    EXPECT_TRUE(toasts().contains(loc("itemFormBatchesNotReady")));
+    delete early;
+    holders.items->close();
+
+    // The read fails: the form stays unsavable and says why.
+    auto db = getIt().get<AppDatabase>();
+    db->customStatement(QStringLiteral("ALTER TABLE batches RENAME TO batches_away"));
+    openForm(record(id));
+    QTest::qWait(30);
+    EXPECT_TRUE(form->batchesLoadFailed());
+    EXPECT_FALSE(form->saveEnabled());
+    EXPECT_TRUE(form->findChild<QLabel*>(QStringLiteral("batchLoadStatus"))->isVisibleTo(form));
+    field("itemName")->setText(QStringLiteral("Cough Syrup 100ml"));
+    EXPECT_FALSE(form->save());
+    nav()->pop();
+    db->customStatement(QStringLiteral("ALTER TABLE batches_away RENAME TO batches"));
+    QTest::qWait(30);
+    EXPECT_EQ(liveBatches(id), 2);
+    EXPECT_EQ(getIt().get<ItemRepository>()->getSingleItem(id)->name, QStringLiteral("Cough Syrup"));
+
+    // Read: the opening stock shows what the batches leave (12 - 6 - 4 = 2); removing a row
+    // deletes that batch with the save, and only then.
+    openForm(record(id));
+    ASSERT_TRUE(waitFor([&] { return form->batchesLoaded() && form->saveEnabled(); }));
+    EXPECT_EQ(field("itemOpeningStock")->text(), QStringLiteral("2.0"));
+    const auto rows = form->findChildren<ItemBatchRow*>();
+    ASSERT_EQ(rows.size(), 2);
+    QTest::mouseClick(rows.front()->findChild<QToolButton*>(QStringLiteral("batchRemove")), Qt::LeftButton);
+    QTest::qWait(10);
+    EXPECT_EQ(liveBatches(id), 2);
+    ASSERT_TRUE(form->save());
+    ASSERT_TRUE(waitFor([&] { return liveBatches(id) == 1; }));
+}
+
+TEST_F(ItemFormMobileTest, TheEditFormShowsTheStoredStockAndSlabs)
+{
+    startItems();
+    struct Case {
+        double opening;
+        std::vector<double> batches;
+        const char* shown;
+    };
+    // The opening movement holds the opening stock plus the batches.
+    const Case cases[] = {{0, {6, 4}, ""}, {7, {3}, "7.0"}, {5, {}, "5.0"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString id = storedItem(QStringLiteral("Item %1").arg(++n), c.opening, c.batches);
+        openForm(record(id));
+        ASSERT_TRUE(waitFor([&] { return form->batchesLoaded(); }));
+        EXPECT_EQ(field("itemOpeningStock")->text(), QString::fromLatin1(c.shown)) << n;
+        EXPECT_EQ(field("itemPricePerUnit")->text(), QStringLiteral("40.0"));
+        EXPECT_EQ(form->findChildren<ItemBatchRow*>().size(), qsizetype(c.batches.size()));
+        const auto qty = form->findChildren<CommonTextField*>(QStringLiteral("wholesaleQty"));
+        ASSERT_EQ(qty.size(), 1);
+        EXPECT_EQ(qty.front()->text(), QStringLiteral("10.0"));
+        EXPECT_EQ(form->warehouseId(), QStringLiteral("wh-main"));
+        nav()->pop();
+        QTest::qWait(20);
+    }
+}
+
+// "Scan code" asks the scanner; the scanner's failure is told and changes nothing.
+TEST_F(ItemFormMobileTest, ScanCodeAsksTheScannerAndAFailureIsTold)
+{
+    startItems();
+    openForm();
+    QSignalSpy asked(form, &ItemFormMobile::scanRequested);
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("itemScanCode")), Qt::LeftButton);
+    EXPECT_EQ(asked.count(), 1);
+    CommonSnackbar::closeAll();
+    form->scanFailed();
+    EXPECT_TRUE(toasts().contains(QStringLiteral("Could not scan barcode. Please enter or assign the code manually.")));
+    EXPECT_TRUE(field("itemCode")->text().isEmpty());
+}
+
+// The unit page: a primary unit alone may be saved; a secondary unit needs a rate other than 0;
+// its result becomes the form's unit and summary.
+TEST_F(ItemFormMobileTest, TheUnitPageReturnsTheChoiceToTheForm)
+{
+    startItems();
+    openForm();
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("itemUnitButton")), Qt::LeftButton);
+    UnitSelectionScreen* units = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (units = qobject_cast<UnitSelectionScreen*>(nav()->currentPage())) != nullptr; }));
+    auto* save = units->findChild<QPushButton*>(QStringLiteral("unitSelectionSave"));
+    EXPECT_FALSE(save->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return units->findChild<QWidget*>(QStringLiteral("primaryUnitPick"))->isVisibleTo(units); }));
+    units->onPrimary(QStringLiteral("u-box"));
+    EXPECT_TRUE(save->isEnabled());
+    units->onSecondary(QStringLiteral("u-pcs"));
+    EXPECT_FALSE(save->isEnabled());
+    QLineEdit* rate = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (rate = units->rateField()) != nullptr; }));
+    struct Case {
+        const char* typed;
+        bool enabled;
+    };
+    for (const Case& c : {Case{"0", false}, Case{"", false}, Case{"-3", true}, Case{"12", true}}) {
+        rate = units->rateField();
+        rate->clear();
+        QTest::keyClicks(rate, QString::fromLatin1(c.typed));
+        if (!*c.typed)
+            emit rate->textEdited(QString());
+        EXPECT_EQ(save->isEnabled(), c.enabled) << c.typed;
+    }
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return nav()->currentPage() == form; }));
+    QTest::qWait(20);
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("itemUnitSummary"))->text(), QStringLiteral("1 Box = 12.0 Pieces"));
+    EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("itemUnitButton"))->text(), QStringLiteral("Edit Unit"));
+    EXPECT_EQ(form->state().unit.rate, 12.0);
+    EXPECT_FALSE(form->state().unit.conversionId);
+}
+
+} // namespace

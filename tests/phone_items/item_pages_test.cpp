@@ -1,0 +1,301 @@
+#include "phone_items_fixture.h"
+
+#include "cubit/printer_settings/barcode_generator_cubit.h"
+#include "cubit/stock_transaction/stock_transaction_cubit.h"
+#include "db/repositories/stock_internal_transfer_repository.h"
+#include "db/repositories/stock_transaction_repository.h"
+#include "screens/items/item_detail_screen_desktop.h"
+#include "screens/items/item_screen_desktop.h"
+#include "screens/items/item_table_rows.h"
+#include "screens/items/mobile/barcode_list_screen_mobile.h"
+#include "screens/items/mobile/item_detail_screen_mobile.h"
+#include "screens/items/mobile/new_item_opener.h"
+#include "screens/printer_settings/barcode_generator_screen.h"
+#include "services/session_manager.h"
+#include "widgets/common/plain_pick_lists.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+
+class PhoneItemPagesTest : public PhoneItemsTest {
+protected:
+    ItemWithRelational item(const QString& id, const QString& name, double price = 25)
+    {
+        ItemWithRelational r;
+        r.item.id = id;
+        r.item.name = name;
+        r.item.sellingPrice = price;
+        return r;
+    }
+    BarcodeListScreenMobile* openList()
+    {
+        nav()->pushNamed(QStringLiteral("/barcode_list"));
+        BarcodeListScreenMobile* list = nullptr;
+        EXPECT_TRUE(waitFor([&] {
+            QWidget* top = nav()->currentPage();
+            list = top ? top->findChild<BarcodeListScreenMobile*>() : nullptr;
+            return list && list->isVisible();
+        }));
+        return list;
+    }
+    std::shared_ptr<BarcodeGeneratorCubit> labels() { return getIt().get<BarcodeGeneratorCubit>(); }
+
+    // A stored product with `opening` in the default warehouse and `extra` further movements.
+    QString storedItem(const QString& name, double opening, int extra, std::optional<double> minStock = std::nullopt)
+    {
+        auto cubit = std::make_shared<ItemCubit>();
+        ItemForm f;
+        f.name = name;
+        f.sellingPrice = 60;
+        f.purchasePrice = 45;
+        f.minStock = minStock;
+        f.warehouseId = QStringLiteral("wh-main");
+        f.openingQuantity = opening;
+        f.pricePerUnit = 45;
+        waitForTask(cubit->saveItem(f));
+        cubit->close();
+        const QString id = getIt().get<AppDatabase>()->customSelect(QStringLiteral("SELECT id FROM items WHERE name = ?"), {db::toSql(name)})
+                               .front()
+                               .readText(QStringLiteral("id"));
+        std::vector<StockTransactionModel> moves;
+        for (int i = 0; i < extra; ++i) {
+            StockTransactionModel m;
+            m.id = QStringLiteral("%1-move-%2").arg(id).arg(i);
+            m.warehouseId = QStringLiteral("wh-main");
+            m.itemId = id;
+            m.quantity = 1;
+            m.type = i % 2 ? QStringLiteral("in") : QStringLiteral("out");
+            m.pricePerUnit = 45;
+            m.stockValue = 45;
+            m.transactionType = QStringLiteral("stock_adjustment");
+            m.transactionDate = QDateTime(QDate(2026, 1, 1), QTime(9, 0)).addSecs(60 * i);
+            m.createdAt = m.updatedAt = *m.transactionDate;
+            moves.push_back(m);
+        }
+        if (!moves.empty())
+            getIt().get<AppDatabase>()->transaction([&] { getIt().get<StockTransactionRepository>()->insertTransactionsBulk(moves); });
+        return id;
+    }
+};
+
+// The list shows the shared holder's lines as cards; "Print" hands on only the lines with a copy
+// and says so when none has one; the paper width is locked while lines exist.
+TEST_F(PhoneItemPagesTest, TheLabelListPrintsOnlyLinesWithCopiesAndLocksThePaperWidth)
+{
+    startItems();
+    BarcodeListScreenMobile* list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->findChild<QWidget*>(QStringLiteral("barcodeListEmpty"))->isVisibleTo(list));
+    EXPECT_TRUE(list->paperSizeDropdown()->comboBox()->isEnabled());
+    EXPECT_EQ(list->paperSizeDropdown()->comboBox()->currentText(), QStringLiteral("2 Inch (58mm)"));
+
+    labels()->addItemToBarcode(QStringLiteral("Shree Traders"), item(QStringLiteral("i-tea"), QStringLiteral("Tea 250g")), {}, {}, 0);
+    labels()->addItemToBarcode(QStringLiteral("Shree Traders"), item(QStringLiteral("i-salt"), QStringLiteral("Salt 1kg")), {}, {}, 0);
+    ASSERT_TRUE(waitFor([&] { return list->countField(QStringLiteral("i-salt")) != nullptr; }));
+    QTest::qWait(10);
+    EXPECT_EQ(list->findChildren<QFrame*>(QStringLiteral("barcodeLineCard")).size(), 2);
+    EXPECT_FALSE(list->paperSizeDropdown()->comboBox()->isEnabled());
+
+    CommonSnackbar::closeAll();
+    waitForTask(list->print());
+    EXPECT_TRUE(toasts().contains(QStringLiteral("Please select items to print")));
+
+    // Typing 0 or clearing leaves the count; a whole number above 0 takes.
+    QLineEdit* tea = list->countField(QStringLiteral("i-tea"));
+    struct Case {
+        const char* typed;
+        int stored;
+    };
+    for (const Case& c : {Case{"2", 2}, Case{"0", 2}, Case{"", 2}, Case{"3", 3}}) {
+        tea->setFocus();
+        tea->clear();
+        QTest::keyClicks(tea, QString::fromLatin1(c.typed));
+        if (!*c.typed)
+            emit tea->textEdited(QString());
+        EXPECT_EQ(labels()->currentConfig().items.front().numberOfLabels, c.stored) << c.typed;
+    }
+    const auto printed = BarcodeListScreenMobile::linesToPrint(labels()->currentConfig());
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed.front().itemId, QStringLiteral("i-tea"));
+
+    QTest::mouseClick(list->findChildren<QToolButton*>(QStringLiteral("barcodeLineRemove")).back(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return labels()->currentConfig().items.size() == 1; }));
+    labels()->resetConfiguration();
+}
+
+TEST_F(PhoneItemPagesTest, TheStoredPaperWidthIsShown)
+{
+    startItems();
+    SessionManager::setLablePaperSize(QStringLiteral("3inch"));
+    BarcodeListScreenMobile* list = openList();
+    EXPECT_EQ(list->paperSize(), QStringLiteral("3inch"));
+    EXPECT_EQ(list->paperSizeDropdown()->comboBox()->currentText(), QStringLiteral("3 Inch (80mm)"));
+    // A choice is stored for the generator and the label pages.
+    list->paperSizeDropdown()->comboBox()->setCurrentIndex(0);
+    emit list->paperSizeDropdown()->comboBox()->activated(0);
+    QTest::qWait(10);
+    EXPECT_EQ(SessionManager::getLablePaperSize(), QStringLiteral("2inch"));
+}
+
+// Lines added in the generator opened from the list are still listed when the user comes back.
+TEST_F(PhoneItemPagesTest, LinesAddedInTheGeneratorStayListedOnReturn)
+{
+    startItems();
+    BarcodeListScreenMobile* list = openList();
+    const int depth = nav()->depth();
+    QTest::mouseClick(list->findChild<QPushButton*>(QStringLiteral("barcodeListGenerate")), Qt::LeftButton);
+    BarcodeGeneratorScreen* generator = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        QWidget* top = nav()->currentPage();
+        generator = top ? top->findChild<BarcodeGeneratorScreen*>() : nullptr;
+        return nav()->depth() == depth + 1 && generator;
+    }));
+    generator->cubit()->addItemToBarcode(QStringLiteral("Shree Traders"), item(QStringLiteral("i-dal"), QStringLiteral("Toor Dal 1kg")), {}, {}, 4);
+    nav()->pop();
+    ASSERT_TRUE(waitFor([&] { return nav()->depth() == depth && list->isVisible(); }));
+    QTest::qWait(30);
+    ASSERT_EQ(labels()->currentConfig().items.size(), 1u);
+    ASSERT_NE(list->countField(QStringLiteral("i-dal")), nullptr);
+    EXPECT_EQ(list->countField(QStringLiteral("i-dal"))->text(), QStringLiteral("4"));
+    labels()->resetConfiguration();
+}
+
+// The detail pages the movements 20 at a time as the list is scrolled to its end, and asks for
+// no further page once one came back short.
+TEST_F(PhoneItemPagesTest, TheItemDetailLoadsMovementsAsTheListScrolls)
+{
+    startItems();
+    const QString id = storedItem(QStringLiteral("Mustard Oil 1L"), 12, 44);
+    ItemHolders h = ItemHolders::fromRegistry();
+    ItemDetailScreenMobile::open(nav()->currentPage(), ItemWithRelational{*getIt().get<ItemRepository>()->getSingleItem(id), {}, {}}, h);
+    ItemDetailScreenMobile* detail = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (detail = qobject_cast<ItemDetailScreenMobile*>(nav()->currentPage())) && detail->shownRows() == 20; }));
+    for (int expected : {40, 45}) {
+        QTest::qWait(20);
+        QScrollBar* bar = detail->list()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        ASSERT_TRUE(waitFor([&] { return detail->shownRows() == expected; })) << detail->shownRows();
+    }
+    QScrollBar* bar = detail->list()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QTest::qWait(50);
+    EXPECT_EQ(detail->shownRows(), 45);
+    const auto* loaded = std::get_if<StockTransactionLoaded>(&h.movements->state());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_FALSE(loaded->hasMore);
+    EXPECT_EQ(detail->availableQuantity(), 12.0);
+}
+
+TEST_F(PhoneItemPagesTest, InStockIsGreenUnlessBelowTheMinimum)
+{
+    startItems();
+    struct Case {
+        const char* name;
+        double opening;
+        std::optional<double> minimum;
+        const char* shown;
+        const char* colour;
+    };
+    const Case cases[] = {{"Ghee 500g", 12, std::nullopt, "12.0", "#43a047"}, {"Honey 250g", 3, 5.0, "3.0", "#d32f2f"}};
+    for (const Case& c : cases) {
+        const QString id = storedItem(QString::fromLatin1(c.name), c.opening, 0, c.minimum);
+        ItemDetailScreenMobile::open(nav()->currentPage(), ItemWithRelational{*getIt().get<ItemRepository>()->getSingleItem(id), {}, {}},
+                                     ItemHolders::fromRegistry());
+        ItemDetailScreenMobile* detail = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (detail = qobject_cast<ItemDetailScreenMobile*>(nav()->currentPage())) != nullptr; }));
+        QLabel* value = detail->inStockCard()->valueLabel();
+        EXPECT_EQ(value->text(), QString::fromLatin1(c.shown));
+        EXPECT_TRUE(value->styleSheet().contains(QString::fromLatin1(c.colour))) << value->styleSheet().toStdString();
+        nav()->pop();
+        QTest::qWait(20);
+    }
+}
+
+// A transfer's movement names the other warehouse of the transfer; a missing transfer "-".
+TEST_F(PhoneItemPagesTest, ATransferLineNamesTheOtherWarehouse)
+{
+    startItems();
+    StockInternalTransferModel t;
+    t.id = QStringLiteral("tr-1");
+    t.fromWarehouseId = QStringLiteral("wh-main");
+    t.toWarehouseId = QStringLiteral("wh-shop");
+    t.createdBy = QStringLiteral("owner");
+    t.transferDate = t.createdAt = t.updatedAt = QDateTime::currentDateTime();
+    getIt().get<StockInternalTransferRepository>()->insertTransfer(t);
+    StockTransactionModel out;
+    out.warehouseId = QStringLiteral("wh-main");
+    out.stockInternalTransferId = QStringLiteral("tr-1");
+    StockTransactionModel in = out;
+    in.warehouseId = QStringLiteral("wh-shop");
+    StockTransactionModel lost = out;
+    lost.stockInternalTransferId = QStringLiteral("tr-none");
+    StockTransactionModel plain;
+    plain.warehouseId = QStringLiteral("wh-shop");
+    EXPECT_EQ(ItemDetailScreenMobile::warehouseName(out), QStringLiteral("Ring Road Shop"));
+    EXPECT_EQ(ItemDetailScreenMobile::warehouseName(in), QStringLiteral("Main Godown Surat"));
+    EXPECT_EQ(ItemDetailScreenMobile::warehouseName(lost), QStringLiteral("-"));
+    EXPECT_EQ(ItemDetailScreenMobile::warehouseName(plain), QStringLiteral("Ring Road Shop"));
+}
+
+// A document's line items open the phone item form in a narrow window, the desktop panel in a
+// wide one; the new item's id comes back once the form closed after its save.
+TEST_F(PhoneItemPagesTest, ANarrowWindowOpensThePhoneItemFormForANewLineItem)
+{
+    startItems();
+    EXPECT_TRUE(newItemFormIsPhone(390));
+    EXPECT_TRUE(newItemFormIsPhone(600));
+    EXPECT_FALSE(newItemFormIsPhone(601));
+    auto task = openNewItemForm(nav()->currentPage());
+    ItemFormMobile* page = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (page = qobject_cast<ItemFormMobile*>(nav()->currentPage())) != nullptr; }));
+    form = page;
+    field("itemName")->setText(QStringLiteral("Jaggery 1kg"));
+    field("itemSalePrice")->setText(QStringLiteral("70"));
+    ASSERT_TRUE(page->save());
+    const std::optional<QString> created = waitForTask(std::move(task));
+    ASSERT_TRUE(created);
+    EXPECT_EQ(getIt().get<ItemRepository>()->getSingleItem(*created)->name, QStringLiteral("Jaggery 1kg"));
+    form = nullptr;
+}
+
+// In the phone layout the item list's add, edit and detail open the phone pages, not the
+// desktop side panels.
+TEST_F(PhoneItemPagesTest, TheItemListOpensThePhonePagesInThePhoneLayout)
+{
+    startItems();
+    const QString id = storedItem(QStringLiteral("Poha 500g"), 3, 0);
+    nav()->pushNamed(QStringLiteral("/items"));
+    ItemScreenDesktop* list = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        QWidget* top = nav()->currentPage();
+        return top && (list = top->findChild<ItemScreenDesktop*>()) != nullptr;
+    }));
+    const int depth = nav()->depth();
+    auto adding = list->openAddItem();
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<ItemFormMobile*>(nav()->currentPage()) != nullptr; }));
+    EXPECT_FALSE(qobject_cast<ItemFormMobile*>(nav()->currentPage())->isEdit());
+    nav()->pop();
+    ASSERT_TRUE(waitFor([&] { return nav()->depth() == depth && adding.isReady(); }));
+
+    const ItemWithRelational record{*getIt().get<ItemRepository>()->getSingleItem(id), {}, {}};
+    ItemHolders h = ItemHolders::fromRegistry();
+    auto editing = ItemTableDataSource::editItem(nav()->currentPage(), h, record, std::nullopt);
+    ItemFormMobile* edit = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (edit = qobject_cast<ItemFormMobile*>(nav()->currentPage())) != nullptr; }));
+    EXPECT_TRUE(edit->isEdit());
+    nav()->pop();
+    ASSERT_TRUE(waitFor([&] { return nav()->depth() == depth && editing.isReady(); }));
+
+    ItemTableDataSource::showItemDetail(nav()->currentPage(), h, record);
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<ItemDetailScreenMobile*>(nav()->currentPage()) != nullptr; }));
+    nav()->pop();
+    QTest::qWait(20);
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "phone_frame/phone_frame_fixture.h"
+
+#include "app_startup/startup_wait.h"
+#include "cubit/item/item_cubit.h"
+#include "cubit/unit/unit_cubit.h"
+#include "db/app_database.h"
+#include "db/repositories/item_repository.h"
+#include "db/repositories/unit_repository.h"
+#include "db/repositories/warehouse_repository.h"
+#include "screens/items/items_support.h"
+#include "screens/items/mobile/item_form_mobile.h"
+#include "widgets/common/common_snackbar.h"
+#include "widgets/common/common_text_field.h"
+
+#include <QTest>
+
+// The real program in the phone layout at 390 x 844, signed in as the owner of "Shree Traders",
+// with the warehouses "Main Godown Surat" (default) and "Ring Road Shop" (or the first alone) and
+// the units Box and Pieces.
+class PhoneItemsTest : public PhoneFrameTest {
+protected:
+    MyApp& startItems(bool oneWarehouse = false)
+    {
+        MyApp& a = startPhone();
+        const QDateTime now = QDateTime::currentDateTime();
+        for (auto [id, name, def] : {std::tuple{"wh-main", "Main Godown Surat", true}, std::tuple{"wh-shop", "Ring Road Shop", false}}) {
+            if (oneWarehouse && !def)
+                continue;
+            WarehouseModel w;
+            w.id = QString::fromLatin1(id);
+            w.companyId = kCompanyId;
+            w.name = QString::fromUtf8(name);
+            w.type = def ? 1 : 2;
+            w.isDefault = def;
+            w.createdAt = w.updatedAt = now;
+            getIt().get<WarehouseRepository>()->insertWarehouse(w);
+        }
+        for (auto [id, name, shortName] : {std::tuple{"u-box", "Box", "box"}, std::tuple{"u-pcs", "Pieces", "pcs"}}) {
+            UnitModel u;
+            u.id = QString::fromLatin1(id);
+            u.companyId = kCompanyId;
+            u.name = QString::fromLatin1(name);
+            u.shortName = QString::fromLatin1(shortName);
+            u.createdAt = now;
+            u.updatedAt = now;
+            getIt().get<UnitRepository>()->insertUnit(u);
+        }
+        getIt().get<UnitCubit>()->resetUnitState();
+        return a;
+    }
+
+    // Pushes the phone form as the lines and lists do; the form on top once it shows.
+    ItemFormMobile* openForm(std::optional<ItemWithRelational> existing = std::nullopt,
+                             std::optional<UnitConversationWithUnit> conversion = std::nullopt)
+    {
+        holders = ItemHolders::fromRegistry(true);
+        const int depth = nav()->depth();
+        opening.emplace(ItemFormMobile::open(nav()->currentPage(), holders, std::move(existing), std::move(conversion)));
+        EXPECT_TRUE(waitFor([&] { return nav()->depth() == depth + 1; }));
+        form = qobject_cast<ItemFormMobile*>(nav()->currentPage());
+        EXPECT_NE(form, nullptr);
+        QTest::qWait(20);
+        return form;
+    }
+
+    CommonTextField* field(const char* name) const { return form->findChild<CommonTextField*>(QString::fromLatin1(name)); }
+
+    QStringList toasts() const
+    {
+        QStringList out;
+        if (auto* o = CommonSnackbar::overlay())
+            for (auto* t : o->toasts())
+                out << t->message();
+        return out;
+    }
+
+    qint64 count(const QString& sql, const QString& id = QString())
+    {
+        const auto rows = id.isEmpty() ? getIt().get<AppDatabase>()->customSelect(sql) : getIt().get<AppDatabase>()->customSelect(sql, {db::toSql(id)});
+        return rows.empty() ? -1 : rows.front().readInt(QStringLiteral("n"));
+    }
+    qint64 items() { return count(QStringLiteral("SELECT COUNT(*) AS n FROM items WHERE company_id = ?"), kCompanyId); }
+    QString onlyItemId()
+    {
+        return getIt().get<AppDatabase>()->customSelect(QStringLiteral("SELECT id FROM items")).front().readText(QStringLiteral("id"));
+    }
+
+    void TearDown() override
+    {
+        CommonSnackbar::closeAll();
+        if (holders.items)
+            holders.items->close();
+        PhoneFrameTest::TearDown();
+    }
+
+    ItemHolders holders;
+    std::optional<QCoro::Task<bool>> opening;
+    ItemFormMobile* form = nullptr;
+};
