@@ -17,6 +17,7 @@
 #include "generated/app_localizations.h"
 #include "screens/conflicts/conflict_screen.h"
 #include "screens/document_lists/document_list_routes.h"
+#include "routes/phone_list_routes.h"
 #include "screens/sale_editor/sale_editor_services.h"
 #include "screens/auth/login_screen.h"
 #include "screens/auth/otp_verify_screen.h"
@@ -311,6 +312,8 @@ const std::vector<RouteEntry>& table()
     CreatePurchaseOrderScreenDesktop::installWorkspaceContent();
     // The POS tabs, and the menu's question which terminal this device holds.
     PosScreen::installWorkspaceContent();
+    // The phone lists, dashboard and "More" page.
+    installPhoneListPages();
     static const std::vector<RouteEntry> routes = {
         {"/dashboard", homePage(), homePage()},
         {"/splash", [](const QVariant&) { return new SplashScreen(); }, [](const QVariant&) { return new SplashScreen(); }},
