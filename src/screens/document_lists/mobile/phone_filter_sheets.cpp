@@ -71,7 +71,7 @@ QString firmName(const CompanyModel& f)
 }
 
 // The header of both sheets: the title and "Clear All", a divider under them.
-QWidget* sheetHeader(const QString& title, QWidget* parent, std::function<void()> onClear)
+QWidget* sheetHeader(const QString& title, const QString& clearText, QWidget* parent, std::function<void()> onClear)
 {
     auto* box = new QWidget(parent);
     auto* col = new QVBoxLayout(box);
@@ -85,7 +85,7 @@ QWidget* sheetHeader(const QString& title, QWidget* parent, std::function<void()
     t->setObjectName(QStringLiteral("sheetTitle"));
     t->setFont(AppTheme::baseFont(18, QFont::Bold));
     row->addWidget(t, 1);
-    auto* clear = new QPushButton(loc("phlClearAll"), box);
+    auto* clear = new QPushButton(clearText, box);
     clear->setObjectName(QStringLiteral("clearAllButton"));
     clear->setFlat(true);
     clear->setCursor(Qt::PointingHandCursor);
@@ -125,7 +125,7 @@ QuotationFilterSheet::QuotationFilterSheet(QuotationFilterResult initial, std::v
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
-    col->addWidget(sheetHeader(loc("phlFilterQuotations"), this, [this] { clearAll(); }));
+    col->addWidget(sheetHeader(loc("phlFilterQuotations"), loc("phlClearAll"), this, [this] { clearAll(); }));
 
     col->addWidget(fieldLabel(loc("status"), this));
     m_status = combo("statusFilter", this);
@@ -270,7 +270,7 @@ SaleFilterSheet::SaleFilterSheet(SaleFilterResult initial, std::vector<CompanyMo
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
-    col->addWidget(sheetHeader(QStringLiteral("Filter Sales"), this, [this] { clearAll(); }));
+    col->addWidget(sheetHeader(QStringLiteral("Filter Sales"), QStringLiteral("Clear All"), this, [this] { clearAll(); }));
 
     col->addWidget(fieldLabel(QStringLiteral("Time Period"), this));
     m_periodBox = combo("periodFilter", this);
