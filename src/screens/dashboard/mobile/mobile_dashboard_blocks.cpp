@@ -87,8 +87,12 @@ MobileRevenueOverviewCards::MobileRevenueOverviewCards(QWidget* parent)
     m_chip = new QPushButton(this);
     m_chip->setObjectName(QStringLiteral("periodChip"));
     m_chip->setCursor(Qt::PointingHandCursor);
-    m_chip->setStyleSheet(QStringLiteral("QPushButton{color:%1;background:rgba(245,124,0,0.12);border:none;border-radius:10px;padding:3px 8px;font-size:11px;}")
-                              .arg(cssColor(AppColors::accentOrange)));
+    const QColor accent = AppColors::accentOrange; // the theme's accent
+    m_chip->setStyleSheet(QStringLiteral("QPushButton{color:%1;background:rgba(%2,%3,%4,0.12);border:none;border-radius:10px;padding:3px 8px;font-size:11px;}")
+                              .arg(cssColor(accent))
+                              .arg(accent.red())
+                              .arg(accent.green())
+                              .arg(accent.blue()));
     connect(m_chip, &QPushButton::clicked, this, [this] { showPeriodSelector(); });
     m_invoices->setCorner(m_chip);
     m_receivable = new DashboardFigureCard(FrameIcons::Icon::arrowDown, kGreen, this);
