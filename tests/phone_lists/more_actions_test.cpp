@@ -8,6 +8,7 @@
 #include "widgets/app_header.h"
 #include "widgets/common/common_snackbar.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -53,6 +54,7 @@ TEST_F(MoreActionsTest, TheOwnerSeesEveryGroupAndEveryEntry)
                           "/activity-logs-screen", "/printer_settings"})
         EXPECT_TRUE(routes.contains(QString::fromLatin1(r))) << r;
     EXPECT_EQ(more.lastSyncText(), QStringLiteral("Never synced"));
+    EXPECT_TRUE(more.findChild<QLabel*>(QStringLiteral("versionLine"))->text().contains(QStringLiteral("Version: ")));
 }
 
 // Entries show by their own key; groups by any of theirs (display names count there).

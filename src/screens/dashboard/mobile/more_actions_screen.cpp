@@ -3,6 +3,7 @@
 #include "db/repositories/conflicts_repository.h"
 #include "db/repositories/local_activity_log_repository.h"
 #include "generated/app_localizations.h"
+#include "platform/build_flavour.h"
 #include "routes/navigator.h"
 #include "service_locator.h"
 #include "services/session_manager.h"
@@ -122,7 +123,9 @@ MoreActionsScreen::MoreActionsScreen(QWidget* parent)
     } catch (const std::exception&) {
     }
     m_lastSync->setText(AppHeader::lastSyncLabel(stored));
-    m_version->setText(loc("phlVersion") + QStringLiteral(": ") + AppUpdateRepository::appCurrentVersion());
+    // The development build says so before the version.
+    m_version->setText((isDevApp() ? QStringLiteral("Dev ") : QString()) + loc("phlVersion") + QStringLiteral(": ")
+                       + AppUpdateRepository::appCurrentVersion());
     rebuild();
     ensurePermissions();
     connect(&LocalizationX::instance(), &LocalizationX::languageChanged, this, &MoreActionsScreen::rebuild);
