@@ -275,3 +275,27 @@ TEST_F(PhoneListTest, AnEmptyListSaysSoAndAFailedLoadOffersRetry)
     EXPECT_EQ(screen.list()->shownPart(), QStringLiteral("rows"));
     EXPECT_EQ(screen.list()->cardCount(), 3);
 }
+
+// A document changed elsewhere while several pages are shown is redrawn in place: the rows
+// stay loaded and its card shows the new state.
+TEST_F(PhoneListTest, AChangeMadeElsewhereRedrawsItsCardAndKeepsThePagesShown)
+{
+    seed(false, 4, 57);
+    QuotationScreenMobile screen(granting(std::make_shared<QSet<QString>>()));
+    showPhone(screen);
+    screen.list()->scrollToEnd();
+    ASSERT_TRUE(waitFor([&] { return screen.list()->cardCount() == 40; }, 3000));
+    const QString id = screen.list()->card(3)->property("documentId").toString();
+    const qint64 before = getIt().get<SaleRepository>()->getById(id)->status;
+    const qint64 after = before == 5 ? 6 : 5;
+    db()->customStatement(QStringLiteral("UPDATE sales SET status = ? WHERE id = ?"), {db::toSql(after), db::toSql(id)},
+                          {QStringLiteral("sales")});
+    auto chipOf = [&]() -> QString {
+        for (int i = 0; i < screen.list()->cardCount(); ++i)
+            if (screen.list()->card(i)->property("documentId").toString() == id)
+                return screen.list()->card(i)->findChild<QLabel*>(QStringLiteral("statusChip"))->text();
+        return {};
+    };
+    ASSERT_TRUE(waitFor([&] { return chipOf() == QuotationScreenMobile::statusLabel(after); }, 5000)) << chipOf().toStdString();
+    EXPECT_EQ(screen.list()->cardCount(), 40);
+}

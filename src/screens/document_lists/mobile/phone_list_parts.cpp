@@ -286,12 +286,16 @@ void PhoneDocumentList::render()
         m_cardIds.clear();
         return;
     }
-    // A page appended under the same first rows only adds its own cards; anything else redraws.
-    bool prefix = m_cardIds.size() <= v.rows.size() && v.page > 0;
-    for (std::size_t i = 0; prefix && i < m_cardIds.size(); ++i)
-        prefix = m_cardIds[i] == v.rows[i].id();
+    // A page appended under the same first rows only adds its own cards; anything else (a new
+    // first page, rows changed in place by the holder's refresh) redraws them all, keeping the
+    // place in the list when it still starts with the same document.
+    bool appended = v.page > 0 && v.rows.size() > m_cardIds.size();
+    for (std::size_t i = 0; appended && i < m_cardIds.size(); ++i)
+        appended = m_cardIds[i] == v.rows[i].id();
+    const bool sameStart = !m_cardIds.empty() && !v.rows.empty() && m_cardIds.front() == v.rows.front().id() && v.page > 0;
+    const int keep = m_scroll->verticalScrollBar()->value();
     std::size_t start = m_cards.size();
-    if (!prefix) {
+    if (!appended) {
         m_awaitingRange = false;
         for (QWidget* c : m_cards) {
             c->hide();
@@ -313,8 +317,14 @@ void PhoneDocumentList::render()
     m_moreSpinner->setVisible(m_controller->isLoadingMore());
     const bool wasShown = m_stack->currentWidget() == m_scroll;
     m_stack->setCurrentWidget(m_scroll);
-    if (!prefix && wasShown)
-        m_scroll->verticalScrollBar()->setValue(0);
+    if (!appended && wasShown) {
+        if (sameStart) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            m_scroll->verticalScrollBar()->setValue(keep);
+        } else {
+            m_scroll->verticalScrollBar()->setValue(0);
+        }
+    }
 }
 
 void PhoneDocumentList::scrollToEnd()
