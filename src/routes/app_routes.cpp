@@ -18,6 +18,7 @@
 #include "generated/app_localizations.h"
 #include "screens/conflicts/conflict_screen.h"
 #include "screens/document_lists/document_list_routes.h"
+#include "routes/phone_list_routes.h"
 #include "screens/sale_editor/sale_editor_services.h"
 #include "screens/auth/login_screen.h"
 #include "screens/auth/otp_verify_screen.h"
@@ -319,6 +320,8 @@ const std::vector<RouteEntry>& table()
     PosScreen::installWorkspaceContent();
     // The phone item pages.
     installPhoneItemPages();
+    // The phone lists, dashboard and "More" page.
+    installPhoneListPages();
     static const std::vector<RouteEntry> routes = {
         {"/dashboard", homePage(), homePage()},
         {"/splash", [](const QVariant&) { return new SplashScreen(); }, [](const QVariant&) { return new SplashScreen(); }},

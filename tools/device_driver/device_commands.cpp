@@ -1,4 +1,5 @@
 #include "device_commands.h"
+#include "list_documents_command.h"
 #include "admin_commands.h"
 #include "company_commands.h"
 #include "document_commands.h"
@@ -394,6 +395,10 @@ QCoro::Task<Json> runDeviceCommand(DeviceCommand command)
         co_return co_await resolveConflict(std::move(command));
     if (isDocumentCommand(name))
         co_return co_await runDocumentCommand(std::move(command));
+    if (list_documents_command::handles(name)) {
+        auto task = list_documents_command::run(std::move(command));
+        co_return co_await std::move(task);
+    }
     if (isPosCommand(name)) {
         auto task = runPosCommand(std::move(command));
         co_return co_await std::move(task);
@@ -434,5 +439,5 @@ QString deviceCommandUsage()
                           "  list-conflicts                     the pending conflicts\n"
                           "  resolve-conflict <id> server|client settle a pending conflict as the conflict centre does\n"
                           "  check-store                        integrity check, parties and their queued bodies\n")
-         + documentCommandUsage() + printCommandUsage() + pdfCommandUsage() + export_pdf_command::usage() + adminCommandUsage() + companyCommandUsage() + posCommandUsage();
+         + documentCommandUsage() + list_documents_command::usage() + printCommandUsage() + pdfCommandUsage() + export_pdf_command::usage() + adminCommandUsage() + companyCommandUsage() + posCommandUsage();
 }

@@ -52,6 +52,10 @@ double DocumentListRow::totalAmountWithTax() const
 {
     return sale() ? sale()->sale.totalAmountWithTax : purchase()->purchase.totalAmountWithTax;
 }
+double DocumentListRow::totalAmount() const
+{
+    return sale() ? sale()->sale.totalAmount : purchase()->purchase.totalAmount;
+}
 double DocumentListRow::documentBalance() const
 {
     return sale() ? sale()->sale.balanceAmount : purchase()->purchase.balanceAmount;
@@ -122,11 +126,17 @@ DocumentListController::DocumentListController(DocumentListKind kind, Permission
     if (m_profile.purchase) {
         m_purchase = std::make_unique<PurchaseCubit>(getIt().get<PurchaseRepository>());
         m_purchase->setReplaceShownPageOnChange(true);
-        connect(m_purchase.get(), &CubitBase::changed, this, &DocumentListController::changed);
+        connect(m_purchase.get(), &CubitBase::changed, this, [this] {
+            m_loadingMore = false;
+            emit changed();
+        });
     } else {
         m_sale = std::make_unique<SaleCubit>(getIt().get<SaleRepository>());
         m_sale->setReplaceShownPageOnChange(true);
-        connect(m_sale.get(), &CubitBase::changed, this, &DocumentListController::changed);
+        connect(m_sale.get(), &CubitBase::changed, this, [this] {
+            m_loadingMore = false;
+            emit changed();
+        });
     }
     m_firmCubit = fromRegistry<FirmCubit>();
     if (m_profile.hasWarehouse)
@@ -181,7 +191,7 @@ void DocumentListController::refreshPermissions()
 DocumentListView DocumentListController::view() const
 {
     DocumentListView v;
-    v.pageSize = pageSize;
+    v.pageSize = currentPageSize();
     if (m_sale) {
         const auto& s = m_sale->state();
         if (std::holds_alternative<SaleListLoading>(s) || (m_profile.kind == DocumentListKind::quotations && std::holds_alternative<SaleLoading>(s))) {
@@ -222,20 +232,93 @@ void DocumentListController::loadData()
 {
     if (!m_profile.orderStyle)
         refreshPermissions();
+    if (m_appending) {
+        m_filters.page = 0; // a reload starts again at the first page
+        m_loadingMore = false;
+    }
     const DocumentListFilters& f = m_filters;
+    const int size = currentPageSize();
+    // Phone lists filter by status and warehouse where their sheet offers it (quotations); the
+    // sale orders' sheet has neither, so the stored values stay none there.
+    const auto status = m_profile.hasStatus || m_appending ? f.status : std::nullopt;
+    const auto warehouse = m_profile.hasWarehouse || m_appending ? f.warehouse : std::nullopt;
     if (m_sale) {
-        const auto status = m_profile.hasStatus ? f.status : std::nullopt;
-        const auto warehouse = m_profile.hasWarehouse ? f.warehouse : std::nullopt;
-        m_sale->loadPaginatedSales(f.page, pageSize, f.searchText, status, m_profile.type, false, f.firm, f.fromBound(), f.toBound(),
+        m_sale->loadPaginatedSales(f.page, size, f.searchText, status, m_profile.type, false, f.firm, f.fromBound(), f.toBound(),
                                    warehouse);
     } else {
-        const auto status = m_profile.hasStatus ? f.status : std::nullopt;
-        const auto warehouse = m_profile.hasWarehouse ? f.warehouse : std::nullopt;
-        m_purchase->loadPaginatedPurchases(f.page, pageSize, f.searchText, m_profile.type, false, f.firm, f.fromBound(), f.toBound(),
+        m_purchase->loadPaginatedPurchases(f.page, size, f.searchText, m_profile.type, false, f.firm, f.fromBound(), f.toBound(),
                                            warehouse, status);
     }
-    if (m_profile.hasSummary)
+    // Phone lists sum the rows they have loaded instead of the cards' totals.
+    if (m_profile.hasSummary && !m_appending)
         loadSummary();
+}
+
+void DocumentListController::setAppending(bool on)
+{
+    m_appending = on;
+    if (m_sale)
+        m_sale->setReplaceShownPageOnChange(!on);
+    if (m_purchase)
+        m_purchase->setReplaceShownPageOnChange(!on);
+}
+
+bool DocumentListController::hasMorePages() const
+{
+    const DocumentListView v = view();
+    if (v.phase != DocumentListView::Phase::loaded)
+        return false;
+    return v.page < v.pageCount() - 1;
+}
+
+bool DocumentListController::loadMore()
+{
+    if (!m_appending || m_loadingMore || !hasMorePages())
+        return false;
+    const DocumentListView v = view();
+    m_loadingMore = true;
+    m_filters.page = v.page + 1;
+    const DocumentListFilters& f = m_filters;
+    const auto status = f.status;
+    const auto warehouse = f.warehouse;
+    // The same filters as the first page, appended to the rows shown.
+    if (m_sale)
+        m_sale->loadPaginatedSales(f.page, appendingPageSize, f.searchText, status, m_profile.type, true, f.firm, f.fromBound(),
+                                   f.toBound(), warehouse);
+    else
+        m_purchase->loadPaginatedPurchases(f.page, appendingPageSize, f.searchText, m_profile.type, true, f.firm, f.fromBound(),
+                                           f.toBound(), warehouse, status);
+    return true;
+}
+
+LoadedRowsSummary DocumentListController::loadedSummary() const
+{
+    LoadedRowsSummary s;
+    const DocumentListView v = view();
+    for (const DocumentListRow& r : v.rows) {
+        ++s.count;
+        s.totalWithTax += r.totalAmountWithTax();
+        s.totalAmount += r.totalAmount();
+        s.balance += r.documentBalance();
+    }
+    return s;
+}
+
+void DocumentListController::applySheetFilters(std::optional<qint64> status, std::optional<QString> firmId,
+                                               std::optional<QString> warehouseId, std::optional<QDate> fromDay,
+                                               std::optional<QDate> toDay)
+{
+    if (firmId && firmId->isEmpty())
+        firmId.reset();
+    if (warehouseId && (warehouseId->isEmpty() || *warehouseId == QStringLiteral("all")))
+        warehouseId.reset();
+    m_filters.status = status;
+    m_filters.firm = firmId;
+    m_filters.warehouse = warehouseId;
+    m_filters.fromDay = fromDay;
+    m_filters.toDay = toDay;
+    m_filters.page = 0;
+    loadData();
 }
 
 void DocumentListController::loadSummary()

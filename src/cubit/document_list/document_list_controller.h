@@ -39,6 +39,7 @@ struct DocumentListRow {
     QDateTime orderDate() const;
     std::optional<QDateTime> dueDate() const;
     double totalAmountWithTax() const;
+    double totalAmount() const; // before tax
     double documentBalance() const;
     qint64 status() const;
     qint64 type() const;
@@ -60,6 +61,14 @@ struct DocumentListView {
     int pageCount() const { return pageSize > 0 ? int((totalCount + pageSize - 1) / pageSize) : 0; }
 };
 
+// The figures of the rows a phone list has loaded so far (not of the whole filtered set).
+struct LoadedRowsSummary {
+    qint64 count = 0;
+    double totalWithTax = 0;
+    double totalAmount = 0;
+    double balance = 0; // the documents' own balances
+};
+
 // The state of one desktop document list: its own sale or purchase holder, the filter values the
 // bar shows, the rights, the firms and warehouses offered and the summary totals of the bills
 // lists. Every load uses all the filter values the bar shows, also the reloads after an editor or
@@ -74,6 +83,21 @@ public:
     ~DocumentListController() override;
 
     static constexpr int pageSize = 15;
+    static constexpr int appendingPageSize = 20;
+
+    // Phone lists: pages of 20 rows, each further page appended to the rows shown (loadMore);
+    // every change of a filter, a refresh or a reload after an action starts again at the first
+    // page. Set before start().
+    void setAppending(bool on);
+    bool appending() const { return m_appending; }
+    int currentPageSize() const { return m_appending ? appendingPageSize : pageSize; }
+    // Asks for the next page when one remains and none is being loaded; false when nothing was
+    // asked for.
+    bool loadMore();
+    bool isLoadingMore() const { return m_loadingMore; }
+    // The last loaded page is not the last page.
+    bool hasMorePages() const;
+    LoadedRowsSummary loadedSummary() const;
 
     // The first loads, in the order of the list's set-up.
     void start();
@@ -103,6 +127,10 @@ public:
     void setFirm(std::optional<QString> firmId);           // keeps the status filter
     void setWarehouse(std::optional<QString> warehouseId); // "all" or none: every warehouse
     void setStatus(std::optional<qint64> status);          // keeps the firm filter
+    // The phone filter sheets: status, firm, warehouse and both days at once, one reload from the
+    // first page (the search text stays).
+    void applySheetFilters(std::optional<qint64> status, std::optional<QString> firmId, std::optional<QString> warehouseId,
+                           std::optional<QDate> fromDay, std::optional<QDate> toDay);
     // "Reset Filters": sale orders keep their search text, every other list empties it too.
     void resetFilters();
 
@@ -141,4 +169,6 @@ private:
     std::vector<WarehouseModel> m_warehouses;
     std::optional<BillsTotals> m_summary;
     quint64 m_summaryGeneration = 0;
+    bool m_appending = false;
+    bool m_loadingMore = false;
 };

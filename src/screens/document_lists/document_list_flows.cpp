@@ -8,6 +8,8 @@
 #include "utils/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/delete_alert_dialog.h"
+#include "widgets/common/share_bottom_sheet.h"
+#include "utils/share_helper.h"
 #include "widgets/workspace/workspace_launcher.h"
 
 using K = DocumentListKind;
@@ -58,10 +60,16 @@ const DocumentPaymentPanels& DocumentPaymentPanels::current()
     return paymentPanels();
 }
 
-DocumentListFlows::DocumentListFlows(QWidget* screen, DocumentListController* controller)
+QCoro::Task<DocumentPdfResult> DocumentPdfService::shareFile(QWidget*, DocumentListKind, DocumentListRow)
+{
+    co_return DocumentPdfResult{false, loc("docListPdfUnavailable"), {}};
+}
+
+DocumentListFlows::DocumentListFlows(QWidget* screen, DocumentListController* controller, bool fullPages)
     : m_screen(screen)
     , m_controller(controller)
     , m_kind(controller->kind())
+    , m_fullPages(fullPages)
 {
 }
 
@@ -236,6 +244,8 @@ QCoro::Task<void> DocumentListFlows::run(QString key, DocumentListRow row)
                || key == QStringLiteral("download_pdf") || key == QStringLiteral("thermal_print_receipt")
                || key == QStringLiteral("print_thermal_receipt")) {
         return pdf(key, row);
+    } else if (key == QStringLiteral("share")) {
+        return share(row);
     }
     return nothing();
 }
@@ -244,11 +254,11 @@ QCoro::Task<void> DocumentListFlows::createNew()
 {
     if (!m_controller || !m_controller->currentPermissions().canCreate)
         co_return;
-    if (m_kind == K::saleBills) {
+    if (m_kind == K::saleBills && !m_fullPages) {
         WorkspaceLauncher::openSaleBill(m_screen);
         co_return;
     }
-    if (m_kind == K::purchaseBills) {
+    if (m_kind == K::purchaseBills && !m_fullPages) {
         WorkspaceLauncher::openPurchaseBill(m_screen);
         co_return;
     }
@@ -273,11 +283,11 @@ QCoro::Task<void> DocumentListFlows::combineOrders()
 
 QCoro::Task<void> DocumentListFlows::edit(DocumentListRow row, bool duplicate)
 {
-    if (m_kind == K::saleBills) {
+    if (m_kind == K::saleBills && !m_fullPages) {
         WorkspaceLauncher::openSaleBill(m_screen, row.id(), duplicate);
         co_return;
     }
-    if (m_kind == K::purchaseBills) {
+    if (m_kind == K::purchaseBills && !m_fullPages) {
         WorkspaceLauncher::openPurchaseBill(m_screen, row.id(), duplicate);
         co_return;
     }
@@ -440,4 +450,30 @@ QCoro::Task<void> DocumentListFlows::pdf(QString key, DocumentListRow row)
         if (!r.ok && !r.error.isEmpty())
             CommonSnackbar::showError(printFailure(m_kind, r.error));
     }
+}
+
+QCoro::Task<void> DocumentListFlows::share(DocumentListRow row)
+{
+    const auto service = DocumentPdfService::current();
+    QPointer<QWidget> screen = m_screen;
+    DocumentPdfResult r{false, loc("docListPdfUnavailable"), {}};
+    if (service) {
+        auto task = service->shareFile(m_screen, m_kind, row);
+        r = co_await std::move(task);
+    }
+    if (!screen)
+        co_return;
+    if (!r.ok || r.filePath.isEmpty()) {
+        CommonSnackbar::showError(printFailure(m_kind, r.error));
+        co_return;
+    }
+    ShareBottomSheet::Actions actions;
+    actions.shareToWhatsApp = [](const QString& file, const QString& message, bool business) {
+        ShareHelper::shareFileDirectToWhatsAppBusiness(file, message, business);
+    };
+    actions.shareViaSms = [](const QString& message) { ShareHelper::shareViaSms(message); };
+    actions.shareFile = [](const QString& file, const QString& message) { ShareHelper::shareFile(file, message); };
+    auto* sheet = new ShareBottomSheet(QString(), r.filePath, true, std::move(actions));
+    sheet->setObjectName(QStringLiteral("documentShareSheet"));
+    AppModalBottomSheet::open(screen, new AppModalBottomSheet(sheet));
 }

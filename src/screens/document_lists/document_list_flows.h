@@ -27,6 +27,8 @@ public:
     // Saves through the user's save dialog; ok with an empty path when the user cancelled.
     virtual QCoro::Task<DocumentPdfResult> download(QWidget* context, DocumentListKind kind, DocumentListRow row) = 0;
     virtual QCoro::Task<DocumentPdfResult> thermalReceipt(QWidget* context, DocumentListKind kind, DocumentListRow row) = 0;
+    // A temporary file of the PDF to hand to the share sheet (its path in `filePath`).
+    virtual QCoro::Task<DocumentPdfResult> shareFile(QWidget* context, DocumentListKind kind, DocumentListRow row);
 
     static void install(std::shared_ptr<DocumentPdfService> service);
     static std::shared_ptr<DocumentPdfService> current();
@@ -47,7 +49,9 @@ struct DocumentPaymentPanels {
 // when it runs, so a menu drawn before a change of rights cannot run a forbidden action.
 class DocumentListFlows {
 public:
-    DocumentListFlows(QWidget* screen, DocumentListController* controller);
+    // `fullPages`: every editor opens as a page pushed over the list (the phone layout), also the
+    // bills' editors, which the desktop opens in workspace tabs.
+    DocumentListFlows(QWidget* screen, DocumentListController* controller, bool fullPages = false);
 
     // Runs the action of `key` for the row; unknown keys do nothing.
     QCoro::Task<void> run(QString key, DocumentListRow row);
@@ -75,8 +79,10 @@ private:
     QCoro::Task<void> paymentHistory(DocumentListRow row);
     QCoro::Task<void> setQuotationStatus(DocumentListRow row, qint64 status);
     QCoro::Task<void> pdf(QString key, DocumentListRow row);
+    QCoro::Task<void> share(DocumentListRow row);
 
     QPointer<QWidget> m_screen;
     QPointer<DocumentListController> m_controller;
     DocumentListKind m_kind;
+    bool m_fullPages = false;
 };

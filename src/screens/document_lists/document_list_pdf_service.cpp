@@ -112,6 +112,20 @@ QCoro::Task<QString> DocumentPdfSteps::temporaryFile(PdfDocumentData data, QStri
     co_return out.path;
 }
 
+QCoro::Task<DocumentPdfResult> DocumentListPdfService::shareFile(QWidget*, K kind, DocumentListRow row)
+{
+    try {
+        PdfDocumentData data = printable(row);
+        const QString prefix = DocumentListProfile::of(kind).kindText;
+        QCoro::Task<QString> rendering = DocumentPdfSteps::temporaryFile(std::move(data), prefix, kindOf(kind));
+        const QString path = co_await std::move(rendering);
+        co_return DocumentPdfResult{true, {}, path};
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QLatin1String("Error sharing document PDF: ") + QString::fromUtf8(e.what()));
+        co_return failed(e);
+    }
+}
+
 QCoro::Task<DocumentPdfResult> DocumentListPdfService::print(QWidget*, K kind, DocumentListRow row)
 {
     PdfDocumentData data;

@@ -30,6 +30,7 @@ public:
     QCoro::Task<DocumentPdfResult> print(QWidget* context, DocumentListKind kind, DocumentListRow row) override;
     QCoro::Task<DocumentPdfResult> download(QWidget* context, DocumentListKind kind, DocumentListRow row) override;
     QCoro::Task<DocumentPdfResult> thermalReceipt(QWidget* context, DocumentListKind kind, DocumentListRow row) override;
+    QCoro::Task<DocumentPdfResult> shareFile(QWidget* context, DocumentListKind kind, DocumentListRow row) override;
 
     // Installs this service unless another one is installed.
     static void installDefault();

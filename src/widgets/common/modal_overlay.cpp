@@ -50,6 +50,9 @@ ModalOverlay::ModalOverlay(QWidget* host, QWidget* content, Options options)
     }
     if (parentWidget())
         parentWidget()->installEventFilter(this);
+    // A bottom sheet whose content grows or shrinks while open (a section shown) is fitted again.
+    if (m_o.placement == Placement::bottom)
+        m_panel->installEventFilter(this);
     hide();
 }
 
@@ -191,6 +194,13 @@ bool ModalOverlay::eventFilter(QObject* watched, QEvent* event)
     if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible()) {
         setGeometry(parentWidget()->rect());
         layoutPanel();
+    }
+    if (watched == m_panel && event->type() == QEvent::LayoutRequest && isVisible() && !m_closing) {
+        QPointer<ModalOverlay> self(this);
+        QMetaObject::invokeMethod(this, [self] {
+            if (self && !self->m_closing && self->m_panel->geometry() != self->panelTarget())
+                self->layoutPanel();
+        }, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -126,8 +126,9 @@ QStringList DashboardCharts::categories(const std::vector<MonthlySalesData>& sal
     return out;
 }
 
-DashboardCharts::DashboardCharts(QWidget* parent)
+DashboardCharts::DashboardCharts(QWidget* parent, bool compact)
     : QWidget(parent)
+    , m_compact(compact)
 {
     setObjectName(QStringLiteral("dashboardCharts"));
     auto* col = new QVBoxLayout(this);
@@ -135,7 +136,7 @@ DashboardCharts::DashboardCharts(QWidget* parent)
     col->setSpacing(10);
     m_title = dashboardHeading(this);
     col->addWidget(m_title);
-    auto* row = new QHBoxLayout;
+    QBoxLayout* row = compact ? static_cast<QBoxLayout*>(new QVBoxLayout) : new QHBoxLayout;
     row->setSpacing(12);
 
     auto* barCard = new DashboardCard(this);
@@ -154,10 +155,15 @@ DashboardCharts::DashboardCharts(QWidget* parent)
     barHead->addStretch(1);
     m_salesLegend = legendEntry(AppColors::primaryBlue, barCard);
     m_purchaseLegend = legendEntry(AppColors::accentOrange, barCard);
-    barHead->addWidget(m_salesLegend);
-    barHead->addSpacing(10);
-    barHead->addWidget(m_purchaseLegend);
+    QHBoxLayout* legendRow = compact ? new QHBoxLayout : barHead;
+    legendRow->addWidget(m_salesLegend);
+    legendRow->addSpacing(10);
+    legendRow->addWidget(m_purchaseLegend);
     barCol->addLayout(barHead);
+    if (compact) {
+        legendRow->addStretch(1);
+        barCol->addLayout(legendRow);
+    }
     m_barView = makeView(barCard);
     m_barView->setObjectName(QStringLiteral("salesPurchaseChart"));
     barCol->addWidget(m_barView, 1);
@@ -282,12 +288,14 @@ void DashboardCharts::rebuildBars()
     y->applyNiceNumbers();
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
-    connect(series, &QBarSeries::hovered, this, [shown](bool status, int index, QBarSet* set) {
+    connect(series, &QBarSeries::hovered, this, [shown, compact = m_compact](bool status, int index, QBarSet* set) {
         if (!status || index < 0 || index >= shown.size()) {
             QToolTip::hideText();
             return;
         }
-        QToolTip::showText(QCursor::pos(), QStringLiteral("%1 - %2: %3").arg(set->label(), shown.at(index), plainNumber(set->at(index))));
+        QToolTip::showText(QCursor::pos(), QStringLiteral("%1 - %2: %3%4")
+                                               .arg(set->label(), shown.at(index), compact ? QStringLiteral("₹") : QString(),
+                                                    plainNumber(set->at(index))));
     });
 }
 
@@ -312,7 +320,7 @@ void DashboardCharts::rebuildPie()
         slice->setLabelColor(Qt::white);
         slice->setLabelVisible(a.percentage >= 6.0);
         slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
-        slice->setExplodeDistanceFactor(0.10);
+        slice->setExplodeDistanceFactor(m_compact ? 0.08 : 0.10);
         slice->setExploded(i == 0 && m_accounts.size() > 1);
         slice->setProperty("accountName", a.accountType);
     }

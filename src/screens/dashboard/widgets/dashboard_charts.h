@@ -31,7 +31,10 @@ struct AccountRevenueData {
 class DashboardCharts : public QWidget {
     Q_OBJECT
 public:
-    explicit DashboardCharts(QWidget* parent = nullptr);
+    // `compact`: the phone block, the column chart above the pie, the legend on its own row,
+    // amounts in the column tips after "₹" and the pulled-out slice nearer the pie.
+    explicit DashboardCharts(QWidget* parent = nullptr, bool compact = false);
+    bool isCompact() const { return m_compact; }
 
     void setData(std::vector<MonthlySalesData> sales, std::vector<MonthlyPurchaseData> purchases,
                  std::vector<AccountRevenueData> accountRevenue);
@@ -63,4 +66,5 @@ private:
     std::vector<MonthlySalesData> m_sales;
     std::vector<MonthlyPurchaseData> m_purchases;
     std::vector<AccountRevenueData> m_accounts;
+    bool m_compact = false;
 };

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "cubit/document_list/document_list_controller.h"
+#include "screens/document_lists/document_list_menus.h"
+
+#include <QFrame>
+#include <QToolButton>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+
+class QVBoxLayout;
+class SearchField;
+
+// A small grey label over a bold value, left or right aligned.
+QWidget* phoneLabelOverValue(const QString& label, const QString& value, const QColor& valueColor, bool right, int valueSize,
+                             QWidget* parent, const QString& valueObjectName = {});
+// A rounded pill of `text` in `color` on the same colour at 10 %.
+QLabel* phoneStatusPill(const QString& text, const QColor& color, QWidget* parent);
+// A compact icon button of a card (share, print, the dots of the menu).
+QToolButton* phoneCardButton(DocIcon icon, const QColor& color, const QString& objectName, QWidget* parent);
+// The filter button of a search bar, with the check-circle badge while a filter is active.
+class PhoneFilterButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit PhoneFilterButton(QWidget* parent = nullptr);
+    void setActive(bool active);
+    bool isActive() const { return m_active; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_active = false;
+};
+
+// A raised white card with rounded corners that reports a tap outside its buttons.
+class PhoneCard : public QFrame {
+    Q_OBJECT
+public:
+    explicit PhoneCard(QWidget* parent = nullptr);
+    void setConflict(bool conflict);
+
+signals:
+    void tapped();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// The body of a phone document list: a spinner while the first page loads, the failure with
+// "Retry", the empty message, or the cards with a spinner row under them while a further page
+// loads. Scrolling within 200 pixels of the end asks for the next page. Cards are made by the
+// screen's `makeCard` for each row; a page appended to the rows shown only adds its cards.
+class PhoneDocumentList : public QWidget {
+    Q_OBJECT
+public:
+    struct Texts {
+        QString failureTitle; // above the message, may be empty
+        QString emptyTitle;
+        QString emptySubtitle;
+        DocIcon emptyIcon = DocIcon::description;
+    };
+    PhoneDocumentList(DocumentListController* controller, std::function<QWidget*(const DocumentListRow&)> makeCard,
+                      QWidget* parent = nullptr);
+    void setTexts(Texts texts);
+    // Draws the controller's current view.
+    void render();
+    QScrollArea* scrollArea() const { return m_scroll; }
+    int cardCount() const { return int(m_cards.size()); }
+    QWidget* card(int i) const { return m_cards.at(std::size_t(i)); }
+    // What is shown: "loading", "failure", "empty", "rows" or "" (nothing yet).
+    QString shownPart() const;
+    // Scrolls to the end (as a finger would), which may ask for the next page.
+    void scrollToEnd();
+
+private:
+    void onScrolled();
+
+    DocumentListController* m_controller;
+    std::function<QWidget*(const DocumentListRow&)> m_makeCard;
+    Texts m_texts;
+    QStackedWidget* m_stack;
+    QWidget* m_loading;
+    QWidget* m_failure;
+    QLabel* m_failureTitle;
+    QLabel* m_failureText;
+    QPushButton* m_retry;
+    QWidget* m_emptyHolder;
+    QLabel* m_emptyIcon;
+    QLabel* m_emptyTitle;
+    QLabel* m_emptySubtitle;
+    QScrollArea* m_scroll;
+    QVBoxLayout* m_cardColumn;
+    QWidget* m_moreSpinner;
+    QWidget* m_nothing;
+    std::vector<QWidget*> m_cards;
+    std::vector<QString> m_cardIds;
+    bool m_awaitingRange = false;
+};
+
+// The bar under a phone list: two label-over-value pairs at its two ends.
+class PhoneSummaryBar : public QFrame {
+    Q_OBJECT
+public:
+    explicit PhoneSummaryBar(QWidget* parent = nullptr);
+    void setItems(const QString& leftLabel, const QString& leftValue, const QColor& leftColor, const QString& rightLabel,
+                  const QString& rightValue, const QColor& rightColor);
+    QString leftValue() const;
+    QString rightValue() const;
+
+private:
+    QLabel* m_leftLabel;
+    QLabel* m_leftValue;
+    QLabel* m_rightLabel;
+    QLabel* m_rightValue;
+};

@@ -1,0 +1,223 @@
+#include "screens/document_lists/mobile/quotation_screen_mobile.h"
+
+#include "generated/app_localizations.h"
+#include "screens/document_lists/document_list_flows.h"
+#include "screens/document_lists/document_list_pdf_service.h"
+#include "screens/document_lists/mobile/phone_filter_sheets.h"
+#include "screens/document_lists/mobile/phone_list_parts.h"
+#include "theme/app_colors.h"
+#include "theme/app_theme.h"
+#include "utils/utills.h"
+#include "widgets/common/search_field.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QuotationScreenMobile::QuotationScreenMobile(DocumentListController::PermissionCheck permissions, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(std::make_unique<DocumentListController>(DocumentListKind::quotations, std::move(permissions)))
+{
+    setObjectName(QStringLiteral("quotationScreenMobile"));
+    DocumentListPdfService::installDefault();
+    m_controller->setAppending(true);
+    m_flows = std::make_unique<DocumentListFlows>(this, m_controller.get(), true);
+    // The rights of the add button and the menus are read once, before the first load.
+    m_controller->start();
+
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    m_filter = new PhoneFilterButton(this);
+    connect(m_filter, &QToolButton::clicked, this, [this] { openFilter(); });
+    SearchField::Options o;
+    o.hintText = loc("searchQuotationByNumberOrCustomer");
+    o.onChanged = [this](const QString& text) { m_controller->setSearchText(text); };
+    o.onClear = [this] { m_controller->setSearchText(QString()); };
+    o.trailing = m_filter;
+    if (m_controller->permissions().canCreate)
+        o.onAdd = [this] { m_flows->createNew(); };
+    m_search = new SearchField(o, this);
+    m_search->setObjectName(QStringLiteral("quotationSearch"));
+    auto* searchRow = new QWidget(this);
+    auto* srow = new QVBoxLayout(searchRow);
+    srow->setContentsMargins(12, 10, 12, 6);
+    srow->addWidget(m_search);
+    col->addWidget(searchRow);
+
+    m_list = new PhoneDocumentList(m_controller.get(), [this](const DocumentListRow& row) { return makeCard(row); }, this);
+    m_list->setTexts({loc("phlErrorLoadingQuotations"), loc("noQuotationsFound"), loc("createYourFirstQuotation"), DocIcon::description});
+    col->addWidget(m_list, 1);
+    m_summary = new PhoneSummaryBar(this);
+    col->addWidget(m_summary);
+
+    connect(m_controller.get(), &DocumentListController::changed, this, &QuotationScreenMobile::render);
+    render();
+}
+
+QuotationScreenMobile::~QuotationScreenMobile() = default;
+
+std::vector<DocumentAction> QuotationScreenMobile::menuItems(const DocumentListPermissions& p, qint64 status)
+{
+    std::vector<DocumentAction> out;
+    const bool convertible = DocumentListMenus::quotationConvertible(status);
+    if (p.canConvertToBill && convertible)
+        out.push_back({QStringLiteral("to_invoice"), loc("phlConvertToSaleBill"), DocIcon::receipt});
+    if (p.canConvertToOrder && convertible)
+        out.push_back({QStringLiteral("to_sale_order"), loc("phlConvertToSaleOrder"), DocIcon::cart});
+    if (p.canEdit && DocumentListMenus::quotationEditable(status))
+        out.push_back({QStringLiteral("view_edit"), loc("phlEdit"), DocIcon::edit});
+    if (p.canCreate)
+        out.push_back({QStringLiteral("duplicate"), loc("phlDuplicate"), DocIcon::copy});
+    if (p.canEdit && status == 3)
+        out.push_back({QStringLiteral("mark_sent"), loc("phlMarkAsSent"), DocIcon::send});
+    if (p.canEdit && status == 4) {
+        out.push_back({QStringLiteral("mark_accepted"), loc("phlMarkAsAccepted"), DocIcon::check});
+        out.push_back({QStringLiteral("mark_rejected"), loc("phlMarkAsRejected"), DocIcon::cancel, true});
+    }
+    if (p.canDelete && DocumentListMenus::quotationDeletable(status))
+        out.push_back({QStringLiteral("delete"), loc("delete"), DocIcon::del, true});
+    out.push_back({QStringLiteral("preview"), loc("phlPreview"), DocIcon::preview});
+    out.push_back({QStringLiteral("download"), loc("phlDownloadPdf"), DocIcon::download});
+    return out;
+}
+
+QString QuotationScreenMobile::statusLabel(qint64 status)
+{
+    static const char* labels[] = {"Open", "Closed", "Draft", "Sent", "Accepted", "Rejected", "Expired", "Converted"};
+    return status >= 1 && status <= 8 ? QString::fromLatin1(labels[status - 1]) : QStringLiteral("Unknown");
+}
+
+QColor QuotationScreenMobile::statusColor(qint64 status)
+{
+    switch (status) {
+    case 4: return AppColors::primaryBlue;
+    case 5: return AppColors::successGreen;
+    case 6: return AppColors::errorRed;
+    case 7: return AppColors::accentOrange;
+    case 8: return QColor::fromRgb(0x9C27B0);
+    default: return AppColors::textGrey;
+    }
+}
+
+QuotationFilterSheet* QuotationScreenMobile::openFilter()
+{
+    const DocumentListFilters& f = m_controller->filters();
+    QuotationFilterResult initial{f.status, f.firm, f.warehouse, f.fromDay, f.toDay};
+    QPointer<QuotationScreenMobile> self(this);
+    return QuotationFilterSheet::open(this, initial, m_controller->firms(), m_controller->warehouses(),
+                                      [self](const QuotationFilterResult& r) {
+                                          if (self)
+                                              self->m_controller->applySheetFilters(r.status, r.firm, r.warehouse, r.fromDay, r.toDay);
+                                      });
+}
+
+QCoro::Task<void> QuotationScreenMobile::runAction(QString key, DocumentListRow row)
+{
+    auto running = m_flows->run(std::move(key), std::move(row));
+    co_await std::move(running);
+}
+
+void QuotationScreenMobile::onCardTapped(const DocumentListRow& row)
+{
+    // The flow checks the edit right and the converted status itself.
+    runAction(QStringLiteral("view_edit"), row);
+}
+
+void QuotationScreenMobile::render()
+{
+    const DocumentListFilters& f = m_controller->filters();
+    m_filter->setActive(f.status || f.firm || f.warehouse || f.fromDay || f.toDay);
+    m_list->render();
+    const bool loaded = m_controller->view().phase == DocumentListView::Phase::loaded;
+    m_summary->setVisible(loaded);
+    if (loaded) {
+        const LoadedRowsSummary s = m_controller->loadedSummary();
+        m_summary->setItems(loc("phlTotalQuotations"), QString::number(s.count), AppColors::primaryBlue, loc("totalAmount"),
+                            Utils::formatAmount(s.totalWithTax), AppColors::successGreen);
+    }
+}
+
+QWidget* QuotationScreenMobile::makeCard(const DocumentListRow& row)
+{
+    auto* card = new PhoneCard;
+    card->setObjectName(QStringLiteral("phoneDocumentCard"));
+    card->setProperty("documentId", row.id());
+    auto* col = new QVBoxLayout(card);
+    col->setContentsMargins(14, 10, 8, 12);
+    col->setSpacing(8);
+
+    auto* head = new QHBoxLayout;
+    auto* names = new QVBoxLayout;
+    names->setSpacing(0);
+    const auto business = row.businessName();
+    const bool hasBusiness = business && !business->trimmed().isEmpty();
+    const QString customer = row.partyName().isEmpty() ? QStringLiteral("Unknown Customer") : row.partyName();
+    auto* title = new QLabel(hasBusiness ? *business : customer, card);
+    title->setObjectName(QStringLiteral("cardTitle"));
+    title->setFont(AppTheme::baseFont(15, QFont::Bold));
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    names->addWidget(title);
+    if (hasBusiness) {
+        auto* second = new QLabel(customer, card);
+        second->setObjectName(QStringLiteral("cardSubtitle"));
+        second->setFont(AppTheme::baseFont(12));
+        second->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::textGrey)));
+        second->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        names->addWidget(second);
+    }
+    head->addLayout(names, 1);
+    QPointer<QuotationScreenMobile> self(this);
+    auto* share = phoneCardButton(DocIcon::send, AppColors::primaryBlue, QStringLiteral("shareButton"), card);
+    share->setToolTip(loc("phlShare"));
+    connect(share, &QToolButton::clicked, this, [self, row] { if (self) self->runAction(QStringLiteral("share"), row); });
+    auto* print = phoneCardButton(DocIcon::print, AppColors::primaryBlue, QStringLiteral("printButton"), card);
+    print->setToolTip(loc("phlPrint"));
+    connect(print, &QToolButton::clicked, this, [self, row] { if (self) self->runAction(QStringLiteral("print"), row); });
+    auto* more = phoneCardButton(DocIcon::more, AppColors::textGrey, QStringLiteral("menuButton"), card);
+    connect(more, &QToolButton::clicked, this, [self, row, more] {
+        if (!self)
+            return;
+        // The entries are worked out as the menu opens.
+        QMenu menu(more);
+        menu.setObjectName(QStringLiteral("cardMenu"));
+        for (const DocumentAction& a : menuItems(self->m_controller->permissions(), row.status())) {
+            QAction* act = menu.addAction(docListIcon(a.icon, 18, a.red ? AppColors::errorRed : AppColors::textDark), a.label);
+            act->setData(a.key);
+        }
+        QAction* chosen = menu.exec(more->mapToGlobal(QPoint(0, more->height())));
+        if (chosen && self)
+            self->runAction(chosen->data().toString(), row);
+    });
+    head->addWidget(share);
+    head->addWidget(print);
+    head->addWidget(more);
+    col->addLayout(head);
+
+    auto* amounts = new QHBoxLayout;
+    amounts->addWidget(phoneLabelOverValue(loc("totalAmount"), Utils::formatAmount(row.totalAmountWithTax()), AppColors::textDark, false, 16,
+                                           card, QStringLiteral("cardTotal")));
+    amounts->addStretch(1);
+    const auto number = row.orderNo();
+    const QString numberText = QStringLiteral("# ") + row.prefixName() + (number && !number->isEmpty() ? *number : QStringLiteral("N/A"));
+    amounts->addWidget(phoneLabelOverValue(loc("quotationNo"), numberText, AppColors::primaryBlue, true, 14, card,
+                                           QStringLiteral("cardNumber")));
+    col->addLayout(amounts);
+
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(phoneLabelOverValue(loc("date"), Utils::formatDate(row.orderDate(), QStringLiteral("MMM d, yyyy"), true),
+                                         AppColors::textDark, false, 13, card));
+    dates->addStretch(1);
+    const auto due = row.dueDate();
+    dates->addWidget(phoneLabelOverValue(loc("phlValidUntil"),
+                                         due ? Utils::formatDate(*due, QStringLiteral("MMM d, yyyy"), true) : QStringLiteral("N/A"),
+                                         AppColors::textDark, true, 13, card, QStringLiteral("cardValidUntil")));
+    col->addLayout(dates);
+    col->addWidget(phoneStatusPill(statusLabel(row.status()), statusColor(row.status()), card), 0, Qt::AlignLeft);
+    connect(card, &PhoneCard::tapped, this, [self, row] { if (self) self->onCardTapped(row); });
+    return card;
+}

@@ -1,0 +1,315 @@
+#include "screens/document_lists/mobile/sale_screen_mobile.h"
+
+#include "generated/app_localizations.h"
+#include "screens/document_lists/document_list_flows.h"
+#include "screens/document_lists/document_list_pdf_service.h"
+#include "screens/document_lists/mobile/phone_filter_sheets.h"
+#include "screens/document_lists/mobile/phone_list_parts.h"
+#include "theme/app_colors.h"
+#include "theme/app_theme.h"
+#include "utils/utills.h"
+#include "widgets/common/common_snackbar.h"
+#include "widgets/common/search_field.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using K = DocumentListKind;
+
+// --- SaleCardMobile ----------------------------------------------------------------------------
+
+std::vector<DocumentAction> SaleCardMobile::menuItems(qint64 type, qint64 status, double balance, const SaleCardFlags& f)
+{
+    std::vector<DocumentAction> out;
+    const DocumentAction edit{QStringLiteral("view_edit"), loc("phlViewEdit"), DocIcon::edit};
+    const DocumentAction del{QStringLiteral("delete"), loc("delete"), DocIcon::del, true};
+    const DocumentAction dup{QStringLiteral("duplicate"), loc("phlDuplicate"), DocIcon::copy};
+    const DocumentAction print{QStringLiteral("print"), loc("phlPrint"), DocIcon::print};
+    const DocumentAction thermal{QStringLiteral("thermal_print_receipt"), loc("phlPrintThermal"), DocIcon::print};
+    const DocumentAction share{QStringLiteral("share"), loc("phlSharePdf"), DocIcon::description};
+    const DocumentAction history{QStringLiteral("payment_history"), loc("phlPaymentHistory"), DocIcon::history};
+    switch (type) {
+    case 1:
+        if (f.canConvertToBill && status == 1)
+            out.push_back({QStringLiteral("convert"), loc("phlConvertToBill"), DocIcon::receipt});
+        if (f.canEdit)
+            out.push_back(edit);
+        if (f.canDelete)
+            out.push_back(del);
+        if (f.canCreate)
+            out.push_back(dup);
+        out.push_back(print);
+        out.push_back(thermal);
+        out.push_back(share);
+        break;
+    case 2:
+        if (f.canEdit)
+            out.push_back(edit);
+        out.push_back(print);
+        out.push_back(thermal);
+        if (f.canReturn)
+            out.push_back({QStringLiteral("convert_to_return"), loc("phlReturn"), DocIcon::returnArrow});
+        if (f.canMakePayment && balance > 0)
+            out.push_back({QStringLiteral("make_payment"), loc("phlMakePayment"), DocIcon::payment});
+        if (f.canMakePayment)
+            out.push_back(history);
+        if (f.canDelete)
+            out.push_back(del);
+        if (f.canCreate)
+            out.push_back(dup);
+        out.push_back(share);
+        break;
+    case 3:
+        if (f.canEdit)
+            out.push_back(edit);
+        out.push_back(print);
+        out.push_back(thermal);
+        if (f.canMakePayment)
+            out.push_back(history);
+        if (f.canDelete)
+            out.push_back(del);
+        if (f.canCreate)
+            out.push_back(dup);
+        out.push_back(share);
+        break;
+    default:
+        if (f.canEdit)
+            out.push_back(edit);
+        if (f.canCreate)
+            out.push_back(dup);
+        break;
+    }
+    return out;
+}
+
+double SaleCardMobile::balanceOf(const DocumentListRow& row)
+{
+    if (const auto& t = row.transaction())
+        return t->balanceAmount;
+    return row.documentBalance();
+}
+
+QString SaleCardMobile::statusText(qint64 status)
+{
+    switch (status) {
+    case 1: return loc("phlStatusActive");
+    case 2: return loc("phlStatusClosed");
+    case 3: return loc("phlStatusCancelled");
+    default: return QStringLiteral("Unknown");
+    }
+}
+
+QColor SaleCardMobile::statusColor(qint64 status)
+{
+    switch (status) {
+    case 1: return AppColors::accentOrange;
+    case 2: return QColor::fromRgb(0x43A047);
+    case 3: return QColor::fromRgb(0xD32F2F);
+    default: return QColor::fromRgb(0x8F9BB3);
+    }
+}
+
+QWidget* SaleCardMobile::build(const DocumentListRow& row, const SaleCardFlags& flags, std::function<void(QString)> onAction, QWidget* parent)
+{
+    auto* card = new PhoneCard(parent);
+    card->setProperty("documentId", row.id());
+    card->setConflict(row.hasConflict());
+    auto* col = new QVBoxLayout(card);
+    col->setContentsMargins(14, 10, 8, 12);
+    col->setSpacing(8);
+
+    auto* head = new QHBoxLayout;
+    auto* names = new QVBoxLayout;
+    names->setSpacing(0);
+    const auto business = row.businessName();
+    const bool hasBusiness = business && !business->trimmed().isEmpty();
+    auto* title = new QLabel(hasBusiness ? *business : row.partyName(), card);
+    title->setObjectName(QStringLiteral("cardTitle"));
+    title->setFont(AppTheme::baseFont(15, QFont::Bold));
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    names->addWidget(title);
+    if (row.hasConflict()) {
+        auto* conflict = phoneStatusPill(QStringLiteral("Conflict"), AppColors::errorRed, card);
+        conflict->setObjectName(QStringLiteral("conflictBadge"));
+        names->addWidget(conflict, 0, Qt::AlignLeft);
+    }
+    if (hasBusiness) {
+        auto* second = new QLabel(row.partyName(), card);
+        second->setObjectName(QStringLiteral("cardSubtitle"));
+        second->setFont(AppTheme::baseFont(12));
+        second->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::textGrey)));
+        second->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        names->addWidget(second);
+    }
+    head->addLayout(names, 1);
+    auto* share = phoneCardButton(DocIcon::send, AppColors::primaryBlue, QStringLiteral("shareButton"), card);
+    share->setToolTip(loc("phlShare"));
+    QObject::connect(share, &QToolButton::clicked, card, [onAction] { onAction(QStringLiteral("share")); });
+    auto* print = phoneCardButton(DocIcon::print, AppColors::primaryBlue, QStringLiteral("printButton"), card);
+    print->setToolTip(loc("phlPrint"));
+    QObject::connect(print, &QToolButton::clicked, card, [onAction] { onAction(QStringLiteral("print")); });
+    auto* more = phoneCardButton(DocIcon::more, AppColors::textGrey, QStringLiteral("menuButton"), card);
+    const double balance = balanceOf(row);
+    QObject::connect(more, &QToolButton::clicked, card, [onAction, more, type = row.type(), status = row.status(), balance, flags] {
+        QMenu menu(more);
+        menu.setObjectName(QStringLiteral("cardMenu"));
+        for (const DocumentAction& a : menuItems(type, status, balance, flags)) {
+            QAction* act = menu.addAction(docListIcon(a.icon, 18, a.red ? AppColors::errorRed : AppColors::textDark), a.label);
+            act->setData(a.key);
+        }
+        if (QAction* chosen = menu.exec(more->mapToGlobal(QPoint(0, more->height()))))
+            onAction(chosen->data().toString());
+    });
+    head->addWidget(share);
+    head->addWidget(print);
+    head->addWidget(more);
+    col->addLayout(head);
+
+    auto* amounts = new QHBoxLayout;
+    amounts->addWidget(phoneLabelOverValue(loc("totalAmount"), Utils::formatAmount(row.totalAmount()), AppColors::textDark, false, 16, card,
+                                           QStringLiteral("cardTotal")));
+    amounts->addStretch(1);
+    amounts->addWidget(phoneLabelOverValue(loc("phlBalance"), Utils::formatAmount(balance),
+                                           balance > 0 ? QColor::fromRgb(0xD32F2F) : QColor::fromRgb(0x43A047), true, 16, card,
+                                           QStringLiteral("cardBalance")));
+    col->addLayout(amounts);
+
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(phoneLabelOverValue(loc("orderDate"), Utils::formatDate(row.orderDate(), QStringLiteral("MMM dd,yyyy"), true),
+                                         AppColors::textDark, false, 13, card));
+    dates->addStretch(1);
+    dates->addWidget(phoneLabelOverValue(loc("orderNo"), row.formattedNumber(), AppColors::primaryBlue, true, 13, card,
+                                         QStringLiteral("cardNumber")));
+    col->addLayout(dates);
+    const auto due = row.dueDate();
+    auto* dueLine = new QLabel(loc("dueDate") + QStringLiteral(": ") + (due ? Utils::formatDate(*due, QStringLiteral("MMM d, yyyy"), true) : QString()),
+                               card);
+    dueLine->setObjectName(QStringLiteral("cardDueDate"));
+    dueLine->setFont(AppTheme::baseFont(12));
+    dueLine->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::textGrey)));
+    col->addWidget(dueLine);
+    col->addWidget(phoneStatusPill(statusText(row.status()), statusColor(row.status()), card), 0, Qt::AlignLeft);
+    QObject::connect(card, &PhoneCard::tapped, card, [onAction] { onAction(QStringLiteral("view_edit")); });
+    return card;
+}
+
+// --- SaleScreenMobile --------------------------------------------------------------------------
+
+DocumentListKind SaleScreenMobile::kindOf(qint64 type)
+{
+    return type == 2 ? K::saleBills : type == 3 ? K::saleReturns : K::saleOrders;
+}
+
+QString SaleScreenMobile::pageTitle(qint64 type)
+{
+    return loc(type == 2 ? "menuSaleBill" : type == 3 ? "menuSaleReturn" : "menuSaleOrder");
+}
+
+SaleScreenMobile::SaleScreenMobile(qint64 type, DocumentListController::PermissionCheck permissions, QWidget* parent)
+    : QWidget(parent)
+    , m_type(type == 2 || type == 3 ? type : 1)
+    , m_controller(std::make_unique<DocumentListController>(kindOf(type), std::move(permissions)))
+{
+    setObjectName(QStringLiteral("saleScreenMobile"));
+    DocumentListPdfService::installDefault();
+    m_controller->setAppending(true);
+    m_flows = std::make_unique<DocumentListFlows>(this, m_controller.get(), true);
+    // The first page is every document of the kind, newest first: no days, no firm.
+    m_controller->start();
+
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    m_filter = new PhoneFilterButton(this);
+    connect(m_filter, &QToolButton::clicked, this, [this] { openFilter(); });
+    SearchField::Options o;
+    o.hintText = loc("phlSearchSales");
+    o.onChanged = [this](const QString& text) { m_controller->setSearchText(text); };
+    o.onClear = [this] { m_controller->setSearchText(QString()); };
+    o.trailing = m_filter;
+    if (m_controller->currentPermissions().canCreate)
+        o.onAdd = [this] { m_flows->createNew(); };
+    m_search = new SearchField(o, this);
+    m_search->setObjectName(QStringLiteral("saleSearch"));
+    auto* searchRow = new QWidget(this);
+    auto* srow = new QHBoxLayout(searchRow);
+    srow->setContentsMargins(12, 10, 12, 6);
+    srow->addWidget(m_search, 1);
+    if (m_type == 1 && m_controller->currentPermissions().canConvertToBill) {
+        m_combine = phoneCardButton(DocIcon::merge, AppColors::primaryBlue, QStringLiteral("combineOrdersButton"), searchRow);
+        m_combine->setFixedSize(44, 44);
+        m_combine->setToolTip(loc("phlCombineOrders"));
+        connect(m_combine, &QToolButton::clicked, this, [this] { m_flows->combineOrders(); });
+        srow->addWidget(m_combine);
+    }
+    col->addWidget(searchRow);
+
+    QPointer<SaleScreenMobile> self(this);
+    m_list = new PhoneDocumentList(m_controller.get(), [self](const DocumentListRow& row) -> QWidget* {
+        return SaleCardMobile::build(row, self->flags(), [self, row](QString key) {
+            if (self)
+                self->runAction(std::move(key), row);
+        });
+    }, this);
+    m_list->setTexts({QString(), loc("phlNoSalesFound"), loc("phlStartFirstSale"), DocIcon::cart});
+    col->addWidget(m_list, 1);
+    m_summary = new PhoneSummaryBar(this);
+    col->addWidget(m_summary);
+    connect(m_controller.get(), &DocumentListController::changed, this, &SaleScreenMobile::render);
+    render();
+}
+
+SaleScreenMobile::~SaleScreenMobile() = default;
+
+SaleCardFlags SaleScreenMobile::flags() const
+{
+    // The bills and returns lists read their rights with every load, the orders list once.
+    const DocumentListPermissions& p = m_controller->permissions();
+    return SaleCardFlags{p.canEdit, p.canDelete, p.canCreate, p.canReturn, p.canMakePayment, p.canConvertToBill};
+}
+
+SaleFilterSheet* SaleScreenMobile::openFilter()
+{
+    const DocumentListFilters& f = m_controller->filters();
+    SaleFilterResult initial{m_period, f.fromDay, f.toDay, f.firm};
+    QPointer<SaleScreenMobile> self(this);
+    return SaleFilterSheet::open(this, initial, m_controller->firms(), [self](const SaleFilterResult& r) {
+        if (self)
+            self->applyFilter(r);
+    });
+}
+
+void SaleScreenMobile::applyFilter(const SaleFilterResult& r)
+{
+    m_period = r.timeFilter;
+    m_controller->applySheetFilters(std::nullopt, r.firmId, std::nullopt, r.fromDay, r.toDay);
+}
+
+QCoro::Task<void> SaleScreenMobile::runAction(QString key, DocumentListRow row)
+{
+    if (key == QLatin1String("view_edit") && !m_controller->currentPermissions().canEdit) {
+        CommonSnackbar::showError(QStringLiteral("You do not have edit permission"));
+        co_return;
+    }
+    auto running = m_flows->run(std::move(key), std::move(row));
+    co_await std::move(running);
+}
+
+void SaleScreenMobile::render()
+{
+    const DocumentListFilters& f = m_controller->filters();
+    // Active while anything bounds the list: days or a firm.
+    m_filter->setActive(f.fromDay || f.toDay || f.firm);
+    m_list->render();
+    const bool loaded = m_controller->view().phase == DocumentListView::Phase::loaded;
+    m_summary->setVisible(loaded);
+    if (loaded) {
+        const LoadedRowsSummary s = m_controller->loadedSummary();
+        m_summary->setItems(loc("phlTotalSales"), Utils::formatAmount(s.totalAmount), AppColors::primaryBlue, loc("phlBalanceDue"),
+                            Utils::formatAmount(s.balance), AppColors::errorRed);
+    }
+}

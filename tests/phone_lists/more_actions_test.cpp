@@ -1,0 +1,124 @@
+#include "frame/frame_fixture.h"
+
+#include "app_startup/startup_wait.h"
+#include "routes/app_routes.h"
+#include "routes/route_guard.h"
+#include "screens/dashboard/mobile/more_actions_screen.h"
+#include "services/session_manager.h"
+#include "widgets/app_header.h"
+#include "widgets/common/common_snackbar.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+std::pair<QStringList, bool> toasts()
+{
+    QStringList out;
+    bool success = false;
+    if (ToastOverlay* overlay = CommonSnackbar::overlay())
+        for (ToastCard* c : overlay->findChildren<ToastCard*>()) {
+            out << c->message();
+            success = success || c->kind() == ToastCard::Kind::success;
+        }
+    return {out, success};
+}
+
+} // namespace
+
+class MoreActionsTest : public FrameTest {
+protected:
+    void start(bool owner, const QStringList& keys = {})
+    {
+        seedCompanies();
+        seedUser(owner, keys);
+        signIn();
+        auto rights = getIt().get<StaffPermissionService>();
+        waitForTask(rights->initialize());
+    }
+};
+
+TEST_F(MoreActionsTest, TheOwnerSeesEveryGroupAndEveryEntry)
+{
+    start(true);
+    MoreActionsScreen more;
+    more.resize(390, 844);
+    more.show();
+    EXPECT_EQ(more.shownGroups(), (QStringList{QStringLiteral("Sale"), QStringLiteral("Purchase"), QStringLiteral("Account & Cheque"),
+                                               QStringLiteral("Utilities"), QStringLiteral("Settings")}));
+    const QStringList routes = more.shownEntries();
+    for (const char* r : {"/quotations", "/bills", "/sale-bills", "/sale-returns", "/payment-in", "/purchases", "/purchase-bills",
+                          "/purchase-returns", "/payment-out", "/bank", "/cash_mobile_acc", "/cheque_payments", "/expanse", "/warehouse",
+                          "/stock_transaction_history", "/reports", "/barcode_list", "/settings", "/conflict-center",
+                          "/activity-logs-screen", "/printer_settings"})
+        EXPECT_TRUE(routes.contains(QString::fromLatin1(r))) << r;
+    EXPECT_EQ(more.lastSyncText(), QStringLiteral("Never synced"));
+    EXPECT_TRUE(more.findChild<QLabel*>(QStringLiteral("versionLine"))->text().contains(QStringLiteral("Version: ")));
+}
+
+// Entries show by their own key; groups by any of theirs (display names count there).
+TEST_F(MoreActionsTest, StaffSeeOnlyWhatTheirRightsOpen)
+{
+    start(false, {QStringLiteral("payments_in"), QStringLiteral("expenses")});
+    MoreActionsScreen more;
+    more.show();
+    EXPECT_EQ(more.shownGroups(), (QStringList{QStringLiteral("Sale"), QStringLiteral("Account & Cheque"), QStringLiteral("Settings")}));
+    EXPECT_EQ(more.shownEntries(),
+              (QStringList{QStringLiteral("/payment-in"), QStringLiteral("/cheque_payments"), QStringLiteral("/expanse"), QStringLiteral("/settings"),
+                           QStringLiteral("/conflict-center"), QStringLiteral("/activity-logs-screen")}));
+}
+
+// The cheque entry has no gate of its own: its route checks the rights as it opens.
+TEST_F(MoreActionsTest, TheChequeRouteRefusesAUserWithoutItsRights)
+{
+    start(false, {QStringLiteral("expenses")});
+    std::unique_ptr<QWidget> page(AppRoutes::getPageForRoute(QStringLiteral("/cheque_payments")));
+    auto* guard = page->findChild<RouteGuard*>();
+    ASSERT_NE(guard, nullptr);
+    ASSERT_TRUE(waitFor([&] { return guard->isDecided(); }));
+    EXPECT_FALSE(guard->isPermitted());
+}
+
+// A failed pull is a failed synchronisation: no success is said and the last-sync time stays
+// where the last good pull put it.
+TEST_F(MoreActionsTest, AFailedPullIsToldAsAFailureAndKeepsTheLastSyncTime)
+{
+    start(true);
+    const QString before = QStringLiteral("2026-01-05T14:30:00.000Z");
+    SessionManager::setMasterLastSync(QDateTime::fromString(before, Qt::ISODateWithMs));
+    const std::optional<QString> stored = SessionManager::getMasterLastSync();
+    server->addRoute("POST", QStringLiteral("/sync"), [](const testserver::ServerRequest&) {
+        return testserver::ServerReply::failure(500, QStringLiteral("Database is down"));
+    });
+    MoreActionsScreen more;
+    more.show();
+    const QString shownBefore = more.lastSyncText();
+    EXPECT_NE(shownBefore, QStringLiteral("Never synced"));
+    auto syncing = more.performSync();
+    EXPECT_TRUE(more.isSyncing());
+    EXPECT_EQ(more.syncButton()->text(), QStringLiteral("Syncing..."));
+    EXPECT_FALSE(more.syncButton()->isEnabled());
+    waitForTask(std::move(syncing));
+    EXPECT_FALSE(more.isSyncing());
+    const auto [texts, success] = toasts();
+    EXPECT_FALSE(success);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts.front().startsWith(QStringLiteral("Sync failed: "))) << texts.front().toStdString();
+    EXPECT_EQ(SessionManager::getMasterLastSync(), stored);
+    EXPECT_EQ(more.lastSyncText(), shownBefore);
+    EXPECT_EQ(more.syncButton()->text(), QStringLiteral("Sync"));
+}
+
+TEST_F(MoreActionsTest, ASuccessfulSyncSaysSoAndShowsTheStoredTime)
+{
+    start(true);
+    MoreActionsScreen more;
+    more.show();
+    waitForTask(more.performSync());
+    const auto [texts, success] = toasts();
+    EXPECT_TRUE(success);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Sync completed successfully")));
+    EXPECT_EQ(more.lastSyncText(), AppHeader::lastSyncLabel(SessionManager::getMasterLastSync()));
+    EXPECT_NE(more.lastSyncText(), QStringLiteral("Never synced"));
+}

@@ -1,0 +1,221 @@
+#include "dashboard/dashboard_fixture.h"
+
+#include "api/api_client.h"
+#include "app/app_exit.h"
+#include "app_startup/startup_wait.h"
+#include "cubit/workspace_tabs/workspace_tabs_cubit.h"
+#include "db/repositories/company_repository.h"
+#include "db/repositories/module_repository.h"
+#include "db/repositories/role_permission_repository.h"
+#include "db/repositories/role_repository.h"
+#include "db/repositories/staff_company_repository.h"
+#include "db/repositories/staff_repository.h"
+#include "db/repositories/user_repository.h"
+#include "screens/dashboard/dashboard_row_action_hooks.h"
+#include "screens/dashboard/mobile/mobile_dashboard.h"
+#include "screens/dashboard/mobile/mobile_dashboard_blocks.h"
+#include "screens/dashboard/widgets/dashboard_card.h"
+#include "screens/dashboard/widgets/dashboard_charts.h"
+#include "services/staff_permission_service.h"
+#include "widgets/common/common_snackbar.h"
+#include "widgets/common/delete_alert_dialog.h"
+#include "widgets/common/modal_overlay.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+bool waitFor(const std::function<bool()>& cond, int ms = 8000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!cond()) {
+        if (t.elapsed() > ms)
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+std::pair<QStringList, bool> toasts()
+{
+    QStringList out;
+    bool success = false;
+    if (ToastOverlay* overlay = CommonSnackbar::overlay())
+        for (ToastCard* c : overlay->findChildren<ToastCard*>()) {
+            out << c->message();
+            success = success || c->kind() == ToastCard::Kind::success;
+        }
+    return {out, success};
+}
+
+} // namespace
+
+class PhoneDashboardTest : public DashboardTest {
+protected:
+    void SetUp() override
+    {
+        DashboardTest::SetUp();
+        if (!getIt().isRegistered<WorkspaceTabsCubit>())
+            getIt().registerLazySingleton<WorkspaceTabsCubit>([] { return std::make_shared<WorkspaceTabsCubit>(); });
+        auto users = std::make_shared<UserRepository>(database);
+        getIt().registerLazySingleton<StaffPermissionService>([db = database, users] {
+            return std::make_shared<StaffPermissionService>(std::make_shared<StaffRepository>(db, getIt().get<ApiClient>()),
+                                                            std::make_shared<RoleRepository>(db), std::make_shared<RolePermissionRepository>(db),
+                                                            std::make_shared<ModuleRepository>(db), users,
+                                                            std::make_shared<StaffCompanyRepository>(db));
+        });
+        CompanyModel company;
+        company.id = kCompany;
+        company.businessName = QStringLiteral("Test Co");
+        company.updatedAt = QDateTime::currentDateTime();
+        CompanyRepository(database).insertCompany(company);
+        UserModel u;
+        u.id = kUser;
+        u.userType = QStringLiteral("admin");
+        u.name = QStringLiteral("Owner");
+        u.phone = QStringLiteral("9000000000");
+        u.companyId = kCompany;
+        users->upsertUser(u);
+        waitForTask(getIt().get<StaffPermissionService>()->initialize());
+    }
+    void TearDown() override
+    {
+        DashboardRowActionHooks::openers() = {};
+        for (ModalOverlay* o : ModalOverlay::openOverlays())
+            o->closeWith();
+        CommonSnackbar::closeAll();
+        setExitHandlerForTests({});
+        DashboardTest::TearDown();
+    }
+};
+
+// Each publication of the statistics (a commit on sales, purchases, items, ...) loads the
+// charts, tables and due bills once; redrawing loads nothing; a saved bill reaches its tab.
+TEST_F(PhoneDashboardTest, TheTabsFollowEverySavedBillWithOneLoadPerChange)
+{
+    MobileDashboard dash;
+    dash.resize(390, 844);
+    dash.show();
+    ASSERT_TRUE(waitFor([&] { return std::holds_alternative<DashboardDataLoaded>(dash.cubit()->state()); }));
+    int published = 0;
+    QObject::connect(dash.cubit(), &CubitBase::changed, &dash, [&] { ++published; });
+    const int start = dash.contentLoads();
+    EXPECT_GE(start, 1);
+    dash.repaint();
+    (void)dash.grab();
+    QTest::qWait(20);
+    EXPECT_EQ(dash.contentLoads(), start);
+    QTabWidget* tabs = dash.tables()->tabs();
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Invoice (0)"));
+
+    saveSaleBill(250, QStringLiteral("PH-1"));
+    ASSERT_TRUE(waitFor([&] { return tabs->tabText(0) == QStringLiteral("Invoice (1)"); }, 3000)) << tabs->tabText(0).toStdString();
+    savePurchaseBill(120, QStringLiteral("PP-1"));
+    ASSERT_TRUE(waitFor([&] { return tabs->tabText(2) == QStringLiteral("Purchases (1)"); }, 3000)) << tabs->tabText(2).toStdString();
+    QTest::qWait(50);
+    EXPECT_GT(published, 0);
+    EXPECT_EQ(dash.contentLoads() - start, published);
+
+    // The phone charts stand one above the other, with "₹" in the column tips.
+    EXPECT_TRUE(dash.charts()->isCompact());
+    EXPECT_LT(dash.charts()->width(), 390);
+}
+
+TEST(PhoneDashboardTables, MenusFollowTheRightsAndLowStockMarksTheCriticalRows)
+{
+    EXPECT_EQ(MobileTabbedDashboardTables::billMenuValues(false, false), (QStringList{QStringLiteral("print"), QStringLiteral("download")}));
+    EXPECT_EQ(MobileTabbedDashboardTables::billMenuValues(false, true),
+              (QStringList{QStringLiteral("duplicate"), QStringLiteral("print"), QStringLiteral("download")}));
+    EXPECT_EQ(MobileTabbedDashboardTables::billMenuValues(true, true),
+              (QStringList{QStringLiteral("edit"), QStringLiteral("duplicate"), QStringLiteral("print"), QStringLiteral("download")}));
+    EXPECT_EQ(MobileTabbedDashboardTables::itemMenuValues(false, false), (QStringList{QStringLiteral("detail")}));
+    EXPECT_EQ(MobileTabbedDashboardTables::itemMenuValues(true, true),
+              (QStringList{QStringLiteral("detail"), QStringLiteral("edit"), QStringLiteral("adjust")}));
+
+    QStringList called;
+    MobileTabbedDashboardTables::Handlers h;
+    h.onInvoiceEdit = [&](const QString& id) { called << QStringLiteral("edit ") + id; };
+    MobileTabbedDashboardTables tables(h);
+    tables.setData({}, {LowStockItem{QStringLiteral("i2"), QStringLiteral("Rice"), 2}, LowStockItem{QStringLiteral("i3"), QStringLiteral("Dal"), 3}}, {},
+                   {});
+    EXPECT_EQ(tables.tabs()->tabText(1), QStringLiteral("Low Stock (2)"));
+    QStringList critical;
+    for (QWidget* card : tables.findChildren<QWidget*>(QStringLiteral("dashboardRowCard")))
+        if (card->property("critical").toBool())
+            critical << card->property("rowId").toString();
+    EXPECT_EQ(critical, QStringList{QStringLiteral("i2")});
+    tables.runInvoiceAction(QStringLiteral("edit"), QStringLiteral("s1"));
+    tables.runInvoiceAction(QStringLiteral("unknown"), QStringLiteral("s1"));
+    EXPECT_EQ(called, QStringList{QStringLiteral("edit s1")});
+}
+
+// Printing a purchase says "printed" only after the print was handed over, and a failure is
+// told as one; each print renders its own file, no state holder is left behind.
+TEST_F(PhoneDashboardTest, APurchasePrintTellsItsOutcome)
+{
+    const QString id = savePurchaseBill(300, QStringLiteral("PP-9"));
+    MobileDashboard dash;
+    dash.show();
+    bool successBeforePrint = false;
+    int prints = 0;
+    BillOutputResult next{BillOutputResult::Kind::failed, {}, QStringLiteral("printer offline")};
+    DashboardRowActionHooks::openers().print = [&](QWidget*, bool sale, QString) -> QCoro::Task<BillOutputResult> {
+        EXPECT_FALSE(sale);
+        ++prints;
+        successBeforePrint = successBeforePrint || toasts().second;
+        co_return next;
+    };
+    waitForTask(dash.printBill(false, id));
+    EXPECT_EQ(prints, 1);
+    EXPECT_TRUE(toasts().first.contains(QStringLiteral("Error printing purchase: printer offline"))) << toasts().first.join('|').toStdString();
+    EXPECT_FALSE(toasts().second);
+
+    CommonSnackbar::closeAll();
+    next = BillOutputResult{BillOutputResult::Kind::done, {}, {}};
+    waitForTask(dash.printBill(false, id));
+    EXPECT_FALSE(successBeforePrint);
+    EXPECT_TRUE(toasts().first.contains(QStringLiteral("Purchase printed successfully")));
+
+    CommonSnackbar::closeAll();
+    waitForTask(dash.printBill(false, QStringLiteral("gone")));
+    EXPECT_TRUE(toasts().first.contains(QStringLiteral("Purchase not found")));
+    EXPECT_EQ(prints, 2);
+}
+
+// Going back from the dashboard asks first; "Exit" closes the window (the program's normal end),
+// it does not cut the process off.
+TEST_F(PhoneDashboardTest, ExitAsksAndThenClosesTheWindowTheNormalWay)
+{
+    int exits = 0;
+    setExitHandlerForTests([&](int) { ++exits; });
+    MobileDashboard dash;
+    dash.resize(390, 844);
+    dash.show();
+    auto findDialog = [] {
+        for (ModalOverlay* o : ModalOverlay::openOverlays())
+            if (auto* d = o->findChild<DeleteAlertDialog*>())
+                return d;
+        return static_cast<DeleteAlertDialog*>(nullptr);
+    };
+    {
+        auto asking = dash.askToExit();
+        ASSERT_TRUE(waitFor([&] { return findDialog() != nullptr; }));
+        findDialog()->cancel();
+        waitForTask(std::move(asking));
+    }
+    EXPECT_TRUE(dash.isVisible());
+    {
+        auto asking = dash.askToExit();
+        ASSERT_TRUE(waitFor([&] { return findDialog() != nullptr; }));
+        findDialog()->confirm();
+        waitForTask(std::move(asking));
+    }
+    EXPECT_FALSE(dash.isVisible());
+    EXPECT_EQ(exits, 0);
+    EXPECT_FALSE(exitRequested());
+}

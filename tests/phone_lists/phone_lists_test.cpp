@@ -1,0 +1,301 @@
+#include "phone_lists_fixture.h"
+
+#include "widgets/common/search_field.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QStringList cardIds(PhoneDocumentList* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->cardCount(); ++i)
+        out << list->card(i)->property("documentId").toString();
+    return out;
+}
+
+} // namespace
+
+// Pages of 20 are appended as the list is scrolled to its end, and the summary speaks of the
+// rows loaded so far, as plain SQL over the same first rows gives them.
+TEST_F(PhoneListTest, QuotationPagesAppendAndTheSummaryIsThatOfTheLoadedRows)
+{
+    const auto docs = seed(false, 4, 57);
+    QuotationScreenMobile screen(granting(std::make_shared<QSet<QString>>()));
+    showPhone(screen);
+    PhoneDocumentList* list = screen.list();
+    for (int loaded : {20, 40, 57}) {
+        SCOPED_TRACE(loaded);
+        ASSERT_TRUE(waitFor([&] { return list->cardCount() == loaded; }, 3000))
+            << list->cardCount() << " rows " << screen.controller()->view().rows.size() << " page " << screen.controller()->view().page
+            << " total " << screen.controller()->view().totalCount << " more " << screen.controller()->hasMorePages() << " part "
+            << list->shownPart().toStdString();
+        const auto [count, total] = firstRows(4, loaded, QStringLiteral("total_amount_with_tax"));
+        EXPECT_EQ(count, loaded);
+        EXPECT_EQ(screen.summaryBar()->leftValue(), QString::number(count));
+        EXPECT_EQ(screen.summaryBar()->rightValue(), Utils::formatAmount(total));
+        EXPECT_EQ(screen.controller()->loadedSummary().count, loaded);
+        list->scrollToEnd();
+    }
+    // The last page was the last one: scrolling again asks for nothing.
+    EXPECT_FALSE(screen.controller()->hasMorePages());
+    EXPECT_FALSE(screen.controller()->loadMore());
+    EXPECT_EQ(list->cardCount(), 57);
+    const QStringList shown = cardIds(list);
+    EXPECT_EQ(shown.size(), QSet<QString>(shown.begin(), shown.end()).size());
+
+    // A search after three pages starts again at the first page of the matching quotations.
+    screen.searchField()->lineEdit()->setText(QStringLiteral("Chetan"));
+    ASSERT_TRUE(waitFor([&] { return list->shownPart() == QStringLiteral("rows"); }));
+    const auto want = expected(docs, screen.controller()->filters());
+    EXPECT_EQ(screen.controller()->filters().page, 0);
+    EXPECT_EQ(list->cardCount(), int(std::min<size_t>(20, want.size())));
+    EXPECT_EQ(screen.controller()->view().totalCount, qint64(want.size()));
+}
+
+TEST_F(PhoneListTest, AListOfExactlyOnePageAsksForNoSecondOne)
+{
+    seed(false, 1, 20);
+    SaleScreenMobile screen(1, granting(std::make_shared<QSet<QString>>()));
+    showPhone(screen);
+    ASSERT_EQ(screen.list()->cardCount(), 20);
+    EXPECT_FALSE(screen.controller()->hasMorePages());
+    screen.list()->scrollToEnd();
+    EXPECT_EQ(screen.list()->cardCount(), 20);
+    // The sale summary: the sum of the documents' totals and of their balances, by plain SQL.
+    const auto [count, total] = firstRows(1, 20, QStringLiteral("total_amount"));
+    const auto [count2, balance] = firstRows(1, 20, QStringLiteral("balance_amount"));
+    EXPECT_EQ(count, 20);
+    EXPECT_EQ(screen.summaryBar()->leftValue(), Utils::formatAmount(total));
+    EXPECT_EQ(screen.summaryBar()->rightValue(), Utils::formatAmount(balance));
+}
+
+// Sale bills: a further page keeps the firm, the days and the search text of the first.
+TEST_F(PhoneListTest, EveryFurtherPageCarriesTheFiltersOfTheFirst)
+{
+    const auto docs = seed(false, 2, 130);
+    SaleScreenMobile screen(2, granting(std::make_shared<QSet<QString>>()));
+    showPhone(screen);
+    SaleFilterResult r;
+    r.timeFilter = SaleTimeFilter::custom;
+    r.fromDay = day(0).date();
+    r.toDay = day(45).date();
+    r.firmId = QString(kCompanyId);
+    screen.applyFilter(r);
+    screen.searchField()->lineEdit()->setText(QStringLiteral("r"));
+    const auto want = expected(docs, screen.controller()->filters());
+    ASSERT_GT(want.size(), 20u);
+    QSet<QString> wantIds;
+    for (const auto& d : want)
+        wantIds.insert(d.id);
+    while (screen.controller()->hasMorePages()) {
+        const int before = screen.list()->cardCount();
+        screen.list()->scrollToEnd();
+        ASSERT_TRUE(waitFor([&] { return screen.list()->cardCount() > before; }, 3000));
+    }
+    const QStringList shown = cardIds(screen.list());
+    EXPECT_EQ(shown.size(), int(want.size()));
+    for (const QString& id : shown)
+        EXPECT_TRUE(wantIds.contains(id)) << id.toStdString();
+    EXPECT_TRUE(screen.filterButton()->isActive());
+}
+
+// A "To" day in either sheet keeps that whole day: a quotation at 15:00 and one a few seconds
+// before midnight are listed, one at the next day's start is not.
+TEST_F(PhoneListTest, TheToDayOfEitherSheetKeepsTheWholeDay)
+{
+    seed(false, 4, 0);
+    for (auto [id, when] : {std::pair{"afternoon", day(5, 15, 0)}, std::pair{"late", day(5, 23, 59).addSecs(30)},
+                            std::pair{"next-day", day(6, 0, 0)}, std::pair{"day-before", day(4, 23, 59)}}) {
+        SeededDoc d;
+        d.id = QString::fromLatin1(id);
+        d.companyId = kCompanyId;
+        d.warehouseId = QStringLiteral("wh-1");
+        d.partyName = kNames[0];
+        d.orderNo = d.id;
+        d.orderDate = when;
+        d.status = 3;
+        d.total = 10;
+        store(false, 4, d, 0);
+    }
+    QuotationScreenMobile quotations(granting(std::make_shared<QSet<QString>>()));
+    showPhone(quotations);
+    QuotationFilterSheet* qs = quotations.openFilter();
+    qs->setFromDay(day(5).date());
+    qs->setToDay(day(5).date()); // the picker gives the day's start
+    qs->apply();
+    EXPECT_EQ(ids(quotations.controller()->view()), (QSet<QString>{QStringLiteral("afternoon"), QStringLiteral("late")}));
+    EXPECT_TRUE(quotations.filterButton()->isActive());
+    // Dismissing a sheet after "Clear All" changes nothing; applying it clears every filter.
+    QuotationFilterSheet* again = quotations.openFilter();
+    EXPECT_EQ(again->values().toDay, day(5).date());
+    again->clearAll();
+    ModalOverlay::of(again)->closeWith();
+    QTest::qWait(5);
+    EXPECT_EQ(quotations.controller()->filters().toDay, day(5).date());
+    QuotationFilterSheet* third = quotations.openFilter();
+    third->clearAll();
+    third->apply();
+    EXPECT_EQ(quotations.controller()->view().totalCount, 4);
+    EXPECT_FALSE(quotations.filterButton()->isActive());
+}
+
+TEST_F(PhoneListTest, TheSaleSheetsCustomRangeKeepsTheWholeToDay)
+{
+    seed(false, 1, 0);
+    for (auto [id, when] : {std::pair{"afternoon", day(5, 15, 0)}, std::pair{"next-day", day(6, 0, 0)}}) {
+        SeededDoc d;
+        d.id = QString::fromLatin1(id);
+        d.companyId = kCompanyId;
+        d.warehouseId = QStringLiteral("wh-1");
+        d.partyName = kNames[0];
+        d.orderNo = d.id;
+        d.orderDate = when;
+        d.total = 10;
+        store(false, 1, d, 0);
+    }
+    SaleScreenMobile screen(1, granting(std::make_shared<QSet<QString>>()));
+    showPhone(screen);
+    SaleFilterSheet* sheet = screen.openFilter();
+    sheet->choosePeriod(SaleTimeFilter::custom);
+    sheet->setFromDay(day(5).date());
+    EXPECT_FALSE(sheet->apply()); // one day only
+    EXPECT_EQ(sheet->problemText(), QStringLiteral("Please select both from and to dates"));
+    sheet->setToDay(day(5).date());
+    ASSERT_TRUE(sheet->apply());
+    EXPECT_EQ(ids(screen.controller()->view()), (QSet<QString>{QStringLiteral("afternoon")}));
+    EXPECT_EQ(screen.period(), SaleTimeFilter::custom);
+}
+
+// The list opens unbounded; applying the sheet as it opened ("This Month") bounds the list by
+// this month's days, so what the sheet shows is what the list lists.
+TEST_F(PhoneListTest, AnAppliedPeriodAppliesItsDays)
+{
+    const auto docs = seed(false, 1, 90); // 60 days from 1 March 2026
+    SaleScreenMobile screen(1, granting(std::make_shared<QSet<QString>>()));
+    showPhone(screen);
+    EXPECT_EQ(screen.controller()->view().totalCount, 90);
+    EXPECT_FALSE(screen.filterButton()->isActive());
+    SaleFilterSheet* sheet = screen.openFilter();
+    EXPECT_EQ(sheet->period(), SaleTimeFilter::thisMonth);
+    sheet->setTodayForTesting(QDate(2026, 3, 20));
+    ASSERT_TRUE(sheet->apply());
+    EXPECT_EQ(screen.controller()->filters().fromDay, QDate(2026, 3, 1));
+    EXPECT_EQ(screen.controller()->filters().toDay, QDate(2026, 3, 31));
+    const auto want = expected(docs, screen.controller()->filters());
+    EXPECT_EQ(screen.controller()->view().totalCount, qint64(want.size()));
+    EXPECT_LT(want.size(), docs.size());
+    EXPECT_TRUE(screen.filterButton()->isActive());
+
+    // "This Week" chosen in the sheet on a Sunday: Monday to that Sunday.
+    SaleFilterSheet* week = screen.openFilter();
+    week->setTodayForTesting(QDate(2026, 3, 15));
+    week->choosePeriod(SaleTimeFilter::thisWeek);
+    ASSERT_TRUE(week->apply());
+    EXPECT_EQ(screen.controller()->filters().fromDay, QDate(2026, 3, 9));
+    EXPECT_EQ(screen.controller()->filters().toDay, QDate(2026, 3, 15));
+}
+
+// The rights are asked again as an action runs: a right taken away after the menu was drawn
+// stops the action.
+TEST_F(PhoneListTest, ARightTakenAwayAfterTheStartStopsTheAction)
+{
+    seed(false, 4, 6); // statuses 3 to 8
+    auto keys = std::make_shared<QSet<QString>>(QSet<QString>{QStringLiteral("edit_quotations"), QStringLiteral("create_quotations")});
+    QuotationScreenMobile screen(granting(keys));
+    showPhone(screen);
+    ASSERT_NE(screen.searchField()->addButton(), nullptr);
+    DocumentListRow draft;
+    bool found = false;
+    for (const auto& r : screen.controller()->view().rows)
+        if (r.status() == 3) {
+            draft = r;
+            found = true;
+        }
+    ASSERT_TRUE(found);
+    keys->remove(QStringLiteral("edit_quotations"));
+    waitForTask(screen.runAction(QStringLiteral("mark_sent"), draft));
+    EXPECT_EQ(getIt().get<SaleRepository>()->getById(draft.id())->status, 3);
+    keys->insert(QStringLiteral("edit_quotations"));
+    waitForTask(screen.runAction(QStringLiteral("mark_sent"), draft));
+    EXPECT_EQ(getIt().get<SaleRepository>()->getById(draft.id())->status, 4);
+    EXPECT_TRUE(shownToasts().first.contains(QStringLiteral("Quotation status updated to Sent")));
+    // Back at the first page after the change.
+    EXPECT_EQ(screen.controller()->filters().page, 0);
+
+    // Without the create right there is no add button.
+    QuotationScreenMobile plain(granting(std::make_shared<QSet<QString>>()));
+    EXPECT_EQ(plain.searchField()->addButton(), nullptr);
+}
+
+// The cards: a business name is the title over the customer's name; a missing number and due
+// date read "N/A"; a row without a ledger transaction shows the document's own balance.
+TEST_F(PhoneListTest, CardsShowTheirRowsAsTheListsDo)
+{
+    seed(false, 4, 0);
+    SeededDoc d;
+    d.id = QStringLiteral("q-plain");
+    d.companyId = kCompanyId;
+    d.warehouseId = QStringLiteral("wh-1");
+    d.partyName = kNames[1];
+    d.orderNo = QString();
+    d.orderDate = day(3);
+    d.status = 42;
+    d.total = 99.5;
+    store(false, 4, d, 1);
+    QuotationScreenMobile screen(granting(std::make_shared<QSet<QString>>()));
+    showPhone(screen);
+    ASSERT_EQ(screen.list()->cardCount(), 1);
+    QWidget* card = screen.list()->card(0);
+    EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("cardTitle"))->text(), kNames[1]);
+    EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("cardNumber"))->text(), QStringLiteral("# N/A"));
+    EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("cardValidUntil"))->text(), QStringLiteral("N/A"));
+    EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("statusChip"))->text(), QStringLiteral("Unknown"));
+    EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("cardTotal"))->text(), Utils::formatAmount(99.5));
+}
+
+// The empty list and the failure with "Retry".
+TEST_F(PhoneListTest, AnEmptyListSaysSoAndAFailedLoadOffersRetry)
+{
+    seed(false, 1, 0);
+    SaleScreenMobile screen(1, granting(std::make_shared<QSet<QString>>()));
+    showPhone(screen);
+    EXPECT_EQ(screen.list()->shownPart(), QStringLiteral("empty"));
+    EXPECT_EQ(screen.list()->findChild<QLabel*>(QStringLiteral("listEmptyTitle"))->text(), QStringLiteral("No Sales Found"));
+    // No company in the session: the load fails with its message, "Retry" loads again.
+    SessionManager::clearSession();
+    screen.controller()->loadData();
+    EXPECT_EQ(screen.list()->shownPart(), QStringLiteral("failure"));
+    EXPECT_EQ(screen.list()->findChild<QLabel*>(QStringLiteral("listFailureText"))->text(), QStringLiteral("No company ID in session"));
+    signIn();
+    seed(false, 1, 3);
+    QTest::mouseClick(screen.list()->findChild<QPushButton*>(QStringLiteral("retryButton")), Qt::LeftButton);
+    EXPECT_EQ(screen.list()->shownPart(), QStringLiteral("rows"));
+    EXPECT_EQ(screen.list()->cardCount(), 3);
+}
+
+// A document changed elsewhere while several pages are shown is redrawn in place: the rows
+// stay loaded and its card shows the new state.
+TEST_F(PhoneListTest, AChangeMadeElsewhereRedrawsItsCardAndKeepsThePagesShown)
+{
+    seed(false, 4, 57);
+    QuotationScreenMobile screen(granting(std::make_shared<QSet<QString>>()));
+    showPhone(screen);
+    screen.list()->scrollToEnd();
+    ASSERT_TRUE(waitFor([&] { return screen.list()->cardCount() == 40; }, 3000));
+    const QString id = screen.list()->card(3)->property("documentId").toString();
+    const qint64 before = getIt().get<SaleRepository>()->getById(id)->status;
+    const qint64 after = before == 5 ? 6 : 5;
+    db()->customStatement(QStringLiteral("UPDATE sales SET status = ? WHERE id = ?"), {db::toSql(after), db::toSql(id)},
+                          {QStringLiteral("sales")});
+    auto chipOf = [&]() -> QString {
+        for (int i = 0; i < screen.list()->cardCount(); ++i)
+            if (screen.list()->card(i)->property("documentId").toString() == id)
+                return screen.list()->card(i)->findChild<QLabel*>(QStringLiteral("statusChip"))->text();
+        return {};
+    };
+    ASSERT_TRUE(waitFor([&] { return chipOf() == QuotationScreenMobile::statusLabel(after); }, 5000)) << chipOf().toStdString();
+    EXPECT_EQ(screen.list()->cardCount(), 40);
+}
