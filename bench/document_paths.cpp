@@ -16,6 +16,7 @@
 #include "services/documents/document_registrations.h"
 #include "services/master_data_registrations.h"
 #include "services/session_manager.h"
+#include "services/sync/pending_bodies.h"
 #include "services/sync/sync_services.h"
 #include "services/transaction_registrations.h"
 
@@ -247,6 +248,9 @@ void addDocumentPaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain, c
     registerDocumentServices(locator);
     NetworkHelper::setOverrideForTests(false);
     ensureDocumentRows(*db, today);
+    // The queue rows of a file written before the queue kept record ids get theirs now, not
+    // inside the first captured save (a one-time fill the floor would replay at every run).
+    PendingBodies::fillRecordIds();
     // The registry is filled in any case: the report paths find their repositories there.
     if (!benchpaths::selected("bill save, 20 lines (document holder)") && !benchpaths::selected("bill edit, 20 lines (document holder)")
         && !benchpaths::selected("bill delete, 20 lines (document holder)"))

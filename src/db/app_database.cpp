@@ -79,10 +79,12 @@ std::unique_ptr<db::SqliteConnection> AppDatabase::openAndMigrate()
         } else if (version < kSchemaVersion) {
             upgrade(version);
         } else {
-            // A file that reached this version before the batch picks had their line column.
+            // A file that reached this version before the batch picks had their line column, or
+            // before the queue kept its rows' record ids.
             transaction([&] {
                 Migrator migrator(*this, version, kSchemaVersion);
                 repairSaleItemBatchLines(migrator);
+                addSyncQueueRecordColumn(migrator);
             });
         }
         createIndexes();

@@ -19,9 +19,30 @@ namespace {
 const QString kKeyIndex = QStringLiteral("idx_stock_movement_totals_key");
 const QString kMonthIndex = QStringLiteral("idx_stock_movement_totals_month");
 const QString kKeysIndex = QStringLiteral("idx_stock_movement_keys_item");
-const QStringList kTriggers{QStringLiteral("stock_movement_totals_before_insert"), QStringLiteral("stock_movement_totals_after_insert"),
-                            QStringLiteral("stock_movement_totals_after_delete"), QStringLiteral("stock_movement_totals_before_update"),
+// One trigger per case, each with the condition it needs in its WHEN clause: a write fires only
+// the triggers of its case, and each trigger's statement writes plain values (an INSERT ... SELECT
+// that reads the table it writes to would first copy its rows into a scratch table).
+enum Trigger {
+    insertMonth,
+    insertUndated,
+    insertKey,
+    afterInsertDated,
+    afterInsertUndated,
+    afterDeleteDated,
+    afterDeleteUndated,
+    updateMonth,
+    updateUndated,
+    updateKey,
+    afterUpdate,
+};
+const QStringList kTriggers{QStringLiteral("stock_movement_totals_insert_month"),       QStringLiteral("stock_movement_totals_insert_undated"),
+                            QStringLiteral("stock_movement_totals_insert_key"),         QStringLiteral("stock_movement_totals_after_insert_dated"),
+                            QStringLiteral("stock_movement_totals_after_insert_undated"), QStringLiteral("stock_movement_totals_after_delete_dated"),
+                            QStringLiteral("stock_movement_totals_after_delete_undated"), QStringLiteral("stock_movement_totals_update_month"),
+                            QStringLiteral("stock_movement_totals_update_undated"),     QStringLiteral("stock_movement_totals_update_key"),
                             QStringLiteral("stock_movement_totals_after_update")};
+// The triggers a bulk insert sets aside.
+const QList<int> kInsertTriggers{insertMonth, insertUndated, insertKey, afterInsertDated, afterInsertUndated};
 
 // The first second of the bucket of the date `d` (seconds; null stays null).
 QString bucketStartSql(const QString& d, int offset)
@@ -80,48 +101,61 @@ Movement movementSql(const QString& p, int offset)
     return m;
 }
 
-// Whether the movement `p` ("NEW") needs a totals row that is not there yet.
-QString needsRowSql(const Movement& m)
+// The three things a movement `m` ("NEW") may need before it starts to count and that may not be
+// there yet: the row of its month, the undated row, its item and unit listed among the keys.
+QString needsMonthSql(const Movement& m)
 {
-    return QStringLiteral(
-               "%1 AND ((%2.transaction_date IS NOT NULL AND NOT EXISTS (SELECT 1 FROM stock_movement_totals x WHERE %3 AND x.month_start = %4)) "
-               "OR (%2.transaction_date IS NULL AND NOT EXISTS (SELECT 1 FROM stock_movement_totals x WHERE %3 AND x.month_start IS NULL)))")
-        .arg(m.counts, m.p, sameKeySql(QStringLiteral("x"), m.p), m.month);
+    return QStringLiteral("%1 AND NOT EXISTS (SELECT 1 FROM stock_movement_totals x WHERE %2 AND x.month_start = %3)")
+        .arg(m.dated, sameKeySql(QStringLiteral("x"), m.p), m.month);
 }
 
-// Before a movement starts to count in a month (or undated) that has no row yet: the row, empty,
-// carrying the running totals of the month before; the item and unit listed. Done before the
-// write, so that the figures are always added to a row that is there.
-QString createSql(const Movement& m)
+QString needsUndatedSql(const Movement& m)
+{
+    return QStringLiteral("%1 AND NOT EXISTS (SELECT 1 FROM stock_movement_totals x WHERE %2 AND x.month_start IS NULL)")
+        .arg(m.undated, sameKeySql(QStringLiteral("x"), m.p));
+}
+
+QString needsKeySql(const Movement& m)
+{
+    return QStringLiteral("%1 AND NOT EXISTS (SELECT 1 FROM stock_movement_keys k WHERE %2)").arg(m.counts, sameKeySql(QStringLiteral("k"), m.p));
+}
+
+// Made before the write, so that the figures are always added to a row that is there: the month's
+// row, empty, carrying the running totals of the month before; the undated row; the key.
+QString createMonthSql(const Movement& m)
 {
     const QString prior = QStringLiteral("(SELECT x.%1 FROM stock_movement_totals x WHERE %2 AND x.month_start < %3 "
                                          "ORDER BY x.month_start DESC LIMIT 1)");
     auto carried = [&](const QString& column) { return prior.arg(column, sameKeySql(QStringLiteral("x"), m.p), m.month); };
     return QStringLiteral(
                "INSERT INTO stock_movement_totals (%1, cum_in, cum_out, cum_priced) "
-               "SELECT %2.item_id, %2.unit_id, %2.unit_conversation_id, %3, 0.0, 0.0, 0, NULL, NULL, COALESCE(%4, 0.0), "
-               "COALESCE(%5, 0.0), %6 WHERE %2.transaction_date IS NOT NULL "
-               "AND NOT EXISTS (SELECT 1 FROM stock_movement_totals x WHERE %7 AND x.month_start = %3); ")
-               .arg(kColumns, m.p, m.month, carried(QStringLiteral("cum_in")), carried(QStringLiteral("cum_out")),
-                    carried(QStringLiteral("cum_priced")), sameKeySql(QStringLiteral("x"), m.p))
-        + QStringLiteral(
-              "INSERT INTO stock_movement_totals (%1) SELECT %2.item_id, %2.unit_id, %2.unit_conversation_id, NULL, 0.0, 0.0, 0, NULL, NULL "
-              "WHERE %2.transaction_date IS NULL AND NOT EXISTS (SELECT 1 FROM stock_movement_totals x WHERE %3 AND x.month_start IS NULL); ")
-              .arg(kColumns, m.p, sameKeySql(QStringLiteral("x"), m.p))
-        + QStringLiteral(
-              "INSERT INTO stock_movement_keys (item_id, unit_id, unit_conversation_id) SELECT %1.item_id, %1.unit_id, %1.unit_conversation_id "
-              "WHERE NOT EXISTS (SELECT 1 FROM stock_movement_keys k WHERE %2); ")
-              .arg(m.p, sameKeySql(QStringLiteral("k"), m.p));
+               "VALUES (%2.item_id, %2.unit_id, %2.unit_conversation_id, %3, 0.0, 0.0, 0, NULL, NULL, COALESCE(%4, 0.0), "
+               "COALESCE(%5, 0.0), %6); ")
+        .arg(kColumns, m.p, m.month, carried(QStringLiteral("cum_in")), carried(QStringLiteral("cum_out")),
+             carried(QStringLiteral("cum_priced")));
 }
 
-// A movement that starts to count: its figures go into its month (or the undated row) and into
-// the running totals of that month and the later ones. Its row is there (see createSql). Each
-// statement runs only when `guard` holds.
-QString addSql(const Movement& m, const QString& guard = QStringLiteral("1"))
+QString createUndatedSql(const Movement& m)
+{
+    return QStringLiteral("INSERT INTO stock_movement_totals (%1) VALUES (%2.item_id, %2.unit_id, %2.unit_conversation_id, NULL, 0.0, 0.0, 0, "
+                          "NULL, NULL); ")
+        .arg(kColumns, m.p);
+}
+
+QString createKeySql(const Movement& m)
+{
+    return QStringLiteral("INSERT INTO stock_movement_keys (item_id, unit_id, unit_conversation_id) "
+                          "VALUES (%1.item_id, %1.unit_id, %1.unit_conversation_id); ")
+        .arg(m.p);
+}
+
+// A dated movement that starts to count: its figures go into its month and into the running
+// totals of that month and the later ones. Its row is there (see createMonthSql). Runs only when
+// `guard` holds.
+QString addDatedSql(const Movement& m, const QString& guard = QStringLiteral("1"))
 {
     const QString key = sameKeySql(QStringLiteral("stock_movement_totals"), m.p);
     const QString dated = QStringLiteral("%1.transaction_date IS NOT NULL AND (%2)").arg(m.p, guard);
-    const QString undated = QStringLiteral("%1.transaction_date IS NULL AND (%2)").arg(m.p, guard);
     auto atMonth = [&](const QString& changed, const QString& unchanged) {
         return QStringLiteral("CASE WHEN month_start = %1 THEN %2 ELSE %3 END").arg(m.month, changed, unchanged);
     };
@@ -129,28 +163,34 @@ QString addSql(const Movement& m, const QString& guard = QStringLiteral("1"))
                "UPDATE stock_movement_totals SET quantity_in = quantity_in + %1, quantity_out = quantity_out + %2, movements = movements + %3, "
                "last_date = %4, last_priced = %5, cum_in = cum_in + %6, cum_out = cum_out + %7, cum_priced = %8 "
                "WHERE %9 AND month_start >= %10 AND %11; ")
-               .arg(atMonth(m.in, QStringLiteral("0.0")), atMonth(m.out, QStringLiteral("0.0")), atMonth(QStringLiteral("1"), QStringLiteral("0")),
-                    atMonth(greaterSql(QStringLiteral("last_date"), m.p + QStringLiteral(".transaction_date")), QStringLiteral("last_date")),
-                    atMonth(greaterSql(QStringLiteral("last_priced"), m.key), QStringLiteral("last_priced")), m.in, m.out,
-                    greaterSql(QStringLiteral("cum_priced"), m.key), key)
-               .arg(m.month, dated)
-        + QStringLiteral(
-              "UPDATE stock_movement_totals SET quantity_in = quantity_in + %1, quantity_out = quantity_out + %2, movements = movements + 1, "
-              "last_priced = %3 WHERE %4 AND month_start IS NULL AND %5; ")
-              .arg(m.in, m.out, greaterSql(QStringLiteral("last_priced"), m.undatedKey), key, undated);
+        .arg(atMonth(m.in, QStringLiteral("0.0")), atMonth(m.out, QStringLiteral("0.0")), atMonth(QStringLiteral("1"), QStringLiteral("0")),
+             atMonth(greaterSql(QStringLiteral("last_date"), m.p + QStringLiteral(".transaction_date")), QStringLiteral("last_date")),
+             atMonth(greaterSql(QStringLiteral("last_priced"), m.key), QStringLiteral("last_priced")), m.in, m.out,
+             greaterSql(QStringLiteral("cum_priced"), m.key), key)
+        .arg(m.month, dated);
 }
 
-// A movement that stops counting: its figures leave the month and the running totals; the month's
-// last date and last priced movement (and the running last priced movement) are found again from
-// the movements only when they were this one; a month left without movements goes. Each statement
-// runs only when `guard` holds.
-QString removeSql(const Movement& m, const QString& guard = QStringLiteral("1"))
+// The same for an undated movement: its figures go into the undated row.
+QString addUndatedSql(const Movement& m, const QString& guard = QStringLiteral("1"))
+{
+    const QString key = sameKeySql(QStringLiteral("stock_movement_totals"), m.p);
+    const QString undated = QStringLiteral("%1.transaction_date IS NULL AND (%2)").arg(m.p, guard);
+    return QStringLiteral(
+               "UPDATE stock_movement_totals SET quantity_in = quantity_in + %1, quantity_out = quantity_out + %2, movements = movements + 1, "
+               "last_priced = %3 WHERE %4 AND month_start IS NULL AND %5; ")
+        .arg(m.in, m.out, greaterSql(QStringLiteral("last_priced"), m.undatedKey), key, undated);
+}
+
+// A dated movement that stops counting: its figures leave the month and the running totals; the
+// month's last date and last priced movement (and the running last priced movement) are found
+// again from the movements only when they were this one; a month left without movements goes.
+// Runs only when `guard` holds.
+QString removeDatedSql(const Movement& m, const QString& guard = QStringLiteral("1"))
 {
     const QString t = QStringLiteral("stock_movement_totals");
     const QString key = sameKeySql(t, m.p);
     const QString same = QStringLiteral("%1 AND st.deleted_at IS NULL AND %2").arg(sameKeySql(QStringLiteral("st"), m.p), stock_rule::movesStockSql(QStringLiteral("st")));
     const QString dated = QStringLiteral("%1.transaction_date IS NOT NULL AND (%2)").arg(m.p, guard);
-    const QString undated = QStringLiteral("%1.transaction_date IS NULL AND (%2)").arg(m.p, guard);
     auto atMonth = [&](const QString& changed) { return QStringLiteral("CASE WHEN month_start = %1 THEN %2 ELSE 0 END").arg(m.month, changed); };
     return QStringLiteral(
                "UPDATE stock_movement_totals SET quantity_in = quantity_in - %1, quantity_out = quantity_out - %2, movements = movements - %3, "
@@ -166,11 +206,19 @@ QString removeSql(const Movement& m, const QString& guard = QStringLiteral("1"))
         + QStringLiteral(
               "UPDATE stock_movement_totals SET cum_priced = (SELECT MAX(x.last_priced) FROM stock_movement_totals x WHERE %1 "
               "AND x.month_start <= stock_movement_totals.month_start) WHERE %2 AND month_start >= %3 AND cum_priced = %4 AND %5; ")
-              .arg(sameKeySql(QStringLiteral("x"), t), key, m.month, m.key, dated)
-        + QStringLiteral(
-              "UPDATE stock_movement_totals SET quantity_in = quantity_in - %1, quantity_out = quantity_out - %2, movements = movements - 1 "
-              "WHERE %3 AND month_start IS NULL AND %4; ")
-              .arg(m.in, m.out, key, undated)
+              .arg(sameKeySql(QStringLiteral("x"), t), key, m.month, m.key, dated);
+}
+
+// The same for an undated movement and the undated row.
+QString removeUndatedSql(const Movement& m, const QString& guard = QStringLiteral("1"))
+{
+    const QString key = sameKeySql(QStringLiteral("stock_movement_totals"), m.p);
+    const QString same = QStringLiteral("%1 AND st.deleted_at IS NULL AND %2").arg(sameKeySql(QStringLiteral("st"), m.p), stock_rule::movesStockSql(QStringLiteral("st")));
+    const QString undated = QStringLiteral("%1.transaction_date IS NULL AND (%2)").arg(m.p, guard);
+    return QStringLiteral(
+               "UPDATE stock_movement_totals SET quantity_in = quantity_in - %1, quantity_out = quantity_out - %2, movements = movements - 1 "
+               "WHERE %3 AND month_start IS NULL AND %4; ")
+               .arg(m.in, m.out, key, undated)
         + QStringLiteral(
               "UPDATE stock_movement_totals SET last_priced = (SELECT MAX(CASE WHEN st.price_per_unit > 0 THEN st.rowid END) "
               "FROM stock_transaction st WHERE %1 AND st.transaction_date IS NULL) "
@@ -179,10 +227,10 @@ QString removeSql(const Movement& m, const QString& guard = QStringLiteral("1"))
         + QStringLiteral("DELETE FROM stock_movement_totals WHERE %1 AND month_start IS NULL AND movements <= 0 AND %2; ").arg(key, undated);
 }
 
-// Each write of a movement fires only the triggers it needs: a row for a month that has none is
-// made before the write; after it, one update adds the movement (and, for a change, the former
-// values are taken away after the new ones are in, so a month whose only movement changes keeps
-// its row).
+// Each write of a movement fires only the triggers of its case: the rows it needs are made before
+// the write; after it, one update adds the movement. A change takes the former values away after
+// the new ones are in (so a month whose only movement changes keeps its row): one trigger, as only
+// the statements of one trigger run in a known order.
 QStringList triggerSql(int offset)
 {
     const QString changed = QStringLiteral(
@@ -192,20 +240,28 @@ QStringList triggerSql(int offset)
         "OR OLD.deleted_at IS NOT NEW.deleted_at)");
     const Movement added = movementSql(QStringLiteral("NEW"), offset);
     const Movement removed = movementSql(QStringLiteral("OLD"), offset);
-    return {
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE INSERT ON stock_transaction WHEN %2 BEGIN %3 END")
-            .arg(kTriggers[0], needsRowSql(added), createSql(added)),
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON stock_transaction WHEN %2 BEGIN %3 END")
-            .arg(kTriggers[1], added.counts, addSql(added)),
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER DELETE ON stock_transaction WHEN %2 BEGIN %3 END")
-            .arg(kTriggers[2], removed.counts, removeSql(removed)),
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE UPDATE ON stock_transaction WHEN %2 AND %3 BEGIN %4 END")
-            .arg(kTriggers[3], changed, needsRowSql(added), createSql(added)),
-        // The movement's new values go in only when they count, the former ones leave only when
-        // they counted: the guards sit in the statements, as one trigger keeps the order.
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE ON stock_transaction WHEN %2 BEGIN %3 %4 END")
-            .arg(kTriggers[4], changed, addSql(added, added.counts), removeSql(removed, removed.counts)),
+    auto trigger = [&](int which, const char* event, const QString& when, const QString& body) {
+        return QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 %2 ON stock_transaction WHEN %3 BEGIN %4 END")
+            .arg(kTriggers[which], QLatin1String(event), when, body);
     };
+    const QString onChange = changed + QStringLiteral(" AND ");
+    QStringList out(kTriggers.size());
+    out[insertMonth] = trigger(insertMonth, "BEFORE INSERT", needsMonthSql(added), createMonthSql(added));
+    out[insertUndated] = trigger(insertUndated, "BEFORE INSERT", needsUndatedSql(added), createUndatedSql(added));
+    out[insertKey] = trigger(insertKey, "BEFORE INSERT", needsKeySql(added), createKeySql(added));
+    out[afterInsertDated] = trigger(afterInsertDated, "AFTER INSERT", added.dated, addDatedSql(added));
+    out[afterInsertUndated] = trigger(afterInsertUndated, "AFTER INSERT", added.undated, addUndatedSql(added));
+    out[afterDeleteDated] = trigger(afterDeleteDated, "AFTER DELETE", removed.dated, removeDatedSql(removed));
+    out[afterDeleteUndated] = trigger(afterDeleteUndated, "AFTER DELETE", removed.undated, removeUndatedSql(removed));
+    out[updateMonth] = trigger(updateMonth, "BEFORE UPDATE", onChange + needsMonthSql(added), createMonthSql(added));
+    out[updateUndated] = trigger(updateUndated, "BEFORE UPDATE", onChange + needsUndatedSql(added), createUndatedSql(added));
+    out[updateKey] = trigger(updateKey, "BEFORE UPDATE", onChange + needsKeySql(added), createKeySql(added));
+    // The movement's new values go in only when they count, the former ones leave only when they
+    // counted: the guards sit in the statements.
+    out[afterUpdate] = trigger(afterUpdate, "AFTER UPDATE", changed,
+                               addDatedSql(added, added.counts) + addUndatedSql(added, added.counts) + removeDatedSql(removed, removed.counts)
+                                   + removeUndatedSql(removed, removed.counts));
+    return out;
 }
 
 // The month rows with their running totals (undated movements make a row of their own, outside
@@ -376,10 +432,10 @@ void insertInBulk(AppDatabase& database, const QStringList& itemIds, const std::
     // The layout's digest covers the statements of every offset alike: the triggers made again
     // are the ones the file had.
     const QStringList triggers = triggerSql(*offset);
-    for (int i : {0, 1})
+    for (int i : kInsertTriggers)
         database.customStatement(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(kTriggers[i]));
     write();
-    for (int i : {0, 1})
+    for (int i : kInsertTriggers)
         database.customStatement(triggers[i]);
     QJsonArray ids;
     for (const QString& id : itemIds)

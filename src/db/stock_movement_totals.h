@@ -45,8 +45,9 @@ void ensure(AppDatabase& database);
 void rebuild(AppDatabase& database);
 // Runs `write`, which inserts many movements of the items `itemIds` (and no others), with the
 // insert triggers off, and then makes the totals of those items again from their movements in
-// one pass: a bulk insert pays for its totals once instead of a trigger run (and a statement
-// journal) per row. Only inside a transaction (the triggers' absence is never seen outside it).
+// one pass: a bulk insert pays for its totals once instead of a trigger run per row (measured on
+// an import of 10,000 items, written many rows to a statement: a quarter more for the whole store
+// with the triggers on). Only inside a transaction (the triggers' absence is never seen outside it).
 void insertInBulk(AppDatabase& database, const QStringList& itemIds, const std::function<void()>& write);
 // The UTC offset (seconds) the buckets are shifted by; none when the totals are missing.
 std::optional<int> bucketOffset(AppDatabase& database);

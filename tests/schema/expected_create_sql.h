@@ -21,7 +21,7 @@ inline constexpr ExpectedTable kExpectedTables[] = {
     {"local_activity_logs",
      R"sql(CREATE TABLE IF NOT EXISTS local_activity_logs (id TEXT NOT NULL, company_id TEXT NOT NULL, user_id TEXT NULL, entity_type TEXT NOT NULL, entity_id TEXT NULL, "action" TEXT NOT NULL, old_data TEXT NULL, new_data TEXT NULL, device_id TEXT NULL, performed_at INTEGER NOT NULL, is_synced INTEGER NOT NULL DEFAULT 0 CHECK ("is_synced" IN (0, 1)), created_at INTEGER NOT NULL, PRIMARY KEY ("id"));)sql"},
     {"sync_queue",
-     R"sql(CREATE TABLE IF NOT EXISTS sync_queue (id TEXT NOT NULL, type TEXT NOT NULL, payload TEXT NOT NULL, synced INTEGER NOT NULL DEFAULT 0 CHECK ("synced" IN (0, 1)), created_at INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), PRIMARY KEY ("id"));)sql"},
+     R"sql(CREATE TABLE IF NOT EXISTS sync_queue (id TEXT NOT NULL, type TEXT NOT NULL, payload TEXT NOT NULL, synced INTEGER NOT NULL DEFAULT 0 CHECK ("synced" IN (0, 1)), created_at INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), record_id TEXT NULL, PRIMARY KEY ("id"));)sql"},
     {"units",
      R"sql(CREATE TABLE IF NOT EXISTS "units" ("id" TEXT NOT NULL, "company_id" TEXT NOT NULL, "name" TEXT NOT NULL, "short_name" TEXT NOT NULL, "created_at" INTEGER NOT NULL, "updated_at" INTEGER NULL, "deleted_at" INTEGER NULL, "is_synced" INTEGER NOT NULL DEFAULT 0 CHECK ("is_synced" IN (0, 1)), "version" INTEGER NOT NULL DEFAULT 1, "has_conflict" INTEGER NOT NULL DEFAULT 0 CHECK ("has_conflict" IN (0, 1)), PRIMARY KEY ("id"));)sql"},
     {"unit_conversations",

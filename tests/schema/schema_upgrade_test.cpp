@@ -67,6 +67,8 @@ QStringList version42Shape()
             continue;
         if (name == QStringLiteral("sale_item_batches"))
             s << olderForm(t.name, {QStringLiteral("sale_item_id")});
+        else if (name == QStringLiteral("sync_queue"))
+            s << olderForm(t.name, {QStringLiteral("record_id")});
         else
             s << (unversioned.contains(name) ? QString::fromUtf8(t.createSql) : olderForm(t.name, kVersionColumns));
     }
@@ -90,7 +92,7 @@ QStringList version34Shape()
                                              QStringLiteral("total_cash_sales"), QStringLiteral("total_upi_sales"),
                                              QStringLiteral("total_transactions"), QStringLiteral("closed_at"),
                                              QStringLiteral("closed_by"), QStringLiteral("notes")})),
-            expectedCreateSql("sync_queue"),
+            olderForm("sync_queue", {QStringLiteral("record_id")}),
             QStringLiteral("INSERT INTO parties (id, company_id, party_group_id, name, type, created_at) VALUES ('p1', 'c1', '', 'Ravi', 1, 1700000000)"),
             QStringLiteral("INSERT INTO sales (id, company_id, type, order_date, customer_id, warehouse_id, total_amount, total_tax, "
                            "total_discount, total_amount_with_tax, advance_amount, balance_amount, financial_year_id, created_by, created_at) "
@@ -122,7 +124,7 @@ std::vector<UpgradeCase> upgradeCases()
                         "deleted_at INTEGER, PRIMARY KEY (id))"),
          QStringLiteral("CREATE TABLE users (id TEXT NOT NULL PRIMARY KEY, name TEXT NOT NULL, email TEXT, phone TEXT NOT NULL, "
                         "company_id TEXT NOT NULL REFERENCES companies (id), is_synced INTEGER NOT NULL DEFAULT 0, created_at INTEGER)"),
-         expectedCreateSql("sync_queue"),
+         olderForm("sync_queue", {QStringLiteral("record_id")}),
          QStringLiteral("CREATE TABLE items (id TEXT NOT NULL PRIMARY KEY, company_id TEXT NOT NULL, name TEXT NOT NULL, category_id TEXT, "
                         "hsn_code TEXT, serial_no TEXT NOT NULL, purchase_price REAL, purchase_price_tax_type TEXT, selling_price REAL NOT NULL, "
                         "selling_price_tax_type TEXT, discount_on_price REAL, discount_type TEXT, min_stock REAL, unit_id TEXT, "
@@ -168,7 +170,7 @@ std::vector<UpgradeCase> upgradeCases()
         {QStringLiteral("CREATE TABLE financial_years (id TEXT NOT NULL PRIMARY KEY, company_id TEXT NOT NULL, year TEXT NOT NULL, "
                         "is_current_year INTEGER NOT NULL DEFAULT 0, created_at INTEGER NOT NULL, updated_at INTEGER, deleted_at INTEGER, "
                         "is_synced INTEGER NOT NULL DEFAULT 0)"),
-         expectedCreateSql("sync_queue"),
+         olderForm("sync_queue", {QStringLiteral("record_id")}),
          QStringLiteral("INSERT INTO financial_years VALUES ('fy1', 'c1', '2024-25', 1, 1700000000, NULL, NULL, 1)")},
         {{QStringLiteral("SELECT year || is_current_year || is_synced || version AS v FROM financial_years WHERE id = 'fy1'"),
           QStringLiteral("2024-25111")}}});
@@ -177,7 +179,7 @@ std::vector<UpgradeCase> upgradeCases()
         {QStringLiteral("CREATE TABLE purchase_items (id TEXT NOT NULL PRIMARY KEY, purchase_id TEXT NOT NULL, product_id TEXT NOT NULL, "
                         "quantity REAL NOT NULL, unit_id TEXT, price_per_unit REAL NOT NULL, total_amount REAL NOT NULL, "
                         "created_at INTEGER NOT NULL, updated_at INTEGER, deleted_at INTEGER)"),
-         expectedCreateSql("sync_queue"),
+         olderForm("sync_queue", {QStringLiteral("record_id")}),
          QStringLiteral("INSERT INTO purchase_items VALUES ('pi1', 'pu1', 'i1', 3, NULL, 10, 30, 1700000000, NULL, NULL)")},
         {{QStringLiteral("SELECT quantity || '/' || unit_id || '/' || tax_percentage || '/' || total_amount || '/' || is_synced AS v "
                          "FROM purchase_items WHERE id = 'pi1'"),
@@ -187,7 +189,7 @@ std::vector<UpgradeCase> upgradeCases()
         {olderForm("companies", kVersionColumns),
          QStringLiteral("CREATE TABLE users (id TEXT NOT NULL, name TEXT NOT NULL, email TEXT NOT NULL, phone TEXT NOT NULL, pin TEXT NULL, "
                         "company_id TEXT NOT NULL REFERENCES companies (id), is_synced INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (\"id\"))"),
-         expectedCreateSql("sync_queue"),
+         olderForm("sync_queue", {QStringLiteral("record_id")}),
          olderForm("items", withoutVersionColumns({QStringLiteral("item_type"), QStringLiteral("is_line_item"), QStringLiteral("description")}))
              .replace(QStringLiteral("\"serial_no\" TEXT NULL"), QStringLiteral("\"serial_no\" TEXT NOT NULL")),
          olderForm("parties", withoutVersionColumns({QStringLiteral("business_name"), QStringLiteral("email"), QStringLiteral("walking_customer")})),
@@ -228,14 +230,24 @@ std::vector<UpgradeCase> upgradeCases()
          {QStringLiteral("SELECT group_concat(name, ',') AS v FROM (SELECT name FROM sqlite_master WHERE type = 'index' "
                          "AND tbl_name = 'sale_item_batches' AND sql IS NOT NULL ORDER BY name)"),
           QStringLiteral("idx_sale_item_batches_batch_id,idx_sale_item_batches_line_batch,idx_sale_item_batches_sale_id")},
-         {QStringLiteral("SELECT version || has_conflict AS v FROM companies"), QStringLiteral("10")}}});
+         {QStringLiteral("SELECT version || has_conflict AS v FROM companies"), QStringLiteral("10")},
+         {QStringLiteral("SELECT group_concat(name, ',') AS v FROM (SELECT name FROM pragma_table_info('sync_queue') WHERE name = 'record_id' "
+                         "UNION ALL SELECT name FROM sqlite_master WHERE name = 'idx_sync_queue_record')"),
+          QStringLiteral("record_id,idx_sync_queue_record")}}});
 
     QStringList version43;
     for (const ExpectedTable& t : kExpectedTables)
         version43 << (qstrcmp(t.name, "sale_item_batches") == 0 ? olderForm(t.name, {QStringLiteral("sale_item_id")})
+                      : qstrcmp(t.name, "sync_queue") == 0      ? olderForm(t.name, {QStringLiteral("record_id")})
                                                                 : QString::fromUtf8(t.createSql));
-    cases.push_back({"version 43 written before picks had a line column: repaired on opening", 43, version43 << kOldPick,
-        {{QStringLiteral("SELECT sale_item_id AS v FROM sale_item_batches WHERE id = 'line-1'"), QStringLiteral("line-1")}}});
+    cases.push_back({"version 43 written before picks had a line column and the queue its record ids: repaired on opening", 43,
+        version43 << kOldPick << QStringLiteral("INSERT INTO sync_queue (id, type, payload) VALUES ('q1', 'unit', '{\"unit\":{\"id\":\"u1\"}}')"),
+        {{QStringLiteral("SELECT sale_item_id AS v FROM sale_item_batches WHERE id = 'line-1'"), QStringLiteral("line-1")},
+         {QStringLiteral("SELECT group_concat(name, ',') AS v FROM (SELECT name FROM pragma_table_info('sync_queue') WHERE name = 'record_id' "
+                         "UNION ALL SELECT name FROM sqlite_master WHERE name = 'idx_sync_queue_record')"),
+          QStringLiteral("record_id,idx_sync_queue_record")},
+         {QStringLiteral("SELECT ifnull(record_id, 'none yet') || ' ' || payload AS v FROM sync_queue"),
+          QStringLiteral("none yet {\"unit\":{\"id\":\"u1\"}}")}}});
     return cases;
 }
 

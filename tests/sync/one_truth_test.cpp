@@ -8,6 +8,8 @@
 
 #include <QMap>
 
+#include <tuple>
+
 using testserver::ServerReply;
 using testserver::ServerRequest;
 using testserver::ServerStore;
@@ -435,4 +437,48 @@ TEST_F(OneTruthTest, TheStandInsRoutesKeepOneTruthPerRecord)
     EXPECT_EQ(held->version, 3);
     EXPECT_EQ(post(("/conflicts/" + conflictId + "/resolve").c_str(), {{"resolution", "client"}, {"client_data", {{"id", "other"}}}}).first,
               422);
+}
+
+// The queue finds a record's bodies by the record id kept with each row. Rows of a file made
+// before that column existed (the column added when the file is opened, the rows without an id)
+// are given theirs at the first look-up and are replaced like any other.
+TEST_F(OneTruthTest, RowsQueuedBeforeTheQueueKeptRecordIdsAreFoundByTheirRecord)
+{
+    // A file of the earlier layout: the queue without its record column.
+    database->customStatement(QStringLiteral("DROP INDEX IF EXISTS idx_sync_queue_record"));
+    database->customStatement(QStringLiteral("ALTER TABLE sync_queue DROP COLUMN record_id"));
+    for (const auto& [id, type, payload] : std::vector<std::tuple<const char*, const char*, const char*>>{
+             {"a", "party", R"({"party":{"id":"p1","name":"Ravi","version":2}})"},
+             {"b", "party", R"({"id":"p2","name":"Meena","version":1})"},
+             {"c", "sale_order", R"({"id":"s1","version":1})"},
+             {"d", "unit", R"({"unit":{"id":"p1","name":"Box","version":1}})"},
+             {"e", "party", "{broken"},
+             {"f", "payment", R"({"note":"names no record"})"}})
+        database->customStatement(QStringLiteral("INSERT INTO sync_queue (id, type, payload) VALUES (?, ?, ?)"),
+                                  {db::toSql(QString::fromLatin1(id)), db::toSql(QString::fromLatin1(type)), db::toSql(QString::fromLatin1(payload))});
+    {
+        // The file opened again, as at the next start.
+        AppDatabase reopened;
+        EXPECT_EQ(reopened.customSelect(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'idx_sync_queue_record'")).size(), 1u);
+    }
+    EXPECT_EQ(database->customSelect(QStringLiteral("SELECT 1 FROM pragma_table_info('sync_queue') WHERE name = 'record_id'")).size(), 1u);
+
+    stage({{"party", {{"id", "p1"}, {"name", "Ravi Traders"}, {"version", 2}}}}, QStringLiteral("party"));
+    stage({{"id", "s1"}, {"version", 2}}, QStringLiteral("sale_order_delete"));
+
+    QStringList left;
+    for (const auto& row : database->customSelect(QStringLiteral("SELECT id, type, record_id FROM sync_queue ORDER BY rowid")))
+        left << (row.readText(QStringLiteral("id")).size() == 1 ? row.readText(QStringLiteral("id")) : QStringLiteral("new"))
+                    + QLatin1Char(' ') + row.readText(QStringLiteral("type")) + QLatin1Char(' ')
+                    + (row.isNull(QStringLiteral("record_id")) ? QStringLiteral("NULL") : row.readText(QStringLiteral("record_id")));
+    EXPECT_EQ(left, (QStringList{QStringLiteral("b party p2"), QStringLiteral("d unit p1"), QStringLiteral("e party "),
+                                 QStringLiteral("f payment "), QStringLiteral("new party p1"), QStringLiteral("new sale_order_delete s1")}))
+        << left.join(QStringLiteral(" | ")).toStdString();
+    const auto rows = queue->getAll();
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(PendingBodies::versionOf(SyncJson::parse(rows[4].payload.toStdString()), QStringLiteral("party")), 3)
+        << "the new body goes above the one it replaced";
+    EXPECT_FALSE(PendingBodies::olderRowWaits(rows[5].id, QStringLiteral("sale_order_delete"), SyncJson{{"id", "s1"}}))
+        << "the bill's earlier body was replaced by its deletion";
+    EXPECT_EQ(PendingBodies::rowsOf({QStringLiteral("party"), QStringLiteral("p2")}, {QStringLiteral("party")}).size(), 1u);
 }

@@ -7,6 +7,7 @@
 #include "db/tables/conflicts_table.h"
 #include "db/tables/local_activity_logs_table.h"
 #include "db/tables/sale_item_batches_table.h"
+#include "db/tables/sync_queue_table.h"
 
 namespace {
 
@@ -56,9 +57,17 @@ void repairSaleItemBatchLines(Migrator& migrator)
                                 {{QStringLiteral("sale_item_id"), QStringLiteral("id")}});
 }
 
+void addSyncQueueRecordColumn(Migrator& migrator)
+{
+    const QString table = QStringLiteral("sync_queue");
+    if (migrator.tableExists(table))
+        migrator.addColumn(migrator.database().syncQueue(), QStringLiteral("record_id"));
+}
+
 ORVANE_MIGRATION_STEP(43, migrateV42toV43)
 {
     ensureV38Schema(migrator);
     repairSaleItemBatchLines(migrator);
+    addSyncQueueRecordColumn(migrator);
     createMissingTables(migrator);
 }

@@ -11,3 +11,9 @@ void migrateV42toV43(Migrator& migrator);
 // from the old key (which held the line id). Files that reached version 43 before the column
 // existed need this too, so it runs on every opening; it does nothing once the column is there.
 void repairSaleItemBatchLines(Migrator& migrator);
+
+// Gives `sync_queue` its `record_id` column (the id of the record a queued body carries, looked up
+// by index instead of a text search of every payload). The rows queued before it have none; the
+// outbox fills them in at its first look-up, as only it knows where each type keeps its id. Runs on
+// every opening, like the repair above; it does nothing once the column is there.
+void addSyncQueueRecordColumn(Migrator& migrator);

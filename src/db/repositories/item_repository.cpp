@@ -1,6 +1,7 @@
 #include "db/repositories/item_repository.h"
 
 #include "db/app_database.h"
+#include "db/bulk_insert.h"
 #include "db/repositories/category_repository.h"
 #include "db/repositories/item_wholesale_price_repository.h"
 #include "db/repositories/tax_group_repository.h"
@@ -293,7 +294,7 @@ void ItemRepository::insertItemsBulk(const std::vector<ItemModel>& items)
         c.createdAt = m.createdAt;
         rows.push_back(std::move(c));
     }
-    m_db.insertAll(m_db.items(), rows);
+    m_db.transaction([&] { db::insertRows(m_db, m_db.items(), rows); });
     loggerDavuveZaz().info(QStringLiteral("[Item] ItemRepository insertItemsBulk complete"));
 }
 

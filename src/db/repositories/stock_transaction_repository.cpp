@@ -6,6 +6,7 @@
 #include "api/requests/item_sync_payload.h"
 
 #include "db/app_database.h"
+#include "db/bulk_insert.h"
 #include "db/stock_movement_totals.h"
 #include "db/repositories/unit_conversation_repository.h"
 #include "db/repositories/warehouse_repository.h"
@@ -69,7 +70,9 @@ StockTransactionModel StockTransactionRepository::fromRow(const StockTransaction
     return m;
 }
 
-void StockTransactionRepository::insertTransaction(const StockTransactionModel& m)
+namespace {
+
+StockTransactionCompanion insertCompanion(const StockTransactionModel& m)
 {
     auto c = StockTransactionCompanion::insert(m.id, m.warehouseId, m.itemId, m.quantity, m.type, m.stockValue,
                                                m.pricePerUnit, m.transactionType, m.createdAt, m.updatedAt);
@@ -81,11 +84,22 @@ void StockTransactionRepository::insertTransaction(const StockTransactionModel& 
     c.batchId = m.batchId;
     c.isSynced = m.isSynced;
     c.deletedAt = m.deletedAt;
-    m_db.insert(m_db.stockTransaction(), c);
+    return c;
+}
+
+} // namespace
+
+void StockTransactionRepository::insertTransaction(const StockTransactionModel& m)
+{
+    m_db.insert(m_db.stockTransaction(), insertCompanion(m));
 }
 
 void StockTransactionRepository::insertTransactionsBulk(const std::vector<StockTransactionModel>& movements)
 {
+    std::vector<StockTransactionCompanion> rows;
+    rows.reserve(movements.size());
+    for (const auto& m : movements)
+        rows.push_back(insertCompanion(m));
     QStringList items;
     QSet<QString> seen;
     for (const auto& m : movements)
@@ -93,10 +107,7 @@ void StockTransactionRepository::insertTransactionsBulk(const std::vector<StockT
             seen.insert(m.itemId);
             items << m.itemId;
         }
-    stock_totals::insertInBulk(m_db, items, [&] {
-        for (const auto& m : movements)
-            insertTransaction(m);
-    });
+    stock_totals::insertInBulk(m_db, items, [&] { db::insertRows(m_db, m_db.stockTransaction(), rows); });
 }
 
 std::vector<StockTransactionModel> StockTransactionRepository::getBySaleId(const QString& saleId)

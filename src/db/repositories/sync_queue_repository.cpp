@@ -12,12 +12,14 @@ SyncQueueRepository::SyncQueueRepository(AppDatabase& database)
 {
 }
 
-void SyncQueueRepository::insertSyncQueue(const QString& id, const QString& payload, const QString& type)
+void SyncQueueRepository::insertSyncQueue(const QString& id, const QString& payload, const QString& type,
+                                          const std::optional<QString>& recordId)
 {
     SyncQueueCompanion c;
     c.id = id;
     c.type = type;
     c.payload = payload;
+    c.recordId = recordId;
     m_db.insert(m_db.syncQueue(), c);
 }
 

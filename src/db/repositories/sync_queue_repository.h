@@ -11,14 +11,18 @@
 class AppDatabase;
 
 // The sync queue (`sync_queue`): bodies that could not be sent yet, replayed in insertion order.
-// Rows are queued and deleted, never changed. Database errors reach the caller as db::DatabaseException.
+// Rows are queued and deleted, never changed. Each row keeps the id of the record its body carries
+// (`record_id`, indexed), so that the bodies of one record are found without reading every payload. Database errors reach the caller as db::DatabaseException.
 class SyncQueueRepository {
 public:
     explicit SyncQueueRepository(AppDatabase& database);
     virtual ~SyncQueueRepository() = default;
 
-    // Inserts one row; `payload` is the JSON text of the body as it was (or would have been) posted.
-    void insertSyncQueue(const QString& id, const QString& payload, const QString& type);
+    // Inserts one row; `payload` is the JSON text of the body as it was (or would have been) posted,
+    // `recordId` the id of the record it carries (empty for a body that names none; none: the
+    // outbox works it out at its next look-up).
+    void insertSyncQueue(const QString& id, const QString& payload, const QString& type,
+                         const std::optional<QString>& recordId = std::nullopt);
     // Every row, in the order the rows were queued.
     std::vector<SyncQueueData> getAll();
     // The row `id`, if it is still queued.

@@ -1,6 +1,7 @@
 #include "db/repositories/warehouses_items_repository.h"
 
 #include "db/app_database.h"
+#include "db/bulk_insert.h"
 #include "db/repositories/stock_transaction_repository.h"
 #include "db/tables/warehouses_items_table.h"
 
@@ -160,7 +161,7 @@ void WarehousesItemsRepository::insertWarehouseItemsBulk(const std::vector<Wareh
     companions.reserve(rows.size());
     for (const auto& m : rows)
         companions.push_back(insertCompanion(m));
-    m_db.insertAll(m_db.warehousesItems(), companions);
+    m_db.transaction([&] { db::insertRows(m_db, m_db.warehousesItems(), companions); });
 }
 
 void WarehousesItemsRepository::deleteByItemId(const QString& itemId)

@@ -45,14 +45,6 @@ QString idText(const SyncJson& v)
     return {};
 }
 
-// The id as it stands inside a JSON text (escaped, without the quotes): the cheap text filter of
-// the queue look-ups, confirmed by decoding each row it lets through.
-QString jsonTextOf(const QString& id)
-{
-    const std::string quoted = SyncJson(id.toStdString()).dump();
-    return QString::fromStdString(quoted.substr(1, quoted.size() - 2));
-}
-
 // Raises the version of the record in `body` above `highest` (the bodies it replaces).
 void raiseAbove(SyncJson& body, const QString& type, qint64 highest)
 {
@@ -75,20 +67,42 @@ QStringList familyKinds(const QString& family, const QString& type)
     return kinds;
 }
 
-// The queue rows of `kinds` whose text holds `recordId`, in queue order, optionally only those
+} // namespace
+
+void PendingBodies::fillRecordIds()
+{
+    AppDatabase& database = *getIt().get<AppDatabase>();
+    const auto rows = database.customSelect(QStringLiteral("SELECT id, type, payload FROM sync_queue WHERE record_id IS NULL"));
+    if (rows.empty())
+        return;
+    database.transaction([&] {
+        for (const auto& row : rows) {
+            const QString type = row.readText(QStringLiteral("type"));
+            const auto body = decode(row.readText(QStringLiteral("payload")));
+            const QString recordId = body ? recordIdOf(type, *body).value_or(QString()) : QString();
+            database.customStatement(QStringLiteral("UPDATE sync_queue SET record_id = ? WHERE id = ?"),
+                                     {db::toSql(recordId), db::toSql(row.readText(QStringLiteral("id")))});
+        }
+    });
+}
+
+namespace {
+
+// The queue rows of `kinds` of the record `recordId`, in queue order, optionally only those
 // queued before the row `beforeRowId`.
 std::vector<SyncQueueData> candidates(const QStringList& kinds, const QString& recordId, const QString& beforeRowId = {})
 {
+    PendingBodies::fillRecordIds();
     auto database = getIt().get<AppDatabase>();
     QStringList marks;
     std::vector<db::SqlValue> args;
+    args.emplace_back(recordId);
     for (const QString& k : kinds) {
         marks << QStringLiteral("?");
         args.emplace_back(k);
     }
-    QString sql = QStringLiteral("SELECT * FROM sync_queue WHERE type IN (") + marks.join(QLatin1Char(','))
-                  + QStringLiteral(") AND instr(payload, ?) > 0");
-    args.emplace_back(jsonTextOf(recordId));
+    QString sql = QStringLiteral("SELECT * FROM sync_queue WHERE record_id = ? AND type IN (") + marks.join(QLatin1Char(','))
+                  + QStringLiteral(")");
     if (!beforeRowId.isEmpty()) {
         sql += QStringLiteral(" AND rowid < (SELECT rowid FROM sync_queue WHERE id = ?)");
         args.emplace_back(beforeRowId);

@@ -47,6 +47,11 @@ public:
     // The record's "version" in a body, when it holds a whole number.
     static std::optional<qint64> versionOf(const SyncJson& body, const QString& type);
 
+    // Rows queued before the queue kept record ids have none: each gets the id of its record (an
+    // empty text when its body names none or does not decode), so that every row is found by the
+    // index. The look-ups below call it first; once every row has an id it is one index look-up.
+    static void fillRecordIds();
+
     // Call inside the transaction that stages `body` under `type`: removes the pending bodies it
     // replaces (also one being sent right now; its send then ends without effect) and raises the
     // body's version above theirs. Returns the number of rows removed.

@@ -10,6 +10,7 @@
 #include "service_locator.h"
 #include "services/sync/sync_attachments.h"
 #include "services/sync/sync_outbox.h"
+#include "services/sync/pending_bodies.h"
 #include "utils/logger/logger.h"
 
 #include <exception>
@@ -58,7 +59,8 @@ QCoro::Task<void> SyncHelper::syncOrQueue(QString endpoint, SyncJson body, QStri
 QString SyncHelper::enqueue(const SyncJson& body, const QString& type)
 {
     const QString id = db::newUuidV4();
-    getIt().get<SyncQueueRepository>()->insertSyncQueue(id, QString::fromStdString(body.dump()), type);
+    getIt().get<SyncQueueRepository>()->insertSyncQueue(id, QString::fromStdString(body.dump()), type,
+                                                         PendingBodies::recordIdOf(type, body).value_or(QString()));
     return id;
 }
 

@@ -242,3 +242,103 @@ TEST_F(StockTotalsTest, OpeningAFileThatLostItsTotalsBuildsThemAgain)
     ASSERT_TRUE(std::holds_alternative<SaleSuccess>(sales.state()));
     expectBothMatch("a write after the rebuild");
 }
+
+// Writes of every case straight to the movements, each statement on its own and several rows at
+// once: the totals the triggers keep equal the totals worked out from the movements by plain SQL
+// after each step.
+TEST_F(StockTotalsTest, TheTotalsEqualTheMovementsAfterRawWritesOfEveryCase)
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 month = 31LL * 86400;
+    // One movement row as VALUES: id, item, quantity, type, price, kind, unit, conversion, date, batch.
+    auto row = [&](const QString& id, const QString& item, double quantity, const QString& type, double price, const QString& kind,
+                   const QString& unit, const QString& conversion, std::optional<qint64> date, const QString& batch = {}) {
+        auto text = [](const QString& v) { return v.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("'%1'").arg(v); };
+        return QStringLiteral("(%1, 'wh-1', %2, %3, %4, 0, %5, %6, %7, %8, %9, %10, %11, %11)")
+            .arg(text(id), text(item), QString::number(quantity), text(type), QString::number(price), text(kind), text(unit), text(conversion),
+                 date ? QString::number(*date) : QStringLiteral("NULL"), text(batch), QString::number(now));
+    };
+    auto insert = [&](const QStringList& rows) {
+        return QStringLiteral("INSERT INTO stock_transaction (id, warehouse_id, item_id, quantity, type, stock_value, price_per_unit, "
+                              "transaction_type, unit_id, unit_conversation_id, transaction_date, batch_id, created_at, updated_at) VALUES ")
+            + rows.join(QStringLiteral(", "));
+    };
+    const QString box = QStringLiteral("u-box");
+    const QString pcs = QStringLiteral("u-pcs");
+    const QString conv = QStringLiteral("conv-1");
+    const QString adj = QStringLiteral("stock_adjustment");
+    struct Step {
+        const char* what;
+        QString sql;
+    };
+    const std::vector<Step> steps = {
+        {"one movement in this month", insert({row("m1", "item-a", 10, "in", 5, adj, box, conv, now)})},
+        {"several rows at once: three months, both units, an undated one, an unpriced one, a batch",
+         insert({row("m2", "item-a", 4, "out", 0, "sale", box, conv, now - month), row("m3", "item-a", 24, "in", 2, "purchase", pcs, conv, now - 3 * month),
+                 row("m4", "item-a", 6, "out", 3, "sale", pcs, conv, now - 3 * month), row("m5", "item-a", 1, "in", 9, adj, box, conv, std::nullopt),
+                 row("m6", "item-b", 7, "in", 4, "purchase", box, {}, now - 2 * month, "batch-1"),
+                 row("m7", "item-b", 2, "out", 4, "sale", box, {}, now - 2 * month, "batch-1")})},
+        {"orders and quotations move nothing",
+         insert({row("m8", "item-a", 50, "out", 5, "sale_order", box, conv, now), row("m9", "item-a", 50, "in", 5, "purchase_order", box, conv, now)})},
+        {"a movement between two months of its item dated in a month of its own",
+         insert({row("m10", "item-a", 3, "in", 8, adj, box, conv, now - 2 * month)})},
+        {"the quantity changed", QStringLiteral("UPDATE stock_transaction SET quantity = 12 WHERE id = 'm1'")},
+        {"in turned to out", QStringLiteral("UPDATE stock_transaction SET type = 'out' WHERE id = 'm10'")},
+        {"the price set to nothing (the last priced movement is found again)",
+         QStringLiteral("UPDATE stock_transaction SET price_per_unit = 0 WHERE id = 'm10'")},
+        {"moved to the other unit", QStringLiteral("UPDATE stock_transaction SET unit_id = 'u-pcs' WHERE id = 'm2'")},
+        {"the conversion taken off", QStringLiteral("UPDATE stock_transaction SET unit_conversation_id = NULL WHERE id = 'm4'")},
+        {"dated back a year (before every month of its item)",
+         QStringLiteral("UPDATE stock_transaction SET transaction_date = transaction_date - 365 * 86400 WHERE id = 'm1'")},
+        {"the undated one dated, and a dated one undated",
+         QStringLiteral("UPDATE stock_transaction SET transaction_date = CASE id WHEN 'm5' THEN %1 ELSE NULL END WHERE id IN ('m5', 'm3')")
+             .arg(now - month)},
+        {"an order turned into a sale", QStringLiteral("UPDATE stock_transaction SET transaction_type = 'sale' WHERE id = 'm8'")},
+        {"moved to the other item", QStringLiteral("UPDATE stock_transaction SET item_id = 'item-b' WHERE id = 'm7'")},
+        {"soft deleted", QStringLiteral("UPDATE stock_transaction SET deleted_at = %1 WHERE id IN ('m6', 'm2')").arg(now)},
+        {"brought back", QStringLiteral("UPDATE stock_transaction SET deleted_at = NULL WHERE id = 'm6'")},
+        {"a change of nothing that counts", QStringLiteral("UPDATE stock_transaction SET is_synced = 1, adjust_detail = 'x'")},
+        {"the only movement of a month deleted", QStringLiteral("DELETE FROM stock_transaction WHERE id = 'm10'")},
+        {"written again over itself (a pull's upsert)",
+         QStringLiteral("INSERT INTO stock_transaction SELECT * FROM stock_transaction WHERE id = 'm4' "
+                        "ON CONFLICT (id) DO UPDATE SET quantity = excluded.quantity + 1, transaction_date = excluded.transaction_date - 86400")},
+        {"a copy of every movement in one statement",
+         QStringLiteral("INSERT INTO stock_transaction SELECT 'copy-' || id, warehouse_id, item_id, quantity, type, stock_value, price_per_unit, "
+                        "transaction_type, unit_id, unit_conversation_id, transaction_date - 86400, stock_internal_transfer_id, adjust_detail, "
+                        "purchase_id, sale_id, batch_id, is_synced, created_at, updated_at, deleted_at, version, has_conflict FROM stock_transaction "
+                        "WHERE id LIKE 'm%'")},
+        {"every movement changed at once", QStringLiteral("UPDATE stock_transaction SET quantity = quantity * 2, transaction_date = transaction_date + 3600")},
+        {"half of them deleted at once", QStringLiteral("DELETE FROM stock_transaction WHERE id LIKE 'copy-%'")},
+        {"every movement deleted", QStringLiteral("DELETE FROM stock_transaction")},
+        {"a movement after everything went", insert({row("m11", "item-b", 5, "in", 6, adj, pcs, conv, now)})},
+    };
+    for (const auto& step : steps) {
+        database->customStatement(step.sql);
+        expectTotalsMatchMovements(step.what);
+    }
+    // The last step left one month of one item and unit.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM stock_movement_totals")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM stock_movement_keys WHERE item_id = 'item-b' AND unit_id = 'u-pcs'")), 1);
+}
+
+// A file whose totals were kept by the triggers of an earlier layout (one trigger for every case
+// of an insert) has them made again, with today's triggers only, when it is opened.
+TEST_F(StockTotalsTest, AFileOfTheEarlierTriggersGetsTodaysWhenOpened)
+{
+    adjust(QStringLiteral("item-a"), QStringLiteral("in"), 5);
+    database->customStatement(QStringLiteral("CREATE TRIGGER stock_movement_totals_before_insert BEFORE INSERT ON stock_transaction "
+                                             "BEGIN SELECT 1; END"));
+    database->customStatement(QStringLiteral("UPDATE stock_movement_totals_meta SET layout = 'earlier'"));
+    database->customStatement(QStringLiteral("UPDATE stock_movement_totals SET quantity_in = 99"));
+    AppDatabase reopened;
+    expectTotalsMatchMovements("reopened", &reopened);
+    QStringList triggers;
+    for (const auto& r : reopened.customSelect(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'stock_movement_totals_%' "
+                                                              "ORDER BY name")))
+        triggers << r.readText(QStringLiteral("name"));
+    QStringList expected = stock_totals::triggerNames();
+    expected.sort();
+    EXPECT_EQ(triggers, expected);
+    adjust(QStringLiteral("item-a"), QStringLiteral("out"), 2);
+    expectTotalsMatchMovements("a write after the opening");
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "db/database_engine.h"
+
+#include <vector>
+
+// Inserts of many rows of one table, a few dozen rows to a statement. A statement that fires
+// triggers (or may fail part-way) keeps a journal of every page it changes until it ends, in small
+// blocks of the cipher's locked memory: written a row to a statement, that journal is paid once
+// per row and costs far more than the row itself. The rows go in in their order and the triggers
+// fire for each row, as with one statement per row. Call inside a transaction: a failing row
+// leaves its statement's rows unwritten, and the caller's rollback takes the others back.
+namespace db {
+
+// Consecutive rows that set the same columns share a statement.
+void insertRows(DatabaseEngine& database, const TableBase& table, const std::vector<ColumnMap>& rows);
+
+template <typename T>
+void insertRows(DatabaseEngine& database, const T& table, const std::vector<typename T::Companion>& rows)
+{
+    std::vector<ColumnMap> maps;
+    maps.reserve(rows.size());
+    for (const auto& c : rows)
+        maps.push_back(c.toColumns());
+    insertRows(database, static_cast<const TableBase&>(table), maps);
+}
+
+} // namespace db

@@ -1,0 +1,84 @@
+#include "db/opening_fixture.h"
+
+#include "db/bulk_insert.h"
+#include "db/tables/sync_queue_table.h"
+
+namespace {
+
+class BulkInsertTest : public OpeningTest {
+protected:
+    AppDatabase database{options()};
+
+    void SetUp() override
+    {
+        OpeningTest::SetUp();
+        // Each row's trigger sees the rows before it, those of its own statement included.
+        database.customStatement(QStringLiteral("CREATE TABLE seen (n INTEGER NOT NULL, id TEXT NOT NULL)"));
+        database.customStatement(QStringLiteral("CREATE TRIGGER queue_seen AFTER INSERT ON sync_queue BEGIN "
+                                                "INSERT INTO seen VALUES ((SELECT COUNT(*) FROM sync_queue), NEW.id); END"));
+    }
+
+    static SyncQueueCompanion row(int i, bool withRecord)
+    {
+        auto c = SyncQueueCompanion::insert(QStringLiteral("q%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("item"),
+                                            QStringLiteral("{\"n\":%1}").arg(i));
+        if (withRecord)
+            c.recordId = std::optional<QString>(QStringLiteral("r%1").arg(i));
+        return c;
+    }
+
+    QStringList stored(const QString& sql)
+    {
+        QStringList out;
+        for (const auto& r : database.customSelect(sql))
+            out << r.readText(QStringLiteral("v"));
+        return out;
+    }
+};
+
+} // namespace
+
+// Runs of rows of the same columns, longer than one statement holds, and rows of other columns
+// between them: every row stored once, in its order, with its own values, its trigger run as a
+// row of its own.
+TEST_F(BulkInsertTest, ManyRowsGoInInTheirOrderWithTheirValuesAndTriggers)
+{
+    std::vector<SyncQueueCompanion> rows;
+    QStringList expected;
+    QStringList expectedSeen;
+    for (int i = 0; i < 150; ++i) {
+        const bool withRecord = i < 70 || i == 100 || i >= 140;
+        rows.push_back(row(i, withRecord));
+        expected << QStringLiteral("q%1 {\"n\":%2} %3").arg(i, 3, 10, QLatin1Char('0')).arg(i).arg(withRecord ? QStringLiteral("r%1").arg(i) : QStringLiteral("-"));
+        expectedSeen << QStringLiteral("%1 q%2").arg(i + 1).arg(i, 3, 10, QLatin1Char('0'));
+    }
+    int notified = 0;
+    auto watch = database.select(database.syncQueue()).watch([&](const std::vector<SyncQueueData>&) { ++notified; });
+    database.transaction([&] { db::insertRows(database, database.syncQueue(), rows); });
+    EXPECT_EQ(stored(QStringLiteral("SELECT id || ' ' || payload || ' ' || ifnull(record_id, '-') AS v FROM sync_queue ORDER BY rowid")), expected);
+    EXPECT_EQ(stored(QStringLiteral("SELECT n || ' ' || id AS v FROM seen ORDER BY rowid")), expectedSeen);
+    EXPECT_EQ(stored(QStringLiteral("SELECT DISTINCT synced || ' ' || (created_at > 0) AS v FROM sync_queue")), QStringList{QStringLiteral("0 1")})
+        << "the table's own defaults";
+    EXPECT_GE(notified, 1) << "the table's watchers hear of the rows";
+}
+
+// A row that breaks a constraint fails the insert; the transaction around it takes every row
+// back. A row without a required value is refused before anything is written.
+TEST_F(BulkInsertTest, AFailingRowLeavesNothingStored)
+{
+    std::vector<SyncQueueCompanion> rows;
+    for (int i = 0; i < 100; ++i)
+        rows.push_back(row(i, true));
+    rows.push_back(row(5, true)); // the id of an earlier row
+    EXPECT_THROW(database.transaction([&] { db::insertRows(database, database.syncQueue(), rows); }), db::DatabaseException);
+    EXPECT_TRUE(stored(QStringLiteral("SELECT id AS v FROM sync_queue")).isEmpty());
+    EXPECT_TRUE(stored(QStringLiteral("SELECT id AS v FROM seen")).isEmpty());
+
+    rows.pop_back();
+    SyncQueueCompanion noPayload;
+    noPayload.id = QStringLiteral("bad");
+    noPayload.type = QStringLiteral("item");
+    rows.insert(rows.begin() + 80, noPayload);
+    EXPECT_THROW(database.transaction([&] { db::insertRows(database, database.syncQueue(), rows); }), db::InvalidDataException);
+    EXPECT_TRUE(stored(QStringLiteral("SELECT id AS v FROM sync_queue")).isEmpty());
+}
