@@ -5,10 +5,12 @@
 #include "db/repositories/sale_repository.h"
 #include "db/repositories/unit_conversation_repository.h"
 #include "generated/app_localizations.h"
+#include "platform/layout_mode.h"
 #include "screens/document_lists/document_list_pdf_service.h"
 #include "screens/inventory/adjustment/adjust_stock_desktop.h"
 #include "screens/items/item_detail_screen_desktop.h"
 #include "screens/items/item_form_desktop.h"
+#include "screens/items/mobile/item_form_mobile.h"
 #include "service_locator.h"
 #include "services/pdf/pdf_data_converter.h"
 #include "services/pdf/pdf_repository.h"
@@ -130,6 +132,10 @@ QCoro::Task<bool> editItem(QWidget* context, ItemWithAvailableQuantity item)
         conversion = getIt().get<UnitConversationRepository>()->getConversationById(*conversionId);
     const ItemHolders holders = ItemHolders::fromRegistry();
     const ItemWithRelational edited = item.item;
+    if (LayoutMode::instance().isPhone()) {
+        auto page = ItemFormMobile::open(context, holders, edited, conversion);
+        co_return co_await page;
+    }
     auto saved = std::make_shared<bool>(false);
     QCoro::Task<QVariant> panel = showRightSideModal(
         [holders, edited, conversion, saved] { return new ItemFormDesktop(holders, edited, conversion, [saved] { *saved = true; }); }, context, 0.82);

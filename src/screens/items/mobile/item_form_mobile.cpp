@@ -15,6 +15,7 @@
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/app_bar_save_button.h"
+#include "widgets/common/barcode_scan_sheet.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
@@ -255,6 +256,7 @@ QCoro::Task<bool> ItemFormMobile::open(QWidget* context, ItemHolders holders, st
     if (!nav)
         co_return false;
     auto* page = new ItemFormMobile(std::move(holders), std::move(existing), std::move(conversion));
+    QObject::connect(page, &ItemFormMobile::scanRequested, page, [page] { page->scanWithSheet(); });
     auto* result = new ItemFormPageResult;
     QPointer<ItemFormPageResult> guard(result);
     QObject::connect(page, &QObject::destroyed, result, [result] { result->finish(false); });
@@ -731,6 +733,15 @@ QCoro::Task<void> ItemFormMobile::openUnitPage()
         applyUnitResult(*result);
     else
         m_unitButton->setText(m_unit.primaryUnitId ? loc("itemsEditUnit") : loc("itemsSelectUnit"));
+}
+
+QCoro::Task<void> ItemFormMobile::scanWithSheet()
+{
+    QPointer<ItemFormMobile> self(this);
+    auto task = BarcodeScanSheet::scan(this);
+    const std::optional<QString> code = co_await task;
+    if (self && code && !code->trimmed().isEmpty())
+        applyScannedCode(code->trimmed());
 }
 
 ItemFormState ItemFormMobile::state() const

@@ -79,6 +79,8 @@ public:
     void setDiscountType(const QString& type);
     const std::optional<QString>& warehouseId() const { return m_warehouseId; }
     QCoro::Task<void> openUnitPage();
+    // The scan sheet (camera, or a typed or USB-scanned code); a code read fills the item code.
+    QCoro::Task<void> scanWithSheet();
 
 signals:
     // "Scan code" was pressed: the scanner answers with applyScannedCode or scanFailed.
