@@ -467,13 +467,6 @@ QCoro::Task<void> DocumentListFlows::share(DocumentListRow row)
         CommonSnackbar::showError(printFailure(m_kind, r.error));
         co_return;
     }
-    ShareBottomSheet::Actions actions;
-    actions.shareToWhatsApp = [](const QString& file, const QString& message, bool business) {
-        ShareHelper::shareFileDirectToWhatsAppBusiness(file, message, business);
-    };
-    actions.shareViaSms = [](const QString& message) { ShareHelper::shareViaSms(message); };
-    actions.shareFile = [](const QString& file, const QString& message) { ShareHelper::shareFile(file, message); };
-    auto* sheet = new ShareBottomSheet(QString(), r.filePath, true, std::move(actions));
-    sheet->setObjectName(QStringLiteral("documentShareSheet"));
-    AppModalBottomSheet::open(screen, new AppModalBottomSheet(sheet));
+    auto sheet = ShareBottomSheet::share(screen, r.filePath, QString());
+    co_await sheet;
 }
