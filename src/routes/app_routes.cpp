@@ -414,6 +414,11 @@ void AppRoutes::installPhonePage(const QString& name, Builder builder)
     phoneBuilders()[name] = std::move(builder);
 }
 
+bool AppRoutes::hasPhonePage(const QString& name)
+{
+    return phoneBuilder(name).has_value();
+}
+
 bool AppRoutes::isBuiltForCurrentLayout(const QWidget* page)
 {
     if (!page)

@@ -31,24 +31,26 @@ QWidget* cashAccountDetails(const QVariant&)
 
 void install()
 {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    AppRoutes::installPhonePage(QStringLiteral("/parties"), [](const QVariant& args) -> QWidget* {
+    // A route keeps a phone screen installed in its place (tests put their own).
+    const auto put = [](const char* route, AppRoutes::Builder builder) {
+        const QString name = QString::fromLatin1(route);
+        if (!AppRoutes::hasPhonePage(name))
+            AppRoutes::installPhonePage(name, std::move(builder));
+    };
+    put("/parties", [](const QVariant& args) -> QWidget* {
         std::optional<int> index;
         if (args.isValid() && !args.isNull() && args.canConvert<int>())
             index = args.toInt();
         return new PartyTabScreenMobile(index);
     });
-    AppRoutes::installPhonePage(QStringLiteral("/bank"), [](const QVariant&) -> QWidget* {
+    put("/bank", [](const QVariant&) -> QWidget* {
         auto* screen = new BankScreenMobile();
         money_phone::adoptBar(screen, loc("pmnBankAccounts"), screen->barActions());
         return screen;
     });
     // The phone has no cash list: the cash route shows the cash account itself.
-    AppRoutes::installPhonePage(QStringLiteral("/cash_acc"), [](const QVariant&) -> QWidget* { return cashDetails(); });
-    AppRoutes::installPhonePage(QStringLiteral("/cash_mobile_acc"), cashAccountDetails);
+    put("/cash_acc", [](const QVariant&) -> QWidget* { return cashDetails(); });
+    put("/cash_mobile_acc", cashAccountDetails);
 }
 
 } // namespace phone_money_routes

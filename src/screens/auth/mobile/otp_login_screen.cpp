@@ -28,7 +28,6 @@ OTPLoginCard::OTPLoginCard(QWidget* parent)
     col->setContentsMargins(24, 40, 24, 24);
     col->setSpacing(12);
     auto* logo = new WidgetAppLogo(this);
-    logo->setFixedHeight(70);
     col->addWidget(logo, 0, Qt::AlignHCenter);
     auto* bar = new QFrame(this);
     bar->setFixedSize(48, 4);

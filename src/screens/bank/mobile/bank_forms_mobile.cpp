@@ -63,7 +63,7 @@ QWidget* column(QWidget* parent, QVBoxLayout*& col)
 
 QString switchStyle()
 {
-    return QStringLiteral("QCheckBox{spacing:12px;min-height:40px;} QCheckBox::indicator{width:40px;height:22px;}");
+    return QStringLiteral("QCheckBox{spacing:12px;min-height:40px;}");
 }
 
 } // namespace

@@ -100,13 +100,12 @@ WidgetRowBankCard::WidgetRowBankCard(const AccountModel& account, QWidget* paren
         col->addWidget(rule);
         auto* marks = new QHBoxLayout();
         if (bank)
-            marks->addWidget(plain(QStringLiteral("🖨 ") + loc("pmnPrint"), this, QStringLiteral("color: %1;").arg(AppColors::primaryBlue.name())));
+            marks->addWidget(plain(loc("pmnPrint"), this, QStringLiteral("color: %1;").arg(AppColors::primaryBlue.name())));
         if (bank && upi)
             marks->addWidget(plain(QStringLiteral("|"), this, QStringLiteral("color: %1;").arg(AppColors::border.name())));
         if (upi)
-            marks->addWidget(plain(QStringLiteral("▣ ") + loc("pmnUpiQr"), this, QStringLiteral("color: %1;").arg(AppColors::primaryBlue.name())));
+            marks->addWidget(plain(loc("pmnUpiQr"), this, QStringLiteral("color: %1;").arg(AppColors::primaryBlue.name())));
         marks->addStretch(1);
-        marks->addWidget(plain(QStringLiteral("⤴"), this, QStringLiteral("color: %1;").arg(AppColors::primaryBlue.name())));
         col->addLayout(marks);
     }
 }
@@ -302,8 +301,11 @@ BankScreenDetailsMobile::BankScreenDetailsMobile(std::optional<AccountModel> acc
     t.onDateSelected = [this](const QDateTime& d) { setToDate(d); };
     m_toField = new CommonDatePickerField(t, page);
     m_toField->setObjectName(QStringLiteral("bankToDate"));
-    dates->addWidget(m_fromField, 1);
-    dates->addWidget(m_toField, 1);
+    for (auto* field : {m_fromField, m_toField}) {
+        field->setMinimumWidth(0);
+        field->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        dates->addWidget(field, 1);
+    }
     col->addLayout(dates);
     auto* card = new QFrame(page);
     card->setObjectName(QStringLiteral("bankStatementCard"));
@@ -495,6 +497,7 @@ void BankScreenDetailsMobile::renderEntries(bool appendOnly)
         const auto& e = m_entries[i];
         auto* row = new QFrame();
         row->setObjectName(QStringLiteral("bankEntryRow"));
+        row->setMinimumHeight(64);
         row->setStyleSheet(QStringLiteral("#bankEntryRow { border: none; border-bottom: 1px solid %1; }").arg(AppColors::border.name()));
         auto* rcol = new QVBoxLayout(row);
         rcol->setContentsMargins(0, 8, 0, 8);
@@ -502,6 +505,7 @@ void BankScreenDetailsMobile::renderEntries(bool appendOnly)
         auto* first = new QHBoxLayout();
         auto* narration = plain(e.narration && !e.narration->isEmpty() ? *e.narration : loc("pmnNoNarration"), row);
         narration->setWordWrap(true);
+        narration->setMinimumHeight(narration->fontMetrics().lineSpacing());
         narration->setMaximumHeight(narration->fontMetrics().lineSpacing() * 2 + 4);
         first->addWidget(narration, 1);
         first->addWidget(plain(Utils::formatAmount(e.amount), row,

@@ -165,8 +165,9 @@ PartyDetailsMobile::PartyDetailsMobile(PartyModel party, std::shared_ptr<PartyCu
     hcol->addWidget(rule);
     auto* actions = new QHBoxLayout();
     actions->setSpacing(0);
-    m_reminder = new QPushButton(QStringLiteral("🔔 ") + loc("pmnSendReminder"), header);
+    m_reminder = new QPushButton(loc("pmnSendReminder"), header);
     m_reminder->setObjectName(QStringLiteral("partySendReminder"));
+    m_reminder->setIcon(FrameIcons::icon(FrameIcons::Icon::hourglass, 18, AppColors::primaryBlue));
     m_reminder->setFixedHeight(40);
     m_reminder->setFlat(true);
     m_statement = new QPushButton(loc("pmnSendStatement"), header);

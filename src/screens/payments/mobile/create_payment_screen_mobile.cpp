@@ -224,7 +224,7 @@ CreatePaymentScreenMobile::CreatePaymentScreenMobile(PaymentFormArgs args, QWidg
                              .arg(AppColors::primaryBlue.name()));
         return b;
     };
-    m_linkButton = outlined(QStringLiteral("🔗 ") + loc("msPayLinkPayment"), QStringLiteral("paymentLinkButton"));
+    m_linkButton = outlined(loc("msPayLinkPayment"), QStringLiteral("paymentLinkButton"));
     m_historyButton = outlined(loc("msPayPaymentHistory"), QStringLiteral("paymentHistoryButton"));
     buttons->addWidget(m_linkButton, 1);
     buttons->addWidget(m_historyButton, 1);

@@ -67,7 +67,7 @@ PaymentLinkDialogMobile::PaymentLinkDialogMobile(PaymentLinkArgs args, QWidget* 
     header->setObjectName(QStringLiteral("linkHeaderCard"));
     header->setStyleSheet(QStringLiteral("#linkHeaderCard{background:white;border-radius:8px;}"));
     auto* hcol = new QVBoxLayout(header);
-    hcol->addWidget(plain(QStringLiteral("🔗 ") + loc("msLinkTitle"), header, QStringLiteral("font-weight:bold;font-size:16px;")));
+    hcol->addWidget(plain(loc("msLinkTitle"), header, QStringLiteral("font-weight:bold;font-size:16px;")));
     hcol->addWidget(plain(loc("msParty") + QStringLiteral(": ") + m_args.party.name, header));
     hcol->addWidget(plain(loc("msLinkPaidAmount") + QStringLiteral(": ") + Utils::formatAmount(m_args.paidAmount), header));
     auto* hrow = new QHBoxLayout();
