@@ -20,6 +20,7 @@
 #include "services/reports/stock_party_pdf_entries.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
+#include "utils/party_links.h"
 #include "utils/shown_dates.h"
 #include "utils/shown_names.h"
 #include "utils/utills.h"
@@ -47,7 +48,6 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
-#include <QUrlQuery>
 #include <QVBoxLayout>
 
 namespace {
@@ -486,40 +486,17 @@ QString PartyDetailsMobile::writeReminderImage()
 
 QString PartyDetailsMobile::dialableNumber(const std::optional<QString>& stored)
 {
-    if (!stored)
-        return QString();
-    const QString t = stored->trimmed();
-    QString out;
-    if (t.startsWith(QLatin1Char('+')))
-        out = QStringLiteral("+");
-    for (QChar c : t) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            out += c;
-    }
-    return out == QStringLiteral("+") ? QString() : out;
+    return party_links::dialableNumber(stored);
 }
 
 QUrl PartyDetailsMobile::smsAddress(const std::optional<QString>& mobileNo, const QString& amountText)
 {
-    QUrl url;
-    url.setScheme(QStringLiteral("sms"));
-    url.setPath(dialableNumber(mobileNo));
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("body"), QStringLiteral("Pending amount : ") + amountText);
-    url.setQuery(query);
-    return url;
+    return party_links::smsAddress(mobileNo, amountText);
 }
 
 QUrl PartyDetailsMobile::whatsAppAddress(const std::optional<QString>& mobileNo)
 {
-    QString base = qEnvironmentVariable("ORVANE_WHATSAPP_CHAT_URL", QStringLiteral("https://wa.me/"));
-    if (!base.endsWith(QLatin1Char('/')))
-        base += QLatin1Char('/');
-    QUrl url(base);
-    QString digits = dialableNumber(mobileNo);
-    digits.remove(QLatin1Char('+'));
-    url.setPath(url.path() + digits);
-    return url;
+    return party_links::whatsAppAddress(mobileNo);
 }
 
 void PartyDetailsMobile::sendSms()
