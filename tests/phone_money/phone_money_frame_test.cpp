@@ -14,6 +14,7 @@
 #include "widgets/common/common_text_field.h"
 #include "widgets/layouts/mobile/internal_page_appbar.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -122,6 +123,14 @@ TEST_F(PhoneMoneyFrameTest, SignInRouteShowsThePhoneCard)
     ASSERT_TRUE(card);
     login->resize(390, 844);
     login->show();
+    QTest::qWait(50);
+    if (const QString dir = qEnvironmentVariable("ORVANE_FRAME_SHOTS"); !dir.isEmpty()) {
+        for (const QString& language : {QStringLiteral("mr"), QStringLiteral("en")}) {
+            LocalizationX::instance().setLocale(language);
+            QTest::qWait(30);
+            login->grab().save(QDir(dir).filePath(QStringLiteral("phone_money_sign_in_") + language + QStringLiteral(".png")));
+        }
+    }
     card->phoneField()->setText(QStringLiteral("98765.4321"));
     card->sendOtp();
     EXPECT_FALSE(card->phoneField()->errorText().isEmpty());

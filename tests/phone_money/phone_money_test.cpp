@@ -471,6 +471,7 @@ TEST_F(PhoneMoneyTest, CashStatementPagesMatchTheLedger)
     EXPECT_EQ(published, (std::vector<int>{1, 2}));
     EXPECT_EQ(qint64(page.entries().size()), sqlCount);
     EXPECT_EQ(pages, int((sqlCount + 19) / 20));
+    show(&page, QStringLiteral("phone_cash_details_all"), kPhone);
     const int index = page.pageIndex();
     page.loadMoreTransactions();
     EXPECT_EQ(page.pageIndex(), index);

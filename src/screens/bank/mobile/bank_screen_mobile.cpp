@@ -336,6 +336,8 @@ BankScreenDetailsMobile::BankScreenDetailsMobile(std::optional<AccountModel> acc
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* rows = new QWidget(m_scroll);
+    rows->setObjectName(QStringLiteral("bankStatementRows"));
+    rows->setStyleSheet(QStringLiteral("#bankStatementRows { background: white; }"));
     m_rows = new QVBoxLayout(rows);
     m_rows->setContentsMargins(0, 0, 4, 8);
     m_rows->setSpacing(0);
@@ -497,16 +499,14 @@ void BankScreenDetailsMobile::renderEntries(bool appendOnly)
         const auto& e = m_entries[i];
         auto* row = new QFrame();
         row->setObjectName(QStringLiteral("bankEntryRow"));
-        row->setMinimumHeight(64);
+        row->setFixedHeight(60);
         row->setStyleSheet(QStringLiteral("#bankEntryRow { border: none; border-bottom: 1px solid %1; }").arg(AppColors::border.name()));
         auto* rcol = new QVBoxLayout(row);
         rcol->setContentsMargins(0, 8, 0, 8);
         rcol->setSpacing(4);
         auto* first = new QHBoxLayout();
         auto* narration = plain(e.narration && !e.narration->isEmpty() ? *e.narration : loc("pmnNoNarration"), row);
-        narration->setWordWrap(true);
-        narration->setMinimumHeight(narration->fontMetrics().lineSpacing());
-        narration->setMaximumHeight(narration->fontMetrics().lineSpacing() * 2 + 4);
+        narration->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         first->addWidget(narration, 1);
         first->addWidget(plain(Utils::formatAmount(e.amount), row,
                                QStringLiteral("font-weight: bold; color: %1;").arg((e.type == 1 ? AppColors::successGreen : AppColors::errorRed).name())));

@@ -73,7 +73,6 @@ PartyDetailsMobile::PartyDetailsMobile(PartyModel party, std::shared_ptr<PartyCu
     , m_parties(parties ? std::move(parties) : std::shared_ptr<PartyCubit>(getIt().create<PartyCubit>().release()))
     , m_groups(groups ? std::move(groups) : std::shared_ptr<PartyGroupCubit>(getIt().create<PartyGroupCubit>().release()))
     , m_transactions(std::shared_ptr<TransactionCubit>(getIt().create<TransactionCubit>().release()))
-    , m_folder(privateTemplate())
     , m_liveBalance(m_party.totalBalance.value_or(0.0))
 {
     setObjectName(QStringLiteral("partyDetailsMobile"));
@@ -212,6 +211,17 @@ PartyDetailsMobile::PartyDetailsMobile(PartyModel party, std::shared_ptr<PartyCu
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* list = new QWidget(m_scroll);
+    list->setObjectName(QStringLiteral("partyTransactionList"));
+    list->setStyleSheet(QStringLiteral("#partyTransactionTile { background: white; border: 1px solid %1; border-radius: 8px; }"
+                                       "#partyTransactionTile QLabel { border: none; background: transparent; }"
+                                       "QLabel[tilePart=\"kind\"] { font-weight: 600; }"
+                                       "QLabel[tilePart=\"small\"] { color: %2; font-size: 12px; }"
+                                       "QLabel[tilePart=\"date\"] { font-size: 12px; }"
+                                       "QLabel[tilePart=\"in\"] { font-weight: bold; color: %3; }"
+                                       "QLabel[tilePart=\"out\"] { font-weight: bold; color: %4; }"
+                                       "#partyTransactionTile QToolButton { border: none; font-size: 18px; }"
+                                       "#partyTransactionTile QToolButton::menu-indicator { image: none; }")
+                            .arg(AppColors::border.name(), AppColors::textGrey.name(), AppColors::successGreen.name(), AppColors::errorRed.name()));
     m_tiles = new QVBoxLayout(list);
     m_tiles->setContentsMargins(0, 0, 0, 80);
     m_tiles->setSpacing(12);
@@ -287,6 +297,13 @@ std::vector<QWidget*> PartyDetailsMobile::barActions() const
     if (m_more)
         out.push_back(m_more);
     return out;
+}
+
+QString PartyDetailsMobile::privateFolder()
+{
+    if (!m_folder)
+        m_folder = std::make_unique<QTemporaryDir>(privateTemplate());
+    return m_folder->isValid() ? m_folder->path() : QString();
 }
 
 bool PartyDetailsMobile::isWalkingCustomer() const
@@ -381,24 +398,28 @@ void PartyDetailsMobile::onScroll()
 
 QWidget* PartyDetailsMobile::tile(const TransactionModel& t, int index)
 {
+    // The look of the tiles comes from the one style sheet of the list (set once): a tile only
+    // names the parts, which keeps building hundreds of them cheap.
+    const auto part = [](QLabel* label, const char* role) {
+        label->setProperty("tilePart", QString::fromLatin1(role));
+        return label;
+    };
     auto* card = new QFrame();
     card->setObjectName(QStringLiteral("partyTransactionTile"));
-    card->setStyleSheet(QStringLiteral("#partyTransactionTile { background: white; border: 1px solid %1; border-radius: 8px; }").arg(AppColors::border.name()));
     auto* col = new QVBoxLayout(card);
     col->setContentsMargins(12, 12, 12, 12);
     col->setSpacing(6);
     auto* first = new QHBoxLayout();
     auto* left = new QVBoxLayout();
     const QString kind = ShownNames::transactionKind(t);
-    left->addWidget(plain(kind.isEmpty() ? QStringLiteral("Unknown") : kind, card, QStringLiteral("font-weight: 600;")));
-    left->addWidget(plain(t.receiptNo && !t.receiptNo->isEmpty() ? *t.receiptNo : QStringLiteral("-"), card,
-                          QStringLiteral("color: %1; font-size: 12px;").arg(AppColors::textGrey.name())));
+    left->addWidget(part(new QLabel(kind.isEmpty() ? QStringLiteral("Unknown") : kind, card), "kind"));
+    left->addWidget(part(new QLabel(t.receiptNo && !t.receiptNo->isEmpty() ? *t.receiptNo : QStringLiteral("-"), card), "small"));
     first->addLayout(left, 1);
-    const QColor color = t.transactionType == 1 ? AppColors::successGreen : AppColors::errorRed;
+    const char* tone = t.transactionType == 1 ? "in" : "out";
     auto* right = new QVBoxLayout();
-    auto* date = plain(Utils::formatDate(t.createdAt), card, QStringLiteral("font-size: 12px;"));
+    auto* date = part(new QLabel(Utils::formatDate(t.createdAt), card), "date");
     date->setAlignment(Qt::AlignRight);
-    auto* amount = plain(Utils::formatAmount(t.amount), card, QStringLiteral("font-weight: bold; color: %1;").arg(color.name()));
+    auto* amount = part(new QLabel(Utils::formatAmount(t.amount), card), tone);
     amount->setObjectName(QStringLiteral("tileAmount"));
     amount->setAlignment(Qt::AlignRight);
     right->addWidget(date);
@@ -410,7 +431,6 @@ QWidget* PartyDetailsMobile::tile(const TransactionModel& t, int index)
         more->setText(QStringLiteral("⋮"));
         more->setAutoRaise(true);
         more->setPopupMode(QToolButton::InstantPopup);
-        more->setStyleSheet(QStringLiteral("QToolButton{border:none;font-size:18px;} QToolButton::menu-indicator{image:none;}"));
         auto* menu = new QMenu(more);
         for (const auto& action : TransactionActionService::getActionsForTransaction(t)) {
             QAction* a = menu->addAction(TransactionActionService::localizedLabel(action));
@@ -426,8 +446,8 @@ QWidget* PartyDetailsMobile::tile(const TransactionModel& t, int index)
         first->addWidget(more, 0, Qt::AlignTop);
     }
     col->addLayout(first);
-    col->addWidget(plain(loc("pmnBalanceAmount"), card, QStringLiteral("color: %1; font-size: 12px;").arg(AppColors::textGrey.name())));
-    col->addWidget(plain(Utils::formatAmount(t.balanceAmount), card, QStringLiteral("font-weight: bold; color: %1;").arg(color.name())));
+    col->addWidget(part(new QLabel(loc("pmnBalanceAmount"), card), "small"));
+    col->addWidget(part(new QLabel(Utils::formatAmount(t.balanceAmount), card), tone));
     return card;
 }
 
@@ -471,12 +491,13 @@ QImage PartyDetailsMobile::renderReminder(QWidget* card)
 
 QString PartyDetailsMobile::writeReminderImage()
 {
-    if (!m_folder.isValid())
+    const QString folder = privateFolder();
+    if (folder.isEmpty())
         return QString();
     const int width = window() ? std::min(window()->width(), 420) : 390;
     std::unique_ptr<QWidget> card(composeReminderCard(m_party, m_liveBalance, width - 32));
     const QImage image = renderReminder(card.get());
-    const QString path = QDir(m_folder.path()).filePath(QStringLiteral("reminder_%1.png").arg(QDateTime::currentMSecsSinceEpoch()));
+    const QString path = QDir(folder).filePath(QStringLiteral("reminder_%1.png").arg(QDateTime::currentMSecsSinceEpoch()));
     if (!image.save(path, "PNG")) {
         loggerDavuveZaz().error(QStringLiteral("[Party] PartyDetailsMobile _sendReminder could not write ") + path);
         return QString();
@@ -565,10 +586,14 @@ QCoro::Task<QString> PartyDetailsMobile::sendStatement(bool offerShare)
     document.source = std::move(input);
     auto writing = reports::writeDocumentPdf(this, std::move(document), true, false, QStringLiteral("[Party] PdfRepository generatePartyDetailsPdf"));
     const QString written = co_await std::move(writing);
-    if (!self || written.isEmpty() || !m_folder.isValid())
+    const QString folder = self ? privateFolder() : QString();
+    if (!self || written.isEmpty() || folder.isEmpty()) {
+        if (!written.isEmpty())
+            QFile::remove(written);
         co_return QString();
+    }
     // The statement stays only as long as the page: it moves into the page's private folder.
-    const QString path = QDir(m_folder.path()).filePath(QFileInfo(written).fileName());
+    const QString path = QDir(folder).filePath(QFileInfo(written).fileName());
     QFile::remove(path);
     if (!QFile::rename(written, path)) {
         QFile::remove(written);

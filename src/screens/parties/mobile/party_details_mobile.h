@@ -34,7 +34,7 @@ class PartyDetailsMobile : public QWidget, public TransactionActionHost {
     Q_OBJECT
 public:
     // How many tiles are built at first and at each step as the list is scrolled.
-    static constexpr int kTileStep = 30;
+    static constexpr int kTileStep = 15;
 
     PartyDetailsMobile(PartyModel party, std::shared_ptr<PartyCubit> parties, std::shared_ptr<PartyGroupCubit> groups,
                        QWidget* parent = nullptr);
@@ -51,7 +51,9 @@ public:
     int builtTiles() const { return m_built; }
     int loadedRows() const { return int(m_rows.size()); }
     QString balanceText() const;
-    QString privateFolder() const { return m_folder.path(); }
+    // The page's private folder (made at the first use, removed with the page); empty when it
+    // cannot be made.
+    QString privateFolder();
     QPushButton* reminderButton() const { return m_reminder; }
     QPushButton* statementButton() const { return m_statement; }
     QLineEdit* searchEdit() const { return m_search; }
@@ -105,7 +107,7 @@ private:
     std::shared_ptr<PartyCubit> m_parties;
     std::shared_ptr<PartyGroupCubit> m_groups;
     std::shared_ptr<TransactionCubit> m_transactions;
-    QTemporaryDir m_folder;
+    std::unique_ptr<QTemporaryDir> m_folder;
     std::vector<TransactionModel> m_rows;
     int m_built = 0;
     double m_liveBalance = 0.0;
