@@ -19,6 +19,7 @@
 #include "screens/conflicts/conflict_screen.h"
 #include "screens/document_lists/document_list_routes.h"
 #include "routes/phone_list_routes.h"
+#include "routes/phone_money_routes.h"
 #include "screens/sale_editor/sale_editor_services.h"
 #include "screens/auth/login_screen.h"
 #include "screens/auth/otp_verify_screen.h"
@@ -346,7 +347,8 @@ const std::vector<RouteEntry>& table()
         {"/firm", firmPage(), firmPage()},
         {"/cash_acc", framed("/cash_acc", bankPage(true)), framed("/cash_acc", bankPage(true))},
         {"/reports", framed("/reports", reportsHubPage), framed("/reports", reportsHubPage)},
-        {"/cash_mobile_acc", notAvailable("/cash_mobile_acc"), notAvailable("/cash_mobile_acc")},
+        {"/cash_mobile_acc", framed("/cash_mobile_acc", phone_money_routes::cashAccountDetails),
+         framed("/cash_mobile_acc", phone_money_routes::cashAccountDetails)},
         {"/more-actions", notAvailable("/more-actions"), notAvailable("/more-actions")},
         {"/barcode_generator", [](const QVariant&) { return new BarcodeGeneratorScreen(); },
          [](const QVariant&) { return new BarcodeGeneratorScreen(); }},
@@ -382,6 +384,7 @@ const RouteEntry* find(const QString& name)
 {
     // The sale editor pages and hooks are there before any page that opens them.
     sale_editor_services::install();
+    phone_money_routes::install();
     for (const RouteEntry& e : table()) {
         if (name == QLatin1String(e.name))
             return &e;
@@ -422,6 +425,11 @@ QWidget* inLayout(const RouteEntry& e, const Builder& build, const QVariant& arg
 void AppRoutes::installPhonePage(const QString& name, Builder builder)
 {
     phoneBuilders()[name] = std::move(builder);
+}
+
+bool AppRoutes::hasPhonePage(const QString& name)
+{
+    return phoneBuilder(name).has_value();
 }
 
 bool AppRoutes::isBuiltForCurrentLayout(const QWidget* page)

@@ -37,6 +37,8 @@ public:
     // under the route's same permission guard and in the phone frame. Routes without one open
     // their desktop screen in the phone frame.
     static void installPhonePage(const QString& name, Builder builder);
+    // Whether a phone screen is installed for the route.
+    static bool hasPhonePage(const QString& name);
     // False when `page` is a page of the route table built for the other layout.
     static bool isBuiltForCurrentLayout(const QWidget* page);
     // The same route as `page` (name and arguments) built for the layout in use; null for pages

@@ -9,6 +9,7 @@
 #include "report_sheet_command.h"
 #include "report_command.h"
 #include "item_form_command.h"
+#include "party_commands.h"
 #include "tally_command.h"
 
 #include <QGuiApplication>
@@ -112,7 +113,7 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("One headless instance of Orvane Pro: runs one command and prints a JSON result.\n")
                                      + deviceCommandUsage() + report_runner::commandUsage() + report_pdf_command::usage() + report_sheet_command::usage()
-                                     + import_commands::usage() + tally_command::usage() + item_form_command::usage());
+                                     + import_commands::usage() + tally_command::usage() + item_form_command::usage() + party_commands::usage());
     parser.addHelpOption();
     const QCommandLineOption folderOption(QStringLiteral("folder"),
                                           QStringLiteral("The instance's folder (application support, temporary, Downloads, "
@@ -237,6 +238,10 @@ int main(int argc, char** argv)
             code = result.value("ok", false) ? 0 : 1;
         } else if (item_form_command::isCommand(command.name)) {
             const item_form_command::Output out = waitForTask(item_form_command::run(command.arguments));
+            printResult(out.json);
+            code = out.exitCode;
+        } else if (party_commands::isCommand(command.name)) {
+            const party_commands::Output out = party_commands::run(command.name, command.arguments);
             printResult(out.json);
             code = out.exitCode;
         } else if (tally_command::isCommand(command.name)) {

@@ -3,7 +3,9 @@
 #include "generated/app_localizations.h"
 #include "routes/navigator.h"
 #include "screens/auth/auth_screen_support.h"
+#include "platform/layout_mode.h"
 #include "screens/auth/left_bar.h"
+#include "screens/auth/mobile/otp_login_screen.h"
 #include "theme/app_colors.h"
 #include "utils/utills.h"
 #include "widgets/common/common_text_field.h"
@@ -105,5 +107,8 @@ LoginScreen::LoginScreen(QWidget* parent)
     setObjectName(QStringLiteral("loginScreen"));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(new LoginScreenDesktop(this));
+    if (LayoutMode::instance().isPhone())
+        col->addWidget(new OTPLoginScreen(this));
+    else
+        col->addWidget(new LoginScreenDesktop(this));
 }

@@ -35,7 +35,7 @@ private:
     QString m_mobile;
 };
 
-// "/login": the sign-in screen (desktop layout).
+// "/login": the sign-in screen in the layout in use.
 class LoginScreen : public QWidget {
     Q_OBJECT
 public:

@@ -519,6 +519,13 @@ QCoro::Task<void> BankScreenDesktop::openAdd()
 
 QCoro::Task<void> BankScreenDesktop::exportStatement(AccountModel account, QString kind)
 {
+    auto exporting = exportAccountStatement(this, std::move(account), m_from, m_to, kind);
+    co_await std::move(exporting);
+}
+
+QCoro::Task<void> exportAccountStatement(QObject* owner, AccountModel account, std::optional<QDateTime> fromDate, std::optional<QDateTime> toDate,
+                                         QString kind)
+{
     if (!account.id || account.id->isEmpty()) {
         CommonSnackbar::showError(loc("msNoAccountToExport"));
         co_return;
@@ -526,11 +533,11 @@ QCoro::Task<void> BankScreenDesktop::exportStatement(AccountModel account, QStri
     std::vector<AccountStatementRow> rows;
     try {
         std::optional<QDateTime> to;
-        if (m_to)
-            to = QDateTime(m_to->date(), QTime(23, 59, 59, 999));
+        if (toDate)
+            to = QDateTime(toDate->date(), QTime(23, 59, 59, 999));
         std::optional<QDateTime> from;
-        if (m_from)
-            from = QDateTime(m_from->date(), QTime(0, 0));
+        if (fromDate)
+            from = QDateTime(fromDate->date(), QTime(0, 0));
         rows = getIt().get<AccountTransactionRepository>()->getAllForExportByAccountId(*account.id, from, to);
     } catch (const std::exception& e) {
         CommonSnackbar::showError(QStringLiteral("Failed to generate statement: ") + QString::fromUtf8(e.what()));
@@ -545,17 +552,17 @@ QCoro::Task<void> BankScreenDesktop::exportStatement(AccountModel account, QStri
     AccountStatementExport statement;
     statement.account = account;
     statement.rows = std::move(rows);
-    statement.fromDate = m_from;
-    statement.toDate = m_to;
+    statement.fromDate = fromDate;
+    statement.toDate = toDate;
     reports::ReportDocument document;
     document.source = std::move(statement);
     const QString tag = QStringLiteral("[Bank] BankScreenDesktop exportStatement");
     if (kind == QStringLiteral("pdf")) {
-        auto writing = reports::writeDocumentPdf(this, std::move(document), false, false, tag);
+        auto writing = reports::writeDocumentPdf(owner, std::move(document), false, false, tag);
         co_await std::move(writing);
         co_return;
     }
     const reports::ReportFileFormat format = kind == QStringLiteral("csv") ? reports::ReportFileFormat::csv : reports::ReportFileFormat::xlsx;
-    auto writing = reports::writeDocumentSheet(this, std::move(document), format, true, tag);
+    auto writing = reports::writeDocumentSheet(owner, std::move(document), format, true, tag);
     co_await std::move(writing);
 }

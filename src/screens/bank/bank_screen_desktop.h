@@ -71,3 +71,9 @@ private:
     QStackedWidget* m_ledgerStack = nullptr;
     TablePaginationFooter* m_pager = nullptr;
 };
+
+// The statement of `account` between the two days (whole days; none for no bound) as a PDF,
+// workbook or CSV ("pdf", "excel", "csv"); an empty period and failures are told in toasts. Both
+// layouts use it.
+QCoro::Task<void> exportAccountStatement(QObject* owner, AccountModel account, std::optional<QDateTime> fromDate,
+                                         std::optional<QDateTime> toDate, QString kind);

@@ -342,17 +342,22 @@ QCoro::Task<void> PartyScreen::openAddParty()
 
 QCoro::Task<void> PartyScreen::exportList(QString kind)
 {
-    QPointer<PartyScreen> self(this);
-    if (!std::holds_alternative<PartyLoaded>(m_cubit->state())) {
+    auto exporting = exportParties(this, m_cubit, m_filter.groupName, kind);
+    co_await std::move(exporting);
+}
+
+QCoro::Task<void> PartyScreen::exportParties(QObject* owner, std::shared_ptr<PartyCubit> cubit, QString groupName, QString kind)
+{
+    if (!std::holds_alternative<PartyLoaded>(cubit->state())) {
         CommonSnackbar::showError(loc("msNoDataForReport"));
         co_return;
     }
     report_pdf::PartyListPdfInput listPdf;
     try {
-        PartyPageFilter filter = m_cubit->filter();
+        PartyPageFilter filter = cubit->filter();
         const auto parties = getIt().get<PartyRepository>()->getByTypePaginated(10000, 0, filter);
         if (filter.groupId)
-            listPdf.filterLabel = loc("msGroup") + QStringLiteral(": ") + (m_filter.groupName.isEmpty() ? QStringLiteral("Custom") : m_filter.groupName);
+            listPdf.filterLabel = loc("msGroup") + QStringLiteral(": ") + (groupName.isEmpty() ? QStringLiteral("Custom") : groupName);
         else if (filter.balanceFilter)
             listPdf.filterLabel = *filter.balanceFilter == 1 ? loc("msReceivable") : loc("msPayable");
         else if (filter.search)
@@ -389,12 +394,12 @@ QCoro::Task<void> PartyScreen::exportList(QString kind)
     document.source = std::move(listPdf);
     const QString tag = QStringLiteral("[Party] PartyScreen exportList");
     if (kind == QStringLiteral("pdf")) {
-        auto writing = reports::writeDocumentPdf(this, std::move(document), false, false, tag);
+        auto writing = reports::writeDocumentPdf(owner, std::move(document), false, false, tag);
         co_await std::move(writing);
         co_return;
     }
     const reports::ReportFileFormat format = kind == QStringLiteral("csv") ? reports::ReportFileFormat::csv : reports::ReportFileFormat::xlsx;
-    auto writing = reports::writeDocumentSheet(this, std::move(document), format, true, tag);
+    auto writing = reports::writeDocumentSheet(owner, std::move(document), format, true, tag);
     co_await std::move(writing);
 }
 

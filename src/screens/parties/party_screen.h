@@ -37,6 +37,9 @@ public:
     QCoro::Task<void> openFilter();
     QCoro::Task<void> openAddParty();
     QCoro::Task<void> exportList(QString kind);
+    // The whole list of the holder's type, filters and search (up to 10000 parties) as a PDF,
+    // workbook or CSV ("pdf", "excel", "csv"); outcomes are told in toasts. Both layouts use it.
+    static QCoro::Task<void> exportParties(QObject* owner, std::shared_ptr<PartyCubit> cubit, QString groupName, QString kind);
 
 private:
     void render();

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "db/database_engine.h"
+#include "models/party_model.h"
+#include "screens/parties/party_filter_modal.h"
+
+#include <QCoro/QCoroTask>
+#include <QFrame>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class PartyCubit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+
+// One party of the phone list: avatar, name lines, mobile number, the conflict badge and the live
+// balance with its direction as loaded. Taps are the list's.
+class PartyCardMobile : public QFrame {
+    Q_OBJECT
+public:
+    explicit PartyCardMobile(const PartyModel& party, QWidget* parent = nullptr);
+
+    const PartyModel& party() const { return m_party; }
+    QString amountText() const;
+    QString labelText() const;
+
+signals:
+    void tapped(const PartyModel& party);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    PartyModel m_party;
+    QLabel* m_amount;
+    QLabel* m_label;
+    db::WatchSubscription m_watch;
+};
+
+// The customer (1) or supplier (2) list of the phone layout: search with the filter button, the
+// download menu and the add button; the cards, 20 at a time as the list is scrolled; the
+// company's receivable, payable and net figures. A tap opens the party's details page.
+class PartyScreenMobile : public QWidget {
+    Q_OBJECT
+public:
+    explicit PartyScreenMobile(qint64 partyType, QWidget* parent = nullptr);
+    ~PartyScreenMobile() override;
+
+    PartyCubit* cubit() const { return m_cubit.get(); }
+    QLineEdit* searchEdit() const { return m_search; }
+    QPushButton* addButton() const { return m_addButton; }
+    QScrollArea* scrollArea() const { return m_scroll; }
+    std::vector<PartyCardMobile*> cards() const;
+    const PartyFilterResult& filter() const { return m_filter; }
+    void applyFilter(const PartyFilterResult& result);
+    QCoro::Task<void> openFilter();
+    QCoro::Task<void> openAddParty();
+    QCoro::Task<void> openDetails(PartyModel party);
+
+private:
+    void render();
+    void renderCards(const std::vector<PartyModel>& parties);
+    void onScroll();
+
+    qint64 m_type;
+    std::shared_ptr<PartyCubit> m_cubit;
+    PartyFilterResult m_filter;
+    db::WatchSubscription m_summaryWatch;
+    QStackedWidget* m_stack;
+    QLabel* m_failure;
+    QLineEdit* m_search;
+    QPushButton* m_filterButton;
+    QLabel* m_filterBadge;
+    QPushButton* m_addButton = nullptr;
+    QScrollArea* m_scroll;
+    QWidget* m_listBox;
+    QVBoxLayout* m_listLayout;
+    QLabel* m_toReceive;
+    QLabel* m_toPay;
+    QLabel* m_net;
+};
+
+// The phone "/parties" page: the customer and supplier tabs with their live counts.
+class PartyTabScreenMobile : public QWidget {
+    Q_OBJECT
+public:
+    explicit PartyTabScreenMobile(std::optional<int> menuIndex, QWidget* parent = nullptr);
+
+    int selectedTab() const { return m_selected; }
+    void selectTab(int index);
+    PartyScreenMobile* screen(int index) const;
+
+private:
+    std::vector<qint64> m_types;
+    std::vector<PartyScreenMobile*> m_screens;
+    std::vector<db::WatchSubscription> m_counts;
+    class TabSwitcher* m_tabs = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    int m_selected = 0;
+};

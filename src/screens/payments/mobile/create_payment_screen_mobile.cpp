@@ -1,0 +1,424 @@
+#include "screens/payments/mobile/create_payment_screen_mobile.h"
+
+#include "db/repositories/party_repository.h"
+#include "db/repositories/purchase_repository.h"
+#include "db/repositories/sale_repository.h"
+#include "generated/app_localizations.h"
+#include "screens/payments/mobile/money_phone_page.h"
+#include "screens/payments/mobile/payment_link_dialog_mobile.h"
+#include "screens/payments/payment_history_dialog_desktop.h"
+#include "service_locator.h"
+#include "theme/app_colors.h"
+#include "utils/logger/logger.h"
+#include "utils/utills.h"
+#include "widgets/common/app_bar_save_button.h"
+#include "widgets/common/circular_progress_indicator.h"
+#include "widgets/common/common_snackbar.h"
+#include "widgets/common/common_text_field.h"
+#include "widgets/common/date_fields.h"
+#include "widgets/common/frame_icons.h"
+#include "widgets/common/section_card.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString partyLabel(const PartyModel& p)
+{
+    return p.businessName && !p.businessName->trimmed().isEmpty() ? *p.businessName : p.name;
+}
+
+CommonTextField* readOnlyField(const QString& label, QWidget* parent)
+{
+    CommonTextField::Options o;
+    o.enabled = false;
+    o.maxLines = 1;
+    return new CommonTextField(label, o, parent);
+}
+
+void setIfDifferent(CommonTextField* field, const QString& text)
+{
+    if (field && field->text() != text)
+        field->setText(text);
+}
+
+QWidget* column(QWidget* parent, QVBoxLayout*& col)
+{
+    auto* w = new QWidget(parent);
+    col = new QVBoxLayout(w);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(10);
+    return w;
+}
+
+} // namespace
+
+QString CreatePaymentScreenMobile::amountMessage(const QString& text, qint64 paymentType)
+{
+    if (text.trimmed().isEmpty())
+        return paymentType == 1 ? loc("msPayEnterReceivedAmount") : loc("msPayEnterPaidAmount");
+    const auto amount = readAmount(text);
+    if (!amount || *amount <= 0)
+        return loc("msPayEnterAValidAmount");
+    return QString();
+}
+
+CreatePaymentScreenMobile::CreatePaymentScreenMobile(PaymentFormArgs args, QWidget* parent)
+    : QWidget(parent)
+    , m_logic(new PaymentFormLogic(std::move(args), this))
+{
+    setObjectName(QStringLiteral("createPaymentScreenMobile"));
+    const bool in = m_logic->args().paymentType == 1;
+    m_saveButton = new AppBarSaveButton([this] { save(); }, m_logic->isEditMode() ? loc("pmnUpdate") : loc("msSave"), this);
+    m_saveButton->setObjectName(QStringLiteral("paymentSave"));
+    m_saveButton->hide();
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(12, 12, 12, 100);
+    root->setSpacing(12);
+
+    // Party information.
+    QVBoxLayout* partyCol = nullptr;
+    QWidget* partyBox = column(this, partyCol);
+    {
+        CustomSearchableDropdownMobile<PartyModel>::Options o;
+        o.itemLabel = partyLabel;
+        o.onChanged = [this](std::optional<PartyModel> p) {
+            if (!m_rendering)
+                m_logic->selectParty(p ? p->id : std::nullopt);
+        };
+        o.config.labelText = loc("msPaySelectParty");
+        o.config.hintText = loc("msPaySearchParty");
+        o.config.filterLocally = false;
+        o.config.onSearchChanged = [this](const QString& text) { m_logic->searchParties(text); };
+        o.config.enabled = !m_logic->partyLocked();
+        o.selectedItem = m_logic->args().party;
+        m_party = new CustomSearchableDropdownMobile<PartyModel>(o, partyBox);
+        m_party->setObjectName(QStringLiteral("paymentPartyPick"));
+        partyCol->addWidget(m_party);
+    }
+    auto* receiptRow = new QHBoxLayout();
+    receiptRow->setSpacing(10);
+    {
+        CommonTextField::Options o;
+        o.maxLines = 1;
+        o.onChanged = [this](const QString& t) {
+            if (!m_rendering)
+                m_logic->setReceiptNo(t);
+        };
+        m_receipt = new CommonTextField(loc("msPayReceiptNumber"), o, partyBox);
+        m_receipt->setObjectName(QStringLiteral("paymentReceiptNo"));
+        receiptRow->addWidget(m_receipt, 1, Qt::AlignTop);
+    }
+    {
+        CommonDatePickerField::Options o;
+        o.label = loc("date");
+        o.selectedDate = m_logic->paymentDate();
+        o.onDateSelected = [this](const QDateTime& d) { m_logic->setPaymentDate(d); };
+        m_date = new CommonDatePickerField(o, partyBox);
+        m_date->setObjectName(QStringLiteral("paymentDate"));
+        receiptRow->addWidget(m_date, 1, Qt::AlignTop);
+    }
+    partyCol->addLayout(receiptRow);
+    root->addWidget(new SectionCard(FrameIcons::pixmap(FrameIcons::Icon::person, 20, AppColors::primaryBlue), loc("msPayPartyInformation"), partyBox, this));
+
+    // Payment details.
+    QVBoxLayout* detailCol = nullptr;
+    QWidget* detailBox = column(this, detailCol);
+    auto* detailRow = new QHBoxLayout();
+    detailRow->setSpacing(10);
+    {
+        CustomSearchableDropdownMobile<QString>::Options o;
+        o.itemLabel = [this](const QString& id) -> QString {
+            if (id == PaymentFormLogic::kChequeEntry)
+                return loc("msPayCheque");
+            for (const auto& a : m_logic->accountList()) {
+                if (a.id == id)
+                    return a.name;
+            }
+            return QString();
+        };
+        o.onChanged = [this](std::optional<QString> id) {
+            if (id && !m_rendering)
+                m_logic->chooseAccount(*id);
+        };
+        o.config.labelText = loc("msPayAccountLabel");
+        o.config.hintText = loc("msPaySelectAccountHint");
+        o.config.filterLocally = true;
+        m_account = new CustomSearchableDropdownMobile<QString>(o, detailBox);
+        m_account->setObjectName(QStringLiteral("paymentAccountPick"));
+        detailRow->addWidget(m_account, 1, Qt::AlignTop);
+    }
+    {
+        CommonTextField::Options o;
+        o.maxLines = 1;
+        o.onChanged = [this](const QString& t) {
+            if (!m_rendering)
+                m_logic->setReference(t);
+        };
+        m_reference = new CommonTextField(loc("referenceNo"), o, detailBox);
+        m_reference->setObjectName(QStringLiteral("paymentReference"));
+        CommonTextField::Options c;
+        c.maxLines = 1;
+        c.onChanged = [this](const QString& t) {
+            if (!m_rendering)
+                m_logic->setChequeNo(t);
+        };
+        m_chequeNo = new CommonTextField(loc("chequeNo"), c, detailBox);
+        m_chequeNo->setObjectName(QStringLiteral("paymentChequeNo"));
+        detailRow->addWidget(m_reference, 1, Qt::AlignTop);
+        detailRow->addWidget(m_chequeNo, 1, Qt::AlignTop);
+    }
+    detailCol->addLayout(detailRow);
+    root->addWidget(new SectionCard(FrameIcons::pixmap(FrameIcons::Icon::payment, 20, AppColors::primaryBlue), loc("msPayPaymentDetails"), detailBox, this));
+
+    // Amount information.
+    QVBoxLayout* amountCol = nullptr;
+    QWidget* amountBox = column(this, amountCol);
+    m_balanceDue = readOnlyField(loc("msPayBalanceDue"), amountBox);
+    m_balanceDue->setObjectName(QStringLiteral("paymentBalanceDue"));
+    m_balanceDue->setVisible(m_logic->isBillMode());
+    {
+        CommonTextField::Options o;
+        o.maxLines = 1;
+        o.keyboardType = CommonTextField::KeyboardType::decimal;
+        const qint64 type = m_logic->args().paymentType;
+        o.validator = [type](const QString& t) -> std::optional<QString> {
+            const QString m = amountMessage(t, type);
+            return m.isEmpty() ? std::nullopt : std::optional<QString>(m);
+        };
+        o.onChanged = [this](const QString& t) {
+            if (!m_rendering)
+                m_logic->setAmountText(t);
+        };
+        m_amount = new CommonTextField(in ? loc("msPayReceived") : loc("msPayPaid"), o, amountBox);
+        m_amount->setObjectName(QStringLiteral("paymentAmount"));
+    }
+    m_balance = readOnlyField(loc("msPayBalance"), amountBox);
+    m_balance->setObjectName(QStringLiteral("paymentBalance"));
+    {
+        CommonTextField::Options o;
+        o.maxLines = 1;
+        o.enabled = false;
+        o.validator = [](const QString& t) -> std::optional<QString> {
+            if (t.trimmed().isEmpty())
+                return loc("pmnEnterTotalAmount");
+            return std::nullopt;
+        };
+        m_total = new CommonTextField(loc("totalAmount"), o, amountBox);
+        m_total->setObjectName(QStringLiteral("paymentTotal"));
+    }
+    for (auto* f : {m_balanceDue, m_amount, m_balance, m_total})
+        amountCol->addWidget(f);
+    auto* buttons = new QHBoxLayout();
+    buttons->setSpacing(12);
+    auto outlined = [amountBox](const QString& text, const QString& name) {
+        auto* b = new QPushButton(text, amountBox);
+        b->setObjectName(name);
+        b->setMinimumHeight(42);
+        b->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:1px solid %1;border-radius:8px;background:white;font-weight:600;}")
+                             .arg(AppColors::primaryBlue.name()));
+        return b;
+    };
+    m_linkButton = outlined(loc("msPayLinkPayment"), QStringLiteral("paymentLinkButton"));
+    m_historyButton = outlined(loc("msPayPaymentHistory"), QStringLiteral("paymentHistoryButton"));
+    buttons->addWidget(m_linkButton, 1);
+    buttons->addWidget(m_historyButton, 1);
+    amountCol->addLayout(buttons);
+    m_linksBox = new QFrame(amountBox);
+    m_linksBox->setObjectName(QStringLiteral("paymentLinksBox"));
+    m_linksBox->setStyleSheet(QStringLiteral("#paymentLinksBox{background:%1;border-radius:8px;}").arg(AppColors::lightBlue.name()));
+    auto* lcol = new QVBoxLayout(m_linksBox);
+    m_linksTitle = new QLabel(m_linksBox);
+    m_linksTitle->setObjectName(QStringLiteral("paymentLinksTitle"));
+    m_linksTitle->setStyleSheet(QStringLiteral("font-weight:bold;"));
+    m_linksTotal = new QLabel(m_linksBox);
+    m_linksTotal->setObjectName(QStringLiteral("paymentLinksTotal"));
+    m_linksTotal->setStyleSheet(QStringLiteral("color:%1;font-weight:600;").arg(AppColors::successGreen.name()));
+    lcol->addWidget(m_linksTitle);
+    lcol->addWidget(m_linksTotal);
+    amountCol->addWidget(m_linksBox);
+    root->addWidget(new SectionCard(FrameIcons::pixmap(FrameIcons::Icon::payments, 20, AppColors::primaryBlue), loc("msPayAmountInformation"), amountBox, this));
+    root->addStretch(1);
+
+    connect(m_linkButton, &QPushButton::clicked, this, [this] { onLinkPayment(); });
+    connect(m_historyButton, &QPushButton::clicked, this, [this] { onPaymentHistory(); });
+    connect(m_logic, &PaymentFormLogic::changed, this, &CreatePaymentScreenMobile::render);
+    connect(m_logic, &PaymentFormLogic::listsChanged, this, &CreatePaymentScreenMobile::renderLists);
+    m_logic->initialize();
+    renderLists();
+    render();
+}
+
+CreatePaymentScreenMobile::~CreatePaymentScreenMobile() = default;
+
+QString CreatePaymentScreenMobile::title() const
+{
+    const bool in = m_logic->args().paymentType == 1;
+    if (m_logic->args().payment)
+        return in ? loc("pmnEditPaymentIn") : loc("pmnEditPaymentOut");
+    return in ? loc("pmnNewPaymentIn") : loc("pmnNewPaymentOut");
+}
+
+void CreatePaymentScreenMobile::renderLists()
+{
+    m_rendering = true;
+    std::vector<PartyModel> parties = m_logic->partyList();
+    if (auto selected = m_logic->selectedParty()) {
+        const bool listed = std::any_of(parties.begin(), parties.end(), [&](const PartyModel& p) { return p.id == selected->id; });
+        if (!listed)
+            parties.insert(parties.begin(), *selected);
+    }
+    m_party->setItems(parties);
+    m_party->setSelectedItem(m_logic->selectedParty());
+    std::vector<QString> entries;
+    for (const auto& a : m_logic->accountList())
+        entries.push_back(a.id.value_or(QString()));
+    entries.push_back(PaymentFormLogic::kChequeEntry);
+    m_account->setItems(entries);
+    m_account->setSelectedItem(m_logic->accountPickValue());
+    m_rendering = false;
+}
+
+void CreatePaymentScreenMobile::render()
+{
+    m_rendering = true;
+    setIfDifferent(m_receipt, m_logic->receiptNo());
+    m_date->setSelectedDate(m_logic->paymentDate());
+    setIfDifferent(m_reference, m_logic->reference());
+    setIfDifferent(m_chequeNo, m_logic->chequeNo());
+    m_reference->setVisible(!m_logic->isCheque());
+    m_chequeNo->setVisible(m_logic->isCheque());
+    setIfDifferent(m_balanceDue, m_logic->balanceDueText());
+    setIfDifferent(m_amount, m_logic->amountText());
+    setIfDifferent(m_balance, m_logic->balanceText());
+    setIfDifferent(m_total, m_logic->totalAmountText());
+    const auto& links = m_logic->linkedTransactions();
+    m_linksBox->setVisible(!links.empty());
+    m_linksTitle->setText(loc("pmnLinkedPayments") + QStringLiteral(" (%1)").arg(links.size()));
+    m_linksTotal->setText(loc("pmnTotalLinked") + QStringLiteral(": ") + Utils::formatAmount(linkedTotal(links)));
+    m_linkButton->setVisible(m_logic->shouldShowLinkPaymentButton());
+    m_historyButton->setVisible(m_logic->shouldShowPaymentHistoryButton());
+    m_saveButton->setEnabled(!m_logic->isSaving());
+    m_account->setSelectedItem(m_logic->accountPickValue());
+    m_party->setSelectedItem(m_logic->selectedParty());
+    m_rendering = false;
+}
+
+bool CreatePaymentScreenMobile::validateFields()
+{
+    bool ok = true;
+    ok = m_amount->validate() && ok;
+    ok = m_total->validate() && ok;
+    const auto errors = m_logic->validateFields();
+    if (m_logic->args().paymentType != 1) {
+        const bool missing = errors.count(PaymentFormLogic::Field::receiptNo) > 0;
+        m_receipt->setHelperText(missing ? loc("msPayReceiptNumber") : QString());
+        ok = ok && !missing;
+    }
+    if (m_logic->isCheque()) {
+        const auto it = errors.find(PaymentFormLogic::Field::chequeNo);
+        m_chequeNo->setHelperText(it == errors.end() ? QString() : it->second);
+        ok = ok && it == errors.end();
+    }
+    return ok;
+}
+
+QCoro::Task<void> CreatePaymentScreenMobile::save()
+{
+    QPointer<CreatePaymentScreenMobile> self(this);
+    validateFields();
+    auto saving = m_logic->savePayment();
+    const auto outcome = co_await std::move(saving);
+    if (self && outcome == PaymentFormLogic::SaveOutcome::saved)
+        money_phone::closePage(this, true);
+}
+
+QCoro::Task<void> CreatePaymentScreenMobile::onLinkPayment()
+{
+    QPointer<CreatePaymentScreenMobile> self(this);
+    if (!m_logic->selectedPartyId() || m_logic->selectedPartyId()->isEmpty()) {
+        CommonSnackbar::showError(loc("msPaySelectPartyFirst"));
+        co_return;
+    }
+    const auto amount = readAmount(m_logic->amountText());
+    if (!amount || *amount <= 0) {
+        CommonSnackbar::showError(m_logic->args().paymentType == 1 ? loc("msPayEnterReceivedAmount") : loc("msPayEnterPaidAmount"));
+        co_return;
+    }
+    PartyModel party;
+    if (auto p = m_logic->selectedParty()) {
+        party = *p;
+    } else {
+        party.name = loc("unknownParty");
+        party.totalBalance = 0;
+        party.createdAt = QDateTime::currentDateTimeUtc();
+    }
+    try {
+        PaymentLinkArgs args;
+        args.party = party;
+        args.paidAmount = *amount;
+        args.paymentType = m_logic->args().paymentType;
+        args.existingLinks = m_logic->linkedTransactions();
+        if (m_logic->args().payment)
+            args.avoidTransactionId = m_logic->args().payment->id;
+        args.onlyModuleTypes = true;
+        auto linking = showPaymentLinkDialogMobile(this, args);
+        const auto result = co_await std::move(linking);
+        if (!self)
+            co_return;
+        if (result && !result->empty())
+            m_logic->handleLinkedPaymentData(*result);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Mobile] error payment link dialog:") + QString::fromUtf8(e.what()));
+        if (self)
+            CommonSnackbar::showError(loc("msPayErrorOpeningLink"));
+    }
+}
+
+QCoro::Task<void> CreatePaymentScreenMobile::onPaymentHistory()
+{
+    if (!m_logic->selectedPartyId() || m_logic->selectedPartyId()->isEmpty())
+        co_return;
+    PaymentHistoryArgs args;
+    const auto party = m_logic->selectedParty();
+    args.partyName = party ? party->name : QString();
+    if (m_logic->args().payment)
+        args.paymentId = m_logic->args().payment->id;
+    if (!m_logic->linkedTransactions().empty())
+        args.linkedPaymentData = m_logic->linkedTransactions();
+    auto showing = showPaymentHistoryDialog(this, args);
+    co_await std::move(showing);
+}
+
+QCoro::Task<bool> showCreatePaymentScreenMobile(QWidget* context, PaymentFormArgs args)
+{
+    QPointer<QWidget> ctx(context);
+    if (!args.party) {
+        try {
+            std::optional<QString> partyId;
+            if (args.saleId) {
+                if (auto sale = getIt().get<SaleRepository>()->getById(*args.saleId))
+                    partyId = sale->customerId;
+            } else if (args.purchaseId) {
+                if (auto purchase = getIt().get<PurchaseRepository>()->getById(*args.purchaseId))
+                    partyId = purchase->vendorId;
+            }
+            if (partyId && !partyId->isEmpty())
+                args.party = getIt().get<PartyRepository>()->getById(*partyId);
+        } catch (const std::exception& e) {
+            loggerDavuveZaz().error(QStringLiteral("Failed to fetch party for payment screen: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    if (!ctx)
+        co_return false;
+    auto* screen = new CreatePaymentScreenMobile(args);
+    const QString title = screen->title();
+    auto pushing = money_phone::pushPage(ctx, title, screen, {screen->saveButton()});
+    const QVariant result = co_await std::move(pushing);
+    co_return result.typeId() == QMetaType::Bool && result.toBool();
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "screens/payments/shared/payment_form_logic.h"
+#include "widgets/common/custom_searchable_dropdown_mobile.h"
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+class AppBarSaveButton;
+class CommonDatePickerField;
+class CommonTextField;
+class QLabel;
+class QPushButton;
+
+// The phone payment entry: party, receipt number and date; account or cheque with its number or
+// reference; the amount with its balance and total; link and history buttons and the links box.
+// The same form state and rules as the desktop panel (PaymentFormLogic); the amount is read by
+// the one rule the save uses (readAmount), so what the field passes the save takes. The page
+// closes with true after a save.
+class CreatePaymentScreenMobile : public QWidget {
+    Q_OBJECT
+public:
+    explicit CreatePaymentScreenMobile(PaymentFormArgs args, QWidget* parent = nullptr);
+    ~CreatePaymentScreenMobile() override;
+
+    PaymentFormLogic* logic() const { return m_logic; }
+    QString title() const;
+    AppBarSaveButton* saveButton() const { return m_saveButton; }
+    // The field checks of this layout: shows their messages; true when all pass.
+    bool validateFields();
+    QCoro::Task<void> save();
+    QCoro::Task<void> onLinkPayment();
+    QCoro::Task<void> onPaymentHistory();
+
+    CustomSearchableDropdownMobile<PartyModel>* partyPick() const { return m_party; }
+    CustomSearchableDropdownMobile<QString>* accountPick() const { return m_account; }
+    CommonTextField* receiptField() const { return m_receipt; }
+    CommonTextField* amountField() const { return m_amount; }
+    CommonTextField* totalField() const { return m_total; }
+    QPushButton* linkButton() const { return m_linkButton; }
+    QPushButton* historyButton() const { return m_historyButton; }
+    QLabel* linksTitle() const { return m_linksTitle; }
+    QLabel* linksTotal() const { return m_linksTotal; }
+
+    // The message of the amount field for `text` ("" when it passes).
+    static QString amountMessage(const QString& text, qint64 paymentType);
+
+private:
+    void render();
+    void renderLists();
+
+    PaymentFormLogic* m_logic;
+    AppBarSaveButton* m_saveButton;
+    CustomSearchableDropdownMobile<PartyModel>* m_party = nullptr;
+    CustomSearchableDropdownMobile<QString>* m_account = nullptr;
+    CommonTextField* m_receipt = nullptr;
+    CommonDatePickerField* m_date = nullptr;
+    CommonTextField* m_reference = nullptr;
+    CommonTextField* m_chequeNo = nullptr;
+    CommonTextField* m_balanceDue = nullptr;
+    CommonTextField* m_amount = nullptr;
+    CommonTextField* m_balance = nullptr;
+    CommonTextField* m_total = nullptr;
+    QPushButton* m_linkButton = nullptr;
+    QPushButton* m_historyButton = nullptr;
+    QWidget* m_linksBox = nullptr;
+    QLabel* m_linksTitle = nullptr;
+    QLabel* m_linksTotal = nullptr;
+    bool m_rendering = false;
+};
+
+// Pushes the phone payment entry as a full page; true after a save. Without a party it looks up
+// the document's party first (a failed look-up opens the form without one).
+QCoro::Task<bool> showCreatePaymentScreenMobile(QWidget* context, PaymentFormArgs args);

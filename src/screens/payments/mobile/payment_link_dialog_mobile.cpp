@@ -1,0 +1,350 @@
+#include "screens/payments/mobile/payment_link_dialog_mobile.h"
+
+#include "cubit/transaction/transaction_cubit.h"
+#include "generated/app_localizations.h"
+#include "screens/payments/mobile/money_phone_page.h"
+#include "service_locator.h"
+#include "services/money/payment_status.h"
+#include "theme/app_colors.h"
+#include "utils/shown_names.h"
+#include "utils/utills.h"
+#include "widgets/common/circular_progress_indicator.h"
+#include "widgets/common/common_snackbar.h"
+#include "widgets/common/frame_icons.h"
+#include "widgets/empty_state_message.h"
+
+#include <QCheckBox>
+#include <QCoro/QCoroSignal>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// A card that reports taps anywhere on it.
+class TapCard : public QFrame {
+public:
+    std::function<void()> onTap;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && isEnabled() && rect().contains(event->position().toPoint()) && onTap)
+            onTap();
+        QFrame::mouseReleaseEvent(event);
+    }
+};
+
+QLabel* plain(const QString& text, QWidget* parent, const QString& style = {})
+{
+    auto* l = new QLabel(text, parent);
+    l->setStyleSheet(QStringLiteral("border: none; background: transparent; ") + style);
+    return l;
+}
+
+} // namespace
+
+PaymentLinkDialogMobile::PaymentLinkDialogMobile(PaymentLinkArgs args, QWidget* parent)
+    : QWidget(parent)
+    , m_args(std::move(args))
+    , m_cubit(std::shared_ptr<TransactionCubit>(getIt().create<TransactionCubit>().release()))
+    , m_model(std::make_unique<PaymentLinkModel>(m_args.paidAmount, std::vector<TransactionModel>{}))
+{
+    setObjectName(QStringLiteral("paymentLinkDialogMobile"));
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(12, 12, 12, 12);
+    root->setSpacing(12);
+
+    auto* header = new QFrame(this);
+    header->setObjectName(QStringLiteral("linkHeaderCard"));
+    header->setStyleSheet(QStringLiteral("#linkHeaderCard{background:white;border-radius:8px;}"));
+    auto* hcol = new QVBoxLayout(header);
+    hcol->addWidget(plain(loc("msLinkTitle"), header, QStringLiteral("font-weight:bold;font-size:16px;")));
+    hcol->addWidget(plain(loc("msParty") + QStringLiteral(": ") + m_args.party.name, header));
+    hcol->addWidget(plain(loc("msLinkPaidAmount") + QStringLiteral(": ") + Utils::formatAmount(m_args.paidAmount), header));
+    auto* hrow = new QHBoxLayout();
+    auto* autoLink = new QPushButton(loc("msLinkAutoLink"), header);
+    autoLink->setObjectName(QStringLiteral("linkAutoButton"));
+    auto* reset = new QPushButton(loc("msReset"), header);
+    reset->setObjectName(QStringLiteral("linkResetButton"));
+    for (auto* b : {autoLink, reset}) {
+        b->setMinimumHeight(40);
+        b->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:1px solid %1;border-radius:8px;background:white;}").arg(AppColors::primaryBlue.name()));
+        hrow->addWidget(b, 1);
+    }
+    hcol->addLayout(hrow);
+    root->addWidget(header);
+
+    m_body = new QStackedWidget(this);
+    auto* loading = new QWidget(m_body);
+    (new QVBoxLayout(loading))->addWidget(new CircularProgressIndicator(loading), 0, Qt::AlignCenter);
+    auto* empty = new EmptyStateMessage(FrameIcons::pixmap(FrameIcons::Icon::receipt, 56, AppColors::textGrey), loc("msLinkNoTransactions"),
+                                        loc("pmnNoPendingTransactions"), m_body);
+    empty->setObjectName(QStringLiteral("linkEmpty"));
+    auto* scroll = new QScrollArea(m_body);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* list = new QWidget(scroll);
+    m_cards = new QVBoxLayout(list);
+    m_cards->setContentsMargins(0, 0, 0, 0);
+    m_cards->setSpacing(10);
+    scroll->setWidget(list);
+    m_body->addWidget(loading);
+    m_body->addWidget(empty);
+    m_body->addWidget(scroll);
+    root->addWidget(m_body, 1);
+
+    auto* footer = new QFrame(this);
+    footer->setObjectName(QStringLiteral("linkFooter"));
+    footer->setStyleSheet(QStringLiteral("#linkFooter{background:white;border-radius:8px;}"));
+    auto* fcol = new QVBoxLayout(footer);
+    m_unused = new QLabel(footer);
+    m_unused->setObjectName(QStringLiteral("linkUnused"));
+    m_overWarning = new QLabel(loc("msLinkExceeds"), footer);
+    m_overWarning->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::errorRed.name()));
+    m_done = new QPushButton(loc("msDone"), footer);
+    m_done->setObjectName(QStringLiteral("linkDoneButton"));
+    m_done->setMinimumHeight(46);
+    m_done->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;font-weight:bold;border:none;border-radius:8px;}"
+                                         "QPushButton:disabled{background:#B0BEC5;}")
+                              .arg(AppColors::primaryBlue.name()));
+    fcol->addWidget(m_unused);
+    fcol->addWidget(m_overWarning);
+    fcol->addWidget(m_done);
+    root->addWidget(footer);
+
+    connect(autoLink, &QPushButton::clicked, this, &PaymentLinkDialogMobile::onAutoLink);
+    connect(reset, &QPushButton::clicked, this, &PaymentLinkDialogMobile::onReset);
+    connect(m_done, &QPushButton::clicked, this, &PaymentLinkDialogMobile::onDone);
+    connect(m_cubit.get(), &CubitBase::changed, this, &PaymentLinkDialogMobile::onTransactions);
+    render();
+    m_cubit->fetchByPartyAndModuleTypes(m_args.party.id.value_or(QString()), PaymentLinkDialogDesktop::moduleTypesFor(m_args.paymentType),
+                                        m_args.avoidTransactionId, m_args.exceptionTransactionId);
+}
+
+PaymentLinkDialogMobile::~PaymentLinkDialogMobile()
+{
+    m_cubit->close();
+}
+
+void PaymentLinkDialogMobile::onTransactions()
+{
+    if (const auto* loaded = std::get_if<TransactionLoaded>(&m_cubit->state())) {
+        std::vector<TransactionModel> offered = loaded->transactions;
+        if (m_args.onlyModuleTypes) {
+            const auto codes = PaymentLinkDialogDesktop::moduleTypesFor(m_args.paymentType);
+            std::erase_if(offered, [&](const TransactionModel& t) {
+                if (m_args.exceptionTransactionId && t.id == m_args.exceptionTransactionId)
+                    return false;
+                return !t.moduleType || std::find(codes.begin(), codes.end(), *t.moduleType) == codes.end();
+            });
+        }
+        m_model = std::make_unique<PaymentLinkModel>(m_args.paidAmount, std::move(offered));
+        m_model->prePopulate(m_args.existingLinks);
+        m_loading = false;
+        render();
+    } else if (std::holds_alternative<TransactionFailure>(m_cubit->state())) {
+        m_loading = false;
+        render();
+    }
+}
+
+int PaymentLinkDialogMobile::cardCount() const
+{
+    return int(m_model->offered().size());
+}
+
+std::optional<int> PaymentLinkDialogMobile::itemOf(int offeredIndex) const
+{
+    const auto& offered = m_model->offered();
+    if (offeredIndex < 0 || offeredIndex >= int(offered.size()))
+        return std::nullopt;
+    const auto& items = m_model->items();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].transaction.id == offered[size_t(offeredIndex)].id)
+            return int(i);
+    }
+    return std::nullopt;
+}
+
+void PaymentLinkDialogMobile::renderFooter()
+{
+    const double unused = m_model->unusedBalance();
+    const bool over = unused < -money::kAmountEpsilon;
+    m_unused->setText(loc("msLinkUnusedBalance") + QStringLiteral(": ") + Utils::formatAmount(unused));
+    m_unused->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;").arg((over ? AppColors::errorRed : AppColors::textDark).name()));
+    m_overWarning->setVisible(over);
+    m_done->setEnabled(!over);
+}
+
+void PaymentLinkDialogMobile::render()
+{
+    renderFooter();
+    while (QLayoutItem* item = m_cards->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    if (m_loading) {
+        m_body->setCurrentIndex(0);
+        return;
+    }
+    const auto& offered = m_model->offered();
+    if (offered.empty()) {
+        m_body->setCurrentIndex(1);
+        return;
+    }
+    m_body->setCurrentIndex(2);
+    const double unused = m_model->unusedBalance();
+    for (int index = 0; index < int(offered.size()); ++index) {
+        const auto item = itemOf(index);
+        const PaymentLinkModel::Item* it = item ? &m_model->items()[size_t(*item)] : nullptr;
+        const TransactionModel& t = it ? it->transaction : offered[size_t(index)];
+        const bool selected = it && it->isSelected;
+        const double linked = it ? it->linkedAmount : 0.0;
+        const bool enabled = it || unused > money::kAmountEpsilon;
+        auto* card = new TapCard();
+        card->setObjectName(QStringLiteral("linkCard%1").arg(index));
+        card->setStyleSheet(QStringLiteral("#linkCard%1{background:white;border-radius:8px;border:%2;}")
+                                .arg(index)
+                                .arg(selected ? QStringLiteral("2px solid ") + AppColors::primaryBlue.name() : QStringLiteral("1px solid ") + AppColors::border.name()));
+        card->setEnabled(enabled);
+        if (!enabled) {
+            auto* fade = new QGraphicsOpacityEffect(card);
+            fade->setOpacity(0.5);
+            card->setGraphicsEffect(fade);
+        }
+        card->onTap = [this, index] { tapCard(index); };
+        auto* col = new QVBoxLayout(card);
+        col->setContentsMargins(10, 8, 10, 8);
+        auto* first = new QHBoxLayout();
+        auto* check = new QCheckBox(card);
+        check->setObjectName(QStringLiteral("linkCheck%1").arg(index));
+        check->setChecked(selected);
+        connect(check, &QCheckBox::clicked, this, [this, index] { tapCard(index); });
+        first->addWidget(check);
+        const QString kind = ShownNames::transactionKind(t);
+        QString head = kind.isEmpty() ? QStringLiteral("Unknown") : kind;
+        if (t.receiptNo && !t.receiptNo->isEmpty())
+            head += QStringLiteral("  ") + loc("msLinkRefNo") + QStringLiteral(": ") + t.prefix.value_or(QString()) + *t.receiptNo;
+        first->addWidget(plain(head, card, QStringLiteral("font-weight:600;")), 1);
+        first->addWidget(plain(t.transactionDate ? Utils::formatDate(*t.transactionDate) : QString(), card, QStringLiteral("font-size:12px;")));
+        col->addLayout(first);
+        auto* second = new QHBoxLayout();
+        auto* figures = new QVBoxLayout();
+        figures->addWidget(plain(loc("msTotal") + QStringLiteral(": ") + Utils::formatAmount(t.amount), card, QStringLiteral("font-size:12px;")));
+        const double left = selected ? t.balanceAmount - linked : t.balanceAmount;
+        auto* balance = plain(loc("msPayBalance") + QStringLiteral(": ") + Utils::formatAmount(left), card,
+                              QStringLiteral("font-size:12px;color:%1;").arg((left > money::kAmountEpsilon ? AppColors::errorRed : AppColors::successGreen).name()));
+        balance->setObjectName(QStringLiteral("linkBalance%1").arg(index));
+        figures->addWidget(balance);
+        second->addLayout(figures, 1);
+        if (selected) {
+            auto* edit = new QLineEdit(plainDecimalText(linked), card);
+            edit->setObjectName(QStringLiteral("linkAmount%1").arg(index));
+            edit->setFixedWidth(120);
+            edit->setPlaceholderText(loc("pmnLinkAmount"));
+            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), edit));
+            connect(edit, &QLineEdit::textEdited, this, [this, index](const QString& text) { typeAmount(index, text); });
+            second->addWidget(edit);
+        } else {
+            second->addWidget(plain(Utils::formatAmount(0), card, QStringLiteral("color:%1;").arg(AppColors::textGrey.name())));
+        }
+        col->addLayout(second);
+        m_cards->addWidget(card);
+    }
+    m_cards->addStretch(1);
+}
+
+void PaymentLinkDialogMobile::tapCard(int index)
+{
+    if (index < 0 || index >= cardCount())
+        return;
+    const auto item = itemOf(index);
+    if (!item) {
+        if (m_model->unusedBalance() <= money::kAmountEpsilon)
+            return;
+        m_model->toggle(m_model->itemFor(index));
+    } else {
+        m_model->toggle(*item);
+    }
+    render();
+}
+
+void PaymentLinkDialogMobile::typeAmount(int index, const QString& text)
+{
+    const auto item = itemOf(index);
+    if (!item)
+        return;
+    const double amount = readAmount(text).value_or(0.0);
+    if (m_model->setLinkedAmount(*item, amount) == PaymentLinkModel::AmountResult::overBalance) {
+        CommonSnackbar::showError(loc("msLinkOverBalance"));
+        if (auto* edit = findChild<QLineEdit*>(QStringLiteral("linkAmount%1").arg(index)))
+            edit->setText(plainDecimalText(m_model->items()[size_t(*item)].linkedAmount));
+        return;
+    }
+    renderFooter();
+    const auto& it = m_model->items()[size_t(*item)];
+    const double left = it.transaction.balanceAmount - it.linkedAmount;
+    if (auto* balance = findChild<QLabel*>(QStringLiteral("linkBalance%1").arg(index))) {
+        balance->setText(loc("msPayBalance") + QStringLiteral(": ") + Utils::formatAmount(left));
+        balance->setStyleSheet(QStringLiteral("border:none;background:transparent;font-size:12px;color:%1;")
+                                   .arg((left > money::kAmountEpsilon ? AppColors::errorRed : AppColors::successGreen).name()));
+    }
+}
+
+void PaymentLinkDialogMobile::onAutoLink()
+{
+    m_model->autoLink();
+    render();
+}
+
+void PaymentLinkDialogMobile::onReset()
+{
+    m_model->reset();
+    render();
+}
+
+void PaymentLinkDialogMobile::onDone()
+{
+    const auto links = m_model->done();
+    if (!links) {
+        CommonSnackbar::showError(loc("msLinkTotalOverPaid"));
+        return;
+    }
+    emit finished(links);
+}
+
+QCoro::Task<std::optional<std::vector<PaymentLinkEntry>>> showPaymentLinkDialogMobile(QWidget* context, PaymentLinkArgs args)
+{
+    auto* page = new PaymentLinkDialogMobile(std::move(args));
+    auto result = std::make_shared<std::optional<std::vector<PaymentLinkEntry>>>();
+    QPointer<PaymentLinkDialogMobile> guard(page);
+    QObject::connect(page, &PaymentLinkDialogMobile::finished, page, [result, guard](const auto& links) {
+        *result = links;
+        if (guard)
+            money_phone::closePage(guard, links ? QVariant(true) : QVariant());
+    });
+    auto* cancel = new QPushButton(loc("cancel"));
+    cancel->setObjectName(QStringLiteral("linkCancelButton"));
+    cancel->setFlat(true);
+    cancel->setStyleSheet(QStringLiteral("QPushButton{color:white;border:none;font-weight:600;}"));
+    QObject::connect(cancel, &QPushButton::clicked, page, [guard] {
+        if (guard)
+            money_phone::closePage(guard);
+    });
+    auto pushing = money_phone::pushPage(context, loc("msLinkTitle"), page, {cancel});
+    const QVariant closed = co_await std::move(pushing);
+    if (!closed.isValid())
+        co_return std::nullopt;
+    co_return *result;
+}

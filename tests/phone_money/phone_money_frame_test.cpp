@@ -1,0 +1,138 @@
+#include "phone_frame/phone_frame_fixture.h"
+
+#include "cubit/account/account_cubit.h"
+#include "db/repositories/account_repository.h"
+#include "db/repositories/party_repository.h"
+#include "generated/app_localizations.h"
+#include "routes/app_routes.h"
+#include "screens/auth/mobile/otp_login_screen.h"
+#include "screens/bank/mobile/bank_screen_mobile.h"
+#include "screens/parties/mobile/party_details_mobile.h"
+#include "screens/parties/mobile/party_screen_mobile.h"
+#include "screens/payments/mobile/create_payment_screen_mobile.h"
+#include "utils/utills.h"
+#include "widgets/common/common_text_field.h"
+#include "widgets/layouts/mobile/internal_page_appbar.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class PhoneMoneyFrameTest : public PhoneFrameTest {
+protected:
+    void seedMoney()
+    {
+        PartyModel p;
+        p.id = QStringLiteral("party-walk");
+        p.companyId = kCompanyId;
+        p.name = QStringLiteral("Sunita Patil");
+        p.businessName = QStringLiteral("Patil Kirana");
+        p.mobileNo = QStringLiteral("9822012345");
+        p.type = 1;
+        p.totalBalance = 2450;
+        p.typeOfBalance = 1;
+        p.creditLimit = 10000;
+        p.createdAt = kT0;
+        getIt().get<PartyRepository>()->insert(p);
+        for (auto [id, type, name] : {std::tuple{QStringLiteral("cash-walk"), qint64(2), QStringLiteral("Cash")},
+                                      std::tuple{QStringLiteral("bank-walk"), qint64(1), QStringLiteral("HDFC Current")}}) {
+            AccountModel a;
+            a.id = id;
+            a.companyId = kCompanyId;
+            a.type = type;
+            a.name = name;
+            a.currentBalance = type == 2 ? 1500 : 25000;
+            a.isDefault = type == 1;
+            a.initialBalanceDate = kT0;
+            a.createdAt = kT0;
+            getIt().get<AccountRepository>()->insert(a);
+        }
+    }
+    template <typename T>
+    T* shown(const char* route)
+    {
+        nav()->pushNamed(QString::fromLatin1(route));
+        T* screen = nullptr;
+        EXPECT_TRUE(waitFor([&] { return page() && (screen = page()->findChild<T*>()) != nullptr; })) << route;
+        QTest::qWait(150);
+        return screen;
+    }
+};
+
+} // namespace
+
+// The phone routes give the phone screens: the party tabs, the bank list with its bar, the cash
+// account's details with their own account holder, and the party's pages pushed over the list;
+// pictures in English and Marathi.
+TEST_F(PhoneMoneyFrameTest, PartyBankAndCashPagesInBothLanguages)
+{
+    startPhone();
+    seedMoney();
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("mr")}) {
+        SCOPED_TRACE(language.toStdString());
+        LocalizationX::instance().setLocale(language);
+        auto* tabs = shown<PartyTabScreenMobile>("/parties");
+        ASSERT_TRUE(tabs);
+        PartyScreenMobile* customers = tabs->screen(0);
+        ASSERT_TRUE(waitFor([&] { return customers->cards().size() == 1; }));
+        shot(QStringLiteral("phone_money_parties_") + language);
+        const int depth = nav()->depth();
+        customers->cards().front()->tapped(customers->cards().front()->party());
+        ASSERT_TRUE(waitFor([&] { return nav()->depth() == depth + 1 && page() && page()->findChild<PartyDetailsMobile*>(); }));
+        auto* details = page()->findChild<PartyDetailsMobile*>();
+        EXPECT_EQ(page()->innerBar()->titleLabel()->text(), loc("pmnPartyDetails"));
+        EXPECT_TRUE(waitFor([&] { return details->balanceText().contains(Utils::formatAmount(2450)); }));
+        QTest::qWait(150);
+        shot(QStringLiteral("phone_money_party_details_") + language);
+        details->findChild<QPushButton*>(QStringLiteral("partyPaymentIn"))->click();
+        ASSERT_TRUE(waitFor([&] { return page() && page()->findChild<CreatePaymentScreenMobile*>(); }));
+        QTest::qWait(150);
+        EXPECT_EQ(page()->innerBar()->titleLabel()->text(), loc("pmnNewPaymentIn"));
+        shot(QStringLiteral("phone_money_payment_in_") + language);
+        nav()->pop();
+        ASSERT_TRUE(waitFor([&] { return page() && page()->findChild<PartyDetailsMobile*>(); }));
+        nav()->pop();
+
+        auto* bank = shown<BankScreenMobile>("/bank");
+        ASSERT_TRUE(bank);
+        EXPECT_TRUE(waitFor([&] { return page()->innerBar()->titleLabel()->text() == loc("pmnBankAccounts"); }));
+        EXPECT_TRUE(waitFor([&] { return bank->findChild<WidgetRowBankCard*>() != nullptr; }));
+        shot(QStringLiteral("phone_money_bank_") + language);
+
+        auto* cash = shown<BankScreenDetailsMobile>("/cash_mobile_acc");
+        ASSERT_TRUE(cash);
+        ASSERT_TRUE(cash->cubit());
+        EXPECT_TRUE(waitFor([&] { return cash->account() && cash->account()->id == QStringLiteral("cash-walk"); }));
+        EXPECT_TRUE(waitFor([&] { return std::holds_alternative<AccountTransactionsPaginatedLoaded>(cash->cubit()->state()); }));
+        shot(QStringLiteral("phone_money_cash_") + language);
+    }
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
+}
+
+// In the phone layout the sign-in route shows the phone card; its Send OTP does nothing for a
+// malformed number.
+TEST_F(PhoneMoneyFrameTest, SignInRouteShowsThePhoneCard)
+{
+    qputenv("ORVANE_LAYOUT", "phone");
+    LayoutMode::instance().reload();
+    std::unique_ptr<QWidget> login(AppRoutes::getPageForRoute(QStringLiteral("/login")));
+    auto* card = login->findChild<OTPLoginCard*>();
+    ASSERT_TRUE(card);
+    login->resize(390, 844);
+    login->show();
+    QTest::qWait(50);
+    if (const QString dir = qEnvironmentVariable("ORVANE_FRAME_SHOTS"); !dir.isEmpty()) {
+        for (const QString& language : {QStringLiteral("mr"), QStringLiteral("en")}) {
+            LocalizationX::instance().setLocale(language);
+            QTest::qWait(30);
+            login->grab().save(QDir(dir).filePath(QStringLiteral("phone_money_sign_in_") + language + QStringLiteral(".png")));
+        }
+    }
+    card->phoneField()->setText(QStringLiteral("98765.4321"));
+    card->sendOtp();
+    EXPECT_FALSE(card->phoneField()->errorText().isEmpty());
+    EXPECT_TRUE(std::holds_alternative<AuthInitial>(card->cubit()->state()));
+}
