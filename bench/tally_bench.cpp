@@ -6,11 +6,6 @@
 #include "report_bench.h"
 
 #include "app_startup/startup_wait.h"
-#include "db/repositories/purchase_additional_charge_repository.h"
-#include "db/repositories/purchase_item_repository.h"
-#include "db/repositories/sale_additional_charge_repository.h"
-#include "db/repositories/sale_item_repository.h"
-#include "db/repositories/transaction_repository.h"
 #include "platform/file_dialogs.h"
 #include "services/session_manager.h"
 #include "services/tally/export_repository.h"
@@ -99,9 +94,7 @@ void addTallyPaths(report_bench::Context& c)
 {
     SessionManager::setCompanyId(shop::kCompany);
     SessionManager::setCompanyName(QStringLiteral("Busy Shop"));
-    auto exporter = std::make_shared<tally::ExportRepository>(
-        c.db, std::make_shared<SaleItemRepository>(c.db), std::make_shared<PurchaseItemRepository>(c.db), std::make_shared<TransactionRepository>(c.db),
-        std::make_shared<SaleAdditionalChargeRepository>(c.db), std::make_shared<PurchaseAdditionalChargeRepository>(c.db));
+    auto exporter = std::make_shared<tally::ExportRepository>(c.db);
     const struct {
         const char* path;
         tally::ExportFormat format;

@@ -78,16 +78,14 @@ VoucherJsonWriter::VoucherJsonWriter(ByteSink& sink, const QString& company)
 
 void VoucherJsonWriter::put(const ordered_json& object)
 {
-    std::string text = dumpJson(object);
-    std::string out;
-    out.reserve(text.size() + text.size() / 8 + 16);
-    out += m_count == 0 ? "[\n    " : ",\n    ";
-    for (const char c : text) {
-        out.push_back(c);
-        if (c == '\n')
-            out += "    ";
-    }
-    m_sink.write(out);
+    if (!m_serializer)
+        m_serializer = std::make_unique<nlohmann::detail::serializer<ordered_json>>(nlohmann::detail::output_adapter<char, std::string>(m_text), ' ',
+                                                                                     ordered_json::error_handler_t::replace);
+    m_text.clear();
+    m_text += m_count == 0 ? "[\n    " : ",\n    ";
+    // Two blanks a level, non-ASCII as it is, starting two levels in (the list inside the frame).
+    m_serializer->dump(object, true, false, 2, 4);
+    m_sink.write(m_text);
     ++m_count;
 }
 

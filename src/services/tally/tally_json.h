@@ -6,6 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
+#include <string>
+
 namespace tally {
 
 // voucher.json, written object by object: each voucher is one ordered object dumped with two
@@ -29,6 +32,10 @@ private:
     void put(const nlohmann::ordered_json& object);
     ByteSink& m_sink;
     qint64 m_count = 0;
+    // One voucher's text, reused from voucher to voucher, and the library's serializer writing
+    // into it: dumped at the list's depth, as shifting the dumped text would give.
+    std::string m_text;
+    std::unique_ptr<nlohmann::detail::serializer<nlohmann::ordered_json>> m_serializer;
 };
 
 // master.json from the gathered masters.
