@@ -287,6 +287,26 @@ private:
     PageDocument* m_current = nullptr;
 };
 
+// The texts lines repeat (item names, unit symbols, tax group ids), each made once per export and
+// shared after: bounded by the catalogue, not by the bills.
+class RepeatedTexts {
+public:
+    const QString& of(std::string_view utf8)
+    {
+        auto found = m_texts.find(utf8);
+        if (found == m_texts.end())
+            found = m_texts.emplace(std::string(utf8), QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))).first;
+        return found->second;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
+};
+
 // The ids of a page as a JSON array of texts, the one value the child statements take.
 std::string idList(const std::vector<PageDocument>& page)
 {
@@ -337,6 +357,7 @@ QCoro::Task<void> ExportRepository::streamDocuments(QString companyId, bool sale
     qint64 lastDate = std::numeric_limits<qint64>::min();
     QString lastId;
     std::vector<PageDocument> page;
+    RepeatedTexts texts;
     while (true) {
         page.clear();
         const auto onHead = [&](const db::RowView& r) {
@@ -374,20 +395,21 @@ QCoro::Task<void> ExportRepository::streamDocuments(QString companyId, bool sale
                         return;
                     TallyItem& item = d->voucher.items.emplace_back();
                     if (r.integer(1) != 0) {
-                        item.name = textAt(r, 2);
+                        item.name = texts.of(r.utf8(2));
                         if (!r.isNull(3) && !r.utf8(3).empty())
-                            item.hsnCode = textAt(r, 3);
+                            item.hsnCode = texts.of(r.utf8(3));
                     }
                     item.quantity = r.real(4);
                     if (!r.isNull(5) && !r.utf8(5).empty())
-                        item.unit = textAt(r, 5);
+                        item.unit = texts.of(r.utf8(5));
                     item.rate = r.real(6);
                     item.discountPercent = r.real(7);
                     item.taxPercent = r.real(8);
                     item.taxableAmount = r.real(9);
                     item.taxAmount = r.real(10);
                     item.totalAmount = r.real(11);
-                    item.taxGroupId = optTextAt(r, 12);
+                    if (!r.isNull(12))
+                        item.taxGroupId = texts.of(r.utf8(12));
                 });
             }
             {

@@ -1,5 +1,8 @@
 #include "services/tally/tally_json.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace tally {
 
 using nlohmann::ordered_json;
@@ -112,6 +115,33 @@ void assignUtf8(std::string& out, const QString& text)
     }
 }
 
+// paiseText(paise) as bytes into `out`.
+void assignPaise(std::string& out, std::int64_t paise)
+{
+    const std::uint64_t a = paise < 0 ? std::uint64_t(0) - std::uint64_t(paise) : std::uint64_t(paise);
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, a / 100).ptr;
+    out.clear();
+    if (paise < 0)
+        out.push_back('-');
+    out.append(digits, end);
+    out.push_back('.');
+    out.push_back(char('0' + int(a % 100) / 10));
+    out.push_back(char('0' + int(a % 100) % 10));
+}
+
+// qty(value) as bytes appended to `out`; whole numbers without the text round trip.
+void appendQty(std::string& out, double value, std::string& scratch)
+{
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
+        char digits[32];
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, qint64(value)).ptr);
+        return;
+    }
+    assignUtf8(scratch, qty(value));
+    out += scratch;
+}
+
 std::string& textOf(ordered_json::object_t& o, std::size_t position)
 {
     return (o.begin() + std::ptrdiff_t(position))->second.get_ref<std::string&>();
@@ -212,10 +242,9 @@ ordered_json VoucherJsonWriter::invoiceObject(const TallyVoucher& v, std::vector
     for (std::size_t i = 0; i < p.items.size(); ++i) {
         const PostedItem& line = p.items[i];
         const TallyItem& item = *line.item;
-        assignUtf8(amount, paiseText(sign * line.paise));
+        assignPaise(amount, sign * line.paise);
         quantity.assign(1, ' ');
-        assignUtf8(scratch, qty(item.quantity));
-        quantity += scratch;
+        appendQty(quantity, item.quantity, scratch);
         quantity.push_back(' ');
         assignUtf8(scratch, item.unit);
         quantity += scratch;
