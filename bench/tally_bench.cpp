@@ -6,11 +6,6 @@
 #include "report_bench.h"
 
 #include "app_startup/startup_wait.h"
-#include "db/repositories/purchase_additional_charge_repository.h"
-#include "db/repositories/purchase_item_repository.h"
-#include "db/repositories/sale_additional_charge_repository.h"
-#include "db/repositories/sale_item_repository.h"
-#include "db/repositories/transaction_repository.h"
 #include "platform/file_dialogs.h"
 #include "services/session_manager.h"
 #include "services/tally/export_repository.h"
@@ -22,15 +17,20 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
+#include <malloc.h>
 #include <fstream>
 #include <memory>
 #include <string>
 
 namespace {
 
-// The resident-set peak since the last reset, and the resident set now, in MiB (Linux).
+// The resident-set peak since the last reset, and the resident set now, in MiB (Linux). The
+// reset first hands freed heap back to the system, so that the figure before an export is the
+// memory in use, not what earlier rows freed and the allocator kept.
 void resetPeakMemory()
 {
+    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 double statusMiB(const char* field)
@@ -47,9 +47,18 @@ double peakMemoryMiB()
 {
     return statusMiB("VmHWM");
 }
+// CPU seconds of the calling thread (the export and the floor run on it), beside the wall time
+// the rows compare: on a shared machine the wall time also holds the waits for a core.
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 struct Run {
     double seconds = 0;
+    double cpuSeconds = 0;
     qint64 bytes = 0;
     qint64 voucherBytes = 0;
     double peakMiB = 0;
@@ -66,8 +75,10 @@ Run exportOnce(tally::ExportRepository& exporter, tally::ExportFormat format)
     Run r;
     r.startMiB = statusMiB("VmRSS");
     const auto t0 = benchpaths::Clock::now();
+    const double cpu0 = threadCpuSeconds();
     const QString written = waitForTask(exporter.exportAllBills(format));
     r.seconds = benchpaths::secondsSince(t0);
+    r.cpuSeconds = threadCpuSeconds() - cpu0;
     r.peakMiB = peakMemoryMiB();
     FileDialogs::install(nullptr);
     if (written.isEmpty())
@@ -99,9 +110,7 @@ void addTallyPaths(report_bench::Context& c)
 {
     SessionManager::setCompanyId(shop::kCompany);
     SessionManager::setCompanyName(QStringLiteral("Busy Shop"));
-    auto exporter = std::make_shared<tally::ExportRepository>(
-        c.db, std::make_shared<SaleItemRepository>(c.db), std::make_shared<PurchaseItemRepository>(c.db), std::make_shared<TransactionRepository>(c.db),
-        std::make_shared<SaleAdditionalChargeRepository>(c.db), std::make_shared<PurchaseAdditionalChargeRepository>(c.db));
+    auto exporter = std::make_shared<tally::ExportRepository>(c.db);
     const struct {
         const char* path;
         tally::ExportFormat format;
@@ -124,11 +133,20 @@ void addTallyPaths(report_bench::Context& c)
             path, 2,
             [exporter, format, path] {
                 const Run r = exportOnce(*exporter, format);
-                std::fprintf(stderr, "%s: %.1f MB written (voucher file %.1f MB), peak memory %.1f MiB, %.1f MiB above the %.1f MiB before\n",
-                             path.c_str(), double(r.bytes) / 1e6, double(r.voucherBytes) / 1e6, r.peakMiB, r.peakMiB - r.startMiB, r.startMiB);
+                std::fprintf(stderr,
+                             "%s: %.1f MB written (voucher file %.1f MB), %.2f s wall, %.2f s CPU, peak memory %.1f MiB, %.1f MiB above the %.1f MiB "
+                             "before\n",
+                             path.c_str(), double(r.bytes) / 1e6, double(r.voucherBytes) / 1e6, r.seconds, r.cpuSeconds, r.peakMiB,
+                             r.peakMiB - r.startMiB, r.startMiB);
                 return r.seconds;
             },
-            [&plain = c.plain, statements, bytes] { return benchpaths::replay(plain, *statements) + writeBytes(*bytes); });
+            [&plain = c.plain, statements, bytes, path] {
+                const double cpu0 = threadCpuSeconds();
+                const double seconds = benchpaths::replay(plain, *statements) + writeBytes(*bytes);
+                std::fprintf(stderr, "%s floor: %zu statements, %.2f s wall, %.2f s CPU\n", path.c_str(), statements->size(), seconds,
+                             threadCpuSeconds() - cpu0);
+                return seconds;
+            });
     }
 }
 

@@ -3,6 +3,8 @@
 #include "reports/sales/sales_report_fixture.h"
 
 #include "cubit/export/export_cubit.h"
+#include "db/repositories/purchase_item_repository.h"
+#include "db/repositories/sale_item_repository.h"
 #include "platform/file_dialogs.h"
 #include "services/money/holder_permissions.h"
 #include "services/tally/export_repository.h"
@@ -169,6 +171,110 @@ TEST_F(TallyExport, PagesGiveTheSameFilesAsOneRead)
     EXPECT_TRUE(std::holds_alternative<ExportLoading>(h->state()));
     waitForTask(std::move(task));
     EXPECT_TRUE(std::holds_alternative<ExportSuccess>(h->state()));
+}
+
+// Pages of several documents give the same bytes as one page holding them all: the lines,
+// charges and payments read for a whole page land on their own documents whatever order the
+// documents' ids sort in, each document's lines in the order they were saved, and each line
+// names the unit the item repositories give it (its unit when it is one of the item's, else
+// "Nos").
+TEST_F(TallyExport, ManyDocumentsAPageGiveTheSameFilesAsOnePage)
+{
+    // item-c has a unit of its own and no conversion; item-d's conversion was deleted.
+    ItemModel plain;
+    plain.id = QStringLiteral("item-c");
+    plain.companyId = kCompany;
+    plain.itemType = 1;
+    plain.name = QStringLiteral("item-c");
+    plain.sellingPrice = 100;
+    plain.unitId = QStringLiteral("u-box");
+    plain.createdAt = QDateTime::currentDateTimeUtc();
+    repo<ItemRepository>()->insertItem(plain);
+    UnitConversationModel gone;
+    gone.id = QStringLiteral("conv-2");
+    gone.primaryUnitId = QStringLiteral("u-box");
+    gone.secondaryUnitId = QStringLiteral("u-pcs");
+    gone.conversationRate = 10;
+    gone.createdAt = gone.updatedAt = QDateTime::currentDateTimeUtc();
+    repo<UnitConversationRepository>()->insertConversation(gone);
+    database->customStatement(QStringLiteral("UPDATE unit_conversations SET deleted_at = 1 WHERE id = 'conv-2'"), {}, {QStringLiteral("unit_conversations")});
+    ItemModel orphan = plain;
+    orphan.id = orphan.name = QStringLiteral("item-d");
+    orphan.unitConversationId = QStringLiteral("conv-2");
+    repo<ItemRepository>()->insertItem(orphan);
+
+    const struct {
+        const char* item;
+        const char* unit;
+    } kinds[] = {{"item-a", "u-pcs"}, {"item-a", "u-box"}, {"item-c", "u-box"}, {"item-c", "u-pcs"}, {"item-d", "u-box"}, {"item-b", "u-pcs"}};
+    // Saved in an order unlike their dates, several to a date; line counts 1 to 5.
+    const int days[] = {9, 3, 3, 7, 1, 3, 9, 2};
+    std::map<QString, QString> saleIds; // voucher number -> id
+    for (int i = 0; i < 8; ++i) {
+        std::vector<SaleItemModel> lines;
+        for (int l = 0; l <= i % 5; ++l) {
+            const auto& k = kinds[std::size_t((i + l) % 6)];
+            // Line ids sort against the order of saving.
+            lines.push_back(taxed(saleLine(QString::fromLatin1(k.item), 1 + l, 100, QString::fromLatin1(k.unit), QStringLiteral("l-%1-%2").arg(i).arg(9 - l)),
+                                  100 + l, 18, 18, false));
+        }
+        std::vector<AdditionalChargeModel> charges;
+        if (i % 3 == 1) {
+            charges = {charge(QStringLiteral("Freight"), 40 + i, 0), charge(QStringLiteral("Packing"), 5, 0)};
+            charges[0].id = QStringLiteral("ch-%1-b").arg(i);
+            charges[1].id = QStringLiteral("ch-%1-a").arg(i);
+        }
+        std::vector<TransactionPaymentModel> payments;
+        if (i % 2 == 0)
+            payments.push_back(pay(1, 50 + i, QStringLiteral("acc-cash")));
+        const QString number = QStringLiteral("M%1").arg(i);
+        saleIds[QStringLiteral("SB/") + number] =
+            saveSale(2, number, april(days[i], 10 + i % 2), QStringLiteral("cust-1"), 500, std::move(lines), std::move(charges), std::move(payments));
+    }
+    for (int i = 0; i < 3; ++i)
+        savePurchase(QStringLiteral("PM%1").arg(i), april(4 - i), 236,
+                     {taxed(purchaseLine(QStringLiteral("item-b"), 2, 100), 200, 36, 18, false),
+                      taxed(purchaseLine(QStringLiteral("item-c"), 1, 50, QStringLiteral("u-pcs")), 50, 9, 18, false)},
+                     i == 1 ? std::vector<AdditionalChargeModel>{charge(QStringLiteral("Cartage"), 12, 0)} : std::vector<AdditionalChargeModel>{});
+    sale(QStringLiteral("RM"), april(5), 0, 3, 3);
+
+    for (const char* format : {"xml", "json"}) {
+        SCOPED_TRACE(format);
+        QString texts[3];
+        const int pageSizes[] = {1000, 2, 3};
+        for (int pass = 0; pass < 3; ++pass) {
+            exporter()->options().pageSize = pageSizes[pass];
+            QTemporaryDir dir;
+            ASSERT_TRUE(std::holds_alternative<ExportSuccess>(run(QString::fromLatin1(format), dir.path())));
+            texts[pass] = read(dir.filePath(QStringLiteral("voucher.") + QString::fromLatin1(format)));
+        }
+        EXPECT_EQ(texts[0], texts[1]);
+        EXPECT_EQ(texts[0], texts[2]);
+        if (QLatin1String(format) != QLatin1String("json"))
+            continue;
+        // Every sale's entries are its named lines as the sale item repository reads them.
+        const auto json = nlohmann::ordered_json::parse(texts[0].toStdString());
+        auto items = std::make_shared<SaleItemRepository>(database);
+        int sales = 0;
+        for (const auto& v : json["tallymessage"]) {
+            if (v["vouchertypename"] != "Sales")
+                continue;
+            ++sales;
+            const QString number = QString::fromStdString(v["vouchernumber"].get<std::string>());
+            ASSERT_EQ(saleIds.count(number), 1u) << number.toStdString();
+            QStringList expected, written;
+            for (const auto& l : items->getBySaleIdWithNames(saleIds[number]))
+                expected << l.itemName + QLatin1Char(' ') + QString::number(l.saleItem.quantity) + QLatin1Char(' ') +
+                        (l.unitShortName && !l.unitShortName->isEmpty() ? *l.unitShortName : QStringLiteral("Nos"));
+            for (const auto& e : v["allinventoryentries"])
+                written << QString::fromStdString(e["stockitemname"].get<std::string>() + e["billedqty"].get<std::string>());
+            EXPECT_EQ(written, expected) << number.toStdString();
+        }
+        EXPECT_EQ(sales, 8);
+        EXPECT_TRUE(texts[0].contains(QStringLiteral("\"billedqty\": \" 1 Pie\"")));
+        EXPECT_TRUE(texts[0].contains(QStringLiteral("\"billedqty\": \" 2 Nos\"")));
+        EXPECT_TRUE(texts[0].contains(QStringLiteral("\"ledgername\": \"Freight\"")));
+    }
 }
 
 // A staff member without the `reports` right is refused before the folder picker opens; the

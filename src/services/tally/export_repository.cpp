@@ -3,11 +3,6 @@
 #include "api/bounded_json.h"
 #include "db/app_database.h"
 #include "generated/app_localizations.h"
-#include "db/repositories/purchase_additional_charge_repository.h"
-#include "db/repositories/purchase_item_repository.h"
-#include "db/repositories/sale_additional_charge_repository.h"
-#include "db/repositories/sale_item_repository.h"
-#include "db/repositories/transaction_repository.h"
 #include "services/session_manager.h"
 #include "services/tally/tally_excel.h"
 #include "services/tally/tally_json.h"
@@ -21,9 +16,13 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 
 namespace tally {
 
@@ -90,13 +89,6 @@ private:
     QString m_path;
     std::unique_ptr<FileSink> m_sink;
 };
-
-std::optional<QString> optText(const db::ResultRow& r, const QString& name)
-{
-    if (r.isNull(name))
-        return std::nullopt;
-    return r.readText(name);
-}
 
 QDateTime dateOf(const db::ResultRow& r, const QString& name)
 {
@@ -195,16 +187,8 @@ private:
 
 } // namespace
 
-ExportRepository::ExportRepository(std::shared_ptr<AppDatabase> database, std::shared_ptr<SaleItemRepository> saleItems,
-                                   std::shared_ptr<PurchaseItemRepository> purchaseItems, std::shared_ptr<TransactionRepository> transactions,
-                                   std::shared_ptr<SaleAdditionalChargeRepository> saleCharges,
-                                   std::shared_ptr<PurchaseAdditionalChargeRepository> purchaseCharges, ExportOptions options)
+ExportRepository::ExportRepository(std::shared_ptr<AppDatabase> database, ExportOptions options)
     : m_db(std::move(database))
-    , m_saleItems(std::move(saleItems))
-    , m_purchaseItems(std::move(purchaseItems))
-    , m_transactions(std::move(transactions))
-    , m_saleCharges(std::move(saleCharges))
-    , m_purchaseCharges(std::move(purchaseCharges))
     , m_options(std::move(options))
 {
 }
@@ -250,6 +234,90 @@ QHash<QString, bool> ExportRepository::loadTaxClassifications() const
     return map;
 }
 
+namespace {
+
+// The documents of one page, read set-based: the page's head rows, then the lines, charges and
+// payments of all its documents with one statement each, every row put on its document by id.
+struct PageDocument {
+    std::string id; // UTF-8, as the statements give it back
+    qint64 orderDate = 0;
+    int transactions = 0;
+    TallyVoucher voucher;
+};
+
+QString textAt(const db::RowView& r, int column)
+{
+    return r.text(column);
+}
+std::optional<QString> optTextAt(const db::RowView& r, int column)
+{
+    if (r.isNull(column))
+        return std::nullopt;
+    return r.text(column);
+}
+QDateTime dateAt(const db::RowView& r, int column)
+{
+    return r.isNull(column) ? QDateTime() : db::dateTimeFromSql(db::SqlValue(r.integer(column)));
+}
+
+// The document each row of a child statement belongs to; the rows come grouped by document id.
+class DocumentFinder {
+public:
+    explicit DocumentFinder(std::vector<PageDocument>& page)
+        : m_page(page)
+    {
+        m_index.reserve(page.size());
+        for (std::size_t i = 0; i < page.size(); ++i)
+            m_index.emplace(page[i].id, i);
+    }
+    PageDocument* find(std::string_view id)
+    {
+        if (!m_current || id != m_currentId) {
+            m_currentId.assign(id);
+            const auto found = m_index.find(m_currentId);
+            m_current = found == m_index.end() ? nullptr : &m_page[found->second];
+        }
+        return m_current;
+    }
+
+private:
+    std::vector<PageDocument>& m_page;
+    std::unordered_map<std::string, std::size_t> m_index;
+    std::string m_currentId;
+    PageDocument* m_current = nullptr;
+};
+
+// The texts lines repeat (item names, unit symbols, tax group ids), each made once per export and
+// shared after: bounded by the catalogue, not by the bills.
+class RepeatedTexts {
+public:
+    const QString& of(std::string_view utf8)
+    {
+        auto found = m_texts.find(utf8);
+        if (found == m_texts.end())
+            found = m_texts.emplace(std::string(utf8), QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))).first;
+        return found->second;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
+};
+
+// The ids of a page as a JSON array of texts, the one value the child statements take.
+std::string idList(const std::vector<PageDocument>& page)
+{
+    nlohmann::json ids = nlohmann::json::array();
+    for (const PageDocument& d : page)
+        ids.push_back(d.id);
+    return ids.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+} // namespace
+
 QCoro::Task<void> ExportRepository::streamDocuments(QString companyId, bool sales, int type, QString voucherType, Output& out)
 {
     const QHash<QString, bool> classes = loadTaxClassifications();
@@ -264,64 +332,116 @@ QCoro::Task<void> ExportRepository::streamDocuments(QString companyId, bool sale
     const QString undated = head + QStringLiteral("AND d.order_date IS NULL AND d.id > ? ORDER BY d.id LIMIT ?");
     const QString dated = head + QStringLiteral("AND d.order_date >= ? AND (d.order_date > ? OR d.id > ?) ORDER BY d.order_date, d.id LIMIT ?");
 
+    // The lines of the page's documents, each document's in the order they were saved. A line
+    // names its unit only when the unit is one of its item's (the item's own unit, or either
+    // side of its live conversion).
+    const QString lineTable = sales ? QStringLiteral("sale_items") : QStringLiteral("purchase_items");
+    const QString documentColumn = sales ? QStringLiteral("sale_id") : QStringLiteral("purchase_id");
+    const QString lines = QStringLiteral(
+        "SELECT l.%2, it.id IS NOT NULL, it.name, it.hsn_code, l.quantity, "
+        "CASE WHEN l.unit_id <> '' AND u.id IS NOT NULL AND it.id IS NOT NULL AND (CASE WHEN it.unit_conversation_id IS NULL "
+        "THEN it.unit_id = l.unit_id ELSE uc.id IS NOT NULL AND (uc.primary_unit_id = l.unit_id OR uc.secondary_unit_id = l.unit_id) END) "
+        "THEN u.short_name END, "
+        "l.price_per_unit, l.discount_percentage, l.tax_percentage, l.taxable_amount, l.total_tax, l.total_amount, l.tax_group_id FROM %1 l "
+        "LEFT JOIN items it ON it.id = l.product_id AND it.deleted_at IS NULL LEFT JOIN units u ON u.id = l.unit_id "
+        "LEFT JOIN unit_conversations uc ON uc.id = it.unit_conversation_id AND uc.deleted_at IS NULL "
+        "WHERE l.deleted_at IS NULL AND l.%2 IN (SELECT value FROM json_each(?)) ORDER BY l.%2, l.rowid").arg(lineTable, documentColumn);
+    const QString charges = QStringLiteral(
+        "SELECT c.%1, c.name, c.amount FROM additional_charges c WHERE c.deleted_at IS NULL AND c.%1 IN (SELECT value FROM json_each(?)) "
+        "ORDER BY c.%1, c.rowid").arg(documentColumn);
+    const QString payments = QStringLiteral(
+        "SELECT t.%1, t.transaction_date FROM transactions t WHERE t.deleted_at IS NULL AND t.%1 IN (SELECT value FROM json_each(?)) "
+        "ORDER BY t.%1, t.rowid").arg(documentColumn);
+
     bool undatedPhase = true;
     qint64 lastDate = std::numeric_limits<qint64>::min();
     QString lastId;
+    std::vector<PageDocument> page;
+    RepeatedTexts texts;
     while (true) {
-        std::vector<db::ResultRow> page;
-        if (undatedPhase)
-            page = m_db->customSelect(undated, {db::toSql(companyId), db::toSql(qint64(type)), db::toSql(lastId), db::toSql(qint64(m_options.pageSize))});
-        else
-            page = m_db->customSelect(dated, {db::toSql(companyId), db::toSql(qint64(type)), db::toSql(lastDate), db::toSql(lastDate),
-                                              db::toSql(lastId), db::toSql(qint64(m_options.pageSize))});
-        for (const auto& r : page) {
-            TallyVoucher v;
-            const QString id = r.readText(QStringLiteral("id"));
+        page.clear();
+        const auto onHead = [&](const db::RowView& r) {
+            PageDocument& d = page.emplace_back();
+            const std::string_view id = r.utf8(0);
+            d.id.assign(id);
+            d.orderDate = r.integer(2);
+            TallyVoucher& v = d.voucher;
             v.voucherType = voucherType;
-            v.date = dateOf(r, QStringLiteral("order_date"));
-            v.partyName = resolvePartyName(!r.isNull(QStringLiteral("party_id")), r.readText(QStringLiteral("party_name")),
-                                           optText(r, QStringLiteral("business_name")));
-            v.voucherNumber = resolveVchNum(optText(r, QStringLiteral("prefix")), optText(r, QStringLiteral("order_no")));
-            v.reference = r.readText(QStringLiteral("reference_no"));
-            v.narration = r.readText(QStringLiteral("description"));
-            v.grandTotal = r.readReal(QStringLiteral("total_amount_with_tax"));
-            v.totalAmount = r.readReal(QStringLiteral("total_amount"));
-            v.totalTax = r.readReal(QStringLiteral("total_tax"));
-            v.advanceAmount = r.readReal(QStringLiteral("advance_amount"));
-            const auto addLine = [&v](const auto& line, const QString& name, const std::optional<QString>& hsn, const std::optional<QString>& unit) {
-                TallyItem item;
-                item.name = name;
-                if (hsn && !hsn->isEmpty())
-                    item.hsnCode = hsn;
-                item.quantity = line.quantity;
-                item.unit = unit && !unit->isEmpty() ? *unit : QStringLiteral("Nos");
-                item.rate = line.pricePerUnit;
-                item.discountPercent = line.discountPercentage;
-                item.taxPercent = line.taxPercentage;
-                item.taxableAmount = line.taxableAmount;
-                item.taxAmount = line.totalTax;
-                item.totalAmount = line.totalAmount;
-                item.taxGroupId = line.taxGroupId;
-                v.items.push_back(std::move(item));
-            };
-            std::vector<AdditionalChargeModel> charges;
-            std::optional<TransactionModel> transaction;
-            if (sales) {
-                for (const auto& l : m_saleItems->getBySaleIdWithNames(id))
-                    addLine(l.saleItem, l.itemName, l.hsnCode, l.unitShortName);
-                transaction = m_transactions->getBySaleId(id);
-                charges = m_saleCharges->getBySaleId(id);
-            } else {
-                for (const auto& l : m_purchaseItems->getByPurchaseIdWithNames(id))
-                    addLine(l.purchaseItem, l.itemName, l.hsnCode, l.unitShortName);
-                transaction = m_transactions->getByPurchaseId(id);
-                charges = m_purchaseCharges->getByPurchaseId(id);
+            v.date = dateAt(r, 2);
+            v.partyName = resolvePartyName(!r.isNull(9), textAt(r, 10), optTextAt(r, 11));
+            v.voucherNumber = resolveVchNum(optTextAt(r, 12), optTextAt(r, 1));
+            v.reference = textAt(r, 3);
+            v.narration = textAt(r, 4);
+            v.grandTotal = r.real(5);
+            v.totalAmount = r.real(6);
+            v.totalTax = r.real(7);
+            v.advanceAmount = r.real(8);
+        };
+        if (undatedPhase)
+            m_db->customSelectEach(undated, {db::toSql(companyId), db::toSql(qint64(type)), db::toSql(lastId), db::toSql(qint64(m_options.pageSize))},
+                                   onHead);
+        else
+            m_db->customSelectEach(dated, {db::toSql(companyId), db::toSql(qint64(type)), db::toSql(lastDate), db::toSql(lastDate),
+                                           db::toSql(lastId), db::toSql(qint64(m_options.pageSize))},
+                                   onHead);
+
+        if (!page.empty()) {
+            const std::vector<db::SqlValue> ids{db::SqlValue(QString::fromStdString(idList(page)))};
+            {
+                DocumentFinder finder(page);
+                m_db->customSelectEach(lines, ids, [&](const db::RowView& r) {
+                    PageDocument* d = finder.find(r.utf8(0));
+                    if (!d)
+                        return;
+                    TallyItem& item = d->voucher.items.emplace_back();
+                    if (r.integer(1) != 0) {
+                        item.name = texts.of(r.utf8(2));
+                        if (!r.isNull(3) && !r.utf8(3).empty())
+                            item.hsnCode = texts.of(r.utf8(3));
+                    }
+                    item.quantity = r.real(4);
+                    if (!r.isNull(5) && !r.utf8(5).empty())
+                        item.unit = texts.of(r.utf8(5));
+                    item.rate = r.real(6);
+                    item.discountPercent = r.real(7);
+                    item.taxPercent = r.real(8);
+                    item.taxableAmount = r.real(9);
+                    item.taxAmount = r.real(10);
+                    item.totalAmount = r.real(11);
+                    if (!r.isNull(12))
+                        item.taxGroupId = texts.of(r.utf8(12));
+                });
             }
-            for (const auto& c : charges)
-                if (!c.name.trimmed().isEmpty())
-                    v.charges.push_back({c.name.trimmed(), c.amount});
-            if (transaction && transaction->transactionDate)
-                v.paymentDate = transaction->transactionDate;
+            {
+                DocumentFinder finder(page);
+                m_db->customSelectEach(charges, ids, [&](const db::RowView& r) {
+                    PageDocument* d = finder.find(r.utf8(0));
+                    if (!d)
+                        return;
+                    const QString name = textAt(r, 1).trimmed();
+                    if (!name.isEmpty())
+                        d->voucher.charges.push_back({name, r.real(2)});
+                });
+            }
+            {
+                DocumentFinder finder(page);
+                m_db->customSelectEach(payments, ids, [&](const db::RowView& r) {
+                    PageDocument* d = finder.find(r.utf8(0));
+                    if (!d)
+                        return;
+                    if (++d->transactions > 1)
+                        return;
+                    if (!r.isNull(1))
+                        d->voucher.paymentDate = dateAt(r, 1);
+                });
+            }
+        }
+
+        for (PageDocument& d : page) {
+            // A bill carries one payment record; more is damage the export will not guess past.
+            if (d.transactions > 1)
+                throw db::DatabaseException(QStringLiteral("Expected at most one row, got %1").arg(d.transactions));
+            TallyVoucher& v = d.voucher;
             for (const TallyItem& item : v.items)
                 if (item.taxGroupId && !item.taxGroupId->isEmpty())
                     if (const auto found = classes.find(*item.taxGroupId); found != classes.end()) {
@@ -332,9 +452,11 @@ QCoro::Task<void> ExportRepository::streamDocuments(QString companyId, bool sale
             out.invoice(v);
             if (const auto payment = billPayment(v))
                 out.spill.add(*payment);
-            lastId = id;
+        }
+        if (!page.empty()) {
+            lastId = QString::fromStdString(page.back().id);
             if (!undatedPhase)
-                lastDate = r.readInt(QStringLiteral("order_date"));
+                lastDate = page.back().orderDate;
         }
         if (int(page.size()) < m_options.pageSize) {
             if (!undatedPhase)
@@ -342,7 +464,6 @@ QCoro::Task<void> ExportRepository::streamDocuments(QString companyId, bool sale
             undatedPhase = false;
             lastId.clear();
         }
-        page.clear();
         co_await yieldToEventLoop();
     }
 }

@@ -11,11 +11,6 @@
 #include <memory>
 
 class AppDatabase;
-class SaleItemRepository;
-class PurchaseItemRepository;
-class TransactionRepository;
-class SaleAdditionalChargeRepository;
-class PurchaseAdditionalChargeRepository;
 
 namespace tally {
 
@@ -31,15 +26,13 @@ struct ExportOptions {
 
 // The export of the current company's books as Tally import files: master and voucher files in
 // XML, JSON or Excel form, written into a folder the user picks. Documents are read in pages by
-// (order_date, id) and every voucher is written as it is made, so memory does not grow with the
+// (order_date, id), the lines, charges and payments of a page's documents with one statement
+// each, and every voucher is written as it is made, so memory does not grow with the
 // books; between pages the event loop runs. Both files are written under temporary names and
 // put under their real names only when both are complete. One export runs at a time.
 class ExportRepository {
 public:
-    ExportRepository(std::shared_ptr<AppDatabase> database, std::shared_ptr<SaleItemRepository> saleItems,
-                     std::shared_ptr<PurchaseItemRepository> purchaseItems, std::shared_ptr<TransactionRepository> transactions,
-                     std::shared_ptr<SaleAdditionalChargeRepository> saleCharges,
-                     std::shared_ptr<PurchaseAdditionalChargeRepository> purchaseCharges, ExportOptions options = {});
+    explicit ExportRepository(std::shared_ptr<AppDatabase> database, ExportOptions options = {});
 
     // The folder both files were written into, or the empty text when the user cancelled the
     // folder picker. Throws std::runtime_error with a text for the user on every failure; the
@@ -65,11 +58,6 @@ private:
     QCoro::Task<void> streamExpenses(QString companyId, Output& out);
 
     std::shared_ptr<AppDatabase> m_db;
-    std::shared_ptr<SaleItemRepository> m_saleItems;
-    std::shared_ptr<PurchaseItemRepository> m_purchaseItems;
-    std::shared_ptr<TransactionRepository> m_transactions;
-    std::shared_ptr<SaleAdditionalChargeRepository> m_saleCharges;
-    std::shared_ptr<PurchaseAdditionalChargeRepository> m_purchaseCharges;
     ExportOptions m_options;
     bool m_running = false;
 };

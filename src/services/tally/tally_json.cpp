@@ -1,5 +1,8 @@
 #include "services/tally/tally_json.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace tally {
 
 using nlohmann::ordered_json;
@@ -78,16 +81,14 @@ VoucherJsonWriter::VoucherJsonWriter(ByteSink& sink, const QString& company)
 
 void VoucherJsonWriter::put(const ordered_json& object)
 {
-    std::string text = dumpJson(object);
-    std::string out;
-    out.reserve(text.size() + text.size() / 8 + 16);
-    out += m_count == 0 ? "[\n    " : ",\n    ";
-    for (const char c : text) {
-        out.push_back(c);
-        if (c == '\n')
-            out += "    ";
-    }
-    m_sink.write(out);
+    if (!m_serializer)
+        m_serializer = std::make_unique<nlohmann::detail::serializer<ordered_json>>(nlohmann::detail::output_adapter<char, std::string>(m_text), ' ',
+                                                                                     ordered_json::error_handler_t::replace);
+    m_text.clear();
+    m_text += m_count == 0 ? "[\n    " : ",\n    ";
+    // Two blanks a level, non-ASCII as it is, starting two levels in (the list inside the frame).
+    m_serializer->dump(object, true, false, 2, 4);
+    m_sink.write(m_text);
     ++m_count;
 }
 
@@ -96,7 +97,123 @@ void VoucherJsonWriter::finish()
     m_sink.write(m_count == 0 ? "[]\n}" : "\n  ]\n}");
 }
 
+namespace {
+
+// `text` as UTF-8 into `out`, reusing its room; ASCII is copied as it is.
+void assignUtf8(std::string& out, const QString& text)
+{
+    const qsizetype n = text.size();
+    const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
+    out.resize(std::size_t(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        if (u[i] >= 0x80) {
+            const QByteArray b = text.toUtf8();
+            out.assign(b.constData(), std::size_t(b.size()));
+            return;
+        }
+        out[std::size_t(i)] = char(u[i]);
+    }
+}
+
+// paiseText(paise) as bytes into `out`.
+void assignPaise(std::string& out, std::int64_t paise)
+{
+    const std::uint64_t a = paise < 0 ? std::uint64_t(0) - std::uint64_t(paise) : std::uint64_t(paise);
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, a / 100).ptr;
+    out.clear();
+    if (paise < 0)
+        out.push_back('-');
+    out.append(digits, end);
+    out.push_back('.');
+    out.push_back(char('0' + int(a % 100) / 10));
+    out.push_back(char('0' + int(a % 100) % 10));
+}
+
+// qty(value) as bytes appended to `out`; whole numbers without the text round trip.
+void appendQty(std::string& out, double value, std::string& scratch)
+{
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
+        char digits[32];
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, qint64(value)).ptr);
+        return;
+    }
+    assignUtf8(scratch, qty(value));
+    out += scratch;
+}
+
+std::string& textOf(ordered_json::object_t& o, std::size_t position)
+{
+    return (o.begin() + std::ptrdiff_t(position))->second.get_ref<std::string&>();
+}
+
+// One inventory entry with every key in its place and blank values.
+const ordered_json& inventoryShape()
+{
+    static const ordered_json shape = [] {
+        ordered_json e;
+        e["stockitemname"] = "";
+        e["isdeemedpositive"] = false;
+        e["islastdeemedpositive"] = false;
+        e["rate"] = "";
+        e["amount"] = "";
+        e["actualqty"] = "";
+        e["billedqty"] = "";
+        ordered_json batch;
+        batch["godownname"] = "Main Location";
+        batch["batchname"] = "Primary Batch";
+        batch["destinationgodownname"] = "Main Location";
+        batch["amount"] = "";
+        batch["actualqty"] = "";
+        batch["billedqty"] = "";
+        e["batchallocations"] = ordered_json::array({batch});
+        ordered_json accounting;
+        accounting["ledgername"] = "";
+        accounting["isdeemedpositive"] = false;
+        accounting["islastdeemedpositive"] = false;
+        accounting["amount"] = "";
+        e["accountingallocations"] = ordered_json::array({accounting});
+        return e;
+    }();
+    return shape;
+}
+
+// Fills an entry of inventoryShape() in place; the positions are the shape's.
+void fillInventory(ordered_json& entry, const TallyItem& item, bool deemed, const std::string& ledger, const std::string& amount,
+                   const std::string& quantity, std::string& scratch)
+{
+    auto& e = entry.get_ref<ordered_json::object_t&>();
+    assignUtf8(textOf(e, 0), item.name);
+    (e.begin() + 1)->second = deemed;
+    (e.begin() + 2)->second = deemed;
+    std::string& rate = textOf(e, 3);
+    assignUtf8(rate, amt(item.rate));
+    rate.push_back('/');
+    assignUtf8(scratch, item.unit);
+    rate += scratch;
+    textOf(e, 4) = amount;
+    textOf(e, 5) = quantity;
+    textOf(e, 6) = quantity;
+    auto& batch = (e.begin() + 7)->second.front().get_ref<ordered_json::object_t&>();
+    textOf(batch, 3) = amount;
+    textOf(batch, 4) = quantity;
+    textOf(batch, 5) = quantity;
+    auto& accounting = (e.begin() + 8)->second.front().get_ref<ordered_json::object_t&>();
+    textOf(accounting, 0) = ledger;
+    (accounting.begin() + 1)->second = deemed;
+    (accounting.begin() + 2)->second = deemed;
+    textOf(accounting, 3) = amount;
+}
+
+} // namespace
+
 ordered_json VoucherJsonWriter::invoiceObject(const TallyVoucher& v)
+{
+    std::vector<ordered_json> pool;
+    return invoiceObject(v, pool);
+}
+
+ordered_json VoucherJsonWriter::invoiceObject(const TallyVoucher& v, std::vector<ordered_json>& pool)
 {
     const InvoicePosting p = postInvoice(v);
     const std::string type = s(v.voucherType);
@@ -116,42 +233,34 @@ ordered_json VoucherJsonWriter::invoiceObject(const TallyVoucher& v)
     const int sign = p.partyDebit ? 1 : -1;
     const bool deemed = !p.partyDebit;
     const std::string ledger = s(accountLedger(v.voucherType));
+    while (pool.size() < p.items.size())
+        pool.push_back(inventoryShape());
     ordered_json inventory = ordered_json::array();
-    for (const PostedItem& line : p.items) {
+    auto& entries = inventory.get_ref<ordered_json::array_t&>();
+    entries.reserve(p.items.size());
+    std::string amount, quantity, scratch;
+    for (std::size_t i = 0; i < p.items.size(); ++i) {
+        const PostedItem& line = p.items[i];
         const TallyItem& item = *line.item;
-        const std::string amount = s(paiseText(sign * line.paise));
-        const std::string quantity = s(QLatin1Char(' ') + qty(item.quantity) + QLatin1Char(' ') + item.unit);
-        ordered_json e;
-        e["stockitemname"] = s(item.name);
-        e["isdeemedpositive"] = deemed;
-        e["islastdeemedpositive"] = deemed;
-        e["rate"] = s(amt(item.rate) + QLatin1Char('/') + item.unit);
-        e["amount"] = amount;
-        e["actualqty"] = quantity;
-        e["billedqty"] = quantity;
-        ordered_json batch;
-        batch["godownname"] = "Main Location";
-        batch["batchname"] = "Primary Batch";
-        batch["destinationgodownname"] = "Main Location";
-        batch["amount"] = amount;
-        batch["actualqty"] = quantity;
-        batch["billedqty"] = quantity;
-        e["batchallocations"] = ordered_json::array({batch});
-        ordered_json accounting;
-        accounting["ledgername"] = ledger;
-        accounting["isdeemedpositive"] = deemed;
-        accounting["islastdeemedpositive"] = deemed;
-        accounting["amount"] = amount;
-        e["accountingallocations"] = ordered_json::array({accounting});
-        inventory.push_back(std::move(e));
+        assignPaise(amount, sign * line.paise);
+        quantity.assign(1, ' ');
+        appendQty(quantity, item.quantity, scratch);
+        quantity.push_back(' ');
+        assignUtf8(scratch, item.unit);
+        quantity += scratch;
+        // An entry left empty by a failed voucher gets its shape back.
+        if (!pool[i].is_object())
+            pool[i] = inventoryShape();
+        fillInventory(pool[i], item, deemed, ledger, amount, quantity, scratch);
+        entries.push_back(std::move(pool[i]));
     }
     o["allinventoryentries"] = std::move(inventory);
-    ordered_json entries = ordered_json::array();
-    entries.push_back(partyEntry(v.partyName, p.partyDebit, p.partyDebit ? -p.grand : p.grand, billReference(v), "New Ref"));
+    ordered_json ledgers = ordered_json::array();
+    ledgers.push_back(partyEntry(v.partyName, p.partyDebit, p.partyDebit ? -p.grand : p.grand, billReference(v), "New Ref"));
     for (const auto* list : {&p.taxes, &p.charges})
         for (const PostedLine& line : *list)
-            entries.push_back(entry(line.ledger, !p.partyDebit, sign * line.paise));
-    o["ledgerentries"] = std::move(entries);
+            ledgers.push_back(entry(line.ledger, !p.partyDebit, sign * line.paise));
+    o["ledgerentries"] = std::move(ledgers);
     return o;
 }
 
@@ -192,7 +301,12 @@ ordered_json VoucherJsonWriter::expenseObject(const TallyExpense& e)
 
 void VoucherJsonWriter::invoice(const TallyVoucher& v)
 {
-    put(invoiceObject(v));
+    ordered_json o = invoiceObject(v, m_inventory);
+    put(o);
+    // The entries go back to be refilled by the next invoice.
+    auto& entries = o["allinventoryentries"].get_ref<ordered_json::array_t&>();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        m_inventory[i] = std::move(entries[i]);
 }
 
 void VoucherJsonWriter::billPayment(const TallyBillPayment& p)
