@@ -17,6 +17,7 @@
 #include "generated/app_localizations.h"
 #include "screens/conflicts/conflict_screen.h"
 #include "screens/document_lists/document_list_routes.h"
+#include "screens/sale_editor/mobile/sale_editor_mobile_routes.h"
 #include "screens/sale_editor/sale_editor_services.h"
 #include "screens/auth/login_screen.h"
 #include "screens/auth/otp_verify_screen.h"
@@ -371,6 +372,7 @@ const RouteEntry* find(const QString& name)
 {
     // The sale editor pages and hooks are there before any page that opens them.
     sale_editor_services::install();
+    sale_editor_mobile::install();
     for (const RouteEntry& e : table()) {
         if (name == QLatin1String(e.name))
             return &e;
