@@ -68,6 +68,15 @@ QWidget* captioned(const QString& caption, QWidget* field, QWidget* parent)
     return box;
 }
 
+// The page's column. A wrapped text inside makes a box layout answer heights for widths, and the
+// scroll area then sizes the column by that answer, which leaves no room for the fields of the
+// cards below it; the column is sized by its own minimum instead.
+class PageColumn : public QVBoxLayout {
+public:
+    using QVBoxLayout::QVBoxLayout;
+    bool hasHeightForWidth() const override { return false; }
+};
+
 QString partyLabel(const PartyModel& p)
 {
     const QString business = p.businessName.value_or(QString()).trimmed();
@@ -137,7 +146,7 @@ CreateSaleOrderScreenMobile::CreateSaleOrderScreenMobile(SaleEditorOpening openi
     QScroller::grabGesture(m_scroll->viewport(), QScroller::TouchGesture);
     auto* content = new QWidget(m_scroll);
     content->setObjectName(QStringLiteral("saleEditorMobileContent"));
-    auto* col = new QVBoxLayout(content);
+    auto* col = new PageColumn(content);
     col->setContentsMargins(12, 12, 12, 12);
     col->setSpacing(12);
     m_scroll->setWidget(content);
@@ -190,7 +199,7 @@ CreateSaleOrderScreenMobile::CreateSaleOrderScreenMobile(SaleEditorOpening openi
     m_save->setObjectName(QStringLiteral("phoneSaveButton"));
     m_save->setMinimumHeight(kTouch);
     m_save->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border-radius:8px;font-weight:600;}").arg(AppColors::primaryBlue.name()));
-    m_saveNew = new QPushButton(loc("phSaleSaveAndNew"), bar);
+    m_saveNew = new QPushButton(QString(loc("phSaleSaveAndNew")).replace(QLatin1Char('&'), QStringLiteral("&&")), bar);
     m_saveNew->setObjectName(QStringLiteral("phoneSaveNewButton"));
     m_saveNew->setMinimumHeight(kTouch);
     m_saveNew->setStyleSheet(QStringLiteral("QPushButton{background:white;color:%1;border:1px solid %1;border-radius:8px;font-weight:600;}").arg(AppColors::primaryBlue.name()));
@@ -382,7 +391,8 @@ void CreateSaleOrderScreenMobile::buildPartySection(QVBoxLayout* col)
     m_number->setObjectName(QStringLiteral("phoneOrderNo"));
     connect(m_number, &QLineEdit::textEdited, this, [this](const QString& t) { m_cubit->setOrderNo(t); });
     PrefixTextField::Options pf;
-    pf.label = loc("orderNo");
+    // The field's caption is the page's own, as for the date beside it.
+    pf.label = QString();
     pf.prefixType = type == 2 ? 5 : type == 3 ? 6 : 4;
     pf.selectedPrefixId = QStringLiteral("NONE");
     pf.onPrefixChanged = [this](const QString& id) {

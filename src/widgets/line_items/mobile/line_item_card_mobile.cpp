@@ -6,7 +6,6 @@
 #include "utils/amounts/amount_text.h"
 #include "widgets/common/custom_searchable_dropdown_mobile.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,7 +45,7 @@ LineItemCardMobile::LineItemCardMobile(OrderItemTableState* state, int row, Text
 {
     setObjectName(QStringLiteral("lineItemCard"));
     setStyleSheet(QStringLiteral("QFrame#lineItemCard{background:white;border:1px solid %1;border-radius:10px;}"
-                                 "QLineEdit{min-height:40px;padding:0 8px;border:1px solid %1;border-radius:6px;background:white;}"
+                                 "QLineEdit{min-height:46px;padding:0 8px;border:1px solid %1;border-radius:6px;background:white;}"
                                  "QLineEdit:read-only{background:#F6F8FA;}")
                       .arg(AppColors::border.name()));
     auto* col = new QVBoxLayout(this);
@@ -119,9 +118,6 @@ LineItemCardMobile::LineItemCardMobile(OrderItemTableState* state, int row, Text
         col->addWidget(m_batchRow);
     }
 
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(8);
     m_qty = numberField(QStringLiteral("lineItemCardQty"));
     m_price = numberField(QStringLiteral("lineItemCardPrice"));
     CustomSearchableDropdownMobile<QString>::Options uo;
@@ -149,8 +145,11 @@ LineItemCardMobile::LineItemCardMobile(OrderItemTableState* state, int row, Text
 
     m_discPct = numberField(QStringLiteral("lineItemCardDiscPct"));
     m_discAmt = numberField(QStringLiteral("lineItemCardDiscAmt"));
-    grid->addWidget(labelled(loc("phSaleDiscountPct"), m_discPct, this), 0, 0);
-    grid->addWidget(labelled(loc("phSaleDiscountAmount"), m_discAmt, this), 0, 1);
+    auto* discountRow = new QHBoxLayout;
+    discountRow->setSpacing(8);
+    discountRow->addWidget(labelled(loc("phSaleDiscountPct"), m_discPct, this), 1);
+    discountRow->addWidget(labelled(loc("phSaleDiscountAmount"), m_discAmt, this), 1);
+    col->addLayout(discountRow);
 
     CustomSearchableDropdownMobile<QString>::Options to;
     to.itemLabel = [this](const QString& id) {
@@ -174,11 +173,11 @@ LineItemCardMobile::LineItemCardMobile(OrderItemTableState* state, int row, Text
     m_taxPicker = new CustomSearchableDropdownMobile<QString>(std::move(to), this);
     m_taxPicker->setObjectName(QStringLiteral("lineItemCardTaxGroup"));
     m_taxAmt = numberField(QStringLiteral("lineItemCardTaxAmt"), true);
-    grid->addWidget(labelled(loc("phSaleTaxGroup"), m_taxPicker, this), 1, 0);
-    grid->addWidget(labelled(loc("gridTaxAmount"), m_taxAmt, this), 1, 1);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
-    col->addLayout(grid);
+    auto* taxRow = new QHBoxLayout;
+    taxRow->setSpacing(8);
+    taxRow->addWidget(labelled(loc("phSaleTaxGroup"), m_taxPicker, this), 1);
+    taxRow->addWidget(labelled(loc("gridTaxAmount"), m_taxAmt, this), 1);
+    col->addLayout(taxRow);
 
     auto* totalBox = new QFrame(this);
     totalBox->setObjectName(QStringLiteral("lineItemCardTotalBox"));
