@@ -561,3 +561,20 @@ TEST_F(PhoneSaleEditorTest, PageFitsThePhoneAndButtonsAreTouchSized)
     QPixmap shot = s->grab();
     shot.save(QStringLiteral("/tmp/phone_sale_editor.png"));
 }
+
+// In Gujarati the page speaks Gujarati: its title, sections and buttons.
+TEST_F(PhoneSaleEditorTest, GujaratiPage)
+{
+    LocalizationX::instance().setLocale(QStringLiteral("gu"));
+    CreateSaleOrderScreenMobile* s = openNewPhone(2);
+    ASSERT_TRUE(s);
+    pickParty(s);
+    barcode(s, QStringLiteral("TEA-118"));
+    QTest::qWait(100);
+    EXPECT_EQ(pageOf(s)->innerBar()->titleLabel()->text(), QStringLiteral("વેચાણ બિલ ઉમેરો"));
+    EXPECT_EQ(s->saveAndNewButton()->text(), QStringLiteral("સેવ કરો અને નવું"));
+    EXPECT_EQ(s->itemsHost()->section()->scanButton()->text(), QStringLiteral("સ્કેન"));
+    pageOf(s)->resize(390, 844);
+    pageOf(s)->grab().save(QStringLiteral("/tmp/phone_sale_editor_gu.png"));
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
+}
