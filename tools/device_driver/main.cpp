@@ -8,6 +8,7 @@
 #include "report_pdf_command.h"
 #include "report_sheet_command.h"
 #include "report_command.h"
+#include "editor_lines_command.h"
 #include "tally_command.h"
 
 #include <QGuiApplication>
@@ -111,7 +112,7 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("One headless instance of Orvane Pro: runs one command and prints a JSON result.\n")
                                      + deviceCommandUsage() + report_runner::commandUsage() + report_pdf_command::usage() + report_sheet_command::usage()
-                                     + import_commands::usage() + tally_command::usage());
+                                     + import_commands::usage() + tally_command::usage() + editor_lines_command::usage());
     parser.addHelpOption();
     const QCommandLineOption folderOption(QStringLiteral("folder"),
                                           QStringLiteral("The instance's folder (application support, temporary, Downloads, "
@@ -234,6 +235,10 @@ int main(int argc, char** argv)
             const Json result = waitForTask(import_commands::runCommand(command.name, command.arguments));
             printResult(result);
             code = result.value("ok", false) ? 0 : 1;
+        } else if (editor_lines_command::isCommand(command.name)) {
+            const editor_lines_command::Output out = waitForTask(editor_lines_command::run(command.arguments));
+            printResult(out.json);
+            code = out.exitCode;
         } else if (tally_command::isCommand(command.name)) {
             const tally_command::Output out = waitForTask(tally_command::run(command.arguments));
             printResult(out.json);
