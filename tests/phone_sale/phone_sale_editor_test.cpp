@@ -6,6 +6,7 @@
 #include "screens/document_lists/document_editor_pages.h"
 #include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
 #include "screens/sale_editor/mobile/sale_editor_mobile_routes.h"
+#include "support/speed_limits.h"
 #include "utils/amounts/amount_text.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/custom_searchable_dropdown_mobile.h"
@@ -577,4 +578,33 @@ TEST_F(PhoneSaleEditorTest, GujaratiPage)
     pageOf(s)->resize(390, 844);
     pageOf(s)->grab().save(QStringLiteral("/tmp/phone_sale_editor_gu.png"));
     LocalizationX::instance().setLocale(QStringLiteral("en"));
+}
+
+// A stored bill of 60 lines opens with a card per line, each showing its stored figures.
+TEST_F(PhoneSaleEditorTest, SixtyLineBillOpensWithACardPerLine)
+{
+    std::vector<SaleItemModel> lines;
+    for (int i = 0; i < 60; ++i)
+        lines.push_back(saleLine(i % 2 ? QStringLiteral("item-a") : QStringLiteral("item-b"), i + 1, 10));
+    SaleCubit writer(repo<SaleRepository>());
+    waitForTask(writer.createSaleOrder(lines, Json::array(), {}, saleHeader(2, 18300, QStringLiteral("B-60"))));
+    const QString id = writer.lastSavedId().value_or(QString());
+    ASSERT_FALSE(id.isEmpty());
+    DocumentEditorRequest r;
+    r.type = 2;
+    r.documentId = id;
+    QElapsedTimer t;
+    t.start();
+    pending = std::make_unique<QCoro::Task<bool>>(DocumentEditorPages::open(base, r));
+    auto* page = qobject_cast<MobilePage*>(nav->currentPage());
+    ASSERT_TRUE(page);
+    auto* s = qobject_cast<CreateSaleOrderScreenMobile*>(page->content());
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(waitUntil([&] { return s->itemsHost()->section()->cardCount() >= 60 && s->cubit()->state().orderItems.size() >= 60; }, 60000));
+    const qint64 ms = t.elapsed();
+    RecordProperty("openMs", int(ms));
+    EXPECT_LT(ms, speedLimitMs(1000));
+    EXPECT_DOUBLE_EQ(s->cubit()->totalAmount(), 18300);
+    EXPECT_EQ(amounts::parseAmount(card(s, 59)->qtyField()->text()), 60);
+    std::fprintf(stderr, "60-line bill opened in %lld ms\n", static_cast<long long>(ms));
 }
