@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -512,20 +513,38 @@ TEST_F(PhoneSaleEditorTest, ChequeRowKeepsItsCheque)
     EXPECT_EQ(row.value(QStringLiteral("ref")).toString(), QStringLiteral("CHQ-1"));
 }
 
-// A staff member without the right to create bills is refused by the holder; nothing is stored.
-TEST_F(PhoneSaleEditorTest, CreateRightIsCheckedByTheHolder)
+// A staff member without the rights to create or edit bills is refused by the holder, on a new
+// bill and on a stored one; nothing is written.
+TEST_F(PhoneSaleEditorTest, CreateAndEditRightsAreCheckedByTheHolder)
 {
+    const QString stored = storeBill(2, QStringLiteral("B-5"));
     database->customStatement(QStringLiteral("UPDATE users SET user_type = 'staff'"), {});
     getIt().get<StaffPermissionService>()->clear();
-    CreateSaleOrderScreenMobile* s = openNewPhone(2);
-    ASSERT_TRUE(s);
-    pickParty(s);
-    barcode(s, QStringLiteral("item-a-code"));
-    QSignalSpy errors(s->cubit(), &DocumentEditorCubitBase::errorShown);
-    EXPECT_FALSE(clickSave(s));
-    ASSERT_FALSE(errors.isEmpty());
-    EXPECT_EQ(errors.last().at(0).toString(), QStringLiteral("You do not have permission to create this document."));
-    EXPECT_EQ(sales(2).size(), 0u);
+    struct Case {
+        const char* name;
+        bool edit;
+        const char* message;
+    };
+    for (const Case& c : {Case{"create", false, "You do not have permission to create this document."},
+                          Case{"edit", true, "You do not have permission to edit this document."}}) {
+        SCOPED_TRACE(c.name);
+        DocumentEditorRequest r;
+        r.type = 2;
+        if (c.edit)
+            r.documentId = stored;
+        CreateSaleOrderScreenMobile* s = open(r);
+        ASSERT_TRUE(s);
+        pickParty(s);
+        barcode(s, QStringLiteral("item-b-code"));
+        QSignalSpy errors(s->cubit(), &DocumentEditorCubitBase::errorShown);
+        EXPECT_FALSE(clickSave(s));
+        ASSERT_FALSE(errors.isEmpty());
+        EXPECT_EQ(errors.last().at(0).toString(), QString::fromLatin1(c.message));
+        EXPECT_EQ(sales(2).size(), 1u);
+        EXPECT_DOUBLE_EQ(repo<SaleRepository>()->getById(stored)->totalAmount, 250);
+        nav->pop();
+        QTest::qWait(20);
+    }
 }
 
 // The page fits the phone's width and every button of it is at least 48 x 48.
@@ -607,4 +626,27 @@ TEST_F(PhoneSaleEditorTest, SixtyLineBillOpensWithACardPerLine)
     EXPECT_DOUBLE_EQ(s->cubit()->totalAmount(), 18300);
     EXPECT_EQ(amounts::parseAmount(card(s, 59)->qtyField()->text()), 60);
     std::fprintf(stderr, "60-line bill opened in %lld ms\n", static_cast<long long>(ms));
+}
+
+// Going back from a bill with unsaved input asks first: "Cancel" keeps the page, "Leave" closes it.
+TEST_F(PhoneSaleEditorTest, BackAsksBeforeDroppingUnsavedInput)
+{
+    CreateSaleOrderScreenMobile* s = openNewPhone(2);
+    ASSERT_TRUE(s);
+    QPointer<CreateSaleOrderScreenMobile> screen(s);
+    barcode(s, QStringLiteral("item-a-code"));
+    ASSERT_TRUE(s->cubit()->hasUnsavedData());
+    for (const bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "leave" : "cancel");
+        QCoro::Task<bool> going = nav->maybePop();
+        QMessageBox* box = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return screen && (box = screen->findChild<QMessageBox*>(QStringLiteral("unsavedChangesDialog"))) && box->isVisible(); }));
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == (leave ? loc("saleEdLeave") : loc("cancel")))
+                QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_EQ(waitForTask(std::move(going)), leave);
+        QTest::qWait(20);
+        EXPECT_EQ(nav->currentPage() == base, leave);
+    }
+    EXPECT_EQ(sales(2).size(), 0u);
 }
