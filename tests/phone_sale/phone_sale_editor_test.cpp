@@ -650,3 +650,25 @@ TEST_F(PhoneSaleEditorTest, BackAsksBeforeDroppingUnsavedInput)
     }
     EXPECT_EQ(sales(2).size(), 0u);
 }
+
+// Codes scanned faster than they are looked up wait their turn: none is lost, and the second
+// scan of an item raises the row the first one filled.
+TEST_F(PhoneSaleEditorTest, QuickScansAreAllCounted)
+{
+    CreateSaleOrderScreenMobile* s = openNewPhone(2);
+    ASSERT_TRUE(s);
+    auto first = s->itemsHost()->submitBarcode(QStringLiteral("item-a-code"));
+    auto second = s->itemsHost()->submitBarcode(QStringLiteral("item-b-code"));
+    auto third = s->itemsHost()->submitBarcode(QStringLiteral("item-a-code"));
+    waitForTask(std::move(first));
+    waitForTask(std::move(second));
+    waitForTask(std::move(third));
+    ASSERT_TRUE(waitUntil([&] { return s->itemsHost()->section()->barcodeField()->text().isEmpty() && s->cubit()->state().orderItems.size() >= 2; }));
+    QTest::qWait(50);
+    std::map<QString, double> qty;
+    for (const auto& r : s->cubit()->state().orderItems)
+        if (!r.value(QStringLiteral("itemId")).toString().isEmpty())
+            qty[r.value(QStringLiteral("itemId")).toString()] += amounts::parseAmount(r.value(QStringLiteral("qty")).toString());
+    EXPECT_EQ(qty[QStringLiteral("item-a")], 2);
+    EXPECT_EQ(qty[QStringLiteral("item-b")], 1);
+}

@@ -108,18 +108,26 @@ QCoro::Task<void> SaleOrderItemsHost::submitBarcode(const QString& codeArg)
 {
     const QString code = codeArg;
     QPointer<SaleOrderItemsHost> self(this);
-    QLineEdit* field = m_section->barcodeField();
-    if (field->text() != code)
-        field->setText(code);
-    if (!m_onBarcode || m_lookingUp)
+    if (!m_onBarcode)
+        co_return;
+    // A scanner can send the next code before the last one was looked up: codes wait their turn,
+    // so that none is lost and a second scan of an item raises the row the first one filled.
+    m_waitingCodes << code;
+    if (m_lookingUp)
         co_return;
     m_lookingUp = true;
-    QCoro::Task<void> lookup = m_onBarcode(code);
-    co_await std::move(lookup);
-    if (!self)
-        co_return;
-    m_lookingUp = false;
-    m_section->barcodeField()->clear();
+    while (self && !m_waitingCodes.isEmpty()) {
+        const QString next = m_waitingCodes.takeFirst();
+        QLineEdit* field = m_section->barcodeField();
+        if (field->text() != next)
+            field->setText(next);
+        QCoro::Task<void> lookup = m_onBarcode(next);
+        co_await std::move(lookup);
+        if (self)
+            m_section->barcodeField()->clear();
+    }
+    if (self)
+        m_lookingUp = false;
 }
 
 void SaleOrderItemsHost::showScanFailed(const QString& error)

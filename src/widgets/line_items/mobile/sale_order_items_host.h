@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QStringList>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -76,4 +77,5 @@ private:
     std::unique_ptr<OrderItemTableState> m_state;
     LineItemsSectionMobile* m_section = nullptr;
     bool m_lookingUp = false;
+    QStringList m_waitingCodes;
 };
