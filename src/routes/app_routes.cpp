@@ -371,7 +371,6 @@ const std::vector<RouteEntry>& table()
 const RouteEntry* find(const QString& name)
 {
     // The sale editor pages and hooks are there before any page that opens them.
-    sale_editor_services::install();
     sale_editor_mobile::install();
     for (const RouteEntry& e : table()) {
         if (name == QLatin1String(e.name))

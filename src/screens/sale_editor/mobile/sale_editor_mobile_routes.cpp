@@ -35,17 +35,20 @@ SaleEditorOpening activeTabOpening()
 
 void install()
 {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
+    // The sale editor pages: the phone editor in the phone layout, the desktop one otherwise
+    // (unless another builder was installed already).
+    if (!DocumentEditorPages::isInstalled(false))
+        DocumentEditorPages::install(false, [](const DocumentEditorRequest& request) -> QWidget* {
+            const SaleEditorOpening opening = sale_editor_services::openingFor(request);
+            if (LayoutMode::instance().isPhone())
+                return CreateSaleOrderScreenMobile::page(opening);
+            return new CreateSaleOrderScreenDesktop(opening);
+        });
     sale_editor_services::install();
-    DocumentEditorPages::install(false, [](const DocumentEditorRequest& request) -> QWidget* {
-        const SaleEditorOpening opening = sale_editor_services::openingFor(request);
-        if (LayoutMode::instance().isPhone())
-            return CreateSaleOrderScreenMobile::page(opening);
-        return new CreateSaleOrderScreenDesktop(opening);
-    });
+    static bool routeInstalled = false;
+    if (routeInstalled)
+        return;
+    routeInstalled = true;
     // The route stands in an inner phone page already: the editor is its content.
     AppRoutes::installPhonePage(WorkspaceLauncher::saleRoute,
                                 [](const QVariant&) -> QWidget* { return new CreateSaleOrderScreenMobile(activeTabOpening()); });
