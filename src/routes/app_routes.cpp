@@ -20,6 +20,7 @@
 #include "screens/document_lists/document_list_routes.h"
 #include "routes/phone_list_routes.h"
 #include "routes/phone_money_routes.h"
+#include "screens/sale_editor/mobile/sale_editor_mobile_routes.h"
 #include "screens/sale_editor/sale_editor_services.h"
 #include "screens/auth/login_screen.h"
 #include "screens/auth/otp_verify_screen.h"
@@ -385,6 +386,7 @@ const RouteEntry* find(const QString& name)
     // The sale editor pages and hooks are there before any page that opens them.
     sale_editor_services::install();
     phone_money_routes::install();
+    sale_editor_mobile::install();
     for (const RouteEntry& e : table()) {
         if (name == QLatin1String(e.name))
             return &e;

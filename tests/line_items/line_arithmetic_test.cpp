@@ -90,6 +90,14 @@ TEST(LineArithmetic, LineCasesGiveTheirAmountsToThePaisa)
          Step::discPctUnderTotal, "20", false, "2.50", "100", "20", "50.00", "0.00", "200", 250, 200, 0, 0, 0},
         {"discount amount under a typed total", 2, [] { auto l = line("2", "100", "0", "0", "0"); l.total = "200"; l.manualTotal = true; return l; }(),
          Step::discAmtUnderTotal, "10", false, "2.10", "100", "4.76", "10", "0.00", "200", 210, 200, 0, 0, 0},
+        // No quantity reaches a typed total past a full discount: the discount wins, the quantity
+        // stays, the total follows forwards (never a division by zero).
+        {"100 % under a typed total", 2, [] { auto l = line("2", "100", "0", "0", "18"); l.total = "236"; l.manualTotal = true; return l; }(),
+         Step::discPctUnderTotal, "100", false, "2", "100", "100", "200.00", "0.00", "0.00", 200, 0, 0, 0, 0},
+        {"120 % under a typed total", 2, [] { auto l = line("2", "100", "0", "0", "0"); l.total = "200"; l.manualTotal = true; return l; }(),
+         Step::discPctUnderTotal, "120", false, "2", "100", "120", "240.00", "0.00", "-40.00", 200, -40, 0, 0, 0},
+        {"a negative discount amount beyond a typed total", 2, [] { auto l = line("2", "100", "0", "0", "0"); l.total = "200"; l.manualTotal = true; return l; }(),
+         Step::discAmtUnderTotal, "-300", false, "2", "100", "-150.00", "-300", "0.00", "500.00", 200, 500, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include "routes/route_guard.h"
 #include "screens/company/mobile/company_screen_mobile.h"
 #include "screens/dashboard/widgets/common_menu_widget.h"
+#include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
 #include "screens/workspace/workspace_screen.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/layouts/desktop/desktop_page.h"
@@ -210,18 +211,20 @@ TEST_F(PhoneFrameTest, PickingACompanyInTheSheetOpensItsDashboard)
 }
 
 // A company picked while a bill holds unsaved input: the bill asks first. "Cancel" keeps the
-// company, the bill and the open sheet; leaving switches and drops it.
+// company, the bill and the open sheet; leaving switches and drops it. On the phone the bill is
+// the phone sale editor (no tabs).
 TEST_F(PhoneFrameTest, PickingACompanyAsksAboutUnsavedInputFirst)
 {
-    WorkspaceContentFactory::install(WorkspaceTabType::sale, [](const WorkspaceTab&) { return new PhoneDirtyEditor; });
     startPhone();
     WorkspaceLauncher::openSaleBill(page());
     ASSERT_TRUE(waitFor([&] { return app->currentRoute() == WorkspaceLauncher::saleRoute && page() && !page()->isMainPage(); }));
     auto cubit = getIt().get<WorkspaceTabsCubit>();
     ASSERT_TRUE(waitFor([&] { return cubit->state().saleTabs.size() == 1u; }));
-    auto* screen = page()->findChild<WorkspaceScreen*>();
-    ASSERT_TRUE(screen);
-    emit screen->hostOf(cubit->state().saleTabs[0].id)->content()->dirtyChanged(true);
+    CreateSaleOrderScreenMobile* screen = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (screen = page()->findChild<CreateSaleOrderScreenMobile*>()) && screen->isReady(); }));
+    EXPECT_EQ(page()->findChild<WorkspaceScreen*>(), nullptr) << "no tabs on the phone";
+    screen->cubit()->paymentRowsChanged({QVariantMap{{QStringLiteral("mode"), QString()}, {QStringLiteral("amount"), QStringLiteral("10")}}});
+    ASSERT_TRUE(screen->cubit()->hasUnsavedData());
     QTest::qWait(20);
     nav()->pushNamed(QStringLiteral("/dashboard"));
     ASSERT_TRUE(waitFor([&] { return page() && page()->isMainPage() && nav()->depth() == 3; }));
@@ -255,7 +258,6 @@ TEST_F(PhoneFrameTest, PickingACompanyAsksAboutUnsavedInputFirst)
     }
     ASSERT_TRUE(waitFor([&] { return SessionManager::getCompanyId() == QStringLiteral("company-2") && nav()->depth() == 1 && page(); }));
     EXPECT_EQ(page()->property("routeName").toString(), QStringLiteral("/dashboard"));
-    WorkspaceContentFactory::install(WorkspaceTabType::sale, {});
 }
 
 // Without a forced layout the window's width decides: at 599 the page on top is built again as

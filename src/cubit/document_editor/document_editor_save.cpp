@@ -177,6 +177,15 @@ QCoro::Task<typename DocumentEditorCubit<State, Grid>::SaveResult> DocumentEdito
         update([](State& s) { s.itemsError = loc("saleEdSelectItem"); });
         co_return SaveResult::refused;
     }
+    // A line with an item needs a quantity: a cleared or unreadable quantity counts 0, and a line
+    // of 0 (or less) would store an empty line with stale figures.
+    for (const QVariantMap& r : rows) {
+        if (text(r, "itemId").trimmed().isEmpty() || number(r.value(QStringLiteral("qty"))) > 0)
+            continue;
+        const QString name = text(r, "itemName").trimmed();
+        showError(locFormat("docEdQtyMissing", {name.isEmpty() ? text(r, "itemId") : name}));
+        co_return SaveResult::refused;
+    }
     // 11. repeated rows: the same item on two rows is refused unless the rows hold other batches
     if (const auto repeated = repeatedRowMessage(rows)) {
         showError(*repeated);

@@ -123,9 +123,12 @@ void LineArithmetic::recalculateQtyFromDiscountPct(LineTexts& line, double typed
         return;
     const double b = priceWithoutTax(line);
     const double q = f.t / ((1 - typed / 100) * b * (1 + f.tp / 100));
-    // A discount of 100 % or more leaves no quantity that gives the typed total.
-    if (!usable(q) || q < 0)
+    // A discount of 100 % or more leaves no quantity that gives the typed total: the discount
+    // wins and the line is worked forward from its quantity again.
+    if (!usable(q) || q < 0) {
+        releaseTypedTotal(line, [&] { discountPctTyped(line, typed); });
         return;
+    }
     line.discAmt = fixed2(b * q * typed / 100);
     line.qty = fixed2(q);
     recalculateTax(line);
@@ -138,11 +141,22 @@ void LineArithmetic::recalculateQtyFromDiscountAmt(LineTexts& line, double typed
         return;
     const double b = priceWithoutTax(line);
     const double q = (f.t / (1 + f.tp / 100) + typed) / b;
-    if (!usable(q) || q < 0)
+    // A discount amount that leaves no quantity for the typed total (a negative one beyond it).
+    if (!usable(q) || q < 0) {
+        releaseTypedTotal(line, [&] { discountAmtTyped(line, typed); });
         return;
+    }
     line.discPct = b * q == 0 ? fixed2(0) : fixed2(typed / (b * q) * 100);
     line.qty = fixed2(q);
     recalculateTax(line);
+}
+
+void LineArithmetic::releaseTypedTotal(LineTexts& line, const std::function<void()>& forward) const
+{
+    line.manualTotal = false;
+    forward();
+    const double t = rowTotal(line);
+    line.total = fixed2(usable(t) ? t : 0.0);
 }
 
 bool LineArithmetic::recalculateFromAmount(LineTexts& line) const

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <optional>
 #include <vector>
 
@@ -89,5 +91,9 @@ public:
     static LineTaxSplit taxSplit(double taxPct, double taxAmt, bool interState);
 
 private:
+    // A discount under a typed total that no quantity can meet: the typed total no longer
+    // governs, `forward` works the discount out forwards and the total follows.
+    void releaseTypedTotal(LineTexts& line, const std::function<void()>& forward) const;
+
     int m_priceTaxType;
 };

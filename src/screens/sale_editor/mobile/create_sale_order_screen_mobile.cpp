@@ -1,0 +1,715 @@
+#include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
+
+#include "cubit/prefix_settings/prefix_settings_cubit.h"
+#include "cubit/sale_editor/document_totals.h"
+#include "db/repositories/sale_repository.h"
+#include "generated/app_localizations.h"
+#include "screens/sale_editor/mobile/sale_money_sections_mobile.h"
+#include "service_locator.h"
+#include "services/pdf/pdf_data_converter.h"
+#include "services/pdf/pdf_repository.h"
+#include "theme/app_colors.h"
+#include "utils/logger/logger.h"
+#include "utils/share_helper.h"
+#include "widgets/common/common_snackbar.h"
+#include "widgets/common/custom_searchable_dropdown_mobile.h"
+#include "widgets/common/date_fields.h"
+#include "widgets/document_editor/document_editor_hooks.h"
+#include "widgets/document_editor/document_editor_leave.h"
+#include "widgets/document_editor/document_summary_card.h"
+#include "widgets/layouts/mobile/internal_page_appbar.h"
+#include "widgets/layouts/mobile/mobile_page.h"
+#include "widgets/line_items/mobile/line_items_section_mobile.h"
+#include "widgets/line_items/mobile/sale_order_items_host.h"
+#include "widgets/line_items/prefix_text_field.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScroller>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kTouch = 48;
+
+QFrame* sectionCard(QWidget* parent, const QString& objectName)
+{
+    auto* f = new QFrame(parent);
+    f->setObjectName(objectName);
+    f->setStyleSheet(QStringLiteral("QFrame#%1{background:white;border:1px solid %2;border-radius:10px;}"
+                                    "QLineEdit{min-height:46px;padding:0 8px;border:1px solid %2;border-radius:6px;background:white;}")
+                         .arg(objectName, AppColors::border.name()));
+    return f;
+}
+
+QLabel* sectionTitle(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setStyleSheet(QStringLiteral("font-size:16px;font-weight:600;color:%1;").arg(AppColors::textDark.name()));
+    return l;
+}
+
+QWidget* captioned(const QString& caption, QWidget* field, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* col = new QVBoxLayout(box);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(2);
+    auto* l = new QLabel(caption, box);
+    l->setStyleSheet(QStringLiteral("font-size:12px;color:%1;").arg(AppColors::textGrey.name()));
+    col->addWidget(l);
+    col->addWidget(field);
+    return box;
+}
+
+// The page's column. A wrapped text inside makes a box layout answer heights for widths, and the
+// scroll area then sizes the column by that answer, which leaves no room for the fields of the
+// cards below it; the column is sized by its own minimum instead.
+class PageColumn : public QVBoxLayout {
+public:
+    using QVBoxLayout::QVBoxLayout;
+    bool hasHeightForWidth() const override { return false; }
+};
+
+QString partyLabel(const PartyModel& p)
+{
+    const QString business = p.businessName.value_or(QString()).trimmed();
+    return business.isEmpty() ? p.name : business;
+}
+
+QString firmLabel(const CompanyModel& f)
+{
+    if (!f.businessName.isEmpty())
+        return f.businessName;
+    return f.name.value_or(QString());
+}
+
+void setIfIdle(QLineEdit* field, const QString& text)
+{
+    if (field && field->text() != text && !field->hasFocus())
+        field->setText(text);
+}
+
+void setItemsIfChanged(CustomSearchableDropdownMobile<QString>* picker, std::vector<QString> ids, const std::optional<QString>& selected)
+{
+    if (ids != picker->items())
+        picker->setItems(std::move(ids));
+    if (!(selected == picker->selectedItem()))
+        picker->setSelectedItem(selected);
+}
+
+// The document's PDF, for sharing after the save.
+QCoro::Task<void> shareSale(QString saleId, qint64 type)
+{
+    try {
+        const auto sale = getIt().get<SaleRepository>()->getById(saleId);
+        if (!sale)
+            throw std::runtime_error("the saved document was not found");
+        const PdfDocumentData data = PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(*sale, saleId);
+        const PurchaseTypeEnum kind = purchase_type::fromSaleType(type).value_or(PurchaseTypeEnum::saleBill);
+        auto repository = getIt().get<PdfRepository>();
+        QCoro::Task<PdfOutput> making = repository->generateSaleOrderPdf(data, true, kind);
+        const PdfOutput out = co_await std::move(making);
+        if (!out.saved() || out.path.isEmpty())
+            throw std::runtime_error("the invoice PDF could not be made");
+        if (!ShareHelper::shareFile(out.path, sale->orderNo.value_or(QString())))
+            throw std::runtime_error("nothing could take the file");
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("(Mobile)Error sharing sale: ") + QString::fromUtf8(e.what()));
+        CommonSnackbar::showError(locFormat("phSaleShareFailed", {QString::fromUtf8(e.what())}));
+    }
+}
+
+} // namespace
+
+CreateSaleOrderScreenMobile::CreateSaleOrderScreenMobile(SaleEditorOpening opening, QWidget* parent)
+    : QWidget(parent)
+    , m_cubit(std::make_unique<SaleEditorCubit>(std::move(opening)))
+{
+    setObjectName(QStringLiteral("createSaleOrderScreenMobile"));
+    setStyleSheet(QStringLiteral("#createSaleOrderScreenMobile{background:%1;}").arg(AppColors::scafflodBackground.name()));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("saleEditorMobileBody"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScroller::grabGesture(m_scroll->viewport(), QScroller::TouchGesture);
+    auto* content = new QWidget(m_scroll);
+    content->setObjectName(QStringLiteral("saleEditorMobileContent"));
+    auto* col = new PageColumn(content);
+    col->setContentsMargins(12, 12, 12, 12);
+    col->setSpacing(12);
+    m_scroll->setWidget(content);
+    outer->addWidget(m_scroll, 1);
+
+    buildPartySection(col);
+
+    const SaleEditorState& s = m_cubit->state();
+    const qint64 type = s.opening.type;
+    OrderItemTableParams params;
+    params.type = int(type);
+    params.isSale = true;
+    params.priceTaxType = int(s.priceTaxType);
+    params.enableBatchSelection = type == 2 || type == 3;
+    params.groupByDate = s.groupByDate;
+    m_itemsError = new QLabel(content);
+    m_itemsError->setObjectName(QStringLiteral("phoneItemsError"));
+    m_itemsError->setStyleSheet(QStringLiteral("color:%1;").arg(AppColors::errorRed.name()));
+    m_itemsError->hide();
+    col->addWidget(m_itemsError);
+    m_items = new SaleOrderItemsHost(params, [this](QList<QVariantMap> rows) { m_cubit->rowsChanged(std::move(rows)); }, content);
+    m_items->setBarcodeHandler([this](QString code) -> QCoro::Task<void> {
+        QPointer<CreateSaleOrderScreenMobile> self(this);
+        QCoro::Task<void> lookup = m_cubit->handleBarcodeSubmitted(code);
+        co_await std::move(lookup);
+        (void)self;
+    });
+    connect(m_items, &SaleOrderItemsHost::priceTaxTypeChosen, this, [this](int t) { m_cubit->setPriceTaxType(t); });
+    m_cubit->setGrid(m_items);
+    col->addWidget(m_items);
+
+    buildSections(col);
+
+    m_summary = new DocumentSummaryCard(content);
+    m_summary->setObjectName(QStringLiteral("phoneSummaryCard"));
+    m_summary->setTitle(loc("saleEdOrderSummary"));
+    connect(m_summary, &DocumentSummaryCard::roundOffToggled, this, [this](bool on) { m_cubit->setRoundOffEnabled(on); });
+    col->addWidget(m_summary);
+    // The end of the page scrolls clear of the button bar.
+    col->addSpacing(100);
+    col->addStretch(1);
+
+    auto* bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("saleEditorMobileButtons"));
+    bar->setStyleSheet(QStringLiteral("QFrame#saleEditorMobileButtons{background:white;border-top:1px solid %1;}").arg(AppColors::border.name()));
+    auto* b = new QHBoxLayout(bar);
+    b->setContentsMargins(12, 8, 12, 8);
+    b->setSpacing(8);
+    m_save = new QPushButton(loc("gridSave"), bar);
+    m_save->setObjectName(QStringLiteral("phoneSaveButton"));
+    m_save->setMinimumHeight(kTouch);
+    m_save->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border-radius:8px;font-weight:600;}").arg(AppColors::primaryBlue.name()));
+    m_saveNew = new QPushButton(QString(loc("phSaleSaveAndNew")).replace(QLatin1Char('&'), QStringLiteral("&&")), bar);
+    m_saveNew->setObjectName(QStringLiteral("phoneSaveNewButton"));
+    m_saveNew->setMinimumHeight(kTouch);
+    m_saveNew->setStyleSheet(QStringLiteral("QPushButton{background:white;color:%1;border:1px solid %1;border-radius:8px;font-weight:600;}").arg(AppColors::primaryBlue.name()));
+    m_share = new QToolButton(bar);
+    m_share->setObjectName(QStringLiteral("phoneShareButton"));
+    m_share->setText(QStringLiteral("⤴"));
+    m_share->setToolTip(loc("phSaleShare"));
+    m_share->setMinimumSize(kTouch, kTouch);
+    m_share->setStyleSheet(QStringLiteral("QToolButton{font-size:20px;color:%1;border:1px solid %2;border-radius:8px;}").arg(AppColors::primaryBlue.name(), AppColors::border.name()));
+    b->addWidget(m_save, 1);
+    b->addWidget(m_saveNew, 1);
+    b->addWidget(m_share);
+    outer->addWidget(bar);
+    connect(m_save, &QPushButton::clicked, this, [this] { save(false, false); });
+    connect(m_saveNew, &QPushButton::clicked, this, [this] { save(true, false); });
+    connect(m_share, &QToolButton::clicked, this, [this] { save(false, true); });
+
+    SaleEditorCubit* c = m_cubit.get();
+    connect(c, &CubitBase::changed, this, [this] { render(); });
+    connect(c, &SaleEditorCubit::errorShown, this, [](const QString& t) { CommonSnackbar::showError(t); });
+    connect(c, &SaleEditorCubit::successShown, this, [](const QString& t) { CommonSnackbar::showSuccess(t); });
+    connect(c, &SaleEditorCubit::snackBarShown, this, [](const QString& t) { CommonSnackbar::showError(t, true); });
+    connect(c, &SaleEditorCubit::scrollToTopRequested, this, [this] { m_scroll->verticalScrollBar()->setValue(0); });
+
+    render();
+    QPointer<CreateSaleOrderScreenMobile> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->start();
+    });
+}
+
+CreateSaleOrderScreenMobile::~CreateSaleOrderScreenMobile()
+{
+    m_cubit->setGrid(nullptr);
+    m_cubit->close();
+}
+
+QWidget* CreateSaleOrderScreenMobile::page(SaleEditorOpening opening)
+{
+    auto* screen = new CreateSaleOrderScreenMobile(std::move(opening));
+    return MobilePage::innerPage(screen->screenTitle(), screen);
+}
+
+QCoro::Task<void> CreateSaleOrderScreenMobile::start()
+{
+    QPointer<CreateSaleOrderScreenMobile> self(this);
+    QCoro::Task<void> loading = m_cubit->initialize();
+    co_await std::move(loading);
+    if (!self)
+        co_return;
+    m_ready = true;
+    render();
+    emit ready();
+}
+
+QString CreateSaleOrderScreenMobile::screenTitle() const
+{
+    const SaleEditorState& s = m_cubit->state();
+    const qint64 type = s.opening.type;
+    const int column = type == 2 || type == 3 || type == 4 ? int(type) : 1;
+    if (s.isConvertMode || (!m_ready && (s.opening.convertFromSaleOrder || s.opening.convertFromQuotation || s.opening.isConsolidationMode())))
+        return loc("phSaleTitleConvert");
+    static const char* duplicate[] = {"phSaleTitleDupOrder", "phSaleTitleDupBill", "phSaleTitleDupReturn", "phSaleTitleDupQuotation"};
+    static const char* add[] = {"phSaleTitleAddOrder", "phSaleTitleAddBill", "phSaleTitleAddReturn", "phSaleTitleAddQuotation"};
+    static const char* edit[] = {"phSaleTitleEditOrder", "phSaleTitleEditBill", "phSaleTitleEditReturn", "phSaleTitleEditQuotation"};
+    if (s.opening.isDuplicate)
+        return loc(duplicate[column - 1]);
+    if (!s.opening.saleId)
+        return loc(add[column - 1]);
+    return loc(edit[column - 1]);
+}
+
+void CreateSaleOrderScreenMobile::buildPartySection(QVBoxLayout* col)
+{
+    auto* card = sectionCard(col->parentWidget(), QStringLiteral("phonePartySection"));
+    auto* c = new QVBoxLayout(card);
+    c->setContentsMargins(12, 10, 12, 12);
+    c->setSpacing(8);
+    c->addWidget(sectionTitle(loc("phSalePartyBasicDetails"), card));
+
+    CustomSearchableDropdownMobile<QString>::Options po;
+    po.itemLabel = [this](const QString& id) {
+        const SaleEditorState& s = m_cubit->state();
+        if (s.selectedParty && s.selectedParty->id == id)
+            return partyLabel(*s.selectedParty);
+        for (const auto& p : s.parties)
+            if (p.id == id)
+                return partyLabel(p);
+        return id;
+    };
+    po.onChanged = [this](std::optional<QString> id) {
+        if (m_rendering || !id)
+            return;
+        for (const auto& p : m_cubit->state().parties)
+            if (p.id == id) {
+                m_cubit->selectParty(p);
+                return;
+            }
+    };
+    po.config.filterLocally = false;
+    po.config.focusNextOnSelect = true;
+    po.config.addNewText = loc("saleEdAddCustomer");
+    po.config.onAddNew = [this] { addParty(); };
+    po.config.onSearchChanged = [this](const QString& text) {
+        if (!m_rendering)
+            m_cubit->searchParties(text.trimmed());
+    };
+    m_party = new CustomSearchableDropdownMobile<QString>(std::move(po), card);
+    m_party->setObjectName(QStringLiteral("phonePartyPicker"));
+    c->addWidget(m_party);
+    m_partyError = new QLabel(card);
+    m_partyError->setObjectName(QStringLiteral("phonePartyError"));
+    m_partyError->setStyleSheet(QStringLiteral("color:%1;").arg(AppColors::errorRed.name()));
+    m_partyError->hide();
+    c->addWidget(m_partyError);
+
+    m_toggle = new QPushButton(card);
+    m_toggle->setObjectName(QStringLiteral("phoneBasicDetailsToggle"));
+    m_toggle->setFlat(true);
+    m_toggle->setMinimumHeight(kTouch);
+    m_toggle->setStyleSheet(QStringLiteral("QPushButton{text-align:left;border:none;}"));
+    auto* t = new QHBoxLayout(m_toggle);
+    t->setContentsMargins(0, 2, 0, 2);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    auto* caption = new QLabel(loc("phSaleBasicDetails"), m_toggle);
+    caption->setStyleSheet(QStringLiteral("font-weight:600;color:%1;").arg(AppColors::textDark.name()));
+    texts->addWidget(caption);
+    m_summaryLine = new QLabel(m_toggle);
+    m_summaryLine->setObjectName(QStringLiteral("phoneBasicDetailsSummary"));
+    m_summaryLine->setStyleSheet(QStringLiteral("font-size:12px;color:%1;").arg(AppColors::textGrey.name()));
+    m_summaryLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    texts->addWidget(m_summaryLine);
+    t->addLayout(texts, 1);
+    m_arrow = new QLabel(QStringLiteral("▾"), m_toggle);
+    t->addWidget(m_arrow);
+    for (QLabel* l : {caption, m_summaryLine, m_arrow})
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(m_toggle, &QPushButton::clicked, this, [this] { setBasicDetailsShown(!m_showBasicDetails); });
+    c->addWidget(m_toggle);
+
+    m_details = new QWidget(card);
+    auto* d = new QVBoxLayout(m_details);
+    d->setContentsMargins(0, 0, 0, 0);
+    d->setSpacing(8);
+    CustomSearchableDropdownMobile<QString>::Options wo;
+    wo.itemLabel = [this](const QString& id) {
+        for (const auto& w : m_cubit->state().warehouses)
+            if (w.id == id)
+                return w.name;
+        return id;
+    };
+    wo.onChanged = [this](std::optional<QString> id) {
+        if (!m_rendering && id)
+            m_cubit->selectWarehouse(*id);
+    };
+    wo.config.labelText = loc("warehouse");
+    wo.config.hintText = loc("phSaleSelectWarehouse");
+    wo.config.focusNextOnSelect = true;
+    m_warehouse = new CustomSearchableDropdownMobile<QString>(std::move(wo), m_details);
+    m_warehouse->setObjectName(QStringLiteral("phoneWarehousePicker"));
+    d->addWidget(m_warehouse);
+
+    CustomSearchableDropdownMobile<QString>::Options fo;
+    fo.itemLabel = [this](const QString& id) {
+        for (const auto& f : m_cubit->state().firms)
+            if (f.id == id)
+                return firmLabel(f);
+        return id;
+    };
+    fo.onChanged = [this](std::optional<QString> id) {
+        if (!m_rendering && id)
+            m_cubit->selectFirm(*id);
+    };
+    fo.config.labelText = loc("firm");
+    fo.config.hintText = loc("phSaleSelectFirm");
+    fo.config.focusNextOnSelect = true;
+    m_firm = new CustomSearchableDropdownMobile<QString>(std::move(fo), m_details);
+    m_firm->setObjectName(QStringLiteral("phoneFirmPicker"));
+    m_firmBox = m_firm;
+    d->addWidget(m_firm);
+
+    const SaleEditorState& s = m_cubit->state();
+    const qint64 type = s.opening.type;
+    auto* numberRow = new QHBoxLayout;
+    numberRow->setSpacing(8);
+    m_number = new QLineEdit(m_details);
+    m_number->setObjectName(QStringLiteral("phoneOrderNo"));
+    connect(m_number, &QLineEdit::textEdited, this, [this](const QString& t) { m_cubit->setOrderNo(t); });
+    PrefixTextField::Options pf;
+    // The field's caption is the page's own, as for the date beside it.
+    pf.label = QString();
+    pf.prefixType = type == 2 ? 5 : type == 3 ? 6 : 4;
+    pf.selectedPrefixId = QStringLiteral("NONE");
+    pf.onPrefixChanged = [this](const QString& id) {
+        if (m_rendering || id == m_cubit->state().selectedPrefixId.value_or(QStringLiteral("NONE")))
+            return;
+        qDebug().noquote() << "Prefix changed to: " + id;
+        m_cubit->selectPrefix(id);
+    };
+    pf.onPrefixTextChanged = [this](const QString& text) {
+        if (!m_rendering)
+            m_cubit->setPrefixText(text);
+    };
+    pf.onAddPrefix = [this](const QString& text) { m_cubit->addPrefix(text); };
+    m_prefix = new PrefixTextField(pf, m_number, m_details);
+    numberRow->addWidget(captioned(loc("orderNo"), m_prefix, m_details), 1);
+    CommonDatePickerField::Options od;
+    od.selectedDate = s.orderDate;
+    od.onDateSelected = [this](const QDateTime& d) { m_cubit->setOrderDate(d); };
+    m_orderDate = new CommonDatePickerField(od, m_details);
+    m_orderDate->setObjectName(QStringLiteral("phoneOrderDate"));
+    numberRow->addWidget(captioned(loc("orderDate"), m_orderDate, m_details), 1);
+    d->addLayout(numberRow);
+
+    CommonDatePickerField::Options dd;
+    dd.selectedDate = s.dueDate;
+    dd.onDateSelected = [this](const QDateTime& d) { m_cubit->setDueDate(d); };
+    m_dueDate = new CommonDatePickerField(dd, m_details);
+    m_dueDate->setObjectName(QStringLiteral("phoneDueDate"));
+    d->addWidget(captioned(loc(type == 4 ? "validDate" : "dueDate"), m_dueDate, m_details));
+
+    // The reference number and date are stored on bills and returns (a bill converted from an
+    // order carries the order's); the other kinds do not keep them, so they are not offered.
+    m_referenceRow = new QWidget(m_details);
+    auto* r = new QHBoxLayout(m_referenceRow);
+    r->setContentsMargins(0, 0, 0, 0);
+    r->setSpacing(8);
+    m_referenceNo = new QLineEdit(m_referenceRow);
+    m_referenceNo->setObjectName(QStringLiteral("phoneReferenceNo"));
+    connect(m_referenceNo, &QLineEdit::textEdited, this, [this](const QString& t) { m_cubit->setReferenceNo(t); });
+    r->addWidget(captioned(loc("phSalePoNumber"), m_referenceNo, m_referenceRow), 1);
+    CommonDatePickerField::Options rd;
+    rd.onDateSelected = [this](const QDateTime& d) {
+        if (!m_cubit->state().isConvertMode)
+            m_cubit->setReferenceDate(d);
+    };
+    m_referenceDate = new CommonDatePickerField(rd, m_referenceRow);
+    m_referenceDate->setObjectName(QStringLiteral("phoneReferenceDate"));
+    r->addWidget(captioned(loc("phSalePoDate"), m_referenceDate, m_referenceRow), 1);
+    m_referenceRow->setVisible(type == 2 || type == 3);
+    d->addWidget(m_referenceRow);
+    m_details->setVisible(false);
+    c->addWidget(m_details);
+    col->addWidget(card);
+}
+
+QWidget* CreateSaleOrderScreenMobile::notesField(const QString& caption, const QString& objectName, std::function<void(const QString&)> onEdited)
+{
+    auto* edit = new QLineEdit;
+    edit->setObjectName(objectName);
+    edit->setMinimumHeight(kTouch);
+    connect(edit, &QLineEdit::textEdited, this, [onEdited](const QString& t) { onEdited(t); });
+    return captioned(caption, edit, nullptr);
+}
+
+void CreateSaleOrderScreenMobile::buildSections(QVBoxLayout* col)
+{
+    const qint64 type = m_cubit->state().opening.type;
+    QWidget* content = col->parentWidget();
+    if (type == 2) {
+        m_charges = new SaleChargesSectionMobile([this](std::vector<AdditionalChargeModel> charges) {
+            if (!m_rendering)
+                m_cubit->chargesChanged(std::move(charges));
+        }, content);
+        col->addWidget(m_charges);
+    }
+    if (type != 4) {
+        m_payments = new SalePaymentsSectionMobile([this](QList<QVariantMap> rows) {
+            if (!m_rendering)
+                m_cubit->paymentRowsChanged(std::move(rows));
+        }, content);
+        col->addWidget(m_payments);
+    }
+    auto notes = [&](const QString& title, const QString& objectName) {
+        auto* card = sectionCard(content, objectName);
+        auto* c = new QVBoxLayout(card);
+        c->setContentsMargins(12, 10, 12, 12);
+        c->setSpacing(8);
+        c->addWidget(sectionTitle(title, card));
+        col->addWidget(card);
+        return c;
+    };
+    auto field = [this](QVBoxLayout* into, const QString& caption, const QString& name, std::function<void(const QString&)> onEdited) {
+        QWidget* box = notesField(caption, name, std::move(onEdited));
+        box->setParent(into->parentWidget());
+        into->addWidget(box);
+        return box->findChild<QLineEdit*>(name);
+    };
+    if (type == 4) {
+        QVBoxLayout* q = notes(loc("phSaleQuotationNotes"), QStringLiteral("phoneQuotationNotes"));
+        m_advanceNote = field(q, loc("advancePaymentNote"), QStringLiteral("phoneAdvanceNote"),
+                              [this](const QString& t) { m_cubit->setAdvancePaymentNote(t); });
+        // Reference notes are kept with quotations only: the other kinds do not offer them.
+        m_referenceNotes = field(q, loc("saleEdReferenceNotes"), QStringLiteral("phoneReferenceNotes"),
+                                 [this](const QString& t) { m_cubit->setReferenceNotes(t); });
+        m_terms = field(q, loc("saleEdTerms"), QStringLiteral("phoneTerms"), [this](const QString& t) { m_cubit->setTerms(t); });
+        return;
+    }
+    QVBoxLayout* t = notes(loc("saleEdTerms"), QStringLiteral("phoneTermsSection"));
+    m_terms = field(t, loc("saleEdTerms"), QStringLiteral("phoneTerms"), [this](const QString& text) { m_cubit->setTerms(text); });
+}
+
+void CreateSaleOrderScreenMobile::setBasicDetailsShown(bool shown)
+{
+    m_showBasicDetails = shown;
+    m_details->setVisible(shown);
+    m_arrow->setText(shown ? QStringLiteral("▴") : QStringLiteral("▾"));
+    render();
+}
+
+QString CreateSaleOrderScreenMobile::basicDetailsSummary() const
+{
+    const SaleEditorState& s = m_cubit->state();
+    QStringList parts;
+    const QString number = s.orderNo.trimmed();
+    if (!number.isEmpty()) {
+        const QString prefix = s.selectedPrefix.compare(QStringLiteral("none"), Qt::CaseInsensitive) == 0 ? QString() : s.selectedPrefix;
+        parts << prefix + QLatin1Char(' ') + number;
+    }
+    if (s.selectedWarehouse)
+        parts << s.selectedWarehouse->name;
+    return parts.join(QStringLiteral("  •  "));
+}
+
+void CreateSaleOrderScreenMobile::render()
+{
+    if (m_rendering)
+        return;
+    m_rendering = true;
+    const SaleEditorState& s = m_cubit->state();
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* page = qobject_cast<MobilePage*>(w)) {
+            if (page->innerBar())
+                page->innerBar()->setTitle(screenTitle());
+            break;
+        }
+    }
+
+    std::vector<QString> parties;
+    for (const auto& p : s.parties)
+        if (p.id)
+            parties.push_back(*p.id);
+    setItemsIfChanged(m_party, std::move(parties), s.selectedParty ? s.selectedParty->id : std::nullopt);
+    m_partyError->setText(s.partyError.value_or(QString()));
+    m_partyError->setVisible(s.partyError.has_value());
+
+    const QString summary = basicDetailsSummary();
+    m_summaryLine->setText(summary);
+    m_summaryLine->setVisible(!m_showBasicDetails && !summary.isEmpty());
+
+    std::vector<QString> warehouses;
+    for (const auto& w : s.warehouses)
+        warehouses.push_back(w.id);
+    m_warehouse->setEnabled(!warehouses.empty());
+    setItemsIfChanged(m_warehouse, std::move(warehouses), s.selectedWarehouse ? std::optional<QString>(s.selectedWarehouse->id) : std::nullopt);
+    std::vector<QString> firms;
+    for (const auto& f : s.firms)
+        if (f.id)
+            firms.push_back(*f.id);
+    m_firmBox->setVisible(firms.size() > 1);
+    setItemsIfChanged(m_firm, std::move(firms), s.selectedFirm ? s.selectedFirm->id : std::nullopt);
+
+    setIfIdle(m_number, s.orderNo);
+    m_prefix->setSelectedPrefixId(s.selectedPrefixId.value_or(QStringLiteral("NONE")));
+    m_orderDate->setSelectedDate(s.orderDate);
+    m_dueDate->setSelectedDate(s.dueDate);
+    setIfIdle(m_referenceNo, s.referenceNo);
+    m_referenceNo->setEnabled(!s.isConvertMode);
+    m_referenceDate->setSelectedDate(s.referenceDate);
+    m_referenceDate->setEnabled(!s.isConvertMode);
+
+    m_itemsError->setText(s.itemsError.value_or(QString()));
+    m_itemsError->setVisible(s.itemsError.has_value());
+    renderGrid();
+
+    if (m_charges) {
+        std::vector<TaxGroupModel> groups;
+        if (m_items->state()->taxGroups())
+            groups = *m_items->state()->taxGroups();
+        m_charges->setCharges(s.additionalCharges, groups);
+    }
+    if (m_payments)
+        m_payments->setRows(s.paymentRows, s.accounts, s.opening.type == 2 ? m_cubit->cashDiscountHint() : std::nullopt);
+    setIfIdle(m_terms, s.terms);
+    setIfIdle(m_referenceNotes, s.referenceNotes);
+    setIfIdle(m_advanceNote, s.advancePaymentNote);
+    renderSummary();
+    m_rendering = false;
+}
+
+void CreateSaleOrderScreenMobile::renderGrid()
+{
+    const SaleEditorState& s = m_cubit->state();
+    OrderItemTableState* grid = m_items->state();
+    const auto shown = grid->params().warehouse ? std::optional<QString>(grid->params().warehouse->id) : std::nullopt;
+    const auto wanted = s.selectedWarehouse ? std::optional<QString>(s.selectedWarehouse->id) : std::nullopt;
+    if (shown != wanted)
+        m_items->setWarehouse(s.selectedWarehouse);
+    m_items->setPriceTaxType(int(s.priceTaxType));
+    const qint64 type = s.opening.type;
+    const bool batches = type == 2 || type == 3 || (type == 1 && s.isDairyIndustry);
+    if (grid->params().enableBatchSelection != batches)
+        m_items->setBatchOptions(batches);
+    m_items->setGroupByDate(s.groupByDate);
+    if (s.initialRowsVersion != m_rowsVersion) {
+        m_rowsVersion = s.initialRowsVersion;
+        if (!s.initialRows.isEmpty()) {
+            QPointer<CreateSaleOrderScreenMobile> self(this);
+            QTimer::singleShot(0, this, [self] {
+                if (self)
+                    self->m_items->setInitialRows(self->m_cubit->state().initialRows, self->m_cubit->state().saleItemIds);
+            });
+        }
+    }
+}
+
+void CreateSaleOrderScreenMobile::renderSummary()
+{
+    using Row = DocumentSummaryCard::Row;
+    const SaleEditorState& s = m_cubit->state();
+    const SaleEditorCubit& c = *m_cubit;
+    std::vector<Row> rows;
+    rows.push_back({Row::Kind::amount, loc("saleEdSubtotal"), c.subtotal(), false, QStringLiteral("subtotalRow")});
+    rows.push_back({Row::Kind::amount, loc("totalDiscount"), c.totalDiscount(), false, QStringLiteral("discountRow")});
+    if (!s.additionalCharges.empty()) {
+        rows.push_back({Row::Kind::amount, loc("saleEdAdditionalCharges"), c.extraChargesAmount(), false, QStringLiteral("chargesRow")});
+        if (c.extraChargesTax() > 0)
+            rows.push_back({Row::Kind::amount,
+                            loc("saleEdAdditionalTax") + QStringLiteral(" (") + document_totals::chargeRateSumText(s.additionalCharges) + QStringLiteral("%)"),
+                            c.extraChargesTax(), false, QStringLiteral("chargesTaxRow")});
+    }
+    rows.push_back({Row::Kind::amount, loc("totalTax"), c.totalTax() + c.extraChargesTax(), false, QStringLiteral("taxRow")});
+    rows.push_back({Row::Kind::roundOff, loc("saleEdRoundOff"), c.roundOffAmount(), false, QStringLiteral("roundOffRow")});
+    rows.push_back({Row::Kind::divider, {}, 0, false, {}});
+    const double total = c.totalAmount();
+    rows.push_back({Row::Kind::amount, loc("totalAmount"), total, true, QStringLiteral("totalRow")});
+    const qint64 type = s.opening.type;
+    if (type == 3) {
+        rows.push_back({Row::Kind::divider, {}, 0, false, {}});
+        rows.push_back({Row::Kind::amount, loc("saleEdTotalReceived"), c.totalReceivedAmount(), false, QStringLiteral("receivedRow")});
+        rows.push_back({Row::Kind::amount, loc("balanceAmount"), total - c.totalReceivedAmount(), true, QStringLiteral("balanceRow")});
+    } else if (type != 4) {
+        rows.push_back({Row::Kind::divider, {}, 0, false, {}});
+        rows.push_back({Row::Kind::amount, loc("advanceAmount"), c.advanceAmount(), false, QStringLiteral("advanceRow")});
+        rows.push_back({Row::Kind::amount, loc("balanceAmount"), total - c.advanceAmount(), true, QStringLiteral("balanceRow")});
+    }
+    m_summary->setRows(rows, s.roundOffEnabled);
+}
+
+QCoro::Task<void> CreateSaleOrderScreenMobile::save(bool newAfter, bool share)
+{
+    QPointer<CreateSaleOrderScreenMobile> self(this);
+    QCoro::Task<SaleEditorCubit::SaveResult> saving = m_cubit->save(newAfter && !share);
+    const auto result = co_await std::move(saving);
+    if (!self)
+        co_return;
+    if (result == SaleEditorCubit::SaveResult::savedAndReset) {
+        m_scroll->verticalScrollBar()->setValue(0);
+        co_return;
+    }
+    if (result != SaleEditorCubit::SaveResult::savedAndLeave)
+        co_return;
+    if (share) {
+        QCoro::Task<void> sharing = shareSaved();
+        co_await std::move(sharing);
+        if (!self)
+            co_return;
+    }
+    leaveWithResult(true);
+}
+
+QCoro::Task<void> CreateSaleOrderScreenMobile::shareSaved()
+{
+    const auto id = m_cubit->savedSaleId();
+    if (!id || !getIt().isRegistered<PdfRepository>()) {
+        CommonSnackbar::showError(locFormat("phSaleShareFailed", {QStringLiteral("no invoice")}));
+        co_return;
+    }
+    QCoro::Task<void> sharing = shareSale(*id, m_cubit->state().opening.type);
+    co_await std::move(sharing);
+}
+
+void CreateSaleOrderScreenMobile::leaveWithResult(bool saved)
+{
+    // The page closes with true after a save, so that the list it came from reloads.
+    if (Navigator* nav = Navigator::of(this); nav && nav->canPop())
+        nav->pop(saved ? QVariant(true) : QVariant());
+}
+
+QCoro::Task<bool> CreateSaleOrderScreenMobile::onWillPop()
+{
+    if (!m_cubit->hasUnsavedData())
+        co_return true;
+    QPointer<CreateSaleOrderScreenMobile> self(this);
+    QCoro::Task<bool> asking = askToLeaveUnsavedInput(this);
+    const bool leaving = co_await std::move(asking);
+    co_return self && leaving;
+}
+
+QCoro::Task<void> CreateSaleOrderScreenMobile::addParty()
+{
+    if (!DocumentEditorHooks::addParty()) {
+        CommonSnackbar::showError(loc("saleEdAddPartyUnavailable"));
+        co_return;
+    }
+    QPointer<CreateSaleOrderScreenMobile> self(this);
+    QCoro::Task<std::optional<PartyModel>> adding = DocumentEditorHooks::addParty()(this, 1);
+    const auto party = co_await std::move(adding);
+    if (self && party)
+        m_cubit->partyAdded(*party);
+}

@@ -1,0 +1,57 @@
+#include "screens/sale_editor/mobile/sale_editor_mobile_routes.h"
+
+#include "cubit/workspace_tabs/workspace_tabs_cubit.h"
+#include "platform/layout_mode.h"
+#include "routes/app_routes.h"
+#include "screens/document_lists/document_editor_pages.h"
+#include "screens/sale_editor/create_sale_order_screen_desktop.h"
+#include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
+#include "screens/sale_editor/sale_editor_services.h"
+#include "service_locator.h"
+#include "widgets/workspace/workspace_launcher.h"
+
+namespace sale_editor_mobile {
+
+namespace {
+
+// The bill the workspace would show in its active tab (a new bill when there is none).
+SaleEditorOpening activeTabOpening()
+{
+    SaleEditorOpening o;
+    o.type = 2;
+    if (!getIt().isRegistered<WorkspaceTabsCubit>())
+        return o;
+    const auto& s = getIt().get<WorkspaceTabsCubit>()->state();
+    for (const auto& tab : s.saleTabs) {
+        if (s.activeSaleTabId && tab.id == *s.activeSaleTabId) {
+            o.saleId = tab.documentId;
+            o.isDuplicate = tab.isDuplicate;
+        }
+    }
+    return o;
+}
+
+} // namespace
+
+void install()
+{
+    // The sale editor pages: the phone editor in the phone layout, the desktop one otherwise
+    // (unless another builder was installed already).
+    if (!DocumentEditorPages::isInstalled(false))
+        DocumentEditorPages::install(false, [](const DocumentEditorRequest& request) -> QWidget* {
+            const SaleEditorOpening opening = sale_editor_services::openingFor(request);
+            if (LayoutMode::instance().isPhone())
+                return CreateSaleOrderScreenMobile::page(opening);
+            return new CreateSaleOrderScreenDesktop(opening);
+        });
+    sale_editor_services::install();
+    static bool routeInstalled = false;
+    if (routeInstalled)
+        return;
+    routeInstalled = true;
+    // The route stands in an inner phone page already: the editor is its content.
+    AppRoutes::installPhonePage(WorkspaceLauncher::saleRoute,
+                                [](const QVariant&) -> QWidget* { return new CreateSaleOrderScreenMobile(activeTabOpening()); });
+}
+
+} // namespace sale_editor_mobile

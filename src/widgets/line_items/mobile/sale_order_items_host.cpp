@@ -1,0 +1,260 @@
+#include "widgets/line_items/mobile/sale_order_items_host.h"
+
+#include "generated/app_localizations.h"
+#include "utils/logger/logger.h"
+#include "widgets/common/common_snackbar.h"
+#include "widgets/document_editor/line_grid_adapter.h"
+#include "widgets/line_items/batch_selection_dialog.h"
+#include "widgets/line_items/order_item_table.h"
+#include "widgets/line_items/mobile/line_items_section_mobile.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+LineItemCardMobile::Texts saleCardTexts()
+{
+    LineItemCardMobile::Texts t;
+    t.selectItem = loc("phSaleSelectItem");
+    t.searchItems = loc("gridSearchItems");
+    t.addNewItem = loc("gridAddNewItem");
+    t.pickBatches = loc("phSalePickBatches");
+    t.changeBatches = loc("phSaleChangeBatches");
+    t.noBatch = loc("phSaleNoBatch");
+    t.batchPrefix = loc("phSaleBatchPrefix");
+    return t;
+}
+
+} // namespace
+
+SaleOrderItemsHost::SaleOrderItemsHost(OrderItemTableParams params, RowsChanged onRows, QWidget* parent)
+    : QWidget(parent)
+    , m_onRows(std::move(onRows))
+    , m_picker([](QWidget* p, const BatchPickOffer& offer) {
+        return BatchSelectionDialog::pick(p, offer.available, offer.preselected, offer.allowExceedAvailable);
+    })
+{
+    setObjectName(QStringLiteral("saleOrderItemsHost"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    const bool batches = params.enableBatchSelection;
+    makeState(std::move(params));
+    LineItemsSectionMobile::Options o;
+    o.cardTexts = saleCardTexts();
+    o.batchRows = batches;
+    m_section = new LineItemsSectionMobile(m_state.get(), o, this);
+    m_section->setPriceTaxType(m_state->params().priceTaxType);
+    col->addWidget(m_section);
+
+    connect(m_section, &LineItemsSectionMobile::barcodeSubmitted, this, [this](const QString& text) { submitBarcode(text); });
+    connect(m_section, &LineItemsSectionMobile::scanRequested, this, &SaleOrderItemsHost::scanRequested);
+    connect(m_section, &LineItemsSectionMobile::priceTaxTypeChosen, this, &SaleOrderItemsHost::priceTaxTypeChosen);
+    connect(m_section, &LineItemsSectionMobile::addRowRequested, this, [this] {
+        if (m_state)
+            m_state->addNewRow();
+        report();
+    });
+    connect(m_section, &LineItemsSectionMobile::removeRequested, this, [this](int row) {
+        if (m_state)
+            m_state->removeRow(row);
+    });
+    connect(m_section, &LineItemsSectionMobile::batchPickRequested, this, [this](int row) { pickBatches(row); });
+}
+
+SaleOrderItemsHost::~SaleOrderItemsHost()
+{
+    if (m_state)
+        m_state->setOnChanged({});
+    // The cards read the state while they go.
+    delete m_section;
+    m_section = nullptr;
+}
+
+void SaleOrderItemsHost::makeState(OrderItemTableParams params)
+{
+    if (m_state)
+        m_state->setOnChanged({});
+    auto next = std::make_unique<OrderItemTableState>(std::move(params));
+    next->setOnChanged([this](const std::vector<LineRecord>& records) {
+        QList<QVariantMap> rows;
+        for (const auto& r : records)
+            rows << LineGridAdapter::toMap(r);
+        if (m_onRows)
+            m_onRows(std::move(rows));
+    });
+    if (m_section)
+        m_section->setState(next.get());
+    // The old state goes after the section stopped showing it.
+    std::unique_ptr<OrderItemTableState> old = std::move(m_state);
+    m_state = std::move(next);
+    if (old)
+        old.release()->deleteLater();
+    m_state->start();
+}
+
+void SaleOrderItemsHost::report()
+{
+    if (!m_state || !m_onRows)
+        return;
+    QList<QVariantMap> rows;
+    for (const auto& r : m_state->buildRowData())
+        rows << LineGridAdapter::toMap(r);
+    m_onRows(std::move(rows));
+}
+
+QCoro::Task<void> SaleOrderItemsHost::submitBarcode(const QString& codeArg)
+{
+    const QString code = codeArg;
+    QPointer<SaleOrderItemsHost> self(this);
+    if (!m_onBarcode)
+        co_return;
+    // A scanner can send the next code before the last one was looked up: codes wait their turn,
+    // so that none is lost and a second scan of an item raises the row the first one filled.
+    m_waitingCodes << code;
+    if (m_lookingUp)
+        co_return;
+    m_lookingUp = true;
+    while (self && !m_waitingCodes.isEmpty()) {
+        const QString next = m_waitingCodes.takeFirst();
+        QLineEdit* field = m_section->barcodeField();
+        if (field->text() != next)
+            field->setText(next);
+        QCoro::Task<void> lookup = m_onBarcode(next);
+        co_await std::move(lookup);
+        if (self)
+            m_section->barcodeField()->clear();
+    }
+    if (self)
+        m_lookingUp = false;
+}
+
+void SaleOrderItemsHost::showScanFailed(const QString& error)
+{
+    loggerDavuveZaz().error(QStringLiteral("Barcode scan error: ") + error);
+    CommonSnackbar::showError(locFormat("phSaleScanFailed", {error}));
+}
+
+QCoro::Task<void> SaleOrderItemsHost::pickBatches(int row)
+{
+    QPointer<SaleOrderItemsHost> self(this);
+    QPointer<OrderItemTableState> state(m_state.get());
+    BatchPickOffer offer;
+    try {
+        QCoro::Task<BatchPickOffer> preparing = state->prepareBatchPick(row);
+        offer = co_await std::move(preparing);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[SaleMobile] Error loading batches: ") + QString::fromUtf8(e.what()));
+        if (self)
+            CommonSnackbar::showError(QStringLiteral("Error loading batches: ") + QString::fromUtf8(e.what()));
+        co_return;
+    }
+    if (!self || !state)
+        co_return;
+    if (offer.error) {
+        CommonSnackbar::showError(*offer.error);
+        co_return;
+    }
+    const auto picks = m_picker ? m_picker(this, offer) : std::nullopt;
+    if (!self || !state || !picks || picks->empty())
+        co_return;
+    if (const auto message = state->applyBatchPicks(row, *picks))
+        CommonSnackbar::showSuccess(*message);
+}
+
+void SaleOrderItemsHost::setInitialRows(const QList<QVariantMap>& rows, const std::vector<QString>& itemIds)
+{
+    std::vector<LineRecord> records;
+    for (const auto& r : rows)
+        records.push_back(LineGridAdapter::toRecord(r));
+    m_state->setInitialItems(records, itemIds);
+    if (!records.empty())
+        report();
+}
+
+void SaleOrderItemsHost::setWarehouse(const std::optional<WarehouseModel>& warehouse)
+{
+    m_state->setWarehouse(warehouse);
+    for (int i = 0; i < m_section->cardCount(); ++i)
+        m_section->card(i)->refresh();
+}
+
+void SaleOrderItemsHost::setPriceTaxType(int priceTaxType)
+{
+    m_section->setPriceTaxType(priceTaxType);
+    if (m_state->params().priceTaxType != priceTaxType)
+        m_state->setPriceTaxType(priceTaxType);
+}
+
+void SaleOrderItemsHost::setBatchOptions(bool picking)
+{
+    m_state->setBatchOptions(picking, false, false);
+    m_section->setBatchRows(picking);
+}
+
+void SaleOrderItemsHost::setGroupByDate(bool on)
+{
+    if (m_state->params().groupByDate == on)
+        return;
+    m_state->setGroupByDate(on);
+    emit m_state->rowsReset();
+}
+
+QList<QVariantMap> SaleOrderItemsHost::getNewItemsToCreate() const
+{
+    QList<QVariantMap> out;
+    for (const auto& n : m_state->getNewItemsToCreate())
+        out << QVariantMap{{QStringLiteral("rowIndex"), n.rowIndex},
+                           {QStringLiteral("itemName"), n.itemName},
+                           {QStringLiteral("purchasePrice"), n.purchasePrice},
+                           {QStringLiteral("taxGroupId"), n.taxGroupId ? QVariant(*n.taxGroupId) : QVariant()}};
+    return out;
+}
+
+std::vector<std::vector<BatchModel>> SaleOrderItemsHost::getSelectedBatches() const
+{
+    return m_state->getSelectedBatches();
+}
+
+QCoro::Task<QStringList> SaleOrderItemsHost::validateBatchQuantities()
+{
+    QPointer<OrderItemTableState> state(m_state.get());
+    QCoro::Task<QStringList> checking = state->validateBatchQuantities();
+    QStringList problems = co_await std::move(checking);
+    co_return problems;
+}
+
+void SaleOrderItemsHost::setPersistedBatchesForRow(int row, const std::vector<BatchModel>& batches)
+{
+    m_state->setPersistedBatchesForRow(row, batches);
+    if (LineItemCardMobile* c = m_section->card(row))
+        c->refresh();
+}
+
+void SaleOrderItemsHost::updateItemSelection(int row, const ItemWithAvailableQuantity& candidate)
+{
+    m_state->updateItemSelection(row, candidate);
+}
+
+void SaleOrderItemsHost::updateItemQuantity(int row, const QString& quantity)
+{
+    m_state->updateItemQuantity(row, quantity);
+}
+
+void SaleOrderItemsHost::addNewRow()
+{
+    m_state->addNewRow();
+    report();
+}
+
+void SaleOrderItemsHost::clearRows()
+{
+    makeState(m_state->params());
+    report();
+}
+
+void SaleOrderItemsHost::setInterState(bool interState, bool reevaluateLoaded)
+{
+    m_state->setInterState(interState, reevaluateLoaded);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "cubit/order_item_table/order_item_table_state.h"
+#include "cubit/sale_editor/sale_editor_grid.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QStringList>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class LineItemsSectionMobile;
+
+// The items of the phone sale editor: the line grid's state (one per document; an emptied grid
+// is a fresh state with the same settings), the items section that shows it as cards, and the
+// editor's view of both (SaleEditorGrid). Barcodes come from the section's field (typed, or a
+// USB scanner typing into it) and from a camera scanner through submitBarcode; the "Scan" button
+// only asks for one (scanRequested). The batch dialog runs here.
+class SaleOrderItemsHost : public QWidget, public SaleEditorGrid {
+    Q_OBJECT
+public:
+    using RowsChanged = std::function<void(QList<QVariantMap>)>;
+    using BarcodeHandler = std::function<QCoro::Task<void>(QString)>;
+    // Shows the offer and answers the picks (none: cancelled).
+    using BatchPicker = std::function<std::optional<std::vector<BatchModel>>(QWidget* parent, const BatchPickOffer& offer)>;
+
+    SaleOrderItemsHost(OrderItemTableParams params, RowsChanged onRows, QWidget* parent = nullptr);
+    ~SaleOrderItemsHost() override;
+
+    OrderItemTableState* state() const { return m_state.get(); }
+    LineItemsSectionMobile* section() const { return m_section; }
+
+    void setBarcodeHandler(BarcodeHandler handler) { m_onBarcode = std::move(handler); }
+    void setBatchPicker(BatchPicker picker) { m_picker = std::move(picker); }
+    // Puts a code into the barcode field and looks it up, as a scan does; the field empties
+    // after the lookup.
+    QCoro::Task<void> submitBarcode(const QString& code);
+    // A camera scan that failed: the user is told.
+    void showScanFailed(const QString& error);
+    // Runs the batch dialog for a row and applies the picks.
+    QCoro::Task<void> pickBatches(int row);
+
+    // The loaded rows of a stored document.
+    void setInitialRows(const QList<QVariantMap>& rows, const std::vector<QString>& itemIds);
+    void setWarehouse(const std::optional<WarehouseModel>& warehouse);
+    void setPriceTaxType(int priceTaxType);
+    void setBatchOptions(bool picking);
+    void setGroupByDate(bool on);
+
+    // --- SaleEditorGrid
+    QList<QVariantMap> getNewItemsToCreate() const override;
+    std::vector<std::vector<BatchModel>> getSelectedBatches() const override;
+    QCoro::Task<QStringList> validateBatchQuantities() override;
+    void setPersistedBatchesForRow(int row, const std::vector<BatchModel>& batches) override;
+    void updateItemSelection(int row, const ItemWithAvailableQuantity& candidate) override;
+    void updateItemQuantity(int row, const QString& quantity) override;
+    void addNewRow() override;
+    void clearRows() override;
+    void setInterState(bool interState, bool reevaluateLoaded) override;
+
+signals:
+    // The "Scan" button: a camera scanner should be opened (its code comes back via submitBarcode).
+    void scanRequested();
+    void priceTaxTypeChosen(int priceTaxType);
+
+private:
+    void makeState(OrderItemTableParams params);
+    void report();
+
+    RowsChanged m_onRows;
+    BarcodeHandler m_onBarcode;
+    BatchPicker m_picker;
+    std::unique_ptr<OrderItemTableState> m_state;
+    LineItemsSectionMobile* m_section = nullptr;
+    bool m_lookingUp = false;
+    QStringList m_waitingCodes;
+};

@@ -1,0 +1,130 @@
+#include "phone_frame_fixture.h"
+
+#include "db/repositories/financial_year_repository.h"
+#include "db/repositories/item_repository.h"
+#include "db/repositories/party_repository.h"
+#include "db/repositories/sale_item_repository.h"
+#include "db/repositories/sale_repository.h"
+#include "db/repositories/unit_repository.h"
+#include "db/repositories/warehouse_repository.h"
+#include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
+#include "screens/dashboard/widgets/common_menu_widget.h"
+#include "widgets/common/custom_searchable_dropdown_mobile.h"
+#include "widgets/layouts/mobile/app_menu.h"
+#include "widgets/layouts/mobile/internal_page_appbar.h"
+#include "widgets/layouts/mobile/mobile_bottom_nav.h"
+#include "widgets/line_items/mobile/line_item_card_mobile.h"
+#include "widgets/line_items/mobile/line_items_section_mobile.h"
+#include "widgets/line_items/mobile/sale_order_items_host.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+// The real program at 390 x 844 against the stand-in: the "+" of the bottom menu opens a sale
+// bill on the phone editor (no tabs), a typed barcode fills the card, and Save stores the bill
+// and closes the page.
+class PhoneSaleBillTest : public PhoneFrameTest {
+protected:
+    void seedShop()
+    {
+        const QDateTime t0 = kT0;
+        WarehouseModel w;
+        w.id = QStringLiteral("wh-main");
+        w.companyId = kCompanyId;
+        w.name = QStringLiteral("Main Godown");
+        w.createdAt = w.updatedAt = t0;
+        getIt().get<WarehouseRepository>()->insertWarehouse(w);
+        FinancialYearModel y;
+        y.id = QStringLiteral("fy-1");
+        y.year = QStringLiteral("2026-27");
+        y.isCurrentYear = true;
+        y.createdAt = t0;
+        getIt().get<FinancialYearRepository>()->insert(y);
+        UnitModel u;
+        u.id = QStringLiteral("u-bag");
+        u.companyId = kCompanyId;
+        u.name = QStringLiteral("Bag");
+        u.shortName = QStringLiteral("BAG");
+        u.createdAt = t0;
+        getIt().get<UnitRepository>()->insertUnit(u);
+        ItemModel i;
+        i.id = QStringLiteral("rice");
+        i.companyId = kCompanyId;
+        i.itemType = 1;
+        i.name = QStringLiteral("Basmati Rice 5 kg");
+        i.serialNo = QStringLiteral("8901234567890");
+        i.sellingPrice = 450;
+        i.unitId = QStringLiteral("u-bag");
+        i.createdAt = t0;
+        getIt().get<ItemRepository>()->insertItem(i);
+        PartyModel p;
+        p.id = QStringLiteral("asha");
+        p.companyId = kCompanyId;
+        p.partyGroupId = QStringLiteral("g");
+        p.name = QStringLiteral("Asha Patel");
+        p.type = 1;
+        p.createdAt = t0;
+        getIt().get<PartyRepository>()->insert(p);
+    }
+};
+
+TEST_F(PhoneSaleBillTest, QuickCreateOpensThePhoneEditorAndABarcodeBillIsSaved)
+{
+    seedShop();
+    startPhone();
+    MobilePage* dash = page();
+    ASSERT_TRUE(dash);
+    QTest::mouseClick(dash->bottomNav()->menu()->button(2), Qt::LeftButton);
+    QPushButton* sale = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (auto* popup : app->window()->findChildren<BlurryFullScreenPopup*>())
+            if ((sale = popup->findChild<QPushButton*>(QStringLiteral("quickCreate_sale"))))
+                return true;
+        return false;
+    }));
+    QTest::mouseClick(sale, Qt::LeftButton);
+    CreateSaleOrderScreenMobile* editor = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        editor = app->window()->findChild<CreateSaleOrderScreenMobile*>();
+        return editor && editor->isReady() && editor->isVisible() && editor->cubit()->state().selectedWarehouse
+               && !editor->itemsHost()->state()->itemChoices().empty();
+    }, 15000));
+    ASSERT_TRUE(page());
+    EXPECT_EQ(page()->innerBar()->titleLabel()->text(), QStringLiteral("Add Sale Bill"));
+    EXPECT_LE(editor->width(), 390);
+    shot(QStringLiteral("phone-sale-bill-new"));
+
+    auto* partyPicker = editor->findChild<SearchableDropdownMobileCore*>(QStringLiteral("phonePartyPicker"));
+    ASSERT_TRUE(partyPicker);
+    ASSERT_TRUE(waitFor([&] { return !editor->cubit()->state().parties.empty(); }));
+    partyPicker->lineEdit()->setText(QStringLiteral("Asha Patel"));
+    partyPicker->submit();
+    ASSERT_TRUE(waitFor([&] { return editor->cubit()->state().selectedParty.has_value(); }));
+
+    QLineEdit* barcode = editor->itemsHost()->section()->barcodeField();
+    barcode->setFocus();
+    QTest::keyClicks(barcode, QStringLiteral("8901234567890"));
+    QTest::keyClick(barcode, Qt::Key_Return);
+    LineItemCardMobile* card = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        card = editor->itemsHost()->section()->card(0);
+        return card && card->itemPicker()->lineEdit()->text() == QStringLiteral("Basmati Rice 5 kg");
+    }));
+    EXPECT_EQ(card->totalField()->text(), QStringLiteral("450.00"));
+    // The page settles after the card for the next row is added.
+    QTest::qWait(300);
+    shot(QStringLiteral("phone-sale-bill-barcode"));
+
+    QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !app->window()->findChild<CreateSaleOrderScreenMobile*>(); }, 10000)) << "the page closes after the save";
+    const auto year = getIt().get<FinancialYearRepository>()->getCurrentFinancialYear();
+    ASSERT_TRUE(year && year->id);
+    const auto stored = getIt().get<SaleRepository>()->getAllSalesByType({kCompanyId}, *year->id, std::nullopt, 2);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_DOUBLE_EQ(stored.front().totalAmount, 450);
+    EXPECT_EQ(stored.front().type, 2);
+    EXPECT_EQ(getIt().get<SaleItemRepository>()->getBySaleId(*stored.front().id).size(), 1u);
+    shot(QStringLiteral("phone-sale-bill-saved"));
+}
