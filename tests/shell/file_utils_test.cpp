@@ -197,10 +197,15 @@ TEST_F(FileUtilsTest, SmsLinkIsFormEncodedAndUnavailableTargetsAreMarked)
     EXPECT_EQ(launcher.sharedTexts, QStringList{QStringLiteral("sms:?body=hello")});
 
     const auto targets = ShareHelper::shareTargets(false);
-    ASSERT_EQ(targets.size(), 4u);
+    ASSERT_EQ(targets.size(), 7u);
     EXPECT_EQ(targets[2].label, QStringLiteral("SMS"));
     EXPECT_FALSE(targets[0].available);
     EXPECT_FALSE(targets[2].available);
     EXPECT_TRUE(targets[3].available);
-    EXPECT_EQ(ShareHelper::shareTargets(true).size(), 3u);
+    // Without WhatsApp the desktop's own ways are offered, so a sheet is never empty.
+    EXPECT_EQ(targets[4].label, QStringLiteral("Save a copy…"));
+    EXPECT_EQ(targets[5].label, QStringLiteral("Open"));
+    EXPECT_EQ(targets[6].label, QStringLiteral("Show in folder"));
+    EXPECT_TRUE(targets[4].available && targets[5].available && targets[6].available);
+    EXPECT_EQ(ShareHelper::shareTargets(true).size(), 6u);
 }

@@ -123,9 +123,14 @@ void LineArithmetic::recalculateQtyFromDiscountPct(LineTexts& line, double typed
         return;
     const double b = priceWithoutTax(line);
     const double q = f.t / ((1 - typed / 100) * b * (1 + f.tp / 100));
-    // A discount of 100 % or more leaves no quantity that gives the typed total.
-    if (!usable(q) || q < 0)
+    // A discount of 100 % or more leaves no quantity that gives the typed total: the total can
+    // no longer be kept, so the line is worked forwards from its quantity (the discount takes
+    // the whole amount) instead of keeping a discount amount of the old percentage.
+    if (!usable(q) || q < 0) {
+        recalculateAmount(line);
+        recalculateTax(line);
         return;
+    }
     line.discAmt = fixed2(b * q * typed / 100);
     line.qty = fixed2(q);
     recalculateTax(line);
