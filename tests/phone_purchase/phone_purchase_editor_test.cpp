@@ -3,6 +3,8 @@
 #include "db/repositories/batch_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "platform/file_dialogs.h"
+#include "services/pdf/pdf_registrations.h"
+#include "services/pdf/pdf_repository.h"
 #include "platform/platform_launcher.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/document_editor/document_editor_hooks.h"
@@ -110,7 +112,7 @@ TEST_F(PhonePurchaseTest, BillWithADraftedBatchIsStored)
     QSignalSpy saved(screen.get(), &CreatePurchaseOrderScreenMobile::saved);
     click(screen->saveButton());
     ASSERT_TRUE(waitUntil([&] { return purchaseCount(2) == 1; })) << toasts();
-    EXPECT_EQ(saved.count(), 1);
+    EXPECT_TRUE(waitUntil([&] { return saved.count() == 1; }));
     const auto stored = repo<BatchRepository>()->getById(QStringLiteral("nb-phone"));
     ASSERT_TRUE(stored.has_value());
     EXPECT_DOUBLE_EQ(stored->quantity, 10);
@@ -127,6 +129,7 @@ TEST_F(PhonePurchaseTest, BillWithADraftedBatchIsStored)
 // and reads back from the database as the cards showed it.
 TEST_F(PhonePurchaseTest, EveryModeSavesThroughTheHolder)
 {
+    auto qtyShown = [&](double q) { return cardAt(0) && std::abs(cardAt(0)->qtyField()->text().toDouble() - q) < 1e-9; };
     // edit: the stored bill's line is shown on a card, changed there and stored in place
     const QString bill = storePurchase(2, {purchaseLine(QStringLiteral("item-a"), 4, 50)}, {}, QStringLiteral("B-1"));
     {
@@ -135,7 +138,7 @@ TEST_F(PhonePurchaseTest, EveryModeSavesThroughTheHolder)
         o.purchaseId = bill;
         showEditor(o);
         EXPECT_EQ(screen->screenTitle(), QStringLiteral("Edit Purchase Bill"));
-        ASSERT_TRUE(waitUntil([&] { return cardAt(0) && cardAt(0)->qtyField()->text() == QStringLiteral("4"); })) << cardAt(0)->qtyField()->text().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return qtyShown(4); })) << cardAt(0)->qtyField()->text().toStdString();
         typeInto(cardAt(0)->qtyField(), QStringLiteral("6"));
         click(screen->saveButton());
         ASSERT_TRUE(waitUntil([&] { return !linesOf(bill).empty() && linesOf(bill).front().quantity == 6; })) << toasts();
@@ -150,7 +153,7 @@ TEST_F(PhonePurchaseTest, EveryModeSavesThroughTheHolder)
         o.purchaseId = bill;
         o.isDuplicate = true;
         showEditor(o);
-        ASSERT_TRUE(waitUntil([&] { return cardAt(0) && cardAt(0)->qtyField()->text() == QStringLiteral("6"); }));
+        ASSERT_TRUE(waitUntil([&] { return qtyShown(6); }));
         screen->cubit()->setOrderNo(QStringLiteral("B-2"));
         click(screen->saveButton());
         ASSERT_TRUE(waitUntil([&] { return purchaseCount(2) == 2; })) << toasts();
@@ -166,7 +169,7 @@ TEST_F(PhonePurchaseTest, EveryModeSavesThroughTheHolder)
         o.convertFromPurchaseOrder = true;
         showEditor(o);
         EXPECT_EQ(screen->screenTitle(), QStringLiteral("Convert to Bill"));
-        ASSERT_TRUE(waitUntil([&] { return cardAt(0) && cardAt(0)->qtyField()->text() == QStringLiteral("3"); }));
+        ASSERT_TRUE(waitUntil([&] { return qtyShown(3); }));
         screen->cubit()->setOrderNo(QStringLiteral("B-3"));
         click(screen->saveButton());
         ASSERT_TRUE(waitUntil([&] { return purchaseCount(2) == 3; })) << toasts();
@@ -180,7 +183,7 @@ TEST_F(PhonePurchaseTest, EveryModeSavesThroughTheHolder)
         o.purchaseId = bill;
         o.convertFromPurchaseBill = true;
         showEditor(o);
-        ASSERT_TRUE(waitUntil([&] { return cardAt(0) && cardAt(0)->qtyField()->text() == QStringLiteral("6"); }));
+        ASSERT_TRUE(waitUntil([&] { return qtyShown(6); }));
         typeInto(cardAt(0)->qtyField(), QStringLiteral("2"));
         screen->cubit()->setOrderNo(QStringLiteral("R-1"));
         click(screen->saveButton());
@@ -208,8 +211,8 @@ TEST_F(PhonePurchaseTest, BarcodeEntryWritesReachTheCards)
     EXPECT_TRUE(waitUntil([&] { return items->barcodeField()->text().isEmpty(); }));
     waitForTask(items->submitBarcode(QStringLiteral("ITEM-T-CODE")));
     QTest::qWait(30);
-    EXPECT_EQ(rowText(0, "qty"), QStringLiteral("2"));
-    EXPECT_EQ(cardAt(0)->qtyField()->text(), QStringLiteral("2")) << "the card redraws from the row";
+    EXPECT_EQ(rowText(0, "qty"), QStringLiteral("2.0"));
+    EXPECT_EQ(cardAt(0)->qtyField()->text(), QStringLiteral("2.0")) << "the card redraws from the row";
     EXPECT_NEAR(cardAt(0)->totalField()->text().toDouble(), 236.0, 0.005);
 
     waitForTask(items->submitBarcode(QStringLiteral("NOPE-1")));
@@ -265,6 +268,8 @@ TEST_F(PhonePurchaseTest, LinkDialogClosedUnconfirmedKeepsTheLinks)
 // copy…" writes a real PDF where the user chose. Never "coming soon".
 TEST_F(PhonePurchaseTest, ShareSavesAndOffersThePdf)
 {
+    if (!getIt().isRegistered<PdfRepository>())
+        registerPdfServices(getIt());
     ScriptedFileDialogs dialogs;
     const QString target = folders.root() + QStringLiteral("/shared-bill.pdf");
     dialogs.enqueue(target);

@@ -47,7 +47,9 @@ protected:
         const QString token = server->issueToken(testserver::AuthContext{kUser, kCompany, QStringLiteral("DEVICE")});
         SessionManager::saveSession(token, kCompany, kUser, QStringLiteral("Test Co"));
         EnvFile::setValues({{QStringLiteral("API_BASE_URL"), server->baseUrl()}});
-        NetworkHelper::setOverrideForTests(true);
+        // Offline: what the saves queue for the server stays queued, so the books can be checked
+        // against the queue.
+        NetworkHelper::setOverrideForTests(false);
 
         TaxGroupModel g;
         g.id = QStringLiteral("gst-18");

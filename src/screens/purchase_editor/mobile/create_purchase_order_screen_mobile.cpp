@@ -19,6 +19,7 @@
 #include "widgets/line_items/payment_details_section.h"
 #include "widgets/line_items/prefix_text_field.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,6 +116,21 @@ std::vector<PaymentDetailsSection::PaymentRow> paymentRowsOf(const QList<QVarian
     return rows;
 }
 
+// The shared sections are drawn for a mouse: on the phone their buttons become touch-sized.
+void touchSized(QWidget* root)
+{
+    if (!root)
+        return;
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
+        if (b->inherits("QCheckBox") || b->inherits("QRadioButton") || qobject_cast<QLineEdit*>(b->parentWidget()))
+            continue;
+        if (b->minimumWidth() < kTouch || b->minimumHeight() < kTouch)
+            b->setMinimumSize(std::max(b->minimumWidth(), kTouch), std::max(b->minimumHeight(), kTouch));
+        if (b->maximumWidth() < kTouch || b->maximumHeight() < kTouch)
+            b->setMaximumSize(std::max(b->maximumWidth(), kTouch), std::max(b->maximumHeight(), kTouch));
+    }
+}
+
 QString kindName(qint64 type)
 {
     return type == 2 ? QStringLiteral("Purchase Bill") : type == 3 ? QStringLiteral("Purchase Return") : QStringLiteral("Purchase Order");
@@ -199,8 +215,12 @@ QCoro::Task<void> CreatePurchaseOrderScreenMobile::start()
     if (m_started)
         co_return;
     m_started = true;
+    QPointer<CreatePurchaseOrderScreenMobile> self(this);
     QCoro::Task<void> loading = m_cubit->initialize();
     co_await std::move(loading);
+    // A new document falls due 30 days after its date.
+    if (self && !m_cubit->state().opening.purchaseId && !m_cubit->state().dueDate)
+        m_cubit->setDueDate(m_cubit->state().orderDate.addDays(30));
 }
 
 void CreatePurchaseOrderScreenMobile::showEvent(QShowEvent* event)
@@ -523,6 +543,8 @@ void CreatePurchaseOrderScreenMobile::render()
     }
     if (m_payments)
         m_payments->setPayments(paymentRowsOf(s.paymentRows));
+    touchSized(m_charges);
+    touchSized(m_payments);
     syncText(m_referenceNotes, s.referenceNotes);
     syncText(m_terms, s.terms);
     renderSummary();
