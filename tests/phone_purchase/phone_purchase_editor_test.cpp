@@ -109,6 +109,7 @@ TEST_F(PhonePurchaseTest, BillWithADraftedBatchIsStored)
     EXPECT_EQ(cardAt(0)->batchButton()->text(), QStringLiteral("Edit batch"));
     EXPECT_EQ(screen->summary()->valueText(QStringLiteral("totalRow")), QStringLiteral("₹826.00"));
 
+    screen->findChild<QWidget*>(QStringLiteral("purchaseEditorBody"))->grab().save(QStringLiteral("/tmp/phpur-bill-body.png"));
     QSignalSpy saved(screen.get(), &CreatePurchaseOrderScreenMobile::saved);
     click(screen->saveButton());
     ASSERT_TRUE(waitUntil([&] { return purchaseCount(2) == 1; })) << toasts();
@@ -322,3 +323,4 @@ TEST_F(PhonePurchaseTest, SaveWithoutTheCreateRightIsRefused)
     QTest::qWait(50);
     EXPECT_EQ(purchaseCount(2), 0);
 }
+

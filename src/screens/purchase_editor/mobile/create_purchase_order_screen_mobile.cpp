@@ -129,6 +129,10 @@ void touchSized(QWidget* root)
         if (b->maximumWidth() < kTouch || b->maximumHeight() < kTouch)
             b->setMaximumSize(std::max(b->maximumWidth(), kTouch), std::max(b->maximumHeight(), kTouch));
     }
+    // Hints and headings wrap instead of widening the page past the phone.
+    for (QLabel* l : root->findChildren<QLabel*>())
+        if (!l->wordWrap() && l->pixmap().isNull())
+            l->setWordWrap(true);
 }
 
 QString kindName(qint64 type)
@@ -510,7 +514,8 @@ QWidget* CreatePurchaseOrderScreenMobile::buildBottomBar()
                                          "QPushButton:disabled{background:%2;}")
                               .arg(AppColors::primaryBlue.name(), AppColors::textGrey.name()));
     connect(m_save, &QPushButton::clicked, this, [this] { save(false); });
-    m_saveNew = new QPushButton(loc("phPurSaveNew"), bar);
+    // "&" would mark a shortcut letter.
+    m_saveNew = new QPushButton(QString(loc("phPurSaveNew")).replace(QLatin1Char('&'), QStringLiteral("&&")), bar);
     m_saveNew->setObjectName(QStringLiteral("saveAndNewButton"));
     m_saveNew->setMinimumHeight(kTouch);
     m_saveNew->setStyleSheet(QStringLiteral("QPushButton{background:white;color:%1;border:1px solid %1;border-radius:6px;font-weight:600;}").arg(AppColors::primaryBlue.name()));
