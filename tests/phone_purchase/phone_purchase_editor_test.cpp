@@ -9,6 +9,7 @@
 #include "widgets/common/modal_overlay.h"
 #include "widgets/document_editor/document_editor_hooks.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 
@@ -324,3 +325,39 @@ TEST_F(PhonePurchaseTest, SaveWithoutTheCreateRightIsRefused)
     EXPECT_EQ(purchaseCount(2), 0);
 }
 
+
+// The editor in Gujarati: its own texts follow the language. With ORVANE_WALK_SHOTS set, the walk
+// leaves its pictures there (a bill with a drafted batch, a payment and a charge, in English and
+// Gujarati).
+TEST_F(PhonePurchaseTest, WalkInEnglishAndGujarati)
+{
+    const QString dir = qEnvironmentVariable("ORVANE_WALK_SHOTS");
+    auto shot = [&](const QString& name) {
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        QTest::qWait(80);
+        screen->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+        screen->findChild<QWidget*>(QStringLiteral("purchaseEditorBody"))->grab().save(QDir(dir).filePath(name + QStringLiteral("-body.png")));
+    };
+    for (const char* language : {"en", "gu"}) {
+        LocalizationX::instance().setLocale(QString::fromLatin1(language));
+        showNew(2);
+        EXPECT_EQ(screen->screenTitle(), loc("phPurTitleAddBill"));
+        if (QString::fromLatin1(language) == QLatin1String("gu"))
+            EXPECT_EQ(screen->screenTitle(), QStringLiteral("ખરીદી બિલ ઉમેરો"));
+        screen->cubit()->selectParty(party(QStringLiteral("supp-1")));
+        fillBill(*this, *screen, QStringLiteral("SUP-55"), QStringLiteral("12"), QStringLiteral("75"));
+        grid().applyCreatedBatch(0, drafted(QStringLiteral("walk-batch"), QStringLiteral("LOT-77"), 12));
+        QVariantMap pay{{QStringLiteral("id"), QString()}, {QStringLiteral("mode"), QStringLiteral("acc-cash")},
+                        {QStringLiteral("amount"), QStringLiteral("500")}, {QStringLiteral("ref"), QString()}};
+        screen->cubit()->paymentRowsChanged({pay});
+        AdditionalChargeModel freight = AdditionalChargeModel::create(QStringLiteral("Freight"), 50);
+        screen->cubit()->chargesChanged({freight});
+        click(screen->basicDetailsToggle());
+        shot(QString::fromLatin1(language) + QStringLiteral("-bill"));
+        EXPECT_LE(screen->findChild<QWidget*>(QStringLiteral("purchaseEditorBody"))->minimumSizeHint().width(), 390);
+        screen.reset();
+    }
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
+}
