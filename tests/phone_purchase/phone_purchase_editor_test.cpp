@@ -10,6 +10,9 @@
 #include "widgets/document_editor/document_editor_hooks.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+
+#include <iostream>
 #include <QFile>
 #include <QLabel>
 
@@ -360,4 +363,34 @@ TEST_F(PhonePurchaseTest, WalkInEnglishAndGujarati)
         screen.reset();
     }
     LocalizationX::instance().setLocale(QStringLiteral("en"));
+}
+
+// A stored 60-line bill opens with its 60 cards in under a second (the better of two openings:
+// the machine is shared).
+TEST_F(PhonePurchaseTest, SixtyLineBillOpensQuickly)
+{
+    std::vector<PurchaseItemModel> lines;
+    for (int i = 0; i < 60; ++i)
+        lines.push_back(purchaseLine(i % 2 ? QStringLiteral("item-a") : QStringLiteral("item-b"), i + 1, 10));
+    const QString bill = storePurchase(2, lines, {}, QStringLiteral("B-60"));
+    PurchaseEditorOpening o;
+    o.type = 2;
+    o.purchaseId = bill;
+    qint64 best = -1;
+    for (int round = 0; round < 2; ++round) {
+        screen.reset();
+        QTest::qWait(20);
+        QElapsedTimer clock;
+        clock.start();
+        screen = std::make_unique<CreatePurchaseOrderScreenMobile>(o);
+        screen->resize(390, 844);
+        screen->show();
+        ASSERT_TRUE(waitUntil([&] {
+            return screen->itemsSection()->cardCount() >= 60 && cardAt(59) && cardAt(59)->qtyField()->text().toDouble() == 60;
+        }, 10000)) << screen->itemsSection()->cardCount();
+        const qint64 ms = clock.elapsed();
+        best = best < 0 ? ms : std::min(best, ms);
+    }
+    std::cout << "60-line bill opened in " << best << " ms\n";
+    EXPECT_LT(best, 1000);
 }

@@ -24,7 +24,7 @@ QWidget* captioned(const QString& caption, QWidget* control, QWidget* parent)
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(2);
     auto* label = new QLabel(caption, box);
-    label->setStyleSheet(QStringLiteral("color:%1;font-size:12px;border:none;").arg(AppColors::textGrey.name()));
+    label->setObjectName(QStringLiteral("cardCaption"));
     col->addWidget(label);
     col->addWidget(control);
     return box;
@@ -43,6 +43,21 @@ QString rateText(double rate)
 
 } // namespace
 
+QString PurchaseOrderItemCard::styleSheetFor()
+{
+    return QStringLiteral("QFrame#purchaseItemCard{background:white;border:1px solid %1;border-radius:8px;}"
+                          "QFrame#purchaseItemCard QLineEdit{min-height:40px;border:1px solid %1;border-radius:6px;padding:0 8px;background:white;}"
+                          "QFrame#purchaseItemCard QLineEdit:read-only{background:#F6F8FA;}"
+                          "QLabel#cardCaption{color:%2;font-size:12px;border:none;}"
+                          "QLabel#cardNumber,QLabel#cardTotalLabel{font-weight:600;border:none;color:%3;}"
+                          "QToolButton#cardRemove{color:%4;border:none;font-size:18px;}"
+                          "QLabel#cardDeleted{color:#F57C00;border:none;}"
+                          "QLabel#cardBatchText{border:none;color:%3;}"
+                          "QFrame#cardTotalBox{background:%5;border:none;border-radius:6px;}")
+        .arg(AppColors::border.name(), AppColors::textGrey.name(), AppColors::textDark.name(), AppColors::errorRed.name(),
+             AppColors::lightBlue.name());
+}
+
 PurchaseOrderItemCard::PurchaseOrderItemCard(OrderItemTableState* state, int index, Actions actions, QWidget* parent)
     : QFrame(parent)
     , m_state(state)
@@ -50,10 +65,8 @@ PurchaseOrderItemCard::PurchaseOrderItemCard(OrderItemTableState* state, int ind
     , m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("purchaseItemCard"));
-    setStyleSheet(QStringLiteral("QFrame#purchaseItemCard{background:white;border:1px solid %1;border-radius:8px;}"
-                                 "QLineEdit{min-height:40px;border:1px solid %1;border-radius:6px;padding:0 8px;background:white;}"
-                                 "QLineEdit:read-only{background:#F6F8FA;}")
-                      .arg(AppColors::border.name()));
+    // The look comes from the section's style sheet (parsed once for all cards).
+
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(12, 8, 12, 12);
     col->setSpacing(10);
@@ -61,14 +74,12 @@ PurchaseOrderItemCard::PurchaseOrderItemCard(OrderItemTableState* state, int ind
     auto* head = new QHBoxLayout;
     m_number = new QLabel(this);
     m_number->setObjectName(QStringLiteral("cardNumber"));
-    m_number->setStyleSheet(QStringLiteral("font-weight:600;border:none;color:%1;").arg(AppColors::textDark.name()));
     head->addWidget(m_number);
     head->addStretch(1);
     m_remove = new QToolButton(this);
     m_remove->setObjectName(QStringLiteral("cardRemove"));
     m_remove->setText(QStringLiteral("🗑"));
     m_remove->setFixedSize(kTouch, kTouch);
-    m_remove->setStyleSheet(QStringLiteral("QToolButton{color:%1;border:none;font-size:18px;}").arg(AppColors::errorRed.name()));
     connect(m_remove, &QToolButton::clicked, this, [this] {
         if (m_actions.remove)
             m_actions.remove(m_index);
@@ -115,7 +126,7 @@ PurchaseOrderItemCard::PurchaseOrderItemCard(OrderItemTableState* state, int ind
     col->addWidget(m_item);
     m_deleted = new QLabel(loc("phPurItemDeleted"), this);
     m_deleted->setWordWrap(true);
-    m_deleted->setStyleSheet(QStringLiteral("color:#F57C00;border:none;"));
+    m_deleted->setObjectName(QStringLiteral("cardDeleted"));
     col->addWidget(m_deleted);
 
     m_batchRow = new QWidget(this);
@@ -124,7 +135,6 @@ PurchaseOrderItemCard::PurchaseOrderItemCard(OrderItemTableState* state, int ind
     m_batchText = new QLabel(m_batchRow);
     m_batchText->setObjectName(QStringLiteral("cardBatchText"));
     m_batchText->setWordWrap(true);
-    m_batchText->setStyleSheet(QStringLiteral("border:none;color:%1;").arg(AppColors::textDark.name()));
     batch->addWidget(m_batchText, 1);
     m_batchButton = new QPushButton(m_batchRow);
     m_batchButton->setObjectName(QStringLiteral("cardBatchButton"));
@@ -217,11 +227,10 @@ PurchaseOrderItemCard::PurchaseOrderItemCard(OrderItemTableState* state, int ind
 
     auto* totalBox = new QFrame(this);
     totalBox->setObjectName(QStringLiteral("cardTotalBox"));
-    totalBox->setStyleSheet(QStringLiteral("QFrame#cardTotalBox{background:%1;border:none;border-radius:6px;}").arg(AppColors::lightBlue.name()));
     auto* totalRow = new QHBoxLayout(totalBox);
     totalRow->setContentsMargins(10, 6, 10, 6);
     auto* totalLabel = new QLabel(loc("phPurTotalAmount") + QLatin1Char(':'), totalBox);
-    totalLabel->setStyleSheet(QStringLiteral("font-weight:600;border:none;"));
+    totalLabel->setObjectName(QStringLiteral("cardTotalLabel"));
     totalRow->addWidget(totalLabel);
     m_total = numberField(QStringLiteral("cardTotal"));
     m_total->installEventFilter(this);

@@ -28,6 +28,9 @@ public:
 
     PurchaseOrderItemCard(OrderItemTableState* state, int index, Actions actions, QWidget* parent = nullptr);
 
+    // The cards' look, set once on the widget that holds them.
+    static QString styleSheetFor();
+
     int index() const { return m_index; }
     void setIndex(int index);
     // Redraws every field from the row (fields already showing the row's text are left alone).

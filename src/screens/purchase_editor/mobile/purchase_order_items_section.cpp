@@ -31,7 +31,8 @@ PurchaseOrderItemsSection::PurchaseOrderItemsSection(OrderItemTableParams params
     , m_cb(std::move(callbacks))
 {
     setObjectName(QStringLiteral("purchaseItemsSection"));
-    setStyleSheet(QStringLiteral("QFrame#purchaseItemsSection{background:white;border:1px solid %1;border-radius:8px;}").arg(AppColors::border.name()));
+    setStyleSheet(QStringLiteral("QFrame#purchaseItemsSection{background:white;border:1px solid %1;border-radius:8px;}").arg(AppColors::border.name())
+                  + PurchaseOrderItemCard::styleSheetFor());
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(12, 12, 12, 12);
     col->setSpacing(12);
@@ -156,10 +157,10 @@ void PurchaseOrderItemsSection::rebuildCards()
     }
     m_cards.clear();
     for (int i = 0; i < m_state->rowCount(); ++i)
-        insertCard(i);
+        insertCard(i, false);
 }
 
-void PurchaseOrderItemsSection::insertCard(int row)
+void PurchaseOrderItemsSection::insertCard(int row, bool renumberBelow)
 {
     PurchaseOrderItemCard::Actions actions;
     actions.remove = [this](int i) {
@@ -172,7 +173,13 @@ void PurchaseOrderItemsSection::insertCard(int row)
     auto* c = new PurchaseOrderItemCard(m_state.get(), row, actions, this);
     m_cards.insert(m_cards.begin() + row, c);
     m_cardsLayout->insertWidget(row, c);
-    renumber();
+    if (renumberBelow)
+        renumber(row + 1);
+    // The card above may offer its delete button now that there is more than one row.
+    if (row > 0)
+        m_cards[size_t(row - 1)]->refresh();
+    else if (m_cards.size() > 1)
+        m_cards[1]->refresh();
 }
 
 void PurchaseOrderItemsSection::removeCard(int row)
@@ -182,12 +189,13 @@ void PurchaseOrderItemsSection::removeCard(int row)
     m_cards[size_t(row)]->hide();
     m_cards[size_t(row)]->deleteLater();
     m_cards.erase(m_cards.begin() + row);
-    renumber();
+    // Every card may lose its delete button (one row left) and those below move up.
+    renumber(0);
 }
 
-void PurchaseOrderItemsSection::renumber()
+void PurchaseOrderItemsSection::renumber(int from)
 {
-    for (int i = 0; i < int(m_cards.size()); ++i) {
+    for (int i = std::max(0, from); i < int(m_cards.size()); ++i) {
         m_cards[size_t(i)]->setIndex(i);
         m_cards[size_t(i)]->refresh();
     }

@@ -79,9 +79,10 @@ signals:
 private:
     void makeState();
     void rebuildCards();
-    void insertCard(int row);
+    void insertCard(int row, bool renumberBelow = true);
     void removeCard(int row);
-    void renumber();
+    // Gives the cards from `from` on their index again and redraws them.
+    void renumber(int from);
     void reportRows();
     QCoro::Task<void> pickBatches(int row);
     QCoro::Task<void> draftBatch(int row);
