@@ -392,5 +392,29 @@ TEST_F(PhonePurchaseTest, SixtyLineBillOpensQuickly)
         best = best < 0 ? ms : std::min(best, ms);
     }
     std::cout << "60-line bill opened in " << best << " ms\n";
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitized build runs two to three times slower than the program.
+    EXPECT_LT(best, 2500);
+#else
     EXPECT_LT(best, 1000);
+#endif
+}
+
+// "Save & New" stores the bill and leaves an empty form on the same page for the next one.
+TEST_F(PhonePurchaseTest, SaveAndNewStoresAndStartsAFreshBill)
+{
+    showNew(2);
+    screen->cubit()->selectParty(party(QStringLiteral("supp-1")));
+    fillBill(*this, *screen, QStringLiteral("SUP-400"), QStringLiteral("3"), QStringLiteral("100"));
+    click(screen->saveAndNewButton());
+    ASSERT_TRUE(waitUntil([&] { return purchaseCount(2) == 1; })) << toasts();
+    ASSERT_TRUE(waitUntil([&] { return rowText(0, "itemId").isEmpty() && screen->itemsSection()->cardCount() == 1; })) << toasts();
+    EXPECT_TRUE(screen->cubit()->state().orderNo.isEmpty());
+    EXPECT_TRUE(cardAt(0)->totalField()->text().isEmpty() || cardAt(0)->totalField()->text().toDouble() == 0);
+    EXPECT_EQ(screen->screenTitle(), QStringLiteral("Add Purchase Bill"));
+    // The fresh form takes the next bill.
+    screen->cubit()->selectParty(party(QStringLiteral("supp-1")));
+    fillBill(*this, *screen, QStringLiteral("SUP-401"), QStringLiteral("1"), QStringLiteral("50"));
+    click(screen->saveButton());
+    ASSERT_TRUE(waitUntil([&] { return purchaseCount(2) == 2; })) << toasts();
 }

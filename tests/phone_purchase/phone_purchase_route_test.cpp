@@ -48,4 +48,7 @@ TEST_F(PhoneFrameTest, PurchaseBillOpensThePhoneEditor)
     DocumentEditorPages::open(page(), request);
     ASSERT_TRUE(waitFor([&] { return editorOn(page()) != nullptr; }, 5000));
     EXPECT_EQ(page()->innerBar()->titleLabel()->text(), QStringLiteral("Add Purchase Return"));
+    // The program's own sends to the stand-in (started at sign-in) answer before the registry
+    // goes with the fixture; a later answer would reach repositories that are gone.
+    QTest::qWait(1500);
 }
