@@ -210,7 +210,7 @@ TEST_F(PurchaseEditorScreenTest, BarcodeAddsTheItemAtItsPurchasePrice)
 
     waitForTask(cubit->handleBarcodeSubmitted(QStringLiteral("item-a")));
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(errors.at(0).at(0).toString(), QStringLiteral("No item found with barcode"));
+    EXPECT_EQ(errors.at(0).at(0).toString(), QStringLiteral("No item found with barcode: item-a"));
     EXPECT_FALSE(rowOf(QStringLiteral("item-a")).has_value());
 
     waitForTask(cubit->handleBarcodeSubmitted(QStringLiteral("ITEM-A-CODE")));

@@ -2,6 +2,7 @@
 #include "list_documents_command.h"
 #include "admin_commands.h"
 #include "company_commands.h"
+#include "editor_lines_command.h"
 #include "document_commands.h"
 #include "pos_commands.h"
 #include "print_commands.h"
@@ -417,6 +418,10 @@ QCoro::Task<Json> runDeviceCommand(DeviceCommand command)
     }
     if (isAdminCommand(name))
         co_return co_await runAdminCommand(std::move(command));
+    if (editor_lines_command::isCommand(name)) {
+        auto task = editor_lines_command::run(std::move(command));
+        co_return co_await std::move(task);
+    }
     if (isCompanyCommand(name)) {
         auto task = runCompanyCommand(std::move(command));
         co_return co_await std::move(task);
@@ -439,5 +444,6 @@ QString deviceCommandUsage()
                           "  list-conflicts                     the pending conflicts\n"
                           "  resolve-conflict <id> server|client settle a pending conflict as the conflict centre does\n"
                           "  check-store                        integrity check, parties and their queued bodies\n")
-         + documentCommandUsage() + list_documents_command::usage() + printCommandUsage() + pdfCommandUsage() + export_pdf_command::usage() + adminCommandUsage() + companyCommandUsage() + posCommandUsage();
+         + documentCommandUsage() + list_documents_command::usage() + printCommandUsage() + pdfCommandUsage() + export_pdf_command::usage() + adminCommandUsage() + companyCommandUsage() + posCommandUsage()
+         + editor_lines_command::usage();
 }

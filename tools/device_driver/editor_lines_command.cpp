@@ -1,25 +1,39 @@
 #include "editor_lines_command.h"
+#include "sale_lines_command.h"
 
-#include "api/bounded_json.h"
-#include "cubit/item/item_cubit.h"
 #include "cubit/order_item_table/order_item_table_state.h"
-#include "cubit/sale_editor/sale_editor_cubit.h"
+#include "cubit/item/item_cubit.h"
+#include "cubit/purchase_editor/purchase_editor_cubit.h"
 #include "cubit/tax_group/tax_group_cubit.h"
-#include "db/repositories/batch_repository.h"
+#include "db/repositories/party_repository.h"
 #include "service_locator.h"
-#include "utils/amounts/amount_text.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QPointer>
+#include <QCoro/QCoroTimer>
+#include <QTimer>
 
-namespace editor_lines_command {
-
-namespace {
+#include <chrono>
+#include <functional>
+#include <map>
 
 using Json = nlohmann::ordered_json;
 
-QVariantMap toMap(const LineRecord& record)
+namespace editor_lines_command {
+namespace {
+
+std::string text(const QString& s)
+{
+    return s.toStdString();
+}
+
+QString qtext(const Json& j, const char* key)
+{
+    if (!j.contains(key))
+        return {};
+    const Json& v = j.at(key);
+    return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString::fromStdString(v.dump());
+}
+
+QVariantMap mapOf(const LineRecord& record)
 {
     QVariantMap map;
     for (const auto& [key, value] : record.entries())
@@ -27,67 +41,223 @@ QVariantMap toMap(const LineRecord& record)
     return map;
 }
 
-// The editor's view of a line grid state with no widgets over it.
-class StateGrid : public SaleEditorGrid {
-public:
-    explicit StateGrid(OrderItemTableState& state) : m_state(state) {}
+QCoro::Task<void> pause(int ms)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(ms);
+    co_await timer;
+}
 
-    QList<QVariantMap> getNewItemsToCreate() const override { return {}; }
-    std::vector<std::vector<BatchModel>> getSelectedBatches() const override { return m_state.getSelectedBatches(); }
+// The editor's grid over the shared line state (what the phone section and the desktop adapter
+// do for their widgets).
+class StateGrid : public PurchaseEditorGrid {
+public:
+    explicit StateGrid(OrderItemTableParams params) : state(std::move(params)) {}
+
+    QList<QVariantMap> getNewItemsToCreate() const override
+    {
+        QList<QVariantMap> out;
+        for (const auto& n : state.getNewItemsToCreate())
+            out << QVariantMap{{QStringLiteral("rowIndex"), n.rowIndex}, {QStringLiteral("itemName"), n.itemName},
+                               {QStringLiteral("purchasePrice"), n.purchasePrice},
+                               {QStringLiteral("taxGroupId"), n.taxGroupId ? QVariant(*n.taxGroupId) : QVariant()}};
+        return out;
+    }
+    std::vector<std::vector<BatchModel>> getSelectedBatches() const override { return state.getSelectedBatches(); }
     QCoro::Task<QStringList> validateBatchQuantities() override
     {
-        QCoro::Task<QStringList> checking = m_state.validateBatchQuantities();
+        QCoro::Task<QStringList> checking = state.validateBatchQuantities();
         QStringList problems = co_await std::move(checking);
         co_return problems;
     }
-    void setPersistedBatchesForRow(int row, const std::vector<BatchModel>& batches) override { m_state.setPersistedBatchesForRow(row, batches); }
-    void updateItemSelection(int row, const ItemWithAvailableQuantity& candidate) override { m_state.updateItemSelection(row, candidate); }
-    void updateItemQuantity(int row, const QString& quantity) override { m_state.updateItemQuantity(row, quantity); }
-    void addNewRow() override { m_state.addNewRow(); }
+    void setPersistedBatchesForRow(int row, const std::vector<BatchModel>& b) override { state.setPersistedBatchesForRow(row, b); }
+    void updateItemSelection(int row, const ItemWithAvailableQuantity& c) override { state.updateItemSelection(row, c); }
+    void updateItemQuantity(int row, const QString& q) override { state.updateItemQuantity(row, q); }
+    void addNewRow() override { state.addNewRow(); }
     void clearRows() override {}
-    void setInterState(bool interState, bool reevaluateLoaded) override { m_state.setInterState(interState, reevaluateLoaded); }
+    void setInterState(bool inter, bool reevaluate) override { state.setInterState(inter, reevaluate); }
+    std::vector<std::optional<BatchModel>> getCreatedBatchPerRow() const override { return state.getCreatedBatchPerRow(); }
+    void setInitialRows(const QList<QVariantMap>&, const std::vector<QString>&, const std::vector<std::optional<BatchModel>>&) override {}
 
-private:
-    OrderItemTableState& m_state;
+    OrderItemTableState state;
 };
 
-void settle(int ms = 50)
+Json rowsOf(const QList<QVariantMap>& rows)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-QString textOf(const Json& step, const char* key)
-{
-    const auto it = step.find(key);
-    if (it == step.end())
-        return {};
-    if (it->is_string())
-        return QString::fromStdString(it->get<std::string>());
-    if (it->is_number())
-        return amounts::shortestReal(it->get<double>());
-    return {};
-}
-
-Json rowJson(const OrderItemTableState& state, int i, const QVariantMap& row)
-{
-    const GridRow& r = state.row(i);
-    Json j;
-    for (const char* key : {"itemId", "itemName", "qty", "unitId", "price", "discPct", "discAmt", "taxGroupId", "taxPct", "taxAmt",
-                            "lineSubtotal", "taxableAmt", "lineTotal"}) {
-        const QVariant v = row.value(QString::fromLatin1(key));
-        j[key] = v.isNull() ? Json(nullptr) : Json(v.toString().toStdString());
+    Json out = Json::array();
+    for (const QVariantMap& r : rows) {
+        Json row = Json::object();
+        for (const char* key : {"itemId", "itemName", "qty", "unitId", "price", "discPct", "discAmt", "taxGroupId", "taxPct", "taxAmt",
+                                "lineSubtotal", "taxableAmt", "lineTotal"}) {
+            const QVariant v = r.value(QLatin1String(key));
+            row[key] = v.isNull() || !v.isValid() ? Json() : Json(text(v.toString()));
+        }
+        out.push_back(row);
     }
-    // What the card's total field shows (a typed total stays as typed).
-    j["shownTotal"] = r.line.total.toStdString();
-    j["typedTotal"] = r.line.manualTotal;
-    Json batches = Json::array();
-    for (const auto& b : state.selectedBatchesOf(i))
-        batches.push_back({{"id", b.id.toStdString()}, {"batchNumber", b.batchNumber.toStdString()}, {"quantity", b.quantity}});
-    j["batches"] = batches;
-    return j;
+    return out;
+}
+
+template <typename Editor>
+Json totalsOf(const Editor& e)
+{
+    return Json{{"subtotal", e.subtotal()},       {"discount", e.totalDiscount()}, {"tax", e.totalTax()},
+                {"roundOff", e.roundOffAmount()}, {"total", e.totalAmount()},      {"advance", e.advanceAmount()},
+                {"balance", e.totalAmount() - e.totalReceivedAmount()}};
+}
+
+// One step on the line state: {"row": n} and one of item, qty, price, unit, discPct, discAmt,
+// total, taxGroup, barcode, batch, priceTaxType.
+template <typename Editor>
+QCoro::Task<void> applyStep(Editor& editor, OrderItemTableState& lines, const Json& step)
+{
+    const int row = step.value("row", 0);
+    auto choiceOf = [&](const QString& id) -> std::optional<ItemChoice> {
+        for (const auto& c : lines.itemChoices())
+            if (c.item.item.id == id)
+                return c;
+        return std::nullopt;
+    };
+    if (step.contains("priceTaxType"))
+        editor.setPriceTaxType(step.at("priceTaxType").get<qint64>());
+    if (step.contains("item")) {
+        const QString id = qtext(step, "item");
+        auto choice = choiceOf(id);
+        if (!choice) {
+            QCoro::Task<void> loading = lines.loadItems(id);
+            co_await std::move(loading);
+            choice = choiceOf(id);
+        }
+        if (!choice)
+            throw DeviceCommandError("Unknown item: " + text(id));
+        lines.itemChosen(row, *choice);
+    }
+    if (step.contains("unit"))
+        lines.unitChosen(row, qtext(step, "unit"));
+    if (step.contains("qty"))
+        lines.qtyEdited(row, qtext(step, "qty"));
+    if (step.contains("price"))
+        lines.priceEdited(row, qtext(step, "price"));
+    if (step.contains("discPct"))
+        lines.discPctEdited(row, qtext(step, "discPct"));
+    if (step.contains("discAmt"))
+        lines.discAmtEdited(row, qtext(step, "discAmt"));
+    if (step.contains("total"))
+        lines.totalEdited(row, qtext(step, "total"));
+    if (step.contains("taxGroup")) {
+        const QString id = qtext(step, "taxGroup");
+        std::optional<TaxGroupModel> group;
+        if (lines.taxGroups())
+            for (const auto& g : *lines.taxGroups())
+                if (g.id.value_or(QString()) == id)
+                    group = g;
+        if (!id.isEmpty() && !group)
+            throw DeviceCommandError("Unknown tax group: " + text(id));
+        lines.taxGroupChosen(row, group);
+    }
+    if (step.contains("barcode")) {
+        QCoro::Task<void> scanning = editor.handleBarcodeSubmitted(qtext(step, "barcode"));
+        co_await std::move(scanning);
+    }
+    if (step.contains("batch")) {
+        const Json& b = step.at("batch");
+        BatchModel batch;
+        batch.id = QString::fromStdString(b.value("id", std::string("driver-batch")));
+        batch.batchNumber = QString::fromStdString(b.value("number", std::string("LOT-1")));
+        batch.quantity = b.value("quantity", 0.0);
+        if (b.contains("costPrice"))
+            batch.costPrice = b.at("costPrice").get<double>();
+        if (b.contains("mrp"))
+            batch.mrp = b.at("mrp").get<double>();
+        if (b.contains("sellingPrice"))
+            batch.sellingPrice = b.at("sellingPrice").get<double>();
+        auto date = [&](const char* key) -> std::optional<QDateTime> {
+            const QDate d = QDate::fromString(qtext(b, key), QStringLiteral("yyyy-MM-dd"));
+            return d.isValid() ? std::optional<QDateTime>(QDateTime(d, QTime(0, 0))) : std::nullopt;
+        };
+        batch.manufacturingDate = date("manufacturingDate");
+        batch.expiryDate = date("expiryDate");
+        lines.applyCreatedBatch(row, batch);
+    }
+    QCoro::Task<void> settling = pause(0);
+    co_await std::move(settling);
+}
+
+QCoro::Task<Json> runPurchase(Json input)
+{
+    PurchaseEditorOpening opening;
+    opening.type = input.value("type", 2);
+    auto editor = std::make_unique<PurchaseEditorCubit>(opening);
+    OrderItemTableParams params;
+    params.type = int(opening.type);
+    params.isSale = false;
+    params.enableBatchSelection = opening.type == 3;
+    StateGrid grid(params);
+    editor->setGrid(&grid);
+    grid.state.setOnChanged([&](const std::vector<LineRecord>& records) {
+        QList<QVariantMap> rows;
+        for (const auto& r : records)
+            rows << mapOf(r);
+        editor->rowsChanged(std::move(rows));
+    });
+    QCoro::Task<void> opening_ = editor->initialize();
+    co_await std::move(opening_);
+    for (int i = 0; i < 200 && (editor->state().warehouses.empty() || editor->state().parties.empty()); ++i) {
+        QCoro::Task<void> waiting = pause(10);
+        co_await std::move(waiting);
+    }
+    if (input.contains("warehouse"))
+        editor->selectWarehouse(qtext(input, "warehouse"));
+    if (input.contains("party"))
+        editor->selectParty(getIt().get<PartyRepository>()->getById(qtext(input, "party")));
+    if (input.contains("number"))
+        editor->setOrderNo(qtext(input, "number"));
+    const qint64 type = editor->state().opening.type;
+    grid.state.setBatchOptions(type == 3, type == 2 && editor->state().canCreateBatch, type == 2 && editor->state().canEditBatch);
+    grid.state.setWarehouse(editor->state().selectedWarehouse);
+    grid.state.start();
+    for (int i = 0; i < 300 && (!grid.state.taxGroups() || grid.state.itemChoices().empty()); ++i) {
+        QCoro::Task<void> waiting = pause(10);
+        co_await std::move(waiting);
+    }
+    if (input.contains("priceTaxType")) {
+        editor->setPriceTaxType(input.at("priceTaxType").get<qint64>());
+        grid.state.setPriceTaxType(int(editor->state().priceTaxType));
+    }
+    for (const Json& step : input.value("steps", Json::array())) {
+        if (step.contains("priceTaxType"))
+            grid.state.setPriceTaxType(step.at("priceTaxType").get<int>());
+        QCoro::Task<void> applying = applyStep(*editor, grid.state, step);
+        co_await std::move(applying);
+    }
+    Json out{{"ok", true}, {"side", "purchase"}, {"rows", rowsOf(editor->state().orderItems)}, {"totals", totalsOf(*editor)}};
+    if (input.value("save", false)) {
+        QStringList errors;
+        QObject::connect(editor.get(), &DocumentEditorCubitBase::errorShown, editor.get(), [&errors](const QString& t) { errors << t; });
+        QCoro::Task<DocumentEditorCubitBase::SaveResult> saving = editor->save(false);
+        const auto result = co_await std::move(saving);
+        const bool stored = result == DocumentEditorCubitBase::SaveResult::savedAndLeave;
+        out["saved"] = stored;
+        if (stored && editor->savedPurchaseId())
+            out["id"] = text(*editor->savedPurchaseId());
+        Json messages = Json::array();
+        for (const QString& e : errors)
+            messages.push_back(text(e));
+        out["errors"] = messages;
+        out["ok"] = stored;
+    }
+    editor->setGrid(nullptr);
+    editor->close();
+    co_return out;
+}
+
+// The sides the command reads its description for (the sale side reads its own).
+const std::map<QString, std::function<QCoro::Task<Json>(Json)>>& sides()
+{
+    static const std::map<QString, std::function<QCoro::Task<Json>(Json)>> all = {
+        {QStringLiteral("purchase"), runPurchase},
+    };
+    return all;
 }
 
 } // namespace
@@ -97,154 +267,34 @@ bool isCommand(const QString& name)
     return name == QLatin1String("editor-lines");
 }
 
-QString usage()
+QCoro::Task<Json> run(DeviceCommand command)
 {
-    return QStringLiteral("editor-lines sale '<json>': steps through the sale editor holder; prints row texts and totals.\n");
+    if (command.arguments.size() < 2)
+        throw DeviceCommandError("editor-lines needs a side and a JSON description");
+    if (command.arguments.at(0) == QLatin1String("sale")) {
+        auto sale = sale_lines_command::run(command.arguments);
+        const sale_lines_command::Output out = co_await sale;
+        co_return out.json;
+    }
+    const auto side = sides().find(command.arguments.at(0));
+    if (side == sides().end())
+        throw DeviceCommandError("editor-lines: unknown side " + text(command.arguments.at(0)));
+    const Json input = Json::parse(command.arguments.at(1).toStdString(), nullptr, false);
+    if (input.is_discarded() || !input.is_object())
+        throw DeviceCommandError("editor-lines: the description is not a JSON object");
+    auto task = side->second(input);
+    co_return co_await std::move(task);
 }
 
-QCoro::Task<Output> run(QStringList arguments)
+QString usage()
 {
-    Output out;
-    if (arguments.size() != 2 || arguments[0] != QLatin1String("sale")) {
-        out.json = {{"ok", false}, {"error", "usage: editor-lines sale '<json>'"}};
-        co_return out;
-    }
-    const auto parsed = bounded_json::parse(arguments[1].toStdString());
-    if (!parsed || !parsed->is_object()) {
-        out.json = {{"ok", false}, {"error", "the steps are not a JSON object"}};
-        co_return out;
-    }
-    const Json& spec = *parsed;
-    try {
-        SaleEditorOpening opening;
-        opening.type = spec.value("type", 2);
-        SaleEditorCubit editor(opening);
-        OrderItemTableParams params;
-        params.type = int(opening.type);
-        params.isSale = true;
-        params.enableBatchSelection = opening.type == 2 || opening.type == 3;
-        OrderItemTableState grid(params);
-        grid.setOnChanged([&editor](const std::vector<LineRecord>& records) {
-            QList<QVariantMap> rows;
-            for (const auto& r : records)
-                rows << toMap(r);
-            editor.rowsChanged(std::move(rows));
-        });
-        StateGrid view(grid);
-        editor.setGrid(&view);
-        QCoro::Task<void> opening_ = editor.initialize();
-        co_await std::move(opening_);
-        grid.setWarehouse(editor.state().selectedWarehouse);
-        grid.start();
-        for (int i = 0; i < 100 && !grid.taxGroups(); ++i)
-            settle(20);
-        if (const QString party = textOf(spec, "party"); !party.isEmpty()) {
-            for (const auto& p : editor.state().parties)
-                if (p.id == party)
-                    editor.selectParty(p);
-        }
-        const Json steps = spec.value("steps", Json::array());
-        int index = 0;
-        for (const Json& step : steps) {
-            ++index;
-            const int row = step.value("row", 0);
-            auto refuse = [&](const std::string& why) {
-                out.exitCode = 1;
-                out.json = {{"ok", false}, {"step", index}, {"error", why}};
-            };
-            if (step.contains("addRow")) {
-                grid.addNewRow();
-            } else if (step.contains("priceMode")) {
-                const int mode = step.value("priceMode", 2);
-                editor.setPriceTaxType(mode);
-                grid.setPriceTaxType(mode);
-            } else if (step.contains("item")) {
-                const QString id = textOf(step, "item");
-                auto items = getIt().get<ItemCubit>();
-                const std::optional<QString> warehouse = editor.state().selectedWarehouse ? std::optional<QString>(editor.state().selectedWarehouse->id) : std::nullopt;
-                const std::vector<QString> ids{id};
-                QCoro::Task<std::vector<ItemWithAvailableQuantity>> fetching = items->fetchItemsForOrderItemTable(1, warehouse, ids, 0);
-                const auto found = co_await std::move(fetching);
-                if (found.empty()) {
-                    refuse("no item " + id.toStdString() + " in the warehouse");
-                    co_return out;
-                }
-                grid.itemChosen(row, found.front());
-            } else if (step.contains("qty")) {
-                grid.qtyEdited(row, textOf(step, "qty"));
-            } else if (step.contains("price")) {
-                grid.priceEdited(row, textOf(step, "price"));
-            } else if (step.contains("unit")) {
-                grid.unitChosen(row, textOf(step, "unit"));
-            } else if (step.contains("discPct")) {
-                grid.discPctEdited(row, textOf(step, "discPct"));
-            } else if (step.contains("discAmt")) {
-                grid.discAmtEdited(row, textOf(step, "discAmt"));
-            } else if (step.contains("total")) {
-                grid.totalEdited(row, textOf(step, "total"));
-            } else if (step.contains("taxGroup")) {
-                const QString id = textOf(step, "taxGroup");
-                std::optional<TaxGroupModel> group;
-                if (grid.taxGroups())
-                    for (const auto& g : *grid.taxGroups())
-                        if (g.id == id)
-                            group = g;
-                if (!group && !id.isEmpty()) {
-                    refuse("no tax group " + id.toStdString());
-                    co_return out;
-                }
-                grid.taxGroupChosen(row, group);
-            } else if (step.contains("barcode")) {
-                QCoro::Task<void> lookup = editor.handleBarcodeSubmitted(textOf(step, "barcode"));
-                co_await std::move(lookup);
-            } else if (step.contains("batches")) {
-                std::vector<BatchModel> picks;
-                for (const Json& b : step["batches"]) {
-                    const QString id = textOf(b, "id");
-                    auto batch = getIt().get<BatchRepository>()->getById(id);
-                    if (!batch) {
-                        refuse("no batch " + id.toStdString());
-                        co_return out;
-                    }
-                    batch->quantity = b.value("quantity", 1.0);
-                    picks.push_back(*batch);
-                }
-                grid.applyBatchPicks(row, picks);
-            } else {
-                refuse("unknown step");
-                co_return out;
-            }
-            settle(20);
-        }
-        settle(30);
-        Json rows = Json::array();
-        const auto& shown = editor.state().orderItems;
-        for (int i = 0; i < grid.rowCount() && i < shown.size(); ++i)
-            rows.push_back(rowJson(grid, i, shown[i]));
-        Json totals = {{"subtotal", editor.subtotal()},     {"discount", editor.totalDiscount()}, {"tax", editor.totalTax()},
-                       {"charges", editor.extraChargesAmount()}, {"roundOff", editor.roundOffAmount()}, {"total", editor.totalAmount()}};
-        out.json = {{"ok", true}, {"rows", rows}, {"totals", totals}};
-        out.exitCode = 0;
-        if (spec.value("save", false)) {
-            QStringList errors;
-            QObject::connect(&editor, &DocumentEditorCubitBase::errorShown, [&errors](const QString& e) { errors << e; });
-            QCoro::Task<SaleEditorCubit::SaveResult> saving = editor.save(false);
-            const auto result = co_await std::move(saving);
-            const bool saved = result == SaleEditorCubit::SaveResult::savedAndLeave;
-            out.json["saved"] = saved;
-            if (saved)
-                out.json["id"] = editor.savedSaleId().value_or(QString()).toStdString();
-            else
-                out.json["errors"] = errors.join(QStringLiteral("; ")).toStdString();
-            out.exitCode = saved ? 0 : 1;
-        }
-        editor.setGrid(nullptr);
-        editor.close();
-    } catch (const std::exception& e) {
-        out.exitCode = 1;
-        out.json = {{"ok", false}, {"error", e.what()}};
-    }
-    co_return out;
+    return QStringLiteral(
+        "  editor-lines purchase '<json>'     lines keyed through the purchase editor holder: {\"type\", \"warehouse\", \"party\",\n"
+        "                                     \"number\", \"priceTaxType\", \"steps\": [{\"row\", \"item\"|\"qty\"|\"price\"|\"unit\"|\"discPct\"|\n"
+        "                                     \"discAmt\"|\"total\"|\"taxGroup\"|\"barcode\"|\"batch\": {\"number\", \"quantity\", \"costPrice\",\n"
+        "                                     \"mrp\", \"sellingPrice\", \"manufacturingDate\", \"expiryDate\"}|\n"
+        "                                     \"priceTaxType\"}], \"save\"}; prints the row texts and the totals\n"
+        "  " + sale_lines_command::usage());
 }
 
 } // namespace editor_lines_command

@@ -1,30 +1,15 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-#include <QString>
-#include <QStringList>
+#include "device_commands.h"
 
-#include <nlohmann/json.hpp>
-
-// The `editor-lines sale '<json>'` command: opens a new sale document in the sale editor holder
-// with the line grid's state behind it (the grid the phone cards drive), runs the steps one by
-// one and prints every row's texts with the document's totals; with "save" the holder then saves.
-//   {"type": 2, "party": "id", "save": false,
-//    "steps": [{"priceMode": 1}, {"item": "id"}, {"qty": "2"}, {"price": "100"}, {"unit": "id"},
-//              {"discPct": "10"}, {"discAmt": "20"}, {"total": "236"}, {"taxGroup": "id"},
-//              {"barcode": "code"}, {"batches": [{"id": "batch id", "quantity": 2}]}, {"addRow": true}]}
-// Each step works on "row" (default 0). Prints {"ok", "rows": [...], "totals": {...}} and, after a
-// save, "saved" with the outcome and "id". Exit codes: 0 done (and saved when asked); 1 a step or
-// the save refused; 2 a wrong invocation.
+// `editor-lines <side> '<json>'`: lines keyed step by step through a document editor's state
+// holder and its line state (the same the phone cards and the desktop grid drive), printing the
+// row texts and the totals, and optionally saving. Each side (purchase; sale can join with an
+// entry of its own in the side table) opens its editor holder and hands it the line state.
 namespace editor_lines_command {
 
 bool isCommand(const QString& name);
-struct Output {
-    int exitCode = 2;
-    nlohmann::ordered_json json;
-};
-// Never throws.
-QCoro::Task<Output> run(QStringList arguments);
+QCoro::Task<nlohmann::ordered_json> run(DeviceCommand command);
 QString usage();
 
 } // namespace editor_lines_command

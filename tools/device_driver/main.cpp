@@ -10,7 +10,6 @@
 #include "report_command.h"
 #include "item_form_command.h"
 #include "party_commands.h"
-#include "editor_lines_command.h"
 #include "tally_command.h"
 
 #include <QGuiApplication>
@@ -114,7 +113,7 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("One headless instance of Orvane Pro: runs one command and prints a JSON result.\n")
                                      + deviceCommandUsage() + report_runner::commandUsage() + report_pdf_command::usage() + report_sheet_command::usage()
-                                     + import_commands::usage() + tally_command::usage() + item_form_command::usage() + party_commands::usage() + editor_lines_command::usage());
+                                     + import_commands::usage() + tally_command::usage() + item_form_command::usage() + party_commands::usage());
     parser.addHelpOption();
     const QCommandLineOption folderOption(QStringLiteral("folder"),
                                           QStringLiteral("The instance's folder (application support, temporary, Downloads, "
@@ -243,10 +242,6 @@ int main(int argc, char** argv)
             code = out.exitCode;
         } else if (party_commands::isCommand(command.name)) {
             const party_commands::Output out = party_commands::run(command.name, command.arguments);
-            printResult(out.json);
-            code = out.exitCode;
-        } else if (editor_lines_command::isCommand(command.name)) {
-            const editor_lines_command::Output out = waitForTask(editor_lines_command::run(command.arguments));
             printResult(out.json);
             code = out.exitCode;
         } else if (tally_command::isCommand(command.name)) {

@@ -17,6 +17,8 @@
 #include "services/session_manager.h"
 #include "utils/logger/logger.h"
 
+#include <cmath>
+
 #include <QPointer>
 #include <QTimer>
 
@@ -177,14 +179,17 @@ QCoro::Task<typename DocumentEditorCubit<State, Grid>::SaveResult> DocumentEdito
         update([](State& s) { s.itemsError = loc("saleEdSelectItem"); });
         co_return SaveResult::refused;
     }
-    // A line with an item needs a quantity: a cleared or unreadable quantity counts 0, and a line
-    // of 0 (or less) would store an empty line with stale figures.
+    // 10b. every line with an item has a quantity: an emptied or 0 quantity counts 0 and would
+    // store a line of nothing
     for (const QVariantMap& r : rows) {
-        if (text(r, "itemId").trimmed().isEmpty() || number(r.value(QStringLiteral("qty"))) > 0)
+        if (text(r, "itemId").trimmed().isEmpty())
             continue;
-        const QString name = text(r, "itemName").trimmed();
-        showError(locFormat("docEdQtyMissing", {name.isEmpty() ? text(r, "itemId") : name}));
-        co_return SaveResult::refused;
+        const double qty = number(r.value(QStringLiteral("qty")));
+        if (!(qty > 0) || !std::isfinite(qty)) {
+            const QString name = text(r, "itemName").trimmed();
+            showError(locFormat("docEdQtyMissing", {name.isEmpty() ? text(r, "itemId") : name}));
+            co_return SaveResult::refused;
+        }
     }
     // 11. repeated rows: the same item on two rows is refused unless the rows hold other batches
     if (const auto repeated = repeatedRowMessage(rows)) {

@@ -103,7 +103,7 @@ QString PurchaseEditorCubit::tabText(TabText which) const
 QString PurchaseEditorCubit::barcodeText(BarcodeText which, const QString& arg) const
 {
     switch (which) {
-    case BarcodeText::noItem: return loc("docEdBarcodeNoItem");
+    case BarcodeText::noItem: return loc("docEdBarcodeNoItem") + QStringLiteral(": ") + arg;
     case BarcodeText::quantityUpdated: return loc("docEdQtyUpdatedFor") + QStringLiteral(" \"") + arg + QLatin1Char('"');
     case BarcodeText::itemAdded: return locFormat("docEdItemAdded", {arg});
     case BarcodeText::failed: break;

@@ -46,6 +46,8 @@ protected:
     QString barcodeText(BarcodeText which, const QString& arg) const override;
     std::optional<QString> transactionIdOf(const QString& documentId) const override;
     QString prefixFailedText(const QString& error) const override;
+    // The create right of the kind for a new document, its edit right for an update.
+    QCoro::Task<bool> mayWrite(bool isUpdate) override;
     bool refusedAsStored() override;
     bool batchesAcceptable(const QList<QVariantMap>& rows) override;
     std::vector<QString> rowBatchKeys(int rowCount) const override;

@@ -11,6 +11,7 @@
 #include "generated/app_localizations.h"
 #include "service_locator.h"
 #include "services/session_manager.h"
+#include "services/staff_permission_service.h"
 #include "utils/logger/logger.h"
 
 using namespace document_rows;
@@ -33,7 +34,37 @@ QString batchKey(const std::optional<BatchModel>& b)
     return QStringLiteral("num:") + b->batchNumber.trimmed();
 }
 
+// The right a save needs: create_… for a new document, edit_… for an update.
+QString purchaseRightKey(qint64 type, bool edit)
+{
+    const QString verb = edit ? QStringLiteral("edit_") : QStringLiteral("create_");
+    switch (type) {
+    case 2: return verb + QStringLiteral("purchase_bill");
+    case 3: return verb + QStringLiteral("purchase_return");
+    default: return verb + QStringLiteral("purchase_order");
+    }
+}
+
 } // namespace
+
+QCoro::Task<bool> PurchaseEditorCubit::mayWrite(bool isUpdate)
+{
+    bool allowed = false;
+    if (getIt().isRegistered<StaffPermissionService>()) {
+        auto alive = m_alive;
+        auto service = getIt().get<StaffPermissionService>();
+        if (!service->isInitialized() && !service->isOwner()) {
+            QCoro::Task<void> loading = service->initialize();
+            co_await std::move(loading);
+            if (!*alive)
+                co_return false;
+        }
+        allowed = service->hasModulePermissionByKey(purchaseRightKey(state().opening.type, isUpdate));
+    }
+    if (!allowed)
+        showError(loc(isUpdate ? "phPurNoEditRight" : "phPurNoCreateRight"));
+    co_return allowed;
+}
 
 bool PurchaseEditorCubit::batchesAcceptable(const QList<QVariantMap>& rows)
 {

@@ -3,6 +3,7 @@
 #include "db/repositories/purchase_repository.h"
 #include "generated/app_localizations.h"
 #include "screens/document_lists/document_editor_pages.h"
+#include "screens/purchase_editor/mobile/purchase_editor_phone_pages.h"
 #include "screens/purchase_editor/purchase_grid_bridge.h"
 #include "service_locator.h"
 #include "services/pdf/pdf_data_converter.h"
@@ -126,7 +127,8 @@ void CreatePurchaseOrderScreenDesktop::installWorkspaceContent()
         o.hosted = true;
         return new CreatePurchaseOrderScreenDesktop(o);
     });
-    DocumentEditorPages::install(true, [](const DocumentEditorRequest& request) -> QWidget* {
+    // The phone layout takes the phone editor in the same places.
+    PurchaseEditorPhonePages::install([](const DocumentEditorRequest& request) -> QWidget* {
         return new CreatePurchaseOrderScreenDesktop(openingOf(request));
     });
 }

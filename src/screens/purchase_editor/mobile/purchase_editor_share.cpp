@@ -1,0 +1,43 @@
+#include "screens/purchase_editor/mobile/purchase_editor_share.h"
+
+#include "db/repositories/purchase_repository.h"
+#include "generated/app_localizations.h"
+#include "service_locator.h"
+#include "services/pdf/pdf_data_converter.h"
+#include "services/pdf/pdf_repository.h"
+#include "utils/logger/logger.h"
+#include "widgets/common/common_snackbar.h"
+#include "widgets/common/share_bottom_sheet.h"
+
+#include <QPointer>
+
+QCoro::Task<void> PurchaseEditorShare::shareSaved(QWidget* context, QString purchaseId)
+{
+    QPointer<QWidget> alive(context);
+    QString file;
+    QString message;
+    try {
+        const auto purchase = getIt().get<PurchaseRepository>()->getById(purchaseId);
+        if (!purchase)
+            throw std::runtime_error("the saved document was not found");
+        const PdfDocumentData data = PdfPurchaseDataConverter::convertPurchaseOrderToPdfWithFetch(*purchase, purchaseId);
+        const PurchaseTypeEnum kind = purchase_type::fromPurchaseType(purchase->type).value_or(PurchaseTypeEnum::purchaseBill);
+        auto repository = getIt().get<PdfRepository>();
+        QCoro::Task<PdfOutput> making = repository->generatePurchaseOrderPdf(data, std::nullopt, kind, true);
+        const PdfOutput out = co_await std::move(making);
+        if (!out.saved() || out.path.isEmpty())
+            co_return;
+        file = out.path;
+        message = purchase->orderNo.value_or(QString());
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Purchase Mobile] Error generating PDF: ") + QString::fromUtf8(e.what()));
+        CommonSnackbar::showError(loc("purchaseEditorPdfError"));
+        co_return;
+    }
+    if (!alive)
+        co_return;
+    // The platform's ways to pass the PDF on (on a desktop "Save a copy…", "Open" and "Show in
+    // folder"); the sheet tells each outcome itself.
+    auto sharing = ShareBottomSheet::share(alive, file, message, true);
+    co_await sharing;
+}

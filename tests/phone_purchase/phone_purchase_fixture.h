@@ -1,0 +1,174 @@
+#pragma once
+
+#include "purchase_editor/purchase_editor_fixture.h"
+
+#include "cubit/order_item_table/order_item_table_state.h"
+#include "db/repositories/item_repository.h"
+#include "db/repositories/purchase_item_repository.h"
+#include "db/repositories/tax_group_repository.h"
+#include "platform/connectivity.h"
+#include "platform/env_file.h"
+#include "screens/purchase_editor/mobile/create_purchase_order_screen_mobile.h"
+#include "screens/purchase_editor/mobile/purchase_order_item_card.h"
+#include "screens/purchase_editor/mobile/purchase_order_items_section.h"
+#include "test_server/test_server.h"
+#include "widgets/common/common_snackbar.h"
+#include "widgets/document_editor/document_summary_card.h"
+
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QTest>
+
+template <typename Pred>
+bool waitUntil(Pred pred, int ms = 8000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred() && t.elapsed() < ms)
+        QTest::qWait(10);
+    return pred();
+}
+
+// The phone purchase editor offscreen in a 390 x 844 window over the encrypted file, signed in to
+// the local stand-in: the document books of the editor tests with a taxed item bought at 100
+// ("item-t", GST 18 %) and an item kept in pieces at 10 whose unit conversion is stored from the
+// box to the piece ("item-p").
+class PhonePurchaseTest : public PurchaseEditorTest {
+protected:
+    void SetUp() override
+    {
+        PurchaseEditorTest::SetUp();
+        server = std::make_unique<testserver::TestServer>(folders.root() + QStringLiteral("/server"));
+        ASSERT_NE(server->listen(), 0);
+        const QString token = server->issueToken(testserver::AuthContext{kUser, kCompany, QStringLiteral("DEVICE")});
+        SessionManager::saveSession(token, kCompany, kUser, QStringLiteral("Test Co"));
+        EnvFile::setValues({{QStringLiteral("API_BASE_URL"), server->baseUrl()}});
+        // Offline: what the saves queue for the server stays queued, so the books can be checked
+        // against the queue.
+        NetworkHelper::setOverrideForTests(false);
+
+        TaxGroupModel g;
+        g.id = QStringLiteral("gst-18");
+        g.name = QStringLiteral("GST 18%");
+        g.rate = 18;
+        g.createdAt = QDateTime::currentDateTimeUtc();
+        repo<TaxGroupRepository>()->insert(g);
+        auto item = [&](const QString& id, const QString& unit, double price, std::optional<QString> tax) {
+            ItemModel i;
+            i.id = id;
+            i.companyId = kCompany;
+            i.itemType = 1;
+            i.name = id;
+            i.serialNo = id + QStringLiteral("-code");
+            i.sellingPrice = price * 1.2;
+            i.purchasePrice = price;
+            i.unitId = unit;
+            i.unitConversationId = QStringLiteral("conv-1");
+            i.taxGroupId = tax;
+            i.createdAt = QDateTime::currentDateTimeUtc().addDays(-1);
+            repo<ItemRepository>()->insertItem(i);
+        };
+        item(QStringLiteral("item-t"), QStringLiteral("u-box"), 100, QStringLiteral("gst-18"));
+        item(QStringLiteral("item-p"), QStringLiteral("u-pcs"), 10, std::nullopt);
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        CommonSnackbar::closeAll();
+        PurchaseEditorTest::TearDown();
+        server.reset();
+    }
+
+    // Opens the editor page in a phone-sized window and waits for its masters and item choices.
+    CreatePurchaseOrderScreenMobile& showEditor(PurchaseEditorOpening o)
+    {
+        screen = std::make_unique<CreatePurchaseOrderScreenMobile>(o);
+        screen->resize(390, 844);
+        screen->show();
+        EXPECT_TRUE(waitUntil([&] {
+            const auto& s = screen->cubit()->state();
+            return !s.warehouses.empty() && !s.parties.empty() && s.selectedWarehouse && !grid().itemChoices().empty()
+                   && grid().taxGroups().has_value() && (!o.purchaseId || s.editDataLoaded);
+        })) << "the editor did not load";
+        QTest::qWait(30);
+        return *screen;
+    }
+    CreatePurchaseOrderScreenMobile& showNew(qint64 type)
+    {
+        PurchaseEditorOpening o;
+        o.type = type;
+        return showEditor(o);
+    }
+public:
+    OrderItemTableState& grid() { return *screen->itemsSection()->state(); }
+    PurchaseOrderItemCard* cardAt(int row) { return screen->itemsSection()->card(row); }
+    ItemChoice choiceOf(const QString& itemId)
+    {
+        for (const auto& c : grid().itemChoices())
+            if (c.item.item.id == itemId)
+                return c;
+        ADD_FAILURE() << "no choice for " << itemId.toStdString();
+        return {};
+    }
+    // Types into a card field as a user does: the old text selected and replaced key by key.
+    static void typeInto(QLineEdit* field, const QString& text)
+    {
+        field->setFocus();
+        field->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(field, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(field, text);
+        QTest::qWait(10);
+    }
+protected:
+    // The row the editor holds (what it saves), by key.
+    QString rowText(int row, const char* key) const
+    {
+        const auto& rows = screen->cubit()->state().orderItems;
+        return row < rows.size() ? rows[row].value(QLatin1String(key)).toString() : QStringLiteral("<no row>");
+    }
+    std::string toasts() const
+    {
+        std::string out;
+        if (CommonSnackbar::overlay())
+            for (auto* t : CommonSnackbar::overlay()->toasts())
+                out += " [" + t->message().toStdString() + "]";
+        return out;
+    }
+    bool toastShown(const QString& text) const
+    {
+        if (CommonSnackbar::overlay())
+            for (auto* t : CommonSnackbar::overlay()->toasts())
+                if (t->message() == text)
+                    return true;
+        return false;
+    }
+    std::vector<PurchaseItemModel> linesOf(const QString& purchaseId)
+    {
+        return getIt().get<PurchaseItemRepository>()->getByPurchaseId(purchaseId);
+    }
+    QString onlyPurchaseId(qint64 type)
+    {
+        return textScalar(QStringLiteral("SELECT id FROM purchases WHERE deleted_at IS NULL AND type = ? ORDER BY created_at DESC LIMIT 1"),
+                          {db::toSql(type)});
+    }
+    QString textScalar(const QString& sql, const std::vector<db::SqlValue>& args)
+    {
+        const auto r = rows(sql, args);
+        return r.empty() ? QString() : db::textFromSql(r.front().values().front());
+    }
+    void click(QAbstractButton* b)
+    {
+        ASSERT_NE(b, nullptr);
+        QTest::mouseClick(b, Qt::LeftButton);
+        QTest::qWait(10);
+    }
+
+    std::unique_ptr<testserver::TestServer> server;
+    std::unique_ptr<CreatePurchaseOrderScreenMobile> screen;
+};
