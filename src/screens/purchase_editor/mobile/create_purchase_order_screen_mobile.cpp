@@ -8,6 +8,7 @@
 #include "screens/purchase_editor/mobile/purchase_order_items_section.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
+#include "widgets/common/barcode_scan_sheet.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/date_fields.h"
 #include "widgets/document_editor/document_editor_hooks.h"
@@ -177,6 +178,7 @@ CreatePurchaseOrderScreenMobile::CreatePurchaseOrderScreenMobile(PurchaseEditorO
     cb.priceTaxTypeChanged = [this](qint64 t) { m_cubit->setPriceTaxType(t); };
     cb.barcode = [this](QString code) -> QCoro::Task<void> { return m_cubit->handleBarcodeSubmitted(std::move(code)); };
     m_items = new PurchaseOrderItemsSection(params, cb, body);
+    connect(m_items, &PurchaseOrderItemsSection::scanRequested, this, [this] { scanWithSheet(); });
     m_cubit->setGrid(m_items);
     col->addWidget(m_items);
     if (type == 2)
@@ -678,6 +680,17 @@ QCoro::Task<void> CreatePurchaseOrderScreenMobile::save(bool newAfter)
         m_scroll->ensureVisible(0, 0);
     if (result == PurchaseEditorCubit::SaveResult::savedAndLeave)
         closePage(true);
+}
+
+QCoro::Task<void> CreatePurchaseOrderScreenMobile::scanWithSheet()
+{
+    QPointer<CreatePurchaseOrderScreenMobile> self(this);
+    auto task = BarcodeScanSheet::scan(this);
+    const std::optional<QString> code = co_await task;
+    if (!self || !code || code->trimmed().isEmpty())
+        co_return;
+    auto submitting = m_items->submitBarcode(code->trimmed());
+    co_await submitting;
 }
 
 QCoro::Task<void> CreatePurchaseOrderScreenMobile::share()

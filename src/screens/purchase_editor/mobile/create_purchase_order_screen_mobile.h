@@ -55,6 +55,8 @@ public:
     QCoro::Task<void> save(bool newAfter);
     // Saves the document, makes its PDF and offers the ways to share it.
     QCoro::Task<void> share();
+    // The scan sheet (camera, or a typed or USB-scanned code); a code read goes to the items.
+    QCoro::Task<void> scanWithSheet();
     QCoro::Task<void> handleLinkPayment();
     QCoro::Task<void> handlePaymentHistory();
     QCoro::Task<bool> onWillPop() override;

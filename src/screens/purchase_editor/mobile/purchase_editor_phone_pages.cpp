@@ -66,9 +66,8 @@ QWidget* workspaceBillPage(const QVariant&)
 void PurchaseEditorPhonePages::install(DocumentEditorPages::Builder desktop)
 {
     AppRoutes::installPhonePage(WorkspaceLauncher::purchaseRoute, workspaceBillPage);
-    DocumentEditorPages::install(true, [desktop](const DocumentEditorRequest& request) -> QWidget* {
-        if (!LayoutMode::instance().isPhone())
-            return desktop ? desktop(request) : nullptr;
+    DocumentEditorPages::install(true, std::move(desktop));
+    DocumentEditorPages::installPhone(true, [](const DocumentEditorRequest& request) -> QWidget* {
         auto* screen = new CreatePurchaseOrderScreenMobile(openingOf(request));
         return MobilePage::innerPage(screen->screenTitle(), screen);
     });

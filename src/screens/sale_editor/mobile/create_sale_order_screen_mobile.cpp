@@ -10,10 +10,11 @@
 #include "services/pdf/pdf_repository.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
-#include "utils/share_helper.h"
+#include "widgets/common/barcode_scan_sheet.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/custom_searchable_dropdown_mobile.h"
 #include "widgets/common/date_fields.h"
+#include "widgets/common/share_bottom_sheet.h"
 #include "widgets/document_editor/document_editor_hooks.h"
 #include "widgets/document_editor/document_editor_leave.h"
 #include "widgets/document_editor/document_summary_card.h"
@@ -105,8 +106,10 @@ void setItemsIfChanged(CustomSearchableDropdownMobile<QString>* picker, std::vec
 }
 
 // The document's PDF, for sharing after the save.
-QCoro::Task<void> shareSale(QString saleId, qint64 type)
+QCoro::Task<void> shareSale(QPointer<QWidget> context, QString saleId, qint64 type)
 {
+    QString file;
+    QString message;
     try {
         const auto sale = getIt().get<SaleRepository>()->getById(saleId);
         if (!sale)
@@ -118,12 +121,18 @@ QCoro::Task<void> shareSale(QString saleId, qint64 type)
         const PdfOutput out = co_await std::move(making);
         if (!out.saved() || out.path.isEmpty())
             throw std::runtime_error("the invoice PDF could not be made");
-        if (!ShareHelper::shareFile(out.path, sale->orderNo.value_or(QString())))
-            throw std::runtime_error("nothing could take the file");
+        file = out.path;
+        message = sale->orderNo.value_or(QString());
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("(Mobile)Error sharing sale: ") + QString::fromUtf8(e.what()));
         CommonSnackbar::showError(locFormat("phSaleShareFailed", {QString::fromUtf8(e.what())}));
+        co_return;
     }
+    if (!context)
+        co_return;
+    // The platform's ways to pass the PDF on; the sheet tells each outcome itself.
+    auto sharing = ShareBottomSheet::share(context, file, message);
+    co_await sharing;
 }
 
 } // namespace
@@ -168,6 +177,7 @@ CreateSaleOrderScreenMobile::CreateSaleOrderScreenMobile(SaleEditorOpening openi
     m_itemsError->hide();
     col->addWidget(m_itemsError);
     m_items = new SaleOrderItemsHost(params, [this](QList<QVariantMap> rows) { m_cubit->rowsChanged(std::move(rows)); }, content);
+    connect(m_items, &SaleOrderItemsHost::scanRequested, this, [this] { scanWithSheet(); });
     m_items->setBarcodeHandler([this](QString code) -> QCoro::Task<void> {
         QPointer<CreateSaleOrderScreenMobile> self(this);
         QCoro::Task<void> lookup = m_cubit->handleBarcodeSubmitted(code);
@@ -673,6 +683,15 @@ QCoro::Task<void> CreateSaleOrderScreenMobile::save(bool newAfter, bool share)
     leaveWithResult(true);
 }
 
+QCoro::Task<void> CreateSaleOrderScreenMobile::scanWithSheet()
+{
+    QPointer<CreateSaleOrderScreenMobile> self(this);
+    auto task = BarcodeScanSheet::scan(this);
+    const std::optional<QString> code = co_await task;
+    if (self && code && !code->trimmed().isEmpty())
+        m_items->submitBarcode(code->trimmed());
+}
+
 QCoro::Task<void> CreateSaleOrderScreenMobile::shareSaved()
 {
     const auto id = m_cubit->savedSaleId();
@@ -680,7 +699,7 @@ QCoro::Task<void> CreateSaleOrderScreenMobile::shareSaved()
         CommonSnackbar::showError(locFormat("phSaleShareFailed", {QStringLiteral("no invoice")}));
         co_return;
     }
-    QCoro::Task<void> sharing = shareSale(*id, m_cubit->state().opening.type);
+    QCoro::Task<void> sharing = shareSale(QPointer<QWidget>(this), *id, m_cubit->state().opening.type);
     co_await std::move(sharing);
 }
 

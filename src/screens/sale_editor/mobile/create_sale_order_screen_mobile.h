@@ -73,6 +73,8 @@ private:
     QCoro::Task<void> start();
     QCoro::Task<void> addParty();
     QCoro::Task<void> shareSaved();
+    // The scan sheet (camera, or a typed or USB-scanned code); a code read goes to the items.
+    QCoro::Task<void> scanWithSheet();
     void leaveWithResult(bool saved);
 
     std::unique_ptr<SaleEditorCubit> m_cubit;

@@ -4,7 +4,6 @@
 #include "platform/layout_mode.h"
 #include "routes/app_routes.h"
 #include "screens/document_lists/document_editor_pages.h"
-#include "screens/sale_editor/create_sale_order_screen_desktop.h"
 #include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
 #include "screens/sale_editor/sale_editor_services.h"
 #include "service_locator.h"
@@ -35,15 +34,11 @@ SaleEditorOpening activeTabOpening()
 
 void install()
 {
-    // The sale editor pages: the phone editor in the phone layout, the desktop one otherwise
-    // (unless another builder was installed already).
-    if (!DocumentEditorPages::isInstalled(false))
-        DocumentEditorPages::install(false, [](const DocumentEditorRequest& request) -> QWidget* {
-            const SaleEditorOpening opening = sale_editor_services::openingFor(request);
-            if (LayoutMode::instance().isPhone())
-                return CreateSaleOrderScreenMobile::page(opening);
-            return new CreateSaleOrderScreenDesktop(opening);
-        });
+    // The sale editor pages take the phone editor in the phone layout (the desktop one is the
+    // sale editor services').
+    DocumentEditorPages::installPhone(false, [](const DocumentEditorRequest& request) -> QWidget* {
+        return CreateSaleOrderScreenMobile::page(sale_editor_services::openingFor(request));
+    });
     sale_editor_services::install();
     static bool routeInstalled = false;
     if (routeInstalled)
