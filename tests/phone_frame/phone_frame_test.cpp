@@ -217,12 +217,13 @@ TEST_F(PhoneFrameTest, PickingACompanyAsksAboutUnsavedInputFirst)
 {
     startPhone();
     WorkspaceLauncher::openSaleBill(page());
-    ASSERT_TRUE(waitFor([&] { return app->currentRoute() == WorkspaceLauncher::saleRoute && page() && !page()->isMainPage(); }));
-    auto cubit = getIt().get<WorkspaceTabsCubit>();
-    ASSERT_TRUE(waitFor([&] { return cubit->state().saleTabs.size() == 1u; }));
     CreateSaleOrderScreenMobile* screen = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (screen = page()->findChild<CreateSaleOrderScreenMobile*>()) && screen->isReady(); }));
-    EXPECT_EQ(page()->findChild<WorkspaceScreen*>(), nullptr) << "no tabs on the phone";
+    ASSERT_TRUE(waitFor([&] {
+        QWidget* top = nav()->currentPage();
+        return top && (screen = top->findChild<CreateSaleOrderScreenMobile*>()) && screen->isReady();
+    }));
+    EXPECT_TRUE(getIt().get<WorkspaceTabsCubit>()->state().saleTabs.empty()) << "no tabs on the phone";
+    EXPECT_EQ(nav()->currentPage()->findChild<WorkspaceScreen*>(), nullptr);
     screen->cubit()->paymentRowsChanged({QVariantMap{{QStringLiteral("mode"), QString()}, {QStringLiteral("amount"), QStringLiteral("10")}}});
     ASSERT_TRUE(screen->cubit()->hasUnsavedData());
     QTest::qWait(20);
@@ -252,7 +253,7 @@ TEST_F(PhoneFrameTest, PickingACompanyAsksAboutUnsavedInputFirst)
             QTest::qWait(100);
             EXPECT_EQ(SessionManager::getCompanyId(), kCompanyId);
             EXPECT_EQ(nav()->depth(), 3);
-            EXPECT_EQ(cubit->state().saleTabs.size(), 1u);
+            EXPECT_TRUE(screen->cubit()->hasUnsavedData()) << "the bill keeps its input";
             EXPECT_TRUE(bar->companySheet()) << "the sheet stays open";
         }
     }

@@ -2,6 +2,7 @@
 
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "routes/app_routes.h"
+#include "screens/parties/mobile/party_form_mobile.h"
 #include "screens/company/mobile/company_screen_mobile.h"
 #include "screens/dashboard/widgets/common_menu_widget.h"
 #include "screens/document_lists/document_editor_pages.h"
@@ -230,7 +231,8 @@ TEST_F(PhoneOpenersTest, SidePanelFormsArePushedAsPages)
     }
 }
 
-// The party list's add button on a phone pushes the add-party form as a page titled as the form.
+// The party list's add button on a phone pushes the phone add-party form as a page of its own,
+// within the phone's width and with no overlay left open.
 TEST_F(PhoneOpenersTest, AddingAPartyOnAPhonePushesItsFormPage)
 {
     startPhone();
@@ -243,19 +245,16 @@ TEST_F(PhoneOpenersTest, AddingAPartyOnAPhonePushesItsFormPage)
                 add = b;
         return add != nullptr;
     })) << "the party list's add button";
+    const int depth = nav()->depth();
     QTest::mouseClick(add, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return page() && page()->findChild<PartyFormDesktop*>(); }));
-    EXPECT_FALSE(page()->isMainPage());
-    EXPECT_EQ(page()->innerBar()->titleLabel()->text(), loc("msAddCustomer"));
-    auto* form = page()->findChild<PartyFormDesktop*>();
-    EXPECT_FALSE(form->findChild<QLabel*>(QStringLiteral("pageTitle"))->isVisible()) << "the title is said once, in the bar";
-    for (BackButtonRow* back : form->findChildren<BackButtonRow*>())
-        EXPECT_FALSE(back->isVisible()) << "one back arrow, the bar's";
-    QWidget* save = form->findChild<QWidget*>(QStringLiteral("partySave"));
-    ASSERT_TRUE(save);
-    EXPECT_TRUE(save->isVisible());
+    AddPartyScreenMobile* form = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        form = nav()->currentPage() ? nav()->currentPage()->findChild<AddPartyScreenMobile*>() : nullptr;
+        return form && form->isVisible();
+    }));
+    EXPECT_EQ(nav()->depth(), depth + 1);
     EXPECT_TRUE(ModalOverlay::openOverlays(app->window()).isEmpty());
-    EXPECT_LE(page()->width(), 390);
+    EXPECT_LE(nav()->currentPage()->width(), 390);
     shot(QStringLiteral("phone-add-party-page"));
 }
 

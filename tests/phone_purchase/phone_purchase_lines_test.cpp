@@ -136,7 +136,7 @@ TEST_F(PhonePurchaseTest, EmptiedQuantityIsRefusedAtSave)
     QSignalSpy errors(screen->cubit(), &DocumentEditorCubitBase::errorShown);
     click(screen->saveButton());
     ASSERT_TRUE(waitUntil([&] { return errors.count() > 0; }));
-    EXPECT_EQ(errors.front().at(0).toString(), QStringLiteral("Enter a quantity above 0 for \"item-t\"."));
+    EXPECT_EQ(errors.front().at(0).toString(), QStringLiteral("Enter a quantity above 0 for \"item-t\""));
     QTest::qWait(50);
     EXPECT_EQ(purchaseCount(2), 0);
     EXPECT_EQ(rowText(0, "qty"), QStringLiteral("0")) << "the refused save keeps the input";

@@ -19,7 +19,7 @@ CreatePurchaseOrderScreenMobile* editorOn(MobilePage* page)
 } // namespace
 
 // In the phone layout a purchase bill opened from anywhere is the phone editor on a page of its
-// own (no tabs), titled for the opening and within the phone's width; leaving it closes its tab.
+// own (no tabs), titled for the opening and within the phone's width; leaving it leaves no tab.
 // The pages the lists push are the phone editor too.
 TEST_F(PhoneFrameTest, PurchaseBillOpensThePhoneEditor)
 {
@@ -35,12 +35,12 @@ TEST_F(PhoneFrameTest, PurchaseBillOpensThePhoneEditor)
     EXPECT_LE(editor->width(), 390);
     EXPECT_LE(editor->minimumSizeHint().width(), 390);
     auto tabs = getIt().get<WorkspaceTabsCubit>();
-    EXPECT_EQ(tabs->state().purchaseTabs.size(), 1u);
+    EXPECT_TRUE(tabs->state().purchaseTabs.empty()) << "no tabs on a phone";
     shot(QStringLiteral("phone-purchase-bill"));
 
     ASSERT_TRUE(InternalPageAppBar::goBack(editor));
     ASSERT_TRUE(waitFor([&] { return editorOn(page()) == nullptr; }, 5000));
-    EXPECT_TRUE(waitFor([&] { return tabs->state().purchaseTabs.empty(); }, 2000)) << "the bill's tab goes with its page";
+    EXPECT_TRUE(waitFor([&] { return tabs->state().purchaseTabs.empty(); }, 2000)) << "no tab is left behind";
 
     DocumentEditorRequest request;
     request.purchase = true;

@@ -293,8 +293,8 @@ QString usage()
         "                                     \"number\", \"priceTaxType\", \"steps\": [{\"row\", \"item\"|\"qty\"|\"price\"|\"unit\"|\"discPct\"|\n"
         "                                     \"discAmt\"|\"total\"|\"taxGroup\"|\"barcode\"|\"batch\": {\"number\", \"quantity\", \"costPrice\",\n"
         "                                     \"mrp\", \"sellingPrice\", \"manufacturingDate\", \"expiryDate\"}|\n"
-        "                                     \"priceTaxType\"}], \"save\"}; prints the row texts and the totals\n"
-        "  " + sale_lines_command::usage());
+        "                                     \"priceTaxType\"}], \"save\"}; prints the row texts and the totals\n")
+        + QStringLiteral("  ") + sale_lines_command::usage();
 }
 
 } // namespace editor_lines_command

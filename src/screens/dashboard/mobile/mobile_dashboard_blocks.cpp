@@ -87,8 +87,10 @@ MobileRevenueOverviewCards::MobileRevenueOverviewCards(QWidget* parent)
     m_chip = new QPushButton(this);
     m_chip->setObjectName(QStringLiteral("periodChip"));
     m_chip->setCursor(Qt::PointingHandCursor);
+    // The chip is drawn small; its tap area is touch-sized.
+    m_chip->setMinimumSize(48, 48);
     const QColor accent = AppColors::accentOrange; // the theme's accent
-    m_chip->setStyleSheet(QStringLiteral("QPushButton{color:%1;background:rgba(%2,%3,%4,0.12);border:none;border-radius:10px;padding:3px 8px;font-size:11px;}")
+    m_chip->setStyleSheet(QStringLiteral("QPushButton{color:%1;background:rgba(%2,%3,%4,0.12);border:none;border-radius:10px;padding:3px 8px;margin:12px 0px;font-size:11px;}")
                               .arg(cssColor(accent))
                               .arg(accent.red())
                               .arg(accent.green())

@@ -95,7 +95,7 @@ MoreActionsScreen::MoreActionsScreen(QWidget* parent)
     srow->addWidget(m_lastSync, 1);
     m_sync = new QPushButton(QStringLiteral("Sync"), syncCard);
     m_sync->setObjectName(QStringLiteral("syncButton"));
-    m_sync->setMinimumSize(104, 44);
+    m_sync->setMinimumSize(104, 48);
     m_sync->setCursor(Qt::PointingHandCursor);
     m_sync->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:8px;font-weight:600;}"
                                          "QPushButton:disabled{background:#9FB3DF;}")

@@ -172,12 +172,15 @@ DueDateCalendar::DueDateCalendar(bool compact, std::function<void(const DueBill&
                                    .arg(cssColor(AppColors::primaryBlue)));
     head->addWidget(m_countPill);
     head->addStretch(1);
-    auto navButton = [card](FrameIcons::Icon i, const char* name) {
+    auto navButton = [card, compact = m_compact](FrameIcons::Icon i, const char* name) {
         auto* b = new QToolButton(card);
         b->setObjectName(QString::fromLatin1(name));
         b->setIcon(FrameIcons::icon(i, 18, AppColors::textDark));
         b->setAutoRaise(true);
         b->setCursor(Qt::PointingHandCursor);
+        // The compact calendar is the phone's: touch-sized month buttons.
+        if (compact)
+            b->setMinimumSize(48, 48);
         return b;
     };
     m_prev = navButton(FrameIcons::Icon::arrowLeft, "previousMonthButton");

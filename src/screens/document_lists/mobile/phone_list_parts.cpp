@@ -74,7 +74,7 @@ PhoneFilterButton::PhoneFilterButton(QWidget* parent)
     setObjectName(QStringLiteral("filterButton"));
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
-    setFixedSize(44, 44);
+    setFixedSize(48, 48);
     setToolTip(loc("phlFilter"));
 }
 

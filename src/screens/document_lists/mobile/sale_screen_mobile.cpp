@@ -241,7 +241,7 @@ SaleScreenMobile::SaleScreenMobile(qint64 type, DocumentListController::Permissi
     srow->addWidget(m_search, 1);
     if (m_type == 1 && m_controller->currentPermissions().canConvertToBill) {
         m_combine = phoneCardButton(DocIcon::merge, AppColors::primaryBlue, QStringLiteral("combineOrdersButton"), searchRow);
-        m_combine->setFixedSize(44, 44);
+        m_combine->setFixedSize(48, 48);
         m_combine->setToolTip(loc("phlCombineOrders"));
         connect(m_combine, &QToolButton::clicked, this, [this] { m_flows->combineOrders(); });
         srow->addWidget(m_combine);

@@ -209,7 +209,7 @@ PartyScreenMobile::PartyScreenMobile(qint64 partyType, QWidget* parent)
     m_filterButton->setObjectName(QStringLiteral("partyFilterButton"));
     m_filterButton->setIcon(FrameIcons::icon(FrameIcons::Icon::list, 20, AppColors::primaryBlue));
     m_filterButton->setFlat(true);
-    m_filterButton->setFixedSize(40, 40);
+    m_filterButton->setFixedSize(48, 48);
     m_filterButton->setToolTip(loc("msFilterParties"));
     m_filterBadge = new QLabel(QStringLiteral("✓"), m_filterButton);
     m_filterBadge->setObjectName(QStringLiteral("partyFilterBadge"));
@@ -223,7 +223,7 @@ PartyScreenMobile::PartyScreenMobile(qint64 partyType, QWidget* parent)
     bar->addWidget(searchBox, 1);
     auto* download = new CommonDownloadMenu([this](const QString& kind) {
         PartyScreen::exportParties(this, m_cubit, m_filter.groupName, kind);
-    }, 40, 40, page);
+    }, 48, 48, page);
     download->setObjectName(QStringLiteral("partyDownload"));
     bar->addWidget(download);
     PermissionMixin rights;
@@ -443,6 +443,9 @@ PartyTabScreenMobile::PartyTabScreenMobile(std::optional<int> menuIndex, QWidget
         labels << (t == 1 ? loc("msCustomers") : loc("msSuppliers")) + QStringLiteral(" (0)");
     m_tabs = new TabSwitcher(labels, m_selected, [this](int index) { selectTab(index); }, this);
     m_tabs->setObjectName(QStringLiteral("partyTabs"));
+    // Touch-sized tabs.
+    for (auto* tab : m_tabs->findChildren<QPushButton*>())
+        tab->setMinimumHeight(48);
     auto* strip = new QWidget(this);
     strip->setObjectName(QStringLiteral("partyTabStrip"));
     strip->setStyleSheet(QStringLiteral("#partyTabStrip { background: white; }"));

@@ -67,6 +67,8 @@ void PurchaseEditorPhonePages::install(DocumentEditorPages::Builder desktop)
 {
     AppRoutes::installPhonePage(WorkspaceLauncher::purchaseRoute, workspaceBillPage);
     DocumentEditorPages::install(true, std::move(desktop));
+    if (DocumentEditorPages::isPhoneInstalled(true))
+        return;
     DocumentEditorPages::installPhone(true, [](const DocumentEditorRequest& request) -> QWidget* {
         auto* screen = new CreatePurchaseOrderScreenMobile(openingOf(request));
         return MobilePage::innerPage(screen->screenTitle(), screen);

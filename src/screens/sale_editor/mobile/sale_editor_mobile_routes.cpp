@@ -35,10 +35,11 @@ SaleEditorOpening activeTabOpening()
 void install()
 {
     // The sale editor pages take the phone editor in the phone layout (the desktop one is the
-    // sale editor services').
-    DocumentEditorPages::installPhone(false, [](const DocumentEditorRequest& request) -> QWidget* {
-        return CreateSaleOrderScreenMobile::page(sale_editor_services::openingFor(request));
-    });
+    // sale editor services'), unless another phone builder was installed already.
+    if (!DocumentEditorPages::isPhoneInstalled(false))
+        DocumentEditorPages::installPhone(false, [](const DocumentEditorRequest& request) -> QWidget* {
+            return CreateSaleOrderScreenMobile::page(sale_editor_services::openingFor(request));
+        });
     sale_editor_services::install();
     static bool routeInstalled = false;
     if (routeInstalled)
