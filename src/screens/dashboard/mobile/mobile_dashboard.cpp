@@ -54,6 +54,9 @@ MobileDashboard::MobileDashboard(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("mobileDashboard"));
+    // A phone screen: it takes the phone's width (its blocks wrap and shrink) and scrolls only
+    // up and down.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     DashboardRowActionOpeners::installDefault();
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(16, 16, 16, 16);

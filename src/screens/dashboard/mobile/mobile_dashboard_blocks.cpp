@@ -109,6 +109,9 @@ MobileRevenueOverviewCards::MobileRevenueOverviewCards(QWidget* parent)
     for (int i = 0; i < 6; ++i) {
         cards[i]->valueLabel()->setFont(AppTheme::baseFont(16, QFont::Bold));
         cards[i]->valueLabel()->setWordWrap(true);
+        // Two cards share the phone's width, whatever their texts ask: they wrap instead of
+        // widening the page past the screen.
+        cards[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         grid->addWidget(cards[i], i / 2, i % 2);
     }
     grid->setColumnStretch(0, 1);

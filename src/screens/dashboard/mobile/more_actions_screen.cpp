@@ -93,7 +93,7 @@ MoreActionsScreen::MoreActionsScreen(QWidget* parent)
     m_lastSync->setWordWrap(true);
     m_lastSync->setStyleSheet(QStringLiteral("border:none;"));
     srow->addWidget(m_lastSync, 1);
-    m_sync = new QPushButton(QStringLiteral("Sync"), syncCard);
+    m_sync = new QPushButton(loc("phlSync"), syncCard);
     m_sync->setObjectName(QStringLiteral("syncButton"));
     m_sync->setMinimumSize(104, 48);
     m_sync->setCursor(Qt::PointingHandCursor);
@@ -404,7 +404,7 @@ QCoro::Task<void> MoreActionsScreen::performSync()
     if (m_syncing)
         co_return;
     m_syncing = true;
-    m_sync->setText(QStringLiteral("Syncing..."));
+    m_sync->setText(loc("phlSyncing"));
     m_sync->setEnabled(false);
     QPointer<MoreActionsScreen> self(this);
     auto running = AppHeaderSync::run();
@@ -426,6 +426,6 @@ QCoro::Task<void> MoreActionsScreen::performSync()
         break;
     }
     self->m_syncing = false;
-    self->m_sync->setText(QStringLiteral("Sync"));
+    self->m_sync->setText(loc("phlSync"));
     self->m_sync->setEnabled(true);
 }
