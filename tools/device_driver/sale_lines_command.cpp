@@ -109,10 +109,10 @@ QCoro::Task<Output> run(QStringList arguments)
         out.json = {{"ok", false}, {"error", "the steps are not a JSON object"}};
         co_return out;
     }
-    const Json& spec = *parsed;
+    const Json& input = *parsed;
     try {
         SaleEditorOpening opening;
-        opening.type = spec.value("type", 2);
+        opening.type = input.value("type", 2);
         SaleEditorCubit editor(opening);
         OrderItemTableParams params;
         params.type = int(opening.type);
@@ -133,12 +133,12 @@ QCoro::Task<Output> run(QStringList arguments)
         grid.start();
         for (int i = 0; i < 100 && !grid.taxGroups(); ++i)
             settle(20);
-        if (const QString party = textOf(spec, "party"); !party.isEmpty()) {
+        if (const QString party = textOf(input, "party"); !party.isEmpty()) {
             for (const auto& p : editor.state().parties)
                 if (p.id == party)
                     editor.selectParty(p);
         }
-        const Json steps = spec.value("steps", Json::array());
+        const Json steps = input.value("steps", Json::array());
         int index = 0;
         for (const Json& step : steps) {
             ++index;
@@ -220,7 +220,7 @@ QCoro::Task<Output> run(QStringList arguments)
                        {"charges", editor.extraChargesAmount()}, {"roundOff", editor.roundOffAmount()}, {"total", editor.totalAmount()}};
         out.json = {{"ok", true}, {"rows", rows}, {"totals", totals}};
         out.exitCode = 0;
-        if (spec.value("save", false)) {
+        if (input.value("save", false)) {
             QStringList errors;
             QObject::connect(&editor, &DocumentEditorCubitBase::errorShown, [&errors](const QString& e) { errors << e; });
             QCoro::Task<SaleEditorCubit::SaveResult> saving = editor.save(false);
