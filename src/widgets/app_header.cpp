@@ -90,9 +90,14 @@ AppHeader::AppHeader(std::shared_ptr<AppUpdateCubit> updateCubit, QWidget* paren
     m_update->setObjectName(QStringLiteral("appHeaderUpdateButton"));
     m_update->setCursor(Qt::PointingHandCursor);
     m_update->setFont(AppTheme::baseFont(13, QFont::Bold));
-    m_update->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:6px;padding:0 8px;}"
-                                           "QPushButton:disabled{background:%1;color:rgba(255,255,255,150);}")
-                                .arg(cssColor(AppColors::sidebarDark)));
+    // The button takes the sidebar's dark colour of the chosen theme, and follows a theme switch.
+    auto restyleUpdate = [this] {
+        m_update->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:6px;padding:0 8px;}"
+                                               "QPushButton:disabled{background:%1;color:rgba(255,255,255,150);}")
+                                    .arg(cssColor(AppColors::sidebarDark)));
+    };
+    restyleUpdate();
+    connect(&ThemeNotifier::instance(), &ThemeNotifier::themeChanged, m_update, restyleUpdate);
     m_update->setIconSize(QSize(16, 16));
     connect(m_update, &QPushButton::clicked, this, [this] { checkUpdateApp(false); });
     m_badge = new QLabel(QStringLiteral("1"), updateBox);

@@ -232,3 +232,23 @@ TEST_F(DropdownTest, ANewSelectionFromTheCallerReplacesTheTextEvenWhileOpen)
     EXPECT_EQ(dropdown->lineEdit()->text(), QStringLiteral("Cabbage"));
     EXPECT_GE(dropdown->listWidget()->parentWidget()->width(), 250); // a narrow field gets a 250-wide list
 }
+
+// A choice longer than the field shows from its first letter once chosen, by key or by the caller.
+TEST_F(DropdownTest, ALongChoiceShowsFromItsStart)
+{
+    const QString longName = QStringLiteral("Ring Road Godown near the old bus stand, Surat");
+    make({{"1", "Apple"}, {"2", longName}});
+    focusField();
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    QTest::qWait(20);
+    ASSERT_EQ(dropdown->lineEdit()->text(), longName);
+    EXPECT_EQ(dropdown->lineEdit()->cursorPosition(), 0);
+    leave();
+    EXPECT_EQ(dropdown->lineEdit()->cursorPosition(), 0);
+
+    dropdown->setSelectedItem(std::nullopt);
+    dropdown->setSelectedItem(Option{"2", longName});
+    EXPECT_EQ(dropdown->lineEdit()->cursorPosition(), 0);
+}

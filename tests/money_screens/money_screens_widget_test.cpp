@@ -5,6 +5,7 @@
 #include "db/repositories/account_transaction_repository.h"
 #include "screens/bank/bank_forms_desktop.h"
 #include "screens/bank/bank_screen_desktop.h"
+#include "screens/parties/party_card_desktop.h"
 #include "screens/parties/party_details_desktop.h"
 #include "screens/parties/party_form_desktop.h"
 #include "screens/parties/party_screen.h"
@@ -58,6 +59,49 @@ TEST_F(MoneyScreensWidgetTest, PartyTabsListTheCustomersWithTheirBalancesAndTheD
     // Route argument 14 opens the suppliers.
     PartyTabScreen suppliers(14);
     EXPECT_EQ(suppliers.selectedTab(), 1);
+}
+
+// A payment that turns a party's balance round (or settles it) changes the card's and the header's
+// direction with the amount, not only the figure.
+TEST_F(MoneyScreensWidgetTest, TheCardAndTheHeaderFollowTheBalanceWhenAPaymentTurnsItRound)
+{
+    PartyTabScreen tabs(std::nullopt);
+    show(&tabs, QStringLiteral("party_tabs"));
+    PartyScreen* customers = tabs.screen(0);
+    ASSERT_TRUE(customers);
+    QTRY_VERIFY(std::holds_alternative<PartyLoaded>(customers->cubit()->state()));
+    QTRY_VERIFY(customers->details());
+    PartyDetailsDesktop* details = customers->details();
+    ASSERT_TRUE(customers->selectedParty());
+    ASSERT_EQ(customers->selectedParty()->id, QStringLiteral("p-1"));
+    auto card = [&] {
+        for (auto* c : customers->findChildren<PartyCardDesktop*>())
+            if (c->party().id == QStringLiteral("p-1"))
+                return c;
+        return static_cast<PartyCardDesktop*>(nullptr);
+    };
+    ASSERT_TRUE(card());
+    QTRY_COMPARE(card()->labelText(), QStringLiteral("To Receive"));
+    QTRY_COMPARE(details->balanceCaptionText(), QStringLiteral("To Receive"));
+
+    struct Step {
+        qint64 direction;  // 1 adds to what the party owes, 2 takes from it
+        double amount;
+        const char* amountText;
+        const char* cardLabel;
+        const char* caption;
+    };
+    // Owes 1,000: a payment in of 1,500 leaves 500 to pay back; a sale of 500 settles it; a sale of
+    // 200 makes it owe again.
+    for (const Step& s : {Step{2, 1500, "₹500.00", "To Pay", "To Pay"}, Step{1, 500, "₹0.00", "Balanced", "To Receive"},
+                          Step{1, 200, "₹200.00", "To Receive", "To Receive"}}) {
+        SCOPED_TRACE(s.amountText);
+        getIt().get<PartyRepository>()->updateBalance(QStringLiteral("p-1"), s.direction, s.amount);
+        QTRY_COMPARE(card()->amountText(), QString::fromUtf8(s.amountText));
+        EXPECT_EQ(card()->labelText(), QString::fromUtf8(s.cardLabel));
+        QTRY_COMPARE(details->balanceText(), QString::fromUtf8(s.amountText));
+        EXPECT_EQ(details->balanceCaptionText(), QString::fromUtf8(s.caption));
+    }
 }
 
 TEST_F(MoneyScreensWidgetTest, ThePartyFormStoresTheOpeningBalanceWithItsDateAndKeepsAnEditedPartyWithoutAGroupUngrouped)

@@ -197,16 +197,25 @@ double PartyRepository::getPreviousBalanceForSale(const QDateTime& createdAt, co
 
 db::WatchSubscription PartyRepository::watchTotalBalanceByPartyId(const QString& partyId, std::function<void(double)> onValue)
 {
+    return watchBalanceByPartyId(partyId, [onValue = std::move(onValue)](double balance, int) { onValue(balance); });
+}
+
+db::WatchSubscription PartyRepository::watchBalanceByPartyId(const QString& partyId, std::function<void(double, int)> onValue)
+{
     const auto companyId = SessionManager::getCompanyId();
     if (!companyId) {
-        onValue(0.0);
+        onValue(0.0, 1);
         return {};
     }
     auto& t = m_db.parties();
     return m_db.select(t)
         .where(t.id().equals(partyId) && t.deletedAt().isNull() && t.companyId().equals(*companyId))
         .watch([onValue](const std::vector<Party>& rows) {
-            onValue(rows.empty() ? 0.0 : rows.front().totalBalance.value_or(0.0));
+            if (rows.empty()) {
+                onValue(0.0, 1);
+                return;
+            }
+            onValue(rows.front().totalBalance.value_or(0.0), int(rows.front().typeOfBalance.value_or(1)));
         });
 }
 

@@ -17,9 +17,14 @@
 
 PartyCardDesktop::BalanceState PartyCardDesktop::balanceState(const PartyModel& party)
 {
-    if (party.totalBalance.value_or(0.0) == 0.0)
+    return balanceState(party.totalBalance.value_or(0.0), party.typeOfBalance.value_or(0));
+}
+
+PartyCardDesktop::BalanceState PartyCardDesktop::balanceState(double balance, qint64 typeOfBalance)
+{
+    if (balance == 0.0)
         return BalanceState::balanced;
-    return party.typeOfBalance == 1 ? BalanceState::toReceive : BalanceState::toPay;
+    return typeOfBalance == 1 ? BalanceState::toReceive : BalanceState::toPay;
 }
 
 QString PartyCardDesktop::balanceLabel(BalanceState state)
@@ -107,21 +112,34 @@ PartyCardDesktop::PartyCardDesktop(const PartyModel& party, bool selected, QWidg
     m_amount->setAlignment(Qt::AlignRight);
     m_amount->setFont(bf);
     m_amount->setStyleSheet(QStringLiteral("border: none; background: transparent; color: %1;").arg(balanceColor(state).name()));
-    auto* label = new QLabel(balanceLabel(state), this);
-    label->setObjectName(QStringLiteral("partyCardBalanceLabel"));
-    label->setAlignment(Qt::AlignRight);
-    label->setStyleSheet(QStringLiteral("border: none; background: transparent; color: %1; font-size: 12px;").arg(AppColors::textGrey.name()));
+    m_label = new QLabel(balanceLabel(state), this);
+    m_label->setObjectName(QStringLiteral("partyCardBalanceLabel"));
+    m_label->setAlignment(Qt::AlignRight);
+    m_label->setStyleSheet(QStringLiteral("border: none; background: transparent; color: %1; font-size: 12px;").arg(AppColors::textGrey.name()));
     balance->addWidget(m_amount);
-    balance->addWidget(label);
+    balance->addWidget(m_label);
     row->addLayout(balance);
 
     if (party.id) {
+        // Amount, direction and colour follow the stored balance together: a payment can turn a
+        // party from receiving to paying.
         QPointer<QLabel> amount(m_amount);
-        m_watch = getIt().get<PartyRepository>()->watchTotalBalanceByPartyId(*party.id, [amount](double value) {
-            if (amount)
+        QPointer<QLabel> label(m_label);
+        m_watch = getIt().get<PartyRepository>()->watchBalanceByPartyId(*party.id, [amount, label](double value, int type) {
+            const BalanceState now = balanceState(value, type);
+            if (amount) {
                 amount->setText(Utils::formatAmount(value));
+                amount->setStyleSheet(QStringLiteral("border: none; background: transparent; color: %1;").arg(balanceColor(now).name()));
+            }
+            if (label)
+                label->setText(balanceLabel(now));
         });
     }
+}
+
+QString PartyCardDesktop::labelText() const
+{
+    return m_label ? m_label->text() : QString();
 }
 
 QString PartyCardDesktop::amountText() const

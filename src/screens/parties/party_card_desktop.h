@@ -16,11 +16,13 @@ public:
 
     enum class BalanceState { toReceive, toPay, balanced };
     static BalanceState balanceState(const PartyModel& party);
+    static BalanceState balanceState(double balance, qint64 typeOfBalance);
     static QString balanceLabel(BalanceState state);
     static QColor balanceColor(BalanceState state);
 
     const PartyModel& party() const { return m_party; }
     QString amountText() const;
+    QString labelText() const;
 
 signals:
     void tapped(const PartyModel& party);
@@ -34,5 +36,6 @@ protected:
 private:
     PartyModel m_party;
     QLabel* m_amount;
+    QLabel* m_label = nullptr;
     db::WatchSubscription m_watch;
 };

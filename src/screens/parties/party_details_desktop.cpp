@@ -45,7 +45,8 @@
 
 namespace {
 
-QWidget* statCard(const QString& label, QLabel*& value, const QColor& color, bool highlight, QWidget* parent)
+QWidget* statCard(const QString& label, QLabel*& value, const QColor& color, bool highlight, QWidget* parent,
+                  QLabel** captionOut = nullptr)
 {
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("miniStat"));
@@ -61,6 +62,8 @@ QWidget* statCard(const QString& label, QLabel*& value, const QColor& color, boo
     value->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; font-weight: bold; border: none; background: transparent;").arg(color.name()));
     col->addWidget(caption);
     col->addWidget(value);
+    if (captionOut)
+        *captionOut = caption;
     return card;
 }
 
@@ -148,7 +151,7 @@ PartyDetailsDesktop::PartyDetailsDesktop(std::optional<PartyModel> party, std::s
     stats->setSpacing(12);
     const bool receive = p.typeOfBalance == 1;
     stats->addWidget(statCard(receive ? loc("msToReceive") : loc("msToPay"), m_balance, receive ? AppColors::successGreen : AppColors::errorRed,
-                              false, header));
+                              false, header, &m_balanceCaption));
     QLabel* credit = nullptr;
     stats->addWidget(statCard(loc("creditLimit"), credit, AppColors::textDark, false, header));
     credit->setText(Utils::formatAmount(p.creditLimit.value_or(0.0)));
@@ -255,10 +258,19 @@ PartyDetailsDesktop::PartyDetailsDesktop(std::optional<PartyModel> party, std::s
     if (m_parties)
         connect(m_parties.get(), &CubitBase::changed, this, &PartyDetailsDesktop::onPartyState);
     if (p.id) {
+        // The caption and colour follow the stored direction: a payment in from a customer with
+        // nothing open leaves an amount to pay back.
         QPointer<QLabel> balance(m_balance);
-        m_balanceWatch = getIt().get<PartyRepository>()->watchTotalBalanceByPartyId(*p.id, [balance](double v) {
-            if (balance)
+        QPointer<QLabel> caption(m_balanceCaption);
+        m_balanceWatch = getIt().get<PartyRepository>()->watchBalanceByPartyId(*p.id, [balance, caption](double v, int type) {
+            const bool receiving = type == 1;
+            if (balance) {
                 balance->setText(Utils::formatAmount(v));
+                balance->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; font-weight: bold; border: none; background: transparent;")
+                                           .arg((receiving ? AppColors::successGreen : AppColors::errorRed).name()));
+            }
+            if (caption)
+                caption->setText(receiving ? loc("msToReceive") : loc("msToPay"));
         });
     }
     reload();
@@ -278,6 +290,11 @@ bool PartyDetailsDesktop::isWalkingCustomer() const
 QString PartyDetailsDesktop::balanceText() const
 {
     return m_balance ? m_balance->text() : QString();
+}
+
+QString PartyDetailsDesktop::balanceCaptionText() const
+{
+    return m_balanceCaption ? m_balanceCaption->text() : QString();
 }
 
 QString PartyDetailsDesktop::totalText() const

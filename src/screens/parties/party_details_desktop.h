@@ -34,6 +34,7 @@ public:
     TransactionCubit* transactions() const { return m_transactions.get(); }
     QTableWidget* table() const { return m_table; }
     QString balanceText() const;
+    QString balanceCaptionText() const;
     QString totalText() const;
     void reload();
     void onSearch(const QString& text);
@@ -68,6 +69,7 @@ private:
     bool m_deleting = false;
     db::WatchSubscription m_balanceWatch;
     QLabel* m_balance = nullptr;
+    QLabel* m_balanceCaption = nullptr;
     QLabel* m_total = nullptr;
     QStackedWidget* m_body = nullptr;
     QLabel* m_failure = nullptr;

@@ -182,6 +182,8 @@ void SearchableDropdownCore::updateText()
         m_edit->setText(m_c.initialText);
     else
         m_edit->setText(*m_selectedLabel);
+    if (!m_edit->hasFocus())
+        m_edit->setCursorPosition(0);
     m_settingText = false;
 }
 
@@ -410,7 +412,8 @@ void SearchableDropdownCore::selectShown(int shownIndex)
     m_selecting = true;
     m_settingText = true;
     m_edit->setText(m_labels[itemIndex]);
-    m_edit->setCursorPosition(int(m_labels[itemIndex].size()));
+    // The field gives up its focus next: show a long choice from its first letter, not its end.
+    m_edit->setCursorPosition(0);
     m_settingText = false;
     closeDropdown();
     QPointer<SearchableDropdownCore> self(this);
@@ -467,6 +470,7 @@ void SearchableDropdownCore::validateAndClearIfInvalid()
     if (m_selectedLabel && m_selectedLabel->toLower() == t.toLower()) {
         m_settingText = true;
         m_edit->setText(*m_selectedLabel);
+        m_edit->setCursorPosition(0);
         m_settingText = false;
         return;
     }
@@ -499,6 +503,7 @@ void SearchableDropdownCore::validateAndClearIfInvalid()
         optionChosen(match);
     m_settingText = true;
     m_edit->setText(m_labels[match]);
+    m_edit->setCursorPosition(0);
     m_settingText = false;
 }
 

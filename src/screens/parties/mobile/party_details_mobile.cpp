@@ -274,10 +274,12 @@ PartyDetailsMobile::PartyDetailsMobile(PartyModel party, std::shared_ptr<PartyCu
     renderBalance();
     if (m_party.id) {
         QPointer<PartyDetailsMobile> self(this);
-        m_balanceWatch = getIt().get<PartyRepository>()->watchTotalBalanceByPartyId(*m_party.id, [self](double v) {
+        m_balanceWatch = getIt().get<PartyRepository>()->watchBalanceByPartyId(*m_party.id, [self](double v, int type) {
             if (!self)
                 return;
+            // The direction is live too: a payment can turn a receivable round.
             self->m_liveBalance = v;
+            self->m_party.typeOfBalance = type;
             self->renderBalance();
         });
     }

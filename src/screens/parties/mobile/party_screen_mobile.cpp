@@ -140,9 +140,15 @@ PartyCardMobile::PartyCardMobile(const PartyModel& party, QWidget* parent)
 
     if (party.id) {
         QPointer<QLabel> amount(m_amount);
-        m_watch = getIt().get<PartyRepository>()->watchTotalBalanceByPartyId(*party.id, [amount](double value) {
-            if (amount)
+        QPointer<QLabel> label(m_label);
+        m_watch = getIt().get<PartyRepository>()->watchBalanceByPartyId(*party.id, [amount, label](double value, int type) {
+            const auto now = PartyCardDesktop::balanceState(value, type);
+            if (amount) {
                 amount->setText(Utils::formatAmount(value));
+                amount->setStyleSheet(QStringLiteral("border: none; background: transparent; color: %1;").arg(PartyCardDesktop::balanceColor(now).name()));
+            }
+            if (label)
+                label->setText(PartyCardDesktop::balanceLabel(now));
         });
     }
 }
