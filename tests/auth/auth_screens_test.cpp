@@ -7,9 +7,13 @@
 #include "cubit/registration/registration_cubit.h"
 #include "generated/app_localizations.h"
 #include "platform/connectivity.h"
+#include "platform/layout_mode.h"
 #include "routes/app_routes.h"
 #include "routes/navigator.h"
+#include "screens/auth/left_bar.h"
 #include "screens/auth/login_screen.h"
+#include "screens/auth/mobile/otp_login_screen.h"
+#include "screens/auth/mobile/otp_verify_screen_mobile.h"
 #include "screens/auth/otp_verify_screen.h"
 #include "screens/passcode/pin_entry_screen.h"
 #include "screens/registration/registration_screen.h"
@@ -20,10 +24,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -276,4 +282,106 @@ TEST_F(AuthScreensTest, TheIndustryListTakesCategoriesThatArriveWhileTheFormIsOp
     ASSERT_TRUE(waitUntil([&] { return industry->count() == 2; }));
     EXPECT_EQ(industry->currentData().toString(), QStringLiteral("bc-retail"));
     EXPECT_EQ(top<RegistrationScreen>()->categories().size(), 2u);
+}
+
+namespace {
+
+// Whether every visible widget under `root` with a shown area lies within `width` of its left.
+QStringList sticksOut(QWidget* root, int width)
+{
+    QStringList out;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(root) || w->width() == 0 || qobject_cast<QScrollBar*>(w))
+            continue;
+        const QRect r(w->mapTo(root, QPoint(0, 0)), w->size());
+        if (r.left() < 0 || r.right() >= width)
+            out << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+    }
+    return out;
+}
+
+} // namespace
+
+// On a phone (390 x 844) the registration and verification screens have their phone layout like
+// the phone sign-in card: no left panel, one field a line in a white card, nothing wider than
+// the screen, and targets of at least 48 x 48; the registration still hands over to the code.
+TEST_F(AuthScreensTest, ThePhoneLayoutGivesRegistrationAndVerificationTheirPhoneCards)
+{
+    LayoutMode::instance().setPhoneBuildForTesting(true);
+    struct Restore {
+        ~Restore() { LayoutMode::instance().setPhoneBuildForTesting(std::nullopt); }
+    } restore;
+    stack->resize(390, 844);
+    getIt().get<BusinessCategoryRepository>()->insertBusinessCategory({QStringLiteral("bc-1"), QStringLiteral("Retail"), {}, true});
+    const QString shots = qEnvironmentVariable("ORVANE_PHONE_SHOTS");
+    auto shot = [&](const QString& name) {
+        if (shots.isEmpty())
+            return;
+        QDir().mkpath(shots);
+        for (const QString lang : {QStringLiteral("en"), QStringLiteral("mr")}) {
+            LocalizationX::instance().setLocale(lang);
+            QTest::qWait(100);
+            stack->grab().save(shots + QLatin1Char('/') + lang + QLatin1Char('-') + name + QStringLiteral(".png"));
+        }
+        LocalizationX::instance().setLocale(QStringLiteral("en"));
+    };
+
+    navigator->pushNamed(QStringLiteral("/login"));
+    ASSERT_NE(navigator->currentPage()->findChild<OTPLoginScreen*>(), nullptr);
+    QTest::qWait(50);
+    shot(QStringLiteral("sign-in"));
+    QTest::mouseClick(child<QPushButton>("signUpLink"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return top<RegistrationScreen>() != nullptr; }));
+    auto* reg = top<RegistrationScreen>();
+    QTest::qWait(50);
+    EXPECT_EQ(reg->findChild<LeftBar*>(), nullptr);
+    EXPECT_NE(reg->findChild<QFrame*>(QStringLiteral("registrationCard")), nullptr);
+    EXPECT_EQ(sticksOut(reg, 390), QStringList());
+    // One field a line, top to bottom.
+    int lastTop = -1;
+    for (const char* name : {"nameField", "phoneField", "emailField", "companyNameField", "gstField", "addressField"}) {
+        auto* f = child<CommonTextField>(name);
+        const QPoint at = f->mapTo(reg, QPoint(0, 0));
+        EXPECT_EQ(at.x(), child<CommonTextField>("nameField")->mapTo(reg, QPoint(0, 0)).x()) << name;
+        EXPECT_GT(at.y(), lastTop) << name;
+        lastTop = at.y();
+    }
+    for (const char* name : {"loginLink", "termsLink", "termsCheck"}) {
+        auto* w = child<QWidget>(name);
+        EXPECT_GE(w->width(), 48) << name;
+        EXPECT_GE(w->height(), 48) << name;
+    }
+    shot(QStringLiteral("registration"));
+
+    type("nameField", QStringLiteral("Asha Patel"));
+    type("phoneField", QStringLiteral("9876543210"));
+    type("companyNameField", QStringLiteral("Asha Stores"));
+    child<QComboBox>("industryType")->setCurrentIndex(0);
+    // The terms box takes a tap anywhere in its square, not only on the small mark.
+    auto* terms = child<QCheckBox>("termsCheck");
+    QTest::mouseClick(terms, Qt::LeftButton, {}, QPoint(terms->width() - 3, terms->height() - 3));
+    EXPECT_TRUE(terms->isChecked());
+    QTest::mouseClick(child<CustomButton>("registerButton"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return top<OTPVerifyScreen>() != nullptr; }));
+    auto* verify = top<OTPVerifyScreen>();
+    QTest::qWait(50);
+    ASSERT_NE(verify->findChild<OtpVerifyScreenMobile*>(), nullptr);
+    EXPECT_EQ(verify->findChild<LeftBar*>(), nullptr);
+    EXPECT_EQ(sticksOut(verify, 390), QStringList());
+    auto* form = verify->findChild<OTPViewForm*>();
+    EXPECT_GT(form->width(), 250) << "the code form takes the card's width";
+    for (const char* name : {"resendButton", "otpBack"}) {
+        auto* w = child<QWidget>(name);
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_GE(w->width(), 48) << name;
+        EXPECT_GE(w->height(), 48) << name;
+    }
+    EXPECT_EQ(child<QPushButton>("resendButton")->text(), QStringLiteral("(60s)"));
+    shot(QStringLiteral("verify"));
+    // The back arrow returns to the registration, which kept what was typed.
+    const int depth = navigator->depth();
+    QTest::mouseClick(child<QPushButton>("otpBack"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return navigator->depth() == depth - 1; }));
+    EXPECT_EQ(top<RegistrationScreen>(), reg);
+    EXPECT_EQ(child<CommonTextField>("nameField")->text(), QStringLiteral("Asha Patel"));
 }

@@ -1,6 +1,7 @@
 #include "frame/frame_fixture.h"
 
 #include "app_startup/startup_wait.h"
+#include "platform/app_store_update.h"
 #include "routes/app_routes.h"
 #include "routes/route_guard.h"
 #include "screens/dashboard/mobile/more_actions_screen.h"
@@ -10,6 +11,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace {
 
@@ -121,4 +123,78 @@ TEST_F(MoreActionsTest, ASuccessfulSyncSaysSoAndShowsTheStoredTime)
     EXPECT_TRUE(texts.contains(QStringLiteral("Sync completed successfully")));
     EXPECT_EQ(more.lastSyncText(), AppHeader::lastSyncLabel(SessionManager::getMasterLastSync()));
     EXPECT_NE(more.lastSyncText(), QStringLiteral("Never synced"));
+}
+
+namespace {
+
+// A store that answers as it is told and counts the visits to its page.
+class FakeStore : public AppStoreUpdate {
+public:
+    enum class Answer { newer, upToDate, fails };
+    Answer answer = Answer::newer;
+    int redirects = 0;
+    QCoro::Task<Status> checkForAppUpdate() override
+    {
+        if (answer == Answer::fails)
+            throw std::runtime_error("store unreachable");
+        Status s;
+        s.updateAvailable = answer == Answer::newer;
+        s.latestVersion = QStringLiteral("9.9.9");
+        co_return s;
+    }
+    QCoro::Task<bool> redirectToStore() override
+    {
+        ++redirects;
+        co_return true;
+    }
+};
+
+} // namespace
+
+// The update banner shows only while the store says a newer version exists; it stays under the
+// scrolling list and a tap opens the store page. This build's own store answers no.
+TEST_F(MoreActionsTest, TheUpdateBannerShowsOnlyForANewerStoreVersion)
+{
+    start(true);
+    {
+        MoreActionsScreen more;
+        more.resize(390, 700);
+        more.show();
+        QTest::qWait(20);
+        EXPECT_FALSE(more.updateBanner()->isVisible()) << "the desktop build's store offers nothing";
+    }
+    FakeStore store;
+    AppStoreUpdate::install(&store);
+    struct Restore {
+        ~Restore() { AppStoreUpdate::install(nullptr); }
+    } restore;
+    const struct {
+        FakeStore::Answer answer;
+        bool shown;
+    } cases[] = {{FakeStore::Answer::newer, true}, {FakeStore::Answer::upToDate, false}, {FakeStore::Answer::fails, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.answer));
+        store.answer = c.answer;
+        MoreActionsScreen more;
+        more.resize(390, 700);
+        more.show();
+        QTest::qWait(20);
+        EXPECT_EQ(more.updateBanner()->isVisible(), c.shown);
+        if (!c.shown)
+            continue;
+        EXPECT_EQ(more.updateBanner()->text(), QStringLiteral("New Update Available"));
+        auto* scroll = more.findChild<QScrollArea*>(QStringLiteral("moreScroll"));
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_FALSE(scroll->isAncestorOf(more.updateBanner())) << "the banner scrolls away with the list";
+        EXPECT_GE(more.updateBanner()->geometry().top(), scroll->geometry().bottom());
+        EXPECT_GE(more.updateBanner()->height(), 48);
+        EXPECT_EQ(more.updateBanner()->width(), more.width());
+        QTest::mouseClick(more.updateBanner(), Qt::LeftButton);
+        EXPECT_EQ(store.redirects, 1);
+        // The store stops offering it: the next drawing of the page hides the banner.
+        store.answer = FakeStore::Answer::upToDate;
+        more.rebuild();
+        QTest::qWait(20);
+        EXPECT_FALSE(more.updateBanner()->isVisible());
+    }
 }

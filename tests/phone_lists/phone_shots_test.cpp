@@ -1,6 +1,7 @@
 #include "phone_lists_fixture.h"
 
 #include "generated/app_localizations.h"
+#include "platform/app_store_update.h"
 #include "screens/dashboard/mobile/more_actions_screen.h"
 #include "screens/dashboard/mobile/mobile_dashboard.h"
 #include "screens/dashboard/mobile/mobile_dashboard_blocks.h"
@@ -44,7 +45,20 @@ TEST_F(PhoneListTest, Shots)
         shot(new SaleScreenMobile(1), SaleScreenMobile::pageTitle(1), QStringLiteral("sale-filter"), [](QWidget* w) {
             static_cast<SaleScreenMobile*>(w)->openFilter()->choosePeriod(SaleTimeFilter::custom);
         });
-        shot(new MoreActionsScreen(), loc("phoneMenuMore"), QStringLiteral("more"));
+        {
+            // The More page with the store offering a newer version: the banner under the list.
+            struct NewerStore : AppStoreUpdate {
+                QCoro::Task<Status> checkForAppUpdate() override
+                {
+                    Status s;
+                    s.updateAvailable = true;
+                    co_return s;
+                }
+            } store;
+            AppStoreUpdate::install(&store);
+            shot(new MoreActionsScreen(), loc("phoneMenuMore"), QStringLiteral("more"));
+            AppStoreUpdate::install(nullptr);
+        }
         {
             auto* dash = new MobileDashboard;
             MobilePage* page = MobilePage::mainPage(0, dash);

@@ -7,6 +7,7 @@
 #include "db/repositories/account_repository.h"
 #include "db/repositories/account_transaction_repository.h"
 #include "generated/app_localizations.h"
+#include "pdf_designs/party_reminder_image.h"
 #include "platform/contact_picker.h"
 #include "platform/platform_launcher.h"
 #include "screens/bank/mobile/bank_forms_mobile.h"
@@ -245,10 +246,10 @@ TEST_F(PhoneMoneyTest, DetailsHeaderReminderAndStatement)
     const QString png = page->writeReminderImage();
     ASSERT_FALSE(png.isEmpty());
     EXPECT_EQ(QFileInfo(png).absolutePath(), QFileInfo(folder).absoluteFilePath());
-    std::unique_ptr<QWidget> card(PartyDetailsMobile::composeReminderCard(party(), 600, 358));
+    const QSize logical = party_reminder::logicalSize(party_reminder::contentFor(party(), 600), page->reminderWidth());
     const QImage image(png);
-    EXPECT_EQ(image.size(), card->size() * 2);
-    EXPECT_GT(card->width(), 300);
+    EXPECT_EQ(image.size(), logical * 2);
+    EXPECT_GT(logical.width(), 300);
 
     const QString statement = waitForTask(page->sendStatement(true));
     ASSERT_FALSE(statement.isEmpty());

@@ -102,7 +102,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         printed = printed || isPdfCommand(QString::fromLocal8Bit(argv[i])) || report_pdf_command::isCommand(QString::fromLocal8Bit(argv[i]))
                   || export_pdf_command::isExportPdfCommand(QString::fromLocal8Bit(argv[i]))
-                  || QString::fromLocal8Bit(argv[i]) == QLatin1String("--export");
+                  || QString::fromLocal8Bit(argv[i]) == QLatin1String("--export")
+                  || QString::fromLocal8Bit(argv[i]) == QLatin1String("party-reminder");
     if (printed && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> application(printed ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));

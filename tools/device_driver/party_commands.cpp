@@ -2,6 +2,7 @@
 
 #include "db/app_database.h"
 #include "db/repositories/party_repository.h"
+#include "pdf_designs/party_reminder_image.h"
 #include "service_locator.h"
 #include "services/session_manager.h"
 #include "utils/party_links.h"
@@ -9,35 +10,100 @@
 
 namespace party_commands {
 
+namespace {
+
+// A party of the current company by id or by its exact name; none when there is no such party.
+std::optional<PartyModel> findParty(const QString& idOrName)
+{
+    auto parties = getIt().get<PartyRepository>();
+    std::optional<PartyModel> party = parties->getById(idOrName);
+    if (!party) {
+        const QString company = SessionManager::getCompanyId().value_or(QString());
+        const auto rows = getIt().get<AppDatabase>()->customSelect(
+            QStringLiteral("SELECT id FROM parties WHERE company_id = ? AND name = ? AND deleted_at IS NULL ORDER BY created_at LIMIT 1"),
+            {db::toSql(company), db::toSql(idOrName)});
+        if (!rows.empty())
+            party = parties->getById(rows.front().readText(QStringLiteral("id")));
+    }
+    if (!party || party->deletedAt)
+        return std::nullopt;
+    return party;
+}
+
+// The phone page's layout width for the card: a 390-pixel window less its margins.
+constexpr int kReminderWidth = 390 - 32;
+
+Output reminder(const QStringList& arguments)
+{
+    Output out;
+    if (arguments.size() != 2 || arguments[0].trimmed().isEmpty() || arguments[1].trimmed().isEmpty()) {
+        out.json = {{"ok", false}, {"error", "usage: party-reminder <party id or name> <out.png>"}};
+        return out;
+    }
+    try {
+        const auto party = findParty(arguments[0]);
+        if (!party) {
+            out.json = {{"ok", false}, {"error", "no such party"}};
+            out.exitCode = 1;
+            return out;
+        }
+        // The balance the database holds now, as the page's live balance; a reminder only for
+        // what a customer owes.
+        const double balance = party->totalBalance.value_or(0.0);
+        if (party->typeOfBalance != 1 || balance <= 0) {
+            out.json = {{"ok", false}, {"error", "the party owes nothing: no reminder"}, {"balance", balance}};
+            out.exitCode = 1;
+            return out;
+        }
+        const auto content = party_reminder::contentFor(*party, balance);
+        const QImage image = party_reminder::draw(content, kReminderWidth);
+        const QSize logical = party_reminder::logicalSize(content, kReminderWidth);
+        if (image.isNull() || !image.save(arguments[1], "PNG")) {
+            out.json = {{"ok", false}, {"error", ("could not write " + arguments[1]).toStdString()}};
+            out.exitCode = 1;
+            return out;
+        }
+        out.json = {{"ok", true},
+                    {"party", party->id.value_or(QString()).toStdString()},
+                    {"path", arguments[1].toStdString()},
+                    {"amount", content.amount.toStdString()},
+                    {"logicalWidth", logical.width()},
+                    {"logicalHeight", logical.height()},
+                    {"width", image.width()},
+                    {"height", image.height()}};
+        out.exitCode = 0;
+    } catch (const std::exception& e) {
+        out.json = {{"ok", false}, {"error", e.what()}};
+        out.exitCode = 1;
+    }
+    return out;
+}
+
+} // namespace
+
 bool isCommand(const QString& name)
 {
-    return name == QLatin1String("party-links");
+    return name == QLatin1String("party-links") || name == QLatin1String("party-reminder");
 }
 
 QString usage()
 {
-    return QStringLiteral("  party-links <party id or name>          the party's SMS reminder and chat addresses\n");
+    return QStringLiteral("  party-links <party id or name>          the party's SMS reminder and chat addresses\n"
+                          "  party-reminder <party> <out.png>        the party's payment reminder picture (twice its logical size)\n");
 }
 
-Output run(const QString&, const QStringList& arguments)
+Output run(const QString& name, const QStringList& arguments)
 {
+    if (name == QLatin1String("party-reminder"))
+        return reminder(arguments);
     Output out;
     if (arguments.size() != 1 || arguments[0].trimmed().isEmpty()) {
         out.json = {{"ok", false}, {"error", "usage: party-links <party id or name>"}};
         return out;
     }
     try {
-        auto parties = getIt().get<PartyRepository>();
-        std::optional<PartyModel> party = parties->getById(arguments[0]);
+        const auto party = findParty(arguments[0]);
         if (!party) {
-            const QString company = SessionManager::getCompanyId().value_or(QString());
-            const auto rows = getIt().get<AppDatabase>()->customSelect(
-                QStringLiteral("SELECT id FROM parties WHERE company_id = ? AND name = ? AND deleted_at IS NULL ORDER BY created_at LIMIT 1"),
-                {db::toSql(company), db::toSql(arguments[0])});
-            if (!rows.empty())
-                party = parties->getById(rows.front().readText(QStringLiteral("id")));
-        }
-        if (!party || party->deletedAt) {
             out.json = {{"ok", false}, {"error", "no such party"}};
             out.exitCode = 1;
             return out;

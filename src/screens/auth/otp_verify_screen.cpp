@@ -1,9 +1,11 @@
 #include "screens/auth/otp_verify_screen.h"
 
 #include "generated/app_localizations.h"
+#include "platform/layout_mode.h"
 #include "routes/navigator.h"
 #include "screens/auth/auth_screen_support.h"
 #include "screens/auth/left_bar.h"
+#include "screens/auth/mobile/otp_verify_screen_mobile.h"
 #include "theme/app_colors.h"
 #include "utils/utills.h"
 #include "widgets/common/back_button_row.h"
@@ -75,6 +77,15 @@ OTPViewForm::OTPViewForm(AuthCubit* cubit, QString mobile, bool isForgotPasscode
     connect(&LocalizationX::instance(), &LocalizationX::languageChanged, this, &OTPViewForm::retranslateUi);
     retranslateUi();
     startCountdown();
+}
+
+void OTPViewForm::setTouchSized()
+{
+    setMinimumWidth(0);
+    setMaximumWidth(QWIDGETSIZE_MAX);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_resend->setMinimumSize(48, 48);
+    m_code->setStyleSheet(m_code->styleSheet().replace(QStringLiteral("letter-spacing:18px"), QStringLiteral("letter-spacing:12px")));
 }
 
 OTPViewForm::~OTPViewForm()
@@ -250,7 +261,10 @@ OTPVerifyScreen::OTPVerifyScreen(std::optional<QString> mobile, bool isForgotPas
     setObjectName(QStringLiteral("otpVerifyScreen"));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(new OtpVerifyScreenDesktop(m_cubit.get(), mobile, isForgotPasscode, isSignup, this));
+    if (LayoutMode::instance().isPhone())
+        col->addWidget(new OtpVerifyScreenMobile(m_cubit.get(), mobile, isForgotPasscode, isSignup, this));
+    else
+        col->addWidget(new OtpVerifyScreenDesktop(m_cubit.get(), mobile, isForgotPasscode, isSignup, this));
 }
 
 OTPVerifyScreen::~OTPVerifyScreen()

@@ -26,6 +26,8 @@ public:
     int secondsLeft() const { return m_secondsLeft; }
     bool resendAllowed() const { return m_resendAllowed; }
     bool loadingDialogShown() const { return m_loadingShown; }
+    // The phone layout: the form takes the card's width and its resend link a finger's size.
+    void setTouchSized();
 
 private:
     void retranslateUi();

@@ -2,15 +2,12 @@
 
 #include "cubit/party/party_cubit.h"
 #include "cubit/party_group/party_group_cubit.h"
-#include "db/app_database.h"
-#include "db/repositories/party_address_repository.h"
 #include "db/repositories/state_repository.h"
 #include "services/line_items/place_of_supply.h"
-#include "db/repositories/transaction_repository.h"
 #include "generated/app_localizations.h"
 #include "screens/parties/add_group_dialog.h"
+#include "screens/parties/party_form_rules.h"
 #include "screens/payments/shared/money_ui.h"
-#include "screens/payments/shared/payment_link.h"
 #include "service_locator.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
@@ -43,12 +40,6 @@ CommonTextField* field(const QString& label, QWidget* parent, CommonTextField::K
     o.validator = std::move(validator);
     o.maxLines = lines;
     return new CommonTextField(label, o, parent);
-}
-
-std::optional<QString> trimOrNull(const QString& text)
-{
-    const QString t = text.trimmed();
-    return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
 }
 
 CustomSearchableDropdownDesktop<StateModel>* statePick(QWidget* parent, std::function<void(std::optional<StateModel>)> onChanged)
@@ -112,23 +103,11 @@ PartyFormDesktop::PartyFormDesktop(std::optional<PartyModel> party, qint64 party
     auto* basic = new QGridLayout();
     basic->setHorizontalSpacing(16);
     basic->setVerticalSpacing(8);
-    m_name = field(loc("name"), body, CommonTextField::KeyboardType::text, [](const QString& t) -> std::optional<QString> {
-        if (t.trimmed().isEmpty())
-            return loc("msRequired");
-        return std::nullopt;
-    });
+    m_name = field(loc("name"), body, CommonTextField::KeyboardType::text, party_form_rules::checkNameShort);
     m_name->setObjectName(QStringLiteral("partyName"));
-    m_business = field(loc("businessName"), body, CommonTextField::KeyboardType::text, [](const QString& t) -> std::optional<QString> {
-        if (!t.isEmpty() && t.trimmed().isEmpty())
-            return loc("msBusinessNameBlank");
-        return std::nullopt;
-    });
+    m_business = field(loc("businessName"), body, CommonTextField::KeyboardType::text, party_form_rules::checkBusinessName);
     m_business->setObjectName(QStringLiteral("partyBusinessName"));
-    m_email = field(loc("email"), body, CommonTextField::KeyboardType::email, [](const QString& t) -> std::optional<QString> {
-        if (t.trimmed().isEmpty())
-            return std::nullopt;
-        return Utils::validateEmail(t.trimmed());
-    });
+    m_email = field(loc("email"), body, CommonTextField::KeyboardType::email, party_form_rules::checkEmail);
     m_email->setObjectName(QStringLiteral("partyEmail"));
     m_mobile = field(loc("mobileNo"), body, CommonTextField::KeyboardType::phone);
     m_mobile->setObjectName(QStringLiteral("partyMobile"));
@@ -269,8 +248,7 @@ PartyFormDesktop::PartyFormDesktop(std::optional<PartyModel> party, qint64 party
         m_gstin->setText(m_party->gstin.value_or(QString()));
         m_credit->setText(Utils::toFixed(m_party->creditLimit.value_or(0.0), 2));
         (m_party->typeOfBalance == 1 ? m_toReceive : m_toPay)->setChecked(true);
-        loadAddresses();
-        loadOpeningBalance();
+        loadStored();
     }
     renderShipping();
     m_groups->getGroups(m_type);
@@ -325,52 +303,33 @@ QCoro::Task<void> PartyFormDesktop::addGroup()
     m_groups->getGroups(m_type);
 }
 
-void PartyFormDesktop::loadAddresses()
+void PartyFormDesktop::loadStored()
 {
-    try {
-        bool shippingSeen = false;
-        for (const auto& a : getIt().get<PartyAddressRepository>()->getByParty(m_party->id.value_or(QString()))) {
-            const bool billing = a.addressType == 1;
-            if (!billing && a.addressType != 2)
-                continue;
-            (billing ? m_billing : m_shipping)->setText(a.address);
-            (billing ? m_billingPincode : m_shippingPincode)->setText(a.pincode.value_or(QString()));
-            (billing ? m_billingCity : m_shippingCity)->setText(a.city.value_or(QString()));
-            for (const auto& s : m_states) {
-                if (a.stateId && s.id == a.stateId) {
-                    (billing ? m_billingState : m_shippingState) = s;
-                    (billing ? m_billingStatePick : m_shippingStatePick)->setSelectedItem(s);
-                }
+    const auto stored = party_form_rules::loadStored(*m_party, QStringLiteral("[Party] EditPartyScreenDesktop"));
+    auto fill = [this](const PartyAddressModel& a, bool billing) {
+        (billing ? m_billing : m_shipping)->setText(a.address);
+        (billing ? m_billingPincode : m_shippingPincode)->setText(a.pincode.value_or(QString()));
+        (billing ? m_billingCity : m_shippingCity)->setText(a.city.value_or(QString()));
+        for (const auto& s : m_states) {
+            if (a.stateId && s.id == a.stateId) {
+                (billing ? m_billingState : m_shippingState) = s;
+                (billing ? m_billingStatePick : m_shippingStatePick)->setSelectedItem(s);
             }
-            shippingSeen = shippingSeen || !billing;
         }
-        if (shippingSeen)
-            m_same->setChecked(false);
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Party] EditPartyScreenDesktop _loadAddresses ") + QString::fromUtf8(e.what()));
+    };
+    if (stored.billing)
+        fill(*stored.billing, true);
+    if (stored.shipping) {
+        fill(*stored.shipping, false);
+        m_same->setChecked(false);
     }
-}
-
-void PartyFormDesktop::loadOpeningBalance()
-{
-    try {
-        const auto opening = getIt().get<TransactionRepository>()->getOpeningBalanceByParty(m_party->id.value_or(QString()));
-        if (!opening)
-            return;
-        bool toReceive = m_party->typeOfBalance == 1;
-        if (!opening->transactionTypeId.isEmpty()) {
-            const auto rows = getIt().get<AppDatabase>()->customSelect(
-                QStringLiteral("SELECT module_type AS m FROM transaction_types WHERE id = ?"), {db::toSql(opening->transactionTypeId)});
-            toReceive = rows.empty() || rows.front().readInt(QStringLiteral("m")) == 7;
-        }
-        m_opening->setText(Utils::toFixed(opening->amount, 2));
-        (toReceive ? m_toReceive : m_toPay)->setChecked(true);
-        if (opening->transactionDate) {
-            m_asOfDate = opening->transactionDate->toLocalTime();
-            m_asOf->setSelectedDate(m_asOfDate);
-        }
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Party] EditPartyScreenDesktop _loadOpeningBalance ") + QString::fromUtf8(e.what()));
+    if (stored.openingBalance) {
+        m_opening->setText(Utils::toFixed(*stored.openingBalance, 2));
+        (stored.openingToReceive.value_or(m_party->typeOfBalance == 1) ? m_toReceive : m_toPay)->setChecked(true);
+    }
+    if (stored.openingDate) {
+        m_asOfDate = *stored.openingDate;
+        m_asOf->setSelectedDate(m_asOfDate);
     }
 }
 
@@ -381,38 +340,28 @@ bool PartyFormDesktop::validate()
 
 PartyForm PartyFormDesktop::collect() const
 {
-    PartyForm f;
-    f.name = m_name->text().trimmed();
-    f.businessName = trimOrNull(m_business->text());
-    f.email = trimOrNull(m_email->text());
-    f.mobileNo = trimOrNull(m_mobile->text());
-    const QString gstin = m_gstin->text().trimmed().toUpper();
-    if (!gstin.isEmpty())
-        f.gstin = gstin;
-    f.partyType = m_type;
-    f.openingBalance = std::max(0.0, readAmount(m_opening->text()).value_or(0.0));
-    f.creditLimit = std::max(0.0, readAmount(m_credit->text()).value_or(0.0));
-    f.balanceDirection = m_toReceive->isChecked() ? 1 : 2;
-    f.asOfDate = m_asOfDate;
-    if (m_selectedGroup && m_selectedGroup->id)
-        f.partyGroupId = *m_selectedGroup->id;
-    else if (m_party)
-        f.partyGroupId = m_party->partyGroupId;
-    f.billing.address = trimOrNull(m_billing->text()).value_or(QString());
-    f.billing.pincode = trimOrNull(m_billingPincode->text());
-    f.billing.city = trimOrNull(m_billingCity->text());
-    if (m_billingState)
-        f.billing.stateId = m_billingState->id;
-    if (m_same->isChecked()) {
-        f.shipping = f.billing;
-    } else {
-        f.shipping.address = trimOrNull(m_shipping->text());
-        f.shipping.pincode = trimOrNull(m_shippingPincode->text());
-        f.shipping.city = trimOrNull(m_shippingCity->text());
-        if (m_shippingState)
-            f.shipping.stateId = m_shippingState->id;
-    }
-    return f;
+    party_form_rules::Inputs in;
+    in.name = m_name->text();
+    in.businessName = m_business->text();
+    in.email = m_email->text();
+    in.mobileNo = m_mobile->text();
+    in.gstin = m_gstin->text();
+    in.openingBalance = m_opening->text();
+    in.creditLimit = m_credit->text();
+    in.toReceive = m_toReceive->isChecked();
+    in.asOfDate = m_asOfDate;
+    if (m_selectedGroup)
+        in.groupId = m_selectedGroup->id;
+    in.billingAddress = m_billing->text();
+    in.billingPincode = m_billingPincode->text();
+    in.billingCity = m_billingCity->text();
+    in.billingStateId = m_billingState ? m_billingState->id : std::nullopt;
+    in.shippingSameAsBilling = m_same->isChecked();
+    in.shippingAddress = m_shipping->text();
+    in.shippingPincode = m_shippingPincode->text();
+    in.shippingCity = m_shippingCity->text();
+    in.shippingStateId = m_shippingState ? m_shippingState->id : std::nullopt;
+    return party_form_rules::build(in, m_type, m_party);
 }
 
 QCoro::Task<void> PartyFormDesktop::save()

@@ -62,8 +62,8 @@ protected:
 
 private:
     void onGroups();
-    void loadAddresses();
-    void loadOpeningBalance();
+    // An edited party's addresses and opening balance.
+    void loadStored();
     void renderShipping();
 
     std::optional<PartyModel> m_party;

@@ -30,6 +30,13 @@ std::optional<QString> checkName(const QString& text)
     return std::nullopt;
 }
 
+std::optional<QString> checkNameShort(const QString& text)
+{
+    if (checkName(text))
+        return loc("msRequired");
+    return std::nullopt;
+}
+
 std::optional<QString> checkBusinessName(const QString& text)
 {
     if (!text.isEmpty() && text.trimmed().isEmpty())

@@ -11,8 +11,10 @@
 // The checks and the value building of the party forms, shared by both layouts.
 namespace party_form_rules {
 
-// "Name is Required" for a name blank after trimming.
+// "Name is Required" for a name blank after trimming (the phone form).
 std::optional<QString> checkName(const QString& text);
+// The same check with the desktop form's short message, "Required".
+std::optional<QString> checkNameShort(const QString& text);
 // A business name of blanks only is refused; an empty one passes.
 std::optional<QString> checkBusinessName(const QString& text);
 // An email passes when blank, else through the shared email check.

@@ -3,9 +3,11 @@
 #include "db/repositories/business_category_repository.h"
 #include "generated/app_localizations.h"
 #include "platform/env_file.h"
+#include "platform/layout_mode.h"
 #include "routes/navigator.h"
 #include "screens/auth/auth_screen_support.h"
 #include "screens/auth/left_bar.h"
+#include "screens/auth/mobile/phone_auth_parts.h"
 #include "service_locator.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
@@ -14,9 +16,11 @@
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/custom_button.h"
+#include "widgets/common/widget_app_logo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,6 +57,19 @@ CommonTextField* field(QWidget* parent, const char* objectName, CommonTextField:
     return f;
 }
 
+// The terms box on a phone: the whole 48 x 48 square around the mark takes the tap.
+class TouchCheckBox : public QCheckBox {
+public:
+    explicit TouchCheckBox(QWidget* parent)
+        : QCheckBox(parent)
+    {
+        setMinimumSize(48, 48);
+    }
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 } // namespace
 
 RegistrationScreen::RegistrationScreen(QWidget* parent)
@@ -64,101 +81,129 @@ RegistrationScreen::RegistrationScreen(QWidget* parent)
     AuthCubit* auth = m_authCubit.get();
     m_cubit->setCheckUserExists([auth](QString mobile) { return auth->checkUserExists(std::move(mobile)); });
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(new LeftBar(this), 1);
-    auto* right = new QWidget(this);
-    auto* rightCol = new QVBoxLayout(right);
-    rightCol->addWidget(new BackButtonRow({}, nullptr, std::nullopt, right), 0, Qt::AlignLeft);
-    auto* scroll = new QScrollArea(right);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* body = new QWidget(scroll);
+    const bool phone = LayoutMode::instance().isPhone();
+    // The form: on the desktop a scrolling column beside the left panel, on a phone a white card
+    // over the phone sign-in backdrop with one field per line.
+    auto* body = new QWidget;
     auto* col = new QVBoxLayout(body);
-    col->setContentsMargins(32, 8, 32, 24);
+    col->setContentsMargins(phone ? 16 : 32, 8, phone ? 16 : 32, 24);
     col->setSpacing(12);
-    m_title = new QLabel(body);
-    m_title->setStyleSheet(QStringLiteral("font-size:26px; font-weight:700;"));
+    if (phone) {
+        auto* backRow = new BackButtonRow({}, nullptr, std::nullopt, body);
+        backRow->backButton()->setMinimumSize(48, 48);
+        col->addWidget(backRow, 0, Qt::AlignLeft);
+        col->addWidget(new WidgetAppLogo(body), 0, Qt::AlignHCenter);
+        col->addWidget(phone_auth::accentBar(body), 0, Qt::AlignHCenter);
+        m_title = phone_auth::heading(QStringLiteral("registrationTitle"), body);
+    } else {
+        m_title = new QLabel(body);
+        m_title->setObjectName(QStringLiteral("registrationTitle"));
+        m_title->setStyleSheet(QStringLiteral("font-size:26px; font-weight:700;"));
+    }
     col->addWidget(m_title);
     auto* loginRow = new QHBoxLayout;
     loginRow->setSpacing(0);
+    if (phone)
+        loginRow->addStretch(1);
     m_haveAccount = new QLabel(body);
     loginRow->addWidget(m_haveAccount);
-    m_loginLink = linkButton(body, "loginLink");
+    m_loginLink = phone ? phone_auth::linkButton("loginLink", body) : linkButton(body, "loginLink");
     loginRow->addWidget(m_loginLink);
     loginRow->addStretch(1);
     col->addLayout(loginRow);
 
+    // The fields, on a phone inside the white card.
+    QWidget* formHost = body;
+    QVBoxLayout* formCol = col;
+    if (phone) {
+        QFrame* card = phone_auth::formCard(QStringLiteral("registrationCard"), body, &formCol);
+        formHost = card;
+        col->addWidget(card);
+    }
+
     static const QRegularExpression tenDigits(QStringLiteral("^[0-9]{10}$"));
     static const QRegularExpression gstPattern(QStringLiteral("^[0-9]{2}[A-Z]{5}[0-9]{4}[A-Z]{1}[1-9A-Z]{1}Z[0-9A-Z]{1}$"));
     using K = CommonTextField::KeyboardType;
-    m_name = field(body, "nameField", K::text, [](const QString& t) -> std::optional<QString> {
+    m_name = field(formHost, "nameField", K::text, [](const QString& t) -> std::optional<QString> {
         if (t.isEmpty()) return loc("authEnterYourName");
         return std::nullopt;
     });
-    m_phone = field(body, "phoneField", K::phone, [](const QString& t) -> std::optional<QString> {
+    m_phone = field(formHost, "phoneField", K::phone, [](const QString& t) -> std::optional<QString> {
         if (t.isEmpty()) return loc("authEnterYourPhone");
         if (!tenDigits.match(t).hasMatch()) return loc("authInvalidMobile");
         return std::nullopt;
     });
-    m_email = field(body, "emailField", K::email, [](const QString& t) -> std::optional<QString> {
+    m_email = field(formHost, "emailField", K::email, [](const QString& t) -> std::optional<QString> {
         if (t.isEmpty()) return std::nullopt;
         return Utils::validateEmail(t.trimmed());
     });
-    m_companyName = field(body, "companyNameField", K::text, [](const QString& t) -> std::optional<QString> {
+    m_companyName = field(formHost, "companyNameField", K::text, [](const QString& t) -> std::optional<QString> {
         if (t.isEmpty()) return loc("authEnterCompanyName");
         return std::nullopt;
     });
-    m_gst = field(body, "gstField", K::text, [](const QString& t) -> std::optional<QString> {
+    m_gst = field(formHost, "gstField", K::text, [](const QString& t) -> std::optional<QString> {
         if (t.isEmpty() || gstPattern.match(t).hasMatch()) return std::nullopt;
         return loc("authInvalidGst");
     });
-    m_address = field(body, "addressField", K::text, {});
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(16);
-    grid->setVerticalSpacing(12);
-    grid->addWidget(m_name, 0, 0);
-    grid->addWidget(m_phone, 0, 1);
-    grid->addWidget(m_email, 1, 0);
-    grid->addWidget(m_companyName, 1, 1);
-    grid->addWidget(m_gst, 2, 0);
-    grid->addWidget(m_address, 2, 1);
-    auto* industryBox = new QWidget(body);
+    m_address = field(formHost, "addressField", K::text, {});
+    auto* industryBox = new QWidget(formHost);
     auto* industryCol = new QVBoxLayout(industryBox);
     industryCol->setContentsMargins(0, 0, 0, 0);
     m_industryLabel = new QLabel(industryBox);
     industryCol->addWidget(m_industryLabel);
     m_industry = new QComboBox(industryBox);
     m_industry->setObjectName(QStringLiteral("industryType"));
-    m_industry->setMinimumHeight(40);
+    m_industry->setMinimumHeight(phone ? 48 : 40);
     industryCol->addWidget(m_industry);
     m_industryError = new QLabel(industryBox);
     m_industryError->setObjectName(QStringLiteral("industryError"));
     m_industryError->setStyleSheet(QStringLiteral("color:#D32F2F; font-size:12px;"));
+    m_industryError->setWordWrap(true);
     m_industryError->hide();
     industryCol->addWidget(m_industryError);
-    grid->addWidget(industryBox, 3, 0);
-    col->addLayout(grid);
+    // Two fields a line on the desktop, one on a phone.
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(12);
+    QWidget* const order[] = {m_name, m_phone, m_email, m_companyName, m_gst, m_address, industryBox};
+    const int columns = phone ? 1 : 2;
+    for (int i = 0; i < 7; ++i)
+        grid->addWidget(order[i], i / columns, i % columns);
+    formCol->addLayout(grid);
 
     auto* termsRow = new QHBoxLayout;
     termsRow->setSpacing(0);
-    m_terms = new QCheckBox(body);
+    m_terms = phone ? new TouchCheckBox(formHost) : new QCheckBox(formHost);
     m_terms->setObjectName(QStringLiteral("termsCheck"));
     termsRow->addWidget(m_terms);
-    m_agree = new QLabel(body);
+    m_agree = new QLabel(formHost);
     termsRow->addWidget(m_agree);
-    m_termsLink = linkButton(body, "termsLink");
+    m_termsLink = phone ? phone_auth::linkButton("termsLink", formHost) : linkButton(formHost, "termsLink");
     termsRow->addWidget(m_termsLink);
     termsRow->addStretch(1);
-    col->addLayout(termsRow);
-    m_register = new CustomButton(QString(), [this] { onSubmit(); }, body, 50);
+    formCol->addLayout(termsRow);
+    m_register = new CustomButton(QString(), [this] { onSubmit(); }, formHost, 50);
     m_register->setObjectName(QStringLiteral("registerButton"));
-    col->addWidget(m_register);
+    formCol->addWidget(m_register);
     col->addStretch(1);
-    scroll->setWidget(body);
-    rightCol->addWidget(scroll, 1);
-    row->addWidget(right, 1);
+
+    auto* root = new QHBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    if (phone) {
+        root->addWidget(new PhoneAuthBackdrop(body, this));
+    } else {
+        root->addWidget(new LeftBar(this), 1);
+        auto* right = new QWidget(this);
+        auto* rightCol = new QVBoxLayout(right);
+        rightCol->addWidget(new BackButtonRow({}, nullptr, std::nullopt, right), 0, Qt::AlignLeft);
+        auto* scroll = new QScrollArea(right);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(body);
+        rightCol->addWidget(scroll, 1);
+        root->addWidget(right, 1);
+    }
 
     auto back = [this] {
         if (Navigator* nav = Navigator::of(this))

@@ -35,15 +35,12 @@ private:
     QString m_mobile;
 };
 
-// The phone layout of the sign-in screen: the card over a light gradient with soft circles.
+// The phone layout of the sign-in screen: the card over the phone sign-in backdrop.
 class OTPLoginScreen : public QWidget {
     Q_OBJECT
 public:
     explicit OTPLoginScreen(QWidget* parent = nullptr);
     OTPLoginCard* card() const { return m_card; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     OTPLoginCard* m_card;

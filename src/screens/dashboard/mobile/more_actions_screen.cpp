@@ -3,6 +3,7 @@
 #include "db/repositories/conflicts_repository.h"
 #include "db/repositories/local_activity_log_repository.h"
 #include "generated/app_localizations.h"
+#include "platform/app_store_update.h"
 #include "platform/build_flavour.h"
 #include "routes/navigator.h"
 #include "service_locator.h"
@@ -22,6 +23,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScroller>
 #include <QVBoxLayout>
 
 namespace {
@@ -79,11 +82,35 @@ MoreActionsScreen::MoreActionsScreen(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("moreActionsScreen"));
-    auto* col = new QVBoxLayout(this);
+    // The list scrolls on its own; the update banner stays under it, outside the scrolling part.
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("moreScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    QScroller::grabGesture(scroll->viewport(), QScroller::TouchGesture);
+    auto* list = new QWidget(scroll);
+    auto* col = new QVBoxLayout(list);
     col->setContentsMargins(16, 16, 16, 16);
     col->setSpacing(12);
+    scroll->setWidget(list);
+    root->addWidget(scroll, 1);
+    m_updateBanner = new QPushButton(QStringLiteral("New Update Available"), this);
+    m_updateBanner->setObjectName(QStringLiteral("updateBanner"));
+    m_updateBanner->setMinimumHeight(48);
+    m_updateBanner->setCursor(Qt::PointingHandCursor);
+    m_updateBanner->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_updateBanner->setStyleSheet(QStringLiteral("QPushButton{background:#D32F2F;color:white;border:none;font-weight:600;}"));
+    m_updateBanner->hide();
+    connect(m_updateBanner, &QPushButton::clicked, this, [] { AppStoreUpdate::instance().redirectToStore(); });
+    root->addWidget(m_updateBanner);
 
-    auto* syncCard = groupCard(this);
+    QWidget* host = list;
+    auto* syncCard = groupCard(host);
     syncCard->setObjectName(QStringLiteral("syncCard"));
     syncCard->setStyleSheet(QStringLiteral("#syncCard{background:white;border-radius:12px;border:1px solid %1;}").arg(cssColor(AppColors::border)));
     auto* srow = new QHBoxLayout(syncCard);
@@ -104,13 +131,13 @@ MoreActionsScreen::MoreActionsScreen(QWidget* parent)
     srow->addWidget(m_sync);
     col->addWidget(syncCard);
 
-    m_groupsHost = new QWidget(this);
+    m_groupsHost = new QWidget(host);
     m_groups = new QVBoxLayout(m_groupsHost);
     m_groups->setContentsMargins(0, 0, 0, 0);
     m_groups->setSpacing(10);
     col->addWidget(m_groupsHost);
 
-    m_version = new QLabel(this);
+    m_version = new QLabel(host);
     m_version->setObjectName(QStringLiteral("versionLine"));
     m_version->setAlignment(Qt::AlignCenter);
     m_version->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::textGrey)));
@@ -241,8 +268,27 @@ void MoreActionsScreen::addGroup(const QString& title, const QString& gateName, 
     m_groups->addWidget(card);
 }
 
+QCoro::Task<void> MoreActionsScreen::checkForStoreUpdate()
+{
+    const int asked = ++m_updateChecks;
+    QPointer<MoreActionsScreen> self(this);
+    AppStoreUpdate::Status status;
+    try {
+        auto checking = AppStoreUpdate::instance().checkForAppUpdate();
+        status = co_await std::move(checking);
+    } catch (const std::exception&) {
+        status.updateAvailable = false; // a failed check shows no banner
+    }
+    // Only the latest answer counts.
+    if (!self || asked != self->m_updateChecks)
+        co_return;
+    self->m_updateBanner->setVisible(status.updateAvailable);
+}
+
 void MoreActionsScreen::rebuild()
 {
+    // Every drawing of the page asks the store again.
+    checkForStoreUpdate();
     m_conflictWatch.cancel();
     m_logWatch.cancel();
     while (QLayoutItem* it = m_groups->takeAt(0)) {

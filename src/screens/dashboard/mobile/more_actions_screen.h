@@ -18,7 +18,9 @@ class StreamCountBadge;
 // and Utilities groups with their entries (each shown only to a user holding its right), the
 // settings card and the version line. "Sync" runs the header's full synchronisation and tells
 // its outcome: a failed pull is a failure, and the last-sync time is the one the successful
-// pulls stored. Opening a screen pushes its route, whose own guard checks the right again.
+// pulls stored. Opening a screen pushes its route, whose own guard checks the right again. Under
+// the scrolling list, "New Update Available" shows while the app store offers a newer version;
+// a tap opens the store page.
 class MoreActionsScreen : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +38,7 @@ public:
     QString lastSyncText() const;
     bool isSyncing() const { return m_syncing; }
     QPushButton* syncButton() const { return m_sync; }
+    QPushButton* updateBanner() const { return m_updateBanner; }
     QCoro::Task<void> performSync();
     // Draws the groups again (after the rights were loaded).
     void rebuild();
@@ -48,12 +51,15 @@ private:
     bool single(const QString& key) const;
     bool anyOf(const std::vector<std::pair<QString, QString>>& modules) const;
     QCoro::Task<void> ensurePermissions();
+    QCoro::Task<void> checkForStoreUpdate();
 
     QVBoxLayout* m_groups;
     QWidget* m_groupsHost;
     QLabel* m_lastSync;
     QPushButton* m_sync;
     QLabel* m_version;
+    QPushButton* m_updateBanner;
+    int m_updateChecks = 0;
     bool m_syncing = false;
     StreamCountBadge* m_conflicts = nullptr;
     StreamCountBadge* m_logs = nullptr;

@@ -4,6 +4,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/circular_progress_indicator.h"
+#include "widgets/common/pull_to_refresh.h"
 
 #include <QCoreApplication>
 #include <QGraphicsDropShadowEffect>
@@ -234,6 +235,11 @@ PhoneDocumentList::PhoneDocumentList(DocumentListController* controller, std::fu
         m_awaitingRange = false;
         onScrolled();
     });
+    // Pulling the cards down reloads the first page with every filter shown; only the cards
+    // pull (not the empty message, the failure or the spinner).
+    m_pull = new PullToRefresh(m_scroll, [this] { m_controller->loadData(); });
+    m_pull->setEnabled(false);
+    connect(m_stack, &QStackedWidget::currentChanged, this, [this] { m_pull->setEnabled(m_stack->currentWidget() == m_scroll); });
 }
 
 void PhoneDocumentList::setTexts(Texts texts)

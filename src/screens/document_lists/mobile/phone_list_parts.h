@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+class PullToRefresh;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -56,7 +57,8 @@ protected:
 
 // The body of a phone document list: a spinner while the first page loads, the failure with
 // "Retry", the empty message, or the cards with a spinner row under them while a further page
-// loads. Scrolling within 200 pixels of the end asks for the next page. Cards are made by the
+// loads. Scrolling within 200 pixels of the end asks for the next page; pulling the cards down
+// from the top reloads the first page with the same filters. Cards are made by the
 // screen's `makeCard` for each row; a page appended to the rows shown only adds its cards.
 class PhoneDocumentList : public QWidget {
     Q_OBJECT
@@ -73,6 +75,7 @@ public:
     // Draws the controller's current view.
     void render();
     QScrollArea* scrollArea() const { return m_scroll; }
+    PullToRefresh* pullToRefresh() const { return m_pull; }
     int cardCount() const { return int(m_cards.size()); }
     QWidget* card(int i) const { return m_cards.at(std::size_t(i)); }
     // What is shown: "loading", "failure", "empty", "rows" or "" (nothing yet).
@@ -103,6 +106,7 @@ private:
     std::vector<QWidget*> m_cards;
     std::vector<QString> m_cardIds;
     bool m_awaitingRange = false;
+    PullToRefresh* m_pull;
 };
 
 // The bar under a phone list: two label-over-value pairs at its two ends.

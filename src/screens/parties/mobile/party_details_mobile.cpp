@@ -8,6 +8,7 @@
 #include "db/repositories/transaction_repository.h"
 #include "generated/app_localizations.h"
 #include "mixins/permission_mixin.h"
+#include "pdf_designs/party_reminder_image.h"
 #include "pdf_designs/report/party_pdf_designs.h"
 #include "platform/platform_launcher.h"
 #include "screens/parties/mobile/party_form_mobile.h"
@@ -455,40 +456,9 @@ QWidget* PartyDetailsMobile::tile(const TransactionModel& t, int index)
 
 // --- reminder and statement ---------------------------------------------------------------------
 
-QWidget* PartyDetailsMobile::composeReminderCard(const PartyModel& party, double amount, int logicalWidth)
+int PartyDetailsMobile::reminderWidth() const
 {
-    auto* card = new QWidget();
-    card->setAttribute(Qt::WA_DontShowOnScreen);
-    card->setObjectName(QStringLiteral("reminderCard"));
-    card->setAutoFillBackground(true);
-    QPalette pal = card->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    card->setPalette(pal);
-    auto* col = new QVBoxLayout(card);
-    col->setContentsMargins(24, 24, 24, 24);
-    col->setSpacing(8);
-    auto* name = new QLabel(party.name, card);
-    name->setWordWrap(true);
-    name->setStyleSheet(QStringLiteral("color: %1; font-size: 20px; font-weight: bold;").arg(AppColors::primaryBlue.name()));
-    col->addWidget(name);
-    col->addWidget(new QLabel(QStringLiteral("Phone: ") + (party.mobileNo && !party.mobileNo->isEmpty() ? *party.mobileNo : QStringLiteral("-")), card));
-    col->addWidget(new QLabel(QStringLiteral("Pending Amount: ") + Utils::formatAmount(amount), card));
-    col->addWidget(new QLabel(QStringLiteral("Date: ") + Utils::formatDate(QDateTime::currentDateTime()), card));
-    const int width = std::max(200, logicalWidth);
-    card->setFixedWidth(width);
-    card->adjustSize();
-    card->resize(width, card->heightForWidth(width) > 0 ? card->heightForWidth(width) : card->sizeHint().height());
-    return card;
-}
-
-QImage PartyDetailsMobile::renderReminder(QWidget* card)
-{
-    // The same as grabbing the card on a screen of pixel ratio 2, whatever this screen's ratio.
-    QPixmap pixmap(card->size() * 2);
-    pixmap.setDevicePixelRatio(2.0);
-    pixmap.fill(Qt::white);
-    card->render(&pixmap, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
-    return pixmap.toImage();
+    return (window() ? std::min(window()->width(), 420) : 390) - 32;
 }
 
 QString PartyDetailsMobile::writeReminderImage()
@@ -496,9 +466,7 @@ QString PartyDetailsMobile::writeReminderImage()
     const QString folder = privateFolder();
     if (folder.isEmpty())
         return QString();
-    const int width = window() ? std::min(window()->width(), 420) : 390;
-    std::unique_ptr<QWidget> card(composeReminderCard(m_party, m_liveBalance, width - 32));
-    const QImage image = renderReminder(card.get());
+    const QImage image = party_reminder::draw(party_reminder::contentFor(m_party, m_liveBalance), reminderWidth(), 2.0, AppColors::primaryBlue);
     const QString path = QDir(folder).filePath(QStringLiteral("reminder_%1.png").arg(QDateTime::currentMSecsSinceEpoch()));
     if (!image.save(path, "PNG")) {
         loggerDavuveZaz().error(QStringLiteral("[Party] PartyDetailsMobile _sendReminder could not write ") + path);

@@ -61,12 +61,10 @@ public:
     QToolButton* editButton() const { return m_edit; }
     QToolButton* moreButton() const { return m_more; }
 
-    // The reminder card for the party and amount, laid out within `logicalWidth`.
-    static QWidget* composeReminderCard(const PartyModel& party, double amount, int logicalWidth);
-    // The card drawn at twice its logical size.
-    static QImage renderReminder(QWidget* card);
-    // Writes the reminder PNG of the live balance into the page's folder; its path, empty on
-    // failure.
+    // The reminder card's layout width on this page's window (its width less the margins).
+    int reminderWidth() const;
+    // Writes the reminder PNG of the live balance (drawn at twice its logical size) into the
+    // page's folder; its path, empty on failure.
     QString writeReminderImage();
     // The number as the addresses use it: its digits, with a leading "+" kept; empty when none.
     static QString dialableNumber(const std::optional<QString>& stored);

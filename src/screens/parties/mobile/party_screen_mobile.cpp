@@ -17,6 +17,7 @@
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/plain_pick_lists.h"
+#include "widgets/common/pull_to_refresh.h"
 #include "widgets/common/tab_switcher.h"
 #include "widgets/empty_state_message.h"
 
@@ -276,6 +277,9 @@ PartyScreenMobile::PartyScreenMobile(qint64 partyType, QWidget* parent)
     connect(m_filterButton, &QPushButton::clicked, this, [this] { openFilter(); });
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &PartyScreenMobile::onScroll);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &PartyScreenMobile::onScroll);
+    // Pulling the list down from its top loads the first page again (same filters and search);
+    // the list pulls even when it is too short to scroll.
+    m_pull = new PullToRefresh(m_scroll, [this] { m_cubit->refresh(); });
     connect(m_cubit.get(), &CubitBase::changed, this, &PartyScreenMobile::render);
     QPointer<PartyScreenMobile> self(this);
     m_summaryWatch = getIt().get<PartyRepository>()->getBalanceSummaryByPartyType([self](const std::map<QString, double>& sums) {

@@ -15,6 +15,7 @@ class PartyCubit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class PullToRefresh;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
@@ -56,6 +57,7 @@ public:
     QLineEdit* searchEdit() const { return m_search; }
     QPushButton* addButton() const { return m_addButton; }
     QScrollArea* scrollArea() const { return m_scroll; }
+    PullToRefresh* pullToRefresh() const { return m_pull; }
     std::vector<PartyCardMobile*> cards() const;
     const PartyFilterResult& filter() const { return m_filter; }
     void applyFilter(const PartyFilterResult& result);
@@ -84,6 +86,7 @@ private:
     QLabel* m_toReceive;
     QLabel* m_toPay;
     QLabel* m_net;
+    PullToRefresh* m_pull;
 };
 
 // The phone "/parties" page: the customer and supplier tabs with their live counts.
