@@ -385,6 +385,54 @@ TEST(TallyFiles, StreamedJsonEqualsTheWholeDocument)
     EXPECT_FALSE(sale.contains("narration"));
 }
 
+// Names with what an escaper gets wrong (C0 controls, DEL, a lone surrogate, a surrogate pair,
+// U+FFFE, entities) are written as the JSON library writes them, in the vouchers and in the
+// masters alike, and as XML a strict reader takes with the forbidden characters left out.
+TEST(TallyFiles, AwkwardNamesAreWrittenAsTheLibrariesWriteThem)
+{
+    QString name = QStringLiteral("A\x01\x08\x0c\x1f\x7f \\ \" & <b>\t\n\r");
+    name += QChar(0xD800);
+    name += QStringLiteral("x");
+    name += QChar(0xD83D);
+    name += QChar(0xDE00);
+    name += QChar(0xFFFE);
+    name += QStringLiteral(" ઘી");
+    Books b;
+    b.company = name;
+    TallyVoucher sale = voucher(QStringLiteral("Sales"), name, name, 118, 18, {line(name, 1.5, 0.125, 100, 18, -1, name)}, true, 50);
+    sale.reference = name;
+    sale.narration = name;
+    sale.charges = {{name, 0}};
+    TallyVoucher debit = voucher(QStringLiteral("Debit Note"), name, QString(), 10, 0, {line(name, 1, 10, 10, 0)});
+    b.vouchers = {sale, debit};
+    b.expenses.push_back({name, at(2026, 4, 7), name, name, 10});
+
+    const std::string json = voucherJson(b);
+    EXPECT_EQ(json, dumpJson(ordered_json::parse(json)));
+    for (const char* exact : {"A\\u0001\\b\\f\\u001f\x7f \\\\ \\\" & <b>\\t\\n\\r?x\xF0\x9F\x98\x80\xEF\xBF\xBE \xE0\xAA\x98\xE0\xAB\x80",
+                              "\"rate\": \"0.13/A"})
+        EXPECT_NE(json.find(exact), std::string::npos) << exact;
+    StringSink master;
+    writeMasterJson(master, mastersOf(b), b.company);
+    EXPECT_EQ(master.text, dumpJson(masterJson(mastersOf(b), b.company)));
+    EXPECT_EQ(master.text, dumpJson(ordered_json::parse(master.text)));
+
+    QString error;
+    const auto vouchers = readVouchers(voucherXml(b), &error);
+    ASSERT_EQ(error, QString());
+    ASSERT_FALSE(vouchers.empty());
+    QString kept = QStringLiteral("A\x7f \\ \" & <b>\t\n\rx");
+    kept += QChar(0xD83D);
+    kept += QChar(0xDE00);
+    kept += QStringLiteral(" ઘી");
+    EXPECT_EQ(vouchers[0].fields.value(QStringLiteral("PARTYNAME")), kept);
+    EXPECT_EQ(vouchers[0].entries.at(0).ledger, kept);
+    QXmlStreamReader master2(masterXml(b).replace(QStringLiteral("&#4;"), QString()));
+    while (!master2.atEnd())
+        master2.readNext();
+    EXPECT_FALSE(master2.hasError()) << master2.errorString().toStdString();
+}
+
 // The Excel rows of the part's examples, cell by cell, and the header's look.
 TEST(TallyWorkbooks, RowsOfTheExamples)
 {

@@ -575,8 +575,7 @@ QCoro::Task<QString> ExportRepository::exportAllBills(ExportFormat format)
             const QDate today = m_options.today();
             writeMasterXml(master, out->masters, company, today);
         } else {
-            const std::string text = dumpJson(masterJson(out->masters, company));
-            master.write(text);
+            writeMasterJson(master, out->masters, company);
         }
         master.close();
         break;

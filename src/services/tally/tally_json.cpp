@@ -1,7 +1,8 @@
 #include "services/tally/tally_json.h"
 
-#include <charconv>
-#include <cmath>
+#include "api/bounded_json.h"
+
+#include <stdexcept>
 
 namespace tally {
 
@@ -9,46 +10,313 @@ using nlohmann::ordered_json;
 
 namespace {
 
-std::string s(const QString& text)
+// Appends a JSON string literal of UTF-8 `text` as the JSON library writes it without forcing
+// ASCII: the quote, the backslash and the C0 controls escaped (\b \t \n \f \r, else \u00xx),
+// every other byte as it is.
+void appendQuotedUtf8(std::string& out, std::string_view text)
 {
-    const QByteArray b = text.toUtf8();
-    return std::string(b.constData(), std::size_t(b.size()));
+    static constexpr char kHex[] = "0123456789abcdef";
+    out.push_back('"');
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c != '"' && c != '\\') {
+            out.push_back(ch);
+            continue;
+        }
+        switch (c) {
+        case '"': out.append("\\\""); break;
+        case '\\': out.append("\\\\"); break;
+        case '\b': out.append("\\b"); break;
+        case '\t': out.append("\\t"); break;
+        case '\n': out.append("\\n"); break;
+        case '\f': out.append("\\f"); break;
+        case '\r': out.append("\\r"); break;
+        default:
+            out.append("\\u00");
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0xF]);
+        }
+    }
+    out.push_back('"');
 }
 
-ordered_json metadata(const char* vchtype, bool invoice)
+// JSON text in the form of the library's dump with two blanks a level, written from the
+// outermost value at `depth` levels in: "{}" and "[]" when empty, else one member a line.
+class JsonText {
+public:
+    JsonText(std::string& out, int depth)
+        : m_out(out)
+        , m_depth(depth)
+    {
+    }
+    void beginObject()
+    {
+        m_out.push_back('{');
+        push();
+    }
+    void endObject() { pop('}'); }
+    void beginArray()
+    {
+        m_out.push_back('[');
+        push();
+    }
+    void endArray() { pop(']'); }
+    // The next member's key; its value follows.
+    JsonText& key(std::string_view name)
+    {
+        separate();
+        appendQuotedUtf8(m_out, name);
+        m_out.append(": ");
+        return *this;
+    }
+    // The next element of an array; its value follows.
+    JsonText& element()
+    {
+        separate();
+        return *this;
+    }
+    void value(std::string_view utf8) { appendQuotedUtf8(m_out, utf8); }
+    void value(const char* utf8) { appendQuotedUtf8(m_out, utf8); }
+    void value(const QString& text)
+    {
+        m_scratch.clear();
+        appendUtf8(m_scratch, text);
+        appendQuotedUtf8(m_out, m_scratch);
+    }
+    void value(bool b) { m_out.append(b ? "true" : "false"); }
+    void value(int n) { m_out.append(std::to_string(n)); }
+    template <typename T>
+    void field(std::string_view name, const T& v)
+    {
+        key(name);
+        value(v);
+    }
+
+private:
+    void push()
+    {
+        ++m_open;
+        m_empty[m_open] = true;
+    }
+    void pop(char bracket)
+    {
+        if (!m_empty[m_open]) {
+            m_out.push_back('\n');
+            indent(m_depth + m_open - 1);
+        }
+        --m_open;
+        m_out.push_back(bracket);
+    }
+    void separate()
+    {
+        m_out.append(m_empty[m_open] ? "\n" : ",\n");
+        m_empty[m_open] = false;
+        indent(m_depth + m_open);
+    }
+    void indent(int level) { m_out.append(std::size_t(level) * 2, ' '); }
+
+    std::string& m_out;
+    int m_depth;
+    int m_open = 0;
+    bool m_empty[16] = {};
+    std::string m_scratch;
+};
+
+void metadata(JsonText& j, const char* vchtype, bool invoice)
 {
-    ordered_json m;
-    m["type"] = "Voucher";
-    m["vchtype"] = vchtype;
-    m["action"] = "Create";
-    m["objview"] = invoice ? "Invoice Voucher View" : "Accounting Voucher View";
-    return m;
+    j.key("metadata").beginObject();
+    j.field("type", "Voucher");
+    j.field("vchtype", vchtype);
+    j.field("action", "Create");
+    j.field("objview", invoice ? "Invoice Voucher View" : "Accounting Voucher View");
+    j.endObject();
 }
 
-ordered_json entry(const QString& ledger, bool debit, std::int64_t written)
+void amountField(JsonText& j, std::int64_t paise)
 {
-    ordered_json e;
-    e["ledgername"] = s(ledger);
-    e["isdeemedpositive"] = debit;
-    e["islastdeemedpositive"] = debit;
-    e["amount"] = s(paiseText(written));
-    return e;
+    std::string amount;
+    appendPaise(amount, paise);
+    j.field("amount", std::string_view(amount));
 }
 
-ordered_json partyEntry(const QString& ledger, bool debit, std::int64_t written, const QString& bill, const char* billType)
+template <typename Name>
+void entry(JsonText& j, const Name& ledger, bool debit, std::int64_t written)
 {
-    ordered_json e;
-    e["ledgername"] = s(ledger);
-    e["isdeemedpositive"] = debit;
-    e["islastdeemedpositive"] = debit;
-    e["ispartyledger"] = true;
-    e["amount"] = s(paiseText(written));
-    ordered_json allocation;
-    allocation["name"] = s(bill);
-    allocation["billtype"] = billType;
-    allocation["amount"] = s(paiseText(written));
-    e["billallocations"] = ordered_json::array({allocation});
-    return e;
+    j.element().beginObject();
+    j.field("ledgername", ledger);
+    j.field("isdeemedpositive", debit);
+    j.field("islastdeemedpositive", debit);
+    amountField(j, written);
+    j.endObject();
+}
+
+void partyEntry(JsonText& j, const QString& ledger, bool debit, std::int64_t written, const QString& bill, const char* billType)
+{
+    j.element().beginObject();
+    j.field("ledgername", ledger);
+    j.field("isdeemedpositive", debit);
+    j.field("islastdeemedpositive", debit);
+    j.field("ispartyledger", true);
+    amountField(j, written);
+    j.key("billallocations").beginArray();
+    j.element().beginObject();
+    j.field("name", bill);
+    j.field("billtype", billType);
+    amountField(j, written);
+    j.endObject();
+    j.endArray();
+    j.endObject();
+}
+
+std::string tallyDateText(const QDateTime& when)
+{
+    std::string out;
+    appendTallyDate(out, when);
+    return out;
+}
+
+void invoiceText(std::string& out, int depth, const TallyVoucher& v)
+{
+    const InvoicePosting p = postInvoice(v);
+    std::string type;
+    appendUtf8(type, v.voucherType);
+    JsonText j(out, depth);
+    j.beginObject();
+    metadata(j, type.c_str(), true);
+    j.field("date", std::string_view(tallyDateText(v.date)));
+    j.field("vouchertypename", std::string_view(type));
+    j.field("partyname", v.partyName);
+    j.field("partyledgername", v.partyName);
+    j.field("vouchernumber", v.voucherNumber);
+    if (!v.reference.isEmpty())
+        j.field("reference", v.reference);
+    if (!v.narration.isEmpty())
+        j.field("narration", v.narration);
+    j.field("persistedview", "Invoice Voucher View");
+    j.field("isinvoice", true);
+    const int sign = p.partyDebit ? 1 : -1;
+    const bool deemed = !p.partyDebit;
+    std::string ledger, unit, amount, quantity, rate;
+    appendUtf8(ledger, accountLedger(v.voucherType));
+    j.key("allinventoryentries").beginArray();
+    for (const PostedItem& line : p.items) {
+        const TallyItem& item = *line.item;
+        unit.clear();
+        appendUtf8(unit, item.unit);
+        amount.clear();
+        appendPaise(amount, sign * line.paise);
+        quantity.assign(1, ' ');
+        appendQty(quantity, item.quantity);
+        quantity.push_back(' ');
+        quantity += unit;
+        rate.clear();
+        appendAmt(rate, item.rate);
+        rate.push_back('/');
+        rate += unit;
+        j.element().beginObject();
+        j.field("stockitemname", item.name);
+        j.field("isdeemedpositive", deemed);
+        j.field("islastdeemedpositive", deemed);
+        j.field("rate", std::string_view(rate));
+        j.field("amount", std::string_view(amount));
+        j.field("actualqty", std::string_view(quantity));
+        j.field("billedqty", std::string_view(quantity));
+        j.key("batchallocations").beginArray();
+        j.element().beginObject();
+        j.field("godownname", "Main Location");
+        j.field("batchname", "Primary Batch");
+        j.field("destinationgodownname", "Main Location");
+        j.field("amount", std::string_view(amount));
+        j.field("actualqty", std::string_view(quantity));
+        j.field("billedqty", std::string_view(quantity));
+        j.endObject();
+        j.endArray();
+        j.key("accountingallocations").beginArray();
+        j.element().beginObject();
+        j.field("ledgername", std::string_view(ledger));
+        j.field("isdeemedpositive", deemed);
+        j.field("islastdeemedpositive", deemed);
+        j.field("amount", std::string_view(amount));
+        j.endObject();
+        j.endArray();
+        j.endObject();
+    }
+    j.endArray();
+    j.key("ledgerentries").beginArray();
+    partyEntry(j, v.partyName, p.partyDebit, p.partyDebit ? -p.grand : p.grand, billReference(v), "New Ref");
+    for (const auto* list : {&p.taxes, &p.charges})
+        for (const PostedLine& line : *list)
+            entry(j, line.ledger, !p.partyDebit, sign * line.paise);
+    j.endArray();
+    j.endObject();
+}
+
+void billPaymentText(std::string& out, int depth, const TallyBillPayment& b)
+{
+    const char* kind = b.receipt ? "Receipt" : "Payment";
+    JsonText j(out, depth);
+    j.beginObject();
+    metadata(j, kind, false);
+    j.field("date", std::string_view(tallyDateText(b.date)));
+    j.field("vouchertypename", kind);
+    j.field("vouchernumber", b.voucherNumber);
+    j.field("persistedview", "Accounting Voucher View");
+    j.field("isinvoice", false);
+    j.key("ledgerentries").beginArray();
+    entry(j, "Cash", b.receipt, b.receipt ? -b.paise : b.paise);
+    partyEntry(j, b.partyName, !b.receipt, b.receipt ? b.paise : -b.paise, b.billReference, "Agst Ref");
+    j.endArray();
+    j.endObject();
+}
+
+void expenseText(std::string& out, int depth, const TallyExpense& e)
+{
+    const std::int64_t a = paiseOf(e.amount);
+    JsonText j(out, depth);
+    j.beginObject();
+    metadata(j, "Payment", false);
+    j.field("date", std::string_view(tallyDateText(e.date)));
+    j.field("vouchertypename", "Payment");
+    j.field("vouchernumber", e.voucherNumber);
+    j.field("narration", QString(e.title + QStringLiteral(" (") + e.ledgerName + QLatin1Char(')')));
+    j.field("persistedview", "Accounting Voucher View");
+    j.field("isinvoice", false);
+    j.key("ledgerentries").beginArray();
+    entry(j, e.ledgerName, true, -a);
+    entry(j, "Cash", false, a);
+    j.endArray();
+    j.endObject();
+}
+
+void staticVariablesText(std::string& out, int depth, const char* format, const QString& company)
+{
+    JsonText j(out, depth);
+    j.beginArray();
+    j.element().beginObject();
+    j.field("name", format);
+    j.field("value", "jsonex");
+    j.endObject();
+    j.element().beginObject();
+    j.field("name", "svCurrentCompany");
+    j.field("value", company);
+    j.endObject();
+    j.endArray();
+}
+
+ordered_json readBack(const std::string& text)
+{
+    auto value = bounded_json::parse(text);
+    if (!value)
+        throw std::runtime_error("the Tally JSON text does not read back");
+    return std::move(*value);
+}
+
+template <typename F>
+ordered_json objectOf(F&& write)
+{
+    std::string text;
+    write(text);
+    return readBack(text);
 }
 
 } // namespace
@@ -60,36 +328,65 @@ std::string dumpJson(const ordered_json& value)
 
 ordered_json VoucherJsonWriter::staticVariables(const char* format, const QString& company)
 {
-    ordered_json list = ordered_json::array();
-    list.push_back(ordered_json{{"name", format}, {"value", "jsonex"}});
-    list.push_back(ordered_json{{"name", "svCurrentCompany"}, {"value", s(company)}});
-    return list;
+    return objectOf([&](std::string& t) { staticVariablesText(t, 0, format, company); });
+}
+
+ordered_json VoucherJsonWriter::invoiceObject(const TallyVoucher& v)
+{
+    return objectOf([&](std::string& t) { invoiceText(t, 0, v); });
+}
+
+ordered_json VoucherJsonWriter::billPaymentObject(const TallyBillPayment& b)
+{
+    return objectOf([&](std::string& t) { billPaymentText(t, 0, b); });
+}
+
+ordered_json VoucherJsonWriter::expenseObject(const TallyExpense& e)
+{
+    return objectOf([&](std::string& t) { expenseText(t, 0, e); });
 }
 
 VoucherJsonWriter::VoucherJsonWriter(ByteSink& sink, const QString& company)
     : m_sink(sink)
 {
     std::string head = "{\n  \"static_variables\": ";
-    std::string vars = dumpJson(staticVariables("svVchImportFormat", company));
-    // Shift every line after the first by one level.
-    for (std::size_t at = vars.find('\n'); at != std::string::npos; at = vars.find('\n', at + 3))
-        vars.insert(at + 1, "  ");
-    head += vars;
+    staticVariablesText(head, 1, "svVchImportFormat", company);
     head += ",\n  \"tallymessage\": ";
     m_sink.write(head);
 }
 
-void VoucherJsonWriter::put(const ordered_json& object)
+// Starts the next element of the list, at two levels in.
+void VoucherJsonWriter::next()
 {
-    if (!m_serializer)
-        m_serializer = std::make_unique<nlohmann::detail::serializer<ordered_json>>(nlohmann::detail::output_adapter<char, std::string>(m_text), ' ',
-                                                                                     ordered_json::error_handler_t::replace);
     m_text.clear();
     m_text += m_count == 0 ? "[\n    " : ",\n    ";
-    // Two blanks a level, non-ASCII as it is, starting two levels in (the list inside the frame).
-    m_serializer->dump(object, true, false, 2, 4);
+}
+
+void VoucherJsonWriter::done()
+{
     m_sink.write(m_text);
     ++m_count;
+}
+
+void VoucherJsonWriter::invoice(const TallyVoucher& v)
+{
+    next();
+    invoiceText(m_text, 2, v);
+    done();
+}
+
+void VoucherJsonWriter::billPayment(const TallyBillPayment& p)
+{
+    next();
+    billPaymentText(m_text, 2, p);
+    done();
+}
+
+void VoucherJsonWriter::expense(const TallyExpense& e)
+{
+    next();
+    expenseText(m_text, 2, e);
+    done();
 }
 
 void VoucherJsonWriter::finish()
@@ -97,297 +394,94 @@ void VoucherJsonWriter::finish()
     m_sink.write(m_count == 0 ? "[]\n}" : "\n  ]\n}");
 }
 
-namespace {
-
-// `text` as UTF-8 into `out`, reusing its room; ASCII is copied as it is.
-void assignUtf8(std::string& out, const QString& text)
+void writeMasterJson(ByteSink& sink, const MasterSets& masters, const QString& company)
 {
-    const qsizetype n = text.size();
-    const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
-    out.resize(std::size_t(n));
-    for (qsizetype i = 0; i < n; ++i) {
-        if (u[i] >= 0x80) {
-            const QByteArray b = text.toUtf8();
-            out.assign(b.constData(), std::size_t(b.size()));
-            return;
-        }
-        out[std::size_t(i)] = char(u[i]);
-    }
-}
-
-// paiseText(paise) as bytes into `out`.
-void assignPaise(std::string& out, std::int64_t paise)
-{
-    const std::uint64_t a = paise < 0 ? std::uint64_t(0) - std::uint64_t(paise) : std::uint64_t(paise);
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, a / 100).ptr;
-    out.clear();
-    if (paise < 0)
-        out.push_back('-');
-    out.append(digits, end);
-    out.push_back('.');
-    out.push_back(char('0' + int(a % 100) / 10));
-    out.push_back(char('0' + int(a % 100) % 10));
-}
-
-// qty(value) as bytes appended to `out`; whole numbers without the text round trip.
-void appendQty(std::string& out, double value, std::string& scratch)
-{
-    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
-        char digits[32];
-        out.append(digits, std::to_chars(digits, digits + sizeof digits, qint64(value)).ptr);
-        return;
-    }
-    assignUtf8(scratch, qty(value));
-    out += scratch;
-}
-
-std::string& textOf(ordered_json::object_t& o, std::size_t position)
-{
-    return (o.begin() + std::ptrdiff_t(position))->second.get_ref<std::string&>();
-}
-
-// One inventory entry with every key in its place and blank values.
-const ordered_json& inventoryShape()
-{
-    static const ordered_json shape = [] {
-        ordered_json e;
-        e["stockitemname"] = "";
-        e["isdeemedpositive"] = false;
-        e["islastdeemedpositive"] = false;
-        e["rate"] = "";
-        e["amount"] = "";
-        e["actualqty"] = "";
-        e["billedqty"] = "";
-        ordered_json batch;
-        batch["godownname"] = "Main Location";
-        batch["batchname"] = "Primary Batch";
-        batch["destinationgodownname"] = "Main Location";
-        batch["amount"] = "";
-        batch["actualqty"] = "";
-        batch["billedqty"] = "";
-        e["batchallocations"] = ordered_json::array({batch});
-        ordered_json accounting;
-        accounting["ledgername"] = "";
-        accounting["isdeemedpositive"] = false;
-        accounting["islastdeemedpositive"] = false;
-        accounting["amount"] = "";
-        e["accountingallocations"] = ordered_json::array({accounting});
-        return e;
-    }();
-    return shape;
-}
-
-// Fills an entry of inventoryShape() in place; the positions are the shape's.
-void fillInventory(ordered_json& entry, const TallyItem& item, bool deemed, const std::string& ledger, const std::string& amount,
-                   const std::string& quantity, std::string& scratch)
-{
-    auto& e = entry.get_ref<ordered_json::object_t&>();
-    assignUtf8(textOf(e, 0), item.name);
-    (e.begin() + 1)->second = deemed;
-    (e.begin() + 2)->second = deemed;
-    std::string& rate = textOf(e, 3);
-    assignUtf8(rate, amt(item.rate));
-    rate.push_back('/');
-    assignUtf8(scratch, item.unit);
-    rate += scratch;
-    textOf(e, 4) = amount;
-    textOf(e, 5) = quantity;
-    textOf(e, 6) = quantity;
-    auto& batch = (e.begin() + 7)->second.front().get_ref<ordered_json::object_t&>();
-    textOf(batch, 3) = amount;
-    textOf(batch, 4) = quantity;
-    textOf(batch, 5) = quantity;
-    auto& accounting = (e.begin() + 8)->second.front().get_ref<ordered_json::object_t&>();
-    textOf(accounting, 0) = ledger;
-    (accounting.begin() + 1)->second = deemed;
-    (accounting.begin() + 2)->second = deemed;
-    textOf(accounting, 3) = amount;
-}
-
-} // namespace
-
-ordered_json VoucherJsonWriter::invoiceObject(const TallyVoucher& v)
-{
-    std::vector<ordered_json> pool;
-    return invoiceObject(v, pool);
-}
-
-ordered_json VoucherJsonWriter::invoiceObject(const TallyVoucher& v, std::vector<ordered_json>& pool)
-{
-    const InvoicePosting p = postInvoice(v);
-    const std::string type = s(v.voucherType);
-    ordered_json o;
-    o["metadata"] = metadata(type.c_str(), true);
-    o["date"] = s(fmtTally(v.date));
-    o["vouchertypename"] = type;
-    o["partyname"] = s(v.partyName);
-    o["partyledgername"] = s(v.partyName);
-    o["vouchernumber"] = s(v.voucherNumber);
-    if (!v.reference.isEmpty())
-        o["reference"] = s(v.reference);
-    if (!v.narration.isEmpty())
-        o["narration"] = s(v.narration);
-    o["persistedview"] = "Invoice Voucher View";
-    o["isinvoice"] = true;
-    const int sign = p.partyDebit ? 1 : -1;
-    const bool deemed = !p.partyDebit;
-    const std::string ledger = s(accountLedger(v.voucherType));
-    while (pool.size() < p.items.size())
-        pool.push_back(inventoryShape());
-    ordered_json inventory = ordered_json::array();
-    auto& entries = inventory.get_ref<ordered_json::array_t&>();
-    entries.reserve(p.items.size());
-    std::string amount, quantity, scratch;
-    for (std::size_t i = 0; i < p.items.size(); ++i) {
-        const PostedItem& line = p.items[i];
-        const TallyItem& item = *line.item;
-        assignPaise(amount, sign * line.paise);
-        quantity.assign(1, ' ');
-        appendQty(quantity, item.quantity, scratch);
-        quantity.push_back(' ');
-        assignUtf8(scratch, item.unit);
-        quantity += scratch;
-        // An entry left empty by a failed voucher gets its shape back.
-        if (!pool[i].is_object())
-            pool[i] = inventoryShape();
-        fillInventory(pool[i], item, deemed, ledger, amount, quantity, scratch);
-        entries.push_back(std::move(pool[i]));
-    }
-    o["allinventoryentries"] = std::move(inventory);
-    ordered_json ledgers = ordered_json::array();
-    ledgers.push_back(partyEntry(v.partyName, p.partyDebit, p.partyDebit ? -p.grand : p.grand, billReference(v), "New Ref"));
-    for (const auto* list : {&p.taxes, &p.charges})
-        for (const PostedLine& line : *list)
-            ledgers.push_back(entry(line.ledger, !p.partyDebit, sign * line.paise));
-    o["ledgerentries"] = std::move(ledgers);
-    return o;
-}
-
-ordered_json VoucherJsonWriter::billPaymentObject(const TallyBillPayment& b)
-{
-    const char* kind = b.receipt ? "Receipt" : "Payment";
-    ordered_json o;
-    o["metadata"] = metadata(kind, false);
-    o["date"] = s(fmtTally(b.date));
-    o["vouchertypename"] = kind;
-    o["vouchernumber"] = s(b.voucherNumber);
-    o["persistedview"] = "Accounting Voucher View";
-    o["isinvoice"] = false;
-    ordered_json entries = ordered_json::array();
-    entries.push_back(entry(QStringLiteral("Cash"), b.receipt, b.receipt ? -b.paise : b.paise));
-    entries.push_back(partyEntry(b.partyName, !b.receipt, b.receipt ? b.paise : -b.paise, b.billReference, "Agst Ref"));
-    o["ledgerentries"] = std::move(entries);
-    return o;
-}
-
-ordered_json VoucherJsonWriter::expenseObject(const TallyExpense& e)
-{
-    const std::int64_t a = paiseOf(e.amount);
-    ordered_json o;
-    o["metadata"] = metadata("Payment", false);
-    o["date"] = s(fmtTally(e.date));
-    o["vouchertypename"] = "Payment";
-    o["vouchernumber"] = s(e.voucherNumber);
-    o["narration"] = s(e.title + QStringLiteral(" (") + e.ledgerName + QLatin1Char(')'));
-    o["persistedview"] = "Accounting Voucher View";
-    o["isinvoice"] = false;
-    ordered_json entries = ordered_json::array();
-    entries.push_back(entry(e.ledgerName, true, -a));
-    entries.push_back(entry(QStringLiteral("Cash"), false, a));
-    o["ledgerentries"] = std::move(entries);
-    return o;
-}
-
-void VoucherJsonWriter::invoice(const TallyVoucher& v)
-{
-    ordered_json o = invoiceObject(v, m_inventory);
-    put(o);
-    // The entries go back to be refilled by the next invoice.
-    auto& entries = o["allinventoryentries"].get_ref<ordered_json::array_t&>();
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        m_inventory[i] = std::move(entries[i]);
-}
-
-void VoucherJsonWriter::billPayment(const TallyBillPayment& p)
-{
-    put(billPaymentObject(p));
-}
-
-void VoucherJsonWriter::expense(const TallyExpense& e)
-{
-    put(expenseObject(e));
+    std::string text = "{\n  \"static_variables\": ";
+    staticVariablesText(text, 1, "svMstImportFormat", company);
+    text += ",\n  \"tallymessage\": [";
+    sink.write(text);
+    bool first = true;
+    // Each object at two levels in, written when made.
+    const auto put = [&](auto&& write) {
+        text.assign(first ? "\n    " : ",\n    ");
+        first = false;
+        JsonText j(text, 2);
+        write(j);
+        sink.write(text);
+    };
+    const auto meta = [](JsonText& j, const char* type, const auto& name) {
+        j.key("metadata").beginObject();
+        j.field("type", type);
+        j.field("action", "create");
+        j.field("name", name);
+        j.endObject();
+    };
+    const std::string_view primary = "\x04 Primary";
+    for (const QString& unit : masters.units())
+        put([&](JsonText& j) {
+            j.beginObject();
+            meta(j, "Unit", unit);
+            j.field("name", unit);
+            j.field("issimpleunit", true);
+            j.field("decimalplaces", 2);
+            j.endObject();
+        });
+    put([&](JsonText& j) {
+        j.beginObject();
+        meta(j, "Godown", "Main Location");
+        j.field("name", "Main Location");
+        j.field("parent", primary);
+        j.endObject();
+    });
+    for (const MasterSets::Ledger& l : masters.ledgers())
+        put([&](JsonText& j) {
+            j.beginObject();
+            meta(j, "Ledger", l.name);
+            j.field("name", l.name);
+            j.field("parent", l.group);
+            switch (l.kind) {
+            case MasterSets::Ledger::Kind::party:
+                j.field("isbillwiseon", true);
+                j.field("affectsstock", false);
+                break;
+            case MasterSets::Ledger::Kind::account:
+                j.field("affectsstock", true);
+                j.field("isbillwiseon", false);
+                break;
+            case MasterSets::Ledger::Kind::tax:
+                j.field("taxtype", "GST");
+                j.field("gstdutyhead", l.dutyHead);
+                j.field("affectsstock", false);
+                break;
+            case MasterSets::Ledger::Kind::other: j.field("affectsstock", false); break;
+            }
+            j.endObject();
+        });
+    for (const MasterSets::StockItem& item : masters.stockItems())
+        put([&](JsonText& j) {
+            j.beginObject();
+            j.key("metadata").beginObject();
+            j.field("type", "Stock Item");
+            j.field("name", item.name);
+            j.field("reservedname", "");
+            j.endObject();
+            j.field("name", item.name);
+            j.field("parent", primary);
+            j.field("gstapplicable", "\x04 Applicable");
+            j.field("gsttypeofsupply", "Goods");
+            j.field("costing method", "Avg. Cost");
+            j.field("valuation method", "Avg. Price");
+            j.field("base units", item.unit);
+            j.endObject();
+        });
+    sink.write("\n  ]\n}");
 }
 
 ordered_json masterJson(const MasterSets& masters, const QString& company)
 {
-    const std::string primary = "\x04 Primary";
-    const auto meta = [](const char* type, const std::string& name) {
-        ordered_json m;
-        m["type"] = type;
-        m["action"] = "create";
-        m["name"] = name;
-        return m;
-    };
-    ordered_json list = ordered_json::array();
-    for (const QString& unit : masters.units()) {
-        ordered_json o;
-        o["metadata"] = meta("Unit", s(unit));
-        o["name"] = s(unit);
-        o["issimpleunit"] = true;
-        o["decimalplaces"] = 2;
-        list.push_back(std::move(o));
-    }
-    {
-        ordered_json o;
-        o["metadata"] = meta("Godown", "Main Location");
-        o["name"] = "Main Location";
-        o["parent"] = primary;
-        list.push_back(std::move(o));
-    }
-    for (const MasterSets::Ledger& l : masters.ledgers()) {
-        ordered_json o;
-        o["metadata"] = meta("Ledger", s(l.name));
-        o["name"] = s(l.name);
-        o["parent"] = s(l.group);
-        switch (l.kind) {
-        case MasterSets::Ledger::Kind::party:
-            o["isbillwiseon"] = true;
-            o["affectsstock"] = false;
-            break;
-        case MasterSets::Ledger::Kind::account:
-            o["affectsstock"] = true;
-            o["isbillwiseon"] = false;
-            break;
-        case MasterSets::Ledger::Kind::tax:
-            o["taxtype"] = "GST";
-            o["gstdutyhead"] = s(l.dutyHead);
-            o["affectsstock"] = false;
-            break;
-        case MasterSets::Ledger::Kind::other: o["affectsstock"] = false; break;
-        }
-        list.push_back(std::move(o));
-    }
-    for (const MasterSets::StockItem& item : masters.stockItems()) {
-        ordered_json o;
-        ordered_json m;
-        m["type"] = "Stock Item";
-        m["name"] = s(item.name);
-        m["reservedname"] = "";
-        o["metadata"] = std::move(m);
-        o["name"] = s(item.name);
-        o["parent"] = primary;
-        o["gstapplicable"] = "\x04 Applicable";
-        o["gsttypeofsupply"] = "Goods";
-        o["costing method"] = "Avg. Cost";
-        o["valuation method"] = "Avg. Price";
-        o["base units"] = s(item.unit);
-        list.push_back(std::move(o));
-    }
-    ordered_json root;
-    root["static_variables"] = VoucherJsonWriter::staticVariables("svMstImportFormat", company);
-    root["tallymessage"] = std::move(list);
-    return root;
+    StringSink sink;
+    writeMasterJson(sink, masters, company);
+    return readBack(sink.text);
 }
 
 } // namespace tally

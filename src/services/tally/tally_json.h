@@ -6,15 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace tally {
 
-// voucher.json, written object by object: each voucher is one ordered object dumped with two
-// blanks of indentation and shifted into the "tallymessage" list of the frame around it, so the
-// file is what dumping the whole document at once would give.
+// voucher.json, written object by object: each voucher's text is made straight from its record,
+// in the form the JSON library gives a document dumped with two blanks of indentation (non-ASCII
+// as it is), at the depth of the "tallymessage" list, so the file is what dumping the whole
+// document at once would give.
 class VoucherJsonWriter {
 public:
     VoucherJsonWriter(ByteSink& sink, const QString& company);
@@ -24,28 +23,23 @@ public:
     // Closes the list and the document (no line feed after the last brace).
     void finish();
 
+    // The objects the writer writes, read back from their text.
     static nlohmann::ordered_json invoiceObject(const TallyVoucher& v);
-    // The same object, its inventory entries taken from `pool` (entries kept from earlier
-    // vouchers, refilled in place; the pool grows to the most lines seen) and moved into it.
-    static nlohmann::ordered_json invoiceObject(const TallyVoucher& v, std::vector<nlohmann::ordered_json>& pool);
     static nlohmann::ordered_json billPaymentObject(const TallyBillPayment& p);
     static nlohmann::ordered_json expenseObject(const TallyExpense& e);
     static nlohmann::ordered_json staticVariables(const char* format, const QString& company);
 
 private:
-    void put(const nlohmann::ordered_json& object);
+    void next();
+    void done();
     ByteSink& m_sink;
     qint64 m_count = 0;
-    // One voucher's text, reused from voucher to voucher, and the library's serializer writing
-    // into it: dumped at the list's depth, as shifting the dumped text would give.
-    std::string m_text;
-    // The inventory entries of the last invoice, refilled by the next (their keys and most
-    // values stay; only the values of the line change).
-    std::vector<nlohmann::ordered_json> m_inventory;
-    std::unique_ptr<nlohmann::detail::serializer<nlohmann::ordered_json>> m_serializer;
+    std::string m_text; // one voucher's text, its room reused from voucher to voucher
 };
 
-// master.json from the gathered masters.
+// master.json from the gathered masters, written object by object into `sink`.
+void writeMasterJson(ByteSink& sink, const MasterSets& masters, const QString& company);
+// The same document as a value.
 nlohmann::ordered_json masterJson(const MasterSets& masters, const QString& company);
 
 // JSON text as the export writes it: two blanks per level, non-ASCII as it is.

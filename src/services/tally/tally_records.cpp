@@ -2,6 +2,7 @@
 
 #include "utils/amounts/amount_text.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace tally {
@@ -9,24 +10,44 @@ namespace tally {
 std::int64_t paiseOf(double value)
 {
     // The two-decimal text is exact; its digits without the point are the paise.
-    QString text = amounts::toFixed(value, 2);
-    text.remove(text.size() - 3, 1);
-    bool ok = false;
-    const qint64 paise = text.toLongLong(&ok);
-    return ok ? paise : 0;
+    std::string text;
+    amounts::appendFixed(text, value, 2);
+    std::int64_t paise = 0;
+    bool negative = false, overflow = false;
+    for (const char c : text) {
+        if (c == '-')
+            negative = true;
+        else if (c >= '0' && c <= '9')
+            overflow = overflow || __builtin_mul_overflow(paise, 10, &paise) || __builtin_add_overflow(paise, c - '0', &paise);
+    }
+    if (overflow)
+        return 0;
+    return negative ? -paise : paise;
+}
+
+void appendPaise(std::string& out, std::int64_t paise)
+{
+    const std::uint64_t a = paise < 0 ? std::uint64_t(0) - std::uint64_t(paise) : std::uint64_t(paise);
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, a / 100).ptr;
+    if (paise < 0)
+        out.push_back('-');
+    out.append(digits, end);
+    out.push_back('.');
+    out.push_back(char('0' + int(a % 100) / 10));
+    out.push_back(char('0' + int(a % 100) % 10));
 }
 
 QString paiseText(std::int64_t paise)
 {
-    const bool negative = paise < 0;
-    const std::uint64_t a = negative ? std::uint64_t(0) - std::uint64_t(paise) : std::uint64_t(paise);
-    QString out = negative ? QStringLiteral("-") : QString();
-    out += QString::number(a / 100);
-    out += QLatin1Char('.');
-    const int cents = int(a % 100);
-    out += QLatin1Char(char('0' + cents / 10));
-    out += QLatin1Char(char('0' + cents % 10));
-    return out;
+    std::string out;
+    appendPaise(out, paise);
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+}
+
+void appendAmt(std::string& out, double value)
+{
+    amounts::appendFixed(out, value, 2);
 }
 
 QString amt(double value)
@@ -39,11 +60,33 @@ double round2(double value)
     return amounts::roundTo(value, 2);
 }
 
+void appendQty(std::string& out, double value)
+{
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
+        char digits[24];
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, qint64(value)).ptr);
+        return;
+    }
+    appendAmt(out, value);
+}
+
 QString qty(double value)
 {
-    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
-        return QString::number(qint64(value));
-    return amt(value);
+    std::string out;
+    appendQty(out, value);
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+}
+
+void appendTallyDate(std::string& out, const QDateTime& when)
+{
+    const QDate d = when.toLocalTime().date();
+    if (!d.isValid() || d.year() < 1000 || d.year() > 9999) {
+        appendUtf8(out, fmtTally(when));
+        return;
+    }
+    const int n[] = {d.year() / 1000, d.year() / 100 % 10, d.year() / 10 % 10, d.year() % 10, d.month() / 10, d.month() % 10, d.day() / 10, d.day() % 10};
+    for (const int digit : n)
+        out.push_back(char('0' + digit));
 }
 
 QString fmtTally(const QDateTime& when)
@@ -100,46 +143,103 @@ QString xmlAllowed(const QString& text)
 
 namespace {
 
-QString escaped(const QString& text, bool attribute)
+void putCodePoint(std::string& out, char32_t c)
 {
-    const QString allowed = xmlAllowed(text);
-    QString out;
-    out.reserve(allowed.size() + 8);
-    for (const QChar c : allowed) {
-        switch (c.unicode()) {
-        case u'&': out += QLatin1String("&amp;"); break;
-        case u'<': out += QLatin1String("&lt;"); break;
-        case u'>': out += QLatin1String("&gt;"); break;
-        case u'"': out += QLatin1String("&quot;"); break;
-        case u'\r': out += QLatin1String("&#13;"); break;
-        case u'\t':
-            if (attribute)
-                out += QLatin1String("&#9;");
-            else
-                out += c;
-            break;
-        case u'\n':
-            if (attribute)
-                out += QLatin1String("&#10;");
-            else
-                out += c;
-            break;
-        default: out += c;
+    if (c < 0x80) {
+        out.push_back(char(c));
+    } else if (c < 0x800) {
+        out.push_back(char(0xC0 | (c >> 6)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(char(0xE0 | (c >> 12)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(char(0xF0 | (c >> 18)));
+        out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    }
+}
+
+bool isHigh(char16_t u) { return u >= 0xD800 && u < 0xDC00; }
+bool isLow(char16_t u) { return u >= 0xDC00 && u < 0xE000; }
+
+// xmlAllowed, then the entities, then UTF-8: in one pass over the UTF-16 text.
+void appendXmlEscaped(std::string& out, const QString& text, bool attribute)
+{
+    const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = u[i];
+        switch (c) {
+        case u'&': out.append("&amp;"); continue;
+        case u'<': out.append("&lt;"); continue;
+        case u'>': out.append("&gt;"); continue;
+        case u'"': out.append("&quot;"); continue;
+        case u'\r': out.append("&#13;"); continue;
+        case u'\t': out.append(attribute ? "&#9;" : "\t"); continue;
+        case u'\n': out.append(attribute ? "&#10;" : "\n"); continue;
+        default: break;
+        }
+        if (c < 0x20 || c == 0xFFFE || c == 0xFFFF)
+            continue;
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else if (isHigh(c)) {
+            if (i + 1 < n && isLow(u[i + 1])) {
+                putCodePoint(out, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(u[i + 1]) - 0xDC00));
+                ++i;
+            }
+        } else if (!isLow(c)) {
+            putCodePoint(out, c);
         }
     }
-    return out;
 }
 
 } // namespace
 
+void appendUtf8(std::string& out, const QString& text)
+{
+    const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = u[i];
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else if (isHigh(c) && i + 1 < n && isLow(u[i + 1])) {
+            putCodePoint(out, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(u[i + 1]) - 0xDC00));
+            ++i;
+        } else if (isHigh(c) || isLow(c)) {
+            out.push_back('?');
+        } else {
+            putCodePoint(out, c);
+        }
+    }
+}
+
+void appendXmlText(std::string& out, const QString& text)
+{
+    appendXmlEscaped(out, text, false);
+}
+
+void appendXmlAttr(std::string& out, const QString& text)
+{
+    appendXmlEscaped(out, text, true);
+}
+
 QString xmlText(const QString& text)
 {
-    return escaped(text, false);
+    std::string out;
+    appendXmlText(out, text);
+    return QString::fromUtf8(out.data(), qsizetype(out.size()));
 }
 
 QString xmlAttr(const QString& text)
 {
-    return escaped(text, true);
+    std::string out;
+    appendXmlAttr(out, text);
+    return QString::fromUtf8(out.data(), qsizetype(out.size()));
 }
 
 bool partyIsDebit(const QString& voucherType)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 // The records an accounting export gathers from the books, and the text forms every Tally file
@@ -96,6 +97,17 @@ QString xmlText(const QString& text);
 // Attribute value: as xmlText, with tab, LF and CR as character references (a parser turns raw
 // ones into blanks).
 QString xmlAttr(const QString& text);
+
+// --- the same forms as UTF-8 bytes appended to a buffer, for the file writers -----------------
+// QString::toUtf8 of `text` (a lone surrogate becomes '?').
+void appendUtf8(std::string& out, const QString& text);
+// toUtf8 of xmlText(text) and of xmlAttr(text), in one pass.
+void appendXmlText(std::string& out, const QString& text);
+void appendXmlAttr(std::string& out, const QString& text);
+void appendPaise(std::string& out, std::int64_t paise);
+void appendAmt(std::string& out, double value);
+void appendQty(std::string& out, double value);
+void appendTallyDate(std::string& out, const QDateTime& when);
 
 // --- postings ---------------------------------------------------------------------------------
 // The party side of a voucher type: debit for "Sales" and "Debit Note".

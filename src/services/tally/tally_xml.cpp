@@ -6,70 +6,81 @@ namespace tally {
 
 void XmlLines::indent(int level)
 {
-    m_line.assign(std::size_t(level) * 2, ' ');
+    static constexpr std::string_view kBlanks = "                                                                ";
+    m_buffer.append(kBlanks.substr(0, std::size_t(level) * 2));
+}
+
+void XmlLines::flush()
+{
+    if (m_buffer.empty())
+        return;
+    m_sink.write(m_buffer);
+    m_buffer.clear();
 }
 
 void XmlLines::raw(int level, std::string_view content)
 {
     indent(level);
-    m_line.append(content);
-    m_line.push_back('\n');
-    m_sink.write(m_line);
+    m_buffer.append(content);
+    m_buffer.push_back('\n');
+    lineDone();
 }
 
 void XmlLines::open(int level, std::string_view tag, std::string_view attributes)
 {
     indent(level);
-    m_line.push_back('<');
-    m_line.append(tag);
+    m_buffer.push_back('<');
+    m_buffer.append(tag);
     if (!attributes.empty()) {
-        m_line.push_back(' ');
-        m_line.append(attributes);
+        m_buffer.push_back(' ');
+        m_buffer.append(attributes);
     }
-    m_line.append(">\n");
-    m_sink.write(m_line);
+    m_buffer.append(">\n");
+    lineDone();
 }
 
 void XmlLines::close(int level, std::string_view tag)
 {
     indent(level);
-    m_line.append("</");
-    m_line.append(tag);
-    m_line.append(">\n");
-    m_sink.write(m_line);
+    m_buffer.append("</");
+    m_buffer.append(tag);
+    m_buffer.append(">\n");
+    lineDone();
 }
 
-void XmlLines::text(int level, std::string_view tag, const QString& escapedValue)
+void XmlLines::text(int level, std::string_view tag, const QString& value)
 {
-    const QByteArray value = escapedValue.toUtf8();
-    fixed(level, tag, std::string_view(value.constData(), std::size_t(value.size())));
+    indent(level);
+    m_buffer.push_back('<');
+    m_buffer.append(tag);
+    m_buffer.push_back('>');
+    appendXmlText(m_buffer, value);
+    m_buffer.append("</");
+    m_buffer.append(tag);
+    m_buffer.append(">\n");
+    lineDone();
 }
 
 void XmlLines::fixed(int level, std::string_view tag, std::string_view value)
 {
     indent(level);
-    m_line.push_back('<');
-    m_line.append(tag);
-    m_line.push_back('>');
-    m_line.append(value);
-    m_line.append("</");
-    m_line.append(tag);
-    m_line.append(">\n");
-    m_sink.write(m_line);
-}
-
-void XmlLines::empty(int level, std::string_view tag)
-{
-    fixed(level, tag, {});
+    m_buffer.push_back('<');
+    m_buffer.append(tag);
+    m_buffer.push_back('>');
+    m_buffer.append(value);
+    m_buffer.append("</");
+    m_buffer.append(tag);
+    m_buffer.append(">\n");
+    lineDone();
 }
 
 void XmlLines::selfClosed(int level, std::string_view tag)
 {
     indent(level);
-    m_line.push_back('<');
-    m_line.append(tag);
-    m_line.append("/>\n");
-    m_sink.write(m_line);
+    m_buffer.push_back('<');
+    m_buffer.append(tag);
+    m_buffer.append("/>\n");
+    lineDone();
 }
 
 namespace {
@@ -87,10 +98,18 @@ void emptyEach(XmlLines& out, int level, Tags tags)
         out.empty(level, tag);
 }
 
-std::string utf8(const QString& s)
+std::string attrText(const QString& s)
 {
-    const QByteArray b = s.toUtf8();
-    return std::string(b.constData(), std::size_t(b.size()));
+    std::string out;
+    appendXmlAttr(out, s);
+    return out;
+}
+
+std::string tallyDate(const QDateTime& when)
+{
+    std::string out;
+    appendTallyDate(out, when);
+    return out;
 }
 
 void oldAuditIds(XmlLines& out, int level)
@@ -121,7 +140,7 @@ void ledgerEntry(XmlLines& out, const Entry& e)
     constexpr int L = 6;
     out.open(L, "LEDGERENTRIES.LIST");
     oldAuditIds(out, L + 1);
-    out.text(L + 1, "LEDGERNAME", xmlText(e.ledger));
+    out.text(L + 1, "LEDGERNAME", e.ledger);
     if (e.gstClass)
         out.selfClosed(L + 1, "GSTCLASS");
     out.fixed(L + 1, "ISDEEMEDPOSITIVE", yesNo(e.debit));
@@ -131,7 +150,8 @@ void ledgerEntry(XmlLines& out, const Entry& e)
     out.fixed(L + 1, "ISLASTDEEMEDPOSITIVE", yesNo(e.debit));
     out.fixed(L + 1, "ISCAPVATTAXALTERED", "No");
     out.fixed(L + 1, "ISCAPVATNOTCLAIMED", "No");
-    const std::string amount = utf8(paiseText(e.written));
+    std::string amount;
+    appendPaise(amount, e.written);
     out.fixed(L + 1, "AMOUNT", amount);
     if (e.vatExp)
         out.fixed(L + 1, "VATEXPAMOUNT", "0");
@@ -139,7 +159,7 @@ void ledgerEntry(XmlLines& out, const Entry& e)
     out.empty(L + 1, "BANKALLOCATIONS.LIST");
     if (e.party) {
         out.open(L + 1, "BILLALLOCATIONS.LIST");
-        out.text(L + 2, "NAME", xmlText(e.billName));
+        out.text(L + 2, "NAME", e.billName);
         out.fixed(L + 2, "BILLTYPE", e.billType);
         out.fixed(L + 2, "TDSDEDUCTEEISSPECIALRATE", "No");
         out.fixed(L + 2, "AMOUNT", amount);
@@ -161,8 +181,11 @@ void ledgerEntry(XmlLines& out, const Entry& e)
 void openVoucher(XmlLines& out, const QString& type, bool invoice)
 {
     out.open(4, "TALLYMESSAGE", "xmlns:UDF=\"TallyUDF\"");
-    const std::string attrs = "REMOTEID=\"\" VCHKEY=\"\" VCHTYPE=\"" + utf8(xmlAttr(type)) + "\" ACTION=\"Create\" OBJVIEW=\"" +
-        (invoice ? "Invoice Voucher View" : "Accounting Voucher View") + "\"";
+    std::string attrs = "REMOTEID=\"\" VCHKEY=\"\" VCHTYPE=\"";
+    appendXmlAttr(attrs, type);
+    attrs += "\" ACTION=\"Create\" OBJVIEW=\"";
+    attrs += invoice ? "Invoice Voucher View" : "Accounting Voucher View";
+    attrs += '"';
     out.open(5, "VOUCHER", attrs);
     oldAuditIds(out, 6);
 }
@@ -197,7 +220,7 @@ void head(XmlLines& out, const QString& company)
     out.open(3, "REQUESTDESC");
     out.fixed(4, "REPORTNAME", "Vouchers");
     out.open(4, "STATICVARIABLES");
-    out.text(5, "SVCURRENTCOMPANY", xmlText(company));
+    out.text(5, "SVCURRENTCOMPANY", company);
     out.close(4, "STATICVARIABLES");
     out.close(3, "REQUESTDESC");
     out.open(3, "REQUESTDATA");
@@ -206,33 +229,34 @@ void head(XmlLines& out, const QString& company)
 void invoice(XmlLines& out, const TallyVoucher& v)
 {
     const InvoicePosting p = postInvoice(v);
-    const QString party = xmlText(v.partyName);
-    const QString date = fmtTally(v.date);
-    const QString dateTime = fmtTallyDatetime(v.date);
+    std::string party, dateTime;
+    appendXmlText(party, v.partyName);
+    const std::string date = tallyDate(v.date);
+    appendUtf8(dateTime, fmtTallyDatetime(v.date));
     openVoucher(out, v.voucherType, true);
     constexpr int L = 6;
-    out.text(L, "DATE", date);
+    out.fixed(L, "DATE", date);
     emptyEach(out, L, {"REFERENCEDATE", "GUID", "STATENAME"});
-    out.text(L, "NARRATION", xmlText(v.narration));
+    out.text(L, "NARRATION", v.narration);
     out.fixed(L, "COUNTRYOFRESIDENCE", "India");
-    out.text(L, "PARTYNAME", party);
-    out.text(L, "VOUCHERTYPENAME", xmlText(v.voucherType));
-    out.text(L, "REFERENCE", xmlText(v.reference));
-    out.text(L, "VOUCHERNUMBER", xmlText(v.voucherNumber));
-    out.text(L, "PARTYLEDGERNAME", party);
-    out.text(L, "BASICBASEPARTYNAME", party);
+    out.fixed(L, "PARTYNAME", party);
+    out.text(L, "VOUCHERTYPENAME", v.voucherType);
+    out.text(L, "REFERENCE", v.reference);
+    out.text(L, "VOUCHERNUMBER", v.voucherNumber);
+    out.fixed(L, "PARTYLEDGERNAME", party);
+    out.fixed(L, "BASICBASEPARTYNAME", party);
     out.selfClosed(L, "CSTFORMISSUETYPE");
     out.selfClosed(L, "CSTFORMRECVTYPE");
     out.fixed(L, "FBTPAYMENTTYPE", "Default");
     out.fixed(L, "PERSISTEDVIEW", "Invoice Voucher View");
     out.empty(L, "PLACEOFSUPPLY");
-    out.text(L, "BASICBUYERNAME", party);
-    out.text(L, "BASICDATETIMEOFINVOICE", dateTime);
-    out.text(L, "BASICDATETIMEOFREMOVAL", dateTime);
+    out.fixed(L, "BASICBUYERNAME", party);
+    out.fixed(L, "BASICDATETIMEOFINVOICE", dateTime);
+    out.fixed(L, "BASICDATETIMEOFREMOVAL", dateTime);
     out.selfClosed(L, "VCHGSTCLASS");
     out.empty(L, "CONSIGNEESTATENAME");
     each(out, L, {"DIFFACTUALQTY", "ISMSTFROMSYNC", "ASORIGINAL", "AUDITED", "FORJOBCOSTING", "ISOPTIONAL"}, "No");
-    out.text(L, "EFFECTIVEDATE", date);
+    out.fixed(L, "EFFECTIVEDATE", date);
     each(out, L,
          {"USEFOREXCISE", "ISFORJOBWORKIN", "ALLOWCONSUMPTION", "USEFORINTEREST", "USEFORGAINLOSS", "USEFORGODOWNTRANSFER", "USEFORCOMPOUND",
           "USEFORSERVICETAX", "ISEXCISEVOUCHER", "EXCISETAXOVERRIDE", "USEFORTAXUNITTRANSFER", "IGNOREPOSVALIDATION", "EXCISEOPENING",
@@ -277,32 +301,43 @@ void invoice(XmlLines& out, const TallyVoucher& v)
             e.written = sign * line.paise;
             ledgerEntry(out, e);
         }
-    const QString ledger = xmlText(accountLedger(v.voucherType));
+    std::string ledger;
+    appendXmlText(ledger, accountLedger(v.voucherType));
     const char* deemed = yesNo(!p.partyDebit);
+    std::string unit, amount, quantity, rate;
     for (const PostedItem& line : p.items) {
         const TallyItem& item = *line.item;
-        const QString unit = xmlText(item.unit);
-        const QString amount = paiseText(sign * line.paise);
-        const QString quantity = QLatin1Char(' ') + qty(item.quantity) + QLatin1Char(' ') + unit;
+        unit.clear();
+        appendXmlText(unit, item.unit);
+        amount.clear();
+        appendPaise(amount, sign * line.paise);
+        quantity.assign(1, ' ');
+        appendQty(quantity, item.quantity);
+        quantity.push_back(' ');
+        quantity += unit;
+        rate.clear();
+        appendAmt(rate, item.rate);
+        rate.push_back('/');
+        rate += unit;
         out.open(L, "ALLINVENTORYENTRIES.LIST");
-        out.text(L + 1, "STOCKITEMNAME", xmlText(item.name));
+        out.text(L + 1, "STOCKITEMNAME", item.name);
         out.fixed(L + 1, "ISDEEMEDPOSITIVE", deemed);
-        out.text(L + 1, "RATE", amt(item.rate) + QLatin1Char('/') + unit);
-        out.text(L + 1, "AMOUNT", amount);
-        out.text(L + 1, "ACTUALQTY", quantity);
-        out.text(L + 1, "BILLEDQTY", quantity);
+        out.fixed(L + 1, "RATE", rate);
+        out.fixed(L + 1, "AMOUNT", amount);
+        out.fixed(L + 1, "ACTUALQTY", quantity);
+        out.fixed(L + 1, "BILLEDQTY", quantity);
         out.open(L + 1, "BATCHALLOCATIONS.LIST");
         out.fixed(L + 2, "GODOWNNAME", "Main Location");
         out.fixed(L + 2, "BATCHNAME", "Primary Batch");
         out.fixed(L + 2, "DESTINATIONGODOWNNAME", "Main Location");
-        out.text(L + 2, "AMOUNT", amount);
-        out.text(L + 2, "ACTUALQTY", quantity);
-        out.text(L + 2, "BILLEDQTY", quantity);
+        out.fixed(L + 2, "AMOUNT", amount);
+        out.fixed(L + 2, "ACTUALQTY", quantity);
+        out.fixed(L + 2, "BILLEDQTY", quantity);
         out.close(L + 1, "BATCHALLOCATIONS.LIST");
         out.open(L + 1, "ACCOUNTINGALLOCATIONS.LIST");
-        out.text(L + 2, "LEDGERNAME", ledger);
+        out.fixed(L + 2, "LEDGERNAME", ledger);
         out.fixed(L + 2, "ISDEEMEDPOSITIVE", deemed);
-        out.text(L + 2, "AMOUNT", amount);
+        out.fixed(L + 2, "AMOUNT", amount);
         out.close(L + 1, "ACCOUNTINGALLOCATIONS.LIST");
         out.close(L, "ALLINVENTORYENTRIES.LIST");
     }
@@ -317,14 +352,14 @@ void billPayment(XmlLines& out, const TallyBillPayment& b)
     const QString kind = b.receipt ? QStringLiteral("Receipt") : QStringLiteral("Payment");
     openVoucher(out, kind, false);
     constexpr int L = 6;
-    out.text(L, "DATE", fmtTally(b.date));
+    out.fixed(L, "DATE", tallyDate(b.date));
     out.empty(L, "GUID");
     out.text(L, "NARRATION",
-             xmlText(QStringLiteral("Payment ") + (b.receipt ? QStringLiteral("received from") : QStringLiteral("made to")) +
-                     QLatin1Char(' ') + b.partyName + QStringLiteral(" for ") + b.billReference));
-    out.text(L, "VOUCHERTYPENAME", kind);
+             QStringLiteral("Payment ") + (b.receipt ? QStringLiteral("received from") : QStringLiteral("made to")) + QLatin1Char(' ') +
+                 b.partyName + QStringLiteral(" for ") + b.billReference);
+    out.fixed(L, "VOUCHERTYPENAME", b.receipt ? "Receipt" : "Payment");
     out.empty(L, "VOUCHERNUMBER");
-    out.text(L, "PARTYLEDGERNAME", xmlText(b.partyName));
+    out.text(L, "PARTYLEDGERNAME", b.partyName);
     accountingHeadTail(out);
     Entry cash;
     cash.ledger = QStringLiteral("Cash");
@@ -346,11 +381,11 @@ void expense(XmlLines& out, const TallyExpense& e)
 {
     openVoucher(out, QStringLiteral("Payment"), false);
     constexpr int L = 6;
-    out.text(L, "DATE", fmtTally(e.date));
+    out.fixed(L, "DATE", tallyDate(e.date));
     out.empty(L, "GUID");
-    out.text(L, "NARRATION", xmlText(e.title + QStringLiteral(" (") + e.ledgerName + QLatin1Char(')')));
+    out.text(L, "NARRATION", e.title + QStringLiteral(" (") + e.ledgerName + QLatin1Char(')'));
     out.fixed(L, "VOUCHERTYPENAME", "Payment");
-    out.text(L, "VOUCHERNUMBER", xmlText(e.voucherNumber));
+    out.text(L, "VOUCHERNUMBER", e.voucherNumber);
     accountingHeadTail(out);
     const std::int64_t a = paiseOf(e.amount);
     Entry cash;
@@ -372,7 +407,7 @@ void tail(XmlLines& out, const QString& company)
     out.open(5, "COMPANY");
     out.open(5, "REMOTECMPINFO.LIST", "MERGE=\"Yes\"");
     out.empty(6, "NAME");
-    out.text(6, "REMOTECMPNAME", xmlText(company));
+    out.text(6, "REMOTECMPNAME", company);
     out.empty(6, "REMOTECMPSTATE");
     out.close(5, "REMOTECMPINFO.LIST");
     out.close(5, "COMPANY");
@@ -381,6 +416,7 @@ void tail(XmlLines& out, const QString& company)
     out.close(2, "IMPORTDATA");
     out.close(1, "BODY");
     out.close(0, "ENVELOPE");
+    out.flush();
 }
 
 } // namespace voucher_xml
@@ -399,14 +435,14 @@ namespace {
 
 std::string nameAttrs(const QString& name)
 {
-    return "NAME=\"" + utf8(xmlAttr(name)) + "\" RESERVEDNAME=\"\"";
+    return "NAME=\"" + attrText(name) + "\" RESERVEDNAME=\"\"";
 }
 
 void languageName(XmlLines& out, int level, const QString& name)
 {
     out.open(level, "LANGUAGENAME.LIST");
     out.open(level + 1, "NAME.LIST", "TYPE=\"String\"");
-    out.text(level + 2, "NAME", xmlText(name));
+    out.text(level + 2, "NAME", name);
     out.close(level + 1, "NAME.LIST");
     out.fixed(level + 1, "LANGUAGEID", " 1033");
     out.close(level, "LANGUAGENAME.LIST");
@@ -464,7 +500,7 @@ void writeMasterLedger(XmlLines& out, const QString& name, const QString& parent
     out.open(5, "LEDGER", nameAttrs(name));
     constexpr int L = 6;
     out.open(L, "MAILINGNAME.LIST", "TYPE=\"String\"");
-    out.text(L + 1, "MAILINGNAME", xmlText(name));
+    out.text(L + 1, "MAILINGNAME", name);
     out.close(L, "MAILINGNAME.LIST");
     oldAuditIds(out, L);
     out.empty(L, "GUID");
@@ -473,7 +509,7 @@ void writeMasterLedger(XmlLines& out, const QString& name, const QString& parent
     out.fixed(L, "COUNTRYNAME", "India");
     out.fixed(L, "GSTREGISTRATIONTYPE", "Regular");
     out.fixed(L, "VATDEALERTYPE", "Regular");
-    out.text(L, "PARENT", xmlText(parent));
+    out.text(L, "PARENT", parent);
     out.selfClosed(L, "TAXCLASSIFICATIONNAME");
     out.fixed(L, "TAXTYPE", "Others");
     out.fixed(L, "COUNTRYOFRESIDENCE", "India");
@@ -503,7 +539,7 @@ void writeTaxLedger(XmlLines& out, const QString& name, const QString& dutyHead)
     out.fixed(L, "TAXTYPE", "GST");
     out.selfClosed(L, "GSTTYPE");
     out.selfClosed(L, "APPROPRIATEFOR");
-    out.text(L, "GSTDUTYHEAD", xmlText(dutyHead));
+    out.text(L, "GSTDUTYHEAD", dutyHead);
     out.selfClosed(L, "ROUNDINGMETHOD");
     out.fixed(L, "SERVICECATEGORY", "&#4; Not Applicable");
     for (const char* tag : {"EXCISELEDGERCLASSIFICATION", "EXCISEDUTYTYPE", "EXCISENATUREOFPURCHASE", "LEDGERFBTCATEGORY"})
@@ -530,11 +566,10 @@ void writeStockItem(XmlLines& out, const MasterSets::StockItem& item, const QStr
     out.fixed(L, "VATAPPLICABLE", "&#4; Applicable");
     out.fixed(L, "COSTINGMETHOD", "Avg. Cost");
     out.fixed(L, "VALUATIONMETHOD", "Avg. Price");
-    const QString unit = xmlText(item.unit);
-    out.text(L, "BASEUNITS", unit);
+    out.text(L, "BASEUNITS", item.unit);
     out.selfClosed(L, "ADDITIONALUNITS");
     out.selfClosed(L, "EXCISEITEMCLASSIFICATION");
-    out.text(L, "VATBASEUNIT", unit);
+    out.text(L, "VATBASEUNIT", item.unit);
     each(out, L, {"ISCOSTCENTRESON", "ISBATCHWISEON", "ISPERISHABLEON", "ISENTRYTAXAPPLICABLE", "ISCOSTTRACKINGON", "ISUPDATINGTARGETID"}, "No");
     out.fixed(L, "ASORIGINAL", "Yes");
     each(out, L,
@@ -554,7 +589,7 @@ void writeStockItem(XmlLines& out, const MasterSets::StockItem& item, const QStr
     out.open(L, "GSTDETAILS.LIST");
     out.text(L + 1, "APPLICABLEFROM", fyFrom);
     out.fixed(L + 1, "CALCULATIONTYPE", "On Value");
-    out.text(L + 1, "HSNCODE", item.hsnCode ? xmlText(*item.hsnCode) : QString());
+    out.text(L + 1, "HSNCODE", item.hsnCode ? *item.hsnCode : QString());
     out.empty(L + 1, "HSN");
     out.fixed(L + 1, "TAXABILITY", "Unknown");
     each(out, L + 1, {"ISREVERSECHARGEAPPLICABLE", "ISNONGSTGOODS", "GSTINELIGIBLEITC", "INCLUDEEXPFORSLABCALC"}, "No");
@@ -611,7 +646,7 @@ void writeMasterXml(ByteSink& sink, const MasterSets& masters, const QString& co
     out.open(3, "REQUESTDESC");
     out.fixed(4, "REPORTNAME", "All Masters");
     out.open(4, "STATICVARIABLES");
-    out.text(5, "SVCURRENTCOMPANY", xmlText(company));
+    out.text(5, "SVCURRENTCOMPANY", company);
     out.close(4, "STATICVARIABLES");
     out.close(3, "REQUESTDESC");
     out.open(3, "REQUESTDATA");
@@ -640,9 +675,9 @@ void writeMasterXml(ByteSink& sink, const MasterSets& masters, const QString& co
     for (const QString& unit : masters.units()) {
         out.open(4, "TALLYMESSAGE", "xmlns:UDF=\"TallyUDF\"");
         out.open(5, "UNIT", nameAttrs(unit));
-        out.text(6, "NAME", xmlText(unit));
+        out.text(6, "NAME", unit);
         out.empty(6, "GUID");
-        out.text(6, "GSTREPUOM", xmlText(gstRepUom(unit)));
+        out.text(6, "GSTREPUOM", gstRepUom(unit));
         out.fixed(6, "ISUPDATINGTARGETID", "No");
         out.fixed(6, "ASORIGINAL", "Yes");
         out.fixed(6, "ISGSTEXCLUDED", "No");
@@ -676,7 +711,7 @@ void writeMasterXml(ByteSink& sink, const MasterSets& masters, const QString& co
     out.open(5, "COMPANY");
     out.open(5, "REMOTECMPINFO.LIST", "MERGE=\"Yes\"");
     out.empty(6, "NAME");
-    out.text(6, "REMOTECMPNAME", xmlText(company));
+    out.text(6, "REMOTECMPNAME", company);
     out.empty(6, "REMOTECMPSTATE");
     out.close(5, "REMOTECMPINFO.LIST");
     out.close(5, "COMPANY");
@@ -685,6 +720,7 @@ void writeMasterXml(ByteSink& sink, const MasterSets& masters, const QString& co
     out.close(2, "IMPORTDATA");
     out.close(1, "BODY");
     out.close(0, "ENVELOPE");
+    out.flush();
 }
 
 } // namespace tally

@@ -51,7 +51,8 @@ bool isPlainNumber(const std::string& s)
 // The exact text of `value` with `decimals` decimals when the exact product of its binary
 // significand and 10^decimals fits 128 bits; none otherwise (the caller expands the digits).
 // A double is m * 2^e; its value times 10^d is N = m * 10^d * 2^e, whose integer part and
-// remainder decide the rounding without any decimal expansion.
+// remainder decide the rounding without any decimal expansion. The text is appended to `out`,
+// which is left untouched when none is given.
 bool fastFixed(double value, int decimals, std::string& out)
 {
     if (decimals > 17)
@@ -101,7 +102,6 @@ bool fastFixed(double value, int decimals, std::string& out)
     for (int i = 0; i < len; ++i)
         if (digits[i] != '0')
             isZero = false;
-    out.clear();
     if (negative && !isZero)
         out.push_back('-');
     for (int i = len - 1; i >= 0; --i) {
@@ -169,6 +169,13 @@ QString toFixed(double value, int decimals)
     if (decimals > 0)
         out += "." + frac;
     return QString::fromStdString(out);
+}
+
+void appendFixed(std::string& out, double value, int decimals)
+{
+    if (std::isfinite(value) && decimals >= 0 && fastFixed(value, decimals, out))
+        return;
+    out += toFixed(value, decimals).toStdString();
 }
 
 double roundTo(double value, int decimals)

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 // The one place where amounts, quantities and rates turn into text and back. Reading is lenient
 // (surrounding blanks are ignored, anything that is not a plain decimal number counts as 0) and
@@ -22,6 +23,10 @@ double roundTo(double value, int decimals);
 
 // `value` written with exactly `decimals` decimals, rounded as roundTo. "-0.00" never appears.
 QString toFixed(double value, int decimals);
+
+// toFixed's text as Latin-1 bytes appended to `out`, for writers of large files (no QString made
+// on the usual path).
+void appendFixed(std::string& out, double value, int decimals);
 
 // toFixed(value, 2): the form every computed amount is written in.
 inline QString fixed2(double value) { return toFixed(value, 2); }
