@@ -18,6 +18,7 @@
 #include "screens/reports/reports_hub_screen.h"
 #include "services/reports/report_frame_registrations.h"
 #include "services/reports/stock_report_registrations.h"
+#include "services/session_manager.h"
 #include "db/repositories/party_repository.h"
 #include "utils/utills.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"
@@ -788,6 +789,47 @@ TEST_F(ReportScreens, OpenedWithAPeriodChosenReadsOnlyThatPeriod)
     QTest::qWait(30);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked.front().preset, reports::datePresetLabel(reports::DatePreset::thisMonth));
+}
+
+// The item picker reads the company's items when it is first used, not while the screen is
+// built (a company may hold thousands); a read that fails then says so under the picker.
+TEST_F(ReportScreens, TheItemPickerReadsItsItemsWhenFirstUsed)
+{
+    const auto shownName = [](const ReportFrame& frame, const QString& id) {
+        for (const auto& [itemId, name] : frame.partyChoices())
+            if (itemId == id)
+                return name;
+        return QString();
+    };
+    {
+        ReportFrame frame(report_screens::declarationFor(ReportType::itemDetail));
+        frame.resize(1366, 700);
+        frame.show();
+        QTest::qWait(20);
+        database->customStatement(QStringLiteral("UPDATE items SET name = 'Renamed after opening' WHERE id = 'item-a'"));
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        frame.partyPicker()->lineEdit()->setFocus();
+        QTest::qWait(20);
+        EXPECT_TRUE(frame.partyPicker()->shownLabels().contains(QStringLiteral("Renamed after opening")));
+        EXPECT_EQ(shownName(frame, QStringLiteral("item-a")), QStringLiteral("Renamed after opening"));
+    }
+
+    ReportFrame frame(report_screens::declarationFor(ReportType::itemDetail));
+    frame.resize(1366, 700);
+    frame.show();
+    auto* failure = frame.partyPicker()->findChild<QLabel*>(QStringLiteral("searchableDropdownError"));
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->isHidden());
+    SessionManager::setCompanyId(QString());
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    frame.partyPicker()->lineEdit()->setFocus();
+    QTest::qWait(20);
+    SessionManager::setCompanyId(kCompany);
+    EXPECT_FALSE(failure->isHidden());
+    EXPECT_EQ(failure->text(), loc("reportScreensItemsFailed"));
+    EXPECT_TRUE(frame.partyChoices().empty());
 }
 
 // The all-parties screen on a company with more parties than a page: it says it is loaded with
