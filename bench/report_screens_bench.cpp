@@ -104,6 +104,39 @@ bool settled(const ShownReport& s)
     return s.status == ShownReport::Status::loaded || s.status == ShownReport::Status::failed;
 }
 
+// Counts the paint events of the widgets of one window.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* window)
+        : m_window(window)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~PaintCount() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == m_window)
+            ++paints;
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
+// Lets the shown frame lay itself out and paint what changed, once, as the screen does. Should
+// the platform paint nothing on its own, the frame is drawn once by hand.
+void drawOnce(QWidget& frame)
+{
+    PaintCount count(&frame);
+    QCoreApplication::processEvents();
+    if (count.paints == 0)
+        frame.grab();
+}
+
 // Waits for the frame's source to deliver a settled report of `page` after `ask` (a filter change
 // or a page), then draws the frame once, as the screen is painted. False when it failed. When
 // `ask` reads nothing (a report without a period, whose opening read is already the one
@@ -122,19 +155,22 @@ bool settleAfter(ReportFrame& frame, const std::function<void()>& ask, int page)
         },
         frame.source());
     QObject::disconnect(counted);
-    QCoreApplication::processEvents();
-    frame.grab();
+    drawOnce(frame);
     return frame.source()->shown().status == ShownReport::Status::loaded;
 }
 
 // A frame of `d` opened as the user opens it, its opening read settled (none where a party or
-// an item has to be picked first).
-std::unique_ptr<ReportFrame> openFrame(const report_screens::ReportDeclaration& d)
+// an item has to be picked first). With `steps`, the frame is opened with that filter chosen, so
+// its opening read is of that filter.
+std::unique_ptr<ReportFrame> openFrame(const report_screens::ReportDeclaration& d,
+                                       const std::function<void(ReportFrame&)>& steps = {})
 {
     auto frame = std::make_unique<ReportFrame>(d);
     frame->resize(1100, 640);
+    if (steps)
+        steps(*frame);
     frame->show();
-    const bool waitsForPick = d.filters & (report_screens::partyFilter | report_screens::itemFilter);
+    const bool waitsForPick = !steps && (d.filters & (report_screens::partyFilter | report_screens::itemFilter));
     spinUntil(
         [&] {
             const ShownReport& s = frame->source()->shown();
@@ -220,8 +256,7 @@ void addScreenPaths(report_bench::Context& c)
                     hub.resize(1366, 700);
                     hub.show();
                     spinUntil([&] { return hub.shownReport() && settled(hub.shownReport()->source()->shown()); });
-                    QCoreApplication::processEvents();
-                    hub.grab();
+                    drawOnce(hub);
                 });
             },
             [first, firstFilter] { return holderLoad(first, firstFilter, 0); });
@@ -238,8 +273,8 @@ void addScreenPaths(report_bench::Context& c)
         FilterValues filter;
         ShownReport shown;
         {
-            auto probe = openFrame(d);
-            if (!settleAfter(*probe, [&] { steps(*probe); }, 0)) {
+            auto probe = openFrame(d, steps);
+            if (!settleAfter(*probe, [] {}, 0)) {
                 std::fprintf(stderr, "report screens: %s did not load the year (%s); its rows are left out\n", qPrintable(d.title),
                              qPrintable(probe->source()->shown().message));
                 continue;
@@ -252,8 +287,8 @@ void addScreenPaths(report_bench::Context& c)
             "report screen " + name + ": opened, first page of the year", 5,
             [d, steps] {
                 return benchpaths::timed([&] {
-                    auto frame = openFrame(d);
-                    settleAfter(*frame, [&] { steps(*frame); }, 0);
+                    auto frame = openFrame(d, steps);
+                    settleAfter(*frame, [] {}, 0);
                 });
             },
             [d, filter] { return holderLoad(d, filter, 0); });
@@ -262,8 +297,8 @@ void addScreenPaths(report_bench::Context& c)
         benchpaths::addPath(
             "report screen " + name + ": next page", 10,
             [d, steps] {
-                auto frame = openFrame(d);
-                settleAfter(*frame, [&] { steps(*frame); }, 0);
+                auto frame = openFrame(d, steps);
+                settleAfter(*frame, [] {}, 0);
                 return benchpaths::timed([&] { settleAfter(*frame, [&] { frame->goToPage(1); }, 1); });
             },
             [d, filter] { return holderLoad(d, filter, 1); });

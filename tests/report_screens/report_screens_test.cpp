@@ -18,6 +18,7 @@
 #include "screens/reports/reports_hub_screen.h"
 #include "services/reports/report_frame_registrations.h"
 #include "services/reports/stock_report_registrations.h"
+#include "services/session_manager.h"
 #include "db/repositories/party_repository.h"
 #include "utils/utills.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"
@@ -730,6 +731,105 @@ TEST_F(ReportScreens, OpeningReadsOnceAndEachStateIsLaidOutOnce)
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame.source()->shown().page == 1; }, 5000));
     EXPECT_EQ(loads, 3 + 1);
     EXPECT_EQ(frame.model()->rowCount(), 15);
+}
+
+// A screen opened with its period already chosen reads that period alone: the opening "This
+// Month" read is not made first, nor after it.
+TEST_F(ReportScreens, OpenedWithAPeriodChosenReadsOnlyThatPeriod)
+{
+    aprilBill(QStringLiteral("1"), 3, 4);
+    aprilBill(QStringLiteral("2"), 25, 2);
+    std::vector<report_screens::FilterValues> asked;
+    report_screens::ReportDeclaration d = report_screens::declarationFor(ReportType::salesReport);
+    d.source = [&]() -> std::unique_ptr<report_screens::ReportSource> {
+        auto load = [&](SaleReportCubit& h, const report_screens::FilterValues& f, int page) -> QCoro::Task<void> {
+            asked.push_back(f);
+            auto task = page == 0 ? h.fetchSaleReports(f.from, std::nullopt, f.to, 0) : h.loadPage(page);
+            co_await std::move(task);
+        };
+        auto show = [](const SaleReportCubit& h) {
+            return report_screens::shownOf(h.state(), std::function<void(ShownReport&, const SaleReportLoaded&)>([](ShownReport& s, const SaleReportLoaded& l) {
+                s.document = std::make_shared<const reports::ReportDocument>(
+                    sales_report_documents::saleReport(l.rows, l.totals, l.period, l.paymentMode));
+                s.totalCount = l.totalCount;
+                s.pageSize = reports::kReportPageSize;
+            }));
+        };
+        auto none = [](SaleReportCubit&, const report_screens::FilterValues&, reports::ExportFlags, reports::ExportScreen) -> QCoro::Task<void> {
+            co_return;
+        };
+        return std::make_unique<report_screens::HolderSource<SaleReportCubit>>(getIt().create<SaleReportCubit>(), load, show, none);
+    };
+
+    {
+        ReportFrame frame(d);
+        frame.resize(1366, 700);
+        // "To" first: it lies before this month's "From", so it reads nothing.
+        frame.chooseTo(april(20, 0));
+        frame.chooseFrom(april(1, 0));
+        frame.show();
+        ASSERT_TRUE(settled(frame));
+        QTest::qWait(30);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked.front().from, reports::startOfDay(april(1, 0).date()));
+        EXPECT_EQ(asked.front().to, reports::endOfDay(april(20, 0).date()));
+        EXPECT_EQ(frame.loadsAsked(), 1);
+        EXPECT_EQ(frame.source()->shown().totalCount, 4);
+        EXPECT_EQ(frame.model()->rowCount(), 4);
+    }
+
+    // Opened without a choice, it reads "This Month" once, when it is first shown.
+    asked.clear();
+    ReportFrame frame(d);
+    EXPECT_TRUE(asked.empty());
+    frame.show();
+    ASSERT_TRUE(settled(frame));
+    frame.hide();
+    frame.show();
+    QTest::qWait(30);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front().preset, reports::datePresetLabel(reports::DatePreset::thisMonth));
+}
+
+// The item picker reads the company's items when it is first used, not while the screen is
+// built (a company may hold thousands); a read that fails then says so under the picker.
+TEST_F(ReportScreens, TheItemPickerReadsItsItemsWhenFirstUsed)
+{
+    const auto shownName = [](const ReportFrame& frame, const QString& id) {
+        for (const auto& [itemId, name] : frame.partyChoices())
+            if (itemId == id)
+                return name;
+        return QString();
+    };
+    {
+        ReportFrame frame(report_screens::declarationFor(ReportType::itemDetail));
+        frame.resize(1366, 700);
+        frame.show();
+        QTest::qWait(20);
+        database->customStatement(QStringLiteral("UPDATE items SET name = 'Renamed after opening' WHERE id = 'item-a'"));
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        frame.partyPicker()->lineEdit()->setFocus();
+        QTest::qWait(20);
+        EXPECT_TRUE(frame.partyPicker()->shownLabels().contains(QStringLiteral("Renamed after opening")));
+        EXPECT_EQ(shownName(frame, QStringLiteral("item-a")), QStringLiteral("Renamed after opening"));
+    }
+
+    ReportFrame frame(report_screens::declarationFor(ReportType::itemDetail));
+    frame.resize(1366, 700);
+    frame.show();
+    auto* failure = frame.partyPicker()->findChild<QLabel*>(QStringLiteral("searchableDropdownError"));
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->isHidden());
+    SessionManager::setCompanyId(QString());
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    frame.partyPicker()->lineEdit()->setFocus();
+    QTest::qWait(20);
+    SessionManager::setCompanyId(kCompany);
+    EXPECT_FALSE(failure->isHidden());
+    EXPECT_EQ(failure->text(), loc("reportScreensItemsFailed"));
+    EXPECT_TRUE(frame.partyChoices().empty());
 }
 
 // The all-parties screen on a company with more parties than a page: it says it is loaded with

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 std::vector<QString> StockTransactionRepository::getAllItemIds()
 {
@@ -185,77 +187,96 @@ std::vector<ItemStockSummary> StockTransactionRepository::getItemStockSummaries(
         double lastPrice = 0.0;
     };
     std::vector<Item> items;
+    // The item ids' UTF-8 bytes, by position in `items`: the file's order of texts, for the sort.
+    std::vector<std::string> itemKeys;
     QHash<QString, std::size_t> itemIndex;
     // The totals rows of the part-months, to the item and unit they count for.
     QHash<qint64, std::pair<std::size_t, std::size_t>> partRows;
-    auto laterDate = [](std::optional<qint64>& into, const db::ResultRow& r) {
-        if (r.isNull(QStringLiteral("last_date")))
-            return;
-        const qint64 d = r.readInt(QStringLiteral("last_date"));
-        if (!into || d > *into)
-            into = d;
-    };
 
+    // The first statement's columns by position, as stockSummarySql() lists them.
+    enum Column {
+        cItemId, cName, cDescription, cSerialNo, cMinStock, cSellingPrice, cPurchasePrice, cCategoryName, cRate, cBeginning,
+        cQuantityIn, cQuantityOut, cLastDate, cHasTotals, cLastKey, cFirstPart, cLastPart, cLastPrice, cAnyMovement
+    };
     static const QString sql = stockSummarySql();
     auto partStart = [](const std::optional<std::pair<qint64, qint64>>& part) { return part ? db::SqlValue(part->first) : db::SqlValue{}; };
-    for (const auto& r : m_db.customSelect(sql, {db::toSql(companyId), db::SqlValue(before), db::SqlValue(wholeFrom), db::SqlValue(wholeTo),
-                                                 db::toSql(db::localNow()), partStart(partFirst), partStart(partLast)})) {
-        const QString id = r.readText(QStringLiteral("item_id"));
-        const bool hasTotals = r.readInt(QStringLiteral("has_totals")) != 0;
-        if (!hasTotals && r.readInt(QStringLiteral("any_movement")) == 0)
-            continue;
-        auto found = itemIndex.find(id);
-        if (found == itemIndex.end()) {
-            Item item;
-            ItemStockSummary& s = item.summary;
-            s.itemId = id;
-            s.itemName = r.readText(QStringLiteral("name"));
-            s.description = r.readText(QStringLiteral("description"));
-            s.serialNo = r.readText(QStringLiteral("serial_no"));
-            if (!r.isNull(QStringLiteral("category_name")))
-                s.categoryName = r.readText(QStringLiteral("category_name"));
-            s.minStock = r.readReal(QStringLiteral("min_stock"));
-            s.salePrice = r.readReal(QStringLiteral("selling_price"));
-            s.purchasePrice = r.readReal(QStringLiteral("purchase_price"));
-            found = itemIndex.insert(id, items.size());
-            items.push_back(std::move(item));
-        }
-        if (!hasTotals)
-            continue;
-        Item& item = items[found.value()];
-        Unit u;
-        u.rate = r.readReal(QStringLiteral("rate"));
-        u.beginning = r.readReal(QStringLiteral("beginning"));
-        u.in = r.readReal(QStringLiteral("quantity_in"));
-        u.out = r.readReal(QStringLiteral("quantity_out"));
-        for (const char* part : {"first_part", "last_part"})
-            if (!r.isNull(QString::fromLatin1(part)))
-                partRows.insert(r.readInt(QString::fromLatin1(part)), {found.value(), item.units.size()});
-        item.units.push_back(std::move(u));
-        laterDate(item.lastDate, r);
-        const qint64 key = r.readInt(QStringLiteral("last_key"));
-        if (!r.isNull(QStringLiteral("last_price")) && (!item.lastKey || key > *item.lastKey)) {
-            item.lastKey = key;
-            item.lastPrice = r.readReal(QStringLiteral("last_price"));
-        }
-    }
+    // The rows of one item follow each other (items drive the join); the last one found is looked
+    // at before the index.
+    std::size_t previous = std::size_t(-1);
+    m_db.customSelectEach(sql,
+                          {db::toSql(companyId), db::SqlValue(before), db::SqlValue(wholeFrom), db::SqlValue(wholeTo),
+                           db::toSql(db::localNow()), partStart(partFirst), partStart(partLast)},
+                          [&](const db::RowView& r) {
+                              const bool hasTotals = r.integer(cHasTotals) != 0;
+                              if (!hasTotals && r.integer(cAnyMovement) == 0)
+                                  return;
+                              const std::string_view key = r.utf8(cItemId);
+                              std::size_t at = previous;
+                              if (at == std::size_t(-1) || itemKeys[at] != key) {
+                                  const QString id = QString::fromUtf8(key.data(), qsizetype(key.size()));
+                                  const auto found = itemIndex.constFind(id);
+                                  if (found != itemIndex.constEnd()) {
+                                      at = found.value();
+                                  } else {
+                                      Item item;
+                                      ItemStockSummary& s = item.summary;
+                                      s.itemId = id;
+                                      s.itemName = r.text(cName);
+                                      s.description = r.text(cDescription);
+                                      s.serialNo = r.text(cSerialNo);
+                                      if (!r.isNull(cCategoryName))
+                                          s.categoryName = r.text(cCategoryName);
+                                      s.minStock = r.real(cMinStock);
+                                      s.salePrice = r.real(cSellingPrice);
+                                      s.purchasePrice = r.real(cPurchasePrice);
+                                      at = items.size();
+                                      itemIndex.insert(id, at);
+                                      itemKeys.emplace_back(key);
+                                      items.push_back(std::move(item));
+                                  }
+                                  previous = at;
+                              }
+                              if (!hasTotals)
+                                  return;
+                              Item& item = items[at];
+                              Unit u;
+                              u.rate = r.real(cRate);
+                              u.beginning = r.real(cBeginning);
+                              u.in = r.real(cQuantityIn);
+                              u.out = r.real(cQuantityOut);
+                              for (const int part : {int(cFirstPart), int(cLastPart)})
+                                  if (!r.isNull(part))
+                                      partRows.insert(r.integer(part), {at, item.units.size()});
+                              item.units.push_back(u);
+                              if (!r.isNull(cLastDate)) {
+                                  const qint64 d = r.integer(cLastDate);
+                                  if (!item.lastDate || d > *item.lastDate)
+                                      item.lastDate = d;
+                              }
+                              const qint64 lastKey = r.integer(cLastKey);
+                              if (!r.isNull(cLastPrice) && (!item.lastKey || lastKey > *item.lastKey)) {
+                                  item.lastKey = lastKey;
+                                  item.lastPrice = r.real(cLastPrice);
+                              }
+                          });
 
-    // The part-months at the ends of the period, from the movements.
+    // The part-months at the ends of the period, from the movements (columns as partMonthSql()
+    // lists them: totals row, direction, quantity, date).
     static const QString partSql = partMonthSql();
     auto readPart = [&](const std::pair<qint64, qint64>& month) {
         const qint64 stop = std::min(month.second, last + 1);
-        for (const auto& r : m_db.customSelect(partSql, {db::toSql(companyId), db::SqlValue(month.first), db::SqlValue(stop)})) {
-            const auto at = partRows.find(r.readInt(QStringLiteral("k")));
-            if (at == partRows.end())
-                continue; // every totals row of the company's items is listed by the first statement
+        m_db.customSelectEach(partSql, {db::toSql(companyId), db::SqlValue(month.first), db::SqlValue(stop)}, [&](const db::RowView& r) {
+            const auto at = partRows.constFind(r.integer(0));
+            if (at == partRows.constEnd())
+                return; // every totals row of the company's items is listed by the first statement
             Item& item = items[at.value().first];
             Unit& u = item.units[at.value().second];
-            const qint64 direction = r.readInt(QStringLiteral("direction"));
-            const double q = r.readReal(QStringLiteral("quantity"));
-            const qint64 d = r.readInt(QStringLiteral("transaction_date"));
+            const qint64 direction = r.integer(1);
+            const double q = r.real(2);
+            const qint64 d = r.integer(3);
             if (d < first) {
                 u.beginning += double(direction) * q;
-                continue;
+                return;
             }
             if (direction > 0)
                 u.in += q;
@@ -263,16 +284,22 @@ std::vector<ItemStockSummary> StockTransactionRepository::getItemStockSummaries(
                 u.out += q;
             if (!item.lastDate || d > *item.lastDate)
                 item.lastDate = d;
-        }
+        });
     };
     if (partFirst)
         readPart(*partFirst);
     if (partLast)
         readPart(*partLast);
 
-    std::vector<ItemStockSummary> out;
-    out.reserve(items.size());
-    for (Item& item : items) {
+    // In the order of the item ids, as the file compares them.
+    std::vector<std::size_t> order(items.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return itemKeys[a] < itemKeys[b]; });
+    std::vector<ItemStockSummary> sorted;
+    sorted.reserve(items.size());
+    for (const std::size_t i : order) {
+        Item& item = items[i];
         ItemStockSummary& s = item.summary;
         for (const Unit& u : item.units) {
             s.beginningQuantity += u.beginning / u.rate;
@@ -283,18 +310,8 @@ std::vector<ItemStockSummary> StockTransactionRepository::getItemStockSummaries(
             s.lastTransactionDate = db::dateTimeFromSql(db::SqlValue(*item.lastDate));
         s.closingQuantity = s.beginningQuantity + s.quantityIn - s.quantityOut;
         s.stockValue = s.closingQuantity > 0 ? item.lastPrice * s.closingQuantity : 0.0;
-        out.push_back(std::move(s));
+        sorted.push_back(std::move(s));
     }
-    // In the order of the item ids, as the file compares them.
-    std::vector<std::pair<QByteArray, std::size_t>> order;
-    order.reserve(out.size());
-    for (std::size_t i = 0; i < out.size(); ++i)
-        order.emplace_back(out[i].itemId.toUtf8(), i);
-    std::sort(order.begin(), order.end());
-    std::vector<ItemStockSummary> sorted;
-    sorted.reserve(out.size());
-    for (const auto& [key, i] : order)
-        sorted.push_back(std::move(out[i]));
     return sorted;
 }
 

@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -98,6 +99,31 @@ std::vector<PartyChoice> companyTerminals()
         out.emplace_back(r.readText(QStringLiteral("id")), r.readText(QStringLiteral("name")));
     return out;
 }
+
+// Runs `first` once, when the watched field first takes the focus or a press (before the field's
+// own handling opens its list).
+class FirstUse : public QObject {
+public:
+    FirstUse(QObject* parent, std::function<void()> first)
+        : QObject(parent)
+        , m_first(std::move(first))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_first && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)) {
+            const std::function<void()> first = std::move(m_first);
+            m_first = nullptr;
+            first();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_first;
+};
 
 enum Page { loadingPage, messagePage, tablePage, blankPage };
 
@@ -263,10 +289,21 @@ ReportFrame::ReportFrame(report_screens::ReportDeclaration declaration, QWidget*
         m_filter.fromMonth = m_filter.toMonth = QDate(today.year(), today.month(), 1);
     }
     render();
-    reload();
 }
 
 ReportFrame::~ReportFrame() = default;
+
+void ReportFrame::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The opening read, when the screen is first shown: one opened with its period (its day, its
+    // months, its party) already chosen has read that alone, and "This Month" is not read.
+    if (m_opened)
+        return;
+    m_opened = true;
+    if (m_loadsAsked == 0)
+        reload();
+}
 
 void ReportFrame::buildHeader(QHBoxLayout* row)
 {
@@ -344,30 +381,19 @@ void ReportFrame::buildHeader(QHBoxLayout* row)
     if (m_d.filters & (partyFilter | itemFilter | customerFilter)) {
         const bool items = (m_d.filters & itemFilter) != 0;
         const bool customers = (m_d.filters & customerFilter) != 0;
-        QString failure;
-        try {
-            m_parties = items ? companyItems() : companyParties(customers ? std::optional<qint64>(1) : std::nullopt);
-        } catch (const std::exception& e) {
-            failure = loc(items ? "reportScreensItemsFailed" : "reportScreensPartiesFailed");
-            loggerDavuveZaz().error(QStringLiteral("[Report] ReportFrame parties: ") + QString::fromUtf8(e.what()));
-        }
         const QString label = loc(items ? "reportScreensItem" : customers ? "reportScreensCustomer" : "reportScreensParty");
         const QString hint = loc(items ? "reportScreensPickItem" : customers ? "reportScreensCustomers" : "reportScreensPickParty");
         const char* noMatch = items ? "reportScreensNoItemMatch" : customers ? "reportScreensNoCustomerMatch" : "reportScreensNoPartyMatch";
-        m_partyPicker = addPicker(row, m_parties, label, hint, failure, noMatch,
-                                  [this](const QString& id, const QString& name) { chooseParty(id, name); });
+        m_partyPicker = addPicker(
+            row, &m_parties,
+            [items, customers] { return items ? companyItems() : companyParties(customers ? std::optional<qint64>(1) : std::nullopt); },
+            label, hint, items ? "reportScreensItemsFailed" : "reportScreensPartiesFailed", noMatch,
+            [this](const QString& id, const QString& name) { chooseParty(id, name); });
         m_partyPicker->setObjectName(QStringLiteral("reportParty"));
     }
     if (m_d.filters & terminalFilter) {
-        QString failure;
-        try {
-            m_terminals = companyTerminals();
-        } catch (const std::exception& e) {
-            failure = loc("reportScreensTerminalsFailed");
-            loggerDavuveZaz().error(QStringLiteral("[Report] ReportFrame terminals: ") + QString::fromUtf8(e.what()));
-        }
-        m_terminalPicker = addPicker(row, m_terminals, loc("reportScreensTerminal"), loc("reportScreensAllTerminals"), failure,
-                                     "reportScreensNoTerminalMatch",
+        m_terminalPicker = addPicker(row, &m_terminals, [] { return companyTerminals(); }, loc("reportScreensTerminal"),
+                                     loc("reportScreensAllTerminals"), "reportScreensTerminalsFailed", "reportScreensNoTerminalMatch",
                                      [this](const QString& id, const QString& name) { chooseTerminal(id, name); });
         m_terminalPicker->setObjectName(QStringLiteral("reportTerminal"));
     }
@@ -421,8 +447,9 @@ void ReportFrame::buildHeader(QHBoxLayout* row)
     row->addWidget(download, 0, Qt::AlignBottom);
 }
 
-SearchableDropdownCore* ReportFrame::addPicker(QHBoxLayout* row, const std::vector<PartyChoice>& choices, const QString& label,
-                                               const QString& hint, const QString& failure, const char* noMatchKey,
+SearchableDropdownCore* ReportFrame::addPicker(QHBoxLayout* row, std::vector<PartyChoice>* choices,
+                                               std::function<std::vector<PartyChoice>()> read, const QString& label, const QString& hint,
+                                               const char* failureKey, const char* noMatchKey,
                                                std::function<void(const QString&, const QString&)> choose)
 {
     using Picker = CustomSearchableDropdownDesktop<PartyChoice>;
@@ -435,7 +462,6 @@ SearchableDropdownCore* ReportFrame::addPicker(QHBoxLayout* row, const std::vect
     QPointer<QToolButton> clearButton(clear);
     auto picked = std::make_shared<std::function<void(std::optional<PartyChoice>)>>();
     Picker::Options o;
-    o.items = choices;
     o.itemLabel = [](const PartyChoice& p) { return p.second; };
     o.onChanged = [picked](std::optional<PartyChoice> p) {
         if (*picked)
@@ -443,7 +469,6 @@ SearchableDropdownCore* ReportFrame::addPicker(QHBoxLayout* row, const std::vect
     };
     o.config.labelText = label;
     o.config.hintText = hint;
-    o.config.errorText = failure;
     o.config.onTypedTextDropped = [this, noMatchKey](const QString& typed) {
         if (!typed.trimmed().isEmpty())
             showPickNote(locFormat(noMatchKey, {typed.trimmed()}));
@@ -451,6 +476,22 @@ SearchableDropdownCore* ReportFrame::addPicker(QHBoxLayout* row, const std::vect
     auto* picker = new Picker(std::move(o), this);
     picker->setFixedWidth(200);
     QPointer<Picker> field(picker);
+    // The choices (a company may hold thousands of items) are read when the picker is first
+    // used, or first asked for.
+    auto fill = [field, choices, read = std::move(read), failureKey] {
+        try {
+            *choices = read();
+        } catch (const std::exception& e) {
+            choices->clear();
+            if (field)
+                field->setErrorText(loc(failureKey));
+            loggerDavuveZaz().error(QStringLiteral("[Report] ReportFrame pick list: ") + QString::fromUtf8(e.what()));
+        }
+        if (field)
+            field->setItems(*choices);
+    };
+    m_choiceLoaders.push_back({choices, fill});
+    picker->lineEdit()->installEventFilter(new FirstUse(picker->lineEdit(), [this, choices] { ensureChoices(choices); }));
     *picked = [this, field, clearButton, choose](std::optional<PartyChoice> p) {
         showPickNote({});
         if (field)
@@ -463,6 +504,29 @@ SearchableDropdownCore* ReportFrame::addPicker(QHBoxLayout* row, const std::vect
     row->addWidget(picker);
     row->addWidget(clear, 0, Qt::AlignBottom);
     return picker;
+}
+
+void ReportFrame::ensureChoices(const std::vector<PartyChoice>* choices) const
+{
+    for (ChoiceLoader& l : m_choiceLoaders) {
+        if (l.choices != choices || !l.fill)
+            continue;
+        const std::function<void()> fill = std::move(l.fill);
+        l.fill = nullptr;
+        fill();
+    }
+}
+
+const std::vector<std::pair<QString, QString>>& ReportFrame::partyChoices() const
+{
+    ensureChoices(&m_parties);
+    return m_parties;
+}
+
+const std::vector<std::pair<QString, QString>>& ReportFrame::terminalChoices() const
+{
+    ensureChoices(&m_terminals);
+    return m_terminals;
 }
 
 void ReportFrame::showPickNote(const QString& text)

@@ -27,7 +27,8 @@ class TablePaginationFooter;
 // The frame of every report screen: the title, the declared filters, print and download, the
 // content states (loading, failure, nothing found, the table), one table over the shown page with
 // the totals of the whole filter pinned under it (or the summary as cards), and the pager.
-// Opening loads the report once for "This Month" (or today); a changed filter loads page one.
+// Opening loads the report once for "This Month" (or today) when the screen is first shown; a
+// filter chosen before that is the one read instead. A changed filter loads page one.
 class ReportFrame : public QWidget {
     Q_OBJECT
 public:
@@ -63,9 +64,10 @@ public:
     void chooseTerminal(const QString& id, const QString& name);
     void chooseHideInactive(bool hide);
     // What the picker offers: every live party (or item) of the company, by the picker's name.
-    const std::vector<std::pair<QString, QString>>& partyChoices() const { return m_parties; }
+    // Read when the picker is first used or this is first asked.
+    const std::vector<std::pair<QString, QString>>& partyChoices() const;
     // The active terminals of the company, by name.
-    const std::vector<std::pair<QString, QString>>& terminalChoices() const { return m_terminals; }
+    const std::vector<std::pair<QString, QString>>& terminalChoices() const;
     // The party (customer, item) picker and the terminal picker, where the report has them.
     SearchableDropdownCore* partyPicker() const { return m_partyPicker; }
     SearchableDropdownCore* terminalPicker() const { return m_terminalPicker; }
@@ -78,6 +80,9 @@ public:
     int loadsAsked() const { return m_loadsAsked; }
     void goToPage(int page);
     void exportAs(reports::ExportFlags flags);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildHeader(QHBoxLayout* row);
@@ -109,15 +114,25 @@ private:
     DesktopSearchField* m_search = nullptr;
     QTimer* m_searchPause = nullptr;
     int m_loadsAsked = 0;
+    bool m_opened = false;
     // A pick list over `choices` with a clear button beside it while something is chosen; a typed
     // name that matches nothing says so in the note line (`noMatchKey`).
-    SearchableDropdownCore* addPicker(QHBoxLayout* row, const std::vector<std::pair<QString, QString>>& choices, const QString& label,
-                                      const QString& hint, const QString& failure, const char* noMatchKey,
+    // `read` fills `choices` when the picker is first used (a failure shows `failureKey` under it).
+    SearchableDropdownCore* addPicker(QHBoxLayout* row, std::vector<std::pair<QString, QString>>* choices,
+                                      std::function<std::vector<std::pair<QString, QString>>()> read, const QString& label,
+                                      const QString& hint, const char* failureKey, const char* noMatchKey,
                                       std::function<void(const QString& id, const QString& name)> choose);
+    void ensureChoices(const std::vector<std::pair<QString, QString>>* choices) const;
     void showPickNote(const QString& text);
 
-    std::vector<std::pair<QString, QString>> m_parties;
-    std::vector<std::pair<QString, QString>> m_terminals;
+    // Filled on first use (see addPicker); the loader of each list runs once.
+    mutable std::vector<std::pair<QString, QString>> m_parties;
+    mutable std::vector<std::pair<QString, QString>> m_terminals;
+    struct ChoiceLoader {
+        std::vector<std::pair<QString, QString>>* choices;
+        std::function<void()> fill;
+    };
+    mutable std::vector<ChoiceLoader> m_choiceLoaders;
     SearchableDropdownCore* m_partyPicker = nullptr;
     SearchableDropdownCore* m_terminalPicker = nullptr;
     QLabel* m_pickNote = nullptr;

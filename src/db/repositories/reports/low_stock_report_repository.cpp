@@ -11,7 +11,8 @@
 
 #include <algorithm>
 #include <exception>
-#include <map>
+#include <string>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -66,38 +67,45 @@ std::vector<LowStockReportRow> LowStockReportRepository::getLowStockReport(const
         std::optional<QDateTime> end;
         if (to)
             end = QDateTime(to->toLocalTime().date(), QTime(23, 59, 59, 999));
-        std::map<QString, double> stock;
+        QHash<QString, double> stock;
         for (const auto& s : getIt().get<StockTransactionRepository>()->getItemStockSummaries(companyId, std::nullopt, end))
-            stock[s.itemId] = s.closingQuantity;
+            stock.insert(s.itemId, s.closingQuantity);
 
+        // Columns by position: id, name, description, min_stock, category, unit.
         static const QString products = QStringLiteral(
             "SELECT i.id AS id, i.name AS name, i.description AS description, i.min_stock AS min_stock, c.name AS category, u.name AS unit "
             "FROM items i LEFT JOIN categories c ON c.id = i.category_id LEFT JOIN units u ON u.id = i.unit_id "
             "WHERE i.company_id = ? AND i.deleted_at IS NULL AND i.item_type = 1");
-        // By name, then id, as the file compares texts.
-        const auto candidates = m_db->customSelect(products, {db::toSql(companyId)});
-        std::vector<std::pair<std::pair<QByteArray, QByteArray>, std::size_t>> order;
-        order.reserve(candidates.size());
-        for (std::size_t i = 0; i < candidates.size(); ++i)
-            order.push_back({{candidates[i].readText(QStringLiteral("name")).toUtf8(), candidates[i].readText(QStringLiteral("id")).toUtf8()}, i});
-        std::sort(order.begin(), order.end());
-        std::vector<LowStockReportRow> rows;
-        for (const auto& [key, at] : order) {
-            const auto& r = candidates[at];
+        // The listed products, kept with their name and id as UTF-8 for the order.
+        struct Listed {
+            std::string name;
+            std::string id;
             LowStockReportRow row;
-            row.itemId = r.readText(QStringLiteral("id"));
-            const auto found = stock.find(row.itemId);
-            row.currentStock = found == stock.end() ? 0.0 : found->second;
-            row.minStockLevel = r.readReal(QStringLiteral("min_stock"));
+        };
+        std::vector<Listed> listed;
+        m_db->customSelectEach(products, {db::toSql(companyId)}, [&](const db::RowView& r) {
+            LowStockReportRow row;
+            row.itemId = r.text(0);
+            const auto found = stock.constFind(row.itemId);
+            row.currentStock = found == stock.constEnd() ? 0.0 : found.value();
+            row.minStockLevel = r.real(3);
             if (row.currentStock > row.minStockLevel && row.currentStock >= 0)
-                continue;
-            row.srNo = int(rows.size()) + 1;
-            row.itemName = r.readText(QStringLiteral("name"));
-            row.description = r.readText(QStringLiteral("description"));
-            row.category = r.isNull(QStringLiteral("category")) ? QStringLiteral("Uncategorized") : r.readText(QStringLiteral("category"));
-            row.unit = r.isNull(QStringLiteral("unit")) ? QStringLiteral("Unit") : r.readText(QStringLiteral("unit"));
+                return;
+            row.itemName = r.text(1);
+            row.description = r.text(2);
+            row.category = r.isNull(4) ? QStringLiteral("Uncategorized") : r.text(4);
+            row.unit = r.isNull(5) ? QStringLiteral("Unit") : r.text(5);
             row.shortage = row.minStockLevel - row.currentStock;
-            rows.push_back(std::move(row));
+            listed.push_back({std::string(r.utf8(1)), std::string(r.utf8(0)), std::move(row)});
+        });
+        // By name, then id, as the file compares texts.
+        std::sort(listed.begin(), listed.end(),
+                  [](const Listed& a, const Listed& b) { return std::tie(a.name, a.id) < std::tie(b.name, b.id); });
+        std::vector<LowStockReportRow> rows;
+        rows.reserve(listed.size());
+        for (Listed& l : listed) {
+            l.row.srNo = int(rows.size()) + 1;
+            rows.push_back(std::move(l.row));
         }
         fillLastPurchases(*m_db, companyId, rows);
         loggerDavuveZaz().info(QStringLiteral("[Report] LowStockReportRepository getLowStockReport count:") + QString::number(rows.size()));

@@ -5,6 +5,8 @@
 #include "service_locator.h"
 #include "utils/logger/logger.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -23,44 +25,57 @@ std::vector<TodaysStockReportRow> TodaysStockReportRepository::getTodaysStockRep
                            + QStringLiteral(" date:") + dayStart.toString(Qt::ISODate));
     try {
         auto movements = getIt().get<StockTransactionRepository>();
-        std::map<QString, ItemStockSummary> stock;
-        for (auto& s : movements->getItemStockSummaries(companyId, dayStart, dayEnd))
-            stock.emplace(s.itemId, std::move(s));
+        std::vector<ItemStockSummary> summaries = movements->getItemStockSummaries(companyId, dayStart, dayEnd);
+        QHash<QString, std::size_t> stock;
+        stock.reserve(qsizetype(summaries.size()));
+        for (std::size_t i = 0; i < summaries.size(); ++i)
+            stock.insert(summaries[i].itemId, i);
         const std::map<QString, double> openings = movements->getOpeningStockEntries(companyId, dayStart, dayEnd);
 
+        // Columns by position: id, name, serial_no, description, category, unit.
         static const QString products = QStringLiteral(
             "SELECT i.id AS id, i.name AS name, i.serial_no AS serial_no, i.description AS description, c.name AS category, "
             "COALESCE(NULLIF(u.short_name, ''), u.name, '') AS unit FROM items i "
             "LEFT JOIN categories c ON c.id = i.category_id LEFT JOIN units u ON u.id = i.unit_id "
             "WHERE i.company_id = ? AND i.deleted_at IS NULL AND i.item_type = 1");
         std::vector<TodaysStockReportRow> rows;
-        for (const auto& r : m_db->customSelect(products, {db::toSql(companyId)})) {
-            const QString id = r.readText(QStringLiteral("id"));
-            const auto found = stock.find(id);
-            if (found == stock.end())
-                continue;
-            const ItemStockSummary& s = found->second;
+        m_db->customSelectEach(products, {db::toSql(companyId)}, [&](const db::RowView& r) {
+            const QString id = r.text(0);
+            const auto found = stock.constFind(id);
+            if (found == stock.constEnd())
+                return;
+            const ItemStockSummary& s = summaries[found.value()];
             // An opening-stock entry of the day is stock the product started the day with.
             const auto opening = openings.find(id);
             const double openingIn = opening == openings.end() ? 0.0 : std::max(0.0, opening->second);
             const double openingOut = opening == openings.end() ? 0.0 : std::max(0.0, -opening->second);
+            const double purchase = s.quantityIn - openingIn;
+            const double sale = s.quantityOut - openingOut;
+            if (std::abs(purchase) < 1e-9 && std::abs(sale) < 1e-9)
+                return;
             TodaysStockReportRow row;
             row.itemId = id;
-            row.itemName = r.readText(QStringLiteral("name"));
-            row.itemCode = r.readText(QStringLiteral("serial_no"));
-            row.description = r.readText(QStringLiteral("description"));
-            row.category = r.isNull(QStringLiteral("category")) ? QStringLiteral("-") : r.readText(QStringLiteral("category"));
-            row.unit = r.readText(QStringLiteral("unit"));
+            row.itemName = r.text(1);
+            row.itemCode = r.text(2);
+            row.description = r.text(3);
+            row.category = r.isNull(4) ? QStringLiteral("-") : r.text(4);
+            row.unit = r.text(5);
             row.openingBalance = s.beginningQuantity + openingIn - openingOut;
-            row.purchaseQuantity = s.quantityIn - openingIn;
-            row.saleQuantity = s.quantityOut - openingOut;
-            if (std::abs(row.purchaseQuantity) < 1e-9 && std::abs(row.saleQuantity) < 1e-9)
-                continue;
+            row.purchaseQuantity = purchase;
+            row.saleQuantity = sale;
             rows.push_back(std::move(row));
-        }
-        std::stable_sort(rows.begin(), rows.end(), [](const TodaysStockReportRow& a, const TodaysStockReportRow& b) {
-            return a.itemName.toLower() < b.itemName.toLower();
         });
+        // By name in lower case, each name lowered once.
+        std::vector<std::pair<QString, std::size_t>> order;
+        order.reserve(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            order.emplace_back(rows[i].itemName.toLower(), i);
+        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<TodaysStockReportRow> sorted;
+        sorted.reserve(rows.size());
+        for (const auto& [key, i] : order)
+            sorted.push_back(std::move(rows[i]));
+        rows = std::move(sorted);
         for (std::size_t i = 0; i < rows.size(); ++i)
             rows[i].srNo = int(i) + 1;
         loggerDavuveZaz().info(QStringLiteral("[Report] TodaysStockReportRepository getTodaysStockReport count:") + QString::number(rows.size()));
