@@ -2,7 +2,9 @@
 
 #include "db/repositories/account_repository.h"
 #include "widgets/common/custom_searchable_dropdown_mobile.h"
+#include "widgets/common/common_text_field.h"
 #include "widgets/common/modal_overlay.h"
+#include "widgets/line_items/batch_creation_dialog.h"
 #include "widgets/line_items/mobile/batch_selection_sheet.h"
 #include "widgets/line_items/mobile/money_sections_mobile.h"
 
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 
@@ -244,7 +247,60 @@ TEST_F(PhonePurchaseMoneyTest, Shots)
             o->closeWith();
         QTest::qWait(50);
         picking.reset();
+
+        grid().itemChosen(0, choiceOf(QStringLiteral("item-t")));
+        QTest::qWait(20);
+        auto drafting = std::make_unique<QCoro::Task<std::optional<BatchModel>>>(draftBatchInSheet(screen.get(), 12.0, 75.0, std::nullopt));
+        QTest::qWait(400);
+        screen->grab().save(QDir(dir).filePath(lang + QStringLiteral("-batch-draft.png")));
+        for (ModalOverlay* o : ModalOverlay::openOverlays())
+            o->closeWith();
+        QTest::qWait(50);
+        drafting.reset();
         screen.reset();
     }
     LocalizationX::instance().setLocale(QStringLiteral("en"));
+}
+
+// On a bill the card's batch button drafts the line's batch in a sheet of the phone's width:
+// the form's checks hold (nothing is drafted while a field is missing) and the saved batch
+// shows on the card; "Cancel" leaves the card as it was.
+TEST_F(PhonePurchaseMoneyTest, BatchIsDraftedInAPhoneSheet)
+{
+    showNew(2);
+    grid().itemChosen(0, choiceOf(QStringLiteral("item-t")));
+    QTest::qWait(20);
+    typeInto(cardAt(0)->qtyField(), QStringLiteral("12"));
+    QPushButton* button = cardAt(0)->batchButton();
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(waitUntil([&] { return button->isVisible() && button->isEnabled(); })) << "the owner may draft batches";
+    auto openForm = [&]() -> BatchCreationDialog* {
+        click(button);
+        BatchCreationDialog* form = nullptr;
+        waitUntil([&] { return (form = screen->findChild<BatchCreationDialog*>()) != nullptr && form->isVisible(); });
+        QTest::qWait(300);
+        return form;
+    };
+    BatchCreationDialog* form = openForm();
+    ASSERT_TRUE(form) << "the form opens inside the window, not as a dialog window";
+    EXPECT_FALSE(form->isWindow());
+    EXPECT_LE(form->mapTo(screen.get(), QPoint(form->width(), 0)).x(), 390) << "the form fits the phone";
+    click(form->findChild<QPushButton*>(QStringLiteral("batchCreationCancel")));
+    ASSERT_TRUE(waitUntil([&] { return screen->findChild<BatchCreationDialog*>() == nullptr; }));
+    EXPECT_FALSE(grid().createdBatchOf(0).has_value());
+
+    form = openForm();
+    ASSERT_TRUE(form);
+    form->findChild<CommonTextField*>(QStringLiteral("batchNumberField"))->setText(QStringLiteral("LOT-9"));
+    click(form->findChild<QPushButton*>(QStringLiteral("batchCreationSave")));
+    EXPECT_TRUE(form->isVisible()) << "a missing MRP and dates keep the form open";
+    form->findChild<CommonTextField*>(QStringLiteral("batchMrpField"))->setText(QStringLiteral("140"));
+    form->findChild<CommonTextField*>(QStringLiteral("batchSellingField"))->setText(QStringLiteral("130"));
+    form->setManufacturingDate(QDateTime::currentDateTime().addDays(-10));
+    form->chooseQuickExpiry(365);
+    click(form->findChild<QPushButton*>(QStringLiteral("batchCreationSave")));
+    ASSERT_TRUE(waitUntil([&] { return grid().createdBatchOf(0).has_value(); })) << toasts();
+    EXPECT_EQ(grid().createdBatchOf(0)->batchNumber, QStringLiteral("LOT-9"));
+    EXPECT_DOUBLE_EQ(grid().createdBatchOf(0)->quantity, 12);
+    EXPECT_TRUE(cardAt(0)->batchLabel()->text().contains(QStringLiteral("LOT-9"))) << cardAt(0)->batchLabel()->text().toStdString();
 }

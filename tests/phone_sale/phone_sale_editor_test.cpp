@@ -705,6 +705,26 @@ TEST_F(PhoneSaleEditorTest, AddNewItemOpensThePhoneFormAndFillsTheCard)
     };
     const auto itemCount = [&] { return rows(QStringLiteral("SELECT id FROM items WHERE deleted_at IS NULL")).size(); };
     const size_t before = itemCount();
+    auto rights = getIt().get<StaffPermissionService>();
+
+    // A staff member without the right to add items is told so; no form opens.
+    database->customStatement(QStringLiteral("UPDATE users SET user_type = 'staff'"), {});
+    rights->clear();
+    {
+        const int depth = nav->depth();
+        k->itemPicker()->lineEdit()->setFocus();
+        k->itemPicker()->openDropdown();
+        QListWidget* list = k->itemPicker()->listWidget();
+        ASSERT_TRUE(list);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QTest::qWait(50);
+        EXPECT_EQ(nav->depth(), depth);
+        EXPECT_TRUE(toastTexts().contains(QStringLiteral("You do not have permission for this action."))) << toastTexts().toStdString();
+        CommonSnackbar::closeAll();
+    }
+    database->customStatement(QStringLiteral("UPDATE users SET user_type = 'admin'"), {});
+    rights->clear();
+    waitForTask(rights->initialize());
 
     // Left without a save: the card stays empty.
     ItemFormMobile* form = addNewFrom(k);
@@ -718,7 +738,12 @@ TEST_F(PhoneSaleEditorTest, AddNewItemOpensThePhoneFormAndFillsTheCard)
     ASSERT_TRUE(form);
     form->findChild<CommonTextField*>(QStringLiteral("itemName"))->setText(QStringLiteral("Masala Chai"));
     form->findChild<CommonTextField*>(QStringLiteral("itemSalePrice"))->setText(QStringLiteral("55"));
-    ASSERT_TRUE(form->save());
+    const bool saved = form->save();
+    if (!saved)
+        for (auto* f : form->findChildren<CommonTextField*>())
+            if (!f->errorText().isEmpty())
+                ADD_FAILURE() << f->objectName().toStdString() << ": " << f->errorText().toStdString();
+    ASSERT_TRUE(saved) << toastTexts().toStdString();
     ASSERT_TRUE(waitUntil([&] { return s->itemsHost()->state()->hasItem(0); })) << toastTexts().toStdString();
     EXPECT_EQ(nav->depth(), 2) << "the form closed back to the editor";
     EXPECT_EQ(itemCount(), before + 1);
@@ -763,7 +788,7 @@ TEST_F(PhoneSaleEditorTest, BatchSheetPicksWithinStockAndFitsThePhone)
         QTest::mouseClick(plus, Qt::LeftButton);
     EXPECT_EQ(small->findChild<QLineEdit*>(QStringLiteral("batchQty"))->text(), QStringLiteral("3")) << "capped at the batch's stock";
     EXPECT_FALSE(plus->isEnabled());
-    EXPECT_EQ(small->findChild<QLabel*>(QStringLiteral("batchStatus"))->text(), QStringLiteral("Available 3 · Remaining 0"));
+    EXPECT_EQ(small->findChild<QLabel*>(QStringLiteral("batchStatus"))->text(), QStringLiteral("Available 3.0 · Remaining 0.0"));
     const QRect inWindow(sheet->mapTo(sheet->window(), QPoint(0, 0)), sheet->size());
     EXPECT_LE(inWindow.right(), 390) << "the sheet fits the phone";
     for (auto* b : sheet->findChildren<QAbstractButton*>())

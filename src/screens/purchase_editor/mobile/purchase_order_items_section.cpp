@@ -7,7 +7,6 @@
 #include "utils/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/document_editor/line_grid_adapter.h"
-#include "widgets/line_items/batch_creation_dialog.h"
 #include "widgets/line_items/mobile/batch_selection_sheet.h"
 #include "widgets/line_items/mobile/new_item_for_row.h"
 #include "widgets/line_items/order_item_table.h"
@@ -392,10 +391,14 @@ QCoro::Task<void> PurchaseOrderItemsSection::draftBatch(int row)
 {
     const GridRow& r = m_state->row(row);
     QPointer<PurchaseOrderItemsSection> self(this);
-    const auto batch = BatchCreationDialog::run(window(), amounts::readNumber(r.line.qty), amounts::readNumber(r.line.price),
-                                                m_state->createdBatchOf(row));
-    if (!self || !batch)
+    QPointer<OrderItemTableState> state(m_state.get());
+    const std::optional<double> qty = amounts::readNumber(r.line.qty);
+    const std::optional<double> price = amounts::readNumber(r.line.price);
+    const std::optional<BatchModel> existing = m_state->createdBatchOf(row);
+    QCoro::Task<std::optional<BatchModel>> drafting = draftBatchInSheet(this, qty, price, existing);
+    const auto batch = co_await std::move(drafting);
+    if (!self || !state || !batch || row >= state->rowCount())
         co_return;
-    m_state->applyCreatedBatch(row, *batch);
+    state->applyCreatedBatch(row, *batch);
     CommonSnackbar::showSuccess(loc("phPurBatchDrafted"));
 }

@@ -7,7 +7,9 @@
 #include "utils/shown_dates.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/common/share_bottom_sheet.h"
+#include "widgets/line_items/batch_creation_dialog.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -226,6 +228,38 @@ QCoro::Task<std::optional<std::vector<BatchModel>>> BatchSelectionSheet::pick(QW
     QCoro::Task<QVariant> closing = overlay->result();
     const QVariant closed = co_await closing;
     // Dismissed by the barrier, Escape or Back: no picks.
+    if (!closed.isValid())
+        co_return std::nullopt;
+    co_return *answer;
+}
+
+QCoro::Task<std::optional<BatchModel>> draftBatchInSheet(QWidget* context, std::optional<double> initialQuantity,
+                                                         std::optional<double> initialCostPrice, std::optional<BatchModel> existingBatch)
+{
+    if (!context || !context->window())
+        co_return std::nullopt;
+    auto* form = new BatchCreationDialog(initialQuantity, initialCostPrice, std::move(existingBatch));
+    // The dialog's content as a plain child of the sheet: the phone is narrower than the dialog.
+    form->setWindowFlags(Qt::Widget);
+    form->setMinimumWidth(0);
+    form->setMaximumWidth(QWIDGETSIZE_MAX);
+    for (auto* b : form->findChildren<QPushButton*>())
+        b->setMinimumHeight(kTouch);
+    for (auto* b : form->findChildren<QComboBox*>())
+        b->setMinimumHeight(kTouch);
+    for (auto* b : form->findChildren<QToolButton*>())
+        b->setMinimumSize(kTouch, kTouch);
+    auto answer = std::make_shared<std::optional<BatchModel>>();
+    ModalOverlay* overlay = AppModalBottomSheet::open(context, new AppModalBottomSheet(form, QString(), 0));
+    QPointer<ModalOverlay> layer(overlay);
+    QObject::connect(form, &QDialog::finished, form, [form, answer, layer](int code) {
+        if (code == QDialog::Accepted)
+            *answer = form->result();
+        if (layer)
+            layer->closeWith(code == QDialog::Accepted ? QVariant(true) : QVariant());
+    });
+    QCoro::Task<QVariant> closing = overlay->result();
+    const QVariant closed = co_await closing;
     if (!closed.isValid())
         co_return std::nullopt;
     co_return *answer;

@@ -56,3 +56,9 @@ private:
     QPushButton* m_cancel = nullptr;
     bool m_done = false;
 };
+
+// "Create Batch" / "Edit Batch" on the phone: the desktop form and its checks (BatchCreationDialog)
+// laid into a bottom sheet of the phone's width with touch-sized buttons. Completes with the
+// batch, or none when cancelled or dismissed; stores nothing.
+QCoro::Task<std::optional<BatchModel>> draftBatchInSheet(QWidget* context, std::optional<double> initialQuantity,
+                                                         std::optional<double> initialCostPrice, std::optional<BatchModel> existingBatch);

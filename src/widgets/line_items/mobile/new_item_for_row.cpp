@@ -3,6 +3,7 @@
 #include "cubit/item/item_cubit.h"
 #include "cubit/order_item_table/order_item_table_state.h"
 #include "generated/app_localizations.h"
+#include "screens/items/items_support.h"
 #include "screens/items/mobile/new_item_opener.h"
 #include "service_locator.h"
 #include "utils/logger/logger.h"
@@ -20,6 +21,9 @@ QCoro::Task<void> addNewItemToRow(QWidget* context, OrderItemTableState* state, 
     QPointer<QWidget> ctx(context);
     QPointer<OrderItemTableState> st(state);
     if (!ctx || !st)
+        co_return;
+    // Someone who may not add items is told so before any form opens.
+    if (!itemsEnsureRight(QStringLiteral("add_item")))
         co_return;
     try {
         QCoro::Task<std::optional<QString>> opening = opener ? opener(context) : openNewItemPage(context);
