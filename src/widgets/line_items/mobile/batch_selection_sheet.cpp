@@ -250,7 +250,17 @@ QCoro::Task<std::optional<BatchModel>> draftBatchInSheet(QWidget* context, std::
     for (auto* b : form->findChildren<QToolButton*>())
         b->setMinimumSize(kTouch, kTouch);
     auto answer = std::make_shared<std::optional<BatchModel>>();
-    ModalOverlay* overlay = AppModalBottomSheet::open(context, new AppModalBottomSheet(form, QString(), 0));
+    // The form keeps its height and scrolls when the phone is shorter than it.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("batchDraftScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScroller::grabGesture(scroll->viewport(), QScroller::TouchGesture);
+    scroll->setWidget(form);
+    const int room = int(context->window()->height() * 0.8);
+    scroll->setMinimumHeight(std::min(form->sizeHint().height(), room));
+    ModalOverlay* overlay = AppModalBottomSheet::open(context, new AppModalBottomSheet(scroll, QString(), 0));
     QPointer<ModalOverlay> layer(overlay);
     QObject::connect(form, &QDialog::finished, form, [form, answer, layer](int code) {
         if (code == QDialog::Accepted)

@@ -35,7 +35,8 @@ QHBoxLayout* header(QWidget* parent, const QString& title, QLabel*& badge, QTool
     row->addWidget(t);
     badge = new QLabel(parent);
     badge->setStyleSheet(QStringLiteral("background:%1;color:white;border-radius:9px;padding:1px 7px;font-size:11px;").arg(AppColors::primaryBlue.name()));
-    row->addWidget(badge);
+    badge->setFixedHeight(18);
+    row->addWidget(badge, 0, Qt::AlignVCenter);
     row->addStretch(1);
     add = new QToolButton(parent);
     add->setObjectName(addName);
