@@ -1,5 +1,7 @@
 #include "phone_purchase_fixture.h"
 
+#include <QListWidget>
+
 #include <cmath>
 #include <functional>
 
@@ -140,4 +142,47 @@ TEST_F(PhonePurchaseTest, EmptiedQuantityIsRefusedAtSave)
     QTest::qWait(50);
     EXPECT_EQ(purchaseCount(2), 0);
     EXPECT_EQ(rowText(0, "qty"), QStringLiteral("0")) << "the refused save keeps the input";
+}
+
+// "Add New Item" in a card's item list: the item the form saved lands on that card; a form that
+// cannot be opened says so and leaves the card as it was.
+TEST_F(PhonePurchaseTest, AddNewItemPutsTheSavedItemOnTheCard)
+{
+    showNew(2);
+    auto tapAddNew = [&](int row) {
+        SearchableDropdownMobileCore* picker = cardAt(row)->itemPicker();
+        picker->lineEdit()->setFocus();
+        picker->openDropdown();
+        QListWidget* list = picker->listWidget();
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->item(0)->text(), QStringLiteral("Add New Item"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QTest::qWait(20);
+    };
+    screen->itemsSection()->setNewItemOpenerForTesting([](QWidget*) -> QCoro::Task<std::optional<QString>> {
+        throw std::runtime_error("no page to push");
+        co_return std::nullopt;
+    });
+    tapAddNew(0);
+    EXPECT_TRUE(waitUntil([&] { return toastShown(QStringLiteral("Error opening add item screen")); })) << toasts();
+    EXPECT_FALSE(grid().hasItem(0));
+
+    screen->itemsSection()->setNewItemOpenerForTesting([this](QWidget*) -> QCoro::Task<std::optional<QString>> {
+        ItemModel i;
+        i.id = QStringLiteral("item-new");
+        i.companyId = kCompany;
+        i.itemType = 1;
+        i.name = QStringLiteral("Jaggery 1kg");
+        i.purchasePrice = 64;
+        i.sellingPrice = 80;
+        i.unitId = QStringLiteral("u-box");
+        i.createdAt = QDateTime::currentDateTimeUtc();
+        repo<ItemRepository>()->insertItem(i);
+        co_return i.id;
+    });
+    tapAddNew(0);
+    ASSERT_TRUE(waitUntil([&] { return grid().hasItem(0); })) << toasts();
+    EXPECT_EQ(rowText(0, "itemId"), QStringLiteral("item-new"));
+    EXPECT_EQ(num(rowText(0, "price")), 64);
+    EXPECT_EQ(cardAt(0)->itemPicker()->lineEdit()->text(), QStringLiteral("Jaggery 1kg"));
 }

@@ -4,14 +4,17 @@
 #include "db/repositories/tax_group_repository.h"
 #include "platform/layout_mode.h"
 #include "screens/document_lists/document_editor_pages.h"
+#include "screens/items/mobile/item_form_mobile.h"
 #include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
 #include "screens/sale_editor/mobile/sale_editor_mobile_routes.h"
 #include "support/speed_limits.h"
 #include "utils/amounts/amount_text.h"
 #include "widgets/common/common_snackbar.h"
+#include "widgets/common/common_text_field.h"
 #include "widgets/common/custom_searchable_dropdown_mobile.h"
 #include "widgets/layouts/mobile/internal_page_appbar.h"
 #include "widgets/layouts/mobile/mobile_page.h"
+#include "widgets/line_items/mobile/batch_selection_sheet.h"
 #include "widgets/line_items/mobile/line_item_card_mobile.h"
 #include "widgets/line_items/mobile/line_items_section_mobile.h"
 #include "widgets/line_items/mobile/sale_order_items_host.h"
@@ -20,6 +23,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
@@ -671,4 +675,138 @@ TEST_F(PhoneSaleEditorTest, QuickScansAreAllCounted)
             qty[r.value(QStringLiteral("itemId")).toString()] += amounts::parseAmount(r.value(QStringLiteral("qty")).toString());
     EXPECT_EQ(qty[QStringLiteral("item-a")], 2);
     EXPECT_EQ(qty[QStringLiteral("item-b")], 1);
+}
+
+// "Add New Item" in a card's item list opens the phone item form as an inner page; the item saved
+// there lands on that card (and in the editor's row). Leaving the form unsaved changes nothing.
+TEST_F(PhoneSaleEditorTest, AddNewItemOpensThePhoneFormAndFillsTheCard)
+{
+    CreateSaleOrderScreenMobile* s = openNewPhone(2);
+    ASSERT_TRUE(s);
+    LineItemCardMobile* k = card(s, 0);
+    ASSERT_TRUE(k);
+    auto addNewFrom = [&](LineItemCardMobile* c) -> ItemFormMobile* {
+        const int depth = nav->depth();
+        c->itemPicker()->lineEdit()->setFocus();
+        c->itemPicker()->openDropdown();
+        QListWidget* list = c->itemPicker()->listWidget();
+        EXPECT_TRUE(list);
+        if (!list)
+            return nullptr;
+        EXPECT_EQ(list->item(0)->text(), QStringLiteral("Add New Item"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        EXPECT_TRUE(waitUntil([&] { return nav->depth() == depth + 1; })) << "the form is pushed as a page";
+        auto* form = qobject_cast<ItemFormMobile*>(nav->currentPage());
+        if (!form)
+            if (auto* p = qobject_cast<MobilePage*>(nav->currentPage()))
+                form = qobject_cast<ItemFormMobile*>(p->content());
+        EXPECT_TRUE(form);
+        return form;
+    };
+    const auto itemCount = [&] { return rows(QStringLiteral("SELECT id FROM items WHERE deleted_at IS NULL")).size(); };
+    const size_t before = itemCount();
+    auto rights = getIt().get<StaffPermissionService>();
+
+    // A staff member without the right to add items is told so; no form opens.
+    database->customStatement(QStringLiteral("UPDATE users SET user_type = 'staff'"), {});
+    rights->clear();
+    {
+        const int depth = nav->depth();
+        k->itemPicker()->lineEdit()->setFocus();
+        k->itemPicker()->openDropdown();
+        QListWidget* list = k->itemPicker()->listWidget();
+        ASSERT_TRUE(list);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QTest::qWait(50);
+        EXPECT_EQ(nav->depth(), depth);
+        EXPECT_TRUE(toastTexts().contains(QStringLiteral("You do not have permission for this action."))) << toastTexts().toStdString();
+        CommonSnackbar::closeAll();
+    }
+    database->customStatement(QStringLiteral("UPDATE users SET user_type = 'admin'"), {});
+    rights->clear();
+    waitForTask(rights->initialize());
+
+    // Left without a save: the card stays empty.
+    ItemFormMobile* form = addNewFrom(k);
+    ASSERT_TRUE(form);
+    nav->pop();
+    QTest::qWait(50);
+    EXPECT_EQ(itemCount(), before);
+    EXPECT_FALSE(s->itemsHost()->state()->hasItem(0));
+
+    form = addNewFrom(k);
+    ASSERT_TRUE(form);
+    form->findChild<CommonTextField*>(QStringLiteral("itemName"))->setText(QStringLiteral("Masala Chai"));
+    form->findChild<CommonTextField*>(QStringLiteral("itemSalePrice"))->setText(QStringLiteral("55"));
+    const bool saved = form->save();
+    if (!saved)
+        for (auto* f : form->findChildren<CommonTextField*>())
+            if (!f->errorText().isEmpty())
+                ADD_FAILURE() << f->objectName().toStdString() << ": " << f->errorText().toStdString();
+    ASSERT_TRUE(saved) << toastTexts().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return s->itemsHost()->state()->hasItem(0); })) << toastTexts().toStdString();
+    EXPECT_EQ(nav->depth(), 2) << "the form closed back to the editor";
+    EXPECT_EQ(itemCount(), before + 1);
+    const QVariantMap row = s->cubit()->state().orderItems.front();
+    EXPECT_EQ(row.value(QStringLiteral("itemName")).toString(), QStringLiteral("Masala Chai"));
+    EXPECT_EQ(fixed(row.value(QStringLiteral("price"))), QStringLiteral("55.00"));
+    EXPECT_EQ(k->itemPicker()->lineEdit()->text(), QStringLiteral("Masala Chai"));
+    EXPECT_EQ(amounts::parseAmount(k->qtyField()->text()), 1);
+    EXPECT_EQ(amounts::parseAmount(k->totalField()->text()), 55);
+}
+
+// The batch button opens the phone batch sheet: "+" stops at a batch's stock, "Confirm
+// Selection" puts the batch on the card, "Cancel" changes nothing; every step is 48 x 48.
+TEST_F(PhoneSaleEditorTest, BatchSheetPicksWithinStockAndFitsThePhone)
+{
+    CreateSaleOrderScreenMobile* s = openNewPhone(2);
+    ASSERT_TRUE(s);
+    pickParty(s);
+    barcode(s, QStringLiteral("item-a-code"));
+    LineItemCardMobile* k = card(s, 0);
+    ASSERT_TRUE(k->batchButton());
+    auto openSheet = [&]() -> BatchSelectionSheet* {
+        QTest::mouseClick(k->batchButton(), Qt::LeftButton);
+        BatchSelectionSheet* sheet = nullptr;
+        waitUntil([&] { return (sheet = stack->findChild<BatchSelectionSheet*>()) != nullptr && sheet->isVisible(); });
+        QTest::qWait(300); // the sheet slides up
+        return sheet;
+    };
+    auto rowOf = [](BatchSelectionSheet* sheet, const QString& number) -> QWidget* {
+        for (auto* label : sheet->findChildren<QLabel*>(QStringLiteral("batchNumber")))
+            if (label->text() == number)
+                return label->parentWidget();
+        return nullptr;
+    };
+    BatchSelectionSheet* sheet = openSheet();
+    ASSERT_TRUE(sheet) << "the phone editor opens a sheet, not the desktop dialog";
+    EXPECT_FALSE(sheet->confirmButton()->isEnabled()) << "nothing picked yet";
+    QWidget* small = rowOf(sheet, QStringLiteral("BATCH-2"));
+    ASSERT_TRUE(small);
+    auto* plus = small->findChild<QToolButton*>(QStringLiteral("batchPlus"));
+    for (int i = 0; i < 4; ++i)
+        QTest::mouseClick(plus, Qt::LeftButton);
+    EXPECT_EQ(small->findChild<QLineEdit*>(QStringLiteral("batchQty"))->text(), QStringLiteral("3")) << "capped at the batch's stock";
+    EXPECT_FALSE(plus->isEnabled());
+    EXPECT_EQ(small->findChild<QLabel*>(QStringLiteral("batchStatus"))->text(), QStringLiteral("Available 3.0 · Remaining 0.0"));
+    const QRect inWindow(sheet->mapTo(sheet->window(), QPoint(0, 0)), sheet->size());
+    EXPECT_LE(inWindow.right(), 390) << "the sheet fits the phone";
+    for (auto* b : sheet->findChildren<QAbstractButton*>())
+        if (b->isVisible())
+            EXPECT_TRUE(b->width() >= 48 && b->height() >= 48) << b->objectName().toStdString();
+    QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return k->batchLabel()->text() == QStringLiteral("Batch: BATCH-2"); })) << k->batchLabel()->text().toStdString();
+    EXPECT_EQ(amounts::parseAmount(k->qtyField()->text()), 3);
+
+    sheet = openSheet();
+    ASSERT_TRUE(sheet);
+    QWidget* again = rowOf(sheet, QStringLiteral("BATCH-2"));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->findChild<QLineEdit*>(QStringLiteral("batchQty"))->text(), QStringLiteral("3")) << "the row's pick is shown";
+    QTest::mouseClick(again->findChild<QToolButton*>(QStringLiteral("batchMinus")), Qt::LeftButton);
+    QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return stack->findChild<BatchSelectionSheet*>() == nullptr; }));
+    EXPECT_EQ(amounts::parseAmount(k->qtyField()->text()), 3) << "a cancelled sheet changes nothing";
+    ASSERT_TRUE(clickSave(s)) << toastTexts().toStdString();
+    EXPECT_NEAR(batchOf(QStringLiteral("batch-2")), 0, 1e-6);
 }

@@ -25,29 +25,14 @@ BatchSelectionDialog::BatchSelectionDialog(std::vector<BatchModel> availableBatc
                                            std::optional<std::vector<BatchModel>> preselectedBatches, bool allowExceedAvailable,
                                            QWidget* parent)
     : QDialog(parent)
-    , m_batches(std::move(availableBatches))
+    , m_tally(std::move(availableBatches), preselectedBatches, allowExceedAvailable)
     , m_onSelected(std::move(onBatchesSelected))
-    , m_preselected(std::move(preselectedBatches))
-    , m_allowExceed(allowExceedAvailable)
 {
     setObjectName(QStringLiteral("batchSelectionDialog"));
     setWindowTitle(QStringLiteral("Select Batches"));
     setModal(true);
     setFixedSize(600, 500);
     setStyleSheet(QStringLiteral("QDialog{background:white;}"));
-    for (const auto& b : m_batches)
-        m_selectedQuantities.emplace_back(b.id, 0.0);
-    if (m_preselected) {
-        for (const auto& b : *m_preselected) {
-            auto it = std::find_if(m_selectedQuantities.begin(), m_selectedQuantities.end(), [&](const auto& e) { return e.first == b.id; });
-            if (it == m_selectedQuantities.end())
-                m_selectedQuantities.emplace_back(b.id, b.quantity);
-            else
-                it->second = b.quantity;
-            m_totalSelected += b.quantity;
-        }
-    }
-
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(20, 16, 20, 16);
     auto* title = new QLabel(QStringLiteral("▦  Select Batches"), this);
@@ -78,7 +63,7 @@ BatchSelectionDialog::BatchSelectionDialog(std::vector<BatchModel> availableBatc
     auto* lv = new QVBoxLayout(list);
     lv->setContentsMargins(0, 0, 0, 0);
     lv->setSpacing(6);
-    if (m_batches.empty()) {
+    if (m_tally.offered().empty()) {
         auto* empty = new QLabel(QStringLiteral("No batches available for this item"), list);
         empty->setObjectName(QStringLiteral("batchEmpty"));
         empty->setAlignment(Qt::AlignCenter);
@@ -86,7 +71,7 @@ BatchSelectionDialog::BatchSelectionDialog(std::vector<BatchModel> availableBatc
         lv->addStretch(1);
         lv->addWidget(empty);
     }
-    for (const auto& b : m_batches) {
+    for (const auto& b : m_tally.offered()) {
         Row row;
         row.id = b.id;
         row.frame = new QFrame(list);
@@ -212,108 +197,41 @@ void BatchSelectionDialog::showEvent(QShowEvent* event)
     });
 }
 
-const BatchModel* BatchSelectionDialog::offered(const QString& id) const
-{
-    for (const auto& b : m_batches)
-        if (b.id == id)
-            return &b;
-    return nullptr;
-}
-
-double BatchSelectionDialog::stockOf(const QString& id) const
-{
-    const BatchModel* b = offered(id);
-    return b ? b->quantity : 0.0;
-}
-
-QString BatchSelectionDialog::batchNumberFor(const QString& id) const
-{
-    if (const BatchModel* b = offered(id))
-        return b->batchNumber;
-    if (m_preselected)
-        for (const auto& b : *m_preselected)
-            if (b.id == id)
-                return b.batchNumber;
-    return id;
-}
-
-double BatchSelectionDialog::quantityOf(const QString& batchId) const
-{
-    for (const auto& [id, q] : m_selectedQuantities)
-        if (id == batchId)
-            return q;
-    return 0.0;
-}
-
 double BatchSelectionDialog::handleQuantityInput(const QString& batchId, double typed)
 {
-    double v = std::isfinite(typed) && typed >= 0 ? typed : 0.0;
-    if (!m_allowExceed)
-        v = std::min(v, stockOf(batchId));
-    updateQuantity(batchId, v);
+    const double v = m_tally.setQuantity(batchId, typed);
+    refresh();
     return v;
 }
 
 void BatchSelectionDialog::increment(const QString& batchId)
 {
-    handleQuantityInput(batchId, quantityOf(batchId) + 1);
+    m_tally.increment(batchId);
+    refresh();
 }
 
 void BatchSelectionDialog::decrement(const QString& batchId)
 {
-    handleQuantityInput(batchId, quantityOf(batchId) - 1);
-}
-
-void BatchSelectionDialog::updateQuantity(const QString& batchId, double quantity)
-{
-    auto it = std::find_if(m_selectedQuantities.begin(), m_selectedQuantities.end(), [&](const auto& e) { return e.first == batchId; });
-    const double old = it == m_selectedQuantities.end() ? 0.0 : it->second;
-    m_totalSelected = m_totalSelected - old + quantity;
-    if (it == m_selectedQuantities.end())
-        m_selectedQuantities.emplace_back(batchId, quantity);
-    else
-        it->second = quantity;
+    m_tally.decrement(batchId);
     refresh();
-}
-
-std::vector<BatchModel> BatchSelectionDialog::selectedBatches() const
-{
-    std::vector<BatchModel> out;
-    for (const auto& b : m_batches) {
-        const double q = quantityOf(b.id);
-        if (q > 0) {
-            BatchModel::Patch p;
-            p.quantity = q;
-            out.push_back(b.copyWith(p));
-        }
-    }
-    return out;
 }
 
 void BatchSelectionDialog::refreshRow(Row& row)
 {
-    const double stock = stockOf(row.id);
+    const double stock = m_tally.stockOf(row.id);
     const double picked = quantityOf(row.id);
+    const bool allowExceed = m_tally.allowExceed();
     const bool isPicked = picked > 0;
-    const bool outOfStock = !m_allowExceed && stock <= 0;
-    const bool fullyUsed = !m_allowExceed && stock > 0 && picked >= stock;
-    const bool canIncrease = m_allowExceed || picked < stock;
+    const bool outOfStock = !allowExceed && stock <= 0;
+    const bool fullyUsed = !allowExceed && stock > 0 && picked >= stock;
+    const bool canIncrease = allowExceed || picked < stock;
     row.number->setStyleSheet(QStringLiteral("font-weight:600;color:%1;").arg(outOfStock ? QStringLiteral("#8F9BB3") : QStringLiteral("#222B45")));
     row.check->setVisible(fullyUsed);
-    QString status;
-    if (m_allowExceed)
-        status = QStringLiteral("In stock ") + shortestReal(stock);
-    else if (outOfStock)
-        status = QStringLiteral("Out of stock");
-    else if (isPicked)
-        status = QStringLiteral("Available ") + shortestReal(stock) + QStringLiteral(" · Remaining ") + shortestReal(stock - picked);
-    else
-        status = QStringLiteral("Available ") + shortestReal(stock);
-    row.status->setText(status);
+    row.status->setText(m_tally.statusOf(row.id));
     row.status->setStyleSheet(QStringLiteral("font-size:11px;color:%1;").arg(outOfStock ? QStringLiteral("#D32F2F") : QStringLiteral("#8F9BB3")));
     row.minus->setEnabled(isPicked);
     row.plus->setEnabled(canIncrease);
-    row.field->setEnabled(stock > 0 || m_allowExceed);
+    row.field->setEnabled(stock > 0 || allowExceed);
     row.field->setStyleSheet(QStringLiteral("color:%1;").arg(picked > 0 ? AppColors::primaryBlue.name() : QStringLiteral("#8F9BB3")));
     if (!row.field->hasFocus() && row.field->text() != fmtQty(picked))
         row.field->setText(fmtQty(picked));
@@ -328,10 +246,8 @@ void BatchSelectionDialog::refreshRow(Row& row)
 
 void BatchSelectionDialog::refresh()
 {
-    double remaining = 0;
-    for (const auto& b : m_batches)
-        remaining += b.quantity - quantityOf(b.id);
-    m_selectedLabel->setText(QStringLiteral("Selected: ") + shortestReal(m_totalSelected));
+    const double remaining = m_tally.remaining();
+    m_selectedLabel->setText(QStringLiteral("Selected: ") + shortestReal(m_tally.totalSelected()));
     m_selectedLabel->setStyleSheet(QStringLiteral("font-weight:600;color:%1;").arg(isSelectionValid() ? QStringLiteral("#43A047") : QStringLiteral("#D32F2F")));
     m_availableLabel->setText(QStringLiteral("Available: ") + shortestReal(remaining));
     m_availableLabel->setStyleSheet(QStringLiteral("font-weight:600;color:#43A047;"));
@@ -341,11 +257,11 @@ void BatchSelectionDialog::refresh()
         delete item;
     }
     bool any = false;
-    for (const auto& [id, q] : m_selectedQuantities) {
+    for (const auto& [id, q] : m_tally.quantities()) {
         if (q <= 0)
             continue;
         any = true;
-        auto* chip = new QLabel(batchNumberFor(id), m_chips);
+        auto* chip = new QLabel(m_tally.batchNumberFor(id), m_chips);
         chip->setObjectName(QStringLiteral("batchChip"));
         chip->setStyleSheet(QStringLiteral("background:#F5F8FF;color:%1;border-radius:10px;padding:2px 8px;").arg(AppColors::primaryBlue.name()));
         chipLayout->addWidget(chip);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/batch_model.h"
+#include "widgets/line_items/batch_pick_tally.h"
 
 #include <QDialog>
 
@@ -30,14 +31,14 @@ public:
                                                        std::function<void(const std::vector<BatchModel>&)> onSelected = {});
 
     const std::optional<std::vector<BatchModel>>& result() const { return m_result; }
-    double totalSelected() const { return m_totalSelected; }
-    double quantityOf(const QString& batchId) const;
+    double totalSelected() const { return m_tally.totalSelected(); }
+    double quantityOf(const QString& batchId) const { return m_tally.quantityOf(batchId); }
     // A typed quantity for a batch, bounded to 0..stock (no upper bound when exceeding is allowed); the accepted value.
     double handleQuantityInput(const QString& batchId, double typed);
     void increment(const QString& batchId);
     void decrement(const QString& batchId);
-    bool isSelectionValid() const { return m_totalSelected > 0.001; }
-    std::vector<BatchModel> selectedBatches() const;
+    bool isSelectionValid() const { return m_tally.isSelectionValid(); }
+    std::vector<BatchModel> selectedBatches() const { return m_tally.selectedBatches(); }
 
 private:
     struct Row {
@@ -51,21 +52,13 @@ private:
         QLineEdit* field = nullptr;
     };
 
-    void updateQuantity(const QString& batchId, double quantity);
     void refresh();
     void refreshRow(Row& row);
-    const BatchModel* offered(const QString& id) const;
-    QString batchNumberFor(const QString& id) const;
-    double stockOf(const QString& id) const;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-    std::vector<BatchModel> m_batches;
+    BatchPickTally m_tally;
     std::function<void(const std::vector<BatchModel>&)> m_onSelected;
-    std::optional<std::vector<BatchModel>> m_preselected;
-    bool m_allowExceed;
-    std::vector<std::pair<QString, double>> m_selectedQuantities;
-    double m_totalSelected = 0;
     std::vector<Row> m_rows;
     QLabel* m_selectedLabel = nullptr;
     QLabel* m_availableLabel = nullptr;

@@ -11,7 +11,9 @@
 
 bool newItemFormIsPhone(int width) { return width <= 600; }
 
-QCoro::Task<std::optional<QString>> openNewItemForm(QWidget* context, std::shared_ptr<ItemCubit> items)
+namespace {
+
+QCoro::Task<std::optional<QString>> openForm(QWidget* context, std::shared_ptr<ItemCubit> items, std::optional<bool> phone)
 {
     if (!context)
         co_return std::nullopt;
@@ -27,7 +29,7 @@ QCoro::Task<std::optional<QString>> openNewItemForm(QWidget* context, std::share
     });
     const int width = context->window() ? context->window()->width() : context->width();
     bool saved = false;
-    if (newItemFormIsPhone(width)) {
+    if (phone.value_or(newItemFormIsPhone(width))) {
         auto opening = ItemFormMobile::open(context, holders);
         saved = co_await opening;
     } else {
@@ -39,4 +41,16 @@ QCoro::Task<std::optional<QString>> openNewItemForm(QWidget* context, std::share
     if (!saved)
         co_return std::nullopt;
     co_return *created;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> openNewItemForm(QWidget* context, std::shared_ptr<ItemCubit> items)
+{
+    return openForm(context, std::move(items), std::nullopt);
+}
+
+QCoro::Task<std::optional<QString>> openNewItemPage(QWidget* context, std::shared_ptr<ItemCubit> items)
+{
+    return openForm(context, std::move(items), true);
 }

@@ -15,5 +15,8 @@ class QWidget;
 // after a save; none when it was left without one. `items` defaults to the registry's holder.
 QCoro::Task<std::optional<QString>> openNewItemForm(QWidget* context, std::shared_ptr<ItemCubit> items = {});
 
+// The phone form as an inner page whatever the window's width (the phone editors' item cards).
+QCoro::Task<std::optional<QString>> openNewItemPage(QWidget* context, std::shared_ptr<ItemCubit> items = {});
+
 // Whether the phone form is the one for a window `width` logical pixels wide.
 bool newItemFormIsPhone(int width);

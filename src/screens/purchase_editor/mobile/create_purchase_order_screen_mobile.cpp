@@ -16,8 +16,7 @@
 #include "widgets/document_editor/document_summary_card.h"
 #include "widgets/layouts/mobile/internal_page_appbar.h"
 #include "widgets/layouts/mobile/mobile_page.h"
-#include "widgets/line_items/additional_charges_section.h"
-#include "widgets/line_items/payment_details_section.h"
+#include "widgets/line_items/mobile/money_sections_mobile.h"
 #include "widgets/line_items/prefix_text_field.h"
 
 #include <QAbstractButton>
@@ -93,48 +92,6 @@ QString firmLabel(const CompanyModel& f)
     return f.name.value_or(QString());
 }
 
-QList<QVariantMap> paymentMaps(const std::vector<PaymentDetailsSection::PaymentRow>& rows)
-{
-    QList<QVariantMap> maps;
-    for (const auto& r : rows) {
-        QVariantMap m;
-        for (auto it = r.begin(); it != r.end(); ++it)
-            m[it.key()] = it.value();
-        maps << m;
-    }
-    return maps;
-}
-
-std::vector<PaymentDetailsSection::PaymentRow> paymentRowsOf(const QList<QVariantMap>& maps)
-{
-    std::vector<PaymentDetailsSection::PaymentRow> rows;
-    for (const QVariantMap& m : maps) {
-        PaymentDetailsSection::PaymentRow r;
-        for (auto it = m.begin(); it != m.end(); ++it)
-            r[it.key()] = it.value().toString();
-        rows.push_back(r);
-    }
-    return rows;
-}
-
-// The shared sections are drawn for a mouse: on the phone their buttons become touch-sized.
-void touchSized(QWidget* root)
-{
-    if (!root)
-        return;
-    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
-        if (b->inherits("QCheckBox") || b->inherits("QRadioButton") || qobject_cast<QLineEdit*>(b->parentWidget()))
-            continue;
-        if (b->minimumWidth() < kTouch || b->minimumHeight() < kTouch)
-            b->setMinimumSize(std::max(b->minimumWidth(), kTouch), std::max(b->minimumHeight(), kTouch));
-        if (b->maximumWidth() < kTouch || b->maximumHeight() < kTouch)
-            b->setMaximumSize(std::max(b->maximumWidth(), kTouch), std::max(b->maximumHeight(), kTouch));
-    }
-    // Hints and headings wrap instead of widening the page past the phone.
-    for (QLabel* l : root->findChildren<QLabel*>())
-        if (!l->wordWrap() && l->pixmap().isNull())
-            l->setWordWrap(true);
-}
 
 QString kindName(qint64 type)
 {
@@ -441,23 +398,19 @@ QWidget* CreatePurchaseOrderScreenMobile::buildPartyCard()
 
 QWidget* CreatePurchaseOrderScreenMobile::buildChargesCard()
 {
-    m_charges = new AdditionalChargesSection({}, [this](const std::vector<AdditionalChargeModel>& charges) {
-        if (m_rendering)
-            return;
-        m_shownCharges = charges;
-        m_cubit->chargesChanged(charges);
+    m_charges = new AdditionalChargesSectionMobile([this](std::vector<AdditionalChargeModel> charges) {
+        if (!m_rendering)
+            m_cubit->chargesChanged(std::move(charges));
     }, this);
-    m_charges->setMinimumWidth(0);
     return m_charges;
 }
 
 QWidget* CreatePurchaseOrderScreenMobile::buildPaymentsCard()
 {
-    m_payments = new PaymentDetailsSection({}, [this](const std::vector<PaymentDetailsSection::PaymentRow>& rows) {
+    m_payments = new PaymentDetailsSectionMobile([this](QList<QVariantMap> rows) {
         if (!m_rendering)
-            m_cubit->paymentRowsChanged(paymentMaps(rows));
-    }, std::nullopt, this);
-    m_payments->setMinimumWidth(0);
+            m_cubit->paymentRowsChanged(std::move(rows));
+    }, QStringLiteral("[Purchase Mobile]"), this);
     return m_payments;
 }
 
@@ -544,14 +497,14 @@ void CreatePurchaseOrderScreenMobile::render()
     updateTitle();
     renderParty();
     renderItems();
-    if (m_charges && s.additionalCharges != m_shownCharges) {
-        m_shownCharges = s.additionalCharges;
-        m_charges->setCharges(s.additionalCharges);
+    if (m_charges) {
+        std::vector<TaxGroupModel> groups;
+        if (m_items && m_items->state()->taxGroups())
+            groups = *m_items->state()->taxGroups();
+        m_charges->setCharges(s.additionalCharges, groups);
     }
     if (m_payments)
-        m_payments->setPayments(paymentRowsOf(s.paymentRows));
-    touchSized(m_charges);
-    touchSized(m_payments);
+        m_payments->setRows(s.paymentRows, s.accounts, std::nullopt);
     syncText(m_referenceNotes, s.referenceNotes);
     syncText(m_terms, s.terms);
     renderSummary();

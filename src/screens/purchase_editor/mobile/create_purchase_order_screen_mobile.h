@@ -10,10 +10,10 @@
 #include <memory>
 #include <optional>
 
-class AdditionalChargesSection;
+class AdditionalChargesSectionMobile;
 class CommonDatePickerField;
 class DocumentSummaryCard;
-class PaymentDetailsSection;
+class PaymentDetailsSectionMobile;
 class PrefixTextField;
 class PurchaseOrderItemsSection;
 class QLabel;
@@ -101,9 +101,8 @@ private:
     QLineEdit* m_poNo = nullptr;
     CommonDatePickerField* m_poDate = nullptr;
     PurchaseOrderItemsSection* m_items = nullptr;
-    AdditionalChargesSection* m_charges = nullptr;
-    std::vector<AdditionalChargeModel> m_shownCharges;
-    PaymentDetailsSection* m_payments = nullptr;
+    AdditionalChargesSectionMobile* m_charges = nullptr;
+    PaymentDetailsSectionMobile* m_payments = nullptr;
     QLineEdit* m_referenceNotes = nullptr;
     QLineEdit* m_terms = nullptr;
     DocumentSummaryCard* m_summary = nullptr;

@@ -117,6 +117,13 @@ PurchaseOrderItemCard::PurchaseOrderItemCard(OrderItemTableState* state, int ind
     io.config.filterLocally = false;
     io.config.allowNewItem = true;
     io.config.focusNextOnSelect = false;
+    if (m_actions.addItem) {
+        io.config.addNewText = loc("phPurAddNewItem");
+        io.config.onAddNew = [this] {
+            if (m_actions.addItem)
+                m_actions.addItem(m_index);
+        };
+    }
     io.config.onSearchChanged = [this](const QString& text) {
         if (m_state)
             m_state->itemTextTyped(m_index, text);

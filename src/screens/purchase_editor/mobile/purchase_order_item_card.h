@@ -24,6 +24,8 @@ public:
     struct Actions {
         std::function<void(int row)> remove;
         std::function<void(int row)> batch;
+        // "Add New Item" of the item picker (not offered without it).
+        std::function<void(int row)> addItem;
     };
 
     PurchaseOrderItemCard(OrderItemTableState* state, int index, Actions actions, QWidget* parent = nullptr);

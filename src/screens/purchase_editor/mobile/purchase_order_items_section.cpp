@@ -7,8 +7,8 @@
 #include "utils/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/document_editor/line_grid_adapter.h"
-#include "widgets/line_items/batch_creation_dialog.h"
-#include "widgets/line_items/batch_selection_dialog.h"
+#include "widgets/line_items/mobile/batch_selection_sheet.h"
+#include "widgets/line_items/mobile/new_item_for_row.h"
 #include "widgets/line_items/order_item_table.h"
 
 #include <QComboBox>
@@ -170,6 +170,7 @@ void PurchaseOrderItemsSection::insertCard(int row, bool renumberBelow)
         }
     };
     actions.batch = [this](int i) { runBatchFlow(i); };
+    actions.addItem = [this](int i) { phone_lines::addNewItemToRow(this, m_state.get(), i, m_newItemOpener); };
     auto* c = new PurchaseOrderItemCard(m_state.get(), row, actions, this);
     m_cards.insert(m_cards.begin() + row, c);
     m_cardsLayout->insertWidget(row, c);
@@ -359,6 +360,7 @@ QCoro::Task<void> PurchaseOrderItemsSection::runBatchFlow(int row)
 QCoro::Task<void> PurchaseOrderItemsSection::pickBatches(int row)
 {
     QPointer<PurchaseOrderItemsSection> self(this);
+    QPointer<OrderItemTableState> state(m_state.get());
     BatchPickOffer offer;
     try {
         QCoro::Task<BatchPickOffer> preparing = m_state->prepareBatchPick(row);
@@ -375,10 +377,13 @@ QCoro::Task<void> PurchaseOrderItemsSection::pickBatches(int row)
         CommonSnackbar::showError(*offer.error);
         co_return;
     }
-    const auto picks = BatchSelectionDialog::pick(window(), offer.available, offer.preselected, offer.allowExceedAvailable);
-    if (!self || !picks || picks->empty())
+    QCoro::Task<std::optional<std::vector<BatchModel>>> picking =
+        BatchSelectionSheet::pick(this, offer.available, offer.preselected, offer.allowExceedAvailable);
+    const auto picks = co_await std::move(picking);
+    // The lines may have been replaced while the sheet was open (Save & New).
+    if (!self || !state || !picks || picks->empty())
         co_return;
-    if (const auto message = m_state->applyBatchPicks(row, *picks))
+    if (const auto message = state->applyBatchPicks(row, *picks))
         CommonSnackbar::showSuccess(*message);
 }
 
@@ -386,10 +391,14 @@ QCoro::Task<void> PurchaseOrderItemsSection::draftBatch(int row)
 {
     const GridRow& r = m_state->row(row);
     QPointer<PurchaseOrderItemsSection> self(this);
-    const auto batch = BatchCreationDialog::run(window(), amounts::readNumber(r.line.qty), amounts::readNumber(r.line.price),
-                                                m_state->createdBatchOf(row));
-    if (!self || !batch)
+    QPointer<OrderItemTableState> state(m_state.get());
+    const std::optional<double> qty = amounts::readNumber(r.line.qty);
+    const std::optional<double> price = amounts::readNumber(r.line.price);
+    const std::optional<BatchModel> existing = m_state->createdBatchOf(row);
+    QCoro::Task<std::optional<BatchModel>> drafting = draftBatchInSheet(this, qty, price, existing);
+    const auto batch = co_await std::move(drafting);
+    if (!self || !state || !batch || row >= state->rowCount())
         co_return;
-    m_state->applyCreatedBatch(row, *batch);
+    state->applyCreatedBatch(row, *batch);
     CommonSnackbar::showSuccess(loc("phPurBatchDrafted"));
 }

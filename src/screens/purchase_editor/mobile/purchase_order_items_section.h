@@ -2,6 +2,7 @@
 
 #include "cubit/order_item_table/order_item_table_state.h"
 #include "cubit/purchase_editor/purchase_editor_grid.h"
+#include "widgets/line_items/mobile/new_item_for_row.h"
 
 #include <QCoro/QCoroTask>
 #include <QFrame>
@@ -69,6 +70,9 @@ public:
     void setInitialRows(const QList<QVariantMap>& rows, const std::vector<QString>& itemIds,
                         const std::vector<std::optional<BatchModel>>& createdBatches) override;
 
+    // Tests: the form "Add New Item" opens (the phone item page when unset).
+    void setNewItemOpenerForTesting(phone_lines::NewItemOpener opener) { m_newItemOpener = std::move(opener); }
+
     // The batch flow of a row: picking on returns, drafting on bills.
     QCoro::Task<void> runBatchFlow(int row);
 
@@ -96,4 +100,5 @@ private:
     QToolButton* m_add = nullptr;
     QLineEdit* m_barcode = nullptr;
     QToolButton* m_scan = nullptr;
+    phone_lines::NewItemOpener m_newItemOpener;
 };

@@ -4,7 +4,7 @@
 #include "cubit/sale_editor/document_totals.h"
 #include "db/repositories/sale_repository.h"
 #include "generated/app_localizations.h"
-#include "screens/sale_editor/mobile/sale_money_sections_mobile.h"
+#include "widgets/line_items/mobile/money_sections_mobile.h"
 #include "service_locator.h"
 #include "services/pdf/pdf_data_converter.h"
 #include "services/pdf/pdf_repository.h"
@@ -472,17 +472,17 @@ void CreateSaleOrderScreenMobile::buildSections(QVBoxLayout* col)
     const qint64 type = m_cubit->state().opening.type;
     QWidget* content = col->parentWidget();
     if (type == 2) {
-        m_charges = new SaleChargesSectionMobile([this](std::vector<AdditionalChargeModel> charges) {
+        m_charges = new AdditionalChargesSectionMobile([this](std::vector<AdditionalChargeModel> charges) {
             if (!m_rendering)
                 m_cubit->chargesChanged(std::move(charges));
         }, content);
         col->addWidget(m_charges);
     }
     if (type != 4) {
-        m_payments = new SalePaymentsSectionMobile([this](QList<QVariantMap> rows) {
+        m_payments = new PaymentDetailsSectionMobile([this](QList<QVariantMap> rows) {
             if (!m_rendering)
                 m_cubit->paymentRowsChanged(std::move(rows));
-        }, content);
+        }, QString(), content);
         col->addWidget(m_payments);
     }
     auto notes = [&](const QString& title, const QString& objectName) {

@@ -19,9 +19,9 @@ class QPushButton;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
-class SaleChargesSectionMobile;
+class AdditionalChargesSectionMobile;
 class SaleOrderItemsHost;
-class SalePaymentsSectionMobile;
+class PaymentDetailsSectionMobile;
 template <typename T>
 class CustomSearchableDropdownMobile;
 
@@ -101,8 +101,8 @@ private:
     CommonDatePickerField* m_referenceDate = nullptr;
     QLabel* m_itemsError = nullptr;
     SaleOrderItemsHost* m_items = nullptr;
-    SaleChargesSectionMobile* m_charges = nullptr;
-    SalePaymentsSectionMobile* m_payments = nullptr;
+    AdditionalChargesSectionMobile* m_charges = nullptr;
+    PaymentDetailsSectionMobile* m_payments = nullptr;
     QLineEdit* m_referenceNotes = nullptr;
     QLineEdit* m_terms = nullptr;
     QLineEdit* m_advanceNote = nullptr;

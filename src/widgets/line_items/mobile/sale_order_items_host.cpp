@@ -4,9 +4,10 @@
 #include "utils/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/document_editor/line_grid_adapter.h"
-#include "widgets/line_items/batch_selection_dialog.h"
 #include "widgets/line_items/order_item_table.h"
+#include "widgets/line_items/mobile/batch_selection_sheet.h"
 #include "widgets/line_items/mobile/line_items_section_mobile.h"
+#include "widgets/line_items/mobile/new_item_for_row.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -32,9 +33,6 @@ LineItemCardMobile::Texts saleCardTexts()
 SaleOrderItemsHost::SaleOrderItemsHost(OrderItemTableParams params, RowsChanged onRows, QWidget* parent)
     : QWidget(parent)
     , m_onRows(std::move(onRows))
-    , m_picker([](QWidget* p, const BatchPickOffer& offer) {
-        return BatchSelectionDialog::pick(p, offer.available, offer.preselected, offer.allowExceedAvailable);
-    })
 {
     setObjectName(QStringLiteral("saleOrderItemsHost"));
     auto* col = new QVBoxLayout(this);
@@ -44,6 +42,7 @@ SaleOrderItemsHost::SaleOrderItemsHost(OrderItemTableParams params, RowsChanged 
     LineItemsSectionMobile::Options o;
     o.cardTexts = saleCardTexts();
     o.batchRows = batches;
+    o.canAddItem = true;
     m_section = new LineItemsSectionMobile(m_state.get(), o, this);
     m_section->setPriceTaxType(m_state->params().priceTaxType);
     col->addWidget(m_section);
@@ -61,6 +60,8 @@ SaleOrderItemsHost::SaleOrderItemsHost(OrderItemTableParams params, RowsChanged 
             m_state->removeRow(row);
     });
     connect(m_section, &LineItemsSectionMobile::batchPickRequested, this, [this](int row) { pickBatches(row); });
+    connect(m_section, &LineItemsSectionMobile::addItemRequested, this,
+            [this](int row) { phone_lines::addNewItemToRow(this, m_state.get(), row, m_newItemOpener); });
 }
 
 SaleOrderItemsHost::~SaleOrderItemsHost()
@@ -156,7 +157,14 @@ QCoro::Task<void> SaleOrderItemsHost::pickBatches(int row)
         CommonSnackbar::showError(*offer.error);
         co_return;
     }
-    const auto picks = m_picker ? m_picker(this, offer) : std::nullopt;
+    std::optional<std::vector<BatchModel>> picks;
+    if (m_picker) {
+        picks = m_picker(this, offer);
+    } else {
+        QCoro::Task<std::optional<std::vector<BatchModel>>> picking =
+            BatchSelectionSheet::pick(this, offer.available, offer.preselected, offer.allowExceedAvailable);
+        picks = co_await std::move(picking);
+    }
     if (!self || !state || !picks || picks->empty())
         co_return;
     if (const auto message = state->applyBatchPicks(row, *picks))

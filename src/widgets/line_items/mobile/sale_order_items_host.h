@@ -2,6 +2,7 @@
 
 #include "cubit/order_item_table/order_item_table_state.h"
 #include "cubit/sale_editor/sale_editor_grid.h"
+#include "widgets/line_items/mobile/new_item_for_row.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -19,13 +20,13 @@ class LineItemsSectionMobile;
 // is a fresh state with the same settings), the items section that shows it as cards, and the
 // editor's view of both (SaleEditorGrid). Barcodes come from the section's field (typed, or a
 // USB scanner typing into it) and from a camera scanner through submitBarcode; the "Scan" button
-// only asks for one (scanRequested). The batch dialog runs here.
+// only asks for one (scanRequested). The batch sheet runs here.
 class SaleOrderItemsHost : public QWidget, public SaleEditorGrid {
     Q_OBJECT
 public:
     using RowsChanged = std::function<void(QList<QVariantMap>)>;
     using BarcodeHandler = std::function<QCoro::Task<void>(QString)>;
-    // Shows the offer and answers the picks (none: cancelled).
+    // Shows the offer and answers the picks (none: cancelled); unset, the batch sheet opens.
     using BatchPicker = std::function<std::optional<std::vector<BatchModel>>(QWidget* parent, const BatchPickOffer& offer)>;
 
     SaleOrderItemsHost(OrderItemTableParams params, RowsChanged onRows, QWidget* parent = nullptr);
@@ -36,6 +37,8 @@ public:
 
     void setBarcodeHandler(BarcodeHandler handler) { m_onBarcode = std::move(handler); }
     void setBatchPicker(BatchPicker picker) { m_picker = std::move(picker); }
+    // Tests: the form "Add New Item" opens (the phone item page when unset).
+    void setNewItemOpenerForTesting(phone_lines::NewItemOpener opener) { m_newItemOpener = std::move(opener); }
     // Puts a code into the barcode field and looks it up, as a scan does; the field empties
     // after the lookup.
     QCoro::Task<void> submitBarcode(const QString& code);
@@ -74,6 +77,7 @@ private:
     RowsChanged m_onRows;
     BarcodeHandler m_onBarcode;
     BatchPicker m_picker;
+    phone_lines::NewItemOpener m_newItemOpener;
     std::unique_ptr<OrderItemTableState> m_state;
     LineItemsSectionMobile* m_section = nullptr;
     bool m_lookingUp = false;

@@ -1,8 +1,9 @@
-#include "screens/sale_editor/mobile/sale_money_sections_mobile.h"
+#include "widgets/line_items/mobile/money_sections_mobile.h"
 
 #include "generated/app_localizations.h"
 #include "theme/app_colors.h"
 #include "utils/amounts/amount_text.h"
+#include "utils/logger/logger.h"
 #include "widgets/common/custom_searchable_dropdown_mobile.h"
 
 #include <QCheckBox>
@@ -34,7 +35,8 @@ QHBoxLayout* header(QWidget* parent, const QString& title, QLabel*& badge, QTool
     row->addWidget(t);
     badge = new QLabel(parent);
     badge->setStyleSheet(QStringLiteral("background:%1;color:white;border-radius:9px;padding:1px 7px;font-size:11px;").arg(AppColors::primaryBlue.name()));
-    row->addWidget(badge);
+    badge->setFixedHeight(18);
+    row->addWidget(badge, 0, Qt::AlignVCenter);
     row->addStretch(1);
     add = new QToolButton(parent);
     add->setObjectName(addName);
@@ -88,9 +90,10 @@ QString text(const QVariantMap& row, const char* key)
 
 // ------------------------------------------------------------------------------- payments
 
-SalePaymentsSectionMobile::SalePaymentsSectionMobile(RowsChanged onChanged, QWidget* parent)
+PaymentDetailsSectionMobile::PaymentDetailsSectionMobile(RowsChanged onChanged, QString logTag, QWidget* parent)
     : QFrame(parent)
     , m_onChanged(std::move(onChanged))
+    , m_logTag(std::move(logTag))
 {
     setObjectName(QStringLiteral("phonePaymentsSection"));
     setStyleSheet(sectionStyle(objectName()));
@@ -104,13 +107,15 @@ SalePaymentsSectionMobile::SalePaymentsSectionMobile(RowsChanged onChanged, QWid
         QList<QVariantMap> rows = m_rows;
         const QString mode = m_accounts.empty() ? QString() : m_accounts.front().id.value_or(QString());
         rows << QVariantMap{{QStringLiteral("mode"), mode}, {QStringLiteral("amount"), QString()}, {QStringLiteral("ref"), QString()}};
+        if (!m_logTag.isEmpty())
+            loggerDavuveZaz().info(m_logTag + QStringLiteral(" Adding payment row"));
         if (m_onChanged)
             m_onChanged(rows);
     });
     rebuild();
 }
 
-QString SalePaymentsSectionMobile::shownMode(const QString& mode, const std::vector<AccountModel>& accounts)
+QString PaymentDetailsSectionMobile::shownMode(const QString& mode, const std::vector<AccountModel>& accounts)
 {
     if (mode.isEmpty())
         return mode;
@@ -120,7 +125,7 @@ QString SalePaymentsSectionMobile::shownMode(const QString& mode, const std::vec
     return accounts.empty() ? QStringLiteral("-") : accounts.front().id.value_or(QString());
 }
 
-void SalePaymentsSectionMobile::setRows(const QList<QVariantMap>& rows, const std::vector<AccountModel>& accounts,
+void PaymentDetailsSectionMobile::setRows(const QList<QVariantMap>& rows, const std::vector<AccountModel>& accounts,
                                         const std::optional<QString>& cashHint)
 {
     QString shape = QString::number(rows.size());
@@ -138,7 +143,7 @@ void SalePaymentsSectionMobile::setRows(const QList<QVariantMap>& rows, const st
     rebuild();
 }
 
-void SalePaymentsSectionMobile::change(int row, const QString& key, const QString& value)
+void PaymentDetailsSectionMobile::change(int row, const QString& key, const QString& value)
 {
     if (row < 0 || row >= m_rows.size())
         return;
@@ -149,7 +154,7 @@ void SalePaymentsSectionMobile::change(int row, const QString& key, const QStrin
         m_onChanged(rows);
 }
 
-void SalePaymentsSectionMobile::rebuild()
+void PaymentDetailsSectionMobile::rebuild()
 {
     clearLayout(m_body);
     m_badge->setText(QString::number(m_rows.size()));
@@ -221,6 +226,8 @@ void SalePaymentsSectionMobile::rebuild()
             QList<QVariantMap> rows = m_rows;
             if (i < rows.size())
                 rows.removeAt(i);
+            if (!m_logTag.isEmpty())
+                loggerDavuveZaz().info(m_logTag + QStringLiteral(" Removing payment row at index %1").arg(i));
             if (m_onChanged)
                 m_onChanged(rows);
         });
@@ -232,7 +239,7 @@ void SalePaymentsSectionMobile::rebuild()
 
 // ------------------------------------------------------------------------------- charges
 
-SaleChargesSectionMobile::SaleChargesSectionMobile(ChargesChanged onChanged, QWidget* parent)
+AdditionalChargesSectionMobile::AdditionalChargesSectionMobile(ChargesChanged onChanged, QWidget* parent)
     : QFrame(parent)
     , m_onChanged(std::move(onChanged))
 {
@@ -256,7 +263,7 @@ SaleChargesSectionMobile::SaleChargesSectionMobile(ChargesChanged onChanged, QWi
     rebuild();
 }
 
-void SaleChargesSectionMobile::setCharges(const std::vector<AdditionalChargeModel>& charges, const std::vector<TaxGroupModel>& taxGroups)
+void AdditionalChargesSectionMobile::setCharges(const std::vector<AdditionalChargeModel>& charges, const std::vector<TaxGroupModel>& taxGroups)
 {
     QString shape = QString::number(charges.size());
     for (const auto& c : charges)
@@ -277,7 +284,7 @@ void SaleChargesSectionMobile::setCharges(const std::vector<AdditionalChargeMode
     rebuild();
 }
 
-void SaleChargesSectionMobile::change(int index, const AdditionalChargeModel& charge)
+void AdditionalChargesSectionMobile::change(int index, const AdditionalChargeModel& charge)
 {
     if (index < 0 || index >= int(m_charges.size()))
         return;
@@ -287,7 +294,7 @@ void SaleChargesSectionMobile::change(int index, const AdditionalChargeModel& ch
         m_onChanged(charges);
 }
 
-void SaleChargesSectionMobile::rebuild()
+void AdditionalChargesSectionMobile::rebuild()
 {
     clearLayout(m_body);
     m_badge->setText(QString::number(m_charges.size()));
@@ -386,8 +393,14 @@ void SaleChargesSectionMobile::rebuild()
                 return id;
             };
             o.onChanged = [this, i](std::optional<QString> id) {
-                if (!id)
+                if (!id) {
+                    // A cleared choice leaves the charge without a group and untaxed by rate.
+                    AdditionalChargeModel::Patch p;
+                    p.taxRate = 0.0;
+                    p.taxGroupId.emplace(std::nullopt);
+                    change(i, m_charges[size_t(i)].copyWith(p));
                     return;
+                }
                 for (const auto& g : m_groups) {
                     if (g.id && *g.id == *id) {
                         AdditionalChargeModel::Patch p;

@@ -17,15 +17,17 @@ class QLabel;
 class QToolButton;
 class QVBoxLayout;
 
-// "Payment Details" of the phone sale editor: one block per payment row (mode, amount with the
-// cash-discount hint under a cash row's amount, reference, remove). Rows are the editor's maps:
-// keys this section does not show (a loaded row's "id", its cheque's "chequeId") stay in them.
-class SalePaymentsSectionMobile : public QFrame {
+// "Payment Details" of the phone sale and purchase editors: one block per payment row (mode,
+// amount with the cash-discount hint under a cash row's amount, reference, remove). Rows are the
+// editor's maps: keys this section does not show (a loaded row's "id", its cheque's "chequeId")
+// stay in them. The mode list is "Cheque" (an empty mode) followed by the loaded accounts.
+class PaymentDetailsSectionMobile : public QFrame {
     Q_OBJECT
 public:
     using RowsChanged = std::function<void(QList<QVariantMap>)>;
 
-    explicit SalePaymentsSectionMobile(RowsChanged onChanged, QWidget* parent = nullptr);
+    // `logTag` (e.g. "[Purchase Mobile]"): rows added and removed are logged under it; none when empty.
+    explicit PaymentDetailsSectionMobile(RowsChanged onChanged, QString logTag = {}, QWidget* parent = nullptr);
 
     // Draws the rows (rebuilt only when their number or modes changed; a field being typed in
     // keeps its text).
@@ -39,6 +41,7 @@ private:
     void change(int row, const QString& key, const QString& value);
 
     RowsChanged m_onChanged;
+    QString m_logTag;
     QList<QVariantMap> m_rows;
     std::vector<AccountModel> m_accounts;
     std::optional<QString> m_hint;
@@ -48,15 +51,16 @@ private:
     QVBoxLayout* m_body = nullptr;
 };
 
-// "Additional Charges" of a phone sale bill: up to five named amounts (negative ones lower the
-// bill), each optionally taxed at a tax group's rate; the special cash discount is shown locked.
-class SaleChargesSectionMobile : public QFrame {
+// "Additional Charges" of a phone sale or purchase bill: up to five named amounts (negative ones
+// lower the bill), each optionally taxed at a tax group's rate, a new one first; a system-made
+// charge (the sale's special cash discount) is shown locked.
+class AdditionalChargesSectionMobile : public QFrame {
     Q_OBJECT
 public:
     using ChargesChanged = std::function<void(std::vector<AdditionalChargeModel>)>;
     static constexpr int kMaxCharges = 5;
 
-    explicit SaleChargesSectionMobile(ChargesChanged onChanged, QWidget* parent = nullptr);
+    explicit AdditionalChargesSectionMobile(ChargesChanged onChanged, QWidget* parent = nullptr);
 
     void setCharges(const std::vector<AdditionalChargeModel>& charges, const std::vector<TaxGroupModel>& taxGroups);
     QToolButton* addButton() const { return m_add; }

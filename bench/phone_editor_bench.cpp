@@ -1,0 +1,224 @@
+// The phone sale editor on the busy shop: the first page of item choices a card asks for while
+// a 3-letter search is typed, a barcode looked up by the editor holder, a bill of 20 cards filled
+// and saved through the editor holder, and a stored 60-line bill opened in the phone editor page.
+// Each against the plain statements it ran.
+#include "bench_paths.h"
+#include "report_bench.h"
+#include "shop_data.h"
+
+#include "cubit/item/item_cubit.h"
+#include "cubit/order_item_table/order_item_table_state.h"
+#include "cubit/sale_editor/sale_editor_cubit.h"
+#include "cubit/tax_group/tax_group_cubit.h"
+#include "cubit/transaction/transaction_cubit.h"
+#include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
+#include "service_locator.h"
+#include "services/money/holder_registrations.h"
+#include "widgets/line_items/mobile/line_items_section_mobile.h"
+#include "widgets/line_items/mobile/sale_order_items_host.h"
+
+#include <QCoro/QCoroTask>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+using benchpaths::capture;
+using benchpaths::timed;
+using benchpaths::withFreshIds;
+
+const char* kSearchPath = "phone card: first 20 item choices for a 3-letter search";
+const char* kBarcodePath = "barcode lookup among 10,000 items";
+const char* kBillPath = "phone bill: 20 cards filled and saved through the editor holder";
+const char* kOpenPath = "phone editor: a stored 60-line bill opens (390 x 844)";
+
+// Runs the event loop until `done` holds; false after 60 s.
+bool spinUntil(const std::function<bool()>& done)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    poll.start();
+    loop.exec();
+    return done();
+}
+
+QVariantMap toMap(const LineRecord& record)
+{
+    QVariantMap map;
+    for (const auto& [key, value] : record.entries())
+        map[key] = value ? QVariant(*value) : QVariant();
+    return map;
+}
+
+// The editor's view of a line state with no cards over it: what the phone items host answers.
+class StateGrid : public SaleEditorGrid {
+public:
+    explicit StateGrid(OrderItemTableState& state) : m_state(state) {}
+    QList<QVariantMap> getNewItemsToCreate() const override { return {}; }
+    std::vector<std::vector<BatchModel>> getSelectedBatches() const override { return m_state.getSelectedBatches(); }
+    QCoro::Task<QStringList> validateBatchQuantities() override
+    {
+        QCoro::Task<QStringList> checking = m_state.validateBatchQuantities();
+        QStringList problems = co_await std::move(checking);
+        co_return problems;
+    }
+    void setPersistedBatchesForRow(int row, const std::vector<BatchModel>& batches) override { m_state.setPersistedBatchesForRow(row, batches); }
+    void updateItemSelection(int row, const ItemWithAvailableQuantity& candidate) override { m_state.updateItemSelection(row, candidate); }
+    void updateItemQuantity(int row, const QString& quantity) override { m_state.updateItemQuantity(row, quantity); }
+    void addNewRow() override { m_state.addNewRow(); }
+    void clearRows() override {}
+    void setInterState(bool interState, bool reevaluateLoaded) override { m_state.setInterState(interState, reevaluateLoaded); }
+
+private:
+    OrderItemTableState& m_state;
+};
+
+// A new phone sale bill: the editor holder over a line state, opened with its masters, the
+// party chosen and the first page of item choices loaded (none of it timed).
+struct PhoneBill {
+    SaleEditorCubit editor{SaleEditorOpening{}};
+    std::unique_ptr<OrderItemTableState> grid;
+    std::unique_ptr<StateGrid> view;
+
+    PhoneBill()
+    {
+        OrderItemTableParams params;
+        params.type = 2;
+        params.isSale = true;
+        params.enableBatchSelection = true;
+        grid = std::make_unique<OrderItemTableState>(params);
+        grid->setOnChanged([this](const std::vector<LineRecord>& records) {
+            QList<QVariantMap> rows;
+            for (const auto& r : records)
+                rows << toMap(r);
+            editor.rowsChanged(std::move(rows));
+        });
+        view = std::make_unique<StateGrid>(*grid);
+        editor.setGrid(view.get());
+        QCoro::waitFor(editor.initialize());
+        grid->setWarehouse(editor.state().selectedWarehouse);
+        grid->start();
+        spinUntil([&] { return grid->taxGroups().has_value() && grid->itemChoices().size() >= 20; });
+        for (const auto& p : editor.state().parties)
+            if (p.id == shop::partyId(7)) {
+                editor.selectParty(p);
+                break;
+            }
+    }
+    ~PhoneBill()
+    {
+        editor.setGrid(nullptr);
+        editor.close();
+    }
+    // Puts `lines` items on as many cards, two of each, as a user picks them.
+    void fill(int lines)
+    {
+        const auto choices = grid->itemChoices();
+        for (int i = 0; i < lines; ++i) {
+            if (i >= grid->rowCount())
+                grid->addNewRow();
+            grid->itemChosen(i, choices[size_t(i) % choices.size()]);
+            grid->qtyEdited(i, QStringLiteral("2"));
+        }
+    }
+    QString save()
+    {
+        const auto result = QCoro::waitFor(editor.save(false));
+        if (result != SaleEditorCubit::SaveResult::savedAndLeave)
+            std::fprintf(stderr, "the phone bill was not saved\n");
+        return editor.savedSaleId().value_or(QString());
+    }
+};
+
+void addPhoneEditorPaths(report_bench::Context& c)
+{
+    if (!benchpaths::selected(kSearchPath) && !benchpaths::selected(kBarcodePath) && !benchpaths::selected(kBillPath)
+        && !benchpaths::selected(kOpenPath))
+        return;
+    if (!getIt().isRegistered<TransactionCubit>())
+        registerHolderServices(getIt());
+    // Scan codes on the shop's items, as the counter benchmark gives them (kept by the file).
+    c.db->customStatement(QStringLiteral("UPDATE items SET serial_no = 'SKU' || substr(id, 6) WHERE serial_no IS NULL AND company_id = ? "
+                                         "AND id LIKE 'item-%'"),
+                          {db::toSql(shop::kCompany)}, {QStringLiteral("items")});
+
+    if (benchpaths::selected(kSearchPath)) {
+        OrderItemTableParams params;
+        params.type = 2;
+        params.warehouse = WarehouseModel{};
+        params.warehouse->id = shop::warehouseId(0);
+        params.warehouse->companyId = shop::kCompany;
+        auto state = std::make_shared<OrderItemTableState>(params);
+        benchpaths::addReadPath(*c.db, c.plain, kSearchPath, 50, [state] {
+            QCoro::waitFor(state->loadItems(QStringLiteral("Mas")));
+            if (state->itemChoices().size() != 20)
+                std::fprintf(stderr, "the search gave %zu choices\n", state->itemChoices().size());
+        });
+    }
+
+    if (benchpaths::selected(kBarcodePath)) {
+        auto bill = std::make_shared<PhoneBill>();
+        const QString code = QStringLiteral("SKU%1").arg(7321 % std::max(1, c.size.items), 6, 10, QLatin1Char('0'));
+        benchpaths::addReadPath(*c.db, c.plain, kBarcodePath, 50, [bill, code] {
+            QCoro::waitFor(bill->editor.handleBarcodeSubmitted(code));
+        });
+        std::fprintf(stderr, "Phone barcode: %s on %d card(s)\n", qPrintable(code), bill->grid->rowCount());
+    }
+
+    if (benchpaths::selected(kBillPath) || benchpaths::selected(kOpenPath)) {
+        // The statements of one fill and save, replayed with fresh ids for the floor.
+        QString captured;
+        std::vector<CapturedStatement> statements;
+        {
+            PhoneBill bill;
+            statements = capture(*c.db, [&] {
+                bill.fill(20);
+                captured = bill.save();
+            });
+        }
+        benchpaths::printProfile(c.plain, "phone bill", statements);
+        benchpaths::addPath(kBillPath, 30,
+                            [] {
+                                PhoneBill bill;
+                                return timed([&] {
+                                    bill.fill(20);
+                                    bill.save();
+                                });
+                            },
+                            [&plain = c.plain, statements, captured] { return benchpaths::replay(plain, withFreshIds(statements, {captured})); });
+    }
+
+    if (benchpaths::selected(kOpenPath)) {
+        QString stored;
+        {
+            PhoneBill bill;
+            bill.fill(60);
+            stored = bill.save();
+        }
+        std::fprintf(stderr, "Phone editor: a stored bill of 60 lines, %s\n", qPrintable(stored));
+        benchpaths::addReadPath(*c.db, c.plain, kOpenPath, 10, [stored] {
+            SaleEditorOpening o;
+            o.type = 2;
+            o.saleId = stored;
+            auto page = std::make_unique<CreateSaleOrderScreenMobile>(o);
+            page->resize(390, 844);
+            page->show();
+            if (!spinUntil([&] { return page->isReady() && page->itemsHost()->section()->cardCount() >= 60 && page->cubit()->state().orderItems.size() >= 60; }))
+                std::fprintf(stderr, "the 60-line bill did not open\n");
+        });
+    }
+}
+
+[[maybe_unused]] const bool kRegistered = report_bench::registerPaths("phone editor", addPhoneEditorPaths);
+
+} // namespace
