@@ -100,31 +100,52 @@ std::optional<WarehousesItemsModel> WarehousesItemsRepository::refreshFromMoveme
 {
     if (itemId.isEmpty() || warehouseId.isEmpty())
         return std::nullopt;
-    return m_db.transaction([&]() -> std::optional<WarehousesItemsModel> {
+    // At most one write follows the reads, so inside a caller's transaction (a document save) no
+    // savepoint of its own is needed; the row is answered as it now stands without reading it again.
+    auto refresh = [&]() -> std::optional<WarehousesItemsModel> {
         const WarehouseMovementTotal moved = StockTransactionRepository(m_db).getWarehouseMovementTotal(itemId, warehouseId);
         auto& t = m_db.warehousesItems();
         const auto rows = m_db.select(t).where(t.itemId().equals(itemId) && t.warehouseId().equals(warehouseId)).get();
         const QDateTime now = db::localNow();
+        // The time as the file gives it back (whole seconds).
+        const QDateTime stored = db::dateTimeFromSql(db::toSql(now));
         if (rows.empty()) {
-            auto c = WarehousesItemsCompanion::insert(db::newUuidV4(), warehouseId, itemId, now, now);
+            const QString id = db::newUuidV4();
+            auto c = WarehousesItemsCompanion::insert(id, warehouseId, itemId, now, now);
             c.availableQuantity = moved.quantity;
             c.isSynced = false;
             m_db.insert(t, c);
-            return getWarehouseItem(itemId, warehouseId);
+            WarehousesItemsModel made;
+            made.id = id;
+            made.warehouseId = warehouseId;
+            made.itemId = itemId;
+            made.availableQuantity = moved.quantity;
+            made.isSynced = false;
+            made.createdAt = stored;
+            made.updatedAt = stored;
+            return made;
         }
-        if (moved.hasMovements || !keepWithoutMovements) {
-            // The live row carries the stock; a pair has one row (writers look it up first).
-            const auto live = std::find_if(rows.begin(), rows.end(), [](const WarehousesItem& r) { return !r.deletedAt; });
-            const WarehousesItem& row = live != rows.end() ? *live : rows.front();
-            if (std::abs(row.availableQuantity - moved.quantity) > 1e-9) {
-                WarehousesItemsCompanion c;
-                c.availableQuantity = moved.quantity;
-                c.updatedAt = now;
-                m_db.update(t, c, t.id().equals(row.id));
-            }
+        const auto liveRows = std::count_if(rows.begin(), rows.end(), [](const WarehousesItem& r) { return !r.deletedAt; });
+        if (liveRows > 1)
+            throw db::DatabaseException(QStringLiteral("Expected at most one row, got %1").arg(liveRows));
+        // The live row carries the stock; a pair has one row (writers look it up first).
+        const auto live = std::find_if(rows.begin(), rows.end(), [](const WarehousesItem& r) { return !r.deletedAt; });
+        WarehousesItem row = live != rows.end() ? *live : rows.front();
+        if ((moved.hasMovements || !keepWithoutMovements) && std::abs(row.availableQuantity - moved.quantity) > 1e-9) {
+            WarehousesItemsCompanion c;
+            c.availableQuantity = moved.quantity;
+            c.updatedAt = now;
+            m_db.update(t, c, t.id().equals(row.id));
+            row.availableQuantity = moved.quantity;
+            row.updatedAt = stored;
         }
-        return getWarehouseItem(itemId, warehouseId);
-    });
+        if (live == rows.end())
+            return std::nullopt;
+        return fromRow(row);
+    };
+    if (m_db.inTransaction())
+        return refresh();
+    return m_db.transaction(refresh);
 }
 
 double WarehousesItemsRepository::getTotalAvailableStockForItem(const QString& itemId, const std::optional<QString>& warehouseId)
