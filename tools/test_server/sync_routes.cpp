@@ -5,6 +5,7 @@
 #include <QUuid>
 
 #include <cmath>
+#include <map>
 
 // The stand-in's synchronisation routes: per-type "/<resource>/sync" and "/<resource>/sync-delete"
 // (records stored by type and id with a version; a versioned type answers 409 with conflict data
@@ -61,7 +62,9 @@ const struct {
     const char* type;
     const char* key;
 } kExtraPullKeys[] = {{"item_wholesale_price", "wholesaleUpdated"}, {"warehouses_item", "warehouseItemUpdated"},
-                      {"role_permission", "rolePermissionsUpdated"}, {"staff_company", "staffCompaniesUpdated"}, {"conflict", nullptr}, {"activity_log", nullptr}};
+                      {"role_permission", "rolePermissionsUpdated"}, {"staff_company", "staffCompaniesUpdated"},
+                      {"transaction_payment", "transactionPaymentUpdated"}, {"account_transaction", "accountTransactionUpdated"},
+                      {"conflict", nullptr}, {"activity_log", nullptr}};
 
 QString text(const ordered_json& v)
 {
@@ -309,10 +312,95 @@ void storeStockPartsNow(TestServer& server, const ordered_json& body, const Auth
         putPart(server, "batch", b, auth, !member(b, "batch_number").is_string());
 }
 
-// All of a body's parts in one commit.
-void storeStockParts(TestServer& server, const ordered_json& body, const AuthContext& auth)
+double inPaise(double amount)
 {
-    server.store().transaction([&] { storeStockPartsNow(server, body, auth); });
+    return std::round(amount * 100.0) / 100.0;
+}
+
+// What a link half holds of its payment: nothing once it is deleted.
+double linkedAmount(const ordered_json& half)
+{
+    if (!member(half, "deleted_at").is_null())
+        return 0.0;
+    const ordered_json amount = member(half, "amount");
+    return amount.is_number() ? amount.get<double>() : 0.0;
+}
+
+// The ledger side of a sale or purchase body (and of its deletion): its ledger transaction (and a
+// purchase's "payment_transaction", an earlier payment as its links left it), its payment lines,
+// its account entries, the earlier payments its links draw on, and its party's balance. Each
+// becomes the server's copy of that record, so the next pull of another device brings the
+// document's books with it.
+void storeLedgerPartsNow(TestServer& server, const ordered_json& body, const AuthContext& auth)
+{
+    ServerStore& store = server.store();
+    const ordered_json txn = member(body, "transaction");
+    const ordered_json paymentTxn = member(body, "payment_transaction");
+    const QString txnId = text(member(txn, "id"));
+    const QString paymentTxnId = text(member(paymentTxn, "id"));
+
+    // A link is two payment lines of type 4, one on each ledger transaction. The half on the
+    // earlier payment tells by how much this body changed what the document draws on it; that
+    // payment's balance moves by the same amount, unless the body carries the payment whole.
+    std::map<QString, double> drawn;
+    for (const auto& line : listOf(body, "payments")) {
+        const QString on = text(member(line, "transaction_id"));
+        if (member(line, "payment_type") != 4 || on.isEmpty() || on == txnId || on == paymentTxnId)
+            continue;
+        const QString lineId = text(member(line, "id"));
+        double before = 0.0;
+        if (const auto held = store.record(QStringLiteral("transaction_payment"), lineId); held && held->companyId == auth.companyId)
+            before = linkedAmount(held->data);
+        drawn[on] += linkedAmount(line) - before;
+    }
+
+    putPart(server, "transaction", txn, auth);
+    putPart(server, "transaction", paymentTxn, auth);
+    for (const auto& line : listOf(body, "payments"))
+        putPart(server, "transaction_payment", line, auth);
+    for (const auto& entry : listOf(body, "account_transactions"))
+        putPart(server, "account_transaction", entry, auth);
+
+    for (const auto& [id, change] : drawn) {
+        const auto held = store.record(QStringLiteral("transaction"), id);
+        if (!held || held->companyId != auth.companyId || std::abs(change) < 0.005)
+            continue;
+        const ordered_json amount = member(held->data, "amount");
+        const ordered_json balance = member(held->data, "balance_amount");
+        if (!amount.is_number() || !balance.is_number())
+            continue;
+        const double total = amount.get<double>();
+        const double left = inPaise(balance.get<double>() - change);
+        const int status = left <= 0 ? 3 : left >= total ? 1 : 2;
+        putPart(server, "transaction",
+                ordered_json{{"id", id.toStdString()}, {"balance_amount", left}, {"payment_status", status},
+                             {"updated_at", member(txn, "updated_at")}},
+                auth, true);
+    }
+
+    // The party's balance as the document left it. Only the balance is taken over, without a new
+    // version: the party record is the party's own to change, so an edit of the party on any device
+    // keeps the version it would have had, and a device's older copy of the party cannot undo an
+    // edit of its name or details made elsewhere.
+    const ordered_json party = member(body, "updated_party");
+    const QString partyId = text(member(party, "id"));
+    if (partyId.isEmpty())
+        return;
+    auto held = store.record(QStringLiteral("party"), partyId);
+    if (!held || held->companyId != auth.companyId || held->deletedAt)
+        return;
+    bool changed = false;
+    for (const char* key : {"total_balance", "type_of_balance"}) {
+        const ordered_json v = member(party, key);
+        if (v.is_null())
+            continue;
+        if (member(held->data, key) != v) {
+            held->data[key] = v;
+            changed = true;
+        }
+    }
+    if (changed)
+        store.putRecord(*held);
 }
 
 bool movesStock(const Resource& res)
@@ -321,6 +409,20 @@ bool movesStock(const Resource& res)
         if (QLatin1String(res.type) == QLatin1String(type))
             return true;
     return false;
+}
+
+bool carriesLedger(const Resource& res)
+{
+    return QLatin1String(res.type) == QLatin1String("sale") || QLatin1String(res.type) == QLatin1String("purchase");
+}
+
+// Everything a body carries besides its own record.
+void storeBodyPartsNow(TestServer& server, const Resource& res, const ordered_json& body, const AuthContext& auth)
+{
+    if (movesStock(res))
+        storeStockPartsNow(server, body, auth);
+    if (carriesLedger(res))
+        storeLedgerPartsNow(server, body, auth);
 }
 
 // A company record is the company itself, whichever company the device was in when it sent it;
@@ -403,7 +505,13 @@ ServerReply syncRoute(TestServer& server, const Resource& res, const ServerReque
             record["user_id"] = member(stored->data, "user_id");
     if (QLatin1String(res.type) == QLatin1String("company"))
         return companySyncRoute(server, res, std::move(record), *request.auth);
-    ServerReply answer = storeRecord(server, res, record, *request.auth);
+    ServerReply answer;
+    // A document or stock change and all that its body carries are stored in one commit.
+    server.store().transaction([&] {
+        answer = storeRecord(server, res, record, *request.auth);
+        if (answer.status == 200)
+            storeBodyPartsNow(server, res, body, *request.auth);
+    });
     // A role's grants are pulled as records of their own, so a staff member's device learns its rights.
     if (answer.status == 200 && QLatin1String(res.type) == QLatin1String("role"))
         server.store().transaction([&] {
@@ -434,8 +542,6 @@ ServerReply syncRoute(TestServer& server, const Resource& res, const ServerReque
     }
     if (answer.status == 200 && QLatin1String(res.type) == QLatin1String("item"))
         storeItemParts(server, body, *request.auth);
-    if (answer.status == 200 && movesStock(res))
-        storeStockParts(server, body, *request.auth);
     return answer;
 }
 
@@ -455,9 +561,6 @@ ServerReply syncDeleteRoute(TestServer& server, const Resource& res, const Serve
     } else if (stored && stored->companyId != request.auth->companyId) {
         return otherCompany();
     }
-    // The movements a deletion removes and the stock it leaves are the server's copies either way.
-    if (movesStock(res))
-        storeStockParts(server, body, *request.auth);
     const QString deletedAt = text(member(body, "deleted_at")).isEmpty() ? ServerStore::nowIso() : text(member(body, "deleted_at"));
     if (!stored) {
         // Deleting what the server never saw is accepted; the tombstone keeps an older body of
@@ -473,14 +576,34 @@ ServerReply syncDeleteRoute(TestServer& server, const Resource& res, const Serve
                                       {"deleted_at", deletedAt.toStdString()},
                                       {"version", tombstone.version},
                                       {kUnseenTombstone, true}};
-        server.store().putRecord(tombstone);
+        server.store().transaction([&] {
+            storeBodyPartsNow(server, res, body, *request.auth);
+            server.store().putRecord(tombstone);
+        });
         return ServerReply::ok(QStringLiteral("Deleted"), ordered_json{{"id", id.toStdString()}, {"version", tombstone.version}});
     }
     stored->deletedAt = deletedAt;
     stored->data["deleted_at"] = deletedAt.toStdString();
+    // A document's deletion carries its lines as removed; the stored copy hands them out so.
+    if (carriesLedger(res)) {
+        const std::string key = std::string(res.type) + "_items";
+        std::map<QString, ordered_json> removedAt;
+        for (const auto& line : listOf(body, "items"))
+            if (member(line, "deleted_at").is_string())
+                removedAt[text(member(line, "id"))] = member(line, "deleted_at");
+        if (auto lines = stored->data.find(key); lines != stored->data.end() && lines->is_array())
+            for (auto& line : *lines)
+                if (const auto it = removedAt.find(text(member(line, "id"))); it != removedAt.end() && line.is_object())
+                    line["deleted_at"] = it->second;
+    }
     ++stored->version;
     stored->data["version"] = stored->version;
-    server.store().putRecord(*stored);
+    // What the deletion removes (movements, payment lines, account entries), the stock it leaves
+    // and the party's balance are the server's copies either way, stored with the deletion.
+    server.store().transaction([&] {
+        storeBodyPartsNow(server, res, body, *request.auth);
+        server.store().putRecord(*stored);
+    });
     return ServerReply::ok(QStringLiteral("Deleted"), ordered_json{{"id", id.toStdString()}, {"version", stored->version}});
 }
 
