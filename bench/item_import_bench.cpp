@@ -22,6 +22,7 @@
 #include "services/staff_permission_service.h"
 
 #include <QCoro/QCoroTask>
+#include <QFile>
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +33,25 @@
 using namespace itemimport;
 
 namespace {
+
+// Resident memory in kB: "VmRSS" now or "VmHWM" (the peak since the last reset).
+long memoryKb(const char* field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field)) + 1).trimmed().split(' ').front().toLong();
+    return 0;
+}
+
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
 
 // An Excel-style export: byte-order mark, CR LF, quoted descriptions with line breaks, new
 // categories and units, opening stock.
@@ -135,7 +155,10 @@ void addPaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain)
     benchpaths::addPath(
         "item import: store 10,000 items", 3,
         [db, job, &service] {
+            resetPeak();
+            const long before = memoryKb("VmRSS:");
             const double s = benchpaths::timed([&] { service.store(job, true); });
+            std::fprintf(stderr, "item import: store 10,000 items: peak memory growth %ld MB\n", (memoryKb("VmHWM:") - before) / 1024);
             removeImported(*db);
             return s;
         },

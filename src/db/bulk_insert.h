@@ -4,12 +4,15 @@
 
 #include <vector>
 
-// Inserts of many rows of one table, a few dozen rows to a statement. A statement that fires
-// triggers (or may fail part-way) keeps a journal of every page it changes until it ends, in small
-// blocks of the cipher's locked memory: written a row to a statement, that journal is paid once
-// per row and costs far more than the row itself. The rows go in in their order and the triggers
-// fire for each row, as with one statement per row. Call inside a transaction: a failing row
-// leaves its statement's rows unwritten, and the caller's rollback takes the others back.
+// Inserts of many rows of one table. Into a table with insert triggers, a few dozen rows to a
+// statement: a statement that fires triggers (or may fail part-way) keeps a journal of every page
+// it changes until it ends, in small blocks of the cipher's locked memory: written a row to a
+// statement, that journal is paid once per row and costs far more than the row itself. Into a
+// table without them, one row to a statement: a single-row insert keeps no journal, while a
+// statement of many rows journals a page per row of each random-keyed index. The rows go in in
+// their order and the triggers fire for each row, as with one statement per row. Call inside a
+// transaction: a failing row leaves its statement's rows unwritten, and the caller's rollback
+// takes the others back.
 namespace db {
 
 // Consecutive rows that set the same columns share a statement.

@@ -4,6 +4,11 @@
 #include "db/derived_store.h"
 #include "db/expression.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <stdexcept>
+
 namespace item_search {
 
 namespace {
@@ -101,6 +106,31 @@ void ensure(AppDatabase& database)
             database.customStatement(sql);
         database.customStatement(fillSql(), {}, {kTable});
     });
+}
+
+void insertInBulk(AppDatabase& database, const QStringList& itemIds, const std::function<void()>& write)
+{
+    if (!database.inTransaction())
+        throw std::logic_error("item_search::insertInBulk outside a transaction");
+    if (itemIds.isEmpty() || derived_store::check(database, store()) != derived_store::Check::complete) {
+        write();
+        return;
+    }
+    // The triggers an insert fires: the entry of a replaced item, and the new item's entry.
+    const QStringList triggers = triggerSql();
+    const QStringList names = triggerNames();
+    for (int i : {0, 1})
+        database.customStatement(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(names[i]));
+    write();
+    for (int i : {0, 1})
+        database.customStatement(triggers[i]);
+    QJsonArray ids;
+    for (const QString& id : itemIds)
+        ids.append(id);
+    database.customStatement(QStringLiteral("INSERT OR REPLACE INTO %1 (rowid, name, serial_no, hsn_code) SELECT i.rowid, %2 FROM \"items\" i "
+                                            "WHERE i.id IN (SELECT value FROM json_each(?1))")
+                                 .arg(kTable, loweredValues(QStringLiteral("i"))),
+                             {db::toSql(QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact)))}, {kTable});
 }
 
 Match matching(const QString& text)

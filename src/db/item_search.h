@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class AppDatabase;
@@ -32,6 +33,15 @@ QStringList triggerNames();
 // Creates the store and fills it from the items when any part of it is missing or of another
 // layout. Cheap when everything is there.
 void ensure(AppDatabase& database);
+
+// Runs `write`, which inserts the new items `itemIds` (plain inserts, no replaced rows), with the
+// store's insert triggers off, and then adds their search rows in one statement: a trigger run per
+// item makes the full-text table write its pending tokens out at every statement of the write (a
+// statement journal is a savepoint, and the table flushes at each), a large share of a 10,000-item
+// import. Only inside a transaction (the triggers' absence is never seen outside it). When the
+// store is not complete the items go in as they are (it is made again from the items when the file
+// is next opened).
+void insertInBulk(AppDatabase& database, const QStringList& itemIds, const std::function<void()>& write);
 
 // The source of the items that match `text` and the condition on it, for
 // "SELECT ... FROM <from> WHERE <where> AND ...": the items are `i` (all of their columns), the

@@ -82,3 +82,49 @@ TEST_F(BulkInsertTest, AFailingRowLeavesNothingStored)
     EXPECT_THROW(database.transaction([&] { db::insertRows(database, database.syncQueue(), rows); }), db::InvalidDataException);
     EXPECT_TRUE(stored(QStringLiteral("SELECT id AS v FROM sync_queue")).isEmpty());
 }
+
+// Into a table no insert trigger watches, each row is a statement of its own (no statement
+// journal); an insert trigger of the connection or of the file brings back the statements of many
+// rows. Either way every row is stored once, in its order, with its values.
+TEST_F(BulkInsertTest, RowsGoInOneToAStatementUnlessAnInsertTriggerWatches)
+{
+    database.customStatement(QStringLiteral("DROP TRIGGER queue_seen"));
+    std::vector<SyncQueueCompanion> rows;
+    QStringList expected;
+    for (int i = 0; i < 150; ++i) {
+        rows.push_back(row(i, true));
+        expected << QStringLiteral("q%1 r%2").arg(i, 3, 10, QLatin1Char('0')).arg(i);
+    }
+    struct Case {
+        const char* trigger; // none: no insert trigger
+        int statements;
+    };
+    const Case cases[] = {
+        {nullptr, 150},
+        {"CREATE TEMP TRIGGER queue_watch AFTER INSERT ON main.sync_queue BEGIN SELECT 1; END", 3},
+        {"CREATE TRIGGER queue_watch BEFORE INSERT ON sync_queue BEGIN SELECT 1; END", 3},
+        // A trigger on another event keeps one row to a statement.
+        {"CREATE TRIGGER queue_watch AFTER DELETE ON sync_queue BEGIN SELECT 1; END", 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trigger ? c.trigger : "no trigger");
+        database.customStatement(QStringLiteral("DELETE FROM sync_queue"));
+        database.customStatement(QStringLiteral("DROP TRIGGER IF EXISTS queue_watch"));
+        if (c.trigger)
+            database.customStatement(QString::fromLatin1(c.trigger));
+        int inserts = 0;
+        database.connection().setStatementObserver([&](const QString& sql, const std::vector<db::SqlValue>&) {
+            inserts += sql.startsWith(QStringLiteral("INSERT")) ? 1 : 0;
+        });
+        database.transaction([&] { db::insertRows(database, database.syncQueue(), rows); });
+        database.connection().setStatementObserver({});
+        EXPECT_EQ(inserts, c.statements);
+        EXPECT_EQ(stored(QStringLiteral("SELECT id || ' ' || record_id AS v FROM sync_queue ORDER BY rowid")), expected);
+    }
+    // A failing row still takes every row back with the transaction.
+    database.customStatement(QStringLiteral("DELETE FROM sync_queue"));
+    database.customStatement(QStringLiteral("DROP TRIGGER IF EXISTS queue_watch"));
+    rows.push_back(row(5, true));
+    EXPECT_THROW(database.transaction([&] { db::insertRows(database, database.syncQueue(), rows); }), db::DatabaseException);
+    EXPECT_TRUE(stored(QStringLiteral("SELECT id AS v FROM sync_queue")).isEmpty());
+}

@@ -1,6 +1,7 @@
 #include "frame/frame_fixture.h"
 
 #include "db/app_database.h"
+#include "db/item_search.h"
 #include "db/repositories/item_repository.h"
 #include "db/repositories/tax_group_repository.h"
 #include "db/repositories/unit_repository.h"
@@ -191,6 +192,43 @@ TEST_F(ItemImportSave, TheStockTotalsOfAnImportEqualTotalsMadeFromTheMovements)
                                              "WHERE id = ?"),
                               {item});
     EXPECT_EQ(n(QStringLiteral("SELECT CAST(SUM(quantity_out) AS INTEGER) AS n FROM stock_movement_totals WHERE item_id = '%1'").arg(item)), 2);
+}
+
+// The items go in without the search store's per-row triggers: their search rows are added once,
+// equal to rows made from the items, and the triggers are back for the next item and change.
+TEST_F(ItemImportSave, TheSearchRowsOfAnImportEqualRowsMadeFromTheItems)
+{
+    seedShop();
+    const ImportOutcome o = run(jobOf(kFile));
+    ASSERT_FALSE(o.isError()) << o.message().toStdString();
+    auto lines = [&](const QString& sql) {
+        QStringList out;
+        for (const auto& r : database->customSelect(sql)) {
+            QString line;
+            for (const auto& v : r.values())
+                line += db::textFromSql(v) + QLatin1Char('|');
+            out << line;
+        }
+        out.sort();
+        return out;
+    };
+    const QStringList stored = lines(QStringLiteral("SELECT rowid, name, serial_no, hsn_code FROM items_search"));
+    EXPECT_EQ(stored.size(), 4);
+    EXPECT_EQ(stored, lines(QStringLiteral("SELECT rowid, lower(name), lower(serial_no), lower(hsn_code) FROM items")));
+    for (const QString& trigger : item_search::triggerNames())
+        EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) AS n FROM sqlite_master WHERE type = 'trigger' AND name = '%1'").arg(trigger)), 1) << trigger.toStdString();
+    auto found = [&](const QString& phrase) {
+        return n(QStringLiteral("SELECT COUNT(*) AS n FROM items_search WHERE items_search MATCH '\"%1\"'").arg(phrase));
+    };
+    EXPECT_EQ(found(QStringLiteral("parle-g")), 1);
+    // A later rename of an imported item and a later import are kept by the triggers and the store.
+    database->customStatement(QStringLiteral("UPDATE items SET name = 'Parle Gold 100 g' WHERE name = 'Parle-G 100 g'"));
+    EXPECT_EQ(found(QStringLiteral("parle-g")), 0);
+    EXPECT_EQ(found(QStringLiteral("parle gold")), 1);
+    ASSERT_FALSE(run(tenItems(QStringLiteral("Surf Excel"))).isError());
+    EXPECT_EQ(found(QStringLiteral("surf excel")), 10);
+    EXPECT_EQ(lines(QStringLiteral("SELECT rowid, name, serial_no, hsn_code FROM items_search")),
+              lines(QStringLiteral("SELECT rowid, lower(name), lower(serial_no), lower(hsn_code) FROM items")));
 }
 
 TEST_F(ItemImportSave, EachWriteFailingLeavesTheFileAsItWasAndSaysSo)

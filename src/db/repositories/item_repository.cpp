@@ -2,6 +2,7 @@
 
 #include "db/app_database.h"
 #include "db/bulk_insert.h"
+#include "db/item_search.h"
 #include "db/repositories/category_repository.h"
 #include "db/repositories/item_wholesale_price_repository.h"
 #include "db/repositories/tax_group_repository.h"
@@ -294,7 +295,11 @@ void ItemRepository::insertItemsBulk(const std::vector<ItemModel>& items)
         c.createdAt = m.createdAt;
         rows.push_back(std::move(c));
     }
-    m_db.transaction([&] { db::insertRows(m_db, m_db.items(), rows); });
+    QStringList ids;
+    ids.reserve(qsizetype(items.size()));
+    for (const auto& m : items)
+        ids << m.id;
+    m_db.transaction([&] { item_search::insertInBulk(m_db, ids, [&] { db::insertRows(m_db, m_db.items(), rows); }); });
     loggerDavuveZaz().info(QStringLiteral("[Item] ItemRepository insertItemsBulk complete"));
 }
 

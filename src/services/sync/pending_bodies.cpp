@@ -252,16 +252,30 @@ std::vector<QString> PendingBodies::supersedeAndStage(std::vector<SyncJson>& bod
         QString rowId;
         std::optional<qint64> version;
     };
-    // The waiting rows of the kind by record, in queue order.
+    // The waiting rows of the kind of these bodies' records, in queue order: found by the
+    // record-id index in one read, instead of reading and decoding every waiting row of the kind.
     QHash<QString, std::vector<Waiting>> waiting;
+    SyncJson recordIds = SyncJson::array();
+    QSet<QString> asked;
+    for (const auto& body : bodies)
+        if (const auto key = keyOf(type, body); key && !asked.contains(key->recordId)) {
+            asked.insert(key->recordId);
+            recordIds.push_back(key->recordId.toStdString());
+        }
     auto database = getIt().get<AppDatabase>();
-    for (const auto& row : database->customSelect(QStringLiteral("SELECT * FROM sync_queue WHERE type = ? ORDER BY rowid"), {type})) {
-        const SyncQueueData data = database->syncQueue().map(row);
-        const auto old = decode(data.payload);
-        if (!old)
-            continue;
-        if (const auto key = keyOf(data.type, *old))
-            waiting[key->recordId].push_back({data.id, versionOf(*old, data.type)});
+    if (!asked.isEmpty()) {
+        fillRecordIds();
+        const auto rows = database->customSelect(
+            QStringLiteral("SELECT * FROM sync_queue WHERE type = ? AND record_id IN (SELECT value FROM json_each(?)) ORDER BY rowid"),
+            {type, QString::fromStdString(recordIds.dump())});
+        for (const auto& row : rows) {
+            const SyncQueueData data = database->syncQueue().map(row);
+            const auto old = decode(data.payload);
+            if (!old)
+                continue;
+            if (const auto key = keyOf(data.type, *old))
+                waiting[key->recordId].push_back({data.id, versionOf(*old, data.type)});
+        }
     }
     auto queue = getIt().get<SyncQueueRepository>();
     for (auto& body : bodies) {
