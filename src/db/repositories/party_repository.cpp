@@ -195,11 +195,6 @@ double PartyRepository::getPreviousBalanceForSale(const QDateTime& createdAt, co
     return rows.empty() ? 0.0 : db::realFromSql(rows.front().value(QStringLiteral("total")));
 }
 
-db::WatchSubscription PartyRepository::watchTotalBalanceByPartyId(const QString& partyId, std::function<void(double)> onValue)
-{
-    return watchBalanceByPartyId(partyId, [onValue = std::move(onValue)](double balance, int) { onValue(balance); });
-}
-
 db::WatchSubscription PartyRepository::watchBalanceByPartyId(const QString& partyId, std::function<void(double, int)> onValue)
 {
     const auto companyId = SessionManager::getCompanyId();

@@ -57,10 +57,9 @@ public:
     // leaving out excludeSaleId; 0 when the party is not of the session's company.
     double getPreviousBalanceForSale(const QDateTime& createdAt, const std::optional<QString>& excludeSaleId,
                                      const QString& partyId);
-    // Live total_balance of one party of the session's company (0 without a company or row).
-    db::WatchSubscription watchTotalBalanceByPartyId(const QString& partyId, std::function<void(double)> onValue);
-    // Live total_balance with its type_of_balance (1 to receive, 2 to pay), so a shown label and
-    // colour follow the amount when a payment turns the balance round.
+    // Live total_balance of one party of the session's company with its type_of_balance (1 to
+    // receive, 2 to pay; 0 and 1 without a company or row), so a shown label and colour follow the
+    // amount when a payment turns the balance round.
     db::WatchSubscription watchBalanceByPartyId(const QString& partyId, std::function<void(double, int)> onValue);
     // Live {"toReceive", "toPay"} sums of the session company's parties.
     db::WatchSubscription getBalanceSummaryByPartyType(std::function<void(const std::map<QString, double>&)> onValue);
