@@ -1,4 +1,5 @@
 #include "frame/frame_fixture.h"
+#include "support/toast_watch.h"
 
 #include "cubit/passcode/passcode_cubit.h"
 #include "cubit/settings/settings_cubit.h"
@@ -516,6 +517,7 @@ TEST_F(SettingsScreenTest, AChosenThemeRebuildsThePageInItsColours)
             choice = a;
     ASSERT_NE(choice, nullptr);
     QPointer<SettingsScreen> before(screen);
+    ToastWatch toasts;
     choice->trigger();
     SettingsScreen* after = nullptr;
     ASSERT_TRUE(waitFor([&] {
@@ -523,7 +525,7 @@ TEST_F(SettingsScreenTest, AChosenThemeRebuildsThePageInItsColours)
         return !before && after && after->firmPanel() && !after->firmPanel()->cards().empty();
     }));
     EXPECT_EQ(AppColors::primaryBlue, blue.primary);
-    EXPECT_TRUE(toastTexts().contains(blue.name + QStringLiteral(" theme applied successfully")));
+    EXPECT_TRUE(toasts.texts().contains(blue.name + QStringLiteral(" theme applied successfully"))) << toasts.texts().join(u'|').toStdString();
     QLabel* badge = after->firmPanel()->cards().front()->findChild<QLabel*>(QStringLiteral("mainCompanyBadge"));
     ASSERT_NE(badge, nullptr);
     EXPECT_TRUE(badge->styleSheet().contains(blue.primary.name())) << badge->styleSheet().toStdString();

@@ -25,6 +25,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 QStringList titles(const FirmScreenDesktop& screen)
@@ -459,10 +461,15 @@ TEST_F(AdminScreensTest, DeviceRemovalIsOfferedOnlyWithTheRightToEditStaff)
         panel->show();
         QTRY_VERIFY(panel->rowOf(kMeena));
         QTRY_COMPARE(panel->deviceArea()->findChildren<QLabel*>(QStringLiteral("deviceName")).size(), 2);
-        const auto buttons = panel->deviceArea()->findChildren<QToolButton*>(QStringLiteral("removeDevice"));
-        ASSERT_EQ(buttons.size(), 2);
-        for (auto* b : buttons)
-            EXPECT_EQ(b->isVisible(), c.offered);
+        // The rights are read as the list loads: on a loaded machine the buttons can settle a moment
+        // after the rows show.
+        auto settled = [&] {
+            const auto buttons = panel->deviceArea()->findChildren<QToolButton*>(QStringLiteral("removeDevice"));
+            return buttons.size() == 2 && std::all_of(buttons.begin(), buttons.end(), [&](QToolButton* b) { return b->isVisible() == c.offered; });
+        };
+        QTRY_VERIFY(settled());
+        QTest::qWait(50);
+        EXPECT_TRUE(settled());
         delete panel;
     }
 }

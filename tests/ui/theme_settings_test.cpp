@@ -1,4 +1,5 @@
 #include "ui_fixture.h"
+#include "support/toast_watch.h"
 
 #include "db/repositories/theme_repository.h"
 #include "routes/navigator.h"
@@ -23,15 +24,15 @@ TEST_F(UiTest, TappingAPresetAppliesItAndCloses)
     ASSERT_TRUE(red && violet);
     EXPECT_TRUE(red->isSelected());
     EXPECT_FALSE(violet->isSelected());
+    ToastWatch toasts;
     QTest::mouseClick(violet, Qt::LeftButton);
     processEvents();
     EXPECT_EQ(storedString(ThemeRepository::kThemeKey), QStringLiteral("soft_violet"));
     EXPECT_EQ(AppColors::primaryBlue.rgba(), 0xFFBF7FDFu);
     EXPECT_EQ(app->navigator()->depth(), 1);
     EXPECT_EQ(app->navigator()->currentPage()->property("routeName").toString(), QStringLiteral("/settings"));
-    ASSERT_TRUE(CommonSnackbar::overlay());
-    ASSERT_EQ(CommonSnackbar::overlay()->toasts().size(), 1);
-    EXPECT_EQ(CommonSnackbar::overlay()->toasts().first()->message(), QStringLiteral("Violet theme applied successfully"));
+    ASSERT_EQ(toasts.texts().size(), 1);
+    EXPECT_EQ(toasts.texts().first(), QStringLiteral("Violet theme applied successfully"));
 }
 
 TEST_F(UiTest, ThemeToastNamesThePresetInEnglishAndTheRestTranslated)
