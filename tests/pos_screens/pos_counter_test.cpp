@@ -4,6 +4,7 @@
 #include "screens/pos/desktop/widgets/pos_session_dialogs.h"
 #include "services/device_info_service.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -132,9 +133,13 @@ TEST_F(PosScreensTest, TypingSearchesAfterAPauseAndNeverBlanksTheGridOrTakesTheF
         if (pos->productGrid()->cards().isEmpty() || !pos->productGrid()->isVisible())
             ++loadingWithoutCards;
     });
-    type(QStringLiteral("mil"));
+    QElapsedTimer sinceTyping;
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("mil"));
+    sinceTyping.start();
     QTest::qWait(120);
-    EXPECT_EQ(loadings, 0) << "the search waits for a pause in the typing";
+    // On a loaded machine the wait itself can outlast the pause the search waits for.
+    if (sinceTyping.elapsed() < PosScreenDesktop::kSearchDelayMs)
+        EXPECT_EQ(loadings, 0) << "the search waits for a pause in the typing";
     ASSERT_TRUE(waitFor([&] {
         return pos->productGrid()->cards().size() == 1 && pos->productGrid()->cards().front()->item().item.name == QStringLiteral("Milk");
     }));
