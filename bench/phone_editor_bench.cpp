@@ -11,6 +11,7 @@
 #include "cubit/sale_editor/sale_editor_cubit.h"
 #include "cubit/tax_group/tax_group_cubit.h"
 #include "cubit/transaction/transaction_cubit.h"
+#include "db/repositories/firm_repository.h"
 #include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
 #include "service_locator.h"
 #include "services/money/holder_registrations.h"
@@ -147,6 +148,12 @@ void addPhoneEditorPaths(report_bench::Context& c)
         return;
     if (!getIt().isRegistered<TransactionCubit>())
         registerHolderServices(getIt());
+    // The sale editor holder makes its firm holder as it starts (the program registers the firms
+    // with the sign-in services, which the bench leaves out).
+    if (!getIt().isRegistered<FirmRepository>()) {
+        auto db = c.db;
+        getIt().registerLazySingleton<FirmRepository>([db] { return std::make_shared<FirmRepository>(db); });
+    }
     // Scan codes on the shop's items, as the counter benchmark gives them (kept by the file).
     c.db->customStatement(QStringLiteral("UPDATE items SET serial_no = 'SKU' || substr(id, 6) WHERE serial_no IS NULL AND company_id = ? "
                                          "AND id LIKE 'item-%'"),
