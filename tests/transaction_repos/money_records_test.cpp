@@ -4,6 +4,7 @@
 #include "db/repositories/account_transaction_repository.h"
 #include "db/repositories/expense_category_repository.h"
 #include "db/repositories/expense_repository.h"
+#include "db/repositories/purchase_repository.h"
 #include "db/repositories/recurring_expense_repository.h"
 #include "db/repositories/sale_repository.h"
 #include "db/repositories/transaction_payment_repository.h"
@@ -262,6 +263,99 @@ TEST_F(MoneyRecordsTest, StatementRunsTheBalanceOverTheWholeHistory)
     EXPECT_EQ(page[0].id, QStringLiteral("ob"));
     EXPECT_EQ(entries->getOpeningBalances(QStringLiteral("bank")).size(), 1u);  // found by its narration
     EXPECT_EQ(AccountTransactionRepository::expenseKey(QStringLiteral("Expense: Rent"), 1500), QStringLiteral("Expense: Rent|1500.00"));
+}
+
+// The statement's count is the number of entries its pages list, whatever the documents behind
+// them: a converted order's entries are left out, every other entry counts, in every period.
+TEST_F(MoneyRecordsTest, StatementCountMatchesItsRowsAcrossDocumentsAndPeriods)
+{
+    addType(QStringLiteral("pay-in"), QStringLiteral("Payment In"), 9);
+    repo<AccountRepository>()->insert(account(QStringLiteral("cash"), 2));
+    auto sales = repo<SaleRepository>();
+    auto purchases = repo<PurchaseRepository>();
+    auto tr = repo<TransactionRepository>();
+    auto entries = repo<AccountTransactionRepository>();
+    struct Doc {
+        const char* id;
+        bool sale;
+        qint64 type;
+        qint64 status;
+    };
+    // Converted sale and purchase orders (type 1, status 2), an open order, bills of either status.
+    const Doc docs[] = {{"so-done", true, 1, 2}, {"so-open", true, 1, 1}, {"sb", true, 2, 2},
+                        {"po-done", false, 1, 2}, {"po-open", false, 1, 1}, {"pb", false, 2, 2}};
+    int day = 1;
+    for (const Doc& d : docs) {
+        const QString id = QString::fromLatin1(d.id);
+        if (d.sale) {
+            SaleModel s;
+            s.id = id;
+            s.companyId = kCompany;
+            s.type = d.type;
+            s.status = d.status;
+            s.orderNo = id;
+            s.orderDate = s.createdAt = at(day);
+            s.financialYearId = kYear;
+            sales->insert(s);
+        } else {
+            PurchaseModel p;
+            p.id = id;
+            p.companyId = kCompany;
+            p.type = d.type;
+            p.status = d.status;
+            p.orderNo = id;
+            p.orderDate = p.createdAt = at(day);
+            p.vendorId = QStringLiteral("v1");
+            p.warehouseId = QStringLiteral("w1");
+            p.financialYearId = kYear;
+            p.createdBy = kUser;
+            purchases->insert(p);
+        }
+        TransactionModel t = ledger(QStringLiteral("t-") + id, QStringLiteral("pay-in"), 100, 0, at(day));
+        if (d.sale)
+            t.saleId = id;
+        else
+            t.purchaseId = id;
+        tr->insert(t);
+        entries->insert(entry(QStringLiteral("e-") + id, QStringLiteral("cash"), 1, 100, at(day), t.id));
+        ++day;
+    }
+    // A payment of its own, an entry whose transaction is gone, one with none, a deleted one.
+    tr->insert(ledger(QStringLiteral("t-pay"), QStringLiteral("pay-in"), 50, 0, at(7)));
+    entries->insert(entry(QStringLiteral("e-pay"), QStringLiteral("cash"), 1, 50, at(7), QStringLiteral("t-pay")));
+    entries->insert(entry(QStringLiteral("e-lost"), QStringLiteral("cash"), 1, 20, at(8), QStringLiteral("t-gone")));
+    entries->insert(entry(QStringLiteral("e-none"), QStringLiteral("cash"), 2, 30, at(9, 23, 59, 59)));
+    AccountTransactionModel gone = entry(QStringLiteral("e-deleted"), QStringLiteral("cash"), 2, 40, at(9));
+    gone.deletedAt = at(10);
+    entries->insert(gone);
+
+    const struct {
+        const char* name;
+        std::optional<QDateTime> from, to;
+        qint64 count;
+    } cases[] = {
+        {"all", std::nullopt, std::nullopt, 7},
+        {"from day 3 (its whole day)", at(3, 18), std::nullopt, 6},
+        {"to day 4 (its whole day)", std::nullopt, at(4, 0), 2},
+        {"days 4 to 9", at(4), at(9, 0), 5},
+        {"a day of a converted order alone", at(4), at(4), 0},
+        {"after everything", at(11), std::nullopt, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto rows = entries->getPaginatedByAccountId(QStringLiteral("cash"), c.from, 0, 100, c.to);
+        EXPECT_EQ(qint64(rows.size()), c.count);
+        EXPECT_EQ(entries->getTotalCountByAccountId(QStringLiteral("cash"), c.from, c.to), c.count);
+        for (const auto& r : rows)
+            EXPECT_FALSE(r.id == QStringLiteral("e-so-done") || r.id == QStringLiteral("e-po-done")) << r.id.value_or(QString()).toStdString();
+    }
+    // An account of another company has no statement here.
+    AccountModel other = account(QStringLiteral("elsewhere"));
+    other.companyId = QStringLiteral("company-2");
+    repo<AccountRepository>()->insert(other);
+    entries->insert(entry(QStringLiteral("e-elsewhere"), QStringLiteral("elsewhere"), 1, 10, at(3)));
+    EXPECT_EQ(entries->getTotalCountByAccountId(QStringLiteral("elsewhere"), std::nullopt, std::nullopt), 0);
+    EXPECT_TRUE(entries->getPaginatedByAccountId(QStringLiteral("elsewhere"), std::nullopt, 0, 100, std::nullopt).empty());
 }
 
 TEST_F(MoneyRecordsTest, ExpenseListCapsAtFiftyAndCountsEverything)

@@ -75,11 +75,31 @@ std::vector<AccountTransactionModel> AccountTransactionRepository::getPaginatedB
 qint64 AccountTransactionRepository::getTotalCountByAccountId(const QString& accountId, const std::optional<QDateTime>& fromDate,
                                                               const std::optional<QDateTime>& toDate)
 {
-    auto& at = m_db->accountTransactions();
-    const auto rows = ledgerSelect(accountId, fromDate, toDate)
-                          .addColumn(raw(QStringLiteral("COUNT(%1)").arg(at.id().qualified())), QStringLiteral("n"))
-                          .get();
-    return rows.empty() ? 0 : db::intFromSql(rows.front().value(QStringLiteral("n")));
+    // The statement's entries (ledgerSelect) are the account's live entries less those of a
+    // converted order. Counted that way, both counts read one covering index and the few converted
+    // orders, instead of joining every entry to its transaction and document: the cash account of
+    // a busy shop has over a hundred thousand entries, and each page of its statement counts them.
+    const QString company = requireCompany();
+    QString range;
+    std::vector<db::SqlValue> args{db::toSql(accountId), db::toSql(company)};
+    if (fromDate) {
+        range += QStringLiteral(" AND at.date >= ?%1").arg(args.size() + 1);
+        args.push_back(db::toSql(startOfDay(*fromDate)));
+    }
+    if (toDate) {
+        range += QStringLiteral(" AND at.date <= ?%1").arg(args.size() + 1);
+        args.push_back(db::toSql(endOfDay(*toDate)));
+    }
+    const QString live = QStringLiteral("FROM account_transactions at WHERE at.account_id = ?1 AND at.deleted_at IS NULL") + range;
+    const QString sql =
+        QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM accounts a WHERE a.id = ?1 AND a.company_id = ?2) "
+                       "THEN (SELECT COUNT(*) %1) - (SELECT COUNT(*) %1 AND at.transaction_id IN ("
+                       "SELECT t.id FROM sales s JOIN transactions t ON t.sale_id = s.id WHERE s.type = 1 AND s.status = 2 "
+                       "UNION ALL SELECT t.id FROM purchases p JOIN transactions t ON t.purchase_id = p.id WHERE p.type = 1 AND p.status = 2)) "
+                       "ELSE 0 END AS n")
+            .arg(live);
+    const auto rows = m_db->customSelect(sql, args);
+    return rows.empty() ? 0 : rows.front().readInt(QStringLiteral("n"));
 }
 
 std::vector<AccountTransactionModel> AccountTransactionRepository::getByAccountId(const QString& accountId)
