@@ -1,6 +1,8 @@
 #include "bench_paths.h"
 
+#include <QEventLoop>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QUuid>
 
 #include <benchmark/benchmark.h>
@@ -170,6 +172,23 @@ void addReadPath(AppDatabase& db, PlainSql& plain, const std::string& path, int 
     const auto statements = capture(db, work);
     printProfile(plain, path, statements);
     addPath(path, repetitions, [work] { return timed(work); }, [&plain, statements] { return replay(plain, statements); });
+}
+
+bool spinUntil(const std::function<bool()>& done)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    poll.start();
+    loop.exec();
+    return done();
 }
 
 const std::vector<std::string>& paths()

@@ -48,6 +48,9 @@ void addPath(const std::string& path, int repetitions, std::function<double()> p
 // The seconds `work` takes.
 double timed(const std::function<void()>& work);
 
+// Runs the event loop until `done` holds; false after 60 s.
+bool spinUntil(const std::function<bool()>& done);
+
 // A path that only reads: `work` as the program, and the statements it ran once (captured now)
 // replayed plainly as the floor.
 void addReadPath(AppDatabase& db, PlainSql& plain, const std::string& path, int repetitions, std::function<void()> work);

@@ -35,24 +35,6 @@ const char* kBarcodePath = "barcode lookup among 10,000 items";
 const char* kBillPath = "phone bill: 20 cards filled and saved through the editor holder";
 const char* kOpenPath = "phone editor: a stored 60-line bill opens (390 x 844)";
 
-// Runs the event loop until `done` holds; false after 60 s.
-bool spinUntil(const std::function<bool()>& done)
-{
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    poll.start();
-    loop.exec();
-    return done();
-}
-
 QVariantMap toMap(const LineRecord& record)
 {
     QVariantMap map;
@@ -109,7 +91,7 @@ struct PhoneBill {
         QCoro::waitFor(editor.initialize());
         grid->setWarehouse(editor.state().selectedWarehouse);
         grid->start();
-        spinUntil([&] { return grid->taxGroups().has_value() && grid->itemChoices().size() >= 20; });
+        benchpaths::spinUntil([&] { return grid->taxGroups().has_value() && grid->itemChoices().size() >= 20; });
         for (const auto& p : editor.state().parties)
             if (p.id == shop::partyId(7)) {
                 editor.selectParty(p);
@@ -220,7 +202,7 @@ void addPhoneEditorPaths(report_bench::Context& c)
             auto page = std::make_unique<CreateSaleOrderScreenMobile>(o);
             page->resize(390, 844);
             page->show();
-            if (!spinUntil([&] { return page->isReady() && page->itemsHost()->section()->cardCount() >= 60 && page->cubit()->state().orderItems.size() >= 60; }))
+            if (!benchpaths::spinUntil([&] { return page->isReady() && page->itemsHost()->section()->cardCount() >= 60 && page->cubit()->state().orderItems.size() >= 60; }))
                 std::fprintf(stderr, "the 60-line bill did not open\n");
         });
     }

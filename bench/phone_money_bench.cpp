@@ -20,24 +20,6 @@
 
 namespace {
 
-// Runs the event loop until `done` holds; false after 60 s.
-bool spinUntil(const std::function<bool()>& done)
-{
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    poll.start();
-    loop.exec();
-    return done();
-}
-
 void addPhoneMoneyPaths(report_bench::Context& c)
 {
     if (!getIt().isRegistered<TransactionCubit>())
@@ -61,7 +43,7 @@ void addPhoneMoneyPaths(report_bench::Context& c)
     benchpaths::addReadPath(*c.db, c.plain, "phone party details: all transactions of the busiest party", 10, [shown] {
         auto page = std::make_unique<PartyDetailsMobile>(shown, nullptr, nullptr);
         page->resize(390, 844);
-        spinUntil([&] { return std::holds_alternative<TransactionLoaded>(page->transactions()->state()) && page->builtTiles() > 0; });
+        benchpaths::spinUntil([&] { return std::holds_alternative<TransactionLoaded>(page->transactions()->state()) && page->builtTiles() > 0; });
     });
     benchpaths::addReadPath(*c.db, c.plain, "phone bank statement: page 20 of the cash account", 30, [] {
         AccountCubit cubit;
