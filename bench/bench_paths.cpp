@@ -1,4 +1,18 @@
 #include "bench_paths.h"
+#include "shop_data.h"
+
+#include "api/api_client.h"
+#include "db/repositories/firm_repository.h"
+#include "db/repositories/module_repository.h"
+#include "db/repositories/role_permission_repository.h"
+#include "db/repositories/role_repository.h"
+#include "db/repositories/staff_company_repository.h"
+#include "db/repositories/staff_repository.h"
+#include "db/repositories/user_repository.h"
+#include "service_locator.h"
+#include "services/staff_permission_service.h"
+
+#include <QCoro/QCoroTask>
 
 #include <QEventLoop>
 #include <QRegularExpression>
@@ -93,15 +107,51 @@ void printProfile(PlainSql& plain, const std::string& path, const std::vector<Ca
         double seconds = 0;
         std::vector<db::SqlValue> args;
     };
+    // ORVANE_BENCH_PROFILE=N (N > 1): N replays, the first left out of the costs (cold pages),
+    // the others averaged; else the one replay as it comes.
+    const int wanted = std::max(1, qEnvironmentVariableIntValue("ORVANE_BENCH_PROFILE"));
     std::map<QString, Cost> bySql;
-    for (const auto& s : withFreshIds(statements)) {
-        const auto t0 = Clock::now();
-        plain.run(s);
-        auto& e = bySql[s.sql];
-        e.count += 1;
-        e.seconds += secondsSince(t0);
-        e.args = s.args;
+    std::map<QString, Cost> first;
+    int counted = 0;
+    for (int run = 0; run < wanted; ++run) {
+        std::map<QString, Cost> costs;
+        try {
+            for (const auto& s : withFreshIds(statements)) {
+                const auto t0 = Clock::now();
+                plain.run(s);
+                auto& e = costs[s.sql];
+                e.count += 1;
+                e.seconds += secondsSince(t0);
+                e.args = s.args;
+            }
+        } catch (const std::exception& e) {
+            // A replay that writes a row under a kept id cannot run twice: the costs so far.
+            std::fprintf(stderr, "(replay %d of %s stopped: %s)\n", run + 1, path.c_str(), e.what());
+            try {
+                plain.run(QStringLiteral("ROLLBACK"), {});
+            } catch (const std::exception&) {
+            }
+            break;
+        }
+        if (run == 0) {
+            first = costs;
+            continue;
+        }
+        ++counted;
+        for (const auto& [sql, e] : costs) {
+            auto& total = bySql[sql];
+            total.count += e.count;
+            total.seconds += e.seconds;
+            total.args = e.args;
+        }
     }
+    if (counted == 0)
+        bySql = first;
+    else
+        for (auto& [sql, e] : bySql) {
+            e.count /= counted;
+            e.seconds /= counted;
+        }
     std::vector<std::pair<double, QString>> order;
     for (const auto& [sql, e] : bySql)
         order.push_back({e.seconds, sql});
@@ -194,6 +244,23 @@ bool spinUntil(const std::function<bool()>& done)
 const std::vector<std::string>& paths()
 {
     return g_paths;
+}
+
+void signInShopOwner(const std::shared_ptr<AppDatabase>& db)
+{
+    db->customStatement(QStringLiteral("UPDATE users SET user_type = 'admin' WHERE id = ?"), {db::toSql(shop::kUser)});
+    auto& l = getIt();
+    if (!l.isRegistered<StaffPermissionService>()) {
+        auto service = std::make_shared<StaffPermissionService>(
+            std::make_shared<StaffRepository>(db, l.get<ApiClient>()), std::make_shared<RoleRepository>(db),
+            std::make_shared<RolePermissionRepository>(db), std::make_shared<ModuleRepository>(db), std::make_shared<UserRepository>(db),
+            std::make_shared<StaffCompanyRepository>(db));
+        l.registerLazySingleton<StaffPermissionService>([service] { return service; });
+    }
+    QCoro::waitFor(l.get<StaffPermissionService>()->initialize());
+    // The holders that make a firm holder as they start (editors, document lists) read the firms.
+    if (!l.isRegistered<FirmRepository>())
+        l.registerLazySingleton<FirmRepository>([db] { return std::make_shared<FirmRepository>(db); });
 }
 
 } // namespace benchpaths

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ bool spinUntil(const std::function<bool()>& done);
 // A path that only reads: `work` as the program, and the statements it ran once (captured now)
 // replayed plainly as the floor.
 void addReadPath(AppDatabase& db, PlainSql& plain, const std::string& path, int repetitions, std::function<void()> work);
+
+// What signing in gives the holders, for the shop's user as its owner: the staff rights service
+// (registered once and loaded) and the firms.
+void signInShopOwner(const std::shared_ptr<AppDatabase>& db);
 
 // The paths in the order they were added.
 const std::vector<std::string>& paths();

@@ -207,6 +207,14 @@ int main(int argc, char** argv)
         };
         timeRuns("floor", [&] { return plain.run(probe, args); });
         timeRuns("program", [&] { return int(db->customSelect(probe, args).size()); });
+        // ORVANE_BENCH_SHOW=N: the first N rows' values too.
+        const auto shown = db->customSelect(probe, args);
+        for (int i = 0; i < std::min<int>(qEnvironmentVariableIntValue("ORVANE_BENCH_SHOW"), int(shown.size())); ++i) {
+            QStringList cells;
+            for (const auto& v : shown[size_t(i)].values())
+                cells << db::textFromSql(v);
+            std::printf("  %s\n", qPrintable(cells.join(QStringLiteral(" | "))));
+        }
         return 0;
     }
 

@@ -12,14 +12,6 @@
 #include "services/item_import/csv_reader.h"
 #include "services/item_import/item_import_rules.h"
 #include "services/item_import/item_import_service.h"
-#include "api/api_client.h"
-#include "db/repositories/module_repository.h"
-#include "db/repositories/role_permission_repository.h"
-#include "db/repositories/role_repository.h"
-#include "db/repositories/staff_company_repository.h"
-#include "db/repositories/staff_repository.h"
-#include "db/repositories/user_repository.h"
-#include "services/staff_permission_service.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>
@@ -117,19 +109,10 @@ namespace {
 void addPaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain)
 {
     // The shop's owner imports: the right to add items is the owner's.
-    db->customStatement(QStringLiteral("UPDATE users SET user_type = 'admin' WHERE id = ?"), {db::toSql(shop::kUser)});
+    benchpaths::signInShopOwner(db);
     db->customStatement(QStringLiteral("INSERT OR IGNORE INTO warehouses (id, company_id, name, type, is_default, is_synced, created_at, "
                                        "updated_at, version, has_conflict) VALUES ('bench-import-warehouse', ?, 'Bench godown', 1, 0, 1, 0, 0, 1, 0)"),
                         {db::toSql(shop::kCompany)});
-    if (!getIt().isRegistered<StaffPermissionService>()) {
-        auto service = std::make_shared<StaffPermissionService>(
-            std::make_shared<StaffRepository>(db, getIt().get<ApiClient>()), std::make_shared<RoleRepository>(db),
-            std::make_shared<RolePermissionRepository>(db), std::make_shared<ModuleRepository>(db), std::make_shared<UserRepository>(db),
-            std::make_shared<StaffCompanyRepository>(db));
-        getIt().registerLazySingleton<StaffPermissionService>([service] { return service; });
-    }
-    auto permissions = getIt().get<StaffPermissionService>();
-    QCoro::waitFor(permissions->initialize());
     removeImported(*db);
 
     constexpr int kFileRows = 10000;

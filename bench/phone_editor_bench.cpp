@@ -11,9 +11,10 @@
 #include "cubit/sale_editor/sale_editor_cubit.h"
 #include "cubit/tax_group/tax_group_cubit.h"
 #include "cubit/transaction/transaction_cubit.h"
-#include "db/repositories/firm_repository.h"
+#include "db/repositories/party_repository.h"
 #include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
 #include "service_locator.h"
+#include "services/session_manager.h"
 #include "services/money/holder_registrations.h"
 #include "widgets/line_items/mobile/line_items_section_mobile.h"
 #include "widgets/line_items/mobile/sale_order_items_host.h"
@@ -22,6 +23,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -88,15 +90,17 @@ struct PhoneBill {
         });
         view = std::make_unique<StateGrid>(*grid);
         editor.setGrid(view.get());
+        QObject::connect(&editor, &SaleEditorCubit::errorShown, [](const QString& text) {
+            std::fprintf(stderr, "phone bill: %s\n", qPrintable(text));
+        });
         QCoro::waitFor(editor.initialize());
         grid->setWarehouse(editor.state().selectedWarehouse);
         grid->start();
         benchpaths::spinUntil([&] { return grid->taxGroups().has_value() && grid->itemChoices().size() >= 20; });
-        for (const auto& p : editor.state().parties)
-            if (p.id == shop::partyId(7)) {
-                editor.selectParty(p);
-                break;
-            }
+        // The customer as the pick list's search finds it (the list shows the first page only).
+        editor.selectParty(getIt().get<PartyRepository>()->getById(shop::partyId(7)));
+        if (!editor.state().selectedParty)
+            std::fprintf(stderr, "phone bill: no customer %s\n", qPrintable(shop::partyId(7)));
     }
     ~PhoneBill()
     {
@@ -106,7 +110,18 @@ struct PhoneBill {
     // Puts `lines` items on as many cards, two of each, as a user picks them.
     void fill(int lines)
     {
-        const auto choices = grid->itemChoices();
+        auto choices = grid->itemChoices();
+        // More lines than the first page of choices: the other items as searches for them find
+        // them (one item on two cards would be refused as a repeated line).
+        static const QStringList words{QStringLiteral("Rice"), QStringLiteral("Dal"), QStringLiteral("Sugar"), QStringLiteral("Tea")};
+        for (const QString& word : words) {
+            if (choices.size() >= size_t(lines))
+                break;
+            QCoro::waitFor(grid->loadItems(word));
+            for (const auto& choice : grid->itemChoices())
+                if (std::none_of(choices.begin(), choices.end(), [&](const auto& c) { return c.item.item.id == choice.item.item.id; }))
+                    choices.push_back(choice);
+        }
         for (int i = 0; i < lines; ++i) {
             if (i >= grid->rowCount())
                 grid->addNewRow();
@@ -118,7 +133,8 @@ struct PhoneBill {
     {
         const auto result = QCoro::waitFor(editor.save(false));
         if (result != SaleEditorCubit::SaveResult::savedAndLeave)
-            std::fprintf(stderr, "the phone bill was not saved\n");
+            std::fprintf(stderr, "the phone bill was not saved (%d; party %s; items %s)\n", int(result),
+                         qPrintable(editor.state().partyError.value_or(QString())), qPrintable(editor.state().itemsError.value_or(QString())));
         return editor.savedSaleId().value_or(QString());
     }
 };
@@ -130,12 +146,13 @@ void addPhoneEditorPaths(report_bench::Context& c)
         return;
     if (!getIt().isRegistered<TransactionCubit>())
         registerHolderServices(getIt());
-    // The sale editor holder makes its firm holder as it starts (the program registers the firms
-    // with the sign-in services, which the bench leaves out).
-    if (!getIt().isRegistered<FirmRepository>()) {
-        auto db = c.db;
-        getIt().registerLazySingleton<FirmRepository>([db] { return std::make_shared<FirmRepository>(db); });
-    }
+    // The shop's owner sells: the editor holder checks the right to create a bill.
+    benchpaths::signInShopOwner(c.db);
+    // A signed-in session in the shop's current year, as the editor needs to store a bill.
+    SessionManager::saveSession(QStringLiteral("bench-token"), shop::kCompany, shop::kUser, QStringLiteral("Busy Shop"));
+    c.db->customStatement(QStringLiteral("UPDATE financial_years SET is_current_year = 1 WHERE id = ? AND NOT EXISTS "
+                                         "(SELECT 1 FROM financial_years WHERE is_current_year = 1 AND deleted_at IS NULL)"),
+                          {db::toSql(shop::kYear)}, {QStringLiteral("financial_years")});
     // Scan codes on the shop's items, as the counter benchmark gives them (kept by the file).
     c.db->customStatement(QStringLiteral("UPDATE items SET serial_no = 'SKU' || substr(id, 6) WHERE serial_no IS NULL AND company_id = ? "
                                          "AND id LIKE 'item-%'"),

@@ -58,6 +58,8 @@ void addPhoneListPaths(report_bench::Context& c)
 {
     const char* appended = "phone sale list: page 50 appended";
     const char* quotations = "phone quotations, status and dates filtered";
+    if (benchpaths::selected(appended) || benchpaths::selected(quotations))
+        benchpaths::signInShopOwner(c.db); // the lists' firm holders read the firms
     if (benchpaths::selected(appended)) {
         auto probe = scrolledSaleList(49);
         std::fprintf(stderr, "Phone sale list: %zu rows shown of %lld\n", probe->view().rows.size(),

@@ -15,14 +15,8 @@
 #include "cubit/reports/sale_report_cubit.h"
 #include "api/api_client.h"
 #include "db/repositories/company_repository.h"
-#include "db/repositories/module_repository.h"
 #include "db/repositories/gstr1_report_repository.h"
-#include "db/repositories/role_permission_repository.h"
-#include "db/repositories/role_repository.h"
-#include "db/repositories/staff_company_repository.h"
-#include "db/repositories/staff_repository.h"
 #include "db/repositories/stock_summary_report_repository.h"
-#include "db/repositories/user_repository.h"
 #include "screens/reports/report_declaration.h"
 #include "screens/reports/report_frame.h"
 #include "screens/reports/reports_hub_screen.h"
@@ -30,7 +24,6 @@
 #include "services/reports/gst_report_registrations.h"
 #include "services/reports/report_frame_registrations.h"
 #include "services/reports/stock_report_registrations.h"
-#include "services/staff_permission_service.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -66,15 +59,7 @@ void registerReportScreens(const std::shared_ptr<AppDatabase>& db)
     if (!l.isRegistered<StockSummaryReportRepository>())
         registerStockReportServices(l);
     // The shop's owner reads the reports: the report rights are the owner's.
-    db->customStatement(QStringLiteral("UPDATE users SET user_type = 'admin' WHERE id = ?"), {db::toSql(shop::kUser)});
-    if (!l.isRegistered<StaffPermissionService>()) {
-        auto service = std::make_shared<StaffPermissionService>(
-            std::make_shared<StaffRepository>(db, l.get<ApiClient>()), std::make_shared<RoleRepository>(db),
-            std::make_shared<RolePermissionRepository>(db), std::make_shared<ModuleRepository>(db), std::make_shared<UserRepository>(db),
-            std::make_shared<StaffCompanyRepository>(db));
-        l.registerLazySingleton<StaffPermissionService>([service] { return service; });
-    }
-    QCoro::waitFor(l.get<StaffPermissionService>()->initialize());
+    benchpaths::signInShopOwner(db);
 }
 
 // Runs the event loop until `done` holds (the screen's deliveries and paint requests run), looking

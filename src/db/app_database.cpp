@@ -121,8 +121,10 @@ void AppDatabase::createIndexes()
     for (const auto& row : customSelect(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
         present.insert(row.readText(QStringLiteral("name")));
     // Indexes a wider one took over: an older file drops them, so the planner has one choice and
-    // a save keeps one index up to date.
-    static const QStringList replaced{QStringLiteral("idx_sales_list")};
+    // a save keeps one index up to date (the bills' date indexes gained the deletion mark, so that
+    // a count of live bills reads the index alone).
+    static const QStringList replaced{QStringLiteral("idx_sales_list"), QStringLiteral("idx_sales_company_type_date_no"),
+                                      QStringLiteral("idx_purchases_company_type_date_no")};
     transaction([&] {
         for (const QString& name : replaced)
             customStatement(QStringLiteral("DROP INDEX IF EXISTS ") + name);

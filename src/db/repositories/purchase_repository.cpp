@@ -264,7 +264,9 @@ qint64 PurchaseRepository::getTotalCount(const PurchaseListFilter& filter)
         auto& ps = m_db->prefixSettings();
         q.leftJoin(party, party.id().equalsColumn(p.vendorId())).leftJoin(ps, ps.id().equalsColumn(p.prefixId()));
     }
-    const auto rows = q.addColumn(raw(QStringLiteral("COUNT(%1)").arg(p.id().qualified())), QStringLiteral("n"))
+    // COUNT(*) counts from an index that holds the filter's columns (a count of the id
+    // column reads every row).
+    const auto rows = q.addColumn(raw(QStringLiteral("COUNT(*)")), QStringLiteral("n"))
                           .where(listCondition(filter, search)).get();
     return rows.empty() ? 0 : db::intFromSql(rows.front().value(QStringLiteral("n")));
 }

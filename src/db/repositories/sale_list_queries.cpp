@@ -96,7 +96,9 @@ qint64 SaleRepository::getTotalCount(const SaleListFilter& filter)
         auto& ps = m_db->prefixSettings();
         q.leftJoin(p, p.id().equalsColumn(s.customerId())).leftJoin(ps, ps.id().equalsColumn(s.prefixId()));
     }
-    const auto rows = q.addColumn(raw(QStringLiteral("COUNT(%1)").arg(s.id().qualified())), QStringLiteral("n"))
+    // COUNT(*) counts from an index that holds the filter's columns (a count of the id
+    // column reads every row).
+    const auto rows = q.addColumn(raw(QStringLiteral("COUNT(*)")), QStringLiteral("n"))
                           .where(listCondition(filter, search)).get();
     return rows.empty() ? 0 : db::intFromSql(rows.front().value(QStringLiteral("n")));
 }

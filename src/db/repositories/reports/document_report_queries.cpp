@@ -34,11 +34,12 @@ QString companyState(AppDatabase& db, const QString& companyId)
     return rows.empty() ? QString() : rows.front().readText(QStringLiteral("state"));
 }
 
-// The index the reports read the side's bills through: company, type, date, number and id, so
-// that a page in date and number order is read in index order and stops after its rows.
+// The index the reports read the side's bills through: company, type, date, number and id (then
+// the deletion mark), so that a page in date and number order is read in index order and stops
+// after its rows.
 QString billIndex(const Tables& t)
 {
-    return QStringLiteral("idx_%1_company_type_date_no").arg(t.document);
+    return QStringLiteral("idx_%1_company_type_date_live").arg(t.document);
 }
 
 // The documents of the side with what the split's fallback needs: the company's state (`co`,
