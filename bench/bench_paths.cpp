@@ -104,6 +104,7 @@ void printProfile(PlainSql& plain, const std::string& path, const std::vector<Ca
         return;
     struct Cost {
         int count = 0;
+        long long rows = 0;
         double seconds = 0;
         std::vector<db::SqlValue> args;
     };
@@ -118,9 +119,10 @@ void printProfile(PlainSql& plain, const std::string& path, const std::vector<Ca
         try {
             for (const auto& s : withFreshIds(statements)) {
                 const auto t0 = Clock::now();
-                plain.run(s);
+                const int rows = plain.run(s);
                 auto& e = costs[s.sql];
                 e.count += 1;
+                e.rows += rows;
                 e.seconds += secondsSince(t0);
                 e.args = s.args;
             }
@@ -141,6 +143,7 @@ void printProfile(PlainSql& plain, const std::string& path, const std::vector<Ca
         for (const auto& [sql, e] : costs) {
             auto& total = bySql[sql];
             total.count += e.count;
+            total.rows += e.rows;
             total.seconds += e.seconds;
             total.args = e.args;
         }
@@ -150,6 +153,7 @@ void printProfile(PlainSql& plain, const std::string& path, const std::vector<Ca
     else
         for (auto& [sql, e] : bySql) {
             e.count /= counted;
+            e.rows /= counted;
             e.seconds /= counted;
         }
     std::vector<std::pair<double, QString>> order;
@@ -157,9 +161,11 @@ void printProfile(PlainSql& plain, const std::string& path, const std::vector<Ca
         order.push_back({e.seconds, sql});
     std::sort(order.rbegin(), order.rend());
     std::fprintf(stderr, "--- %s: %zu statements\n", path.c_str(), statements.size());
-    for (std::size_t i = 0; i < std::min<std::size_t>(order.size(), 12); ++i) {
+    // ORVANE_BENCH_TOP: how many statement texts are shown (12).
+    const int top = qEnvironmentVariableIsSet("ORVANE_BENCH_TOP") ? qEnvironmentVariableIntValue("ORVANE_BENCH_TOP") : 12;
+    for (std::size_t i = 0; i < std::min<std::size_t>(order.size(), std::size_t(top)); ++i) {
         const Cost& e = bySql[order[i].second];
-        std::fprintf(stderr, "%8.3f ms %dx %s\n", order[i].first * 1000, e.count, qPrintable(order[i].second));
+        std::fprintf(stderr, "%8.3f ms %dx %lld rows %s\n", order[i].first * 1000, e.count, e.rows, qPrintable(order[i].second));
         if (!order[i].second.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
             continue;
         QStringList shown;

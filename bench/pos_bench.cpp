@@ -202,6 +202,7 @@ void addCounterPaths(report_bench::Context& c)
             throw std::runtime_error(("the session did not close: " + result.message).toStdString());
     };
     const auto closeStatements = capture(*c.db, [&] { closeOnce(); });
+    benchpaths::printProfile(c.plain, "POS session close", closeStatements);
     ensureOpenSession();
     benchpaths::addPath(closePath, 30,
                         [closeOnce] {

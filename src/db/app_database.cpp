@@ -122,9 +122,11 @@ void AppDatabase::createIndexes()
         present.insert(row.readText(QStringLiteral("name")));
     // Indexes a wider one took over: an older file drops them, so the planner has one choice and
     // a save keeps one index up to date (the bills' date indexes gained the deletion mark, so that
-    // a count of live bills reads the index alone).
+    // a count of live bills reads the index alone, and the movements' warehouse index holds what a
+    // warehouse's stock sum reads, so a save's stock refresh reads no table rows).
     static const QStringList replaced{QStringLiteral("idx_sales_list"), QStringLiteral("idx_sales_company_type_date_no"),
-                                      QStringLiteral("idx_purchases_company_type_date_no")};
+                                      QStringLiteral("idx_purchases_company_type_date_no"),
+                                      QStringLiteral("idx_stock_transaction_warehouse_item")};
     transaction([&] {
         for (const QString& name : replaced)
             customStatement(QStringLiteral("DROP INDEX IF EXISTS ") + name);

@@ -307,8 +307,9 @@ bool PosTerminalSessionRepository::applyPulled(const PosTerminalSessionModel& in
 void PosTerminalSessionRepository::dropQueuedSends(const QString& id)
 {
     auto queue = getIt().get<SyncQueueRepository>();
-    for (const auto& row : queue->getAll()) {
-        if (row.type != kQueueType || !row.payload.contains(id))
+    // The session rows only: the whole queue (every unsent bill's body) is not read at each close.
+    for (const auto& row : queue->getByType(kQueueType)) {
+        if (!row.payload.contains(id))
             continue;
         const auto body = bounded_json::parseOrDiscarded(row.payload);
         if (body.is_discarded())
