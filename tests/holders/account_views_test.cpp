@@ -14,21 +14,12 @@ protected:
     void SetUp() override
     {
         HolderTest::SetUp();
-        for (auto [id, module, type] : {std::tuple{"t-in", 9, 1}, std::tuple{"t-out", 10, 2}}) {
-            auto c = TransactionTypesCompanion::insert(QString::fromLatin1(id), type, module);
-            c.id = QString::fromLatin1(id);
-            database->insert(database->transactionTypes(), c);
-        }
+        addTransactionType(QStringLiteral("t-in"), 1, 9);
+        addTransactionType(QStringLiteral("t-out"), 2, 10);
         auto p = PartiesCompanion::insert(kCompany, QStringLiteral("g"), QStringLiteral("Ramesh"), 1);
         p.id = QStringLiteral("p-1");
         database->insert(database->parties(), p);
-        AccountModel a;
-        a.id = QStringLiteral("bank-1");
-        a.companyId = kCompany;
-        a.type = 1;
-        a.name = QStringLiteral("HDFC");
-        a.initialBalanceDate = a.createdAt = QDateTime::currentDateTimeUtc();
-        repo<AccountRepository>()->insert(a);
+        addAccount(QStringLiteral("bank-1"), 1, QStringLiteral("HDFC"));
     }
 };
 

@@ -4,6 +4,8 @@
 #include "app_startup/startup_wait.h"
 #include "cubit/cubit.h"
 #include "db/app_database.h"
+#include "db/repositories/account_repository.h"
+#include "db/tables/transaction_types_table.h"
 #include "platform/connectivity.h"
 #include "platform/encrypted_preferences.h"
 #include "platform/env_file.h"
@@ -84,6 +86,25 @@ protected:
 
     template <typename T>
     std::shared_ptr<T> repo() { return getIt().get<T>(); }
+
+    // A transaction type (`type` 1 money in, 2 out) of `module`, under the id `id`.
+    void addTransactionType(const QString& id, qint64 type, qint64 module)
+    {
+        auto c = TransactionTypesCompanion::insert(id, type, module);
+        c.id = id;
+        database->insert(database->transactionTypes(), c);
+    }
+    // An account of the company (`type` 1 bank, 2 cash).
+    void addAccount(const QString& id, qint64 type, const QString& name)
+    {
+        AccountModel a;
+        a.id = id;
+        a.companyId = kCompany;
+        a.type = type;
+        a.name = name;
+        a.initialBalanceDate = a.createdAt = QDateTime::currentDateTimeUtc();
+        repo<AccountRepository>()->insert(a);
+    }
 
     // One integer from a custom count query (no user text reaches it).
     qint64 count(const QString& sql) { return database->customSelect(sql).front().readInt(QStringLiteral("n")); }

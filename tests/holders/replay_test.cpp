@@ -8,6 +8,7 @@
 #include "db/repositories/account_repository.h"
 #include "db/repositories/category_repository.h"
 #include "db/repositories/sync_queue_repository.h"
+#include "db/repositories/transaction_repository.h"
 #include "db/repositories/unit_repository.h"
 #include "db/repositories/warehouse_repository.h"
 #include "db/tables/transaction_types_table.h"
@@ -20,18 +21,9 @@ class HolderReplayTest : public HolderTest {};
 // What the holders leave in the queue is what the server takes: one replay empties the queue.
 TEST_F(HolderReplayTest, QueuedRecordsAreAcceptedByTheServer)
 {
-    for (auto [id, module, type] : {std::tuple{"t-in", 9, 1}, std::tuple{"t-rec", 7, 1}}) {
-        auto c = TransactionTypesCompanion::insert(QString::fromLatin1(id), type, module);
-        c.id = QString::fromLatin1(id);
-        database->insert(database->transactionTypes(), c);
-    }
-    AccountModel a;
-    a.id = QStringLiteral("bank-1");
-    a.companyId = kCompany;
-    a.type = 1;
-    a.name = QStringLiteral("HDFC");
-    a.initialBalanceDate = a.createdAt = QDateTime::currentDateTimeUtc();
-    repo<AccountRepository>()->insert(a);
+    addTransactionType(QStringLiteral("t-in"), 1, 9);
+    addTransactionType(QStringLiteral("t-rec"), 1, 7);
+    addAccount(QStringLiteral("bank-1"), 1, QStringLiteral("HDFC"));
 
     auto parties = std::make_shared<PartyCubit>();
     PartyForm pf;
@@ -71,16 +63,8 @@ namespace {
 // Online, a save is sent right after its commit: the queue row goes and the records are synced.
 TEST_F(HolderReplayTest, OnlineSaveIsSentAfterTheCommit)
 {
-    auto c = TransactionTypesCompanion::insert(QStringLiteral("Payment In"), 1, 9);
-    c.id = QStringLiteral("t-in");
-    database->insert(database->transactionTypes(), c);
-    AccountModel a;
-    a.id = QStringLiteral("bank-1");
-    a.companyId = kCompany;
-    a.type = 1;
-    a.name = QStringLiteral("HDFC");
-    a.initialBalanceDate = a.createdAt = QDateTime::currentDateTimeUtc();
-    repo<AccountRepository>()->insert(a);
+    addTransactionType(QStringLiteral("t-in"), 1, 9);
+    addAccount(QStringLiteral("bank-1"), 1, QStringLiteral("HDFC"));
     NetworkHelper::setOverrideForTests(true);
     auto units = std::make_shared<UnitCubit>(repo<UnitRepository>());
     waitForTask(units->addUnit(QStringLiteral("Box"), QStringLiteral("BX")));
@@ -88,6 +72,90 @@ TEST_F(HolderReplayTest, OnlineSaveIsSentAfterTheCommit)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM sync_queue")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM units WHERE is_synced = 1")), 1);
     units->close();
+}
+
+} // namespace
+
+namespace {
+
+// A payment in linked to a bill settles the bill on the server too: the stand-in takes the
+// payment's lines and account entry as records of their own and lowers the bill's balance with a
+// new version, so a pull (after a restart, or on another device) brings the settled balance and
+// never the one before the link.
+TEST_F(HolderReplayTest, APaymentsLinksSettleTheLinkedTransactionOnTheServer)
+{
+    addTransactionType(QStringLiteral("t-in"), 1, 9);
+    addAccount(QStringLiteral("cash-1"), 2, QStringLiteral("Cash"));
+
+    auto parties = std::make_shared<PartyCubit>();
+    PartyForm pf;
+    pf.name = QStringLiteral("Sunita");
+    waitForTask(parties->addParty(pf));
+    const auto party = std::get<PartyCreated>(parties->state()).createdParty;
+    NetworkHelper::setOverrideForTests(true);
+    waitForTask(getIt().get<SyncManager>()->processPendingSyncs());
+    // A bill of 500 the server and the device both hold (as a bill saved earlier and synced).
+    const QString billId = QStringLiteral("bill-txn-1");
+    TransactionModel bill;
+    bill.id = billId;
+    bill.companyId = kCompany;
+    bill.transactionTypeId = QStringLiteral("t-in");
+    bill.partyId = *party.id;
+    bill.transactionType = 1;
+    bill.amount = bill.balanceAmount = 500;
+    bill.paymentStatus = 1;
+    bill.transactionDate = bill.createdAt = QDateTime::currentDateTimeUtc();
+    repo<TransactionRepository>()->insert(bill);
+    testserver::ServerStore::Record held;
+    held.type = QStringLiteral("transaction");
+    held.id = billId;
+    held.companyId = kCompany;
+    held.data = nlohmann::ordered_json{{"id", billId.toStdString()}, {"company_id", kCompany.toStdString()}, {"party_id", party.id->toStdString()},
+                                       {"transaction_type", 1}, {"amount", 500.0}, {"balance_amount", 500.0}, {"payment_status", 1},
+                                       {"deleted_at", nullptr}};
+    server->store().putRecord(held);
+    const auto before = server->store().record(QStringLiteral("transaction"), billId);
+    ASSERT_TRUE(before);
+
+    struct Step {
+        double amount;
+        double left;
+        int status;
+    };
+    auto payments = std::make_shared<PaymentCubit>();
+    qint64 version = before->version;
+    for (const Step& step : {Step{300, 200, 2}, Step{200, 0, 3}}) {
+        SCOPED_TRACE(step.amount);
+        PaymentForm f;
+        f.accountId = QStringLiteral("cash-1");
+        f.amount = step.amount;
+        f.partyId = *party.id;
+        f.receiptNo = QStringLiteral("R-%1").arg(step.amount);
+        f.links = OrderedJson::array({OrderedJson{{"transactionId", billId.toStdString()}, {"amount", step.amount}}});
+        waitForTask(payments->createPayment(f));
+        waitForTask(getIt().get<SyncManager>()->processPendingSyncs());
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM sync_queue")), 0);
+        const auto settled = server->store().record(QStringLiteral("transaction"), billId);
+        ASSERT_TRUE(settled);
+        EXPECT_DOUBLE_EQ(settled->data["balance_amount"].get<double>(), step.left);
+        EXPECT_EQ(settled->data["payment_status"], step.status);
+        EXPECT_GT(settled->version, version) << "a pull must see the settled copy as newer";
+        version = settled->version;
+        // The device's own copy agrees with the server's.
+        EXPECT_EQ(database->customSelect(QStringLiteral("SELECT balance_amount AS b FROM transactions WHERE id = ?"), {db::toSql(billId)})
+                      .front()
+                      .readReal(QStringLiteral("b")),
+                  step.left);
+    }
+    // Both link lines of each payment, and each payment's cash entry, are records of the server.
+    int linkLines = 0;
+    for (const auto& line : database->customSelect(QStringLiteral("SELECT id FROM transaction_payments WHERE payment_type = 4")))
+        linkLines += server->store().record(QStringLiteral("transaction_payment"), line.readText(QStringLiteral("id"))) ? 1 : 0;
+    EXPECT_EQ(linkLines, 4);
+    for (const auto& entry : database->customSelect(QStringLiteral("SELECT id FROM account_transactions WHERE account_id = 'cash-1'")))
+        EXPECT_TRUE(server->store().record(QStringLiteral("account_transaction"), entry.readText(QStringLiteral("id"))));
+    parties->close();
+    payments->close();
 }
 
 } // namespace

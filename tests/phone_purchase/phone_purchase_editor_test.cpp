@@ -409,6 +409,8 @@ TEST_F(PhonePurchaseTest, SaveAndNewStoresAndStartsAFreshBill)
     EXPECT_TRUE(screen->cubit()->state().orderNo.isEmpty());
     EXPECT_TRUE(cardAt(0)->totalField()->text().isEmpty() || cardAt(0)->totalField()->text().toDouble() == 0);
     EXPECT_EQ(screen->screenTitle(), QStringLiteral("Add Purchase Bill"));
+    // The scan field waits for the next bill's first code (not the button just pressed).
+    EXPECT_TRUE(waitUntil([&] { return screen->window()->focusWidget() == screen->itemsSection()->barcodeField(); }));
     // The fresh form takes the next bill.
     screen->cubit()->selectParty(party(QStringLiteral("supp-1")));
     fillBill(*this, *screen, QStringLiteral("SUP-401"), QStringLiteral("1"), QStringLiteral("50"));

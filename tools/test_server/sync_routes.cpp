@@ -326,41 +326,11 @@ double linkedAmount(const ordered_json& half)
     return amount.is_number() ? amount.get<double>() : 0.0;
 }
 
-// The ledger side of a sale or purchase body (and of its deletion): its ledger transaction (and a
-// purchase's "payment_transaction", an earlier payment as its links left it), its payment lines,
-// its account entries, the earlier payments its links draw on, and its party's balance. Each
-// becomes the server's copy of that record, so the next pull of another device brings the
-// document's books with it.
-void storeLedgerPartsNow(TestServer& server, const ordered_json& body, const AuthContext& auth)
+// The documents' ledger transactions that links drew on: each balance moves by what the body
+// changed on it, with the status that balance gives.
+void settleDrawn(TestServer& server, const std::map<QString, double>& drawn, const ordered_json& updatedAt, const AuthContext& auth)
 {
     ServerStore& store = server.store();
-    const ordered_json txn = member(body, "transaction");
-    const ordered_json paymentTxn = member(body, "payment_transaction");
-    const QString txnId = text(member(txn, "id"));
-    const QString paymentTxnId = text(member(paymentTxn, "id"));
-
-    // A link is two payment lines of type 4, one on each ledger transaction. The half on the
-    // earlier payment tells by how much this body changed what the document draws on it; that
-    // payment's balance moves by the same amount, unless the body carries the payment whole.
-    std::map<QString, double> drawn;
-    for (const auto& line : listOf(body, "payments")) {
-        const QString on = text(member(line, "transaction_id"));
-        if (member(line, "payment_type") != 4 || on.isEmpty() || on == txnId || on == paymentTxnId)
-            continue;
-        const QString lineId = text(member(line, "id"));
-        double before = 0.0;
-        if (const auto held = store.record(QStringLiteral("transaction_payment"), lineId); held && held->companyId == auth.companyId)
-            before = linkedAmount(held->data);
-        drawn[on] += linkedAmount(line) - before;
-    }
-
-    putPart(server, "transaction", txn, auth);
-    putPart(server, "transaction", paymentTxn, auth);
-    for (const auto& line : listOf(body, "payments"))
-        putPart(server, "transaction_payment", line, auth);
-    for (const auto& entry : listOf(body, "account_transactions"))
-        putPart(server, "account_transaction", entry, auth);
-
     for (const auto& [id, change] : drawn) {
         const auto held = store.record(QStringLiteral("transaction"), id);
         if (!held || held->companyId != auth.companyId || std::abs(change) < 0.005)
@@ -374,10 +344,32 @@ void storeLedgerPartsNow(TestServer& server, const ordered_json& body, const Aut
         const int status = left <= 0 ? 3 : left >= total ? 1 : 2;
         putPart(server, "transaction",
                 ordered_json{{"id", id.toStdString()}, {"balance_amount", left}, {"payment_status", status},
-                             {"updated_at", member(txn, "updated_at")}},
+                             {"updated_at", updatedAt}},
                 auth, true);
     }
+}
 
+// By how much each payment line of type 4 of `lines` that lies on another ledger transaction than
+// `own` changes what is drawn on that transaction (a line stored before counts only its change).
+std::map<QString, double> drawnBy(TestServer& server, const ordered_json& lines, const QStringList& own, const AuthContext& auth)
+{
+    std::map<QString, double> drawn;
+    for (const auto& line : lines) {
+        const QString on = text(member(line, "transaction_id"));
+        if (!line.is_object() || member(line, "payment_type") != 4 || on.isEmpty() || own.contains(on))
+            continue;
+        const QString lineId = text(member(line, "id"));
+        double before = 0.0;
+        if (const auto held = server.store().record(QStringLiteral("transaction_payment"), lineId); held && held->companyId == auth.companyId)
+            before = linkedAmount(held->data);
+        drawn[on] += linkedAmount(line) - before;
+    }
+    return drawn;
+}
+
+void takeOverPartyBalance(TestServer& server, const ordered_json& body, const AuthContext& auth)
+{
+    ServerStore& store = server.store();
     // The party's balance as the document left it. Only the balance is taken over, without a new
     // version: the party record is the party's own to change, so an edit of the party on any device
     // keeps the version it would have had, and a device's older copy of the party cannot undo an
@@ -403,6 +395,55 @@ void storeLedgerPartsNow(TestServer& server, const ordered_json& body, const Aut
         store.putRecord(*held);
 }
 
+// The ledger side of a sale or purchase body (and of its deletion): its ledger transaction (and a
+// purchase's "payment_transaction", an earlier payment as its links left it), its payment lines,
+// its account entries, the earlier payments its links draw on, and its party's balance. Each
+// becomes the server's copy of that record, so the next pull of another device brings the
+// document's books with it.
+void storeLedgerPartsNow(TestServer& server, const ordered_json& body, const AuthContext& auth)
+{
+    const ordered_json txn = member(body, "transaction");
+    const ordered_json paymentTxn = member(body, "payment_transaction");
+    const QString txnId = text(member(txn, "id"));
+    const QString paymentTxnId = text(member(paymentTxn, "id"));
+
+    // A link is two payment lines of type 4, one on each ledger transaction. The half on the
+    // earlier payment tells by how much this body changed what the document draws on it; that
+    // payment's balance moves by the same amount, unless the body carries the payment whole.
+    const std::map<QString, double> drawn = drawnBy(server, listOf(body, "payments"), {txnId, paymentTxnId}, auth);
+
+    putPart(server, "transaction", txn, auth);
+    putPart(server, "transaction", paymentTxn, auth);
+    for (const auto& line : listOf(body, "payments"))
+        putPart(server, "transaction_payment", line, auth);
+    for (const auto& entry : listOf(body, "account_transactions"))
+        putPart(server, "account_transaction", entry, auth);
+
+    settleDrawn(server, drawn, member(txn, "updated_at"), auth);
+    takeOverPartyBalance(server, body, auth);
+}
+
+// A payment's body: its payment lines ("payment_entries": a link is a line of type 4 on the
+// settled document and its mirror on the payment), its account entries, the documents its links
+// settle (their balances move by what the body changed), the balances a deletion gave back
+// ("updated_linked_transactions"), the link lines it removed and its party's balance. Each becomes
+// the server's copy of that record, so a pull brings the settled documents with their new balances.
+void storePaymentPartsNow(TestServer& server, const ordered_json& body, const AuthContext& auth)
+{
+    const QString paymentId = text(member(body, "id"));
+    const std::map<QString, double> drawn = drawnBy(server, listOf(body, "payment_entries"), {paymentId}, auth);
+    for (const auto& line : listOf(body, "payment_entries"))
+        putPart(server, "transaction_payment", line, auth);
+    for (const auto& entry : listOf(body, "account_transactions"))
+        putPart(server, "account_transaction", entry, auth);
+    settleDrawn(server, drawn, member(body, "updated_at").is_null() ? member(body, "created_at") : member(body, "updated_at"), auth);
+    for (const auto& settled : listOf(body, "updated_linked_transactions"))
+        putPart(server, "transaction", settled, auth, true);
+    for (const auto& removed : listOf(body, "deleted_linked_payments"))
+        putPart(server, "transaction_payment", removed, auth, true);
+    takeOverPartyBalance(server, body, auth);
+}
+
 bool movesStock(const Resource& res)
 {
     for (const char* type : {"sale", "purchase", "stock_internal_transfer", "stock_transaction"})
@@ -423,6 +464,8 @@ void storeBodyPartsNow(TestServer& server, const Resource& res, const ordered_js
         storeStockPartsNow(server, body, auth);
     if (carriesLedger(res))
         storeLedgerPartsNow(server, body, auth);
+    if (QLatin1String(res.type) == QLatin1String("transaction"))
+        storePaymentPartsNow(server, body, auth);
 }
 
 // A company record is the company itself, whichever company the device was in when it sent it;

@@ -1,5 +1,6 @@
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "generated/app_localizations.h"
+#include "service_locator.h"
 
 #include <QUuid>
 
@@ -201,4 +202,10 @@ void WorkspaceTabsCubit::closeAllPosTabs()
 {
     counter(WorkspaceTabType::pos) = 0;
     replaceList(WorkspaceTabType::pos, {}, std::nullopt);
+}
+
+void notifyBillListsOfSave()
+{
+    if (getIt().isRegistered<WorkspaceTabsCubit>())
+        getIt().get<WorkspaceTabsCubit>()->notifyBillsChanged();
 }

@@ -39,3 +39,9 @@ private:
 
     std::array<int, 3> m_counters{0, 0, 0};
 };
+
+// Tells the open bill lists that a bill was stored, so they read their totals again (the phone
+// editors, which open outside the workspace tabs, call it after each save); nothing when no
+// workspace runs.
+void notifyBillListsOfSave();
+

@@ -3,6 +3,7 @@
 #include "cubit/party/party_cubit.h"
 #include "db/repositories/sale_repository.h"
 #include "generated/app_localizations.h"
+#include "platform/layout_mode.h"
 #include "screens/document_lists/document_list_menus.h"
 #include "service_locator.h"
 #include "services/session_manager.h"
@@ -40,7 +41,11 @@ CombineSaleOrdersDialog::CombineSaleOrdersDialog(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("combineSaleOrdersDialog"));
-    setMinimumSize(620, 460);
+    // On a phone the dialog takes the window's width (its close button stays on screen).
+    if (LayoutMode::instance().isPhone())
+        setMinimumSize(0, 0);
+    else
+        setMinimumSize(620, 460);
     setMaximumSize(760, 640);
     if (getIt().isRegistered<PartyCubit>())
         m_partyCubit = std::shared_ptr<PartyCubit>(getIt().create<PartyCubit>().release());
@@ -155,7 +160,9 @@ CombineSaleOrdersDialog::~CombineSaleOrdersDialog()
 QCoro::Task<std::optional<std::vector<QString>>> CombineSaleOrdersDialog::show(QWidget* context)
 {
     ModalOverlay::Options o;
-    o.barrierDismissible = false;
+    // A phone's Back key (and Esc) leaves it like its close button; nothing is stored before
+    // "Proceed".
+    o.barrierDismissible = LayoutMode::instance().isPhone();
     o.maxWidth = 760;
     auto* card = new DialogCard(16);
     auto* dialog = new CombineSaleOrdersDialog;

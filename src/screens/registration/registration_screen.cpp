@@ -287,6 +287,8 @@ void RegistrationScreen::onSubmit()
         CommonSnackbar::showError(loc("authAcceptTerms"));
         return;
     }
+    // The message of an earlier refused attempt does not stay over the code screen.
+    CommonSnackbar::closeAll();
     std::optional<QString> categoryId;
     if (m_industry->currentIndex() >= 0)
         categoryId = m_industry->currentData().toString();

@@ -3,6 +3,7 @@
 #include "cubit/account/account_cubit.h"
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
 #include "cubit/sale_editor/document_totals.h"
+#include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "generated/app_localizations.h"
 #include "screens/purchase_editor/mobile/purchase_editor_share.h"
 #include "screens/purchase_editor/mobile/purchase_order_items_section.h"
@@ -627,10 +628,16 @@ QCoro::Task<void> CreatePurchaseOrderScreenMobile::save(bool newAfter)
     const auto result = co_await std::move(saving);
     if (!self)
         co_return;
-    if (result == PurchaseEditorCubit::SaveResult::savedAndReset || result == PurchaseEditorCubit::SaveResult::savedAndLeave)
+    if (result == PurchaseEditorCubit::SaveResult::savedAndReset || result == PurchaseEditorCubit::SaveResult::savedAndLeave) {
+        notifyBillListsOfSave();
         emit saved();
-    if (result == PurchaseEditorCubit::SaveResult::savedAndReset)
+    }
+    if (result == PurchaseEditorCubit::SaveResult::savedAndReset) {
         m_scroll->ensureVisible(0, 0);
+        // The next bill starts at the scan field (a scanner's next code lands there).
+        if (QLineEdit* field = m_items->barcodeField(); field && field->isVisible())
+            field->setFocus(Qt::OtherFocusReason);
+    }
     if (result == PurchaseEditorCubit::SaveResult::savedAndLeave)
         closePage(true);
 }

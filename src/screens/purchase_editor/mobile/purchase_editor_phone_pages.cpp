@@ -47,11 +47,8 @@ QWidget* workspaceBillPage(const QVariant&)
     }
     auto* screen = new CreatePurchaseOrderScreenMobile(o);
     if (tabs) {
+        // (The page tells the open bill lists of each save itself.)
         std::weak_ptr<WorkspaceTabsCubit> weak = tabs;
-        QObject::connect(screen, &CreatePurchaseOrderScreenMobile::saved, screen, [weak] {
-            if (auto t = weak.lock())
-                t->notifyBillsChanged();
-        });
         if (tabId)
             QObject::connect(screen, &QObject::destroyed, [weak, id = *tabId] {
                 if (auto t = weak.lock())

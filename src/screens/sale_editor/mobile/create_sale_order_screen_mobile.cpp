@@ -2,6 +2,7 @@
 
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
 #include "cubit/sale_editor/document_totals.h"
+#include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "db/repositories/sale_repository.h"
 #include "generated/app_localizations.h"
 #include "widgets/line_items/mobile/money_sections_mobile.h"
@@ -668,8 +669,14 @@ QCoro::Task<void> CreateSaleOrderScreenMobile::save(bool newAfter, bool share)
     const auto result = co_await std::move(saving);
     if (!self)
         co_return;
+    if (result == SaleEditorCubit::SaveResult::savedAndReset || result == SaleEditorCubit::SaveResult::savedAndLeave)
+        notifyBillListsOfSave();
     if (result == SaleEditorCubit::SaveResult::savedAndReset) {
         m_scroll->verticalScrollBar()->setValue(0);
+        // The next bill starts at the scan field: a scanner's next code lands there, not on the
+        // button just pressed.
+        if (QLineEdit* field = m_items->section()->barcodeField(); field && field->isVisible())
+            field->setFocus(Qt::OtherFocusReason);
         co_return;
     }
     if (result != SaleEditorCubit::SaveResult::savedAndLeave)
