@@ -20,8 +20,6 @@
 #include "widgets/line_items/mobile/sale_order_items_host.h"
 
 #include <QCoro/QCoroTask>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>

@@ -13,8 +13,6 @@
 #include "services/money/holder_registrations.h"
 
 #include <QCoro/QCoroTask>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <cstdio>
 

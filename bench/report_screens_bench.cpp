@@ -13,7 +13,6 @@
 #include "cubit/reports/counter_wise_sales_report/counter_wise_sales_report_cubit.h"
 #include "cubit/reports/day_book_report_cubit.h"
 #include "cubit/reports/sale_report_cubit.h"
-#include "api/api_client.h"
 #include "db/repositories/company_repository.h"
 #include "db/repositories/gstr1_report_repository.h"
 #include "db/repositories/stock_summary_report_repository.h"
