@@ -13,18 +13,26 @@ InvoiceReportCubit::InvoiceReportCubit(std::shared_ptr<InvoiceReportRepository> 
 
 QCoro::Task<void> InvoiceReportCubit::fetchInvoiceReports(std::optional<QDateTime> fromDate, std::optional<QDateTime> toDate, int page)
 {
+    auto load = fetchPage(fromDate, toDate, page, std::nullopt);
+    co_await std::move(load);
+}
+
+QCoro::Task<void> InvoiceReportCubit::fetchPage(std::optional<QDateTime> fromDate, std::optional<QDateTime> toDate, int page,
+                                   std::optional<reports::KnownSummary<InvoiceReportTotals>> known)
+{
     const QString tag = QStringLiteral("[Report] InvoiceReportCubit fetchInvoiceReports");
     reports::LoadSteps steps;
     steps.section = ModuleKey::salesReport;
     steps.logTag = tag;
     steps.loading = [this] { emitState(InvoiceReportLoading{}, true); };
     steps.failed = [this](const QString& message) { emitState(InvoiceReportError{message}, true); };
-    steps.run = [this, tag, fromDate, toDate, page] {
+    steps.run = [this, tag, fromDate, toDate, page, known] {
         const QString companyId = reports::requireCompanyId(loc("rsCompanyIdNotFound"));
         const reports::ReportPeriod period{fromDate, toDate};
         reports::checkPeriod(period);
         loggerDavuveZaz().info(tag + QStringLiteral(" fromDate:") + report_sql::logText(fromDate) + QStringLiteral(" toDate:") + report_sql::logText(toDate));
-        const auto read = m_repository->getInvoiceReportPage(companyId, period, {std::max(0, page), reports::kReportPageSize});
+        const auto read = m_repository->getInvoiceReportPage(companyId, period, {std::max(0, page), reports::kReportPageSize},
+                                      companyId == m_companyId ? known : std::nullopt);
         loggerDavuveZaz().info(tag + QStringLiteral(" reports count:") + QString::number(read.rows.size()));
         m_companyId = companyId;
         emitState(InvoiceReportLoaded{read.rows, read.totalCount, read.totals, read.page, period}, true);
@@ -39,7 +47,8 @@ QCoro::Task<void> InvoiceReportCubit::loadPage(int page)
     if (!loaded)
         co_return;
     const InvoiceReportLoaded current = *loaded;
-    auto load = fetchInvoiceReports(current.period.from, current.period.to, page);
+    auto load = fetchPage(current.period.from, current.period.to, page,
+                          reports::KnownSummary<InvoiceReportTotals>{current.totalCount, current.totals});
     co_await std::move(load);
 }
 

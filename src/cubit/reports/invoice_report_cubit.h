@@ -52,6 +52,10 @@ public:
     std::optional<reports::ReportPage<InvoiceReportRow, InvoiceReportTotals>> allRows();
 
 private:
+    // Loads `page`; `known` (the count and totals of this same filter from an earlier page)
+    // spares summing the whole filter again.
+    QCoro::Task<void> fetchPage(std::optional<QDateTime> fromDate, std::optional<QDateTime> toDate, int page, std::optional<reports::KnownSummary<InvoiceReportTotals>> known);
+
     std::shared_ptr<InvoiceReportRepository> m_repository;
     reports::LoadSequence m_loads;
     QString m_companyId;

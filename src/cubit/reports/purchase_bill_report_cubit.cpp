@@ -13,18 +13,26 @@ PurchaseBillReportCubit::PurchaseBillReportCubit(std::shared_ptr<PurchaseBillRep
 
 QCoro::Task<void> PurchaseBillReportCubit::fetchPurchaseBillReports(std::optional<QDateTime> fromDate, std::optional<QDateTime> toDate, int page)
 {
+    auto load = fetchPage(fromDate, toDate, page, std::nullopt);
+    co_await std::move(load);
+}
+
+QCoro::Task<void> PurchaseBillReportCubit::fetchPage(std::optional<QDateTime> fromDate, std::optional<QDateTime> toDate, int page,
+                                   std::optional<reports::KnownSummary<PurchaseBillReportTotals>> known)
+{
     const QString tag = QStringLiteral("[Report] PurchaseBillReportCubit fetchPurchaseBillReports");
     reports::LoadSteps steps;
     steps.section = ModuleKey::purchaseReport;
     steps.logTag = tag;
     steps.loading = [this] { emitState(PurchaseBillReportLoading{}, true); };
     steps.failed = [this](const QString& message) { emitState(PurchaseBillReportError{message}, true); };
-    steps.run = [this, tag, fromDate, toDate, page] {
+    steps.run = [this, tag, fromDate, toDate, page, known] {
         const QString companyId = reports::requireCompanyId(loc("rsCompanyIdNotFound"));
         const reports::ReportPeriod period{fromDate, toDate};
         reports::checkPeriod(period);
         loggerDavuveZaz().info(tag + QStringLiteral(" fromDate:") + report_sql::logText(fromDate) + QStringLiteral(" toDate:") + report_sql::logText(toDate));
-        const auto read = m_repository->getPurchaseBillReportPage(companyId, period, {std::max(0, page), reports::kReportPageSize});
+        const auto read = m_repository->getPurchaseBillReportPage(companyId, period, {std::max(0, page), reports::kReportPageSize},
+                                      companyId == m_companyId ? known : std::nullopt);
         loggerDavuveZaz().info(tag + QStringLiteral(" reports count:") + QString::number(read.rows.size()));
         m_companyId = companyId;
         emitState(PurchaseBillReportLoaded{read.rows, read.totalCount, read.totals, read.page, period}, true);
@@ -39,7 +47,8 @@ QCoro::Task<void> PurchaseBillReportCubit::loadPage(int page)
     if (!loaded)
         co_return;
     const PurchaseBillReportLoaded current = *loaded;
-    auto load = fetchPurchaseBillReports(current.period.from, current.period.to, page);
+    auto load = fetchPage(current.period.from, current.period.to, page,
+                          reports::KnownSummary<PurchaseBillReportTotals>{current.totalCount, current.totals});
     co_await std::move(load);
 }
 

@@ -55,6 +55,11 @@ public:
     std::optional<reports::ReportPage<PurchaseReportRow, PurchaseReportTotals>> allRows();
 
 private:
+    // Loads `page`; `known` (the count and totals of this same filter from an earlier page)
+    // spares summing the whole filter again.
+    QCoro::Task<void> fetchPage(std::optional<QDateTime> fromDate, std::optional<qint64> paymentMode,
+                                                   std::optional<QDateTime> toDate, int page, std::optional<reports::KnownSummary<PurchaseReportTotals>> known);
+
     std::shared_ptr<PurchaseReportRepository> m_repository;
     reports::LoadSequence m_loads;
     QString m_companyId;

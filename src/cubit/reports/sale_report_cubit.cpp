@@ -14,20 +14,29 @@ SaleReportCubit::SaleReportCubit(std::shared_ptr<SaleReportRepository> repositor
 QCoro::Task<void> SaleReportCubit::fetchSaleReports(std::optional<QDateTime> fromDate, std::optional<qint64> paymentMode,
                                                    std::optional<QDateTime> toDate, int page)
 {
+    auto load = fetchPage(fromDate, paymentMode, toDate, page, std::nullopt);
+    co_await std::move(load);
+}
+
+QCoro::Task<void> SaleReportCubit::fetchPage(std::optional<QDateTime> fromDate, std::optional<qint64> paymentMode,
+                                                   std::optional<QDateTime> toDate, int page,
+                                   std::optional<reports::KnownSummary<SaleReportTotals>> known)
+{
     const QString tag = QStringLiteral("[Report] SaleReportCubit fetchSaleReports");
     reports::LoadSteps steps;
     steps.section = ModuleKey::salesReport;
     steps.logTag = tag;
     steps.loading = [this] { emitState(SaleReportLoading{}, true); };
     steps.failed = [this](const QString& message) { emitState(SaleReportError{message}, true); };
-    steps.run = [this, tag, fromDate, toDate, paymentMode, page] {
+    steps.run = [this, tag, fromDate, toDate, paymentMode, page, known] {
         const QString companyId = reports::requireCompanyId(loc("rsCompanyIdNotFound"));
         const reports::ReportPeriod period{fromDate, toDate};
         reports::checkPeriod(period);
         report_sql::checkPaymentLineType(paymentMode);
         loggerDavuveZaz().info(tag + QStringLiteral(" fromDate:") + report_sql::logText(fromDate) + QStringLiteral(" toDate:") + report_sql::logText(toDate)
                                + QStringLiteral(" paymentMode:") + (paymentMode ? QString::number(*paymentMode) : QStringLiteral("null")));
-        const auto read = m_repository->getSalesReportPage(companyId, period, paymentMode, {std::max(0, page), reports::kReportPageSize});
+        const auto read = m_repository->getSalesReportPage(companyId, period, paymentMode, {std::max(0, page), reports::kReportPageSize},
+                                      companyId == m_companyId ? known : std::nullopt);
         loggerDavuveZaz().info(tag + QStringLiteral(" reports count:") + QString::number(read.rows.size()));
         m_companyId = companyId;
         emitState(SaleReportLoaded{read.rows, read.totalCount, read.totals, read.page, period, paymentMode}, true);
@@ -42,7 +51,8 @@ QCoro::Task<void> SaleReportCubit::loadPage(int page)
     if (!loaded)
         co_return;
     const SaleReportLoaded current = *loaded;
-    auto load = fetchSaleReports(current.period.from, current.paymentMode, current.period.to, page);
+    auto load = fetchPage(current.period.from, current.paymentMode, current.period.to, page,
+                          reports::KnownSummary<SaleReportTotals>{current.totalCount, current.totals});
     co_await std::move(load);
 }
 

@@ -17,6 +17,14 @@ struct PageRequest {
 
 inline constexpr int kReportPageSize = 50;
 
+// The count and totals of a filter already read: another page of the same filter reuses them
+// instead of summing the whole filter again.
+template <typename Totals>
+struct KnownSummary {
+    std::int64_t totalCount = 0;
+    Totals totals;
+};
+
 template <typename Row, typename Totals>
 struct ReportPage {
     std::vector<Row> rows;

@@ -279,6 +279,7 @@ TEST_F(SaleReports, PagesCountTotalsAndTheExportOfEveryLine)
     EXPECT_EQ(loaded->totalCount, 120);
     EXPECT_DOUBLE_EQ(loaded->totals.taxableAmount, 40 * 10 + 40 * 11 + 40 * 12);
     EXPECT_DOUBLE_EQ(loaded->totals.quantity, 120);
+    const SaleReportTotals firstTotals = loaded->totals;
 
     waitForTask(cubit->loadPage(2));
     loaded = std::get_if<SaleReportLoaded>(&cubit->state());
@@ -289,6 +290,7 @@ TEST_F(SaleReports, PagesCountTotalsAndTheExportOfEveryLine)
     EXPECT_EQ(loaded->rows.back().srNo, 120);
     EXPECT_EQ(loaded->rows.front().invoiceNo, QStringLiteral("SB/P-2"));
     EXPECT_EQ(loaded->totalCount, 120);
+    EXPECT_EQ(loaded->totals, firstTotals);
 
     const auto writer = keepWrittenFiles();
     waitForTask(cubit->generatePdf({.isCsv = true}));
@@ -302,6 +304,15 @@ TEST_F(SaleReports, PagesCountTotalsAndTheExportOfEveryLine)
     EXPECT_EQ(d.tables[0].totals.size(), d.tables[0].columns.size());
     EXPECT_EQ(writer->formats.front(), reports::ReportFileFormat::csv);
     EXPECT_EQ(toasts.successes, QStringList{QStringLiteral("CSV generated successfully")});
+
+    // Another page reuses the totals of its filter; a new load sums it again, with the bill saved
+    // since.
+    saveSale(2, QStringLiteral("P-9"), april(9), QStringLiteral("cust-1"), 10, {taxed(saleLine(QStringLiteral("item-b"), 1, 10), 10, 0, 0, false)});
+    waitForTask(cubit->fetchSaleReports(period.from, std::nullopt, period.to));
+    loaded = std::get_if<SaleReportLoaded>(&cubit->state());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->totalCount, 121);
+    EXPECT_DOUBLE_EQ(loaded->totals.taxableAmount, 40 * 10 + 40 * 11 + 40 * 12 + 10);
 }
 
 // The sums each document keeps of its live lines follow every save, edit, deletion and return,

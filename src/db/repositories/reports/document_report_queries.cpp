@@ -130,8 +130,10 @@ ItemLinePage itemLines(AppDatabase& db, Side side, const ItemLinesQuery& query)
             .arg(document_line_sums::cgstPaise(QStringLiteral("s"), inter), document_line_sums::sgstPaise(QStringLiteral("s"), inter),
                  document_line_sums::igstPaise(QStringLiteral("s"), inter), document_line_sums::cessPaise(QStringLiteral("s")))
         + documentsFrom(t) + QStringLiteral(" JOIN %1 s ON s.document_id = d.id").arg(document_line_sums::kTable) + where;
-    const auto totals = db.customSelect(totalsSql, args);
-    if (!totals.empty()) {
+    if (query.known) {
+        page.totalCount = query.known->totalCount;
+        page.totals = query.known->totals;
+    } else if (const auto totals = db.customSelect(totalsSql, args); !totals.empty()) {
         const auto& r = totals.front();
         page.totalCount = r.readInt(QStringLiteral("n"));
         page.totals.quantity = double(r.readInt(QStringLiteral("quantity_milli"))) / 1000.0;
@@ -262,7 +264,10 @@ BillPage bills(AppDatabase& db, Side side, const BillsQuery& query)
         + documentsFrom(t) + where;
 
     BillPage page;
-    {
+    if (query.known) {
+        page.totalCount = query.known->totalCount;
+        page.totals = query.known->totals;
+    } else {
         const QString sql = QStringLiteral("WITH bills AS MATERIALIZED (%1) SELECT (SELECT COUNT(*) FROM bills) AS n, "
                                            "(SELECT SUM(total_amount) FROM bills) AS stored_total, ls.* FROM (%2) ls")
                                 .arg(selected, sumsOf(QStringLiteral("bills"), false));

@@ -53,6 +53,8 @@ struct ItemLinesQuery {
     reports::PageRequest page;
     // Whether the document number carries its prefix.
     bool prefixedNumber = true;
+    // The count and totals of this filter from an earlier page: not summed again.
+    std::optional<reports::KnownSummary<LineReportTotals>> known;
 };
 
 struct ItemLinePage {
@@ -77,6 +79,8 @@ struct BillsQuery {
     QString companyId;
     reports::ReportPeriod period;
     reports::PageRequest page;
+    // The count and totals of this filter from an earlier page: not summed again.
+    std::optional<reports::KnownSummary<BillReportTotals>> known;
 };
 
 struct BillPage {

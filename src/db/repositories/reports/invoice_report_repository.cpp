@@ -8,9 +8,10 @@ InvoiceReportRepository::InvoiceReportRepository(std::shared_ptr<AppDatabase> da
 }
 
 reports::ReportPage<InvoiceReportRow, InvoiceReportTotals> InvoiceReportRepository::getInvoiceReportPage(
-    const QString& companyId, const reports::ReportPeriod& period, reports::PageRequest page)
+    const QString& companyId, const reports::ReportPeriod& period, reports::PageRequest page,
+    std::optional<reports::KnownSummary<InvoiceReportTotals>> known)
 {
-    return document_report::billPage(*m_db, document_report::Side::sale, &InvoiceReportRow::invoiceNo, {companyId, period, page});
+    return document_report::billPage(*m_db, document_report::Side::sale, &InvoiceReportRow::invoiceNo, {companyId, period, page, known});
 }
 
 std::vector<InvoiceReportRow> InvoiceReportRepository::getInvoiceReport(const QString& companyId, const reports::ReportPeriod& period)

@@ -15,10 +15,12 @@ class InvoiceReportRepository {
 public:
     explicit InvoiceReportRepository(std::shared_ptr<AppDatabase> database);
 
-    // One page, with the count and totals over every bill the filter selects.
+    // One page, with the count and totals over every bill the filter selects (`known`: those of
+    // the same filter from an earlier page, reused, not summed again).
     reports::ReportPage<InvoiceReportRow, InvoiceReportTotals> getInvoiceReportPage(const QString& companyId,
                                                                                     const reports::ReportPeriod& period,
-                                                                                    reports::PageRequest page);
+                                                                                    reports::PageRequest page,
+        std::optional<reports::KnownSummary<InvoiceReportTotals>> known = std::nullopt);
     // Every row of the filter.
     std::vector<InvoiceReportRow> getInvoiceReport(const QString& companyId, const reports::ReportPeriod& period);
 

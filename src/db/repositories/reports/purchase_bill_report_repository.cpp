@@ -8,9 +8,10 @@ PurchaseBillReportRepository::PurchaseBillReportRepository(std::shared_ptr<AppDa
 }
 
 reports::ReportPage<PurchaseBillReportRow, PurchaseBillReportTotals> PurchaseBillReportRepository::getPurchaseBillReportPage(
-    const QString& companyId, const reports::ReportPeriod& period, reports::PageRequest page)
+    const QString& companyId, const reports::ReportPeriod& period, reports::PageRequest page,
+    std::optional<reports::KnownSummary<PurchaseBillReportTotals>> known)
 {
-    return document_report::billPage(*m_db, document_report::Side::purchase, &PurchaseBillReportRow::billNo, {companyId, period, page});
+    return document_report::billPage(*m_db, document_report::Side::purchase, &PurchaseBillReportRow::billNo, {companyId, period, page, known});
 }
 
 std::vector<PurchaseBillReportRow> PurchaseBillReportRepository::getPurchaseBillReport(const QString& companyId, const reports::ReportPeriod& period)

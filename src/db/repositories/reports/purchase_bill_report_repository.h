@@ -15,10 +15,12 @@ class PurchaseBillReportRepository {
 public:
     explicit PurchaseBillReportRepository(std::shared_ptr<AppDatabase> database);
 
-    // One page, with the count and totals over every bill the filter selects.
+    // One page, with the count and totals over every bill the filter selects (`known`: those of
+    // the same filter from an earlier page, reused, not summed again).
     reports::ReportPage<PurchaseBillReportRow, PurchaseBillReportTotals> getPurchaseBillReportPage(const QString& companyId,
                                                                                     const reports::ReportPeriod& period,
-                                                                                    reports::PageRequest page);
+                                                                                    reports::PageRequest page,
+        std::optional<reports::KnownSummary<PurchaseBillReportTotals>> known = std::nullopt);
     // Every row of the filter.
     std::vector<PurchaseBillReportRow> getPurchaseBillReport(const QString& companyId, const reports::ReportPeriod& period);
 

@@ -8,9 +8,10 @@ PurchaseReportRepository::PurchaseReportRepository(std::shared_ptr<AppDatabase> 
 }
 
 reports::ReportPage<PurchaseReportRow, PurchaseReportTotals> PurchaseReportRepository::getPurchasesReportPage(
-    const QString& companyId, const reports::ReportPeriod& period, std::optional<qint64> paymentType, reports::PageRequest page)
+    const QString& companyId, const reports::ReportPeriod& period, std::optional<qint64> paymentType, reports::PageRequest page,
+    std::optional<reports::KnownSummary<PurchaseReportTotals>> known)
 {
-    return document_report::itemPage(*m_db, document_report::Side::purchase, &PurchaseReportRow::billNo, {companyId, period, paymentType, page, false});
+    return document_report::itemPage(*m_db, document_report::Side::purchase, &PurchaseReportRow::billNo, {companyId, period, paymentType, page, false, known});
 }
 
 std::vector<PurchaseReportRow> PurchaseReportRepository::getPurchasesReport(const QString& companyId,

@@ -15,13 +15,15 @@ class PurchaseReportRepository {
 public:
     explicit PurchaseReportRepository(std::shared_ptr<AppDatabase> database);
 
-    // One page, with the count and totals over every line the filter selects. `paymentType`
-    // (1 cash, 2 cheque, 3 bank, 4 internal link) keeps the bills with a live payment line of
-    // that type. Serial numbers run on across pages.
+    // One page, with the count and totals over every line the filter selects (`known`: those of
+    // the same filter from an earlier page, reused, not summed again). `paymentType` (1 cash,
+    // 2 cheque, 3 bank, 4 internal link) keeps the bills with a live payment line of that type.
+    // Serial numbers run on across pages.
     reports::ReportPage<PurchaseReportRow, PurchaseReportTotals> getPurchasesReportPage(const QString& companyId,
                                                                             const reports::ReportPeriod& period,
                                                                             std::optional<qint64> paymentType,
-                                                                            reports::PageRequest page);
+                                                                            reports::PageRequest page,
+        std::optional<reports::KnownSummary<PurchaseReportTotals>> known = std::nullopt);
     // Every row of the filter.
     std::vector<PurchaseReportRow> getPurchasesReport(const QString& companyId, const reports::ReportPeriod& period,
                                               std::optional<qint64> paymentType);

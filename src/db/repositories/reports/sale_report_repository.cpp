@@ -8,9 +8,10 @@ SaleReportRepository::SaleReportRepository(std::shared_ptr<AppDatabase> database
 }
 
 reports::ReportPage<SaleReportRow, SaleReportTotals> SaleReportRepository::getSalesReportPage(
-    const QString& companyId, const reports::ReportPeriod& period, std::optional<qint64> paymentType, reports::PageRequest page)
+    const QString& companyId, const reports::ReportPeriod& period, std::optional<qint64> paymentType, reports::PageRequest page,
+    std::optional<reports::KnownSummary<SaleReportTotals>> known)
 {
-    return document_report::itemPage(*m_db, document_report::Side::sale, &SaleReportRow::invoiceNo, {companyId, period, paymentType, page, true});
+    return document_report::itemPage(*m_db, document_report::Side::sale, &SaleReportRow::invoiceNo, {companyId, period, paymentType, page, true, known});
 }
 
 std::vector<SaleReportRow> SaleReportRepository::getSalesReport(const QString& companyId, const reports::ReportPeriod& period,
