@@ -15,6 +15,8 @@
 #include <QCoro/QCoroTask>
 
 #include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QUuid>
@@ -74,6 +76,19 @@ std::vector<CapturedStatement> withFreshIds(const std::vector<CapturedStatement>
         const bool insert = isInsert(s.sql);
         for (auto& v : s.args) {
             const auto* text = std::get_if<QString>(&v);
+            if (text && text->startsWith(QLatin1Char('['))) {
+                // A list of ids (read by json_each) names the fresh rows too.
+                const QJsonDocument list = QJsonDocument::fromJson(text->toUtf8());
+                if (list.isArray()) {
+                    QJsonArray renamed;
+                    for (const QJsonValue& e : list.array()) {
+                        const auto it = fresh.find(e.toString());
+                        renamed.append(e.isString() && it != fresh.end() ? QJsonValue(it->second) : e);
+                    }
+                    v = QString::fromUtf8(QJsonDocument(renamed).toJson(QJsonDocument::Compact));
+                }
+                continue;
+            }
             if (!text || !isUuid(*text) || existing.count(*text))
                 continue;
             auto it = fresh.find(*text);

@@ -127,10 +127,18 @@ void insertInBulk(AppDatabase& database, const QStringList& itemIds, const std::
     QJsonArray ids;
     for (const QString& id : itemIds)
         ids.append(id);
-    database.customStatement(QStringLiteral("INSERT OR REPLACE INTO %1 (rowid, name, serial_no, hsn_code) SELECT i.rowid, %2 FROM \"items\" i "
-                                            "WHERE i.id IN (SELECT value FROM json_each(?1))")
+    const std::vector<db::SqlValue> idList{db::toSql(QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact)))};
+    // A stray entry under one of the new rowids goes first, in one statement; the new entries then
+    // go in by ascending rowid as plain inserts. A replacing insert makes the full-text table write
+    // out its pending tokens at every row (each row a delete and then an insert), which made this
+    // statement most of a 10,000-item import.
+    database.customStatement(QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT i.rowid FROM \"items\" i WHERE i.id IN (SELECT value FROM json_each(?1)))")
+                                 .arg(kTable),
+                             idList, {kTable});
+    database.customStatement(QStringLiteral("INSERT INTO %1 (rowid, name, serial_no, hsn_code) SELECT i.rowid, %2 FROM \"items\" i "
+                                            "WHERE i.id IN (SELECT value FROM json_each(?1)) ORDER BY i.rowid")
                                  .arg(kTable, loweredValues(QStringLiteral("i"))),
-                             {db::toSql(QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact)))}, {kTable});
+                             idList, {kTable});
 }
 
 Match matching(const QString& text)
