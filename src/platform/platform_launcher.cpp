@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -13,6 +14,44 @@ PlatformLauncher*& installed()
 {
     static PlatformLauncher* launcher = nullptr;
     return launcher;
+}
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS) && !defined(Q_OS_ANDROID) && !defined(Q_OS_IOS)
+// On these desktops QDesktopServices hands a local file to xdg-open and answers true as soon as
+// that has started, also when no application takes the file's type (xdg-open then ends with an
+// error nobody sees). The desktop's MIME database tells beforehand whether one does. When the
+// database cannot be asked, the hand-off is left to QDesktopServices.
+bool desktopTakesFile(const QString& localPath)
+{
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return true;
+    const QMimeType type = QFileInfo(localPath).isDir() ? QMimeDatabase().mimeTypeForName(QStringLiteral("inode/directory"))
+                                                        : QMimeDatabase().mimeTypeForFile(localPath);
+    if (!type.isValid())
+        return true;
+    QProcess p;
+    p.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), type.name()});
+    if (!p.waitForStarted(2000) || !p.waitForFinished(3000)) {
+        p.kill();
+        p.waitForFinished(500);
+        return true;
+    }
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && !p.readAllStandardOutput().trimmed().isEmpty();
+}
+#else
+bool desktopTakesFile(const QString&)
+{
+    return true;
+}
+#endif
+
+// A local file or folder through QDesktopServices, false when nothing can take it.
+bool openLocal(const QUrl& url)
+{
+    if (url.isLocalFile() && !desktopTakesFile(url.toLocalFile()))
+        return false;
+    return QDesktopServices::openUrl(url);
 }
 
 } // namespace
@@ -37,7 +76,7 @@ bool PlatformLauncher::canOpen(const QUrl& url) const
 
 bool PlatformLauncher::open(const QUrl& url)
 {
-    return QDesktopServices::openUrl(url);
+    return openLocal(url);
 }
 
 bool PlatformLauncher::shareFile(const QString& filePath, const QString& text)
@@ -46,7 +85,7 @@ bool PlatformLauncher::shareFile(const QString& filePath, const QString& text)
     const QFileInfo info(filePath);
     if (!info.exists())
         return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absolutePath()));
+    return openLocal(QUrl::fromLocalFile(info.absolutePath()));
 }
 
 bool PlatformLauncher::hasShareSheet() const
@@ -75,7 +114,7 @@ bool PlatformLauncher::showInFolder(const QString& filePath)
         if (code == 0)
             return true;
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absolutePath()));
+    return openLocal(QUrl::fromLocalFile(info.absolutePath()));
 }
 
 bool PlatformLauncher::shareText(const QString& text)

@@ -159,3 +159,73 @@ TEST_F(HolderReplayTest, APaymentsLinksSettleTheLinkedTransactionOnTheServer)
 }
 
 } // namespace
+
+namespace {
+
+// A party's opening balance is an open document of its own: the stand-in keeps the opening
+// transaction a party body carries as a transaction record, so a payment linked to it settles it
+// on the server too, and a pull after the payment brings the settled balance.
+TEST_F(HolderReplayTest, APaymentLinkedToAnOpeningBalanceSettlesItOnTheServer)
+{
+    addTransactionType(QStringLiteral("t-rec"), 1, 7);
+    addTransactionType(QStringLiteral("t-in"), 1, 9);
+    addAccount(QStringLiteral("cash-1"), 2, QStringLiteral("Cash"));
+    NetworkHelper::setOverrideForTests(true);
+
+    auto parties = std::make_shared<PartyCubit>();
+    PartyForm pf;
+    pf.name = QStringLiteral("Meena Traders");
+    pf.openingBalance = 800;
+    pf.balanceDirection = 1;
+    waitForTask(parties->addParty(pf));
+    const auto party = std::get<PartyCreated>(parties->state()).createdParty;
+    waitForTask(getIt().get<SyncManager>()->processPendingSyncs());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM sync_queue")), 0);
+    const auto opening = repo<TransactionRepository>()->getOpeningBalanceByParty(*party.id);
+    ASSERT_TRUE(opening && opening->id);
+    const QString openingId = *opening->id;
+    const auto held = server->store().record(QStringLiteral("transaction"), openingId);
+    ASSERT_TRUE(held) << "the opening transaction is a record of the server";
+    EXPECT_EQ(held->companyId, kCompany);
+    EXPECT_DOUBLE_EQ(held->data["balance_amount"].get<double>(), 800);
+    EXPECT_EQ(QString::fromStdString(held->data["party_id"].get<std::string>()), *party.id);
+
+    auto payments = std::make_shared<PaymentCubit>();
+    qint64 version = held->version;
+    struct Step {
+        double amount;
+        double left;
+        int status;
+    };
+    for (const Step& step : {Step{500, 300, 2}, Step{300, 0, 3}}) {
+        SCOPED_TRACE(step.amount);
+        PaymentForm f;
+        f.accountId = QStringLiteral("cash-1");
+        f.amount = step.amount;
+        f.partyId = *party.id;
+        f.receiptNo = QStringLiteral("OB-%1").arg(step.amount);
+        f.links = OrderedJson::array({OrderedJson{{"transactionId", openingId.toStdString()}, {"amount", step.amount}}});
+        waitForTask(payments->createPayment(f));
+        waitForTask(getIt().get<SyncManager>()->processPendingSyncs());
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM sync_queue")), 0);
+        const auto settled = server->store().record(QStringLiteral("transaction"), openingId);
+        ASSERT_TRUE(settled);
+        EXPECT_DOUBLE_EQ(settled->data["balance_amount"].get<double>(), step.left);
+        EXPECT_EQ(settled->data["payment_status"], step.status);
+        EXPECT_GT(settled->version, version);
+        version = settled->version;
+    }
+    // A later edit of the party sends its opening transaction again, as the device now holds it:
+    // the server's copy stays settled.
+    PartyForm edit = pf;
+    edit.name = QStringLiteral("Meena Traders & Sons");
+    waitForTask(parties->updateParty(party, edit));
+    waitForTask(getIt().get<SyncManager>()->processPendingSyncs());
+    const auto after = server->store().record(QStringLiteral("transaction"), openingId);
+    ASSERT_TRUE(after);
+    EXPECT_DOUBLE_EQ(after->data["balance_amount"].get<double>(), 0);
+    parties->close();
+    payments->close();
+}
+
+} // namespace

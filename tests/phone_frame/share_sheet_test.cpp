@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QTest>
 
@@ -185,6 +187,66 @@ TEST_F(ShareSheetTest, OpenAndShowInFolderReportWhatHappened)
     EXPECT_EQ(shareAndTap(loc("shareOpen")), Outcome::failed);
     EXPECT_EQ(launcher.opened.size(), 1u) << "nothing started for a missing file";
     EXPECT_TRUE(toastTexts().contains(loc("shareFileMissing")));
+}
+
+// "Save a copy…" starts in the documents folder; without one (a fresh account, a server profile)
+// in the home folder, never in the working folder of the program.
+TEST_F(ShareSheetTest, SaveACopyStartsInDocumentsElseHome)
+{
+    QString suggested;
+    ShareBottomSheet::setSaveChooserForTesting([&](QWidget*, const QString& s) {
+        suggested = s;
+        return QString();
+    });
+    EXPECT_EQ(shareAndTap(loc("shareSaveCopy")), Outcome::cancelled);
+    EXPECT_EQ(QFileInfo(suggested).absolutePath(), QFileInfo(folders.documents()).absoluteFilePath());
+
+    ASSERT_TRUE(QDir(folders.documents()).removeRecursively());
+    suggested.clear();
+    EXPECT_EQ(shareAndTap(loc("shareSaveCopy")), Outcome::cancelled);
+    EXPECT_EQ(QFileInfo(suggested).absolutePath(), QFileInfo(QDir::homePath()).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(suggested).fileName(), QStringLiteral("INV-7.pdf"));
+    QDir().mkpath(folders.documents());
+}
+
+// With the desktop's own hand-off: a file type that no application of the desktop takes (here a
+// desktop with no applications at all) is not "opened" in silence; the sheet says it could not
+// open the file, or its folder, in the interface language.
+TEST_F(ShareSheetTest, OpenWithoutAnApplicationForTheFileSaysSo)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty())
+        GTEST_SKIP() << "no xdg-mime on this machine";
+    QTemporaryDir empty;
+    const QByteArray names[] = {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_CURRENT_DESKTOP",
+                                "DBUS_SESSION_BUS_ADDRESS"};
+    std::vector<std::pair<QByteArray, std::optional<QByteArray>>> saved;
+    for (const QByteArray& n : names) {
+        saved.emplace_back(n, qEnvironmentVariableIsSet(n.constData()) ? std::optional(qgetenv(n.constData())) : std::nullopt);
+        if (n == "XDG_CURRENT_DESKTOP")
+            qunsetenv(n.constData());
+        else if (n == "DBUS_SESSION_BUS_ADDRESS")
+            qputenv(n.constData(), "unix:path=" + empty.path().toUtf8() + "/no-bus");
+        else
+            qputenv(n.constData(), empty.path().toUtf8());
+    }
+    PlatformLauncher::install(nullptr);
+    LocalizationX::instance().setLocale(QStringLiteral("gu"));
+    ASSERT_NE(loc("shareOpenFailed"), QStringLiteral("Could not open the file"));
+
+    EXPECT_EQ(shareAndTap(loc("shareOpen")), Outcome::failed);
+    EXPECT_TRUE(toastTexts().contains(loc("shareOpenFailed"))) << toastTexts().join(QStringLiteral(" | ")).toStdString();
+    CommonSnackbar::closeAll();
+    QTest::qWait(10);
+    // No file manager answers on the session bus here either, and no application takes folders.
+    EXPECT_EQ(shareAndTap(loc("shareShowInFolder")), Outcome::failed);
+    EXPECT_TRUE(toastTexts().contains(loc("shareFolderFailed"))) << toastTexts().join(QStringLiteral(" | ")).toStdString();
+
+    PlatformLauncher::install(&launcher);
+    for (const auto& [n, v] : saved)
+        if (v)
+            qputenv(n.constData(), *v);
+        else
+            qunsetenv(n.constData());
 }
 
 // Dismissing the sheet runs nothing.

@@ -12,8 +12,10 @@
 #include "screens/items/mobile/new_item_opener.h"
 #include "screens/printer_settings/barcode_generator_screen.h"
 #include "services/session_manager.h"
+#include "generated/app_localizations.h"
 #include "widgets/common/plain_pick_lists.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -294,6 +296,68 @@ TEST_F(PhoneItemPagesTest, TheItemListOpensThePhonePagesInThePhoneLayout)
 
     ItemTableDataSource::showItemDetail(nav()->currentPage(), h, record);
     ASSERT_TRUE(waitFor([&] { return qobject_cast<ItemDetailScreenMobile*>(nav()->currentPage()) != nullptr; }));
+    nav()->pop();
+    QTest::qWait(20);
+}
+
+// The desktop-only screens the phone layout opens (the item list, the purchase bill list, the
+// barcode generator) keep their add button inside a 360 px window: their headers and forms go
+// over more rows there. A desktop-wide window keeps the one-row header.
+TEST_F(PhoneItemPagesTest, DesktopOnlyScreensKeepTheirAddButtonInsideAPhone)
+{
+    startItems();
+    QWidget* window = app->window();
+    const struct {
+        const char* route;
+        const char* button;
+    } cases[] = {{"/items", "addItemButton"}, {"/purchase-bills", "documentListCreate"}, {"/barcode_generator", "barcodeAdd"}};
+    for (const char* language : {"en", "gu"}) {
+        SCOPED_TRACE(language);
+        LocalizationX::instance().setLocale(QString::fromLatin1(language));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.route);
+            window->resize(360, 640);
+            QTest::qWait(20);
+            const int depth = nav()->depth();
+            nav()->pushNamed(QString::fromLatin1(c.route));
+            QAbstractButton* add = nullptr;
+            ASSERT_TRUE(waitFor([&] {
+                QWidget* top = nav()->currentPage();
+                add = top ? top->findChild<QAbstractButton*>(QString::fromLatin1(c.button)) : nullptr;
+                return nav()->depth() == depth + 1 && add && add->isVisible();
+            }));
+            QTest::qWait(60);
+            // A page taller than the phone scrolls to it.
+            for (QWidget* w = add->parentWidget(); w; w = w->parentWidget())
+                if (auto* area = qobject_cast<QScrollArea*>(w); area && area->widget() && area->widget()->isAncestorOf(add))
+                    area->ensureWidgetVisible(add);
+            QTest::qWait(20);
+            const QRect shown(add->mapTo(window, QPoint(0, 0)), add->size());
+            EXPECT_GE(shown.left(), 0);
+            EXPECT_LE(shown.right(), window->width()) << "the add button ends at " << shown.right();
+            EXPECT_LE(shown.bottom(), window->height());
+            EXPECT_GE(add->width(), add->minimumSizeHint().width()) << "the button's text is whole";
+            QWidget* page = nav()->currentPage();
+            EXPECT_LE(page->width(), window->width());
+            nav()->pop();
+            ASSERT_TRUE(waitFor([&] { return nav()->depth() == depth; }));
+        }
+    }
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
+
+    // Desktop-wide: the item list's search, warehouse and add button stand in one row again.
+    window->resize(1366, 768);
+    QTest::qWait(20);
+    nav()->pushNamed(QStringLiteral("/items"));
+    ItemScreenDesktop* list = nullptr;
+    ASSERT_TRUE(waitFor([&] { return nav()->currentPage() && (list = nav()->currentPage()->findChild<ItemScreenDesktop*>()); }));
+    QTest::qWait(60);
+    auto* add = list->findChild<QPushButton*>(QStringLiteral("addItemButton"));
+    auto* search = list->findChild<QWidget*>(QStringLiteral("itemSearch"));
+    ASSERT_TRUE(add && search);
+    EXPECT_EQ(search->width(), 320);
+    EXPECT_LT(std::abs(add->mapTo(window, add->rect().center()).y() - search->mapTo(window, search->rect().center()).y()), 12);
+    EXPECT_GT(add->mapTo(window, QPoint(0, 0)).x(), search->mapTo(window, QPoint(search->width(), 0)).x());
     nav()->pop();
     QTest::qWait(20);
 }

@@ -457,6 +457,25 @@ bool carriesLedger(const Resource& res)
     return QLatin1String(res.type) == QLatin1String("sale") || QLatin1String(res.type) == QLatin1String("purchase");
 }
 
+// A party with an opening balance carries its opening ledger transaction ("opening_transaction",
+// inside the party record). It is the party's first open document: payments link to it like to a
+// bill, so it is held as a transaction record of its own, which the links then settle and a pull
+// hands out. The device's copy is taken as it comes (its balance already counts the links the
+// device made).
+void storePartyPartsNow(TestServer& server, const ordered_json& body, const AuthContext& auth)
+{
+    const ordered_json party = member(body, "party").is_object() ? member(body, "party") : body;
+    const ordered_json opening = member(party, "opening_transaction");
+    if (!opening.is_object())
+        return;
+    ordered_json record = opening;
+    if (!member(record, "company_id").is_string())
+        record["company_id"] = auth.companyId.toStdString();
+    if (member(record, "party_id").is_null())
+        record["party_id"] = member(party, "id");
+    putPart(server, "transaction", record, auth);
+}
+
 // Everything a body carries besides its own record.
 void storeBodyPartsNow(TestServer& server, const Resource& res, const ordered_json& body, const AuthContext& auth)
 {
@@ -466,6 +485,8 @@ void storeBodyPartsNow(TestServer& server, const Resource& res, const ordered_js
         storeLedgerPartsNow(server, body, auth);
     if (QLatin1String(res.type) == QLatin1String("transaction"))
         storePaymentPartsNow(server, body, auth);
+    if (QLatin1String(res.type) == QLatin1String("party"))
+        storePartyPartsNow(server, body, auth);
 }
 
 // A company record is the company itself, whichever company the device was in when it sent it;

@@ -8,6 +8,7 @@
 #include "screens/document_lists/document_list_pdf_service.h"
 #include "theme/app_colors.h"
 #include "widgets/common/circular_progress_indicator.h"
+#include "widgets/common/horizontal_strip.h"
 #include "widgets/common/party_rows.h"
 #include "widgets/common/table_pagination_footer.h"
 #include "widgets/empty_state_message.h"
@@ -272,7 +273,9 @@ DocumentListScreen::DocumentListScreen(K kind, DocumentListController::Permissio
     col->addLayout(header);
 
     m_filterBar = new DocumentListFilterBar(m_controller);
-    col->addWidget(m_filterBar);
+    // In a phone-wide window the filters and the summary cards scroll sideways, so the header
+    // with its create button keeps the window's width.
+    col->addWidget(new HorizontalStrip(m_filterBar));
 
     m_content = new QStackedWidget;
     m_content->setObjectName(QStringLiteral("documentListContent"));
@@ -349,7 +352,7 @@ DocumentListScreen::DocumentListScreen(K kind, DocumentListController::Permissio
             cards->addWidget(card, 1);
             m_cards.emplace_back(caption, amount);
         }
-        tc->addWidget(m_summaryRow);
+        tc->addWidget(new HorizontalStrip(m_summaryRow));
     }
     auto* box = new QFrame;
     box->setObjectName(QStringLiteral("documentListTableBox"));
@@ -385,7 +388,7 @@ DocumentListScreen::DocumentListScreen(K kind, DocumentListController::Permissio
     bc->addWidget(m_table, 1);
     m_pager = new TablePaginationFooter(TablePaginationFooter::Options{});
     m_pager->setObjectName(QStringLiteral("documentListPager"));
-    bc->addWidget(m_pager);
+    bc->addWidget(new HorizontalStrip(m_pager));
     tc->addWidget(box, 1);
     m_content->addWidget(tablePage);
     m_content->addWidget(otherStateView(kind));

@@ -20,6 +20,8 @@
 #include "widgets/common/app_icons.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/desktop_search_field.h"
+#include "widgets/common/horizontal_strip.h"
+#include "widgets/common/narrow_layout_switch.h"
 #include "widgets/common/right_side_modal.h"
 #include "widgets/common/table_pagination_footer.h"
 #include "widgets/empty_state_message.h"
@@ -51,7 +53,13 @@ ItemScreenDesktop::ItemScreenDesktop(ItemHolders holders, QWidget* parent)
     setObjectName(QStringLiteral("itemScreenDesktop"));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(8, 8, 8, 8);
-    auto* header = new QHBoxLayout();
+    // The header is one row on a desktop; in a phone-wide window the search and the warehouse
+    // take a row each and the buttons the row under them, so the add button stays in sight.
+    auto* header = new QBoxLayout(QBoxLayout::LeftToRight);
+    auto* lead = new QBoxLayout(QBoxLayout::LeftToRight);
+    lead->setSpacing(16);
+    auto* buttons = new QHBoxLayout();
+    buttons->setSpacing(0);
     auto* filterBox = new QWidget(this);
     filterBox->setFixedSize(34, 30);
     m_filterButton = invIconButton(InvIcon::filter, AppColors::primaryBlue, loc("itemsFilterItems"), filterBox);
@@ -72,28 +80,29 @@ ItemScreenDesktop::ItemScreenDesktop(ItemHolders holders, QWidget* parent)
     }, filterBox, 8, this);
     m_search->setObjectName(QStringLiteral("itemSearch"));
     m_search->setFixedWidth(320);
-    header->addWidget(m_search);
-    header->addSpacing(16);
+    lead->addWidget(m_search);
     m_warehousePick = new IdPickList(QString(), loc("selectWarehouse"), [this](std::optional<QString> id) { setWarehouseChoice(id.value_or(QStringLiteral("all"))); },
                                      true, {}, this);
     m_warehousePick->setObjectName(QStringLiteral("itemWarehouseChoice"));
     m_warehousePick->setFixedWidth(220);
-    header->addWidget(m_warehousePick);
+    lead->addWidget(m_warehousePick);
+    header->addLayout(lead);
     header->addStretch(1);
+    buttons->addStretch(1);
     if (itemsHasRight(QStringLiteral("generate_bulk_barcode"))) {
         auto* barcode = primaryButton(loc("items2GenerateBarcode"), invIcon(InvIcon::code, Qt::white, 18), this);
         barcode->setObjectName(QStringLiteral("generateBarcodeButton"));
         connect(barcode, &QPushButton::clicked, this, [this] { openBarcodeGenerator(); });
-        header->addWidget(barcode);
-        header->addSpacing(16);
+        buttons->addWidget(barcode);
+        buttons->addSpacing(16);
     }
     if (itemsHasRight(QStringLiteral("add_item"))) {
         auto* add = primaryButton(loc("itemsAddItem"), invIcon(InvIcon::plus, Qt::white, 18), this);
         add->setObjectName(QStringLiteral("addItemButton"));
         connect(add, &QPushButton::clicked, this, [this] { openAddItem(); });
-        header->addWidget(add);
+        buttons->addWidget(add);
         // More ways to create items; they create items too, so they need the same right.
-        header->addSpacing(8);
+        buttons->addSpacing(8);
         auto* more = new QToolButton(this);
         more->setObjectName(QStringLiteral("itemsMoreButton"));
         more->setIcon(invIcon(InvIcon::dots, Qt::white, 18));
@@ -109,8 +118,23 @@ ItemScreenDesktop::ItemScreenDesktop(ItemHolders holders, QWidget* parent)
         bulk->setObjectName(QStringLiteral("bulkEditorAction"));
         connect(bulk, &QAction::triggered, this, [this] { openBulkEditor(); });
         more->setMenu(menu);
-        header->addWidget(more);
+        buttons->addWidget(more);
     }
+    header->addLayout(buttons);
+    new NarrowLayoutSwitch(this, [this, header, lead](bool narrow) {
+        header->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        header->setSpacing(narrow ? 8 : -1);
+        lead->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        lead->setSpacing(narrow ? 8 : 16);
+        for (auto [field, width] : {std::pair<QWidget*, int>{m_search, 320}, std::pair<QWidget*, int>{m_warehousePick, 220}}) {
+            if (narrow) {
+                field->setMinimumWidth(0);
+                field->setMaximumWidth(QWIDGETSIZE_MAX);
+            } else {
+                field->setFixedWidth(width);
+            }
+        }
+    });
     col->addLayout(header);
     auto* rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
@@ -136,7 +160,8 @@ ItemScreenDesktop::ItemScreenDesktop(ItemHolders holders, QWidget* parent)
     tcol->addWidget(m_table, 1);
     m_pager = new TablePaginationFooter({}, tableBox);
     m_pager->setObjectName(QStringLiteral("itemsPager"));
-    tcol->addWidget(m_pager);
+    // The page numbers scroll sideways in a phone-wide window instead of widening the screen.
+    tcol->addWidget(new HorizontalStrip(m_pager, tableBox));
     m_content->addWidget(tableBox);
     col->addWidget(m_content, 1);
 

@@ -76,6 +76,7 @@ void ItemTabContent::build()
         col->addWidget(none);
         return;
     }
+    fitToShownTab();
     m_tabs = new TabSwitcher(m_labels, 0, [this](int i) { selectTab(i); }, this);
     m_tabs->setObjectName(QStringLiteral("itemTabs"));
     col->addWidget(m_tabs);
@@ -92,6 +93,17 @@ void ItemTabContent::selectTab(int index)
         return;
     m_selected = index;
     m_stack->setCurrentIndex(index);
+    fitToShownTab();
     if (m_tabs)
         m_tabs->setSelectedIndex(index);
+}
+
+void ItemTabContent::fitToShownTab()
+{
+    // A stack is as wide as its widest page asks, shown or not: the tabs not shown ask for
+    // nothing, so a phone-wide window holds the item list though the category panes need more.
+    for (int i = 0; i < m_stack->count(); ++i) {
+        const QSizePolicy::Policy p = i == m_stack->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        m_stack->widget(i)->setSizePolicy(p, p);
+    }
 }

@@ -16,6 +16,8 @@ public:
     int selectedIndex() const { return m_selected; }
 
 private:
+    // Only the shown tab counts for the stack's size.
+    void fitToShownTab();
     void build();
 
     QStringList m_labels;

@@ -19,6 +19,7 @@
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/custom_button.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"
+#include "widgets/common/narrow_layout_switch.h"
 #include "widgets/common/plain_pick_lists.h"
 #include "widgets/common/right_side_modal.h"
 #include "widgets/empty_state_message.h"
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -91,12 +93,22 @@ BarcodeGeneratorScreen::BarcodeGeneratorScreen(QWidget* parent)
     rule->setStyleSheet(QStringLiteral("color:#E3E8F0;"));
     col->addWidget(rule);
 
-    auto* body = new QVBoxLayout;
+    // The page scrolls when the window is shorter than it (a phone, where the fields stand
+    // under the preview); a desktop window holds it whole, the table taking the rest.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("barcodeScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto* bodyHost = new QWidget;
+    auto* body = new QVBoxLayout(bodyHost);
     body->setContentsMargins(20, 16, 20, 16);
     body->setSpacing(14);
-    col->addLayout(body, 1);
+    scroll->setWidget(bodyHost);
+    col->addWidget(scroll, 1);
 
-    auto* form = new QHBoxLayout;
+    auto* form = new QBoxLayout(QBoxLayout::LeftToRight);
     form->setSpacing(20);
     auto* preview = new QFrame;
     preview->setObjectName(QStringLiteral("labelPreviewPanel"));
@@ -205,21 +217,48 @@ BarcodeGeneratorScreen::BarcodeGeneratorScreen(QWidget* parent)
     for (CommonTextField* f : {m_header, m_line1, m_line2})
         connect(f, &CommonTextField::textChanged, this, [this] { refreshPreview(); });
 
-    grid->addWidget(m_printer, 0, 0, 1, 2);
-    grid->addWidget(m_paper, 0, 2, 1, 2);
-    grid->addWidget(m_size, 1, 0, 1, 2);
-    grid->addWidget(m_add, 1, 2, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
-    grid->addWidget(picker, 2, 0, 1, 2);
-    grid->addWidget(m_count, 2, 2);
-    grid->addWidget(m_header, 2, 3);
-    grid->addWidget(m_line1, 3, 0, 1, 2);
-    grid->addWidget(m_line2, 3, 2, 1, 2);
-    for (int c = 0; c < 4; ++c)
-        grid->setColumnStretch(c, 1);
+    // Four columns beside the preview on a desktop; in a phone-wide window the preview goes on
+    // top and the fields under it, two to a row, so that "Add" stays inside the window.
+    const auto placeFields = [this, grid, picker, form](bool narrow) {
+        for (QWidget* w : std::initializer_list<QWidget*>{m_printer, m_paper, m_size, m_add, picker, m_count, m_header, m_line1, m_line2})
+            grid->removeWidget(w);
+        if (narrow) {
+            grid->addWidget(m_printer, 0, 0, 1, 2);
+            grid->addWidget(m_paper, 1, 0);
+            grid->addWidget(m_size, 1, 1);
+            grid->addWidget(picker, 2, 0, 1, 2);
+            grid->addWidget(m_count, 3, 0);
+            grid->addWidget(m_header, 3, 1);
+            grid->addWidget(m_line1, 4, 0);
+            grid->addWidget(m_line2, 4, 1);
+            grid->addWidget(m_add, 5, 0, 1, 2, Qt::AlignRight | Qt::AlignBottom);
+            for (int c = 0; c < 4; ++c)
+                grid->setColumnStretch(c, c < 2 ? 1 : 0);
+        } else {
+            grid->addWidget(m_printer, 0, 0, 1, 2);
+            grid->addWidget(m_paper, 0, 2, 1, 2);
+            grid->addWidget(m_size, 1, 0, 1, 2);
+            grid->addWidget(m_add, 1, 2, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
+            grid->addWidget(picker, 2, 0, 1, 2);
+            grid->addWidget(m_count, 2, 2);
+            grid->addWidget(m_header, 2, 3);
+            grid->addWidget(m_line1, 3, 0, 1, 2);
+            grid->addWidget(m_line2, 3, 2, 1, 2);
+            for (int c = 0; c < 4; ++c)
+                grid->setColumnStretch(c, 1);
+        }
+        form->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        form->setSpacing(narrow ? 12 : 20);
+    };
+    placeFields(false);
     auto* right = new QWidget;
     right->setLayout(grid);
     form->addWidget(right, 2);
     body->addLayout(form);
+    new NarrowLayoutSwitch(this, [placeFields, body](bool narrow) {
+        body->setContentsMargins(narrow ? 12 : 20, 16, narrow ? 12 : 20, 16);
+        placeFields(narrow);
+    });
 
     m_listArea = new QStackedWidget;
     m_listArea->addWidget(new EmptyStateMessage(AppIcons::pixmap(AppIcons::Icon::info, 40, AppColors::textGrey), loc("printingNoBarcodeItems")));

@@ -3,6 +3,7 @@
 #include "generated/app_localizations.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
+#include "platform/app_paths.h"
 #include "platform/platform_launcher.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/common_snackbar.h"
@@ -148,6 +149,16 @@ void ShareBottomSheet::addEntry(ShareHelper::Target target, const QString& label
     m_list->addWidget(item);
 }
 
+QString ShareBottomSheet::saveCopyFolder()
+{
+    // A file dialog handed a folder that does not exist opens in the working folder, where nobody
+    // looks for a bill: the documents folder when there is one, else the home folder.
+    const QString documents = AppPaths::documentsDir();
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
 ShareBottomSheet::Outcome ShareBottomSheet::run(ShareHelper::Target target, QWidget* context, const QString& file, const QString& message)
 {
     if (target != ShareHelper::Target::Sms && !QFileInfo::exists(file)) {
@@ -156,8 +167,7 @@ ShareBottomSheet::Outcome ShareBottomSheet::run(ShareHelper::Target target, QWid
     }
     switch (target) {
     case ShareHelper::Target::SaveCopy: {
-        const QString suggested =
-            QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QFileInfo(file).fileName());
+        const QString suggested = QDir(saveCopyFolder()).filePath(QFileInfo(file).fileName());
         QString chosen;
         if (saveChooser()) {
             chosen = saveChooser()(context, suggested);

@@ -30,6 +30,8 @@ public:
     static QCoro::Task<Outcome> share(QWidget* context, QString file, QString message, bool skipSms = false);
     // Runs one entry for `file` as share() does after the sheet has closed.
     static Outcome run(ShareHelper::Target target, QWidget* context, const QString& file, const QString& message);
+    // Where "Save a copy…" starts: the documents folder, or the home folder when it is missing.
+    static QString saveCopyFolder();
     // Tests: replaces the save dialog; an empty chooser goes back to it.
     static void setSaveChooserForTesting(SaveChooser chooser);
 

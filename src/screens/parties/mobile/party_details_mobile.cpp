@@ -28,6 +28,7 @@
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/delete_alert_dialog.h"
+#include "widgets/common/elided_label.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/common/share_bottom_sheet.h"
@@ -45,6 +46,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -59,6 +61,73 @@ QLabel* plain(const QString& text, QWidget* parent, const QString& style = {})
     l->setStyleSheet(QStringLiteral("border: none; background: transparent; ") + style);
     return l;
 }
+
+// A button that shares its row with another and shows as much of its text as its width holds
+// (a long translation ends in "…" rather than pushing the page past a narrow phone).
+class FittingTextFilter : public QObject {
+public:
+    FittingTextFilter(QPushButton* button, QString text)
+        : QObject(button)
+        , m_button(button)
+        , m_text(std::move(text))
+    {
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        button->setMinimumWidth(0);
+        button->setToolTip(m_text);
+        // Fitted once it has a width of its own (a layout gives it one when it is shown).
+        button->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)
+            fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        const int room = m_button->width() - m_button->iconSize().width() - 24;
+        const QString shown = room > 0 ? m_button->fontMetrics().elidedText(m_text, Qt::ElideRight, room) : m_text;
+        if (shown != m_button->text())
+            m_button->setText(shown);
+    }
+    QPushButton* m_button;
+    QString m_text;
+};
+
+// A one-line label that asks for its text's width but takes less without complaint, its text
+// then cut with "…" (the group pill of a long group name on a narrow phone).
+class ShrinkingLabel : public QLabel {
+public:
+    ShrinkingLabel(QString text, QWidget* parent)
+        : QLabel(text, parent)
+        , m_text(std::move(text))
+    {
+        setToolTip(m_text);
+    }
+    // As wide as the whole text asks, whatever part of it is shown now.
+    QSize sizeHint() const override
+    {
+        QSize hint = QLabel::sizeHint();
+        hint.rwidth() += fontMetrics().horizontalAdvance(m_text) - fontMetrics().horizontalAdvance(text());
+        return hint;
+    }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        const int room = std::max(0, width() - (QLabel::sizeHint().width() - fontMetrics().horizontalAdvance(text())));
+        const QString shown = fontMetrics().horizontalAdvance(m_text) <= room ? m_text : fontMetrics().elidedText(m_text, Qt::ElideRight, room);
+        if (shown != text())
+            setText(shown);
+    }
+
+private:
+    QString m_text;
+};
 
 QString privateTemplate()
 {
@@ -132,15 +201,21 @@ PartyDetailsMobile::PartyDetailsMobile(PartyModel party, std::shared_ptr<PartyCu
     title->setObjectName(QStringLiteral("partyDetailsTitle"));
     title->setWordWrap(true);
     who->addWidget(title);
-    if (business)
-        who->addWidget(plain(m_party.name, header, QStringLiteral("color: %1;").arg(AppColors::textGrey.name())));
+    if (business) {
+        auto* person = plain(m_party.name, header, QStringLiteral("color: %1;").arg(AppColors::textGrey.name()));
+        person->setObjectName(QStringLiteral("partyDetailsPerson"));
+        person->setWordWrap(true);
+        who->addWidget(person);
+    }
     auto* phone = plain(QStringLiteral("☎ ") + (m_party.mobileNo && !m_party.mobileNo->isEmpty() ? *m_party.mobileNo : QStringLiteral("-")), header,
                         QStringLiteral("color: %1;").arg(AppColors::textGrey.name()));
     phone->setObjectName(QStringLiteral("partyDetailsPhone"));
+    phone->setWordWrap(true);
     who->addWidget(phone);
-    auto* group = plain(m_party.groupName && !m_party.groupName->isEmpty() ? *m_party.groupName : QStringLiteral("-"), header,
-                        QStringLiteral("color: %1; background: %2; border-radius: 6px; padding: 2px 8px;")
-                            .arg(AppColors::primaryBlue.name(), AppColors::secondaryBlue.name()));
+    // One line: a long group name ends in "…" within the column.
+    auto* group = new ShrinkingLabel(m_party.groupName && !m_party.groupName->isEmpty() ? *m_party.groupName : QStringLiteral("-"), header);
+    group->setStyleSheet(QStringLiteral("border: none; color: %1; background: %2; border-radius: 6px; padding: 2px 8px;")
+                             .arg(AppColors::primaryBlue.name(), AppColors::secondaryBlue.name()));
     group->setObjectName(QStringLiteral("partyDetailsGroup"));
     who->addWidget(group, 0, Qt::AlignLeft);
     top->addLayout(who, 1);
@@ -149,12 +224,14 @@ PartyDetailsMobile::PartyDetailsMobile(PartyModel party, std::shared_ptr<PartyCu
     m_balance = plain(QString(), header);
     m_balance->setObjectName(QStringLiteral("partyBalanceValue"));
     m_balance->setAlignment(Qt::AlignRight);
+    m_balance->setWordWrap(true);
     figures->addWidget(m_balance);
     const double limit = m_party.creditLimit.value_or(0.0);
     auto* credit = plain(limit > 0 ? loc("creditLimit") + QStringLiteral(": ") + Utils::formatAmount(limit) : loc("pmnNoCreditLimit"), header,
                          QStringLiteral("color: %1; font-size: 12px;").arg(AppColors::textGrey.name()));
     credit->setObjectName(QStringLiteral("partyCreditLimit"));
     credit->setAlignment(Qt::AlignRight);
+    credit->setWordWrap(true);
     figures->addWidget(credit);
     figures->addStretch(1);
     top->addLayout(figures);
@@ -179,6 +256,8 @@ PartyDetailsMobile::PartyDetailsMobile(PartyModel party, std::shared_ptr<PartyCu
     auto* split = new QFrame(header);
     split->setFixedWidth(1);
     split->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(AppColors::border.name()));
+    new FittingTextFilter(m_reminder, loc("pmnSendReminder"));
+    new FittingTextFilter(m_statement, loc("pmnSendStatement"));
     actions->addWidget(m_reminder, 1);
     actions->addWidget(split);
     actions->addWidget(m_statement, 1);
@@ -247,6 +326,7 @@ PartyDetailsMobile::PartyDetailsMobile(PartyModel party, std::shared_ptr<PartyCu
             auto* b = new QPushButton(text, bar);
             b->setObjectName(name);
             b->setMinimumHeight(46);
+            new FittingTextFilter(b, text);
             b->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;font-weight:bold;border:none;border-radius:8px;}").arg(color.name()));
             return b;
         };
@@ -415,12 +495,21 @@ QWidget* PartyDetailsMobile::tile(const TransactionModel& t, int index)
     auto* first = new QHBoxLayout();
     auto* left = new QVBoxLayout();
     const QString kind = ShownNames::transactionKind(t);
-    left->addWidget(part(new QLabel(kind.isEmpty() ? QStringLiteral("Unknown") : kind, card), "kind"));
-    left->addWidget(part(new QLabel(t.receiptNo && !t.receiptNo->isEmpty() ? *t.receiptNo : QStringLiteral("-"), card), "small"));
+    // A long kind or receipt number wraps inside the tile instead of widening the page.
+    auto* kindLabel = part(new QLabel(kind.isEmpty() ? QStringLiteral("Unknown") : kind, card), "kind");
+    kindLabel->setWordWrap(true);
+    left->addWidget(kindLabel);
+    auto* receipt = new ElidedLabel(t.receiptNo && !t.receiptNo->isEmpty() ? *t.receiptNo : QStringLiteral("-"), 2, card);
+    receipt->setObjectName(QStringLiteral("tileReceiptNo"));
+    receipt->setColor(AppColors::textGrey);
+    QFont small = receipt->font();
+    small.setPixelSize(12);
+    receipt->setFont(small);
+    left->addWidget(receipt);
     first->addLayout(left, 1);
     const char* tone = t.transactionType == 1 ? "in" : "out";
     auto* right = new QVBoxLayout();
-    auto* date = part(new QLabel(Utils::formatDate(t.createdAt), card), "date");
+    auto* date = part(new QLabel(ShownDates::format(t.createdAt), card), "date");
     date->setAlignment(Qt::AlignRight);
     auto* amount = part(new QLabel(Utils::formatAmount(t.amount), card), tone);
     amount->setObjectName(QStringLiteral("tileAmount"));
