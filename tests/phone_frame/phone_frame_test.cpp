@@ -1,6 +1,7 @@
 #include "phone_frame_fixture.h"
 
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
+#include "generated/app_localizations.h"
 #include "routes/app_routes.h"
 #include "routes/route_guard.h"
 #include "screens/company/mobile/company_screen_mobile.h"
@@ -320,4 +321,26 @@ TEST_F(PhoneFrameTest, APhoneScreenOfARouteStandsUnderTheSameGuard)
     ASSERT_TRUE(waitFor([&] { return page() && page()->findChild<QLabel*>(QStringLiteral("phoneBankScreen")); }));
     EXPECT_TRUE(page()->findChild<RouteGuard*>());
     AppRoutes::installPhonePage(QStringLiteral("/bank"), {});
+}
+
+// The bottom menu stays while the pages above it change; a language change names its items in the
+// new language at once, on the page that is shown.
+TEST_F(PhoneFrameTest, TheBottomMenuFollowsALanguageChange)
+{
+    startPhone();
+    struct Restore {
+        ~Restore() { LocalizationX::instance().setLocale(QStringLiteral("en")); }
+    } restore;
+    AppMenu* menu = page()->bottomNav()->menu();
+    EXPECT_EQ(menu->button(4)->text(), QStringLiteral("More"));
+    LocalizationX::instance().setLocale(QStringLiteral("gu"));
+    QTest::qWait(10);
+    for (int i : {0, 1, 3, 4}) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(menu->button(i)->text(), QString());
+        EXPECT_FALSE(QStringList({QStringLiteral("Dashboard"), QStringLiteral("Items"), QStringLiteral("Parties"), QStringLiteral("More")})
+                         .contains(menu->button(i)->text()))
+            << menu->button(i)->text().toStdString();
+    }
+    EXPECT_EQ(menu->button(4)->text(), loc("phoneMenuMore"));
 }

@@ -151,6 +151,15 @@ AppMenu::AppMenu(int currentIndex, std::function<void(int)> onTap, QWidget* pare
         connect(b, &QAbstractButton::clicked, this, [this, index] { handleTap(index); });
         m_buttons.push_back(b);
     }
+    // The menu stays while pages come and go: a language change names its items anew.
+    connect(&LocalizationX::instance(), &LocalizationX::languageChanged, this, [this] {
+        const auto& entries = items();
+        for (size_t i = 0; i < entries.size() && i < m_buttons.size(); ++i)
+            if (!entries[i].route.isEmpty()) {
+                m_buttons[i]->setText(loc(entries[i].labelKey));
+                m_buttons[i]->update();
+            }
+    });
 }
 
 QAbstractButton* AppMenu::button(int index) const
