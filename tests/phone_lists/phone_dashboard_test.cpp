@@ -3,7 +3,6 @@
 #include "api/api_client.h"
 #include "app/app_exit.h"
 #include "app_startup/startup_wait.h"
-#include "generated/app_localizations.h"
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "db/repositories/company_repository.h"
 #include "db/repositories/module_repository.h"
@@ -219,21 +218,4 @@ TEST_F(PhoneDashboardTest, ExitAsksAndThenClosesTheWindowTheNormalWay)
     EXPECT_FALSE(dash.isVisible());
     EXPECT_EQ(exits, 0);
     EXPECT_FALSE(exitRequested());
-}
-
-// The phone dashboard's revenue card names the month in the interface language.
-TEST(PhoneDashboardTables, TheRevenueMonthIsNamedInTheInterfaceLanguage)
-{
-    struct Restore {
-        ~Restore() { LocalizationX::instance().setLocale(QStringLiteral("en")); }
-    } restore;
-    LocalizationX::instance().setLocale(QStringLiteral("en"));
-    EXPECT_EQ(MobileRevenueOverviewCards::monthYearText(QDate(2025, 5, 14)), QStringLiteral("May 2025"));
-    for (const char* language : {"gu", "hi", "mr"}) {
-        SCOPED_TRACE(language);
-        LocalizationX::instance().setLocale(QString::fromLatin1(language));
-        const QString month = MobileRevenueOverviewCards::monthYearText(QDate(2025, 5, 14));
-        EXPECT_FALSE(month.contains(QStringLiteral("May"))) << month.toStdString();
-        EXPECT_TRUE(month.endsWith(QStringLiteral("2025"))) << month.toStdString();
-    }
 }

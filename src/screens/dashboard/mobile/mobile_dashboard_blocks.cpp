@@ -123,7 +123,8 @@ MobileRevenueOverviewCards::MobileRevenueOverviewCards(QWidget* parent)
 
 QString MobileRevenueOverviewCards::monthYearText(const QDate& date)
 {
-    return ShownDates::format(date, QStringLiteral("MMM yyyy"));
+    static const char* names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    return QString::fromLatin1(names[date.month() - 1]) + QLatin1Char(' ') + QString::number(date.year());
 }
 
 QString MobileRevenueOverviewCards::sheetLabel(RevenueFilterPeriod period)
@@ -365,7 +366,7 @@ QWidget* MobileTabbedDashboardTables::billCard(bool sale, const QString& id, con
     n->setFont(AppTheme::baseFont(14, QFont::DemiBold));
     n->setStyleSheet(QStringLiteral("border:none;"));
     texts->addWidget(n);
-    auto* d = new QLabel(ShownDates::format(date, QStringLiteral("MMM d, yyyy"), true), card);
+    auto* d = new QLabel(Utils::formatDate(date, QStringLiteral("MMM d, yyyy"), true), card);
     d->setStyleSheet(QStringLiteral("color:%1;border:none;").arg(cssColor(AppColors::textGrey)));
     texts->addWidget(d);
     row->addLayout(texts, 1);

@@ -3,7 +3,6 @@
 #include "generated/app_localizations.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
-#include "utils/shown_dates.h"
 #include "utils/utills.h"
 #include "widgets/common/date_picker_helper.h"
 #include "widgets/common/modal_overlay.h"
@@ -61,7 +60,7 @@ QString dayText(const std::optional<QDate>& day, const QString& none)
 {
     if (!day || !day->isValid())
         return none;
-    return ShownDates::format(QDateTime(*day, QTime(0, 0)), QStringLiteral("MMM d, yyyy"), true);
+    return Utils::formatDate(QDateTime(*day, QTime(0, 0)), QStringLiteral("MMM d, yyyy"), true);
 }
 
 QString firmName(const CompanyModel& f)

@@ -7,7 +7,6 @@
 #include "screens/document_lists/mobile/phone_list_parts.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
-#include "utils/shown_dates.h"
 #include "utils/utills.h"
 #include "widgets/common/search_field.h"
 
@@ -210,12 +209,12 @@ QWidget* QuotationScreenMobile::makeCard(const DocumentListRow& row)
     col->addLayout(amounts);
 
     auto* dates = new QHBoxLayout;
-    dates->addWidget(phoneLabelOverValue(loc("date"), ShownDates::format(row.orderDate(), QStringLiteral("MMM d, yyyy"), true),
+    dates->addWidget(phoneLabelOverValue(loc("date"), Utils::formatDate(row.orderDate(), QStringLiteral("MMM d, yyyy"), true),
                                          AppColors::textDark, false, 13, card));
     dates->addStretch(1);
     const auto due = row.dueDate();
     dates->addWidget(phoneLabelOverValue(loc("phlValidUntil"),
-                                         due ? ShownDates::format(*due, QStringLiteral("MMM d, yyyy"), true) : QStringLiteral("N/A"),
+                                         due ? Utils::formatDate(*due, QStringLiteral("MMM d, yyyy"), true) : QStringLiteral("N/A"),
                                          AppColors::textDark, true, 13, card, QStringLiteral("cardValidUntil")));
     col->addLayout(dates);
     col->addWidget(phoneStatusPill(statusLabel(row.status()), statusColor(row.status()), card), 0, Qt::AlignLeft);

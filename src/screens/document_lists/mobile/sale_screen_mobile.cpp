@@ -7,7 +7,6 @@
 #include "screens/document_lists/mobile/phone_list_parts.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
-#include "utils/shown_dates.h"
 #include "utils/utills.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/search_field.h"
@@ -180,14 +179,14 @@ QWidget* SaleCardMobile::build(const DocumentListRow& row, const SaleCardFlags& 
     col->addLayout(amounts);
 
     auto* dates = new QHBoxLayout;
-    dates->addWidget(phoneLabelOverValue(loc("orderDate"), ShownDates::format(row.orderDate(), QStringLiteral("MMM dd,yyyy"), true),
+    dates->addWidget(phoneLabelOverValue(loc("orderDate"), Utils::formatDate(row.orderDate(), QStringLiteral("MMM dd,yyyy"), true),
                                          AppColors::textDark, false, 13, card));
     dates->addStretch(1);
     dates->addWidget(phoneLabelOverValue(loc("orderNo"), row.formattedNumber(), AppColors::primaryBlue, true, 13, card,
                                          QStringLiteral("cardNumber")));
     col->addLayout(dates);
     const auto due = row.dueDate();
-    auto* dueLine = new QLabel(loc("dueDate") + QStringLiteral(": ") + (due ? ShownDates::format(*due, QStringLiteral("MMM d, yyyy"), true) : QString()),
+    auto* dueLine = new QLabel(loc("dueDate") + QStringLiteral(": ") + (due ? Utils::formatDate(*due, QStringLiteral("MMM d, yyyy"), true) : QString()),
                                card);
     dueLine->setObjectName(QStringLiteral("cardDueDate"));
     dueLine->setFont(AppTheme::baseFont(12));

@@ -6,7 +6,6 @@
 #include "service_locator.h"
 #include "services/money/payment_status.h"
 #include "theme/app_colors.h"
-#include "utils/shown_dates.h"
 #include "utils/shown_names.h"
 #include "utils/utills.h"
 #include "widgets/common/circular_progress_indicator.h"
@@ -238,7 +237,7 @@ void PaymentLinkDialogMobile::render()
         if (t.receiptNo && !t.receiptNo->isEmpty())
             head += QStringLiteral("  ") + loc("msLinkRefNo") + QStringLiteral(": ") + t.prefix.value_or(QString()) + *t.receiptNo;
         first->addWidget(plain(head, card, QStringLiteral("font-weight:600;")), 1);
-        first->addWidget(plain(t.transactionDate ? ShownDates::format(*t.transactionDate) : QString(), card, QStringLiteral("font-size:12px;")));
+        first->addWidget(plain(t.transactionDate ? Utils::formatDate(*t.transactionDate) : QString(), card, QStringLiteral("font-size:12px;")));
         col->addLayout(first);
         auto* second = new QHBoxLayout();
         auto* figures = new QVBoxLayout();

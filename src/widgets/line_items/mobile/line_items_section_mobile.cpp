@@ -3,7 +3,6 @@
 #include "cubit/order_item_table/order_item_table_state.h"
 #include "generated/app_localizations.h"
 #include "theme/app_colors.h"
-#include "utils/shown_dates.h"
 #include "utils/utills.h"
 
 #include <QComboBox>
@@ -225,7 +224,7 @@ void LineItemsSectionMobile::relayout()
         auto* l = new QHBoxLayout(band);
         l->setContentsMargins(10, 6, 10, 6);
         const QDate day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
-        auto* dateLabel = new QLabel(QStringLiteral("📅 ") + (day.isValid() ? ShownDates::format(day.startOfDay()) : date), band);
+        auto* dateLabel = new QLabel(QStringLiteral("📅 ") + (day.isValid() ? Utils::formatDate(day.startOfDay()) : date), band);
         dateLabel->setObjectName(QStringLiteral("dateHeaderDate"));
         auto* totalLabel = new QLabel(Utils::formatAmount(total), band);
         totalLabel->setObjectName(QStringLiteral("dateHeaderTotal"));
