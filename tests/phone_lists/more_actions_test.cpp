@@ -1,7 +1,6 @@
 #include "frame/frame_fixture.h"
 
 #include "app_startup/startup_wait.h"
-#include "generated/app_localizations.h"
 #include "platform/app_store_update.h"
 #include "routes/app_routes.h"
 #include "routes/route_guard.h"
@@ -198,59 +197,4 @@ TEST_F(MoreActionsTest, TheUpdateBannerShowsOnlyForANewerStoreVersion)
         QTest::qWait(20);
         EXPECT_FALSE(more.updateBanner()->isVisible());
     }
-}
-
-// A language change redraws the whole hub: the entry cards, and also the synchronisation card,
-// the version line and the update banner that stay in place; the Conflict Center and Activity
-// Logs rows, the badges and the sync toasts are in the language too, with no English left.
-TEST_F(MoreActionsTest, ALanguageChangeRedrawsTheSyncCardAndEveryRow)
-{
-    start(true);
-    struct Restore {
-        ~Restore() { LocalizationX::instance().setLocale(QStringLiteral("en")); }
-    } restore;
-    MoreActionsScreen more;
-    more.resize(360, 640);
-    more.show();
-    QTest::qWait(20);
-    const auto texts = [&] {
-        QStringList out;
-        for (QLabel* l : more.findChildren<QLabel*>())
-            if (!l->text().isEmpty())
-                out << l->text();
-        for (QPushButton* b : more.findChildren<QPushButton*>())
-            if (!b->text().isEmpty())
-                out << b->text();
-        return out;
-    };
-    const QStringList english = texts();
-    EXPECT_TRUE(english.contains(QStringLiteral("Never synced")));
-    EXPECT_TRUE(english.contains(QStringLiteral("Conflict Center")));
-
-    LocalizationX::instance().setLocale(QStringLiteral("gu"));
-    QTest::qWait(20);
-    const QStringList gujarati = texts();
-    EXPECT_EQ(more.lastSyncText(), loc("frameNeverSynced"));
-    EXPECT_NE(more.lastSyncText(), QStringLiteral("Never synced"));
-    EXPECT_EQ(more.syncButton()->text(), loc("phlSync"));
-    EXPECT_NE(more.syncButton()->text(), QStringLiteral("Sync"));
-    EXPECT_EQ(more.updateBanner()->text(), loc("pw44NewUpdateAvailable"));
-    EXPECT_TRUE(more.findChild<QLabel*>(QStringLiteral("versionLine"))->text().contains(loc("phlVersion")));
-    for (const char* key : {"settingsConflictCenter", "settingsConflictCenterHint", "settingsActivityLogs", "settingsActivityLogsHint"})
-        EXPECT_TRUE(gujarati.contains(loc(key))) << key;
-    for (const QString& was : {QStringLiteral("Never synced"), QStringLiteral("Sync"), QStringLiteral("Conflict Center"),
-                               QStringLiteral("Review pending sync conflicts and resolve them"), QStringLiteral("Activity Logs"),
-                               QStringLiteral("Inspect device activity and upload pending audit logs"), QStringLiteral("New Update Available")})
-        EXPECT_FALSE(gujarati.contains(was)) << was.toStdString();
-    // Every row still fits the phone.
-    for (QWidget* row : more.findChildren<QWidget*>())
-        if (row->isVisibleTo(&more) && !row->property("route").toString().isEmpty())
-            EXPECT_LE(row->mapTo(&more, QPoint(row->width(), 0)).x(), 360) << row->objectName().toStdString();
-
-    // The sync toast of a successful run is in the language as well.
-    waitForTask(more.performSync());
-    const auto [toastTexts, success] = toasts();
-    EXPECT_TRUE(success);
-    EXPECT_TRUE(toastTexts.contains(loc("pw44SyncCompleted"))) << toastTexts.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(more.syncButton()->text(), loc("phlSync"));
 }

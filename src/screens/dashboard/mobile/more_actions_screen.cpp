@@ -99,7 +99,7 @@ MoreActionsScreen::MoreActionsScreen(QWidget* parent)
     col->setSpacing(12);
     scroll->setWidget(list);
     root->addWidget(scroll, 1);
-    m_updateBanner = new QPushButton(loc("pw44NewUpdateAvailable"), this);
+    m_updateBanner = new QPushButton(QStringLiteral("New Update Available"), this);
     m_updateBanner->setObjectName(QStringLiteral("updateBanner"));
     m_updateBanner->setMinimumHeight(48);
     m_updateBanner->setCursor(Qt::PointingHandCursor);
@@ -144,30 +144,18 @@ MoreActionsScreen::MoreActionsScreen(QWidget* parent)
     col->addWidget(m_version);
     col->addStretch(1);
 
-    retranslateFixedParts();
-    rebuild();
-    ensurePermissions();
-    connect(&LocalizationX::instance(), &LocalizationX::languageChanged, this, [this] {
-        retranslateFixedParts();
-        rebuild();
-    });
-}
-
-void MoreActionsScreen::retranslateFixedParts()
-{
-    // The sync card, the version line and the update banner outlive the entry cards that rebuild()
-    // makes again, so a language change writes their texts anew here.
     std::optional<QString> stored;
     try {
         stored = SessionManager::getMasterLastSync();
     } catch (const std::exception&) {
     }
     m_lastSync->setText(AppHeader::lastSyncLabel(stored));
-    m_sync->setText(loc(m_syncing ? "phlSyncing" : "phlSync"));
     // The development build says so before the version.
     m_version->setText((isDevApp() ? QStringLiteral("Dev ") : QString()) + loc("phlVersion") + QStringLiteral(": ")
                        + AppUpdateRepository::appCurrentVersion());
-    m_updateBanner->setText(loc("pw44NewUpdateAvailable"));
+    rebuild();
+    ensurePermissions();
+    connect(&LocalizationX::instance(), &LocalizationX::languageChanged, this, &MoreActionsScreen::rebuild);
 }
 
 MoreActionsScreen::~MoreActionsScreen()
@@ -395,16 +383,16 @@ void MoreActionsScreen::rebuild()
         actionItem(c, "moreSettings", loc("menuSettings"), loc("phlSettingsSub"), q("/settings"), q("new_feature_settings"));
     });
     rows.push_back([this](QVBoxLayout* c) {
-        m_conflicts = new StreamCountBadge(loc("settingsBadgePending"), QColor::fromRgb(0xD32F2F));
+        m_conflicts = new StreamCountBadge(QStringLiteral("pending"), QColor::fromRgb(0xD32F2F));
         m_conflicts->setObjectName(QStringLiteral("conflictsBadge"));
-        actionItem(c, "moreConflictCenter", loc("settingsConflictCenter"), loc("settingsConflictCenterHint"), QStringLiteral("/conflict-center"), {},
-                   m_conflicts);
+        actionItem(c, "moreConflictCenter", QStringLiteral("Conflict Center"), QStringLiteral("Review pending sync conflicts and resolve them"),
+                   QStringLiteral("/conflict-center"), {}, m_conflicts);
     });
     rows.push_back([this](QVBoxLayout* c) {
-        m_logs = new StreamCountBadge(loc("settingsBadgeUnsynced"), AppColors::accentOrange);
+        m_logs = new StreamCountBadge(QStringLiteral("unsynced"), AppColors::accentOrange);
         m_logs->setObjectName(QStringLiteral("activityLogsBadge"));
-        actionItem(c, "moreActivityLogs", loc("settingsActivityLogs"), loc("settingsActivityLogsHint"), QStringLiteral("/activity-logs-screen"), {},
-                   m_logs);
+        actionItem(c, "moreActivityLogs", QStringLiteral("Activity Logs"),
+                   QStringLiteral("Inspect device activity and upload pending audit logs"), QStringLiteral("/activity-logs-screen"), {}, m_logs);
     });
     if (single(q("template_settings")))
         rows.push_back([this](QVBoxLayout* c) {
@@ -473,14 +461,14 @@ QCoro::Task<void> MoreActionsScreen::performSync()
     self->m_lastSync->setText(AppHeader::lastSyncLabel(outcome.lastSync));
     switch (outcome.kind) {
     case AppHeaderSync::Outcome::Kind::offline:
-        CommonSnackbar::showError(loc("frameNoInternetConnection"));
+        CommonSnackbar::showError(QStringLiteral("No internet connection"));
         break;
     case AppHeaderSync::Outcome::Kind::failed:
     case AppHeaderSync::Outcome::Kind::pullFailed:
-        CommonSnackbar::showError(locFormat("syncFailedWithError", {outcome.error}));
+        CommonSnackbar::showError(QStringLiteral("Sync failed: ") + outcome.error);
         break;
     case AppHeaderSync::Outcome::Kind::succeeded:
-        CommonSnackbar::showSuccess(loc("pw44SyncCompleted"));
+        CommonSnackbar::showSuccess(QStringLiteral("Sync completed successfully"));
         break;
     }
     self->m_syncing = false;

@@ -44,8 +44,6 @@ public:
     void rebuild();
 
 private:
-    // The texts of the parts rebuild() keeps: the sync card, the version line, the update banner.
-    void retranslateFixedParts();
     void addGroup(const QString& title, const QString& gateName, std::vector<std::function<void(QVBoxLayout*)>> rows);
     QWidget* actionItem(QVBoxLayout* card, const char* objectName, const QString& title, const QString& subtitle, const QString& route,
                         const QString& newFeatureKey = {}, QWidget* trailing = nullptr);
