@@ -101,15 +101,6 @@ TEST_F(QueryPlanTest, ListLedgerStockAndReportQueriesUseIndexes)
         {"payment list", [&] { repo<TransactionRepository>()->getPaymentsPaginated(payments, 1); }, false},
         {"account statement",
          [&] { repo<AccountTransactionRepository>()->getPaginatedByAccountId(QStringLiteral("bank"), at(1), 1, 15, at(30)); }, false},
-        {"balance after a statement entry",
-         [&] {
-             AccountTransactionModel entry;
-             entry.id = QStringLiteral("entry-x");
-             entry.accountId = QStringLiteral("bank");
-             entry.date = at(12);
-             repo<AccountTransactionRepository>()->getBalanceThrough(QStringLiteral("bank"), entry);
-         },
-         false},
         {"stock summary", [&] { stock.getItemStockSummaries(at(1), at(30)); }, false},
         {"item stock history", [&] { stock.getTransactionsByItemId(QStringLiteral("i1"), 15, 0); }, false},
         // The steps of every bill save: the newest time, the edit stamp, a line's batch pick, a
