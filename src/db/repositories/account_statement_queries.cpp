@@ -59,28 +59,6 @@ db::JoinedSelect AccountTransactionRepository::ledgerSelect(const QString& accou
         .where(applyDateRange(e, at.date(), fromDate, toDate));
 }
 
-double AccountTransactionRepository::getBalanceThrough(const QString& accountId, const AccountTransactionModel& entry)
-{
-    // The statement's entries (those of ledgerSelect: live, less a converted order's) up to and
-    // including `entry` in the statement's order (date, then id), summed as the statement does:
-    // money in adds, money out takes away. Read over the covering index, as the page count.
-    const QString company = requireCompany();
-    const std::vector<db::SqlValue> args{db::toSql(accountId), db::toSql(company), db::toSql(entry.date),
-                                         db::toSql(entry.id.value_or(QString()))};
-    const QString live = QStringLiteral("FROM account_transactions at WHERE at.account_id = ?1 AND at.deleted_at IS NULL "
-                                        "AND (at.date < ?3 OR (at.date = ?3 AND at.id <= ?4))");
-    const QString sql =
-        QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM accounts a WHERE a.id = ?1 AND a.company_id = ?2) "
-                       "THEN (SELECT COALESCE(SUM(CASE WHEN at.type = 1 THEN at.amount ELSE -at.amount END), 0) %1 "
-                       "AND (at.transaction_id IS NULL OR at.transaction_id NOT IN ("
-                       "SELECT t.id FROM sales s JOIN transactions t ON t.sale_id = s.id WHERE s.type = 1 AND s.status = 2 "
-                       "UNION ALL SELECT t.id FROM purchases p JOIN transactions t ON t.purchase_id = p.id WHERE p.type = 1 AND p.status = 2))) "
-                       "ELSE 0 END AS b")
-            .arg(live);
-    const auto rows = m_db->customSelect(sql, args);
-    return rows.empty() ? 0.0 : rows.front().readReal(QStringLiteral("b"));
-}
-
 std::vector<AccountTransactionModel> AccountTransactionRepository::getPaginatedByAccountId(const QString& accountId,
                                                                                            const std::optional<QDateTime>& fromDate,
                                                                                            int page, int pageSize,
@@ -89,7 +67,7 @@ std::vector<AccountTransactionModel> AccountTransactionRepository::getPaginatedB
     auto& at = m_db->accountTransactions();
     std::vector<AccountTransactionModel> out;
     for (const db::JoinedRow& r :
-         ledgerSelect(accountId, fromDate, toDate).orderBy({at.date().desc(), at.id().desc()}).limit(pageSize, qint64(page) * pageSize).get())
+         ledgerSelect(accountId, fromDate, toDate).orderBy({at.date().desc()}).limit(pageSize, qint64(page) * pageSize).get())
         out.push_back(map(r.read(at)));
     return out;
 }
@@ -206,7 +184,7 @@ std::vector<AccountStatementRow> AccountTransactionRepository::getAllForExportBy
     auto& p = m_db->parties();
     const auto rows = ledgerSelect(accountId, std::nullopt, std::nullopt)
                           .leftJoin(p, p.id().equalsColumn(t.partyId()))
-                          .orderBy({at.date().asc(), at.id().asc()})
+                          .orderBy({at.date().asc()})
                           .get();
     const bool needsExpenses = std::any_of(rows.begin(), rows.end(), [&](const db::JoinedRow& r) {
         return !r.read(at).transactionId.has_value();

@@ -43,10 +43,6 @@ public:
                                                                  int page, int pageSize, const std::optional<QDateTime>& toDate);
     qint64 getTotalCountByAccountId(const QString& accountId, const std::optional<QDateTime>& fromDate,
                                     const std::optional<QDateTime>& toDate);
-    // The account's balance right after `entry` (one of its statement entries): every statement
-    // entry up to and including it in the statement's order (date, then id), the whole history
-    // whatever period is shown. Pages of getPaginatedByAccountId come newest first in that order.
-    double getBalanceThrough(const QString& accountId, const AccountTransactionModel& entry);
     std::vector<AccountTransactionModel> getByAccountId(const QString& accountId);
     std::vector<AccountTransactionModel> getOpeningBalances(const QString& accountId);
     std::vector<AccountTransactionModel> getAllOpeningBalanceTransactions(const QString& accountId);

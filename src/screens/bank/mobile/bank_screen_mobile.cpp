@@ -3,7 +3,6 @@
 #include "cubit/account/account_cubit.h"
 #include "cubit/add_bank_account/add_bank_account_cubit.h"
 #include "db/repositories/account_repository.h"
-#include "db/repositories/account_transaction_repository.h"
 #include "generated/app_localizations.h"
 #include "mixins/permission_mixin.h"
 #include "screens/bank/bank_screen_desktop.h"
@@ -14,7 +13,6 @@
 #include "services/session_manager.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
-#include "utils/shown_dates.h"
 #include "utils/utills.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/circular_progress_indicator.h"
@@ -421,7 +419,6 @@ void BankScreenDetailsMobile::reloadForDateRange()
     m_page = 0;
     m_takenPage = -1;
     m_entries.clear();
-    m_balances.clear();
     m_loadingMore = false;
     renderEntries(false);
     if (m_account)
@@ -465,46 +462,16 @@ void BankScreenDetailsMobile::onState()
         if (loaded->pageIndex == m_takenPage && loaded->pageIndex != 0)
             return;
         const bool append = loaded->pageIndex > 0;
-        if (append) {
+        if (append)
             m_entries.insert(m_entries.end(), loaded->entries.begin(), loaded->entries.end());
-        } else {
+        else
             m_entries = loaded->entries;
-            m_balances.clear();
-        }
-        addBalances();
         m_takenPage = loaded->pageIndex;
         m_loadingMore = false;
         renderEntries(append);
         return;
     }
     renderEntries(true);
-}
-
-void BankScreenDetailsMobile::addBalances()
-{
-    // The list runs newest first, so each row's balance is the one after it less what it moved.
-    // The first row of a page reads its balance from the whole history (a period may start
-    // anywhere in it); the rows under it follow from it.
-    for (size_t i = m_balances.size(); i < m_entries.size(); ++i) {
-        if (i == 0 || i % size_t(kPageSize) == 0) {
-            double through = 0.0;
-            try {
-                through = getIt().get<AccountTransactionRepository>()->getBalanceThrough(m_entries[i].accountId, m_entries[i]);
-            } catch (const std::exception& e) {
-                loggerDavuveZaz().error(QStringLiteral("[Bank] BankScreenDetailsMobile balance ") + QString::fromUtf8(e.what()));
-                if (i > 0)
-                    through = m_balances[i - 1] - signedAmount(m_entries[i - 1]);
-            }
-            m_balances.push_back(through);
-        } else {
-            m_balances.push_back(m_balances[i - 1] - signedAmount(m_entries[i - 1]));
-        }
-    }
-}
-
-double BankScreenDetailsMobile::signedAmount(const AccountTransactionModel& e)
-{
-    return e.type == 1 ? e.amount : -e.amount;
 }
 
 void BankScreenDetailsMobile::renderEntries(bool appendOnly)
@@ -532,7 +499,7 @@ void BankScreenDetailsMobile::renderEntries(bool appendOnly)
         const auto& e = m_entries[i];
         auto* row = new QFrame();
         row->setObjectName(QStringLiteral("bankEntryRow"));
-        row->setFixedHeight(80);
+        row->setFixedHeight(60);
         row->setStyleSheet(QStringLiteral("#bankEntryRow { border: none; border-bottom: 1px solid %1; }").arg(AppColors::border.name()));
         auto* rcol = new QVBoxLayout(row);
         rcol->setContentsMargins(0, 8, 0, 8);
@@ -545,18 +512,10 @@ void BankScreenDetailsMobile::renderEntries(bool appendOnly)
                                QStringLiteral("font-weight: bold; color: %1;").arg((e.type == 1 ? AppColors::successGreen : AppColors::errorRed).name())));
         rcol->addLayout(first);
         auto* second = new QHBoxLayout();
-        second->addWidget(plain(ShownDates::format(e.date, QStringLiteral("MMM d, yyyy")), row, QStringLiteral("color: %1; font-size: 12px;").arg(AppColors::textGrey.name())));
+        second->addWidget(plain(Utils::formatDate(e.date, QStringLiteral("MMM d, yyyy")), row, QStringLiteral("color: %1; font-size: 12px;").arg(AppColors::textGrey.name())));
         second->addStretch(1);
         second->addWidget(plain(e.type == 1 ? loc("pmnCredit") : loc("pmnDebit"), row, QStringLiteral("font-style: italic; font-size: 12px;")));
         rcol->addLayout(second);
-        if (i < m_balances.size()) {
-            const double balance = m_balances[i];
-            auto* after = plain(loc("pmnBalance") + QStringLiteral(": ") + Utils::formatAmount(balance), row,
-                                QStringLiteral("font-size: 12px; color: %1;").arg((balance < 0 ? AppColors::errorRed : AppColors::textDark).name()));
-            after->setObjectName(QStringLiteral("bankEntryBalance"));
-            after->setAlignment(Qt::AlignRight);
-            rcol->addWidget(after);
-        }
         m_rows->insertWidget(m_rows->count() - 1, row);
     }
     m_shownEntries = int(m_entries.size());
@@ -615,7 +574,6 @@ QCoro::Task<void> BankScreenDetailsMobile::openEdit()
     m_page = 0;
     m_takenPage = -1;
     m_entries.clear();
-    m_balances.clear();
     renderEntries(false);
     loadCashAccount();
 }

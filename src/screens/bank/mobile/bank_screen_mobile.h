@@ -77,8 +77,6 @@ public:
     AccountCubit* cubit() const { return m_cubit.get(); }
     const std::optional<AccountModel>& account() const { return m_account; }
     const std::vector<AccountTransactionModel>& entries() const { return m_entries; }
-    // The account's balance right after each kept entry, in the kept (newest first) order.
-    const std::vector<double>& balances() const { return m_balances; }
     int pageIndex() const { return m_page; }
     bool isLoadingMore() const { return m_loadingMore; }
     QScrollArea* scrollArea() const { return m_scroll; }
@@ -101,9 +99,6 @@ private:
     void onState();
     void renderAccount();
     void renderEntries(bool appendOnly);
-    // Fills m_balances for the kept entries that have none yet.
-    void addBalances();
-    static double signedAmount(const AccountTransactionModel& e);
     void onScroll();
 
     std::optional<AccountModel> m_account;
@@ -115,7 +110,6 @@ private:
     bool m_loadingMore = false;
     int m_takenPage = -1;
     std::vector<AccountTransactionModel> m_entries;
-    std::vector<double> m_balances;
     int m_shownEntries = 0;
     QWidget* m_edit;
     QWidget* m_download;
