@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QScrollArea>
 
-
 namespace {
 
 // What of `window` a shopkeeper could not read on the phone: a shown widget that sticks out past
