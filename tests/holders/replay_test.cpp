@@ -16,7 +16,37 @@
 
 namespace {
 
-class HolderReplayTest : public HolderTest {};
+class HolderReplayTest : public HolderTest {
+protected:
+    struct PaymentStep {
+        double amount;
+        double left;
+        int status;
+    };
+    // Pays `step.amount` from the cash account against the transaction `linkedId` and sends it:
+    // the queue empties, and the server's copy of the linked transaction is left at `step.left`
+    // with its status and a newer version than `version` (which then follows it).
+    void payAgainst(PaymentCubit& payments, const QString& partyId, const QString& linkedId, const QString& receipt,
+                    const PaymentStep& step, qint64& version)
+    {
+        SCOPED_TRACE(step.amount);
+        PaymentForm f;
+        f.accountId = QStringLiteral("cash-1");
+        f.amount = step.amount;
+        f.partyId = partyId;
+        f.receiptNo = receipt;
+        f.links = OrderedJson::array({OrderedJson{{"transactionId", linkedId.toStdString()}, {"amount", step.amount}}});
+        waitForTask(payments.createPayment(f));
+        waitForTask(getIt().get<SyncManager>()->processPendingSyncs());
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM sync_queue")), 0);
+        const auto settled = server->store().record(QStringLiteral("transaction"), linkedId);
+        ASSERT_TRUE(settled);
+        EXPECT_DOUBLE_EQ(settled->data["balance_amount"].get<double>(), step.left);
+        EXPECT_EQ(settled->data["payment_status"], step.status);
+        EXPECT_GT(settled->version, version) << "a pull must see the settled copy as newer";
+        version = settled->version;
+    }
+};
 
 // What the holders leave in the queue is what the server takes: one replay empties the queue.
 TEST_F(HolderReplayTest, QueuedRecordsAreAcceptedByTheServer)
@@ -117,30 +147,10 @@ TEST_F(HolderReplayTest, APaymentsLinksSettleTheLinkedTransactionOnTheServer)
     const auto before = server->store().record(QStringLiteral("transaction"), billId);
     ASSERT_TRUE(before);
 
-    struct Step {
-        double amount;
-        double left;
-        int status;
-    };
     auto payments = std::make_shared<PaymentCubit>();
     qint64 version = before->version;
-    for (const Step& step : {Step{300, 200, 2}, Step{200, 0, 3}}) {
-        SCOPED_TRACE(step.amount);
-        PaymentForm f;
-        f.accountId = QStringLiteral("cash-1");
-        f.amount = step.amount;
-        f.partyId = *party.id;
-        f.receiptNo = QStringLiteral("R-%1").arg(step.amount);
-        f.links = OrderedJson::array({OrderedJson{{"transactionId", billId.toStdString()}, {"amount", step.amount}}});
-        waitForTask(payments->createPayment(f));
-        waitForTask(getIt().get<SyncManager>()->processPendingSyncs());
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM sync_queue")), 0);
-        const auto settled = server->store().record(QStringLiteral("transaction"), billId);
-        ASSERT_TRUE(settled);
-        EXPECT_DOUBLE_EQ(settled->data["balance_amount"].get<double>(), step.left);
-        EXPECT_EQ(settled->data["payment_status"], step.status);
-        EXPECT_GT(settled->version, version) << "a pull must see the settled copy as newer";
-        version = settled->version;
+    for (const PaymentStep& step : {PaymentStep{300, 200, 2}, PaymentStep{200, 0, 3}}) {
+        payAgainst(*payments, *party.id, billId, QStringLiteral("R-%1").arg(step.amount), step, version);
         // The device's own copy agrees with the server's.
         EXPECT_EQ(database->customSelect(QStringLiteral("SELECT balance_amount AS b FROM transactions WHERE id = ?"), {db::toSql(billId)})
                       .front()
@@ -192,29 +202,8 @@ TEST_F(HolderReplayTest, APaymentLinkedToAnOpeningBalanceSettlesItOnTheServer)
 
     auto payments = std::make_shared<PaymentCubit>();
     qint64 version = held->version;
-    struct Step {
-        double amount;
-        double left;
-        int status;
-    };
-    for (const Step& step : {Step{500, 300, 2}, Step{300, 0, 3}}) {
-        SCOPED_TRACE(step.amount);
-        PaymentForm f;
-        f.accountId = QStringLiteral("cash-1");
-        f.amount = step.amount;
-        f.partyId = *party.id;
-        f.receiptNo = QStringLiteral("OB-%1").arg(step.amount);
-        f.links = OrderedJson::array({OrderedJson{{"transactionId", openingId.toStdString()}, {"amount", step.amount}}});
-        waitForTask(payments->createPayment(f));
-        waitForTask(getIt().get<SyncManager>()->processPendingSyncs());
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM sync_queue")), 0);
-        const auto settled = server->store().record(QStringLiteral("transaction"), openingId);
-        ASSERT_TRUE(settled);
-        EXPECT_DOUBLE_EQ(settled->data["balance_amount"].get<double>(), step.left);
-        EXPECT_EQ(settled->data["payment_status"], step.status);
-        EXPECT_GT(settled->version, version);
-        version = settled->version;
-    }
+    for (const PaymentStep& step : {PaymentStep{500, 300, 2}, PaymentStep{300, 0, 3}})
+        payAgainst(*payments, *party.id, openingId, QStringLiteral("OB-%1").arg(step.amount), step, version);
     // A later edit of the party sends its opening transaction again, as the device now holds it:
     // the server's copy stays settled.
     PartyForm edit = pf;
