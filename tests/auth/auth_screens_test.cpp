@@ -17,6 +17,7 @@
 #include "screens/auth/otp_verify_screen.h"
 #include "screens/passcode/pin_entry_screen.h"
 #include "screens/registration/registration_screen.h"
+#include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/custom_button.h"
 #include "widgets/common/dialog_card.h"
@@ -128,6 +129,47 @@ TEST_F(AuthScreensTest, TheRegistrationFormChecksItsFieldsAndHandsOverToTheCode)
     EXPECT_EQ(navigator->depth(), 3);
     EXPECT_TRUE(server->lastOtp(QStringLiteral("9876543210")).has_value());
     EXPECT_EQ(count(QStringLiteral("users")), 0);
+}
+
+// A refused sign-up tells why in a message that stays until closed; the next submit closes it,
+// also one that the form's own checks stop, and a submit that goes through leaves no message
+// over the code screen.
+TEST_F(AuthScreensTest, ARefusedSignUpsMessageClosesAtTheNextSubmit)
+{
+    getIt().get<BusinessCategoryRepository>()->insertBusinessCategory({QStringLiteral("bc-1"), QStringLiteral("Retail"), {}, true});
+    navigator->pushNamed(QStringLiteral("/login"));
+    QTest::mouseClick(child<QPushButton>("signUpLink"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return top<RegistrationScreen>() != nullptr; }));
+    auto messages = [] {
+        QStringList out;
+        if (ToastOverlay* o = CommonSnackbar::overlay())
+            for (ToastCard* t : o->toasts())
+                out << t->message();
+        return out;
+    };
+    type("nameField", QStringLiteral("Asha Patel"));
+    type("phoneField", QStringLiteral("9876543210"));
+    type("companyNameField", QStringLiteral("Asha Stores"));
+    child<QComboBox>("industryType")->setCurrentIndex(0);
+    child<QCheckBox>("termsCheck")->setChecked(true);
+    // Refused: no connection.
+    NetworkHelper::setOverrideForTests(false);
+    QTest::mouseClick(child<CustomButton>("registerButton"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return messages().contains(loc("authNoInternetConnection")); })) << messages().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_NE(top<RegistrationScreen>(), nullptr);
+    QTest::qWait(2300);
+    EXPECT_FALSE(messages().isEmpty()) << "the message stays until closed";
+
+    child<CommonTextField>("phoneField")->setText(QStringLiteral("98765"));
+    QTest::mouseClick(child<CustomButton>("registerButton"), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return messages().isEmpty(); })) << messages().join(QStringLiteral(" | ")).toStdString();
+
+    NetworkHelper::setOverrideForTests(true);
+    child<CommonTextField>("phoneField")->setText(QStringLiteral("9876543210"));
+    QTest::mouseClick(child<CustomButton>("registerButton"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return top<OTPVerifyScreen>() != nullptr; }));
+    EXPECT_TRUE(messages().isEmpty());
+    CommonSnackbar::closeAll();
 }
 
 TEST_F(AuthScreensTest, TypingTheNumberAndTheCodeSignsInAndLeavesOnlyTheDashboard)

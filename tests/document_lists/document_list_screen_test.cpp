@@ -1,8 +1,11 @@
 #include "document_list_fixture.h"
+#include "support/font_warnings.h"
 #include "support/speed_limits.h"
 
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "generated/app_localizations.h"
+#include "platform/layout_mode.h"
+#include "screens/document_lists/combine_sale_orders_dialog.h"
 #include "routes/navigator.h"
 #include "screens/document_lists/document_editor_pages.h"
 #include "screens/document_lists/document_list_filter_bar.h"
@@ -24,6 +27,7 @@
 #include "widgets/common/table_pagination_footer.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include "screens/sale_editor/create_sale_order_screen_desktop.h"
 #include <QMainWindow>
@@ -94,6 +98,47 @@ TEST_F(DocumentListScreenTest, EveryListRouteShowsItsListWithRowsPagerAndTexts)
         EXPECT_EQ(s->model()->rowCount(), 5);
         EXPECT_TRUE(s->pager()->options().hasPreviousPage);
     }
+}
+
+// A row whose party has a business name draws the name over a grey second line, and a row with
+// a sync conflict its "Conflict" badge, both in the list's own font: painting them prints no font
+// warning (the list's font is sized in pixels, it has no point size to scale).
+TEST_F(DocumentListScreenTest, ARowsSecondLineAndConflictBadgePrintNoFontWarning)
+{
+    PartyModel p;
+    p.id = QStringLiteral("cust-biz");
+    p.companyId = kCompanyId;
+    p.partyGroupId = QStringLiteral("g");
+    p.name = QStringLiteral("Ramesh Patel");
+    p.businessName = QStringLiteral("Patel Provisions");
+    p.type = 1;
+    p.createdAt = kT0;
+    getIt().get<PartyRepository>()->insert(p);
+    SaleModel m;
+    m.id = QStringLiteral("s-conflict");
+    m.companyId = kCompanyId;
+    m.type = 1;
+    m.status = 1;
+    m.orderNo = QStringLiteral("77");
+    m.orderDate = day(1, 10, 0);
+    m.customerId = *p.id;
+    m.warehouseId = QStringLiteral("wh-1");
+    m.financialYearId = QStringLiteral("fy-1");
+    m.createdBy = kUserId;
+    m.createdAt = m.orderDate;
+    m.totalAmount = m.totalAmountWithTax = 250;
+    m.hasConflict = true;
+    getIt().get<SaleRepository>()->insert(m);
+    startSignedIn();
+    DocumentListScreen* s = open(QStringLiteral("/bills"));
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(waitFor([&] { return s->contentIndex() == 3 && s->model()->rowCount() == 1; }));
+    const QModelIndex row = s->model()->index(0, s->model()->columnOf(DocumentListModel::Column::party));
+    ASSERT_EQ(row.data(DocumentListModel::PartySubtitleRole).toString(), QStringLiteral("Ramesh Patel"));
+    ASSERT_TRUE(row.data(DocumentListModel::ConflictRole).toBool());
+    FontWarnings warnings;
+    s->table()->viewport()->grab();
+    EXPECT_TRUE(warnings.seen().isEmpty()) << warnings.shown();
 }
 
 TEST_F(DocumentListScreenTest, FiveThousandBillsPageSearchFilterAndTotalUpQuickly)
@@ -376,4 +421,46 @@ TEST_F(DocumentListScreenTest, TheThermalReceiptOfARowGoesToTheStoredReceiptPrin
     EXPECT_TRUE(printer.jobs[0].second.startsWith(QByteArray("\x1b\x40", 2))) << "starts with the printer's initialise command";
     PrinterBackend::install(nullptr);
     PrinterService::instance().resetForTests();
+}
+
+// On a phone the combine-orders dialog fits 360 and 390 px windows with no text cut: its title
+// wraps, the customer and date fields stand one above the other, and so do the total and the
+// button; Back (Escape) closes it without a result.
+TEST_F(DocumentListTest, TheCombineDialogFitsAPhoneWithNothingCut)
+{
+    LayoutMode::instance().setPhoneBuildForTesting(true);
+    struct Restore {
+        ~Restore() { LayoutMode::instance().setPhoneBuildForTesting(std::nullopt); }
+    } restore;
+    for (const int width : {360, 390}) {
+        SCOPED_TRACE(width);
+        QWidget window;
+        window.resize(width, 640);
+        window.show();
+        QTest::qWait(20);
+        auto task = std::make_unique<QCoro::Task<std::optional<std::vector<QString>>>>(CombineSaleOrdersDialog::show(&window));
+        QTest::qWait(150);
+        auto* dialog = window.findChild<CombineSaleOrdersDialog*>();
+        ASSERT_TRUE(dialog);
+        const QRect inWindow(dialog->mapTo(&window, QPoint(0, 0)), dialog->size());
+        EXPECT_TRUE(window.rect().contains(inWindow));
+        auto inside = [&](QWidget* w) { return dialog->rect().contains(QRect(w->mapTo(dialog, QPoint(0, 0)), w->size())); };
+        for (const char* name : {"combineCustomer", "dateRangePickerField", "combineProceed", "combineClose", "combineTitle", "combineTotal"}) {
+            auto* w = dialog->findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_TRUE(w) << name;
+            EXPECT_TRUE(inside(w)) << name;
+        }
+        auto* title = dialog->findChild<QLabel*>(QStringLiteral("combineTitle"));
+        EXPECT_TRUE(title->wordWrap());
+        EXPECT_GE(title->height(), title->heightForWidth(title->width())) << "the wrapped title is shown whole";
+        auto* proceed = dialog->findChild<QPushButton*>(QStringLiteral("combineProceed"));
+        EXPECT_GE(proceed->width(), proceed->fontMetrics().horizontalAdvance(proceed->text()) + 16) << "the button's text is not cut";
+        auto* range = dialog->findChild<QLabel*>(QStringLiteral("dateRangeText"));
+        ASSERT_TRUE(range);
+        EXPECT_TRUE(inside(range));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        EXPECT_FALSE(waitForTask(std::move(*task)).has_value());
+        QTest::qWait(20);
+        EXPECT_EQ(window.findChild<CombineSaleOrdersDialog*>(), nullptr);
+    }
 }

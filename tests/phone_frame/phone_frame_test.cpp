@@ -8,6 +8,7 @@
 #include "screens/dashboard/widgets/common_menu_widget.h"
 #include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
 #include "screens/workspace/workspace_screen.h"
+#include "support/unsaved_question.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/layouts/desktop/desktop_page.h"
 #include "widgets/layouts/mobile/app_menu.h"
@@ -244,12 +245,10 @@ TEST_F(PhoneFrameTest, PickingACompanyAsksAboutUnsavedInputFirst)
             return marks.size() == 2;
         }));
         QTest::mouseClick(marks[1], Qt::LeftButton);
-        QMessageBox* box = nullptr;
-        ASSERT_TRUE(waitFor([&] { return (box = screen->findChild<QMessageBox*>(QStringLiteral("unsavedChangesDialog"))) && box->isVisible(); }));
+        QWidget* box = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (box = shownUnsavedQuestion(screen)) != nullptr; }));
         EXPECT_EQ(SessionManager::getCompanyId(), kCompanyId) << "nothing switched while asking";
-        for (QAbstractButton* b : box->buttons())
-            if (b->text() == (leave ? loc("saleEdLeave") : loc("cancel")))
-                QTest::mouseClick(b, Qt::LeftButton);
+        ASSERT_TRUE(answerUnsavedQuestion(box, leave));
         if (!leave) {
             QTest::qWait(100);
             EXPECT_EQ(SessionManager::getCompanyId(), kCompanyId);
@@ -296,11 +295,9 @@ TEST_F(PhoneFrameTest, AGuardedPageKeepsItsLayoutWhenItMayNotBeLeft)
     emit screen->hostOf(cubit->state().saleTabs[0].id)->content()->dirtyChanged(true);
     QTest::qWait(20);
     app->window()->resize(500, 700);
-    QMessageBox* box = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (box = screen->findChild<QMessageBox*>(QStringLiteral("unsavedChangesDialog"))) && box->isVisible(); }));
-    for (QAbstractButton* b : box->buttons())
-        if (b->text() == loc("cancel"))
-            QTest::mouseClick(b, Qt::LeftButton);
+    QWidget* box = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (box = shownUnsavedQuestion(screen)) != nullptr; }));
+    ASSERT_TRUE(answerUnsavedQuestion(box, false));
     QTest::qWait(300);
     EXPECT_EQ(nav()->currentPage(), static_cast<QWidget*>(screen));
     EXPECT_EQ(cubit->state().saleTabs.size(), 1u);

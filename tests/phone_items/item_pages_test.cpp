@@ -14,6 +14,7 @@
 #include "services/session_manager.h"
 #include "generated/app_localizations.h"
 #include "widgets/common/plain_pick_lists.h"
+#include "support/font_warnings.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -169,21 +170,32 @@ TEST_F(PhoneItemPagesTest, LinesAddedInTheGeneratorStayListedOnReturn)
 }
 
 // The detail pages the movements 20 at a time as the list is scrolled to its end, and asks for
-// no further page once one came back short.
+// no further page once one came back short. Its lines print no font warning (a font sized in
+// pixels read as points).
 TEST_F(PhoneItemPagesTest, TheItemDetailLoadsMovementsAsTheListScrolls)
 {
     startItems();
     const QString id = storedItem(QStringLiteral("Mustard Oil 1L"), 12, 44);
     ItemHolders h = ItemHolders::fromRegistry();
+    FontWarnings warnings;
     ItemDetailScreenMobile::open(nav()->currentPage(), ItemWithRelational{*getIt().get<ItemRepository>()->getSingleItem(id), {}, {}}, h);
     ItemDetailScreenMobile* detail = nullptr;
     ASSERT_TRUE(waitFor([&] { return (detail = qobject_cast<ItemDetailScreenMobile*>(nav()->currentPage())) && detail->shownRows() == 20; }));
+    int shownEnd = 0;
     for (int expected : {40, 45}) {
-        QTest::qWait(20);
+        // Scrolled to the end once the lines just shown are laid out (the layout comes after the
+        // queued warehouse names, at times later than a fixed wait).
         QScrollBar* bar = detail->list()->verticalScrollBar();
+        ASSERT_TRUE(waitFor([&] {
+            const int end = bar->maximum();
+            QTest::qWait(20);
+            return end > shownEnd && bar->maximum() == end;
+        })) << bar->maximum();
+        shownEnd = bar->maximum();
         bar->setValue(bar->maximum());
         ASSERT_TRUE(waitFor([&] { return detail->shownRows() == expected; })) << detail->shownRows();
     }
+    EXPECT_TRUE(warnings.seen().isEmpty()) << warnings.shown();
     QScrollBar* bar = detail->list()->verticalScrollBar();
     bar->setValue(bar->maximum());
     QTest::qWait(50);

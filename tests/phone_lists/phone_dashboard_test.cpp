@@ -20,11 +20,16 @@
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/delete_alert_dialog.h"
 #include "widgets/common/modal_overlay.h"
+#include "widgets/common/popup_placement.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -152,6 +157,64 @@ TEST(PhoneDashboardTables, MenusFollowTheRightsAndLowStockMarksTheCriticalRows)
     tables.runInvoiceAction(QStringLiteral("edit"), QStringLiteral("s1"));
     tables.runInvoiceAction(QStringLiteral("unknown"), QStringLiteral("s1"));
     EXPECT_EQ(called, QStringList{QStringLiteral("edit s1")});
+}
+
+// A popup wanted past an edge of its bounds is moved inside, as little as needed; one larger
+// than the bounds starts at their top left. Opened from a control, it hangs under the control,
+// right-aligned with it near the right edge and above it near the bottom.
+TEST(PopupPlacement, APopupStaysInsideTheWindow)
+{
+    const QRect bounds(100, 50, 360, 640);
+    EXPECT_EQ(popup_placement::clampedInto({120, 80}, {150, 200}, bounds), QPoint(120, 80));
+    EXPECT_EQ(popup_placement::clampedInto({420, 80}, {150, 200}, bounds), QPoint(310, 80));
+    EXPECT_EQ(popup_placement::clampedInto({120, 600}, {150, 200}, bounds), QPoint(120, 490));
+    EXPECT_EQ(popup_placement::clampedInto({40, 10}, {150, 200}, bounds), QPoint(100, 50));
+    EXPECT_EQ(popup_placement::clampedInto({300, 300}, {500, 700}, bounds), QPoint(100, 50));
+
+    QWidget window;
+    window.resize(360, 640);
+    auto* right = new QToolButton(&window);
+    right->setGeometry(316, 10, 40, 40);
+    auto* bottom = new QToolButton(&window);
+    bottom->setGeometry(10, 590, 40, 40);
+    window.show();
+    QTest::qWait(20);
+    const QRect win = popup_placement::windowRect(right);
+    EXPECT_EQ(win.size(), QSize(360, 640));
+    const QPoint underRight = popup_placement::besideAnchor(right, {150, 120});
+    EXPECT_EQ(underRight, win.topLeft() + QPoint(356 - 150, 50)) << "right-aligned under the dots";
+    const QPoint aboveBottom = popup_placement::besideAnchor(bottom, {150, 120});
+    EXPECT_EQ(aboveBottom, win.topLeft() + QPoint(10, 590 - 120)) << "above a control at the bottom";
+}
+
+// At 360 px the dots of a low-stock card, at the card's right edge, open their menu inside the
+// window, not past its right edge.
+TEST(PhoneDashboardTables, ACardMenuOpensInsideANarrowWindow)
+{
+    MobileTabbedDashboardTables tables(MobileTabbedDashboardTables::Handlers{});
+    tables.resize(360, 640);
+    tables.setData({}, {LowStockItem{QStringLiteral("i2"), QStringLiteral("Rice"), 2}}, {}, {});
+    tables.show();
+    tables.tabs()->setCurrentIndex(1);
+    QTest::qWait(30);
+    QToolButton* dots = nullptr;
+    for (QToolButton* b : tables.findChildren<QToolButton*>(QStringLiteral("cardMenuButton")))
+        if (b->isVisible())
+            dots = b;
+    ASSERT_TRUE(dots);
+    EXPECT_GT(dots->mapTo(&tables, QPoint(dots->width(), 0)).x(), 300) << "the dots stand at the right edge";
+    QRect menuRect;
+    QTimer::singleShot(200, &tables, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            menuRect = menu->geometry();
+            menu->close();
+        }
+    });
+    QTest::mouseClick(dots, Qt::LeftButton);
+    ASSERT_FALSE(menuRect.isNull()) << "the menu opened";
+    const QRect window = popup_placement::windowRect(dots);
+    EXPECT_TRUE(window.contains(menuRect)) << "menu " << menuRect.x() << "," << menuRect.y() << " " << menuRect.width() << "x"
+                                           << menuRect.height() << " in a window at " << window.x() << "," << window.y();
 }
 
 // Printing a purchase says "printed" only after the print was handed over, and a failure is

@@ -71,6 +71,24 @@ TEST_F(PhonePurchaseTest, NewBillOpensFoldedWithTouchSizedButtons)
     screen->grab().save(QStringLiteral("/tmp/phpur-new-bill.png"));
 }
 
+// A new bill opens with the keyboard in the supplier picker (the first field typed into); a
+// stored bill, which has its supplier, in the scan field, ready for the next item's code.
+TEST_F(PhonePurchaseTest, TheEditorOpensWithTheFocusInItsFirstField)
+{
+    showNew(2);
+    EXPECT_TRUE(waitUntil([&] { return screen->window()->focusWidget() == screen->supplierPicker()->lineEdit(); }));
+    EXPECT_TRUE(screen->supplierPicker()->isOpen()) << "the suppliers are offered at once";
+    screen.reset();
+
+    const QString bill = storePurchase(2, {purchaseLine(QStringLiteral("item-a"), 4, 50)}, {}, QStringLiteral("B-3"));
+    PurchaseEditorOpening o;
+    o.type = 2;
+    o.purchaseId = bill;
+    showEditor(o);
+    EXPECT_TRUE(waitUntil([&] { return screen->window()->focusWidget() == screen->itemsSection()->barcodeField(); }));
+    EXPECT_FALSE(screen->supplierPicker()->isOpen());
+}
+
 TEST_F(PhonePurchaseTest, TitlesFollowTheOpening)
 {
     struct Case {

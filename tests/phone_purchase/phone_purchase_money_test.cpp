@@ -3,6 +3,7 @@
 #include "db/repositories/account_repository.h"
 #include "widgets/common/custom_searchable_dropdown_mobile.h"
 #include "widgets/common/common_text_field.h"
+#include "widgets/common/date_fields.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/line_items/batch_creation_dialog.h"
 #include "widgets/line_items/mobile/batch_selection_sheet.h"
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
+
+#include <cstdlib>
 
 // The phone cards of the purchase editor's charges and payments, driven by touch: what each
 // shows and what the editor's state holds after each tap.
@@ -285,6 +288,24 @@ TEST_F(PhonePurchaseMoneyTest, BatchIsDraftedInAPhoneSheet)
     ASSERT_TRUE(form) << "the form opens inside the window, not as a dialog window";
     EXPECT_FALSE(form->isWindow());
     EXPECT_LE(form->mapTo(screen.get(), QPoint(form->width(), 0)).x(), 390) << "the form fits the phone";
+    // The date fields are tap targets as high as the form's other inputs.
+    {
+        const int qtyHeight = form->findChild<CommonTextField*>(QStringLiteral("batchQtyField"))->findChild<QLineEdit*>()->height();
+        EXPECT_GE(qtyHeight, 48);
+        for (const char* name : {"batchMfgField", "batchExpiryField"}) {
+            auto* date = form->findChild<CommonDatePickerField*>(QString::fromLatin1(name));
+            ASSERT_TRUE(date) << name;
+            EXPECT_EQ(date->lineEdit()->height(), qtyHeight) << name;
+            // The calendar mark stands centred in the field, not pushed to its bottom edge.
+            for (QToolButton* mark : date->lineEdit()->findChildren<QToolButton*>()) {
+                const int above = mark->geometry().top();
+                const int below = date->lineEdit()->height() - mark->geometry().bottom() - 1;
+                EXPECT_LE(std::abs(above - below), 2) << name;
+            }
+        }
+        const int numberHeight = form->findChild<CommonTextField*>(QStringLiteral("batchNumberField"))->findChild<QLineEdit*>()->height();
+        EXPECT_EQ(numberHeight, qtyHeight);
+    }
     click(form->findChild<QPushButton*>(QStringLiteral("batchCreationCancel")));
     ASSERT_TRUE(waitUntil([&] { return screen->findChild<BatchCreationDialog*>() == nullptr; }));
     EXPECT_FALSE(grid().createdBatchOf(0).has_value());

@@ -8,6 +8,7 @@
 #include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
 #include "screens/sale_editor/mobile/sale_editor_mobile_routes.h"
 #include "support/speed_limits.h"
+#include "support/unsaved_question.h"
 #include "utils/amounts/amount_text.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
@@ -643,16 +644,115 @@ TEST_F(PhoneSaleEditorTest, BackAsksBeforeDroppingUnsavedInput)
     for (const bool leave : {false, true}) {
         SCOPED_TRACE(leave ? "leave" : "cancel");
         QCoro::Task<bool> going = nav->maybePop();
-        QMessageBox* box = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return screen && (box = screen->findChild<QMessageBox*>(QStringLiteral("unsavedChangesDialog"))) && box->isVisible(); }));
-        for (QAbstractButton* b : box->buttons())
-            if (b->text() == (leave ? loc("saleEdLeave") : loc("cancel")))
-                QTest::mouseClick(b, Qt::LeftButton);
+        QWidget* box = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return screen && (box = shownUnsavedQuestion(screen)) != nullptr; }));
+        ASSERT_TRUE(answerUnsavedQuestion(box, leave));
         EXPECT_EQ(waitForTask(std::move(going)), leave);
         QTest::qWait(20);
         EXPECT_EQ(nav->currentPage() == base, leave);
     }
     EXPECT_EQ(sales(2).size(), 0u);
+}
+
+// On a 360 px phone the question is the program's own dialog inside the window, its texts
+// wrapped and both answers on screen; Escape (the Back key) answers "Cancel".
+TEST_F(PhoneSaleEditorTest, TheUnsavedQuestionFitsANarrowPhone)
+{
+    stack->resize(360, 640);
+    CreateSaleOrderScreenMobile* s = openNewPhone(2);
+    ASSERT_TRUE(s);
+    QPointer<CreateSaleOrderScreenMobile> screen(s);
+    barcode(s, QStringLiteral("item-a-code"));
+    ASSERT_TRUE(s->cubit()->hasUnsavedData());
+    QCoro::Task<bool> going = nav->maybePop();
+    QWidget* box = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return screen && (box = shownUnsavedQuestion(screen)) != nullptr; }));
+    EXPECT_EQ(qobject_cast<QMessageBox*>(box), nullptr) << "no box window of its own on a phone";
+    QWidget* window = s->window();
+    EXPECT_EQ(box->window(), window);
+    QTest::qWait(30);
+    const QRect inWindow(box->mapTo(window, QPoint(0, 0)), box->size());
+    EXPECT_TRUE(window->rect().contains(inWindow)) << inWindow.x() << "," << inWindow.y() << " " << inWindow.width() << "x" << inWindow.height();
+    EXPECT_LE(box->minimumSizeHint().width(), 360);
+    QStringList texts;
+    for (QLabel* l : box->findChildren<QLabel*>())
+        texts << l->text();
+    EXPECT_TRUE(texts.contains(loc("saleEdUnsavedTitle")));
+    EXPECT_TRUE(texts.contains(loc("saleEdUnsavedText")));
+    for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) {
+        const QRect r(b->mapTo(window, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(window->rect().contains(r)) << b->text().toStdString();
+    }
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_FALSE(waitForTask(std::move(going)));
+    QTest::qWait(20);
+    EXPECT_EQ(nav->currentPage() == base, false) << "the bill stays";
+    EXPECT_TRUE(s->cubit()->hasUnsavedData());
+}
+
+// The item cards show their fields whole at 390 and at 360 px: the page leaves each card its
+// full height although the charges' hint above takes two lines there (the card's text boxes
+// were cut at the bottom before), empty cards and filled ones alike.
+TEST_F(PhoneSaleEditorTest, ItemCardsShowTheirFieldsWhole)
+{
+    for (const QSize size : {QSize(390, 844), QSize(360, 640)}) {
+        SCOPED_TRACE(size.width());
+        stack->resize(size);
+        CreateSaleOrderScreenMobile* s = openNewPhone(2);
+        ASSERT_TRUE(s);
+        pickParty(s);
+        auto check = [&](const char* when) {
+            QTest::qWait(50);
+            QWidget* content = s->body()->widget();
+            EXPECT_GE(content->height(), content->minimumSizeHint().height()) << when;
+            EXPECT_GE(s->itemsHost()->height(), s->itemsHost()->minimumSizeHint().height()) << when;
+            for (int i = 0; i < s->itemsHost()->section()->cardCount(); ++i) {
+                LineItemCardMobile* c = card(s, i);
+                EXPECT_GE(c->height(), c->minimumSizeHint().height()) << when << " card " << i;
+                for (QLineEdit* e : c->findChildren<QLineEdit*>()) {
+                    if (!e->isVisibleTo(c))
+                        continue;
+                    const QRect r(e->mapTo(c, QPoint(0, 0)), e->size());
+                    EXPECT_TRUE(c->rect().contains(r)) << when << " card " << i << " " << e->objectName().toStdString();
+                    EXPECT_GE(e->height(), 48) << when << " " << e->objectName().toStdString();
+                    // Nothing between the field and the card cuts the field's box.
+                    for (QWidget* w = e->parentWidget(); w && w != c; w = w->parentWidget()) {
+                        const QRect inW(e->mapTo(w, QPoint(0, 0)), e->size());
+                        EXPECT_TRUE(w->rect().contains(inW)) << when << " " << e->objectName().toStdString() << " cut by its box";
+                    }
+                }
+            }
+        };
+        check("empty");
+        barcode(s, QStringLiteral("item-a-code"));
+        check("filled");
+        nav->pop();
+        waitForTask(std::move(*pending));
+        QTest::qWait(20);
+    }
+}
+
+// A new bill opens with the keyboard in the customer picker (the first field typed into); a
+// stored bill, which has its customer, in the scan field, ready for the next item's code.
+TEST_F(PhoneSaleEditorTest, TheEditorOpensWithTheFocusInItsFirstField)
+{
+    CreateSaleOrderScreenMobile* s = openNewPhone(2);
+    ASSERT_TRUE(s);
+    auto* picker = s->findChild<SearchableDropdownMobileCore*>(QStringLiteral("phonePartyPicker"));
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(waitUntil([&] { return s->window()->focusWidget() == picker->lineEdit(); }));
+    EXPECT_TRUE(picker->isOpen()) << "the customers are offered at once";
+    nav->pop();
+    waitForTask(std::move(*pending));
+    QTest::qWait(20);
+
+    const QString stored = storeBill(2, QStringLiteral("B-7"));
+    DocumentEditorRequest edit;
+    edit.type = 2;
+    edit.documentId = stored;
+    s = open(edit);
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(waitUntil([&] { return s->window()->focusWidget() == s->itemsHost()->section()->barcodeField(); }));
 }
 
 // Codes scanned faster than they are looked up wait their turn: none is lost, and the second

@@ -7,6 +7,8 @@
 #include "screens/conflicts/conflict_screen.h"
 #include "services/activity_logger.h"
 #include "services/device_info_service.h"
+#include "support/font_warnings.h"
+#include "theme/app_theme.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -33,6 +35,13 @@ bool waitUntil(const std::function<bool()>& done, int ms = 5000)
         QTest::qWait(10);
     return done();
 }
+
+// The program's font (sized in pixels, as AppTheme::apply sets it) while it lives.
+struct ProgramFont {
+    const QFont before = QApplication::font();
+    ProgramFont() { QApplication::setFont(AppTheme::baseFont()); }
+    ~ProgramFont() { QApplication::setFont(before); }
+};
 
 } // namespace
 
@@ -67,6 +76,9 @@ TEST_F(SyncScreensTest, TheConflictCentreListsAndSettlesAConflict)
         EXPECT_EQ(r.json->value("resolution", ""), "client");
         return ServerReply::ok(QStringLiteral("ok"), {{"resolved_record", {{"id", "u1"}, {"name", "Mine"}}}, {"version", 4}});
     });
+    // The titles are enlarged in the unit the program's font is sized in.
+    ProgramFont font;
+    FontWarnings warnings;
     ConflictScreen screen;
     screen.resize(900, 600);
     screen.show();
@@ -78,6 +90,7 @@ TEST_F(SyncScreensTest, TheConflictCentreListsAndSettlesAConflict)
     QTest::mouseClick(card, Qt::LeftButton);
     auto* dialog = screen.findChild<ConflictDetailDialog*>();
     ASSERT_TRUE(dialog);
+    EXPECT_TRUE(warnings.seen().isEmpty()) << warnings.shown();
     EXPECT_TRUE(dialog->findChild<QPlainTextEdit*>(QStringLiteral("serverPane"))->toPlainText().contains(QStringLiteral("\"Server\"")));
     auto* keepMine = dialog->findChild<QPushButton*>(QStringLiteral("keepMineButton"));
     auto* keepServer = dialog->findChild<QPushButton*>(QStringLiteral("keepServerButton"));
@@ -120,10 +133,13 @@ TEST_F(SyncScreensTest, TheActivityLogScreenFiltersSearchesAndUploads)
     waitForTask(ActivityLogger::logSafely(QStringLiteral("delete"), QStringLiteral("t1"), QStringLiteral("transaction"),
                                           std::nullopt, SyncJson{{"id", "t1"}, {"transaction_type", 2}}));
 
+    ProgramFont font;
+    FontWarnings warnings;
     ActivityLogScreen screen;
     screen.resize(1200, 800);
     screen.show();
     ASSERT_TRUE(waitUntil([&] { return screen.findChildren<ActivityLogCard*>().size() == 3; }));
+    EXPECT_TRUE(warnings.seen().isEmpty()) << warnings.shown();
     auto* visible = screen.findChild<QLabel*>(QStringLiteral("visibleChip"));
     EXPECT_EQ(visible->text(), QStringLiteral("3 Visible"));
     EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("pendingChip"))->text(), QStringLiteral("3 Pending Upload"));

@@ -2,18 +2,37 @@
 
 #include "app/my_app.h"
 
+#include "app_startup/startup_wait.h"
 #include "generated/app_localizations.h"
+#include "platform/layout_mode.h"
 #include "widgets/common/common_text_field.h"
+#include "widgets/common/date_fields.h"
 #include "widgets/common/delete_alert_dialog.h"
 #include "widgets/common/modal_overlay.h"
+#include "widgets/common/qt_file_dialogs.h"
 #include "widgets/common/right_side_modal.h"
 #include "routes/app_routes.h"
 
 #include <QCoro/QCoroTask>
 
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+namespace {
+
+// The phone layout for the length of a test (also when an assertion ends it early).
+struct PhoneLayoutForTest {
+    PhoneLayoutForTest() { LayoutMode::instance().setPhoneBuildForTesting(true); }
+    ~PhoneLayoutForTest() { LayoutMode::instance().setPhoneBuildForTesting(std::nullopt); }
+};
+
+} // namespace
 
 class DialogTest : public UiTest {
 protected:
@@ -198,4 +217,94 @@ TEST_F(DialogTest, ALayersResultReachesItsWaiterHoweverTheLayerGoes)
         EXPECT_TRUE(waitFor([&] { return got->has_value(); }, 1000)) << "the waiter was never resumed";
         EXPECT_EQ(got->value_or(QStringLiteral("none")), c.expected);
     }
+}
+
+// In the phone layout the save and open dialogs are the program's own (Qt's) file dialog laid
+// over the window like a page: no wider than a 360 px phone, inside its window.
+TEST_F(DialogTest, PhoneSaveAndOpenDialogsFitANarrowWindow)
+{
+    PhoneLayoutForTest phone;
+    window.resize(360, 640);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QtFileDialogs dialogs;
+    const QString folder = QDir::tempPath();
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        QCoro::Task<std::optional<QString>> asking =
+            save ? dialogs.saveFile(QStringLiteral("bill.pdf"), {QStringLiteral("PDF"), {QStringLiteral("pdf")}}, folder)
+                 : dialogs.openFile({QStringLiteral("PDF"), {QStringLiteral("pdf")}}, folder);
+        QFileDialog* dialog = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
+                    dialog = d;
+            return dialog != nullptr;
+        }, 3000));
+        QTest::qWait(30);
+        const QRect bounds(window.mapToGlobal(QPoint(0, 0)), window.size());
+        // (Its area: a window system may draw its title bar around it.)
+        EXPECT_LE(dialog->width(), 360);
+        EXPECT_TRUE(bounds.contains(dialog->geometry())) << dialog->geometry().x() << "," << dialog->geometry().y() << " "
+                                                         << dialog->geometry().width() << "x" << dialog->geometry().height();
+        EXPECT_LE(dialog->minimumSizeHint().width(), 360 - 16) << "room to spare on a 360 px phone";
+        dialog->reject();
+        EXPECT_FALSE(waitForTask(std::move(asking)).has_value());
+    }
+}
+
+// On a phone the confirmation dialog takes the width of a 360 px window less its margins; its
+// texts wrap and both buttons stay inside.
+TEST_F(DialogTest, PhoneConfirmationFitsANarrowWindow)
+{
+    PhoneLayoutForTest phone;
+    window.resize(360, 640);
+    QTest::qWait(20);
+    DeleteAlertDialog::Options o;
+    o.title = QStringLiteral("Delete this item and every batch of it?");
+    o.message = QStringLiteral("The item, its batches and its stock movements are deleted. This cannot be undone.");
+    auto task = DeleteAlertDialog::show(&window, o);
+    const auto layers = ModalOverlay::openOverlays(&window);
+    ASSERT_FALSE(layers.isEmpty());
+    QTest::qWait(30);
+    QWidget* panel = layers.last()->panel();
+    const QRect inWindow(panel->mapTo(&window, QPoint(0, 0)), panel->size());
+    EXPECT_TRUE(window.rect().contains(inWindow));
+    for (QPushButton* b : panel->findChildren<QPushButton*>()) {
+        const QRect r(b->mapTo(&window, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(window.rect().contains(r)) << b->text().toStdString();
+    }
+    EXPECT_LE(panel->findChild<DeleteAlertDialog*>()->minimumSizeHint().width(), 360 - 48);
+    QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("dialogCancelButton")), Qt::LeftButton);
+    EXPECT_EQ(QCoro::waitFor(task), std::optional<bool>(false));
+}
+
+// On a phone the calendar of a date field opens inside a 360 px window (no column of week
+// numbers), not past its right edge.
+TEST_F(DialogTest, PhoneCalendarOpensInsideANarrowWindow)
+{
+    PhoneLayoutForTest phone;
+    window.resize(360, 640);
+    auto* field = new CommonDatePickerField(CommonDatePickerField::Options{}, &window);
+    field->setGeometry(200, 300, 150, 60);
+    field->show();
+    QTest::qWait(20);
+    auto picking = std::make_unique<QCoro::Task<void>>(field->openPicker());
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->objectName() == QStringLiteral("datePickerDialog"))
+                dialog = d;
+        return dialog != nullptr;
+    }));
+    QTest::qWait(30);
+    const QRect bounds(window.mapToGlobal(QPoint(0, 0)), window.size());
+    EXPECT_TRUE(bounds.contains(dialog->geometry())) << dialog->geometry().x() << "," << dialog->geometry().y() << " "
+                                                     << dialog->geometry().width() << "x" << dialog->geometry().height();
+    auto* calendar = dialog->findChild<QCalendarWidget*>();
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->verticalHeaderFormat(), QCalendarWidget::NoVerticalHeader);
+    dialog->reject();
+    QTest::qWait(20);
+    picking.reset();
 }

@@ -63,7 +63,6 @@ ActivityLogScreen::ActivityLogScreen(QWidget* parent)
     auto* bar = new QHBoxLayout();
     auto* title = new QLabel(QStringLiteral("Activity Logs"), this);
     QFont tf = title->font();
-    tf.setPointSizeF(tf.pointSizeF() * 1.3);
     tf.setBold(true);
     title->setFont(tf);
     bar->addWidget(new BackButtonRow({}, title, std::nullopt, this), 1);

@@ -83,7 +83,6 @@ ConflictDetailDialog::ConflictDetailDialog(const Conflict& conflict, std::shared
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(conflict.entityType + QStringLiteral(" conflict"), this);
     QFont tf = title->font();
-    tf.setPointSizeF(tf.pointSizeF() * 1.4);
     tf.setBold(true);
     title->setFont(tf);
     layout->addWidget(title);
@@ -161,7 +160,6 @@ ConflictScreen::ConflictScreen(QWidget* parent)
     headerRow->setContentsMargins(0, 0, 0, 0);
     auto* title = new QLabel(QStringLiteral("Conflict Center"), header);
     QFont tf = title->font();
-    tf.setPointSizeF(tf.pointSizeF() * 1.3);
     tf.setBold(true);
     title->setFont(tf);
     headerRow->addWidget(new BackButtonRow({}, title, std::nullopt, header), 1);

@@ -41,8 +41,11 @@ CombineSaleOrdersDialog::CombineSaleOrdersDialog(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("combineSaleOrdersDialog"));
-    // On a phone the dialog takes the window's width (its close button stays on screen).
-    if (LayoutMode::instance().isPhone())
+    // On a phone the dialog takes the window's width (its close button stays on screen); its
+    // title wraps, and the customer and date fields, like the total and the button, stand one
+    // above the other, so that no text is cut at 360 px.
+    const bool phone = LayoutMode::instance().isPhone();
+    if (phone)
         setMinimumSize(0, 0);
     else
         setMinimumSize(620, 460);
@@ -58,7 +61,13 @@ CombineSaleOrdersDialog::CombineSaleOrdersDialog(QWidget* parent)
     auto* icon = new QLabel;
     icon->setPixmap(docListPixmap(DocIcon::merge, 22, AppColors::primaryBlue));
     auto* title = new QLabel(loc("docListCombineTitle"));
+    title->setObjectName(QStringLiteral("combineTitle"));
     title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
+    if (phone) {
+        title->setWordWrap(true);
+        title->setMinimumWidth(0);
+        title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
     auto* close = new QToolButton;
     close->setObjectName(QStringLiteral("combineClose"));
     close->setText(QStringLiteral("✕"));
@@ -69,7 +78,7 @@ CombineSaleOrdersDialog::CombineSaleOrdersDialog(QWidget* parent)
     titleRow->addWidget(close);
     col->addLayout(titleRow);
 
-    auto* selectors = new QHBoxLayout;
+    QBoxLayout* selectors = phone ? static_cast<QBoxLayout*>(new QVBoxLayout) : new QHBoxLayout;
     CustomSearchableDropdownDesktop<PartyModel>::Options o;
     o.itemLabel = customerLabel;
     o.onChanged = [this](std::optional<PartyModel> p) {
@@ -89,9 +98,17 @@ CombineSaleOrdersDialog::CombineSaleOrdersDialog(QWidget* parent)
     m_range = new SfDateRangePickerWidget(std::nullopt, std::nullopt,
                                           [this](std::optional<QDateTime> a, std::optional<QDateTime> b) { setRange(a, b); },
                                           loc("docListFromDate") + QStringLiteral(" - ") + loc("docListToDate"));
-    m_range->setFixedWidth(280);
-    selectors->addWidget(customers, 1);
-    selectors->addWidget(m_range);
+    if (phone) {
+        customers->setMinimumHeight(48);
+        m_range->setMinimumWidth(0);
+        m_range->setMinimumHeight(48);
+        selectors->addWidget(customers);
+        selectors->addWidget(m_range);
+    } else {
+        m_range->setFixedWidth(280);
+        selectors->addWidget(customers, 1);
+        selectors->addWidget(m_range);
+    }
     col->addLayout(selectors);
 
     m_area = new QStackedWidget;
@@ -122,7 +139,7 @@ CombineSaleOrdersDialog::CombineSaleOrdersDialog(QWidget* parent)
     line->setFrameShape(QFrame::HLine);
     line->setStyleSheet(QStringLiteral("color: #E3E8F0;"));
     col->addWidget(line);
-    auto* footer = new QHBoxLayout;
+    QBoxLayout* footer = phone ? static_cast<QBoxLayout*>(new QVBoxLayout) : new QHBoxLayout;
     m_total = new QLabel;
     m_total->setObjectName(QStringLiteral("combineTotal"));
     m_total->setStyleSheet(QStringLiteral("font-weight: bold;"));
@@ -135,8 +152,14 @@ CombineSaleOrdersDialog::CombineSaleOrdersDialog(QWidget* parent)
         if (!ids.empty())
             emit proceed(ids);
     });
-    footer->addWidget(m_total, 1);
-    footer->addWidget(m_combine);
+    if (phone) {
+        m_combine->setMinimumHeight(48);
+        footer->addWidget(m_total);
+        footer->addWidget(m_combine);
+    } else {
+        footer->addWidget(m_total, 1);
+        footer->addWidget(m_combine);
+    }
     col->addLayout(footer);
 
     if (m_partyCubit) {

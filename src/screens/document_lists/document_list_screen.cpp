@@ -162,8 +162,8 @@ private:
             p->drawText(QRect(textLeft, r.top(), width, r.height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
         } else {
             p->drawText(QRect(textLeft, r.top() + 6, width, r.height() / 2 - 4), Qt::AlignBottom | Qt::AlignLeft, shown);
-            QFont small = option.font;
-            small.setPointSizeF(option.font.pointSizeF() * 0.85);
+            // The subtitle and the badge keep the list's font: it is sized in pixels.
+            const QFont& small = option.font;
             p->setFont(small);
             p->setPen(AppColors::textGrey);
             p->drawText(QRect(textLeft, r.center().y() + 2, width, r.height() / 2 - 6), Qt::AlignTop | Qt::AlignLeft,
@@ -174,9 +174,7 @@ private:
             p->setPen(QPen(QColor(0xD3, 0x2F, 0x2F), 1));
             p->setBrush(QColor(0xD3, 0x2F, 0x2F, 20));
             p->drawRoundedRect(badge, 4, 4);
-            QFont bf = option.font;
-            bf.setPointSizeF(option.font.pointSizeF() * 0.8);
-            p->setFont(bf);
+            p->setFont(option.font);
             p->drawText(badge, Qt::AlignCenter, QStringLiteral("Conflict"));
         }
     }

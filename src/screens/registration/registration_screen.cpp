@@ -281,14 +281,15 @@ void RegistrationScreen::onSubmit()
 {
     loggerDavuveZaz().info(QStringLiteral("[Auth] RegistrationScreen _onSubmit"));
     Utils::logAnalyticsEvent(QStringLiteral("signup_button_click"));
+    // The message of an earlier refused attempt closes at the next submit, also one that the
+    // form's own checks stop (it would stay over the form, or over the code screen).
+    CommonSnackbar::closeAll();
     if (!validateForm())
         return;
     if (!m_terms->isChecked()) {
         CommonSnackbar::showError(loc("authAcceptTerms"));
         return;
     }
-    // The message of an earlier refused attempt does not stay over the code screen.
-    CommonSnackbar::closeAll();
     std::optional<QString> categoryId;
     if (m_industry->currentIndex() >= 0)
         categoryId = m_industry->currentData().toString();

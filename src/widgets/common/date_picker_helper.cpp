@@ -1,5 +1,8 @@
 #include "widgets/common/date_picker_helper.h"
 
+#include "platform/layout_mode.h"
+#include "widgets/common/popup_placement.h"
+
 #include <QCalendarWidget>
 #include <QCoro/QCoroSignal>
 #include <QDialog>
@@ -61,6 +64,20 @@ QCoro::Task<std::optional<QDate>> DatePickerHelper::showCustomDatePicker(QWidget
     auto* layout = new QVBoxLayout(dialog);
     layout->addWidget(calendar);
     layout->addWidget(buttons);
+
+    // On a phone the calendar is no wider than the window and opens inside it, centred (the week
+    // numbers, which take a column a 360 px phone does not have, are left out).
+    if (LayoutMode::instance().isPhone() && parent) {
+        calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        const QRect bounds = popup_placement::windowRect(parent);
+        if (!bounds.isEmpty()) {
+            dialog->setMaximumSize(bounds.size());
+            const QSize size = dialog->sizeHint().boundedTo(bounds.size());
+            dialog->resize(size);
+            const QPoint centred(bounds.x() + (bounds.width() - size.width()) / 2, bounds.y() + (bounds.height() - size.height()) / 2);
+            dialog->move(popup_placement::clampedInto(centred, size, bounds));
+        }
+    }
 
     QPointer<QDialog> guard(dialog);
     dialog->open();

@@ -1,6 +1,7 @@
 #include "widgets/common/delete_alert_dialog.h"
 
 #include "generated/app_localizations.h"
+#include "platform/layout_mode.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/common_text_field.h"
@@ -54,7 +55,9 @@ DeleteAlertDialog::DeleteAlertDialog(Options options, QWidget* parent)
     actions->addWidget(confirmButton, 1);
     col->addLayout(actions);
     col->addSpacing(4);
-    setMinimumWidth(360);
+    // A phone window may be no wider than the desktop's least width: there the dialog takes the
+    // window's width less its margins, and its texts wrap.
+    setMinimumWidth(LayoutMode::instance().isPhone() ? 0 : 360);
 }
 
 void DeleteAlertDialog::confirm()

@@ -1,9 +1,13 @@
 #include "widgets/common/qt_file_dialogs.h"
 
+#include "platform/layout_mode.h"
+
 #include <QApplication>
+#include <QComboBox>
 #include <QCoro/QCoroSignal>
 #include <QDir>
 #include <QFileDialog>
+#include <QLayout>
 #include <QPointer>
 
 namespace {
@@ -27,12 +31,48 @@ QCoro::Task<std::optional<QString>> runDialog(QFileDialog* dialog)
 
 QFileDialog* makeDialog(const QString& title, const QString& folder)
 {
-    auto* dialog = new QFileDialog(QApplication::activeWindow(), title, folder);
+    const bool phone = LayoutMode::instance().isPhone();
+    QWidget* window = QApplication::activeWindow();
+    // A phone has the one window: the dialog covers it even while it is not the active one.
+    if (!window && phone)
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowType() == Qt::Window) {
+                window = w;
+                break;
+            }
+    auto* dialog = new QFileDialog(window, title, folder);
     dialog->setObjectName(QStringLiteral("fileDialog"));
+    if (phone)
+        QtFileDialogs::fitToWindow(dialog, window);
     return dialog;
 }
 
 } // namespace
+
+void QtFileDialogs::fitToWindow(QFileDialog* dialog, QWidget* window)
+{
+    if (!dialog)
+        return;
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setSizeGripEnabled(false);
+    // The places list, the back and forward steps and the list/detail switches take width a
+    // phone does not have; the folder box, the way up, a new folder, the file list, the name
+    // and the type stay.
+    for (const char* name : {"sidebar", "backButton", "forwardButton", "listModeButton", "detailModeButton"})
+        if (auto* w = dialog->findChild<QWidget*>(QLatin1String(name)))
+            w->hide();
+    for (auto* combo : dialog->findChildren<QComboBox*>()) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(6);
+    }
+    if (QLayout* grid = dialog->layout())
+        grid->setContentsMargins(8, 8, 8, 8);
+    dialog->setMinimumSize(0, 0);
+    if (window && window->window() != dialog) {
+        QWidget* w = window->window();
+        dialog->setGeometry(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
+    }
+}
 
 QString QtFileDialogs::nameFilter(const FileTypeGroup& group)
 {

@@ -2,6 +2,9 @@
 
 #include "platform/file_dialogs.h"
 
+class QFileDialog;
+class QWidget;
+
 // The desktop's save, open and folder dialogs (QFileDialog), installed by the program at start.
 class QtFileDialogs : public FileDialogs {
 public:
@@ -11,4 +14,8 @@ public:
 
     // The name filter of a file-type group ("Allowed Files (*.pdf *.xlsx)", "All Files (*)").
     static QString nameFilter(const FileTypeGroup& group);
+    // The phone layout's form of a file dialog: Qt's own dialog (a system dialog cannot be
+    // sized) without the places list and the view buttons, covering `window` like a page, so
+    // that it is no wider than the phone. Call before showing the dialog.
+    static void fitToWindow(QFileDialog* dialog, QWidget* window);
 };

@@ -4,11 +4,13 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "platform/app_paths.h"
+#include "platform/layout_mode.h"
 #include "platform/platform_launcher.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/modal_overlay.h"
+#include "widgets/common/qt_file_dialogs.h"
 
 #include <QDebug>
 #include <QDir>
@@ -174,7 +176,19 @@ ShareBottomSheet::Outcome ShareBottomSheet::run(ShareHelper::Target target, QWid
         } else {
             const QString suffix = QFileInfo(file).suffix();
             const QString filter = suffix.isEmpty() ? QString() : QStringLiteral("*.") + suffix;
-            chosen = QFileDialog::getSaveFileName(context ? context->window() : nullptr, loc("shareSaveCopy"), suggested, filter);
+            QWidget* window = context ? context->window() : nullptr;
+            if (LayoutMode::instance().isPhone()) {
+                // The same save dialog, sized to the phone's window.
+                QFileDialog dialog(window, loc("shareSaveCopy"), QFileInfo(suggested).absolutePath(), filter);
+                dialog.setObjectName(QStringLiteral("fileDialog"));
+                dialog.setAcceptMode(QFileDialog::AcceptSave);
+                dialog.selectFile(QFileInfo(suggested).fileName());
+                QtFileDialogs::fitToWindow(&dialog, window);
+                if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+                    chosen = dialog.selectedFiles().first();
+            } else {
+                chosen = QFileDialog::getSaveFileName(window, loc("shareSaveCopy"), suggested, filter);
+            }
         }
         if (chosen.isEmpty())
             return Outcome::cancelled;

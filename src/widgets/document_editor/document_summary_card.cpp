@@ -1,5 +1,6 @@
 #include "widgets/document_editor/document_summary_card.h"
 
+#include "platform/layout_mode.h"
 #include "theme/app_colors.h"
 #include "utils/utills.h"
 
@@ -61,6 +62,11 @@ void DocumentSummaryCard::setRows(const std::vector<Row>& rows, bool roundOffEna
             m_roundOff = new QCheckBox(w);
             m_roundOff->setObjectName(QStringLiteral("roundOffCheck"));
             m_roundOff->setChecked(roundOffEnabled);
+            if (LayoutMode::instance().isPhone()) {
+                // A finger's target on a phone: 48 x 48 around the box, the row no taller.
+                m_roundOff->setMinimumSize(48, 48);
+                row->setContentsMargins(0, 0, 0, 0);
+            }
             connect(m_roundOff, &QCheckBox::toggled, this, &DocumentSummaryCard::roundOffToggled, Qt::QueuedConnection);
             row->addWidget(m_roundOff);
         }

@@ -11,6 +11,7 @@
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/common/share_bottom_sheet.h"
+#include "widgets/common/popup_placement.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -332,7 +333,7 @@ QToolButton* dotsButton(QWidget* parent, QStringList values, std::function<void(
         QMenu menu(b);
         for (const QString& v : values)
             menu.addAction(menuText(v))->setData(v);
-        if (QAction* chosen = menu.exec(b->mapToGlobal(QPoint(0, b->height()))))
+        if (QAction* chosen = popup_placement::execFrom(menu, b))
             run(chosen->data().toString());
     });
     return b;

@@ -9,6 +9,7 @@
 #include "theme/app_theme.h"
 #include "utils/utills.h"
 #include "widgets/common/search_field.h"
+#include "widgets/common/popup_placement.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -189,7 +190,7 @@ QWidget* QuotationScreenMobile::makeCard(const DocumentListRow& row)
             QAction* act = menu.addAction(docListIcon(a.icon, 18, a.red ? AppColors::errorRed : AppColors::textDark), a.label);
             act->setData(a.key);
         }
-        QAction* chosen = menu.exec(more->mapToGlobal(QPoint(0, more->height())));
+        QAction* chosen = popup_placement::execFrom(menu, more);
         if (chosen && self)
             self->runAction(chosen->data().toString(), row);
     });

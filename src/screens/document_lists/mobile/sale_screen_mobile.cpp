@@ -10,6 +10,7 @@
 #include "utils/utills.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/search_field.h"
+#include "widgets/common/popup_placement.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -161,7 +162,7 @@ QWidget* SaleCardMobile::build(const DocumentListRow& row, const SaleCardFlags& 
             QAction* act = menu.addAction(docListIcon(a.icon, 18, a.red ? AppColors::errorRed : AppColors::textDark), a.label);
             act->setData(a.key);
         }
-        if (QAction* chosen = menu.exec(more->mapToGlobal(QPoint(0, more->height()))))
+        if (QAction* chosen = popup_placement::execFrom(menu, more))
             onAction(chosen->data().toString());
     });
     head->addWidget(share);

@@ -63,8 +63,6 @@ QLabel* cell(const QString& text, QWidget* parent, bool bold = false, bool small
     auto* l = new QLabel(text, parent);
     QFont f = l->font();
     f.setBold(bold);
-    if (small)
-        f.setPointSizeF(f.pointSizeF() * 0.85);
     l->setFont(f);
     if (small)
         l->setStyleSheet(QStringLiteral("color: #6B778C;"));

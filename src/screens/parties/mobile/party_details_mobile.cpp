@@ -33,6 +33,7 @@
 #include "widgets/common/modal_overlay.h"
 #include "widgets/common/share_bottom_sheet.h"
 #include "widgets/empty_state_message.h"
+#include "widgets/common/popup_placement.h"
 
 #include <QCoro/QCoroTimer>
 #include <QDateTime>
@@ -179,6 +180,8 @@ PartyDetailsMobile::PartyDetailsMobile(PartyModel party, std::shared_ptr<PartyCu
         QAction* pdf = menu->addAction(FrameIcons::icon(FrameIcons::Icon::pdf, 18, AppColors::primaryBlue), loc("pmnSendPdf"));
         pdf->setObjectName(QStringLiteral("partySendPdfAction"));
         connect(pdf, &QAction::triggered, this, [this] { sendStatement(); });
+        // The menu opens inside the window (the button sits at its right edge).
+        popup_placement::keepInsideWindow(menu, m_more);
         m_more->setMenu(menu);
     }
 
@@ -534,6 +537,7 @@ QWidget* PartyDetailsMobile::tile(const TransactionModel& t, int index)
                 });
             });
         }
+        popup_placement::keepInsideWindow(menu, more);
         more->setMenu(menu);
         first->addWidget(more, 0, Qt::AlignTop);
     }

@@ -12,6 +12,7 @@
 #include "widgets/common/barcode_scan_sheet.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/date_fields.h"
+#include "widgets/common/modal_overlay.h"
 #include "widgets/document_editor/document_editor_hooks.h"
 #include "widgets/document_editor/document_editor_leave.h"
 #include "widgets/document_editor/document_summary_card.h"
@@ -185,6 +186,25 @@ QCoro::Task<void> CreatePurchaseOrderScreenMobile::start()
     // A new document falls due 30 days after its date.
     if (self && !m_cubit->state().opening.purchaseId && !m_cubit->state().dueDate)
         m_cubit->setDueDate(m_cubit->state().orderDate.addDays(30));
+    if (self)
+        focusOpeningField();
+}
+
+void CreatePurchaseOrderScreenMobile::focusOpeningField()
+{
+    if (!isVisible() || !window())
+        return;
+    // The user got there first (a tap or a typed code while the document opened), or a sheet
+    // stands over the page: the focus stays where it is.
+    if (QWidget* focused = window()->focusWidget(); focused && isAncestorOf(focused) && focused->isVisible())
+        return;
+    if (!ModalOverlay::openOverlays(this).isEmpty())
+        return;
+    // A new document starts with its supplier; one that has its supplier (edited, duplicated,
+    // converted) with the next item's code.
+    QLineEdit* target = m_cubit->state().opening.purchaseId ? m_items->barcodeField() : m_supplier->lineEdit();
+    if (target && target->isVisible() && target->isEnabled())
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 void CreatePurchaseOrderScreenMobile::showEvent(QShowEvent* event)

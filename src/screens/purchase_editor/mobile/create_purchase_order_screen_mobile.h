@@ -82,6 +82,9 @@ private:
     void updateTitle();
     void closePage(bool saved);
     QCoro::Task<void> start();
+    // Once opened: the keyboard focus goes to the supplier picker of a new document, or to the
+    // scan field of a document that has its supplier, unless the user is in a field already.
+    void focusOpeningField();
     QCoro::Task<void> addSupplier();
 
     std::unique_ptr<PurchaseEditorCubit> m_cubit;

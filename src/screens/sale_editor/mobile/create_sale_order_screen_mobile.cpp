@@ -15,6 +15,7 @@
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/custom_searchable_dropdown_mobile.h"
 #include "widgets/common/date_fields.h"
+#include "widgets/common/modal_overlay.h"
 #include "widgets/common/share_bottom_sheet.h"
 #include "widgets/document_editor/document_editor_hooks.h"
 #include "widgets/document_editor/document_editor_leave.h"
@@ -35,6 +36,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -72,11 +75,57 @@ QWidget* captioned(const QString& caption, QWidget* field, QWidget* parent)
 
 // The page's column. A wrapped text inside makes a box layout answer heights for widths, and the
 // scroll area then sizes the column by that answer, which leaves no room for the fields of the
-// cards below it; the column is sized by its own minimum instead.
+// cards below it; the column is sized by its own minimum instead. That minimum counts a section
+// whose wrapped text takes more lines at the column's width (the charges' hint on a narrow
+// phone) with the height it takes there: laid out, the column gives such a section that height,
+// and a minimum without it would squeeze the item cards under their fields' height.
 class PageColumn : public QVBoxLayout {
 public:
     using QVBoxLayout::QVBoxLayout;
     bool hasHeightForWidth() const override { return false; }
+
+    QSize minimumSize() const override
+    {
+        QSize least = QVBoxLayout::minimumSize();
+        if (m_width > 0)
+            least.setHeight(least.height() + wrappedExtra(m_width));
+        return least;
+    }
+
+    void setGeometry(const QRect& r) override
+    {
+        const int before = m_width;
+        m_width = r.width();
+        QVBoxLayout::setGeometry(r);
+        // At a new width the least height may have grown: the scroll area reads it again.
+        if (m_width != before && r.height() < minimumSize().height())
+            if (QWidget* column = parentWidget()) {
+                QPointer<QWidget> guard(column);
+                QTimer::singleShot(0, column, [guard] {
+                    if (guard && guard->layout()) {
+                        guard->layout()->invalidate();
+                        guard->updateGeometry();
+                    }
+                });
+            }
+    }
+
+private:
+    // How much more than their least height the wrapped sections take at `width`.
+    int wrappedExtra(int width) const
+    {
+        const QMargins m = contentsMargins();
+        const int inner = width - m.left() - m.right();
+        int extra = 0;
+        for (int i = 0; i < count(); ++i) {
+            QLayoutItem* item = itemAt(i);
+            if (!item->isEmpty() && item->hasHeightForWidth())
+                extra += std::max(0, item->heightForWidth(inner) - item->minimumSize().height());
+        }
+        return extra;
+    }
+
+    int m_width = 0;
 };
 
 QString partyLabel(const PartyModel& p)
@@ -264,7 +313,25 @@ QCoro::Task<void> CreateSaleOrderScreenMobile::start()
         co_return;
     m_ready = true;
     render();
+    focusOpeningField();
     emit ready();
+}
+
+void CreateSaleOrderScreenMobile::focusOpeningField()
+{
+    if (!isVisible() || !window())
+        return;
+    // The user got there first (a tap or a typed code while the document opened), or a sheet
+    // stands over the page: the focus stays where it is.
+    if (QWidget* focused = window()->focusWidget(); focused && isAncestorOf(focused) && focused->isVisible())
+        return;
+    if (!ModalOverlay::openOverlays(this).isEmpty())
+        return;
+    // A new document starts with its customer; one that has its customer (edited, duplicated,
+    // converted, combined) with the next item's code.
+    QLineEdit* target = m_cubit->state().opening.opensStored() ? m_items->section()->barcodeField() : m_party->lineEdit();
+    if (target && target->isVisible() && target->isEnabled())
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 QString CreateSaleOrderScreenMobile::screenTitle() const

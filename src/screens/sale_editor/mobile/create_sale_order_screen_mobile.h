@@ -71,6 +71,9 @@ private:
     void renderGrid();
     void renderSummary();
     QCoro::Task<void> start();
+    // Once opened: the keyboard focus goes to the party picker of a new document, or to the scan
+    // field of a document that has its party, unless the user is in a field already.
+    void focusOpeningField();
     QCoro::Task<void> addParty();
     QCoro::Task<void> shareSaved();
     // The scan sheet (camera, or a typed or USB-scanned code); a code read goes to the items.

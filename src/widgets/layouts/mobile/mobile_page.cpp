@@ -103,7 +103,11 @@ void MobilePage::showEvent(QShowEvent* event)
     QMetaObject::invokeMethod(this, [self] {
         if (!self || !self->isVisible())
             return;
+        // What has the focus in the page's window (while the window is not the active one, the
+        // field that gets the keys once it is: a field the page's content focused as it opened).
         QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus->window() != self->window())
+            focus = self->window()->focusWidget();
         if (!focus || (!self->isAncestorOf(focus) && !ModalOverlay::of(focus)))
             self->setFocus(Qt::OtherFocusReason);
     }, Qt::QueuedConnection);

@@ -247,8 +247,16 @@ QCoro::Task<std::optional<BatchModel>> draftBatchInSheet(QWidget* context, std::
         b->setMinimumHeight(kTouch);
     for (auto* b : form->findChildren<QComboBox*>())
         b->setMinimumHeight(kTouch);
-    for (auto* b : form->findChildren<QToolButton*>())
+    for (auto* b : form->findChildren<QToolButton*>()) {
+        // A field's own marks (the date fields' calendar) stay as the field draws them.
+        if (qobject_cast<QLineEdit*>(b->parentWidget()))
+            continue;
         b->setMinimumSize(kTouch, kTouch);
+    }
+    // Every one-line input, the manufacturing and expiry date fields' too, is a tap target of
+    // the same height.
+    for (auto* e : form->findChildren<QLineEdit*>())
+        e->setMinimumHeight(kTouch);
     auto answer = std::make_shared<std::optional<BatchModel>>();
     // The form keeps its height and scrolls when the phone is shorter than it.
     auto* scroll = new QScrollArea;

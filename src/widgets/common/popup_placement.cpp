@@ -1,0 +1,108 @@
+#include "widgets/common/popup_placement.h"
+
+#include <QEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace popup_placement {
+
+namespace {
+
+// Moves its menu inside the anchor's window each time the menu shows (after the toolkit placed
+// it on the screen, before it is drawn).
+class InsideWindow : public QObject {
+public:
+    InsideWindow(QMenu* menu, QWidget* anchor)
+        : QObject(menu)
+        , m_anchor(anchor)
+    {
+        setObjectName(QStringLiteral("popupInsideWindow"));
+        menu->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (!menu || !m_anchor)
+            return false;
+        const QRect bounds = windowRect(m_anchor);
+        if (bounds.isEmpty())
+            return false;
+        QRect g = menu->geometry();
+        if (g.width() > bounds.width() || g.height() > bounds.height()) {
+            g.setSize(g.size().boundedTo(bounds.size()));
+            menu->resize(g.size());
+        }
+        const QPoint inside = clampedInto(g.topLeft(), g.size(), bounds);
+        if (inside != g.topLeft())
+            menu->move(inside);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_anchor;
+};
+
+} // namespace
+
+QRect windowRect(const QWidget* anchor)
+{
+    const QWidget* window = anchor ? anchor->window() : nullptr;
+    if (!window)
+        return {};
+    // The window's own area (what the program draws), not its title bar.
+    return QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
+}
+
+QPoint clampedInto(QPoint wanted, QSize size, const QRect& bounds)
+{
+    int x = wanted.x();
+    int y = wanted.y();
+    if (x + size.width() > bounds.x() + bounds.width())
+        x = bounds.x() + bounds.width() - size.width();
+    if (y + size.height() > bounds.y() + bounds.height())
+        y = bounds.y() + bounds.height() - size.height();
+    x = std::max(x, bounds.x());
+    y = std::max(y, bounds.y());
+    return {x, y};
+}
+
+QPoint besideAnchor(const QWidget* anchor, QSize size)
+{
+    if (!anchor)
+        return {};
+    const QRect bounds = windowRect(anchor);
+    const QRect a(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    int x = a.x();
+    if (x + size.width() > bounds.x() + bounds.width())
+        x = a.x() + a.width() - size.width();
+    int y = a.y() + a.height();
+    if (y + size.height() > bounds.y() + bounds.height() && a.y() - size.height() >= bounds.y())
+        y = a.y() - size.height();
+    return clampedInto({x, y}, size, bounds);
+}
+
+void keepInsideWindow(QMenu* menu, QWidget* anchor)
+{
+    if (!menu || !anchor || menu->findChild<InsideWindow*>(QStringLiteral("popupInsideWindow"), Qt::FindDirectChildrenOnly))
+        return;
+    new InsideWindow(menu, anchor);
+}
+
+QAction* execFrom(QMenu& menu, QWidget* anchor)
+{
+    keepInsideWindow(&menu, anchor);
+    const QRect bounds = windowRect(anchor);
+    QSize size = menu.sizeHint();
+    if (!bounds.isEmpty())
+        size = size.boundedTo(bounds.size());
+    return menu.exec(besideAnchor(anchor, size));
+}
+
+} // namespace popup_placement

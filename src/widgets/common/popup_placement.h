@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+// Menus that pop up from a control of a window stay inside that window. The toolkit keeps a
+// popup on the screen only; a phone-sized window is far narrower than the screen it stands on
+// (and on a phone the window is all there is), so a menu opened from a control near the
+// window's right or bottom edge would hang partly outside it.
+namespace popup_placement {
+
+// The window of `anchor` in global coordinates (its frame, where the window system gives one).
+QRect windowRect(const QWidget* anchor);
+
+// The top-left corner for a popup of `size` wanted at `wanted`, moved as little as needed to lie
+// inside `bounds`; a popup larger than `bounds` starts at its top or left edge.
+QPoint clampedInto(QPoint wanted, QSize size, const QRect& bounds);
+
+// Where a popup of `size` opens from `anchor` (global): under the anchor, its left edge at the
+// anchor's; its right edge at the anchor's when it would cross the window's right edge; above
+// the anchor when there is no room under it; then kept inside the window.
+QPoint besideAnchor(const QWidget* anchor, QSize size);
+
+// Keeps `menu`, whoever pops it up (QMenu::exec, a tool button's menu, a submenu), inside the
+// window of `anchor`: once shown it is moved inside, and it is never wider or taller than the
+// window. Safe to call more than once.
+void keepInsideWindow(QMenu* menu, QWidget* anchor);
+
+// Runs `menu` from `anchor` at besideAnchor(), kept inside the window; the chosen action or none.
+QAction* execFrom(QMenu& menu, QWidget* anchor);
+
+} // namespace popup_placement
