@@ -702,8 +702,13 @@ TEST_F(PhoneSaleEditorTest, ItemCardsShowTheirFieldsWhole)
         ASSERT_TRUE(s);
         pickParty(s);
         auto check = [&](const char* when) {
-            QTest::qWait(50);
             QWidget* content = s->body()->widget();
+            // The layout settles over a few event-loop turns (later under load): wait for it.
+            QTest::qWaitFor([&] {
+                return content->height() >= content->minimumSizeHint().height()
+                    && s->itemsHost()->height() >= s->itemsHost()->minimumSizeHint().height();
+            }, 2000);
+            QTest::qWait(20);
             EXPECT_GE(content->height(), content->minimumSizeHint().height()) << when;
             EXPECT_GE(s->itemsHost()->height(), s->itemsHost()->minimumSizeHint().height()) << when;
             for (int i = 0; i < s->itemsHost()->section()->cardCount(); ++i) {

@@ -192,19 +192,9 @@ QCoro::Task<void> CreatePurchaseOrderScreenMobile::start()
 
 void CreatePurchaseOrderScreenMobile::focusOpeningField()
 {
-    if (!isVisible() || !window())
-        return;
-    // The user got there first (a tap or a typed code while the document opened), or a sheet
-    // stands over the page: the focus stays where it is.
-    if (QWidget* focused = window()->focusWidget(); focused && isAncestorOf(focused) && focused->isVisible())
-        return;
-    if (!ModalOverlay::openOverlays(this).isEmpty())
-        return;
     // A new document starts with its supplier; one that has its supplier (edited, duplicated,
     // converted) with the next item's code.
-    QLineEdit* target = m_cubit->state().opening.purchaseId ? m_items->barcodeField() : m_supplier->lineEdit();
-    if (target && target->isVisible() && target->isEnabled())
-        target->setFocus(Qt::OtherFocusReason);
+    MobilePage::focusOpeningField(this, m_cubit->state().opening.purchaseId ? m_items->barcodeField() : m_supplier->lineEdit());
 }
 
 void CreatePurchaseOrderScreenMobile::showEvent(QShowEvent* event)

@@ -319,19 +319,9 @@ QCoro::Task<void> CreateSaleOrderScreenMobile::start()
 
 void CreateSaleOrderScreenMobile::focusOpeningField()
 {
-    if (!isVisible() || !window())
-        return;
-    // The user got there first (a tap or a typed code while the document opened), or a sheet
-    // stands over the page: the focus stays where it is.
-    if (QWidget* focused = window()->focusWidget(); focused && isAncestorOf(focused) && focused->isVisible())
-        return;
-    if (!ModalOverlay::openOverlays(this).isEmpty())
-        return;
     // A new document starts with its customer; one that has its customer (edited, duplicated,
     // converted, combined) with the next item's code.
-    QLineEdit* target = m_cubit->state().opening.opensStored() ? m_items->section()->barcodeField() : m_party->lineEdit();
-    if (target && target->isVisible() && target->isEnabled())
-        target->setFocus(Qt::OtherFocusReason);
+    MobilePage::focusOpeningField(this, m_cubit->state().opening.opensStored() ? m_items->section()->barcodeField() : m_party->lineEdit());
 }
 
 QString CreateSaleOrderScreenMobile::screenTitle() const

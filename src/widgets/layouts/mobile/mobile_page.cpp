@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScroller>
@@ -111,4 +112,16 @@ void MobilePage::showEvent(QShowEvent* event)
         if (!focus || (!self->isAncestorOf(focus) && !ModalOverlay::of(focus)))
             self->setFocus(Qt::OtherFocusReason);
     }, Qt::QueuedConnection);
+}
+
+void MobilePage::focusOpeningField(QWidget* screen, QLineEdit* target)
+{
+    if (!screen->isVisible() || !screen->window())
+        return;
+    if (QWidget* focused = screen->window()->focusWidget(); focused && screen->isAncestorOf(focused) && focused->isVisible())
+        return;
+    if (!ModalOverlay::openOverlays(screen).isEmpty())
+        return;
+    if (target && target->isVisible() && target->isEnabled())
+        target->setFocus(Qt::OtherFocusReason);
 }

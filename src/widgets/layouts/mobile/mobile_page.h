@@ -7,6 +7,7 @@
 class InternalPageAppBar;
 class MobileAppBar;
 class MobileBottomNav;
+class QLineEdit;
 class QScrollArea;
 
 // A page of the phone layout around a screen's content: either a main page (the company top
@@ -31,6 +32,11 @@ public:
     bool isMainPage() const { return m_bottomNav != nullptr; }
 
     QCoro::Task<bool> onWillPop() override;
+
+    // Puts the keyboard focus in `target`, the field a user of `screen` types into first, unless
+    // the user got there first (a field of `screen` has the focus: a tap or a typed code while it
+    // opened) or a sheet stands over it.
+    static void focusOpeningField(QWidget* screen, QLineEdit* target);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
