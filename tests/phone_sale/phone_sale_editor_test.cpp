@@ -704,7 +704,7 @@ TEST_F(PhoneSaleEditorTest, ItemCardsShowTheirFieldsWhole)
         auto check = [&](const char* when) {
             QWidget* content = s->body()->widget();
             // The layout settles over a few event-loop turns (later under load): wait for it.
-            QTest::qWaitFor([&] {
+            (void)QTest::qWaitFor([&] {
                 return content->height() >= content->minimumSizeHint().height()
                     && s->itemsHost()->height() >= s->itemsHost()->minimumSizeHint().height();
             }, 2000);

@@ -12,6 +12,7 @@
 #include "service_locator.h"
 #include "services/database_error_state_service.h"
 #include "services/session_manager.h"
+#include "services/sync/sync_outbox.h"
 #include "services/sync/sync_registry.h"
 #include "support/temp_app_folders.h"
 #include "test_server/server_store.h"
@@ -55,6 +56,9 @@ protected:
         setExitHandlerForTests({});
         StartHooks::reset();
         SplashScreen::setDecisionDelayForTests(2000);
+        // A push still waiting for its answer calls back into the repository that staged it: let
+        // it end before the registry (and with it the repositories) goes.
+        waitFor([] { return SyncOutbox::sendsInFlight() == 0; }, 5000);
         getIt().resetForTests();
         clearRegistries();
         NetworkHelper::setOverrideForTests(std::nullopt);

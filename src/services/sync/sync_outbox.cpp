@@ -68,6 +68,11 @@ void SyncOutbox::release(const QString& queueRowId)
     claimedRows().remove(queueRowId);
 }
 
+int SyncOutbox::sendsInFlight()
+{
+    return int(claimedRows().size());
+}
+
 QString SyncOutbox::notSavedInMemoryText()
 {
     QString language = QStringLiteral("en");

@@ -77,6 +77,8 @@ public:
     // replay), so that a row is never sent twice at once. claim returns false when it already is.
     static bool claim(const QString& queueRowId);
     static void release(const QString& queueRowId);
+    // How many queue rows are being sent right now.
+    static int sendsInFlight();
 
     // True when a 409 answer's `data` says the server already holds what was sent: its
     // "server_version" equals the sent record's version and every member of the sent record (but
