@@ -15,6 +15,7 @@
 #include "widgets/common/windows_update_dialog.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/modal_overlay.h"
+#include "widgets/common/wheel_guard.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -52,6 +53,7 @@ MyApp::MyApp(QObject* parent)
     , m_window(std::make_unique<QMainWindow>())
 {
     m_window->setObjectName(QStringLiteral("mainWindow"));
+    WheelGuard::install();
     // Narrow enough for a phone-sized window, which gets the phone layout; the window opens
     // maximised anyway.
     m_window->setMinimumSize(320, 480);

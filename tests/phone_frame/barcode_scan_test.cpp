@@ -4,6 +4,7 @@
 #include "platform/barcode/barcode_scanner.h"
 #include "widgets/common/barcode_scan_sheet.h"
 #include "widgets/common/modal_overlay.h"
+#include "support/wait_and_shots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -132,28 +133,8 @@ protected:
 
     BarcodeScanSheet* sheet() const { return window.findChild<BarcodeScanSheet*>(); }
 
-    // Saves a picture of the window when ORVANE_FRAME_SHOTS names a folder.
-    void shot(const QString& name)
-    {
-        const QString dir = qEnvironmentVariable("ORVANE_FRAME_SHOTS");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        QTest::qWait(350);
-        window.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-    }
-
-    static bool waitFor(const std::function<bool()>& cond, int ms = 3000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!cond()) {
-            if (t.elapsed() > ms)
-                return false;
-            QTest::qWait(10);
-        }
-        return true;
-    }
+    void shot(const QString& name) { test_support::frameShot(window, name); }
+    static bool waitFor(const std::function<bool()>& cond, int ms = 3000) { return test_support::waitFor(cond, ms); }
 
     QWidget window;
     bool camera = false;

@@ -1,10 +1,5 @@
 #include "phone_frame_fixture.h"
 
-#include "db/repositories/financial_year_repository.h"
-#include "db/repositories/item_repository.h"
-#include "db/repositories/party_repository.h"
-#include "db/repositories/unit_repository.h"
-#include "db/repositories/warehouse_repository.h"
 #include "generated/app_localizations.h"
 #include "platform/file_dialogs.h"
 #include "screens/document_lists/combine_sale_orders_dialog.h"
@@ -49,51 +44,9 @@ class PhoneEditorWalkTest : public PhoneFrameTest {
 protected:
     void seedWalkShop()
     {
-        WarehouseModel w;
-        w.id = QStringLiteral("wh-main");
-        w.companyId = kCompanyId;
-        w.name = QStringLiteral("Main Godown");
-        w.createdAt = w.updatedAt = kT0;
-        getIt().get<WarehouseRepository>()->insertWarehouse(w);
-        FinancialYearModel y;
-        y.id = QStringLiteral("fy-1");
-        y.year = QStringLiteral("2026-27");
-        y.isCurrentYear = true;
-        y.createdAt = kT0;
-        getIt().get<FinancialYearRepository>()->insert(y);
-        UnitModel u;
-        u.id = QStringLiteral("u-bag");
-        u.companyId = kCompanyId;
-        u.name = QStringLiteral("Bag");
-        u.shortName = QStringLiteral("BAG");
-        u.createdAt = kT0;
-        getIt().get<UnitRepository>()->insertUnit(u);
-        int n = 0;
-        for (auto [id, name, code, price] : {std::tuple{"rice", "Basmati Rice 5 kg", "8901234567890", 450.0},
-                                             std::tuple{"oil", "Mustard Oil 1 L", "8901234567891", 180.0},
-                                             std::tuple{"dal", "Toor Dal 1 kg", "8901234567892", 140.0}}) {
-            ItemModel i;
-            i.id = QString::fromLatin1(id);
-            i.companyId = kCompanyId;
-            i.itemType = 1;
-            i.name = QString::fromLatin1(name);
-            i.serialNo = QString::fromLatin1(code);
-            i.sellingPrice = price;
-            i.purchasePrice = price * 0.8;
-            i.unitId = QStringLiteral("u-bag");
-            i.createdAt = kT0.addSecs(++n);
-            getIt().get<ItemRepository>()->insertItem(i);
-        }
-        for (auto [id, name, type] : {std::tuple{"asha", "Asha Patel", 1}, std::tuple{"kirit", "Kirit Wholesale Suppliers", 2}}) {
-            PartyModel p;
-            p.id = QString::fromLatin1(id);
-            p.companyId = kCompanyId;
-            p.partyGroupId = QStringLiteral("g");
-            p.name = QString::fromLatin1(name);
-            p.type = type;
-            p.createdAt = kT0;
-            getIt().get<PartyRepository>()->insert(p);
-        }
+        seedBagShop({{"rice", "Basmati Rice 5 kg", "8901234567890", 450}, {"oil", "Mustard Oil 1 L", "8901234567891", 180},
+                     {"dal", "Toor Dal 1 kg", "8901234567892", 140}},
+                    {{"asha", "Asha Patel", 1}, {"kirit", "Kirit Wholesale Suppliers", 2}});
     }
 
     // The screen around the window (popups and dialog windows included).

@@ -2,12 +2,20 @@
 
 #include "frame/frame_fixture.h"
 
+#include "db/repositories/financial_year_repository.h"
+#include "db/repositories/item_repository.h"
+#include "db/repositories/party_repository.h"
+#include "db/repositories/unit_repository.h"
+#include "db/repositories/warehouse_repository.h"
 #include "platform/layout_mode.h"
 #include "routes/navigator.h"
+#include "widgets/common/modal_overlay.h"
 #include "widgets/common/on_screen_keyboard.h"
+#include "widgets/layouts/mobile/mobile_appbar.h"
 #include "widgets/layouts/mobile/mobile_page.h"
 
 #include <QMainWindow>
+#include <QToolButton>
 
 // The real program in a phone-sized window (390 x 844) with the phone layout asked for by the
 // variable, signed in as the owner of "Shree Traders" beside "Ganesh Kirana Stores".
@@ -43,6 +51,83 @@ protected:
         EXPECT_TRUE(waitFor([&] { return app->currentRoute() == QStringLiteral("/dashboard") && (page() != nullptr) == phone; }, 15000));
         QTest::qWait(50);
         return *app;
+    }
+
+    // A small shop to bill from: the "Main Godown", the current year, the unit "Bag", items sold
+    // by the bag (id, name, barcode, selling price; bought at 80 % of it) and parties (id, name,
+    // 1 customer or 2 supplier).
+    struct ShopItem {
+        const char* id;
+        const char* name;
+        const char* barcode;
+        double price;
+    };
+    struct ShopParty {
+        const char* id;
+        const char* name;
+        int type;
+    };
+    void seedBagShop(std::initializer_list<ShopItem> items, std::initializer_list<ShopParty> parties)
+    {
+        WarehouseModel w;
+        w.id = QStringLiteral("wh-main");
+        w.companyId = kCompanyId;
+        w.name = QStringLiteral("Main Godown");
+        w.createdAt = w.updatedAt = kT0;
+        getIt().get<WarehouseRepository>()->insertWarehouse(w);
+        FinancialYearModel y;
+        y.id = QStringLiteral("fy-1");
+        y.year = QStringLiteral("2026-27");
+        y.isCurrentYear = true;
+        y.createdAt = kT0;
+        getIt().get<FinancialYearRepository>()->insert(y);
+        UnitModel u;
+        u.id = QStringLiteral("u-bag");
+        u.companyId = kCompanyId;
+        u.name = QStringLiteral("Bag");
+        u.shortName = QStringLiteral("BAG");
+        u.createdAt = kT0;
+        getIt().get<UnitRepository>()->insertUnit(u);
+        int n = 0;
+        for (const ShopItem& s : items) {
+            ItemModel i;
+            i.id = QString::fromLatin1(s.id);
+            i.companyId = kCompanyId;
+            i.itemType = 1;
+            i.name = QString::fromLatin1(s.name);
+            i.serialNo = QString::fromLatin1(s.barcode);
+            i.sellingPrice = s.price;
+            i.purchasePrice = s.price * 0.8;
+            i.unitId = QStringLiteral("u-bag");
+            i.createdAt = kT0.addSecs(++n);
+            getIt().get<ItemRepository>()->insertItem(i);
+        }
+        for (const ShopParty& s : parties) {
+            PartyModel p;
+            p.id = QString::fromLatin1(s.id);
+            p.companyId = kCompanyId;
+            p.partyGroupId = QStringLiteral("g");
+            p.name = QString::fromLatin1(s.name);
+            p.type = s.type;
+            p.createdAt = kT0;
+            getIt().get<PartyRepository>()->insert(p);
+        }
+    }
+
+    // Opens the company sheet of the top bar unless it is open, and gives the marks of its two
+    // companies once both are listed (none when they never came).
+    QList<QToolButton*> companyMarks(MobileAppBar* bar)
+    {
+        if (!bar->companySheet())
+            QTest::mouseClick(bar->titleButton(), Qt::LeftButton);
+        ModalOverlay* sheet = bar->companySheet();
+        QList<QToolButton*> marks;
+        if (sheet)
+            waitFor([&] {
+                marks = sheet->findChildren<QToolButton*>(QStringLiteral("companyMobileSelect"));
+                return marks.size() == 2;
+            });
+        return marks.size() == 2 ? marks : QList<QToolButton*>{};
     }
 
     MobilePage* page() const { return qobject_cast<MobilePage*>(app->navigator()->currentPage()); }

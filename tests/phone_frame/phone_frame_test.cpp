@@ -235,15 +235,8 @@ TEST_F(PhoneFrameTest, PickingACompanyAsksAboutUnsavedInputFirst)
 
     for (const bool leave : {false, true}) {
         SCOPED_TRACE(leave ? "leave" : "cancel");
-        if (!bar->companySheet())
-            QTest::mouseClick(bar->titleButton(), Qt::LeftButton);
-        ModalOverlay* sheet = bar->companySheet();
-        ASSERT_TRUE(sheet);
-        QList<QToolButton*> marks;
-        ASSERT_TRUE(waitFor([&] {
-            marks = sheet->findChildren<QToolButton*>(QStringLiteral("companyMobileSelect"));
-            return marks.size() == 2;
-        }));
+        const QList<QToolButton*> marks = companyMarks(bar);
+        ASSERT_EQ(marks.size(), 2);
         QTest::mouseClick(marks[1], Qt::LeftButton);
         QWidget* box = nullptr;
         ASSERT_TRUE(waitFor([&] { return (box = shownUnsavedQuestion(screen)) != nullptr; }));

@@ -171,15 +171,8 @@ TEST_F(PhoneOpenersTest, PickingACompanyAsksThePhoneEditorFirst)
         SCOPED_TRACE(leave ? "leave" : "stay");
         editor->mayLeave = leave;
         const int before = editor->asked;
-        if (!bar->companySheet())
-            QTest::mouseClick(bar->titleButton(), Qt::LeftButton);
-        ModalOverlay* sheet = bar->companySheet();
-        ASSERT_TRUE(sheet);
-        QList<QToolButton*> marks;
-        ASSERT_TRUE(waitFor([&] {
-            marks = sheet->findChildren<QToolButton*>(QStringLiteral("companyMobileSelect"));
-            return marks.size() == 2;
-        }));
+        const QList<QToolButton*> marks = companyMarks(bar);
+        ASSERT_EQ(marks.size(), 2);
         QTest::mouseClick(marks[1], Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return editor->asked > before; }));
         if (!leave) {

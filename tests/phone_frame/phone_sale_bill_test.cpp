@@ -2,11 +2,8 @@
 
 #include "db/repositories/financial_year_repository.h"
 #include "db/repositories/item_repository.h"
-#include "db/repositories/party_repository.h"
 #include "db/repositories/sale_item_repository.h"
 #include "db/repositories/sale_repository.h"
-#include "db/repositories/unit_repository.h"
-#include "db/repositories/warehouse_repository.h"
 #include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
 #include "screens/dashboard/widgets/common_menu_widget.h"
 #include "widgets/common/custom_searchable_dropdown_mobile.h"
@@ -29,44 +26,7 @@ class PhoneSaleBillTest : public PhoneFrameTest {
 protected:
     void seedShop()
     {
-        const QDateTime t0 = kT0;
-        WarehouseModel w;
-        w.id = QStringLiteral("wh-main");
-        w.companyId = kCompanyId;
-        w.name = QStringLiteral("Main Godown");
-        w.createdAt = w.updatedAt = t0;
-        getIt().get<WarehouseRepository>()->insertWarehouse(w);
-        FinancialYearModel y;
-        y.id = QStringLiteral("fy-1");
-        y.year = QStringLiteral("2026-27");
-        y.isCurrentYear = true;
-        y.createdAt = t0;
-        getIt().get<FinancialYearRepository>()->insert(y);
-        UnitModel u;
-        u.id = QStringLiteral("u-bag");
-        u.companyId = kCompanyId;
-        u.name = QStringLiteral("Bag");
-        u.shortName = QStringLiteral("BAG");
-        u.createdAt = t0;
-        getIt().get<UnitRepository>()->insertUnit(u);
-        ItemModel i;
-        i.id = QStringLiteral("rice");
-        i.companyId = kCompanyId;
-        i.itemType = 1;
-        i.name = QStringLiteral("Basmati Rice 5 kg");
-        i.serialNo = QStringLiteral("8901234567890");
-        i.sellingPrice = 450;
-        i.unitId = QStringLiteral("u-bag");
-        i.createdAt = t0;
-        getIt().get<ItemRepository>()->insertItem(i);
-        PartyModel p;
-        p.id = QStringLiteral("asha");
-        p.companyId = kCompanyId;
-        p.partyGroupId = QStringLiteral("g");
-        p.name = QStringLiteral("Asha Patel");
-        p.type = 1;
-        p.createdAt = t0;
-        getIt().get<PartyRepository>()->insert(p);
+        seedBagShop({{"rice", "Basmati Rice 5 kg", "8901234567890", 450}}, {{"asha", "Asha Patel", 1}});
     }
 };
 

@@ -5,6 +5,7 @@
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/common/share_bottom_sheet.h"
+#include "support/wait_and_shots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,28 +44,8 @@ protected:
         QTest::qWait(10);
     }
 
-    // Saves a picture of the window when ORVANE_FRAME_SHOTS names a folder.
-    void shot(const QString& name)
-    {
-        const QString dir = qEnvironmentVariable("ORVANE_FRAME_SHOTS");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        QTest::qWait(350);
-        window.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-    }
-
-    static bool waitFor(const std::function<bool()>& cond, int ms = 3000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!cond()) {
-            if (t.elapsed() > ms)
-                return false;
-            QTest::qWait(10);
-        }
-        return true;
-    }
+    void shot(const QString& name) { test_support::frameShot(window, name); }
+    static bool waitFor(const std::function<bool()>& cond, int ms = 3000) { return test_support::waitFor(cond, ms); }
 
     // Opens the sheet, taps the entry labelled `label` and gives the outcome.
     Outcome shareAndTap(const QString& label)

@@ -1,10 +1,15 @@
 #include "app_startup/startup_wait.h"
+#include "generated/app_localizations.h"
 #include "widgets/common/date_picker_helper.h"
 #include "widgets/common/qt_file_dialogs.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -48,6 +53,48 @@ TEST(DatePickerTest, DismissingYieldsNone)
     EXPECT_EQ(waitForTask(DatePickerHelper::instance().showCustomDatePicker(nullptr, QDate(2025, 1, 1), QDate(2000, 1, 1),
                                                                                QDate(2100, 1, 1))),
               std::nullopt);
+}
+
+// The calendar speaks the interface language: month and weekday names, and its buttons; its day
+// figures stay Latin like every number of the program.
+TEST(DatePickerTest, TheCalendarSpeaksTheInterfaceLanguage)
+{
+    struct Case {
+        const char* code;
+        QLocale::Language language;
+        const char* april;
+    };
+    for (const Case& c : {Case{"en", QLocale::English, "April"}, Case{"hi", QLocale::Hindi, "अप्रैल"},
+                          Case{"gu", QLocale::Gujarati, "એપ્રિલ"}, Case{"mr", QLocale::Marathi, "एप्रिल"}}) {
+        SCOPED_TRACE(c.code);
+        LocalizationX::instance().setLocale(QString::fromLatin1(c.code));
+        QTimer::singleShot(0, [&] {
+            QDialog* dialog = openPicker();
+            ASSERT_NE(dialog, nullptr);
+            auto* calendar = dialog->findChild<QCalendarWidget*>(QStringLiteral("datePickerCalendar"));
+            EXPECT_EQ(calendar->locale().language(), c.language);
+            EXPECT_EQ(calendar->locale().standaloneMonthName(4), QString::fromUtf8(c.april));
+            auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("datePickerButtons"));
+            EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text(), loc("ok"));
+            EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), loc("cancel"));
+            auto* days = calendar->findChild<QTableView*>();
+            ASSERT_TRUE(days);
+            QStringList figures;
+            for (int row = 1; row < days->model()->rowCount(); ++row)
+                for (int col = 0; col < days->model()->columnCount(); ++col)
+                    figures << days->model()->index(row, col).data().toString();
+            EXPECT_TRUE(figures.contains(QStringLiteral("15"))) << figures.join(QLatin1Char(' ')).toStdString();
+            auto* year = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
+            ASSERT_TRUE(year);
+            EXPECT_EQ(year->text(), QStringLiteral("2025"));
+            calendar->setCurrentPage(2026, 12);
+            calendar->showNextMonth();
+            EXPECT_EQ(year->text(), QStringLiteral("2027")) << "after a page turn";
+            dialog->reject();
+        });
+        waitForTask(DatePickerHelper::instance().showCustomDatePicker(nullptr, QDate(2025, 4, 15), QDate(2000, 1, 1), QDate(2100, 1, 1)));
+    }
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
 }
 
 TEST(QtFileDialogsTest, NameFilters)

@@ -172,3 +172,60 @@ TEST_F(UiTest, ShareSheetOffersOnlyWhatThisPlatformHas)
     ShareBottomSheet noHandler(QStringLiteral("Invoice"), QStringLiteral("/tmp/a.pdf"), false);
     EXPECT_EQ(noHandler.entryLabels(), fileActions);
 }
+
+#include "widgets/common/wheel_guard.h"
+
+#include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+// A wheel turn over a pick list or number box scrolls the form until the box is clicked into.
+TEST_F(UiTest, WheelOverAnUnfocusedBoxScrollsThePageInstead)
+{
+    WheelGuard::install();
+    QScrollArea area;
+    area.resize(320, 200);
+    auto* page = new QWidget;
+    auto* col = new QVBoxLayout(page);
+    auto* combo = new QComboBox;
+    combo->addItems({QStringLiteral("A4"), QStringLiteral("50 x 25 mm"), QStringLiteral("38 x 25 mm")});
+    auto* spin = new QSpinBox;
+    spin->setRange(0, 100);
+    spin->setValue(5);
+    auto* other = new QLineEdit;
+    col->addWidget(combo);
+    col->addWidget(spin);
+    col->addWidget(other);
+    col->addSpacing(1200);
+    area.setWidget(page);
+    area.setWidgetResizable(true);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    other->setFocus();
+
+    auto turnDownOver = [](QWidget* w) {
+        const QPointF at(w->width() / 2.0, w->height() / 2.0);
+        QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &e);
+    };
+    QScrollBar* bar = area.verticalScrollBar();
+    ASSERT_EQ(bar->value(), 0);
+    turnDownOver(combo);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_GT(bar->value(), 0) << "the page scrolls";
+    const int scrolled = bar->value();
+    turnDownOver(spin);
+    EXPECT_EQ(spin->value(), 5);
+    EXPECT_GT(bar->value(), scrolled);
+
+    // Clicked into, the box takes the wheel as usual.
+    combo->setFocus();
+    turnDownOver(combo);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    spin->setFocus();
+    turnDownOver(spin);
+    EXPECT_EQ(spin->value(), 4);
+}

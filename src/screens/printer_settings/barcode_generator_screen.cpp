@@ -6,6 +6,7 @@
 #include "generated/app_localizations.h"
 #include "models/company_model.h"
 #include "models/item_model.h"
+#include "platform/layout_mode.h"
 #include "routes/navigator.h"
 #include "screens/printer_settings/barcode_preview_dialog.h"
 #include "service_locator.h"
@@ -78,7 +79,9 @@ BarcodeGeneratorScreen::BarcodeGeneratorScreen(QWidget* parent)
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    auto* bar = new QHBoxLayout;
+    auto* topBar = new QWidget;
+    topBar->setObjectName(QStringLiteral("barcodeTopBar"));
+    auto* bar = new QHBoxLayout(topBar);
     bar->setContentsMargins(12, 8, 12, 8);
     auto* back = new QToolButton;
     back->setObjectName(QStringLiteral("barcodeBack"));
@@ -87,11 +90,16 @@ BarcodeGeneratorScreen::BarcodeGeneratorScreen(QWidget* parent)
     back->setAutoRaise(true);
     bar->addWidget(back);
     bar->addStretch();
-    col->addLayout(bar);
+    col->addWidget(topBar);
     auto* rule = new QFrame;
     rule->setFrameShape(QFrame::HLine);
     rule->setStyleSheet(QStringLiteral("color:#E3E8F0;"));
     col->addWidget(rule);
+    // A phone shows the screen in an inner page whose bar already goes back.
+    if (LayoutMode::instance().isPhone()) {
+        topBar->hide();
+        rule->hide();
+    }
 
     // The page scrolls when the window is shorter than it (a phone, where the fields stand
     // under the preview); a desktop window holds it whole, the table taking the rest.

@@ -257,6 +257,7 @@ SfDateRangePickerDialog::SfDateRangePickerDialog(std::optional<DayRange> initial
     col->addWidget(m_summary);
     m_calendar = new QCalendarWidget(this);
     m_calendar->setObjectName(QStringLiteral("dateRangeCalendar"));
+    DatePickerHelper::speakInterfaceLanguage(m_calendar);
     m_calendar->setFirstDayOfWeek(Qt::Sunday);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);

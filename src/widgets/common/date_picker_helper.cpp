@@ -1,6 +1,8 @@
 #include "widgets/common/date_picker_helper.h"
 
+#include "generated/app_localizations.h"
 #include "platform/layout_mode.h"
+#include "utils/shown_dates.h"
 #include "widgets/common/popup_placement.h"
 
 #include <QCalendarWidget>
@@ -8,6 +10,9 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPalette>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -34,6 +39,20 @@ QPalette pickerPalette()
 
 } // namespace
 
+void DatePickerHelper::speakInterfaceLanguage(QCalendarWidget* calendar)
+{
+    calendar->setLocale(ShownDates::localeFor(LocalizationX::instance().languageCode()));
+    if (auto* yearEdit = calendar->findChild<QSpinBox*>(QStringLiteral("qt_calendar_yearedit")))
+        yearEdit->setLocale(QLocale::c());
+    // The calendar writes its year button in its locale at every page turn: written again after.
+    const auto latinYear = [calendar] {
+        if (auto* year = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton")))
+            year->setText(QString::number(calendar->yearShown()));
+    };
+    latinYear();
+    QObject::connect(calendar, &QCalendarWidget::currentPageChanged, calendar, latinYear);
+}
+
 DatePickerHelper& DatePickerHelper::instance()
 {
     static DatePickerHelper helper;
@@ -54,9 +73,12 @@ QCoro::Task<std::optional<QDate>> DatePickerHelper::showCustomDatePicker(QWidget
     calendar->setGridVisible(false);
     calendar->setDateRange(firstDate, lastDate);
     calendar->setSelectedDate(qBound(firstDate, initialDate, lastDate));
+    speakInterfaceLanguage(calendar);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     buttons->setObjectName(QStringLiteral("datePickerButtons"));
+    buttons->button(QDialogButtonBox::Ok)->setText(loc("ok"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(loc("cancel"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);

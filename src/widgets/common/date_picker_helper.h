@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class QCalendarWidget;
 class QWidget;
 
 // The shared date picker: a modal calendar in the light picker theme, limited to a range of
@@ -16,6 +17,10 @@ public:
     // Opens the picker over `parent` at `initialDate` (clamped into [firstDate, lastDate]);
     // yields the chosen date, or none when the user closes it without choosing.
     QCoro::Task<std::optional<QDate>> showCustomDatePicker(QWidget* parent, QDate initialDate, QDate firstDate, QDate lastDate);
+
+    // Month and weekday names in the interface language; the day and year figures stay Latin
+    // like every number of the program (Marathi would write them in Devanagari).
+    static void speakInterfaceLanguage(QCalendarWidget* calendar);
 
 private:
     DatePickerHelper() = default;

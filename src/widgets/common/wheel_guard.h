@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QObject>
+
+// A turn of the mouse wheel over a pick list or a number box that the user has not clicked into
+// scrolls the page under it instead of changing the value: scrolling a long form must never
+// change a paper size or a quantity on its way down. Once the box has the focus, the wheel steps
+// its value as usual.
+class WheelGuard : public QObject {
+public:
+    // Installs the guard on the application once; later calls do nothing.
+    static void install();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    using QObject::QObject;
+};
