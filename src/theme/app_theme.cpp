@@ -91,6 +91,9 @@ QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDate
   selection-background-color: %1; selection-color: white;
 }
 QLineEdit:hover, QPlainTextEdit:hover { background: #F9FAFC; }
+QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 20px; border: none; background: transparent; }
+QComboBox::down-arrow { image: url(:/theme/combo_arrow.png); width: 12px; height: 12px; }
+QComboBox QAbstractItemView { background: white; border: 1px solid %5; outline: 0; selection-background-color: %1; selection-color: white; }
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus { border: 2px solid %5; padding: 5px 9px; }
 QLineEdit[error="true"], QPlainTextEdit[error="true"] { border: 1px solid %6; }
 QLineEdit[error="true"]:focus, QPlainTextEdit[error="true"]:focus { border: 2px solid %6; padding: 5px 9px; }
