@@ -99,6 +99,7 @@ QLineEdit[error="true"], QPlainTextEdit[error="true"] { border: 1px solid %6; }
 QLineEdit[error="true"]:focus, QPlainTextEdit[error="true"]:focus { border: 2px solid %6; padding: 5px 9px; }
 QLineEdit:disabled, QPlainTextEdit:disabled { color: %4; background: #F6F8FA; }
 QPushButton { font-weight: 700; border-radius: 6px; padding: 8px 16px; }
+QPushButton:disabled { color: %4; }
 QPushButton[variant="primary"] { background: %1; color: white; border: none; }
 QPushButton[variant="primary"]:hover { background: %2; }
 QPushButton[variant="primary"]:disabled { background: %5; color: %4; }

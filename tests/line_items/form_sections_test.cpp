@@ -9,14 +9,19 @@
 #include "widgets/line_items/collapsible_card.h"
 #include "widgets/line_items/notes_section.h"
 #include "widgets/line_items/payment_details_section.h"
+#include "cubit/prefix_settings/prefix_settings_cubit.h"
+#include "theme/app_theme.h"
 #include "widgets/line_items/prefix_text_field.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextDocument>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -179,6 +184,33 @@ TEST_F(FormSectionsTest, BatchCreationValidatesAndKeepsTheEditedBatchIdentity)
     EXPECT_FALSE(out.isSynced);
     EXPECT_DOUBLE_EQ(*out.costPrice, 33);
     EXPECT_DOUBLE_EQ(out.quantity, 4);
+}
+
+// In a narrow column (half a 360 px phone) the number field gives way: the series choice stays
+// whole.
+TEST_F(FormSectionsTest, PrefixChoiceStaysWholeInANarrowColumn)
+{
+    AppTheme::apply(); // the program's style sheet sizes the pick list
+    for (const int width : {150, 170, 300}) {
+        SCOPED_TRACE(width);
+        QLineEdit number;
+        PrefixTextField field(PrefixTextField::Options{}, &number);
+        field.resize(width, 60);
+        field.show();
+        QTest::qWait(20);
+        auto* combo = field.findChild<QComboBox*>(QStringLiteral("prefixCombo"));
+        ASSERT_TRUE(combo);
+        // What the field lists once its series are read (none are stored here).
+        combo->clear();
+        combo->addItems({QString::fromUtf8("કોઈ નહીં"), QStringLiteral("INV-")});
+        combo->show();
+        field.layout()->activate();
+        field.findChild<QWidget*>(QStringLiteral("prefixBox"))->layout()->activate();
+        QTest::qWait(20);
+        EXPECT_GE(combo->width(), combo->sizeHint().width()) << combo->currentText().toStdString();
+        EXPECT_LE(number.geometry().right(), width);
+    }
+    qApp->setStyleSheet(QString());
 }
 
 TEST_F(FormSectionsTest, PrefixDialogAcceptsOnlyANonBlankTrimmedPrefix)

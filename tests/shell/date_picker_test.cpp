@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QFileDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QItemSelectionModel>
 #include <QTableView>
 #include <QToolButton>
 #include <QTimer>
@@ -84,6 +86,9 @@ TEST(DatePickerTest, TheCalendarSpeaksTheInterfaceLanguage)
                 for (int col = 0; col < days->model()->columnCount(); ++col)
                     figures << days->model()->index(row, col).data().toString();
             EXPECT_TRUE(figures.contains(QStringLiteral("15"))) << figures.join(QLatin1Char(' ')).toStdString();
+            const QModelIndexList marked = days->selectionModel()->selectedIndexes();
+            ASSERT_EQ(marked.size(), 1);
+            EXPECT_EQ(marked.front().data().toString(), QStringLiteral("15")) << "the chosen day is the one marked";
             auto* year = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
             ASSERT_TRUE(year);
             EXPECT_EQ(year->text(), QStringLiteral("2025"));
@@ -102,4 +107,31 @@ TEST(QtFileDialogsTest, NameFilters)
     EXPECT_EQ(QtFileDialogs::nameFilter({QStringLiteral("Allowed Files"), {QStringLiteral("pdf"), QStringLiteral("csv")}}),
               QStringLiteral("Allowed Files (*.pdf *.csv)"));
     EXPECT_EQ(QtFileDialogs::nameFilter({QStringLiteral("All Files"), {}}), QStringLiteral("All Files (*)"));
+}
+
+// Qt's own file dialog (a phone's) labels its fields and buttons in the interface language; the
+// accept button names what it does.
+TEST(QtFileDialogsTest, OwnDialogSpeaksTheInterfaceLanguage)
+{
+    LocalizationX::instance().setLocale(QStringLiteral("gu"));
+    struct Case {
+        QFileDialog::AcceptMode accept;
+        QFileDialog::FileMode mode;
+        const char* key;
+    };
+    for (const Case& c : {Case{QFileDialog::AcceptSave, QFileDialog::AnyFile, "fileDialogSave"},
+                          Case{QFileDialog::AcceptOpen, QFileDialog::ExistingFile, "fileDialogOpen"},
+                          Case{QFileDialog::AcceptOpen, QFileDialog::Directory, "fileDialogChoose"}}) {
+        SCOPED_TRACE(c.key);
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog.setAcceptMode(c.accept);
+        dialog.setFileMode(c.mode);
+        QtFileDialogs::speakInterfaceLanguage(&dialog);
+        EXPECT_EQ(dialog.labelText(QFileDialog::Accept), loc(c.key));
+        EXPECT_EQ(dialog.labelText(QFileDialog::Reject), loc("cancel"));
+        EXPECT_EQ(dialog.labelText(QFileDialog::FileName), QString::fromUtf8("ફાઇલનું નામ:"));
+        EXPECT_EQ(dialog.labelText(QFileDialog::LookIn), QString::fromUtf8("અહીં જુઓ:"));
+    }
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
 }

@@ -47,6 +47,27 @@ TEST_F(ToastTest, ErrorToastStaysUntilClosed)
     EXPECT_TRUE(toasts().isEmpty());
 }
 
+// A window narrower than a toast (a 360 px phone) shows toasts whole, inside its margins; a
+// wide one keeps their usual width.
+TEST_F(ToastTest, ToastsStayInsideANarrowWindow)
+{
+    for (const int width : {360, 320, 900}) {
+        SCOPED_TRACE(width);
+        host.resize(width, 640);
+        CommonSnackbar::showSuccess(QStringLiteral("Item \"Basmati Rice 5 kg\" added to order"));
+        processEvents(50);
+        ASSERT_FALSE(toasts().isEmpty());
+        ToastCard* t = toasts().first();
+        const int left = CommonSnackbar::overlay()->x() + t->x();
+        EXPECT_GE(left, 0);
+        EXPECT_LE(left + t->width(), width);
+        if (width == 900)
+            EXPECT_EQ(t->width(), 360);
+        CommonSnackbar::closeAll();
+        processEvents();
+    }
+}
+
 TEST_F(ToastTest, AutoHideErrorClosesWithoutCallingOnClose)
 {
     int closes = 0;

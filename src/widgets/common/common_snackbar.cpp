@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kCardWidth = 360;
@@ -271,6 +273,14 @@ bool ToastOverlay::eventFilter(QObject* watched, QEvent* event)
 
 void ToastOverlay::reposition()
 {
+    if (QWidget* host = parentWidget()) {
+        // A phone narrower than a toast and its margins gets toasts of its width less the margins.
+        const QMargins m = m_layout->contentsMargins();
+        const int cardWidth = std::clamp(host->width() - m.left() - m.right(), 160, kCardWidth);
+        for (ToastCard* c : toasts())
+            if (c->width() != cardWidth)
+                c->setFixedWidth(cardWidth);
+    }
     adjustSize();
     if (QWidget* host = parentWidget())
         move(host->width() - width(), 0);

@@ -258,6 +258,7 @@ SfDateRangePickerDialog::SfDateRangePickerDialog(std::optional<DayRange> initial
     m_calendar = new QCalendarWidget(this);
     m_calendar->setObjectName(QStringLiteral("dateRangeCalendar"));
     DatePickerHelper::speakInterfaceLanguage(m_calendar);
+    DatePickerHelper::drawMonthArrows(m_calendar, Qt::white);
     m_calendar->setFirstDayOfWeek(Qt::Sunday);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);

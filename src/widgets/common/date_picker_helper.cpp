@@ -9,6 +9,8 @@
 #include <QCoro/QCoroSignal>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFrame>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 #include <QSpinBox>
@@ -37,7 +39,33 @@ QPalette pickerPalette()
     return p;
 }
 
+// A chevron pointing left or right on a 24 x 24 grid.
+QIcon chevron(bool right, const QColor& color)
+{
+    QPixmap pm(48, 48);
+    pm.setDevicePixelRatio(2.0);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(color, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const qreal tip = right ? 15 : 9;
+    const qreal tail = right ? 9 : 15;
+    p.drawPolyline(QPolygonF({QPointF(tail, 6), QPointF(tip, 12), QPointF(tail, 18)}));
+    return QIcon(pm);
+}
+
 } // namespace
+
+void DatePickerHelper::drawMonthArrows(QCalendarWidget* calendar, const QColor& color)
+{
+    for (auto [name, right] : {std::pair{"qt_calendar_prevmonth", false}, std::pair{"qt_calendar_nextmonth", true}}) {
+        if (auto* b = calendar->findChild<QToolButton*>(QString::fromLatin1(name))) {
+            b->setIcon(chevron(right, color));
+            b->setIconSize(QSize(22, 22));
+            b->setMinimumSize(40, 40);
+        }
+    }
+}
 
 void DatePickerHelper::speakInterfaceLanguage(QCalendarWidget* calendar)
 {
@@ -70,20 +98,35 @@ QCoro::Task<std::optional<QDate>> DatePickerHelper::showCustomDatePicker(QWidget
 
     auto* calendar = new QCalendarWidget(dialog);
     calendar->setObjectName(QStringLiteral("datePickerCalendar"));
+    // Before any date is set: a new locale may start the week on another day, and the calendar
+    // would keep marking the cell of the old layout (the day before or after the chosen one).
+    speakInterfaceLanguage(calendar);
     calendar->setGridVisible(false);
     calendar->setDateRange(firstDate, lastDate);
     calendar->setSelectedDate(qBound(firstDate, initialDate, lastDate));
-    speakInterfaceLanguage(calendar);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     buttons->setObjectName(QStringLiteral("datePickerButtons"));
-    buttons->button(QDialogButtonBox::Ok)->setText(loc("ok"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(loc("cancel"));
+    // Words only (no stock icons), tall enough for a finger.
+    for (auto [which, key] : {std::pair{QDialogButtonBox::Ok, "ok"}, std::pair{QDialogButtonBox::Cancel, "cancel"}}) {
+        QPushButton* b = buttons->button(which);
+        b->setText(loc(key));
+        b->setIcon(QIcon());
+        b->setMinimumSize(88, LayoutMode::instance().isPhone() ? 48 : 36);
+    }
+    drawMonthArrows(calendar, QColor(0xFF222B45u));
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
 
-    auto* layout = new QVBoxLayout(dialog);
+    // A framed card, so that the picker stands out from the page under it.
+    auto* outer = new QVBoxLayout(dialog);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* card = new QFrame(dialog);
+    card->setObjectName(QStringLiteral("datePickerCard"));
+    card->setStyleSheet(QStringLiteral("QFrame#datePickerCard{background:white;border:1px solid #C5CEE0;border-radius:6px;}"));
+    outer->addWidget(card);
+    auto* layout = new QVBoxLayout(card);
     layout->addWidget(calendar);
     layout->addWidget(buttons);
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 class QCalendarWidget;
+class QColor;
 class QWidget;
 
 // The shared date picker: a modal calendar in the light picker theme, limited to a range of
@@ -21,6 +22,8 @@ public:
     // Month and weekday names in the interface language; the day and year figures stay Latin
     // like every number of the program (Marathi would write them in Devanagari).
     static void speakInterfaceLanguage(QCalendarWidget* calendar);
+    // Plain chevrons of `color` for the month arrows instead of the toolkit's stock icons.
+    static void drawMonthArrows(QCalendarWidget* calendar, const QColor& color);
 
 private:
     DatePickerHelper() = default;

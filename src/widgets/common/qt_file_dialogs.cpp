@@ -1,5 +1,6 @@
 #include "widgets/common/qt_file_dialogs.h"
 
+#include "generated/app_localizations.h"
 #include "platform/layout_mode.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@ QCoro::Task<std::optional<QString>> runDialog(QFileDialog* dialog)
 {
     QPointer<QFileDialog> guard(dialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (dialog->testOption(QFileDialog::DontUseNativeDialog))
+        QtFileDialogs::speakInterfaceLanguage(dialog);
     dialog->open();
     const int result = co_await qCoro(dialog, &QFileDialog::finished);
     if (!guard)
@@ -72,6 +75,18 @@ void QtFileDialogs::fitToWindow(QFileDialog* dialog, QWidget* window)
         QWidget* w = window->window();
         dialog->setGeometry(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
     }
+}
+
+void QtFileDialogs::speakInterfaceLanguage(QFileDialog* dialog)
+{
+    dialog->setLabelText(QFileDialog::LookIn, loc("fileDialogLookIn"));
+    dialog->setLabelText(QFileDialog::FileName, loc("fileDialogFileName"));
+    dialog->setLabelText(QFileDialog::FileType, loc("fileDialogFileType"));
+    const char* accept = dialog->fileMode() == QFileDialog::Directory ? "fileDialogChoose"
+                         : dialog->acceptMode() == QFileDialog::AcceptSave ? "fileDialogSave"
+                                                                            : "fileDialogOpen";
+    dialog->setLabelText(QFileDialog::Accept, loc(accept));
+    dialog->setLabelText(QFileDialog::Reject, loc("cancel"));
 }
 
 QString QtFileDialogs::nameFilter(const FileTypeGroup& group)

@@ -18,4 +18,6 @@ public:
     // sized) without the places list and the view buttons, covering `window` like a page, so
     // that it is no wider than the phone. Call before showing the dialog.
     static void fitToWindow(QFileDialog* dialog, QWidget* window);
+    // Labels and buttons of Qt's own dialog in the interface language (its mode set first).
+    static void speakInterfaceLanguage(QFileDialog* dialog);
 };

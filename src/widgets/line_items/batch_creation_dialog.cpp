@@ -223,7 +223,11 @@ BatchCreationDialog::BatchCreationDialog(std::optional<double> initialQuantity, 
         o.keyboardType = CommonTextField::KeyboardType::multiline;
         m_notes = new CommonTextField(loc("gridNotes"), o, this);
         m_notes->setObjectName(QStringLiteral("batchNotesField"));
+        // The notes keep their height; room left in a taller sheet goes above the buttons, not
+        // between the label and its box.
+        m_notes->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
         v->addWidget(m_notes);
+        v->addStretch(1);
     }
 
     auto* buttons = new QHBoxLayout;

@@ -46,6 +46,8 @@ PrefixTextField::PrefixTextField(Options options, QLineEdit* edit, QWidget* pare
     // At least 70 px, wider when a prefix (or "NONE") needs it, so the choice is never clipped.
     prefixHost->setFixedHeight(40);
     prefixHost->setMinimumWidth(70);
+    // The number beside it gives way in a narrow column (a 360 px phone), never the choice.
+    prefixHost->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     prefixHost->setObjectName(QStringLiteral("prefixHost"));
     prefixHost->setStyleSheet(QStringLiteral("#prefixHost{border-right:1px solid #E3E8F0;}"));
     auto* ph = new QHBoxLayout(prefixHost);
@@ -67,6 +69,8 @@ PrefixTextField::PrefixTextField(Options options, QLineEdit* edit, QWidget* pare
     m_edit->setPlaceholderText(m_o.hint);
     m_edit->setStyleSheet(QStringLiteral("QLineEdit{border:none;padding:0 8px;background:white;}"));
     m_edit->setMinimumHeight(38);
+    // Room for a few figures is enough: in a narrow column the series choice keeps its width.
+    m_edit->setMinimumWidth(40);
     h->addWidget(m_edit, 1);
     v->addWidget(box);
     connect(m_combo, &QComboBox::activated, this, [this](int i) { choose(i); });
