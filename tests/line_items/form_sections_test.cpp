@@ -209,6 +209,8 @@ TEST_F(FormSectionsTest, PrefixChoiceStaysWholeInANarrowColumn)
         QTest::qWait(20);
         EXPECT_GE(combo->width(), combo->sizeHint().width()) << combo->currentText().toStdString();
         EXPECT_LE(number.geometry().right(), width);
+        // and the number still shows three figures whole
+        EXPECT_GE(number.width(), number.fontMetrics().horizontalAdvance(QStringLiteral("001")) + 12);
     }
     qApp->setStyleSheet(QString());
 }

@@ -67,10 +67,10 @@ PrefixTextField::PrefixTextField(Options options, QLineEdit* edit, QWidget* pare
     m_edit->setParent(box);
     m_edit->setFrame(false);
     m_edit->setPlaceholderText(m_o.hint);
-    m_edit->setStyleSheet(QStringLiteral("QLineEdit{border:none;padding:0 8px;background:white;}"));
+    m_edit->setStyleSheet(QStringLiteral("QLineEdit{border:none;padding:0 6px;background:white;}"));
     m_edit->setMinimumHeight(38);
     // Room for a few figures is enough: in a narrow column the series choice keeps its width.
-    m_edit->setMinimumWidth(40);
+    m_edit->setMinimumWidth(44);
     h->addWidget(m_edit, 1);
     v->addWidget(box);
     connect(m_combo, &QComboBox::activated, this, [this](int i) { choose(i); });
