@@ -3,6 +3,7 @@
 #include "holders/holder_fixture.h"
 
 #include "db/repositories/account_repository.h"
+#include "db/repositories/financial_year_repository.h"
 #include "db/repositories/party_repository.h"
 #include "db/repositories/sale_repository.h"
 #include "db/repositories/transaction_repository.h"
@@ -127,6 +128,16 @@ protected:
         repo<SaleRepository>()->insert(s);
         return addBill(QStringLiteral("txn-") + id, total, due, type, id, partyId);
     }
+    // The shop's current financial year, in which payments in are numbered.
+    void addCurrentYear()
+    {
+        FinancialYearModel year;
+        year.id = QStringLiteral("fy-1");
+        year.year = QStringLiteral("2026-27");
+        year.isCurrentYear = true;
+        year.createdAt = QDateTime::currentDateTimeUtc();
+        repo<FinancialYearRepository>()->insert(year);
+    }
     double balanceOf(const QString& id)
     {
         return real(QStringLiteral("SELECT balance_amount AS v FROM transactions WHERE id = ?"), id);
@@ -212,6 +223,10 @@ protected:
         w->resize(size);
         w->show();
         QTest::qWait(60);
+        // A layout answers in steps (a list's holder first, then the scroll area around it, on
+        // the next pass); the picture waits for the last, as the screen's own painting does.
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QString dir = qEnvironmentVariable("ORVANE_MONEY_SHOTS");
         if (!dir.isEmpty()) {
             QDir().mkpath(dir);

@@ -1,6 +1,8 @@
 #include "frame/frame_fixture.h"
 
 #include "app_startup/startup_wait.h"
+#include "generated/app_localizations.h"
+#include "models/json_rules.h"
 #include "platform/app_store_update.h"
 #include "routes/app_routes.h"
 #include "routes/route_guard.h"
@@ -10,6 +12,7 @@
 #include "widgets/common/common_snackbar.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -197,4 +200,45 @@ TEST_F(MoreActionsTest, TheUpdateBannerShowsOnlyForANewerStoreVersion)
         QTest::qWait(20);
         EXPECT_FALSE(more.updateBanner()->isVisible());
     }
+}
+
+// The synchronisation card is English in every language: its last-sync line (never synced, or
+// the stored time with an English month) and its button, idle and busy. The hub's own section
+// titles still follow the interface language.
+TEST_F(MoreActionsTest, TheSyncCardIsEnglishInEveryLanguage)
+{
+    struct BackToEnglish {
+        ~BackToEnglish() { LocalizationX::instance().setLocale(QStringLiteral("en")); }
+    } backToEnglish;
+    start(true);
+    const auto sectionTitles = [](MoreActionsScreen& more) {
+        QStringList out;
+        for (QLabel* l : more.findChildren<QLabel*>(QStringLiteral("moreSectionTitle")))
+            out << l->text();
+        return out;
+    };
+    for (const char* language : {"en", "hi", "gu", "mr"}) {
+        SCOPED_TRACE(language);
+        LocalizationX::instance().setLocale(QString::fromLatin1(language));
+        MoreActionsScreen more;
+        more.show();
+        EXPECT_EQ(more.lastSyncText(), QStringLiteral("Never synced"));
+        EXPECT_EQ(more.syncButton()->text(), QStringLiteral("Sync"));
+        EXPECT_TRUE(sectionTitles(more).contains(loc("phlGroupSale")));
+    }
+    // The hub's rows are translated: the Marathi sale title is not the English one.
+    EXPECT_NE(loc("phlGroupSale"), QStringLiteral("Sale"));
+
+    SessionManager::setMasterLastSync(QDateTime(QDate(2025, 3, 7), QTime(16, 5)));
+    MoreActionsScreen more;
+    more.show();
+    EXPECT_EQ(more.lastSyncText(), QStringLiteral("Last Sync: Mar 7, 2025 4:05 PM"));
+    auto syncing = more.performSync();
+    EXPECT_EQ(more.syncButton()->text(), QStringLiteral("Syncing..."));
+    waitForTask(std::move(syncing));
+    EXPECT_EQ(more.syncButton()->text(), QStringLiteral("Sync"));
+    const auto stored = json_rules::parseIsoDateTime(SessionManager::getMasterLastSync().value_or(QString()));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(more.lastSyncText(), QStringLiteral("Last Sync: ")
+                                       + QLocale(QLocale::English).toString(stored->toLocalTime(), QStringLiteral("MMM d, yyyy h:mm AP")));
 }

@@ -21,11 +21,13 @@
 #include "utils/utills.h"
 #include "widgets/common/app_bar_save_button.h"
 #include "widgets/common/common_text_field.h"
+#include "widgets/line_items/prefix_text_field.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -65,6 +67,7 @@ protected:
     void SetUp() override
     {
         OwnerMoneyTest::SetUp();
+        addCurrentYear();
         if (!getIt().isRegistered<reports::ReportFileWriter>())
             getIt().registerLazySingleton<reports::ReportFileWriter>([] { return std::make_shared<reports::ReportPdfWriter>(nullptr); });
         PlatformLauncher::install(&launcher);
@@ -178,6 +181,10 @@ TEST_F(PhoneMoneyTest, ContactPickerFillsNameAndDigits)
     AddPartyScreenMobile form(1, nullptr, nullptr);
     show(&form, QStringLiteral("phone_party_form"), kPhone);
     EXPECT_FALSE(form.contactButton()->isHidden());
+    // The button stands level with the name's box, not with its label.
+    QWidget* nameBox = form.nameField()->editor();
+    EXPECT_EQ(form.contactButton()->mapTo(&form, QPoint()).y(), nameBox->mapTo(&form, QPoint()).y());
+    EXPECT_EQ(form.contactButton()->height(), nameBox->height());
     picker.next = ContactPicker::Contact{QStringLiteral("Anil Patil"), {QStringLiteral("+91 98765-43210"), QStringLiteral("020 1234")}};
     waitForTask(form.pickContact());
     EXPECT_EQ(form.nameField()->text(), QStringLiteral("Anil Patil"));
@@ -375,6 +382,78 @@ TEST_F(PhoneMoneyTest, PaymentAmountHasOneReadingRule)
     EXPECT_EQ(screen.amountField()->errorText(), valid);
 }
 
+// A payment in is numbered in its series: the page proposes the number after the last one, a
+// new prefix starts its own series at 001, going back to no prefix proposes the plain series
+// again, and the number shown is the one saved. A payment out has the plain field, left empty.
+TEST_F(PhoneMoneyTest, PaymentInProposesTheNextReceiptNumberAndSavesIt)
+{
+    addBill(QStringLiteral("041"), 300, 0, QStringLiteral("t-in"));
+    PaymentFormArgs args;
+    args.paymentType = 1;
+    args.party = party();
+    CreatePaymentScreenMobile screen(args);
+    show(&screen, QStringLiteral("phone_payment_in_series"), kPhone);
+    ASSERT_TRUE(screen.prefixField());
+    EXPECT_FALSE(screen.receiptField());
+    QTRY_COMPARE(screen.receiptNumberEdit()->text(), QStringLiteral("042"));
+    EXPECT_EQ(screen.logic()->receiptNo(), QStringLiteral("042"));
+    QTRY_VERIFY(!screen.prefixField()->entries().empty());
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        QString number;
+        bool prefixed;
+    };
+    std::optional<QString> payId;
+    const qint64 prefixesBefore = count(QStringLiteral("SELECT COUNT(*) AS n FROM prefix_settings"));
+    const std::vector<Step> steps = {
+        {"a new prefix starts its series", [&] { waitForTask(screen.addPrefix(QStringLiteral("PAY"))); }, QStringLiteral("001"), true},
+        {"the same prefix again is refused", [&] { waitForTask(screen.addPrefix(QStringLiteral("PAY"))); }, QStringLiteral("001"), true},
+        {"no prefix: the plain series", [&] { screen.prefixField()->choose(0); }, QStringLiteral("042"), false},
+        {"the prefix picked again", [&] {
+             const auto& entries = screen.prefixField()->entries();
+             for (int i = 0; i < int(entries.size()); ++i)
+                 if (entries[size_t(i)].text == QStringLiteral("PAY"))
+                     screen.prefixField()->choose(i);
+         }, QStringLiteral("001"), true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        QTRY_COMPARE(screen.receiptNumberEdit()->text(), step.number);
+        const auto selected = screen.logic()->selectedPrefixId().value_or(QStringLiteral("NONE"));
+        EXPECT_EQ(selected != QStringLiteral("NONE"), step.prefixed);
+        EXPECT_EQ(screen.prefixField()->selectedPrefix(), selected);
+        if (step.prefixed && !payId)
+            payId = selected;
+        if (step.prefixed)
+            EXPECT_EQ(selected, payId);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM prefix_settings")), prefixesBefore + 1);
+    EXPECT_FALSE(toastSays(ToastCard::Kind::error, loc("msPayFailedAddPrefix")));
+
+    // What the user saves is the number shown, under its prefix.
+    screen.logic()->chooseAccount(QStringLiteral("cash-1"));
+    screen.amountField()->editor()->setFocus();
+    QTest::keyClicks(screen.amountField()->editor(), QStringLiteral("500"));
+    show(&screen, QStringLiteral("phone_payment_in_series"), kPhone);
+    EXPECT_EQ(waitForTask(screen.logic()->savePayment()), PaymentFormLogic::SaveOutcome::saved);
+    const auto rows = database->customSelect(
+        QStringLiteral("SELECT receipt_no, prefix_id FROM transactions WHERE transaction_type_id = 't-in' AND receipt_no <> '041'"), {});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.front().readText(QStringLiteral("receipt_no")), QStringLiteral("001"));
+    EXPECT_EQ(rows.front().readText(QStringLiteral("prefix_id")), *payId);
+
+    PaymentFormArgs out = args;
+    out.paymentType = 2;
+    CreatePaymentScreenMobile paying(out);
+    ASSERT_TRUE(paying.receiptField());
+    EXPECT_FALSE(paying.prefixField());
+    QTest::qWait(30);
+    EXPECT_TRUE(paying.receiptText().isEmpty());
+}
+
 // The phone bank form: print flags from their stored values, the fields under them, the default
 // mark kept, the account number needed to print bank details, and the IFSC shape.
 TEST_F(PhoneMoneyTest, BankFormFlagsDefaultAndChecks)
@@ -448,10 +527,24 @@ TEST_F(PhoneMoneyTest, CashStatementPagesMatchTheLedger)
     }
     const qint64 sqlCount = count(QStringLiteral("SELECT COUNT(*) AS n FROM account_transactions WHERE account_id = 'cash-1' AND deleted_at IS NULL"));
     BankScreenDetailsMobile page(std::nullopt, true, nullptr);
-    show(&page, QStringLiteral("phone_cash_details"), kPhone);
+    page.resize(kPhone);
+    page.show();
     QTRY_VERIFY(page.account().has_value());
     EXPECT_EQ(page.account()->id, QStringLiteral("cash-1"));
     QTRY_COMPARE(int(page.entries().size()), 20);
+    // Once the page has drawn, its rows stand one under the other.
+    const auto overlapping = [&] {
+        QList<QWidget*> rows = page.findChildren<QWidget*>(QStringLiteral("bankEntryRow"));
+        rows.removeIf([](QWidget* r) { return !r->isVisible(); });
+        std::sort(rows.begin(), rows.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+        for (int i = 1; i < rows.size(); ++i)
+            if (rows[i]->y() <= rows[i - 1]->geometry().bottom())
+                return true;
+        return rows.size() != 20;
+    };
+    QTRY_VERIFY(!overlapping());
+    show(&page, QStringLiteral("phone_cash_details"), kPhone);
+    EXPECT_FALSE(overlapping());
     std::vector<int> published;
     QObject::connect(page.cubit(), &CubitBase::changed, &page, [&] {
         if (const auto* p = std::get_if<AccountTransactionsPaginatedLoaded>(&page.cubit()->state()))

@@ -2,13 +2,36 @@
 
 #include "generated/app_localizations.h"
 #include "screens/parties/mobile/party_details_mobile.h"
+#include "screens/payments/mobile/create_payment_screen_mobile.h"
+#include "screens/payments/mobile/payment_link_dialog_mobile.h"
+#include "theme/app_theme.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QPushButton>
 #include <QLabel>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace {
+
+// The width a push button's text and icon need beyond what its style leaves inside its padding
+// and frame (the style puts 4 px between icon and text); 0 when they fit.
+int pushButtonOverflow(QPushButton* b)
+{
+    QStyleOptionButton option;
+    option.initFrom(b);
+    option.rect = b->rect();
+    option.text = b->text();
+    option.icon = b->icon();
+    option.iconSize = b->iconSize();
+    if (b->isFlat())
+        option.features |= QStyleOptionButton::Flat;
+    const int room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b).width();
+    const int needs = b->fontMetrics().horizontalAdvance(b->text()) + (option.icon.isNull() ? 0 : option.iconSize.width() + 4);
+    return std::max(0, needs - room);
+}
 
 // What of `window` a shopkeeper could not read on the phone: a shown widget that sticks out past
 // the window's right edge, or a label (or button) narrower than its one-line text. The contents
@@ -27,20 +50,38 @@ QStringList unreadable(QWidget* window)
                                                   && l->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored
                                                   && l->width() + 1 < l->fontMetrics().horizontalAdvance(l->text()))
             out << name + QStringLiteral(" cuts \"") + l->text() + QStringLiteral("\"");
-        if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty()
-                                                         && b->width() + 1 < b->fontMetrics().horizontalAdvance(b->text()))
-            out << name + QStringLiteral(" cuts \"") + b->text() + QStringLiteral("\"");
+        if (auto* b = qobject_cast<QPushButton*>(w); b && !b->text().isEmpty() && pushButtonOverflow(b) > 1)
+            out << name + QStringLiteral(" cuts \"") + b->text() + QStringLiteral("\" by ") + QString::number(pushButtonOverflow(b));
+        else if (auto* t = qobject_cast<QAbstractButton*>(w); t && !b && !t->text().isEmpty()
+                                                                && t->width() + 1 < t->fontMetrics().horizontalAdvance(t->text()))
+            out << name + QStringLiteral(" cuts \"") + t->text() + QStringLiteral("\"");
     }
     return out;
 }
 
+// The pages are judged in the program's own look: its font, palette and style sheet (whose
+// button padding takes room from every label), as the program applies them when it starts.
 class PhoneWalkFitTest : public OwnerMoneyTest {
 protected:
+    void SetUp() override
+    {
+        OwnerMoneyTest::SetUp();
+        addCurrentYear();
+        AppTheme::apply();
+    }
     void TearDown() override
     {
         LocalizationX::instance().setLocale(QStringLiteral("en"));
+        qApp->setStyleSheet(m_sheet);
+        QApplication::setPalette(m_palette);
+        QApplication::setFont(m_font);
         OwnerMoneyTest::TearDown();
     }
+
+private:
+    const QString m_sheet = qApp->styleSheet();
+    const QPalette m_palette = QApplication::palette();
+    const QFont m_font = QApplication::font();
 };
 
 } // namespace
@@ -69,12 +110,64 @@ TEST_F(PhoneWalkFitTest, PartyDetailsFitA360PxPhone)
             EXPECT_LE(page->minimumSizeHint().width(), width);
             const QStringList bad = unreadable(page.get());
             EXPECT_TRUE(bad.isEmpty()) << bad.join(QStringLiteral("\n")).toStdString();
-            // The payment buttons are whole and inside the window.
+            // The payment buttons are whole and inside the window; each label is whole or ends
+            // in "…", never cut off by the button's edge.
             for (const char* name : {"partyPaymentIn", "partyPaymentOut", "partySendReminder", "partySendStatement"}) {
                 auto* b = page->findChild<QPushButton*>(QString::fromLatin1(name));
                 ASSERT_TRUE(b) << name;
                 EXPECT_LE(b->mapTo(page.get(), QPoint(b->width(), 0)).x(), width) << name;
                 EXPECT_FALSE(b->text().isEmpty()) << name;
+                EXPECT_LE(pushButtonOverflow(b), 1) << name << " shows \"" << b->text().toStdString() << "\"";
+                EXPECT_TRUE(b->text() == b->toolTip() || b->text().endsWith(QChar(0x2026))) << name << " shows \"" << b->text().toStdString() << "\"";
+            }
+        }
+    }
+}
+
+// The phone payment entry and its link page fit a 360 px phone in every language, for a payment
+// in (with its series pick) and a payment out.
+TEST_F(PhoneWalkFitTest, PaymentPagesFitA360PxPhone)
+{
+    addBill(QStringLiteral("SB/2025-26/000012345-RAMESH-TRADERS"), 12345678.5, 12345678.5);
+    const PartyModel party = *repo<PartyRepository>()->getById(QStringLiteral("p-1"));
+    struct Page {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>()> make;
+    };
+    const std::vector<Page> pages = {
+        {"payment_in", [&] {
+             PaymentFormArgs a;
+             a.paymentType = 1;
+             a.party = party;
+             return std::unique_ptr<QWidget>(new CreatePaymentScreenMobile(a));
+         }},
+        {"payment_out", [&] {
+             PaymentFormArgs a;
+             a.paymentType = 2;
+             a.party = party;
+             return std::unique_ptr<QWidget>(new CreatePaymentScreenMobile(a));
+         }},
+        {"link", [&] {
+             PaymentLinkArgs a;
+             a.party = party;
+             a.paidAmount = 250;
+             a.paymentType = 1;
+             return std::unique_ptr<QWidget>(new PaymentLinkDialogMobile(a));
+         }},
+    };
+    for (const char* language : {"en", "gu", "hi", "mr"}) {
+        SCOPED_TRACE(language);
+        LocalizationX::instance().setLocale(QString::fromLatin1(language));
+        for (const Page& p : pages) {
+            SCOPED_TRACE(p.name);
+            for (const int width : {360, 390}) {
+                SCOPED_TRACE(width);
+                auto page = p.make();
+                show(page.get(), QStringLiteral("phone_%1_%2_%3").arg(QString::fromLatin1(p.name), QString::fromLatin1(language)).arg(width),
+                     QSize(width, 760));
+                EXPECT_LE(page->minimumSizeHint().width(), width);
+                const QStringList bad = unreadable(page.get());
+                EXPECT_TRUE(bad.isEmpty()) << bad.join(QStringLiteral("\n")).toStdString();
             }
         }
     }

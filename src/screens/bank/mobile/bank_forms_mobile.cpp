@@ -42,7 +42,9 @@ CommonTextField* textField(const QString& label, QWidget* parent, std::function<
     o.maxLines = 1;
     o.keyboardType = kind;
     o.validator = std::move(validator);
-    return new CommonTextField(label, o, parent);
+    auto* field = new CommonTextField(label, o, parent);
+    money_phone::touchHeight(field);
+    return field;
 }
 
 std::optional<QString> openingRule(const QString& text)
@@ -142,6 +144,7 @@ AddBankScreenMobile::AddBankScreenMobile(std::optional<AccountModel> account, QW
         m_date->setSelectedDate(date);
     };
     m_date = new CommonDatePickerField(d, bankBox);
+    money_phone::touchHeight(m_date);
     row->addWidget(m_opening, 1, Qt::AlignTop);
     row->addWidget(m_date, 1, Qt::AlignTop);
     bank->addLayout(row);
@@ -303,6 +306,7 @@ EditCashScreenMobile::EditCashScreenMobile(AccountModel account, std::shared_ptr
         m_date->setSelectedDate(date);
     };
     m_date = new CommonDatePickerField(d, box);
+    money_phone::touchHeight(m_date);
     row->addWidget(m_opening, 1, Qt::AlignTop);
     row->addWidget(m_date, 1, Qt::AlignTop);
     col->addLayout(row);

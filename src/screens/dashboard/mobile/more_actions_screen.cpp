@@ -3,6 +3,7 @@
 #include "db/repositories/conflicts_repository.h"
 #include "db/repositories/local_activity_log_repository.h"
 #include "generated/app_localizations.h"
+#include "models/json_rules.h"
 #include "platform/app_store_update.h"
 #include "platform/build_flavour.h"
 #include "routes/navigator.h"
@@ -12,7 +13,7 @@
 #include "services/update/app_update_repository.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
-#include "widgets/app_header.h"
+#include "utils/utills.h"
 #include "widgets/app_header_sync.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/new_feature_indicator.h"
@@ -33,6 +34,19 @@ QString q(const char* s)
 {
     return QString::fromLatin1(s);
 }
+
+// The synchronisation card speaks English in every language, as its messages do: "Never synced",
+// or the stored time in the English display form (the abbreviated English month, local time).
+QString lastSyncLabel(const std::optional<QString>& stored)
+{
+    const auto parsed = stored && !stored->isEmpty() ? json_rules::parseIsoDateTime(*stored) : std::nullopt;
+    if (!parsed || !parsed->isValid())
+        return QStringLiteral("Never synced");
+    return QStringLiteral("Last Sync: ") + Utils::formatDate(*parsed, QStringLiteral("MMM d, yyyy h:mm a"), true);
+}
+
+const QString kSync = QStringLiteral("Sync");
+const QString kSyncing = QStringLiteral("Syncing...");
 
 std::shared_ptr<StaffPermissionService> rights()
 {
@@ -120,7 +134,7 @@ MoreActionsScreen::MoreActionsScreen(QWidget* parent)
     m_lastSync->setWordWrap(true);
     m_lastSync->setStyleSheet(QStringLiteral("border:none;"));
     srow->addWidget(m_lastSync, 1);
-    m_sync = new QPushButton(loc("phlSync"), syncCard);
+    m_sync = new QPushButton(kSync, syncCard);
     m_sync->setObjectName(QStringLiteral("syncButton"));
     m_sync->setMinimumSize(104, 48);
     m_sync->setCursor(Qt::PointingHandCursor);
@@ -149,7 +163,7 @@ MoreActionsScreen::MoreActionsScreen(QWidget* parent)
         stored = SessionManager::getMasterLastSync();
     } catch (const std::exception&) {
     }
-    m_lastSync->setText(AppHeader::lastSyncLabel(stored));
+    m_lastSync->setText(lastSyncLabel(stored));
     // The development build says so before the version.
     m_version->setText((isDevApp() ? QStringLiteral("Dev ") : QString()) + loc("phlVersion") + QStringLiteral(": ")
                        + AppUpdateRepository::appCurrentVersion());
@@ -450,7 +464,7 @@ QCoro::Task<void> MoreActionsScreen::performSync()
     if (m_syncing)
         co_return;
     m_syncing = true;
-    m_sync->setText(loc("phlSyncing"));
+    m_sync->setText(kSyncing);
     m_sync->setEnabled(false);
     QPointer<MoreActionsScreen> self(this);
     auto running = AppHeaderSync::run();
@@ -458,7 +472,7 @@ QCoro::Task<void> MoreActionsScreen::performSync()
     if (!self)
         co_return;
     // The time shown is the stored one: a failed pull leaves it where the last good pull put it.
-    self->m_lastSync->setText(AppHeader::lastSyncLabel(outcome.lastSync));
+    self->m_lastSync->setText(lastSyncLabel(outcome.lastSync));
     switch (outcome.kind) {
     case AppHeaderSync::Outcome::Kind::offline:
         CommonSnackbar::showError(QStringLiteral("No internet connection"));
@@ -472,6 +486,6 @@ QCoro::Task<void> MoreActionsScreen::performSync()
         break;
     }
     self->m_syncing = false;
-    self->m_sync->setText(loc("phlSync"));
+    self->m_sync->setText(kSync);
     self->m_sync->setEnabled(true);
 }

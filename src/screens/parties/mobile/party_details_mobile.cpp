@@ -51,6 +51,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -61,6 +63,13 @@ QLabel* plain(const QString& text, QWidget* parent, const QString& style = {})
     auto* l = new QLabel(text, parent);
     l->setStyleSheet(QStringLiteral("border: none; background: transparent; ") + style);
     return l;
+}
+
+// The look of the header's two text actions, in `color`. A slim padding: the two share a 360 px
+// phone's row.
+QString actionLook(const QString& color)
+{
+    return QStringLiteral("QPushButton{color:%1;font-weight:600;border:none;padding:4px 6px;background:transparent;}").arg(color);
 }
 
 // A button that shares its row with another and shows as much of its text as its width holds
@@ -75,20 +84,41 @@ public:
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         button->setMinimumWidth(0);
         button->setToolTip(m_text);
-        // Fitted once it has a width of its own (a layout gives it one when it is shown).
+        // Fitted once it has a width of its own (a layout gives it one when it is shown), and
+        // again when a style sheet changes its padding or font.
         button->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::Polish:
             fit();
+            break;
+        default:
+            break;
+        }
         return false;
     }
 
 private:
     void fit()
     {
-        const int room = m_button->width() - m_button->iconSize().width() - 24;
+        // The room is what the style leaves inside the button's padding and frame, less the
+        // icon and the gap the style draws after it.
+        QStyleOptionButton option;
+        option.initFrom(m_button);
+        option.rect = m_button->rect();
+        option.text = m_text;
+        option.icon = m_button->icon();
+        option.iconSize = m_button->iconSize();
+        if (m_button->isFlat())
+            option.features |= QStyleOptionButton::Flat;
+        int room = m_button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, m_button).width();
+        if (!option.icon.isNull())
+            room -= option.iconSize.width() + 4;
         const QString shown = room > 0 ? m_button->fontMetrics().elidedText(m_text, Qt::ElideRight, room) : m_text;
         if (shown != m_button->text())
             m_button->setText(shown);
@@ -250,12 +280,13 @@ PartyDetailsMobile::PartyDetailsMobile(PartyModel party, std::shared_ptr<PartyCu
     m_reminder->setIcon(FrameIcons::icon(FrameIcons::Icon::hourglass, 18, AppColors::primaryBlue));
     m_reminder->setFixedHeight(40);
     m_reminder->setFlat(true);
+    m_reminder->setStyleSheet(actionLook(AppColors::primaryBlue.name()));
     m_statement = new QPushButton(loc("pmnSendStatement"), header);
     m_statement->setObjectName(QStringLiteral("partySendStatement"));
     m_statement->setIcon(FrameIcons::icon(FrameIcons::Icon::receipt, 18, AppColors::primaryBlue));
     m_statement->setFixedHeight(40);
     m_statement->setFlat(true);
-    m_statement->setStyleSheet(QStringLiteral("QPushButton{color:%1;font-weight:600;border:none;}").arg(AppColors::primaryBlue.name()));
+    m_statement->setStyleSheet(actionLook(AppColors::primaryBlue.name()));
     auto* split = new QFrame(header);
     split->setFixedWidth(1);
     split->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(AppColors::border.name()));
@@ -421,8 +452,7 @@ void PartyDetailsMobile::renderBalance()
     }
     const bool available = reminderAvailable();
     m_reminder->setEnabled(available);
-    m_reminder->setStyleSheet(available ? QStringLiteral("QPushButton{color:%1;font-weight:600;border:none;}").arg(AppColors::primaryBlue.name())
-                                        : QStringLiteral("QPushButton{color:rgba(143,155,179,0.4);font-weight:600;border:none;}"));
+    m_reminder->setStyleSheet(actionLook(available ? AppColors::primaryBlue.name() : QStringLiteral("rgba(143,155,179,0.4)")));
 }
 
 void PartyDetailsMobile::reload()

@@ -39,8 +39,35 @@ CommonTextField* field(const QString& label, QWidget* parent, CommonTextField::K
     o.keyboardType = kind;
     o.validator = std::move(validator);
     o.maxLines = lines;
-    return new CommonTextField(label, o, parent);
+    auto* f = new CommonTextField(label, o, parent);
+    money_phone::touchHeight(f);
+    return f;
 }
+
+// Keeps the holder's top margin at the height of the field's label, so what the holder carries
+// stands level with the field's box, whatever the label's font.
+class LevelWithBox : public QObject {
+public:
+    LevelWithBox(CommonTextField* field, QWidget* holder)
+        : QObject(holder)
+        , m_field(field)
+        , m_holder(holder)
+    {
+        field->editor()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_holder->layout())
+            m_holder->layout()->setContentsMargins(0, m_field->editor()->y(), 0, 0);
+        return false;
+    }
+
+private:
+    CommonTextField* m_field;
+    QWidget* m_holder;
+};
 
 CustomSearchableDropdownMobile<StateModel>* statePick(QWidget* parent, std::function<void(std::optional<StateModel>)> onChanged)
 {
@@ -104,15 +131,24 @@ PartyFormMobile::PartyFormMobile(std::optional<PartyModel> party, qint64 partyTy
     m_name->setObjectName(QStringLiteral("partyName"));
     nameRow->addWidget(m_name, 1);
     if (!isEdit()) {
-        m_contact = new QToolButton(basicBox);
+        // The picker stands beside the name's box, as high as it, not beside its label.
+        auto* holder = new QWidget(basicBox);
+        holder->setObjectName(QStringLiteral("partyPickContactHolder"));
+        auto* hcol = new QVBoxLayout(holder);
+        hcol->setContentsMargins(0, m_name->editor()->y(), 0, 0);
+        m_contact = new QToolButton(holder);
         m_contact->setObjectName(QStringLiteral("partyPickContact"));
         m_contact->setIcon(FrameIcons::icon(FrameIcons::Icon::person, 22, AppColors::primaryBlue));
-        m_contact->setFixedSize(44, 44);
+        m_contact->setFixedSize(money_phone::kFieldHeight, money_phone::kFieldHeight);
         m_contact->setAutoRaise(true);
         m_contact->setToolTip(loc("pmnPickContact"));
-        m_contact->setVisible(ContactPicker::instance().hasPicker());
         connect(m_contact, &QToolButton::clicked, this, [this] { pickContact(); });
-        nameRow->addWidget(m_contact, 0, Qt::AlignTop);
+        hcol->addWidget(m_contact);
+        hcol->addStretch(1);
+        new LevelWithBox(m_name, holder);
+        m_contact->setVisible(ContactPicker::instance().hasPicker());
+        holder->setVisible(ContactPicker::instance().hasPicker());
+        nameRow->addWidget(holder, 0, Qt::AlignTop);
     }
     basic->addLayout(nameRow);
     m_business = field(loc("businessName"), basicBox, CommonTextField::KeyboardType::text, party_form_rules::checkBusinessName);
@@ -153,6 +189,7 @@ PartyFormMobile::PartyFormMobile(std::optional<PartyModel> party, qint64 partyTy
     };
     m_asOf = new CommonDatePickerField(d, openingBox);
     m_asOf->setObjectName(QStringLiteral("partyAsOfDate"));
+    money_phone::touchHeight(m_asOf);
     opening->addWidget(m_opening);
     opening->addWidget(m_asOf);
     auto* toggle = new QFrame(openingBox);

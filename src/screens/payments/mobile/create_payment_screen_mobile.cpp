@@ -1,5 +1,6 @@
 #include "screens/payments/mobile/create_payment_screen_mobile.h"
 
+#include "cubit/prefix_settings/prefix_settings_cubit.h"
 #include "db/repositories/party_repository.h"
 #include "db/repositories/purchase_repository.h"
 #include "db/repositories/sale_repository.h"
@@ -9,6 +10,7 @@
 #include "screens/payments/payment_history_dialog_desktop.h"
 #include "service_locator.h"
 #include "theme/app_colors.h"
+#include "theme/app_theme.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 #include "widgets/common/app_bar_save_button.h"
@@ -18,9 +20,11 @@
 #include "widgets/common/date_fields.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/section_card.h"
+#include "widgets/line_items/prefix_text_field.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -37,7 +41,27 @@ CommonTextField* readOnlyField(const QString& label, QWidget* parent)
     CommonTextField::Options o;
     o.enabled = false;
     o.maxLines = 1;
-    return new CommonTextField(label, o, parent);
+    auto* field = new CommonTextField(label, o, parent);
+    money_phone::touchHeight(field);
+    return field;
+}
+
+// `field` under a caption in the look of the other fields' labels; the gap is the date field's,
+// so the boxes of the receipt and date row stand level.
+QWidget* captioned(const QString& caption, QWidget* field, QWidget* parent)
+{
+    auto* w = new QWidget(parent);
+    auto* col = new QVBoxLayout(w);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(3);
+    auto* label = new QLabel(caption, w);
+    label->setObjectName(QStringLiteral("fieldLabel"));
+    label->setFont(AppTheme::baseFont(12, QFont::DemiBold));
+    label->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::textGrey)));
+    col->addWidget(label);
+    field->setParent(w);
+    col->addWidget(field);
+    return w;
 }
 
 void setIfDifferent(CommonTextField* field, const QString& text)
@@ -103,7 +127,31 @@ CreatePaymentScreenMobile::CreatePaymentScreenMobile(PaymentFormArgs args, QWidg
     }
     auto* receiptRow = new QHBoxLayout();
     receiptRow->setSpacing(10);
-    {
+    if (in) {
+        // A payment in is numbered in its series: the prefix pick proposes the next number,
+        // which stays editable.
+        m_receiptNumber = new QLineEdit(partyBox);
+        m_receiptNumber->setObjectName(QStringLiteral("paymentReceiptNo"));
+        m_receiptNumber->setText(m_logic->receiptNo());
+        connect(m_receiptNumber, &QLineEdit::textEdited, this, [this](const QString& t) { m_logic->setReceiptNo(t); });
+        PrefixTextField::Options po;
+        po.prefixType = 9;
+        po.selectedPrefixId = m_logic->selectedPrefixId().value_or(QStringLiteral("NONE"));
+        po.onPrefixChanged = [this](const QString& id) {
+            if (!m_rendering && id != m_logic->selectedPrefixId().value_or(QStringLiteral("NONE")))
+                m_logic->selectPrefix(id);
+        };
+        po.onAddPrefix = [this](const QString& text) { addPrefix(text); };
+        // The field lists the series of its own holder; a prefix added through it is read back
+        // by the same holder, so the new series shows in the pick at once.
+        auto prefixes = getIt().create<PrefixSettingsCubit>();
+        m_prefixSettings = prefixes.get();
+        m_prefix = new PrefixTextField(po, m_receiptNumber, partyBox, std::move(prefixes));
+        m_prefix->setObjectName(QStringLiteral("paymentPrefixField"));
+        m_prefix->setMinimumWidth(0);
+        money_phone::touchHeight(m_prefix);
+        receiptRow->addWidget(captioned(loc("msPayReceiptNumber"), m_prefix, partyBox), 1, Qt::AlignTop);
+    } else {
         CommonTextField::Options o;
         o.maxLines = 1;
         o.onChanged = [this](const QString& t) {
@@ -112,6 +160,7 @@ CreatePaymentScreenMobile::CreatePaymentScreenMobile(PaymentFormArgs args, QWidg
         };
         m_receipt = new CommonTextField(loc("msPayReceiptNumber"), o, partyBox);
         m_receipt->setObjectName(QStringLiteral("paymentReceiptNo"));
+        money_phone::touchHeight(m_receipt);
         receiptRow->addWidget(m_receipt, 1, Qt::AlignTop);
     }
     {
@@ -121,6 +170,8 @@ CreatePaymentScreenMobile::CreatePaymentScreenMobile(PaymentFormArgs args, QWidg
         o.onDateSelected = [this](const QDateTime& d) { m_logic->setPaymentDate(d); };
         m_date = new CommonDatePickerField(o, partyBox);
         m_date->setObjectName(QStringLiteral("paymentDate"));
+        m_date->setMinimumWidth(0);
+        money_phone::touchHeight(m_date);
         receiptRow->addWidget(m_date, 1, Qt::AlignTop);
     }
     partyCol->addLayout(receiptRow);
@@ -146,8 +197,8 @@ CreatePaymentScreenMobile::CreatePaymentScreenMobile(PaymentFormArgs args, QWidg
             if (id && !m_rendering)
                 m_logic->chooseAccount(*id);
         };
-        o.config.labelText = loc("msPayAccountLabel");
-        o.config.hintText = loc("msPaySelectAccountHint");
+        o.config.labelText = loc("pmwPaymentAccount");
+        o.config.hintText = loc("pmwSelectPaymentAccount");
         o.config.filterLocally = true;
         m_account = new CustomSearchableDropdownMobile<QString>(o, detailBox);
         m_account->setObjectName(QStringLiteral("paymentAccountPick"));
@@ -170,6 +221,8 @@ CreatePaymentScreenMobile::CreatePaymentScreenMobile(PaymentFormArgs args, QWidg
         };
         m_chequeNo = new CommonTextField(loc("chequeNo"), c, detailBox);
         m_chequeNo->setObjectName(QStringLiteral("paymentChequeNo"));
+        money_phone::touchHeight(m_reference);
+        money_phone::touchHeight(m_chequeNo);
         detailRow->addWidget(m_reference, 1, Qt::AlignTop);
         detailRow->addWidget(m_chequeNo, 1, Qt::AlignTop);
     }
@@ -195,10 +248,11 @@ CreatePaymentScreenMobile::CreatePaymentScreenMobile(PaymentFormArgs args, QWidg
             if (!m_rendering)
                 m_logic->setAmountText(t);
         };
-        m_amount = new CommonTextField(in ? loc("msPayReceived") : loc("msPayPaid"), o, amountBox);
+        m_amount = new CommonTextField(in ? loc("pmwReceivedAmount") : loc("pmwPaidAmount"), o, amountBox);
         m_amount->setObjectName(QStringLiteral("paymentAmount"));
+        money_phone::touchHeight(m_amount);
     }
-    m_balance = readOnlyField(loc("msPayBalance"), amountBox);
+    m_balance = readOnlyField(loc("balanceAmount"), amountBox);
     m_balance->setObjectName(QStringLiteral("paymentBalance"));
     {
         CommonTextField::Options o;
@@ -211,21 +265,24 @@ CreatePaymentScreenMobile::CreatePaymentScreenMobile(PaymentFormArgs args, QWidg
         };
         m_total = new CommonTextField(loc("totalAmount"), o, amountBox);
         m_total->setObjectName(QStringLiteral("paymentTotal"));
+        money_phone::touchHeight(m_total);
     }
     for (auto* f : {m_balanceDue, m_amount, m_balance, m_total})
         amountCol->addWidget(f);
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(12);
-    auto outlined = [amountBox](const QString& text, const QString& name) {
+    auto outlined = [amountBox](const QString& text, const QString& name, money_phone::Glyph glyph) {
         auto* b = new QPushButton(text, amountBox);
         b->setObjectName(name);
+        b->setIcon(money_phone::glyph(glyph, 18, AppColors::primaryBlue));
         b->setMinimumHeight(42);
-        b->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:1px solid %1;border-radius:8px;background:white;font-weight:600;}")
+        // A slim padding: the two buttons share a 360 px phone's row.
+        b->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:1px solid %1;border-radius:8px;background:white;font-weight:600;padding:4px 6px;}")
                              .arg(AppColors::primaryBlue.name()));
         return b;
     };
-    m_linkButton = outlined(loc("msPayLinkPayment"), QStringLiteral("paymentLinkButton"));
-    m_historyButton = outlined(loc("msPayPaymentHistory"), QStringLiteral("paymentHistoryButton"));
+    m_linkButton = outlined(loc("msPayLinkPayment"), QStringLiteral("paymentLinkButton"), money_phone::Glyph::link);
+    m_historyButton = outlined(loc("msPayPaymentHistory"), QStringLiteral("paymentHistoryButton"), money_phone::Glyph::history);
     buttons->addWidget(m_linkButton, 1);
     buttons->addWidget(m_historyButton, 1);
     amountCol->addLayout(buttons);
@@ -288,6 +345,10 @@ void CreatePaymentScreenMobile::render()
 {
     m_rendering = true;
     setIfDifferent(m_receipt, m_logic->receiptNo());
+    if (m_receiptNumber && m_receiptNumber->text() != m_logic->receiptNo())
+        m_receiptNumber->setText(m_logic->receiptNo());
+    if (m_prefix)
+        m_prefix->setSelectedPrefixId(m_logic->selectedPrefixId().value_or(QStringLiteral("NONE")));
     m_date->setSelectedDate(m_logic->paymentDate());
     setIfDifferent(m_reference, m_logic->reference());
     setIfDifferent(m_chequeNo, m_logic->chequeNo());
@@ -336,6 +397,33 @@ QCoro::Task<void> CreatePaymentScreenMobile::save()
     const auto outcome = co_await std::move(saving);
     if (self && outcome == PaymentFormLogic::SaveOutcome::saved)
         money_phone::closePage(this, true);
+}
+
+QString CreatePaymentScreenMobile::receiptText() const
+{
+    return m_receiptNumber ? m_receiptNumber->text() : m_receipt->text();
+}
+
+QCoro::Task<void> CreatePaymentScreenMobile::addPrefix(QString text)
+{
+    QPointer<CreatePaymentScreenMobile> self(this);
+    try {
+        auto adding = m_prefixSettings->addPrefixSettings(text, 9);
+        const auto id = co_await std::move(adding);
+        // A prefix the holder refuses (one the year already has) changes nothing.
+        if (!self || !id)
+            co_return;
+        auto reading = m_prefixSettings->getPrefixSettings();
+        co_await std::move(reading);
+        if (!self)
+            co_return;
+        auto choosing = m_logic->selectPrefix(*id);
+        co_await std::move(choosing);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[MOBILE] Failed to add prefix: ") + QString::fromUtf8(e.what()));
+        if (self)
+            CommonSnackbar::showError(loc("msPayFailedAddPrefix"));
+    }
 }
 
 QCoro::Task<void> CreatePaymentScreenMobile::onLinkPayment()

@@ -9,10 +9,14 @@
 class AppBarSaveButton;
 class CommonDatePickerField;
 class CommonTextField;
+class PrefixSettingsCubit;
+class PrefixTextField;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
-// The phone payment entry: party, receipt number and date; account or cheque with its number or
+// The phone payment entry: party, receipt number (for a payment in, the next number of the chosen
+// series, proposed by the form and still editable) and date; account or cheque with its number or
 // reference; the amount with its balance and total; link and history buttons and the links box.
 // The same form state and rules as the desktop panel (PaymentFormLogic); the amount is read by
 // the one rule the save uses (readAmount), so what the field passes the save takes. The page
@@ -34,7 +38,16 @@ public:
 
     CustomSearchableDropdownMobile<PartyModel>* partyPick() const { return m_party; }
     CustomSearchableDropdownMobile<QString>* accountPick() const { return m_account; }
+    // The plain receipt number field of a payment out (none for a payment in).
     CommonTextField* receiptField() const { return m_receipt; }
+    // The series pick and number field of a payment in (none for a payment out).
+    PrefixTextField* prefixField() const { return m_prefix; }
+    QLineEdit* receiptNumberEdit() const { return m_receiptNumber; }
+    // The receipt number shown, whichever field holds it.
+    QString receiptText() const;
+    // Adds a prefix for payments in and, once the holder takes it, picks it and proposes the
+    // first number of its series. A refused prefix changes nothing; an error is logged and told.
+    QCoro::Task<void> addPrefix(QString text);
     CommonTextField* amountField() const { return m_amount; }
     CommonTextField* totalField() const { return m_total; }
     QPushButton* linkButton() const { return m_linkButton; }
@@ -54,6 +67,9 @@ private:
     CustomSearchableDropdownMobile<PartyModel>* m_party = nullptr;
     CustomSearchableDropdownMobile<QString>* m_account = nullptr;
     CommonTextField* m_receipt = nullptr;
+    PrefixTextField* m_prefix = nullptr;
+    PrefixSettingsCubit* m_prefixSettings = nullptr; // owned by m_prefix
+    QLineEdit* m_receiptNumber = nullptr;
     CommonDatePickerField* m_date = nullptr;
     CommonTextField* m_reference = nullptr;
     CommonTextField* m_chequeNo = nullptr;

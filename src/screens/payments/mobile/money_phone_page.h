@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QColor>
+#include <QIcon>
 #include <QObject>
 #include <QString>
 #include <QVariant>
 
 #include <vector>
 
+class CommonDatePickerField;
+class CommonTextField;
+class PrefixTextField;
 class QWidget;
 
 // The full pages of the phone money screens (party, payment and bank pages): pushed over the
@@ -24,6 +29,17 @@ bool closePage(QWidget* content, const QVariant& result = {});
 // For content built by the route table: once shown, gives the phone page around it this title
 // (when not empty) and these actions at the end of its bar.
 void adoptBar(QWidget* content, const QString& title, std::vector<QWidget*> actions);
+
+// The touch height of a one-line phone field's box; fields standing side by side share it.
+inline constexpr int kFieldHeight = 48;
+// Gives the field's box the phone touch height.
+void touchHeight(CommonTextField* field);
+void touchHeight(CommonDatePickerField* field);
+void touchHeight(PrefixTextField* field);
+
+// The line drawings of the money pages' buttons that the frame's icon set lacks.
+enum class Glyph { link, history, autoLink, refresh };
+QIcon glyph(Glyph glyph, int size, const QColor& color);
 
 // The value of one pushed page, told once whether it is popped or discarded.
 class PageResult : public QObject {

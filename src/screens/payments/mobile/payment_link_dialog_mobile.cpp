@@ -67,13 +67,22 @@ PaymentLinkDialogMobile::PaymentLinkDialogMobile(PaymentLinkArgs args, QWidget* 
     header->setObjectName(QStringLiteral("linkHeaderCard"));
     header->setStyleSheet(QStringLiteral("#linkHeaderCard{background:white;border-radius:8px;}"));
     auto* hcol = new QVBoxLayout(header);
-    hcol->addWidget(plain(loc("msLinkTitle"), header, QStringLiteral("font-weight:bold;font-size:16px;")));
+    auto* titleRow = new QHBoxLayout();
+    titleRow->setSpacing(8);
+    auto* linkIcon = plain(QString(), header);
+    linkIcon->setObjectName(QStringLiteral("linkHeaderIcon"));
+    linkIcon->setPixmap(money_phone::glyph(money_phone::Glyph::link, 22, AppColors::primaryBlue).pixmap(22, 22));
+    titleRow->addWidget(linkIcon);
+    auto* title = plain(loc("msPayLinkPayment"), header, QStringLiteral("font-weight:bold;font-size:16px;"));
+    title->setObjectName(QStringLiteral("linkHeaderTitle"));
+    titleRow->addWidget(title, 1);
+    hcol->addLayout(titleRow);
     hcol->addWidget(plain(loc("msParty") + QStringLiteral(": ") + m_args.party.name, header));
     hcol->addWidget(plain(loc("msLinkPaidAmount") + QStringLiteral(": ") + Utils::formatAmount(m_args.paidAmount), header));
     auto* hrow = new QHBoxLayout();
-    auto* autoLink = new QPushButton(loc("msLinkAutoLink"), header);
+    auto* autoLink = new QPushButton(money_phone::glyph(money_phone::Glyph::autoLink, 18, AppColors::primaryBlue), loc("msLinkAutoLink"), header);
     autoLink->setObjectName(QStringLiteral("linkAutoButton"));
-    auto* reset = new QPushButton(loc("msReset"), header);
+    auto* reset = new QPushButton(money_phone::glyph(money_phone::Glyph::refresh, 18, AppColors::primaryBlue), loc("msReset"), header);
     reset->setObjectName(QStringLiteral("linkResetButton"));
     for (auto* b : {autoLink, reset}) {
         b->setMinimumHeight(40);
@@ -107,8 +116,14 @@ PaymentLinkDialogMobile::PaymentLinkDialogMobile(PaymentLinkArgs args, QWidget* 
     footer->setObjectName(QStringLiteral("linkFooter"));
     footer->setStyleSheet(QStringLiteral("#linkFooter{background:white;border-radius:8px;}"));
     auto* fcol = new QVBoxLayout(footer);
+    auto* unusedRow = new QHBoxLayout();
+    m_unusedCaption = new QLabel(loc("msLinkUnusedBalance") + QStringLiteral(":"), footer);
+    m_unusedCaption->setObjectName(QStringLiteral("linkUnusedCaption"));
     m_unused = new QLabel(footer);
     m_unused->setObjectName(QStringLiteral("linkUnused"));
+    m_unused->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    unusedRow->addWidget(m_unusedCaption, 1);
+    unusedRow->addWidget(m_unused);
     m_overWarning = new QLabel(loc("msLinkExceeds"), footer);
     m_overWarning->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::errorRed.name()));
     m_done = new QPushButton(loc("msDone"), footer);
@@ -117,7 +132,7 @@ PaymentLinkDialogMobile::PaymentLinkDialogMobile(PaymentLinkArgs args, QWidget* 
     m_done->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;font-weight:bold;border:none;border-radius:8px;}"
                                          "QPushButton:disabled{background:#B0BEC5;}")
                               .arg(AppColors::primaryBlue.name()));
-    fcol->addWidget(m_unused);
+    fcol->addLayout(unusedRow);
     fcol->addWidget(m_overWarning);
     fcol->addWidget(m_done);
     root->addWidget(footer);
@@ -180,8 +195,10 @@ void PaymentLinkDialogMobile::renderFooter()
 {
     const double unused = m_model->unusedBalance();
     const bool over = unused < -money::kAmountEpsilon;
-    m_unused->setText(loc("msLinkUnusedBalance") + QStringLiteral(": ") + Utils::formatAmount(unused));
-    m_unused->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;").arg((over ? AppColors::errorRed : AppColors::textDark).name()));
+    m_unused->setText(Utils::formatAmount(unused));
+    const QString style = QStringLiteral("font-weight: 600; color: %1;").arg((over ? AppColors::errorRed : AppColors::textDark).name());
+    m_unusedCaption->setStyleSheet(style);
+    m_unused->setStyleSheet(style);
     m_overWarning->setVisible(over);
     m_done->setEnabled(!over);
 }
@@ -231,13 +248,17 @@ void PaymentLinkDialogMobile::render()
         check->setObjectName(QStringLiteral("linkCheck%1").arg(index));
         check->setChecked(selected);
         connect(check, &QCheckBox::clicked, this, [this, index] { tapCard(index); });
-        first->addWidget(check);
+        first->addWidget(check, 0, Qt::AlignTop);
         const QString kind = ShownNames::transactionKind(t);
         QString head = kind.isEmpty() ? QStringLiteral("Unknown") : kind;
         if (t.receiptNo && !t.receiptNo->isEmpty())
-            head += QStringLiteral("  ") + loc("msLinkRefNo") + QStringLiteral(": ") + t.prefix.value_or(QString()) + *t.receiptNo;
-        first->addWidget(plain(head, card, QStringLiteral("font-weight:600;")), 1);
-        first->addWidget(plain(t.transactionDate ? Utils::formatDate(*t.transactionDate) : QString(), card, QStringLiteral("font-size:12px;")));
+            head += QStringLiteral("  ") + loc("refNo") + QStringLiteral(": ") + t.formattedReceiptNo();
+        auto* headLabel = plain(head, card, QStringLiteral("font-weight:600;"));
+        // A long reference wraps rather than pushing the date past a narrow phone.
+        headLabel->setWordWrap(true);
+        first->addWidget(headLabel, 1);
+        first->addWidget(plain(t.transactionDate ? Utils::formatDate(*t.transactionDate) : QString(), card, QStringLiteral("font-size:12px;")), 0,
+                         Qt::AlignTop);
         col->addLayout(first);
         auto* second = new QHBoxLayout();
         auto* figures = new QVBoxLayout();
@@ -342,7 +363,7 @@ QCoro::Task<std::optional<std::vector<PaymentLinkEntry>>> showPaymentLinkDialogM
         if (guard)
             money_phone::closePage(guard);
     });
-    auto pushing = money_phone::pushPage(context, loc("msLinkTitle"), page, {cancel});
+    auto pushing = money_phone::pushPage(context, loc("msPayLinkPayment"), page, {cancel});
     const QVariant closed = co_await std::move(pushing);
     if (!closed.isValid())
         co_return std::nullopt;

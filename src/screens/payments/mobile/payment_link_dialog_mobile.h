@@ -33,6 +33,7 @@ public:
     void onReset();
     void onDone();
     QPushButton* doneButton() const { return m_done; }
+    // The unused balance's amount, at the right of the footer.
     QLabel* unusedLabel() const { return m_unused; }
 
 signals:
@@ -50,6 +51,7 @@ private:
     bool m_loading = true;
     QStackedWidget* m_body;
     QVBoxLayout* m_cards;
+    QLabel* m_unusedCaption;
     QLabel* m_unused;
     QLabel* m_overWarning;
     QPushButton* m_done;
