@@ -292,7 +292,13 @@ protected:
                                             QStringLiteral("Daily Sales Summary"),      QStringLiteral("Payment Mode Report"),
                                             QStringLiteral("Tax Summary"),              QStringLiteral("Counter-wise Sales"),
                                             // The main company's badge on the settings firm card.
-                                            QStringLiteral("Main Company")};
+                                            QStringLiteral("Main Company"),
+                                            // The item forms' batch rows.
+                                            QStringLiteral("Batch number *"), QStringLiteral("Auto"), QStringLiteral("Quantity *"),
+                                            QStringLiteral("Mfg date *"), QStringLiteral("Expiry date *"), QStringLiteral("Quick select"),
+                                            QStringLiteral("+30 days"), QStringLiteral("+90 days"), QStringLiteral("+180 days"),
+                                            QStringLiteral("+1 year"), QStringLiteral("+2 years"), QStringLiteral("Cost price"),
+                                            QStringLiteral("Selling price *"), QStringLiteral("Notes (optional)")};
 };
 
 // Each language is checked in a test of its own (they run side by side): every screen is seen in

@@ -8,10 +8,14 @@
 #include "cubit/item/item_form_state.h"
 #include "screens/items/mobile/unit_selection_screen.h"
 #include "widgets/common/app_bar_save_button.h"
+#include "widgets/common/section_card.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -448,6 +452,186 @@ TEST_F(ItemFormMobileTest, TheUnitPageReturnsTheChoiceToTheForm)
     EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("itemUnitButton"))->text(), QStringLiteral("Edit Unit"));
     EXPECT_EQ(form->state().unit.rate, 12.0);
     EXPECT_FALSE(form->state().unit.conversionId);
+}
+
+// At 360 px, in English and Marathi: "Select Unit" and "Assign code" sit inside the end of their
+// boxes over the boxes' whole height; the tax and discount pickers, the wholesale and batch
+// remove buttons and "Auto" stand level with their boxes; every one of them and the links is a
+// touch target; the pickers show their longest choice whole; the empty description is two lines
+// high with no scroll bar; nothing is wider than the phone.
+TEST_F(ItemFormMobileTest, ButtonsAndPickersAreTouchSizedAndLevelWithTheirBoxes)
+{
+    startItems();
+    app->window()->resize(360, 780);
+    for (const char* language : {"en", "mr"}) {
+        SCOPED_TRACE(language);
+        MyApp::setLocale(app->window(), QString::fromLatin1(language));
+        QTest::qWait(30);
+        openForm();
+        form->addWholesaleRow();
+        ItemBatchRow* batch = form->addBatchRow();
+        QTest::qWait(50);
+        shot(QStringLiteral("phitem-360-") + QString::fromLatin1(language) + QStringLiteral("-add-top"));
+
+        for (auto [buttonName, fieldName] : {std::pair{"itemUnitButton", "itemName"}, std::pair{"itemAssignCode", "itemCode"}}) {
+            SCOPED_TRACE(buttonName);
+            auto* button = form->findChild<QPushButton*>(QString::fromLatin1(buttonName));
+            auto* box = qobject_cast<QLineEdit*>(field(fieldName)->editor());
+            ASSERT_TRUE(button && box);
+            EXPECT_EQ(button->parentWidget(), box);
+            EXPECT_EQ(button->geometry(), QRect(box->width() - button->width(), 0, button->width(), box->height()));
+            EXPECT_GE(button->height(), 48);
+            EXPECT_GE(button->width(), std::max(48, button->sizeHint().width()));
+            EXPECT_GE(box->textMargins().right(), button->width()) << "the typed text stops short of the button";
+        }
+        // Once the code is filled "Assign code" goes and the text has the whole box.
+        field("itemCode")->setText(QStringLiteral("123"));
+        form->findChild<QPushButton*>(QStringLiteral("itemAssignCode"))->hide();
+        EXPECT_EQ(qobject_cast<QLineEdit*>(field("itemCode")->editor())->textMargins().right(), 0);
+
+        auto top = [&](const QWidget* w) { return w->mapTo(form, QPoint(0, 0)).y(); };
+        const std::pair<QWidget*, CommonTextField*> beside[] = {
+            {form->findChild<QComboBox*>(QStringLiteral("itemSaleTaxType")), field("itemSalePrice")},
+            {form->findChild<QComboBox*>(QStringLiteral("itemDiscountType")), field("itemDiscount")},
+            {form->findChild<QComboBox*>(QStringLiteral("itemPurchaseTaxType")), field("itemPurchasePrice")},
+            {form->findChild<QToolButton*>(QStringLiteral("wholesaleRemove")), field("wholesalePrice")},
+            {batch->findChild<QToolButton*>(QStringLiteral("batchRemove")), batch->numberField()},
+            {batch->findChild<QToolButton*>(QStringLiteral("batchAuto")), batch->numberField()},
+        };
+        for (const auto& [side, f] : beside) {
+            ASSERT_TRUE(side && f);
+            SCOPED_TRACE(side->objectName().toStdString());
+            EXPECT_EQ(top(side), top(f->editor()));
+            EXPECT_GE(side->height(), 48);
+            EXPECT_GE(side->width(), 48);
+            if (auto* picker = qobject_cast<QComboBox*>(side)) {
+                EXPECT_EQ(picker->height(), f->editor()->height());
+                for (int i = 0; i < picker->count(); ++i)
+                    EXPECT_GE(picker->width(), picker->fontMetrics().horizontalAdvance(picker->itemText(i)) + 40)
+                        << picker->itemText(i).toStdString();
+            }
+        }
+        for (const char* link : {"itemScanCode", "addWholesalePrice", "addBatch"})
+            EXPECT_GE(form->findChild<QPushButton*>(QString::fromLatin1(link))->height(), 48) << link;
+
+        auto* description = qobject_cast<QPlainTextEdit*>(field("itemDescription")->editor());
+        ASSERT_TRUE(description);
+        EXPECT_GE(description->height(), 2 * description->fontMetrics().lineSpacing());
+        EXPECT_FALSE(description->verticalScrollBar()->isVisible());
+
+        EXPECT_LE(form->minimumSizeHint().width(), 360);
+        auto* scroll = form->findChild<QScrollArea*>(QStringLiteral("itemFormScroll"));
+        EXPECT_LE(scroll->widget()->minimumSizeHint().width(), scroll->viewport()->width());
+        scroll->ensureWidgetVisible(form->findChild<QWidget*>(QStringLiteral("itemOpeningStock")), 10, 10);
+        shot(QStringLiteral("phitem-360-") + QString::fromLatin1(language) + QStringLiteral("-add-stock"));
+        nav()->pop();
+        QTest::qWait(30);
+    }
+    MyApp::setLocale(app->window(), QStringLiteral("en"));
+}
+
+// In Hindi, Gujarati and Marathi the batch card (its title, every text of a row, the edit form's
+// empty-warehouse sentence) and "Edit Unit" for a unit the form holds are English, while
+// "Add Batch", the create form's empty-card sentence and the label the unit page's closing leaves
+// ("Select Unit"; on a stored item the translated "Edit Unit") are the language's own.
+TEST_F(ItemFormMobileTest, TheBatchCardAndAHeldUnitsLabelAreEnglishInEveryLanguage)
+{
+    startItems();
+    {
+        auto cubit = std::make_shared<ItemCubit>();
+        ItemForm f;
+        f.name = QStringLiteral("Basmati Rice 5kg");
+        f.sellingPrice = 650;
+        f.primaryUnitId = QStringLiteral("u-box");
+        f.warehouseId = QStringLiteral("wh-main");
+        f.openingQuantity = 6;
+        BatchModel b;
+        b.id = QStringLiteral("lang-batch");
+        b.batchNumber = QStringLiteral("RB-1");
+        b.quantity = 4;
+        b.mrp = 700;
+        b.sellingPrice = 650;
+        b.warehouseId = QStringLiteral("wh-main");
+        b.manufacturingDate = QDateTime(QDate(2026, 1, 1), QTime(0, 0));
+        b.expiryDate = QDateTime(QDate(2027, 1, 1), QTime(0, 0));
+        f.batches = {b};
+        waitForTask(cubit->saveItem(f));
+        cubit->close();
+    }
+    const QString id = onlyItemId();
+    const QStringList rowTexts = {QStringLiteral("Batch number *"), QStringLiteral("Quantity *"), QStringLiteral("Mfg date *"),
+                                  QStringLiteral("Expiry date *"),  QStringLiteral("MRP *"),      QStringLiteral("Cost price"),
+                                  QStringLiteral("Selling price *"), QStringLiteral("Notes (optional)")};
+    const QStringList quickChoices = {QStringLiteral("Quick select"), QStringLiteral("+30 days"), QStringLiteral("+90 days"),
+                                      QStringLiteral("+180 days"),    QStringLiteral("+1 year"),  QStringLiteral("+2 years")};
+    auto closeUnitPage = [&] {
+        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("itemUnitButton")), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return qobject_cast<UnitSelectionScreen*>(nav()->currentPage()) != nullptr; }));
+        nav()->pop();
+        ASSERT_TRUE(waitFor([&] { return nav()->currentPage() == form; }));
+        QTest::qWait(20);
+    };
+    for (const char* language : {"hi", "gu", "mr"}) {
+        SCOPED_TRACE(language);
+        MyApp::setLocale(app->window(), QString::fromLatin1(language));
+        QTest::qWait(30);
+        ItemWithRelational item = record(id);
+        item.unit = getIt().get<UnitRepository>()->getUnitById(QStringLiteral("u-box"));
+        openForm(item);
+        ASSERT_TRUE(waitFor([&] { return form->batchesLoaded(); }));
+        auto* unitButton = form->findChild<QPushButton*>(QStringLiteral("itemUnitButton"));
+        EXPECT_EQ(unitButton->text(), QStringLiteral("Edit Unit"));
+
+        QWidget* card = nullptr;
+        for (SectionCard* c : form->findChildren<SectionCard*>())
+            if (c->findChild<ItemBatchRow*>())
+                card = c;
+        ASSERT_NE(card, nullptr);
+        QStringList cardTexts;
+        for (QLabel* l : card->findChildren<QLabel*>())
+            cardTexts << l->text();
+        EXPECT_TRUE(cardTexts.contains(QStringLiteral("Batches")));
+        auto* row = card->findChild<ItemBatchRow*>();
+        ASSERT_NE(row, nullptr);
+        for (const QString& t : rowTexts)
+            EXPECT_TRUE(cardTexts.contains(t)) << t.toStdString();
+        auto* quick = row->findChild<QComboBox*>(QStringLiteral("batchQuickSelect"));
+        QStringList choices;
+        for (int i = 0; i < quick->count(); ++i)
+            choices << quick->itemText(i);
+        EXPECT_EQ(choices, quickChoices);
+        EXPECT_EQ(row->findChild<QToolButton*>(QStringLiteral("batchRemove"))->toolTip(), QStringLiteral("Remove"));
+        auto* addBatch = form->findChild<QPushButton*>(QStringLiteral("addBatch"));
+        EXPECT_EQ(addBatch->text(), loc("itemFormAddBatch"));
+        EXPECT_NE(addBatch->text(), QStringLiteral("Add Batch"));
+        // The other warehouse has no batch: the edit form says so in English.
+        form->selectWarehouse(QStringLiteral("wh-shop"));
+        auto* none = form->findChild<QLabel*>(QStringLiteral("noBatchesText"));
+        EXPECT_TRUE(none->isVisibleTo(form));
+        EXPECT_EQ(none->text(), QStringLiteral("No batches for this warehouse. Add a batch to track its mfg/expiry dates and pricing."));
+        // A row added here offers "Auto".
+        EXPECT_EQ(form->addBatchRow()->findChild<QToolButton*>(QStringLiteral("batchAuto"))->text(), QStringLiteral("Auto"));
+        closeUnitPage();
+        EXPECT_EQ(unitButton->text(), loc("itemsEditUnit"));
+        EXPECT_NE(unitButton->text(), QStringLiteral("Edit Unit"));
+        nav()->pop();
+        QTest::qWait(30);
+
+        openForm();
+        unitButton = form->findChild<QPushButton*>(QStringLiteral("itemUnitButton"));
+        EXPECT_EQ(unitButton->text(), loc("itemsSelectUnit"));
+        EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("noBatchesText"))->text(), loc("itemFormNoBatches"));
+        form->applyUnitResult(
+            {{QStringLiteral("primaryUnitId"), QStringLiteral("u-box")}, {QStringLiteral("primaryUnitName"), QStringLiteral("Box")}});
+        EXPECT_EQ(unitButton->text(), QStringLiteral("Edit Unit"));
+        // Closing the page without a choice resets the label but keeps the unit.
+        closeUnitPage();
+        EXPECT_EQ(unitButton->text(), loc("itemsSelectUnit"));
+        EXPECT_EQ(form->unitSummary(), QStringLiteral("Box"));
+        nav()->pop();
+        QTest::qWait(30);
+    }
+    MyApp::setLocale(app->window(), QStringLiteral("en"));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "db/repositories/staff_company_repository.h"
 #include "db/repositories/staff_repository.h"
 #include "db/repositories/user_repository.h"
+#include "generated/app_localizations.h"
 #include "screens/dashboard/dashboard_row_action_hooks.h"
 #include "screens/dashboard/mobile/mobile_dashboard.h"
 #include "screens/dashboard/mobile/mobile_dashboard_blocks.h"
@@ -26,7 +27,9 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
-#include <QTabWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -114,7 +117,7 @@ TEST_F(PhoneDashboardTest, TheTabsFollowEverySavedBillWithOneLoadPerChange)
     (void)dash.grab();
     QTest::qWait(20);
     EXPECT_EQ(dash.contentLoads(), start);
-    QTabWidget* tabs = dash.tables()->tabs();
+    QTabBar* tabs = dash.tables()->tabs();
     ASSERT_EQ(tabs->count(), 3);
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("Invoice (0)"));
 
@@ -157,6 +160,96 @@ TEST(PhoneDashboardTables, MenusFollowTheRightsAndLowStockMarksTheCriticalRows)
     tables.runInvoiceAction(QStringLiteral("edit"), QStringLiteral("s1"));
     tables.runInvoiceAction(QStringLiteral("unknown"), QStringLiteral("s1"));
     EXPECT_EQ(called, QStringList{QStringLiteral("edit s1")});
+}
+
+// The tabs share the whole width of a 360 or 390 px phone, each at least 48 high, and a tap on
+// one shows its list; the cards' menu buttons are touch-sized too.
+TEST(PhoneDashboardTables, TheTabsFillThePhonesWidthAndAreTouchSized)
+{
+    for (int width : {360, 390}) {
+        SCOPED_TRACE(width);
+        MobileTabbedDashboardTables tables(MobileTabbedDashboardTables::Handlers{});
+        tables.setData({RecentInvoice{QStringLiteral("s1"), QStringLiteral("INV-1"), QDateTime::currentDateTime(), 10}},
+                       {LowStockItem{QStringLiteral("i2"), QStringLiteral("Rice"), 2}}, {}, {});
+        tables.resize(width, 400);
+        tables.show();
+        QTest::qWait(20);
+        QTabBar* tabs = tables.tabs();
+        EXPECT_EQ(tabs->mapTo(&tables, QPoint(0, 0)).x(), 0);
+        EXPECT_EQ(tabs->width(), width);
+        ASSERT_EQ(tabs->count(), 3);
+        int covered = 0;
+        for (int i = 0; i < 3; ++i) {
+            const QRect r = tabs->tabRect(i);
+            EXPECT_GE(r.height(), 48) << i;
+            EXPECT_GE(r.width(), width / 3 - 2) << i;
+            covered += r.width();
+        }
+        EXPECT_GE(covered, width - 2);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+        EXPECT_EQ(tabs->currentIndex(), 2);
+        EXPECT_EQ(tables.pages()->currentIndex(), 2);
+        EXPECT_TRUE(tables.pages()->currentWidget()->findChild<QWidget*>(QStringLiteral("tabEmptyState"))->isVisible());
+        for (QToolButton* dots : tables.findChildren<QToolButton*>(QStringLiteral("cardMenuButton"))) {
+            EXPECT_GE(dots->width(), 48);
+            EXPECT_GE(dots->height(), 48);
+        }
+    }
+}
+
+// In every language the period chip, the invoice card's period word, the "Select Period" sheet
+// and the month names of the two date captions are English; the card's frame around the word is
+// the language's own.
+TEST(PhoneRevenueCards, PeriodWordsAndCaptionMonthsAreEnglishInEveryLanguage)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QDate today = QDate::currentDate();
+    struct Period {
+        RevenueFilterPeriod period;
+        const char* word;
+        const char* sheetEntry;
+    };
+    const Period periods[] = {{RevenueFilterPeriod::day, "Day", "Daily"},
+                              {RevenueFilterPeriod::month, "Month", "Monthly"},
+                              {RevenueFilterPeriod::year, "Year", "Yearly"}};
+    for (const char* language : {"en", "hi", "gu", "mr"}) {
+        SCOPED_TRACE(language);
+        LocalizationX::instance().setLocale(QString::fromLatin1(language));
+        QWidget window;
+        window.resize(390, 844);
+        auto* cards = new MobileRevenueOverviewCards(&window);
+        cards->resize(390, 600);
+        window.show();
+        for (const Period& p : periods) {
+            SCOPED_TRACE(p.word);
+            cards->setData(RevenueAnalytics{}, p.period);
+            const QString word = QString::fromLatin1(p.word);
+            EXPECT_EQ(cards->periodChip()->text(), word + QStringLiteral(" ▾"));
+            EXPECT_EQ(cards->invoiceCard()->textLabel()->text(), locFormat("dashAvgPeriodInvoices", {word}));
+            EXPECT_TRUE(cards->invoiceCard()->textLabel()->text().contains(word));
+        }
+        auto* today_ = cards->findChild<DashboardFigureCard*>(QStringLiteral("todayRevenueCard"));
+        EXPECT_EQ(today_->captionLabel()->text(), english.toString(today, QStringLiteral("MMM d, yyyy")));
+        auto* month = cards->findChild<DashboardFigureCard*>(QStringLiteral("monthlyRevenueCard"));
+        EXPECT_EQ(month->captionLabel()->text(), english.toString(today, QStringLiteral("MMM yyyy")));
+
+        QWidget* sheet = cards->showPeriodSelector();
+        QTest::qWait(20);
+        for (const Period& p : periods) {
+            auto* entry = sheet->findChild<QPushButton*>(QStringLiteral("periodEntry_") + QString::fromLatin1(p.sheetEntry));
+            ASSERT_NE(entry, nullptr) << p.sheetEntry;
+            EXPECT_TRUE(entry->text().startsWith(QString::fromLatin1(p.sheetEntry)));
+        }
+        bool titled = false;
+        for (ModalOverlay* o : ModalOverlay::openOverlays())
+            for (QLabel* l : o->findChildren<QLabel*>())
+                titled = titled || l->text() == QStringLiteral("Select Period");
+        EXPECT_TRUE(titled);
+        for (ModalOverlay* o : ModalOverlay::openOverlays())
+            o->closeWith();
+        QTest::qWait(5);
+    }
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
 }
 
 // A popup wanted past an edge of its bounds is moved inside, as little as needed; one larger

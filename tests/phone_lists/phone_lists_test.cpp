@@ -1,10 +1,15 @@
 #include "phone_lists_fixture.h"
 
+#include "screens/document_lists/combine_sale_orders_dialog.h"
 #include "widgets/common/search_field.h"
+#include "widgets/layouts/mobile/internal_page_appbar.h"
+#include "widgets/layouts/mobile/mobile_page.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
 
 namespace {
 
@@ -298,4 +303,101 @@ TEST_F(PhoneListTest, AChangeMadeElsewhereRedrawsItsCardAndKeepsThePagesShown)
     };
     ASSERT_TRUE(waitFor([&] { return chipOf() == QuotationScreenMobile::statusLabel(after); }, 5000)) << chipOf().toStdString();
     EXPECT_EQ(screen.list()->cardCount(), 40);
+}
+
+// "Combine Orders" is an action at the end of the page's bar, not a button beside the search box:
+// only on the sale orders list, only with a right to make bills, and a tap opens the combine dialog.
+TEST_F(PhoneListTest, CombineOrdersIsAnActionOfThePageBar)
+{
+    seed(false, 1, 3);
+    struct Case {
+        const char* name;
+        qint64 type;
+        QSet<QString> rights;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"orders, may make bills", 1, {QStringLiteral("create_sale_bill")}, true},
+        {"orders, may edit bills", 1, {QStringLiteral("edit_sale_bill")}, true},
+        {"orders, no bill right", 1, {QStringLiteral("edit_sale_order"), QStringLiteral("create_sale_order")}, false},
+        {"bills", 2, {QStringLiteral("create_sale_bill"), QStringLiteral("edit_sale_bill")}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* screen = new SaleScreenMobile(c.type, granting(std::make_shared<QSet<QString>>(c.rights)));
+        std::unique_ptr<MobilePage> page(MobilePage::innerPage(SaleScreenMobile::pageTitle(c.type), screen));
+        page->resize(360, 740);
+        page->show();
+        QTest::qWait(20);
+        EXPECT_EQ(screen->findChild<QToolButton*>(QStringLiteral("combineOrdersButton")), nullptr) << "nothing beside the search box";
+        auto* action = page->innerBar()->findChild<QToolButton*>(QStringLiteral("combineOrdersButton"));
+        ASSERT_EQ(action != nullptr, c.offered);
+        if (!action)
+            continue;
+        EXPECT_TRUE(action->isVisible());
+        EXPECT_GE(action->width(), 48);
+        EXPECT_GE(action->height(), 48);
+        EXPECT_EQ(action->toolTip(), QStringLiteral("Combine Orders"));
+        const QWidget* title = page->innerBar()->titleLabel();
+        EXPECT_GE(action->mapTo(page.get(), QPoint(0, 0)).x(), title->mapTo(page.get(), QPoint(title->width(), 0)).x())
+            << "after the title";
+        EXPECT_LE(action->mapTo(page.get(), QPoint(action->width(), 0)).x(), page->width());
+        QTest::mouseClick(action, Qt::LeftButton);
+        EXPECT_TRUE(waitFor([&] {
+            for (ModalOverlay* o : ModalOverlay::openOverlays())
+                if (o->findChild<CombineSaleOrdersDialog*>())
+                    return true;
+            return false;
+        }, 3000));
+        for (ModalOverlay* o : ModalOverlay::openOverlays())
+            o->closeWith();
+        QTest::qWait(5);
+    }
+}
+
+// At 360 and 390 px the share, print and menu buttons of the quotation and sale order cards are
+// 48 x 48 inside their card, no card is wider than the list, the title keeps room beside the
+// buttons, and the search box starts where the cards start.
+TEST_F(PhoneListTest, CardButtonsAreTouchSizedAndTheSearchBoxLinesUpWithTheCards)
+{
+    seed(false, 1, 3);
+    seed(false, 4, 3);
+    const auto rights =
+        std::make_shared<QSet<QString>>(QSet<QString>{QStringLiteral("create_quotations"), QStringLiteral("create_sale_order")});
+    for (int width : {360, 390}) {
+        for (bool quotations : {true, false}) {
+            SCOPED_TRACE(std::to_string(width) + (quotations ? " quotations" : " sale orders"));
+            PhoneDocumentList* list = nullptr;
+            SearchField* search = nullptr;
+            QWidget* screen = nullptr;
+            if (quotations) {
+                auto* q = new QuotationScreenMobile(granting(rights));
+                std::tie(screen, list, search) = std::tuple{q, q->list(), q->searchField()};
+            } else {
+                auto* s = new SaleScreenMobile(1, granting(rights));
+                std::tie(screen, list, search) = std::tuple{s, s->list(), s->searchField()};
+            }
+            std::unique_ptr<MobilePage> page(MobilePage::innerPage(QStringLiteral("List"), screen));
+            page->resize(width, 780);
+            page->show();
+            ASSERT_TRUE(waitFor([&] { return list->cardCount() == 3; }, 3000));
+            QTest::qWait(20);
+            EXPECT_LE(screen->width(), width);
+            QWidget* viewport = list->scrollArea()->viewport();
+            for (int i = 0; i < list->cardCount(); ++i) {
+                QWidget* card = list->card(i);
+                EXPECT_LE(card->mapTo(viewport, QPoint(card->width(), 0)).x(), viewport->width()) << "card " << i;
+                for (const char* name : {"shareButton", "printButton", "menuButton"}) {
+                    auto* b = card->findChild<QToolButton*>(QString::fromLatin1(name));
+                    ASSERT_NE(b, nullptr) << name;
+                    EXPECT_GE(b->width(), 48) << name;
+                    EXPECT_GE(b->height(), 48) << name;
+                    EXPECT_TRUE(card->rect().contains(QRect(b->mapTo(card, QPoint(0, 0)), b->size()))) << name;
+                }
+                EXPECT_GE(card->findChild<QLabel*>(QStringLiteral("cardTitle"))->width(), 100);
+            }
+            const QWidget* box = search->findChild<QLineEdit*>(QStringLiteral("searchEdit"));
+            EXPECT_EQ(box->mapTo(page.get(), QPoint(0, 0)).x(), list->card(0)->mapTo(page.get(), QPoint(0, 0)).x());
+        }
+    }
 }

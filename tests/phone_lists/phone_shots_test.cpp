@@ -10,27 +10,31 @@
 #include <QDir>
 
 // Pictures of the phone lists, dashboard and More page in English and Marathi for a person to
-// look at (run under Xvfb with ORVANE_PHONE_SHOTS naming the folder); skipped otherwise.
+// look at (run under Xvfb with ORVANE_PHONE_SHOTS naming the folder); skipped otherwise. They are
+// 390 px wide, or ORVANE_PHONE_SHOTS_WIDTH px (then named "<width>-<language>-...").
 TEST_F(PhoneListTest, Shots)
 {
     const QString dir = qEnvironmentVariable("ORVANE_PHONE_SHOTS");
     if (dir.isEmpty())
         GTEST_SKIP();
     QDir().mkpath(dir);
+    const int width =
+        qEnvironmentVariableIsSet("ORVANE_PHONE_SHOTS_WIDTH") ? qEnvironmentVariableIntValue("ORVANE_PHONE_SHOTS_WIDTH") : 390;
     seed(false, 4, 30);
     seed(false, 1, 30);
     seed(false, 2, 30);
     for (const QString lang : {QStringLiteral("en"), QStringLiteral("mr")}) {
         LocalizationX::instance().setLocale(lang);
+        const QString prefix = (width == 390 ? QString() : QStringLiteral("%1-").arg(width)) + lang;
         auto shot = [&](QWidget* content, const QString& title, const QString& name, std::function<void(QWidget*)> before = {}) {
             MobilePage* page = MobilePage::innerPage(title, content);
-            page->resize(390, 844);
+            page->resize(width, 844);
             page->show();
             QTest::qWait(300);
             if (before)
                 before(content);
             QTest::qWait(400);
-            page->window()->grab().save(dir + QLatin1Char('/') + lang + QLatin1Char('-') + name + QStringLiteral(".png"));
+            page->window()->grab().save(dir + QLatin1Char('/') + prefix + QLatin1Char('-') + name + QStringLiteral(".png"));
             for (ModalOverlay* o : ModalOverlay::openOverlays())
                 o->closeWith();
             QTest::qWait(50);
@@ -62,16 +66,16 @@ TEST_F(PhoneListTest, Shots)
         {
             auto* dash = new MobileDashboard;
             MobilePage* page = MobilePage::mainPage(0, dash);
-            page->resize(390, 844);
+            page->resize(width, 844);
             page->show();
             QTest::qWait(800);
-            page->grab().save(dir + QLatin1Char('/') + lang + QStringLiteral("-dashboard.png"));
+            page->grab().save(dir + QLatin1Char('/') + prefix + QStringLiteral("-dashboard.png"));
             // The whole page, top to bottom.
-            dash->resize(390, dash->sizeHint().height());
-            dash->grab().save(dir + QLatin1Char('/') + lang + QStringLiteral("-dashboard-full.png"));
+            dash->resize(width, dash->sizeHint().height());
+            dash->grab().save(dir + QLatin1Char('/') + prefix + QStringLiteral("-dashboard-full.png"));
             dash->revenue()->showPeriodSelector();
             QTest::qWait(400);
-            page->grab().save(dir + QLatin1Char('/') + lang + QStringLiteral("-period.png"));
+            page->grab().save(dir + QLatin1Char('/') + prefix + QStringLiteral("-period.png"));
             for (ModalOverlay* o : ModalOverlay::openOverlays())
                 o->closeWith();
             QTest::qWait(50);

@@ -1,7 +1,6 @@
 #include "screens/items/item_batch_row.h"
 
 #include "db/table_base.h"
-#include "generated/app_localizations.h"
 #include "cubit/item/item_form_state.h"
 #include "screens/items/items_support.h"
 #include "theme/app_colors.h"
@@ -14,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -51,12 +51,14 @@ ItemBatchRow::ItemBatchRow(std::optional<BatchModel> stored, bool editable, bool
     grid->setContentsMargins(0, 4, 0, 4);
     grid->setHorizontalSpacing(10);
     const auto dec = CommonTextField::KeyboardType::decimal;
-    m_number = field(loc("batchRowNumber"), stored ? stored->batchNumber : QString(), editable, CommonTextField::KeyboardType::text, this);
+    // The row's texts are English in every language.
+    m_number = field(QStringLiteral("Batch number *"), stored ? stored->batchNumber : QString(), editable, CommonTextField::KeyboardType::text,
+                     this);
     m_number->setObjectName(QStringLiteral("batchNumber"));
     if (editable) {
         m_auto = new QToolButton(this);
         m_auto->setObjectName(QStringLiteral("batchAuto"));
-        m_auto->setText(loc("batchRowAuto"));
+        m_auto->setText(QStringLiteral("Auto"));
         m_auto->setCursor(Qt::PointingHandCursor);
         m_auto->setStyleSheet(QStringLiteral("QToolButton { color: #2257BF; font-weight: bold; border: none; }"));
         connect(m_auto, &QToolButton::clicked, this, [this] { m_number->setText(BatchNumberGenerator::generate()); });
@@ -71,17 +73,17 @@ ItemBatchRow::ItemBatchRow(std::optional<BatchModel> stored, bool editable, bool
         o.onDateSelected = [target](const QDateTime& d) { *target = d; };
         return new CommonDatePickerField(o, this);
     };
-    m_mfgField = dateField(loc("batchRowMfgDate"), &m_mfg);
+    m_mfgField = dateField(QStringLiteral("Mfg date *"), &m_mfg);
     m_mfgField->setObjectName(QStringLiteral("batchMfgDate"));
-    m_expiryField = dateField(loc("batchRowExpiryDate"), &m_expiry);
+    m_expiryField = dateField(QStringLiteral("Expiry date *"), &m_expiry);
     m_expiryField->setObjectName(QStringLiteral("batchExpiryDate"));
     m_quick = new QComboBox(this);
     m_quick->setObjectName(QStringLiteral("batchQuickSelect"));
-    m_quick->addItem(loc("batchRowQuickSelect"), 0);
+    m_quick->addItem(QStringLiteral("Quick select"), 0);
     for (int days : {30, 90, 180})
-        m_quick->addItem(locFormat("batchRowPlusDays", {QString::number(days)}), days);
-    m_quick->addItem(loc("batchRowPlusOneYear"), 365);
-    m_quick->addItem(locFormat("batchRowPlusYears", {QStringLiteral("2")}), 730);
+        m_quick->addItem(QStringLiteral("+%1 days").arg(days), days);
+    m_quick->addItem(QStringLiteral("+1 year"), 365);
+    m_quick->addItem(QStringLiteral("+2 years"), 730);
     m_quick->setEnabled(editable);
     connect(m_quick, &QComboBox::activated, this, [this](int index) {
         const int days = m_quick->itemData(index).toInt();
@@ -92,31 +94,49 @@ ItemBatchRow::ItemBatchRow(std::optional<BatchModel> stored, bool editable, bool
         m_expiryField->setSelectedDate(m_expiry);
         m_quick->setCurrentIndex(0);
     });
-    m_quantity = field(loc("batchRowQuantity"), stored ? shortQty(stored->quantity) : QString(), editable, dec, this);
+    m_quantity = field(QStringLiteral("Quantity *"), stored ? shortQty(stored->quantity) : QString(), editable, dec, this);
     m_quantity->setObjectName(QStringLiteral("batchQuantity"));
-    auto* remove = invIconButton(InvIcon::bin, AppColors::errorRed, loc("batchRowRemove"), this);
+    auto* remove = invIconButton(InvIcon::bin, AppColors::errorRed, QStringLiteral("Remove"), this);
     remove->setObjectName(QStringLiteral("batchRemove"));
     connect(remove, &QToolButton::clicked, this, [this, onRemove] { onRemove(this); });
     remove->setVisible(removable);
-    m_mrp = field(loc("batchRowMrp"), stored ? money(stored->mrp) : QString(), editable, dec, this);
+    m_mrp = field(QStringLiteral("MRP *"), stored ? money(stored->mrp) : QString(), editable, dec, this);
     m_mrp->setObjectName(QStringLiteral("batchMrp"));
-    m_cost = field(loc("batchRowCostPrice"), stored ? money(stored->costPrice) : QString(), editable, dec, this);
+    m_cost = field(QStringLiteral("Cost price"), stored ? money(stored->costPrice) : QString(), editable, dec, this);
     m_cost->setObjectName(QStringLiteral("batchCost"));
-    m_selling = field(loc("batchRowSellingPrice"), stored ? money(stored->sellingPrice) : QString(), editable, dec, this);
+    m_selling = field(QStringLiteral("Selling price *"), stored ? money(stored->sellingPrice) : QString(), editable, dec, this);
     m_selling->setObjectName(QStringLiteral("batchSelling"));
-    m_notes = field(loc("batchRowNotes"), stored ? stored->notes.value_or(QString()) : QString(), editable,
+    m_notes = field(QStringLiteral("Notes (optional)"), stored ? stored->notes.value_or(QString()) : QString(), editable,
                     CommonTextField::KeyboardType::text, this);
 
     auto* numberBox = new QWidget(this);
     auto* nb = new QHBoxLayout(numberBox);
     nb->setContentsMargins(0, 0, 0, 0);
     nb->addWidget(m_number, 1);
-    if (m_auto)
-        nb->addWidget(m_auto, 0, Qt::AlignVCenter);
     if (layout == Layout::narrow) {
         // Two columns for a phone: number and remove, then quantity and the dates, prices, notes.
+        // Boxes and buttons are touch-sized, and the buttons stand level with the number's box.
+        for (auto* edit : findChildren<QLineEdit*>())
+            edit->setMinimumHeight(48);
+        m_quick->setMinimumHeight(48);
+        remove->setFixedSize(48, 48);
+        // Without the right to remove, the button's place stays empty so the rows line up.
+        QSizePolicy keep = remove->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        remove->setSizePolicy(keep);
+        auto besideNumberBox = [this](QWidget* w) {
+            auto* column = new QVBoxLayout;
+            column->setContentsMargins(0, m_number->boxTop(), 0, 0);
+            column->addWidget(w);
+            column->addStretch(1);
+            return column;
+        };
+        if (m_auto) {
+            m_auto->setMinimumSize(48, 48);
+            nb->addLayout(besideNumberBox(m_auto));
+        }
         grid->addWidget(numberBox, 0, 0, 1, 2);
-        grid->addWidget(remove, 0, 2, Qt::AlignVCenter);
+        grid->addLayout(besideNumberBox(remove), 0, 2);
         grid->addWidget(m_quantity, 1, 0);
         grid->addWidget(m_mfgField, 1, 1, 1, 2);
         grid->addWidget(m_expiryField, 2, 0);
@@ -129,6 +149,8 @@ ItemBatchRow::ItemBatchRow(std::optional<BatchModel> stored, bool editable, bool
         grid->setColumnStretch(1, 1);
         return;
     }
+    if (m_auto)
+        nb->addWidget(m_auto, 0, Qt::AlignVCenter);
     grid->addWidget(numberBox, 0, 0, 1, 2);
     grid->addWidget(m_mfgField, 0, 2);
     grid->addWidget(m_expiryField, 0, 3);

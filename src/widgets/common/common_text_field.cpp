@@ -120,6 +120,11 @@ QWidget* CommonTextField::editor() const
     return m_line ? static_cast<QWidget*>(m_line) : static_cast<QWidget*>(m_multi);
 }
 
+int CommonTextField::boxTop() const
+{
+    return m_label->sizeHint().height() + layout()->spacing();
+}
+
 QString CommonTextField::text() const
 {
     return m_line ? m_line->text() : m_multi->toPlainText();
@@ -208,6 +213,8 @@ void CommonTextField::adjustMultiLineHeight()
     lines = std::max(1, lines);
     if (m_o.maxLines)
         lines = std::min(lines, *m_o.maxLines);
+    if (m_o.minLines)
+        lines = std::max(lines, *m_o.minLines);
     const int h = lines * fm.lineSpacing() + 2 * int(m_multi->document()->documentMargin()) + 14;
     m_multi->setFixedHeight(std::max(40, h));
 }

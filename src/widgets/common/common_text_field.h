@@ -39,6 +39,7 @@ public:
         bool autofocus = false;
         QString helperText;
         QString hintText;
+        std::optional<int> minLines; // a multi-line box is never lower than this
     };
 
     CommonTextField(const QString& label, Options options, QWidget* parent = nullptr);
@@ -52,6 +53,9 @@ public:
     bool validate();
     QString errorText() const;
     bool isMultiLine() const { return m_multi != nullptr; }
+    // How far below the field's top its box starts (under the label): a control set beside the
+    // field at this offset stands level with the box.
+    int boxTop() const;
     // The editing control (QLineEdit or QPlainTextEdit), for focus handling and tests.
     QWidget* editor() const;
 

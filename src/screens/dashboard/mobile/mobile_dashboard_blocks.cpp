@@ -3,10 +3,8 @@
 #include "generated/app_localizations.h"
 #include "screens/dashboard/widgets/dashboard_card.h"
 #include "screens/document_lists/document_list_menus.h"
-#include "screens/dashboard/widgets/revenue_overview_cards.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
-#include "utils/shown_dates.h"
 #include "utils/utills.h"
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/modal_overlay.h"
@@ -20,8 +18,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QTabBar>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -128,6 +126,16 @@ QString MobileRevenueOverviewCards::monthYearText(const QDate& date)
     return QString::fromLatin1(names[date.month() - 1]) + QLatin1Char(' ') + QString::number(date.year());
 }
 
+QString MobileRevenueOverviewCards::periodLabel(RevenueFilterPeriod period)
+{
+    switch (period) {
+    case RevenueFilterPeriod::day: return QStringLiteral("Day");
+    case RevenueFilterPeriod::month: return QStringLiteral("Month");
+    case RevenueFilterPeriod::year: return QStringLiteral("Year");
+    }
+    return {};
+}
+
 QString MobileRevenueOverviewCards::sheetLabel(RevenueFilterPeriod period)
 {
     switch (period) {
@@ -181,7 +189,7 @@ void MobileRevenueOverviewCards::retranslateUi()
     m_title->setText(loc("dashRevenueOverviewTitle"));
     m_today->setValue(Utils::formatAmount(m_analytics.todayRevenue));
     m_today->setLabel(loc("dashTodaysRevenue"));
-    m_today->setCaption(ShownDates::format(today));
+    m_today->setCaption(Utils::formatDate(QDateTime(today, QTime(0, 0))));
     m_month->setValue(Utils::formatAmount(m_analytics.monthlyRevenue));
     m_month->setLabel(loc("dashMonthlyRevenue"));
     m_month->setCaption(monthYearText(today));
@@ -189,7 +197,8 @@ void MobileRevenueOverviewCards::retranslateUi()
     m_average->setLabel(loc("dashAvgMonthlySales"));
     m_average->setCaption(loc("dashLastSixMonths"));
     m_invoices->setValue(Utils::toFixed(m_analytics.averageInvoicesPerPeriod, 1));
-    m_invoices->setLabel(locFormat("dashAvgPeriodInvoices", {RevenueOverviewCards::periodText(m_period)}));
+    // The period word stays English inside the translated frame.
+    m_invoices->setLabel(locFormat("dashAvgPeriodInvoices", {periodLabel(m_period)}));
     m_invoices->setCaption(locFormat("dashThisMonthCount", {QString::number(m_analytics.invoiceCount)}));
     m_receivable->setValue(Utils::formatAmount(m_analytics.totalReceivable));
     m_receivable->setLabel(loc("dashToReceivable"));
@@ -199,7 +208,7 @@ void MobileRevenueOverviewCards::retranslateUi()
     m_payable->setCaption(loc("dashOutstandingToSuppliers"));
     m_inBadge->setText(QStringLiteral("↗ ") + loc("phlIn"));
     m_outBadge->setText(QStringLiteral("↘ ") + loc("phlOut"));
-    m_chip->setText(RevenueOverviewCards::periodText(m_period) + QStringLiteral(" ▾"));
+    m_chip->setText(periodLabel(m_period) + QStringLiteral(" ▾"));
 }
 
 // --- MobileTabbedDashboardTables ---------------------------------------------------------------
@@ -211,13 +220,28 @@ MobileTabbedDashboardTables::MobileTabbedDashboardTables(Handlers handlers, QWid
     setObjectName(QStringLiteral("mobileTabbedDashboardTables"));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
-    m_tabs = new QTabWidget(this);
+    col->setSpacing(0);
+    // Phone tabs: the three share the whole width, each a touch-sized target, the chosen one
+    // underlined in the theme colour.
+    m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("dashboardTabs"));
-    m_tabs->tabBar()->setExpanding(true);
+    m_tabs->setExpanding(true);
+    m_tabs->setDrawBase(false);
+    m_tabs->setUsesScrollButtons(false);
+    m_tabs->setElideMode(Qt::ElideRight);
     m_tabs->setDocumentMode(true);
-    m_tabs->setFixedHeight(300 + 40);
+    m_tabs->setCursor(Qt::PointingHandCursor);
+    m_tabs->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_tabs->setStyleSheet(QStringLiteral("QTabBar{background:white;border:none;}"
+                                         "QTabBar::tab{min-height:48px;padding:0 4px;border:none;border-bottom:1px solid %1;"
+                                         "background:white;color:%2;font-size:13px;font-weight:600;}"
+                                         "QTabBar::tab:selected{color:%3;border-bottom:3px solid %3;}")
+                              .arg(cssColor(AppColors::border), cssColor(AppColors::textGrey), cssColor(AppColors::primaryBlue)));
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("dashboardTabPages"));
+    m_pages->setFixedHeight(300);
     for (int i = 0; i < 3; ++i) {
-        auto* scroll = new QScrollArea(m_tabs);
+        auto* scroll = new QScrollArea(m_pages);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -226,9 +250,12 @@ MobileTabbedDashboardTables::MobileTabbedDashboardTables(Handlers handlers, QWid
         m_lists[i]->setContentsMargins(2, 8, 2, 8);
         m_lists[i]->setSpacing(8);
         scroll->setWidget(body);
-        m_tabs->addTab(scroll, QString());
+        m_pages->addWidget(scroll);
+        m_tabs->addTab(QString());
     }
+    connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
     col->addWidget(m_tabs);
+    col->addWidget(m_pages);
     connect(&LocalizationX::instance(), &LocalizationX::languageChanged, this, &MobileTabbedDashboardTables::retranslateUi);
     retranslateUi();
 }
@@ -327,7 +354,7 @@ QToolButton* dotsButton(QWidget* parent, QStringList values, std::function<void(
     b->setObjectName(QStringLiteral("cardMenuButton"));
     b->setText(QStringLiteral("⋮"));
     b->setAutoRaise(true);
-    b->setFixedSize(40, 40);
+    b->setFixedSize(48, 48);
     b->setProperty("menuValues", values);
     QObject::connect(b, &QToolButton::clicked, b, [b, values, run] {
         QMenu menu(b);

@@ -10,7 +10,8 @@
 class DashboardFigureCard;
 class QLabel;
 class QPushButton;
-class QTabWidget;
+class QStackedWidget;
+class QTabBar;
 class QVBoxLayout;
 
 // The phone block of "Revenue & Sales Overview": the six figures in three rows of two, the
@@ -23,6 +24,9 @@ public:
     void setData(const RevenueAnalytics& analytics, RevenueFilterPeriod selectedPeriod);
     // "Mar 2025".
     static QString monthYearText(const QDate& date);
+    // "Day", "Month", "Year": the chip's and the invoice card's period word, English in every
+    // language, as the sheet's entries and the month names of the captions are.
+    static QString periodLabel(RevenueFilterPeriod period);
     // "Daily", "Monthly", "Yearly".
     static QString sheetLabel(RevenueFilterPeriod period);
     QPushButton* periodChip() const { return m_chip; }
@@ -71,7 +75,8 @@ public:
     explicit MobileTabbedDashboardTables(Handlers handlers, QWidget* parent = nullptr);
     void setData(std::vector<RecentInvoice> invoices, std::vector<LowStockItem> lowStock, std::vector<RecentPurchase> purchases,
                  Rights rights);
-    QTabWidget* tabs() const { return m_tabs; }
+    QTabBar* tabs() const { return m_tabs; }
+    QStackedWidget* pages() const { return m_pages; }
     // The menu values of a card: "edit", "duplicate", "print", "download" / "detail", "edit", "adjust".
     static QStringList billMenuValues(bool edit, bool duplicate);
     static QStringList itemMenuValues(bool edit, bool adjust);
@@ -88,7 +93,8 @@ private:
 
     Handlers m_handlers;
     Rights m_rights;
-    QTabWidget* m_tabs;
+    QTabBar* m_tabs;
+    QStackedWidget* m_pages;
     QVBoxLayout* m_lists[3];
     std::vector<RecentInvoice> m_invoices;
     std::vector<LowStockItem> m_items;

@@ -5,6 +5,7 @@
 #include "theme/app_theme.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/pull_to_refresh.h"
+#include "widgets/common/search_field.h"
 
 #include <QCoreApplication>
 #include <QGraphicsDropShadowEffect>
@@ -19,6 +20,13 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// How far the cards and the search box stand from the list's sides.
+constexpr int kListEdge = 12;
+
+} // namespace
 
 QWidget* phoneLabelOverValue(const QString& label, const QString& value, const QColor& valueColor, bool right, int valueSize,
                              QWidget* parent, const QString& valueObjectName)
@@ -65,8 +73,24 @@ QToolButton* phoneCardButton(DocIcon icon, const QColor& color, const QString& o
     b->setIconSize(QSize(20, 20));
     b->setAutoRaise(true);
     b->setCursor(Qt::PointingHandCursor);
-    b->setFixedSize(36, 36);
+    b->setFixedSize(48, 48);
     return b;
+}
+
+QWidget* phoneSearchRow(SearchField* search, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* col = new QVBoxLayout(row);
+    col->setContentsMargins(0, 10, 0, 6);
+    col->addWidget(search);
+    // The field's own side margins put its box where the cards start.
+    if (QLayout* own = search->layout()) {
+        QMargins m = own->contentsMargins();
+        m.setLeft(kListEdge);
+        m.setRight(kListEdge);
+        own->setContentsMargins(m);
+    }
+    return row;
 }
 
 PhoneFilterButton::PhoneFilterButton(QWidget* parent)
@@ -219,7 +243,7 @@ PhoneDocumentList::PhoneDocumentList(DocumentListController* controller, std::fu
     cards->setObjectName(QStringLiteral("listCards"));
     cards->setStyleSheet(QStringLiteral("#listCards{background:%1;}").arg(cssColor(AppColors::scafflodBackground)));
     m_cardColumn = new QVBoxLayout(cards);
-    m_cardColumn->setContentsMargins(12, 8, 12, 12);
+    m_cardColumn->setContentsMargins(kListEdge, 8, kListEdge, 12);
     m_cardColumn->setSpacing(10);
     m_moreSpinner = new QWidget(cards);
     m_moreSpinner->setObjectName(QStringLiteral("loadingMoreRow"));

@@ -24,8 +24,10 @@ QWidget* phoneLabelOverValue(const QString& label, const QString& value, const Q
                              QWidget* parent, const QString& valueObjectName = {});
 // A rounded pill of `text` in `color` on the same colour at 10 %.
 QLabel* phoneStatusPill(const QString& text, const QColor& color, QWidget* parent);
-// A compact icon button of a card (share, print, the dots of the menu).
+// An icon button of a card (share, print, the dots of the menu), a 48 x 48 touch target.
 QToolButton* phoneCardButton(DocIcon icon, const QColor& color, const QString& objectName, QWidget* parent);
+// The row holding a phone list's search bar, its box lined up with the cards' left edge.
+QWidget* phoneSearchRow(SearchField* search, QWidget* parent);
 // The filter button of a search bar, with the check-circle badge while a filter is active.
 class PhoneFilterButton : public QToolButton {
     Q_OBJECT

@@ -44,11 +44,7 @@ QuotationScreenMobile::QuotationScreenMobile(DocumentListController::PermissionC
         o.onAdd = [this] { m_flows->createNew(); };
     m_search = new SearchField(o, this);
     m_search->setObjectName(QStringLiteral("quotationSearch"));
-    auto* searchRow = new QWidget(this);
-    auto* srow = new QVBoxLayout(searchRow);
-    srow->setContentsMargins(12, 10, 12, 6);
-    srow->addWidget(m_search);
-    col->addWidget(searchRow);
+    col->addWidget(phoneSearchRow(m_search, this));
 
     m_list = new PhoneDocumentList(m_controller.get(), [this](const DocumentListRow& row) { return makeCard(row); }, this);
     m_list->setTexts({loc("phlErrorLoadingQuotations"), loc("noQuotationsFound"), loc("createYourFirstQuotation"), DocIcon::description});
@@ -149,10 +145,13 @@ QWidget* QuotationScreenMobile::makeCard(const DocumentListRow& row)
     card->setObjectName(QStringLiteral("phoneDocumentCard"));
     card->setProperty("documentId", row.id());
     auto* col = new QVBoxLayout(card);
-    col->setContentsMargins(14, 10, 8, 12);
+    // The header's 48 x 48 buttons carry their own padding, so the card's top and right edges are
+    // narrow there; the rows under them keep their distance from the right edge.
+    col->setContentsMargins(14, 4, 2, 12);
     col->setSpacing(8);
 
     auto* head = new QHBoxLayout;
+    head->setSpacing(0);
     auto* names = new QVBoxLayout;
     names->setSpacing(0);
     const auto business = row.businessName();
@@ -200,6 +199,7 @@ QWidget* QuotationScreenMobile::makeCard(const DocumentListRow& row)
     col->addLayout(head);
 
     auto* amounts = new QHBoxLayout;
+    amounts->setContentsMargins(0, 0, 12, 0);
     amounts->addWidget(phoneLabelOverValue(loc("totalAmount"), Utils::formatAmount(row.totalAmountWithTax()), AppColors::textDark, false, 16,
                                            card, QStringLiteral("cardTotal")));
     amounts->addStretch(1);
@@ -210,6 +210,7 @@ QWidget* QuotationScreenMobile::makeCard(const DocumentListRow& row)
     col->addLayout(amounts);
 
     auto* dates = new QHBoxLayout;
+    dates->setContentsMargins(0, 0, 12, 0);
     dates->addWidget(phoneLabelOverValue(loc("date"), Utils::formatDate(row.orderDate(), QStringLiteral("MMM d, yyyy"), true),
                                          AppColors::textDark, false, 13, card));
     dates->addStretch(1);

@@ -5,6 +5,7 @@
 #include "screens/document_lists/document_list_pdf_service.h"
 #include "screens/document_lists/mobile/phone_filter_sheets.h"
 #include "screens/document_lists/mobile/phone_list_parts.h"
+#include "screens/payments/mobile/money_phone_page.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "utils/utills.h"
@@ -120,10 +121,13 @@ QWidget* SaleCardMobile::build(const DocumentListRow& row, const SaleCardFlags& 
     card->setProperty("documentId", row.id());
     card->setConflict(row.hasConflict());
     auto* col = new QVBoxLayout(card);
-    col->setContentsMargins(14, 10, 8, 12);
+    // The header's 48 x 48 buttons carry their own padding, so the card's top and right edges are
+    // narrow there; the rows under them keep their distance from the right edge.
+    col->setContentsMargins(14, 4, 2, 12);
     col->setSpacing(8);
 
     auto* head = new QHBoxLayout;
+    head->setSpacing(0);
     auto* names = new QVBoxLayout;
     names->setSpacing(0);
     const auto business = row.businessName();
@@ -171,6 +175,7 @@ QWidget* SaleCardMobile::build(const DocumentListRow& row, const SaleCardFlags& 
     col->addLayout(head);
 
     auto* amounts = new QHBoxLayout;
+    amounts->setContentsMargins(0, 0, 12, 0);
     amounts->addWidget(phoneLabelOverValue(loc("totalAmount"), Utils::formatAmount(row.totalAmount()), AppColors::textDark, false, 16, card,
                                            QStringLiteral("cardTotal")));
     amounts->addStretch(1);
@@ -180,6 +185,7 @@ QWidget* SaleCardMobile::build(const DocumentListRow& row, const SaleCardFlags& 
     col->addLayout(amounts);
 
     auto* dates = new QHBoxLayout;
+    dates->setContentsMargins(0, 0, 12, 0);
     dates->addWidget(phoneLabelOverValue(loc("orderDate"), Utils::formatDate(row.orderDate(), QStringLiteral("MMM dd,yyyy"), true),
                                          AppColors::textDark, false, 13, card));
     dates->addStretch(1);
@@ -236,18 +242,22 @@ SaleScreenMobile::SaleScreenMobile(qint64 type, DocumentListController::Permissi
         o.onAdd = [this] { m_flows->createNew(); };
     m_search = new SearchField(o, this);
     m_search->setObjectName(QStringLiteral("saleSearch"));
-    auto* searchRow = new QWidget(this);
-    auto* srow = new QHBoxLayout(searchRow);
-    srow->setContentsMargins(12, 10, 12, 6);
-    srow->addWidget(m_search, 1);
+    col->addWidget(phoneSearchRow(m_search, this));
     if (m_type == 1 && m_controller->currentPermissions().canConvertToBill) {
-        m_combine = phoneCardButton(DocIcon::merge, AppColors::primaryBlue, QStringLiteral("combineOrdersButton"), searchRow);
+        // An action of the page's bar; it stays hidden here until the page around the list takes it.
+        m_combine = new QToolButton(this);
+        m_combine->setObjectName(QStringLiteral("combineOrdersButton"));
+        m_combine->setIcon(docListIcon(DocIcon::merge, 24, Qt::white));
+        m_combine->setIconSize(QSize(24, 24));
+        m_combine->setAutoRaise(true);
+        m_combine->setCursor(Qt::PointingHandCursor);
         m_combine->setFixedSize(48, 48);
         m_combine->setToolTip(loc("phlCombineOrders"));
+        m_combine->setStyleSheet(QStringLiteral("QToolButton{border:none;background:transparent;}"));
+        m_combine->hide();
         connect(m_combine, &QToolButton::clicked, this, [this] { m_flows->combineOrders(); });
-        srow->addWidget(m_combine);
+        money_phone::adoptBar(this, QString(), {m_combine});
     }
-    col->addWidget(searchRow);
 
     QPointer<SaleScreenMobile> self(this);
     m_list = new PhoneDocumentList(m_controller.get(), [self](const DocumentListRow& row) -> QWidget* {

@@ -29,6 +29,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -39,34 +41,94 @@ namespace {
 
 using KB = CommonTextField::KeyboardType;
 
+// The least size of anything a finger taps; the form's boxes share it, so a picker or button
+// beside a box is as tall as the box.
+constexpr int kTouch = 48;
+
 CommonTextField* textField(const QString& label, KB kb, QWidget* parent, std::function<std::optional<QString>(const QString&)> validator = {},
-                           QWidget* suffix = nullptr, std::optional<int> maxLength = std::nullopt)
+                           std::optional<int> maxLength = std::nullopt)
 {
     CommonTextField::Options o;
     o.keyboardType = kb;
     o.validator = std::move(validator);
-    o.suffixIcon = suffix;
     o.maxLength = maxLength;
     if (kb != KB::multiline)
         o.maxLines = 1;
-    return new CommonTextField(label, o, parent);
+    auto* f = new CommonTextField(label, o, parent);
+    if (kb != KB::multiline)
+        f->editor()->setMinimumHeight(kTouch);
+    return f;
 }
 
 QPushButton* linkButton(const QString& text, QWidget* parent)
 {
     auto* b = new QPushButton(text, parent);
     b->setCursor(Qt::PointingHandCursor);
-    b->setMinimumHeight(36);
+    b->setMinimumHeight(kTouch);
     b->setStyleSheet(QStringLiteral("QPushButton { color: #2257BF; background: transparent; border: none; padding: 6px 4px; font-weight: 600; }"));
     return b;
 }
 
-QPushButton* suffixButton(const QString& text)
+// Keeps a button inside the end of a one-line box, over the box's whole height (its tap area),
+// with the typed text stopping short of it; a hidden button gives the text the whole box.
+class BoxEndButton : public QObject {
+public:
+    static void place(CommonTextField* field, QPushButton* button)
+    {
+        if (auto* edit = qobject_cast<QLineEdit*>(field->editor()))
+            new BoxEndButton(edit, button);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+        case QEvent::LayoutRequest:
+            relayout();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    BoxEndButton(QLineEdit* edit, QPushButton* button)
+        : QObject(edit)
+        , m_edit(edit)
+        , m_button(button)
+    {
+        button->setParent(edit);
+        edit->installEventFilter(this);
+        button->installEventFilter(this);
+        relayout();
+    }
+    void relayout()
+    {
+        const int width = std::max(kTouch, m_button->sizeHint().width());
+        m_button->setGeometry(m_edit->width() - width, 0, width, m_edit->height());
+        const QMargins margins(0, 0, m_button->isHidden() ? 0 : width, 0);
+        if (m_edit->textMargins() != margins)
+            m_edit->setTextMargins(margins);
+    }
+
+    QLineEdit* m_edit;
+    QPushButton* m_button;
+};
+
+// A button drawn as a small tinted pill inside a box's end (see BoxEndButton).
+QPushButton* boxEndButton(const QString& text)
 {
     auto* b = new QPushButton(text);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton { color: #2257BF; background: #EEF3FC; border: none; border-radius: 4px; padding: 4px 8px;"
-                                    " font-weight: 600; }"));
+    b->setMinimumSize(kTouch, kTouch);
+    b->setStyleSheet(QStringLiteral("QPushButton { color: #2257BF; background: #EEF3FC; border: none; border-radius: 4px; margin: 7px 6px;"
+                                    " padding: 0 8px; font-weight: 600; }"));
     return b;
 }
 
@@ -75,19 +137,24 @@ QComboBox* choice(QWidget* parent, std::vector<std::pair<QString, QString>> opti
     auto* c = new QComboBox(parent);
     for (const auto& [label, value] : options)
         c->addItem(label, value);
-    c->setMinimumHeight(44);
-    c->setFixedWidth(118);
+    c->setMinimumHeight(kTouch);
     return c;
 }
 
-QWidget* withChoice(QWidget* parent, QWidget* field, QWidget* box)
+// `fields` side by side, then `side` level with their boxes rather than their labels.
+QWidget* besideBoxes(QWidget* parent, std::vector<CommonTextField*> fields, QWidget* side)
 {
     auto* w = new QWidget(parent);
     auto* h = new QHBoxLayout(w);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(8);
-    h->addWidget(field, 1);
-    h->addWidget(box, 0, Qt::AlignTop);
+    for (auto* f : fields)
+        h->addWidget(f, 1);
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, fields.front()->boxTop(), 0, 0);
+    column->addWidget(side);
+    column->addStretch(1);
+    h->addLayout(column);
     return w;
 }
 
@@ -99,6 +166,9 @@ QLabel* redLine(QWidget* parent)
     l->hide();
     return l;
 }
+
+// The unit button's label once the form holds a unit; English in every language.
+const QString kEditUnitEnglish = QStringLiteral("Edit Unit");
 
 QPixmap cardIcon(InvIcon icon) { return invIcon(icon, AppColors::primaryBlue, 22).pixmap(22, 22); }
 
@@ -225,7 +295,7 @@ ItemFormMobile::ItemFormMobile(ItemHolders holders, std::optional<ItemWithRelati
                 m_unit.conversionId = conversion->conversation.id;
                 m_unit.rate = conversion->conversation.conversationRate;
             }
-            m_unitButton->setText(loc("itemsEditUnit"));
+            m_unitButton->setText(kEditUnitEnglish);
         }
         // Nothing is saved until the stored batches are in the form: a save replaces them.
         m_batchesLoaded = false;
@@ -300,11 +370,12 @@ QWidget* ItemFormMobile::buildBasic()
     connect(m_service, &QPushButton::clicked, this, [this] { setItemType(2); });
     col->addWidget(toggle);
 
-    m_unitButton = suffixButton(loc("itemsSelectUnit"));
+    m_unitButton = boxEndButton(loc("itemsSelectUnit"));
     m_unitButton->setObjectName(QStringLiteral("itemUnitButton"));
     connect(m_unitButton, &QPushButton::clicked, this, [this] { openUnitPage(); });
-    m_name = textField(loc("itemsItemNameRequired"), KB::text, box, ItemFormState::requiredName, m_unitButton);
+    m_name = textField(loc("itemsItemNameRequired"), KB::text, box, ItemFormState::requiredName);
     m_name->setObjectName(QStringLiteral("itemName"));
+    BoxEndButton::place(m_name, m_unitButton);
     col->addWidget(m_name);
     m_unitSummary = new QLabel(box);
     m_unitSummary->setObjectName(QStringLiteral("itemUnitSummary"));
@@ -312,11 +383,12 @@ QWidget* ItemFormMobile::buildBasic()
     m_unitSummary->setStyleSheet(QStringLiteral("color: #2257BF; font-weight: 600;"));
     col->addWidget(m_unitSummary);
 
-    m_assign = suffixButton(loc("itemsAssignCode"));
+    m_assign = boxEndButton(loc("itemsAssignCode"));
     m_assign->setObjectName(QStringLiteral("itemAssignCode"));
     // A new item's code fits a 13-digit barcode; a stored code is shown whole.
-    m_code = textField(loc("itemsItemCodeBarcode"), KB::text, box, {}, m_assign, isEdit() ? std::nullopt : std::optional<int>(13));
+    m_code = textField(loc("itemsItemCodeBarcode"), KB::text, box, {}, isEdit() ? std::nullopt : std::optional<int>(13));
     m_code->setObjectName(QStringLiteral("itemCode"));
+    BoxEndButton::place(m_code, m_assign);
     connect(m_assign, &QPushButton::clicked, this, [this] {
         m_code->setText(ItemFormState::randomCode());
         renderCode();
@@ -339,8 +411,15 @@ QWidget* ItemFormMobile::buildBasic()
     m_hsn = textField(loc("gstr1HsnSac"), KB::text, box);
     m_hsn->setObjectName(QStringLiteral("itemHsn"));
     col->addWidget(m_hsn);
-    m_description = textField(loc("description"), KB::multiline, box, {}, nullptr, 100);
+    CommonTextField::Options d;
+    d.keyboardType = KB::multiline;
+    d.maxLength = 100;
+    d.minLines = 2;
+    m_description = new CommonTextField(loc("description"), d, box);
     m_description->setObjectName(QStringLiteral("itemDescription"));
+    // The box grows with its text, so it never needs a scroll bar.
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(m_description->editor()))
+        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     col->addWidget(m_description);
     return new SectionCard(cardIcon(InvIcon::info), loc("itemFormBasicDetails"), box);
 }
@@ -353,13 +432,15 @@ QWidget* ItemFormMobile::buildPricing()
     col->setSpacing(10);
     m_salePrice = textField(loc("itemsSalePriceRequired"), KB::decimal, box, ItemFormState::requiredSalePrice);
     m_salePrice->setObjectName(QStringLiteral("itemSalePrice"));
-    col->addWidget(withChoice(box, m_salePrice, choice(box, {{loc("itemFormWithoutTax"), QStringLiteral("without_tax")}})));
+    auto* saleTaxType = choice(box, {{loc("itemFormWithoutTax"), QStringLiteral("without_tax")}});
+    saleTaxType->setObjectName(QStringLiteral("itemSaleTaxType"));
+    col->addWidget(besideBoxes(box, {m_salePrice}, saleTaxType));
     m_discount = textField(loc("itemFormDiscountOnSalePrice"), KB::decimal, box, ItemFormState::optionalNumber);
     m_discount->setObjectName(QStringLiteral("itemDiscount"));
     // The phone form says "Percentage"; the item keeps "percent", which the line editors read.
     m_discountType = choice(box, {{loc("itemFormFixed"), QStringLiteral("fixed")}, {loc("bulkEdPercentage"), QStringLiteral("percentage")}});
     m_discountType->setObjectName(QStringLiteral("itemDiscountType"));
-    col->addWidget(withChoice(box, m_discount, m_discountType));
+    col->addWidget(besideBoxes(box, {m_discount}, m_discountType));
 
     m_wholesaleBox = new QWidget(box);
     auto* wcol = new QVBoxLayout(m_wholesaleBox);
@@ -377,7 +458,14 @@ QWidget* ItemFormMobile::buildPricing()
 
     m_purchasePrice = textField(loc("purchasePrice"), KB::decimal, box, ItemFormState::optionalNumber);
     m_purchasePrice->setObjectName(QStringLiteral("itemPurchasePrice"));
-    col->addWidget(withChoice(box, m_purchasePrice, choice(box, {{loc("itemFormWithoutTax"), QStringLiteral("without_tax")}})));
+    auto* purchaseTaxType = choice(box, {{loc("itemFormWithoutTax"), QStringLiteral("without_tax")}});
+    purchaseTaxType->setObjectName(QStringLiteral("itemPurchaseTaxType"));
+    col->addWidget(besideBoxes(box, {m_purchasePrice}, purchaseTaxType));
+    // The three pickers share one width, wide enough for the longest choice of any.
+    const int choiceWidth =
+        std::max({saleTaxType->sizeHint().width(), m_discountType->sizeHint().width(), purchaseTaxType->sizeHint().width()});
+    for (QComboBox* c : {saleTaxType, m_discountType, purchaseTaxType})
+        c->setFixedWidth(choiceWidth);
     m_taxGroup = new MobileIdPickList(loc("itemFormTaxRatePercent"), loc("itemsSelectTaxGroup"), [this](std::optional<QString> id) {
         m_taxGroupId = id;
         m_taxGroup->setSelectedItem(id);
@@ -390,29 +478,23 @@ QWidget* ItemFormMobile::buildPricing()
 void ItemFormMobile::addWholesaleRow(const QString& price, const QString& qty, std::optional<QString> id)
 {
     WholesaleRow r;
-    r.box = new QWidget(m_wholesaleBox);
-    auto* h = new QHBoxLayout(r.box);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(8);
-    r.price = textField(loc("price"), KB::decimal, r.box, ItemFormState::requiredNumber);
+    r.price = textField(loc("price"), KB::decimal, m_wholesaleBox, ItemFormState::requiredNumber);
     r.price->setObjectName(QStringLiteral("wholesalePrice"));
     r.price->setText(price);
-    r.qty = textField(loc("itemFormMinQuantity"), KB::decimal, r.box, ItemFormState::requiredNumber);
+    r.qty = textField(loc("itemFormMinQuantity"), KB::decimal, m_wholesaleBox, ItemFormState::requiredNumber);
     r.qty->setObjectName(QStringLiteral("wholesaleQty"));
     r.qty->setText(qty);
     r.id = std::move(id);
-    auto* del = invIconButton(InvIcon::bin, AppColors::errorRed, loc("delete"), r.box);
+    auto* del = invIconButton(InvIcon::bin, AppColors::errorRed, loc("delete"), m_wholesaleBox);
     del->setObjectName(QStringLiteral("wholesaleRemove"));
-    del->setMinimumSize(44, 44);
+    del->setFixedSize(kTouch, kTouch);
+    r.box = besideBoxes(m_wholesaleBox, {r.price, r.qty}, del);
     QWidget* boxPtr = r.box;
     connect(del, &QToolButton::clicked, this, [this, boxPtr] {
         std::erase_if(m_wholesale, [&](const WholesaleRow& w) { return w.box == boxPtr; });
         boxPtr->deleteLater();
         m_wholesaleTitle->setVisible(!m_wholesale.empty());
     });
-    h->addWidget(r.price, 1);
-    h->addWidget(r.qty, 1);
-    h->addWidget(del, 0, Qt::AlignVCenter);
     m_wholesaleRows->addWidget(r.box);
     m_wholesale.push_back(r);
     m_wholesaleTitle->setVisible(true);
@@ -433,6 +515,7 @@ QWidget* ItemFormMobile::buildStock()
     d.onDateSelected = [this](const QDateTime& at) { m_asOf = at; };
     m_asOfField = new CommonDatePickerField(d, box);
     m_asOfField->setObjectName(QStringLiteral("itemAsOfDate"));
+    m_asOfField->lineEdit()->setMinimumHeight(kTouch);
     m_pricePerUnit = textField(loc("itemsAsPricePerUnit"), KB::decimal, box, ItemFormState::optionalNumber);
     m_pricePerUnit->setObjectName(QStringLiteral("itemPricePerUnit"));
     m_lowStock = textField(loc("lowStockAlertLabel"), KB::decimal, box, ItemFormState::optionalNumber);
@@ -444,6 +527,7 @@ QWidget* ItemFormMobile::buildStock()
     fixed.maxLines = 1;
     m_warehouseFixed = new CommonTextField(loc("warehouse"), fixed, box);
     m_warehouseFixed->setObjectName(QStringLiteral("itemWarehouseFixed"));
+    m_warehouseFixed->editor()->setMinimumHeight(kTouch);
     m_warehouseStatus = redLine(box);
     grid->addWidget(m_openingStock, 0, 0);
     grid->addWidget(m_asOfField, 0, 1);
@@ -478,7 +562,7 @@ QWidget* ItemFormMobile::buildBatches()
     m_addBatch->setObjectName(QStringLiteral("addBatch"));
     connect(m_addBatch, &QPushButton::clicked, this, [this] { addBatchRow(); });
     col->addWidget(m_addBatch, 0, Qt::AlignLeft);
-    m_batchSection = new SectionCard(cardIcon(InvIcon::layers), loc("itemFormBatches"), box);
+    m_batchSection = new SectionCard(cardIcon(InvIcon::layers), QStringLiteral("Batches"), box);
     return m_batchSection;
 }
 
@@ -508,7 +592,9 @@ void ItemFormMobile::renderBatchRows()
         r->setVisible(visible);
         shown += visible ? 1 : 0;
     }
-    m_noBatches->setText(m_batches.empty() && !isEdit() ? loc("itemFormNoBatches") : loc("itemFormNoBatchesHere"));
+    // The edit form's sentence is English in every language, the create form's is translated.
+    m_noBatches->setText(isEdit() ? QStringLiteral("No batches for this warehouse. Add a batch to track its mfg/expiry dates and pricing.")
+                                  : loc("itemFormNoBatches"));
     m_noBatches->setVisible(shown == 0 && m_batchesLoaded);
     m_addBatch->setVisible(m_mayCreateBatch && (m_batchesLoaded || !isEdit()));
     m_batchStatus->setVisible(isEdit() && m_batchesFailed);
@@ -715,9 +801,10 @@ void ItemFormMobile::applyUnitResult(const QVariantMap& r)
 {
     ItemFormState st;
     st.unit = m_unit;
-    st.applyUnitResult(r);
+    // A result without a primary unit leaves the label as the page's closing set it.
+    if (st.applyUnitResult(r))
+        m_unitButton->setText(kEditUnitEnglish);
     m_unit = st.unit;
-    m_unitButton->setText(m_unit.primaryUnitId ? loc("itemsEditUnit") : loc("itemsSelectUnit"));
     m_unitSummary->setText(unitSummary());
     m_unitSummary->setVisible(!unitSummary().isEmpty());
 }
@@ -729,10 +816,11 @@ QCoro::Task<void> ItemFormMobile::openUnitPage()
     const auto result = co_await task;
     if (!self)
         co_return;
+    // Whatever the page answered, its closing resets the label (a stored item's in the interface
+    // language); a returned unit then labels it again.
+    m_unitButton->setText(isEdit() ? loc("itemsEditUnit") : loc("itemsSelectUnit"));
     if (result)
         applyUnitResult(*result);
-    else
-        m_unitButton->setText(m_unit.primaryUnitId ? loc("itemsEditUnit") : loc("itemsSelectUnit"));
 }
 
 QCoro::Task<void> ItemFormMobile::scanWithSheet()
