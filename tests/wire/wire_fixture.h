@@ -15,6 +15,7 @@
 #include "services/sync/sync_outbox.h"
 #include "services/sync/sync_registry.h"
 #include "support/temp_app_folders.h"
+#include "support/wait_and_shots.h"
 #include "test_server/server_store.h"
 #include "test_server/test_server.h"
 
@@ -105,17 +106,7 @@ protected:
         return n;
     }
 
-    static bool waitFor(const std::function<bool()>& cond, int ms = 8000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!cond()) {
-            if (t.elapsed() > ms)
-                return false;
-            QTest::qWait(10);
-        }
-        return true;
-    }
+    static bool waitFor(const std::function<bool()>& cond, int ms = 8000) { return test_support::waitFor(cond, ms); }
 
     TempAppFolders folders;
     std::unique_ptr<testserver::TestServer> server;
