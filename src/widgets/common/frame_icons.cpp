@@ -235,6 +235,43 @@ QPixmap FrameIcons::pixmap(Icon icon, int size, const QColor& color, qreal dpr)
     case Icon::dash:
         p.drawLine(QPointF(6, 12), QPointF(18, 12));
         break;
+    case Icon::link:
+        // Two chain links on a slant.
+        p.translate(12, 12);
+        p.rotate(-45);
+        p.drawRoundedRect(QRectF(-10, -3.5, 10, 7), 3.5, 3.5);
+        p.drawRoundedRect(QRectF(0, -3.5, 10, 7), 3.5, 3.5);
+        p.drawLine(QPointF(-3, 0), QPointF(3, 0));
+        break;
+    case Icon::history: {
+        // A clock face with an arrow running back round it.
+        p.drawArc(QRectF(4, 4, 16, 16), 200 * 16, -300 * 16);
+        QPainterPath head(QPointF(2.5, 9));
+        head.lineTo(QPointF(4.6, 12.4));
+        head.lineTo(QPointF(7.8, 10.2));
+        p.drawPath(head);
+        p.drawLine(QPointF(12, 8), QPointF(12, 12));
+        p.drawLine(QPointF(12, 12), QPointF(15, 14));
+        break;
+    }
+    case Icon::autoLink:
+        // A wand with sparks at its tip.
+        p.drawLine(QPointF(4, 20), QPointF(15, 9));
+        p.drawLine(QPointF(14, 6.5), QPointF(17.5, 10));
+        for (auto [x, y] : {std::pair{19.0, 4.0}, std::pair{20.5, 12.0}, std::pair{12.0, 2.5}}) {
+            p.drawLine(QPointF(x - 1.6, y), QPointF(x + 1.6, y));
+            p.drawLine(QPointF(x, y - 1.6), QPointF(x, y + 1.6));
+        }
+        break;
+    case Icon::refresh: {
+        // A circle nearly closed, its arrow head at the gap.
+        p.drawArc(QRectF(4.5, 4.5, 15, 15), 60 * 16, 300 * 16);
+        QPainterPath head(QPointF(14, 3.5));
+        head.lineTo(QPointF(17.3, 5.6));
+        head.lineTo(QPointF(15, 8.8));
+        p.drawPath(head);
+        break;
+    }
     }
     return pm;
 }

@@ -42,7 +42,7 @@ PrefixTextField::PrefixTextField(Options options, QLineEdit* edit, QWidget* pare
     auto* h = new QHBoxLayout(box);
     h->setContentsMargins(0, 0, 6, 0);
     h->setSpacing(0);
-    auto* prefixHost = new QWidget(box);
+    auto* prefixHost = m_prefixHost = new QWidget(box);
     // At least 70 px, wider when a prefix (or "NONE") needs it, so the choice is never clipped.
     prefixHost->setFixedHeight(40);
     prefixHost->setMinimumWidth(70);
@@ -85,6 +85,14 @@ PrefixTextField::PrefixTextField(Options options, QLineEdit* edit, QWidget* pare
         });
     }
     loadPrefixSettings();
+}
+
+void PrefixTextField::setBoxHeight(int height)
+{
+    // The box's 1 px frame stands around the series choice and the number.
+    const int inner = height - 2;
+    m_prefixHost->setFixedHeight(inner);
+    m_edit->setFixedHeight(inner);
 }
 
 PrefixTextField::~PrefixTextField()

@@ -46,6 +46,8 @@ public:
     const std::optional<QString>& selectedPrefix() const { return m_selected; }
     bool isLoading() const { return m_loading; }
     QComboBox* comboBox() const { return m_combo; }
+    // The outer height of the framed box holding the series choice and the number.
+    void setBoxHeight(int height);
     // Chooses the entry at `index` as the user would.
     void choose(int index);
     // The text a blank-trimmed "Add" would hand on; none for a blank text.
@@ -64,6 +66,7 @@ private:
     std::vector<Entry> m_entries;
     std::optional<QString> m_selected;
     bool m_loading = false;
+    QWidget* m_prefixHost;
     QComboBox* m_combo;
     QProgressBar* m_busy;
     bool m_showing = false;

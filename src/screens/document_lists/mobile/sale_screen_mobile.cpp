@@ -245,13 +245,9 @@ SaleScreenMobile::SaleScreenMobile(qint64 type, DocumentListController::Permissi
     col->addWidget(phoneSearchRow(m_search, this));
     if (m_type == 1 && m_controller->currentPermissions().canConvertToBill) {
         // An action of the page's bar; it stays hidden here until the page around the list takes it.
-        m_combine = new QToolButton(this);
-        m_combine->setObjectName(QStringLiteral("combineOrdersButton"));
+        m_combine = phoneCardButton(DocIcon::merge, Qt::white, QStringLiteral("combineOrdersButton"), this);
         m_combine->setIcon(docListIcon(DocIcon::merge, 24, Qt::white));
         m_combine->setIconSize(QSize(24, 24));
-        m_combine->setAutoRaise(true);
-        m_combine->setCursor(Qt::PointingHandCursor);
-        m_combine->setFixedSize(48, 48);
         m_combine->setToolTip(loc("phlCombineOrders"));
         m_combine->setStyleSheet(QStringLiteral("QToolButton{border:none;background:transparent;}"));
         m_combine->hide();

@@ -271,18 +271,18 @@ CreatePaymentScreenMobile::CreatePaymentScreenMobile(PaymentFormArgs args, QWidg
         amountCol->addWidget(f);
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(12);
-    auto outlined = [amountBox](const QString& text, const QString& name, money_phone::Glyph glyph) {
+    auto outlined = [amountBox](const QString& text, const QString& name, FrameIcons::Icon glyph) {
         auto* b = new QPushButton(text, amountBox);
         b->setObjectName(name);
-        b->setIcon(money_phone::glyph(glyph, 18, AppColors::primaryBlue));
+        b->setIcon(FrameIcons::icon(glyph, 18, AppColors::primaryBlue));
         b->setMinimumHeight(42);
         // A slim padding: the two buttons share a 360 px phone's row.
         b->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:1px solid %1;border-radius:8px;background:white;font-weight:600;padding:4px 6px;}")
                              .arg(AppColors::primaryBlue.name()));
         return b;
     };
-    m_linkButton = outlined(loc("msPayLinkPayment"), QStringLiteral("paymentLinkButton"), money_phone::Glyph::link);
-    m_historyButton = outlined(loc("msPayPaymentHistory"), QStringLiteral("paymentHistoryButton"), money_phone::Glyph::history);
+    m_linkButton = outlined(loc("msPayLinkPayment"), QStringLiteral("paymentLinkButton"), FrameIcons::Icon::link);
+    m_historyButton = outlined(loc("msPayPaymentHistory"), QStringLiteral("paymentHistoryButton"), FrameIcons::Icon::history);
     buttons->addWidget(m_linkButton, 1);
     buttons->addWidget(m_historyButton, 1);
     amountCol->addLayout(buttons);

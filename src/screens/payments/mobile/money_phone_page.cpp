@@ -13,9 +13,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 
 namespace money_phone {
@@ -143,70 +140,8 @@ void touchHeight(CommonDatePickerField* field)
 
 void touchHeight(PrefixTextField* field)
 {
-    if (!field)
-        return;
-    // The box's 1 px frame stands around the prefix pick and the number.
-    const int inner = kFieldHeight - 2;
-    if (auto* host = field->findChild<QWidget*>(QStringLiteral("prefixHost")))
-        host->setFixedHeight(inner);
-    for (auto* edit : field->findChildren<QLineEdit*>()) {
-        if (edit->parentWidget() && edit->parentWidget()->objectName() == QLatin1String("prefixBox"))
-            edit->setFixedHeight(inner);
-    }
-}
-
-QIcon glyph(Glyph glyph, int size, const QColor& color)
-{
-    const qreal dpr = 2.0;
-    QPixmap pm(int(size * dpr), int(size * dpr));
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 24.0, size / 24.0);
-    p.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    switch (glyph) {
-    case Glyph::link:
-        // Two chain links on a slant.
-        p.translate(12, 12);
-        p.rotate(-45);
-        p.drawRoundedRect(QRectF(-10, -3.5, 10, 7), 3.5, 3.5);
-        p.drawRoundedRect(QRectF(0, -3.5, 10, 7), 3.5, 3.5);
-        p.drawLine(QPointF(-3, 0), QPointF(3, 0));
-        break;
-    case Glyph::history: {
-        // A clock face with an arrow running back round it.
-        p.drawArc(QRectF(4, 4, 16, 16), 200 * 16, -300 * 16);
-        QPainterPath head(QPointF(2.5, 9));
-        head.lineTo(QPointF(4.6, 12.4));
-        head.lineTo(QPointF(7.8, 10.2));
-        p.drawPath(head);
-        p.drawLine(QPointF(12, 8), QPointF(12, 12));
-        p.drawLine(QPointF(12, 12), QPointF(15, 14));
-        break;
-    }
-    case Glyph::autoLink:
-        // A wand with sparks at its tip.
-        p.drawLine(QPointF(4, 20), QPointF(15, 9));
-        p.drawLine(QPointF(14, 6.5), QPointF(17.5, 10));
-        for (auto [x, y] : {std::pair{19.0, 4.0}, std::pair{20.5, 12.0}, std::pair{12.0, 2.5}}) {
-            p.drawLine(QPointF(x - 1.6, y), QPointF(x + 1.6, y));
-            p.drawLine(QPointF(x, y - 1.6), QPointF(x, y + 1.6));
-        }
-        break;
-    case Glyph::refresh: {
-        // A circle nearly closed, its arrow head at the gap.
-        p.drawArc(QRectF(4.5, 4.5, 15, 15), 60 * 16, 300 * 16);
-        QPainterPath head(QPointF(14, 3.5));
-        head.lineTo(QPointF(17.3, 5.6));
-        head.lineTo(QPointF(15, 8.8));
-        p.drawPath(head);
-        break;
-    }
-    }
-    p.end();
-    return QIcon(pm);
+    if (field)
+        field->setBoxHeight(kFieldHeight);
 }
 
 } // namespace money_phone

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
-#include <QColor>
-#include <QIcon>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -36,10 +34,6 @@ inline constexpr int kFieldHeight = 48;
 void touchHeight(CommonTextField* field);
 void touchHeight(CommonDatePickerField* field);
 void touchHeight(PrefixTextField* field);
-
-// The line drawings of the money pages' buttons that the frame's icon set lacks.
-enum class Glyph { link, history, autoLink, refresh };
-QIcon glyph(Glyph glyph, int size, const QColor& color);
 
 // The value of one pushed page, told once whether it is popped or discarded.
 class PageResult : public QObject {

@@ -71,7 +71,7 @@ PaymentLinkDialogMobile::PaymentLinkDialogMobile(PaymentLinkArgs args, QWidget* 
     titleRow->setSpacing(8);
     auto* linkIcon = plain(QString(), header);
     linkIcon->setObjectName(QStringLiteral("linkHeaderIcon"));
-    linkIcon->setPixmap(money_phone::glyph(money_phone::Glyph::link, 22, AppColors::primaryBlue).pixmap(22, 22));
+    linkIcon->setPixmap(FrameIcons::icon(FrameIcons::Icon::link, 22, AppColors::primaryBlue).pixmap(22, 22));
     titleRow->addWidget(linkIcon);
     auto* title = plain(loc("msPayLinkPayment"), header, QStringLiteral("font-weight:bold;font-size:16px;"));
     title->setObjectName(QStringLiteral("linkHeaderTitle"));
@@ -80,9 +80,9 @@ PaymentLinkDialogMobile::PaymentLinkDialogMobile(PaymentLinkArgs args, QWidget* 
     hcol->addWidget(plain(loc("msParty") + QStringLiteral(": ") + m_args.party.name, header));
     hcol->addWidget(plain(loc("msLinkPaidAmount") + QStringLiteral(": ") + Utils::formatAmount(m_args.paidAmount), header));
     auto* hrow = new QHBoxLayout();
-    auto* autoLink = new QPushButton(money_phone::glyph(money_phone::Glyph::autoLink, 18, AppColors::primaryBlue), loc("msLinkAutoLink"), header);
+    auto* autoLink = new QPushButton(FrameIcons::icon(FrameIcons::Icon::autoLink, 18, AppColors::primaryBlue), loc("msLinkAutoLink"), header);
     autoLink->setObjectName(QStringLiteral("linkAutoButton"));
-    auto* reset = new QPushButton(money_phone::glyph(money_phone::Glyph::refresh, 18, AppColors::primaryBlue), loc("msReset"), header);
+    auto* reset = new QPushButton(FrameIcons::icon(FrameIcons::Icon::refresh, 18, AppColors::primaryBlue), loc("msReset"), header);
     reset->setObjectName(QStringLiteral("linkResetButton"));
     for (auto* b : {autoLink, reset}) {
         b->setMinimumHeight(40);
