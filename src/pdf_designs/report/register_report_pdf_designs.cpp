@@ -176,6 +176,8 @@ CellLook billLook()
     look.bodySize = 7;
     look.partySize = 7;
     look.partySubSize = 6;
+    // Eighteen columns with lakh-size figures: narrower padding keeps every heading word whole.
+    look.padX = 4;
     return look;
 }
 
