@@ -246,7 +246,7 @@ TEST_F(RegisterSheetDesigns, InvoiceReportSheetAndCsv)
 
 // The sale-return worksheet: "-" for a return without its sale bill, and without rows the
 // merged italic message in row 11; Arial 10 with indent 1 over the used range (the centred
-// cells keep their centre), so the company name is 10 pt too.
+// cells keep their centre and take the indent too), so the company name is 10 pt too.
 TEST_F(RegisterSheetDesigns, SaleReturnSheet)
 {
     SaleReturnReportRow r;
@@ -267,7 +267,8 @@ TEST_F(RegisterSheetDesigns, SaleReturnSheet)
     const QJsonObject a1 = cellOf(s, "A1");
     EXPECT_EQ(a1.value(QStringLiteral("size")).toDouble(), 10.0);
     EXPECT_EQ(a1.value(QStringLiteral("font")).toString(), QStringLiteral("Arial"));
-    EXPECT_EQ(a1.value(QStringLiteral("align")).toString(), QStringLiteral("center")) << "centred, so without the indent";
+    EXPECT_EQ(a1.value(QStringLiteral("align")).toString(), QStringLiteral("center")) << "centred";
+    EXPECT_EQ(a1.value(QStringLiteral("indent")).toDouble(), 1.0) << "with the indent of every cell of the range";
     EXPECT_EQ(cellOf(s, "C11").value(QStringLiteral("indent")).toDouble(), 1.0);
     EXPECT_EQ(cellOf(s, "C11").value(QStringLiteral("size")).toDouble(), 10.0);
     EXPECT_NEAR(s.value(QStringLiteral("widths")).toObject().value(QStringLiteral("G")).toDouble(), 25.0, 0.8);

@@ -338,6 +338,7 @@ QByteArray toXlsx(const Sheet& sheet)
     for (std::size_t r = 0; r < sheet.rowHeights().size(); ++r)
         if (sheet.rowHeights()[r] >= 0)
             check(worksheet_set_row(ws, lxw_row_t(r), sheet.rowHeights()[r], nullptr));
+    book.keepCentred(cache.centredWithIndent());
     return book.finish();
 }
 
