@@ -7,6 +7,8 @@
 
 #include "report_sheets/sheet_read_back.h"
 
+#include "cubit/reports/counter_wise_sales_report/counter_wise_sales_report_cubit.h"
+#include "cubit/reports/daily_sales_report/daily_sales_report_cubit.h"
 #include "cubit/reports/day_book_report_cubit.h"
 #include "cubit/reports/gstr1_report_cubit.h"
 #include "cubit/reports/invoice_report_cubit.h"
@@ -15,6 +17,7 @@
 #include "cubit/reports/purchase_report_cubit.h"
 #include "cubit/reports/sale_report_cubit.h"
 #include "cubit/reports/sale_return_report_cubit.h"
+#include "cubit/reports/tax_summary_report/tax_summary_report_cubit.h"
 
 #include <QJsonArray>
 #include <QProcess>
@@ -124,6 +127,12 @@ TEST_F(BillValuesInFiles, EveryReportShowsTheStoredBillTotalsInEveryFile)
     waitForTask(statement->fetchPartyStatementReport(period.from, QStringLiteral("cust-1"), period.to));
     auto gstr1 = getIt().create<Gstr1ReportCubit>();
     waitForTask(gstr1->fetchReport(std::nullopt, 4, 2026, 4, 2026));
+    auto counters = getIt().create<CounterWiseSalesReportCubit>();
+    waitForTask(counters->updateDate(april(10, 0)));
+    auto daily = getIt().create<DailySalesReportCubit>();
+    waitForTask(daily->updateDate(april(10, 0)));
+    auto taxSummary = getIt().create<TaxSummaryReportCubit>();
+    waitForTask(taxSummary->updateDate(april(10, 0)));
 
     using Write = std::function<QCoro::Task<void>(ExportFlags)>;
     struct Report {
@@ -153,6 +162,9 @@ TEST_F(BillValuesInFiles, EveryReportShowsTheStoredBillTotalsInEveryFile)
          {1541.00, 295.00}, {1541.39}, {}},
         {"GSTR-1 of April", [&](ExportFlags f) { return gstr1->generateExport({}, f.isCsv, false, f.isXlsx); }, {1541.00, 1250.00},
          {1541.39}, {}},
+        {"counter-wise sales of 10 April", [&](ExportFlags f) { return counters->generateExport(f); }, {1541.00}, {1541.39}, {}},
+        {"daily sales summary of 10 April", [&](ExportFlags f) { return daily->generateExport(f); }, {1541.00}, {1541.39}, {}},
+        {"tax summary of 10 April", [&](ExportFlags f) { return taxSummary->generateExport(f); }, {1541.00}, {1541.39}, {}},
     };
     for (const Report& report : reportsShown) {
         for (const ReportFileFormat format : {ReportFileFormat::pdf, ReportFileFormat::csv, ReportFileFormat::xlsx}) {

@@ -3,6 +3,8 @@
 #include "reports/sales/sales_report_fixture.h"
 
 #include "cubit/reports/party_reports_registrations.h"
+#include "cubit/reports/pos_report_registrations.h"
+#include "db/repositories/firm_repository.h"
 #include "db/repositories/party_statement_report_repository.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/generic_report_file_writer.h"
@@ -19,7 +21,8 @@
 //
 // SB/1, 10 April, cust-1 (Gujarat, GSTIN 24ABCDE1234F1Z5): item-a 5 x 260 = 1300 less 50 discount,
 //   taxable 1250 + 18 % (112.50 + 112.50) = 1475; freight 50 + 18 % (4.50 + 4.50); packing 7.39
-//   untaxed: 1541.39, stored at 1541.00 (round-off -0.39); 500 paid in cash.
+//   untaxed: 1541.39, stored at 1541.00 (round-off -0.39); 500 paid in cash; rung up at the counter
+//   (a point-of-sale bill), so the counter reports of 10 April show it too.
 // SB/2, 14 April, cust-2 (Maharashtra): item-b 2 x 550 = 1100 less 50, taxable 1050 + 12 % IGST 126 =
 //   1176; packing 60.56 untaxed: 1236.56, stored at 1237.00 (round-off +0.44).
 //   Both bills: 2777.95 before round-off, 2778.00 stored (round-off +0.05).
@@ -37,6 +40,9 @@ protected:
         if (!getIt().isRegistered<PartyStatementReportRepository>())
             registerPartyReportServices(getIt());
         registerGstReportServices(getIt());
+        if (!getIt().isRegistered<FirmRepository>())
+            getIt().registerLazySingleton<FirmRepository>([db = database] { return std::make_shared<FirmRepository>(db); });
+        registerPosReportServices(getIt());
         getIt().replaceLazySingletonForTests<reports::ReportFileWriter>([] {
             return std::make_shared<reports::ReportPdfWriter>(
                 std::make_shared<reports::ReportSheetWriter>(std::make_shared<reports::GenericReportFileWriter>()));
@@ -72,6 +78,8 @@ protected:
         sb1 = saveSale(2, QStringLiteral("1"), april(10), QStringLiteral("cust-1"), 1541, {a},
                        {chargeOf("ch-sb1-freight", "Freight", 50, 18), chargeOf("ch-sb1-packing", "Packing", 7.39, 0)},
                        {cash});
+        database->customStatement(QStringLiteral("UPDATE sales SET is_pos_entry = 1 WHERE id = ?"), {db::toSql(sb1)},
+                                  {QStringLiteral("sales")});
 
         SaleItemModel b = taxed(saleLine(QStringLiteral("item-b"), 2, 550), 1050, 126, 12, true);
         b.subTotal = 1100;
