@@ -18,8 +18,17 @@
 #include "cubit/reports/sale_report_cubit.h"
 #include "cubit/reports/sale_return_report_cubit.h"
 #include "cubit/reports/tax_summary_report/tax_summary_report_cubit.h"
+#include "generated/app_localizations.h"
+#include "screens/reports/report_declaration.h"
+#include "screens/reports/report_frame.h"
+#include "screens/reports/report_table_model.h"
+#include "support/wait_and_shots.h"
+#include "utils/utills.h"
 
+#include <QAbstractItemModel>
 #include <QJsonArray>
+#include <QTableView>
+#include <QTest>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -185,6 +194,63 @@ TEST_F(BillValuesInFiles, EveryReportShowsTheStoredBillTotalsInEveryFile)
             for (const QString& text : report.texts)
                 EXPECT_TRUE(content.text.contains(text)) << text.toStdString() << " not in\n" << content.text.left(4000).toStdString();
         }
+    }
+}
+
+// The invoice and purchase-bill screens: the round-off in a column of its own, each bill at its
+// stored total, and the pinned totals the sums of what the rows show.
+TEST_F(BillValuesInFiles, TheBillScreensShowTheRoundOffAndTheStoredTotals)
+{
+    writeGoldenBills();
+    struct Screen {
+        ReportType type;
+        const char* name;
+        QStringList rowsShow; // texts of the bills' rows
+        QStringList totalsShow;
+        QStringList neverShown; // a value before round-off, or the sum of those
+    };
+    const auto amount = [](double v) { return Utils::formatAmount(v); };
+    const std::vector<Screen> screens{
+        {ReportType::invoiceReport, "invoice report", {amount(-0.39), amount(1541), amount(0.44), amount(1237)}, {amount(0.05), amount(2778)},
+         {amount(1541.39), amount(1236.56), amount(2777.95)}},
+        {ReportType::purchaseBillReport, "purchase bill report", {amount(0.30), amount(1198)}, {amount(0.30), amount(1198)}, {amount(1197.70)}},
+    };
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        ReportFrame frame(report_screens::declarationFor(screen.type));
+        frame.resize(1366, 700);
+        frame.show();
+        const auto settled = [&frame] {
+            return QTest::qWaitFor([&] {
+                const auto status = frame.source()->shown().status;
+                return status == report_screens::ShownReport::Status::loaded || status == report_screens::ShownReport::Status::failed;
+            }, 5000);
+        };
+        ASSERT_TRUE(settled());
+        frame.chooseFrom(april(1, 0));
+        frame.chooseTo(april(30, 0));
+        ASSERT_TRUE(settled());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.model()->rowCount() > 0; }, 5000));
+        const auto textsOf = [](const QAbstractItemModel* m) {
+            QStringList texts;
+            for (int r = 0; r < m->rowCount(); ++r)
+                for (int c = 0; c < m->columnCount(); ++c)
+                    texts << m->index(r, c).data().toString();
+            return texts;
+        };
+        QStringList headings;
+        for (int c = 0; c < frame.model()->columnCount(); ++c)
+            headings << static_cast<const QAbstractItemModel*>(frame.model())->headerData(c, Qt::Horizontal).toString();
+        EXPECT_TRUE(headings.contains(loc("rsColRoundOff"))) << headings.join(QLatin1Char('|')).toStdString();
+        const QStringList rows = textsOf(frame.model());
+        const QStringList totals = textsOf(frame.totalsTable()->model());
+        for (const QString& t : screen.rowsShow)
+            EXPECT_TRUE(rows.contains(t)) << t.toStdString() << " not in " << rows.join(QLatin1Char('|')).toStdString();
+        for (const QString& t : screen.totalsShow)
+            EXPECT_TRUE(totals.contains(t)) << t.toStdString() << " not in " << totals.join(QLatin1Char('|')).toStdString();
+        for (const QString& t : screen.neverShown)
+            EXPECT_FALSE(rows.contains(t) || totals.contains(t)) << t.toStdString();
+        test_support::frameShot(frame, QString::fromLatin1(screen.name).replace(QLatin1Char(' '), QLatin1Char('_')));
     }
 }
 

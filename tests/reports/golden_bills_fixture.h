@@ -4,11 +4,13 @@
 
 #include "cubit/reports/party_reports_registrations.h"
 #include "cubit/reports/pos_report_registrations.h"
+#include "cubit/reports/reports_cubit.h"
 #include "db/repositories/firm_repository.h"
 #include "db/repositories/party_statement_report_repository.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/generic_report_file_writer.h"
 #include "services/reports/gst_report_registrations.h"
+#include "services/reports/report_frame_registrations.h"
 #include "services/reports/report_pdf_frame.h"
 #include "services/reports/report_sheet_frame.h"
 
@@ -43,6 +45,8 @@ protected:
         if (!getIt().isRegistered<FirmRepository>())
             getIt().registerLazySingleton<FirmRepository>([db = database] { return std::make_shared<FirmRepository>(db); });
         registerPosReportServices(getIt());
+        if (!getIt().isRegistered<ReportsCubit>())
+            registerReportFrameServices(getIt());
         getIt().replaceLazySingletonForTests<reports::ReportFileWriter>([] {
             return std::make_shared<reports::ReportPdfWriter>(
                 std::make_shared<reports::ReportSheetWriter>(std::make_shared<reports::GenericReportFileWriter>()));
