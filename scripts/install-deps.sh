@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-svg-dev qt6-charts-dev qt6-pdf-dev
   qt6-httpserver-dev qt6-websockets-dev qcoro-qt6-dev libgl-dev libqt6opengl6-dev libxkbcommon-dev
   qt6-qpa-plugins libqt6sql6-sqlite qt6-multimedia-dev libzxing-dev
-  nlohmann-json3-dev libxlsxwriter-dev libzint-dev libcups2-dev libsodium-dev libssl-dev
+  nlohmann-json3-dev libxlsxwriter-dev zlib1g-dev libzint-dev libcups2-dev libsodium-dev libssl-dev
   fonts-noto-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils qpdf unzip xdg-utils python3-openpyxl

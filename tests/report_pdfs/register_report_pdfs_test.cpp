@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 using reports::ReportDocument;
@@ -73,6 +74,9 @@ InvoiceReportRow bill(int n, const QString& party, std::optional<QString> busine
     r.taxableValue = subtotal + 10 - 5;
     r.totalTax = r.cgst + r.sgst + 1.8;
     r.totalValue = r.taxableValue + r.totalTax;
+    // Stored at whole rupees, as the editor rounds a bill off.
+    r.grandTotal = std::round(r.totalValue);
+    r.roundOff = r.grandTotal - r.totalValue;
     return r;
 }
 
@@ -153,7 +157,7 @@ TEST_F(RegisterReportPdfs, TheBillRegistersShowTheirRowsAndSums)
         {"business name unlike the party",
          {bill(1, QStringLiteral("Ramesh Patel"), QStringLiteral("Patel Stores"), 1000)},
          {QStringLiteral("Patel Stores"), QStringLiteral("Ramesh Patel"), QStringLiteral("1234.50"), QStringLiteral("₹1,000.00"),
-          QStringLiteral("Total Invoices"), QStringLiteral("₹1,186.80")},
+          QStringLiteral("Total Invoices"), QStringLiteral("₹0.20"), QStringLiteral("₹1,187.00")},
          {},
          2},
         {"business name equal to the party",
@@ -163,7 +167,7 @@ TEST_F(RegisterReportPdfs, TheBillRegistersShowTheirRowsAndSums)
          1},
         {"a Gujarati name and a negative amount",
          {bill(1, QStringLiteral("રમેશભાઈ પટેલ"), std::nullopt, -250)},
-         {QStringLiteral("રમેશભાઈ પટેલ"), QStringLiteral("-₹250.00")},
+         {QStringLiteral("રમેશભાઈ પટેલ"), QStringLiteral("-₹250.00"), QStringLiteral("-₹288.00")},
          {},
          1},
     };
@@ -189,35 +193,37 @@ TEST_F(RegisterReportPdfs, TheBillRegistersShowTheirRowsAndSums)
     }
 }
 
-// The summary has 13 figures in order, the last in green; sums go over every row.
-TEST_F(RegisterReportPdfs, TheInvoiceSummaryHasThirteenFigures)
+// The summary has 14 figures in order, the last (the bills' stored totals) in green; sums go over
+// every row.
+TEST_F(RegisterReportPdfs, TheInvoiceSummaryHasFourteenFigures)
 {
     const auto rows = bills(3);
     const pdfkit::PagedDocument doc = laid(document(ReportType::invoiceReport, rows));
     const auto summary = named(doc, QStringLiteral("summaryItems"));
     ASSERT_TRUE(summary);
     const auto items = summary->children();
-    ASSERT_EQ(items.size(), 13u);
+    ASSERT_EQ(items.size(), 14u);
     const QStringList expected = {QStringLiteral("Total Invoices"), QStringLiteral("3"), QStringLiteral("Subtotal"), QStringLiteral("₹6,000.00"),
                                   QStringLiteral("CGST"), QStringLiteral("₹540.00"), QStringLiteral("SGST"), QStringLiteral("₹540.00"),
                                   QStringLiteral("IGST"), QStringLiteral("₹0.00"), QStringLiteral("Addl. Charges"), QStringLiteral("₹30.00"),
                                   QStringLiteral("CGST (Addl.)"), QStringLiteral("₹2.70"), QStringLiteral("SGST (Addl.)"), QStringLiteral("₹2.70"),
                                   QStringLiteral("IGST (Addl.)"), QStringLiteral("₹0.00"), QStringLiteral("Discount"), QStringLiteral("₹15.00"),
                                   QStringLiteral("Taxable Value"), QStringLiteral("₹6,015.00"), QStringLiteral("Total Tax"),
-                                  QStringLiteral("₹1,085.40"), QStringLiteral("Total Invoice Value"), QStringLiteral("₹7,100.40")};
+                                  QStringLiteral("₹1,085.40"), QStringLiteral("Round Off"), QStringLiteral("₹0.60"),
+                                  QStringLiteral("Total Invoice Value"), QStringLiteral("₹7,101.00")};
     EXPECT_EQ(pdfkit::allTexts(summary), expected);
     // Side by side, wrapping only when the width is used up: two lines across a landscape page.
     const auto lines = std::static_pointer_cast<pdfkit::WrapBlock>(summary)->lineOf(doc.setup.contentWidth() - 12);
     EXPECT_EQ(lines.front(), 0);
-    EXPECT_LE(lines.back(), 1) << "thirteen figures take at most two lines";
+    EXPECT_LE(lines.back(), 1) << "fourteen figures take at most two lines";
     EXPECT_EQ(lines[1], 0);
-    EXPECT_EQ(textBlock(items.back(), QStringLiteral("₹7,100.40"))->style().color, report_pdf::green());
+    EXPECT_EQ(textBlock(items.back(), QStringLiteral("₹7,101.00"))->style().color, report_pdf::green());
     EXPECT_EQ(textBlock(items.front(), QStringLiteral("3"))->style().color, report_pdf::darkText());
     // The table's header row is printed once: a long register does not repeat it.
     auto table = std::dynamic_pointer_cast<pdfkit::TableBlock>(named(doc, QStringLiteral("reportTable")));
     ASSERT_TRUE(table);
     EXPECT_FALSE(table->repeatsHeader());
-    EXPECT_EQ(table->rows().front().cells.size(), 17u);
+    EXPECT_EQ(table->rows().front().cells.size(), 18u);
 }
 
 // The purchase side changes only its texts (bill-wise) or its summary (item-wise).
@@ -229,6 +235,7 @@ TEST_F(RegisterReportPdfs, ThePurchaseRegistersDifferOnlyWhereTheySay)
     billRows[0].date = day(5);
     billRows[0].partyName = QStringLiteral("Mahesh Agencies");
     billRows[0].totalValue = 590;
+    billRows[0].grandTotal = 590;
     const QStringList billTexts = allTextsOf(laid(document(ReportType::purchaseBillReport, billRows)));
     for (const char* t : {"Purchase Bill Report", "Bill No", "Supplier Name", "Total Bill\nValue", "Total Bills", "Total Bill Value", "PB/7"})
         EXPECT_TRUE(billTexts.contains(QString::fromUtf8(t))) << t;
@@ -318,7 +325,7 @@ TEST_F(RegisterReportPdfs, ALongInvoiceRegisterReadsBackFromTheFile)
     double subtotal = 0, value = 0;
     for (const auto& r : rows) {
         subtotal += r.subtotal;
-        value += r.totalValue;
+        value += r.grandTotal;
     }
     for (const QString& t : {QStringLiteral("Total Summary"), QStringLiteral("150"), report_pdf::amountText(subtotal),
                              report_pdf::amountText(value)})

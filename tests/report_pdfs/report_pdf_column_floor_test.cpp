@@ -159,6 +159,8 @@ TEST(ReportPdfColumnFloor, TheRegistersKeepTheirFiguresWhole)
     big.taxableValue = 1284567.89;
     big.totalTax = 222222.22;
     big.totalValue = 1506790.11;
+    big.roundOff = -0.11;
+    big.grandTotal = 1506790;
     SaleReportRow line;
     line.srNo = 1;
     line.invoiceNo = QStringLiteral("SB/1");
@@ -224,6 +226,7 @@ TEST(ReportPdfColumnFloor, RegisterHeadingsBreakBetweenWordsOnly)
     invoice.taxableValue = 122456.78;
     invoice.totalTax = 22492.22;
     invoice.totalValue = 145249;
+    invoice.grandTotal = 145249;
     PurchaseBillReportRow bill;
     bill.srNo = invoice.srNo;
     bill.billNo = invoice.invoiceNo;
@@ -236,6 +239,8 @@ TEST(ReportPdfColumnFloor, RegisterHeadingsBreakBetweenWordsOnly)
     bill.taxableValue = invoice.taxableValue;
     bill.totalTax = bill.igst;
     bill.totalValue = 144678.99;
+    bill.roundOff = 0.01;
+    bill.grandTotal = 144679;
     const report_pdf::Period period{QDateTime(QDate(2026, 4, 1), QTime()), QDateTime(QDate(2026, 4, 30), QTime())};
     pdfkit::PageSetup landscape;
     landscape.size = QSizeF(841.89, 595.28);

@@ -4,6 +4,8 @@
 #include "services/reports/report_sheet_frame.h"
 #include "support/temp_app_folders.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace sheet_read_back;
@@ -52,8 +54,8 @@ protected:
 } // namespace
 
 // Where the rows land by the company's texts, the bills behind a rate in one cell, the amounts
-// as rupee numbers; a year of bills too long for one cell is cut and says how many characters
-// are left out, while the CSV keeps every number; every CSV cell quoted, the name's quote doubled.
+// as rupee numbers; a year of bills too long for one cell keeps the numbers that fit, each whole,
+// and says how many numbers are left out, while the CSV keeps every number; every CSV cell quoted, the name's quote doubled.
 TEST_F(GstRateSheets, RowsNumbersAndTheLongBillList)
 {
     struct Case {
@@ -82,9 +84,15 @@ TEST_F(GstRateSheets, RowsNumbersAndTheLongBillList)
 
     const QJsonObject year = readBytes(build(report(5000), reports::ReportFileFormat::xlsx, false), true);
     const QString cut = cellOf(year, "A8").value(QStringLiteral("v")).toString();
-    EXPECT_EQ(cut.size(), sheets::kMaxCellText);
-    const int whole = 5000 * 8 + 4999 * 2;
-    EXPECT_TRUE(cut.endsWith(QStringLiteral("… and %1 more").arg(whole - (sheets::kMaxCellText - 16)))) << cut.right(30).toStdString();
+    EXPECT_LE(cut.size(), sheets::kMaxCellText);
+    // The numbers that fit, each whole, then how many numbers are left out.
+    const QRegularExpressionMatch tail = QRegularExpression(QStringLiteral(", … and (\\d+) more$")).match(cut);
+    ASSERT_TRUE(tail.hasMatch()) << cut.right(40).toStdString();
+    const QStringList kept = cut.left(tail.capturedStart()).split(QStringLiteral(", "));
+    for (int i = 0; i < kept.size(); ++i)
+        ASSERT_EQ(kept[i], QStringLiteral("SB/%1").arg(i + 1, 5, 10, QLatin1Char('0')));
+    EXPECT_EQ(kept.size() + tail.captured(1).toInt(), 5000);
+    EXPECT_GT(cut.size() + 10, sheets::kMaxCellText) << "as many numbers as the cell holds";
     const QByteArray csv = build(report(5000), reports::ReportFileFormat::csv, false);
     EXPECT_TRUE(csv.contains("SB/04999, SB/05000\",\"GST@18.0%\",\"18.0%\",\"1234.50\",\"222.20\",\"0.00\",\"0.00\"\n"));
     EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF\"Shree \"\"Om\"\" Traders, Surat\"\n\n\"GST Rate Report\"\n\n\"Duration: From 01/04/2025 to 31/03/2026\"\n\n"))

@@ -198,48 +198,55 @@ TEST_F(RegisterSheetDesigns, InvoiceReportSheetAndCsv)
     r.cgst = 9533.9;
     r.sgst = 9533.9;
     r.taxableValue = 105932.2;
-    r.totalTax = 19067.8;
-    r.totalValue = 125000;
+    r.totalTax = 19067.5;
+    r.totalValue = 124999.7;
+    r.roundOff = 0.3;
+    r.grandTotal = 125000;
     const std::vector<InvoiceReportRow> rows = {r};
     const QJsonObject s = readBytes(build(ReportType::invoiceReport, rows, reports::ReportFileFormat::xlsx), true);
     EXPECT_EQ(cellOf(s, "B10").value(QStringLiteral("v")).toString(), QStringLiteral("Invoice #"));
-    const QJsonObject q11 = cellOf(s, "Q11");
-    EXPECT_EQ(q11.value(QStringLiteral("v")).toDouble(), 125000.0);
-    EXPECT_EQ(q11.value(QStringLiteral("fmt")).toString(), QStringLiteral("#,##0.00"));
+    EXPECT_EQ(cellOf(s, "Q10").value(QStringLiteral("v")).toString(), QStringLiteral("Round Off"));
+    EXPECT_EQ(cellOf(s, "Q11").value(QStringLiteral("v")).toDouble(), 0.3);
+    EXPECT_EQ(cellOf(s, "R10").value(QStringLiteral("v")).toString(), QStringLiteral("Total Invoice Value"));
+    const QJsonObject r11 = cellOf(s, "R11");
+    EXPECT_EQ(r11.value(QStringLiteral("v")).toDouble(), 125000.0) << "the bill's stored total";
+    EXPECT_EQ(r11.value(QStringLiteral("fmt")).toString(), QStringLiteral("#,##0.00"));
     const QJsonObject total = cellOf(s, "A12");
     EXPECT_EQ(total.value(QStringLiteral("v")).toString(), QStringLiteral("Total"));
-    for (const char* c : {"A12", "D12", "E12", "Q12"}) {
+    for (const char* c : {"A12", "D12", "E12", "R12"}) {
         const QJsonObject t = cellOf(s, c);
         EXPECT_TRUE(t.value(QStringLiteral("bold")).toBool()) << c;
         EXPECT_EQ(t.value(QStringLiteral("fill")).toString(), QStringLiteral("#D3D3D3")) << c;
         EXPECT_TRUE(t.value(QStringLiteral("border")).toBool()) << c;
     }
     EXPECT_EQ(cellOf(s, "E12").value(QStringLiteral("v")).toDouble(), 3.0);
-    EXPECT_EQ(cellOf(s, "Q12").value(QStringLiteral("v")).toDouble(), 125000.0);
+    EXPECT_EQ(cellOf(s, "Q12").value(QStringLiteral("v")).toDouble(), 0.3);
+    EXPECT_EQ(cellOf(s, "R12").value(QStringLiteral("v")).toDouble(), 125000.0);
     EXPECT_EQ(cellOf(s, "A1").value(QStringLiteral("size")).toDouble(), 16.0);
     const QJsonObject widths = s.value(QStringLiteral("widths")).toObject();
-    EXPECT_GT(widths.value(QStringLiteral("Q")).toDouble(), widths.value(QStringLiteral("E")).toDouble())
+    EXPECT_GT(widths.value(QStringLiteral("R")).toDouble(), widths.value(QStringLiteral("E")).toDouble())
         << "\"Total Invoice Value\" is wider than \"Qty\"";
     // Column A fits the bold 11 pt period line of A7; the merged company name does not count.
     EXPECT_NEAR(widths.value(QStringLiteral("A")).toDouble(), 34 * 1.1 + 2 + 0.71, 0.3);
 
     const QJsonObject empty = readBytes(build(ReportType::invoiceReport, std::vector<InvoiceReportRow>{}, reports::ReportFileFormat::xlsx), true);
     EXPECT_EQ(cellOf(empty, "A11").value(QStringLiteral("v")).toString(), QStringLiteral("Total"));
-    EXPECT_EQ(cellOf(empty, "Q11").value(QStringLiteral("v")).toDouble(), 0.0);
+    EXPECT_EQ(cellOf(empty, "R11").value(QStringLiteral("v")).toDouble(), 0.0);
 
     const QJsonObject csv = readBytes(build(ReportType::invoiceReport, rows, reports::ReportFileFormat::csv), false);
     const QJsonArray lines = csv.value(QStringLiteral("rows")).toArray();
     const QStringList csvTotal = csvRow(csv, int(lines.size()) - 1);
-    ASSERT_EQ(csvTotal.size(), 17);
+    ASSERT_EQ(csvTotal.size(), 18);
     EXPECT_EQ(csvTotal[3], QStringLiteral("Total"));
     EXPECT_EQ(csvTotal[4], QString()) << "no quantity sum in the CSV";
-    EXPECT_EQ(csvTotal[16], QStringLiteral("₹1,25,000.00"));
+    EXPECT_EQ(csvTotal[16], QStringLiteral("₹0.30"));
+    EXPECT_EQ(csvTotal[17], QStringLiteral("₹1,25,000.00"));
     EXPECT_EQ(csvRow(csv, int(lines.size()) - 3)[1], QStringLiteral("Invoice No"));
 }
 
 // The sale-return worksheet: "-" for a return without its sale bill, and without rows the
 // merged italic message in row 11; Arial 10 with indent 1 over the used range (the centred
-// cells keep their centre), so the company name is 10 pt too.
+// cells keep their centre and take the indent too), so the company name is 10 pt too.
 TEST_F(RegisterSheetDesigns, SaleReturnSheet)
 {
     SaleReturnReportRow r;
@@ -260,7 +267,8 @@ TEST_F(RegisterSheetDesigns, SaleReturnSheet)
     const QJsonObject a1 = cellOf(s, "A1");
     EXPECT_EQ(a1.value(QStringLiteral("size")).toDouble(), 10.0);
     EXPECT_EQ(a1.value(QStringLiteral("font")).toString(), QStringLiteral("Arial"));
-    EXPECT_EQ(a1.value(QStringLiteral("align")).toString(), QStringLiteral("center")) << "centred, so without the indent";
+    EXPECT_EQ(a1.value(QStringLiteral("align")).toString(), QStringLiteral("center")) << "centred";
+    EXPECT_EQ(a1.value(QStringLiteral("indent")).toDouble(), 1.0) << "with the indent of every cell of the range";
     EXPECT_EQ(cellOf(s, "C11").value(QStringLiteral("indent")).toDouble(), 1.0);
     EXPECT_EQ(cellOf(s, "C11").value(QStringLiteral("size")).toDouble(), 10.0);
     EXPECT_NEAR(s.value(QStringLiteral("widths")).toObject().value(QStringLiteral("G")).toDouble(), 25.0, 0.8);
@@ -295,26 +303,28 @@ TEST_F(RegisterSheetDesigns, PurchaseSheets)
         b.subtotal = 1250;
         b.taxableValue = 1250;
         b.totalValue = 1250;
+        b.grandTotal = 1250;
         bills.push_back(b);
     }
     const QJsonObject s = readBytes(build(ReportType::purchaseBillReport, bills, reports::ReportFileFormat::xlsx), true);
     EXPECT_EQ(s.value(QStringLiteral("name")).toString(), QStringLiteral("Purchase Bill Report"));
     EXPECT_EQ(cellOf(s, "D10").value(QStringLiteral("v")).toString(), QStringLiteral("Supplier Name"));
-    EXPECT_EQ(cellOf(s, "Q10").value(QStringLiteral("v")).toString(), QStringLiteral("Total Bill Value"));
+    EXPECT_EQ(cellOf(s, "Q10").value(QStringLiteral("v")).toString(), QStringLiteral("Round Off"));
+    EXPECT_EQ(cellOf(s, "R10").value(QStringLiteral("v")).toString(), QStringLiteral("Total Bill Value"));
     EXPECT_EQ(cellOf(s, "D11").value(QStringLiteral("v")).toString(), QStringLiteral("Shree Traders\n(Ramesh Patel)"));
     EXPECT_EQ(cellOf(s, "F11").value(QStringLiteral("v")).toDouble(), 1250.0);
     EXPECT_EQ(cellOf(s, "F11").value(QStringLiteral("fmt")).toString(), QStringLiteral("#,##0.00"));
     EXPECT_EQ(cellOf(s, "A14").value(QStringLiteral("v")).toString(), QStringLiteral("Total"));
     EXPECT_EQ(cellOf(s, "E14").value(QStringLiteral("v")).toDouble(), 6.5);
-    EXPECT_EQ(cellOf(s, "Q14").value(QStringLiteral("fill")).toString(), QStringLiteral("#D3D3D3"));
+    EXPECT_EQ(cellOf(s, "R14").value(QStringLiteral("fill")).toString(), QStringLiteral("#D3D3D3"));
     const QByteArray csv = build(ReportType::purchaseBillReport, bills, reports::ReportFileFormat::csv);
     EXPECT_TRUE(csv.contains(",\"₹1,250.00\","));
     const QJsonObject text = readBytes(csv, false);
     const QStringList total = csvRow(text, int(text.value(QStringLiteral("rows")).toArray().size()) - 1);
-    ASSERT_EQ(total.size(), 17);
+    ASSERT_EQ(total.size(), 18);
     EXPECT_EQ(total[3], QStringLiteral("Total"));
     EXPECT_EQ(total[4], QString());
-    EXPECT_EQ(total[16], QStringLiteral("₹3,750.00"));
+    EXPECT_EQ(total[17], QStringLiteral("₹3,750.00"));
     EXPECT_TRUE(build(ReportType::purchaseBillReport, std::vector<PurchaseBillReportRow>{}, reports::ReportFileFormat::csv)
                     .endsWith("\n\nNo purchase bill data available for the selected period.\n"));
 

@@ -136,7 +136,7 @@ TEST_F(ReportSheetFrame, TheSavedFilesHoldTheRegister)
         const char* column;
         double value;
     };
-    for (const Sum& sum : {Sum{"E", 3}, Sum{"F", 300}, Sum{"G", 9}, Sum{"H", 9}, Sum{"I", 36}, Sum{"O", 300}, Sum{"P", 54}, Sum{"Q", 354}}) {
+    for (const Sum& sum : {Sum{"E", 3}, Sum{"F", 300}, Sum{"G", 9}, Sum{"H", 9}, Sum{"I", 36}, Sum{"O", 300}, Sum{"P", 54}, Sum{"Q", 0}, Sum{"R", 354}}) {
         SCOPED_TRACE(sum.column);
         const QString c = QString::fromLatin1(sum.column);
         const double first = cellOf(s, (c + QStringLiteral("11")).toLatin1().constData()).value(QStringLiteral("v")).toDouble();
@@ -157,9 +157,10 @@ TEST_F(ReportSheetFrame, TheSavedFilesHoldTheRegister)
     ASSERT_GE(header, 0);
     ASSERT_EQ(rows.size(), header + 4) << "header, two bills, Total";
     for (int i = header; i < rows.size(); ++i)
-        EXPECT_EQ(csvRow(text, i).size(), 17) << i;
+        EXPECT_EQ(csvRow(text, i).size(), 18) << i;
     EXPECT_EQ(csvRow(text, header + 1).mid(0, 3), (QStringList{QStringLiteral("1"), QStringLiteral("SB/2"), QStringLiteral("12/04/2026")}));
-    EXPECT_EQ(csvRow(text, header + 3)[16], QStringLiteral("₹354.00"));
+    EXPECT_EQ(csvRow(text, header + 3)[16], QStringLiteral("₹0.00")) << "bills stored without a round-off";
+    EXPECT_EQ(csvRow(text, header + 3)[17], QStringLiteral("₹354.00"));
 }
 
 // The frame checks the report's right itself: a staff role without it is refused with the

@@ -121,7 +121,8 @@ TEST_F(SheetWriters, TheSheetComesBackAsItWasBuilt)
     EXPECT_EQ(a1.value(QStringLiteral("font")).toString(), QStringLiteral("Arial"));
     EXPECT_EQ(a1.value(QStringLiteral("size")).toDouble(), 10.0) << "the font pass sets the size over the range";
     EXPECT_TRUE(a1.value(QStringLiteral("bold")).toBool()) << "and keeps what it does not set";
-    EXPECT_EQ(a1.value(QStringLiteral("align")).toString(), QStringLiteral("center")) << "a centred cell takes no indent";
+    EXPECT_EQ(a1.value(QStringLiteral("align")).toString(), QStringLiteral("center")) << "a centred cell stays centred";
+    EXPECT_EQ(a1.value(QStringLiteral("indent")).toDouble(), 1.0) << "and takes the indent too";
     EXPECT_EQ(cellOf(read, "A2").value(QStringLiteral("indent")).toDouble(), 1.0);
     const QJsonObject a2 = cellOf(read, "A2");
     EXPECT_EQ(a2.value(QStringLiteral("t")).toString(), QStringLiteral("n"));

@@ -81,16 +81,16 @@ ReportDocument billWise(ReportType type, const char* titleKey, const char* stem,
                      col("rsColCharges", ColumnKind::amount),     col("rsColChargesCgst", ColumnKind::amount),
                      col("rsColChargesSgst", ColumnKind::amount), col("rsColChargesIgst", ColumnKind::amount),
                      col("rsColDiscount", ColumnKind::amount),    col("rsColTaxableValue", ColumnKind::amount),
-                     col("rsColTotalTax", ColumnKind::amount),    col("rsColTotalValue", ColumnKind::amount),
-                     col("rsColRoundOff", ColumnKind::amount),    col("rsColBillTotal", ColumnKind::amount)};
+                     col("rsColTotalTax", ColumnKind::amount),    col("rsColRoundOff", ColumnKind::amount),
+                     col("rsColBillTotal", ColumnKind::amount)};
     table.rows.reserve(rows.size());
     for (const Row& r : rows)
         table.rows.push_back({QVariant::fromValue(qint64(r.srNo)), r.*number, r.date, r.displayName(), r.quantity, r.subtotal, r.cgst,
                               r.sgst, r.igst, r.cess, r.additionalCharges, r.chargesCgst, r.chargesSgst, r.chargesIgst, r.discount,
-                              r.taxableValue, r.totalTax, r.totalValue, r.roundOff, r.grandTotal});
+                              r.taxableValue, r.totalTax, r.roundOff, r.grandTotal});
     table.totals = {loc("rsTotal"), QVariant(),    QVariant(),  QVariant(),    t.quantity,     t.subtotal,   t.cgst,
                     t.sgst,         t.igst,        t.cess,      t.additionalCharges, t.chargesCgst, t.chargesSgst, t.chargesIgst,
-                    t.discount,     t.taxableValue, t.totalTax, t.totalValue,  t.roundOff,     t.grandTotal};
+                    t.discount,     t.taxableValue, t.totalTax, t.roundOff,     t.grandTotal};
     d.tables.push_back(std::move(table));
     d.source = rows;
     return d;

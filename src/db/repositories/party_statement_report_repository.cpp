@@ -68,8 +68,9 @@ const QString kEvents = QStringLiteral(
 // Sorted by the caller (a sort inside the statement allocates per row, which the cipher's locked
 // memory makes dear).
 const QString kRows = kEvents + QStringLiteral("SELECT * FROM events WHERE (?3 IS NULL OR day >= ?3) AND (?4 IS NULL OR day <= ?4)");
-// What lies before the start, in paise.
-const QString kBroughtForward = kEvents + QStringLiteral("SELECT TOTAL(CAST(ROUND(signed * 100) AS INTEGER)) AS paise FROM events WHERE day < ?3");
+// What lies before the start: how many events, and their sum in paise.
+const QString kBroughtForward =
+    kEvents + QStringLiteral("SELECT COUNT(*) AS events, TOTAL(CAST(ROUND(signed * 100) AS INTEGER)) AS paise FROM events WHERE day < ?3");
 
 enum Part : qint64 { document = 1, paidWithDocument = 2, ledgerEntry = 3, bouncedCheque = 4 };
 
@@ -130,15 +131,19 @@ std::vector<PartyStatementReportRow> PartyStatementReportRepository::getPartySta
         report_amounts::Paise balance;
         if (from) {
             const auto brought = m_db->customSelect(kBroughtForward, {db::toSql(partyId), db::toSql(companyId), db::toSql(*from)});
-            balance = report_amounts::Paise::fromPaise(brought.empty() ? 0 : brought.front().readInt(QStringLiteral("paise")));
-            PartyStatementReportRow opening;
-            opening.date = *from;
-            opening.particulars = QStringLiteral("Opening Balance");
-            opening.voucherType = QStringLiteral("Opening");
-            opening.gstNo = gstNo;
-            (balance.isNegative() ? opening.credit : opening.debit) = std::abs(balance.rupees());
-            opening.balance = balance.rupees();
-            rows.push_back(opening);
+            // A balance is brought forward only when something lies before the start; otherwise
+            // the party's own opening row (or its first event) starts the statement.
+            if (!brought.empty() && brought.front().readInt(QStringLiteral("events")) > 0) {
+                balance = report_amounts::Paise::fromPaise(brought.front().readInt(QStringLiteral("paise")));
+                PartyStatementReportRow opening;
+                opening.date = *from;
+                opening.particulars = QStringLiteral("Opening Balance");
+                opening.voucherType = QStringLiteral("Opening");
+                opening.gstNo = gstNo;
+                (balance.isNegative() ? opening.credit : opening.debit) = std::abs(balance.rupees());
+                opening.balance = balance.rupees();
+                rows.push_back(opening);
+            }
         }
         const std::vector<db::ResultRow> read =
             m_db->customSelect(kRows, {db::toSql(partyId), db::toSql(companyId), db::toSql(from), db::toSql(to)});

@@ -138,12 +138,13 @@ std::vector<ColumnSpec> billColumns(bool sale)
             {loc("rpdfColDiscount"), 0.8, R, R},
             {loc("rpdfColTaxableValue"), 1.0, R, R},
             {loc("rpdfColTotalTax"), 0.8, R, R},
+            {loc("rpdfColRoundOff"), 0.7, R, R},
             {loc(sale ? "rpdfColTotalInvoiceValue" : "rpdfColTotalBillValue"), 1.2, R, R}};
 }
 
 struct BillTotals {
     double subtotal = 0, cgst = 0, sgst = 0, igst = 0, charges = 0, chargesCgst = 0, chargesSgst = 0, chargesIgst = 0, discount = 0,
-           taxable = 0, tax = 0, value = 0;
+           taxable = 0, tax = 0, roundOff = 0, value = 0;
 };
 
 template <typename Row>
@@ -162,7 +163,8 @@ BillTotals billTotals(const std::vector<Row>& rows)
         t.discount += r.discount;
         t.taxable += r.taxableValue;
         t.tax += r.totalTax;
-        t.value += r.totalValue;
+        t.roundOff += r.roundOff;
+        t.value += r.grandTotal;
     }
     return t;
 }
@@ -174,6 +176,8 @@ CellLook billLook()
     look.bodySize = 7;
     look.partySize = 7;
     look.partySubSize = 6;
+    // Eighteen columns with lakh-size figures: narrower padding keeps every heading word whole.
+    look.padX = 4;
     return look;
 }
 
@@ -199,7 +203,7 @@ std::vector<BlockPtr> billPage(const PageHeading& heading, const Period& period,
                                    amountText(r.subtotal), amountText(r.cgst), amountText(r.sgst), amountText(r.igst),
                                    amountText(r.additionalCharges), amountText(r.chargesCgst), amountText(r.chargesSgst),
                                    amountText(r.chargesIgst), amountText(r.discount), amountText(r.taxableValue),
-                                   amountText(r.totalTax), amountText(r.totalValue)},
+                                   amountText(r.totalTax), amountText(r.roundOff), amountText(r.grandTotal)},
                                   look.cells);
             row[3] = partyCell(r.businessName, r.partyName, look.cells);
             cells.push_back(std::move(row));
@@ -219,6 +223,7 @@ std::vector<BlockPtr> billPage(const PageHeading& heading, const Period& period,
                               {loc("rpdfColDiscount"), amountText(t.discount), {}},
                               {loc("rpdfTaxableValue"), amountText(t.taxable), {}},
                               {loc("rpdfColTotalTax"), amountText(t.tax), {}},
+                              {loc("rpdfRoundOff"), amountText(t.roundOff), {}},
                               {loc(sale ? "rpdfTotalInvoiceValue" : "rpdfTotalBillValue"), amountText(t.value), green()}},
                              SummaryLook{}, theme);
     }

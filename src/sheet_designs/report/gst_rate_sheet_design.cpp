@@ -112,8 +112,12 @@ void gstRateSheet(const sheets::SheetContext& context, const GstRateReport& repo
     };
     int r = header + 1;
     for (const GstRateItem& item : report.rateItems) {
-        // A year of bills makes a long list: the cell cuts it and says how much is left out.
-        sheet.setText(r, 1, invoicesOf(item));
+        // A year of bills makes a long list: the cell keeps the numbers that fit and says how
+        // many are left out.
+        if (item.invoiceNumbers.isEmpty())
+            sheet.setText(r, 1, invoicesOf(item));
+        else
+            sheet.setList(r, 1, item.invoiceNumbers, QStringLiteral(", "));
         sheet.style(r, 1, [](Style& s) { s.align = HAlign::centre; });
         sheet.setText(r, 2, item.taxName);
         sheet.setText(r, 3, rateText(item.rate));

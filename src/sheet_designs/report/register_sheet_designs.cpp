@@ -87,7 +87,8 @@ std::vector<SheetColumn<Row>> billColumns(bool worksheet, const BillTitles& titl
         money("Discount", &R::discount),
         money("Taxable Value", &R::taxableValue),
         money("Total Tax", &R::totalTax),
-        money(titles.value, &R::totalValue),
+        money("Round Off", &R::roundOff),
+        money(titles.value, &R::grandTotal),
     };
 }
 

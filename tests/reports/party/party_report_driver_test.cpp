@@ -89,6 +89,15 @@ TEST_F(PartyReportDriver, TheThreeReportsThroughTheDriver)
     ASSERT_EQ(thisMonth.result["rows"].size(), 1u);
     EXPECT_DOUBLE_EQ(thisMonth.result["rows"][0]["balance"].get<double>(), 1380.0);
 
+    // A party opened this month has nothing to bring forward: its own opening row leads.
+    const QString kiran = addParty(QStringLiteral("Kiran Stores"), 1, 750.0, 1, QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0)));
+    const Run opened = runDriver({QStringLiteral("report"), QStringLiteral("partyStatementReport"), QStringLiteral("--party"), kiran});
+    ASSERT_EQ(opened.exitCode, 0) << opened.errors.right(3000).toStdString();
+    ASSERT_EQ(opened.result["rows"].size(), 1u) << opened.result.dump();
+    EXPECT_EQ(opened.result["rows"][0]["voucherType"], "Opening Balance");
+    EXPECT_DOUBLE_EQ(opened.result["rows"][0]["debit"].get<double>(), 750.0);
+    EXPECT_DOUBLE_EQ(opened.result["totals"]["closingBalance"].get<double>(), 750.0);
+
     const Run parties = runDriver({QStringLiteral("report"), QStringLiteral("allPartyReport"), QStringLiteral("--party-type"), QStringLiteral("2")});
     ASSERT_EQ(parties.exitCode, 0) << parties.errors.right(3000).toStdString();
     ASSERT_EQ(parties.result["parties"].size(), 1u);

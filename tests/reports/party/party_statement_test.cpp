@@ -173,6 +173,8 @@ TEST_F(PartyStatement, DatesOfDocumentsAndPaymentsAndTheBalanceBroughtForward)
         {"10 to 20 April", at(4, 10, 0), at(4, 20, 23, 59), 10800.55, 5, 7660.55},
         {"from May on", at(5, 1, 0), std::nullopt, 8560.55, 1, 9060.55},
         {"a day without events", at(4, 2, 0), at(4, 4, 23, 59), 1000.0, 0, 1000.0},
+        // Nothing lies before the start: the party's own opening row comes first, no row of 0.00.
+        {"from March on", at(3, 1, 0), std::nullopt, std::nullopt, 12, 9060.55},
     };
     for (const Period& p : periods) {
         SCOPED_TRACE(p.name);

@@ -171,8 +171,7 @@ void fontPass(Sheet& sheet, int columns, const QString& font, double size, int i
         s.font = font;
         if (size > 0)
             s.size = size;
-        // A centred cell stays centred: an indent only applies to left or right alignment.
-        if (indent > 0 && s.align != HAlign::centre)
+        if (indent > 0)
             s.indent = indent;
     });
 }

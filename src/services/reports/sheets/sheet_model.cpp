@@ -118,6 +118,35 @@ void Sheet::setText(int row, int column, const QString& text)
     c.text = text.left(keep) + tail;
 }
 
+void Sheet::setList(int row, int column, const QStringList& items, const QString& separator)
+{
+    const QString whole = items.join(separator);
+    if (whole.size() <= kMaxCellText) {
+        setText(row, column, whole);
+        return;
+    }
+    const auto tail = [](qsizetype left) { return QStringLiteral("… and %1 more").arg(left); };
+    // The most items whose text, the separator after the last and the tail naming the rest fit.
+    qsizetype kept = 0;
+    qsizetype length = 0; // the kept items with a separator after each
+    while (kept < items.size()) {
+        const qsizetype next = length + items[kept].size() + separator.size();
+        if (next + tail(items.size() - kept - 1).size() > kMaxCellText)
+            break;
+        length = next;
+        ++kept;
+    }
+    QString text;
+    text.reserve(length + 32);
+    for (qsizetype i = 0; i < kept; ++i)
+        text += items[i] + separator;
+    text += tail(items.size() - kept);
+    Cell& c = at(row, column);
+    c.kind = Cell::Kind::text;
+    c.number = 0;
+    c.text = text.size() <= kMaxCellText ? text : tail(items.size());
+}
+
 void Sheet::setNumber(int row, int column, double value)
 {
     if (!std::isfinite(value)) {
@@ -309,6 +338,7 @@ QByteArray toXlsx(const Sheet& sheet)
     for (std::size_t r = 0; r < sheet.rowHeights().size(); ++r)
         if (sheet.rowHeights()[r] >= 0)
             check(worksheet_set_row(ws, lxw_row_t(r), sheet.rowHeights()[r], nullptr));
+    book.keepCentred(cache.centredWithIndent());
     return book.finish();
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -59,6 +60,9 @@ public:
     // A text cell; a text longer than a cell holds is cut and ends with "… and N more" (N the
     // characters left out).
     void setText(int row, int column, const QString& text);
+    // A text cell holding `items` joined by `separator`. A list longer than a cell holds keeps the
+    // items that fit, each whole, and ends with "… and N more" (N the items left out).
+    void setList(int row, int column, const QStringList& items, const QString& separator);
     // A number cell; a value that is not finite becomes the text "NaN".
     void setNumber(int row, int column, double value);
     // A date cell showing `pattern` (spreadsheet pattern, "dd/mm/yyyy").

@@ -1,5 +1,6 @@
 #include "services/reports/sheets/sheet_xlsx.h"
 
+#include "services/reports/sheets/workbook_zip.h"
 #include "utils/utills.h"
 
 #include <QDir>
@@ -59,6 +60,17 @@ void WorkbookFile::close()
     m_book = nullptr;
     if (result != LXW_NO_ERROR)
         throw std::runtime_error(std::string("the workbook could not be written: ") + lxw_strerror(result));
+    if (!m_centred)
+        return;
+    QFile f(QString::fromLocal8Bit(m_path));
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("the workbook could not be read back: " + f.errorString().toStdString());
+    const QByteArray written = f.readAll();
+    f.close();
+    const QByteArray centred = replaceZipEntry(written, QStringLiteral("xl/styles.xml"),
+                                               &centreCellFormats);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(centred) != centred.size())
+        throw std::runtime_error("the workbook could not be written: " + f.errorString().toStdString());
 }
 
 QByteArray WorkbookFile::finish()
@@ -115,6 +127,12 @@ lxw_format* FormatCache::get(const Style& s)
     }
     if (!s.numberFormat.isEmpty())
         format_set_num_format(f, s.numberFormat.toUtf8().constData());
+    if (s.align == HAlign::centre && s.indent > 0) {
+        // The writer allows an indent only on the left or right: the left-to-right reading order,
+        // which no other format sets, marks the format for the centre again.
+        format_set_reading_order(f, 1);
+        m_centredWithIndent = true;
+    }
     m_formats.emplace_back(s, f);
     return f;
 }

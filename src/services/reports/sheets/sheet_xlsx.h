@@ -26,6 +26,9 @@ public:
     WorkbookFile& operator=(const WorkbookFile&) = delete;
 
     lxw_workbook* book() const { return m_book; }
+    // Whether cells use a centred format with an indent: the writer turns those to the left, so
+    // close() sets them back to the centre in the written file.
+    void keepCentred(bool centredWithIndent) { m_centred = centredWithIndent; }
     // Writes the file; throws std::runtime_error with the writer's cause.
     void close();
     // close(), then the bytes of a workbook without an output path (the file is removed).
@@ -37,6 +40,7 @@ private:
     QByteArray m_tmp;
     bool m_inFolder = false;
     lxw_workbook* m_book = nullptr;
+    bool m_centred = false;
 };
 
 // One lxw_format per distinct style of a workbook, made when first asked for.
@@ -48,10 +52,14 @@ public:
     }
     // nullptr for the default style.
     lxw_format* get(const Style& style);
+    // Whether a centred format with an indent was made (it carries the mark that
+    // centreCellFormats() looks for).
+    bool centredWithIndent() const { return m_centredWithIndent; }
 
 private:
     lxw_workbook* m_book;
     std::vector<std::pair<Style, lxw_format*>> m_formats;
+    bool m_centredWithIndent = false;
 };
 
 // Throws std::runtime_error("the worksheet could not be written: <cause>") on a failed write.
