@@ -260,6 +260,26 @@ const QRawFont* layerFaceFor(const LayerFaces& faces, char32_t c)
     return nullptr;
 }
 
+// Whether a word's shaped glyphs are, one for one and in order, the glyphs its faces' character
+// maps give its characters: then the PDF writer's own text for them reads as the word.
+bool readsAsTyped(const QList<QGlyphRun>& runs, QStringView word)
+{
+    const QList<uint> chars = word.toUcs4();
+    qsizetype k = 0;
+    for (const QGlyphRun& run : runs) {
+        const QRawFont face = run.rawFont();
+        for (quint32 glyph : run.glyphIndexes()) {
+            if (k >= chars.size())
+                return false;
+            const char32_t c = chars[k++];
+            const QList<quint32> own = face.glyphIndexesForString(QString::fromUcs4(&c, 1));
+            if (own.size() != 1 || own.first() != glyph)
+                return false;
+        }
+    }
+    return k == chars.size();
+}
+
 // The shaped glyphs of a run without their text: in the run face's twin, or as outlines when the
 // face has none (a fallback face of the system).
 void drawGlyphsOnly(QPainter& p, const QPointF& at, const QGlyphRun& run)
@@ -383,10 +403,11 @@ void drawWithTextLayer(QPainter& p, const QTextLayout& layout, const QPointF& at
         const int end = line.textStart() + line.textLength();
         if (line.textLength() <= 0 || line.y() < 0)
             continue; // past the line limit
-        // The line's words, each plain or of an Indian script.
+        // The line's words: those whose glyphs already read as their characters, and those that
+        // need the text layer.
         struct Word {
             int from, to;
-            bool indic;
+            bool layered;
         };
         std::vector<Word> words;
         for (int i = line.textStart(); i < end;) {
@@ -395,24 +416,22 @@ void drawWithTextLayer(QPainter& p, const QTextLayout& layout, const QPointF& at
             const int from = i;
             while (i < end && !isSpace(i))
                 ++i;
-            if (i > from)
-                words.push_back({from, i, needsTextLayer(QStringView(text).mid(from, i - from))});
+            if (i == from)
+                continue;
+            const QStringView word = QStringView(text).mid(from, i - from);
+            words.push_back({from, i, needsTextLayer(word) && !readsAsTyped(line.glyphRuns(from, i - from), word)});
         }
         // Runs of words of one kind are drawn together (with the spaces between them).
         for (size_t w = 0; w < words.size();) {
             size_t last = w;
-            while (last + 1 < words.size() && words[last + 1].indic == words[w].indic)
+            while (last + 1 < words.size() && words[last + 1].layered == words[w].layered)
                 ++last;
             const int from = words[w].from, to = words[last].to;
             const QList<QGlyphRun> runs = line.glyphRuns(from, to - from);
-            if (runs.isEmpty()) {
-                w = last + 1;
-                continue;
-            }
-            if (!words[w].indic) {
+            if (!words[w].layered) {
                 for (const QGlyphRun& run : runs)
                     p.drawGlyphRun(at, run);
-            } else {
+            } else if (!runs.isEmpty()) {
                 for (const QGlyphRun& run : runs)
                     drawGlyphsOnly(p, at, run);
                 const qreal pixelSize = runs.first().rawFont().pixelSize();

@@ -28,9 +28,9 @@ void addGlyphOnlyFace(const QString& fontFile);
 // Whether a text has letters of an Indian script (the texts drawn with a text layer of their own).
 bool needsTextLayer(QStringView text);
 
-// Draws a laid-out text at `at` the way a PDF page needs it: words of Indian scripts as glyphs
-// without text plus their invisible text layer, the other words as plain text; in the painter's
-// pen. Looks the same as QTextLayout::draw.
+// Draws a laid-out text at `at` the way a PDF page needs it: the words of Indian scripts that
+// shaping changed as glyphs without text plus their invisible text layer, the other words as
+// plain text; in the painter's pen. Looks the same as QTextLayout::draw.
 void drawWithTextLayer(QPainter& p, const QTextLayout& layout, const QPointF& at);
 
 } // namespace pdfkit
