@@ -306,3 +306,19 @@ TEST_F(PdfTextLayerTest, ThePageLooksAsTheShapedTextAlwaysDid)
         EXPECT_TRUE(textOf(kit).contains(c.text)) << textOf(kit).toStdString();
     }
 }
+
+// A paragraph that wraps over lines (as a long address or note does) comes back word for word,
+// in order, and as many words as were written.
+TEST_F(PdfTextLayerTest, AWrappedParagraphComesBackInOrder)
+{
+    pdfkit::ensureFonts();
+    QStringList words;
+    for (int i = 0; i < 21; ++i)
+        words << (i % 3 == 0 ? kGujarati : i % 3 == 1 ? kHindi : kMarathi);
+    const QString paragraph = words.join(QLatin1Char(' '));
+    const auto block = std::make_shared<pdfkit::TextBlock>(paragraph, pdfkit::TextStyle{14, false, Qt::black});
+    const pdfkit::PagedDocument doc = pdfkit::flow({block});
+    ASSERT_GT(block->heightFor(doc.setup.contentWidth()), 3 * block->heightFor(1e6)) << "the paragraph wraps";
+    const QString file = write(pdfkit::renderPdf(doc, QString()), QStringLiteral("paragraph.pdf"));
+    EXPECT_EQ(textOf(file).simplified(), paragraph);
+}
