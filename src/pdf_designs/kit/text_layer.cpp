@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QGlyphRun>
-#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
@@ -129,17 +128,17 @@ QByteArray writeSfnt(quint32 version, std::vector<SfntTable> tables)
 QByteArray emptyCmap()
 {
     QByteArray c(12 + 24, '\0');
-    put16(c, 2, 1);      // one subtable
-    put16(c, 4, 3);      // Windows
-    put16(c, 6, 1);      // Unicode BMP
-    put32(c, 8, 12);     // at
-    put16(c, 12, 4);     // format
-    put16(c, 14, 24);    // length
-    put16(c, 18, 2);     // segCountX2
-    put16(c, 20, 2);     // searchRange
+    put16(c, 2, 1);       // one subtable
+    put16(c, 4, 3);       // Windows
+    put16(c, 6, 1);       // Unicode BMP
+    put32(c, 8, 12);      // at
+    put16(c, 12, 4);      // format
+    put16(c, 14, 24);     // length
+    put16(c, 18, 2);      // segCountX2
+    put16(c, 20, 2);      // searchRange
     put16(c, 26, 0xFFFF); // endCode
     put16(c, 30, 0xFFFF); // startCode
-    put16(c, 32, 1);     // idDelta
+    put16(c, 32, 1);      // idDelta
     return c;
 }
 
