@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPdfDocument>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -133,6 +134,14 @@ protected:
         runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefix});
         return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
     }
+    // The first page as the print path renders it (Qt's PDF renderer, at 150 dpi).
+    static QImage printedImage(const QString& pdf)
+    {
+        QPdfDocument document;
+        if (document.load(pdf) != QPdfDocument::Error::None)
+            return {};
+        return document.render(0, (document.pagePointSize(0) * 150.0 / 72.0).toSize()).convertToFormat(QImage::Format_RGB32);
+    }
 };
 
 } // namespace
@@ -242,9 +251,10 @@ TEST_F(PdfTextLayerTest, AnEnglishFileKeepsItsTextAndFaces)
     }
 }
 
-// The page looks as the shaped text always looked: the same glyphs at the same places, and the
-// text layer never shows. Each text is drawn once through the kit and once straight from its
-// layout onto a PDF page, and poppler's pictures of the two pages are the same.
+// The page looks and prints as the shaped text always did: the same glyphs at the same places, and
+// the text layer never shows. Each text is drawn once through the kit and once straight from its
+// layout onto a PDF page; poppler's pictures of the two pages are the same, and so are those of
+// Qt's PDF renderer, which the print path sends to the printer.
 TEST_F(PdfTextLayerTest, ThePageLooksAsTheShapedTextAlwaysDid)
 {
     pdfkit::ensureFonts();
@@ -291,17 +301,21 @@ TEST_F(PdfTextLayerTest, ThePageLooksAsTheShapedTextAlwaysDid)
         buffer.close();
         const QString reference = write(bytes, QStringLiteral("reference_%1.pdf").arg(n));
 
-        const QImage a = pageImage(kit), b = pageImage(reference);
-        ASSERT_FALSE(a.isNull());
-        ASSERT_EQ(a.size(), b.size());
-        int differing = 0, inked = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) {
-                differing += a.pixel(x, y) != b.pixel(x, y);
-                inked += b.pixel(x, y) != qRgb(255, 255, 255);
-            }
-        EXPECT_GT(inked, 500);
-        EXPECT_EQ(differing, 0);
+        // Poppler's picture (what viewers show) and Qt's own PDF renderer's (what printing sends).
+        for (const bool printed : {false, true}) {
+            SCOPED_TRACE(printed ? "printed" : "viewed");
+            const QImage a = printed ? printedImage(kit) : pageImage(kit), b = printed ? printedImage(reference) : pageImage(reference);
+            ASSERT_FALSE(a.isNull());
+            ASSERT_EQ(a.size(), b.size());
+            int differing = 0, inked = 0;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x) {
+                    differing += a.pixel(x, y) != b.pixel(x, y);
+                    inked += b.pixel(x, y) != qRgb(255, 255, 255);
+                }
+            EXPECT_GT(inked, 500);
+            EXPECT_EQ(differing, 0);
+        }
         // The kit's page carries the words too (the reference's shaped glyphs lose them).
         EXPECT_TRUE(textOf(kit).contains(c.text)) << textOf(kit).toStdString();
     }
