@@ -1,7 +1,10 @@
 #include "pdf_designs/kit/pdf_blocks.h"
 
+#include "pdf_designs/kit/text_layer.h"
+
 #include <QFontMetricsF>
 #include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -278,7 +281,11 @@ void TextBlock::paint(QPainter& p, const QRectF& rect) const
     p.save();
     p.setClipRect(rect.adjusted(-1, -1, 1, 1), Qt::IntersectClip);
     p.setPen(m_style.color);
-    laid.layout->draw(&p, rect.topLeft());
+    // On a PDF page the Indian scripts get a text layer a reader can copy and search.
+    if (p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf && needsTextLayer(m_text))
+        drawWithTextLayer(p, *laid.layout, rect.topLeft());
+    else
+        laid.layout->draw(&p, rect.topLeft());
     p.restore();
 }
 

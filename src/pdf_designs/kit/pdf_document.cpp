@@ -1,5 +1,7 @@
 #include "pdf_designs/kit/pdf_document.h"
 
+#include "pdf_designs/kit/text_layer.h"
+
 #include "utils/logger/logger.h"
 
 #include <QBuffer>
@@ -222,7 +224,10 @@ void ensureFonts()
             if (f.required)
                 throw std::runtime_error(("font asset fonts/" + std::string(f.name) + " could not be loaded").c_str());
             loggerDavuveZaz().warning(QStringLiteral("Gujarati font not found, using fallback: ") + path);
+            continue;
         }
+        // Its twin without text, for the shaped glyphs of words that carry a text layer.
+        addGlyphOnlyFace(path);
     }
     loaded = true;
 }
