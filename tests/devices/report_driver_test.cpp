@@ -11,7 +11,7 @@
 // `report <type>` through the built driver on a stored file with a bill in it: every report type
 // the program has answers, and `--export pdf|csv|xlsx FILE` writes the report's file where asked.
 // A crash of the real process, or a refusal of what the help documents, fails here.
-class ReportDriverTest : public DevicesTest {
+class DriverReportsTest : public DevicesTest {
 protected:
     void SetUp() override
     {
@@ -61,7 +61,7 @@ protected:
     QString item;
 };
 
-TEST_F(ReportDriverTest, EveryReportTypeAnswersThroughTheRealProcess)
+TEST_F(DriverReportsTest, EveryReportTypeAnswersThroughTheRealProcess)
 {
     seedBill();
     for (const ReportType type : allReportTypes()) {
@@ -76,7 +76,7 @@ TEST_F(ReportDriverTest, EveryReportTypeAnswersThroughTheRealProcess)
     }
 }
 
-TEST_F(ReportDriverTest, ExportWritesTheReportsFileWhereAsked)
+TEST_F(DriverReportsTest, ExportWritesTheReportsFileWhereAsked)
 {
     seedBill();
     struct Case {
@@ -124,7 +124,7 @@ TEST_F(ReportDriverTest, ExportWritesTheReportsFileWhereAsked)
 
 // A file that cannot be written names the system's reason, after the screens' prefix; nothing is
 // left where it was asked for.
-TEST_F(ReportDriverTest, AFailedExportNamesTheSystemsReason)
+TEST_F(DriverReportsTest, AFailedExportNamesTheSystemsReason)
 {
     seedBill();
     const QString plain = folders.root() + QStringLiteral("/plain-file");
