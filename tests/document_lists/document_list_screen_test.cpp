@@ -423,9 +423,8 @@ TEST_F(DocumentListTest, TheCombineDialogFitsAPhoneWithNothingCut)
         window.show();
         QTest::qWait(20);
         auto task = std::make_unique<QCoro::Task<std::optional<std::vector<QString>>>>(CombineSaleOrdersDialog::show(&window));
-        QTest::qWait(150);
-        auto* dialog = window.findChild<CombineSaleOrdersDialog*>();
-        ASSERT_TRUE(dialog);
+        CombineSaleOrdersDialog* dialog = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (dialog = window.findChild<CombineSaleOrdersDialog*>()) != nullptr; }));
         const QRect inWindow(dialog->mapTo(&window, QPoint(0, 0)), dialog->size());
         EXPECT_TRUE(window.rect().contains(inWindow));
         auto inside = [&](QWidget* w) { return dialog->rect().contains(QRect(w->mapTo(dialog, QPoint(0, 0)), w->size())); };

@@ -51,7 +51,7 @@ const OptionRow kOptions[] = {
     {"search", "text", "Search text."},
     {"hide-inactive", nullptr, "Leave out days without movement (item detail)."},
     {"format", "json|csv", "Output: the JSON result (default) or the report's CSV file."},
-    {"export", "pdf|csv|xlsx", "Write the report's file to the file named after the type (report <type> --export pdf <file>)."},
+    {"export", "pdf|csv|xlsx", "Write the report's PDF, CSV file or workbook to the file named after the type (report <type> --export csv <file>)."},
     {"print", nullptr, "With report --export pdf or export-pdf: also send the PDF to the default printer."},
 };
 
