@@ -1,8 +1,11 @@
 // The phone sale editor on the busy shop: the first page of item choices a card asks for while
 // a 3-letter search is typed, a barcode looked up by the editor holder, a bill of 20 cards filled
-// and saved through the editor holder, and a stored 60-line bill opened in the phone editor page.
-// Each against the plain statements it ran.
+// and saved through the editor holder, and a stored 60-line bill opened in the phone editor page;
+// a stored 60-line purchase bill opened in the phone purchase editor; and the desktop line grid
+// given 200 lines, then five keys typed into a quantity far down. Each against the plain
+// statements it ran.
 #include "bench_paths.h"
+#include "purchase_paths.h"
 #include "report_bench.h"
 #include "shop_data.h"
 
@@ -12,12 +15,21 @@
 #include "cubit/tax_group/tax_group_cubit.h"
 #include "cubit/transaction/transaction_cubit.h"
 #include "db/repositories/party_repository.h"
+#include "screens/purchase_editor/mobile/create_purchase_order_screen_mobile.h"
 #include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
 #include "service_locator.h"
 #include "services/session_manager.h"
 #include "services/money/holder_registrations.h"
 #include "widgets/line_items/mobile/line_items_section_mobile.h"
+#include "widgets/line_items/grid_row_widget.h"
+#include "widgets/line_items/item_table_input_field.h"
 #include "widgets/line_items/mobile/sale_order_items_host.h"
+#include "widgets/line_items/order_item_table.h"
+#include "screens/purchase_editor/mobile/purchase_order_items_section.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 #include <QCoro/QCoroTask>
 
@@ -34,6 +46,8 @@ const char* kSearchPath = "phone card: first 20 item choices for a 3-letter sear
 const char* kBarcodePath = "barcode lookup among 10,000 items";
 const char* kBillPath = "phone bill: 20 cards filled and saved through the editor holder";
 const char* kOpenPath = "phone editor: a stored 60-line bill opens (390 x 844)";
+const char* kPurchaseOpenPath = "phone purchase editor: a stored 60-line bill opens (390 x 844)";
+const char* kGridPath = "desktop line grid: 200 lines given, 5 keys in the quantity of line 151";
 
 QVariantMap toMap(const LineRecord& record)
 {
@@ -140,7 +154,7 @@ struct PhoneBill {
 void addPhoneEditorPaths(report_bench::Context& c)
 {
     if (!benchpaths::selected(kSearchPath) && !benchpaths::selected(kBarcodePath) && !benchpaths::selected(kBillPath)
-        && !benchpaths::selected(kOpenPath))
+        && !benchpaths::selected(kOpenPath) && !benchpaths::selected(kPurchaseOpenPath) && !benchpaths::selected(kGridPath))
         return;
     if (!getIt().isRegistered<TransactionCubit>())
         registerHolderServices(getIt());
@@ -219,6 +233,61 @@ void addPhoneEditorPaths(report_bench::Context& c)
             page->show();
             if (!benchpaths::spinUntil([&] { return page->isReady() && page->itemsHost()->section()->cardCount() >= 60 && page->cubit()->state().orderItems.size() >= 60; }))
                 std::fprintf(stderr, "the 60-line bill did not open\n");
+        });
+    }
+
+    if (benchpaths::selected(kPurchaseOpenPath)) {
+        const QString stored = storePurchaseBill(c.today, c.size.items, 60);
+        benchpaths::addReadPath(*c.db, c.plain, kPurchaseOpenPath, 10, [stored] {
+            PurchaseEditorOpening o;
+            o.type = 2;
+            o.purchaseId = stored;
+            auto screen = std::make_unique<CreatePurchaseOrderScreenMobile>(o);
+            screen->resize(390, 844);
+            screen->show();
+            if (!benchpaths::spinUntil([&] { return screen->itemsSection()->cardCount() >= 60; }))
+                std::fprintf(stderr, "the 60-line purchase bill did not open\n");
+        });
+    }
+
+    if (benchpaths::selected(kGridPath)) {
+        // 200 lines of the shop's items as a stored bill hands them to the grid.
+        std::vector<LineRecord> lines;
+        std::vector<QString> ids;
+        for (int i = 0; i < 200; ++i) {
+            const QString item = shop::itemId(i % std::max(1, c.size.items));
+            ids.push_back(item);
+            lines.push_back(LineRecord{{"id", QStringLiteral("line-%1").arg(i)}, {"itemId", item}, {"itemName", QStringLiteral("Item %1").arg(i)},
+                                       {"qty", QString::number(i + 1)}, {"price", QStringLiteral("10")}, {"discPct", QStringLiteral("0")},
+                                       {"discAmt", QStringLiteral("0")}, {"taxPct", QStringLiteral("0")}, {"taxAmt", QStringLiteral("0")}});
+        }
+        benchpaths::addReadPath(*c.db, c.plain, kGridPath, 10, [lines, ids] {
+            OrderItemTableParams params;
+            params.type = 2;
+            params.isSale = true;
+            params.warehouse = WarehouseModel{};
+            params.warehouse->id = shop::warehouseId(0);
+            params.warehouse->companyId = shop::kCompany;
+            OrderItemTable table(params);
+            table.resize(1300, 500);
+            table.show();
+            table.state()->setInitialItems(lines, ids);
+            QApplication::processEvents();
+            if (table.rowWidgetCount() < 200) {
+                std::fprintf(stderr, "the grid shows %d rows\n", table.rowWidgetCount());
+                return;
+            }
+            QLineEdit* qty = table.rowWidget(150)->qtyCell()->edit();
+            qty->selectAll();
+            for (int i = 0; i < 5; ++i) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+                QApplication::sendEvent(qty, &press);
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+                QApplication::sendEvent(qty, &release);
+            }
+            QApplication::processEvents();
+            if (qty->text() != QStringLiteral("77777"))
+                std::fprintf(stderr, "the quantity reads %s\n", qPrintable(qty->text()));
         });
     }
 }

@@ -160,12 +160,13 @@ public:
     {
     }
 
-    // A new bill; the drafted batch ids of its lines go into `batchIds` when given.
-    QString createBill(std::vector<QString>* batchIds = nullptr)
+    // A new bill of `lineCount` lines; the drafted batch ids of its lines go into `batchIds` when
+    // given.
+    QString createBill(std::vector<QString>* batchIds = nullptr, int lineCount = kLines)
     {
         std::vector<PurchaseItemModel> lines;
         BatchSelections drafted;
-        for (int n = 0; n < kLines; ++n) {
+        for (int n = 0; n < lineCount; ++n) {
             // Any item; the bills move through all of them.
             const int item = (m_nextBill++ * 7) % m_items;
             PurchaseItemModel l = line(item, 10);
@@ -323,6 +324,12 @@ private:
 void writePurchaseHistory(AppDatabase& db, const QDateTime& start, const ShopSize& size)
 {
     ensurePurchaseRows(db, start, size);
+}
+
+QString storePurchaseBill(const QDateTime& today, int items, int lines)
+{
+    PurchaseMaker maker(today, items);
+    return maker.createBill(nullptr, lines);
 }
 
 void addPurchasePaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain, const QDateTime& today, const ShopSize& size)

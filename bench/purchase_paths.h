@@ -16,4 +16,8 @@
 // Writes the shop's purchase history into `db` unless it is there.
 void writePurchaseHistory(AppDatabase& db, const QDateTime& start, const ShopSize& size);
 
+// A purchase bill of `lines` lines, each in a batch of its own, stored through the purchase holder
+// after addPurchasePaths has run; its id.
+QString storePurchaseBill(const QDateTime& today, int items, int lines);
+
 void addPurchasePaths(const std::shared_ptr<AppDatabase>& db, PlainSql& plain, const QDateTime& today, const ShopSize& size);

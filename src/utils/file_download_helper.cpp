@@ -2,12 +2,12 @@
 
 #include "platform/app_paths.h"
 #include "platform/file_dialogs.h"
+#include "utils/file_writing.h"
 #include "utils/logger/logger.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUuid>
 
 #include <cerrno>
@@ -29,11 +29,8 @@ QString dottedExtension(const QString& path)
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        throw std::runtime_error(("cannot create the folder of " + path).toStdString());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw std::runtime_error(("cannot write " + path + ": " + f.errorString()).toStdString());
+    file_writing::makeFolder(QFileInfo(path).absolutePath());
+    file_writing::writeWhole(path, bytes);
 }
 
 } // namespace

@@ -68,7 +68,8 @@ protected:
         QEventLoop loop;
         QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
         QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        // Only a guard against a hung driver: a loaded machine may take long over a sanitized start.
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
         QElapsedTimer clock;
         clock.start();
         process.start(driver, arguments);
@@ -82,6 +83,10 @@ protected:
         }
         run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         run.errorOutput = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "the driver crashed: " << arguments.join(QLatin1Char(' ')).toStdString()
+                                                              << "\n" << run.errorOutput.right(3000).toStdString();
+        // The driver's own parser is set up once per option name.
+        EXPECT_FALSE(run.errorOutput.contains(QStringLiteral("QCommandLineParser:"))) << run.errorOutput.left(2000).toStdString();
         const QByteArray out = process.readAllStandardOutput().trimmed();
         run.result = Json::parse(out.toStdString(), nullptr, false);
         if (run.result.is_discarded())

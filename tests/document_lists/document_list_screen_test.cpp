@@ -1,6 +1,5 @@
 #include "document_list_fixture.h"
 #include "support/font_warnings.h"
-#include "support/speed_limits.h"
 
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "generated/app_localizations.h"
@@ -26,7 +25,6 @@
 #include "widgets/common/modal_overlay.h"
 #include "widgets/common/table_pagination_footer.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include "screens/sale_editor/create_sale_order_screen_desktop.h"
@@ -141,12 +139,11 @@ TEST_F(DocumentListScreenTest, ARowsSecondLineAndConflictBadgePrintNoFontWarning
     EXPECT_TRUE(warnings.seen().isEmpty()) << warnings.shown();
 }
 
-TEST_F(DocumentListScreenTest, FiveThousandBillsPageSearchFilterAndTotalUpQuickly)
+// Their speed is measured by the benchmarks ("bill list page of a month, with its count", "sales
+// search, matching", "bill list summary cards of a month").
+TEST_F(DocumentListScreenTest, FiveThousandBillsPageSearchFilterAndTotalUp)
 {
-    QElapsedTimer seeding;
-    seeding.start();
     const auto docs = seed(false, 2, 5000);
-    qInfo("seeded 5000 sale bills in %lld ms", seeding.elapsed());
     startSignedIn();
     DocumentListScreen* s = open(QStringLiteral("/sale-bills"));
     ASSERT_TRUE(s);
@@ -154,20 +151,13 @@ TEST_F(DocumentListScreenTest, FiveThousandBillsPageSearchFilterAndTotalUpQuickl
     EXPECT_EQ(s->pager()->options().totalItems, 5000);
     EXPECT_EQ(s->pager()->options().totalPages, 334);
 
-    auto timed = [&](const char* what, const std::function<void()>& step) {
-        QElapsedTimer t;
-        t.start();
-        step();
-        QTest::qWait(1);
-        qInfo("%s: %lld ms", what, t.elapsed());
-        EXPECT_LT(t.elapsed(), speedLimitMs(500)) << what;
-    };
-    timed("last page", [&] { s->pager()->options().onPageChanged(333); });
-    EXPECT_EQ(s->model()->rowCount(), 5);
-    timed("search", [&] { s->filterBar()->searchField()->lineEdit()->setText(QStringLiteral("Asha")); });
+    s->pager()->options().onPageChanged(333);
+    EXPECT_TRUE(waitFor([&] { return s->model()->rowCount() == 5; })) << s->model()->rowCount();
+    s->filterBar()->searchField()->lineEdit()->setText(QStringLiteral("Asha"));
+    EXPECT_TRUE(waitFor([&] { return s->controller()->filters().searchText == QStringLiteral("Asha"); }));
     EXPECT_EQ(s->controller()->filters().page, 0);
-    timed("to day", [&] { s->controller()->setToDay(day(20).date()); });
-    timed("firm", [&] { s->controller()->setFirm(kFirm); });
+    s->controller()->setToDay(day(20).date());
+    s->controller()->setFirm(kFirm);
     ASSERT_TRUE(waitFor([&] { return s->controller()->summary().has_value(); }));
     const auto want = expected(docs, s->controller()->filters());
     ASSERT_FALSE(want.empty());
@@ -185,16 +175,14 @@ TEST_F(DocumentListScreenTest, FiveThousandBillsPageSearchFilterAndTotalUpQuickl
     EXPECT_TRUE(cards[4].contains(QString::number(want.size()))) << cards[4].toStdString();
     shot(QStringLiteral("list-sale-bills-5000-filtered"));
 
-    // Scrolling the table is plain painting of a 15-row model.
+    // The table holds one page of the 5,000 bills, never all of them, and paints it scrolled.
     s->controller()->resetFilters();
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < 30; ++i) {
+    ASSERT_TRUE(waitFor([&] { return s->pager()->options().totalItems == 5000; }));
+    EXPECT_EQ(s->model()->rowCount(), 15);
+    for (int i = 0; i < 4; ++i) {
         s->table()->verticalScrollBar()->setValue(i % 2 ? 0 : s->table()->verticalScrollBar()->maximum());
         s->table()->viewport()->repaint();
     }
-    qInfo("30 scroll repaints: %lld ms", t.elapsed());
-    EXPECT_LT(t.elapsed(), speedLimitMs(1500));
 }
 
 // Each card counts and sums the same bills. Bills of 1,000 paid in full, 3,271 with 2,271 paid
@@ -241,14 +229,13 @@ TEST_F(DocumentListScreenTest, EachSummaryCardCountsAndSumsTheSameBills)
     }
 }
 
-TEST_F(DocumentListScreenTest, ABillSavedInAWorkspaceTabShowsInTheOpenListWithinASecond)
+TEST_F(DocumentListScreenTest, ABillSavedInAWorkspaceTabShowsInTheOpenList)
 {
     seed(false, 2, 5);
     startSignedIn();
     DocumentListScreen* s = open(QStringLiteral("/sale-bills"));
     ASSERT_TRUE(s);
-    ASSERT_TRUE(waitFor([&] { return s->contentIndex() == 3; }));
-    QTest::qWait(400);
+    ASSERT_TRUE(waitFor([&] { return s->contentIndex() == 3 && s->controller()->summary() && s->controller()->summary()->totalCount == 5; }));
     SeededDoc fresh;
     fresh.id = QStringLiteral("from-tab");
     fresh.companyId = kCompanyId;
@@ -259,13 +246,10 @@ TEST_F(DocumentListScreenTest, ABillSavedInAWorkspaceTabShowsInTheOpenListWithin
     fresh.total = 250;
     fresh.ledgerAmount = 250;
     fresh.ledgerBalance = 250;
-    QElapsedTimer clock;
-    clock.start();
     store(false, 2, fresh, 2);
     getIt().get<WorkspaceTabsCubit>()->notifyBillsChanged(); // what a tab's save raises
-    ASSERT_TRUE(waitFor([&] { return s->model()->rowAt(0) && s->model()->rowAt(0)->id() == QStringLiteral("from-tab"); }, 1000));
-    EXPECT_LT(clock.elapsed(), speedLimitMs(1000));
-    ASSERT_TRUE(waitFor([&] { return s->controller()->summary() && s->controller()->summary()->totalCount == 6; }, 1000));
+    ASSERT_TRUE(waitFor([&] { return s->model()->rowAt(0) && s->model()->rowAt(0)->id() == QStringLiteral("from-tab"); }));
+    ASSERT_TRUE(waitFor([&] { return s->controller()->summary() && s->controller()->summary()->totalCount == 6; }));
 }
 
 TEST_F(DocumentListScreenTest, ActionsAskTheirRightAgainWhenTheyRun)
@@ -439,9 +423,8 @@ TEST_F(DocumentListTest, TheCombineDialogFitsAPhoneWithNothingCut)
         window.show();
         QTest::qWait(20);
         auto task = std::make_unique<QCoro::Task<std::optional<std::vector<QString>>>>(CombineSaleOrdersDialog::show(&window));
-        QTest::qWait(150);
-        auto* dialog = window.findChild<CombineSaleOrdersDialog*>();
-        ASSERT_TRUE(dialog);
+        CombineSaleOrdersDialog* dialog = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (dialog = window.findChild<CombineSaleOrdersDialog*>()) != nullptr; }));
         const QRect inWindow(dialog->mapTo(&window, QPoint(0, 0)), dialog->size());
         EXPECT_TRUE(window.rect().contains(inWindow));
         auto inside = [&](QWidget* w) { return dialog->rect().contains(QRect(w->mapTo(dialog, QPoint(0, 0)), w->size())); };

@@ -179,7 +179,7 @@ TEST_F(DocumentRules, AChangedCustomerMovesBothBalancesOnce)
     expectBooksConsistent("after the customer changed");
 }
 
-TEST_F(DocumentRules, TheShownListTakesANewBillWithinTheDebounceAndDropsADeletedOne)
+TEST_F(DocumentRules, TheShownListTakesANewBillOnceAndDropsADeletedOne)
 {
     SaleCubit writer(repo<SaleRepository>());
     const QString first = createSale(writer, 2, QStringLiteral("INV-1"));
@@ -191,6 +191,13 @@ TEST_F(DocumentRules, TheShownListTakesANewBillWithinTheDebounceAndDropsADeleted
     int published = 0;
     QObject::connect(&list, &CubitBase::changed, [&] { ++published; });
     const QString second = createSale(writer, 2, QStringLiteral("INV-2"));
+    // The debounced live query brings the new bill; then one more debounce passes for any
+    // second publication of the same save.
+    QElapsedTimer clock;
+    clock.start();
+    while (!(std::holds_alternative<SaleListLoaded>(list.state()) && std::get<SaleListLoaded>(list.state()).rows.size() == 2u)
+           && clock.elapsed() < 15000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     pumpFor(450);
     ASSERT_TRUE(std::holds_alternative<SaleListLoaded>(list.state()));
     const auto& shown = std::get<SaleListLoaded>(list.state());

@@ -28,6 +28,32 @@ TEST_F(ItemImportDriverTest, ImportsAFileChecksADryRunAndSavesEditorRows)
     EXPECT_EQ(dry["assumed_owner"], true);
     EXPECT_EQ(itemsOf(a).size(), 0u);
 
+    // A dry run answers the column mapping it chose, header by header, and the codes it would
+    // store: without the override "Price" fills nothing and no row can be stored.
+    const struct {
+        QStringList options;
+        const char* mapping;
+        const char* codes;
+    } dryRuns[] = {
+        {{QStringLiteral("--mapping"), QStringLiteral(R"({"Price": "sellingPrice"})")},
+         R"([{"header": "Name", "field": "name"}, {"header": "Price", "field": "sellingPrice"},
+             {"header": "Code", "field": "serialNo"}, {"header": "Stock", "field": "openingStock"}])",
+         R"(["SUG1", "8.90123E+12"])"},
+        {{},
+         R"([{"header": "Name", "field": "name"}, {"header": "Price", "field": null},
+             {"header": "Code", "field": "serialNo"}, {"header": "Stock", "field": "openingStock"}])",
+         R"([])"},
+    };
+    for (const auto& d : dryRuns) {
+        const Run r = run(a, QStringList{QStringLiteral("import-items"), file, QStringLiteral("--warehouse"), QStringLiteral("wh-1"),
+                                         QStringLiteral("--dry-run"), QStringLiteral("--no-auto-code")}
+                                 + d.options);
+        EXPECT_EQ(r.result["mapping"], Json::parse(d.mapping)) << r.result.dump();
+        EXPECT_EQ(r.result["item_codes"], Json::parse(d.codes)) << r.result.dump();
+        EXPECT_EQ(r.result["stored"], 0);
+    }
+    EXPECT_EQ(itemsOf(a).size(), 0u);
+
     const Json stored = ok(a, base);
     EXPECT_EQ(stored["stored"], 2);
     EXPECT_EQ(stored["skipped"], 1);

@@ -11,9 +11,7 @@
 #include "widgets/document_editor/document_editor_hooks.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 
-#include <iostream>
 #include <QFile>
 #include <QLabel>
 
@@ -380,9 +378,9 @@ TEST_F(PhonePurchaseTest, WalkInEnglishAndGujarati)
     LocalizationX::instance().setLocale(QStringLiteral("en"));
 }
 
-// A stored 60-line bill opens with its 60 cards in under a second (the better of two openings:
-// the machine is shared).
-TEST_F(PhonePurchaseTest, SixtyLineBillOpensQuickly)
+// A stored 60-line bill opens with a card per line, each showing its line (how quickly is the
+// benchmark's "phone purchase editor: a stored 60-line bill opens").
+TEST_F(PhonePurchaseTest, SixtyLineBillOpensWithACardPerLine)
 {
     std::vector<PurchaseItemModel> lines;
     for (int i = 0; i < 60; ++i)
@@ -391,28 +389,14 @@ TEST_F(PhonePurchaseTest, SixtyLineBillOpensQuickly)
     PurchaseEditorOpening o;
     o.type = 2;
     o.purchaseId = bill;
-    qint64 best = -1;
-    for (int round = 0; round < 2; ++round) {
-        screen.reset();
-        QTest::qWait(20);
-        QElapsedTimer clock;
-        clock.start();
-        screen = std::make_unique<CreatePurchaseOrderScreenMobile>(o);
-        screen->resize(390, 844);
-        screen->show();
-        ASSERT_TRUE(waitUntil([&] {
-            return screen->itemsSection()->cardCount() >= 60 && cardAt(59) && cardAt(59)->qtyField()->text().toDouble() == 60;
-        }, 10000)) << screen->itemsSection()->cardCount();
-        const qint64 ms = clock.elapsed();
-        best = best < 0 ? ms : std::min(best, ms);
-    }
-    std::cout << "60-line bill opened in " << best << " ms\n";
-#if defined(__SANITIZE_ADDRESS__)
-    // The sanitized build runs two to three times slower than the program.
-    EXPECT_LT(best, 2500);
-#else
-    EXPECT_LT(best, 1000);
-#endif
+    screen.reset();
+    screen = std::make_unique<CreatePurchaseOrderScreenMobile>(o);
+    screen->resize(390, 844);
+    screen->show();
+    ASSERT_TRUE(waitUntil([&] { return screen->itemsSection()->cardCount() >= 60 && cardAt(59) && cardAt(59)->qtyField()->text().toDouble() == 60; },
+                          60000))
+        << screen->itemsSection()->cardCount();
+    EXPECT_EQ(cardAt(0)->qtyField()->text().toDouble(), 1);
 }
 
 // "Save & New" stores the bill and leaves an empty form on the same page for the next one.

@@ -28,9 +28,8 @@ TEST_F(PhoneFrameTest, PurchaseBillOpensThePhoneEditor)
     ASSERT_TRUE(waitFor([&] { return editorOn(page()) != nullptr; }, 10000));
     MobilePage* p = page();
     auto* editor = editorOn(p);
-    QTest::qWait(300);
-    ASSERT_NE(p->innerBar(), nullptr);
-    EXPECT_EQ(p->innerBar()->titleLabel()->text(), QStringLiteral("Add Purchase Bill"));
+    ASSERT_TRUE(waitFor([&] { return p->innerBar() && p->innerBar()->titleLabel()->text() == QStringLiteral("Add Purchase Bill"); }))
+        << (p->innerBar() ? p->innerBar()->titleLabel()->text().toStdString() : std::string("no bar"));
     EXPECT_LE(p->width(), 390);
     EXPECT_LE(editor->width(), 390);
     EXPECT_LE(editor->minimumSizeHint().width(), 390);

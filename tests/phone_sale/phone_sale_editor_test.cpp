@@ -7,7 +7,6 @@
 #include "screens/items/mobile/item_form_mobile.h"
 #include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
 #include "screens/sale_editor/mobile/sale_editor_mobile_routes.h"
-#include "support/speed_limits.h"
 #include "support/unsaved_question.h"
 #include "utils/amounts/amount_text.h"
 #include "widgets/common/common_snackbar.h"
@@ -617,20 +616,15 @@ TEST_F(PhoneSaleEditorTest, SixtyLineBillOpensWithACardPerLine)
     DocumentEditorRequest r;
     r.type = 2;
     r.documentId = id;
-    QElapsedTimer t;
-    t.start();
+    // How quickly it opens is the benchmark's "phone editor: a stored 60-line bill opens".
     pending = std::make_unique<QCoro::Task<bool>>(DocumentEditorPages::open(base, r));
     auto* page = qobject_cast<MobilePage*>(nav->currentPage());
     ASSERT_TRUE(page);
     auto* s = qobject_cast<CreateSaleOrderScreenMobile*>(page->content());
     ASSERT_TRUE(s);
     ASSERT_TRUE(waitUntil([&] { return s->itemsHost()->section()->cardCount() >= 60 && s->cubit()->state().orderItems.size() >= 60; }, 60000));
-    const qint64 ms = t.elapsed();
-    RecordProperty("openMs", int(ms));
-    EXPECT_LT(ms, speedLimitMs(1000));
     EXPECT_DOUBLE_EQ(s->cubit()->totalAmount(), 18300);
     EXPECT_EQ(amounts::parseAmount(card(s, 59)->qtyField()->text()), 60);
-    std::fprintf(stderr, "60-line bill opened in %lld ms\n", static_cast<long long>(ms));
 }
 
 // Going back from a bill with unsaved input asks first: "Cancel" keeps the page, "Leave" closes it.

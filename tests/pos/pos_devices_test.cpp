@@ -164,3 +164,36 @@ TEST_F(PosDevices, CartsCheckedOutTogetherAreStoredAndCountedInTheSession)
     EXPECT_EQ(closed["session"]["expected_cash"], 1900.0);
     EXPECT_EQ(closed["session"]["cash_discrepancy"], 0.0);
 }
+
+// A refusal before anything is stored sends and queues nothing, and says so: the outcome is
+// "refused" with its reason, never "queued".
+TEST_F(PosDevices, AnOpeningRefusedHereQueuesNothingAndAnswersTheRefusal)
+{
+    const QString counter1 = str(own(a, {QStringLiteral("pos-terminal"), QStringLiteral("add"), QStringLiteral("Counter 1"), QStringLiteral("wh-1")})["terminal"], "id");
+    const QString counter2 = str(own(a, {QStringLiteral("pos-terminal"), QStringLiteral("add"), QStringLiteral("Counter 2"), QStringLiteral("wh-1")})["terminal"], "id");
+    EXPECT_EQ(own(a, {QStringLiteral("pos-open-session"), counter1, QStringLiteral("1000")})["outcome"], "accepted");
+    const int sent = requestsTo(QStringLiteral("/pos-terminal-sessions/sync"));
+    struct Case {
+        const char* what;
+        QString userType;
+        QString terminal;
+        bool online;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"the terminal in use", QStringLiteral("admin"), counter1, true, "This terminal is already in use"},
+        {"this device open elsewhere", QStringLiteral("admin"), counter2, true, "This device already has an open session on another terminal"},
+        {"no right", QStringLiteral("staff"), counter2, true, "You do not have permission for this action"},
+    };
+    for (const Case& c : cases) {
+        const Run r = run(a, {QStringLiteral("--user-type"), c.userType, QStringLiteral("pos-open-session"), c.terminal, QStringLiteral("500")}, c.online);
+        EXPECT_EQ(r.exitCode, 1) << c.what << ": " << r.result.dump();
+        EXPECT_EQ(r.result["outcome"], "refused") << c.what << ": " << r.result.dump();
+        EXPECT_EQ(r.result["error"], c.error) << c.what;
+        EXPECT_EQ(r.result["accepted"], false) << c.what;
+        EXPECT_FALSE(r.result.contains("session")) << c.what;
+        EXPECT_EQ(own(a, {QStringLiteral("queue-size")})["size"], 0) << c.what;
+    }
+    EXPECT_EQ(requestsTo(QStringLiteral("/pos-terminal-sessions/sync")), sent) << "nothing was sent";
+    EXPECT_EQ(own(a, {QStringLiteral("show-session"), counter2})["active"], false);
+}

@@ -98,10 +98,10 @@ TEST_F(PurchaseEditorScreenTest, BillWithANewBatchRaisesTheStockAndTheBatch)
     grid.applyCreatedBatch(0, batch);
     screen->cubit()->selectParty(party(QStringLiteral("supp-1")));
     screen->cubit()->setOrderNo(QStringLiteral("SUP-2001"));
-    QTest::qWait(50);
     auto* summary = screen->findChild<DocumentSummaryCard*>();
     ASSERT_NE(summary, nullptr);
-    EXPECT_EQ(summary->valueText(QStringLiteral("totalRow")), QStringLiteral("₹900.00"));
+    EXPECT_TRUE(waitUntil([&] { return summary->valueText(QStringLiteral("totalRow")) == QStringLiteral("₹900.00"); }))
+        << summary->valueText(QStringLiteral("totalRow")).toStdString();
     screen->grab().save(QStringLiteral("/tmp/purchase_editor_bill_offscreen.png"));
 
     QTest::keyClick(screen->frame(), Qt::Key_S, Qt::ControlModifier);

@@ -189,6 +189,7 @@ TEST_F(DocumentPdfs, SavedCancelledPrintedAndFailedStayApart)
     answerSave(plain.fileName() + QStringLiteral("/parties.pdf"));
     EXPECT_EQ(waitForTask(reports::writeDocumentPdf(&owner, partyList(), false, false, QStringLiteral("[Test]"))), QString());
     ASSERT_EQ(toasts.errors.size(), 1);
-    EXPECT_EQ(toasts.errors.front(), QStringLiteral("Failed to generate Party List PDF: cannot create the folder ") + plain.fileName());
+    EXPECT_EQ(toasts.errors.front(), QStringLiteral("Failed to generate Party List PDF: cannot create the folder ") + plain.fileName()
+                                         + QStringLiteral(": Not a directory"));
     EXPECT_TRUE(toasts.successes.isEmpty());
 }

@@ -97,7 +97,7 @@ TEST_F(ReportPdfFrame, SavedCancelledAndFailedStayApart)
     waitForTask(h->generatePdf({}));
     ASSERT_EQ(toasts.errors.size(), 1);
     EXPECT_EQ(toasts.errors.front(), QStringLiteral("Failed to generate PDF: Failed to generate Invoice Report PDF: cannot create the folder ")
-                                         + plain.fileName())
+                                         + plain.fileName() + QStringLiteral(": Not a directory"))
         << "the holder's prefix, the report and the cause";
     EXPECT_TRUE(toasts.successes.isEmpty()) << "a failure never looks like a save";
 }

@@ -100,7 +100,8 @@ TEST_F(ReportSheetFrame, SavedCancelledAndFailedStayApart)
         dialogs.enqueue(plain.fileName() + QStringLiteral("/april.") + QString::fromLatin1(f.extension));
         waitForTask(h->generatePdf(f.flags));
         ASSERT_EQ(toasts.errors.size(), 1);
-        EXPECT_EQ(toasts.errors.front(), QString::fromLatin1(f.failure) + QStringLiteral("cannot create the folder ") + plain.fileName());
+        EXPECT_EQ(toasts.errors.front(), QString::fromLatin1(f.failure) + QStringLiteral("cannot create the folder ") + plain.fileName()
+                                             + QStringLiteral(": Not a directory"));
         EXPECT_TRUE(toasts.successes.isEmpty()) << "a failure never looks like a save";
         EXPECT_TRUE(downloaded().isEmpty());
     }

@@ -1,4 +1,5 @@
 #include "sale_editor_fixture.h"
+#include "support/wait_and_shots.h"
 
 #include "cubit/cheque/cheque_cubit.h"
 #include "db/repositories/cheque_repository.h"
@@ -6,7 +7,6 @@
 #include "widgets/document_editor/document_summary_card.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QTest>
 
 // A bill made with round-off off whose cheque bounced, opened in the desktop editor: the summary
@@ -30,13 +30,13 @@ TEST_F(SaleEditorTest, TheEditorPageOfABillWithABouncedChequeShowsItsStoredFigur
     auto screen = std::make_unique<CreateSaleOrderScreenDesktop>(o);
     screen->resize(1366, 768);
     screen->show();
-    QElapsedTimer t;
-    t.start();
-    while (screen->cubit()->state().paymentRows.isEmpty() && t.elapsed() < 3000)
-        QTest::qWait(10);
-    QTest::qWait(50);
     auto* summary = screen->findChild<DocumentSummaryCard*>(QStringLiteral("orderSummaryCard"));
     ASSERT_NE(summary, nullptr);
+    // The stored bill has loaded into the form when its total shows.
+    EXPECT_TRUE(test_support::waitFor([&] {
+        return !screen->cubit()->state().paymentRows.isEmpty() && summary->valueText(QStringLiteral("totalRow")) == QStringLiteral("₹1,272.39");
+    }))
+        << summary->valueText(QStringLiteral("totalRow")).toStdString();
     auto* roundOff = summary->findChild<QCheckBox*>(QStringLiteral("roundOffCheck"));
     ASSERT_NE(roundOff, nullptr);
     EXPECT_FALSE(roundOff->isChecked());

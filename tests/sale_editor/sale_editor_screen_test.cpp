@@ -68,9 +68,11 @@ TEST_F(SaleEditorScreenTest, HostedBillShowsItsTotalsAndSavesWithTheShortcut)
     cubit->rowsChanged({row(QStringLiteral("item-a"), 2, 100), row(QStringLiteral("item-b"), 1, 50)});
     cubit->chargesChanged({AdditionalChargeModel::create(QStringLiteral("Freight"), 30)});
     cubit->paymentRowsChanged({payment(QStringLiteral("acc-cash"), QStringLiteral("100")), payment(QStringLiteral("acc-bank"), QStringLiteral("80"))});
-    QTest::qWait(50);
     auto* summary = screen->findChild<DocumentSummaryCard*>(QStringLiteral("orderSummaryCard"));
     ASSERT_NE(summary, nullptr);
+    // The summary, the tab's title and its unsaved mark follow the input on later turns of the loop.
+    EXPECT_TRUE(waitUntil([&] { return summary->valueText(QStringLiteral("balanceRow")) == QStringLiteral("₹100.00") && !titles.isEmpty() && !dirty.isEmpty(); }))
+        << summary->valueText(QStringLiteral("balanceRow")).toStdString() << " titles " << titles.size() << " dirty " << dirty.size();
     EXPECT_EQ(summary->valueText(QStringLiteral("subtotalRow")), QStringLiteral("₹250.00"));
     EXPECT_EQ(summary->valueText(QStringLiteral("chargesRow")), QStringLiteral("₹30.00"));
     EXPECT_EQ(summary->valueText(QStringLiteral("totalRow")), QStringLiteral("₹280.00"));

@@ -10,8 +10,10 @@
 
 namespace test_support {
 
-// Turns the event loop until `cond` holds or `ms` have passed; true when it held.
-inline bool waitFor(const std::function<bool()>& cond, int ms = 3000)
+// Turns the event loop until `cond` holds or `ms` have passed; true when it held. The default
+// only bounds a wait that fails: a sanitized build on a machine busy with other suites may take
+// seconds over what holds at once on an idle one.
+inline bool waitFor(const std::function<bool()>& cond, int ms = 15000)
 {
     QElapsedTimer t;
     t.start();

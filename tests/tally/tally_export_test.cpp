@@ -340,6 +340,7 @@ TEST_F(TallyExport, WriteFailuresLeaveTheFolderAsItWas)
     const ExportState s = run(QStringLiteral("xml"), out.path());
     setrlimit(RLIMIT_FSIZE, &before);
     EXPECT_TRUE(messageOf(s).contains(QStringLiteral("cannot write"))) << messageOf(s).toStdString();
+    EXPECT_TRUE(messageOf(s).endsWith(QStringLiteral(": File too large"))) << "the system's reason: " << messageOf(s).toStdString();
     EXPECT_EQ(entries(out.path()), QStringList{QStringLiteral("master.xml")});
     EXPECT_EQ(read(out.filePath(QStringLiteral("master.xml"))), QStringLiteral("older"));
 }

@@ -20,7 +20,8 @@ protected:
     // Starts the application object and waits until its first route is current.
     MyApp& startApp();
     // Processes events until `cond` holds or `ms` pass; returns whether it holds.
-    static bool waitFor(const std::function<bool()>& cond, int ms = 3000);
+    // The default only bounds a wait that fails (a sanitized build on a busy machine is slow).
+    static bool waitFor(const std::function<bool()>& cond, int ms = 15000);
     static void processEvents(int ms = 30);
 
     void storeString(const QString& key, const QString& value);

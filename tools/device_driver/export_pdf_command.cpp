@@ -224,9 +224,9 @@ QCoro::Task<nlohmann::ordered_json> run(DeviceCommand command)
         company->id = *companyId;
         company->businessName = SessionManager::getCompanyName().value_or(QString());
     }
-    const QByteArray bytes = reports::ReportPdfWriter(nullptr).render(*company, built.document, reports::ReportFileFormat::pdf);
-    const QFileInfo target(args.back());
-    const QString path = PdfRepository::writeFileIn(target.absolutePath(), target.fileName(), bytes);
+    reports::ReportPdfWriter writer(nullptr);
+    const QByteArray bytes = writer.render(*company, built.document, reports::ReportFileFormat::pdf);
+    const QString path = writer.writeRendered(built.document, reports::ReportFileFormat::pdf, bytes, args.back());
     Json out{{"ok", true}, {"file", text(path)}, {"pages", pageCount(bytes)}, {"rows", built.rows}, {"totals", built.totals}};
     if (print)
         out["job"] = printToDefault(path);
@@ -270,11 +270,10 @@ QCoro::Task<nlohmann::ordered_json> runSheet(DeviceCommand command)
     auto rightTask = reports::mayUseAny(entry->rightKeys);
     if (!co_await std::move(rightTask))
         co_return Json{{"ok", false}, {"error", reports::refusedText().toStdString()}};
-    const QByteArray bytes = reports::ReportSheetWriter(std::make_shared<reports::GenericReportFileWriter>())
-                                 .render(sessionCompany(), built.document, format);
-    const QFileInfo target(args.back());
-    const QString path = PdfRepository::writeFileIn(target.absolutePath(), target.fileName(), bytes);
-    co_return Json{{"ok", true}, {"file", text(QFileInfo(path).absoluteFilePath())}, {"rows", built.rows}, {"totals", built.totals}};
+    reports::ReportSheetWriter writer(std::make_shared<reports::GenericReportFileWriter>());
+    const QByteArray bytes = writer.render(sessionCompany(), built.document, format);
+    const QString path = writer.writeRendered(built.document, format, bytes, args.back());
+    co_return Json{{"ok", true}, {"file", text(path)}, {"rows", built.rows}, {"totals", built.totals}};
 }
 
 QString usage()
@@ -285,11 +284,6 @@ QString usage()
         + QStringLiteral("  export-pdf <party-list|party-details|account-statement|stock-transfer> [id] <out.pdf> [--print]\n"
                           "                                     the party list, a party's or account's statement or a stock\n"
                           "                                     transfer as its PDF (--print: also to the default printer)\n");
-}
-
-QList<QCommandLineOption> commandOptions()
-{
-    return {QCommandLineOption(QStringLiteral("print"), QStringLiteral("export-pdf: also send the PDF to the default printer."))};
 }
 
 QStringList optionArguments(const QCommandLineParser& parser)

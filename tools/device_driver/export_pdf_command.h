@@ -20,8 +20,8 @@ QCoro::Task<nlohmann::ordered_json> run(DeviceCommand command);
 bool isExportSheetCommand(const QString& name);
 QCoro::Task<nlohmann::ordered_json> runSheet(DeviceCommand command);
 QString usage();
-// The --print flag (shared by name with any other command that prints).
-QList<QCommandLineOption> commandOptions();
+// The --print flag as given to the driver. The option itself is the report command's (one
+// --print for both: a parser refuses a second option of the same name).
 QStringList optionArguments(const QCommandLineParser& parser);
 
 } // namespace export_pdf_command

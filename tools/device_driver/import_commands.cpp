@@ -80,6 +80,9 @@ Json outcomeJson(const ImportOutcome& o, const CellMessages& messages, bool dryR
     Json ids = Json::array();
     for (const auto& id : o.itemIds)
         ids.push_back(id.toStdString());
+    Json codes = Json::array();
+    for (const auto& code : o.codes)
+        codes.push_back(code.toStdString());
     return Json{{"ok", !o.failed},
                 {"dry_run", dryRun},
                 {"message", o.message().toStdString()},
@@ -92,11 +95,25 @@ Json outcomeJson(const ImportOutcome& o, const CellMessages& messages, bool dryR
                 {"waiting", o.waiting},
                 {"offline", o.offline},
                 {"item_ids", dryRun ? Json::array() : ids},
+                {"item_codes", codes},
                 {"errors", messagesOf(messages.errors())},
                 {"warnings", messagesOf(messages.warnings())}};
 }
 
-QCoro::Task<Json> runJob(ImportJob job, bool dryRun)
+// The mapping chosen for the file: each header, in the file's order, with the field key it
+// fills (null: the column is ignored).
+Json mappingJson(const QStringList& headers, const ColumnMapping& mapping)
+{
+    Json out = Json::array();
+    for (qsizetype i = 0; i < headers.size(); ++i) {
+        const std::optional<Field> field = std::size_t(i) < mapping.size() ? mapping[std::size_t(i)] : std::nullopt;
+        out.push_back(Json{{"header", headers[i].toStdString()}, {"field", field ? Json(fieldKey(*field).toStdString()) : Json(nullptr)}});
+    }
+    return out;
+}
+
+// `headers`: the file's, for the mapping in the answer (none for the editor's rows).
+QCoro::Task<Json> runJob(ImportJob job, bool dryRun, std::optional<QStringList> headers)
 {
     // The save checks the add_item right: the rights of the stored session are read first. An
     // instance given only a token holds no record of its user; it acts as the company's owner
@@ -127,6 +144,7 @@ QCoro::Task<Json> runJob(ImportJob job, bool dryRun)
     const QString company = SessionManager::getCompanyId().value_or(QString());
     const Lookups lookups = loadLookups(company);
     const CellMessages messages = validateRows(job.rows, job.mapping, lookups, job.options);
+    const Json mapping = headers ? mappingJson(*headers, job.mapping) : Json();
     Json result;
     if (dryRun) {
         result = outcomeJson(ItemImportService::instance().store(job, false), messages, true);
@@ -135,6 +153,8 @@ QCoro::Task<Json> runJob(ImportJob job, bool dryRun)
         const ImportOutcome o = co_await std::move(task);
         result = outcomeJson(o, messages, false);
     }
+    if (headers)
+        result["mapping"] = mapping;
     result["assumed_owner"] = assumedOwner;
     co_return result;
 }
@@ -178,6 +198,7 @@ QCoro::Task<Json> runCommand(QString name, QStringList arguments)
     if (p.warehouse.isEmpty())
         throw DeviceCommandError("give --warehouse <id>");
     ImportJob job;
+    std::optional<QStringList> headers;
     job.warehouseId = p.warehouse;
     job.options = ImportOptions{p.autoCode, p.autoCategory};
     if (name == QLatin1String("import-items")) {
@@ -185,6 +206,7 @@ QCoro::Task<Json> runCommand(QString name, QStringList arguments)
         if (table.hasError())
             co_return Json{{"ok", false}, {"error", readErrorText(table).toStdString()}};
         job.rows = table.rows;
+        headers = table.headers;
         job.mapping = autoMap(table.headers);
         if (!p.mapping.isEmpty()) {
             const Json m = parseJson(p.mapping, "--mapping");
@@ -227,12 +249,15 @@ QCoro::Task<Json> runCommand(QString name, QStringList arguments)
         }
         job = bulkEditorJob(std::move(cellRows), p.warehouse, p.autoCategory);
     }
-    co_return co_await runJob(std::move(job), p.dryRun);
+    auto running = runJob(std::move(job), p.dryRun, std::move(headers));
+    co_return co_await std::move(running);
 }
 
 QString usage()
 {
     return QStringLiteral("  import-items <file.csv> --warehouse <id> [--mapping '<json>'] [--no-auto-code] [--no-auto-category] [--dry-run]\n"
+                          "         prints the outcome, the item codes stored (with --dry-run: that would be stored) and\n"
+                          "         the column mapping chosen: [{\"header\", \"field\"}] (field null: the column is ignored)\n"
                           "  bulk-items '<json rows>' --warehouse <id>\n");
 }
 

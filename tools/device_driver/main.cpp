@@ -138,7 +138,6 @@ int main(int argc, char** argv)
                        mobileOption, priceOption, userTypeOption});
     parser.addOptions(report_runner::commandOptions());
     parser.addOptions(import_commands::commandOptions());
-    parser.addOptions(export_pdf_command::commandOptions());
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("The command to run, then its arguments."));
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(2, parser.errorText().toStdString());

@@ -9,6 +9,7 @@
 #include "services/pdf/pdf_repository.h"
 
 #include <QFileInfo>
+#include <stdexcept>
 #include <QRegularExpression>
 
 namespace {
@@ -32,10 +33,15 @@ int pageCount(const QByteArray& pdf)
     return int(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
 }
 
+// Writes the PDF where asked; a failure reads as the screens' ("Failed to generate PDF: <cause>").
 QString writeOut(const QString& target, const QByteArray& bytes)
 {
     const QFileInfo info(target);
-    return PdfRepository::writeFileIn(info.absolutePath(), info.fileName(), bytes);
+    try {
+        return PdfRepository::writeFileIn(info.absolutePath(), info.fileName(), bytes);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("Failed to generate PDF: ") + e.what());
+    }
 }
 
 // write-invoice-pdf <sale|purchase> <document id> <theme1|theme2|theme3> <file>

@@ -161,11 +161,12 @@ QCoro::Task<Json> openSession(DeviceCommand command)
     bool accepted = false;
     auto task = cubit->startSession(terminal, cash, [&] { accepted = true; });
     const auto result = co_await task;
-    Json out{{"ok", result.started && accepted},
-             {"accepted", accepted},
-             {"outcome", result.sync.outcome == SessionSyncOutcome::accepted ? "accepted"
-                         : result.sync.outcome == SessionSyncOutcome::refused ? "refused"
-                                                                              : "queued"}};
+    // A refusal before anything was stored (the terminal in use, no right, offline) sent and
+    // queued nothing: it is a refusal, whatever the untouched send result says.
+    const char* outcome = !result.started || result.sync.outcome == SessionSyncOutcome::refused ? "refused"
+                          : result.sync.outcome == SessionSyncOutcome::accepted                ? "accepted"
+                                                                                               : "queued";
+    Json out{{"ok", result.started && accepted}, {"accepted", accepted}, {"outcome", outcome}};
     if (!result.message.isEmpty())
         out["error"] = text(result.message);
     if (result.session)

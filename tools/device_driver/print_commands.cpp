@@ -10,8 +10,10 @@
 #include "services/pdf/pdf_data_converter.h"
 #include "services/printing/barcode_label.h"
 #include "services/printing/print_jobs.h"
+#include "utils/file_writing.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -22,9 +24,7 @@ std::string text(const QString& s)
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        throw std::runtime_error("Cannot write " + text(path) + ": " + text(f.errorString()));
+    file_writing::writeWhole(QFileInfo(path).absoluteFilePath(), bytes);
 }
 
 // label-pdf <item-id> <out-file> [copies] [label size] [2inch|3inch]

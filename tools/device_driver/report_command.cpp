@@ -51,8 +51,8 @@ const OptionRow kOptions[] = {
     {"search", "text", "Search text."},
     {"hide-inactive", nullptr, "Leave out days without movement (item detail)."},
     {"format", "json|csv", "Output: the JSON result (default) or the report's CSV file."},
-    {"export", "pdf", "Write the report as its PDF to the file named after the type (report <type> --export pdf <file>)."},
-    {"print", nullptr, "With --export pdf: also send the PDF to the default printer."},
+    {"export", "pdf|csv|xlsx", "Write the report's PDF, CSV file or workbook to the file named after the type (report <type> --export csv <file>)."},
+    {"print", nullptr, "With report --export pdf or export-pdf: also send the PDF to the default printer."},
 };
 
 QString name(const OptionRow& option)
@@ -162,8 +162,9 @@ std::optional<reports::ReportPeriod> periodOf(const QCommandLineParser& parser, 
     return period;
 }
 
-// What --export asks for: the PDF file and whether it is printed too.
+// What --export asks for: the file, its kind and whether it is printed too (a PDF only).
 struct ExportRequest {
+    reports::ReportFileFormat format = reports::ReportFileFormat::pdf;
     QString file;
     bool print = false;
 };
@@ -178,17 +179,26 @@ ReportArgs readArguments(const QStringList& arguments, const QDate& today, std::
     QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
         throw WrongInvocation("report needs a report type (gstr1, dayBook, stockSummary, ...)");
-    if (parser.isSet(QStringLiteral("print")) && !parser.isSet(QStringLiteral("export")))
+    const QString exportFormat = parser.value(QStringLiteral("export"));
+    if (parser.isSet(QStringLiteral("print")) && exportFormat != QLatin1String("pdf"))
         throw WrongInvocation("--print goes with --export pdf <file>");
     if (parser.isSet(QStringLiteral("export"))) {
-        if (parser.value(QStringLiteral("export")) != QLatin1String("pdf"))
-            throw WrongInvocation("--export takes pdf, not \"" + parser.value(QStringLiteral("export")).toStdString() + "\"");
+        ExportRequest request;
+        if (exportFormat == QLatin1String("csv"))
+            request.format = reports::ReportFileFormat::csv;
+        else if (exportFormat == QLatin1String("xlsx"))
+            request.format = reports::ReportFileFormat::xlsx;
+        else if (exportFormat != QLatin1String("pdf"))
+            throw WrongInvocation("--export must be pdf, csv or xlsx, not \"" + exportFormat.toStdString() + "\"");
         if (parser.isSet(QStringLiteral("format")))
-            throw WrongInvocation("--export excludes --format");
+            throw WrongInvocation("--export and --format exclude each other");
         if (positional.size() != 2 || positional[1].trimmed().isEmpty())
-            throw WrongInvocation("--export pdf needs the file: report <type> --export pdf <file>");
+            throw WrongInvocation("--export needs pdf, csv or xlsx and the file to write: report <type> --export " + exportFormat.toStdString()
+                                  + " <file>");
+        request.file = positional[1];
+        request.print = parser.isSet(QStringLiteral("print"));
         if (exportTo)
-            *exportTo = ExportRequest{positional[1], parser.isSet(QStringLiteral("print"))};
+            *exportTo = request;
         positional.removeLast();
     }
     if (positional.size() > 1)
@@ -262,43 +272,21 @@ CompanyModel sessionCompany()
     return none;
 }
 
+// The registered report file writer (every report's own design), else the generic one.
+std::shared_ptr<reports::ReportFileWriter> fileWriter()
+{
+    return getIt().isRegistered<reports::ReportFileWriter>() ? getIt().get<reports::ReportFileWriter>()
+                                                             : std::make_shared<reports::GenericReportFileWriter>();
+}
+
 QByteArray fileOf(const reports::ReportDocument& document, reports::ReportFileFormat format)
 {
-    std::shared_ptr<reports::ReportFileWriter> writer = getIt().isRegistered<reports::ReportFileWriter>()
-        ? getIt().get<reports::ReportFileWriter>()
-        : std::make_shared<reports::GenericReportFileWriter>();
-    return writer->render(sessionCompany(), document, format);
+    return fileWriter()->render(sessionCompany(), document, format);
 }
 
 QByteArray csvOf(const reports::ReportDocument& document)
 {
     return fileOf(document, reports::ReportFileFormat::csv);
-}
-
-// "--export csv|xlsx <file>": the report's file written where asked; the two words after the
-// option are taken out before the other options are read.
-struct SheetExport {
-    reports::ReportFileFormat format;
-    QString file;
-};
-
-std::optional<SheetExport> takeSheetExport(QStringList& arguments)
-{
-    const qsizetype at = arguments.indexOf(QStringLiteral("--export"));
-    if (at < 0)
-        return std::nullopt;
-    if (at + 1 < arguments.size() && arguments.at(at + 1) == QLatin1String("pdf"))
-        return std::nullopt; // read with the other options
-    if (at + 2 >= arguments.size())
-        throw WrongInvocation("--export needs pdf, csv or xlsx and the file to write");
-    const QString format = arguments.at(at + 1);
-    const QString file = arguments.at(at + 2);
-    if (format != QLatin1String("csv") && format != QLatin1String("xlsx"))
-        throw WrongInvocation("--export must be pdf, csv or xlsx, not \"" + format.toStdString() + "\"");
-    if (file.trimmed().isEmpty() || file.startsWith(QLatin1String("--")))
-        throw WrongInvocation("--export needs the file to write after " + format.toStdString());
-    arguments.remove(at, 3);
-    return SheetExport{format == QLatin1String("csv") ? reports::ReportFileFormat::csv : reports::ReportFileFormat::xlsx, file};
 }
 
 // A table cell or figure as JSON: numbers as numbers, everything else as its text.
@@ -402,10 +390,9 @@ QCoro::Task<Json> exportPdf(reports::ReportDocument document, ExportRequest requ
         ? getIt().get<reports::ReportFileWriter>()
         : std::make_shared<reports::ReportPdfWriter>(std::make_shared<reports::GenericReportFileWriter>());
     const QByteArray bytes = writer->render(sessionCompany(), document, reports::ReportFileFormat::pdf);
-    const QFileInfo target(request.file);
-    const QString path = PdfRepository::writeFileIn(target.absolutePath(), target.fileName(), bytes);
+    const QString path = writer->writeRendered(document, reports::ReportFileFormat::pdf, bytes, request.file);
     Json json{{"ok", true},
-              {"file", QFileInfo(path).absoluteFilePath().toStdString()},
+              {"file", path.toStdString()},
               {"pages", pagesOf(bytes)},
               {"rows", answer.contains("rows") && answer["rows"].is_array() ? int(answer["rows"].size()) : rowsOf(document)},
               {"totals", answer.contains("totals") ? answer["totals"] : answer.contains("summary") ? answer["summary"] : totalsOf(document)}};
@@ -469,13 +456,9 @@ QCoro::Task<CommandOutput> runCommand(QStringList arguments, QDate today)
         today = QDate::currentDate();
     ReportArgs args;
     bool csv = false;
-    std::optional<SheetExport> sheetExport;
     std::optional<ExportRequest> exportTo;
     try {
-        sheetExport = takeSheetExport(arguments);
         csv = wantsCsv(arguments);
-        if (sheetExport && csv)
-            throw WrongInvocation("--export and --format csv exclude each other");
         args = readArguments(arguments, today, &exportTo);
     } catch (const WrongInvocation& e) {
         co_return failure(2, e.what());
@@ -498,7 +481,7 @@ QCoro::Task<CommandOutput> runCommand(QStringList arguments, QDate today)
     if (!result.ok)
         co_return failure(1, result.error.toStdString());
 
-    if (exportTo) {
+    if (exportTo && exportTo->format == reports::ReportFileFormat::pdf) {
         if (!result.document)
             co_return failure(1, "The report " + typeName.toStdString() + " gave no document to write");
         try {
@@ -521,17 +504,17 @@ QCoro::Task<CommandOutput> runCommand(QStringList arguments, QDate today)
             co_return failure(1, e.what());
         }
     }
-    if (sheetExport) {
+    if (exportTo) {
         if (!result.document)
             co_return failure(1, "The report " + typeName.toStdString() + " gave no document to write");
         try {
-            const QByteArray bytes = fileOf(*result.document, sheetExport->format);
-            const QFileInfo target(sheetExport->file);
-            const QString written = PdfRepository::writeFileIn(target.absolutePath(), target.fileName(), bytes);
+            const std::shared_ptr<reports::ReportFileWriter> writer = fileWriter();
+            const QByteArray bytes = writer->render(sessionCompany(), *result.document, exportTo->format);
+            const QString written = writer->writeRendered(*result.document, exportTo->format, bytes, exportTo->file);
             qint64 rows = 0;
             for (const reports::ReportTable& table : result.document->tables)
                 rows += qint64(table.rows.size());
-            Json json{{"ok", true}, {"file", QFileInfo(written).absoluteFilePath().toStdString()}, {"rows", rows}};
+            Json json{{"ok", true}, {"file", written.toStdString()}, {"rows", rows}};
             json["totals"] = result.json.contains("totals") ? result.json["totals"] : Json(nullptr);
             co_return jsonOutput(0, std::move(json));
         } catch (const std::exception& e) {

@@ -275,10 +275,9 @@ QCoro::Task<Output> run(QStringList arguments)
     try {
         reports::ReportPdfWriter writer(std::make_shared<reports::GenericReportFileWriter>());
         const QByteArray bytes = writer.render(sessionCompany(), built.document, reports::ReportFileFormat::pdf);
-        const QFileInfo target(arguments[2]);
-        const QString path = PdfRepository::writeFileIn(target.absolutePath(), target.fileName(), bytes);
+        const QString path = writer.writeRendered(built.document, reports::ReportFileFormat::pdf, bytes, arguments[2]);
         co_return Output{0, Json{{"ok", true},
-                                 {"file", QFileInfo(path).absoluteFilePath().toStdString()},
+                                 {"file", path.toStdString()},
                                  {"pages", pageCount(bytes)},
                                  {"rows", built.rows},
                                  {"totals", built.totals}}};

@@ -70,7 +70,9 @@ QCoro::Task<ReportResult> runGstr1(ReportArgs args)
     result.json = Json{{"period",
                         Json{{"from", dateTimeText(loaded->report.periodStart())}, {"to", dateTimeText(loaded->report.periodEnd().addSecs(-1))}}},
                        {"customerId", loaded->customerId ? Json(loaded->customerId->toStdString()) : Json()}};
-    for (auto& [key, value] : loaded->report.toJson().items())
+    // The report's JSON is a value: held here, its items outlive the loop.
+    const Json report = loaded->report.toJson();
+    for (const auto& [key, value] : report.items())
         result.json[key] = value;
     result.document = Gstr1ReportCubit::documentOf(*loaded);
     co_return result;
@@ -96,7 +98,9 @@ QCoro::Task<ReportResult> runGstRates(ReportArgs args)
     }
     result.ok = true;
     result.json = Json{{"period", Json{{"from", dateTimeText(loaded->fromDate)}, {"to", dateTimeText(loaded->toDate)}}}};
-    for (auto& [key, value] : loaded->report.toJson().items())
+    // The report's JSON is a value: held here, its items outlive the loop.
+    const Json report = loaded->report.toJson();
+    for (const auto& [key, value] : report.items())
         result.json[key] = value;
     result.document = GstRateReportCubit::documentOf(*loaded);
     co_return result;

@@ -74,10 +74,9 @@ QCoro::Task<Output> run(QStringList arguments)
     try {
         reports::ReportSheetWriter writer(std::make_shared<reports::GenericReportFileWriter>());
         const QByteArray bytes = writer.render(sessionCompany(), built->document, format);
-        const QFileInfo target(arguments[3]);
-        const QString path = PdfRepository::writeFileIn(target.absolutePath(), target.fileName(), bytes);
+        const QString path = writer.writeRendered(built->document, format, bytes, arguments[3]);
         co_return Output{0, Json{{"ok", true},
-                                 {"file", QFileInfo(path).absoluteFilePath().toStdString()},
+                                 {"file", path.toStdString()},
                                  {"rows", built->rows},
                                  {"totals", built->totals}}};
     } catch (const std::exception& e) {

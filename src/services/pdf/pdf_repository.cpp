@@ -12,6 +12,7 @@
 #include "service_locator.h"
 #include "services/session_manager.h"
 #include "utils/file_download_helper.h"
+#include "utils/file_writing.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 
@@ -20,7 +21,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <set>
@@ -271,15 +271,12 @@ QString PdfRepository::invoiceFileName(const std::optional<QString>& prefix, con
 
 QString PdfRepository::writeFileIn(const QString& folder, const QString& fileName, const QByteArray& bytes)
 {
-    if (!QDir().mkpath(folder))
-        throw std::runtime_error(("cannot create the folder " + folder).toStdString());
+    file_writing::makeFolder(folder);
     const QString dir = QFileInfo(folder).absoluteFilePath();
     const QString path = QDir(dir).absoluteFilePath(fileName);
     if (QFileInfo(path).absolutePath() != dir)
         throw std::runtime_error(("the file name leaves its folder: " + fileName).toStdString());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw std::runtime_error(("cannot write " + path + ": " + f.errorString()).toStdString());
+    file_writing::writeWhole(path, bytes);
     return path;
 }
 

@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -642,6 +643,27 @@ QByteArray GenericReportFileWriter::renderCsv(const CompanyModel& company, const
     return out.bytes();
 }
 
+QString ReportFileWriter::failureText(const ReportDocument&, ReportFileFormat, const QString& cause) const
+{
+    return cause;
+}
+
+QString ReportFileWriter::writeRendered(const ReportDocument& document, ReportFileFormat format, const QByteArray& bytes,
+                                       const QString& path) const
+{
+    const QFileInfo target(path);
+    try {
+        return QFileInfo(PdfRepository::writeFileIn(target.absolutePath(), target.fileName(), bytes)).absoluteFilePath();
+    } catch (const std::exception& e) {
+        throw std::runtime_error(failureText(document, format, QString::fromUtf8(e.what())).toStdString());
+    }
+}
+
+QString GenericReportFileWriter::failureText(const ReportDocument& document, ReportFileFormat format, const QString& cause) const
+{
+    return QStringLiteral("Failed to generate ") + titleOf(document) + QLatin1Char(' ') + formatName(format) + QStringLiteral(": ") + cause;
+}
+
 QByteArray GenericReportFileWriter::render(const CompanyModel& company, const ReportDocument& document, ReportFileFormat format)
 {
     try {
@@ -652,8 +674,7 @@ QByteArray GenericReportFileWriter::render(const CompanyModel& company, const Re
         }
         throw std::runtime_error("unknown file format");
     } catch (const std::exception& e) {
-        const QString text = QStringLiteral("Failed to generate ") + titleOf(document) + QLatin1Char(' ') + formatName(format)
-                             + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        const QString text = failureText(document, format, QString::fromUtf8(e.what()));
         loggerDavuveZaz().error(QStringLiteral("[Report] GenericReportFileWriter render error: ") + text);
         throw std::runtime_error(text.toStdString());
     }
@@ -671,8 +692,7 @@ QCoro::Task<ReportFileOutcome> GenericReportFileWriter::write(CompanyModel compa
         auto saving = files->saveFile(std::move(bytes), name, extension(format), temporary);
         output = co_await std::move(saving);
     } catch (const std::exception& e) {
-        const QString text = QStringLiteral("Failed to generate ") + titleOf(document) + QLatin1Char(' ') + formatName(format)
-                             + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        const QString text = failureText(document, format, QString::fromUtf8(e.what()));
         loggerDavuveZaz().error(QStringLiteral("[Report] GenericReportFileWriter write error: ") + text);
         throw std::runtime_error(text.toStdString());
     }

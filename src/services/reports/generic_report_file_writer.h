@@ -30,6 +30,7 @@ public:
     QCoro::Task<ReportFileOutcome> write(CompanyModel company, ReportDocument document, ReportFileFormat format,
                                          bool temporary) override;
     QByteArray render(const CompanyModel& company, const ReportDocument& document, ReportFileFormat format) override;
+    QString failureText(const ReportDocument& document, ReportFileFormat format, const QString& cause) const override;
 
     // "<stem><ms>.<pdf|xlsx|csv>", the stem made safe for a file name ("report_" when empty).
     static QString fileName(const ReportDocument& document, ReportFileFormat format, qint64 epochMs);

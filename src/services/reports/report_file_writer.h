@@ -41,6 +41,13 @@ public:
                                                  bool temporary) = 0;
     // The bytes of the file as write() would store them (device driver, tests).
     virtual QByteArray render(const CompanyModel& company, const ReportDocument& document, ReportFileFormat format) = 0;
+    // The text write() throws for a file it cannot make, around its cause ("Failed to generate
+    // <report> PDF: <cause>"); the cause as it is when the writer adds nothing.
+    virtual QString failureText(const ReportDocument& document, ReportFileFormat format, const QString& cause) const;
+    // Writes the bytes render() gave for the document whole to `path` (its folder created) without
+    // asking (device driver, scripts); answers the absolute path. Throws std::runtime_error with
+    // failureText() around the cause ("cannot write <path>: No space left on device").
+    QString writeRendered(const ReportDocument& document, ReportFileFormat format, const QByteArray& bytes, const QString& path) const;
 };
 
 } // namespace reports

@@ -276,6 +276,13 @@ QByteArray ReportPdfWriter::render(const CompanyModel& company, const ReportDocu
     }
 }
 
+QString ReportPdfWriter::failureText(const ReportDocument& document, ReportFileFormat format, const QString& cause) const
+{
+    if (!designs(document, format))
+        return m_fallback ? m_fallback->failureText(document, format, cause) : cause;
+    return QStringLiteral("Failed to generate ") + reportPdfEntry(document)->reportName + QStringLiteral(" PDF: ") + cause;
+}
+
 QCoro::Task<ReportFileOutcome> ReportPdfWriter::write(CompanyModel company, ReportDocument document, ReportFileFormat format,
                                                       bool temporary)
 {

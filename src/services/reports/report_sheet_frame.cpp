@@ -43,7 +43,7 @@ QString extensionOf(ReportFileFormat format)
 }
 
 // "Failed to generate Sale Report CSV: <cause>", in the user's language.
-QString failureText(const ReportSheetEntry& e, ReportFileFormat format, const QString& cause)
+QString sheetFailureText(const ReportSheetEntry& e, ReportFileFormat format, const QString& cause)
 {
     return locFormat("rshFailed", {e.reportName, formatName(format), cause});
 }
@@ -456,8 +456,15 @@ QByteArray ReportSheetWriter::render(const CompanyModel& company, const ReportDo
     } catch (const std::exception& ex) {
         const QString cause = QString::fromUtf8(ex.what());
         loggerDavuveZaz().error(log + QStringLiteral(" error:") + cause);
-        throw std::runtime_error(failureText(e, format, cause).toStdString());
+        throw std::runtime_error(sheetFailureText(e, format, cause).toStdString());
     }
+}
+
+QString ReportSheetWriter::failureText(const ReportDocument& document, ReportFileFormat format, const QString& cause) const
+{
+    if (!designs(document, format))
+        return m_fallback ? m_fallback->failureText(document, format, cause) : cause;
+    return sheetFailureText(*reportSheetEntry(document), format, cause);
 }
 
 QCoro::Task<ReportFileOutcome> ReportSheetWriter::write(CompanyModel company, ReportDocument document, ReportFileFormat format,
@@ -485,7 +492,7 @@ QCoro::Task<ReportFileOutcome> ReportSheetWriter::write(CompanyModel company, Re
     loggerDavuveZaz().info(log + QStringLiteral(" count>>") + QString::number(e.rows(document).value_or(0)));
     const auto failed = [&log, &e, format](const QString& cause) {
         loggerDavuveZaz().error(log + QStringLiteral(" error:") + cause);
-        return std::runtime_error(failureText(e, format, cause).toStdString());
+        return std::runtime_error(sheetFailureText(e, format, cause).toStdString());
     };
     const qint64 epochMs = now();
     QByteArray bytes;

@@ -61,6 +61,7 @@ public:
     QCoro::Task<ReportFileOutcome> write(CompanyModel company, ReportDocument document, ReportFileFormat format,
                                          bool temporary) override;
     QByteArray render(const CompanyModel& company, const ReportDocument& document, ReportFileFormat format) override;
+    QString failureText(const ReportDocument& document, ReportFileFormat format, const QString& cause) const override;
 
     // Whether the document goes through a design of this frame.
     static bool designs(const ReportDocument& document, ReportFileFormat format);

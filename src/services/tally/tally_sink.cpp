@@ -1,6 +1,13 @@
 #include "services/tally/tally_sink.h"
 
+#include "utils/file_writing.h"
+
+#include <cerrno>
+
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tally {
 
@@ -9,27 +16,26 @@ constexpr std::size_t kBuffer = 1 << 20;
 }
 
 FileSink::FileSink(const QString& path)
-    : m_file(path)
+    : m_path(path)
 {
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw std::runtime_error(("cannot create " + path + ": " + m_file.errorString()).toStdString());
+    m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (m_fd < 0)
+        throw std::runtime_error(("cannot create " + path + ": " + file_writing::systemReason(errno)).toStdString());
     m_buffer.reserve(kBuffer);
 }
 
 FileSink::~FileSink()
 {
-    if (m_file.isOpen())
-        m_file.close();
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 void FileSink::drain()
 {
     if (m_buffer.empty())
         return;
-    const qint64 n = m_file.write(m_buffer.data(), qint64(m_buffer.size()));
-    if (n != qint64(m_buffer.size()))
-        throw std::runtime_error(("cannot write " + m_file.fileName() + ": " + m_file.errorString()).toStdString());
-    m_written += n;
+    file_writing::writeAll(m_fd, m_buffer.data(), qint64(m_buffer.size()), m_path);
+    m_written += qint64(m_buffer.size());
     m_buffer.clear();
 }
 
@@ -43,16 +49,17 @@ void FileSink::write(std::string_view bytes)
 void FileSink::flush()
 {
     drain();
-    if (!m_file.flush())
-        throw std::runtime_error(("cannot write " + m_file.fileName() + ": " + m_file.errorString()).toStdString());
 }
 
 void FileSink::close()
 {
+    if (m_fd < 0)
+        return;
     flush();
-    m_file.close();
-    if (m_file.error() != QFileDevice::NoError)
-        throw std::runtime_error(("cannot write " + m_file.fileName() + ": " + m_file.errorString()).toStdString());
+    const int rc = ::close(m_fd);
+    m_fd = -1;
+    if (rc != 0)
+        throw std::runtime_error(file_writing::cannotWriteText(m_path, errno).toStdString());
 }
 
 void FileSink::appendFile(const QString& path)

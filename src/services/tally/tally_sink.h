@@ -44,7 +44,8 @@ public:
 private:
     void drain();
 
-    QFile m_file;
+    QString m_path;
+    int m_fd = -1;
     std::string m_buffer;
     qint64 m_written = 0;
 };

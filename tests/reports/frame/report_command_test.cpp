@@ -239,7 +239,7 @@ TEST_F(ReportCommandTest, ExportWritesTheReportsFileAndSaysWhere)
     };
     for (const Wrong& w : {Wrong{{QStringLiteral("--export"), QStringLiteral("ods"), QStringLiteral("x.ods")}, "--export must be pdf, csv or xlsx"},
                            Wrong{{QStringLiteral("--export"), QStringLiteral("csv")}, "--export needs pdf, csv or xlsx and the file"},
-                           Wrong{{QStringLiteral("--export"), QStringLiteral("csv"), QStringLiteral("--search")}, "--export needs the file"}}) {
+                           Wrong{{QStringLiteral("--export"), QStringLiteral("csv"), QStringLiteral("--search")}, "Missing value after '--search'"}}) {
         const report_runner::CommandOutput out = run(QStringList{QStringLiteral("gstr3b"), QStringLiteral("--day"), QStringLiteral("2026-04-02")} + w.tail);
         EXPECT_EQ(out.exitCode, 2) << out.output.toStdString();
         EXPECT_NE(out.output.indexOf(w.message), -1) << out.output.toStdString();

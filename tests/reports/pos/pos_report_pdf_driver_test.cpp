@@ -118,7 +118,8 @@ TEST_F(PosReportPdfDriverTest, ExportWritesTheDesignedPdf)
 TEST_F(PosReportPdfDriverTest, WrongExportInvocationsAreRefused)
 {
     const QString file = out(QStringLiteral("x.pdf"));
-    for (const QStringList& args : {QStringList{"report", "taxSummaryReport", "--day", "2026-04-15", "--export", "xlsx", file},
+    for (const QStringList& args : {QStringList{"report", "taxSummaryReport", "--day", "2026-04-15", "--export", "ods", file},
+                                    QStringList{"report", "taxSummaryReport", "--day", "2026-04-15", "--export", "xlsx", file, "--print"},
                                     QStringList{"report", "taxSummaryReport", "--day", "2026-04-15", "--export", "pdf"},
                                     QStringList{"report", "taxSummaryReport", "--day", "2026-04-15", "--print"},
                                     QStringList{"report", "taxSummaryReport", "--day", "2026-04-15", "--format", "csv", "--export", "pdf", file}}) {

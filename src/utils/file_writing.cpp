@@ -1,0 +1,154 @@
+#include "utils/file_writing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace file_writing {
+
+namespace {
+
+[[noreturn]] void fail(const QString& path, int errnum)
+{
+    throw std::runtime_error(cannotWriteText(path, errnum).toStdString());
+}
+
+// Closes the descriptor and removes the half-written file when the write does not finish.
+class TemporaryFile {
+public:
+    TemporaryFile(int fd, QByteArray name)
+        : m_fd(fd)
+        , m_name(std::move(name))
+    {
+    }
+    ~TemporaryFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_kept)
+            ::unlink(m_name.constData());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    int fd() const { return m_fd; }
+    const QByteArray& name() const { return m_name; }
+    // Closes the descriptor; the errno of a failed close, else 0.
+    int close()
+    {
+        const int rc = ::close(m_fd);
+        m_fd = -1;
+        return rc == 0 ? 0 : errno;
+    }
+    void keep() { m_kept = true; }
+
+private:
+    int m_fd = -1;
+    QByteArray m_name;
+    bool m_kept = false;
+};
+
+} // namespace
+
+QString systemReason(int errnum)
+{
+    return QString::fromLocal8Bit(std::strerror(errnum));
+}
+
+QString cannotWriteText(const QString& path, int errnum)
+{
+    return QStringLiteral("cannot write ") + path + QStringLiteral(": ") + systemReason(errnum);
+}
+
+void makeFolder(const QString& folder)
+{
+    const QString absolute = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QString built;
+    for (const QString& part : absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        built += QLatin1Char('/') + part;
+        const QByteArray name = QFile::encodeName(built);
+        if (::mkdir(name.constData(), 0777) == 0)
+            continue;
+        const int error = errno;
+        struct stat st {};
+        if (error == EEXIST && ::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            continue;
+        throw std::runtime_error((QStringLiteral("cannot create the folder ") + folder + QStringLiteral(": ")
+                                  + systemReason(error == EEXIST ? ENOTDIR : error))
+                                     .toStdString());
+    }
+}
+
+void writeAll(int fd, const char* data, qint64 size, const QString& path)
+{
+    qint64 written = 0;
+    while (written < size) {
+        const ssize_t n = ::write(fd, data + written, std::size_t(size - written));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(path, errno);
+        }
+        if (n == 0)
+            fail(path, EIO);
+        written += qint64(n);
+    }
+}
+
+void writeWhole(const QString& path, const QByteArray& bytes)
+{
+    QString target = path;
+    const QFileInfo info(path);
+    if (info.isSymLink() && info.exists())
+        target = info.canonicalFilePath();
+    const QByteArray targetName = QFile::encodeName(target);
+
+    struct stat existing {};
+    const bool exists = ::stat(targetName.constData(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
+        fail(path, EISDIR);
+    if (exists && !S_ISREG(existing.st_mode)) {
+        // A device or a pipe cannot be replaced by a rename: it is written as it is.
+        const int fd = ::open(targetName.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd < 0)
+            fail(path, errno);
+        TemporaryFile device(fd, QByteArray());
+        device.keep();
+        writeAll(fd, bytes.constData(), bytes.size(), path);
+        if (const int error = device.close())
+            fail(path, error);
+        return;
+    }
+
+    int fd = -1;
+    QByteArray temporaryName;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temporaryName = targetName + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        // 0666 under the umask, as any new file of the program.
+        fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt == 16))
+            fail(path, errno);
+    }
+    TemporaryFile file(fd, temporaryName);
+    if (exists)
+        ::fchmod(fd, existing.st_mode & 07777);
+    writeAll(fd, bytes.constData(), bytes.size(), path);
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+        fail(path, errno);
+    if (const int error = file.close())
+        fail(path, error);
+    if (::rename(temporaryName.constData(), targetName.constData()) != 0)
+        fail(path, errno);
+    file.keep();
+}
+
+} // namespace file_writing

@@ -1,0 +1,158 @@
+#include "device_fixture.h"
+
+#include "models/report_models/report_type.h"
+#include "report_sheets/sheet_read_back.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <map>
+
+// `report <type>` through the built driver on a stored file with a bill in it: every report type
+// the program has answers, and `--export pdf|csv|xlsx FILE` writes the report's file where asked.
+// A crash of the real process, or a refusal of what the help documents, fails here.
+class DriverReportsTest : public DevicesTest {
+protected:
+    void SetUp() override
+    {
+        DevicesTest::SetUp();
+        // The sale transaction types the device pulls with the reference data.
+        const struct {
+            const char* id;
+            int module;
+            int type;
+        } types[] = {{"tt-so", 4, 1}, {"tt-sb", 5, 1}, {"tt-sr", 6, 2}};
+        for (const auto& t : types) {
+            testserver::ServerStore::Record r;
+            r.type = QStringLiteral("transaction_type");
+            r.id = QString::fromLatin1(t.id);
+            r.data = Json{{"id", t.id}, {"name", t.id}, {"type", t.type}, {"module_type", t.module},
+                          {"created_at", "2026-04-01T00:00:00.000Z"}, {"updated_at", "2026-04-01T00:00:00.000Z"}, {"deleted_at", nullptr}};
+            server->store().putRecord(r);
+        }
+    }
+
+    // The owner, who holds every right.
+    Run owner(const QStringList& command) { return run(a, QStringList{QStringLiteral("--user-type"), QStringLiteral("admin")} + command); }
+
+    // A customer and an item, and today's bill of 4 x 25 to the customer.
+    void seedBill()
+    {
+        ok(a, {QStringLiteral("pull-reference")});
+        party = idOf(ok(a, {QStringLiteral("add-party"), QStringLiteral("Sunita Patil")})["party"]);
+        item = idOf(ok(a, {QStringLiteral("add-item"), QStringLiteral("Soap"), QStringLiteral("--price"), QStringLiteral("25")})["item"]);
+        const Json bill{{"kind", "sale"},      {"type", 2},       {"number", "INV-7"}, {"party", party.toStdString()},
+                        {"warehouse", "wh-1"}, {"year", "fy-1"},
+                        {"lines", Json::array({Json{{"item", item.toStdString()}, {"quantity", 4}, {"price", 25}}})}};
+        ok(a, {QStringLiteral("create-document"), QString::fromStdString(bill.dump())});
+    }
+
+    // The filters a report cannot load without.
+    QStringList filtersOf(ReportType type) const
+    {
+        if (type == ReportType::partyStatementReport)
+            return {QStringLiteral("--party"), party};
+        if (type == ReportType::itemDetail)
+            return {QStringLiteral("--item"), item};
+        return {};
+    }
+
+    QString party;
+    QString item;
+};
+
+TEST_F(DriverReportsTest, EveryReportTypeAnswersThroughTheRealProcess)
+{
+    seedBill();
+    for (const ReportType type : allReportTypes()) {
+        if (!isRealReport(type))
+            continue;
+        const QString name = reportTypeName(type);
+        const Run r = owner(QStringList{QStringLiteral("report"), name} + filtersOf(type));
+        EXPECT_EQ(r.exitCode, 0) << name.toStdString() << ": " << r.result.dump().substr(0, 400) << "\n"
+                                 << r.errorOutput.right(2000).toStdString();
+        EXPECT_EQ(r.result.value("ok", false), true) << name.toStdString();
+        EXPECT_EQ(r.result.value("type", std::string()), name.toStdString());
+    }
+}
+
+TEST_F(DriverReportsTest, ExportWritesTheReportsFileWhereAsked)
+{
+    seedBill();
+    struct Case {
+        const char* type;
+        const char* format;
+        const char* shows; // a text of the bill the file holds
+    };
+    const Case cases[] = {
+        {"dayBook", "csv", "Day Book Report"}, {"dayBook", "xlsx", "Day Book Report"},        {"invoiceReport", "csv", "INV-7"},
+        {"invoiceReport", "xlsx", "INV-7"}, {"gstr1", "csv", nullptr},        {"gstr1", "xlsx", nullptr},
+        {"gstrRateReport", "csv", nullptr}, {"stockSummary", "xlsx", "Soap"}, {"dayBook", "pdf", nullptr},
+    };
+    for (const Case& c : cases) {
+        const QString label = QString::fromLatin1(c.type) + QLatin1Char(' ') + QString::fromLatin1(c.format);
+        const QString file = folders.root() + QStringLiteral("/out/") + QString::fromLatin1(c.type) + QLatin1Char('.') + QString::fromLatin1(c.format);
+        const Run r = owner({QStringLiteral("report"), QString::fromLatin1(c.type), QStringLiteral("--export"), QString::fromLatin1(c.format), file});
+        ASSERT_EQ(r.exitCode, 0) << label.toStdString() << ": " << r.result.dump() << "\n" << r.errorOutput.right(2000).toStdString();
+        EXPECT_EQ(r.result.value("file", std::string()), file.toStdString()) << label.toStdString();
+        ASSERT_TRUE(QFileInfo::exists(file)) << label.toStdString();
+        if (QLatin1String(c.format) == QLatin1String("pdf")) {
+            QFile pdf(file);
+            ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(pdf.read(5) == "%PDF-") << label.toStdString();
+            EXPECT_GE(r.result.value("pages", 0), 1) << label.toStdString();
+            continue;
+        }
+        QStringList texts;
+        if (QLatin1String(c.format) == QLatin1String("csv")) {
+            const QJsonObject csv = sheet_read_back::readCsv(file);
+            const int rows = csv.value(QStringLiteral("rows")).toArray().size();
+            EXPECT_GE(rows, 2) << label.toStdString() << ": a title or header and the report's rows";
+            for (int i = 0; i < rows; ++i)
+                texts << sheet_read_back::csvRow(csv, i);
+        } else {
+            const QJsonObject sheet = sheet_read_back::readSheet(file);
+            const QJsonObject cells = sheet.value(QStringLiteral("cells")).toObject();
+            EXPECT_GE(cells.size(), 2) << label.toStdString();
+            for (const QJsonValue& cell : cells)
+                texts << cell.toObject().value(QStringLiteral("v")).toVariant().toString();
+        }
+        if (c.shows)
+            EXPECT_TRUE(texts.contains(QString::fromLatin1(c.shows))) << label.toStdString() << ": " << texts.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// A file that cannot be written names the system's reason, after the screens' prefix; nothing is
+// left where it was asked for.
+TEST_F(DriverReportsTest, AFailedExportNamesTheSystemsReason)
+{
+    seedBill();
+    const QString plain = folders.root() + QStringLiteral("/plain-file");
+    QFile f(plain);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    struct Case {
+        QStringList command;
+        QString error;
+    };
+    const QString under = plain + QStringLiteral("/out");
+    const Case cases[] = {
+        {{QStringLiteral("report"), QStringLiteral("invoiceReport"), QStringLiteral("--export"), QStringLiteral("pdf"), under + QStringLiteral("/a.pdf")},
+         QStringLiteral("Failed to generate Invoice Report PDF: cannot create the folder ") + under + QStringLiteral(": Not a directory")},
+        {{QStringLiteral("report"), QStringLiteral("dayBook"), QStringLiteral("--export"), QStringLiteral("csv"), under + QStringLiteral("/a.csv")},
+         QStringLiteral("Failed to generate Day Book Report CSV: cannot create the folder ") + under + QStringLiteral(": Not a directory")},
+        {{QStringLiteral("report"), QStringLiteral("dayBook"), QStringLiteral("--export"), QStringLiteral("xlsx"), plain + QStringLiteral("/a.xlsx")},
+         QStringLiteral("Failed to generate Day Book Report XLSX: cannot create the folder ") + plain + QStringLiteral(": Not a directory")},
+        {{QStringLiteral("export-pdf"), QStringLiteral("party-list"), under + QStringLiteral("/list.pdf")},
+         QStringLiteral("Failed to generate Party List PDF: cannot create the folder ") + under + QStringLiteral(": Not a directory")},
+        {{QStringLiteral("report"), QStringLiteral("dayBook"), QStringLiteral("--export"), QStringLiteral("pdf"), QStringLiteral("/proc/day.pdf")},
+         QStringLiteral("Failed to generate Day Book Report PDF: cannot write /proc/day.pdf: No such file or directory")},
+    };
+    for (const Case& c : cases) {
+        const Run r = owner(c.command);
+        EXPECT_EQ(r.exitCode, 1) << c.command.join(QLatin1Char(' ')).toStdString() << ": " << r.result.dump();
+        EXPECT_EQ(r.result.value("error", std::string()), c.error.toStdString()) << c.command.join(QLatin1Char(' ')).toStdString();
+    }
+    EXPECT_EQ(QFileInfo(plain).size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/day.pdf")));
+}
