@@ -1,6 +1,7 @@
 #include "cubit/pos_terminal/pos_terminal_cubit.h"
 
 #include "cubit/master_data_sync/master_data_sync_cubit.h"
+#include "db/app_database.h"
 #include "db/repositories/pos_terminal_repository.h"
 #include "db/table_base.h"
 #include "db/repositories/pos_terminal_session_repository.h"
@@ -314,6 +315,7 @@ QCoro::Task<PosTerminalCubit::StartResult> PosTerminalCubit::startSession(QStrin
         co_return result;
     }
     PosTerminalSessionModel session;
+    QString rowId;
     try {
         const auto companyId = SessionManager::getCompanyId();
         if (!companyId || companyId->isEmpty()) {
@@ -334,19 +336,20 @@ QCoro::Task<PosTerminalCubit::StartResult> PosTerminalCubit::startSession(QStrin
             result.message = QStringLiteral("This device already has an open session on another terminal");
             co_return result;
         }
-        session = sessions->createSession(*companyId, deviceId, terminalId, openingCash);
+        // The opening and its queue row commit together, as every record with its body does.
+        session = getIt().get<AppDatabase>()->transaction([&] {
+            PosTerminalSessionModel opened = sessions->createSession(*companyId, deviceId, terminalId, openingCash);
+            rowId = pos_session_sync::stage(opened);
+            return opened;
+        });
         result.started = true;
         result.session = session;
     } catch (const std::exception& e) {
         result.message = QStringLiteral("Failed to start session: ") + errorText(e);
         co_return result;
     }
-    try {
-        auto send = pos_session_sync::send(session);
-        result.sync = co_await send;
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(kTag + QStringLiteral("Session stored; its send failed: ") + errorText(e));
-    }
+    auto send = pos_session_sync::sendStaged(session, rowId);
+    result.sync = co_await send;
     if (result.sync.outcome == SessionSyncOutcome::refused) {
         result.started = false;
         result.session.reset();

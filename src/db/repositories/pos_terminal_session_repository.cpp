@@ -234,7 +234,8 @@ PosTerminalSessionModel PosTerminalSessionRepository::closeSession(const QString
             c.closedAt = std::optional<QDateTime>(now);
             c.closedBy = closedBy;
             c.notes = notes;
-            c.isSynced = session->isSynced;
+            // Not on the server until its closing body is accepted.
+            c.isSynced = false;
             c.updatedAt = now;
             auto& t = m_db.posTerminalSessions();
             m_db.update(t, c, t.id().equals(session->id));
@@ -248,6 +249,7 @@ PosTerminalSessionModel PosTerminalSessionRepository::closeSession(const QString
             closed.closedBy = closedBy;
             closed.notes = notes;
             closed.updatedAt = now;
+            closed.isSynced = false;
             return closed;
         });
     } catch (const std::exception& e) {
