@@ -148,8 +148,19 @@ QCoro::Task<void> PosTerminalCubit::saveTerminal(ModuleKey key, QString name, QS
     }
     const bool creating = key == ModuleKey::addTerminal;
     std::optional<PosTerminalModel> written;
+    std::vector<PosTerminalRepository::StagedTerminalSend> staged;
     try {
-        auto outcome = write(name);
+        // The terminal and its queue rows (and those of the terminals that lost the default flag
+        // to it) commit together.
+        auto outcome = getIt().get<AppDatabase>()->transaction([&] {
+            auto result = write(name);
+            if (const auto* terminal = std::get_if<PosTerminalModel>(&result)) {
+                staged.push_back(creating ? m_terminals->stageCreate(*terminal) : m_terminals->stageUpdate(*terminal));
+                for (const auto& other : m_terminals->unsyncedTerminals(terminal->companyId, terminal->id))
+                    staged.push_back(m_terminals->stageUpdate(other));
+            }
+            return result;
+        });
         if (const auto* refusal = std::get_if<QString>(&outcome)) {
             emitState(PosTerminalError{*refusal});
             co_return;
@@ -168,15 +179,9 @@ QCoro::Task<void> PosTerminalCubit::saveTerminal(ModuleKey key, QString name, QS
     }
     // The terminal is stored: a send that fails leaves it queued, and it stays reported written.
     // The terminals that lost the default flag to it are sent after it.
-    try {
-        auto send = creating ? m_terminals->trySyncPosTerminal(*written) : m_terminals->trySyncUpdatePosTerminalApi(*written);
+    for (auto& row : staged) {
+        auto send = m_terminals->sendStaged(std::move(row));
         co_await send;
-        for (const auto& other : m_terminals->unsyncedTerminals(written->companyId, written->id)) {
-            auto sendOther = m_terminals->trySyncUpdatePosTerminalApi(other);
-            co_await sendOther;
-        }
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(kTag + QStringLiteral("Terminal stored; its send failed: ") + errorText(e));
     }
     if (!*alive)
         co_return;
@@ -245,6 +250,7 @@ QCoro::Task<void> PosTerminalCubit::updateTerminal(QString id, QString name, QSt
 QCoro::Task<void> PosTerminalCubit::deleteTerminal(QString id)
 {
     auto alive = m_alive;
+    std::optional<PosTerminalRepository::StagedTerminalSend> staged;
     auto admitted = admitChange(ModuleKey::deleteTerminal);
     if (!co_await admitted)
         co_return;
@@ -254,19 +260,18 @@ QCoro::Task<void> PosTerminalCubit::deleteTerminal(QString id)
             emitState(PosTerminalError{QStringLiteral("This terminal has an open session. Close the session before deleting the terminal.")});
             co_return;
         }
-        m_terminals->remove(id);
+        staged = getIt().get<AppDatabase>()->transaction([&] {
+            m_terminals->remove(id);
+            return m_terminals->stageDelete(id);
+        });
         emitState(PosTerminalDeleted{});
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(kTag + QStringLiteral("Error deleting terminal: ") + errorText(e));
         emitState(PosTerminalError{QStringLiteral("Failed to delete terminal: ") + errorText(e)});
         co_return;
     }
-    try {
-        auto send = m_terminals->trySyncDeletePosTerminal(id);
-        co_await send;
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(kTag + QStringLiteral("Terminal deleted; its send failed: ") + errorText(e));
-    }
+    auto send = m_terminals->sendStaged(std::move(*staged));
+    co_await send;
     if (!*alive)
         co_return;
     auto reload = loadTerminals();
