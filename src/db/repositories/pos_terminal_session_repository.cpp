@@ -234,8 +234,7 @@ PosTerminalSessionModel PosTerminalSessionRepository::closeSession(const QString
             c.closedAt = std::optional<QDateTime>(now);
             c.closedBy = closedBy;
             c.notes = notes;
-            // Not on the server until its closing body is accepted.
-            c.isSynced = false;
+            c.isSynced = session->isSynced;
             c.updatedAt = now;
             auto& t = m_db.posTerminalSessions();
             m_db.update(t, c, t.id().equals(session->id));
@@ -249,7 +248,6 @@ PosTerminalSessionModel PosTerminalSessionRepository::closeSession(const QString
             closed.closedBy = closedBy;
             closed.notes = notes;
             closed.updatedAt = now;
-            closed.isSynced = false;
             return closed;
         });
     } catch (const std::exception& e) {
