@@ -1,53 +1,12 @@
 #include "documents/document_fixture.h"
 
-#include "db/database_opener.h"
 #include "api/requests/item_sync_payload.h"
-
-#include <atomic>
-#include <future>
-#include <thread>
+#include "sync/write_lock_holder.h"
 
 // Another connection (another program on the file, a backup tool) holds the write lock of the
 // database for a while: a save made meanwhile waits for it, up to the busy time-out, and then
 // succeeds, whether its transaction reads before it writes or not.
-class WriteLockWaitTest : public DocumentTest {
-protected:
-    // Opens a second connection to the same encrypted file and, on a thread of its own, takes the
-    // write lock, holds it for `holdMs` and commits. start() returns once the lock is held.
-    struct LockHolder {
-        std::unique_ptr<db::SqliteConnection> connection;
-        std::thread thread;
-        std::atomic<bool> committed{false};
-        std::string error;
-
-        void start(int holdMs)
-        {
-            connection = DatabaseOpener(DatabaseOpenOptions::standard()).open().connection;
-            std::promise<void> held;
-            auto isHeld = held.get_future();
-            thread = std::thread([this, holdMs, held = std::move(held)]() mutable {
-                try {
-                    connection->execute(QStringLiteral("BEGIN IMMEDIATE"));
-                    connection->execute(QStringLiteral("UPDATE parties SET name = name WHERE id = 'cust-1'"));
-                    held.set_value();
-                    // The other program's own work while it holds the lock.
-                    std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
-                    committed = true;
-                    connection->execute(QStringLiteral("COMMIT"));
-                } catch (const std::exception& e) {
-                    error = e.what();
-                    held.set_value();
-                }
-            });
-            isHeld.wait();
-        }
-        ~LockHolder()
-        {
-            if (thread.joinable())
-                thread.join();
-        }
-    };
-};
+class WriteLockWaitTest : public DocumentTest {};
 
 TEST_F(WriteLockWaitTest, ASaveWaitsForAnotherWriterAndSucceeds)
 {
@@ -96,7 +55,7 @@ TEST_F(WriteLockWaitTest, ASaveWaitsForAnotherWriterAndSucceeds)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        LockHolder holder;
+        WriteLockHolder holder;
         holder.start(1500);
         ASSERT_TRUE(holder.error.empty()) << holder.error;
         const QString failure = c.save();
