@@ -1,6 +1,10 @@
 #include "devices/device_fixture.h"
 
+#include "app_startup/app_startup.h"
+#include "app_startup/folder_lock.h"
+#include "platform/encrypted_preferences.h"
 #include "support/wait_and_shots.h"
+#include "utils/locale_storage.h"
 
 #include <QMap>
 
@@ -114,4 +118,46 @@ TEST_F(OneFolderTwoProgramsTest, TwoReplaysStartedTogetherSendEachQueuedRowOnce)
     for (auto it = sends.begin(); it != sends.end(); ++it)
         EXPECT_EQ(it.value(), 1) << "party " << it.key() << " was sent " << it.value() << " times";
     EXPECT_EQ(ok(a, {QStringLiteral("queue-size")})["size"], 0);
+}
+
+// The refusal a second program meets at start-up is in the language the user chose: the real
+// start-up step, in this process, while another instance holds the folder.
+TEST_F(OneFolderTwoProgramsTest, TheStartUpRefusalIsInTheUsersLanguage)
+{
+    EncryptedPreferences::resetForTests();
+    const Device here{folders.root(), a.token};
+    QProcess holder;
+    prepare(holder);
+    holder.start(driver, argumentsFor(here, {QStringLiteral("add-parties"), QStringLiteral("100000"), QStringLiteral("Busy")}, false));
+    QByteArray out;
+    ASSERT_TRUE(test_support::waitFor([&] {
+        out += holder.readAllStandardOutput();
+        return out.contains("committed");
+    }, 30000)) << "the other instance never wrote";
+
+    const struct {
+        const char* language;
+        const char* starts;
+    } cases[] = {{"hi", "इस फ़ोल्डर की बहियाँ Orvane Pro की दूसरी विंडो में पहले से खुली हैं।"},
+                 {"gu", "આ ફોલ્ડરના ચોપડા Orvane Pro ની બીજી વિન્ડોમાં પહેલેથી ખુલ્લા છે."},
+                 {"mr", "या फोल्डरमधील वह्या Orvane Pro च्या दुसऱ्या विंडोमध्ये आधीच उघडल्या आहेत."},
+                 {"en", "The books in this folder are already open in another Orvane Pro window."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        LocaleStorage::saveLocale(QString::fromLatin1(c.language));
+        std::string refusal;
+        try {
+            AppStartup::holdBooksFolder();
+        } catch (const BooksOpenElsewhere& e) {
+            refusal = e.what();
+        }
+        EXPECT_TRUE(QString::fromStdString(refusal).startsWith(QString::fromUtf8(c.starts))) << refusal;
+    }
+
+    holder.kill();
+    holder.waitForFinished(10000);
+    // Once the other instance has ended, the folder is this process's.
+    EXPECT_NO_THROW(AppStartup::holdBooksFolder());
+    FolderLock::release(folders.appSupport());
+    EncryptedPreferences::resetForTests();
 }
