@@ -30,6 +30,10 @@ int main(int argc, char** argv)
 
     try {
         waitForTask(AppStartup::run(app.arguments()));
+    } catch (const BooksOpenElsewhere& e) {
+        // A second program on the same folder: the first keeps the books.
+        QMessageBox::warning(nullptr, BuildFlavour::windowTitle(), QString::fromUtf8(e.what()));
+        return 3;
     } catch (const std::exception& e) {
         loggerDavuveZaz().fatal(QStringLiteral("[Startup] Start-up failed: ") + QString::fromUtf8(e.what()));
         QMessageBox::critical(nullptr, BuildFlavour::windowTitle(), utilsText(UtilsText::StartupPreferencesUnavailable));

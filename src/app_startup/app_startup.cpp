@@ -1,5 +1,6 @@
 #include "app_startup/app_startup.h"
 
+#include "app_startup/folder_lock.h"
 #include "app_startup/qt_error_hook.h"
 #include "app_startup/startup_wait.h"
 #include "platform/app_paths.h"
@@ -10,8 +11,13 @@
 #include "platform/push_messaging.h"
 #include "platform/window_activation.h"
 #include "service_locator.h"
+#include "generated/app_localizations.h"
+#include "utils/locale_storage.h"
 #include "utils/logger/logger.h"
+#include "utils/utils_texts.h"
 #include "utils/utills.h"
+
+#include <QLocale>
 
 #include <cstdio>
 #include <stdexcept>
@@ -147,9 +153,31 @@ QCoro::Task<void> AppStartup::run(QStringList arguments)
     subscribeToLinks(arguments);
     co_await determineBuildFlavour();
     initLogging();
+    holdBooksFolder();
     co_await clearTemporaryFolder();
     co_await fillRegistry();
     co_await startSyncWork();
+}
+
+void AppStartup::holdBooksFolder()
+{
+    const QString folder = AppPaths::applicationSupportDir();
+    if (folder.isEmpty() || FolderLock::acquire(folder))
+        return;
+    loggerDavuveZaz().error(QStringLiteral("[Startup] Another program has this folder's books open; not starting"));
+    throw BooksOpenElsewhere(booksOpenElsewhereText().toStdString());
+}
+
+QString AppStartup::booksOpenElsewhereText()
+{
+    std::optional<QString> saved;
+    try {
+        saved = LocaleStorage::getSavedLocale();
+    } catch (const std::exception&) {
+        // The system's language then.
+    }
+    const QString language = saved.value_or(LocalizationX::resolveSystemLanguage(QLocale::system().uiLanguages()));
+    return utilsText(UtilsText::BooksOpenElsewhere, language);
 }
 
 void AppStartup::afterAppCreated()

@@ -5,6 +5,13 @@
 
 #include <chrono>
 #include <functional>
+#include <stdexcept>
+
+// Another program holds the application-support folder; what() is the refusal in the user's
+// language.
+struct BooksOpenElsewhere : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 // The start-up sequence of the process, before the application object exists. Each step is
 // public so that it can be tested alone; run() does them all in order.
@@ -37,6 +44,13 @@ public:
     static void subscribeToLinks(const QStringList& arguments);
     static QCoro::Task<bool> determineBuildFlavour();
     static void initLogging();
+    // Takes the application-support folder for this process for its whole life (FolderLock).
+    // Throws BooksOpenElsewhere when another program holds it: nothing in the folder may be
+    // touched then, not even the temporary files.
+    static void holdBooksFolder();
+    // The refusal of a second program on the folder, in the saved language of the interface
+    // (the system's language before one is saved).
+    static QString booksOpenElsewhereText();
     static QCoro::Task<bool> clearTemporaryFolder();
     // setupLocator, then the wait for the asynchronous singletons.
     static QCoro::Task<void> fillRegistry();

@@ -362,8 +362,10 @@ void DatabaseEngine::beginTransaction()
 {
     deliverIfNoLoop();
     SqliteConnection& c = connection();
+    // The write lock is taken at the start, so that the busy time-out covers waiting for another
+    // writer: a deferred transaction that has read first cannot wait for it.
     if (m_levels.empty())
-        c.execute(QStringLiteral("BEGIN"));
+        c.execute(QStringLiteral("BEGIN IMMEDIATE"));
     else
         c.execute(QStringLiteral("SAVEPOINT s%1").arg(m_levels.size()));
     m_levels.emplace_back();

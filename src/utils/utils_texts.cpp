@@ -49,6 +49,11 @@ const Row kRows[] = {
      "Orvane Pro शुरू नहीं हो सका: सेटिंग्स स्टोर नहीं खोला जा सका।",
      "Orvane Pro શરૂ થઈ શક્યું નહીં: સેટિંગ્સ સ્ટોર ખોલી શકાયો નહીં.",
      "Orvane Pro सुरू होऊ शकले नाही: सेटिंग्ज स्टोअर उघडता आले नाही."},
+    {UtilsText::BooksOpenElsewhere,
+     "The books in this folder are already open in another Orvane Pro window. Work in that window, or close it and open Orvane Pro again.",
+     "इस फ़ोल्डर की बहियाँ Orvane Pro की दूसरी विंडो में पहले से खुली हैं। उसी विंडो में काम करें, या उसे बंद करके Orvane Pro फिर से खोलें।",
+     "આ ફોલ્ડરના ચોપડા Orvane Pro ની બીજી વિન્ડોમાં પહેલેથી ખુલ્લા છે. એ જ વિન્ડોમાં કામ કરો, અથવા તેને બંધ કરીને Orvane Pro ફરી ખોલો.",
+     "या फोल्डरमधील वह्या Orvane Pro च्या दुसऱ्या विंडोमध्ये आधीच उघडल्या आहेत. त्याच विंडोमध्ये काम करा, किंवा ती बंद करून Orvane Pro पुन्हा उघडा."},
 };
 // clang-format on
 

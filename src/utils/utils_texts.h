@@ -25,6 +25,7 @@ enum class UtilsText {
     OptionPaper2Inch,
     OptionPaper3Inch,
     StartupPreferencesUnavailable,
+    BooksOpenElsewhere,
 };
 
 QString utilsText(UtilsText text, const QString& languageCode);

@@ -167,17 +167,21 @@ Json checkStore()
     for (const auto& row : database->customSelect(QStringLiteral("SELECT id, is_synced FROM parties")))
         parties[text(row.readText(QStringLiteral("id")))] = row.readInt(QStringLiteral("is_synced")) != 0;
     Json queued = Json::array();
+    Json bodies = Json::array();
     for (const auto& row : getIt().get<SyncQueueRepository>()->getByType(QStringLiteral("party"))) {
         const Json body = Json::parse(text(row.payload), nullptr, false);
-        if (body.is_object() && body.contains("party") && body["party"].is_object() && body["party"].contains("id"))
+        if (body.is_object() && body.contains("party") && body["party"].is_object() && body["party"].contains("id")) {
             queued.push_back(body["party"]["id"]);
+            bodies.push_back(body);
+        }
     }
     const bool inMemory = SyncOutbox::databaseIsMemoryFallback(*database);
     return Json{{"ok", integrity == QStringList{QStringLiteral("ok")} && !inMemory},
                 {"integrity", text(integrity.join(QLatin1Char(' ')))},
                 {"in_memory", inMemory},
                 {"parties", parties},
-                {"queued_parties", queued}};
+                {"queued_parties", queued},
+                {"queued_party_bodies", bodies}};
 }
 
 QCoro::Task<Json> editParty(DeviceCommand command)

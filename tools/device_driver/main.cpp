@@ -87,6 +87,7 @@ QCoro::Task<void> startInstance()
     AppStartup::loadEnvironment();
     co_await AppStartup::determineBuildFlavour();
     AppStartup::initLogging();
+    AppStartup::holdBooksFolder();
     co_await AppStartup::fillRegistry();
 }
 
@@ -209,7 +210,12 @@ int main(int argc, char** argv)
 
     int code = 1;
     try {
-        waitForTask(startInstance());
+        try {
+            waitForTask(startInstance());
+        } catch (const BooksOpenElsewhere& e) {
+            // Another instance has this folder: nothing of it is touched.
+            return fail(1, e.what());
+        }
         if (!token.isEmpty())
             SessionManager::saveSession(token, parser.value(companyOption), parser.value(userOption),
                                         parser.value(companyNameOption));

@@ -379,7 +379,26 @@ void takeOverPartyBalance(TestServer& server, const ordered_json& body, const Au
     if (partyId.isEmpty())
         return;
     auto held = store.record(QStringLiteral("party"), partyId);
-    if (!held || held->companyId != auth.companyId || held->deletedAt)
+    if (!held) {
+        // A party saved offline reaches this server after the document that moved its balance:
+        // until its own body comes, the document's copy is the party (at that copy's version,
+        // which the party's own body, always newer, passes without a conflict).
+        if (checkRecord(party, auth))
+            return;
+        ServerStore::Record r;
+        r.type = QStringLiteral("party");
+        r.id = partyId;
+        r.companyId = auth.companyId;
+        r.data = party;
+        r.data.erase("current_balance");
+        r.version = versionOf(member(party, "version")).value_or(1);
+        r.data["version"] = r.version;
+        if (const auto deleted = member(party, "deleted_at"); deleted.is_string())
+            r.deletedAt = text(deleted);
+        store.putRecord(r);
+        return;
+    }
+    if (held->companyId != auth.companyId || held->deletedAt)
         return;
     bool changed = false;
     for (const char* key : {"total_balance", "type_of_balance"}) {

@@ -5,6 +5,7 @@
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
 #include "cubit/sale/sale_cubit.h"
 #include "db/app_database.h"
+#include "db/crash_point.h"
 #include "db/repositories/account_repository_pos_extension.h"
 #include "db/repositories/financial_year_repository.h"
 #include "db/repositories/party_repository_pos_extension.h"
@@ -404,6 +405,7 @@ QCoro::Task<PosCubit::CloseResult> PosCubit::closeSession(QString terminalId, do
 {
     auto alive = m_alive;
     CloseResult result;
+    QString rowId;
     auto allowed = holder_permissions::allows(ModuleKey::pos);
     if (!co_await allowed) {
         result.message = holder_permissions::refusedText();
@@ -427,19 +429,21 @@ QCoro::Task<PosCubit::CloseResult> PosCubit::closeSession(QString terminalId, do
         }
         if (notes && notes->trimmed().isEmpty())
             notes.reset();
-        result.session = sessions->closeSession(terminalId, closingCash, SessionManager::getUserId(), notes);
+        // The close and its queue row commit together: no kill can leave the session closed
+        // here and open on the server.
+        result.session = repo<AppDatabase>()->transaction([&] {
+            PosTerminalSessionModel closed = sessions->closeSession(terminalId, closingCash, SessionManager::getUserId(), notes);
+            rowId = pos_session_sync::stage(closed);
+            return closed;
+        });
         result.closed = true;
+        crash_point::reach("pos-session-close-committed");
     } catch (const std::exception& e) {
         result.message = QStringLiteral("Failed to close session: ") + errorText(e);
         co_return result;
     }
-    try {
-        auto send = pos_session_sync::send(*result.session);
-        result.sync = co_await send;
-    } catch (const std::exception& e) {
-        log().error(QStringLiteral("[POS] Closed session could not be queued: ") + errorText(e));
-        result.sync.message = errorText(e);
-    }
+    auto send = pos_session_sync::sendStaged(*result.session, rowId);
+    result.sync = co_await send;
     if (result.sync.outcome == SessionSyncOutcome::accepted && onAccepted && *alive)
         onAccepted();
     co_return result;

@@ -17,27 +17,48 @@
 namespace pos_session_sync {
 
 namespace {
-constexpr int kSendTimeoutMs = 20000;
-}
 
-QCoro::Task<SessionSyncResult> send(PosTerminalSessionModel session)
+constexpr int kSendTimeoutMs = 20000;
+
+SyncJson bodyOf(const PosTerminalSessionModel& session)
 {
-    auto& log = loggerDavuveZaz();
-    log.info(QStringLiteral("[POS] POSCubit _trySync"));
     SyncJson record = session.toJson();
     record.erase("is_synced");
     SyncJson payload = SyncJson::object();
     payload["pos_terminal_session"] = record;
+    return payload;
+}
 
+} // namespace
+
+QString stage(const PosTerminalSessionModel& session)
+{
+    auto database = getIt().get<AppDatabase>();
+    auto sessions = getIt().get<PosTerminalSessionRepository>();
+    return database->transaction([&] {
+        // The newest body of a session carries all of it: older queued ones go.
+        sessions->dropQueuedSends(session.id);
+        return SyncHelper::enqueue(bodyOf(session), QStringLiteral("terminal_session"));
+    });
+}
+
+QCoro::Task<SessionSyncResult> send(PosTerminalSessionModel session)
+{
+    // Staged first: a lost answer or a crash leaves the row for the replay.
+    const QString rowId = stage(session);
+    auto task = sendStaged(std::move(session), rowId);
+    const SessionSyncResult result = co_await task;
+    co_return result;
+}
+
+QCoro::Task<SessionSyncResult> sendStaged(PosTerminalSessionModel session, QString rowId)
+{
+    auto& log = loggerDavuveZaz();
+    log.info(QStringLiteral("[POS] POSCubit _trySync"));
+    const SyncJson payload = bodyOf(session);
     auto database = getIt().get<AppDatabase>();
     auto sessions = getIt().get<PosTerminalSessionRepository>();
     auto queue = getIt().get<SyncQueueRepository>();
-    // Staged first: a lost answer or a crash leaves the row for the replay.
-    const QString rowId = database->transaction([&] {
-        // The newest body of a session carries all of it: older queued ones go.
-        sessions->dropQueuedSends(session.id);
-        return SyncHelper::enqueue(payload, QStringLiteral("terminal_session"));
-    });
     SessionSyncResult result;
     if (!NetworkHelper::isOnline()) {
         log.info(QStringLiteral("[POS] Session queued (offline): ") + session.id);

@@ -21,11 +21,17 @@ struct SessionSyncResult {
 
 namespace pos_session_sync {
 
-// Sends the session (its JSON without "is_synced", under "pos_terminal_session") to
-// "/pos-terminal-sessions/sync" after staging its queue row. Accepted: the session is stored as
-// synced and the queue row goes. Refused: the queue row goes (a replay would be refused again); an
-// opening the server refused is removed locally, so no active row stays. A failed send leaves the
-// row queued. Throws only when the queue row cannot be written.
+// Call inside the transaction that writes the session: queues its body (its JSON without
+// "is_synced", under "pos_terminal_session") as a "terminal_session" row in place of its older
+// queued ones, and returns the row's id. Throws when the row cannot be written.
+QString stage(const PosTerminalSessionModel& session);
+// After that commit: sends the staged row to "/pos-terminal-sessions/sync". Accepted: the session
+// is stored as synced and the queue row goes. Refused: the queue row goes (a replay would be
+// refused again); an opening the server refused is removed locally, so no active row stays. A
+// failed send leaves the row queued.
+QCoro::Task<SessionSyncResult> sendStaged(PosTerminalSessionModel session, QString rowId);
+// For a session already committed: stage in a transaction of its own, then sendStaged. Throws only
+// when the queue row cannot be written.
 QCoro::Task<SessionSyncResult> send(PosTerminalSessionModel session);
 
 } // namespace pos_session_sync

@@ -1,6 +1,7 @@
 #include "cubit/pos_terminal/pos_terminal_cubit.h"
 
 #include "cubit/master_data_sync/master_data_sync_cubit.h"
+#include "db/app_database.h"
 #include "db/repositories/pos_terminal_repository.h"
 #include "db/table_base.h"
 #include "db/repositories/pos_terminal_session_repository.h"
@@ -147,8 +148,19 @@ QCoro::Task<void> PosTerminalCubit::saveTerminal(ModuleKey key, QString name, QS
     }
     const bool creating = key == ModuleKey::addTerminal;
     std::optional<PosTerminalModel> written;
+    std::vector<PosTerminalRepository::StagedTerminalSend> staged;
     try {
-        auto outcome = write(name);
+        // The terminal and its queue rows (and those of the terminals that lost the default flag
+        // to it) commit together.
+        auto outcome = getIt().get<AppDatabase>()->transaction([&] {
+            auto result = write(name);
+            if (const auto* terminal = std::get_if<PosTerminalModel>(&result)) {
+                staged.push_back(creating ? m_terminals->stageCreate(*terminal) : m_terminals->stageUpdate(*terminal));
+                for (const auto& other : m_terminals->unsyncedTerminals(terminal->companyId, terminal->id))
+                    staged.push_back(m_terminals->stageUpdate(other));
+            }
+            return result;
+        });
         if (const auto* refusal = std::get_if<QString>(&outcome)) {
             emitState(PosTerminalError{*refusal});
             co_return;
@@ -167,15 +179,9 @@ QCoro::Task<void> PosTerminalCubit::saveTerminal(ModuleKey key, QString name, QS
     }
     // The terminal is stored: a send that fails leaves it queued, and it stays reported written.
     // The terminals that lost the default flag to it are sent after it.
-    try {
-        auto send = creating ? m_terminals->trySyncPosTerminal(*written) : m_terminals->trySyncUpdatePosTerminalApi(*written);
+    for (auto& row : staged) {
+        auto send = m_terminals->sendStaged(std::move(row));
         co_await send;
-        for (const auto& other : m_terminals->unsyncedTerminals(written->companyId, written->id)) {
-            auto sendOther = m_terminals->trySyncUpdatePosTerminalApi(other);
-            co_await sendOther;
-        }
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(kTag + QStringLiteral("Terminal stored; its send failed: ") + errorText(e));
     }
     if (!*alive)
         co_return;
@@ -244,6 +250,7 @@ QCoro::Task<void> PosTerminalCubit::updateTerminal(QString id, QString name, QSt
 QCoro::Task<void> PosTerminalCubit::deleteTerminal(QString id)
 {
     auto alive = m_alive;
+    std::optional<PosTerminalRepository::StagedTerminalSend> staged;
     auto admitted = admitChange(ModuleKey::deleteTerminal);
     if (!co_await admitted)
         co_return;
@@ -253,19 +260,18 @@ QCoro::Task<void> PosTerminalCubit::deleteTerminal(QString id)
             emitState(PosTerminalError{QStringLiteral("This terminal has an open session. Close the session before deleting the terminal.")});
             co_return;
         }
-        m_terminals->remove(id);
+        staged = getIt().get<AppDatabase>()->transaction([&] {
+            m_terminals->remove(id);
+            return m_terminals->stageDelete(id);
+        });
         emitState(PosTerminalDeleted{});
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(kTag + QStringLiteral("Error deleting terminal: ") + errorText(e));
         emitState(PosTerminalError{QStringLiteral("Failed to delete terminal: ") + errorText(e)});
         co_return;
     }
-    try {
-        auto send = m_terminals->trySyncDeletePosTerminal(id);
-        co_await send;
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(kTag + QStringLiteral("Terminal deleted; its send failed: ") + errorText(e));
-    }
+    auto send = m_terminals->sendStaged(std::move(*staged));
+    co_await send;
     if (!*alive)
         co_return;
     auto reload = loadTerminals();
@@ -314,6 +320,7 @@ QCoro::Task<PosTerminalCubit::StartResult> PosTerminalCubit::startSession(QStrin
         co_return result;
     }
     PosTerminalSessionModel session;
+    QString rowId;
     try {
         const auto companyId = SessionManager::getCompanyId();
         if (!companyId || companyId->isEmpty()) {
@@ -334,19 +341,20 @@ QCoro::Task<PosTerminalCubit::StartResult> PosTerminalCubit::startSession(QStrin
             result.message = QStringLiteral("This device already has an open session on another terminal");
             co_return result;
         }
-        session = sessions->createSession(*companyId, deviceId, terminalId, openingCash);
+        // The opening and its queue row commit together, as every record with its body does.
+        session = getIt().get<AppDatabase>()->transaction([&] {
+            PosTerminalSessionModel opened = sessions->createSession(*companyId, deviceId, terminalId, openingCash);
+            rowId = pos_session_sync::stage(opened);
+            return opened;
+        });
         result.started = true;
         result.session = session;
     } catch (const std::exception& e) {
         result.message = QStringLiteral("Failed to start session: ") + errorText(e);
         co_return result;
     }
-    try {
-        auto send = pos_session_sync::send(session);
-        result.sync = co_await send;
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(kTag + QStringLiteral("Session stored; its send failed: ") + errorText(e));
-    }
+    auto send = pos_session_sync::sendStaged(session, rowId);
+    result.sync = co_await send;
     if (result.sync.outcome == SessionSyncOutcome::refused) {
         result.started = false;
         result.session.reset();

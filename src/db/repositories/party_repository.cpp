@@ -2,6 +2,9 @@
 #include "api/requests/record_sync_payloads.h"
 #include "services/sync/sync_conflict_support.h"
 #include "services/master_record_push.h"
+#include "services/sync/pending_bodies.h"
+
+#include "api/bounded_json.h"
 
 #include "db/app_database.h"
 #include "db/tables/parties_table.h"
@@ -145,8 +148,35 @@ std::optional<PartyModel> PartyRepository::updateBalance(const QString& id, qint
     if (!party)
         return std::nullopt;
     PartyModel changed = party->updateBalance(direction, amount);
-    upsert(changed);
+    m_db.transaction([&] {
+        upsert(changed);
+        if (const auto stored = getById(id))
+            restageQueuedBody(*stored);
+    });
     return changed;
+}
+
+void PartyRepository::restageQueuedBody(const PartyModel& party)
+{
+    const QString type = QStringLiteral("party");
+    const QString id = party.id.value_or(QString());
+    if (id.isEmpty())
+        return;
+    const auto rows = PendingBodies::rowsOf({PendingBodies::family(type), id}, {type});
+    if (rows.empty())
+        return;
+    auto body = bounded_json::parse(rows.back().payload.toUtf8());
+    SyncJson* record = body ? PendingBodies::recordOf(*body, type) : nullptr;
+    if (!record)
+        return;
+    SyncJson current = party.toJson();
+    current.erase("is_synced");
+    for (auto it = current.begin(); it != current.end(); ++it)
+        if (it.key() != "version")
+            (*record)[it.key()] = it.value();
+    // Staged as a new body: the old row goes (also one on its way, whose answer then changes
+    // nothing) and the version rises above it, so a copy the server already took is no conflict.
+    SyncOutbox::stage(*body, type);
 }
 
 void PartyRepository::markSynced(const QString& id)

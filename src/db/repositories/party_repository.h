@@ -46,7 +46,8 @@ public:
     // Server or local copy by id: keeps the larger version and the stored created_at; inserts when new.
     void upsert(const PartyModel& party);
     // Moves the balance (direction 1 raises what the party owes) and stores the result through
-    // upsert; none, and nothing written, for an unknown or soft-deleted party.
+    // upsert, in one transaction with the party's queued whole body brought up to date (when one
+    // waits); none, and nothing written, for an unknown or soft-deleted party.
     std::optional<PartyModel> updateBalance(const QString& id, qint64 direction, double amount);
 
     void markSynced(const QString& id);
@@ -77,5 +78,10 @@ public:
                                    PartyModel party);
 
 private:
+    // A balance moved by a bill, a payment or a bounce reaches the server inside that record's body
+    // ("updated_party"). A whole body of the party still queued from before would be sent after it
+    // and put the older balance back, so it is queued again with what the party now holds.
+    void restageQueuedBody(const PartyModel& party);
+
     AppDatabase& m_db;
 };

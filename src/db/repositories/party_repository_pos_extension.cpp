@@ -52,7 +52,10 @@ PartyModel PartyRepositoryPosExtension::getOrCreateWalkingCustomer(const QString
         m.hasConflict = false;
         m.isSynced = false;
         m.walkingCustomer = true;
-        getIt().get<PartyRepository>()->insert(m);
+        auto parties = getIt().get<PartyRepository>();
+        parties->insert(m);
+        // Its queue row commits with it: the POS start sends it, and after a kill the replay does.
+        parties->stagePartySync({}, std::nullopt, m);
         return m;
     });
 }

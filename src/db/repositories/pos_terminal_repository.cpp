@@ -203,12 +203,46 @@ std::vector<PosTerminalModel> PosTerminalRepository::unsyncedTerminals(const QSt
     return out;
 }
 
-QCoro::Task<bool> PosTerminalRepository::send(QString method, QString path, SyncJson payload, QString type, QString terminalId)
+PosTerminalRepository::StagedTerminalSend PosTerminalRepository::stage(QString method, QString path, SyncJson payload, QString type,
+                                                                      QString terminalId)
 {
-    const QString tag = QStringLiteral("[PosTerminal] ") + type + QStringLiteral(" ");
-    // The queue row is written before the request: a crash or a lost answer leaves it for the
+    // The queue row is written with the change: a crash or a lost answer leaves it for the
     // replay, never a change the server does not know of.
     const QString rowId = m_db.transaction([&] { return SyncHelper::enqueue(payload, type); });
+    return StagedTerminalSend{std::move(method), std::move(path), std::move(payload), std::move(type), std::move(terminalId), rowId};
+}
+
+PosTerminalRepository::StagedTerminalSend PosTerminalRepository::stageCreate(const PosTerminalModel& terminal)
+{
+    SyncJson payload = SyncJson::object();
+    payload["pos_terminal"] = terminal.toJson();
+    return stage(QStringLiteral("post"), ApiEndpoints::posTerminals, payload, QStringLiteral("pos_terminal"), terminal.id.value_or(QString()));
+}
+
+PosTerminalRepository::StagedTerminalSend PosTerminalRepository::stageUpdate(const PosTerminalModel& terminal)
+{
+    SyncJson payload = SyncJson::object();
+    payload["pos_terminal"] = terminal.toJson();
+    const QString id = terminal.id.value_or(QString());
+    return stage(QStringLiteral("put"), ApiEndpoints::posTerminal(id), payload, QStringLiteral("pos_terminal_update"), id);
+}
+
+PosTerminalRepository::StagedTerminalSend PosTerminalRepository::stageDelete(const QString& id)
+{
+    SyncJson payload = SyncJson::object();
+    payload["id"] = id.toStdString();
+    return stage(QStringLiteral("delete"), ApiEndpoints::posTerminal(id), payload, QStringLiteral("delete_pos_terminal"), id);
+}
+
+QCoro::Task<bool> PosTerminalRepository::sendStaged(StagedTerminalSend staged)
+{
+    const QString method = staged.method;
+    const QString path = staged.path;
+    const SyncJson payload = staged.payload;
+    const QString type = staged.type;
+    const QString terminalId = staged.terminalId;
+    const QString rowId = staged.rowId;
+    const QString tag = QStringLiteral("[PosTerminal] ") + type + QStringLiteral(" ");
     if (!NetworkHelper::isOnline()) {
         loggerDavuveZaz().info(tag + QStringLiteral("offline; queued"));
         co_return false;
@@ -257,26 +291,24 @@ QCoro::Task<bool> PosTerminalRepository::send(QString method, QString path, Sync
 
 QCoro::Task<bool> PosTerminalRepository::trySyncPosTerminal(PosTerminalModel terminal)
 {
-    SyncJson payload = SyncJson::object();
-    payload["pos_terminal"] = terminal.toJson();
-    auto task = send(QStringLiteral("post"), ApiEndpoints::posTerminals, payload, QStringLiteral("pos_terminal"),
-                     terminal.id.value_or(QString()));
-    co_return co_await task;
+    StagedTerminalSend staged = stageCreate(terminal);
+    auto task = sendStaged(std::move(staged));
+    const bool accepted = co_await task;
+    co_return accepted;
 }
 
 QCoro::Task<bool> PosTerminalRepository::trySyncUpdatePosTerminalApi(PosTerminalModel terminal)
 {
-    SyncJson payload = SyncJson::object();
-    payload["pos_terminal"] = terminal.toJson();
-    const QString id = terminal.id.value_or(QString());
-    auto task = send(QStringLiteral("put"), ApiEndpoints::posTerminal(id), payload, QStringLiteral("pos_terminal_update"), id);
-    co_return co_await task;
+    StagedTerminalSend staged = stageUpdate(terminal);
+    auto task = sendStaged(std::move(staged));
+    const bool accepted = co_await task;
+    co_return accepted;
 }
 
 QCoro::Task<bool> PosTerminalRepository::trySyncDeletePosTerminal(QString id)
 {
-    SyncJson payload = SyncJson::object();
-    payload["id"] = id.toStdString();
-    auto task = send(QStringLiteral("delete"), ApiEndpoints::posTerminal(id), payload, QStringLiteral("delete_pos_terminal"), id);
-    co_return co_await task;
+    StagedTerminalSend staged = stageDelete(id);
+    auto task = sendStaged(std::move(staged));
+    const bool accepted = co_await task;
+    co_return accepted;
 }

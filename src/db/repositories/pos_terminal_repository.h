@@ -47,10 +47,27 @@ public:
     QCoro::Task<bool> trySyncUpdatePosTerminalApi(PosTerminalModel terminal);
     QCoro::Task<bool> trySyncDeletePosTerminal(QString id);
 
+    // A queue row written inside the transaction of the change it carries, with what its send
+    // after the commit needs.
+    struct StagedTerminalSend {
+        QString method;
+        QString path;
+        SyncJson payload;
+        QString type;
+        QString terminalId;
+        QString rowId;
+    };
+    // Call inside the transaction that writes the terminal (or deletes it): the rows that the
+    // trySync* above send. Throw when the row cannot be written.
+    StagedTerminalSend stageCreate(const PosTerminalModel& terminal);
+    StagedTerminalSend stageUpdate(const PosTerminalModel& terminal);
+    StagedTerminalSend stageDelete(const QString& id);
+    // After the commit: the send of a staged row, as the trySync* above. Never throws.
+    QCoro::Task<bool> sendStaged(StagedTerminalSend staged);
 
 private:
     void unsetDefaultTerminals(const QString& companyId, const std::optional<QString>& excludeId);
-    QCoro::Task<bool> send(QString method, QString path, SyncJson payload, QString type, QString terminalId);
+    StagedTerminalSend stage(QString method, QString path, SyncJson payload, QString type, QString terminalId);
 
     AppDatabase& m_db;
 };

@@ -3,10 +3,12 @@
 #include "api/api_client.h"
 #include "api/api_response.h"
 #include "api/bounded_json.h"
+#include "app_startup/folder_lock.h"
 #include "app_startup/next_end.h"
 #include "db/app_database.h"
 #include "db/repositories/conflicts_repository.h"
 #include "db/repositories/sync_queue_repository.h"
+#include "platform/app_paths.h"
 #include "platform/connectivity.h"
 #include "platform/ui_host.h"
 #include "service_locator.h"
@@ -74,6 +76,14 @@ QCoro::Task<void> SyncManager::processPendingSyncs()
             emit f->signal.ended();
         }
     } endFlight{flight};
+
+    // Another program on this folder sends this queue itself: two replays would send each row
+    // twice. The program holds its folder for its life; a replay without it takes it for its run.
+    const FolderHold folder(AppPaths::applicationSupportDir());
+    if (!folder.held) {
+        loggerDavuveZaz().warning(QStringLiteral("[SyncManager] Another program has this folder's books open; it replays the queue"));
+        co_return;
+    }
 
     const QDeadlineTimer until(m_replayDeadline);
     // Bodies that a later row of their record replaces go unsent (queues of older builds).

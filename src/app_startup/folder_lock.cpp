@@ -1,0 +1,89 @@
+#include "app_startup/folder_lock.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+struct Held {
+    int fd = -1;
+    int count = 0;
+};
+
+QHash<QString, Held>& heldFolders()
+{
+    static QHash<QString, Held> folders;
+    return folders;
+}
+
+QString keyOf(const QString& folder)
+{
+    const QFileInfo info(folder);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+// An open descriptor of the folder's lock file, or -1.
+int openLockFile(const QString& folder)
+{
+    QDir().mkpath(folder);
+    const QByteArray path = QFile::encodeName(FolderLock::lockFilePath(folder));
+    return ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+}
+
+} // namespace
+
+QString FolderLock::lockFilePath(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral(".orvane-books.lock"));
+}
+
+bool FolderLock::acquire(const QString& folder)
+{
+    if (folder.isEmpty())
+        return true;
+    const QString key = keyOf(folder);
+    auto it = heldFolders().find(key);
+    if (it != heldFolders().end()) {
+        ++it->count;
+        return true;
+    }
+    const int fd = openLockFile(folder);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    heldFolders().insert(keyOf(folder), Held{fd, 1});
+    return true;
+}
+
+void FolderLock::release(const QString& folder)
+{
+    auto it = heldFolders().find(keyOf(folder));
+    if (it == heldFolders().end() || --it->count > 0)
+        return;
+    ::flock(it->fd, LOCK_UN);
+    ::close(it->fd);
+    heldFolders().erase(it);
+}
+
+bool FolderLock::heldElsewhere(const QString& folder)
+{
+    if (folder.isEmpty() || heldFolders().contains(keyOf(folder)))
+        return false;
+    const int fd = openLockFile(folder);
+    if (fd < 0)
+        return false;
+    const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    if (!taken)
+        ::flock(fd, LOCK_UN);
+    ::close(fd);
+    return taken;
+}
