@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <atomic>
@@ -213,12 +214,27 @@ OpenedDatabase DatabaseOpener::openFile(const std::shared_ptr<db::SqliteLibrary>
             // corruption: it was written with another key (or is damaged beyond telling apart).
             if (std::optional<OpenedDatabase> other = openWithOtherKey(library))
                 return std::move(*other);
+            // A key that opens the first page but not the file: pages are short or missing (a
+            // copy cut off, a full disk). That is damage, not another key; the file stays as it is.
+            if (isDamagedFile(library)) {
+                log.error(QStringLiteral("The database file is damaged (its pages are short or missing); the file is left as it is: ")
+                          + errorText(e));
+                DatabaseErrorStateService::storeDamagedDatabaseFile(m_options.path);
+                throw db::DatabaseException(QStringLiteral("The database file is damaged: ") + errorText(e));
+            }
             log.error(QStringLiteral("The database key does not open the database file; the file is left as it is: ") + errorText(e));
             DatabaseErrorStateService::storeWrongDatabaseKey(m_options.path);
             throw db::DatabaseException(QStringLiteral("The database key does not open the database file: ") + errorText(e));
         }
         log.error(QStringLiteral("CRITICAL: Cannot access encrypted database and no file exists: ") + errorText(e));
         throw db::DatabaseException(QStringLiteral("Encrypted database access failed: ") + errorText(e));
+    }
+    // The first pages read, but the last one is cut short: every read that reaches it would fail.
+    if (hasShortPage()) {
+        c->close();
+        log.error(QStringLiteral("The database file is damaged (its last page is short); the file is left as it is"));
+        DatabaseErrorStateService::storeDamagedDatabaseFile(m_options.path);
+        throw db::DatabaseException(QStringLiteral("The database file is damaged: its last page is short"));
     }
     sendConnectionSettings(*c);
     if (openedReadOnly(*c)) {
@@ -256,6 +272,52 @@ bool DatabaseOpener::isPlainSqliteFile() const
     if (!f.open(QIODevice::ReadOnly))
         return false;
     return f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+bool DatabaseOpener::hasShortPage() const
+{
+    // Every file this program writes is whole pages of this size (the cipher page size). A
+    // non-empty write-ahead log may still hold the end of a file cut short by a crash while its
+    // log was written back: the library completes the file from it.
+    constexpr qint64 kPageSize = 4096;
+    const qint64 size = QFileInfo(m_options.path).size();
+    const QFileInfo log(m_options.path + QStringLiteral("-wal"));
+    return size > 0 && size % kPageSize != 0 && (!log.exists() || log.size() == 0);
+}
+
+bool DatabaseOpener::isDamagedFile(const std::shared_ptr<db::SqliteLibrary>& library) const
+{
+    if (QFileInfo(m_options.path).size() <= 0)
+        return false;
+    if (hasShortPage())
+        return true;
+    QStringList keys{m_options.key};
+    for (const QString& other : m_options.otherKeys)
+        keys << other;
+    for (const QString& key : keys) {
+        if (key.isEmpty())
+            continue;
+        std::unique_ptr<db::SqliteConnection> c;
+        try {
+            c = db::SqliteConnection::openReadOnly(library, m_options.path);
+            sendKeyAndCipherSettings(*c, key, QStringLiteral("Some SQLCipher optimizations failed: "), m_options.lockedMemory);
+            // Checks each page's authentication code on the raw file, without reading the schema.
+            bool firstPageFails = false;
+            for (const db::ResultRow& row : c->query(QStringLiteral("PRAGMA cipher_integrity_check;")).rows) {
+                static const QRegularExpression firstPage(QStringLiteral("\\bpage 1\\b"));
+                if (!row.values().empty() && db::textFromSql(row.values().front()).contains(firstPage))
+                    firstPageFails = true;
+            }
+            c->close();
+            if (!firstPageFails)
+                return true;
+        } catch (const std::exception& e) {
+            if (c)
+                c->close();
+            loggerDavuveZaz().warning(QStringLiteral("The database file's pages could not be checked: ") + errorText(e));
+        }
+    }
+    return false;
 }
 
 std::optional<OpenedDatabase> DatabaseOpener::openWithOtherKey(const std::shared_ptr<db::SqliteLibrary>& library)

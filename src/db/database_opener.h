@@ -79,6 +79,12 @@ private:
     std::optional<OpenedDatabase> openWithOtherKey(const std::shared_ptr<db::SqliteLibrary>& library);
     // True when the file at the database path starts with the header of an unencrypted SQLite file.
     bool isPlainSqliteFile() const;
+    // True when the encrypted file at the database path cannot be whole: its size is no whole
+    // number of pages, or one of the keys opens its first page while the file does not open.
+    // Reads the file only (a read-only connection that reads raw pages).
+    bool isDamagedFile(const std::shared_ptr<db::SqliteLibrary>& library) const;
+    // True when the file's last page is short and no write-ahead log can complete it.
+    bool hasShortPage() const;
     // Stores the "cannot be written" error when the database's folder or file may not be
     // written (only while no connection of this process holds the file); true when it did.
     bool reportIfNotWritable();

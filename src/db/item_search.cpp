@@ -1,4 +1,5 @@
 #include "db/item_search.h"
+#include "utils/search_text.h"
 
 #include "db/app_database.h"
 #include "db/derived_store.h"
@@ -143,7 +144,7 @@ void insertInBulk(AppDatabase& database, const QStringList& itemIds, const std::
 
 Match matching(const QString& text)
 {
-    const QString lowered = text.toLower();
+    const QString lowered = SearchText::bounded(text).text.toLower();
     Match m;
     // The store's row first, then its item by rowid: the token index picks the few rows.
     m.from = QStringLiteral("%1 s CROSS JOIN \"items\" i ON i.rowid = s.rowid").arg(kTable);

@@ -72,6 +72,17 @@ void DatabaseErrorStateService::storeCriticalDatabaseError(const QString& detail
                        DatabaseErrorType::critical);
 }
 
+void DatabaseErrorStateService::storeDamagedDatabaseFile(const QString& path)
+{
+    storeCriticalError(QStringLiteral("Database file appears to be corrupted or inaccessible:\n\n") + path
+                           + QStringLiteral("\n\nThis may indicate:"
+                                            "\n• File system corruption"
+                                            "\n• Unauthorized file modification"
+                                            "\n• Insufficient disk space"
+                                            "\n• Security software blocking access"),
+                       DatabaseErrorType::corruption, path);
+}
+
 void DatabaseErrorStateService::storeWrongDatabaseKey(const QString& path)
 {
     storeCriticalError(QStringLiteral("The database key does not open the database file:\n\n") + path
@@ -149,6 +160,8 @@ QString DatabaseErrorStateService::titleFor(DatabaseErrorType type)
 QString DatabaseErrorStateService::displayTitle(const DatabaseError& error)
 {
     switch (error.type) {
+    case DatabaseErrorType::corruption:
+        return error.detail.isEmpty() ? titleFor(error.type) : loc("dbDamagedFileTitle");
     case DatabaseErrorType::wrongKey:
         return loc("dbKeyMismatchTitle");
     case DatabaseErrorType::folderNotWritable:
@@ -163,6 +176,8 @@ QString DatabaseErrorStateService::displayTitle(const DatabaseError& error)
 QString DatabaseErrorStateService::displayMessage(const DatabaseError& error)
 {
     switch (error.type) {
+    case DatabaseErrorType::corruption:
+        return error.detail.isEmpty() ? error.message : locFormat("dbDamagedFileMessage", {error.detail});
     case DatabaseErrorType::wrongKey:
         return locFormat("dbKeyMismatchMessage", {error.detail});
     case DatabaseErrorType::folderNotWritable:

@@ -18,8 +18,8 @@ struct DatabaseError {
     QString message;
     DatabaseErrorType type = DatabaseErrorType::critical;
     QDateTime timestamp;
-    // What the message was built around (the file's path for wrongKey and fileNotWritable, the
-    // folder's for folderNotWritable).
+    // What the message was built around (the file's path for wrongKey, fileNotWritable and a
+    // damaged file's corruption, the folder's for folderNotWritable; empty otherwise).
     QString detail;
 
     QString toString() const;
@@ -32,6 +32,9 @@ public:
     static void storeEncryptionFailure(const QString& detail);
     static void storeDatabaseCorruption(const QString& detail);
     static void storeCriticalDatabaseError(const QString& detail);
+    // The file at `path` is damaged (a corruption): its pages are short or missing; the file was
+    // left as it is.
+    static void storeDamagedDatabaseFile(const QString& path);
     // The key does not open the file at `path`; the file was left as it is.
     static void storeWrongDatabaseKey(const QString& path);
     // The folder that holds the database file, or the file itself, may not be written.
@@ -47,7 +50,7 @@ public:
     // The dialog title of an error type.
     static QString titleFor(DatabaseErrorType type);
     // The dialog's title and text of `error` in the interface language where the texts are
-    // translated (the wrong key, a folder or file that may not be written), else the stored
+    // translated (the wrong key, a damaged file, a folder or file that may not be written), else the stored
     // English ones.
     static QString displayTitle(const DatabaseError& error);
     static QString displayMessage(const DatabaseError& error);

@@ -8,11 +8,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QUuid>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
@@ -152,7 +158,52 @@ QCoro::Task<std::optional<QString>> FileDownloadHelper::pickDownloadFolder()
     co_return QDir(*folder).absolutePath();
 }
 
-StagedDownload::StagedDownload(const QString& folder, const QStringList& names)
+namespace {
+
+// The temporary files of the downloads running in this process (never taken for stale ones).
+QSet<QString>& liveParts()
+{
+    static QSet<QString> parts;
+    return parts;
+}
+
+// ".<stem>.<pid>-<12 hex>.part": the pid names the process that writes the file.
+QString partName(const QString& stem, const QString& stamp)
+{
+    return QStringLiteral(".") + stem + QLatin1Char('.') + QString::number(::getpid()) + QLatin1Char('-') + stamp + QStringLiteral(".part");
+}
+
+bool processIsRunning(qint64 pid)
+{
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+} // namespace
+
+void StagedDownload::removeStaleParts(const QStringList& stems) const
+{
+    QStringList escaped;
+    for (const QString& stem : stems)
+        escaped << QRegularExpression::escape(stem);
+    // Files of an earlier build carry no process id: no download of theirs can still be running.
+    const QRegularExpression stale(QStringLiteral("^\\.(?:%1)\\.(?:([0-9]{1,10})-)?[0-9a-f]{12}\\.part$").arg(escaped.join(QLatin1Char('|'))));
+    const QDir dir(m_folder);
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch m = stale.match(entry);
+        if (!m.hasMatch())
+            continue;
+        const QString path = dir.filePath(entry);
+        const qint64 pid = m.captured(1).isEmpty() ? 0 : m.captured(1).toLongLong();
+        if (pid == ::getpid() ? liveParts().contains(path) : processIsRunning(pid))
+            continue;
+        if (QFile::remove(path))
+            loggerDavuveZaz().info(kTag + QStringLiteral("-Removed the unfinished file of an interrupted download: ") + path);
+    }
+}
+
+StagedDownload::StagedDownload(const QString& folder, const QStringList& names, const QStringList& otherStems)
     : m_folder(QDir(folder).absolutePath())
 {
     const QFileInfo info(m_folder);
@@ -166,25 +217,33 @@ StagedDownload::StagedDownload(const QString& folder, const QStringList& names)
         if (!target.startsWith(m_folder + QLatin1Char('/')) || name.contains(QLatin1Char('/')))
             throw std::runtime_error(("file name leaves the chosen folder: " + name).toStdString());
         m_finals << target;
-        m_temps << QDir(m_folder).filePath(QStringLiteral(".") + name + QStringLiteral(".") + stamp + QStringLiteral(".part"));
+    }
+    removeStaleParts(names + otherStems);
+    for (const QString& name : names) {
+        m_temps << QDir(m_folder).filePath(partName(name, stamp));
+        liveParts().insert(m_temps.back());
     }
 }
 
 QString StagedDownload::scratchPath(const QString& tag)
 {
-    const QString path = QDir(m_folder).filePath(QStringLiteral(".") + tag + QStringLiteral(".") +
-                                                 QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".part"));
+    const QString path = QDir(m_folder).filePath(partName(tag, QUuid::createUuid().toString(QUuid::Id128).left(12)));
     m_scratch << path;
+    liveParts().insert(path);
     return path;
 }
 
 StagedDownload::~StagedDownload()
 {
-    for (const QString& path : m_scratch)
+    for (const QString& path : m_scratch) {
         QFile::remove(path);
-    if (!m_committed)
-        for (const QString& path : m_temps)
+        liveParts().remove(path);
+    }
+    for (const QString& path : m_temps) {
+        if (!m_committed)
             QFile::remove(path);
+        liveParts().remove(path);
+    }
 }
 
 void StagedDownload::commit()

@@ -37,11 +37,15 @@ public:
 // Files written straight on disk into one folder: each under a temporary name beside its real one,
 // put under the real names together by commit() once all of them are complete. Until then, and
 // after a failed commit, the folder keeps what it had: the temporary files are removed when the
-// object goes. Throws std::runtime_error with the cause.
+// object goes. Temporary names are hidden, carry the writing process's id and end in ".part"; a
+// process killed midway leaves them behind, and the next download of the same names into the
+// folder removes those whose process is gone. Throws std::runtime_error with the cause.
 class StagedDownload {
 public:
     // Refuses a folder that is missing or cannot be written, and names that would leave it.
-    StagedDownload(const QString& folder, const QStringList& names);
+    // Removes the temporary files that a download of `names` (and of `otherStems`: spill files,
+    // the same download in another form) left in the folder when its process ended before it finished.
+    StagedDownload(const QString& folder, const QStringList& names, const QStringList& otherStems = {});
     ~StagedDownload();
     StagedDownload(const StagedDownload&) = delete;
     StagedDownload& operator=(const StagedDownload&) = delete;
@@ -61,4 +65,6 @@ private:
     QStringList m_temps;
     QStringList m_scratch;
     bool m_committed = false;
+
+    void removeStaleParts(const QStringList& stems) const;
 };

@@ -1,4 +1,5 @@
 #include "cubit/document_list/document_list_controller.h"
+#include "utils/search_text.h"
 
 #include "cubit/firm/firm_cubit.h"
 #include "cubit/purchase/purchase_cubit.h"
@@ -398,8 +399,9 @@ void DocumentListController::onBillsChanged()
     loadData();
 }
 
-void DocumentListController::setSearchText(const QString& text)
+void DocumentListController::setSearchText(const QString& raw)
 {
+    const QString text = SearchText::fromInput(raw);
     m_filters.searchText = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
     m_filters.page = 0;
     loadData();

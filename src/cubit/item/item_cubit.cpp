@@ -1,4 +1,5 @@
 #include "cubit/item/item_cubit.h"
+#include "utils/search_text.h"
 
 #include "api/requests/item_sync_payload.h"
 #include "db/app_database.h"
@@ -226,7 +227,7 @@ QCoro::Task<void> ItemCubit::loadInitialItems(QString search, std::optional<QStr
         co_return;
     m_firstPage = true;
     BusyGuard first{m_firstPage};
-    m_search = search.trimmed();
+    m_search = SearchText::fromInput(search).trimmed();
     m_category = categoryId && !categoryId->isEmpty() ? categoryId : std::nullopt;
     m_sortBy = sortBy;
     m_ascending = ascending;

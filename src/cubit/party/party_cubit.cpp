@@ -1,4 +1,5 @@
 #include "cubit/party/party_cubit.h"
+#include "utils/search_text.h"
 
 #include "api/requests/record_sync_payloads.h"
 #include "db/app_database.h"
@@ -105,7 +106,7 @@ QCoro::Task<void> PartyCubit::init(std::optional<qint64> partyType)
 
 QCoro::Task<void> PartyCubit::searchParties(QString text)
 {
-    const QString t = text.trimmed();
+    const QString t = SearchText::fromInput(text).trimmed();
     m_filter.search = t.isEmpty() ? std::nullopt : std::optional(t);
     m_page = 0;
     m_hasMore = true;

@@ -1,4 +1,5 @@
 #include "cubit/pos/pos_cubit.h"
+#include "utils/search_text.h"
 
 #include "cubit/pdf/pdf_cubit.h"
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
@@ -241,7 +242,8 @@ QCoro::Task<void> PosCubit::searchProducts(QString warehouseId, QString text)
             emitState(loaded);
             co_return;
         }
-        const std::optional<QString> search = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+        const QString bounded = SearchText::fromInput(text);
+        const std::optional<QString> search = bounded.isEmpty() ? std::nullopt : std::optional<QString>(bounded);
         PosLoaded::Patch p;
         firstCataloguePage(p, *repo<ItemRepositoryPosExtension>(), *companyId, warehouseId, loaded.selectedCategoryId, search);
         if (search)

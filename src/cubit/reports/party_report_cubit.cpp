@@ -1,4 +1,5 @@
 #include "cubit/reports/party_report_cubit.h"
+#include "utils/search_text.h"
 
 #include "pdf_designs/report/party_pdf_designs.h"
 
@@ -79,7 +80,7 @@ QCoro::Task<void> PartyReportCubit::filterByType(std::optional<qint64> partyType
 
 QCoro::Task<void> PartyReportCubit::updateSearchQuery(QString text)
 {
-    m_searchQuery = text.trimmed();
+    m_searchQuery = SearchText::fromInput(text).trimmed();
     auto task = fetchPartyReport(m_partyType, false);
     co_await std::move(task);
 }

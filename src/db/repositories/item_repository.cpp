@@ -1,4 +1,5 @@
 #include "db/repositories/item_repository.h"
+#include "utils/search_text.h"
 
 #include "db/app_database.h"
 #include "db/bulk_insert.h"
@@ -58,10 +59,11 @@ db::Expr listFilter(AppDatabase& db, const ItemListFilter& f, bool searchGiven =
     db::Expr where = i.companyId().equals(f.companyId) && i.deletedAt().isNull();
     if (f.categoryId && !f.categoryId->isEmpty())
         where = where && i.categoryId().equals(*f.categoryId);
-    if (searchGiven && !f.search.trimmed().isEmpty())
+    const QString search = SearchText::bounded(f.search).text;
+    if (searchGiven && !search.trimmed().isEmpty())
         where = where
-            && (i.name().contains(f.search) || i.serialNo().contains(f.search) || c.name().contains(f.search)
-                || u.name().contains(f.search));
+            && (i.name().contains(search) || i.serialNo().contains(search) || c.name().contains(search)
+                || u.name().contains(search));
     return where;
 }
 
@@ -188,8 +190,10 @@ std::vector<ItemWithAvailableQuantity> ItemRepository::fetchItemsWithAvailableQt
     db::Expr where = i.companyId().equals(companyId) && i.deletedAt().isNull() && w.deletedAt().isNull();
     if (!itemIds.empty())
         where = where && i.id().isIn(itemIds);
-    if (search && !search->trimmed().isEmpty())
-        where = where && (i.name().contains(*search) || i.serialNo().contains(*search));
+    if (search && !search->trimmed().isEmpty()) {
+        const QString text = SearchText::bounded(*search).text;
+        where = where && (i.name().contains(text) || i.serialNo().contains(text));
+    }
     auto select = m_db.selectJoined(i)
                       .leftJoin(c, c.id().equalsColumn(i.categoryId()))
                       .leftJoin(w, w.itemId().equalsColumn(i.id()) && w.warehouseId().equals(warehouseId))

@@ -1,4 +1,5 @@
 #include "db/repositories/party_report_repository.h"
+#include "utils/search_text.h"
 
 #include "cubit/reports/report_support.h"
 #include "db/repositories/report_amounts.h"
@@ -22,7 +23,7 @@ Where whereOf(const PartyReportRepository::Filter& filter)
         w.sql += QStringLiteral(" AND p.type = ?");
         w.args.push_back(db::toSql(*filter.partyType));
     }
-    const QString search = filter.search.trimmed();
+    const QString search = SearchText::bounded(filter.search).text.trimmed();
     if (!search.isEmpty()) {
         w.sql += QStringLiteral(" AND (p.name LIKE ? ESCAPE '\\' OR p.business_name LIKE ? ESCAPE '\\' "
                                 "OR p.mobile_no LIKE ? ESCAPE '\\' OR p.gstin LIKE ? ESCAPE '\\')");

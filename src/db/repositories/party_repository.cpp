@@ -1,4 +1,5 @@
 #include "db/repositories/party_repository.h"
+#include "utils/search_text.h"
 #include "api/requests/record_sync_payloads.h"
 #include "services/sync/sync_conflict_support.h"
 #include "services/master_record_push.h"
@@ -91,8 +92,10 @@ std::vector<PartyModel> PartyRepository::getByTypePaginated(int limit, int offse
     db::Expr where = p.deletedAt().isNull() && p.companyId().equals(*companyId);
     if (f.type)
         where = where && p.type().equals(*f.type);
-    if (f.search && !f.search->isEmpty())
-        where = where && (p.name().contains(*f.search) || p.mobileNo().contains(*f.search));
+    if (f.search && !f.search->isEmpty()) {
+        const QString text = SearchText::bounded(*f.search).text;
+        where = where && (p.name().contains(text) || p.mobileNo().contains(text));
+    }
     if (f.groupId)
         where = where && g.id().equals(*f.groupId);
     if (f.balanceFilter)

@@ -1,4 +1,5 @@
 #include "db/repositories/transaction_repository.h"
+#include "utils/search_text.h"
 
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/parties_table.h"
@@ -108,7 +109,7 @@ std::vector<TransactionModel> TransactionRepository::fetchByParty(const QString&
                  && raw(QStringLiteral("(%1 IS NULL OR %2 IS NOT 1 OR %3 IS NOT 2)")
                             .arg(t.saleId().qualified(), s.type().qualified(), s.status().qualified()));
     if (query && !query->trimmed().isEmpty()) {
-        const QString pattern = QStringLiteral("%") + db::escapeLike(query->toLower()) + QStringLiteral("%");
+        const QString pattern = QStringLiteral("%") + db::escapeLike(SearchText::bounded(*query).text.toLower()) + QStringLiteral("%");
         db::Expr match = raw(QStringLiteral("LOWER(%1) LIKE ? ESCAPE '\\'").arg(t.receiptNo().qualified()), {pattern})
                          || raw(QStringLiteral("LOWER(%1) LIKE ? ESCAPE '\\'").arg(tt.name().qualified()), {pattern});
         bool isNumber = false;

@@ -1,4 +1,5 @@
 #include "db/repositories/transaction_repository_support.h"
+#include "utils/search_text.h"
 
 #include "db/tables/companies_table.h"
 
@@ -19,15 +20,17 @@ CompanyIdsFn companyAndChildIdsFrom(std::shared_ptr<AppDatabase> database)
     };
 }
 
-db::Expr likeContains(const QString& termSql, const QString& text)
+db::Expr likeContains(const QString& termSql, const QString& raw)
 {
+    const QString text = SearchText::bounded(raw).text;
     return db::Expr{termSql + QStringLiteral(" LIKE ? ESCAPE '\\'"),
                     {QStringLiteral("%") + db::escapeLike(text) + QStringLiteral("%")}};
 }
 
 db::Expr documentSearch(const QString& orderNoSql, const QString& referenceNoSql, const QString& partyIdSql,
-                        const QString& prefixIdSql, const QString& text)
+                        const QString& prefixIdSql, const QString& raw)
 {
+    const QString text = SearchText::bounded(raw).text;
     const QString pattern = QStringLiteral("%") + db::escapeLike(text) + QStringLiteral("%");
     db::Expr e = likeContains(orderNoSql, text) || likeContains(referenceNoSql, text)
                  || db::Expr{partyIdSql + QStringLiteral(" IN (SELECT sp.id FROM parties sp WHERE sp.name LIKE ? ESCAPE '\\')"), {pattern}}

@@ -7,6 +7,7 @@ namespace {
 constexpr int kOk = 0;
 constexpr int kRow = 100;
 constexpr int kDone = 101;
+constexpr int kOpenReadOnly = 0x1;
 constexpr int kOpenReadWrite = 0x2;
 constexpr int kOpenCreate = 0x4;
 constexpr int kOpenFullMutex = 0x10000;
@@ -102,6 +103,24 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(std::shared_ptr<SqliteL
     // leaves the library's default.
     if (const auto config = c->m_library->api().db_config)
         config(db, kConfigLookaside, static_cast<void*>(nullptr), kLookasideSlotBytes, kLookasideSlots);
+    return c;
+}
+
+std::unique_ptr<SqliteConnection> SqliteConnection::openReadOnly(std::shared_ptr<SqliteLibrary> library, const QString& path)
+{
+    if (!library)
+        throw DatabaseException(QStringLiteral("No SQLite library loaded"));
+    sqlite3* db = nullptr;
+    const int rc = library->api().open_v2(path.toUtf8().constData(), &db, kOpenReadOnly | kOpenFullMutex, nullptr);
+    std::unique_ptr<SqliteConnection> c(new SqliteConnection());
+    c->m_library = std::move(library);
+    c->m_db = db;
+    c->m_path = path;
+    if (rc != kOk) {
+        const QString msg = db ? QString::fromUtf8(c->m_library->api().errmsg(db)) : QStringLiteral("out of memory");
+        c->close();
+        throw DatabaseException(QStringLiteral("SqliteException(%1): %2").arg(rc).arg(msg), rc);
+    }
     return c;
 }
 

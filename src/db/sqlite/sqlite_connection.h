@@ -58,6 +58,9 @@ public:
     // Opens (read, write, create) the file at `path`; throws DatabaseException.
     static std::unique_ptr<SqliteConnection> open(std::shared_ptr<SqliteLibrary> library, const QString& path);
     static std::unique_ptr<SqliteConnection> openInMemory(std::shared_ptr<SqliteLibrary> library);
+    // Opens the existing file at `path` for reading only (nothing is created or written); throws
+    // DatabaseException.
+    static std::unique_ptr<SqliteConnection> openReadOnly(std::shared_ptr<SqliteLibrary> library, const QString& path);
 
     // Runs one statement to completion; returns the rows changed.
     int execute(const QString& sql, const std::vector<SqlValue>& args = {});

@@ -1,4 +1,5 @@
 #include "services/pdf/pdf_repository.h"
+#include "utils/file_names.h"
 
 #include "cubit/pdf_template/pdf_template_cubit.h"
 #include "db/repositories/account_repository.h"
@@ -265,15 +266,15 @@ QString PdfRepository::safeFileComponent(const QString& text)
 QString PdfRepository::invoiceFileName(const std::optional<QString>& prefix, const PdfDocumentData& data, qint64 epochMs)
 {
     const QString p = prefix && !prefix->isEmpty() ? *prefix : (data.type == 1 ? QStringLiteral("purchase_order") : QStringLiteral("purchase_bill"));
-    return safeFileComponent(p) + QLatin1Char('_') + safeFileComponent(data.orderNo) + QLatin1Char('_') + QString::number(epochMs)
-           + QStringLiteral(".pdf");
+    return FileNames::fitted(safeFileComponent(p) + QLatin1Char('_') + safeFileComponent(data.orderNo),
+                             QLatin1Char('_') + QString::number(epochMs) + QStringLiteral(".pdf"));
 }
 
 QString PdfRepository::writeFileIn(const QString& folder, const QString& fileName, const QByteArray& bytes)
 {
     file_writing::makeFolder(folder);
     const QString dir = QFileInfo(folder).absoluteFilePath();
-    const QString path = QDir(dir).absoluteFilePath(fileName);
+    const QString path = QDir(dir).absoluteFilePath(FileNames::fitted(fileName));
     if (QFileInfo(path).absolutePath() != dir)
         throw std::runtime_error(("the file name leaves its folder: " + fileName).toStdString());
     file_writing::writeWhole(path, bytes);
@@ -293,6 +294,7 @@ QCoro::Task<PdfOutput> PdfRepository::savePdfFile(QByteArray bytes, QString file
 
 QCoro::Task<PdfOutput> PdfRepository::saveFile(QByteArray bytes, QString fileName, QString extension, bool isTemp)
 {
+    fileName = FileNames::fitted(fileName);
     if (isTemp) {
         QString folder = Utils::fileTempPath();
         if (folder.isEmpty())
@@ -346,9 +348,9 @@ QCoro::Task<PdfOutput> PdfRepository::generatePaymentPdf(TransactionModel paymen
 {
     loggerDavuveZaz().info(QStringLiteral("[Party] PdfRepository generatePaymentPdf data:") + payment.id.value_or(QString()));
     const QByteArray bytes = renderPaymentReceipt(payment, kind);
-    const QString name = (kind == 2 ? QStringLiteral("payment_out_") : QStringLiteral("payment_in_"))
-                         + safeFileComponent(payment.partyName.value_or(QString())) + QLatin1Char('_')
-                         + QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".pdf");
+    const QString name = FileNames::fitted((kind == 2 ? QStringLiteral("payment_out_") : QStringLiteral("payment_in_"))
+                                               + safeFileComponent(payment.partyName.value_or(QString())),
+                                           QLatin1Char('_') + QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".pdf"));
     try {
         PdfOutput out = co_await savePdfFile(bytes, name, isTemp);
         loggerDavuveZaz().info(QStringLiteral("[Party] PdfRepository generatePaymentPdf filePath:") + out.path);
@@ -414,8 +416,8 @@ QCoro::Task<QString> PdfRepository::downloadPdf(QString filePath)
         const QFileInfo info(name);
         QString candidate = name;
         for (int n = 1; QFileInfo::exists(QDir(folder).filePath(candidate)); ++n)
-            candidate = info.completeBaseName() + QLatin1Char('_') + QString::number(n)
-                        + (info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix());
+            candidate = FileNames::fitted(info.completeBaseName(), QLatin1Char('_') + QString::number(n)
+                                                                       + (info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix()));
         loggerDavuveZaz().info(QStringLiteral("[Party] PdfRepository downloadPdf downloadPath:") + QDir(folder).filePath(candidate));
         const QString written = writeFileIn(folder, candidate, bytes);
         loggerDavuveZaz().info(QStringLiteral("[Party] PdfRepository downloadPdf File copied successfully to: ") + written);

@@ -1,4 +1,5 @@
 #include "services/reports/generic_report_file_writer.h"
+#include "utils/file_names.h"
 
 #include "db/repositories/state_repository.h"
 #include "generated/app_localizations.h"
@@ -411,7 +412,7 @@ QString GenericReportFileWriter::formatName(ReportFileFormat format)
 QString GenericReportFileWriter::fileName(const ReportDocument& document, ReportFileFormat format, qint64 epochMs)
 {
     const QString stem = document.stem.isEmpty() ? QStringLiteral("report_") : document.stem;
-    return PdfRepository::safeFileComponent(stem) + QString::number(epochMs) + QLatin1Char('.') + extension(format);
+    return FileNames::fitted(PdfRepository::safeFileComponent(stem), QString::number(epochMs) + QLatin1Char('.') + extension(format));
 }
 
 QString GenericReportFileWriter::displayText(ColumnKind kind, const QVariant& value)

@@ -1,4 +1,5 @@
 #include "services/reports/report_pdf_frame.h"
+#include "utils/file_names.h"
 #include "utils/worker_thread.h"
 
 #include "cubit/reports/report_support.h"
@@ -232,7 +233,7 @@ QString ReportPdfWriter::fileName(const ReportPdfEntry& entry, const ReportDocum
     const QString stem = entry.stemOf ? entry.stemOf(document)
                          : entry.stemNamesFile && !document.stem.isEmpty() ? document.stem
                                                                            : entry.prefix;
-    return PdfRepository::safeFileComponent(stem) + QString::number(epochMs) + QStringLiteral(".pdf");
+    return FileNames::fitted(PdfRepository::safeFileComponent(stem), QString::number(epochMs) + QStringLiteral(".pdf"));
 }
 
 QString ReportPdfWriter::stateNameOf(const CompanyModel& company)

@@ -1,4 +1,5 @@
 #include "services/reports/report_sheet_frame.h"
+#include "utils/file_names.h"
 #include "utils/worker_thread.h"
 
 #include "cubit/reports/report_support.h"
@@ -400,7 +401,7 @@ QString ReportSheetWriter::fileName(const ReportSheetEntry& entry, const ReportD
         : entry.stemNamesFile && !document.stem.isEmpty()                     ? document.stem
         : format == ReportFileFormat::csv                                     ? entry.csvPrefix
                                                                               : entry.xlsxPrefix;
-    return PdfRepository::safeFileComponent(prefix) + QString::number(epochMs) + QLatin1Char('.') + extensionOf(format);
+    return FileNames::fitted(PdfRepository::safeFileComponent(prefix), QString::number(epochMs) + QLatin1Char('.') + extensionOf(format));
 }
 
 sheets::SheetContext ReportSheetWriter::contextOf(const CompanyModel& company, const ReportDocument& document, qint64 epochMs) const

@@ -533,11 +533,16 @@ QCoro::Task<QString> ExportRepository::exportAllBills(ExportFormat format)
     const char* ext = format == ExportFormat::xml ? "xml" : format == ExportFormat::json ? "json" : "xlsx";
     const QString masterName = QStringLiteral("master.") + QLatin1String(ext);
     const QString voucherName = QStringLiteral("voucher.") + QLatin1String(ext);
-    StagedDownload files(*folder, {masterName, voucherName});
+    const QString spillTag = QStringLiteral("tally-payments");
+    // An interrupted export in any form leaves its unfinished files: they all go now.
+    QStringList leftovers{spillTag};
+    for (const char* form : {"xml", "json", "xlsx"})
+        leftovers << QStringLiteral("master.") + QLatin1String(form) << QStringLiteral("voucher.") + QLatin1String(form);
+    StagedDownload files(*folder, {masterName, voucherName}, leftovers);
     loggerDavuveZaz().info(kTag + QStringLiteral("Exporting ") + QLatin1String(ext) + QStringLiteral(" into ") + files.folder());
 
     std::unique_ptr<Output> out;
-    const QString spillPath = files.scratchPath(QStringLiteral("tally-payments"));
+    const QString spillPath = files.scratchPath(spillTag);
     switch (format) {
     case ExportFormat::xml: out = std::make_unique<XmlOutput>(files.tempPath(1), spillPath, company); break;
     case ExportFormat::json: out = std::make_unique<JsonOutput>(files.tempPath(1), spillPath, company); break;
