@@ -87,7 +87,7 @@ TEST_F(GstRateSheets, RowsNumbersAndTheLongBillList)
     EXPECT_TRUE(cut.endsWith(QStringLiteral("… and %1 more").arg(whole - (sheets::kMaxCellText - 16)))) << cut.right(30).toStdString();
     const QByteArray csv = build(report(5000), reports::ReportFileFormat::csv, false);
     EXPECT_TRUE(csv.contains("SB/04999, SB/05000\",\"GST@18.0%\",\"18.0%\",\"1234.50\",\"222.20\",\"0.00\",\"0.00\"\n"));
-    EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF\"Shree \"\"Om\"\" Traders, Surat\"\n\n\"GST Rate Report\"\n\n\"Duration: From 01/04/2025 to 31/03/2026\"\n\n"))
+    EXPECT_TRUE(csv.startsWith("\"Shree \"\"Om\"\" Traders, Surat\"\n\n\"GST Rate Report\"\n\n\"Duration: From 01/04/2025 to 31/03/2026\"\n\n"))
         << csv.left(200).toStdString();
 
     const QByteArray none = build(GstRateReport{}, reports::ReportFileFormat::csv, false);
