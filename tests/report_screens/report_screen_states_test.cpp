@@ -29,6 +29,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStyle>
@@ -545,6 +546,11 @@ TEST_F(ReportScreenStates, NoTextOfAReportScreenIsCut)
                                    + QStringLiteral("\"");
             }
             EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
+            // A picture of each screen when ORVANE_SCREENSHOT_DIR names a folder.
+            if (const QString dir = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR"); !dir.isEmpty()) {
+                QDir().mkpath(dir);
+                hub.grab().save(QDir(dir).filePath(QStringLiteral("report-%1-%2.png").arg(QString::fromLatin1(language), reportTypeName(type))));
+            }
         }
     }
 }
