@@ -664,6 +664,9 @@ TEST_F(ReportScreens, AnEmptyGstr1TabShowsItsMessageInsteadOfAGrid)
             EXPECT_FALSE(frame.totalsTable()->isVisible());
         }
         EXPECT_TRUE(frame.tabs()->isVisible());
+        // The tab row is drawn above the table, each tab named.
+        EXPECT_GE(frame.tabs()->height(), 20);
+        EXPECT_FALSE(frame.tabs()->tabText(c.tab).isEmpty());
     }
 }
 

@@ -851,6 +851,9 @@ void ReportFrame::render()
             m_tabs->removeTab(0);
         for (const reports::ReportTable& t : doc.tables)
             m_tabs->addTab(t.caption);
+        // Tabs added while the page is hidden do not ask the layout again: the row keeps the
+        // height of a bar without tabs (none) unless it is given its own.
+        m_tabs->setFixedHeight(doc.tables.empty() ? 0 : m_tabs->sizeHint().height());
         tab = std::min(current, int(doc.tables.size()) - 1);
         tab = std::max(tab, 0);
         m_tabs->setCurrentIndex(tab);
