@@ -8,17 +8,17 @@
 
 EmptyStateMessage::EmptyStateMessage(const QPixmap& icon, const QString& title, const QString& subtitle, QWidget* parent)
     : QWidget(parent)
+    , m_icon(new QLabel(this))
     , m_title(new QLabel(title, this))
     , m_subtitle(new QLabel(subtitle, this))
 {
     auto* col = new QVBoxLayout(this);
     col->setAlignment(Qt::AlignCenter);
     col->setSpacing(0);
-    auto* iconLabel = new QLabel(this);
-    iconLabel->setObjectName(QStringLiteral("emptyStateIcon"));
-    iconLabel->setPixmap(icon);
-    iconLabel->setAlignment(Qt::AlignCenter);
-    col->addWidget(iconLabel, 0, Qt::AlignHCenter);
+    m_icon->setObjectName(QStringLiteral("emptyStateIcon"));
+    m_icon->setPixmap(icon);
+    m_icon->setAlignment(Qt::AlignCenter);
+    col->addWidget(m_icon, 0, Qt::AlignHCenter);
     col->addSpacing(16);
     m_title->setObjectName(QStringLiteral("emptyStateTitle"));
     m_title->setFont(AppTheme::baseFont(20, QFont::Bold));
@@ -34,6 +34,11 @@ EmptyStateMessage::EmptyStateMessage(const QPixmap& icon, const QString& title, 
     m_subtitle->setWordWrap(true);
     m_subtitle->setVisible(!subtitle.isEmpty());
     col->addWidget(m_subtitle);
+}
+
+void EmptyStateMessage::setIcon(const QPixmap& icon)
+{
+    m_icon->setPixmap(icon);
 }
 
 void EmptyStateMessage::setTitle(const QString& title)

@@ -15,10 +15,12 @@ public:
     EmptyStateMessage(const QPixmap& icon, const QString& title, const QString& subtitle = {},
                       QWidget* parent = nullptr);
 
+    void setIcon(const QPixmap& icon);
     void setTitle(const QString& title);
     void setSubtitle(const QString& subtitle);
 
 private:
+    QLabel* m_icon;
     QLabel* m_title;
     QLabel* m_subtitle;
 };

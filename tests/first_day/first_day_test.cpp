@@ -3,6 +3,14 @@
 #include "db/app_database.h"
 #include "db/sql_value.h"
 #include "generated/app_localizations.h"
+#include "cubit/reports/report_presets.h"
+#include "report_sheets/sheet_read_back.h"
+#include "screens/reports/report_declaration.h"
+#include "screens/reports/report_frame.h"
+#include "screens/reports/report_table_model.h"
+#include "screens/reports/reports_hub_screen.h"
+#include "widgets/common/date_fields.h"
+#include <QTreeWidget>
 #include "screens/auth/otp_verify_screen.h"
 #include "screens/dashboard/widgets/dashboard_charts.h"
 #include "screens/items/item_table_rows.h"
@@ -26,6 +34,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QFileInfo>
 #include <QPdfDocument>
 #include <QPushButton>
 #include <QTableWidget>
@@ -261,6 +270,96 @@ protected:
     {
         ToastOverlay* overlay = CommonSnackbar::overlay();
         return overlay && !overlay->toasts().isEmpty() ? overlay->toasts().back()->message() : QString();
+    }
+
+    // The report shown in the hub, once it has read (a report for one party or item reads
+    // nothing before one is chosen).
+    static ReportFrame* reportShown(ReportsHubScreen* hub)
+    {
+        ReportFrame* frame = nullptr;
+        waitFor([&] { return (frame = hub->shownReport()) && frame->isVisible(); });
+        if (!frame || !frame->source())
+            return frame;
+        waitFor([&] {
+            const auto status = frame->source()->shown().status;
+            return status == report_screens::ShownReport::Status::loaded || status == report_screens::ShownReport::Status::failed
+                   || (status == report_screens::ShownReport::Status::idle && frame->filter().pickedId.isEmpty()
+                       && frame->partyPicker());
+        }, 10000);
+        return frame;
+    }
+    // The preset chosen by keys in the frame's period box: F4 opens the list, Up or Down to it, Enter.
+    void choosePresetByKeys(ReportFrame* frame, reports::DatePreset preset)
+    {
+        QComboBox* box = frame->presetBox()->comboBox();
+        app->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app->window()));
+        box->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitFor([&] { return focused() == box; })) << describe(focused());
+        key(Qt::Key_F4);
+        ASSERT_TRUE(waitFor([&] { return box->view()->isVisible(); }));
+        const auto& all = reports::allDatePresets();
+        const int to = int(std::find(all.begin(), all.end(), preset) - all.begin());
+        for (int i = box->currentIndex(); i != to; i += to > i ? 1 : -1)
+            key(to > i ? Qt::Key_Down : Qt::Key_Up);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return !box->view()->isVisible(); }));
+    }
+    // The shown totals row of the frame's table, cell by cell.
+    static QStringList totalsRow(ReportFrame* frame)
+    {
+        QStringList out;
+        auto* model = frame->totalsTable()->model();
+        for (int c = 0; model->rowCount() > 0 && c < model->columnCount(); ++c)
+            out << model->index(0, c).data().toString();
+        return out;
+    }
+    // The report downloaded from its download menu by keys (Space opens it, `downs` Down presses
+    // and Enter take the entry), saved through the file dialog as `file` in Downloads.
+    QString downloadReport(ReportFrame* frame, int downs, const QString& file)
+    {
+        auto* button = frame->findChild<QToolButton*>(QStringLiteral("reportDownload"));
+        if (!button)
+            return {};
+        app->window()->activateWindow();
+        if (!QTest::qWaitForWindowActive(app->window()))
+            return {};
+        button->setFocus(Qt::TabFocusReason);
+        // The menu runs its own loop while it is open: the keys are sent from within, once it shows.
+        auto poll = std::make_shared<std::function<void()>>();
+        std::weak_ptr<std::function<void()>> weak = poll;
+        *poll = [weak, downs] {
+            auto* menu = shown<QMenu>("commonDownloadMenuList");
+            if (!menu) {
+                if (auto again = weak.lock())
+                    QTimer::singleShot(20, [again] { (*again)(); });
+                return;
+            }
+            // The first entry is active once a key moved to it.
+            QTest::keyClick(menu, Qt::Key_Down);
+            for (int i = 0; i < downs; ++i)
+                QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        };
+        QTimer::singleShot(20, [poll] { (*poll)(); });
+        QTest::keyClick(button, Qt::Key_Space);
+        auto* dialog = waitForWidget([] { return shown<QFileDialog>("fileDialog"); });
+        if (!dialog)
+            return {};
+        dialog->activateWindow();
+        QTest::qWaitForWindowActive(dialog);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString path = folders.downloads() + QLatin1Char('/') + file;
+        QDir().mkpath(folders.downloads());
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, path);
+        QTest::keyClick(name, Qt::Key_Return);
+        if (!waitFor([&] { return QFile::exists(path) && QFileInfo(path).size() > 0; }, 20000))
+            return {};
+        app->window()->activateWindow();
+        QTest::qWaitForWindowActive(app->window());
+        return path;
     }
 
     // The stock the sale editor's item picker offers the item with.
@@ -688,4 +787,102 @@ TEST_F(FirstDay, AShopsFirstDay)
     ASSERT_NO_FATAL_FAILURE(expectItemStock(96, 6000 + 46 * 7770.0 / 65));
     EXPECT_EQ(batchStock(), (std::map<QString, double>{{QStringLiteral("BR-0126"), 33}, {QStringLiteral("BR-0226"), 13},
                                                         {QStringLiteral("BR-0326"), 50}}));
+
+    // ---- The accountant's month: every report of the hub opened by keys from its menu, each
+    // period chosen in the box by keys and read back, the totals of the month's sales and
+    // purchase against the figures above, and the item-wise sales downloaded as PDF, Excel and
+    // CSV and read back. ----
+    openMenu(18, QStringLiteral("/reports"));
+    auto* hub = waitForWidget([] { return shownOfType<ReportsHubScreen>(); });
+    ASSERT_NE(hub, nullptr) << "no reports hub";
+    QTreeWidget* menu = hub->menu();
+    menu->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitFor([&] { return focused() == menu; }));
+    menu->setCurrentItem(menu->topLevelItem(0));
+    std::vector<ReportType> opened;
+    for (int step = 0; step < 60; ++step) {
+        // Back to the menu from the report's fields.
+        app->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app->window()));
+        menu->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitFor([&] { return focused() == menu; })) << describe(focused());
+        key(Qt::Key_Down);
+        QTreeWidgetItem* item = menu->currentItem();
+        ASSERT_NE(item, nullptr);
+        if (!item->data(0, Qt::UserRole + 1).isValid())
+            continue; // a section's heading
+        const auto type = static_cast<ReportType>(item->data(0, Qt::UserRole + 1).toInt());
+        if (!opened.empty() && opened.back() == type)
+            break; // the last entry
+        SCOPED_TRACE(reportTypeName(type).toStdString());
+        opened.push_back(type);
+        ReportFrame* frame = reportShown(hub);
+        ASSERT_NE(frame, nullptr);
+        if (frame->source() && frame->source()->shown().status == report_screens::ShownReport::Status::failed)
+            ADD_FAILURE() << frame->source()->shown().message.toStdString();
+        if (frame->presetBox()) {
+            EXPECT_EQ(frame->presetBox()->comboBox()->currentText(), QStringLiteral("This Month"));
+            for (reports::DatePreset preset : reports::allDatePresets()) {
+                ASSERT_NO_FATAL_FAILURE(choosePresetByKeys(frame, preset));
+                EXPECT_EQ(frame->presetBox()->comboBox()->currentText(), reports::datePresetText(preset));
+                EXPECT_EQ(frame->fromBox()->isVisible(), preset == reports::DatePreset::custom);
+            }
+            ASSERT_NO_FATAL_FAILURE(choosePresetByKeys(frame, reports::DatePreset::thisMonth));
+            reportShown(hub);
+        }
+        if (type == ReportType::salesReport) {
+            // The month's two bills, line by line: 19 packets, taxable 1,015 + 1,740 = 2,755;
+            // CGST 25.38 and SGST 25.37 on bill 1, IGST 87 on bill 2.
+            ASSERT_TRUE(waitFor([&] { return frame->model()->rowCount() == 2; })) << frame->model()->rowCount();
+            const QStringList totals = totalsRow(frame);
+            for (const char* figure : {"₹2,755.00", "₹25.38", "₹25.37", "₹87.00"})
+                EXPECT_TRUE(totals.contains(QString::fromUtf8(figure))) << figure << " not in " << totals.join(QStringLiteral(" | ")).toStdString();
+            shot(QStringLiteral("24-sales-report"));
+            // PDF (the first entry), Excel (the second), CSV (the third), each read back.
+            const QString pdfPath = downloadReport(frame, 0, QStringLiteral("sales-month.pdf"));
+            ASSERT_FALSE(pdfPath.isEmpty()) << "no PDF saved: " << lastToast().toStdString();
+            QPdfDocument pdf;
+            ASSERT_EQ(pdf.load(pdfPath), QPdfDocument::Error::None);
+            QString text;
+            for (int p = 0; p < pdf.pageCount(); ++p)
+                text += pdf.getAllText(p).text() + QLatin1Char('\n');
+            for (const char* figure : {"Mehta Kirana", "Patil Traders", "2,755.00", "87.00"})
+                EXPECT_TRUE(text.contains(QString::fromUtf8(figure))) << figure << " not in the PDF:\n" << text.toStdString();
+            const QString xlsxPath = downloadReport(frame, 1, QStringLiteral("sales-month.xlsx"));
+            ASSERT_FALSE(xlsxPath.isEmpty()) << "no workbook saved: " << lastToast().toStdString();
+            const QJsonObject sheet = sheet_read_back::readSheet(xlsxPath);
+            QStringList values;
+            for (const QJsonValue& cell : sheet.value(QStringLiteral("cells")).toObject())
+                values << cell.toObject().value(QStringLiteral("v")).toVariant().toString();
+            EXPECT_TRUE(values.contains(QStringLiteral("Mehta Kirana"))) << values.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_TRUE(values.contains(QStringLiteral("2755")) || values.contains(QStringLiteral("2755.0")))
+                << values.join(QStringLiteral(" | ")).toStdString();
+            const QString csvPath = downloadReport(frame, 2, QStringLiteral("sales-month.csv"));
+            ASSERT_FALSE(csvPath.isEmpty()) << "no CSV saved: " << lastToast().toStdString();
+            const QJsonObject csv = sheet_read_back::readCsv(csvPath);
+            bool totalLine = false;
+            for (int r = 0; r < csv.value(QStringLiteral("rows")).toArray().size(); ++r) {
+                const QStringList cells = sheet_read_back::csvRow(csv, r);
+                if (cells.contains(QStringLiteral("Total")) || cells.value(0).startsWith(QStringLiteral("Total")))
+                    totalLine = totalLine || cells.join(QLatin1Char('|')).contains(QStringLiteral("2755.00"))
+                                || cells.join(QLatin1Char('|')).contains(QStringLiteral("2,755.00"));
+            }
+            EXPECT_TRUE(totalLine) << "no total of 2,755.00 in the CSV";
+        }
+        if (type == ReportType::purchaseReport) {
+            // The purchase: 50 packets, 6,000 taxable, GST 300.
+            ASSERT_TRUE(waitFor([&] { return frame->model()->rowCount() == 1; })) << frame->model()->rowCount();
+            const QStringList totals = totalsRow(frame);
+            EXPECT_TRUE(totals.contains(QStringLiteral("₹6,000.00"))) << totals.join(QStringLiteral(" | ")).toStdString();
+        }
+        if (type == ReportType::expenseTransactionReport) {
+            ASSERT_TRUE(waitFor([&] { return frame->model()->rowCount() == 1; })) << frame->model()->rowCount();
+            EXPECT_TRUE(totalsRow(frame).contains(QStringLiteral("₹250.00"))) << totalsRow(frame).join(QStringLiteral(" | ")).toStdString();
+        }
+    }
+    // Every entry of the hub was reached by keys.
+    int entries = 0;
+    for (int i = 0; i < menu->topLevelItemCount(); ++i)
+        entries += menu->topLevelItem(i)->childCount();
+    EXPECT_EQ(int(opened.size()), entries);
 }

@@ -106,7 +106,9 @@ TEST_F(ReportScreens, EveryReportTypeBuildsFromItsDeclaration)
             // Nothing is read before a party or an item is chosen.
             QTest::qWait(20);
             EXPECT_EQ(frame.source()->shown().status, ShownReport::Status::idle);
-            EXPECT_EQ(frame.messageText(), loc((d.filters & report_screens::itemFilter) ? "reportScreensPickItem" : "reportScreensPickParty"));
+            EXPECT_EQ(frame.messageText(), (d.filters & report_screens::itemFilter)
+                                               ? loc("rssNoItemSelected")
+                                               : loc("rssPickPartyTitle") + QLatin1Char('\n') + loc("rssPickPartySubtitle"));
         } else if (d.source) {
             ASSERT_TRUE(settled(frame));
             EXPECT_EQ(frame.source()->shown().status, ShownReport::Status::loaded) << frame.source()->shown().message.toStdString();
@@ -228,7 +230,7 @@ TEST_F(ReportScreens, SalesScreenPagesTotalsAndExportsTheShownFilter)
     frame.choosePaymentMode(2);
     ASSERT_TRUE(settled(frame));
     EXPECT_EQ(frame.content()->currentIndex(), 1);
-    EXPECT_TRUE(frame.messageText().contains(loc("noData")));
+    EXPECT_TRUE(frame.messageText().contains(loc("rssNoSalesFound")));
 }
 
 // An unpaged report ordered by a column with a sort key (figures by value, not by text); a
@@ -333,7 +335,7 @@ TEST_F(ReportScreens, PartyStatementPicksAmongEveryPartyAndExportsUnderItsName)
     frame.show();
     QTest::qWait(50);
     EXPECT_EQ(frame.source()->shown().status, ShownReport::Status::idle);
-    EXPECT_EQ(frame.messageText(), loc("reportScreensPickParty"));
+    EXPECT_EQ(frame.messageText(), loc("rssPickPartyTitle") + QLatin1Char('\n') + loc("rssPickPartySubtitle"));
     const auto& choices = frame.partyChoices();
     EXPECT_EQ(choices.size(), 1004u);
     const auto named = [&](const QString& id) {
@@ -358,7 +360,8 @@ TEST_F(ReportScreens, PartyStatementPicksAmongEveryPartyAndExportsUnderItsName)
 }
 
 // The statement's headings follow the language on screen (the holder's document names them in
-// English), over the same nine columns.
+// English), over its eleven columns (the row's number and the party's GST number besides the nine
+// of the holder's document).
 TEST_F(ReportScreens, PartyStatementHeadingsFollowTheLanguage)
 {
     aprilBill(QStringLiteral("1"), 3, 2);
@@ -367,8 +370,10 @@ TEST_F(ReportScreens, PartyStatementHeadingsFollowTheLanguage)
         QStringList headings;
     };
     const std::vector<Case> cases = {
-        {"en", {"Date", "Particulars", "Voucher Type", "Voucher No", "Debit", "Credit", "Balance", "Payment Mode", "Payment Ref No"}},
-        {"gu", {"તારીખ", "વિગત", "વાઉચર પ્રકાર", "વાઉચર નં.", "ઉધાર", "જમા", "બાકી", "ચુકવણીની રીત", "ચુકવણી સંદર્ભ નં."}},
+        {"en", {"Sr No", "Date", "Particulars", "Voucher Type", "Voucher No", "GST No", "Debit", "Credit", "Balance", "Payment Mode",
+                "Payment Ref No"}},
+        {"gu", {"ક્રમ નં.", "તારીખ", "વિગત", "વાઉચર પ્રકાર", "વાઉચર નં.", "GST નં.", "ઉધાર", "જમા", "બાકી", "ચુકવણીની રીત",
+                "ચુકવણી સંદર્ભ નં."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);
@@ -659,6 +664,9 @@ TEST_F(ReportScreens, AnEmptyGstr1TabShowsItsMessageInsteadOfAGrid)
             EXPECT_FALSE(frame.totalsTable()->isVisible());
         }
         EXPECT_TRUE(frame.tabs()->isVisible());
+        // The tab row is drawn above the table, each tab named.
+        EXPECT_GE(frame.tabs()->height(), 20);
+        EXPECT_FALSE(frame.tabs()->tabText(c.tab).isEmpty());
     }
 }
 

@@ -66,7 +66,7 @@ protected:
 TEST_F(DayBookSheets, Csv)
 {
     const QByteArray raw = build(report(true), reports::ReportFileFormat::csv);
-    EXPECT_TRUE(raw.startsWith("\xEF\xBB\xBF\"Shree Traders\"\n\"Gujarat\"\n\"Phone no: 9825012345\"\n\"Email: shree@example.in\"\n\n"
+    EXPECT_TRUE(raw.startsWith("\"Shree Traders\"\n\"Gujarat\"\n\"Phone no: 9825012345\"\n\"Email: shree@example.in\"\n\n"
                                "\"Day Book Report\"\n\"Date: 10/04/2026\"\n\n\"Summary\"\n\"Total Amount\",\"₹920.00\"\n"))
         << raw.left(300).toStdString();
     const QJsonObject csv = readBytes(raw, false);

@@ -95,7 +95,7 @@ TEST_F(GstRateSheets, RowsNumbersAndTheLongBillList)
     EXPECT_GT(cut.size() + 10, sheets::kMaxCellText) << "as many numbers as the cell holds";
     const QByteArray csv = build(report(5000), reports::ReportFileFormat::csv, false);
     EXPECT_TRUE(csv.contains("SB/04999, SB/05000\",\"GST@18.0%\",\"18.0%\",\"1234.50\",\"222.20\",\"0.00\",\"0.00\"\n"));
-    EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF\"Shree \"\"Om\"\" Traders, Surat\"\n\n\"GST Rate Report\"\n\n\"Duration: From 01/04/2025 to 31/03/2026\"\n\n"))
+    EXPECT_TRUE(csv.startsWith("\"Shree \"\"Om\"\" Traders, Surat\"\n\n\"GST Rate Report\"\n\n\"Duration: From 01/04/2025 to 31/03/2026\"\n\n"))
         << csv.left(200).toStdString();
 
     const QByteArray none = build(GstRateReport{}, reports::ReportFileFormat::csv, false);

@@ -131,13 +131,14 @@ class PosSheets : public AppFoldersTest {};
 
 } // namespace
 
-// The quoted CSV: the company lines, the period as years and month names, the details rows, each
+// The quoted CSV, without a byte-order mark: the company lines, the period as years and month names, the details rows, each
 // line of a table as sixteen fields with the receiver over two lines, quotes doubled, a formula
 // made inert, and the Totals rows the report's figures; every table line as wide as the header.
 TEST_F(Gstr1Sheets, TheCsvHoldsBothTablesWithTheirTotals)
 {
     const QJsonObject csv = readBytes(build(gstr1Document(gstr1()), ReportFileFormat::csv), false);
-    EXPECT_TRUE(csv.value(QStringLiteral("bom")).toBool());
+    // Plain UTF-8: no byte-order mark.
+    EXPECT_FALSE(csv.value(QStringLiteral("bom")).toBool());
     EXPECT_EQ(csv.value(QStringLiteral("carriageReturns")).toInt(), 0);
     const QJsonArray rows = csv.value(QStringLiteral("rows")).toArray();
     EXPECT_EQ(csvRow(csv, 0), QStringList{QStringLiteral("Shree \"Om\" Traders")});

@@ -236,18 +236,21 @@ std::vector<QVariantMap> AccountTransactionRepository::getPaymentModeReport(cons
 {
     const DayBounds bounds = dayOf(day);
     // One row per entry. The payment lines of the entry's transaction on the entry's account tell
-    // how the money moved (all such lines share the account's kind); the first line with a
+    // how the money moved (all such lines share the account's kind); the internal lines that link
+    // a payment to its bills carry no means of payment and are passed over. The first line with a
     // reference gives the reference. The lines come in their order off the index, unsorted.
     const QString sql = QStringLiteral(
         "SELECT e.id, e.date, e.type, e.amount, e.narration, a.id AS account_id, a.name AS account_name, a.type AS account_type, "
-        "t.id AS transaction_id, t.transaction_type, s.id AS sale_id, s.order_no, s.is_pos_entry, "
+        "t.id AS transaction_id, t.transaction_type, t.receipt_no, pf.prefix AS receipt_prefix, s.id AS sale_id, s.order_no, "
+        "s.is_pos_entry, "
         "(SELECT p.payment_type FROM transaction_payments p WHERE p.transaction_id = t.id AND p.account_id = e.account_id "
-        "AND p.deleted_at IS NULL ORDER BY p.rowid LIMIT 1) AS payment_type, "
+        "AND p.deleted_at IS NULL AND p.payment_type <> 4 ORDER BY p.rowid LIMIT 1) AS payment_type, "
         "(SELECT p.ref_no FROM transaction_payments p WHERE p.transaction_id = t.id AND p.account_id = e.account_id "
         "AND p.deleted_at IS NULL AND p.ref_no IS NOT NULL AND p.ref_no <> '' ORDER BY p.rowid LIMIT 1) AS ref_no "
         "FROM accounts a JOIN account_transactions e ON e.account_id = a.id "
         "JOIN transactions t ON t.id = e.transaction_id "
         "LEFT JOIN sales s ON s.id = t.sale_id "
+        "LEFT JOIN prefix_settings pf ON pf.id = t.prefix_id "
         "WHERE a.company_id = ? AND a.deleted_at IS NULL AND e.date >= ? AND e.date < ? AND e.deleted_at IS NULL "
         "AND t.deleted_at IS NULL AND (t.sale_id IS NULL OR (s.is_pos_entry = 1 AND s.deleted_at IS NULL)) "
         "ORDER BY e.date DESC, e.id");
@@ -255,22 +258,30 @@ std::vector<QVariantMap> AccountTransactionRepository::getPaymentModeReport(cons
     for (const db::ResultRow& r : m_db->customSelect(sql, {db::toSql(companyId), bounds.start, bounds.end})) {
         const double amount = paise(r.readReal(QStringLiteral("amount")));
         const qint64 direction = r.readInt(QStringLiteral("transaction_type"));
+        const bool pos = !r.isNull(QStringLiteral("sale_id")) && r.readBool(QStringLiteral("is_pos_entry"));
+        // The counter takes cash into its cash account and UPI into its bank account; money that
+        // moved through a bank outside the counter (a transfer, NEFT) is "Bank".
+        const QString electronic = pos ? QStringLiteral("UPI") : QStringLiteral("Bank");
         QString mode;
         if (r.isNull(QStringLiteral("payment_type")))
-            mode = r.readInt(QStringLiteral("account_type")) == 2 ? QStringLiteral("Cash") : QStringLiteral("UPI");
+            mode = r.readInt(QStringLiteral("account_type")) == 2 ? QStringLiteral("Cash") : electronic;
         else
             switch (r.readInt(QStringLiteral("payment_type"))) {
             case 1: mode = QStringLiteral("Cash"); break;
             case 2: mode = QStringLiteral("Cheque"); break;
-            default: mode = QStringLiteral("UPI"); break;
+            default: mode = electronic; break;
             }
         const bool hasSale = !r.isNull(QStringLiteral("sale_id"));
         const bool hasNumber = hasSale && !r.isNull(QStringLiteral("order_no"));
+        // The reference the user knows: the payment's reference, the bill's number, the receipt's
+        // number; the transaction's id only when it has none of them.
         QString reference = r.readText(QStringLiteral("transaction_id"));
         if (!r.isNull(QStringLiteral("ref_no")))
             reference = r.readText(QStringLiteral("ref_no"));
         else if (hasNumber && !r.readText(QStringLiteral("order_no")).isEmpty())
             reference = r.readText(QStringLiteral("order_no"));
+        else if (!r.readText(QStringLiteral("receipt_no")).trimmed().isEmpty())
+            reference = r.readText(QStringLiteral("receipt_prefix")) + r.readText(QStringLiteral("receipt_no"));
         out.push_back(QVariantMap{
             {QStringLiteral("id"), r.readText(QStringLiteral("id"))},
             {QStringLiteral("date"), r.readDateTime(QStringLiteral("date"))},

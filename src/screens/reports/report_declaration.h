@@ -68,9 +68,12 @@ struct FilterValues {
     bool operator==(const FilterValues&) const = default;
 };
 
+// A column's source that is no column of the document: the row's place in the table, from 1.
+inline constexpr int kRowPosition = -2;
+
 // One column of a report table, over a column of the shown document's table.
 struct ColumnSpec {
-    int source = 0;        // the column of the document table
+    int source = 0;        // the column of the document table (or kRowPosition)
     QString heading;       // empty: the document's own heading
     SizeClass size = SizeClass::normal;
     // The cell text; empty: by the document column's kind (amounts in Indian grouping).
@@ -94,6 +97,36 @@ struct ShownReport {
     int pageSize = 0; // 0: every row is shown at once
     // More rows follow the shown ones (read at the end of the table).
     bool hasMore = false;
+};
+
+// What the table area says in place of rows.
+struct StateMessage {
+    enum class Look {
+        message, // the icon over the title and its subtitle
+        grey,    // one centred line in grey
+        red,     // one centred line in red
+        blank,   // nothing
+    };
+    QString title;
+    QString subtitle;
+    Look look = Look::message;
+    bool failureIcon = false; // the error icon instead of the screen's own
+};
+
+// A report screen's own texts for each state that shows no rows.
+struct ReportMessages {
+    // Loaded without rows.
+    StateMessage empty;
+    // Before the first load; none: as `empty`.
+    std::optional<StateMessage> initial;
+    // A failed load. With a title the failure's text is the subtitle; without one the failure's
+    // text, after `failurePrefix`, is the title (or the line).
+    StateMessage failure;
+    QString failurePrefix;
+    // No party (or item) chosen yet.
+    StateMessage pick;
+    // A search that matched nothing, with %1 for the searched text; empty: as `empty`.
+    QString searchEmpty;
 };
 
 // The frame's side of a report state holder.
@@ -126,17 +159,23 @@ struct ReportDeclaration {
     bool cards = false;
     // The cards' titles on screen by the document's title; a title not listed shows as it comes.
     std::vector<std::pair<QString, QString>> cardTitles;
+    // How each card's figure is written, by the card's place; a card not listed by its value's type
+    // (a real as an amount).
+    std::vector<reports::ColumnKind> cardKinds;
     // Each table of the document under a tab of its own.
     bool tabs = false;
     // What a tab without rows says instead of an empty grid, by the tab's place.
     std::vector<QString> tabEmptyTexts;
     // A notice instead of a report (the reports still to come).
     QString notice;
+    ReportMessages messages;
     std::function<std::unique_ptr<ReportSource>()> source;
 };
 
 // The declaration of `type`.
 ReportDeclaration declarationFor(ReportType type);
+// What the screen of `type` says in place of its rows, in the language in effect.
+ReportMessages messagesFor(ReportType type);
 
 // The state holders' states share one shape: initial, loading, loaded, failed (with `message`).
 template <typename State>

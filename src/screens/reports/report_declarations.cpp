@@ -216,6 +216,7 @@ ReportDeclaration declarationFor(ReportType type)
     ReportDeclaration d;
     d.type = type;
     d.title = reports::reportCatalogTitle(type);
+    d.messages = messagesFor(type);
     switch (type) {
     case ReportType::salesReport:
         d.filters = periodFilter | paymentModeFilter;
@@ -255,6 +256,8 @@ ReportDeclaration declarationFor(ReportType type)
         break;
     case ReportType::expenseTransactionReport:
         d.filters = periodFilter;
+        d.columns = columns({{kRowPosition, N}, {0, M}, {1, M}, {2, W}, {3, M}, {4, M}, {5, M}, {6, M}, {7, M}});
+        headed(d.columns, {"rssSrNo"});
         d.source = [] { return wholeByPeriod<ExpanseTransactionReportCubit>(&ExpanseTransactionReportCubit::fetchExpanseTransactionReports); };
         break;
     case ReportType::expenseCategoryReport:
@@ -301,15 +304,29 @@ ReportDeclaration declarationFor(ReportType type)
     case ReportType::dailySalesSummary:
         d.filters = oneDayFilter;
         d.cards = true;
+        d.cardKinds = {reports::ColumnKind::number, reports::ColumnKind::quantity, reports::ColumnKind::amount, reports::ColumnKind::amount};
         d.source = [] { return oneDay<DailySalesReportCubit>(); };
         break;
     case ReportType::paymentModeReport:
         d.filters = oneDayFilter;
         d.cards = true;
+        d.cardKinds = {reports::ColumnKind::number, reports::ColumnKind::amount, reports::ColumnKind::amount, reports::ColumnKind::amount};
+        d.columns = columns({{0, M}, {1, M}, {2, W}, {3, M}, {4, M}, {5, M}});
+        // The mode in its colour: cash green, card blue, UPI orange, wallet purple, others grey.
+        d.columns[1].colour = [](const QVariant& cell, const std::vector<QVariant>&) -> std::optional<QColor> {
+            const QString mode = cell.toString();
+            if (mode == loc("posRptModeCash"))
+                return QColor(0x43, 0xA0, 0x47);
+            if (mode == loc("posRptModeUpi"))
+                return QColor(0xF5, 0x7C, 0x00);
+            return QColor(0x8F, 0x9B, 0xB3);
+        };
         d.source = [] { return oneDay<PaymentModeReportCubit>(); };
         break;
     case ReportType::taxSummaryReport:
         d.filters = oneDayFilter;
+        d.cards = true;
+        d.cardKinds = {reports::ColumnKind::amount, reports::ColumnKind::amount, reports::ColumnKind::amount, reports::ColumnKind::number};
         d.source = [] { return oneDay<TaxSummaryReportCubit>(); };
         break;
     case ReportType::counterWiseSales:
@@ -408,9 +425,10 @@ ReportDeclaration declarationFor(ReportType type)
     case ReportType::partyStatementReport:
         d.filters = periodFilter | partyFilter;
         // The holder's document names its columns in English; the screen shows them in its language.
-        d.columns = columns({{0, M}, {1, W}, {2, M}, {3, M}, {4, M}, {5, M}, {6, M}, {7, M}, {8, M}});
-        headed(d.columns, {"rshPsDate", "rshPsParticulars", "rshPsVoucherType", "rshPsVoucherNo", "rshPsDebit", "rshPsCredit",
-                           "rshPsBalance", "rshPsPaymentMode", "rshPsPaymentRefNo"});
+        // The party's GST number is column 9 of what the screen shows (see below).
+        d.columns = columns({{kRowPosition, N}, {0, M}, {1, W}, {2, M}, {3, M}, {9, M}, {4, M}, {5, M}, {6, M}, {7, M}, {8, M}});
+        headed(d.columns, {"rssSrNo", "rshPsDate", "rshPsParticulars", "rshPsVoucherType", "rshPsVoucherNo", "rssGstNo", "rshPsDebit",
+                           "rshPsCredit", "rshPsBalance", "rshPsPaymentMode", "rshPsPaymentRefNo"});
         d.source = [] {
             return whole<PartyStatementReportCubit>(
                 [](PartyStatementReportCubit& h, const FilterValues& f, int) -> QCoro::Task<void> {
@@ -422,8 +440,23 @@ ReportDeclaration declarationFor(ReportType type)
                     co_await std::move(task);
                 },
                 [](const PartyStatementReportLoaded& l) {
-                    // The name is the picker's; the holder lays the rows out under it.
-                    return PartyStatementReportCubit::document(l, QString());
+                    // The name is the picker's; the holder lays the rows out under it. The screen
+                    // adds the party's GST number to each row ("-" without one).
+                    reports::ReportDocument doc = PartyStatementReportCubit::document(l, QString());
+                    if (!doc.tables.empty()) {
+                        reports::ReportTable& table = doc.tables.front();
+                        table.columns.push_back({loc("rssGstNo"), reports::ColumnKind::text});
+                        for (std::size_t i = 0; i < table.rows.size(); ++i) {
+                            const std::optional<QString> gst = i < l.rows.size() ? l.rows[i].gstNo : std::nullopt;
+                            table.rows[i].resize(9);
+                            table.rows[i].push_back(gst && !gst->trimmed().isEmpty() ? *gst : QStringLiteral("-"));
+                        }
+                        if (!table.totals.empty()) {
+                            table.totals.resize(9);
+                            table.totals.push_back(QVariant());
+                        }
+                    }
+                    return doc;
                 },
                 [](PartyStatementReportCubit& h, const FilterValues& f, Flags flags, Screen screen) -> QCoro::Task<void> {
                     auto task = h.generateExports(f.pickedName, flags, std::move(screen));

@@ -18,6 +18,8 @@
 #include "widgets/empty_state_message.h"
 
 #include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
 #include <QCollator>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -125,7 +127,7 @@ private:
     std::function<void()> m_first;
 };
 
-enum Page { loadingPage, messagePage, tablePage, blankPage };
+enum Page { loadingPage, messagePage, tablePage, blankPage, linePage };
 
 int widthOf(report_screens::SizeClass size)
 {
@@ -187,7 +189,7 @@ ReportFrame::ReportFrame(report_screens::ReportDeclaration declaration, QWidget*
 
     auto* filters = new QHBoxLayout;
     filters->setSpacing(8);
-    buildHeader(filters);
+    buildHeader(filters, header);
     col->addLayout(filters);
     m_rangeError = new QLabel(this);
     m_rangeError->setObjectName(QStringLiteral("reportRangeError"));
@@ -202,9 +204,10 @@ ReportFrame::ReportFrame(report_screens::ReportDeclaration declaration, QWidget*
 
     m_cards = new QWidget(this);
     m_cards->setObjectName(QStringLiteral("reportCards"));
-    auto* cardRow = new QHBoxLayout(m_cards);
-    cardRow->setContentsMargins(0, 0, 0, 0);
-    cardRow->setSpacing(12);
+    auto* cardGrid = new QGridLayout(m_cards);
+    cardGrid->setContentsMargins(0, 0, 0, 0);
+    cardGrid->setHorizontalSpacing(12);
+    cardGrid->setVerticalSpacing(8);
     m_cards->hide();
     col->addWidget(m_cards);
 
@@ -268,6 +271,11 @@ ReportFrame::ReportFrame(report_screens::ReportDeclaration declaration, QWidget*
     tc->addWidget(m_footer);
     m_stack->addWidget(tableHolder);
     m_stack->addWidget(new QWidget(m_stack));
+    m_line = new QLabel(m_stack);
+    m_line->setObjectName(QStringLiteral("reportMessageLine"));
+    m_line->setAlignment(Qt::AlignCenter);
+    m_line->setWordWrap(true);
+    m_stack->addWidget(m_line);
     col->addWidget(m_stack, 1);
 
     if (m_d.source)
@@ -281,6 +289,7 @@ ReportFrame::ReportFrame(report_screens::ReportDeclaration declaration, QWidget*
         m_filter.from = month.from;
         m_filter.to = month.to;
         syncDates();
+        showPreset();
     }
     if (m_d.filters & report_screens::oneDayFilter)
         m_filter.day = QDateTime::currentDateTime();
@@ -305,7 +314,7 @@ void ReportFrame::showEvent(QShowEvent* event)
         reload();
 }
 
-void ReportFrame::buildHeader(QHBoxLayout* row)
+void ReportFrame::buildHeader(QHBoxLayout* row, QHBoxLayout* titleRow)
 {
     using namespace report_screens;
     if (m_d.filters & periodFilter) {
@@ -429,10 +438,11 @@ void ReportFrame::buildHeader(QHBoxLayout* row)
         row->addWidget(m_search, 0, Qt::AlignBottom);
     }
     row->addStretch(1);
+    // Print and download stand on the title's line, which leaves the filters' line to the filters.
     auto* print = new QPushButton(loc("reportScreensPrint"), this);
     print->setObjectName(QStringLiteral("reportPrint"));
     connect(print, &QPushButton::clicked, this, [this] { exportAs({false, true, false}); });
-    row->addWidget(print, 0, Qt::AlignBottom);
+    titleRow->addWidget(print, 0, Qt::AlignVCenter);
     auto* download = new CommonDownloadMenu(
         [this](const QString& choice) {
             if (choice == QLatin1String("excel"))
@@ -444,7 +454,7 @@ void ReportFrame::buildHeader(QHBoxLayout* row)
         },
         36, 36, this);
     download->setObjectName(QStringLiteral("reportDownload"));
-    row->addWidget(download, 0, Qt::AlignBottom);
+    titleRow->addWidget(download, 0, Qt::AlignVCenter);
 }
 
 SearchableDropdownCore* ReportFrame::addPicker(QHBoxLayout* row, std::vector<PartyChoice>* choices,
@@ -551,12 +561,14 @@ void ReportFrame::choosePreset(const QString& label)
     if (!preset)
         return;
     m_filter.preset = label;
-    if (*preset != reports::DatePreset::custom) {
-        const reports::ReportPeriod period = reports::datePresetPeriod(*preset, QDate::currentDate());
-        m_filter.from = period.from;
-        m_filter.to = period.to;
-        syncDates();
-    }
+    showPreset();
+    // "Custom" opens the From and To boxes on the dates shown; the rows stay until a day is picked.
+    if (*preset == reports::DatePreset::custom)
+        return;
+    const reports::ReportPeriod period = reports::datePresetPeriod(*preset, QDate::currentDate());
+    m_filter.from = period.from;
+    m_filter.to = period.to;
+    syncDates();
     reload();
 }
 
@@ -574,17 +586,26 @@ void ReportFrame::chooseEnd(bool end, const QDateTime& day)
 {
     (end ? m_filter.to : m_filter.from) = end ? reports::endOfDay(day.date()) : reports::startOfDay(day.date());
     m_filter.preset = reports::datePresetLabel(reports::DatePreset::custom);
-    showCustom();
+    showPreset();
     syncDates();
     reload();
 }
 
-void ReportFrame::showCustom()
+void ReportFrame::showPreset()
 {
     if (!m_preset)
         return;
-    const QSignalBlocker block(m_preset->comboBox());
-    m_preset->comboBox()->setCurrentText(reports::datePresetText(reports::DatePreset::custom));
+    const std::optional<reports::DatePreset> preset = reports::datePresetFromLabel(m_filter.preset);
+    const reports::DatePreset shown = preset.value_or(reports::DatePreset::thisMonth);
+    {
+        const QSignalBlocker block(m_preset->comboBox());
+        m_preset->comboBox()->setCurrentText(reports::datePresetText(shown));
+    }
+    const bool custom = shown == reports::DatePreset::custom;
+    if (m_from)
+        m_from->setVisible(custom);
+    if (m_to)
+        m_to->setVisible(custom);
 }
 
 void ReportFrame::choosePaymentMode(std::optional<int> mode)
@@ -703,38 +724,116 @@ void ReportFrame::exportAs(reports::ExportFlags flags)
 
 QString ReportFrame::messageText() const
 {
+    if (m_stack && m_line && m_stack->currentIndex() == linePage)
+        return m_line->text();
     QStringList texts;
     if (m_message) {
         for (const QLabel* l : m_message->findChildren<QLabel*>())
-            if (!l->text().isEmpty() && l->pixmap().isNull())
+            if (!l->text().isEmpty() && l->pixmap().isNull() && !l->isHidden())
                 texts << l->text();
     }
     return texts.join(QLatin1Char('\n'));
+}
+
+void ReportFrame::showMessage(const report_screens::StateMessage& message)
+{
+    using Look = report_screens::StateMessage::Look;
+    switch (message.look) {
+    case Look::blank:
+        m_stack->setCurrentIndex(blankPage);
+        return;
+    case Look::grey:
+    case Look::red:
+        m_line->setText(message.title);
+        m_line->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;")
+                                  .arg(message.look == Look::red ? QStringLiteral("#D32F2F") : AppColors::textGrey.name()));
+        m_stack->setCurrentIndex(linePage);
+        return;
+    case Look::message:
+        break;
+    }
+    m_message->setIcon(message.failureIcon ? AppIcons::pixmap(AppIcons::Icon::errorOutline, 56, QColor(0xD3, 0x2F, 0x2F))
+                                           : AppIcons::pixmap(AppIcons::Icon::info, 56, AppColors::textGrey));
+    m_message->setTitle(message.title);
+    m_message->setSubtitle(message.subtitle);
+    m_stack->setCurrentIndex(messagePage);
+}
+
+void ReportFrame::renderCards(const reports::ReportDocument& doc)
+{
+    auto* grid = static_cast<QGridLayout*>(m_cards->layout());
+    while (QLayoutItem* item = grid->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (!m_d.cards || doc.summary.empty()) {
+        m_cards->hide();
+        return;
+    }
+    // At most four cards a line, each as wide as its neighbours, so no title is cut.
+    const int perLine = 4;
+    for (std::size_t i = 0; i < doc.summary.size(); ++i) {
+        QString label = doc.summary[i].first;
+        for (const auto& [english, shown] : m_d.cardTitles)
+            if (english == label)
+                label = shown;
+        const QVariant& value = doc.summary[i].second;
+        auto* card = new QFrame(m_cards);
+        card->setObjectName(QStringLiteral("reportCard"));
+        card->setStyleSheet(QStringLiteral("QFrame#reportCard { background: #F5F8FF; border: 1px solid #D6E0F5; border-radius: 6px; }"));
+        auto* lines = new QVBoxLayout(card);
+        lines->setContentsMargins(14, 8, 14, 8);
+        lines->setSpacing(2);
+        auto* title = new QLabel(label, card);
+        title->setObjectName(QStringLiteral("reportCardTitle"));
+        title->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textGrey.name()));
+        const bool numeric = value.metaType().id() == QMetaType::Double || value.metaType().id() == QMetaType::Float;
+        const QString text = i < m_d.cardKinds.size() ? ReportTableModel::cellText(value, m_d.cardKinds[i])
+                             : numeric                 ? ReportTableModel::cellText(value, reports::ColumnKind::amount)
+                                                       : value.toString();
+        auto* figure = new QLabel(text, card);
+        figure->setObjectName(QStringLiteral("reportCardValue"));
+        QFont bold = figure->font();
+        bold.setBold(true);
+        figure->setFont(bold);
+        lines->addWidget(title);
+        lines->addWidget(figure);
+        grid->addWidget(card, int(i) / perLine, int(i) % perLine);
+    }
+    for (int c = 0; c < perLine; ++c)
+        grid->setColumnStretch(c, 1);
+    m_cards->show();
 }
 
 void ReportFrame::render()
 {
     if (!m_source || !m_stack)
         return;
+    const report_screens::ReportMessages& says = m_d.messages;
     const ShownReport shown = m_source->shown();
     if ((m_d.filters & (report_screens::partyFilter | report_screens::itemFilter)) && m_filter.pickedId.isEmpty()) {
-        m_message->setTitle(loc((m_d.filters & report_screens::itemFilter) ? "reportScreensPickItem" : "reportScreensPickParty"));
         m_cards->hide();
-        m_message->setSubtitle({});
-        m_stack->setCurrentIndex(messagePage);
+        showMessage(says.pick);
         return;
     }
     switch (shown.status) {
     case ShownReport::Status::idle:
+        m_cards->hide();
+        showMessage(says.initial.value_or(says.empty));
+        return;
     case ShownReport::Status::loading:
         m_stack->setCurrentIndex(loadingPage);
         return;
-    case ShownReport::Status::failed:
-        m_message->setTitle(shown.message);
-        m_message->setSubtitle({});
+    case ShownReport::Status::failed: {
+        report_screens::StateMessage failure = says.failure;
+        if (failure.title.isEmpty())
+            failure.title = says.failurePrefix + shown.message;
+        else
+            failure.subtitle = shown.message;
         m_cards->hide();
-        m_stack->setCurrentIndex(messagePage);
+        showMessage(failure);
         return;
+    }
     case ShownReport::Status::loaded:
         break;
     }
@@ -742,31 +841,7 @@ void ReportFrame::render()
     const reports::ReportDocument& doc = shown.document ? *shown.document : empty;
 
     // The summary as cards above the table.
-    auto* cardRow = static_cast<QHBoxLayout*>(m_cards->layout());
-    while (QLayoutItem* item = cardRow->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    if (m_d.cards && !doc.summary.empty()) {
-        for (std::size_t i = 0; i < doc.summary.size(); ++i) {
-            QString label = doc.summary[i].first;
-            for (const auto& [english, shown] : m_d.cardTitles)
-                if (english == label)
-                    label = shown;
-            const QVariant& value = doc.summary[i].second;
-            auto* card = new QLabel(m_cards);
-            card->setObjectName(QStringLiteral("reportCard"));
-            const bool numeric = value.metaType().id() == QMetaType::Double || value.metaType().id() == QMetaType::Float;
-            card->setText(label + QStringLiteral("\n")
-                          + (numeric ? ReportTableModel::cellText(value, reports::ColumnKind::amount) : value.toString()));
-            card->setStyleSheet(QStringLiteral("QLabel { background: #F5F8FF; border: 1px solid #D6E0F5; border-radius: 6px; padding: 8px 14px; }"));
-            cardRow->addWidget(card);
-        }
-        cardRow->addStretch(1);
-        m_cards->show();
-    } else {
-        m_cards->hide();
-    }
+    renderCards(doc);
 
     int tab = 0;
     if (m_tabs) {
@@ -776,20 +851,20 @@ void ReportFrame::render()
             m_tabs->removeTab(0);
         for (const reports::ReportTable& t : doc.tables)
             m_tabs->addTab(t.caption);
+        // Tabs added while the page is hidden do not ask the layout again: the row keeps the
+        // height of a bar without tabs (none) unless it is given its own.
+        m_tabs->setFixedHeight(doc.tables.empty() ? 0 : m_tabs->sizeHint().height());
         tab = std::min(current, int(doc.tables.size()) - 1);
         tab = std::max(tab, 0);
         m_tabs->setCurrentIndex(tab);
     }
     const bool tabbed = m_tabs && !doc.tables.empty();
     const bool hasRows = tabbed || (!doc.tables.empty() && !doc.tables.front().rows.empty());
-    if (!hasRows && !(m_d.cards && !doc.summary.empty())) {
-        m_message->setTitle(loc("noData"));
-        m_message->setSubtitle(loc("reportScreensNothingInPeriod"));
-        m_stack->setCurrentIndex(messagePage);
-        return;
-    }
     if (!hasRows) {
-        m_stack->setCurrentIndex(blankPage);
+        report_screens::StateMessage nothing = says.empty;
+        if (!says.searchEmpty.isEmpty() && !m_filter.search.trimmed().isEmpty())
+            nothing.title = says.searchEmpty.arg(m_filter.search.trimmed());
+        showMessage(nothing);
         return;
     }
     static const reports::ReportTable noTable;
@@ -806,14 +881,17 @@ void ReportFrame::render()
     m_table->setVisible(!tabEmpty);
     m_totals->setVisible(!tabEmpty && !m_d.cards && !table.totals.empty());
     bool sortable = false;
-    for (int c = 0; c < m_model->columnCount(); ++c) {
+    for (int c = 0; c < m_model->columnCount(); ++c)
         sortable = sortable || m_model->columns()[size_t(c)].sortable;
-        const int width = widthOf(m_model->columns()[size_t(c)].size);
+    // The sort arrow is part of a heading's width.
+    m_table->horizontalHeader()->setSortIndicatorShown(sortable && shown.pageSize == 0);
+    m_table->horizontalHeader()->setSectionsClickable(sortable && shown.pageSize == 0);
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        // A column is never narrower than its heading (a heading may run to two lines).
+        const int width = std::max(widthOf(m_model->columns()[size_t(c)].size), m_table->horizontalHeader()->sectionSizeHint(c));
         m_table->setColumnWidth(c, width);
         m_totals->setColumnWidth(c, width);
     }
-    m_table->horizontalHeader()->setSortIndicatorShown(sortable && shown.pageSize == 0);
-    m_table->horizontalHeader()->setSectionsClickable(sortable && shown.pageSize == 0);
     m_table->horizontalHeader()->setStretchLastSection(true);
 
     const int pageSize = shown.pageSize > 0 ? shown.pageSize : std::max<int>(1, int(shown.totalCount));

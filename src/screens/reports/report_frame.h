@@ -44,8 +44,12 @@ public:
     QLabel* rangeError() const { return m_rangeError; }
     QWidget* cards() const { return m_cards; }
     QStackedWidget* content() const { return m_stack; }
-    // The text of the message page (failure or nothing found).
+    // The text of the message shown in place of the rows (failure, nothing found, nothing chosen).
     QString messageText() const;
+    // The preset box.
+    DateFilterDropdown* presetBox() const { return m_preset; }
+    CommonDatePickerField* fromBox() const { return m_from; }
+    CommonDatePickerField* toBox() const { return m_to; }
 
     // The filter operations the header's fields call.
     void choosePreset(const QString& label);
@@ -85,11 +89,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void buildHeader(QHBoxLayout* row);
+    void buildHeader(QHBoxLayout* row, QHBoxLayout* titleRow);
     void reload();
     void render();
     void syncDates();
-    void showCustom();
+    // The preset box names the filter's preset; the From and To boxes show under "Custom" alone.
+    void showPreset();
+    // The table area's message for a state without rows.
+    void showMessage(const report_screens::StateMessage& message);
+    void renderCards(const reports::ReportDocument& doc);
     // A picked From (or To, `end`) day; the preset becomes "Custom".
     void chooseEnd(bool end, const QDateTime& day);
 
@@ -103,6 +111,8 @@ private:
     QWidget* m_cards = nullptr;
     QStackedWidget* m_stack = nullptr;
     EmptyStateMessage* m_message = nullptr;
+    // The one-line message (grey or red) of the screens that show no icon.
+    QLabel* m_line = nullptr;
     QTableView* m_table = nullptr;
     QTableView* m_totals = nullptr;
     ReportTableModel* m_model = nullptr;

@@ -47,6 +47,7 @@ void ReportTableModel::setShared(std::shared_ptr<const reports::ReportTable> sha
 {
     const reports::ReportTable& table = *shared;
     beginResetModel();
+    m_totalsOnly = totalsOnly;
     m_columns = columns;
     if (m_columns.empty()) {
         for (int i = 0; i < int(table.columns.size()); ++i) {
@@ -190,6 +191,13 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= int(m_columns.size()))
         return {};
     const ColumnSpec& column = m_columns[size_t(index.column())];
+    if (column.source == report_screens::kRowPosition) {
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+            return m_totalsOnly ? QVariant() : QVariant(QString::number(index.row() + 1));
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        return {};
+    }
     const QVariant& value = cell(index.row(), index.column());
     switch (role) {
     case Qt::DisplayRole:

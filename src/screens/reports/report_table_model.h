@@ -65,6 +65,7 @@ private:
     // rows on screen (empty: the table's own order).
     std::shared_ptr<const reports::ReportTable> m_table;
     std::vector<int> m_order;
+    bool m_totalsOnly = false;
     int m_sortColumn = -1;
     // The columns the sort was chosen on; other columns start in the report's own order.
     QStringList m_sortedOn;

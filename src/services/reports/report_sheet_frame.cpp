@@ -292,15 +292,19 @@ const std::vector<ReportSheetEntry>& reportSheetEntries()
         e.push_back(listEntry<ProductPLReportRow>(ReportType::productPLReport, "product_pl_report_", "Product P&L Report",
                                                   "[Report] CsvRepository generateProductPLReportCsv",
                                                   "[Report] XlsxRepository generateProductPLReportXlsx", &productPLCsv, &productPLSheet));
+        // The GST rate, day book and GSTR-1 files are plain UTF-8, without the byte order mark.
         e.push_back(objectEntry<GstRateReport>(ReportType::gstrRateReport, "gst_rate_report_", "GST Rate Report",
                                                "[Report] CsvRepository generateGstRateReportCsv",
                                                "[Report] XlsxRepository generateGstRateReportXlsx", &gstRateRows, &gstRateCsv, &gstRateSheet));
+        e.back().csvByteOrderMark = false;
         e.push_back(objectEntry<DayBookReport>(ReportType::dayBook, "day_book_report_", "Day Book Report",
                                                "[Report] CsvRepository generateDayBookReportCsv",
                                                "[Report] XlsxRepository generateDayBookReportXlsx", &dayBookRows, &dayBookReportCsv,
                                                &dayBookReportSheet));
+        e.back().csvByteOrderMark = false;
         e.push_back(objectEntry<Gstr1Report>(ReportType::gstr1, "gstr1_report_", "GSTR1 Report", "[Report] CsvRepository generateGstr1ReportCsv",
                                              "[Report] XlsxRepository generateGstr1ReportXlsx", &gstr1Rows, &gstr1Csv, &gstr1Sheet));
+        e.back().csvByteOrderMark = false;
         e.push_back(objectEntry<report_pdf::PosDayRows>(ReportType::counterWiseSales, "counter_wise_sales_report_", "Counter Wise Sales Report",
                                                         "[Report] CsvRepository generateCounterWiseSalesReportCsv",
                                                         "[Report] XlsxRepository generateCounterWiseSalesReportXlsx", &posRows,

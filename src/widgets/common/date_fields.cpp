@@ -9,6 +9,7 @@
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/modal_overlay.h"
 
+#include <algorithm>
 #include <QCalendarWidget>
 #include <QDebug>
 #include <QComboBox>
@@ -220,9 +221,15 @@ DateFilterDropdown::DateFilterDropdown(QString selectedFilter, std::function<voi
     m_combo->setObjectName(QStringLiteral("dateFilterCombo"));
     m_combo->addItems(filterOptions);
     m_combo->setCurrentText(selectedFilter);
-    m_combo->setFixedSize(width, height);
-    m_combo->setStyleSheet(QStringLiteral("QComboBox{background:white;border:1px solid %1;border-radius:4px;padding:0 8px;color:%2;}")
+    // The list drops below the box, every period in sight (not laid over the box from its chosen
+    // entry, which pushes "Today" out of a window whose filters sit near its top).
+    m_combo->setMaxVisibleItems(std::max(10, int(filterOptions.size())));
+    m_combo->setStyleSheet(QStringLiteral("QComboBox{background:white;border:1px solid %1;border-radius:4px;padding:0 8px;color:%2;"
+                                          "combobox-popup:0;}")
                                .arg(cssColor(AppColors::border), cssColor(AppColors::textDark)));
+    // The box is `width` wide, or as wide as its longest period needs.
+    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_combo->setFixedSize(std::max(width, m_combo->sizeHint().width()), height);
     connect(m_combo, &QComboBox::activated, this, [this, onFilterChanged, selectedFilter](int index) {
         const QString name = m_combo->itemText(index);
         // The caller rebuilds with its own selection; until then the shown name stays the caller's.

@@ -105,9 +105,9 @@ TEST_F(PosReportExportTest, TheReportGoesOutAsLoaded)
     } expected[] = {
         {"Counter Wise Sales Report", "counter_wise_sales_report_", F::pdf, false, true, 3},
         {"Counter Wise Sales Report", "counter_wise_sales_report_", F::pdf, true, true, 1},
-        {"Daily Sales Report", "daily_sales_report_", F::pdf, false, false, 0},
-        {"Daily Sales Report", "daily_sales_pos_report_", F::csv, false, false, 0},
-        {"Daily Sales Report", "daily_sales_pos_report_", F::xlsx, false, false, 0},
+        {"Daily Sales Report", "daily_sales_report_", F::pdf, false, false, 1},
+        {"Daily Sales Report", "daily_sales_pos_report_", F::csv, false, false, 1},
+        {"Daily Sales Report", "daily_sales_pos_report_", F::xlsx, false, false, 1},
         {"Tax Summary Report", "tax_summary_report_", F::xlsx, false, false, 4},
         {"Payment Mode Report", "payment_mode_report_", F::csv, false, false, 7},
     };
@@ -139,17 +139,21 @@ TEST_F(PosReportExportTest, TheReportGoesOutAsLoaded)
     EXPECT_DOUBLE_EQ(totals[7].toDouble(), 118.00);
     EXPECT_EQ(writer->calls[1].document.subtitleLines, QStringList{QStringLiteral("Terminal: Counter 1")});
 
-    // The daily summary as its figures, in order.
+    // The daily summary: four figures over the day's one row of eleven.
     const auto& summary = writer->calls[2].document.summary;
     QStringList labels;
     for (const auto& [label, value] : summary)
         labels << label;
-    EXPECT_EQ(labels, (QStringList{"Total Bills", "Items Sold", "Gross Sales", "Discounts", "Net Sales", "Tax", "Returns",
-                                   "Final Sales Total", "Opening Cash", "Closing Cash"}));
+    EXPECT_EQ(labels, (QStringList{"Total Bills", "Items Sold", "Gross Sales", "Final Total"}));
+    ASSERT_EQ(summary.size(), 4u);
     EXPECT_EQ(summary[0].second.toLongLong(), 5);
     EXPECT_DOUBLE_EQ(summary[1].second.toDouble(), 10.5);
     EXPECT_DOUBLE_EQ(summary[2].second.toDouble(), 1800.00);
-    EXPECT_DOUBLE_EQ(summary[7].second.toDouble(), 1750.00);
+    EXPECT_DOUBLE_EQ(summary[3].second.toDouble(), 1750.00);
+    const auto& dayRow = writer->calls[2].document.tables.at(0);
+    ASSERT_EQ(dayRow.columns.size(), 11u);
+    EXPECT_DOUBLE_EQ(dayRow.rows.at(0).at(7).toDouble(), 118.00);
+    EXPECT_DOUBLE_EQ(dayRow.rows.at(0).at(10).toDouble(), 1750.00);
 
     // Tax summary totals; payment mode totals and the figures under the table.
     const auto& taxTotals = writer->calls[5].document.tables[0].totals;
@@ -158,12 +162,15 @@ TEST_F(PosReportExportTest, TheReportGoesOutAsLoaded)
     EXPECT_DOUBLE_EQ(taxTotals[6].toDouble(), 600.00);
     EXPECT_DOUBLE_EQ(taxTotals[7].toDouble(), 1500.00);
     const auto& paid = writer->calls[6].document;
-    EXPECT_DOUBLE_EQ(paid.tables[0].totals[6].toDouble(), 1800.00);
-    EXPECT_DOUBLE_EQ(paid.tables[0].totals[7].toDouble(), 118.00);
-    ASSERT_EQ(paid.summary.size(), 3u);
-    EXPECT_DOUBLE_EQ(paid.summary[2].second.toDouble(), 1682.00);
+    EXPECT_DOUBLE_EQ(paid.tables[0].totals[3].toDouble(), 1800.00);
+    EXPECT_DOUBLE_EQ(paid.tables[0].totals[4].toDouble(), 118.00);
+    EXPECT_DOUBLE_EQ(paid.tables[0].totals[5].toDouble(), 1682.00);
+    ASSERT_EQ(paid.summary.size(), 4u);
+    EXPECT_EQ(paid.summary[0].second.toLongLong(), 7);
+    EXPECT_DOUBLE_EQ(paid.summary[3].second.toDouble(), 1682.00);
     EXPECT_EQ(paid.tables[0].rows[1][1].toString(), QStringLiteral("Cash"));
-    EXPECT_EQ(paid.tables[0].rows[1][4].toString(), QStringLiteral("Money Out"));
+    EXPECT_DOUBLE_EQ(paid.tables[0].rows[1][4].toDouble(), 118.00);
+    EXPECT_DOUBLE_EQ(paid.tables[0].rows[1][5].toDouble(), -118.00);
 }
 
 // A saved file shows its toast, a cancelled save shows nothing, a failed one the failure; a

@@ -91,7 +91,7 @@ TEST_F(PosReportPdfDriverTest, ExportWritesTheDesignedPdf)
          [](const Json& t) { EXPECT_DOUBLE_EQ(t["taxAmountCollected"].get<double>(), 100.0); }},
         {"paymentModeReport", 7, {"Payment Mode Report", "Net Amount", "₹1,682.00"},
          [](const Json& t) { EXPECT_DOUBLE_EQ(t["net"].get<double>(), 1682.0); }},
-        {"dailySalesSummary", 0, {"POS Daily Sales Report", "Gross Sales", "₹1,800.00", "Opening", "₹1,750.00"},
+        {"dailySalesSummary", 1, {"POS Daily Sales Report", "Gross Sales", "₹1,800.00", "Opening", "₹1,750.00"},
          [](const Json& t) { EXPECT_DOUBLE_EQ(t["grossSales"].get<double>(), 1800.0); }},
     };
     for (const Case& c : cases) {

@@ -49,19 +49,25 @@ reports::ReportDocument DailySalesReportCubit::documentOf(const DailySalesReport
                                                                   : QStringLiteral("daily_sales_pos_report_");
     reports::ReportDocument d = pos_reports::documentFor(ReportType::dailySalesSummary, loc("posRptDailyTitle"), stem, loaded.date);
     const QVariantMap& m = loaded.data;
-    auto figure = [&](const char* labelKey, const char* key) {
-        d.summary.emplace_back(loc(labelKey), m.value(QString::fromLatin1(key)));
-    };
-    figure("posRptTotalBills", "totalBills");
-    figure("posRptItemsSold", "totalItemsSold");
-    figure("posRptGrossSales", "grossSales");
-    figure("posRptColDiscounts", "discounts");
-    figure("posRptNetSales", "netSales");
-    figure("posRptColTax", "taxAmount");
-    figure("posRptReturns", "returns");
-    figure("posRptFinalSalesTotal", "finalSalesTotal");
-    figure("posRptOpeningCash", "openingCash");
-    figure("posRptClosingCash", "closingCash");
+    const auto value = [&](const char* key) { return m.value(QString::fromLatin1(key)); };
+    // Four figures over the day's one row.
+    d.summary.emplace_back(loc("posRptTotalBills"), value("totalBills").toLongLong());
+    d.summary.emplace_back(loc("posRptItemsSold"), value("totalItemsSold").toDouble());
+    d.summary.emplace_back(loc("posRptGrossSales"), value("grossSales").toDouble());
+    d.summary.emplace_back(loc("rssFinalTotal"), value("finalSalesTotal").toDouble());
+    using reports::ColumnKind;
+    reports::ReportTable table;
+    table.columns = {{loc("posRptColDate"), ColumnKind::date},     {loc("rssDsTotalBills"), ColumnKind::number},
+                     {loc("rssDsItemsSold"), ColumnKind::quantity}, {loc("rssDsGross"), ColumnKind::amount},
+                     {loc("rssDsDiscounts"), ColumnKind::amount},   {loc("rssDsNet"), ColumnKind::amount},
+                     {loc("rssDsTax"), ColumnKind::amount},         {loc("rssDsReturns"), ColumnKind::amount},
+                     {loc("rssDsFinal"), ColumnKind::amount},       {loc("rssDsOpening"), ColumnKind::amount},
+                     {loc("rssDsClosing"), ColumnKind::amount}};
+    table.rows.push_back({QVariant(loaded.date), value("totalBills").toLongLong(), value("totalItemsSold").toDouble(),
+                          value("grossSales").toDouble(), value("discounts").toDouble(), value("netSales").toDouble(),
+                          value("taxAmount").toDouble(), value("returns").toDouble(), value("finalSalesTotal").toDouble(),
+                          value("openingCash").toDouble(), value("closingCash").toDouble()});
+    d.tables.push_back(std::move(table));
     d.source = report_pdf::PosDaySummary{loaded.data, loaded.date};
     return d;
 }

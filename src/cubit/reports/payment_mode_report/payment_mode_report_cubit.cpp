@@ -46,13 +46,20 @@ QCoro::Task<void> PaymentModeReportCubit::updateDate(QDateTime date)
 
 namespace {
 
+// The mode as the query names it, in the language on screen.
 QString modeText(const QString& mode)
 {
     if (mode == QLatin1String("Cash"))
         return loc("posRptModeCash");
     if (mode == QLatin1String("Cheque"))
         return loc("posRptModeCheque");
-    return loc("posRptModeUpi");
+    if (mode == QLatin1String("Bank"))
+        return loc("rssModeBank");
+    if (mode == QLatin1String("Internal"))
+        return loc("rssModeInternal");
+    if (mode == QLatin1String("UPI"))
+        return loc("posRptModeUpi");
+    return mode;
 }
 
 } // namespace
@@ -63,23 +70,27 @@ reports::ReportDocument PaymentModeReportCubit::documentOf(const PaymentModeRepo
     reports::ReportDocument d = pos_reports::documentFor(ReportType::paymentModeReport, loc("posRptPaymentModeTitle"),
                                                          QStringLiteral("payment_mode_report_"), loaded.date);
     reports::ReportTable table;
-    table.columns = {{loc("posRptColDate"), ColumnKind::date},          {loc("posRptColPaymentMode"), ColumnKind::text},
-                     {loc("posRptColAccount"), ColumnKind::text},       {loc("posRptColReference"), ColumnKind::text},
-                     {loc("posRptColType"), ColumnKind::text},          {loc("posRptColAmount"), ColumnKind::amount},
-                     {loc("posRptColCollected"), ColumnKind::amount},   {loc("posRptColRefund"), ColumnKind::amount}};
-    for (const QVariantMap& row : loaded.data)
-        table.rows.push_back({row.value(QStringLiteral("date")), modeText(row.value(QStringLiteral("paymentMode")).toString()),
-                              row.value(QStringLiteral("accountName")), row.value(QStringLiteral("referenceId")),
-                              row.value(QStringLiteral("type")).toLongLong() == 1 ? loc("posRptMoneyIn") : loc("posRptMoneyOut"),
-                              row.value(QStringLiteral("amount")), row.value(QStringLiteral("totalCollected")),
-                              row.value(QStringLiteral("refundAmount"))});
+    table.columns = {{loc("posRptColDate"), ColumnKind::date},      {loc("posRptColPaymentMode"), ColumnKind::text},
+                     {loc("rssPmReference"), ColumnKind::text},     {loc("rssPmCollected"), ColumnKind::amount},
+                     {loc("rssPmRefund"), ColumnKind::amount},      {loc("rssPmNet"), ColumnKind::amount}};
+    for (const QVariantMap& row : loaded.data) {
+        const double collected = row.value(QStringLiteral("totalCollected")).toDouble();
+        const double refunded = row.value(QStringLiteral("refundAmount")).toDouble();
+        const QString mode = row.value(QStringLiteral("paymentMode")).toString();
+        const QString reference = row.value(QStringLiteral("referenceId")).toString();
+        table.rows.push_back({row.value(QStringLiteral("date")), modeText(mode.isEmpty() ? QStringLiteral("Cash") : mode),
+                              reference.isEmpty() ? QStringLiteral("-") : reference, collected, refunded,
+                              amounts::roundTo(collected - refunded, 2)});
+    }
     const double collected = pos_reports::columnTotal(loaded.data, QStringLiteral("totalCollected"));
     const double refunded = pos_reports::columnTotal(loaded.data, QStringLiteral("refundAmount"));
-    table.totals = {loc("posRptTotal"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), collected, refunded};
+    const double net = amounts::roundTo(collected - refunded, 2);
+    table.totals = {loc("posRptTotal"), QVariant(), QVariant(), collected, refunded, net};
     d.tables.push_back(std::move(table));
+    d.summary.emplace_back(loc("rssTotalTransactions"), qint64(loaded.data.size()));
     d.summary.emplace_back(loc("posRptTotalCollected"), collected);
     d.summary.emplace_back(loc("posRptTotalRefunds"), refunded);
-    d.summary.emplace_back(loc("posRptNetAmount"), amounts::roundTo(collected - refunded, 2));
+    d.summary.emplace_back(loc("posRptNetAmount"), net);
     d.source = report_pdf::PosDayRows{loaded.data, loaded.date};
     return d;
 }

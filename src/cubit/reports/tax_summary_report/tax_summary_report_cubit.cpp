@@ -67,6 +67,10 @@ reports::ReportDocument TaxSummaryReportCubit::documentOf(const TaxSummaryReport
                     pos_reports::columnTotal(loaded.data, QStringLiteral("exemptSalesAmount")),
                     pos_reports::columnTotal(loaded.data, QStringLiteral("totalSalesIncludingTax"))};
     d.tables.push_back(std::move(table));
+    d.summary.emplace_back(loc("rpd2TotalTaxCollected"), pos_reports::columnTotal(loaded.data, QStringLiteral("taxAmountCollected")));
+    d.summary.emplace_back(loc("rpd2TotalExemptSales"), pos_reports::columnTotal(loaded.data, QStringLiteral("exemptSalesAmount")));
+    d.summary.emplace_back(loc("rpd2TotalSalesIncTax"), pos_reports::columnTotal(loaded.data, QStringLiteral("totalSalesIncludingTax")));
+    d.summary.emplace_back(loc("rpd2TaxRecords"), qint64(loaded.data.size()));
     d.source = report_pdf::PosDayRows{loaded.data, loaded.date};
     return d;
 }

@@ -1,0 +1,558 @@
+// What each report screen says and shows of itself, offscreen on the encrypted fixture database:
+// its own texts when nothing is found and when the load is refused (in every language), the period
+// box chosen by keys, the point-of-sale day screens' cards and columns over money saved through
+// the payment holder, the CSV bytes of the GST and day book screens, and texts that fit their
+// widgets in the hub at 1366 x 768.
+
+#include "reports/sales/sales_report_fixture.h"
+
+#include "cubit/payment/payment_cubit.h"
+#include "cubit/reports/party_reports_registrations.h"
+#include "cubit/reports/pos_report_registrations.h"
+#include "cubit/reports/report_presets.h"
+#include "cubit/reports/reports_cubit.h"
+#include "generated/app_localizations.h"
+#include "platform/file_dialogs.h"
+#include "screens/reports/report_declaration.h"
+#include "screens/reports/report_frame.h"
+#include "screens/reports/report_table_model.h"
+#include "screens/reports/reports_hub_screen.h"
+#include "services/reports/generic_report_file_writer.h"
+#include "services/reports/gst_report_registrations.h"
+#include "services/reports/report_frame_registrations.h"
+#include "services/reports/report_sheet_frame.h"
+#include "services/reports/stock_report_registrations.h"
+#include "utils/utills.h"
+#include "widgets/common/date_fields.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using report_screens::ShownReport;
+
+class ReportScreenStates : public SalesReportTest {
+protected:
+    void SetUp() override
+    {
+        SalesReportTest::SetUp();
+        registerStockReportServices(getIt());
+        registerPosReportServices(getIt());
+        registerReportFrameServices(getIt());
+        registerGstReportServices(getIt());
+        registerPartyReportServices(getIt());
+    }
+    void TearDown() override
+    {
+        LocalizationX::instance().setLocale(QStringLiteral("en"));
+        SalesReportTest::TearDown();
+    }
+
+    static bool settled(ReportFrame& frame)
+    {
+        return QTest::qWaitFor([&] {
+            const auto status = frame.source()->shown().status;
+            return status == ShownReport::Status::loaded || status == ShownReport::Status::failed;
+        }, 8000);
+    }
+
+    // The texts of the shown cards, "title=value".
+    static QStringList cards(const ReportFrame& frame)
+    {
+        QStringList out;
+        if (frame.cards()->isHidden())
+            return out;
+        for (const QWidget* card : frame.cards()->findChildren<QWidget*>(QStringLiteral("reportCard")))
+            out << card->findChild<QLabel*>(QStringLiteral("reportCardTitle"))->text() + QLatin1Char('=')
+                       + card->findChild<QLabel*>(QStringLiteral("reportCardValue"))->text();
+        return out;
+    }
+    static QStringList headings(const ReportFrame& frame)
+    {
+        QStringList out;
+        for (int c = 0; c < frame.model()->columnCount(); ++c)
+            out << frame.model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        return out;
+    }
+    static QStringList row(const ReportFrame& frame, int r)
+    {
+        QStringList out;
+        for (int c = 0; c < frame.model()->columnCount(); ++c)
+            out << frame.model()->index(r, c).data().toString();
+        return out;
+    }
+    static bool red(const QWidget* w) { return w->styleSheet().contains(QStringLiteral("#D32F2F"), Qt::CaseInsensitive); }
+
+    // A point-of-sale bill of today of `qty` x 100 at 18 %, paid in full.
+    void posBill(const QString& number, double qty)
+    {
+        const QString id = saveSale(2, number, QDateTime::currentDateTime().addSecs(-60), QStringLiteral("cust-1"), 118.0 * qty,
+                                    {taxed(saleLine(QStringLiteral("item-a"), qty, 100), 100 * qty, 18 * qty, 18, false)});
+        database->customStatement(QStringLiteral("UPDATE sales SET is_pos_entry = 1 WHERE id = ?"), {db::toSql(id)}, {QStringLiteral("sales")});
+    }
+};
+
+// Each screen's own words for a filter without rows and for a refused load, in English, Hindi,
+// Gujarati and Marathi; the words the screens keep in English stay English.
+TEST_F(ReportScreenStates, EachScreenSaysItsOwnTextsWhenEmptyAndWhenRefused)
+{
+    using Look = report_screens::StateMessage::Look;
+    struct Case {
+        ReportType type;
+        const char* emptyTitle; // English
+        const char* emptySubtitle;
+        Look emptyLook;
+        const char* failureTitle; // with the refusal under it; null: the refusal is the message
+        const char* failurePrefix;
+        Look failureLook;
+        const char* search; // typed to find nothing
+        bool englishOnly = false;
+    };
+    const char* tryAgain = "Try adjusting your filters";
+    const std::vector<Case> cases = {
+        {ReportType::salesReport, "No Sales Found", tryAgain, Look::message, "Failed to load report", "", Look::message, nullptr},
+        {ReportType::purchaseReport, "No purchase data available", tryAgain, Look::message, "Failed to load report", "", Look::message, nullptr},
+        {ReportType::invoiceReport, "No invoices found", tryAgain, Look::message, "Failed to load invoice report", "", Look::message, nullptr},
+        {ReportType::purchaseBillReport, "No purchase bill reports found", tryAgain, Look::message, "Failed to load purchase bill report", "",
+         Look::message, nullptr},
+        {ReportType::salesReturn, "No sale returns found", "", Look::message, "Failed to load report", "", Look::message, nullptr},
+        // A statement always opens with the party's opening balance: never empty.
+        {ReportType::partyStatementReport, nullptr, "", Look::blank, "Failed to load report", "", Look::message, nullptr},
+        {ReportType::allPartyReport, "No parties found", tryAgain, Look::message, nullptr, "", Look::message, "zzqx"},
+        {ReportType::dayBook, "No results found for \"zzqx\"", "", Look::grey, nullptr, "", Look::red, "zzqx"},
+        {ReportType::stockSummary, "No stock data available", "", Look::message, nullptr, "Error: ", Look::red, "zzqx"},
+        {ReportType::stockDetail, "No stock data available", "", Look::message, nullptr, "Error: ", Look::red, "zzqx"},
+        {ReportType::lowStock, "No Low Stock Items", "All items are above minimum stock level", Look::message, nullptr, "Error: ", Look::red,
+         nullptr},
+        {ReportType::productPLReport, "No data found", tryAgain, Look::message, "Failed to load report", "", Look::message, nullptr},
+        {ReportType::expenseCategoryReport, "No Expense Categories Found", tryAgain, Look::message, "Failed to load report", "", Look::message,
+         nullptr},
+        {ReportType::expenseTransactionReport, "No Expense Transactions Found", "", Look::message, "Failed to load report", "", Look::message,
+         nullptr, true},
+        {ReportType::gstrRateReport, "No data available for selected period", "", Look::grey, nullptr, "Error: ", Look::red, nullptr},
+        {ReportType::counterWiseSales, "No data available", "", Look::grey, nullptr, "", Look::red, nullptr},
+        {ReportType::taxSummaryReport, "No data available", "", Look::grey, nullptr, "", Look::red, nullptr},
+        {ReportType::paymentModeReport, "No data available", "", Look::grey, nullptr, "", Look::red, nullptr},
+        {ReportType::dailySalesSummary, nullptr, "", Look::blank, nullptr, "", Look::red, nullptr},
+    };
+    PartyModel fresh;
+    fresh.id = QStringLiteral("cust-new");
+    fresh.companyId = kCompany;
+    fresh.partyGroupId = QStringLiteral("g");
+    fresh.name = QStringLiteral("cust-new");
+    fresh.type = 1;
+    fresh.totalBalance = 0;
+    fresh.typeOfBalance = 1;
+    fresh.createdAt = QDateTime::currentDateTimeUtc();
+    repo<PartyRepository>()->insert(fresh);
+    // Every item above its minimum: no low stock.
+    database->customStatement(QStringLiteral("UPDATE items SET min_stock = -1"), {}, {QStringLiteral("items")});
+    const auto open = [&](const Case& c) {
+        auto frame = std::make_unique<ReportFrame>(report_screens::declarationFor(c.type));
+        frame->resize(1121, 728);
+        frame->show();
+        if (c.type == ReportType::partyStatementReport) {
+            // Before a party is chosen the screen asks for one.
+            EXPECT_EQ(frame->messageText(), loc("rssPickPartyTitle") + QLatin1Char('\n') + loc("rssPickPartySubtitle"));
+            // A party with nothing recorded.
+            frame->chooseParty(QStringLiteral("cust-new"), QStringLiteral("cust-new"));
+        }
+        if (c.search) {
+            EXPECT_TRUE(settled(*frame));
+            frame->typeSearch(QString::fromLatin1(c.search));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return frame->loadsAsked() >= 2 && settled(*frame); }, 8000));
+        }
+        EXPECT_TRUE(settled(*frame));
+        return frame;
+    };
+    const auto pageOf = [](const ReportFrame& frame) {
+        const QWidget* page = frame.content()->currentWidget();
+        if (page->objectName() == QLatin1String("reportMessageLine"))
+            return red(page) ? Look::red : Look::grey;
+        if (page->findChild<QLabel*>(QStringLiteral("emptyStateTitle")))
+            return Look::message;
+        return Look::blank;
+    };
+    const char* languages[] = {"en", "hi", "gu", "mr"};
+    std::map<int, QString> englishEmpty;
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool refused = pass == 1;
+        // A clerk whose role grants none of the reports: every holder refuses the load.
+        if (refused)
+            becomeStaff({QStringLiteral("dashboard")});
+        for (int li = 0; li < 4; ++li) {
+            LocalizationX::instance().setLocale(QString::fromLatin1(languages[li]));
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(languages[li]) + " " + reportTypeName(c.type).toStdString() + (refused ? " refused" : " empty"));
+                auto frame = open(c);
+                const ShownReport shown = frame->source()->shown();
+                if (refused) {
+                    ASSERT_EQ(shown.status, ShownReport::Status::failed);
+                    EXPECT_EQ(pageOf(*frame), c.failureLook);
+                    QString expected = QString::fromLatin1(c.failurePrefix) + shown.message;
+                    if (c.failureTitle)
+                        expected = report_screens::messagesFor(c.type).failure.title + QLatin1Char('\n') + shown.message;
+                    if (c.type == ReportType::stockDetail || c.type == ReportType::lowStock)
+                        expected = loc("rssErrorWord") + QStringLiteral(": ") + shown.message;
+                    EXPECT_EQ(frame->messageText(), expected);
+                    if (li == 0 && c.failureTitle)
+                        EXPECT_TRUE(frame->messageText().startsWith(QString::fromLatin1(c.failureTitle)));
+                    continue;
+                }
+                ASSERT_EQ(shown.status, ShownReport::Status::loaded) << shown.message.toStdString();
+                if (!c.emptyTitle && c.type == ReportType::partyStatementReport)
+                    continue;
+                EXPECT_EQ(pageOf(*frame), c.emptyLook);
+                if (!c.emptyTitle)
+                    continue;
+                const QString text = frame->messageText();
+                if (li == 0) {
+                    QString english = QString::fromLatin1(c.emptyTitle);
+                    if (*c.emptySubtitle)
+                        english += QLatin1Char('\n') + QString::fromLatin1(c.emptySubtitle);
+                    EXPECT_EQ(text, english);
+                    englishEmpty[int(c.type)] = english;
+                } else if (!c.englishOnly) {
+                    // Said in the language on screen, not left in English.
+                    EXPECT_NE(text, englishEmpty[int(c.type)]);
+                    EXPECT_FALSE(text.isEmpty());
+                } else {
+                    EXPECT_EQ(text, englishEmpty[int(c.type)]);
+                }
+            }
+        }
+    }
+}
+
+// The preset box names the period of the filter, chosen by keys in the hub: the list opens whole
+// below the box with "Today" in sight, the rows and the box follow the choice, and the From and To
+// boxes show under "Custom" alone. Every report screen with a period does this.
+TEST_F(ReportScreenStates, ThePresetBoxNamesThePeriodChosenByKeys)
+{
+    ReportsHubScreen hub;
+    hub.resize(1121, 728);
+    hub.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&hub));
+    const QDate today = QDate::currentDate();
+    std::vector<ReportType> periodic;
+    for (ReportType type : allReportTypes())
+        if (isRealReport(type) && (report_screens::declarationFor(type).filters & report_screens::periodFilter))
+            periodic.push_back(type);
+    ASSERT_GE(periodic.size(), 10u);
+    for (ReportType type : periodic) {
+        SCOPED_TRACE(reportTypeName(type).toStdString());
+        ASSERT_TRUE(hub.openReport(type));
+        ReportFrame* frame = hub.shownReport();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->isVisible(); }, 3000));
+        QComboBox* box = frame->presetBox()->comboBox();
+        EXPECT_EQ(box->currentText(), loc("reportPresetThisMonth"));
+        EXPECT_TRUE(frame->fromBox()->isHidden());
+        for (reports::DatePreset preset : {reports::DatePreset::yesterday, reports::DatePreset::thisQuarter, reports::DatePreset::thisYear,
+                                           reports::DatePreset::thisFinancialYear, reports::DatePreset::custom}) {
+            SCOPED_TRACE(reports::datePresetLabel(preset).toStdString());
+            hub.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&hub));
+            box->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == box; }, 3000))
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none") << " "
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string()) << " "
+                << (QApplication::activePopupWidget() ? QApplication::activePopupWidget()->metaObject()->className() : "no popup");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+            QAbstractItemView* list = box->view();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 3000));
+            // The whole list inside the window, below the box, "Today" in sight.
+            const QRect window(hub.mapToGlobal(QPoint(0, 0)), hub.size());
+            const QRect popup(list->window()->mapToGlobal(QPoint(0, 0)), list->window()->size());
+            EXPECT_TRUE(window.contains(popup)) << popup.y() << " " << popup.height();
+            EXPECT_GE(popup.top(), box->mapToGlobal(QPoint(0, box->height())).y() - 1);
+            const QRect todayRow = list->visualRect(list->model()->index(0, 0));
+            EXPECT_TRUE(list->viewport()->rect().contains(todayRow)) << todayRow.y();
+            EXPECT_EQ(list->model()->index(0, 0).data().toString(), loc("reportPresetToday"));
+            // Down to the preset from the one shown, then Enter.
+            const int from = box->currentIndex();
+            const int to = int(std::find(reports::allDatePresets().begin(), reports::allDatePresets().end(), preset)
+                               - reports::allDatePresets().begin());
+            for (int i = from; i != to; i += to > from ? 1 : -1)
+                QTest::keyClick(QApplication::focusWidget(), to > from ? Qt::Key_Down : Qt::Key_Up);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }, 3000));
+            EXPECT_EQ(box->currentText(), reports::datePresetText(preset)) << box->currentIndex();
+            EXPECT_EQ(frame->filter().preset, reports::datePresetLabel(preset));
+            const bool custom = preset == reports::DatePreset::custom;
+            EXPECT_EQ(frame->fromBox()->isVisible(), custom);
+            EXPECT_EQ(frame->toBox()->isVisible(), custom);
+            if (!custom) {
+                const reports::ReportPeriod period = reports::datePresetPeriod(preset, today);
+                EXPECT_EQ(frame->filter().from, period.from);
+                EXPECT_EQ(frame->filter().to, period.to);
+                // A report for one party or item reads nothing before one is chosen.
+                if (!(report_screens::declarationFor(type).filters & (report_screens::partyFilter | report_screens::itemFilter)))
+                    EXPECT_TRUE(settled(*frame));
+            }
+        }
+        // A day picked under "Custom" keeps the box on "Custom".
+        frame->chooseFrom(QDateTime(today.addDays(-3), QTime(0, 0)));
+        EXPECT_EQ(box->currentText(), reports::datePresetText(reports::DatePreset::custom));
+        EXPECT_TRUE(frame->fromBox()->isVisible());
+    }
+}
+
+// The payment mode screen over money saved as the payment screens save it: a cash payment in of
+// 1,000 against a bill is "Cash" under its receipt number, an NEFT payment out of 3,000 from the
+// bank is "Bank" under its reference; four cards and the six columns of the report.
+TEST_F(ReportScreenStates, PaymentModeNamesHowTheMoneyMoved)
+{
+    const QString bill = saveSale(2, QStringLiteral("41"), QDateTime::currentDateTime().addSecs(-3600), QStringLiteral("cust-1"), 1180.0,
+                                  {taxed(saleLine(QStringLiteral("item-a"), 10, 100), 1000, 180, 18, false)});
+    const QString billTransaction =
+        scalarText(QStringLiteral("SELECT id FROM transactions WHERE sale_id = ? AND deleted_at IS NULL"), {db::toSql(bill)});
+    ASSERT_FALSE(billTransaction.isEmpty());
+    auto payments = std::make_shared<PaymentCubit>();
+    PaymentForm in;
+    in.accountId = QStringLiteral("acc-cash");
+    in.amount = 1000;
+    in.partyId = QStringLiteral("cust-1");
+    in.paymentType = 1;
+    in.receiptNo = QStringLiteral("7");
+    in.paymentDate = QDateTime::currentDateTime().addSecs(-1800);
+    in.links = OrderedJson::array({OrderedJson{{"transactionId", billTransaction.toStdString()}, {"amount", 1000.0}}});
+    waitForTask(payments->createPayment(in));
+    ASSERT_FALSE(std::holds_alternative<PaymentError>(payments->state())) << std::get<PaymentError>(payments->state()).message.toStdString();
+    PaymentForm out;
+    out.accountId = QStringLiteral("acc-bank");
+    out.amount = 3000;
+    out.partyId = QStringLiteral("supp-1");
+    out.paymentType = 2;
+    out.receiptNo = QStringLiteral("3");
+    out.referenceNo = QStringLiteral("NEFT-5521");
+    out.paymentDate = QDateTime::currentDateTime().addSecs(-900);
+    waitForTask(payments->createPayment(out));
+    ASSERT_FALSE(std::holds_alternative<PaymentError>(payments->state())) << std::get<PaymentError>(payments->state()).message.toStdString();
+    payments->close();
+
+    ReportFrame frame(report_screens::declarationFor(ReportType::paymentModeReport));
+    frame.resize(1121, 728);
+    frame.show();
+    ASSERT_TRUE(settled(frame));
+    ASSERT_EQ(frame.source()->shown().status, ShownReport::Status::loaded) << frame.source()->shown().message.toStdString();
+    EXPECT_EQ(headings(frame), (QStringList{"Date", "Payment Mode", "Reference /\nTransaction ID", "Total Amount\nCollected",
+                                            "Refund\nAmount", "Net\nAmount"}));
+    ASSERT_EQ(frame.model()->rowCount(), 2);
+    const QString day = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    // Newest first.
+    EXPECT_EQ(row(frame, 0), (QStringList{day, "Bank", "NEFT-5521", Utils::formatAmount(0), Utils::formatAmount(3000), Utils::formatAmount(-3000)}));
+    EXPECT_EQ(row(frame, 1).mid(0, 3), (QStringList{day, "Cash", "7"}));
+    EXPECT_EQ(row(frame, 1).mid(3), (QStringList{Utils::formatAmount(1000), Utils::formatAmount(0), Utils::formatAmount(1000)}));
+    EXPECT_EQ(frame.model()->index(1, 1).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0x43, 0xA0, 0x47));
+    EXPECT_EQ(cards(frame), (QStringList{"Total Transactions=2", "Total Collected=" + Utils::formatAmount(1000),
+                                         "Total Refunds=" + Utils::formatAmount(3000), "Net Amount=" + Utils::formatAmount(-2000)}));
+}
+
+// The daily sales summary: four cards (the items sold a count, not money) over the day's one row
+// of eleven columns; a quiet day is a row of zeros. The POS tax summary: its four cards.
+TEST_F(ReportScreenStates, PosDayScreensShowTheirCardsOverTheirTables)
+{
+    {
+        ReportFrame quiet(report_screens::declarationFor(ReportType::dailySalesSummary));
+        quiet.resize(1121, 728);
+        quiet.show();
+        ASSERT_TRUE(settled(quiet));
+        EXPECT_EQ(quiet.content()->currentWidget(), quiet.table()->parentWidget());
+        ASSERT_EQ(quiet.model()->rowCount(), 1);
+        EXPECT_EQ(cards(quiet), (QStringList{"Total Bills=0", "Items Sold=0", "Gross Sales=" + Utils::formatAmount(0),
+                                             "Final Total=" + Utils::formatAmount(0)}));
+    }
+    posBill(QStringLiteral("P-1"), 4);
+    posBill(QStringLiteral("P-2"), 7);
+
+    ReportFrame daily(report_screens::declarationFor(ReportType::dailySalesSummary));
+    daily.resize(1121, 728);
+    daily.show();
+    ASSERT_TRUE(settled(daily));
+    // The bills' stored totals: 4 x 118 and 7 x 118.
+    EXPECT_EQ(cards(daily), (QStringList{"Total Bills=2", "Items Sold=11", "Gross Sales=" + Utils::formatAmount(1298),
+                                         "Final Total=" + Utils::formatAmount(1298)}));
+    EXPECT_EQ(headings(daily), (QStringList{"Date", "Total Bills /\nTransactions", "Total Items\nSold", "Gross Sales\nAmount",
+                                            "Discounts\nGiven", "Net Sales\nAmount", "Tax\nAmount", "Returns /\nRefunds",
+                                            "Final Sales\nTotal", "Opening Cash\nBalance", "Closing Cash\nBalance"}));
+    ASSERT_EQ(daily.model()->rowCount(), 1);
+    const QStringList figures = row(daily, 0);
+    EXPECT_EQ(figures.mid(1, 3), (QStringList{"2", "11", Utils::formatAmount(1298)}));
+    EXPECT_EQ(figures[8], Utils::formatAmount(1298));
+
+    ReportFrame tax(report_screens::declarationFor(ReportType::taxSummaryReport));
+    tax.resize(1121, 728);
+    tax.show();
+    ASSERT_TRUE(settled(tax));
+    EXPECT_EQ(cards(tax), (QStringList{"Total Tax Collected=" + Utils::formatAmount(198), "Total Exempt Sales=" + Utils::formatAmount(0),
+                                       "Total Sales (Inc. Tax)=" + Utils::formatAmount(1298), "Tax Records=2"}));
+    EXPECT_EQ(tax.model()->rowCount(), 2);
+}
+
+// The party statement numbers its rows and names the party's GST number; the expense transaction
+// screen numbers its rows.
+TEST_F(ReportScreenStates, StatementAndExpenseRowsAreNumbered)
+{
+    database->customStatement(QStringLiteral("UPDATE parties SET gstin = '24AAACS1234A1Z5' WHERE id = 'cust-1'"), {}, {QStringLiteral("parties")});
+    saveSale(2, QStringLiteral("51"), QDateTime::currentDateTime().addSecs(-600), QStringLiteral("cust-1"), 118.0,
+             {taxed(saleLine(QStringLiteral("item-a"), 1, 100), 100, 18, 18, false)});
+    ReportFrame statement(report_screens::declarationFor(ReportType::partyStatementReport));
+    statement.resize(1121, 728);
+    statement.show();
+    statement.chooseParty(QStringLiteral("cust-1"), QStringLiteral("cust-1"));
+    ASSERT_TRUE(settled(statement));
+    ASSERT_GE(statement.model()->rowCount(), 1);
+    const QStringList heads = headings(statement);
+    ASSERT_EQ(heads.size(), 11);
+    EXPECT_EQ(heads[0], QStringLiteral("Sr No"));
+    EXPECT_EQ(heads[5], QStringLiteral("GST No"));
+    for (int r = 0; r < statement.model()->rowCount(); ++r) {
+        EXPECT_EQ(row(statement, r)[0], QString::number(r + 1));
+        EXPECT_EQ(row(statement, r)[5], QStringLiteral("24AAACS1234A1Z5"));
+    }
+
+    addExpenseCategory(QStringLiteral("cat-1"), QStringLiteral("Rent"), std::nullopt);
+    addExpense(QStringLiteral("e-1"), QDateTime::currentDateTime().addSecs(-600), QStringLiteral("cat-1"), 500);
+    addExpense(QStringLiteral("e-2"), QDateTime::currentDateTime().addSecs(-300), QStringLiteral("cat-1"), 700);
+    ReportFrame expenses(report_screens::declarationFor(ReportType::expenseTransactionReport));
+    expenses.resize(1121, 728);
+    expenses.show();
+    ASSERT_TRUE(settled(expenses));
+    ASSERT_EQ(expenses.model()->rowCount(), 2);
+    EXPECT_EQ(headings(expenses).value(0), QStringLiteral("Sr No"));
+    EXPECT_EQ(headings(expenses).size(), 9);
+    EXPECT_EQ(row(expenses, 0)[0], QStringLiteral("1"));
+    EXPECT_EQ(row(expenses, 1)[0], QStringLiteral("2"));
+    EXPECT_EQ(row(expenses, 0)[5], Utils::formatAmount(700));
+}
+
+// The GSTR-1, GST rate and day book CSV files are plain UTF-8 from their first byte; the expense
+// transaction file keeps its byte-order mark. Each is saved from its screen and read back.
+TEST_F(ReportScreenStates, GstAndDayBookCsvFilesStartWithoutAByteOrderMark)
+{
+    saveSale(2, QStringLiteral("61"), QDateTime::currentDateTime().addSecs(-600), QStringLiteral("cust-1"), 118.0,
+             {taxed(saleLine(QStringLiteral("item-a"), 1, 100), 100, 18, 18, false)});
+    addExpenseCategory(QStringLiteral("cat-1"), QStringLiteral("Rent"), std::nullopt);
+    addExpense(QStringLiteral("e-1"), QDateTime::currentDateTime().addSecs(-300), QStringLiteral("cat-1"), 500);
+    getIt().replaceLazySingletonForTests<reports::ReportFileWriter>(
+        [] { return std::make_shared<reports::ReportSheetWriter>(std::make_shared<reports::GenericReportFileWriter>()); });
+    QTemporaryDir dir;
+    ScriptedFileDialogs dialogs;
+    FileDialogs::install(&dialogs);
+    const struct {
+        ReportType type;
+        bool byteOrderMark;
+    } cases[] = {{ReportType::gstr1, false}, {ReportType::gstrRateReport, false}, {ReportType::dayBook, false},
+                 {ReportType::expenseTransactionReport, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(reportTypeName(c.type).toStdString());
+        const QString path = dir.filePath(reportTypeName(c.type) + QStringLiteral(".csv"));
+        dialogs.enqueue(path);
+        ReportFrame frame(report_screens::declarationFor(c.type));
+        frame.resize(1121, 728);
+        frame.show();
+        ASSERT_TRUE(settled(frame));
+        frame.exportAs({.isCsv = true});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path) && QFileInfo(path).size() > 0; }, 8000)) << toasts.errors.join(QLatin1Char('|')).toStdString();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_EQ(bytes.startsWith("\xEF\xBB\xBF"), c.byteOrderMark) << bytes.left(40).toHex().toStdString();
+        EXPECT_TRUE(QString::fromUtf8(bytes).contains(QStringLiteral("Shree Traders")));
+    }
+    FileDialogs::install(nullptr);
+}
+
+// No label, button, card or heading of a report screen is wider than its widget, and nothing runs
+// past the pane, in the hub at 1366 x 768 (the pane beside the side bar) in English, Hindi and
+// Gujarati: every report with its From and To boxes open, its party or item chosen and its cards
+// filled.
+TEST_F(ReportScreenStates, NoTextOfAReportScreenIsCut)
+{
+    posBill(QStringLiteral("P-1"), 2);
+    for (const char* language : {"en", "hi", "gu"}) {
+        LocalizationX::instance().setLocale(QString::fromLatin1(language));
+        ReportsHubScreen hub;
+        hub.resize(1121, 728);
+        hub.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&hub));
+        for (ReportType type : allReportTypes()) {
+            if (!isRealReport(type))
+                continue;
+            SCOPED_TRACE(std::string(language) + " " + reportTypeName(type).toStdString());
+            ASSERT_TRUE(hub.openReport(type));
+            ReportFrame* frame = hub.shownReport();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return frame->isVisible(); }, 3000));
+            const unsigned filters = report_screens::declarationFor(type).filters;
+            if (filters & report_screens::periodFilter)
+                frame->choosePreset(reports::datePresetLabel(reports::DatePreset::custom));
+            if (filters & report_screens::partyFilter)
+                frame->chooseParty(QStringLiteral("cust-1"), QStringLiteral("cust-1"));
+            if (filters & report_screens::itemFilter)
+                frame->chooseParty(QStringLiteral("item-a"), QStringLiteral("item-a"));
+            ASSERT_TRUE(settled(*frame));
+            QTest::qWait(0);
+            const QRect pane = frame->rect();
+            QStringList cut;
+            for (QWidget* w : frame->findChildren<QWidget*>()) {
+                if (!w->isVisibleTo(frame) || w->width() <= 0 || w->window() != frame->window())
+                    continue;
+                const QRect at(w->mapTo(frame, QPoint(0, 0)), w->size());
+                const bool inTable = qobject_cast<QAbstractItemView*>(w->parentWidget()) != nullptr || w->inherits("QHeaderView")
+                                     || qobject_cast<QAbstractItemView*>(w) != nullptr;
+                if (!inTable && at.right() > pane.right() + 1)
+                    cut << QStringLiteral("past the pane: ") + w->metaObject()->className() + QLatin1Char(' ') + w->objectName();
+                if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty() && label->pixmap().isNull()
+                                                             && !Qt::mightBeRichText(label->text())) {
+                    const int room = label->contentsRect().width();
+                    for (const QString& line : label->text().split(QLatin1Char('\n'))) {
+                        const QStringList pieces = label->wordWrap() ? line.split(QLatin1Char(' ')) : QStringList{line};
+                        for (const QString& piece : pieces)
+                            if (label->fontMetrics().horizontalAdvance(piece) > room)
+                                cut << QStringLiteral("label \"") + label->text() + QStringLiteral("\"");
+                    }
+                }
+                if (auto* button = qobject_cast<QAbstractButton*>(w); button && !button->text().isEmpty()
+                                                                      && button->sizeHint().width() > button->width())
+                    cut << QStringLiteral("button \"") + button->text() + QStringLiteral("\"");
+                if (auto* combo = qobject_cast<QComboBox*>(w); combo && !combo->isEditable()) {
+                    QStyleOptionComboBox option;
+                    option.initFrom(combo);
+                    const QRect text = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+                    if (combo->fontMetrics().horizontalAdvance(combo->currentText()) > text.width())
+                        cut << QStringLiteral("box \"") + combo->currentText() + QStringLiteral("\"");
+                }
+            }
+            if (frame->table()->isVisibleTo(frame)) {
+                QHeaderView* header = frame->table()->horizontalHeader();
+                for (int c = 0; c + 1 < header->count(); ++c)
+                    if (header->sectionSize(c) < header->sectionSizeHint(c))
+                        cut << QStringLiteral("heading \"") + frame->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()
+                                   + QStringLiteral("\"");
+            }
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
+            // A picture of each screen when ORVANE_SCREENSHOT_DIR names a folder.
+            if (const QString dir = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR"); !dir.isEmpty()) {
+                QDir().mkpath(dir);
+                hub.grab().save(QDir(dir).filePath(QStringLiteral("report-%1-%2.png").arg(QString::fromLatin1(language), reportTypeName(type))));
+            }
+        }
+    }
+}
+
+} // namespace
