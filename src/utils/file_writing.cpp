@@ -129,10 +129,16 @@ void writeWhole(const QString& path, const QByteArray& bytes)
         return;
     }
 
+    // The new file is a hidden name beside the target. A target whose name is already near the
+    // 255 bytes a name may hold gets a short stand-in name, so the suffix never makes it too long.
+    const qsizetype slash = targetName.lastIndexOf('/');
+    const QByteArray folderPart = targetName.left(slash + 1);
+    const QByteArray namePart = targetName.mid(slash + 1);
+    const QByteArray temporaryStem = folderPart + '.' + (namePart.size() <= 230 ? namePart : QByteArrayLiteral("orvane-write"));
     int fd = -1;
     QByteArray temporaryName;
     for (int attempt = 0; fd < 0; ++attempt) {
-        temporaryName = targetName + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        temporaryName = temporaryStem + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
         // 0666 under the umask, as any new file of the program.
         fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && (errno != EEXIST || attempt == 16))

@@ -291,6 +291,8 @@ protected:
                                             QStringLiteral("Expense Transaction Report"), QStringLiteral("Expense Category Report"),
                                             QStringLiteral("Daily Sales Summary"),      QStringLiteral("Payment Mode Report"),
                                             QStringLiteral("Tax Summary"),              QStringLiteral("Counter-wise Sales"),
+                                            // The expense reports' empty titles stay English in every language.
+                                            QStringLiteral("No Expense Transactions Found"), QStringLiteral("No Expense Categories Found"),
                                             // The main company's badge on the settings firm card.
                                             QStringLiteral("Main Company"),
                                             // The item forms' batch rows.
