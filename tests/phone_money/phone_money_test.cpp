@@ -1,4 +1,5 @@
 #include "money_screens/money_screen_fixture.h"
+#include "support/wait_and_shots.h"
 
 #include "cubit/account/account_cubit.h"
 #include "cubit/add_bank_account/add_bank_account_cubit.h"
@@ -17,13 +18,16 @@
 #include "screens/parties/mobile/party_screen_mobile.h"
 #include "screens/payments/mobile/create_payment_screen_mobile.h"
 #include "screens/payments/mobile/payment_link_dialog_mobile.h"
+#include "screens/payments/payment_link_dialog_desktop.h"
 #include "services/reports/report_pdf_frame.h"
 #include "utils/utills.h"
 #include "widgets/common/app_bar_save_button.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/line_items/prefix_text_field.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -31,6 +35,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QToolButton>
 
 namespace {
@@ -619,4 +624,77 @@ TEST_F(PhoneMoneyTest, PhonePartyListShowsCardsAndSummary)
         QTRY_COMPARE(c->amountText(), Utils::formatAmount(stored));
     }
     EXPECT_TRUE(customers->addButton());
+}
+
+// A payment of 900 against a bill of 700, on the phone link page and on the desktop link dialog:
+// the bill is ticked with a click, its box cleared and "900" typed key by key into the focused
+// box. The refused amount brings back the amount the box held before the typing (700), the box
+// shows it, the balance beside it reads 0 and Done hands over exactly that.
+TEST_F(PhoneMoneyTest, RefusedLinkAmountKeepsTheLastValidOneOnBothTwins)
+{
+    addBill(QStringLiteral("SB-700"), 700, 700);
+    PaymentLinkArgs args;
+    args.party = party();
+    args.paidAmount = 900;
+    args.paymentType = 1;
+    struct Twin {
+        const char* what;
+        std::function<QWidget*()> make;
+        const char* tapTarget; // the widget a finger or the mouse clicks to tick the bill
+        QSize size;
+    };
+    std::unique_ptr<QWidget> owner;
+    const std::vector<Twin> twins = {
+        {"phone page", [&] { return new PaymentLinkDialogMobile(args); }, "linkCard0", kPhone},
+        {"desktop dialog", [&] { return new PaymentLinkDialogDesktop(args); }, "linkCheck0", QSize(1000, 600)},
+    };
+    for (const Twin& t : twins) {
+        SCOPED_TRACE(t.what);
+        owner.reset(t.make());
+        QWidget* w = owner.get();
+        CommonSnackbar::setHost(w);
+        show(w, QStringLiteral("link_refused_") + QString::fromLatin1(t.what).replace(QLatin1Char(' '), QLatin1Char('_')), t.size);
+        w->activateWindow();
+        QWidget* target = nullptr;
+        ASSERT_TRUE(test_support::waitFor([&] { return (target = w->findChild<QWidget*>(QString::fromLatin1(t.tapTarget))) && target->isVisible(); }, 10000));
+        // A check box takes the click on its box, at its left edge.
+        const QPoint at = qobject_cast<QCheckBox*>(target) ? QPoint(7, target->height() / 2) : target->rect().center();
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        QLineEdit* box = nullptr;
+        ASSERT_TRUE(test_support::waitFor([&] { return (box = w->findChild<QLineEdit*>(QStringLiteral("linkAmount0"))) && box->isVisible(); }));
+        EXPECT_DOUBLE_EQ(box->text().toDouble(), 700.0);
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_TRUE(test_support::waitFor([&] { return QApplication::focusWidget() == box; }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        for (int i = 0; i < 12 && !box->text().isEmpty(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        ASSERT_TRUE(box->text().isEmpty());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("900"));
+        EXPECT_TRUE(toastSays(ToastCard::Kind::error, loc("msLinkOverBalance")));
+        EXPECT_DOUBLE_EQ(box->text().toDouble(), 700.0);
+        EXPECT_DOUBLE_EQ(readAmount(box->text()).value_or(-1), 700.0);
+        // What the row shows beside the box follows what is linked.
+        const QString zeroLeft = Utils::formatAmount(0);
+        bool balanceShown = false;
+        for (QLabel* l : w->findChildren<QLabel*>())
+            balanceShown = balanceShown || (l->isVisible() && l->text().endsWith(zeroLeft) && l->objectName() == QStringLiteral("linkBalance0"));
+        if (auto* table = w->findChild<QTableWidget*>())
+            balanceShown = table->item(0, 5) && table->item(0, 5)->text() == zeroLeft;
+        EXPECT_TRUE(balanceShown);
+        std::optional<std::vector<PaymentLinkEntry>> done;
+        auto* doneButton = w->findChild<QPushButton*>(QStringLiteral("linkDoneButton"));
+        ASSERT_TRUE(doneButton);
+        if (auto* page = qobject_cast<PaymentLinkDialogMobile*>(w))
+            QObject::connect(page, &PaymentLinkDialogMobile::finished, w, [&](const auto& links) { done = links; });
+        else
+            QObject::connect(qobject_cast<PaymentLinkDialogDesktop*>(w), &PaymentLinkDialogDesktop::finished, w, [&](const auto& links) { done = links; });
+        QTest::mouseClick(doneButton, Qt::LeftButton);
+        ASSERT_TRUE(test_support::waitFor([&] { return done.has_value(); }));
+        ASSERT_EQ(done->size(), 1u);
+        EXPECT_DOUBLE_EQ(done->front().amount, 700.0);
+        EXPECT_DOUBLE_EQ(done->front().remainingBalance, 0.0);
+        CommonSnackbar::closeAll();
+        CommonSnackbar::setHost(nullptr);
+        owner.reset();
+    }
 }

@@ -276,6 +276,10 @@ void PaymentLinkDialogMobile::render()
             edit->setPlaceholderText(loc("pmnLinkAmount"));
             edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), edit));
             connect(edit, &QLineEdit::textEdited, this, [this, index](const QString& text) { typeAmount(index, text); });
+            connect(edit, &QLineEdit::editingFinished, this, [this, index] {
+                if (const auto item = itemOf(index))
+                    m_model->settle(*item);
+            });
             second->addWidget(edit);
         } else {
             second->addWidget(plain(Utils::formatAmount(0), card, QStringLiteral("color:%1;").arg(AppColors::textGrey.name())));
@@ -309,9 +313,9 @@ void PaymentLinkDialogMobile::typeAmount(int index, const QString& text)
     const double amount = readAmount(text).value_or(0.0);
     if (m_model->setLinkedAmount(*item, amount) == PaymentLinkModel::AmountResult::overBalance) {
         CommonSnackbar::showError(loc("msLinkOverBalance"));
+        // The box shows the amount the card is linked with again.
         if (auto* edit = findChild<QLineEdit*>(QStringLiteral("linkAmount%1").arg(index)))
             edit->setText(plainDecimalText(m_model->items()[size_t(*item)].linkedAmount));
-        return;
     }
     renderFooter();
     const auto& it = m_model->items()[size_t(*item)];
