@@ -698,3 +698,23 @@ TEST_F(PhoneMoneyTest, RefusedLinkAmountKeepsTheLastValidOneOnBothTwins)
         owner.reset();
     }
 }
+
+// The phone bank and cash forms reload a stored opening balance as money: two decimals.
+TEST_F(PhoneMoneyTest, PhoneAccountFormsReloadTheOpeningBalanceAsMoney)
+{
+    struct Case {
+        double stored;
+        const char* shown;
+    };
+    for (const Case& c : std::vector<Case>{{5000, "5000.00"}, {1234.5, "1234.50"}, {0, "0.00"}, {-250.5, "-250.50"}}) {
+        SCOPED_TRACE(c.shown);
+        AccountModel bank = *repo<AccountRepository>()->getById(QStringLiteral("bank-1"));
+        bank.openingBalance = c.stored;
+        AddBankScreenMobile bankForm(bank);
+        EXPECT_EQ(bankForm.findChild<CommonTextField*>(QStringLiteral("bankOpening"))->text(), QString::fromLatin1(c.shown));
+        AccountModel cash = *repo<AccountRepository>()->getById(QStringLiteral("cash-1"));
+        cash.openingBalance = c.stored;
+        EditCashScreenMobile cashForm(cash, std::make_shared<AddBankAccountCubit>());
+        EXPECT_EQ(cashForm.openingField()->text(), QString::fromLatin1(c.shown));
+    }
+}
