@@ -1,0 +1,42 @@
+#include "phone_frame/phone_frame_fixture.h"
+
+#include "screens/purchase_editor/mobile/create_purchase_order_screen_mobile.h"
+#include "widgets/common/common_snackbar.h"
+#include "widgets/layouts/mobile/internal_page_appbar.h"
+#include "widgets/workspace/workspace_launcher.h"
+
+#include <QAbstractButton>
+
+// On a phone a toast never lies over the page's top bar: the bar's back arrow and its actions
+// (an editor's Save) stay where a finger finds them, and a tap on them reaches them, with an
+// error toast showing on a 360 px phone.
+TEST_F(PhoneFrameTest, ToastsLeaveThePhoneBarAndItsActionsFree)
+{
+    {
+        startPhone(QStringLiteral("phone"), QSize(360, 640));
+        WorkspaceLauncher::openPurchaseBill(page());
+        ASSERT_TRUE(waitFor([&] { return page() && page()->findChild<CreatePurchaseOrderScreenMobile*>() && page()->innerBar(); }, 10000));
+        InternalPageAppBar* bar = page()->innerBar();
+        ASSERT_TRUE(waitFor([&] { return bar->isVisible() && bar->height() > 0; }));
+        CommonSnackbar::showError(QStringLiteral("Amount cannot exceed transaction balance"));
+        CommonSnackbar::showError(QStringLiteral("Sync failed"));
+        ToastOverlay* toasts = CommonSnackbar::overlay();
+        ASSERT_TRUE(toasts);
+        ASSERT_TRUE(waitFor([&] { return toasts->isVisible() && toasts->toasts().size() == 2; }));
+        QWidget* window = app->window();
+        const QRect barRect(bar->mapTo(window, QPoint(0, 0)), bar->size());
+        const QRect toastRect(toasts->mapTo(window, QPoint(0, 0)), toasts->size());
+        EXPECT_FALSE(barRect.intersects(toastRect)) << "bar " << barRect.y() << "+" << barRect.height() << ", toasts from " << toastRect.y();
+        EXPECT_TRUE(window->rect().contains(toastRect));
+        // A tap at the centre of any button of the bar lands on the bar, never on a toast.
+        for (QAbstractButton* b : bar->findChildren<QAbstractButton*>()) {
+            if (!b->isVisible())
+                continue;
+            QWidget* hit = window->childAt(b->mapTo(window, b->rect().center()));
+            ASSERT_TRUE(hit) << b->objectName().toStdString();
+            EXPECT_FALSE(hit == toasts || toasts->isAncestorOf(hit)) << b->objectName().toStdString() << " is covered by a toast";
+            EXPECT_TRUE(hit == bar || bar->isAncestorOf(hit)) << b->objectName().toStdString();
+        }
+        CommonSnackbar::closeAll();
+    }
+}
