@@ -22,6 +22,8 @@
 #include "services/reports/report_pdf_frame.h"
 #include "utils/utills.h"
 #include "widgets/common/app_bar_save_button.h"
+#include "widgets/document_editor/document_summary_card.h"
+#include "platform/layout_mode.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/line_items/prefix_text_field.h"
 
@@ -717,4 +719,44 @@ TEST_F(PhoneMoneyTest, PhoneAccountFormsReloadTheOpeningBalanceAsMoney)
         EditCashScreenMobile cashForm(cash, std::make_shared<AddBankAccountCubit>());
         EXPECT_EQ(cashForm.openingField()->text(), QString::fromLatin1(c.shown));
     }
+}
+
+// On a phone a check box is a finger's target: a tap anywhere in its 48 x 48 square ticks it,
+// not only on the small mark (the link cards and the summary's Round Off).
+TEST_F(PhoneMoneyTest, PhoneCheckBoxesTakeATapAnywhereInTheirSquare)
+{
+    addBill(QStringLiteral("SB-700"), 700, 700);
+    LayoutMode::instance().setPhoneBuildForTesting(true);
+    LayoutMode::instance().reload();
+    PaymentLinkArgs args;
+    args.party = party();
+    args.paidAmount = 250;
+    args.paymentType = 1;
+    PaymentLinkDialogMobile page(args);
+    show(&page, QStringLiteral("phone_link_checks"), QSize(360, 640));
+    ASSERT_TRUE(test_support::waitFor([&] { return page.cardCount() == 1 && page.findChild<QCheckBox*>(QStringLiteral("linkCheck0")); }));
+    DocumentSummaryCard summary;
+    summary.setRows({{DocumentSummaryCard::Row::Kind::roundOff, QStringLiteral("Round Off"), 0.4}}, false);
+    show(&summary, QStringLiteral("phone_summary_checks"), QSize(360, 200));
+    struct Case {
+        const char* what;
+        std::function<QCheckBox*()> box;
+    };
+    const std::vector<Case> cases = {
+        {"link card", [&] { return page.findChild<QCheckBox*>(QStringLiteral("linkCheck0")); }},
+        {"round off", [&] { return summary.findChild<QCheckBox*>(QStringLiteral("roundOffCheck")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QCheckBox* box = nullptr;
+        ASSERT_TRUE(test_support::waitFor([&] { return (box = c.box()) && box->isVisible(); }));
+        EXPECT_GE(box->width(), 48);
+        EXPECT_GE(box->height(), 48);
+        const bool before = box->isChecked();
+        // Near the square's far corner, away from the mark.
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 3, box->height() - 3));
+        ASSERT_TRUE(test_support::waitFor([&] { return (box = c.box()) && box->isChecked() != before; })) << "the tap was lost";
+    }
+    LayoutMode::instance().setPhoneBuildForTesting(std::nullopt);
+    LayoutMode::instance().reload();
 }

@@ -11,6 +11,7 @@
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/frame_icons.h"
+#include "widgets/common/touch_check_box.h"
 #include "widgets/empty_state_message.h"
 
 #include <QCheckBox>
@@ -244,7 +245,7 @@ void PaymentLinkDialogMobile::render()
         auto* col = new QVBoxLayout(card);
         col->setContentsMargins(10, 8, 10, 8);
         auto* first = new QHBoxLayout();
-        auto* check = new QCheckBox(card);
+        auto* check = new TouchCheckBox(card);
         check->setObjectName(QStringLiteral("linkCheck%1").arg(index));
         check->setChecked(selected);
         connect(check, &QCheckBox::clicked, this, [this, index] { tapCard(index); });
