@@ -2,10 +2,15 @@
 
 #include "screens/purchase_editor/mobile/create_purchase_order_screen_mobile.h"
 #include "widgets/common/common_snackbar.h"
+#include "widgets/common/date_picker_helper.h"
+#include "app_startup/startup_wait.h"
 #include "widgets/layouts/mobile/internal_page_appbar.h"
 #include "widgets/workspace/workspace_launcher.h"
 
 #include <QAbstractButton>
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QTableView>
 
 // On a phone a toast never lies over the page's top bar: the bar's back arrow and its actions
 // (an editor's Save) stay where a finger finds them, and a tap on them reaches them, with an
@@ -39,4 +44,30 @@ TEST_F(PhoneFrameTest, ToastsLeaveThePhoneBarAndItsActionsFree)
         }
         CommonSnackbar::closeAll();
     }
+}
+
+// On a phone every day of the date picker is a finger's target, 48 x 48 or more, and the picker
+// stays inside a 360 x 640 window.
+TEST_F(PhoneFrameTest, DatePickerDaysAreTouchSizedOnAPhone)
+{
+    startPhone(QStringLiteral("phone"), QSize(360, 640));
+    QCoro::Task<std::optional<QDate>> picking =
+        DatePickerHelper::instance().showCustomDatePicker(page(), QDate(2026, 12, 18), QDate(2000, 1, 1), QDate(2100, 1, 1));
+    QTableView* days = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        auto* calendar = app->window()->findChild<QCalendarWidget*>(QStringLiteral("datePickerCalendar"));
+        days = calendar ? calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview")) : nullptr;
+        return days && days->isVisible() && days->height() > 0;
+    }));
+    QDialog* dialog = qobject_cast<QDialog*>(days->window());
+    ASSERT_TRUE(dialog);
+    for (int r = 1; r < days->model()->rowCount(); ++r)
+        EXPECT_GE(days->rowHeight(r), 48) << "row " << r;
+    for (int c = 0; c < days->model()->columnCount(); ++c)
+        EXPECT_GE(days->columnWidth(c), 48) << "column " << c;
+    const QRect inWindow(dialog->mapToGlobal(QPoint(0, 0)) - app->window()->mapToGlobal(QPoint(0, 0)), dialog->size());
+    EXPECT_TRUE(QRect(QPoint(0, 0), app->window()->size()).contains(inWindow))
+        << inWindow.x() << "," << inWindow.y() << " " << inWindow.width() << "x" << inWindow.height();
+    dialog->reject();
+    EXPECT_FALSE(waitForTask(std::move(picking)).has_value());
 }
