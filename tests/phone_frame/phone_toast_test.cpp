@@ -9,6 +9,8 @@
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
+#include <QComboBox>
+#include <QMenu>
 #include <QDialog>
 #include <QTableView>
 
@@ -70,4 +72,34 @@ TEST_F(PhoneFrameTest, DatePickerDaysAreTouchSizedOnAPhone)
         << inWindow.x() << "," << inWindow.y() << " " << inWindow.width() << "x" << inWindow.height();
     dialog->reject();
     EXPECT_FALSE(waitForTask(std::move(picking)).has_value());
+}
+
+// On a phone the rows of pop-up menus (a card's ⋮ menu) and of drop-down lists (industry type,
+// expiry choices, the filter's periods) are 48 px high or more.
+TEST_F(PhoneFrameTest, PopUpListRowsAreTouchSizedOnAPhone)
+{
+    startPhone(QStringLiteral("phone"), QSize(360, 640));
+    QWidget* host = page();
+    ASSERT_TRUE(host);
+    auto* menu = new QMenu(host);
+    for (const char* text : {"Edit", "Share", "Delete"})
+        menu->addAction(QString::fromLatin1(text));
+    menu->popup(host->mapToGlobal(QPoint(20, 80)));
+    ASSERT_TRUE(waitFor([&] { return menu->isVisible(); }));
+    for (QAction* a : menu->actions())
+        EXPECT_GE(menu->actionGeometry(a).height(), 48) << a->text().toStdString();
+    menu->close();
+
+    auto* combo = new QComboBox(host);
+    combo->addItems({QStringLiteral("Today"), QStringLiteral("This Week"), QStringLiteral("This Month"), QStringLiteral("This Year")});
+    combo->show();
+    combo->showPopup();
+    ASSERT_TRUE(waitFor([&] { return combo->view()->isVisible(); }));
+    for (int r = 0; r < combo->count(); ++r)
+        EXPECT_GE(combo->view()->visualRect(combo->model()->index(r, 0)).height(), 48) << combo->itemText(r).toStdString();
+    // The first entry is in view when the list opens.
+    EXPECT_TRUE(combo->view()->viewport()->rect().contains(combo->view()->visualRect(combo->model()->index(0, 0)).topLeft()));
+    combo->hidePopup();
+    delete combo;
+    delete menu;
 }
