@@ -31,6 +31,7 @@ TEST_F(PhoneFrameTest, ToastsLeaveThePhoneBarAndItsActionsFree)
         ASSERT_TRUE(toasts);
         ASSERT_TRUE(waitFor([&] { return toasts->isVisible() && toasts->toasts().size() == 2; }));
         QWidget* window = app->window();
+        shot(QStringLiteral("phone-toasts-below-the-bar-360"));
         const QRect barRect(bar->mapTo(window, QPoint(0, 0)), bar->size());
         const QRect toastRect(toasts->mapTo(window, QPoint(0, 0)), toasts->size());
         EXPECT_FALSE(barRect.intersects(toastRect)) << "bar " << barRect.y() << "+" << barRect.height() << ", toasts from " << toastRect.y();
