@@ -8,11 +8,15 @@
 #include "utils/logger/logger.h"
 #include "utils/utils_texts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <memory>
@@ -35,6 +39,58 @@ QString usualTempFolder()
 QString fallbackTempFolder()
 {
     return usualTempFolder() + QStringLiteral("-%1").arg(::geteuid());
+}
+
+// Every running copy of the program keeps its files in a folder of its own inside the shared one,
+// named after its process, so one copy's start never removes a file another copy is using.
+QString ownRunFolderName()
+{
+    return QStringLiteral("run-%1").arg(QCoreApplication::applicationPid());
+}
+
+// Whether `name` is the run folder of another copy of the program that is still running.
+bool isOtherRunningCopy(const QString& name)
+{
+    if (!name.startsWith(QStringLiteral("run-")) || name == ownRunFolderName())
+        return false;
+    bool ok = false;
+    const qint64 pid = name.mid(4).toLongLong(&ok);
+    if (!ok || pid <= 0)
+        return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+// Empties the shared folder except the run folders of copies still running. Links are removed,
+// never followed.
+bool emptyExceptRunningCopies(const QString& folder, QString* error)
+{
+    bool ok = true;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir() && !entry.isSymLink()) {
+            if (isOtherRunningCopy(entry.fileName()))
+                continue;
+            const QString path = entry.absoluteFilePath();
+            if (PrivateFolder::inspect(path) != PrivateFolder::State::Private || !PrivateFolder::empty(path, error)
+                || !QDir(folder).rmdir(entry.fileName())) {
+                if (error && error->isEmpty())
+                    *error = QStringLiteral("cannot remove ") + path;
+                ok = false;
+            }
+        } else if (!QFile::remove(entry.absoluteFilePath())) {
+            if (error)
+                *error = QStringLiteral("cannot remove ") + entry.absoluteFilePath();
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+// The run folder of this copy inside `shared`; `shared` itself when it cannot be made.
+QString ownRunFolder(const QString& shared)
+{
+    const QString own = shared + QLatin1Char('/') + ownRunFolderName();
+    return PrivateFolder::ensure(own) ? own : shared;
 }
 
 void showDownloadedToast()
@@ -61,13 +117,13 @@ QCoro::Task<bool> Utils::clearTempFolder()
     case PrivateFolder::State::Missing:
         break;
     case PrivateFolder::State::Private:
-        ok = PrivateFolder::empty(usual, &error);
+        ok = emptyExceptRunningCopies(usual, &error);
         break;
     case PrivateFolder::State::Unsafe:
         loggerDavuveZaz().error(QStringLiteral("[TempFolder] ") + usual
                                 + QStringLiteral(" is not a private folder of this user; it is left alone"));
         if (PrivateFolder::inspect(fallbackTempFolder()) == PrivateFolder::State::Private)
-            ok = PrivateFolder::empty(fallbackTempFolder(), &error);
+            ok = emptyExceptRunningCopies(fallbackTempFolder(), &error);
         break;
     }
     if (!ok)
@@ -80,7 +136,7 @@ QString Utils::fileTempPath()
     const QString usual = usualTempFolder();
     QDir().mkpath(AppPaths::temporaryDir());
     if (PrivateFolder::ensure(usual))
-        return usual;
+        return ownRunFolder(usual);
     const QString fallback = fallbackTempFolder();
     if (PrivateFolder::ensure(fallback)) {
         static QString reported;
@@ -89,7 +145,7 @@ QString Utils::fileTempPath()
             loggerDavuveZaz().error(QStringLiteral("[TempFolder] ") + usual
                                     + QStringLiteral(" is not a private folder of this user; using ") + fallback);
         }
-        return fallback;
+        return ownRunFolder(fallback);
     }
     // Both names are taken: a fresh private folder with a random name for the rest of the process.
     static std::unique_ptr<QTemporaryDir> unique;

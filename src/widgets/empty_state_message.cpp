@@ -12,9 +12,11 @@ EmptyStateMessage::EmptyStateMessage(const QPixmap& icon, const QString& title, 
     , m_title(new QLabel(title, this))
     , m_subtitle(new QLabel(subtitle, this))
 {
+    // Centred by stretches, not by aligning the whole column: the texts then take the full width
+    // and wrap into as many lines as a narrow phone needs.
     auto* col = new QVBoxLayout(this);
-    col->setAlignment(Qt::AlignCenter);
     col->setSpacing(0);
+    col->addStretch(1);
     m_icon->setObjectName(QStringLiteral("emptyStateIcon"));
     m_icon->setPixmap(icon);
     m_icon->setAlignment(Qt::AlignCenter);
@@ -34,6 +36,7 @@ EmptyStateMessage::EmptyStateMessage(const QPixmap& icon, const QString& title, 
     m_subtitle->setWordWrap(true);
     m_subtitle->setVisible(!subtitle.isEmpty());
     col->addWidget(m_subtitle);
+    col->addStretch(1);
 }
 
 void EmptyStateMessage::setIcon(const QPixmap& icon)

@@ -100,7 +100,11 @@ TEST_F(AddBankAccountCubitTest, DetailsDefaultsAndDuplicates)
     f.printUpiQrCode = false;
     f.isDefaultBank = false;
     waitForTask(cubit->saveAccount(f));
-    EXPECT_FALSE(repo<AccountRepository>()->getById(first)->details.has_value());
+    // Switched off, nothing is printed, and the values the form no longer shows are kept.
+    const auto off = repo<AccountRepository>()->getById(first)->details;
+    ASSERT_TRUE(off.has_value());
+    EXPECT_EQ(*off, OrderedJson::parse(R"({"print_bank_details": false, "account_holder_name": "Ramesh", "ifsc_code": "HDFC0001234",)"
+                                       R"( "print_upi_qr_code": false})"));
 
     // Two opening entries: a change keeps the newest and drops the other.
     AccountTransactionModel dup;

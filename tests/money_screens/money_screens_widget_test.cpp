@@ -236,7 +236,7 @@ TEST_F(SignedInMoneyTest, EditingOrAddingABankAccountNeedsTheBankRightWhenItRuns
     EXPECT_EQ(repo<AccountRepository>()->getById(QStringLiteral("bank-1"))->updatedAt, before.updatedAt);
 }
 
-TEST_F(SignedInMoneyTest, TheLinkDialogPutsTheAcceptedAmountBackWhenATypedOneIsAboveTheOpenBalance)
+TEST_F(SignedInMoneyTest, TheLinkDialogPutsTheAmountBeforeTheTypingBackWhenATypedOneIsAboveTheOpenBalance)
 {
     signInAs(true);
     addBill(QStringLiteral("bill-a"), 1000, 600);
@@ -251,7 +251,9 @@ TEST_F(SignedInMoneyTest, TheLinkDialogPutsTheAcceptedAmountBackWhenATypedOneIsA
     auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("linkAmount0"));
     ASSERT_TRUE(box);
     EXPECT_DOUBLE_EQ(box->text().toDouble(), 600.0); // capped at the open balance
-    for (const auto& [typed, shown] : {std::pair{"900", 600.0}, std::pair{"250", 250.0}, std::pair{"600.01", 250.0}}) {
+    // A refused amount brings back the amount the row held before the typing began (600), not
+    // the last amount a key left in the box.
+    for (const auto& [typed, shown] : {std::pair{"900", 600.0}, std::pair{"250", 250.0}, std::pair{"600.01", 600.0}}) {
         SCOPED_TRACE(typed);
         box->setText(QString::fromLatin1(typed));
         dialog.typeAmount(0, QString::fromLatin1(typed));

@@ -307,3 +307,24 @@ TEST_F(BarcodeScanSheetTest, TheDevicesScannerDecidesTheViewfinder)
     EXPECT_EQ(sheet.showsViewfinder(), camera);
     EXPECT_EQ(sheet.hint()->text(), camera ? loc("scanSheetPointCamera") : loc("scanSheetNoCamera"));
 }
+
+// A USB scanner types where the focus is: the sheet opens with its field focused, with or without
+// a camera, so the code and its Enter land without a tap first.
+TEST_F(BarcodeScanSheetTest, AScannersCodeLandsWithoutATap)
+{
+    for (const bool withCamera : {false, true}) {
+        SCOPED_TRACE(withCamera ? "camera" : "no camera");
+        camera = withCamera;
+        window.activateWindow();
+        QCoro::Task<std::optional<QString>> scanning = BarcodeScanSheet::scan(&window);
+        ASSERT_TRUE(waitFor([&] { return sheet() && sheet()->isVisible(); }));
+        // The slide-in and the first layout passes are over before the scanner types.
+        ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() != nullptr; }));
+        EXPECT_EQ(QApplication::focusWidget(), sheet()->input());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("8901234567890"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        const std::optional<QString> code = waitForTask(std::move(scanning));
+        EXPECT_EQ(code, QStringLiteral("8901234567890"));
+        ASSERT_TRUE(waitFor([&] { return ModalOverlay::openOverlays(&window).isEmpty() && !sheet(); }));
+    }
+}

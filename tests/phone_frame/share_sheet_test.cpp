@@ -6,6 +6,11 @@
 #include "widgets/common/modal_overlay.h"
 #include "widgets/common/share_bottom_sheet.h"
 #include "support/wait_and_shots.h"
+#include "platform/app_paths.h"
+#include "platform/build_flavour.h"
+#include "utils/utills.h"
+
+#include <QProcess>
 
 #include <QApplication>
 #include <QDir>
@@ -253,4 +258,49 @@ TEST_F(ShareSheetTest, TheFileActionsAreInTheInterfaceLanguage)
     QTest::keyClick(window.findChild<ShareBottomSheet*>(), Qt::Key_Escape);
     EXPECT_EQ(waitForTask(std::move(sharing)), Outcome::dismissed);
     LocalizationX::instance().setLocale(QStringLiteral("en"));
+}
+
+// Several copies of the program run side by side: each writes its shared and printed files into
+// a temporary folder of its own, and a copy that starts empties only what no running copy uses,
+// so the bill another copy is about to save a copy of is still there.
+TEST_F(ShareSheetTest, EachRunningCopyKeepsItsOwnTemporaryFolder)
+{
+    QProcess other;
+    other.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(other.waitForStarted());
+    QProcess gone;
+    gone.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 gonePid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
+
+    const QString shared = AppPaths::temporaryDir() + QLatin1Char('/') + BuildFlavour::folderName();
+    const QString mine = Utils::fileTempPath();
+    EXPECT_TRUE(mine.startsWith(shared + QLatin1Char('/'))) << mine.toStdString();
+    EXPECT_TRUE(mine.endsWith(QString::number(QCoreApplication::applicationPid()))) << mine.toStdString();
+    const auto put = [](const QString& path) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write("%PDF") == 4;
+    };
+    const QString othersBill = QStringLiteral("%1/run-%2/Purchase-7.pdf").arg(shared).arg(other.processId());
+    const QString oldBill = QStringLiteral("%1/run-%2/Old.pdf").arg(shared).arg(gonePid);
+    const QString loose = shared + QStringLiteral("/Loose.pdf");
+    const QString myBill = mine + QStringLiteral("/INV-7.pdf");
+    for (const QString& p : {othersBill, oldBill, loose, myBill})
+        ASSERT_TRUE(put(p)) << p.toStdString();
+
+    // This copy starts again: what it left and what a copy that has ended left go; the running
+    // copy's bill stays.
+    EXPECT_TRUE(waitForTask(Utils::clearTempFolder()));
+    EXPECT_TRUE(QFileInfo::exists(othersBill));
+    EXPECT_FALSE(QFileInfo::exists(oldBill));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(oldBill).absolutePath()));
+    EXPECT_FALSE(QFileInfo::exists(loose));
+    EXPECT_FALSE(QFileInfo::exists(myBill));
+    EXPECT_EQ(Utils::fileTempPath(), mine);
+    EXPECT_EQ(QFileInfo(mine).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+
+    other.kill();
+    other.waitForFinished();
 }

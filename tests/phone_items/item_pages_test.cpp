@@ -375,3 +375,29 @@ TEST_F(PhoneItemPagesTest, DesktopOnlyScreensKeepTheirAddButtonInsideAPhone)
 }
 
 } // namespace
+
+// The empty label list's message is whole on a 360 px phone in every language: it wraps inside
+// the window instead of running past its edges.
+TEST_F(PhoneItemPagesTest, TheEmptyLabelListMessageFitsA360PxPhone)
+{
+    startItems();
+    app->window()->resize(360, 640);
+    for (const char* language : {"en", "hi", "gu", "mr"}) {
+        SCOPED_TRACE(language);
+        LocalizationX::instance().setLocale(QString::fromLatin1(language));
+        BarcodeListScreenMobile* list = openList();
+        ASSERT_NE(list, nullptr);
+        auto* empty = list->findChild<QWidget*>(QStringLiteral("barcodeListEmpty"));
+        ASSERT_TRUE(empty && empty->isVisibleTo(list));
+        auto* title = empty->findChild<QLabel*>(QStringLiteral("emptyStateTitle"));
+        ASSERT_TRUE(title);
+        ASSERT_TRUE(waitFor([&] { return title->isVisible() && title->width() > 0; }));
+        QWidget* window = list->window();
+        const QRect shown(title->mapTo(window, QPoint(0, 0)), title->size());
+        EXPECT_GE(shown.left(), 0) << title->text().toStdString();
+        EXPECT_LE(shown.right(), window->width()) << title->text().toStdString();
+        EXPECT_GE(title->height(), title->heightForWidth(title->width())) << "the wrapped text is cut: " << title->text().toStdString();
+        nav()->pop();
+    }
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
+}

@@ -136,3 +136,41 @@ TEST_F(PhoneMoneyFrameTest, SignInRouteShowsThePhoneCard)
     EXPECT_FALSE(card->phoneField()->errorText().isEmpty());
     EXPECT_TRUE(std::holds_alternative<AuthInitial>(card->cubit()->state()));
 }
+
+// On a 360 x 640 phone, in English and Hindi, the party page leaves its Payment In and Payment
+// Out buttons whole at the bottom of the window: the transactions give way, not the buttons.
+TEST_F(PhoneMoneyFrameTest, PartyPaymentButtonsAreWholeOnA360x640Phone)
+{
+    startPhone(QStringLiteral("phone"), QSize(360, 640));
+    seedMoney();
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("hi")}) {
+        SCOPED_TRACE(language.toStdString());
+        LocalizationX::instance().setLocale(language);
+        auto* tabs = shown<PartyTabScreenMobile>("/parties");
+        ASSERT_TRUE(tabs);
+        PartyScreenMobile* customers = tabs->screen(0);
+        ASSERT_TRUE(waitFor([&] { return customers->cards().size() == 1; }));
+        const int depth = nav()->depth();
+        customers->cards().front()->tapped(customers->cards().front()->party());
+        ASSERT_TRUE(waitFor([&] { return nav()->depth() == depth + 1 && page() && page()->findChild<PartyDetailsMobile*>(); }));
+        auto* details = page()->findChild<PartyDetailsMobile*>();
+        ASSERT_TRUE(waitFor([&] { return details->balanceText().contains(Utils::formatAmount(2450)); }));
+        QWidget* window = details->window();
+        ASSERT_TRUE(waitFor([&] {
+            auto* b = details->findChild<QPushButton*>(QStringLiteral("partyPaymentOut"));
+            return b && b->isVisible() && b->height() > 0;
+        }));
+        shot(QStringLiteral("phone_money_party_buttons_360_") + language);
+        for (const char* name : {"partyPaymentIn", "partyPaymentOut"}) {
+            auto* b = details->findChild<QPushButton*>(QString::fromLatin1(name));
+            ASSERT_TRUE(b) << name;
+            EXPECT_GE(b->height(), 46) << name;
+            const QRect shown = QRect(b->mapTo(window, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(window->rect().contains(shown)) << name << " at " << shown.y() << "+" << shown.height() << " in " << window->height();
+            // What a parent clips away is not there for a finger either.
+            EXPECT_EQ(b->visibleRegion().boundingRect().height(), b->height()) << name;
+        }
+        nav()->pop();
+    }
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
+}

@@ -1,4 +1,5 @@
 #include "money_screens/money_screen_fixture.h"
+#include "support/wait_and_shots.h"
 
 #include "cubit/account/account_cubit.h"
 #include "cubit/add_bank_account/add_bank_account_cubit.h"
@@ -17,13 +18,18 @@
 #include "screens/parties/mobile/party_screen_mobile.h"
 #include "screens/payments/mobile/create_payment_screen_mobile.h"
 #include "screens/payments/mobile/payment_link_dialog_mobile.h"
+#include "screens/payments/payment_link_dialog_desktop.h"
 #include "services/reports/report_pdf_frame.h"
 #include "utils/utills.h"
 #include "widgets/common/app_bar_save_button.h"
+#include "widgets/document_editor/document_summary_card.h"
+#include "platform/layout_mode.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/line_items/prefix_text_field.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -31,6 +37,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QToolButton>
 
 namespace {
@@ -619,4 +626,137 @@ TEST_F(PhoneMoneyTest, PhonePartyListShowsCardsAndSummary)
         QTRY_COMPARE(c->amountText(), Utils::formatAmount(stored));
     }
     EXPECT_TRUE(customers->addButton());
+}
+
+// A payment of 900 against a bill of 700, on the phone link page and on the desktop link dialog:
+// the bill is ticked with a click, its box cleared and "900" typed key by key into the focused
+// box. The refused amount brings back the amount the box held before the typing (700), the box
+// shows it, the balance beside it reads 0 and Done hands over exactly that.
+TEST_F(PhoneMoneyTest, RefusedLinkAmountKeepsTheLastValidOneOnBothTwins)
+{
+    addBill(QStringLiteral("SB-700"), 700, 700);
+    PaymentLinkArgs args;
+    args.party = party();
+    args.paidAmount = 900;
+    args.paymentType = 1;
+    struct Twin {
+        const char* what;
+        std::function<QWidget*()> make;
+        const char* tapTarget; // the widget a finger or the mouse clicks to tick the bill
+        QSize size;
+    };
+    std::unique_ptr<QWidget> owner;
+    const std::vector<Twin> twins = {
+        {"phone page", [&] { return new PaymentLinkDialogMobile(args); }, "linkCard0", kPhone},
+        {"desktop dialog", [&] { return new PaymentLinkDialogDesktop(args); }, "linkCheck0", QSize(1000, 600)},
+    };
+    for (const Twin& t : twins) {
+        SCOPED_TRACE(t.what);
+        owner.reset(t.make());
+        QWidget* w = owner.get();
+        CommonSnackbar::setHost(w);
+        show(w, QStringLiteral("link_refused_") + QString::fromLatin1(t.what).replace(QLatin1Char(' '), QLatin1Char('_')), t.size);
+        w->activateWindow();
+        QWidget* target = nullptr;
+        ASSERT_TRUE(test_support::waitFor([&] { return (target = w->findChild<QWidget*>(QString::fromLatin1(t.tapTarget))) && target->isVisible(); }, 10000));
+        // A check box takes the click on its box, at its left edge.
+        const QPoint at = qobject_cast<QCheckBox*>(target) ? QPoint(7, target->height() / 2) : target->rect().center();
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        QLineEdit* box = nullptr;
+        ASSERT_TRUE(test_support::waitFor([&] { return (box = w->findChild<QLineEdit*>(QStringLiteral("linkAmount0"))) && box->isVisible(); }));
+        EXPECT_DOUBLE_EQ(box->text().toDouble(), 700.0);
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_TRUE(test_support::waitFor([&] { return QApplication::focusWidget() == box; }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        for (int i = 0; i < 12 && !box->text().isEmpty(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        ASSERT_TRUE(box->text().isEmpty());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("900"));
+        EXPECT_TRUE(toastSays(ToastCard::Kind::error, loc("msLinkOverBalance")));
+        EXPECT_DOUBLE_EQ(box->text().toDouble(), 700.0);
+        EXPECT_DOUBLE_EQ(readAmount(box->text()).value_or(-1), 700.0);
+        // What the row shows beside the box follows what is linked.
+        const QString zeroLeft = Utils::formatAmount(0);
+        bool balanceShown = false;
+        for (QLabel* l : w->findChildren<QLabel*>())
+            balanceShown = balanceShown || (l->isVisible() && l->text().endsWith(zeroLeft) && l->objectName() == QStringLiteral("linkBalance0"));
+        if (auto* table = w->findChild<QTableWidget*>())
+            balanceShown = table->item(0, 5) && table->item(0, 5)->text() == zeroLeft;
+        EXPECT_TRUE(balanceShown);
+        std::optional<std::vector<PaymentLinkEntry>> done;
+        auto* doneButton = w->findChild<QPushButton*>(QStringLiteral("linkDoneButton"));
+        ASSERT_TRUE(doneButton);
+        if (auto* page = qobject_cast<PaymentLinkDialogMobile*>(w))
+            QObject::connect(page, &PaymentLinkDialogMobile::finished, w, [&](const auto& links) { done = links; });
+        else
+            QObject::connect(qobject_cast<PaymentLinkDialogDesktop*>(w), &PaymentLinkDialogDesktop::finished, w, [&](const auto& links) { done = links; });
+        QTest::mouseClick(doneButton, Qt::LeftButton);
+        ASSERT_TRUE(test_support::waitFor([&] { return done.has_value(); }));
+        ASSERT_EQ(done->size(), 1u);
+        EXPECT_DOUBLE_EQ(done->front().amount, 700.0);
+        EXPECT_DOUBLE_EQ(done->front().remainingBalance, 0.0);
+        CommonSnackbar::closeAll();
+        CommonSnackbar::setHost(nullptr);
+        owner.reset();
+    }
+}
+
+// The phone bank and cash forms reload a stored opening balance as money: two decimals.
+TEST_F(PhoneMoneyTest, PhoneAccountFormsReloadTheOpeningBalanceAsMoney)
+{
+    struct Case {
+        double stored;
+        const char* shown;
+    };
+    for (const Case& c : std::vector<Case>{{5000, "5000.00"}, {1234.5, "1234.50"}, {0, "0.00"}, {-250.5, "-250.50"}}) {
+        SCOPED_TRACE(c.shown);
+        AccountModel bank = *repo<AccountRepository>()->getById(QStringLiteral("bank-1"));
+        bank.openingBalance = c.stored;
+        AddBankScreenMobile bankForm(bank);
+        EXPECT_EQ(bankForm.findChild<CommonTextField*>(QStringLiteral("bankOpening"))->text(), QString::fromLatin1(c.shown));
+        AccountModel cash = *repo<AccountRepository>()->getById(QStringLiteral("cash-1"));
+        cash.openingBalance = c.stored;
+        EditCashScreenMobile cashForm(cash, std::make_shared<AddBankAccountCubit>());
+        EXPECT_EQ(cashForm.openingField()->text(), QString::fromLatin1(c.shown));
+    }
+}
+
+// On a phone a check box is a finger's target: a tap anywhere in its 48 x 48 square ticks it,
+// not only on the small mark (the link cards and the summary's Round Off).
+TEST_F(PhoneMoneyTest, PhoneCheckBoxesTakeATapAnywhereInTheirSquare)
+{
+    addBill(QStringLiteral("SB-700"), 700, 700);
+    LayoutMode::instance().setPhoneBuildForTesting(true);
+    LayoutMode::instance().reload();
+    PaymentLinkArgs args;
+    args.party = party();
+    args.paidAmount = 250;
+    args.paymentType = 1;
+    PaymentLinkDialogMobile page(args);
+    show(&page, QStringLiteral("phone_link_checks"), QSize(360, 640));
+    ASSERT_TRUE(test_support::waitFor([&] { return page.cardCount() == 1 && page.findChild<QCheckBox*>(QStringLiteral("linkCheck0")); }));
+    DocumentSummaryCard summary;
+    summary.setRows({{DocumentSummaryCard::Row::Kind::roundOff, QStringLiteral("Round Off"), 0.4}}, false);
+    show(&summary, QStringLiteral("phone_summary_checks"), QSize(360, 200));
+    struct Case {
+        const char* what;
+        std::function<QCheckBox*()> box;
+    };
+    const std::vector<Case> cases = {
+        {"link card", [&] { return page.findChild<QCheckBox*>(QStringLiteral("linkCheck0")); }},
+        {"round off", [&] { return summary.findChild<QCheckBox*>(QStringLiteral("roundOffCheck")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QCheckBox* box = nullptr;
+        ASSERT_TRUE(test_support::waitFor([&] { return (box = c.box()) && box->isVisible(); }));
+        EXPECT_GE(box->width(), 48);
+        EXPECT_GE(box->height(), 48);
+        const bool before = box->isChecked();
+        // Near the square's far corner, away from the mark.
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 3, box->height() - 3));
+        ASSERT_TRUE(test_support::waitFor([&] { return (box = c.box()) && box->isChecked() != before; })) << "the tap was lost";
+    }
+    LayoutMode::instance().setPhoneBuildForTesting(std::nullopt);
+    LayoutMode::instance().reload();
 }

@@ -172,3 +172,4 @@ TEST_F(PhoneWalkFitTest, PaymentPagesFitA360PxPhone)
         }
     }
 }
+

@@ -16,8 +16,9 @@ Json runLines(const Json& input)
 
 } // namespace
 
-// The driver's editor-lines keys the Part's worked line through the purchase editor holder: the
-// same row texts and totals as the cards, and with "save" a stored bill with its drafted batch.
+// The driver's editor-lines keys a worked line (100 x 2, 10 % discount, 18 % tax) through the
+// purchase editor holder: the same row texts and totals as the cards, and with "save" a stored
+// bill with its drafted batch.
 TEST_F(PhonePurchaseTest, DriverEditorLinesKeysAndSavesAPurchase)
 {
     const Json out = runLines(Json{{"type", 2},

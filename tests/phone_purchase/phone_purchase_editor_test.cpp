@@ -35,7 +35,7 @@ void fillBill(PhonePurchaseTest& t, CreatePurchaseOrderScreenMobile& screen, con
 
 } // namespace
 
-// A new bill opens as the Part says: its title, dates, one blank line, no payments or charges,
+// A new bill opens as a shopkeeper expects it: its title, dates, one blank line, no payments or charges,
 // round off on, the basic details folded; every button is at least 48 x 48 and nothing is wider
 // than the phone.
 TEST_F(PhonePurchaseTest, NewBillOpensFoldedWithTouchSizedButtons)

@@ -1,6 +1,7 @@
 #include "phone_purchase_fixture.h"
 
 #include <QListWidget>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <functional>
@@ -67,6 +68,10 @@ TEST_P(PhonePurchaseLineTest, CardAndRowAgreeWithTheHandWorkedFigures)
     EXPECT_NEAR(num(rowText(0, "lineTotal")), c.lineTotal, 0.005);
     for (const char* key : {"qty", "price", "discPct", "discAmt", "taxAmt", "lineSubtotal", "taxableAmt", "lineTotal"})
         EXPECT_TRUE(finiteText(rowText(0, key))) << key << " = " << rowText(0, key).toStdString();
+    // Every amount the line computes is money: rounded to the paisa, with two decimals.
+    static const QRegularExpression paisa(QStringLiteral("^-?\\d+\\.\\d\\d$"));
+    for (const char* key : {"taxAmt", "lineSubtotal", "taxableAmt", "lineTotal"})
+        EXPECT_TRUE(rowText(0, key).isEmpty() || paisa.match(rowText(0, key)).hasMatch()) << key << " = " << rowText(0, key).toStdString();
     for (QLineEdit* f : card->findChildren<QLineEdit*>())
         EXPECT_TRUE(finiteText(f->text())) << f->objectName().toStdString() << " = " << f->text().toStdString();
 }

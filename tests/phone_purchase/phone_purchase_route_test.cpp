@@ -6,8 +6,12 @@
 #include "service_locator.h"
 #include "widgets/layouts/mobile/internal_page_appbar.h"
 #include "widgets/workspace/workspace_launcher.h"
+#include "screens/payments/mobile/payment_link_dialog_mobile.h"
+#include "screens/payments/payment_link_dialog_desktop.h"
+#include "widgets/document_editor/document_editor_hooks.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 
@@ -50,4 +54,40 @@ TEST_F(PhoneFrameTest, PurchaseBillOpensThePhoneEditor)
     // The program's own sends to the stand-in (started at sign-in) answer before the registry
     // goes with the fixture; a later answer would reach repositories that are gone.
     QTest::qWait(1500);
+}
+
+// On a phone the purchase return's "Link" and "History" buttons draw their own icons (no emoji a
+// phone font may lack), and the link chooser the editors use opens the phone link page on a page
+// of its own, never the desktop dialog.
+TEST_F(PhoneFrameTest, PurchaseReturnLinksOnThePhoneLinkPage)
+{
+    startPhone();
+    DocumentEditorRequest request;
+    request.purchase = true;
+    request.type = 3;
+    DocumentEditorPages::open(page(), request);
+    ASSERT_TRUE(waitFor([&] { return editorOn(page()) != nullptr; }, 5000));
+    CreatePurchaseOrderScreenMobile* editor = editorOn(page());
+    for (const char* name : {"linkPaymentButton", "paymentHistoryButton"}) {
+        auto* b = editor->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_TRUE(b) << name;
+        EXPECT_FALSE(b->icon().isNull()) << name;
+        for (const QChar c : b->text())
+            EXPECT_FALSE(c.isSurrogate()) << name << " shows \"" << b->text().toStdString() << "\"";
+    }
+
+    ASSERT_TRUE(DocumentEditorHooks::linkDialog());
+    PaymentLinkRequest link;
+    link.context = editor;
+    link.party.id = QStringLiteral("supplier-without-bills");
+    link.party.name = QStringLiteral("Ganesh Suppliers");
+    link.paidAmount = 500;
+    link.direction = 2;
+    QCoro::Task<std::optional<OrderedJson>> linking = DocumentEditorHooks::linkDialog()(link);
+    ASSERT_TRUE(waitFor([&] { return page() && page()->findChild<PaymentLinkDialogMobile*>() != nullptr; }, 5000));
+    EXPECT_EQ(page()->innerBar()->titleLabel()->text(), QStringLiteral("Link Payment"));
+    EXPECT_TRUE(editor->window()->findChildren<PaymentLinkDialogDesktop*>().isEmpty());
+    EXPECT_LE(page()->width(), 390);
+    ASSERT_TRUE(InternalPageAppBar::goBack(page()->findChild<PaymentLinkDialogMobile*>()));
+    EXPECT_FALSE(waitForTask(std::move(linking)).has_value());
 }

@@ -16,6 +16,7 @@
 #include "shell_test_support.h"
 
 #include <QCoro/QCoroTimer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -87,11 +88,14 @@ TEST_F(StartupTest, FlavourPicksTitleAndFolder)
 {
     setIsDevApp(true);
     EXPECT_EQ(BuildFlavour::windowTitle(), QStringLiteral("Dev Orvane Pro"));
-    EXPECT_EQ(Utils::fileTempPath(), tempSub(QStringLiteral("DavuveZazDev")));
+    // Inside the flavour's folder, each running copy has a folder of its own.
+    const QString run = QStringLiteral("/run-%1").arg(QCoreApplication::applicationPid());
+    EXPECT_EQ(Utils::fileTempPath(), tempSub(QStringLiteral("DavuveZazDev")) + run);
     setIsDevApp(false);
     EXPECT_EQ(BuildFlavour::windowTitle(), QStringLiteral("Orvane Pro"));
-    EXPECT_EQ(Utils::fileTempPath(), tempSub(QStringLiteral("DavuveZaz")));
+    EXPECT_EQ(Utils::fileTempPath(), tempSub(QStringLiteral("DavuveZaz")) + run);
     EXPECT_EQ(modeOf(Utils::fileTempPath()), 0700);
+    EXPECT_EQ(modeOf(tempSub(QStringLiteral("DavuveZaz"))), 0700);
 }
 
 TEST_F(StartupTest, MissingTempFolderIsNotCreated)

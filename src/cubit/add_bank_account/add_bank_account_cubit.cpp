@@ -40,24 +40,35 @@ AddBankAccountCubit::AddBankAccountCubit()
 {
 }
 
-std::optional<OrderedJson> AddBankAccountCubit::buildDetails(const BankAccountForm& form)
+std::optional<OrderedJson> AddBankAccountCubit::buildDetails(const BankAccountForm& form, const std::optional<OrderedJson>& stored)
 {
-    OrderedJson d = OrderedJson::object();
+    // What the form does not show stays as stored: a switched-off group keeps its values (and
+    // any key this form does not know), only its flag says it is not printed.
+    OrderedJson d = stored && stored->is_object() ? *stored : OrderedJson::object();
+    auto put = [&](const char* key, const QString& value) {
+        if (value.isEmpty())
+            d.erase(key);
+        else
+            d[key] = value.toStdString();
+    };
+    auto switchOff = [&](const char* flag) {
+        if (d.contains(flag))
+            d[flag] = false;
+    };
     if (form.printBankDetails) {
         d["print_bank_details"] = true;
-        auto put = [&](const char* key, const QString& value) {
-            if (!value.isEmpty())
-                d[key] = value.toStdString();
-        };
         put("account_holder_name", form.accountHolderName);
         put("account_number", form.accountNumber);
         put("ifsc_code", form.ifscCode.toUpper());
         put("branch_name", form.branchName);
+    } else {
+        switchOff("print_bank_details");
     }
     if (form.printUpiQrCode) {
         d["print_upi_qr_code"] = true;
-        if (!form.upiId.isEmpty())
-            d["upi_id"] = form.upiId.toStdString();
+        put("upi_id", form.upiId);
+    } else {
+        switchOff("print_upi_qr_code");
     }
     if (d.empty())
         return std::nullopt;
@@ -246,7 +257,7 @@ QCoro::Task<void> AddBankAccountCubit::saveAccount(BankAccountForm form)
     account.name = form.name.trimmed();
     account.openingBalance = form.openingBalance;
     account.initialBalanceDate = form.asOfDate;
-    account.details = buildDetails(form);
+    account.details = buildDetails(form, stored ? stored->details : std::nullopt);
     account.isDefault = form.isDefaultBank;
     co_await save(account, stored, form.isDefaultBank, false);
 }

@@ -45,8 +45,9 @@ public:
     QCoro::Task<void> saveAccount(BankAccountForm form);
     QCoro::Task<void> saveCashAccount(QDateTime asOfDate, std::optional<QString> accountId, QString name, double openingBalance);
 
-    // The details map an invoice prints from; absent when nothing is to be printed.
-    static std::optional<OrderedJson> buildDetails(const BankAccountForm& form);
+    // The details map an invoice prints from, built over the stored one: a group whose switch is
+    // off keeps its stored values with its flag false. Absent when it would be empty.
+    static std::optional<OrderedJson> buildDetails(const BankAccountForm& form, const std::optional<OrderedJson>& stored);
 
 private:
     QCoro::Task<void> save(AccountModel account, std::optional<AccountModel> stored, bool clearOtherDefaults, bool cash);

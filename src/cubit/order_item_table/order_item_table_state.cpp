@@ -145,6 +145,7 @@ void OrderItemTableState::notifyChange()
 std::vector<LineRecord> OrderItemTableState::buildRowData() const
 {
     const LineArithmetic a = arithmetic();
+    const auto amountText = [this](double v) { return m_params.linesAsMoney ? fixed2(v) : shortestReal(v); };
     std::vector<LineRecord> out;
     out.reserve(m_rows.size());
     for (const GridRow& r : m_rows) {
@@ -160,9 +161,9 @@ std::vector<LineRecord> OrderItemTableState::buildRowData() const
         rec.set(QStringLiteral("taxPct"), r.line.taxPct);
         rec.set(QStringLiteral("taxGroupId"), r.meta.taxGroup ? r.meta.taxGroup->id : std::nullopt);
         rec.set(QStringLiteral("taxAmt"), r.line.taxAmt);
-        rec.set(QStringLiteral("lineTotal"), shortestReal(a.rowTotal(r.line)));
-        rec.set(QStringLiteral("taxableAmt"), shortestReal(a.taxableAmt(r.line)));
-        rec.set(QStringLiteral("lineSubtotal"), shortestReal(a.lineSubTotal(r.line)));
+        rec.set(QStringLiteral("lineTotal"), amountText(a.rowTotal(r.line)));
+        rec.set(QStringLiteral("taxableAmt"), amountText(a.taxableAmt(r.line)));
+        rec.set(QStringLiteral("lineSubtotal"), amountText(a.lineSubTotal(r.line)));
         rec.set(QStringLiteral("unit"), r.meta.unit);
         rec.set(QStringLiteral("description"), r.description);
         rec.set(QStringLiteral("isDeleted"), r.meta.isDeleted);

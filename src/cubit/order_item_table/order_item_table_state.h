@@ -40,6 +40,10 @@ struct OrderItemTableParams {
     bool groupByDate = false;
     // The place of supply lies in another state than the business: lines take IGST groups.
     bool interState = false;
+    // The phone editors hand the line's computed amounts (subtotal, taxable amount, total) over as
+    // money, rounded to the paisa with two decimals as the grid shows them; the desktop grid hands
+    // over the numbers' shortest texts.
+    bool linesAsMoney = false;
 };
 
 // How a row came by its tax group: from its item (and the place of supply), from the user's own

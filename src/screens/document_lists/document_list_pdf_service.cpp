@@ -1,6 +1,10 @@
 #include "screens/document_lists/document_list_pdf_service.h"
 
 #include "generated/app_localizations.h"
+#include "platform/layout_mode.h"
+#include "screens/document_lists/document_list_menus.h"
+#include "screens/payments/mobile/money_phone_page.h"
+#include "widgets/common/share_bottom_sheet.h"
 #include "service_locator.h"
 #include "services/pdf/pdf_data_converter.h"
 #include "services/pdf/pdf_repository.h"
@@ -14,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using K = DocumentListKind;
@@ -53,6 +58,46 @@ QString previewTitle(K kind, const DocumentListRow& row)
                       : kind == K::purchaseBills  ? "docListPreviewPurchaseBill"
                                                   : "docListPreviewPurchaseReturn";
     return loc(key) + QLatin1String(" - ") + number;
+}
+
+// The phone's quotation preview: a full page whose bar holds share, print and download and whose
+// body is the document, scrolling. Completes with the action chosen ("" when the page was left).
+QCoro::Task<QString> phoneQuotationPreview(QWidget* context, QString title, QString filePath)
+{
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("quotationPreviewPage"));
+    auto* col = new QVBoxLayout(body);
+    col->setContentsMargins(0, 0, 0, 0);
+    auto* document = new QPdfDocument(body);
+    document->load(filePath);
+    auto* view = new QPdfView(body);
+    view->setObjectName(QStringLiteral("documentPreviewView"));
+    view->setPageMode(QPdfView::PageMode::MultiPage);
+    view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    view->setDocument(document);
+    col->addWidget(view, 1);
+    QPointer<QWidget> guard(body);
+    std::vector<QWidget*> actions;
+    const std::tuple<DocIcon, const char*, const char*> entries[] = {
+        {DocIcon::send, "phlShare", "share"}, {DocIcon::print, "phlPrint", "print"}, {DocIcon::download, "phlDownloadPdf", "download"}};
+    for (const auto& [icon, tip, action] : entries) {
+        auto* b = new QToolButton;
+        b->setObjectName(QStringLiteral("quotationPreview_") + QString::fromLatin1(action));
+        b->setIcon(docListIcon(icon, 22, Qt::white));
+        b->setIconSize(QSize(22, 22));
+        b->setFixedSize(48, 48);
+        b->setAutoRaise(true);
+        b->setToolTip(loc(tip));
+        b->setStyleSheet(QStringLiteral("QToolButton{border:none;background:transparent;}"));
+        QObject::connect(b, &QToolButton::clicked, body, [guard, a = QString::fromLatin1(action)] {
+            if (guard)
+                money_phone::closePage(guard, a);
+        });
+        actions.push_back(b);
+    }
+    QCoro::Task<QVariant> pushing = money_phone::pushPage(context, title, body, actions);
+    const QVariant chosen = co_await std::move(pushing);
+    co_return chosen.toString();
 }
 
 DocumentPdfResult failed(const std::exception& e)
@@ -180,6 +225,23 @@ QCoro::Task<DocumentPdfResult> DocumentListPdfService::preview(QWidget* context,
     if (!context)
         co_return DocumentPdfResult{true, {}, {}};
     QPointer<QWidget> guard(context);
+    if (kind == K::quotations && LayoutMode::instance().isPhone()) {
+        QCoro::Task<QString> showing = phoneQuotationPreview(context, previewTitle(kind, row), path);
+        const QString chosen = co_await std::move(showing);
+        if (chosen == QLatin1String("share") && guard) {
+            QCoro::Task<ShareBottomSheet::Outcome> sharing = ShareBottomSheet::share(guard, path, previewTitle(kind, row));
+            co_await std::move(sharing);
+        }
+        if (chosen == QLatin1String("print")) {
+            QCoro::Task<DocumentPdfResult> printing = print(guard, kind, row);
+            co_return co_await std::move(printing);
+        }
+        if (chosen == QLatin1String("download")) {
+            QCoro::Task<DocumentPdfResult> downloading = download(guard, kind, row);
+            co_return co_await std::move(downloading);
+        }
+        co_return DocumentPdfResult{true, {}, {}};
+    }
     auto* dialog = new DocumentPreviewDialog(previewTitle(kind, row), path, kind == K::quotations,
                                              kind == K::saleBills || kind == K::saleReturns, context->window());
     dialog->exec();

@@ -3,6 +3,7 @@
 #include "app/my_app.h"
 #include "app/start_hooks.h"
 #include "generated/app_localizations.h"
+#include "platform/layout_mode.h"
 #include "routes/navigator.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
@@ -92,13 +93,24 @@ LanguageSelectionScreen::LanguageSelectionScreen(const QStringList& languages, Q
     auto* appBar = new QFrame(this);
     appBar->setObjectName(QStringLiteral("languageAppBar"));
     appBar->setAttribute(Qt::WA_StyledBackground);
-    appBar->setStyleSheet(QStringLiteral("#languageAppBar{background:white;border-bottom:1px solid %1;}").arg(cssColor(AppColors::border)));
+    // On a phone the bar is the dark bar of the phone's inner pages, its title and arrow white.
+    const bool phone = LayoutMode::instance().isPhone();
+    if (phone)
+        appBar->setStyleSheet(QStringLiteral("#languageAppBar{background:%1;border:none;}").arg(cssColor(AppColors::sidebarDark)));
+    else
+        appBar->setStyleSheet(QStringLiteral("#languageAppBar{background:white;border-bottom:1px solid %1;}").arg(cssColor(AppColors::border)));
     appBar->setFixedHeight(56);
     auto* barRow = new QHBoxLayout(appBar);
     barRow->setContentsMargins(12, 0, 16, 0);
     m_appBarTitle->setObjectName(QStringLiteral("languageAppBarTitle"));
     m_appBarTitle->setFont(AppTheme::baseFont(18, QFont::Bold));
-    m_backRow = new BackButtonRow({}, m_appBarTitle, std::nullopt, appBar);
+    if (phone) {
+        QPalette titlePalette = m_appBarTitle->palette();
+        titlePalette.setColor(QPalette::WindowText, Qt::white);
+        m_appBarTitle->setPalette(titlePalette);
+        m_appBarTitle->setStyleSheet(QStringLiteral("color:white;background:transparent;"));
+    }
+    m_backRow = new BackButtonRow({}, m_appBarTitle, phone ? std::optional<QColor>(Qt::white) : std::nullopt, appBar);
     barRow->addWidget(m_backRow);
     outer->addWidget(appBar);
 

@@ -221,6 +221,7 @@ void PaymentLinkDialogDesktop::render()
             edit->setObjectName(QStringLiteral("linkAmount%1").arg(row));
             edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), edit));
             connect(edit, &QLineEdit::textEdited, this, [this, row](const QString& text) { typeAmount(row, text); });
+            connect(edit, &QLineEdit::editingFinished, this, [this, row] { m_model->settle(m_model->itemFor(row)); });
             delete m_table->takeItem(row, 6);
             m_table->setCellWidget(row, 6, edit);
         } else {
@@ -245,10 +246,9 @@ void PaymentLinkDialogDesktop::typeAmount(int row, const QString& text)
     const auto result = m_model->setLinkedAmount(item, amount);
     if (result == PaymentLinkModel::AmountResult::overBalance) {
         CommonSnackbar::showError(loc("msLinkOverBalance"));
-        // The refused amount does not stay in the box.
+        // The refused amount does not stay in the box: it shows the amount the row is linked with.
         if (auto* edit = qobject_cast<QLineEdit*>(m_table->cellWidget(row, 6)))
             edit->setText(plainDecimalText(m_model->items()[size_t(item)].linkedAmount));
-        return;
     }
     // Only the numbers around the box change while the user types in it.
     const double unused = m_model->unusedBalance();

@@ -2,6 +2,7 @@
 
 #include "db/repositories/business_category_repository.h"
 #include "generated/app_localizations.h"
+#include "widgets/common/touch_check_box.h"
 #include "platform/env_file.h"
 #include "platform/layout_mode.h"
 #include "routes/navigator.h"
@@ -56,19 +57,6 @@ CommonTextField* field(QWidget* parent, const char* objectName, CommonTextField:
     f->setObjectName(QString::fromLatin1(objectName));
     return f;
 }
-
-// The terms box on a phone: the whole 48 x 48 square around the mark takes the tap.
-class TouchCheckBox : public QCheckBox {
-public:
-    explicit TouchCheckBox(QWidget* parent)
-        : QCheckBox(parent)
-    {
-        setMinimumSize(48, 48);
-    }
-
-protected:
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-};
 
 } // namespace
 

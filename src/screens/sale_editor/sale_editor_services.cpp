@@ -6,6 +6,8 @@
 #include "screens/parties/party_form_desktop.h"
 #include "screens/payments/payment_history_dialog_desktop.h"
 #include "screens/payments/payment_link_dialog_desktop.h"
+#include "screens/payments/mobile/payment_link_dialog_mobile.h"
+#include "platform/layout_mode.h"
 #include "screens/sale_editor/create_sale_order_screen_desktop.h"
 #include "service_locator.h"
 #include "services/pdf/pdf_data_converter.h"
@@ -55,6 +57,14 @@ QCoro::Task<void> printSavedSale(QWidget*, QString saleId, qint64 type)
     }
 }
 
+// The phone layout links on the phone page, pushed like every other page of the phone.
+QCoro::Task<std::optional<std::vector<PaymentLinkEntry>>> showLinkChooser(QWidget* context, PaymentLinkArgs args)
+{
+    if (LayoutMode::instance().isPhone())
+        return showPaymentLinkDialogMobile(context, std::move(args));
+    return showPaymentLinkDialogDesktop(context, std::move(args));
+}
+
 QCoro::Task<std::optional<OrderedJson>> openLinkDialog(PaymentLinkRequest request)
 {
     PaymentLinkArgs args;
@@ -64,7 +74,7 @@ QCoro::Task<std::optional<OrderedJson>> openLinkDialog(PaymentLinkRequest reques
     args.existingLinks = linkEntriesOf(request.existingLinks);
     args.exceptionTransactionId = request.exceptionTransactionId;
     args.avoidTransactionId = request.avoidTransactionId;
-    QCoro::Task<std::optional<std::vector<PaymentLinkEntry>>> choosing = showPaymentLinkDialogDesktop(request.context, std::move(args));
+    QCoro::Task<std::optional<std::vector<PaymentLinkEntry>>> choosing = showLinkChooser(request.context, std::move(args));
     const auto chosen = co_await std::move(choosing);
     if (!chosen)
         co_return std::nullopt;

@@ -4,6 +4,8 @@
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/elided_label.h"
+#include "widgets/layouts/mobile/internal_page_appbar.h"
+#include "widgets/layouts/mobile/mobile_appbar.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -65,6 +67,25 @@ ToastOverlay* ensureOverlay()
         g_overlay->deleteLater();
     g_overlay = new ToastOverlay(host);
     return g_overlay;
+}
+
+// Where the phone's top bar (the page bar with its back arrow and actions, or the main bar)
+// ends; toasts start below it, so they never lie over the bar's controls. 0 without one.
+int phoneBarBottom(QWidget* host)
+{
+    int bottom = 0;
+    auto consider = [&](QWidget* bar) {
+        if (!bar->isVisibleTo(host))
+            return;
+        const QPoint top = bar->mapTo(host, QPoint(0, 0));
+        if (top.y() <= 8)
+            bottom = std::max(bottom, top.y() + bar->height());
+    };
+    for (auto* bar : host->findChildren<InternalPageAppBar*>())
+        consider(bar);
+    for (auto* bar : host->findChildren<MobileAppBar*>())
+        consider(bar);
+    return bottom;
 }
 
 } // namespace
@@ -283,7 +304,7 @@ void ToastOverlay::reposition()
     }
     adjustSize();
     if (QWidget* host = parentWidget())
-        move(host->width() - width(), 0);
+        move(host->width() - width(), phoneBarBottom(host));
     raise();
 }
 

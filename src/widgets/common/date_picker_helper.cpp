@@ -6,6 +6,7 @@
 #include "widgets/common/popup_placement.h"
 
 #include <QCalendarWidget>
+#include <QTableView>
 #include <QCoro/QCoroSignal>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -134,6 +135,10 @@ QCoro::Task<std::optional<QDate>> DatePickerHelper::showCustomDatePicker(QWidget
     // numbers, which take a column a 360 px phone does not have, are left out).
     if (LayoutMode::instance().isPhone() && parent) {
         calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        // Every day a finger's target: the seven columns and the weekday row with six weeks
+        // under it, 48 px each.
+        if (auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview")))
+            days->setMinimumSize(7 * 48, 7 * 48);
         const QRect bounds = popup_placement::windowRect(parent);
         if (!bounds.isEmpty()) {
             dialog->setMaximumSize(bounds.size());

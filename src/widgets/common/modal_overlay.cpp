@@ -90,6 +90,10 @@ void ModalOverlay::open()
         m_slide->setEasingCurve(m_o.sheetShadow ? QEasingCurve::InOutCubic : QEasingCurve::OutCubic);
         m_slide->start();
     }
+    // A content that put the focus into one of its own fields as it showed (a scan field waiting
+    // for a scanner's keys) keeps it; otherwise the first field of the content takes it.
+    if (QWidget* focused = window()->focusWidget(); focused && m_content->isAncestorOf(focused))
+        return;
     m_content->setFocus();
     if (QWidget* first = m_content->nextInFocusChain(); first && m_content->isAncestorOf(first))
         first->setFocus();

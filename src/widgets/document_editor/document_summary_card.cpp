@@ -1,5 +1,7 @@
 #include "widgets/document_editor/document_summary_card.h"
 
+#include "widgets/common/touch_check_box.h"
+
 #include "platform/layout_mode.h"
 #include "theme/app_colors.h"
 #include "utils/utills.h"
@@ -59,14 +61,13 @@ void DocumentSummaryCard::setRows(const std::vector<Row>& rows, bool roundOffEna
         row->addWidget(label);
         if (r.kind == Row::Kind::roundOff) {
             row->addSpacing(8);
-            m_roundOff = new QCheckBox(w);
+            const bool phone = LayoutMode::instance().isPhone();
+            // A finger's target on a phone: the whole 48 x 48 square takes the tap, the row no taller.
+            m_roundOff = phone ? new TouchCheckBox(w) : new QCheckBox(w);
             m_roundOff->setObjectName(QStringLiteral("roundOffCheck"));
             m_roundOff->setChecked(roundOffEnabled);
-            if (LayoutMode::instance().isPhone()) {
-                // A finger's target on a phone: 48 x 48 around the box, the row no taller.
-                m_roundOff->setMinimumSize(48, 48);
+            if (phone)
                 row->setContentsMargins(0, 0, 0, 0);
-            }
             connect(m_roundOff, &QCheckBox::toggled, this, &DocumentSummaryCard::roundOffToggled, Qt::QueuedConnection);
             row->addWidget(m_roundOff);
         }

@@ -7,6 +7,7 @@
 #include "screens/payments/shared/payment_link.h"
 #include "service_locator.h"
 #include "theme/app_colors.h"
+#include "utils/amounts/amount_text.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/app_bar_save_button.h"
 #include "widgets/common/common_snackbar.h"
@@ -78,7 +79,7 @@ BankFormStart BankFormStart::of(const std::optional<AccountModel>& account)
         return s;
     }
     s.name = account->name;
-    s.openingBalance = plainDecimalText(account->openingBalance);
+    s.openingBalance = amounts::fixed2(account->openingBalance);
     s.asOfDate = account->initialBalanceDate.toLocalTime();
     s.isDefault = account->isDefault;
     const auto& details = account->details;
@@ -297,7 +298,7 @@ EditCashScreenMobile::EditCashScreenMobile(AccountModel account, std::shared_ptr
     row->setSpacing(10);
     m_opening = textField(loc("openingBalance"), box, openingRule, CommonTextField::KeyboardType::decimal);
     m_opening->setObjectName(QStringLiteral("cashOpening"));
-    m_opening->setText(plainDecimalText(m_account.openingBalance));
+    m_opening->setText(amounts::fixed2(m_account.openingBalance));
     CommonDatePickerField::Options d;
     d.label = loc("msAsOn");
     d.selectedDate = m_asOf;

@@ -11,6 +11,7 @@
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/frame_icons.h"
+#include "widgets/common/touch_check_box.h"
 #include "widgets/empty_state_message.h"
 
 #include <QCheckBox>
@@ -244,7 +245,7 @@ void PaymentLinkDialogMobile::render()
         auto* col = new QVBoxLayout(card);
         col->setContentsMargins(10, 8, 10, 8);
         auto* first = new QHBoxLayout();
-        auto* check = new QCheckBox(card);
+        auto* check = new TouchCheckBox(card);
         check->setObjectName(QStringLiteral("linkCheck%1").arg(index));
         check->setChecked(selected);
         connect(check, &QCheckBox::clicked, this, [this, index] { tapCard(index); });
@@ -276,6 +277,10 @@ void PaymentLinkDialogMobile::render()
             edit->setPlaceholderText(loc("pmnLinkAmount"));
             edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), edit));
             connect(edit, &QLineEdit::textEdited, this, [this, index](const QString& text) { typeAmount(index, text); });
+            connect(edit, &QLineEdit::editingFinished, this, [this, index] {
+                if (const auto item = itemOf(index))
+                    m_model->settle(*item);
+            });
             second->addWidget(edit);
         } else {
             second->addWidget(plain(Utils::formatAmount(0), card, QStringLiteral("color:%1;").arg(AppColors::textGrey.name())));
@@ -309,9 +314,9 @@ void PaymentLinkDialogMobile::typeAmount(int index, const QString& text)
     const double amount = readAmount(text).value_or(0.0);
     if (m_model->setLinkedAmount(*item, amount) == PaymentLinkModel::AmountResult::overBalance) {
         CommonSnackbar::showError(loc("msLinkOverBalance"));
+        // The box shows the amount the card is linked with again.
         if (auto* edit = findChild<QLineEdit*>(QStringLiteral("linkAmount%1").arg(index)))
             edit->setText(plainDecimalText(m_model->items()[size_t(*item)].linkedAmount));
-        return;
     }
     renderFooter();
     const auto& it = m_model->items()[size_t(*item)];

@@ -79,7 +79,7 @@ void PaymentLinkModel::prePopulate(const std::vector<PaymentLinkEntry>& existing
             t.balanceAmount = offered->balanceAmount;
         else
             t.balanceAmount = e.balance.value_or(e.amount + e.remainingBalance);
-        items.push_back(Item{t, e.amount, true});
+        items.push_back(Item{t, e.amount, true, e.amount});
     }
     m_items = std::move(items);
 }
@@ -91,7 +91,7 @@ int PaymentLinkModel::itemFor(int offeredIndex)
         if (m_items[i].transaction.id == t.id)
             return int(i);
     }
-    m_items.push_back(Item{t, 0.0, false});
+    m_items.push_back(Item{t, 0.0, false, 0.0});
     return int(m_items.size() - 1);
 }
 
@@ -118,12 +118,21 @@ bool PaymentLinkModel::canToggle(int item) const
     return m_items.at(size_t(item)).isSelected || unusedBalance() > money::kAmountEpsilon;
 }
 
+void PaymentLinkModel::settleAll()
+{
+    for (Item& it : m_items)
+        it.settledAmount = it.linkedAmount;
+}
+
 void PaymentLinkModel::toggle(int item)
 {
+    // A tap elsewhere ends any typing: what the boxes hold now is what a refusal goes back to.
+    settleAll();
     Item& it = m_items.at(size_t(item));
     if (it.isSelected) {
         it.isSelected = false;
         it.linkedAmount = 0.0;
+        it.settledAmount = 0.0;
         return;
     }
     const double available = unusedBalance() + it.linkedAmount;
@@ -131,16 +140,26 @@ void PaymentLinkModel::toggle(int item)
         return;
     it.isSelected = true;
     it.linkedAmount = std::max(0.0, std::min(capFor(item), available));
+    it.settledAmount = it.linkedAmount;
 }
 
 PaymentLinkModel::AmountResult PaymentLinkModel::setLinkedAmount(int item, double amount)
 {
     if (!std::isfinite(amount) || amount < 0)
         return AmountResult::ignored;
-    if (amount > capFor(item) + money::kAmountEpsilon)
+    Item& it = m_items.at(size_t(item));
+    if (amount > capFor(item) + money::kAmountEpsilon) {
+        it.linkedAmount = it.settledAmount;
         return AmountResult::overBalance;
-    m_items.at(size_t(item)).linkedAmount = amount;
+    }
+    it.linkedAmount = amount;
     return AmountResult::accepted;
+}
+
+void PaymentLinkModel::settle(int item)
+{
+    Item& it = m_items.at(size_t(item));
+    it.settledAmount = it.linkedAmount;
 }
 
 void PaymentLinkModel::autoLink()
@@ -152,7 +171,7 @@ void PaymentLinkModel::autoLink()
             break;
         const double share = remaining >= t.balanceAmount ? t.balanceAmount : remaining;
         if (share > 0) {
-            items.push_back(Item{t, share, true});
+            items.push_back(Item{t, share, true, share});
             remaining -= share;
         }
     }

@@ -39,6 +39,9 @@ public:
         TransactionModel transaction; // its balanceAmount is the balance the item may take
         double linkedAmount = 0.0;
         bool isSelected = false;
+        // The amount the item held before the user began typing into its box: a refused amount
+        // brings it back.
+        double settledAmount = 0.0;
     };
     enum class AmountResult { accepted, ignored, overBalance };
 
@@ -50,9 +53,11 @@ public:
     // The item position of an offered transaction (created unticked when missing).
     int itemFor(int offeredIndex);
     void toggle(int item);
-    // A typed amount: below 0 is ignored, above the open balance is refused and leaves the item
-    // as it was.
+    // A typed amount: below 0 is ignored; above the open balance it is refused and the item goes
+    // back to the amount it held before the typing began, so the box can show what is linked.
     AmountResult setLinkedAmount(int item, double amount);
+    // The typing into an item's box is over: its amount is the one a later refusal goes back to.
+    void settle(int item);
     // Gives the amount out greedily in the order offered.
     void autoLink();
     void reset();
@@ -69,6 +74,8 @@ public:
     bool canToggle(int item) const;
 
 private:
+    void settleAll();
+
     double m_paid;
     std::vector<TransactionModel> m_offered;
     std::vector<Item> m_items;

@@ -8,6 +8,7 @@
 #include "screens/purchase_editor/mobile/purchase_editor_share.h"
 #include "screens/purchase_editor/mobile/purchase_order_items_section.h"
 #include "theme/app_colors.h"
+#include "widgets/common/frame_icons.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/barcode_scan_sheet.h"
 #include "widgets/common/common_snackbar.h"
@@ -132,6 +133,7 @@ CreatePurchaseOrderScreenMobile::CreatePurchaseOrderScreenMobile(PurchaseEditorO
     params.isSale = false;
     params.priceTaxType = 2;
     params.enableBatchSelection = type == 3;
+    params.linesAsMoney = true;
     PurchaseOrderItemsSection::Callbacks cb;
     cb.rowsChanged = [this](QList<QVariantMap> rows) { m_cubit->rowsChanged(std::move(rows)); };
     cb.priceTaxTypeChanged = [this](qint64 t) { m_cubit->setPriceTaxType(t); };
@@ -450,11 +452,11 @@ QWidget* CreatePurchaseOrderScreenMobile::buildSummaryCard()
     col->addWidget(m_summary);
     if (m_cubit->state().opening.type == 3) {
         auto* actions = new QHBoxLayout;
-        m_link = new QPushButton(QStringLiteral("🔗 ") + loc("phPurLink"), box);
+        m_link = new QPushButton(FrameIcons::icon(FrameIcons::Icon::link, 18, AppColors::primaryBlue), loc("phPurLink"), box);
         m_link->setObjectName(QStringLiteral("linkPaymentButton"));
         m_link->setMinimumHeight(kTouch);
         connect(m_link, &QPushButton::clicked, this, [this] { handleLinkPayment(); });
-        m_history = new QPushButton(QStringLiteral("🕘 ") + loc("phPurHistory"), box);
+        m_history = new QPushButton(FrameIcons::icon(FrameIcons::Icon::history, 18, AppColors::primaryBlue), loc("phPurHistory"), box);
         m_history->setObjectName(QStringLiteral("paymentHistoryButton"));
         m_history->setMinimumHeight(kTouch);
         connect(m_history, &QPushButton::clicked, this, [this] { handlePaymentHistory(); });

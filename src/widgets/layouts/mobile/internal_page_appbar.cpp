@@ -25,6 +25,23 @@ QString routeOfPage(const QWidget* w, const Navigator* nav)
     return page->property("routeName").toString();
 }
 
+// The bar's title: a title longer than the room beside the bar's actions ends in "…" instead of
+// being cut off mid-letter; its text stays whole.
+class BarTitleLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(Qt::white);
+        const QRect r = contentsRect();
+        p.drawText(r, int(Qt::AlignVCenter | Qt::AlignLeft), fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+    }
+};
+
 } // namespace
 
 InternalPageAppBar::InternalPageAppBar(const QString& title, std::vector<QWidget*> actions, bool showBack,
@@ -52,7 +69,7 @@ InternalPageAppBar::InternalPageAppBar(const QString& title, std::vector<QWidget
     row->addWidget(m_back);
     if (!m_showBack)
         row->addSpacing(12);
-    m_title = new QLabel(title, this);
+    m_title = new BarTitleLabel(title, this);
     m_title->setObjectName(QStringLiteral("internalPageAppBarTitle"));
     m_title->setFont(AppTheme::baseFont(18, QFont::DemiBold));
     m_title->setStyleSheet(QStringLiteral("color:white;"));

@@ -1,4 +1,5 @@
 #include "widgets/layouts/mobile/mobile_page.h"
+#include "widgets/layouts/mobile/phone_touch_popups.h"
 
 #include "routes/route_guard.h"
 #include "widgets/common/modal_overlay.h"
@@ -34,6 +35,7 @@ MobilePage::MobilePage(QWidget* content)
     : m_content(content)
 {
     setObjectName(QStringLiteral("mobilePage"));
+    PhoneTouchPopups::ensureInstalled();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#mobilePage{background:#F6F8FA;}"));

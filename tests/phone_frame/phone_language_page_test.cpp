@@ -1,0 +1,39 @@
+#include "phone_frame/phone_frame_fixture.h"
+
+#include "generated/app_localizations.h"
+#include "screens/language/language_selection_screen.h"
+#include "theme/app_colors.h"
+
+#include <QLabel>
+
+// On a phone the language page has the dark bar of the phone's inner pages, its title in white,
+// in English and Hindi, at 360 and 390 px wide.
+TEST_F(PhoneFrameTest, LanguagePageHasThePhonesDarkBar)
+{
+    startPhone(QStringLiteral("phone"), QSize(360, 640));
+    auto* screen = new LanguageSelectionScreen(AppLocalizations::supportedLanguages());
+    PageRoute r;
+    r.page = screen;
+    nav()->push(std::move(r));
+    QFrame* bar = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (bar = screen->findChild<QFrame*>(QStringLiteral("languageAppBar"))) && bar->isVisible(); }));
+    for (const char* language : {"en", "hi"}) {
+        SCOPED_TRACE(language);
+        LocalizationX::instance().setLocale(QString::fromLatin1(language));
+        for (const int width : {360, 390}) {
+            SCOPED_TRACE(width);
+            app->window()->resize(width, 640);
+            ASSERT_TRUE(waitFor([&] { return bar->width() <= width && bar->width() > 0; }));
+            const QImage picture = bar->grab().toImage();
+            // A spot of the bar away from its title and arrow.
+            const QColor spot = picture.pixelColor(picture.width() - 4, picture.height() / 2);
+            EXPECT_EQ(spot.rgb(), AppColors::sidebarDark.rgb()) << spot.name().toStdString();
+            shot(QStringLiteral("phone-language-page-%1-%2").arg(QString::fromLatin1(language)).arg(width));
+            auto* title = screen->findChild<QLabel*>(QStringLiteral("languageAppBarTitle"));
+            ASSERT_TRUE(title);
+            EXPECT_EQ(title->palette().color(QPalette::WindowText).rgb(), QColor(Qt::white).rgb());
+        }
+    }
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
+    nav()->pop();
+}
