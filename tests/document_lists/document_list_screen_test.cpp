@@ -464,3 +464,53 @@ TEST_F(DocumentListTest, TheCombineDialogFitsAPhoneWithNothingCut)
         EXPECT_EQ(window.findChild<CombineSaleOrdersDialog*>(), nullptr);
     }
 }
+
+// Enter on a focused button presses it, in a page and in a dialog over it: "+ New Sale Bill"
+// opens a bill tab; in the delete question, Enter on "Cancel" answers no and on the red button yes.
+TEST_F(DocumentListScreenTest, EnterPressesTheFocusedButtonOfAPageAndOfADialog)
+{
+    seed(false, 2, 3);
+    startSignedIn();
+    DocumentListScreen* s = open(QStringLiteral("/sale-bills"));
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(waitFor([&] { return s->contentIndex() == 3 && s->createButton()->isVisible(); }));
+    app->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app->window()));
+    s->createButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), s->createButton());
+    const size_t tabsBefore = getIt().get<WorkspaceTabsCubit>()->state().saleTabs.size();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] { return getIt().get<WorkspaceTabsCubit>()->state().saleTabs.size() == tabsBefore + 1; }))
+        << "Enter on \"+ New Sale Bill\" opened no bill";
+
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm ? "confirm" : "cancel");
+        DeleteAlertDialog::Options o;
+        o.title = QStringLiteral("Delete");
+        o.message = QStringLiteral("Delete the bill?");
+        o.confirmText = QStringLiteral("Delete");
+        o.cancelText = QStringLiteral("Cancel");
+        std::optional<std::optional<bool>> answer;
+        auto asking = [&]() -> QCoro::Task<void> {
+            auto t = DeleteAlertDialog::show(app->window(), o);
+            answer = co_await t;
+        };
+        auto running = asking();
+        QPushButton* target = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            for (QPushButton* b : app->window()->findChildren<QPushButton*>())
+                if (b->isVisible() && b->text() == (confirm ? o.confirmText : o.cancelText) && !s->isAncestorOf(b))
+                    target = b;
+            return target != nullptr;
+        }));
+        target->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), target);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(waitFor([&] { return answer.has_value(); })) << "Enter on the dialog's button did nothing";
+        if (!answer)
+            if (auto* dialog = app->window()->findChild<DeleteAlertDialog*>())
+                dialog->cancel();
+        ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
+        EXPECT_EQ(answer->value_or(false), confirm);
+    }
+}
