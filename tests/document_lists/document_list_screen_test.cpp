@@ -4,6 +4,9 @@
 
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "generated/app_localizations.h"
+#include "models/theme_model.h"
+#include "theme/app_colors.h"
+#include "theme/app_theme.h"
 #include "platform/layout_mode.h"
 #include "screens/document_lists/combine_sale_orders_dialog.h"
 #include "routes/navigator.h"
@@ -513,4 +516,30 @@ TEST_F(DocumentListScreenTest, EnterPressesTheFocusedButtonOfAPageAndOfADialog)
         ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
         EXPECT_EQ(answer->value_or(false), confirm);
     }
+}
+
+// Under the red preset the list's own buttons take the theme's colour: "+ New Sale Bill" is
+// filled with it and "Reset Filters" is drawn in it, never the blue of the default look.
+TEST_F(DocumentListScreenTest, TheListButtonsTakeTheThemesColour)
+{
+    seed(false, 2, 3);
+    ThemeModel before;
+    before.primary = AppColors::primaryBlue;
+    before.selected = AppColors::selectedBlue;
+    before.selectedMenu = AppColors::selectedMenu;
+    before.light = AppColors::lightBlue;
+    before.accent = AppColors::accentOrange;
+    before.dark = AppColors::sidebarDark;
+    const ThemeModel red = ThemeModel::byId(QStringLiteral("crimson_red"));
+    AppTheme::applyColors(red);
+    startSignedIn();
+    DocumentListScreen* s = open(QStringLiteral("/sale-bills"));
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(waitFor([&] { return s->contentIndex() == 3 && s->createButton()->isVisible(); }));
+    QTest::qWait(50);
+    const QImage create = s->createButton()->grab().toImage();
+    EXPECT_EQ(create.pixelColor(4, create.height() / 2).name(), red.primary.name()) << "\"+ New Sale Bill\"";
+    const QImage reset = s->filterBar()->resetButton()->grab().toImage();
+    EXPECT_EQ(reset.pixelColor(reset.width() / 2, 0).name(), red.primary.name()) << "the border of \"Reset Filters\"";
+    AppTheme::applyColors(before);
 }

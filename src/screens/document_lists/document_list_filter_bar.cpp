@@ -157,8 +157,9 @@ DocumentListFilterBar::DocumentListFilterBar(DocumentListController* controller,
     m_reset = new QPushButton(docListIcon(DocIcon::refresh, 16, AppColors::primaryBlue), loc("resetFilters"));
     m_reset->setObjectName(QStringLiteral("documentListReset"));
     m_reset->setCursor(Qt::PointingHandCursor);
-    m_reset->setStyleSheet(QStringLiteral("QPushButton { color: #2257BF; border: 1px solid #2257BF; border-radius: 6px; padding: 7px 12px;"
-                                          " background: white; } QPushButton:hover { background: #F5F8FF; }"));
+    m_reset->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 6px; padding: 7px 12px;"
+                                          " background: white; } QPushButton:hover { background: %2; }")
+                               .arg(AppColors::primaryBlue.name(), AppColors::lightBlue.name()));
     connect(m_reset, &QPushButton::clicked, this, [this] {
         if (m_c)
             m_c->resetFilters();

@@ -257,15 +257,17 @@ DocumentListScreen::DocumentListScreen(K kind, DocumentListController::Permissio
     if (kind == K::saleOrders) {
         m_combine = new QPushButton(docListIcon(DocIcon::merge, 18, AppColors::primaryBlue), QString());
         m_combine->setObjectName(QStringLiteral("documentListCombine"));
-        m_combine->setStyleSheet(QStringLiteral("QPushButton { color: #2257BF; border: 1px solid #2257BF; border-radius: 6px;"
-                                                " padding: 8px 14px; background: white; }"));
+        m_combine->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 6px;"
+                                                " padding: 8px 14px; background: white; }")
+                                     .arg(AppColors::primaryBlue.name()));
         connect(m_combine, &QPushButton::clicked, this, [this] { m_flows.combineOrders(); });
         header->addWidget(m_combine);
     }
     m_create = new QPushButton(docListIcon(DocIcon::add, 18, Qt::white), QString());
     m_create->setObjectName(QStringLiteral("documentListCreate"));
-    m_create->setStyleSheet(QStringLiteral("QPushButton { color: white; background: #2257BF; border-radius: 6px; padding: 8px 16px;"
-                                           " font-weight: 600; } QPushButton:hover { background: #1B4699; }"));
+    m_create->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border-radius: 6px; padding: 8px 16px;"
+                                           " font-weight: 600; } QPushButton:hover { background: %2; }")
+                                .arg(AppColors::primaryBlue.name(), AppColors::primaryBlue.darker(120).name()));
     connect(m_create, &QPushButton::clicked, this, [this] { m_flows.createNew(); });
     header->addWidget(m_create);
     col->addLayout(header);
