@@ -530,16 +530,19 @@ TEST_F(DocumentListScreenTest, TheListButtonsTakeTheThemesColour)
     before.light = AppColors::lightBlue;
     before.accent = AppColors::accentOrange;
     before.dark = AppColors::sidebarDark;
-    const ThemeModel red = ThemeModel::byId(QStringLiteral("crimson_red"));
-    AppTheme::applyColors(red);
     startSignedIn();
     DocumentListScreen* s = open(QStringLiteral("/sale-bills"));
     ASSERT_TRUE(s);
     ASSERT_TRUE(waitFor([&] { return s->contentIndex() == 3 && s->createButton()->isVisible(); }));
+    // The preset arrives while the list is open, as the stored theme does after the start.
+    const ThemeModel red = ThemeModel::byId(QStringLiteral("crimson_red"));
+    AppTheme::applyColors(red);
+    AppTheme::apply();
     QTest::qWait(50);
     const QImage create = s->createButton()->grab().toImage();
     EXPECT_EQ(create.pixelColor(4, create.height() / 2).name(), red.primary.name()) << "\"+ New Sale Bill\"";
     const QImage reset = s->filterBar()->resetButton()->grab().toImage();
     EXPECT_EQ(reset.pixelColor(reset.width() / 2, 0).name(), red.primary.name()) << "the border of \"Reset Filters\"";
     AppTheme::applyColors(before);
+    AppTheme::apply();
 }
