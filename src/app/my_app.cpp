@@ -1,5 +1,6 @@
 #include "app/my_app.h"
 
+#include "app/button_enter_key.h"
 #include "app/widget_ui_host.h"
 #include "cubit/theme/theme_cubit.h"
 #include "generated/app_localizations.h"
@@ -54,6 +55,7 @@ MyApp::MyApp(QObject* parent)
 {
     m_window->setObjectName(QStringLiteral("mainWindow"));
     WheelGuard::install();
+    ButtonEnterKey::install();
     // Narrow enough for a phone-sized window, which gets the phone layout; the window opens
     // maximised anyway.
     m_window->setMinimumSize(320, 480);

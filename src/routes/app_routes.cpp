@@ -38,7 +38,9 @@
 #include "screens/staff_role/staff_role_screens.h"
 #include "screens/settings/settings_screen.h"
 #include "screens/theme_settings/theme_settings_screen.h"
+#include "screens/items/mobile/barcode_list_screen_mobile.h"
 #include "screens/items/mobile/phone_item_pages.h"
+#include "screens/dashboard/mobile/more_actions_screen.h"
 #include "screens/printer_settings/barcode_generator_screen.h"
 #include "screens/printer_settings/printer_settings_screen.h"
 #include "widgets/common/modal_overlay.h"
@@ -67,13 +69,6 @@ struct RouteEntry {
     bool carriesSettings = false;
 };
 
-// A route whose screen arrives with a later feature.
-Builder notAvailable(const char* name)
-{
-    return [name](const QVariant&) { return new NotAvailableScreen(QString::fromLatin1(name)); };
-}
-
-
 // The routes whose builders put their page in the layout's frame themselves (with its guard).
 std::set<QString>& selfFramedRoutes()
 {
@@ -92,7 +87,7 @@ const char* phoneTitleKey(const QString& route)
 {
     static const std::map<QString, const char*> keys = {
         {QStringLiteral("/dashboard"), "menuDashboard"}, {QStringLiteral("/settings"), "menuSettings"},
-        {QStringLiteral("/tally"), "tallyPanelTitle"}, {QStringLiteral("/units"), "itemsUnits"},
+        {QStringLiteral("/units"), "itemsUnits"},
         {QStringLiteral("/items"), "menuItems"}, {QStringLiteral("/purchases"), "menuPurchaseOrder"},
         {QStringLiteral("/parties"), "phoneMenuParties"}, {QStringLiteral("/purchase-bills"), "menuPurchaseBill"},
         {QStringLiteral("/purchase-returns"), "menuPurchaseReturn"}, {QStringLiteral("/payment-out"), "menuPaymentOut"},
@@ -332,7 +327,6 @@ const std::vector<RouteEntry>& table()
         {"/registration", [](const QVariant&) { return new RegistrationScreen(); },
          [](const QVariant&) { return new RegistrationScreen(); }},
         {"/settings", framed("/settings", settingsPage), framed("/settings", settingsPage)},
-        {"/tally", notAvailable("/tally"), notAvailable("/tally")},
         {"/pin_entry", pinEntry, pinEntry},
         {"/units", framed("/units", unitsPage), framed("/units", unitsPage)},
         {"/items", framed("/items", itemsPage), framed("/items", itemsPage)},
@@ -350,10 +344,12 @@ const std::vector<RouteEntry>& table()
         {"/reports", framed("/reports", reportsHubPage), framed("/reports", reportsHubPage)},
         {"/cash_mobile_acc", framed("/cash_mobile_acc", phone_money_routes::cashAccountDetails),
          framed("/cash_mobile_acc", phone_money_routes::cashAccountDetails)},
-        {"/more-actions", notAvailable("/more-actions"), notAvailable("/more-actions")},
+        {"/more-actions", [](const QVariant&) -> QWidget* { return new MoreActionsScreen(); },
+         [](const QVariant&) -> QWidget* { return new MoreActionsScreen(); }},
         {"/barcode_generator", [](const QVariant&) { return new BarcodeGeneratorScreen(); },
          [](const QVariant&) { return new BarcodeGeneratorScreen(); }},
-        {"/barcode_list", notAvailable("/barcode_list"), notAvailable("/barcode_list")},
+        {"/barcode_list", [](const QVariant&) -> QWidget* { return new BarcodeListScreenMobile(); },
+         [](const QVariant&) -> QWidget* { return new BarcodeListScreenMobile(); }},
         {"/add_firm", addFirmPage(), addFirmPage()},
         {"/bank", framed("/bank", bankPage(false)), framed("/bank", bankPage(false))},
         {"/printer_settings", printerSettings(), printerSettings()},

@@ -157,9 +157,11 @@ QString OrderNumberGenerator::paymentSeries(const std::optional<QString>& prefix
         const auto companyId = SessionManager::getCompanyId();
         if (!companyId)
             throw std::runtime_error("No company ID in session");
+        // After the largest stored number of the series: the newest ledger row may be a bill's,
+        // without a receipt number, or an older number typed late.
         qint64 n = 0;
-        if (const auto last = m_transactions->getLastRecord(*companyId, prefixId); last && last->receiptNo)
-            n = std::max<qint64>(0, extractNumericPart(*last->receiptNo));
+        for (const QString& number : m_transactions->getSeriesReceiptNumbers(*companyId, prefixId))
+            n = std::max(n, extractNumericPart(number));
         return numberText(n + 1);
     } catch (const std::exception& e) {
         loggerDavuveZaz().warning(QStringLiteral("[OrderNumber] payment series: ") + QString::fromUtf8(e.what()));

@@ -1,5 +1,6 @@
 #include "theme/app_theme.h"
 
+#include "generated/app_localizations.h"
 #include "models/theme_model.h"
 #include "platform/app_paths.h"
 #include "theme/app_colors.h"
@@ -40,10 +41,59 @@ int AppTheme::loadFonts()
     return loaded;
 }
 
+QStringList AppTheme::fontFamilies()
+{
+    const QString latin = QStringLiteral("Noto Sans");
+    const QString devanagari = QStringLiteral("Noto Sans Devanagari");
+    const QString gujarati = QStringLiteral("Noto Sans Gujarati");
+    // The first family shapes the interface's own script: a first family without the script's
+    // shaping tables is tried for every such text before the one that has them (and Qt says so).
+    // Latin letters, which the script families lack, come from Noto Sans behind them.
+    const QString language = LocalizationX::instance().languageCode();
+    if (language == QLatin1String("hi") || language == QLatin1String("mr"))
+        return {devanagari, latin, gujarati};
+    if (language == QLatin1String("gu"))
+        return {gujarati, latin, devanagari};
+    return {latin, devanagari, gujarati};
+}
+
+void AppTheme::followLanguage()
+{
+    static bool following = false;
+    if (following)
+        return;
+    following = true;
+    static QStringList current = fontFamilies();
+    QObject::connect(&LocalizationX::instance(), &LocalizationX::languageChanged, qApp, [] {
+        const QStringList next = fontFamilies();
+        if (next == current)
+            return;
+        QStringList before = current;
+        before.sort();
+        current = next;
+        QFont app = QApplication::font();
+        app.setFamilies(next);
+        QApplication::setFont(app);
+        // Widgets given one of our fonts take the new order too (their size and weight stay).
+        for (QWidget* w : QApplication::allWidgets()) {
+            if (!w->testAttribute(Qt::WA_SetFont))
+                continue;
+            QStringList families = w->font().families();
+            families.sort();
+            if (families != before)
+                continue;
+            QFont f = w->font();
+            f.setFamilies(next);
+            w->setFont(f);
+        }
+    });
+}
+
 QFont AppTheme::baseFont(int pixelSize, int weight)
 {
-    QFont f(QStringLiteral("Noto Sans"));
-    f.setFamilies({QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Devanagari"), QStringLiteral("Noto Sans Gujarati")});
+    const QStringList families = fontFamilies();
+    QFont f(families.front());
+    f.setFamilies(families);
     f.setPixelSize(pixelSize);
     f.setWeight(static_cast<QFont::Weight>(weight));
     f.setStyleStrategy(QFont::PreferAntialias);
@@ -122,6 +172,7 @@ QFrame[role="divider"] { background: %7; border: none; }
 void AppTheme::apply()
 {
     loadFonts();
+    followLanguage();
     static bool styled = false;
     if (!styled) {
         // Fusion draws the same on every desktop; the palette and style sheet give it our look.

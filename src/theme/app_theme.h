@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPalette>
 #include <QString>
+#include <QStringList>
 
 struct ThemeModel;
 
@@ -24,9 +25,14 @@ public:
     // Loads the bundled Noto fonts (Latin, Devanagari, Gujarati) from the executable's fonts
     // folder once. Returns the number of font files loaded.
     static int loadFonts();
-    // The base font: Noto Sans with the Devanagari and Gujarati families behind it, sized in
-    // pixels so the system's text-size setting does not enlarge it.
+    // The base font: the Noto family of the interface language's script first, the other Noto
+    // families behind it, sized in pixels so the system's text-size setting does not enlarge it.
     static QFont baseFont(int pixelSize = 14, int weight = QFont::Normal);
+    // The Noto families in the order the interface language wants them.
+    static QStringList fontFamilies();
+    // From now on a change of language reorders the families of the application font and of
+    // every widget font made by baseFont. Later calls do nothing.
+    static void followLanguage();
 };
 
 // Announces that the colour preset in AppColors changed; controls that bake colours into their

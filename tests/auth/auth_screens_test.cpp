@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -221,6 +222,27 @@ TEST_F(AuthScreensTest, AWrongCodeKeepsTheVerificationScreenOpen)
     EXPECT_EQ(top<OTPVerifyScreen>(), screen);
     EXPECT_FALSE(screen->findChild<OTPViewForm*>()->loadingDialogShown());
     EXPECT_FALSE(SessionManager::isLogin());
+}
+
+// The code is typed as the page arrives (its field has the focus) and Enter verifies it.
+TEST_F(AuthScreensTest, TheCodeFieldHasTheFocusOnArrivalAndEnterVerifies)
+{
+    auto reg = RegistrationCubitPtr(getIt().create<RegistrationCubit>().release());
+    waitForTask(reg->register_(std::nullopt, QStringLiteral("Asha Patel"), QString(), QStringLiteral("9876543210"),
+                               QStringLiteral("Asha Stores"), QString(), QString()));
+    stack->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(stack.get()));
+    navigator->pushNamed(QStringLiteral("/otp_verify"), QVariantMap{{QStringLiteral("mobile"), QStringLiteral("9876543210")}});
+    ASSERT_NE(top<OTPVerifyScreen>(), nullptr);
+    auto* code = child<QLineEdit>("otpField");
+    ASSERT_TRUE(waitUntil([code] { return QApplication::focusWidget() == code; })) << "the code field has no focus";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(50);
+    EXPECT_FALSE(SessionManager::isLogin()) << "Enter without the six digits sends nothing";
+    QTest::keyClicks(QApplication::focusWidget(), server->lastOtp(QStringLiteral("9876543210")).value());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return generated.contains(QStringLiteral("/dashboard")); })) << "Enter did not verify the code";
+    EXPECT_TRUE(SessionManager::isLogin());
 }
 
 TEST_F(AuthScreensTest, ThePasscodePageValidatesAndChecksOnlyOnSubmit)

@@ -3,6 +3,9 @@
 
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "generated/app_localizations.h"
+#include "models/theme_model.h"
+#include "theme/app_colors.h"
+#include "theme/app_theme.h"
 #include "platform/layout_mode.h"
 #include "screens/document_lists/combine_sale_orders_dialog.h"
 #include "routes/navigator.h"
@@ -446,4 +449,83 @@ TEST_F(DocumentListTest, TheCombineDialogFitsAPhoneWithNothingCut)
         QTest::qWait(20);
         EXPECT_EQ(window.findChild<CombineSaleOrdersDialog*>(), nullptr);
     }
+}
+
+// Enter on a focused button presses it, in a page and in a dialog over it: "+ New Sale Bill"
+// opens a bill tab; in the delete question, Enter on "Cancel" answers no and on the red button yes.
+TEST_F(DocumentListScreenTest, EnterPressesTheFocusedButtonOfAPageAndOfADialog)
+{
+    seed(false, 2, 3);
+    startSignedIn();
+    DocumentListScreen* s = open(QStringLiteral("/sale-bills"));
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(waitFor([&] { return s->contentIndex() == 3 && s->createButton()->isVisible(); }));
+    app->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app->window()));
+    s->createButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), s->createButton());
+    const size_t tabsBefore = getIt().get<WorkspaceTabsCubit>()->state().saleTabs.size();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] { return getIt().get<WorkspaceTabsCubit>()->state().saleTabs.size() == tabsBefore + 1; }))
+        << "Enter on \"+ New Sale Bill\" opened no bill";
+
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm ? "confirm" : "cancel");
+        DeleteAlertDialog::Options o;
+        o.title = QStringLiteral("Delete");
+        o.message = QStringLiteral("Delete the bill?");
+        o.confirmText = QStringLiteral("Delete");
+        o.cancelText = QStringLiteral("Cancel");
+        std::optional<std::optional<bool>> answer;
+        auto asking = [&]() -> QCoro::Task<void> {
+            auto t = DeleteAlertDialog::show(app->window(), o);
+            answer = co_await t;
+        };
+        auto running = asking();
+        QPushButton* target = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            for (QPushButton* b : app->window()->findChildren<QPushButton*>())
+                if (b->isVisible() && b->text() == (confirm ? o.confirmText : o.cancelText) && !s->isAncestorOf(b))
+                    target = b;
+            return target != nullptr;
+        }));
+        target->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), target);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(waitFor([&] { return answer.has_value(); })) << "Enter on the dialog's button did nothing";
+        if (!answer)
+            if (auto* dialog = app->window()->findChild<DeleteAlertDialog*>())
+                dialog->cancel();
+        ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
+        EXPECT_EQ(answer->value_or(false), confirm);
+    }
+}
+
+// Under the red preset the list's own buttons take the theme's colour: "+ New Sale Bill" is
+// filled with it and "Reset Filters" is drawn in it, never the blue of the default look.
+TEST_F(DocumentListScreenTest, TheListButtonsTakeTheThemesColour)
+{
+    seed(false, 2, 3);
+    ThemeModel before;
+    before.primary = AppColors::primaryBlue;
+    before.selected = AppColors::selectedBlue;
+    before.selectedMenu = AppColors::selectedMenu;
+    before.light = AppColors::lightBlue;
+    before.accent = AppColors::accentOrange;
+    before.dark = AppColors::sidebarDark;
+    startSignedIn();
+    DocumentListScreen* s = open(QStringLiteral("/sale-bills"));
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(waitFor([&] { return s->contentIndex() == 3 && s->createButton()->isVisible(); }));
+    // The preset arrives while the list is open, as the stored theme does after the start.
+    const ThemeModel red = ThemeModel::byId(QStringLiteral("crimson_red"));
+    AppTheme::applyColors(red);
+    AppTheme::apply();
+    QTest::qWait(50);
+    const QImage create = s->createButton()->grab().toImage();
+    EXPECT_EQ(create.pixelColor(4, create.height() / 2).name(), red.primary.name()) << "\"+ New Sale Bill\"";
+    const QImage reset = s->filterBar()->resetButton()->grab().toImage();
+    EXPECT_EQ(reset.pixelColor(reset.width() / 2, 0).name(), red.primary.name()) << "the border of \"Reset Filters\"";
+    AppTheme::applyColors(before);
+    AppTheme::apply();
 }

@@ -659,3 +659,45 @@ TEST_F(BulkItemEditorTest, EveryHeaderFitsItsColumnInEachLanguage)
     }
     LocalizationX::instance().setLocale(QStringLiteral("en"));
 }
+
+// A type-ahead cell reached by the mouse and typed into at once (the first key opens it): Enter
+// takes the first matching choice, or keeps a text that matches none.
+TEST_F(BulkItemEditorTest, TypingIntoAClickedTypeAheadCellAndEnterKeepsTheChoice)
+{
+    startShop();
+    BulkItemEditor* e = openEditor();
+    ASSERT_NE(e, nullptr);
+    QPointer<BulkItemEditor> alive(e);
+    struct Case {
+        Field field;
+        const char* typed;
+        const char* stored;
+    };
+    const std::vector<Case> cases = {
+        {Field::category, "groc", "Grocery"},
+        {Field::unit, "pcs", "Pieces"},
+        {Field::category, "Spices", "Spices"},
+        {Field::unit, "Dozen", "Dozen"},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(itemimport::fieldKey(c.field).toStdString()) + " " + c.typed);
+        ASSERT_TRUE(alive) << "the editor closed";
+        auto* model = qobject_cast<BulkItemEditorModel*>(e->grid()->model());
+        const QModelIndex at = model->index(row, model->columnFor(c.field));
+        e->grid()->scrollTo(at);
+        QTest::mouseClick(e->grid()->viewport(), Qt::LeftButton, {}, e->grid()->visualRect(at).center());
+        QTest::qWait(40);
+        for (const QChar ch : QString::fromLatin1(c.typed)) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+            QTest::qWait(30);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(waitFor([&] { return e->rows()[size_t(row)][int(c.field)] == QString::fromLatin1(c.stored); }, 2000))
+            << "stored \"" << e->rows()[size_t(row)][int(c.field)].toStdString() << "\"";
+        if (!QApplication::activeWindow())
+            app->window()->activateWindow();
+        QTest::qWait(40);
+        ++row;
+    }
+}

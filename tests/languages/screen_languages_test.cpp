@@ -1,4 +1,5 @@
 #include "languages/visible_texts.h"
+#include "support/font_warnings.h"
 
 #include "document_lists/document_list_fixture.h"
 
@@ -322,9 +323,19 @@ TEST_P(ScreenLanguageTest, EveryScreenShowsItsTextsInTheChosenLanguage)
     for (const char* code : {"en", GetParam()}) {
         const QString language = QString::fromLatin1(code);
         MyApp::setLocale(window(), language);
+        // Every text of the language is shaped by its own script's font: Qt has nothing to say.
+        FontWarnings fonts;
+        qsizetype fontsAtStart = 0;
+        bool firstView = true;
         for (const Stop& stop : stops()) {
             stop.run([&](const QString& view) {
                 const SeenTexts seen = visible_texts::collect(window());
+                // The page shown while the language changed still holds parts drawn in the fonts of
+                // the language before (its charts among them); from the next view on nothing may warn.
+                if (firstView) {
+                    fontsAtStart = fonts.seen().size();
+                    firstView = false;
+                }
                 picture(language + QLatin1Char('-') + QString(view).replace(QLatin1Char('/'), QLatin1Char('_')));
                 if (language == QLatin1String("en")) {
                     english[view] = seen;
@@ -347,6 +358,7 @@ TEST_P(ScreenLanguageTest, EveryScreenShowsItsTextsInTheChosenLanguage)
                 }
             });
         }
+        EXPECT_EQ(fonts.seen().size(), fontsAtStart) << language.toStdString() << ": font warnings\n" << fonts.shown();
     }
     EXPECT_EQ(failures, 0);
     MyApp::setLocale(window(), QStringLiteral("en"));

@@ -1,4 +1,5 @@
 #include "money_screen_fixture.h"
+#include "support/wait_and_shots.h"
 
 #include "cubit/add_bank_account/add_bank_account_cubit.h"
 #include "cubit/party/party_cubit.h"
@@ -159,6 +160,51 @@ TEST_F(MoneyScreensWidgetTest, ThePaymentDialogShowsTheAccountsAndTheChequeChoic
     EXPECT_FALSE(child<CommonTextField>(dialog, "paymentReference")->isVisibleTo(dialog));
     EXPECT_TRUE(child<QWidget>(dialog, "paymentLinkButton")->isVisibleTo(dialog)); // p-1 owes 1000
     delete dialog;
+}
+
+// The receipt number a new payment in proposes follows the largest stored number of its series,
+// whichever ledger row is newest: never one that is stored already.
+TEST_F(MoneyScreensWidgetTest, APaymentInNeverProposesAStoredReceiptNumber)
+{
+    addCurrentYear();
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> rows; // id and receipt number, oldest first ("" none)
+        QString proposed;
+    };
+    const std::vector<Case> cases = {
+        {"the newest receipt is not the largest", {{"pin-a", "003"}, {"pin-b", "001"}}, QStringLiteral("004")},
+        {"the newest ledger row has no number", {{"pin-a", "003"}, {"bill-x", ""}}, QStringLiteral("004")},
+        {"nothing numbered yet", {{"bill-x", ""}}, QStringLiteral("001")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        database->customStatement(QStringLiteral("DELETE FROM transactions"));
+        int minute = 0;
+        for (const auto& [id, number] : c.rows) {
+            TransactionModel t;
+            t.id = QString::fromLatin1(id);
+            t.companyId = kCompany;
+            t.transactionTypeId = QString::fromLatin1(id).startsWith(QLatin1String("pin")) ? QStringLiteral("t-in") : QStringLiteral("t-sale");
+            if (*number)
+                t.receiptNo = QString::fromLatin1(number);
+            t.partyId = QStringLiteral("p-1");
+            t.amount = 100;
+            t.balanceAmount = 0;
+            t.transactionDate = QDateTime::currentDateTimeUtc().addSecs(60 * ++minute);
+            t.createdAt = *t.transactionDate;
+            repo<TransactionRepository>()->insert(t);
+        }
+        PaymentFormArgs args;
+        args.paymentType = 1;
+        args.party = repo<PartyRepository>()->getById(QStringLiteral("p-1"));
+        auto* dialog = new CreatePaymentDialogDesktop(args);
+        show(dialog, QStringLiteral("payment_in_number"));
+        auto* number = dialog->findChild<QLineEdit*>(QStringLiteral("paymentReceiptNo"));
+        ASSERT_NE(number, nullptr);
+        EXPECT_TRUE(test_support::waitFor([&] { return number->text() == c.proposed; })) << number->text().toStdString();
+        delete dialog;
+    }
 }
 
 TEST_F(MoneyScreensWidgetTest, ThePaymentListShowsASavedPayment)

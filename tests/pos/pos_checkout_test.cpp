@@ -213,6 +213,16 @@ TEST_F(PosCheckout, ACheckoutWithoutThisDevicesSessionWritesNothing)
     waitForTask(pos->processPayment(QStringLiteral("wh-1"), cashPayment(100), false, false, kTerminal));
     EXPECT_EQ(snapshot(), withForeign);
     EXPECT_EQ(sales(), 0);
+
+    // Nor does this device's own session while the server has not accepted it.
+    database->customStatement(QStringLiteral("DELETE FROM pos_terminal_sessions"));
+    openSession(0, false);
+    const QString waiting = snapshot();
+    waitForTask(pos->processPayment(QStringLiteral("wh-1"), cashPayment(100), false, false, kTerminal));
+    EXPECT_EQ(snapshot(), waiting);
+    ASSERT_GE(seen.states.size(), 2u);
+    ASSERT_TRUE(std::holds_alternative<PosError>(seen.states[seen.states.size() - 2]));
+    EXPECT_EQ(std::get<PosError>(seen.states[seen.states.size() - 2]).message, QStringLiteral("The server has not accepted this session yet"));
 }
 
 TEST_F(PosCheckout, BadAmountsAndQuantitiesAreRefusedWithTheirMessage)

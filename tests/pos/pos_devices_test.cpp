@@ -27,6 +27,30 @@ protected:
     // Each instance signs in as the owner, who holds every right.
     Json own(const Device& d, const QStringList& command) { return ok(d, QStringList{QStringLiteral("--user-type"), QStringLiteral("admin")} + command); }
     Run ownRun(const Device& d, const QStringList& command) { return run(d, QStringList{QStringLiteral("--user-type"), QStringLiteral("admin")} + command); }
+    // The shop's cash and bank accounts, as the company-data pull brings them to the first device.
+    void pullShopAccounts()
+    {
+        for (const auto& [id, type, name] : {std::tuple{"acc-cash", 2, "Cash"}, std::tuple{"acc-bank", 1, "HDFC Bank"}}) {
+            testserver::ServerStore::Record r;
+            r.type = QStringLiteral("account");
+            r.id = QString::fromLatin1(id);
+            r.companyId = kCompanyId;
+            r.data = Json{{"id", id},
+                          {"company_id", kCompanyId.toStdString()},
+                          {"type", type},
+                          {"name", name},
+                          {"opening_balance", 0},
+                          {"current_balance", 0},
+                          {"is_default", true},
+                          {"initial_balance_date", "2026-04-01T00:00:00.000Z"},
+                          {"created_at", "2026-04-01T00:00:00.000Z"},
+                          {"updated_at", "2026-04-01T00:00:00.000Z"},
+                          {"deleted_at", nullptr}};
+            server->store().putRecord(r);
+        }
+        own(a, {QStringLiteral("pull-reference")});
+        own(a, {QStringLiteral("pull")});
+    }
     static QString str(const Json& j, const char* key) { return QString::fromStdString(j.at(key).get<std::string>()); }
 };
 
@@ -105,27 +129,7 @@ TEST_F(PosDevices, WithoutAnAccountTheCartsAreRefusedAndTheSessionClosesShort)
 
 TEST_F(PosDevices, CartsCheckedOutTogetherAreStoredAndCountedInTheSession)
 {
-    // The shop's cash and bank accounts, as the company-data pull brings them.
-    for (const auto& [id, type, name] : {std::tuple{"acc-cash", 2, "Cash"}, std::tuple{"acc-bank", 1, "HDFC Bank"}}) {
-        testserver::ServerStore::Record r;
-        r.type = QStringLiteral("account");
-        r.id = QString::fromLatin1(id);
-        r.companyId = kCompanyId;
-        r.data = Json{{"id", id},
-                      {"company_id", kCompanyId.toStdString()},
-                      {"type", type},
-                      {"name", name},
-                      {"opening_balance", 0},
-                      {"current_balance", 0},
-                      {"is_default", true},
-                      {"initial_balance_date", "2026-04-01T00:00:00.000Z"},
-                      {"created_at", "2026-04-01T00:00:00.000Z"},
-                      {"updated_at", "2026-04-01T00:00:00.000Z"},
-                      {"deleted_at", nullptr}};
-        server->store().putRecord(r);
-    }
-    own(a, {QStringLiteral("pull-reference")});
-    own(a, {QStringLiteral("pull")});
+    pullShopAccounts();
     const QString soap = idOf(own(a, {QStringLiteral("add-item"), QStringLiteral("Soap"), QStringLiteral("--price"), QStringLiteral("500")})["item"]);
     const QString tea = idOf(own(a, {QStringLiteral("add-item"), QStringLiteral("Tea"), QStringLiteral("--price"), QStringLiteral("300")})["item"]);
     const QString terminal = str(own(a, {QStringLiteral("pos-terminal"), QStringLiteral("add"), QStringLiteral("Counter 1"), QStringLiteral("wh-1")})["terminal"], "id");
@@ -196,4 +200,38 @@ TEST_F(PosDevices, AnOpeningRefusedHereQueuesNothingAndAnswersTheRefusal)
     }
     EXPECT_EQ(requestsTo(QStringLiteral("/pos-terminal-sessions/sync")), sent) << "nothing was sent";
     EXPECT_EQ(own(a, {QStringLiteral("show-session"), counter2})["active"], false);
+}
+
+// A session the server could not take yet waits in the queue: until the server has accepted it no bill is
+// stored on it and its totals stay as they were; once the replay brings the acceptance, the same
+// cart goes through.
+TEST_F(PosDevices, NoBillIsStoredOnASessionTheServerHasNotAccepted)
+{
+    pullShopAccounts();
+    const QString terminal = str(own(a, {QStringLiteral("pos-terminal"), QStringLiteral("add"), QStringLiteral("Counter 1"), QStringLiteral("wh-1")})["terminal"], "id");
+    const QString soap = idOf(own(a, {QStringLiteral("add-item"), QStringLiteral("Soap"), QStringLiteral("--price"), QStringLiteral("500")})["item"]);
+    // The server cannot take sessions for now: the opening is kept and queued.
+    server->addRoute("POST", QStringLiteral("/pos-terminal-sessions/sync"),
+                     [](const testserver::ServerRequest&) { return testserver::ServerReply::failure(503, QStringLiteral("Service unavailable")); });
+    Json opened = ownRun(a, {QStringLiteral("pos-open-session"), terminal, QStringLiteral("1000")}).result;
+    ASSERT_EQ(opened["outcome"], "queued") << opened.dump();
+    ASSERT_EQ(opened["session"]["is_synced"], false) << opened.dump();
+
+    const Json cart{{"terminal", terminal.toStdString()},
+                    {"carts", Json::array({Json{{"lines", Json::array({Json{{"item", soap.toStdString()}, {"quantity", 1}}})}, {"payment", "cash"}}})}};
+    const Json refused = ownRun(a, {QStringLiteral("pos-checkout"), QString::fromStdString(cart.dump())}).result;
+    EXPECT_NE(refused.value("ok", true), true) << refused.dump();
+    EXPECT_NE(refused.dump().find("The server has not accepted this session yet"), std::string::npos) << refused.dump();
+    EXPECT_EQ(own(a, {QStringLiteral("check-documents")})["sales"].size(), 0u);
+    Json waiting = own(a, {QStringLiteral("show-session"), terminal});
+    EXPECT_EQ(waiting["session"]["total_transactions"], 0);
+    EXPECT_EQ(waiting["session"]["total_sales"], 0.0);
+
+    // The server takes sessions again; the replay sends the opening, it is accepted and the counter sells.
+    testserver::addPosRoutes(*server);
+    own(a, {QStringLiteral("replay")});
+    EXPECT_EQ(own(a, {QStringLiteral("show-session"), terminal})["session"]["is_synced"], true);
+    Json sold = own(a, {QStringLiteral("pos-checkout"), QString::fromStdString(cart.dump())});
+    EXPECT_EQ(sold["session"]["total_transactions"], 1) << sold.dump();
+    EXPECT_EQ(sold["session"]["total_sales"], 500.0);
 }

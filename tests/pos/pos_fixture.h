@@ -264,9 +264,17 @@ protected:
         return p;
     }
 
-    PosTerminalSessionModel openSession(double openingCash)
+    // This device's session of the terminal, accepted by the server unless told otherwise (the
+    // counter sells on nothing else).
+    PosTerminalSessionModel openSession(double openingCash, bool accepted = true)
     {
-        return repo<PosTerminalSessionRepository>()->createSession(kCompany, deviceId, kTerminal, openingCash);
+        auto sessions = repo<PosTerminalSessionRepository>();
+        PosTerminalSessionModel s = sessions->createSession(kCompany, deviceId, kTerminal, openingCash);
+        if (accepted) {
+            sessions->markPosSessionSynced(s.id);
+            s.isSynced = true;
+        }
+        return s;
     }
 
     QString deviceId;

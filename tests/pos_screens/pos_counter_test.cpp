@@ -3,6 +3,7 @@
 #include "screens/pos/desktop/widgets/pos_customer_selector.h"
 #include "screens/pos/desktop/widgets/pos_session_dialogs.h"
 #include "services/device_info_service.h"
+#include "widgets/workspace/workspace_launcher.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -272,6 +273,11 @@ TEST_F(PosScreensTest, ASessionTheServerHasNotAcceptedWaitsWithRetryAndDiscard)
     PosTerminalSessionModel s = getIt().get<PosTerminalSessionRepository>()->createSession(
         kCompanyId, getIt().get<DeviceInfoService>()->getDeviceId(), kTerminal, 500);
     ASSERT_FALSE(s.isSynced);
+    // The counter does not open on it: the way in leads to the terminal list instead.
+    EXPECT_FALSE(WorkspaceLauncher::openPos(app->window()->centralWidget(), kTerminal));
+    EXPECT_TRUE(waitFor([&] { return find<PosTerminalSelectionScreen>() != nullptr; }));
+    EXPECT_EQ(find<PosScreenDesktop>(), nullptr);
+    EXPECT_TRUE(getIt().get<WorkspaceTabsCubit>()->state().posTabs.empty());
     openSelection();
     ASSERT_TRUE(waitFor([&] { return visible<QWidget>(QStringLiteral("posCurrentTerminalBanner")) != nullptr; }));
     auto* line = visible<QLabel>(QStringLiteral("posBannerLine"));

@@ -1,5 +1,7 @@
 #include "purchase_editor/purchase_editor_fixture.h"
 
+#include "app/button_enter_key.h"
+
 #include "db/repositories/tax_group_repository.h"
 #include "screens/parties/party_form_desktop.h"
 #include "screens/purchase_editor/create_purchase_order_screen_desktop.h"
@@ -8,6 +10,7 @@
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"
 #include "widgets/common/date_fields.h"
+#include "widgets/common/plain_pick_lists.h"
 #include "widgets/document_editor/line_grid_adapter.h"
 #include "widgets/line_items/additional_charges_section.h"
 #include "widgets/line_items/batch_selection_dialog.h"
@@ -80,6 +83,13 @@ void shot(QWidget* window, const QString& name)
 // The real editor windows, shown and active, driven by keys sent to whatever has the focus.
 class EditorKeyboardTest : public PurchaseEditorTest {
 protected:
+    // The program's own key handling, as the application installs it at its start.
+    void SetUp() override
+    {
+        PurchaseEditorTest::SetUp();
+        ButtonEnterKey::install();
+    }
+
     template <typename Screen, typename Opening>
     std::unique_ptr<Screen> showEditor(Opening o)
     {
@@ -357,6 +367,45 @@ TEST_F(EditorKeyboardTest, PaymentAmountKeepsEveryDigitTyped)
     shot(screen.get(), QStringLiteral("payments_typed"));
     EXPECT_EQ(screen->cubit()->state().paymentRows[0].value(QStringLiteral("amount")).toString(), QStringLiteral("500"));
     EXPECT_EQ(screen->cubit()->state().paymentRows[1].value(QStringLiteral("amount")).toString(), QStringLiteral("2271"));
+}
+
+// Enter on the focused add button adds a payment, as Space does; in the row Tab runs Mode,
+// Amount, Reference, so an amount typed after one Tab from the mode lands in the amount.
+TEST_F(EditorKeyboardTest, EnterAddsAPaymentAndTabRunsModeAmountReference)
+{
+    auto screen = showSaleBill();
+    screen->cubit()->selectParty(party(QStringLiteral("cust-1")));
+    screen->cubit()->rowsChanged({row(QStringLiteral("item-a"), 2, 1500)});
+    auto* payments = screen->findChild<PaymentDetailsSection*>();
+    ASSERT_TRUE(waitUntil([&] { return payments->accountsLoaded(); }));
+    ASSERT_TRUE(tabTo(payments->card()->addButton(), 60)) << describe(focused());
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return screen->cubit()->state().paymentRows.size() == 1; })) << "Enter on the add button added no payment";
+    QPointer<CommonTextField> amount = payments->findChild<CommonTextField*>(QStringLiteral("paymentAmount"));
+    ASSERT_TRUE(amount);
+    ASSERT_TRUE(waitUntil([&] { return focused() == amount->editor(); })) << describe(focused());
+    auto* mode = payments->findChild<AppDropdown*>(QStringLiteral("paymentMode"));
+    auto* ref = payments->findChild<CommonTextField*>(QStringLiteral("paymentRef"));
+    ASSERT_TRUE(mode && ref);
+
+    key(Qt::Key_Backtab);
+    ASSERT_EQ(focused(), mode->comboBox()) << "Shift+Tab from the amount went to " << describe(focused());
+    // The mode is changed by arrow, as a keyboard user picks it, then Tab goes on to the amount.
+    const QString modeBefore = screen->cubit()->state().paymentRows[0].value(QStringLiteral("mode")).toString();
+    key(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return screen->cubit()->state().paymentRows[0].value(QStringLiteral("mode")).toString() != modeBefore; }));
+    QTest::qWait(50);
+    shot(screen.get(), QStringLiteral("payment_mode_focused"));
+    ASSERT_TRUE(amount) << "the row was drawn again after the mode changed";
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), amount->editor()) << "Tab from the mode went to " << describe(focused());
+    type(QStringLiteral("250"));
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), ref->editor()) << "Tab from the amount went to " << describe(focused());
+    type(QStringLiteral("UTR9"));
+    ASSERT_EQ(screen->cubit()->state().paymentRows.size(), 1u);
+    EXPECT_EQ(screen->cubit()->state().paymentRows[0].value(QStringLiteral("amount")).toString(), QStringLiteral("250"));
+    EXPECT_EQ(screen->cubit()->state().paymentRows[0].value(QStringLiteral("ref")).toString(), QStringLiteral("UTR9"));
 }
 
 // The tax list of a cell near the foot of the screen opens where it fits, and its last group can be

@@ -1,6 +1,7 @@
 #include "admin_fixture.h"
 
 #include "cubit/create_role/create_role_cubit.h"
+#include "widgets/common/app_icons.h"
 #include "cubit/firm/firm_cubit.h"
 #include "cubit/staff/staff_cubit.h"
 #include "db/repositories/state_repository.h"
@@ -403,6 +404,25 @@ TEST_F(AdminScreensTest, TheConnectivityStripIsInTheProgramsLanguage)
         }
     }
     LocalizationX::instance().setLocale(QStringLiteral("en"));
+}
+
+// The connection strip shows the Wi-Fi sign in green online and the crossed-out sign in red
+// offline, never a check mark.
+TEST_F(AdminScreensTest, TheConnectionStripShowsTheWifiSign)
+{
+    WidgetInternetWarning strip(&window);
+    for (const bool online : {false, true}) {
+        SCOPED_TRACE(online ? "online" : "offline");
+        strip.setOnline(online);
+        const QColor tone = online ? QColor(0x43, 0xA0, 0x47) : QColor(0xD3, 0x2F, 0x2F);
+        QImage shown;
+        for (auto* label : strip.findChildren<QLabel*>())
+            if (!label->pixmap().isNull())
+                shown = label->pixmap().toImage();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown, AppIcons::pixmap(online ? AppIcons::Icon::wifi : AppIcons::Icon::wifiOff, 20, tone).toImage());
+        EXPECT_NE(shown, AppIcons::pixmap(online ? AppIcons::Icon::checkCircle : AppIcons::Icon::errorOutline, 20, tone).toImage());
+    }
 }
 
 // The role form's "Please select at least one module" closes by itself after its time.

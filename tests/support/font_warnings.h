@@ -5,8 +5,9 @@
 #include <QtGlobal>
 
 // Keeps Qt's font size warnings ("QFont::setPointSizeF: Point size <= 0 (-0.850000), must be
-// greater than 0": a font sized in pixels read as points) while it lives; every message still
-// goes on to the handler installed before.
+// greater than 0": a font sized in pixels read as points) and shaping warnings ("OpenType support
+// missing for ...": a script's text tried first in a family without its tables) while it lives;
+// every message still goes on to the handler installed before.
 class FontWarnings {
 public:
     FontWarnings()
@@ -24,7 +25,8 @@ public:
 private:
     static void keep(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
-        if (message.contains(QLatin1String("Point size")) || message.contains(QLatin1String("Pixel size")))
+        if (message.contains(QLatin1String("Point size")) || message.contains(QLatin1String("Pixel size"))
+            || message.contains(QLatin1String("OpenType support missing")))
             s_seen.append(message);
         if (s_previous)
             s_previous(type, context, message);

@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -248,6 +249,46 @@ TEST_F(DialogTest, PhoneSaveAndOpenDialogsFitANarrowWindow)
         EXPECT_TRUE(bounds.contains(dialog->geometry())) << dialog->geometry().x() << "," << dialog->geometry().y() << " "
                                                          << dialog->geometry().width() << "x" << dialog->geometry().height();
         EXPECT_LE(dialog->minimumSizeHint().width(), 360 - 16) << "room to spare on a 360 px phone";
+        dialog->reject();
+        EXPECT_FALSE(waitForTask(std::move(asking)).has_value());
+    }
+}
+
+// A starting folder a fresh home lacks ("Documents") opens its nearest folder that exists, in the
+// save, open and folder dialogs alike; Enter in the folder chooser then takes that folder.
+TEST_F(DialogTest, FileDialogsStartInAFolderThatExists)
+{
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTemporaryDir home;
+    const QString missing = home.path() + QStringLiteral("/Documents/Orvane");
+    QtFileDialogs dialogs;
+    for (const char* kind : {"save", "open", "folder"}) {
+        SCOPED_TRACE(kind);
+        const QString k = QString::fromLatin1(kind);
+        QCoro::Task<std::optional<QString>> asking =
+            k == QLatin1String("save")   ? dialogs.saveFile(QStringLiteral("bill.pdf"), {QStringLiteral("PDF"), {QStringLiteral("pdf")}}, missing)
+            : k == QLatin1String("open") ? dialogs.openFile({QStringLiteral("PDF"), {QStringLiteral("pdf")}}, missing)
+                                         : dialogs.pickFolder(missing);
+        QFileDialog* dialog = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
+                    dialog = d;
+            return dialog != nullptr;
+        }, 3000));
+        QTest::qWait(30);
+        EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(home.path()).canonicalPath());
+        if (k == QLatin1String("folder")) {
+            // The focus is in the name box, as the dialog opens.
+            QWidget* f = QApplication::focusWidget();
+            ASSERT_NE(f, nullptr);
+            QTest::keyClick(f, Qt::Key_Return);
+            const auto chosen = waitForTask(std::move(asking));
+            ASSERT_TRUE(chosen.has_value()) << "Enter took no folder";
+            EXPECT_EQ(QDir(*chosen).canonicalPath(), QDir(home.path()).canonicalPath());
+            continue;
+        }
         dialog->reject();
         EXPECT_FALSE(waitForTask(std::move(asking)).has_value());
     }

@@ -101,15 +101,47 @@ TEST_F(UiTest, NotAvailablePageOffersTheWayBack)
 {
     startApp();
     Navigator* nav = app->navigator();
-    nav->pushNamed(QStringLiteral("/barcode_list"));
+    PageRoute r;
+    r.page = new NotAvailableScreen(QStringLiteral("/somewhere"));
+    nav->push(std::move(r));
     auto* page = nav->currentPage();
     auto* back = page->findChild<QPushButton*>(QStringLiteral("notAvailableBackButton"));
     ASSERT_TRUE(back);
     EXPECT_TRUE(back->isVisible());
     QTest::mouseClick(back, Qt::LeftButton);
     EXPECT_EQ(nav->depth(), 1);
-    nav->pushReplacementNamed(QStringLiteral("/more-actions"));
+    PageRoute first;
+    first.page = new NotAvailableScreen(QStringLiteral("/somewhere"));
+    nav->pushReplacement(std::move(first));
     EXPECT_FALSE(nav->currentPage()->findChild<QPushButton*>(QStringLiteral("notAvailableBackButton"))->isVisible());
+}
+
+// Every route of the table builds its real screen on the desktop: none ends on the "Not available
+// yet" page; "/more-actions" and "/barcode_list" are their screens, and a name outside the table
+// ("/tally") opens the dashboard like any unknown name.
+TEST_F(UiTest, NoRouteOfTheTableEndsOnAPlaceholder)
+{
+    startApp();
+    for (const QString& name : AppRoutes::routeNames()) {
+        PageRoute r = AppRoutes::onGenerateRoute({name, {}});
+        ASSERT_TRUE(r.page) << name.toStdString();
+        EXPECT_FALSE(qobject_cast<NotAvailableScreen*>(r.page) || r.page->findChild<NotAvailableScreen*>()) << name.toStdString();
+        delete r.page;
+    }
+    const std::vector<std::pair<QString, const char*>> real = {{QStringLiteral("/more-actions"), "MoreActionsScreen"},
+                                                               {QStringLiteral("/barcode_list"), "BarcodeListScreenMobile"}};
+    for (const auto& [name, screen] : real) {
+        PageRoute r = AppRoutes::onGenerateRoute({name, {}});
+        bool found = QLatin1String(r.page->metaObject()->className()) == QLatin1String(screen);
+        for (QWidget* w : r.page->findChildren<QWidget*>())
+            found = found || QLatin1String(w->metaObject()->className()) == QLatin1String(screen);
+        EXPECT_TRUE(found) << name.toStdString();
+        delete r.page;
+    }
+    EXPECT_FALSE(AppRoutes::routeNames().contains(QStringLiteral("/tally")));
+    PageRoute tally = AppRoutes::onGenerateRoute({QStringLiteral("/tally"), {}});
+    EXPECT_EQ(screenRoute(tally.page), QStringLiteral("/dashboard"));
+    delete tally.page;
 }
 
 TEST(AppShortcuts, LabelsAndList)

@@ -2,11 +2,15 @@
 
 #include "app/my_app.h"
 
+#include "models/theme_model.h"
 #include "platform/ui_host.h"
+#include "theme/app_colors.h"
+#include "theme/app_theme.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/elided_label.h"
 
 #include <QMainWindow>
+#include <QMap>
 #include <QPushButton>
 #include <QTest>
 
@@ -45,6 +49,38 @@ TEST_F(ToastTest, ErrorToastStaysUntilClosed)
     QTest::mouseClick(t, Qt::LeftButton);
     processEvents();
     EXPECT_TRUE(toasts().isEmpty());
+}
+
+// Under every colour preset the three kinds keep colours of their own: an information toast is
+// never drawn in the error red, whatever the theme's main colour.
+TEST_F(ToastTest, EachKindKeepsItsColourUnderEveryTheme)
+{
+    const ThemeModel before = ThemeModel::byId(QString());
+    for (const ThemeModel& theme : ThemeModel::presets()) {
+        SCOPED_TRACE(theme.name.toStdString());
+        AppTheme::applyColors(theme);
+        CommonSnackbar::showInfo(QStringLiteral("Saving 20 items..."));
+        CommonSnackbar::showError(QStringLiteral("Failed to save"));
+        CommonSnackbar::showSuccess(QStringLiteral("Saved"));
+        processEvents(400);
+        QMap<QString, QColor> fill;
+        for (ToastCard* t : toasts()) {
+            const QImage shot = t->grab().toImage();
+            fill[t->objectName()] = shot.pixelColor(shot.width() / 2, 2); // above the text and the countdown bar
+        }
+        ASSERT_EQ(fill.size(), 3);
+        EXPECT_EQ(fill[QStringLiteral("errorToast")].name(), AppColors::errorRed.name());
+        EXPECT_EQ(fill[QStringLiteral("successToast")].name(), AppColors::successGreen.name());
+        const QColor info = fill[QStringLiteral("infoToast")];
+        // Far from both: the hue of a red or a green never passes for information.
+        for (const QColor& other : {AppColors::errorRed, AppColors::successGreen}) {
+            const int apart = std::abs(info.hsvHue() - other.hsvHue());
+            EXPECT_GT(std::min(apart, 360 - apart), 40) << info.name().toStdString() << " beside " << other.name().toStdString();
+        }
+        CommonSnackbar::closeAll();
+        processEvents(400);
+    }
+    AppTheme::applyColors(before);
 }
 
 // A window narrower than a toast (a 360 px phone) shows toasts whole, inside its margins; a

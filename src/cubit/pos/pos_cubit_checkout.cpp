@@ -171,6 +171,11 @@ QCoro::Task<void> PosCubit::processPayment(QString warehouseId, TransactionPayme
                 refuse(QStringLiteral("There is no open session of this device on this terminal"));
                 co_return;
             }
+            // A session still waiting for the server may yet be refused there: no bill counts in it.
+            if (!session->isSynced) {
+                refuse(QStringLiteral("The server has not accepted this session yet"));
+                co_return;
+            }
         }
         auto prefixTask = posPrefix(*companyId, *year->id, financialYearLabel(QDate::currentDate()));
         const PrefixSettingsModel prefix = co_await prefixTask;

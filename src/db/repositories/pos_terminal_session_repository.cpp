@@ -354,6 +354,19 @@ std::optional<PosTerminalSessionModel> TerminalSessionService::getCurrentSession
     }
 }
 
+std::optional<PosTerminalSessionModel> TerminalSessionService::acceptedSession(const QString& terminalId)
+{
+    try {
+        const QString deviceId = getIt().get<DeviceInfoService>()->getDeviceId();
+        auto session = m_sessions->getActiveSession(terminalId);
+        if (session && session->deviceId == deviceId && session->isSynced)
+            return session;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[TerminalSession] Error getting active session: ") + QString::fromUtf8(e.what()));
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> TerminalSessionService::getCurrentOccupiedTerminal()
 {
     const auto session = getCurrentSession();

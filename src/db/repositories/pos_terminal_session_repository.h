@@ -69,6 +69,9 @@ public:
     std::optional<QString> getCurrentOccupiedTerminal();
     // This device's newest active session, accepted by the server or not.
     std::optional<PosTerminalSessionModel> getCurrentSession();
+    // This device's active session of the terminal, only once the server has accepted it: the
+    // counter sells and opens on nothing else.
+    std::optional<PosTerminalSessionModel> acceptedSession(const QString& terminalId);
 
 private:
     std::shared_ptr<PosTerminalSessionRepository> m_sessions;

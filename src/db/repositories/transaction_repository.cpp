@@ -162,6 +162,21 @@ std::optional<TransactionModel> TransactionRepository::getLastRecord(const QStri
     return rows.empty() ? std::nullopt : std::optional(map(rows.front()));
 }
 
+std::vector<QString> TransactionRepository::getSeriesReceiptNumbers(const QString& companyId, const std::optional<QString>& prefixId)
+{
+    auto& t = m_db->transactions();
+    const db::Expr e = t.deletedAt().isNull() && t.companyId().equals(companyId)
+                       && (prefixId ? t.prefixId().equals(*prefixId) : t.prefixId().isNull()) && t.receiptNo().isNotNull();
+    const QString number = t.receiptNo().qualified();
+    std::vector<QString> out;
+    for (const db::ResultRow& r : m_db->customSelect(QStringLiteral("SELECT ") + number + QStringLiteral(" AS n FROM ")
+                                                         + db::quoteIdentifier(QStringLiteral("transactions")) + QStringLiteral(" WHERE ") + e.sql
+                                                         + QStringLiteral(" AND ") + number + QStringLiteral(" <> ''"),
+                                                     e.args))
+        out.push_back(r.readText(QStringLiteral("n")));
+    return out;
+}
+
 void TransactionRepository::handleConversation(const std::optional<QString>& purchaseId, const std::optional<QString>& saleId)
 {
     if (!purchaseId && !saleId)

@@ -47,6 +47,9 @@ public:
     void softDeleteByPurchaseId(const QString& purchaseId, const QDateTime& deletedAt);
     // Newest live row of the company with that prefix (none: rows without prefix).
     std::optional<TransactionModel> getLastRecord(const QString& companyId, const std::optional<QString>& prefixId);
+    // The receipt numbers of the company's live transactions under the prefix (none: without a
+    // prefix), rows without a number left out.
+    std::vector<QString> getSeriesReceiptNumbers(const QString& companyId, const std::optional<QString>& prefixId);
     // Soft-deletes the account entries of a converted source document's live ledger transaction.
     // Throws std::invalid_argument("Either purchaseId or saleId must be provided") without ids.
     void handleConversation(const std::optional<QString>& purchaseId, const std::optional<QString>& saleId);

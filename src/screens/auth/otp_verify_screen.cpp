@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStyle>
@@ -72,6 +73,11 @@ OTPViewForm::OTPViewForm(AuthCubit* cubit, QString mobile, bool isForgotPasscode
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &OTPViewForm::tick);
     connect(m_code, &QLineEdit::textChanged, this, [this] { validate(); });
+    // Enter verifies as the button does (not again while a check is running).
+    connect(m_code, &QLineEdit::returnPressed, this, [this] {
+        if (!m_loadingShown)
+            verify();
+    });
     connect(m_resend, &QPushButton::clicked, this, &OTPViewForm::resendOtp);
     connect(m_cubit, &CubitBase::changed, this, &OTPViewForm::render);
     connect(&LocalizationX::instance(), &LocalizationX::languageChanged, this, &OTPViewForm::retranslateUi);
@@ -148,6 +154,16 @@ void OTPViewForm::tick()
 void OTPViewForm::updateResendLine()
 {
     m_resend->setText(m_resendAllowed ? loc("authResendOtp") : locFormat("authSecondsLeft", {QString::number(m_secondsLeft)}));
+}
+
+void OTPViewForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    QPointer<QLineEdit> code(m_code);
+    QTimer::singleShot(0, this, [code] {
+        if (code && code->isVisible())
+            code->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void OTPViewForm::resendOtp()

@@ -29,6 +29,10 @@ public:
     // The phone layout: the form takes the card's width and its resend link a finger's size.
     void setTouchSized();
 
+protected:
+    // The code is what the user types next: its field takes the focus as the page shows.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void retranslateUi();
     std::optional<QString> validationError() const;

@@ -3,6 +3,7 @@
 #include "generated/app_localizations.h"
 #include "screens/document_lists/document_list_menus.h"
 #include "theme/app_colors.h"
+#include "theme/app_theme.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"
 #include "widgets/common/date_fields.h"
 #include "widgets/common/desktop_search_field.h"
@@ -157,8 +158,14 @@ DocumentListFilterBar::DocumentListFilterBar(DocumentListController* controller,
     m_reset = new QPushButton(docListIcon(DocIcon::refresh, 16, AppColors::primaryBlue), loc("resetFilters"));
     m_reset->setObjectName(QStringLiteral("documentListReset"));
     m_reset->setCursor(Qt::PointingHandCursor);
-    m_reset->setStyleSheet(QStringLiteral("QPushButton { color: #2257BF; border: 1px solid #2257BF; border-radius: 6px; padding: 7px 12px;"
-                                          " background: white; } QPushButton:hover { background: #F5F8FF; }"));
+    auto restyleReset = [reset = m_reset] {
+        reset->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 6px; padding: 7px 12px;"
+                                            " background: white; } QPushButton:hover { background: %2; }")
+                                 .arg(AppColors::primaryBlue.name(), AppColors::lightBlue.name()));
+        reset->setIcon(docListIcon(DocIcon::refresh, 16, AppColors::primaryBlue));
+    };
+    restyleReset();
+    connect(&ThemeNotifier::instance(), &ThemeNotifier::themeChanged, m_reset, restyleReset);
     connect(m_reset, &QPushButton::clicked, this, [this] {
         if (m_c)
             m_c->resetFilters();

@@ -7,6 +7,7 @@
 #include "screens/document_lists/document_list_payment_panels.h"
 #include "screens/document_lists/document_list_pdf_service.h"
 #include "theme/app_colors.h"
+#include "theme/app_theme.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/horizontal_strip.h"
 #include "widgets/common/party_rows.h"
@@ -257,15 +258,26 @@ DocumentListScreen::DocumentListScreen(K kind, DocumentListController::Permissio
     if (kind == K::saleOrders) {
         m_combine = new QPushButton(docListIcon(DocIcon::merge, 18, AppColors::primaryBlue), QString());
         m_combine->setObjectName(QStringLiteral("documentListCombine"));
-        m_combine->setStyleSheet(QStringLiteral("QPushButton { color: #2257BF; border: 1px solid #2257BF; border-radius: 6px;"
-                                                " padding: 8px 14px; background: white; }"));
+        auto restyleCombine = [combine = m_combine] {
+            combine->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 6px;"
+                                                  " padding: 8px 14px; background: white; }")
+                                       .arg(AppColors::primaryBlue.name()));
+            combine->setIcon(docListIcon(DocIcon::merge, 18, AppColors::primaryBlue));
+        };
+        restyleCombine();
+        connect(&ThemeNotifier::instance(), &ThemeNotifier::themeChanged, m_combine, restyleCombine);
         connect(m_combine, &QPushButton::clicked, this, [this] { m_flows.combineOrders(); });
         header->addWidget(m_combine);
     }
     m_create = new QPushButton(docListIcon(DocIcon::add, 18, Qt::white), QString());
     m_create->setObjectName(QStringLiteral("documentListCreate"));
-    m_create->setStyleSheet(QStringLiteral("QPushButton { color: white; background: #2257BF; border-radius: 6px; padding: 8px 16px;"
-                                           " font-weight: 600; } QPushButton:hover { background: #1B4699; }"));
+    auto restyleCreate = [create = m_create] {
+        create->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border-radius: 6px; padding: 8px 16px;"
+                                             " font-weight: 600; } QPushButton:hover { background: %2; }")
+                                  .arg(AppColors::primaryBlue.name(), AppColors::primaryBlue.darker(120).name()));
+    };
+    restyleCreate();
+    connect(&ThemeNotifier::instance(), &ThemeNotifier::themeChanged, m_create, restyleCreate);
     connect(m_create, &QPushButton::clicked, this, [this] { m_flows.createNew(); });
     header->addWidget(m_create);
     col->addLayout(header);

@@ -383,7 +383,7 @@ BulkItemEditor::BulkItemEditor(QWidget* parent)
     titles->addWidget(subtitle);
     bar->addLayout(titles);
     bar->addStretch(1);
-    auto* saveButton = invFilledButton(loc("save"), this, QStringLiteral("#2257BF"), 38);
+    auto* saveButton = invFilledButton(loc("save"), this, AppColors::primaryBlue.name(), 38);
     saveButton->setObjectName(QStringLiteral("bulkSaveButton"));
     connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
     bar->addWidget(saveButton);
@@ -566,7 +566,7 @@ QWidget* BulkItemEditor::buildAddRowBar()
     auto* b = new QHBoxLayout(box);
     b->setContentsMargins(16, 8, 16, 8);
     b->setSpacing(12);
-    auto* one = invFilledButton(QStringLiteral("+  ") + loc("addRow"), box, QStringLiteral("#2257BF"), 36);
+    auto* one = invFilledButton(QStringLiteral("+  ") + loc("addRow"), box, AppColors::primaryBlue.name(), 36);
     one->setObjectName(QStringLiteral("bulkAddRow"));
     connect(one, &QPushButton::clicked, this, [this] { addRows(1); });
     b->addWidget(one);
@@ -973,7 +973,7 @@ QCoro::Task<void> BulkItemEditor::openColumnSettings()
         cancel->setObjectName(QStringLiteral("bulkColumnsCancel"));
         QObject::connect(cancel, &QPushButton::clicked, panel, [panel] { closeRightSideModal(panel); });
         buttons->addWidget(cancel);
-        auto* apply = invFilledButton(loc("save"), panel, QStringLiteral("#2257BF"), 38);
+        auto* apply = invFilledButton(loc("save"), panel, AppColors::primaryBlue.name(), 38);
         apply->setObjectName(QStringLiteral("bulkColumnsSave"));
         QObject::connect(apply, &QPushButton::clicked, panel, [panel, checks] {
             QStringList hidden;

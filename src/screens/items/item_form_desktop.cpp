@@ -118,7 +118,8 @@ ItemFormDesktop::ItemFormDesktop(ItemHolders holders, std::optional<ItemWithRela
     saveButton->setIcon(invIcon(InvIcon::download, Qt::white, 18));
     saveButton->setMinimumSize(110, 40);
     saveButton->setCursor(Qt::PointingHandCursor);
-    saveButton->setStyleSheet(QStringLiteral("QPushButton { background: #2257BF; color: white; border-radius: 6px; font-weight: bold; }"));
+    saveButton->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border-radius: 6px; font-weight: bold; }").arg(AppColors::primaryBlue.name()));
     connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
     hrow->addWidget(saveButton);
     col->addWidget(header);

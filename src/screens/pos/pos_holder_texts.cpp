@@ -21,6 +21,7 @@ const Fixed kFixed[] = {
     {"This terminal is already in use", "posHtTerminalInUse"},
     {"This device already has an open session on another terminal", "posHtDeviceHasSession"},
     {"There is no open session of this device on this terminal", "posHtNoOpenSession"},
+    {"The server has not accepted this session yet", "posHtSessionNotAccepted"},
     {"This terminal has an open session. Close the session before deleting the terminal.", "posHtDeleteOpenSession"},
     {"Opening cash must be a number of 0 or more", "posHtOpeningCashInvalid"},
     {"Closing cash must be a number of 0 or more", "posHtClosingCashInvalid"},

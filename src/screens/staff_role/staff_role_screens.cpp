@@ -175,7 +175,7 @@ void WidgetInternetWarning::setOnline(bool online)
     m_online = online;
     const QColor c = online ? QColor(0x43, 0xA0, 0x47) : QColor(0xD3, 0x2F, 0x2F);
     setStyleSheet(QStringLiteral("#internetWarning { background: rgba(%1, %2, %3, 38); }").arg(c.red()).arg(c.green()).arg(c.blue()));
-    m_icon->setPixmap(AppIcons::pixmap(online ? AppIcons::Icon::checkCircle : AppIcons::Icon::errorOutline, 20, c));
+    m_icon->setPixmap(AppIcons::pixmap(online ? AppIcons::Icon::wifi : AppIcons::Icon::wifiOff, 20, c));
     m_text->setStyleSheet(QStringLiteral("color: %1;").arg(c.name()));
     setProperty("online", online);
 }

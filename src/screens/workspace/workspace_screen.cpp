@@ -1,5 +1,7 @@
 #include "screens/workspace/workspace_screen.h"
 
+#include "widgets/workspace/workspace_launcher.h"
+
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "routes/navigator.h"
 #include "service_locator.h"
@@ -116,7 +118,7 @@ void WorkspaceScreen::onAddTab()
         if (!s.posTabs.empty()) {
             const WorkspaceTab& t = s.posTabs[size_t(std::max(0, s.activeIndexOf(WorkspaceTabType::pos)))];
             if (t.terminalId)
-                m_cubit->openPos(*t.terminalId);
+                WorkspaceLauncher::openPos(this, *t.terminalId);
             return;
         }
         if (Navigator* nav = Navigator::of(this))

@@ -15,6 +15,21 @@ QPixmap AppIcons::pixmap(Icon icon, int size, const QColor& color, qreal dpr)
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     switch (icon) {
+    case Icon::wifi:
+    case Icon::wifiOff: {
+        // Three arcs over a dot; the crossed-out look adds a stroke from corner to corner.
+        for (const qreal r : {4.5, 9.0, 13.5})
+            p.drawArc(QRectF(12 - r, 19 - r, 2 * r, 2 * r), 45 * 16, 90 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawEllipse(QPointF(12, 19), 1.6, 1.6);
+        if (icon == Icon::wifiOff) {
+            p.setBrush(Qt::NoBrush);
+            p.setPen(pen);
+            p.drawLine(QPointF(4, 4), QPointF(20, 20));
+        }
+        break;
+    }
     case Icon::close:
         p.drawLine(QPointF(6, 6), QPointF(18, 18));
         p.drawLine(QPointF(18, 6), QPointF(6, 18));

@@ -38,7 +38,8 @@ QColor colorFor(ToastCard::Kind kind)
     case ToastCard::Kind::success:
         return AppColors::successGreen;
     case ToastCard::Kind::info:
-        return AppColors::primaryBlue;
+        // A fixed blue, not the theme's main colour: under the red preset that would read as an error.
+        return QColor::fromRgba(0xFF2257BF);
     }
     return AppColors::errorRed;
 }

@@ -8,6 +8,7 @@
 #include <QCoro/QCoroSignal>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLayout>
 #include <QPointer>
 
@@ -32,8 +33,25 @@ QCoro::Task<std::optional<QString>> runDialog(QFileDialog* dialog)
     co_return files.first();
 }
 
-QFileDialog* makeDialog(const QString& title, const QString& folder)
+// The folder itself when it exists, else its nearest parent that does (a fresh home may have no
+// "Documents"), else the home folder.
+QString existingFolder(const QString& folder)
 {
+    if (folder.isEmpty())
+        return folder;
+    QString path = QDir::cleanPath(folder);
+    while (!QFileInfo(path).isDir()) {
+        const QString up = QFileInfo(path).path();
+        if (up == path || up.isEmpty())
+            return QDir::homePath();
+        path = up;
+    }
+    return path;
+}
+
+QFileDialog* makeDialog(const QString& title, const QString& wantedFolder)
+{
+    const QString folder = existingFolder(wantedFolder);
     const bool phone = LayoutMode::instance().isPhone();
     QWidget* window = QApplication::activeWindow();
     // A phone has the one window: the dialog covers it even while it is not the active one.
@@ -106,7 +124,7 @@ QCoro::Task<std::optional<QString>> QtFileDialogs::saveFile(QString suggestedNam
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilter(nameFilter(group));
     if (!initialFolder.isEmpty())
-        dialog->setDirectory(initialFolder);
+        dialog->setDirectory(existingFolder(initialFolder));
     dialog->selectFile(suggestedName);
     co_return co_await runDialog(dialog);
 }

@@ -1,6 +1,7 @@
 #include "widgets/workspace/workspace_launcher.h"
 
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
+#include "db/repositories/pos_terminal_session_repository.h"
 #include "platform/layout_mode.h"
 #include "routes/navigator.h"
 #include "screens/document_lists/document_editor_pages.h"
@@ -39,10 +40,16 @@ void WorkspaceLauncher::openPurchaseBill(QWidget* context, std::optional<QString
     ensureRoute(context, purchaseRoute);
 }
 
-void WorkspaceLauncher::openPos(QWidget* context, const QString& terminalId)
+bool WorkspaceLauncher::openPos(QWidget* context, const QString& terminalId)
 {
+    if (!getIt().isRegistered<TerminalSessionService>() || !getIt().get<TerminalSessionService>()->acceptedSession(terminalId)) {
+        if (Navigator* nav = Navigator::of(context); nav && nav->currentRouteName() != QLatin1String("/pos_terminal_selection"))
+            nav->pushNamed(QStringLiteral("/pos_terminal_selection"));
+        return false;
+    }
     getIt().get<WorkspaceTabsCubit>()->openPos(terminalId);
     ensureRoute(context, posRoute);
+    return true;
 }
 
 void WorkspaceLauncher::ensureRoute(QWidget* context, const QString& routeName)

@@ -14,7 +14,9 @@ class WorkspaceLauncher {
 public:
     static void openSaleBill(QWidget* context, std::optional<QString> saleId = std::nullopt, bool isDuplicateMode = false);
     static void openPurchaseBill(QWidget* context, std::optional<QString> purchaseId = std::nullopt, bool isDuplicateMode = false);
-    static void openPos(QWidget* context, const QString& terminalId);
+    // A POS tab only on a session of this device the server has accepted; otherwise the terminal
+    // selection comes up, where a waiting session offers Retry and Discard. False when refused.
+    static bool openPos(QWidget* context, const QString& terminalId);
 
     static inline const QString saleRoute = QStringLiteral("/sale-bills-workspace");
     static inline const QString purchaseRoute = QStringLiteral("/purchase-bills-workspace");
