@@ -1,6 +1,6 @@
 #include "db/repositories/party_report_repository.h"
 
-#include "cubit/reports/report_support.h"
+#include "db/repositories/reports/report_support.h"
 #include "db/repositories/report_amounts.h"
 
 #include <algorithm>
