@@ -15,7 +15,7 @@
 #include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
 #include "service_locator.h"
 #include "services/session_manager.h"
-#include "services/money/holder_registrations.h"
+#include "composition/holder_registrations.h"
 #include "widgets/line_items/mobile/line_items_section_mobile.h"
 #include "widgets/line_items/mobile/sale_order_items_host.h"
 

@@ -1,4 +1,4 @@
-#include "services/pdf/pdf_registrations.h"
+#include "composition/pdf_registrations.h"
 
 #include "cubit/pdf/pdf_cubit.h"
 #include "cubit/pdf_template/pdf_template_cubit.h"
