@@ -1,6 +1,5 @@
 #include "services/pdf/pdf_repository.h"
 
-#include "cubit/pdf_template/pdf_template_cubit.h"
 #include "db/repositories/account_repository.h"
 #include "db/repositories/company_repository.h"
 #include "db/repositories/item_repository.h"
@@ -10,6 +9,7 @@
 #include "pdf_designs/payout_pdf_design.h"
 #include "platform/file_dialogs.h"
 #include "service_locator.h"
+#include "services/pdf/pdf_template_source.h"
 #include "services/session_manager.h"
 #include "utils/file_download_helper.h"
 #include "utils/logger/logger.h"
@@ -59,9 +59,8 @@ double numberOr(const std::optional<QString>& text, double fallback)
 std::optional<PdfTemplateSettingsData> templateSettings(PurchaseTypeEnum kind)
 {
     try {
-        auto cubit = getIt().get<PdfTemplateCubit>();
-        cubit->loadTemplateSettingsNow(false);
-        return cubit->settingsFor(purchase_type::textId(kind));
+        auto source = getIt().get<PdfTemplateSource>();
+        return source->settingsFor(purchase_type::textId(kind));
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("Error loading template settings: ") + err(e));
         return std::nullopt;
@@ -71,7 +70,7 @@ std::optional<PdfTemplateSettingsData> templateSettings(PurchaseTypeEnum kind)
 ItemTableConfig itemTableConfig()
 {
     try {
-        return getIt().get<PdfTemplateCubit>()->getItemTableConfig();
+        return getIt().get<PdfTemplateSource>()->itemTableConfig();
     } catch (const std::exception&) {
         return ItemTableConfig::defaultConfig();
     }
