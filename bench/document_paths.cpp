@@ -13,11 +13,11 @@
 #include "db/tables/transaction_types_table.h"
 #include "platform/connectivity.h"
 #include "service_locator.h"
-#include "services/documents/document_registrations.h"
+#include "composition/document_registrations.h"
 #include "services/master_data_registrations.h"
 #include "services/session_manager.h"
 #include "services/sync/pending_bodies.h"
-#include "services/sync/sync_services.h"
+#include "composition/sync_services.h"
 #include "services/transaction_registrations.h"
 
 #include <QRegularExpression>

@@ -10,7 +10,7 @@
 #include "db/repositories/party_repository.h"
 #include "screens/parties/mobile/party_details_mobile.h"
 #include "service_locator.h"
-#include "services/money/holder_registrations.h"
+#include "composition/holder_registrations.h"
 
 #include <QCoro/QCoroTask>
 

@@ -7,7 +7,7 @@
 
 #include "app_startup/startup_wait.h"
 #include "cubit/pos/pos_cubit.h"
-#include "cubit/pos/pos_registrations.h"
+#include "composition/pos_registrations.h"
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
 #include "db/repositories/item_repository.h"
 #include "db/repositories/pos_terminal_repository.h"

@@ -6,10 +6,10 @@
 #include "report_bench.h"
 #include "report_shop_data.h"
 
-#include "cubit/reports/party_reports_registrations.h"
-#include "cubit/reports/pos_report_registrations.h"
+#include "composition/party_reports_registrations.h"
+#include "composition/pos_report_registrations.h"
 #include "cubit/reports/reports_cubit.h"
-#include "cubit/reports/sales_report_registrations.h"
+#include "composition/sales_report_registrations.h"
 #include "cubit/reports/counter_wise_sales_report/counter_wise_sales_report_cubit.h"
 #include "cubit/reports/day_book_report_cubit.h"
 #include "cubit/reports/sale_report_cubit.h"
@@ -20,9 +20,9 @@
 #include "screens/reports/report_frame.h"
 #include "screens/reports/reports_hub_screen.h"
 #include "service_locator.h"
-#include "services/reports/gst_report_registrations.h"
-#include "services/reports/report_frame_registrations.h"
-#include "services/reports/stock_report_registrations.h"
+#include "composition/gst_report_registrations.h"
+#include "composition/report_frame_registrations.h"
+#include "composition/stock_report_registrations.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>

@@ -11,7 +11,7 @@
 #include "services/master_data_registrations.h"
 #include "services/reports/item_stock_workbook.h"
 #include "services/reports/report_sheet_frame.h"
-#include "services/sync/sync_services.h"
+#include "composition/sync_services.h"
 #include "services/transaction_registrations.h"
 #include "utils/utills.h"
 

@@ -6,6 +6,9 @@ bash scripts/install-deps.sh
 # co_await forms that g++ 12 miscompiles fail here, before the build, naming file:line.
 python3 scripts/check_co_await.py --self-test
 python3 scripts/check_co_await.py src tools
+# No #include climbs a layer (a repository reaching into a state holder, a service into cubit/...).
+python3 scripts/check_layers.py --self-test
+python3 scripts/check_layers.py src
 # JSON text is decoded only by the bounded reader (depth, size, nothing after the value).
 python3 scripts/check_json_parse.py --self-test
 python3 scripts/check_json_parse.py src

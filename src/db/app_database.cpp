@@ -1,5 +1,5 @@
 #include "db/app_database.h"
-#include "db/repositories/reports/document_line_sums.h"
+#include "db/document_line_sums.h"
 #include "db/document_line_totals.h"
 #include "db/item_search.h"
 #include "db/stock_movement_totals.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/auth/module_key.h"
 #include "models/auth/module_model.h"
 #include "models/auth/role_model.h"
 
@@ -37,21 +38,6 @@ struct AppModule {
         return key == other.key && name == other.name && moduleId == other.moduleId && moduleGroupId == other.moduleGroupId;
     }
 };
-
-// The module keys of the desktop menu and the report catalogue.
-enum class ModuleKey {
-    viewItem, viewCategory, viewUnit, viewUnitConversion, viewWarehouse, viewStockTransfer, pos, addTerminal,
-    editTerminal, deleteTerminal, viewTerminal, addExpensesCategory, editExpensesCategory, deleteExpensesCategory,
-    viewExpensesCategory, addExpenses, editExpenses, deleteExpenses, reports, salesReport, purchaseReport,
-    inventoryValuation, gstReport, partyReport, expensesReport, posReports, companySettings, createUser, editUser,
-    viewUser, editRole, viewRole,
-};
-
-// The key text a check compares ("view_item", "gst_reports", ...).
-QString moduleKeyValue(ModuleKey key);
-// "ModuleKey.viewItem".
-QString moduleKeyText(ModuleKey key);
-const std::vector<ModuleKey>& allModuleKeys();
 
 // The signed-in user's permissions for the current company, one instance for the process. The
 // owner (user type "admin") has full access; anyone else needs a live, active staff row that

@@ -4,7 +4,7 @@
 
 #include "cubit/dashboard/dashboard_statistics_cubit.h"
 #include "db/repositories/transaction_repository_support.h"
-#include "services/dashboard/dashboard_registrations.h"
+#include "composition/dashboard_registrations.h"
 #include "services/dashboard/dashboard_statistics_repository.h"
 
 #include <QCoreApplication>

@@ -18,7 +18,7 @@
 #include "services/pdf/pdf_repository.h"
 #include "platform/printing/printer_backend.h"
 #include "services/printing/printer_service.h"
-#include "services/pdf/pdf_registrations.h"
+#include "composition/pdf_registrations.h"
 #include "platform/file_dialogs.h"
 #include "app_startup/startup_wait.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"

@@ -19,7 +19,7 @@
 #include "generated/app_localizations.h"
 #include "platform/file_dialogs.h"
 #include "platform/ui_host.h"
-#include "services/auth_registrations.h"
+#include "composition/auth_registrations.h"
 #include "services/staff_permission_service.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/modal_overlay.h"

@@ -14,7 +14,7 @@
 #include "services/master_data_registrations.h"
 #include "services/session_manager.h"
 #include "services/sync/sync_registry.h"
-#include "services/sync/sync_services.h"
+#include "composition/sync_services.h"
 #include "services/transaction_registrations.h"
 #include "support/temp_app_folders.h"
 #include "test_server/test_server.h"

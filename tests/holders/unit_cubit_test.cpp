@@ -76,7 +76,7 @@ TEST_F(UnitCubitTest, ConversionsAndTaxGroups)
 
 } // namespace
 
-#include "services/money/holder_registrations.h"
+#include "composition/holder_registrations.h"
 
 namespace {
 

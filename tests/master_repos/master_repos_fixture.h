@@ -6,7 +6,7 @@
 #include "services/master_data_registrations.h"
 #include "services/session_manager.h"
 #include "services/sync/sync_registry.h"
-#include "services/sync/sync_services.h"
+#include "composition/sync_services.h"
 #include "support/temp_app_folders.h"
 
 #include <QDateTime>

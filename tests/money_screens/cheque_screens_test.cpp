@@ -15,7 +15,7 @@
 #include "db/repositories/user_repository.h"
 #include "screens/cheques/cheque_screen.h"
 #include "screens/cheques/transfer_cheque_dialog.h"
-#include "services/auth_registrations.h"
+#include "composition/auth_registrations.h"
 #include "services/staff_permission_service.h"
 #include "widgets/common/plain_pick_lists.h"
 #include "widgets/common/table_pagination_footer.h"

@@ -17,11 +17,11 @@
 #include "db/repositories/role_repository.h"
 #include "db/repositories/staff_repository.h"
 #include "db/repositories/user_repository.h"
-#include "services/auth_registrations.h"
-#include "services/documents/document_registrations.h"
+#include "composition/auth_registrations.h"
+#include "composition/document_registrations.h"
 #include "screens/payments/shared/payment_link.h"
 #include "services/staff_permission_service.h"
-#include "services/money/holder_registrations.h"
+#include "composition/holder_registrations.h"
 #include "widgets/common/common_snackbar.h"
 
 #include <QDir>

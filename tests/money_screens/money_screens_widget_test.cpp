@@ -16,7 +16,7 @@
 #include "widgets/common/common_text_field.h"
 #include "db/repositories/user_repository.h"
 #include "db/repositories/company_repository.h"
-#include "services/auth_registrations.h"
+#include "composition/auth_registrations.h"
 #include "services/staff_permission_service.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "db/repositories/state_repository.h"
 #include "models/company_model.h"
 #include "services/pdf/pdf_data_converter.h"
-#include "services/pdf/pdf_registrations.h"
+#include "composition/pdf_registrations.h"
 
 // The document fixture plus what a printed bill shows: the company with its state and GSTIN,
 // a Gujarati-named customer in the company's state, an inter-state customer, a batch with an

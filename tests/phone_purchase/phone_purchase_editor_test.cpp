@@ -4,7 +4,7 @@
 #include "db/repositories/transaction_repository.h"
 #include "platform/file_dialogs.h"
 #include "widgets/common/share_bottom_sheet.h"
-#include "services/pdf/pdf_registrations.h"
+#include "composition/pdf_registrations.h"
 #include "services/pdf/pdf_repository.h"
 #include "platform/platform_launcher.h"
 #include "widgets/common/modal_overlay.h"

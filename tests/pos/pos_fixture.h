@@ -4,7 +4,7 @@
 
 #include "cubit/customer_search/customer_search_cubit.h"
 #include "cubit/pos/pos_cubit.h"
-#include "cubit/pos/pos_registrations.h"
+#include "composition/pos_registrations.h"
 #include "cubit/pos_terminal/pos_terminal_cubit.h"
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
 #include "db/repositories/module_group_repository.h"

@@ -1,7 +1,7 @@
 #include "sale_editor/sale_editor_fixture.h"
 
 #include "cubit/pos/pos_cubit.h"
-#include "cubit/pos/pos_registrations.h"
+#include "composition/pos_registrations.h"
 #include "db/repositories/pos_terminal_repository.h"
 #include "db/repositories/pos_terminal_session_repository.h"
 #include "screens/pos_terminal/pos_terminal_selection_screen.h"

@@ -4,9 +4,9 @@
 
 #include "reports/sales/sales_report_fixture.h"
 
-#include "cubit/reports/party_reports_registrations.h"
-#include "cubit/reports/pos_report_registrations.h"
-#include "services/reports/gst_report_registrations.h"
+#include "composition/party_reports_registrations.h"
+#include "composition/pos_report_registrations.h"
+#include "composition/gst_report_registrations.h"
 #include "cubit/reports/report_presets.h"
 #include "cubit/reports/reports_cubit.h"
 #include "generated/app_localizations.h"
@@ -16,8 +16,8 @@
 #include "screens/reports/report_frame.h"
 #include "screens/reports/report_table_model.h"
 #include "screens/reports/reports_hub_screen.h"
-#include "services/reports/report_frame_registrations.h"
-#include "services/reports/stock_report_registrations.h"
+#include "composition/report_frame_registrations.h"
+#include "composition/stock_report_registrations.h"
 #include "services/session_manager.h"
 #include "db/repositories/party_repository.h"
 #include "utils/utills.h"

@@ -2,15 +2,15 @@
 
 #include "reports/sales/sales_report_fixture.h"
 
-#include "cubit/reports/party_reports_registrations.h"
-#include "cubit/reports/pos_report_registrations.h"
+#include "composition/party_reports_registrations.h"
+#include "composition/pos_report_registrations.h"
 #include "cubit/reports/reports_cubit.h"
 #include "db/repositories/firm_repository.h"
 #include "db/repositories/party_statement_report_repository.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/generic_report_file_writer.h"
-#include "services/reports/gst_report_registrations.h"
-#include "services/reports/report_frame_registrations.h"
+#include "composition/gst_report_registrations.h"
+#include "composition/report_frame_registrations.h"
 #include "services/reports/report_pdf_frame.h"
 #include "services/reports/report_sheet_frame.h"
 

@@ -18,7 +18,7 @@
 #include "db/tables/template_settings_table.h"
 #include "db/repositories/user_repository.h"
 #include "generated/app_localizations.h"
-#include "services/money/holder_registrations.h"
+#include "composition/holder_registrations.h"
 #include "services/staff_permission_service.h"
 
 #include <QCoro/QCoroTimer>

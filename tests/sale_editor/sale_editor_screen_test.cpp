@@ -1,7 +1,7 @@
 #include "sale_editor_fixture.h"
 
 #include "screens/sale_editor/create_sale_order_screen_desktop.h"
-#include "services/pdf/pdf_registrations.h"
+#include "composition/pdf_registrations.h"
 #include "services/pdf/pdf_repository.h"
 #include "widgets/document_editor/document_editor_frame.h"
 #include "widgets/document_editor/document_editor_hooks.h"

@@ -11,7 +11,7 @@
 #include "service_locator.h"
 #include "services/session_manager.h"
 #include "services/sync/sync_registry.h"
-#include "services/sync/sync_services.h"
+#include "composition/sync_services.h"
 #include "support/temp_app_folders.h"
 #include "test_server/test_server.h"
 

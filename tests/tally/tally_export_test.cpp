@@ -8,7 +8,7 @@
 #include "platform/file_dialogs.h"
 #include "services/money/holder_permissions.h"
 #include "services/tally/export_repository.h"
-#include "services/tally/tally_registrations.h"
+#include "composition/tally_registrations.h"
 #include "tally_command.h"
 
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 #include "screens/settings/export_data_panel.h"
 #include "screens/settings/keyboard_shortcuts_panel.h"
 #include "services/tally/export_repository.h"
-#include "services/tally/tally_registrations.h"
+#include "composition/tally_registrations.h"
 #include "utils/app_shortcuts.h"
 #include "widgets/common/common_snackbar.h"
 

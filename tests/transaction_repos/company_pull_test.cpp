@@ -8,7 +8,7 @@
 #include "db/repositories/sale_item_repository.h"
 #include "db/repositories/sale_repository.h"
 #include "db/repositories/transaction_repository.h"
-#include "services/sync/sync_services.h"
+#include "composition/sync_services.h"
 
 namespace {
 

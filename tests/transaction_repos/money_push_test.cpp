@@ -13,7 +13,7 @@
 #include "db/tables/sales_table.h"
 #include "services/sync/sync_attachments.h"
 #include "services/sync/sync_manager.h"
-#include "services/sync/sync_services.h"
+#include "composition/sync_services.h"
 #include "test_server/test_server.h"
 
 #include <QFile>

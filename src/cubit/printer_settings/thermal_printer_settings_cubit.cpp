@@ -126,11 +126,7 @@ QCoro::Task<void> ThermalPrinterSettingsCubit::loadThermalPrinterSettings()
             loggerDavuveZaz().error(QStringLiteral("Company ID is null | loadThermalPrinterSettings"));
             co_return;
         }
-        std::map<QString, OrderedJson> settings = m_repository->getThermalPrinterSettings(*companyId);
-        for (const TemplateDocumentType& kind : TemplateDocumentType::all()) {
-            if (!settings.count(kind.id))
-                settings[kind.id] = TemplateSettingsRepository::createDefaultTemplateSettings(kind.code);
-        }
+        std::map<QString, OrderedJson> settings = m_repository->getThermalPrinterSettingsWithDefaults(*companyId);
         m_lastSavedSettings = settings;
         emitState(ThermalPrinterSettingsLoaded{std::move(settings), std::nullopt, false});
     } catch (const std::exception& e) {

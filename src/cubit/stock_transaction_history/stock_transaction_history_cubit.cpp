@@ -36,13 +36,6 @@ QDateTime midnight(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
 
 } // namespace
 
-QString StockTransferPreviewRow::formatQuantity(double value)
-{
-    if (std::abs(value - std::round(value)) < 1e-9)
-        return QString::number(qint64(std::llround(value)));
-    return QString::number(value, 'f', 2);
-}
-
 StockTransactionHistoryCubit::StockTransactionHistoryCubit(std::shared_ptr<StockInternalTransferRepository> transfers,
                                                            std::shared_ptr<WarehouseRepository> warehouses)
     : Cubit<StockTransactionHistoryState>(StockTransactionHistoryInitial{})

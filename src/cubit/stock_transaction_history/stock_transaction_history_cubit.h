@@ -2,6 +2,7 @@
 
 #include "cubit/cubit.h"
 #include "models/stock_transaction_model.h"
+#include "models/stock_transfer_preview.h"
 #include "models/warehouse_model.h"
 #include "utils/date_range_utils.h"
 
@@ -39,28 +40,6 @@ struct StockTransactionHistoryFailure {
 };
 using StockTransactionHistoryState = std::variant<StockTransactionHistoryInitial, StockTransactionHistoryLoading,
                                                   StockTransactionHistoryLoaded, StockTransactionHistoryFailure>;
-
-struct StockTransferPreviewRow {
-    QString itemCode;
-    QString itemName;
-    std::optional<QString> description;
-    QString unit;
-    double available = 0.0;
-    double transferred = 0.0;
-    double balance = 0.0;
-    // No decimals for whole numbers, else two ("5", "2.50").
-    static QString formatQuantity(double value);
-    QString formattedAvailable() const { return formatQuantity(available); }
-    QString formattedTransferred() const { return formatQuantity(transferred); }
-    QString formattedBalance() const { return formatQuantity(balance); }
-};
-
-struct StockTransferPreviewData {
-    QString fromWarehouseName;
-    QString toWarehouseName;
-    QDateTime transferDate;
-    std::vector<StockTransferPreviewRow> rows;
-};
 
 // The stock transfer history: the company's transfers filtered by a date preset or range and a
 // warehouse, the preview of one transfer, and the deletion that puts every moved quantity back

@@ -1,7 +1,7 @@
 #include "db/repositories/gst_rate_report_repository.h"
 
 #include "db/repositories/gst_report_sql.h"
-#include "db/repositories/reports/tax_split_sql.h"
+#include "db/tax_split_sql.h"
 #include "generated/app_localizations.h"
 #include "utils/logger/logger.h"
 

@@ -1,6 +1,6 @@
 #include "db/repositories/gst_report_sql.h"
 
-#include "db/repositories/reports/tax_split_sql.h"
+#include "db/tax_split_sql.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #include "db/repositories/party_report_repository.h"
 #include "utils/search_text.h"
 
-#include "cubit/reports/report_support.h"
+#include "db/repositories/reports/report_support.h"
 #include "db/repositories/report_amounts.h"
 
 #include <algorithm>

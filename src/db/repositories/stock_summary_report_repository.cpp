@@ -1,5 +1,6 @@
 #include "db/repositories/stock_summary_report_repository.h"
 
+#include "db/repositories/stock_transaction_repository.h"
 #include "service_locator.h"
 
 #include <exception>

@@ -3,6 +3,7 @@
 #include "services/sync/sync_outbox.h"
 
 #include "models/item_model.h"
+#include "models/report_models/item_stock_summary.h"
 #include "models/stock_transaction_model.h"
 
 #include <QDate>
@@ -16,25 +17,6 @@
 class AppDatabase;
 class UnitConversationRepository;
 struct StockTransactionData;
-
-// Per-item stock of a period, in the item's base unit.
-struct ItemStockSummary {
-    QString itemId;
-    QString itemName;
-    QString description;
-    QString serialNo;
-    double beginningQuantity = 0.0;
-    double quantityIn = 0.0;
-    double quantityOut = 0.0;
-    double closingQuantity = 0.0;
-    std::optional<QString> categoryName;
-    double minStock = 0.0;
-    double stockValue = 0.0;
-    double salePrice = 0.0;
-    double purchasePrice = 0.0;
-    std::optional<QDateTime> lastTransactionDate;
-    bool operator==(const ItemStockSummary&) const = default;
-};
 
 // One item's stock by day over a period, in its base unit: the stock before the first day, then
 // per day what its sale documents took out (returns netted), what its purchase documents brought

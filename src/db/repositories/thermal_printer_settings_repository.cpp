@@ -17,6 +17,16 @@ std::map<QString, OrderedJson> ThermalPrinterSettingsRepository::getThermalPrint
     return TemplateSettingsRepository(m_db).getAllTemplateSettings(companyId);
 }
 
+std::map<QString, OrderedJson> ThermalPrinterSettingsRepository::getThermalPrinterSettingsWithDefaults(const QString& companyId)
+{
+    std::map<QString, OrderedJson> settings = getThermalPrinterSettings(companyId);
+    for (const TemplateDocumentType& kind : TemplateDocumentType::all()) {
+        if (!settings.count(kind.id))
+            settings[kind.id] = TemplateSettingsRepository::createDefaultTemplateSettings(kind.code);
+    }
+    return settings;
+}
+
 TemplateSetting ThermalPrinterSettingsRepository::saveThermalPrinterSettings(const QString& companyId, const QString& typeId,
                                                                              const OrderedJson& settings)
 {

@@ -14,6 +14,8 @@ public:
     static OrderedJson createDefaultTemplateSettings(int typeCode) { return TemplateSettingsRepository::createDefaultTemplateSettings(typeCode); }
     // Kind id -> settings of the company's live rows; never throws (bad rows are logged and left out).
     std::map<QString, OrderedJson> getThermalPrinterSettings(const QString& companyId);
+    // The same, with the default settings of every document kind that has no row yet.
+    std::map<QString, OrderedJson> getThermalPrinterSettingsWithDefaults(const QString& companyId);
     // Creates or rewrites the company's row of the kind (not synced) and returns it. Throws (after
     // logging) for an unknown kind id and when several live rows of the kind exist; then nothing is written.
     TemplateSetting saveThermalPrinterSettings(const QString& companyId, const QString& typeId, const OrderedJson& settings);

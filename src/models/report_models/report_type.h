@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/staff_permission_service.h"
+#include "models/auth/module_key.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/repositories/stock_transaction_repository.h"
+#include "models/report_models/item_stock_summary.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cubit/stock_transaction_history/stock_transaction_history_cubit.h"
+#include "models/stock_transfer_preview.h"
 #include "pdf_designs/report/report_page_blocks.h"
 
 #include <vector>

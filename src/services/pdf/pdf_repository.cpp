@@ -1,7 +1,6 @@
 #include "services/pdf/pdf_repository.h"
 #include "utils/file_names.h"
 
-#include "cubit/pdf_template/pdf_template_cubit.h"
 #include "db/repositories/account_repository.h"
 #include "db/repositories/company_repository.h"
 #include "db/repositories/item_repository.h"
@@ -11,6 +10,7 @@
 #include "pdf_designs/payout_pdf_design.h"
 #include "platform/file_dialogs.h"
 #include "service_locator.h"
+#include "services/pdf/pdf_template_source.h"
 #include "services/session_manager.h"
 #include "utils/file_download_helper.h"
 #include "utils/file_writing.h"
@@ -60,9 +60,8 @@ double numberOr(const std::optional<QString>& text, double fallback)
 std::optional<PdfTemplateSettingsData> templateSettings(PurchaseTypeEnum kind)
 {
     try {
-        auto cubit = getIt().get<PdfTemplateCubit>();
-        cubit->loadTemplateSettingsNow(false);
-        return cubit->settingsFor(purchase_type::textId(kind));
+        auto source = getIt().get<PdfTemplateSource>();
+        return source->settingsFor(purchase_type::textId(kind));
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("Error loading template settings: ") + err(e));
         return std::nullopt;
@@ -72,7 +71,7 @@ std::optional<PdfTemplateSettingsData> templateSettings(PurchaseTypeEnum kind)
 ItemTableConfig itemTableConfig()
 {
     try {
-        return getIt().get<PdfTemplateCubit>()->getItemTableConfig();
+        return getIt().get<PdfTemplateSource>()->itemTableConfig();
     } catch (const std::exception&) {
         return ItemTableConfig::defaultConfig();
     }

@@ -1,6 +1,5 @@
 #include "services/printing/print_jobs.h"
 
-#include "cubit/printer_settings/thermal_printer_settings_cubit.h"
 #include "db/repositories/account_repository.h"
 #include "db/repositories/thermal_printer_settings_repository.h"
 #include "generated/app_localizations.h"
@@ -19,13 +18,16 @@
 QCoro::Task<std::optional<ThermalReceiptSettings>> PrintJobs::thermalSettingsFor(QString typeKey)
 {
     try {
-        ThermalPrinterSettingsCubit cubit(getIt().get<ThermalPrinterSettingsRepository>());
-        co_await cubit.loadThermalPrinterSettings();
-        if (const auto* loaded = std::get_if<ThermalPrinterSettingsLoaded>(&cubit.state())) {
-            auto it = loaded->templateSettings.find(typeKey);
-            if (it != loaded->templateSettings.end())
-                co_return ThermalReceiptSettings::fromJson(it->second);
+        const std::optional<QString> companyId = SessionManager::getCompanyId();
+        if (!companyId) {
+            loggerDavuveZaz().error(QStringLiteral("Company ID is null | loadThermalPrinterSettings"));
+            co_return std::nullopt;
         }
+        const std::map<QString, OrderedJson> settings =
+            getIt().get<ThermalPrinterSettingsRepository>()->getThermalPrinterSettingsWithDefaults(*companyId);
+        auto it = settings.find(typeKey);
+        if (it != settings.end())
+            co_return ThermalReceiptSettings::fromJson(it->second);
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("Error loading template settings: ") + QString::fromUtf8(e.what()));
     }

@@ -2,7 +2,8 @@
 
 #include "services/reports/report_pdf_frame.h"
 
-#include "cubit/reports/report_support.h"
+#include "db/repositories/reports/report_support.h"
+#include "services/reports/report_rights.h"
 #include "db/repositories/company_repository.h"
 #include "platform/ui_host.h"
 #include "service_locator.h"

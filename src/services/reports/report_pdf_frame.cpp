@@ -2,7 +2,8 @@
 #include "utils/file_names.h"
 #include "utils/worker_thread.h"
 
-#include "cubit/reports/report_support.h"
+#include "db/repositories/reports/report_support.h"
+#include "services/reports/report_rights.h"
 #include "db/repositories/state_repository.h"
 #include "generated/app_localizations.h"
 #include "pdf_designs/report/day_book_report_pdf_design.h"

@@ -2,7 +2,8 @@
 #include "utils/file_names.h"
 #include "utils/worker_thread.h"
 
-#include "cubit/reports/report_support.h"
+#include "db/repositories/reports/report_support.h"
+#include "services/reports/report_rights.h"
 #include "db/repositories/state_repository.h"
 #include "service_locator.h"
 #include "services/pdf/pdf_repository.h"

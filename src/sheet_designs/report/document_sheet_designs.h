@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cubit/stock_transaction_history/stock_transaction_history_cubit.h"
+#include "models/stock_transfer_preview.h"
 #include "models/account_model.h"
 #include "pdf_designs/report/party_pdf_designs.h"
 #include "pdf_designs/report/stock_report_pdf_designs.h"

@@ -12,7 +12,7 @@
 #include "db/repositories/tax_rate_repository.h"
 #include "platform/ui_host.h"
 #include "services/line_items/line_arithmetic.h"
-#include "services/reports/gst_report_registrations.h"
+#include "composition/gst_report_registrations.h"
 #include "utils/amounts/amount_text.h"
 
 #include <QDate>

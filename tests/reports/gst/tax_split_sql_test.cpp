@@ -1,5 +1,5 @@
 #include "db/app_database.h"
-#include "db/repositories/reports/tax_split_sql.h"
+#include "db/tax_split_sql.h"
 #include "models/gst_split.h"
 #include "platform/encrypted_preferences.h"
 #include "platform/env_file.h"

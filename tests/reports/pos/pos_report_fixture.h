@@ -6,7 +6,7 @@
 #include "cubit/reports/counter_wise_sales_report/counter_wise_sales_report_cubit.h"
 #include "cubit/reports/daily_sales_report/daily_sales_report_cubit.h"
 #include "cubit/reports/payment_mode_report/payment_mode_report_cubit.h"
-#include "cubit/reports/pos_report_registrations.h"
+#include "composition/pos_report_registrations.h"
 #include "cubit/reports/tax_summary_report/tax_summary_report_cubit.h"
 #include "db/repositories/company_repository.h"
 #include "db/repositories/module_group_repository.h"

@@ -6,7 +6,7 @@
 
 #include "cubit/reports/invoice_report_cubit.h"
 #include "cubit/reports/sale_report_cubit.h"
-#include "db/repositories/reports/document_line_sums.h"
+#include "db/document_line_sums.h"
 #include "db/repositories/reports/invoice_report_repository.h"
 #include "db/repositories/reports/sale_report_repository.h"
 #include "report_command.h"

@@ -3,7 +3,7 @@
 #include "documents/document_fixture.h"
 
 #include "cubit/reports/report_support.h"
-#include "cubit/reports/sales_report_registrations.h"
+#include "composition/sales_report_registrations.h"
 #include "db/repositories/company_repository.h"
 #include "db/repositories/expense_category_repository.h"
 #include "db/repositories/expense_repository.h"

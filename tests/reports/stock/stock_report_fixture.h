@@ -19,7 +19,7 @@
 #include "cubit/stock_transaction/stock_transaction_cubit.h"
 #include "db/document_line_totals.h"
 #include "db/stock_movement_totals.h"
-#include "services/reports/stock_report_registrations.h"
+#include "composition/stock_report_registrations.h"
 
 #include <QTimeZone>
 

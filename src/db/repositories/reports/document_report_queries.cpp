@@ -1,9 +1,9 @@
 #include "db/repositories/reports/document_report_queries.h"
 
 #include "db/repositories/gst_report_sql.h"
-#include "db/repositories/reports/document_line_sums.h"
+#include "db/document_line_sums.h"
 #include "db/repositories/reports/report_sql.h"
-#include "db/repositories/reports/tax_split_sql.h"
+#include "db/tax_split_sql.h"
 #include "utils/amounts/amount_text.h"
 
 #include <utility>

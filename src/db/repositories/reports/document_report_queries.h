@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cubit/reports/report_support.h"
+#include "db/repositories/reports/report_support.h"
 #include "db/app_database.h"
 #include "db/repositories/reports/report_sql.h"
 #include "models/reports_model/bill_report_totals.h"

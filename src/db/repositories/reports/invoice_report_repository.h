@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cubit/reports/report_support.h"
+#include "db/repositories/reports/report_support.h"
 #include "db/app_database.h"
 #include "models/reports_model/invoice_report_row.h"
 #include "models/reports_model/report_page.h"

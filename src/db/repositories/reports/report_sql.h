@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cubit/reports/report_support.h"
+#include "db/repositories/reports/report_support.h"
 #include "db/sql_value.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cubit/reports/report_support.h"
+#include "db/repositories/reports/report_support.h"
 #include "db/app_database.h"
 #include "models/reports_model/sale_return_report_row.h"
 

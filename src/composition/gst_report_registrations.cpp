@@ -1,4 +1,4 @@
-#include "services/reports/gst_report_registrations.h"
+#include "composition/gst_report_registrations.h"
 
 #include "cubit/reports/gst_rate_report_cubit.h"
 #include "cubit/reports/gstr1_report_cubit.h"

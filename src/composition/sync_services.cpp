@@ -1,4 +1,4 @@
-#include "services/sync/sync_services.h"
+#include "composition/sync_services.h"
 
 #include "api/api_client.h"
 #include "app_startup/app_startup.h"

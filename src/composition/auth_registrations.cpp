@@ -1,4 +1,4 @@
-#include "services/auth_registrations.h"
+#include "composition/auth_registrations.h"
 
 #include "db/repositories/warehouse_repository.h"
 

@@ -1,4 +1,4 @@
-#include "cubit/pos/pos_registrations.h"
+#include "composition/pos_registrations.h"
 
 #include "cubit/customer_search/customer_search_cubit.h"
 #include "cubit/pos/pos_cubit.h"

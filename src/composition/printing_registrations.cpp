@@ -1,4 +1,4 @@
-#include "services/printing/printing_registrations.h"
+#include "composition/printing_registrations.h"
 
 #include "cubit/printer_settings/barcode_generator_cubit.h"
 #include "cubit/printer_settings/thermal_printer_settings_cubit.h"

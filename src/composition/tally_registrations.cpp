@@ -1,4 +1,4 @@
-#include "services/tally/tally_registrations.h"
+#include "composition/tally_registrations.h"
 
 #include "cubit/export/export_cubit.h"
 #include "db/app_database.h"

@@ -1,4 +1,4 @@
-#include "services/update/frame_registrations.h"
+#include "composition/frame_registrations.h"
 
 #include "api/api_client.h"
 #include "cubit/company_switch/company_switch_cubit.h"

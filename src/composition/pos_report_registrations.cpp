@@ -1,4 +1,4 @@
-#include "cubit/reports/pos_report_registrations.h"
+#include "composition/pos_report_registrations.h"
 
 #include "cubit/reports/counter_wise_sales_report/counter_wise_sales_report_cubit.h"
 #include "cubit/reports/daily_sales_report/daily_sales_report_cubit.h"

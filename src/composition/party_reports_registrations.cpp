@@ -1,4 +1,4 @@
-#include "cubit/reports/party_reports_registrations.h"
+#include "composition/party_reports_registrations.h"
 
 #include "cubit/reports/day_book_report_cubit.h"
 #include "cubit/reports/party_report_cubit.h"

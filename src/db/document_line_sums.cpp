@@ -1,8 +1,8 @@
-#include "db/repositories/reports/document_line_sums.h"
+#include "db/document_line_sums.h"
 
 #include "db/app_database.h"
 #include "db/derived_store.h"
-#include "db/repositories/reports/tax_split_sql.h"
+#include "db/tax_split_sql.h"
 
 #include <QStringList>
 

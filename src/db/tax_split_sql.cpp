@@ -1,4 +1,4 @@
-#include "db/repositories/reports/tax_split_sql.h"
+#include "db/tax_split_sql.h"
 
 #include "api/bounded_json.h"
 #include "models/gst_split.h"

@@ -1,4 +1,4 @@
-#include "services/documents/document_registrations.h"
+#include "composition/document_registrations.h"
 
 #include "cubit/purchase/purchase_cubit.h"
 #include "cubit/sale/sale_cubit.h"

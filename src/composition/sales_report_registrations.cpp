@@ -1,4 +1,4 @@
-#include "cubit/reports/sales_report_registrations.h"
+#include "composition/sales_report_registrations.h"
 
 #include "cubit/reports/expanse_category_report_cubit.h"
 #include "cubit/reports/expanse_transaction_report_cubit.h"

@@ -1,4 +1,4 @@
-#include "services/reports/stock_report_registrations.h"
+#include "composition/stock_report_registrations.h"
 
 #include "cubit/reports/item_detail_report_rows.h"
 #include "cubit/reports/stock_report_cubits.h"

@@ -1,4 +1,4 @@
-#include "services/dashboard/dashboard_registrations.h"
+#include "composition/dashboard_registrations.h"
 
 #include "cubit/dashboard/dashboard_statistics_cubit.h"
 #include "db/app_database.h"

@@ -1,4 +1,4 @@
-#include "services/money/holder_registrations.h"
+#include "composition/holder_registrations.h"
 
 #include "cubit/account/account_cubit.h"
 #include "cubit/add_bank_account/add_bank_account_cubit.h"

@@ -1,4 +1,4 @@
-#include "services/reports/report_frame_registrations.h"
+#include "composition/report_frame_registrations.h"
 
 #include "cubit/reports/filters/expanse_category_report_filter_cubit.h"
 #include "cubit/reports/filters/expanse_transaction_report_filter_cubit.h"

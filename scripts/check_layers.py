@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+"""Refuses an #include that climbs a layer.
+
+The program is built in layers; a layer calls the layers below it and never one above. Each
+file under src/ belongs to the layer of the longest folder (or file) prefix listed in LAYERS
+below, highest layer first. An `#include "..."` from a file into a file of a higher layer is a
+fault; includes within a layer and down are fine. System includes (<...>) are not checked.
+
+  1 ui             screens, widgets, dialogs, routes, theme, app, and the composition root
+                   (main.cpp, service_locator_setup.cpp, composition/): it alone registers the
+                   state holders
+  2 state holders  cubit/
+  3 documents      services/ (documents, import, exports, report files, printing, the activity
+                   logger), pdf_designs/, sheet_designs/, mixins/
+  4 repositories   db/repositories/ (one per table, and the report queries)
+  5 sync, session  services/sync/, the session manager, the record push, the device information,
+                   api/, and the outbox's own tables (sync queue and conflicts repositories)
+  6 core           db/ core (with its derived stores and its opening helpers), models/, utils/,
+                   generated/, app_startup/, the service registry, the bounded JSON reader, the
+                   colour palette
+  7 platform       platform/, utils/logger/
+
+tools/ and tests/ are outside the check.
+
+Usage: check_layers.py [--self-test] [SRC_DIR]   (default: src)
+Exit status 1 when a climb is found, with one `file:line: reason` line per climb.
+"""
+
+import os
+import re
+import sys
+import tempfile
+
+# (layer number, name, path prefixes relative to src/). A prefix ending in "/" names a folder;
+# any other prefix names files whose path starts with it (a header and its .cpp).
+LAYERS = [
+    (1, "ui", ["screens/", "widgets/", "dialogs/", "routes/", "theme/", "app/", "composition/",
+               "main.cpp", "service_locator_setup"]),
+    (2, "state holders", ["cubit/"]),
+    (3, "documents", ["services/", "pdf_designs/", "sheet_designs/", "csv_designs/", "xlsx_designs/",
+                      "mixins/"]),
+    (4, "repositories", ["db/repositories/", "repositories/"]),
+    # The outbox's own tables (the sync queue, the conflicts) are read by the sync itself.
+    (5, "sync and session", ["services/sync/", "services/session_manager", "services/master_record_push",
+                             "services/device_info_service", "db/repositories/sync_queue_repository",
+                             "db/repositories/conflicts_repository", "api/"]),
+    # The database's own opening helpers, the bounded JSON reader and the palette (plain colour
+    # values, no widgets) serve every layer.
+    (6, "core", ["db/", "models/", "utils/", "generated/", "app_startup/", "service_locator.",
+                 "services/database_error_state_service", "services/windows_sqlite3_service",
+                 "api/bounded_json", "theme/app_colors"]),
+    (7, "platform", ["platform/", "utils/logger/"]),
+]
+
+# Climbs that stay for now: (including file, included file) relative to src/, each with why.
+EXCEPTIONS = {
+}
+
+INCLUDE_RE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+
+
+def layer_of(rel):
+    best = None
+    for number, name, prefixes in LAYERS:
+        for prefix in prefixes:
+            if rel.startswith(prefix) and (best is None or len(prefix) > len(best[2])):
+                best = (number, name, prefix)
+    return best
+
+
+def resolve(src_root, including_rel, target):
+    """The included file's path relative to src/: as written when it names a src/ path, else
+    relative to the including file's folder (generated headers live in the build tree and are
+    taken as written)."""
+    if os.path.exists(os.path.join(src_root, target)):
+        return os.path.normpath(target)
+    local = os.path.normpath(os.path.join(os.path.dirname(including_rel), target))
+    if os.path.exists(os.path.join(src_root, local)):
+        return local
+    return os.path.normpath(target)
+
+
+def check(src_root):
+    faults = []
+    for root, dirs, files in os.walk(src_root):
+        dirs.sort()
+        for name in sorted(files):
+            if not name.endswith((".h", ".hpp", ".cpp", ".cc")):
+                continue
+            path = os.path.join(root, name)
+            rel = os.path.relpath(path, src_root).replace(os.sep, "/")
+            own = layer_of(rel)
+            if own is None:
+                faults.append(f"{path}:1: in no layer; list its folder in check_layers.py")
+                continue
+            with open(path, encoding="utf-8", errors="replace") as f:
+                for lineno, line in enumerate(f, 1):
+                    m = INCLUDE_RE.match(line)
+                    if not m:
+                        continue
+                    target = resolve(src_root, rel, m.group(1)).replace(os.sep, "/")
+                    theirs = layer_of(target)
+                    if theirs is None or theirs[0] >= own[0]:
+                        continue
+                    if (rel, target) in EXCEPTIONS:
+                        continue
+                    faults.append(f"{path}:{lineno}: {own[1]} (layer {own[0]}) includes "
+                                  f"{target}, {theirs[1]} (layer {theirs[0]}) above it")
+    return faults
+
+
+def self_test():
+    cases = [
+        # (files {path: text}, expected number of faults)
+        ({"db/repositories/a_repository.h": '#include "cubit/reports/x.h"\n',
+          "cubit/reports/x.h": ""}, 1),
+        ({"cubit/a/a_cubit.h": '#include "db/repositories/r.h"\n#include "utils/u.h"\n',
+          "db/repositories/r.h": "", "utils/u.h": ""}, 0),
+        ({"services/a_registrations.cpp": '  #  include "cubit/a/a_cubit.h"\n',
+          "cubit/a/a_cubit.h": ""}, 1),
+        ({"models/m.h": '#include "services/staff_permission_service.h"\n',
+          "services/staff_permission_service.h": ""}, 1),
+        ({"services/sync/s.cpp": '#include "services/reports/r.h"\n', "services/reports/r.h": ""}, 1),
+        ({"services/reports/r.cpp": '#include "services/sync/s.h"\n#include <cubit/x.h>\n',
+          "services/sync/s.h": ""}, 0),
+        ({"service_locator_setup.cpp": '#include "cubit/a/a_cubit.h"\n#include "screens/s.h"\n',
+          "cubit/a/a_cubit.h": "", "screens/s.h": ""}, 0),
+        ({"platform/p.cpp": '#include "utils/logger/logger.h"\n', "utils/logger/logger.h": ""}, 0),
+        ({"platform/p.cpp": '#include "utils/format.h"\n', "utils/format.h": ""}, 1),
+        ({"utils/a/b.cpp": '#include "../c.h"\n', "utils/c.h": ""}, 0),
+        ({"models/a/b.cpp": '#include "../../cubit/c.h"\n', "cubit/c.h": ""}, 1),
+        ({"models/m.cpp": '// #include "cubit/c.h" is not an include\n', "cubit/c.h": ""}, 0),
+        ({"stray/x.cpp": ""}, 1),
+    ]
+    ok = True
+    for files, expected in cases:
+        with tempfile.TemporaryDirectory() as tmp:
+            for rel, text in files.items():
+                path = os.path.join(tmp, rel)
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                with open(path, "w", encoding="utf-8") as f:
+                    f.write(text)
+            got = check(tmp)
+            if len(got) != expected:
+                ok = False
+                print(f"self-test: {sorted(files)} gave {len(got)} faults, expected {expected}: {got}")
+    if not ok:
+        return 1
+    print("check_layers self-test: ok")
+    return 0
+
+
+def main(argv):
+    if "--self-test" in argv:
+        return self_test()
+    args = [a for a in argv if not a.startswith("--")]
+    src_root = args[0] if args else "src"
+    faults = check(src_root)
+    for fault in faults:
+        print(fault)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
