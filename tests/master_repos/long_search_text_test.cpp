@@ -5,7 +5,7 @@
 #include "cubit/item/item_cubit.h"
 #include "cubit/party/party_cubit.h"
 #include "cubit/reports/party_report_cubit.h"
-#include "cubit/reports/party_reports_registrations.h"
+#include "composition/party_reports_registrations.h"
 #include "generated/app_localizations.h"
 #include "platform/ui_host.h"
 #include "support/wait_and_shots.h"

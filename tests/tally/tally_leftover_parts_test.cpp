@@ -4,7 +4,7 @@
 
 #include "cubit/export/export_cubit.h"
 #include "platform/file_dialogs.h"
-#include "services/tally/tally_registrations.h"
+#include "composition/tally_registrations.h"
 
 #include <QDir>
 #include <QProcess>
