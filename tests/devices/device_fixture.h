@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <initializer_list>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -51,6 +53,26 @@ protected:
     }
 
     void TearDown() override { server.reset(); }
+
+    struct TransactionTypeSeed {
+        const char* id;
+        int module;
+        int type;
+    };
+    // Transaction types on the server, which the devices pull with the reference data.
+    void putTransactionTypes(std::initializer_list<TransactionTypeSeed> types)
+    {
+        for (const TransactionTypeSeed& t : types) {
+            testserver::ServerStore::Record r;
+            r.type = QStringLiteral("transaction_type");
+            r.id = QString::fromLatin1(t.id);
+            r.data = Json{{"id", t.id}, {"name", t.id}, {"type", t.type}, {"module_type", t.module},
+                          {"created_at", "2026-04-01T00:00:00.000Z"}, {"updated_at", "2026-04-01T00:00:00.000Z"}, {"deleted_at", nullptr}};
+            server->store().putRecord(r);
+        }
+    }
+    // The sale order, sale bill and sale return types.
+    void putSaleTransactionTypes() { putTransactionTypes({{"tt-so", 4, 1}, {"tt-sb", 5, 1}, {"tt-sr", 6, 2}}); }
 
     // Runs the driver of `device` with its session and the given network state.
     Run runRaw(const QStringList& arguments, const QProcessEnvironment& extraEnv = {})

@@ -10,19 +10,7 @@ protected:
     {
         DevicesTest::SetUp();
         // The sale-bill transaction types both devices pull with the reference data.
-        const struct {
-            const char* id;
-            int module;
-            int type;
-        } types[] = {{"tt-so", 4, 1}, {"tt-sb", 5, 1}, {"tt-pin", 9, 1}};
-        for (const auto& t : types) {
-            testserver::ServerStore::Record r;
-            r.type = QStringLiteral("transaction_type");
-            r.id = QString::fromLatin1(t.id);
-            r.data = Json{{"id", t.id}, {"name", t.id}, {"type", t.type}, {"module_type", t.module},
-                          {"created_at", "2026-04-01T00:00:00.000Z"}, {"updated_at", "2026-04-01T00:00:00.000Z"}, {"deleted_at", nullptr}};
-            server->store().putRecord(r);
-        }
+        putTransactionTypes({{"tt-so", 4, 1}, {"tt-sb", 5, 1}, {"tt-pin", 9, 1}});
     }
     // Each instance signs in as the owner, who holds every right.
     Json own(const Device& d, const QStringList& command) { return ok(d, QStringList{QStringLiteral("--user-type"), QStringLiteral("admin")} + command); }
