@@ -1111,6 +1111,10 @@ void WidgetCreateRole::render()
         }
         v->addWidget(tiles);
         m_groupCol->addWidget(c);
+        // Shown now, not on the layout's later call: the keyboard and the list's place are put
+        // back on these boxes before this returns.
+        if (m_groups->isVisible())
+            c->show();
     }
     m_groupCol->addStretch(1);
 }
