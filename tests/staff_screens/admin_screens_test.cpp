@@ -433,7 +433,11 @@ TEST_F(AdminScreensTest, TheRoleFormsCheckToastClosesAfterItsTime)
     auto* form = new WidgetCreateRole(cubit, false, {}, &window);
     window.show();
     QTRY_VERIFY(form->groupBox(QStringLiteral("Staff")));
-    form->nameField()->setText(QStringLiteral("Cashier"));
+    // The name is typed, as a user gives it: the form hands the role's name on from the user's edits.
+    QLineEdit* name = form->nameField()->findChild<QLineEdit*>(QStringLiteral("fieldEditor"));
+    ASSERT_NE(name, nullptr);
+    QTest::keyClicks(name, QStringLiteral("Cashier"));
+    ASSERT_EQ(form->nameField()->text(), QStringLiteral("Cashier"));
     form->saveButton()->click();
     QTRY_COMPARE(toasts(ToastCard::Kind::error), QStringList{QStringLiteral("Please select at least one module")});
     EXPECT_TRUE(CommonSnackbar::overlay()->toasts().front()->autoHides());

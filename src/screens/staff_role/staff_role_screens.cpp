@@ -98,6 +98,16 @@ QLabel* bold(const QString& text, int size, QWidget* parent)
     return l;
 }
 
+// A module's tile of the role form: drawn as a bordered tile across its grid cell, it takes a
+// click anywhere inside that tile, not only on its tick and its words.
+class ModuleTile : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 void clearLayout(QLayout* layout)
 {
     while (auto* item = layout->takeAt(0)) {
@@ -1083,7 +1093,7 @@ void WidgetCreateRole::render()
         int i = 0;
         for (const auto& m : g.modules) {
             const bool on = selected.contains(m.moduleId);
-            auto* tile = new QCheckBox(m.name, tiles);
+            auto* tile = new ModuleTile(m.name, tiles);
             tile->setObjectName(QStringLiteral("moduleBox"));
             tile->setProperty("moduleId", m.moduleId);
             tile->setChecked(on);
@@ -1101,6 +1111,10 @@ void WidgetCreateRole::render()
         }
         v->addWidget(tiles);
         m_groupCol->addWidget(c);
+        // Shown now, not on the layout's later call: the keyboard and the list's place are put
+        // back on these boxes before this returns.
+        if (m_groups->isVisible())
+            c->show();
     }
     m_groupCol->addStretch(1);
 }

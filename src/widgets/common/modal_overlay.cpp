@@ -68,7 +68,11 @@ void ModalOverlay::open()
 {
     if (!parentWidget())
         return;
+    // The keyboard goes back to where it was on closing; while the window is not the active one
+    // (it has no application focus widget) that is the widget the window gives the keyboard to.
     m_previousFocus = QApplication::focusWidget();
+    if (!m_previousFocus)
+        m_previousFocus = parentWidget()->focusWidget();
     setGeometry(parentWidget()->rect());
     show();
     raise();
