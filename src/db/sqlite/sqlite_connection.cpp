@@ -84,12 +84,12 @@ void SqliteConnection::close()
     }
 }
 
-std::unique_ptr<SqliteConnection> SqliteConnection::open(std::shared_ptr<SqliteLibrary> library, const QString& path)
+std::unique_ptr<SqliteConnection> SqliteConnection::openWithFlags(std::shared_ptr<SqliteLibrary> library, const QString& path, int flags)
 {
     if (!library)
         throw DatabaseException(QStringLiteral("No SQLite library loaded"));
     sqlite3* db = nullptr;
-    const int rc = library->api().open_v2(path.toUtf8().constData(), &db, kOpenReadWrite | kOpenCreate | kOpenFullMutex, nullptr);
+    const int rc = library->api().open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     std::unique_ptr<SqliteConnection> c(new SqliteConnection());
     c->m_library = std::move(library);
     c->m_db = db;
@@ -99,29 +99,22 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(std::shared_ptr<SqliteL
         c->close();
         throw DatabaseException(QStringLiteral("SqliteException(%1): %2").arg(rc).arg(msg), rc);
     }
+    return c;
+}
+
+std::unique_ptr<SqliteConnection> SqliteConnection::open(std::shared_ptr<SqliteLibrary> library, const QString& path)
+{
+    auto c = openWithFlags(std::move(library), path, kOpenReadWrite | kOpenCreate | kOpenFullMutex);
     // Before any statement: the lookaside can only change while none of it is in use. A refusal
     // leaves the library's default.
     if (const auto config = c->m_library->api().db_config)
-        config(db, kConfigLookaside, static_cast<void*>(nullptr), kLookasideSlotBytes, kLookasideSlots);
+        config(c->m_db, kConfigLookaside, static_cast<void*>(nullptr), kLookasideSlotBytes, kLookasideSlots);
     return c;
 }
 
 std::unique_ptr<SqliteConnection> SqliteConnection::openReadOnly(std::shared_ptr<SqliteLibrary> library, const QString& path)
 {
-    if (!library)
-        throw DatabaseException(QStringLiteral("No SQLite library loaded"));
-    sqlite3* db = nullptr;
-    const int rc = library->api().open_v2(path.toUtf8().constData(), &db, kOpenReadOnly | kOpenFullMutex, nullptr);
-    std::unique_ptr<SqliteConnection> c(new SqliteConnection());
-    c->m_library = std::move(library);
-    c->m_db = db;
-    c->m_path = path;
-    if (rc != kOk) {
-        const QString msg = db ? QString::fromUtf8(c->m_library->api().errmsg(db)) : QStringLiteral("out of memory");
-        c->close();
-        throw DatabaseException(QStringLiteral("SqliteException(%1): %2").arg(rc).arg(msg), rc);
-    }
-    return c;
+    return openWithFlags(std::move(library), path, kOpenReadOnly | kOpenFullMutex);
 }
 
 std::unique_ptr<SqliteConnection> SqliteConnection::openInMemory(std::shared_ptr<SqliteLibrary> library)

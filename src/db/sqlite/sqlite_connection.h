@@ -86,6 +86,8 @@ public:
     sqlite3* handle() const { return m_db; }
 
 private:
+    // Opens `path` with the given open flags; throws with the library's message when it cannot.
+    static std::unique_ptr<SqliteConnection> openWithFlags(std::shared_ptr<SqliteLibrary> library, const QString& path, int flags);
     SqliteConnection() = default;
     [[noreturn]] void fail(int rc) const;
     QueryResult run(const QString& sql, const std::vector<SqlValue>& args, bool collect, int* changes,
