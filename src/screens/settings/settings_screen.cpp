@@ -704,9 +704,9 @@ QCoro::Task<void> SettingsScreen::deleteAccount()
     auto* field = new CommonTextField(QStringLiteral("DELETE"), fo);
     field->setObjectName(QStringLiteral("settingsDeleteField"));
     DeleteAlertDialog::Options o;
-    o.title = QStringLiteral("Delete Account");
+    o.title = loc("settingsDeleteAccount");
     o.message = loc("settingsDeleteAccountConfirm");
-    o.confirmText = QStringLiteral("Delete Account");
+    o.confirmText = loc("settingsDeleteAccount");
     o.cancelText = loc("cancel");
     o.extraContent = field;
     auto dialog = DeleteAlertDialog::show(this, o);

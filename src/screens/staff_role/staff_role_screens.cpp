@@ -305,7 +305,8 @@ void WidgetStaffListDesktop::render()
     if (!m_selected) {
         auto* none = new EmptyStateMessage(FrameIcons::pixmap(FrameIcons::Icon::person, 72, AppColors::textGrey), loc("staffSelectToView"), {}, m_detail);
         m_detailCol->addStretch(1);
-        m_detailCol->addWidget(none, 0, Qt::AlignHCenter);
+        // The full width: the message centres its own lines and wraps them without losing one.
+        m_detailCol->addWidget(none);
         m_detailCol->addStretch(2);
         return;
     }
