@@ -1,5 +1,8 @@
 #include "cubit/expense/expense_cubit.h"
 
+#include "cubit/expense/expense_cubit_parts.h"
+#include "cubit/holder_support.h"
+
 #include "db/app_database.h"
 #include "db/repositories/account_transaction_repository.h"
 #include "db/repositories/expense_category_repository.h"
@@ -24,26 +27,9 @@
 
 namespace {
 
-struct BusyGuard {
-    bool& flag;
-    ~BusyGuard() { flag = false; }
-};
-
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
-
-std::optional<QString> nonEmpty(std::optional<QString> v)
-{
-    if (v) {
-        *v = v->trimmed();
-        if (v->isEmpty())
-            v.reset();
-    }
-    return v;
-}
-
-QString expenseNumber() { return QStringLiteral("EXP-") + QString::number(QDateTime::currentMSecsSinceEpoch()); }
-
-QDateTime atMidnight(const QDate& day) { return QDateTime(day, QTime(0, 0)); }
+using holder_support::errorText;
+using holder_support::nonEmpty;
+using namespace expense_parts;
 
 // The members of `all` named by `keys`, in that order, without the ones holding null.
 OrderedJson pick(const OrderedJson& all, std::initializer_list<const char*> keys)
@@ -64,13 +50,6 @@ OrderedJson withAttachmentChecked(OrderedJson json)
             json.erase("attachment");
     }
     return json;
-}
-
-std::optional<QDate> dayOf(const std::optional<QDateTime>& value)
-{
-    if (!value || !value->isValid())
-        return std::nullopt;
-    return value->toLocalTime().date();
 }
 
 } // namespace
@@ -160,10 +139,7 @@ QCoro::Task<void> ExpenseCubit::load(std::optional<QString> categoryId, bool ref
         const qint64 count = qint64(templates.size());
         emitState(ExpenseLoaded{std::move(expenses), total, categoryId, std::move(templates), count}, true);
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error((refresh ? QStringLiteral("[ExpenseCubit] Error refreshing expenses: ")
-                                         : QStringLiteral("[ExpenseCubit] Error loading expenses: "))
-                                + errorText(e));
-        emitState(ExpenseError{errorText(e)}, true);
+        fail(refresh ? QStringLiteral("refreshing expenses") : QStringLiteral("loading expenses"), e);
     }
 }
 
@@ -174,6 +150,38 @@ bool ExpenseCubit::refreshIfLoaded(std::optional<QString>& categoryId) const
         return true;
     }
     return false;
+}
+
+QCoro::Task<void> ExpenseCubit::refreshLoaded()
+{
+    std::optional<QString> category;
+    if (refreshIfLoaded(category))
+        co_await load(category, true);
+}
+
+std::optional<ExpenseCubit::Session> ExpenseCubit::signedIn(const QString& missingText)
+{
+    const auto company = SessionManager::getCompanyId();
+    const auto user = SessionManager::getUserId();
+    if (!company || company->isEmpty() || !user) {
+        emitState(ExpenseError{missingText}, true);
+        return std::nullopt;
+    }
+    return Session{*company, *user};
+}
+
+QCoro::Task<bool> ExpenseCubit::permitted(ModuleKey key)
+{
+    const bool allowed = co_await holder_permissions::allows(key);
+    if (!allowed)
+        emitState(ExpenseError{holder_permissions::refusedText()}, true);
+    co_return allowed;
+}
+
+void ExpenseCubit::fail(const QString& doing, const std::exception& e)
+{
+    loggerDavuveZaz().error(QStringLiteral("[ExpenseCubit] Error %1: %2").arg(doing, errorText(e)));
+    emitState(ExpenseError{errorText(e)}, true);
 }
 
 // --- entries and hand-offs ----------------------------------------------------------------------
@@ -278,25 +286,28 @@ void ExpenseCubit::validate(const ExpenseForm& form)
         throw std::invalid_argument("The expense date is required");
 }
 
+void ExpenseCubit::validate(RecurringExpenseForm& form)
+{
+    form.expense.expenseDate = form.startDate;
+    validate(form.expense);
+    if (form.frequency < 0 || form.frequency > 4)
+        throw std::invalid_argument("Unknown frequency");
+}
+
 // --- expenses -----------------------------------------------------------------------------------
 
 QCoro::Task<void> ExpenseCubit::addExpense(ExpenseForm form)
 {
-    if (m_busy)
-        co_return;
-    m_busy = true;
     auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
-    const auto company = SessionManager::getCompanyId();
-    const auto user = SessionManager::getUserId();
-    if (!company || company->isEmpty() || !user) {
-        emitState(ExpenseError{QStringLiteral("Required data not found")}, true);
+    BusyScope busy(m_busy);
+    if (!busy)
         co_return;
-    }
-    if (!co_await holder_permissions::allows(ModuleKey::addExpenses)) {
-        emitState(ExpenseError{holder_permissions::refusedText()}, true);
+    const auto session = signedIn(QStringLiteral("Required data not found"));
+    if (!session)
         co_return;
-    }
+    const bool allowed = co_await permitted(ModuleKey::addExpenses);
+    if (!allowed)
+        co_return;
     std::vector<StagedRecord> staged;
     ExpenseModel expense;
     try {
@@ -306,36 +317,27 @@ QCoro::Task<void> ExpenseCubit::addExpense(ExpenseForm form)
             throw std::runtime_error("No current financial year found");
         const QDateTime now = QDateTime::currentDateTimeUtc();
         expense.id = db::newUuidV4();
-        expense.companyId = *company;
+        expense.companyId = session->company;
         expense.financialYearId = *year->id;
         expense.expenseNo = expenseNumber();
         expense.expenseDate = form.expenseDate;
-        expense.expenseCategoryId = form.categoryId;
-        expense.accountId = nonEmpty(form.accountId);
-        expense.title = form.title.trimmed();
+        fillFromForm(expense, form);
         expense.description = nonEmpty(form.description);
-        expense.referenceNo = nonEmpty(form.referenceNo);
-        expense.amount = form.amount;
-        expense.totalAmount = form.amount;
-        expense.taxAmount = 0;
-        expense.paymentMode = form.paymentMode;
         expense.status = 3;
-        expense.attachment = nonEmpty(form.attachment);
         expense.version = 1;
-        expense.createdBy = *user;
+        expense.createdBy = session->user;
         expense.createdAt = now;
         expense.updatedAt = now;
         getIt().get<AppDatabase>()->transaction([&] {
             m_expenses->insertExpense(expense);
             std::vector<AccountTransactionModel> entries;
-            if (auto e = writeEntry(expense, QStringLiteral("Expense: ") + expense.title, *user))
+            if (auto e = writeEntry(expense, QStringLiteral("Expense: ") + expense.title, session->user))
                 entries.push_back(*e);
             staged.push_back(stageExpense(expense, entries));
             ActivityLogger::log(QStringLiteral("create"), expense.id, QStringLiteral("expense"), expense.toJson(), std::nullopt);
         });
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[ExpenseCubit] Error adding expense: ") + errorText(e));
-        emitState(ExpenseError{errorText(e)}, true);
+        fail(QStringLiteral("adding expense"), e);
         co_return;
     }
     co_await RecordHandoff::send(std::move(staged));
@@ -344,21 +346,16 @@ QCoro::Task<void> ExpenseCubit::addExpense(ExpenseForm form)
 
 QCoro::Task<void> ExpenseCubit::updateExpense(QString expenseId, ExpenseForm form)
 {
-    if (m_busy)
-        co_return;
-    m_busy = true;
     auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
-    const auto company = SessionManager::getCompanyId();
-    const auto user = SessionManager::getUserId();
-    if (!company || company->isEmpty() || !user) {
-        emitState(ExpenseError{QStringLiteral("Required data not found")}, true);
+    BusyScope busy(m_busy);
+    if (!busy)
         co_return;
-    }
-    if (!co_await holder_permissions::allows(ModuleKey::editExpenses)) {
-        emitState(ExpenseError{holder_permissions::refusedText()}, true);
+    const auto session = signedIn(QStringLiteral("Required data not found"));
+    if (!session)
         co_return;
-    }
+    const bool allowed = co_await permitted(ModuleKey::editExpenses);
+    if (!allowed)
+        co_return;
     std::vector<StagedRecord> staged;
     ExpenseModel changed;
     try {
@@ -369,19 +366,11 @@ QCoro::Task<void> ExpenseCubit::updateExpense(QString expenseId, ExpenseForm for
         }
         validate(form);
         changed = *stored;
-        changed.companyId = *company;
+        changed.companyId = session->company;
         changed.expenseDate = form.expenseDate;
-        changed.expenseCategoryId = form.categoryId;
-        changed.accountId = nonEmpty(form.accountId);
-        changed.title = form.title.trimmed();
-        changed.referenceNo = nonEmpty(form.referenceNo);
-        changed.paymentMode = form.paymentMode;
-        changed.attachment = nonEmpty(form.attachment);
+        fillFromForm(changed, form);
         if (auto d = nonEmpty(form.description))
             changed.description = d;
-        changed.amount = form.amount;
-        changed.totalAmount = form.amount;
-        changed.taxAmount = 0;
         changed.isSynced = false;
         changed.updatedAt = QDateTime::currentDateTimeUtc();
         getIt().get<AppDatabase>()->transaction([&] {
@@ -393,15 +382,14 @@ QCoro::Task<void> ExpenseCubit::updateExpense(QString expenseId, ExpenseForm for
             // The narration keeps the kind of the entry (a booked occurrence stays "Recurring Expense").
             const bool recurring = oldEntry && oldEntry->narration && oldEntry->narration->startsWith(QStringLiteral("Recurring Expense: "));
             const QString narration = (recurring ? QStringLiteral("Recurring Expense: ") : QStringLiteral("Expense: ")) + changed.title;
-            if (auto e = writeEntry(changed, narration, oldEntry ? oldEntry->createdBy : *user))
+            if (auto e = writeEntry(changed, narration, oldEntry ? oldEntry->createdBy : session->user))
                 entries.push_back(*e);
             m_expenses->updateExpense(changed);
             staged.push_back(stageExpense(changed, entries));
             ActivityLogger::log(QStringLiteral("update"), changed.id, QStringLiteral("expense"), changed.toJson(), stored->toJson());
         });
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[ExpenseCubit] Error updating expense: ") + errorText(e));
-        emitState(ExpenseError{errorText(e)}, true);
+        fail(QStringLiteral("updating expense"), e);
         co_return;
     }
     co_await RecordHandoff::send(std::move(staged));
@@ -410,11 +398,10 @@ QCoro::Task<void> ExpenseCubit::updateExpense(QString expenseId, ExpenseForm for
 
 QCoro::Task<void> ExpenseCubit::deleteExpense(QString expenseId)
 {
-    if (m_busy)
-        co_return;
-    m_busy = true;
     auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
+    BusyScope busy(m_busy);
+    if (!busy)
+        co_return;
     std::vector<StagedRecord> staged;
     try {
         const auto stored = m_expenses->getExpenseById(expenseId);
@@ -422,10 +409,9 @@ QCoro::Task<void> ExpenseCubit::deleteExpense(QString expenseId)
             loggerDavuveZaz().warning(QStringLiteral("[ExpenseCubit] Expense not found: ") + expenseId);
             co_return;
         }
-        if (!co_await holder_permissions::allows(ModuleKey::deleteExpenses)) {
-            emitState(ExpenseError{holder_permissions::refusedText()}, true);
+        const bool allowed = co_await permitted(ModuleKey::deleteExpenses);
+        if (!allowed)
             co_return;
-        }
         getIt().get<AppDatabase>()->transaction([&] {
             const auto entry = findEntry(*stored);
             if (!entry && stored->accountId && !stored->accountId->isEmpty())
@@ -456,15 +442,12 @@ QCoro::Task<void> ExpenseCubit::deleteExpense(QString expenseId)
         });
         loggerDavuveZaz().info(QStringLiteral("[ExpenseCubit] Expense deleted successfully: ") + expenseId);
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[ExpenseCubit] Error deleting expense: ") + errorText(e));
-        emitState(ExpenseError{errorText(e)}, true);
+        fail(QStringLiteral("deleting expense"), e);
         co_return;
     }
     co_await RecordHandoff::send(std::move(staged));
     UiHost::instance().showSuccess(loc("expenseDeletedSuccessfully"));
-    std::optional<QString> category;
-    if (refreshIfLoaded(category))
-        co_await load(category, true);
+    co_await refreshLoaded();
 }
 
 // --- recurring templates ------------------------------------------------------------------------
@@ -560,28 +543,20 @@ int ExpenseCubit::bookDueOccurrences(const QDate& today)
 
 QCoro::Task<void> ExpenseCubit::addRecurringExpense(RecurringExpenseForm form)
 {
-    if (m_busy)
-        co_return;
-    m_busy = true;
     auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
-    const auto company = SessionManager::getCompanyId();
-    const auto user = SessionManager::getUserId();
-    if (!company || company->isEmpty() || !user) {
-        emitState(ExpenseError{QStringLiteral("Session data not found")}, true);
+    BusyScope busy(m_busy);
+    if (!busy)
         co_return;
-    }
-    if (!co_await holder_permissions::allows(ModuleKey::addExpenses)) {
-        emitState(ExpenseError{holder_permissions::refusedText()}, true);
+    const auto session = signedIn(QStringLiteral("Session data not found"));
+    if (!session)
         co_return;
-    }
+    const bool allowed = co_await permitted(ModuleKey::addExpenses);
+    if (!allowed)
+        co_return;
     std::vector<StagedRecord> staged;
     ExpenseModel tmpl;
     try {
-        form.expense.expenseDate = form.startDate;
-        validate(form.expense);
-        if (form.frequency < 0 || form.frequency > 4)
-            throw std::invalid_argument("Unknown frequency");
+        validate(form);
         const auto year = getIt().get<FinancialYearRepository>()->getCurrentFinancialYear();
         if (!year || !year->id)
             throw std::runtime_error("No current financial year found");
@@ -589,31 +564,18 @@ QCoro::Task<void> ExpenseCubit::addRecurringExpense(RecurringExpenseForm form)
         const QDate today = QDate::currentDate();
         const QDate start = form.startDate.toLocalTime().date();
         tmpl.id = db::newUuidV4();
-        tmpl.companyId = *company;
+        tmpl.companyId = session->company;
         tmpl.financialYearId = *year->id;
         tmpl.expenseNo = QString();
         tmpl.expenseDate = QDateTime::currentDateTime();
-        tmpl.expenseCategoryId = form.expense.categoryId;
-        tmpl.accountId = nonEmpty(form.expense.accountId);
-        tmpl.title = form.expense.title.trimmed();
+        fillFromForm(tmpl, form.expense);
         tmpl.description = nonEmpty(form.expense.description);
-        tmpl.referenceNo = nonEmpty(form.expense.referenceNo);
-        tmpl.paymentMode = form.expense.paymentMode;
-        tmpl.attachment = nonEmpty(form.expense.attachment);
-        tmpl.amount = form.expense.amount;
-        tmpl.totalAmount = form.expense.amount;
-        tmpl.taxAmount = 0;
         tmpl.status = 1;
         tmpl.version = 1;
-        tmpl.createdBy = *user;
+        tmpl.createdBy = session->user;
         tmpl.createdAt = now;
         tmpl.updatedAt = now;
-        tmpl.frequency = form.frequency;
-        if (form.frequency == 2)
-            tmpl.dayOfMonth = start.day();
-        if (form.frequency == 1)
-            tmpl.dayOfWeek = start.dayOfWeek();
-        tmpl.startDate = form.startDate;
+        fillSchedule(tmpl, form);
         tmpl.autoApprove = false;
         const auto days = recurring_schedule::due(start, form.frequency, std::nullopt, today);
         if (!days.empty())
@@ -627,7 +589,7 @@ QCoro::Task<void> ExpenseCubit::addRecurringExpense(RecurringExpenseForm form)
             ExpenseModel current = tmpl;
             current.lastExecutedDate.reset();
             for (const QDate& day : days) {
-                bookOccurrence(current, day, *user, staged);
+                bookOccurrence(current, day, session->user, staged);
                 current.lastExecutedDate = atMidnight(day);
             }
         });
@@ -635,8 +597,7 @@ QCoro::Task<void> ExpenseCubit::addRecurringExpense(RecurringExpenseForm form)
             loggerDavuveZaz().info(QStringLiteral("[ExpenseCubit] Skipping first expense entry - start date is in future: ")
                                    + form.startDate.toString(Qt::ISODate));
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[ExpenseCubit] Error adding recurring expense: ") + errorText(e));
-        emitState(ExpenseError{errorText(e)}, true);
+        fail(QStringLiteral("adding recurring expense"), e);
         co_return;
     }
     co_await RecordHandoff::send(std::move(staged));
@@ -645,21 +606,19 @@ QCoro::Task<void> ExpenseCubit::addRecurringExpense(RecurringExpenseForm form)
 
 QCoro::Task<void> ExpenseCubit::updateRecurringExpense(QString templateId, RecurringExpenseForm form)
 {
-    if (m_busy)
-        co_return;
-    m_busy = true;
     auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
+    BusyScope busy(m_busy);
+    if (!busy)
+        co_return;
     loggerDavuveZaz().info(QStringLiteral("[ExpenseCubit] Updating recurring expense: ") + templateId);
     const auto company = SessionManager::getCompanyId();
     if (!company || company->isEmpty()) {
         emitState(ExpenseError{QStringLiteral("Company ID not found")}, true);
         co_return;
     }
-    if (!co_await holder_permissions::allows(ModuleKey::editExpenses)) {
-        emitState(ExpenseError{holder_permissions::refusedText()}, true);
+    const bool allowed = co_await permitted(ModuleKey::editExpenses);
+    if (!allowed)
         co_return;
-    }
     std::vector<StagedRecord> staged;
     try {
         const auto stored = m_recurring->getRecurringExpenseById(templateId);
@@ -667,27 +626,13 @@ QCoro::Task<void> ExpenseCubit::updateRecurringExpense(QString templateId, Recur
             emitState(ExpenseError{QStringLiteral("Recurring expense not found")}, true);
             co_return;
         }
-        form.expense.expenseDate = form.startDate;
-        validate(form.expense);
-        if (form.frequency < 0 || form.frequency > 4)
-            throw std::invalid_argument("Unknown frequency");
+        validate(form);
         const QDate start = form.startDate.toLocalTime().date();
         ExpenseModel changed = *stored;
         changed.companyId = *company;
-        changed.expenseCategoryId = form.expense.categoryId;
-        changed.accountId = nonEmpty(form.expense.accountId);
-        changed.title = form.expense.title.trimmed();
+        fillFromForm(changed, form.expense);
         changed.description = nonEmpty(form.expense.description);
-        changed.referenceNo = nonEmpty(form.expense.referenceNo);
-        changed.paymentMode = form.expense.paymentMode;
-        changed.attachment = nonEmpty(form.expense.attachment);
-        changed.frequency = form.frequency;
-        changed.startDate = form.startDate;
-        changed.dayOfMonth = form.frequency == 2 ? std::optional<qint64>(start.day()) : std::nullopt;
-        changed.dayOfWeek = form.frequency == 1 ? std::optional<qint64>(start.dayOfWeek()) : std::nullopt;
-        changed.amount = form.expense.amount;
-        changed.totalAmount = form.expense.amount;
-        changed.taxAmount = 0;
+        fillSchedule(changed, form);
         changed.endDate.reset();
         changed.isSynced = false;
         changed.updatedAt = QDateTime::currentDateTimeUtc();
@@ -703,27 +648,22 @@ QCoro::Task<void> ExpenseCubit::updateRecurringExpense(QString templateId, Recur
         });
         loggerDavuveZaz().info(QStringLiteral("[ExpenseCubit] Recurring expense updated successfully: ") + templateId);
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[ExpenseCubit] Error updating recurring expense: ") + errorText(e));
-        emitState(ExpenseError{errorText(e)}, true);
+        fail(QStringLiteral("updating recurring expense"), e);
         co_return;
     }
     co_await RecordHandoff::send(std::move(staged));
-    std::optional<QString> category;
-    if (refreshIfLoaded(category))
-        co_await load(category, true);
+    co_await refreshLoaded();
 }
 
 QCoro::Task<void> ExpenseCubit::updateRecurringExpenseStatus(QString templateId, qint64 status)
 {
-    if (m_busy)
-        co_return;
-    m_busy = true;
     auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
-    if (!co_await holder_permissions::allows(ModuleKey::editExpenses)) {
-        emitState(ExpenseError{holder_permissions::refusedText()}, true);
+    BusyScope busy(m_busy);
+    if (!busy)
         co_return;
-    }
+    const bool allowed = co_await permitted(ModuleKey::editExpenses);
+    if (!allowed)
+        co_return;
     std::vector<StagedRecord> staged;
     const QString action = status == 1 ? QStringLiteral("resume") : status == 2 ? QStringLiteral("pause") : QStringLiteral("stop");
     try {
@@ -754,14 +694,11 @@ QCoro::Task<void> ExpenseCubit::updateRecurringExpenseStatus(QString templateId,
                                    .arg(status == 1 ? QStringLiteral("resumed") : status == 2 ? QStringLiteral("paused") : QStringLiteral("stopped"),
                                         templateId));
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[ExpenseCubit] Error updating recurring expense status: ") + errorText(e));
-        emitState(ExpenseError{errorText(e)}, true);
+        fail(QStringLiteral("updating recurring expense status"), e);
         co_return;
     }
     co_await RecordHandoff::send(std::move(staged));
-    std::optional<QString> category;
-    if (refreshIfLoaded(category))
-        co_await load(category, true);
+    co_await refreshLoaded();
 }
 
 std::optional<qint64> ExpenseCubit::getRecurringExpenseStatus(const QString& templateId)
@@ -777,16 +714,14 @@ std::optional<qint64> ExpenseCubit::getRecurringExpenseStatus(const QString& tem
 
 QCoro::Task<void> ExpenseCubit::deleteRecurringExpense(QString templateId)
 {
-    if (m_busy)
-        co_return;
-    m_busy = true;
     auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
-    loggerDavuveZaz().info(QStringLiteral("[ExpenseCubit] Deleting recurring expense: ") + templateId);
-    if (!co_await holder_permissions::allows(ModuleKey::deleteExpenses)) {
-        emitState(ExpenseError{holder_permissions::refusedText()}, true);
+    BusyScope busy(m_busy);
+    if (!busy)
         co_return;
-    }
+    loggerDavuveZaz().info(QStringLiteral("[ExpenseCubit] Deleting recurring expense: ") + templateId);
+    const bool allowed = co_await permitted(ModuleKey::deleteExpenses);
+    if (!allowed)
+        co_return;
     std::vector<StagedRecord> staged;
     try {
         getIt().get<AppDatabase>()->transaction([&] {
@@ -801,13 +736,10 @@ QCoro::Task<void> ExpenseCubit::deleteRecurringExpense(QString templateId)
         });
         loggerDavuveZaz().info(QStringLiteral("[ExpenseCubit] Recurring expense deleted successfully: ") + templateId);
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[ExpenseCubit] Error deleting recurring expense: ") + errorText(e));
-        emitState(ExpenseError{errorText(e)}, true);
+        fail(QStringLiteral("deleting recurring expense"), e);
         co_return;
     }
     co_await RecordHandoff::send(std::move(staged));
     UiHost::instance().showSuccess(loc("recurringExpenseDeletedSuccessfully"));
-    std::optional<QString> category;
-    if (refreshIfLoaded(category))
-        co_await load(category, true);
+    co_await refreshLoaded();
 }
