@@ -354,12 +354,7 @@ void OrderItemTableState::qtyEdited(int row, const QString& text)
     syncSelectedBatchQuantity(row, text);
     if (m_params.isSale)
         qtyCalculate(row);
-    recalculateDiscount(row);
-    recalculateTax(row);
-    if (!m_isBackCalculating)
-        recalculateAmount(row);
-    touch(row);
-    notifyChange();
+    recalculateAfterEdit(row);
 }
 
 void OrderItemTableState::priceEdited(int row, const QString& text)
@@ -367,6 +362,11 @@ void OrderItemTableState::priceEdited(int row, const QString& text)
     if (!validRow(row))
         return;
     m_rows[size_t(row)].line.price = text;
+    recalculateAfterEdit(row);
+}
+
+void OrderItemTableState::recalculateAfterEdit(int row)
+{
     recalculateDiscount(row);
     recalculateTax(row);
     if (!m_isBackCalculating)
@@ -375,45 +375,45 @@ void OrderItemTableState::priceEdited(int row, const QString& text)
     notifyChange();
 }
 
-void OrderItemTableState::discPctEdited(int row, const QString& text)
+void OrderItemTableState::editLine(int row, const std::function<void(LineTexts&)>& change)
 {
     if (!validRow(row))
         return;
-    LineTexts& l = m_rows[size_t(row)].line;
-    l.discPct = text;
-    const double x = parseAmount(text);
-    if (l.manualTotal)
-        arithmetic().recalculateQtyFromDiscountPct(l, x);
-    else
-        arithmetic().discountPctTyped(l, x);
+    change(m_rows[size_t(row)].line);
     touch(row);
     notifyChange();
+}
+
+void OrderItemTableState::discPctEdited(int row, const QString& text)
+{
+    editLine(row, [&](LineTexts& l) {
+        l.discPct = text;
+        const double x = parseAmount(text);
+        if (l.manualTotal)
+            arithmetic().recalculateQtyFromDiscountPct(l, x);
+        else
+            arithmetic().discountPctTyped(l, x);
+    });
 }
 
 void OrderItemTableState::discAmtEdited(int row, const QString& text)
 {
-    if (!validRow(row))
-        return;
-    LineTexts& l = m_rows[size_t(row)].line;
-    l.discAmt = text;
-    const double y = parseAmount(text);
-    if (l.manualTotal)
-        arithmetic().recalculateQtyFromDiscountAmt(l, y);
-    else
-        arithmetic().discountAmtTyped(l, y);
-    touch(row);
-    notifyChange();
+    editLine(row, [&](LineTexts& l) {
+        l.discAmt = text;
+        const double y = parseAmount(text);
+        if (l.manualTotal)
+            arithmetic().recalculateQtyFromDiscountAmt(l, y);
+        else
+            arithmetic().discountAmtTyped(l, y);
+    });
 }
 
 void OrderItemTableState::totalEdited(int row, const QString& text)
 {
-    if (!validRow(row))
-        return;
-    LineTexts& l = m_rows[size_t(row)].line;
-    l.total = text;
-    arithmetic().recalculateFromAmount(l);
-    touch(row);
-    notifyChange();
+    editLine(row, [&](LineTexts& l) {
+        l.total = text;
+        arithmetic().recalculateFromAmount(l);
+    });
 }
 
 void OrderItemTableState::descriptionEdited(int row, const QString& text)
