@@ -10,6 +10,7 @@
 #include <QDebug>
 
 #include <map>
+#include <set>
 
 using amounts::fixed2;
 using amounts::fmtQty;
