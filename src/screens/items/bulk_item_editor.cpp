@@ -1,10 +1,10 @@
 #include "screens/items/bulk_item_editor.h"
 
-#include "db/repositories/warehouse_repository.h"
 #include "generated/app_localizations.h"
 #include "screens/items/grid_cell_delegate.h"
 #include "screens/items/item_import_wizard.h"
 #include "screens/items/items_support.h"
+#include "screens/items/warehouse_choice.h"
 #include "service_locator.h"
 #include "services/item_import/item_import_service.h"
 #include "services/session_manager.h"
@@ -93,6 +93,16 @@ bool isRowEmpty(const Row& row)
     return true;
 }
 
+QString cellOf(const Row& row, Field f)
+{
+    return row.value(int(f));
+}
+
+bool conversionDisabled(const Row& row)
+{
+    return cellOf(row, Field::secondaryUnit).trimmed().isEmpty();
+}
+
 } // namespace bulkedit
 
 namespace {
@@ -107,16 +117,6 @@ bool isMenu(CellKind k)
 bool isTypeAhead(CellKind k)
 {
     return k == CellKind::category || k == CellKind::unit || k == CellKind::secondaryUnit;
-}
-
-QString cellOf(const Row& row, Field f)
-{
-    return row.value(int(f));
-}
-
-bool conversionDisabled(const Row& row)
-{
-    return cellOf(row, Field::secondaryUnit).trimmed().isEmpty();
 }
 
 QString chipStyle(const QString& color)
@@ -313,18 +313,6 @@ bool BulkItemEditorModel::setData(const QModelIndex& index, const QVariant& valu
     return true;
 }
 
-void BulkItemEditorModel::refresh()
-{
-    beginResetModel();
-    endResetModel();
-}
-
-void BulkItemEditorModel::refreshCells()
-{
-    if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-}
-
 // --- cell editors -----------------------------------------------------------------------------
 
 gridcells::CellEditor BulkItemEditor::cellEditor(const QModelIndex& index) const
@@ -461,16 +449,7 @@ BulkItemEditor::BulkItemEditor(QWidget* parent)
     // The warehouse that receives the opening stock: the default one, else the first.
     const QString company = SessionManager::getCompanyId().value_or(QString());
     try {
-        const auto warehouses = getIt().get<WarehouseRepository>()->getWarehousesByCompany(company);
-        int chosen = -1;
-        for (std::size_t i = 0; i < warehouses.size(); ++i) {
-            m_warehouse->addItem(warehouses[i].name, warehouses[i].id);
-            if (chosen < 0 && warehouses[i].isDefault)
-                chosen = int(i);
-        }
-        if (chosen < 0 && !warehouses.empty())
-            chosen = 0;
-        m_warehouse->setCurrentIndex(chosen);
+        fillWarehouseChoices(m_warehouse, company);
         m_warehouseId = m_warehouse->currentData().toString();
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[BulkUploadEditor] warehouses: ") + QString::fromUtf8(e.what()));

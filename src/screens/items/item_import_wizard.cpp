@@ -1,10 +1,10 @@
 #include "screens/items/item_import_wizard.h"
 
-#include "db/repositories/warehouse_repository.h"
 #include "generated/app_localizations.h"
 #include "platform/file_dialogs.h"
 #include "screens/items/grid_cell_delegate.h"
 #include "screens/items/items_support.h"
+#include "screens/items/warehouse_choice.h"
 #include "service_locator.h"
 #include "services/item_import/item_import_service.h"
 #include "services/session_manager.h"
@@ -193,18 +193,6 @@ bool ItemImportPreviewModel::setData(const QModelIndex& index, const QVariant& v
     return true;
 }
 
-void ItemImportPreviewModel::refresh()
-{
-    beginResetModel();
-    endResetModel();
-}
-
-void ItemImportPreviewModel::refreshCells()
-{
-    if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-}
-
 // --- cell editors -----------------------------------------------------------------------------
 
 gridcells::CellEditor ItemImportWizard::cellEditor(const QModelIndex& index) const
@@ -305,18 +293,7 @@ ItemImportWizard::ItemImportWizard(QWidget* parent)
     // The warehouse that receives the opening stock: the default one, else the first.
     const QString company = SessionManager::getCompanyId().value_or(QString());
     try {
-        const auto warehouses = getIt().get<WarehouseRepository>()->getWarehousesByCompany(company);
-        for (const auto& w : warehouses)
-            m_warehouse->addItem(w.name, w.id);
-        int chosen = -1;
-        for (std::size_t i = 0; i < warehouses.size(); ++i)
-            if (warehouses[i].isDefault) {
-                chosen = int(i);
-                break;
-            }
-        if (chosen < 0 && !warehouses.empty())
-            chosen = 0;
-        m_warehouse->setCurrentIndex(chosen);
+        fillWarehouseChoices(m_warehouse, company);
         m_warehouseId = m_warehouse->currentData().toString();
         m_lookups = loadLookups(company);
     } catch (const std::exception& e) {
