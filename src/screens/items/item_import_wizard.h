@@ -37,6 +37,8 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     // The file column of a grid column (-1 for "#").
     static int fileColumn(int column) { return column - 1; }
+    // The field mapped to a file column (none for "#" or a column left unmapped).
+    static std::optional<itemimport::Field> fieldOf(const itemimport::ColumnMapping& mapping, int fileColumn);
 
 private:
     ItemImportWizard& m_wizard;
