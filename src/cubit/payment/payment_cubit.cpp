@@ -1,5 +1,7 @@
 #include "cubit/payment/payment_cubit.h"
 
+#include "cubit/holder_support.h"
+
 #include "api/requests/record_sync_payloads.h"
 #include "db/app_database.h"
 #include "db/repositories/account_repository.h"
@@ -25,11 +27,7 @@
 
 namespace {
 
-// Clears the running flag however the operation ends.
-struct SavingGuard {
-    bool& flag;
-    ~SavingGuard() { flag = false; }
-};
+using holder_support::errorText;
 
 QString jsonText(const OrderedJson& object, const char* key)
 {
@@ -72,7 +70,6 @@ std::vector<QString> idsOf(const std::vector<TransactionModel>& rows)
     return ids;
 }
 
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 // Checks the form before anything is written; throws std::invalid_argument with the user's text.
 void validateForm(const PaymentForm& form)
@@ -90,7 +87,49 @@ void validateForm(const PaymentForm& form)
     }
 }
 
+// Trims the cheque number and the note; a blank note is none.
+void tidy(PaymentForm& form)
+{
+    if (form.chequeNo)
+        form.chequeNo = form.chequeNo->trimmed();
+    form.note = holder_support::nonEmpty(form.note);
+}
+
+// A pending cheque for the payment line `lineId`, as the form gives it.
+ChequeModel newCheque(const QString& companyId, const QString& lineId, const PaymentForm& form, const QDateTime& date,
+                      const QDateTime& now)
+{
+    ChequeModel cheque;
+    cheque.id = db::newUuidV4();
+    cheque.companyId = companyId;
+    cheque.transactionPaymentId = lineId;
+    cheque.amount = form.amount;
+    cheque.chequeNo = *form.chequeNo;
+    cheque.issueDate = form.chequeDate ? form.chequeDate->toUTC() : date;
+    cheque.accountId = form.accountId;
+    cheque.chequeStatus = 1;
+    cheque.isSynced = false;
+    cheque.createdAt = now;
+    return cheque;
+}
+
 } // namespace
+
+std::optional<QString> PaymentCubit::signedInCompany()
+{
+    const auto company = SessionManager::getCompanyId();
+    if (!company || company->isEmpty()) {
+        emitState(PaymentError{QStringLiteral("No company ID found")}, true);
+        return std::nullopt;
+    }
+    return company;
+}
+
+void PaymentCubit::fail(const QString& method, const QString& action, const std::exception& e)
+{
+    loggerDavuveZaz().error(QStringLiteral("[Payment] PaymentCubit error %1 e:%2").arg(method, errorText(e)));
+    emitState(PaymentError{QStringLiteral("Failed to %1 payment: %2").arg(action, errorText(e))}, true);
+}
 
 PaymentCubit::PaymentCubit()
     : Cubit<PaymentState>(PaymentInitial{})
@@ -343,18 +382,14 @@ void PaymentCubit::restoreDocument(const QString& documentId, double amount, con
 
 QCoro::Task<void> PaymentCubit::createPayment(PaymentForm form)
 {
-    if (m_saving)
-        co_return;
-    m_saving = true;
     auto keep = weak_from_this().lock();
-    SavingGuard guard{m_saving};
-    emitState(PaymentLoading{}, true);
-
-    const auto company = SessionManager::getCompanyId();
-    if (!company || company->isEmpty()) {
-        emitState(PaymentError{QStringLiteral("No company ID found")}, true);
+    BusyScope saving(m_saving);
+    if (!saving)
         co_return;
-    }
+    emitState(PaymentLoading{}, true);
+    const auto company = signedInCompany();
+    if (!company)
+        co_return;
     std::vector<StagedRecord> staged;
     try {
         validateForm(form);
@@ -363,13 +398,7 @@ QCoro::Task<void> PaymentCubit::createPayment(PaymentForm form)
             emitState(PaymentError{QStringLiteral("Payment transaction type not found")}, true);
             co_return;
         }
-        if (form.chequeNo)
-            form.chequeNo = form.chequeNo->trimmed();
-        if (form.note) {
-            form.note = form.note->trimmed();
-            if (form.note->isEmpty())
-                form.note.reset();
-        }
+        tidy(form);
         const QDateTime now = QDateTime::currentDateTimeUtc();
         const QDateTime date = form.paymentDate ? form.paymentDate->toUTC() : now;
         const double remainder = form.amount - linkTotal(form.links);
@@ -412,17 +441,7 @@ QCoro::Task<void> PaymentCubit::createPayment(PaymentForm form)
 
             if (lineType == 2) {
                 if (form.chequeNo && !form.chequeNo->isEmpty()) {
-                    ChequeModel cheque;
-                    cheque.id = db::newUuidV4();
-                    cheque.companyId = *company;
-                    cheque.transactionPaymentId = *main.id;
-                    cheque.amount = form.amount;
-                    cheque.chequeNo = *form.chequeNo;
-                    cheque.issueDate = form.chequeDate ? form.chequeDate->toUTC() : date;
-                    cheque.accountId = form.accountId;
-                    cheque.chequeStatus = 1;
-                    cheque.isSynced = false;
-                    cheque.createdAt = now;
+                    const ChequeModel cheque = newCheque(*company, *main.id, form, date, now);
                     m_cheques->insert(cheque);
                     if (auto r = money_handoff::stageCheque(cheque))
                         staged.push_back(std::move(*r));
@@ -440,8 +459,7 @@ QCoro::Task<void> PaymentCubit::createPayment(PaymentForm form)
         });
         loggerDavuveZaz().info(QStringLiteral("[Payment] PaymentCubit success createPayment"));
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Payment] PaymentCubit error createPayment e:") + errorText(e));
-        emitState(PaymentError{QStringLiteral("Failed to create payment: ") + errorText(e)}, true);
+        fail(QStringLiteral("createPayment"), QStringLiteral("create"), e);
         co_return;
     }
     co_await RecordHandoff::send(std::move(staged));
@@ -452,18 +470,14 @@ QCoro::Task<void> PaymentCubit::createPayment(PaymentForm form)
 
 QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm form)
 {
-    if (m_saving)
-        co_return;
-    m_saving = true;
     auto keep = weak_from_this().lock();
-    SavingGuard guard{m_saving};
-    emitState(PaymentLoading{}, true);
-
-    const auto company = SessionManager::getCompanyId();
-    if (!company || company->isEmpty()) {
-        emitState(PaymentError{QStringLiteral("No company ID found")}, true);
+    BusyScope saving(m_saving);
+    if (!saving)
         co_return;
-    }
+    emitState(PaymentLoading{}, true);
+    const auto company = signedInCompany();
+    if (!company)
+        co_return;
     std::vector<StagedRecord> staged;
     try {
         const auto stored = m_transactions->getById(paymentId);
@@ -472,13 +486,7 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
             co_return;
         }
         validateForm(form);
-        if (form.chequeNo)
-            form.chequeNo = form.chequeNo->trimmed();
-        if (form.note) {
-            form.note = form.note->trimmed();
-            if (form.note->isEmpty())
-                form.note.reset();
-        }
+        tidy(form);
         // The kind of a stored payment never changes.
         form.paymentType = stored->transactionType == 1 ? 1 : 2;
         auto db = getIt().get<AppDatabase>();
@@ -544,15 +552,7 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
                         next.isSynced = false;
                         m_cheques->upsert(next);
                     } else {
-                        next.id = db::newUuidV4();
-                        next.companyId = *company;
-                        next.transactionPaymentId = *main->id;
-                        next.amount = form.amount;
-                        next.chequeNo = *form.chequeNo;
-                        next.issueDate = form.chequeDate ? form.chequeDate->toUTC() : date;
-                        next.accountId = form.accountId;
-                        next.chequeStatus = 1;
-                        next.createdAt = now;
+                        next = newCheque(*company, *main->id, form, date, now);
                         m_cheques->insert(next);
                     }
                     if (auto r = money_handoff::stageCheque(next))
@@ -617,8 +617,7 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
         });
         loggerDavuveZaz().info(QStringLiteral("[Payment] PaymentCubit success updatePayment"));
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Payment] PaymentCubit error updatePayment e:") + errorText(e));
-        emitState(PaymentError{QStringLiteral("Failed to update payment: ") + errorText(e)}, true);
+        fail(QStringLiteral("updatePayment"), QStringLiteral("update"), e);
         co_return;
     }
     co_await RecordHandoff::send(std::move(staged));
@@ -629,11 +628,10 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
 
 QCoro::Task<void> PaymentCubit::deletePayment(QString paymentId)
 {
-    if (m_saving)
-        co_return;
-    m_saving = true;
     auto keep = weak_from_this().lock();
-    SavingGuard guard{m_saving};
+    BusyScope saving(m_saving);
+    if (!saving)
+        co_return;
     std::vector<StagedRecord> staged;
     try {
         const QDateTime deletedAt = QDateTime::currentDateTime();
@@ -723,8 +721,7 @@ QCoro::Task<void> PaymentCubit::deletePayment(QString paymentId)
             ActivityLogger::log(QStringLiteral("delete"), paymentId, QStringLiteral("payment"), newData, payment->toJson());
         });
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Payment] PaymentCubit error deletePayment e:") + errorText(e));
-        emitState(PaymentError{QStringLiteral("Failed to delete payment: ") + errorText(e)}, true);
+        fail(QStringLiteral("deletePayment"), QStringLiteral("delete"), e);
         co_return;
     }
     co_await RecordHandoff::send(std::move(staged));
