@@ -1,5 +1,9 @@
 #pragma once
 
+#include "services/money/holder_permissions.h"
+#include "utils/logger/logger.h"
+
+#include <QCoro/QCoroTask>
 #include <QString>
 
 #include <exception>
@@ -45,6 +49,23 @@ inline std::optional<QString> nonEmpty(std::optional<QString> v)
             v.reset();
     }
     return v;
+}
+
+// Whether the user may do `key`; when not, `refuse` gets the refusal text to publish.
+template <typename Refuse>
+QCoro::Task<bool> allowsOr(ModuleKey key, Refuse refuse)
+{
+    const bool allowed = co_await holder_permissions::allows(key);
+    if (!allowed)
+        refuse(holder_permissions::refusedText());
+    co_return allowed;
+}
+
+// Logs "[<holder>] Error <doing>: <text>" and returns the failure's text.
+inline QString logFailure(const QString& holder, const QString& doing, const std::exception& e)
+{
+    loggerDavuveZaz().error(QStringLiteral("[%1] Error %2: %3").arg(holder, doing, errorText(e)));
+    return errorText(e);
 }
 
 } // namespace holder_support

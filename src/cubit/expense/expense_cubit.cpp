@@ -169,18 +169,25 @@ std::optional<ExpenseCubit::Session> ExpenseCubit::signedIn(const QString& missi
     return Session{*company, *user};
 }
 
+QCoro::Task<std::optional<ExpenseCubit::Session>> ExpenseCubit::changeSession(QString missingText, ModuleKey key)
+{
+    const auto session = signedIn(missingText);
+    if (!session)
+        co_return std::nullopt;
+    const bool allowed = co_await permitted(key);
+    if (!allowed)
+        co_return std::nullopt;
+    co_return session;
+}
+
 QCoro::Task<bool> ExpenseCubit::permitted(ModuleKey key)
 {
-    const bool allowed = co_await holder_permissions::allows(key);
-    if (!allowed)
-        emitState(ExpenseError{holder_permissions::refusedText()}, true);
-    co_return allowed;
+    return holder_support::allowsOr(key, [this](const QString& refused) { emitState(ExpenseError{refused}, true); });
 }
 
 void ExpenseCubit::fail(const QString& doing, const std::exception& e)
 {
-    loggerDavuveZaz().error(QStringLiteral("[ExpenseCubit] Error %1: %2").arg(doing, errorText(e)));
-    emitState(ExpenseError{errorText(e)}, true);
+    emitState(ExpenseError{holder_support::logFailure(QStringLiteral("ExpenseCubit"), doing, e)}, true);
 }
 
 // --- entries and hand-offs ----------------------------------------------------------------------
@@ -301,23 +308,18 @@ QCoro::Task<void> ExpenseCubit::addExpense(ExpenseForm form)
     BusyScope busy(m_busy);
     if (!busy)
         co_return;
-    const auto session = signedIn(QStringLiteral("Required data not found"));
+    auto checking = changeSession(QStringLiteral("Required data not found"), ModuleKey::addExpenses);
+    const auto session = co_await std::move(checking);
     if (!session)
-        co_return;
-    const bool allowed = co_await permitted(ModuleKey::addExpenses);
-    if (!allowed)
         co_return;
     std::vector<StagedRecord> staged;
     ExpenseModel expense;
     try {
         validate(form);
-        const auto year = getIt().get<FinancialYearRepository>()->getCurrentFinancialYear();
-        if (!year || !year->id)
-            throw std::runtime_error("No current financial year found");
         const QDateTime now = QDateTime::currentDateTimeUtc();
         expense.id = db::newUuidV4();
         expense.companyId = session->company;
-        expense.financialYearId = *year->id;
+        expense.financialYearId = currentFinancialYearId();
         expense.expenseNo = expenseNumber();
         expense.expenseDate = form.expenseDate;
         fillFromForm(expense, form);
@@ -349,11 +351,9 @@ QCoro::Task<void> ExpenseCubit::updateExpense(QString expenseId, ExpenseForm for
     BusyScope busy(m_busy);
     if (!busy)
         co_return;
-    const auto session = signedIn(QStringLiteral("Required data not found"));
+    auto checking = changeSession(QStringLiteral("Required data not found"), ModuleKey::editExpenses);
+    const auto session = co_await std::move(checking);
     if (!session)
-        co_return;
-    const bool allowed = co_await permitted(ModuleKey::editExpenses);
-    if (!allowed)
         co_return;
     std::vector<StagedRecord> staged;
     ExpenseModel changed;

@@ -95,6 +95,9 @@ private:
     std::optional<Session> signedIn(const QString& missingText);
     // Whether the user may do `key`; publishes the refusal when not.
     QCoro::Task<bool> permitted(ModuleKey key);
+    // The session of a change the user may make: nothing (and the failure published) when nobody
+    // is signed in or `key` is refused.
+    QCoro::Task<std::optional<Session>> changeSession(QString missingText, ModuleKey key);
     // Logs the failure of `doing` and publishes its text.
     void fail(const QString& doing, const std::exception& e);
 

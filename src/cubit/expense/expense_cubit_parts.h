@@ -3,12 +3,26 @@
 #include "cubit/expense/expense_cubit.h"
 #include "cubit/holder_support.h"
 
+#include "db/repositories/financial_year_repository.h"
+#include "service_locator.h"
+
 #include <QDateTime>
+
+#include <stdexcept>
 
 // Pieces the expense holder's source files share.
 namespace expense_parts {
 
 inline QString expenseNumber() { return QStringLiteral("EXP-") + QString::number(QDateTime::currentMSecsSinceEpoch()); }
+
+// Throws when there is no current financial year.
+inline QString currentFinancialYearId()
+{
+    const auto year = getIt().get<FinancialYearRepository>()->getCurrentFinancialYear();
+    if (!year || !year->id)
+        throw std::runtime_error("No current financial year found");
+    return *year->id;
+}
 
 inline QDateTime atMidnight(const QDate& day) { return QDateTime(day, QTime(0, 0)); }
 

@@ -123,25 +123,20 @@ QCoro::Task<void> ExpenseCubit::addRecurringExpense(RecurringExpenseForm form)
     BusyScope busy(m_busy);
     if (!busy)
         co_return;
-    const auto session = signedIn(QStringLiteral("Session data not found"));
+    auto checking = changeSession(QStringLiteral("Session data not found"), ModuleKey::addExpenses);
+    const auto session = co_await std::move(checking);
     if (!session)
-        co_return;
-    const bool allowed = co_await permitted(ModuleKey::addExpenses);
-    if (!allowed)
         co_return;
     std::vector<StagedRecord> staged;
     ExpenseModel tmpl;
     try {
         validate(form);
-        const auto year = getIt().get<FinancialYearRepository>()->getCurrentFinancialYear();
-        if (!year || !year->id)
-            throw std::runtime_error("No current financial year found");
         const QDateTime now = QDateTime::currentDateTimeUtc();
         const QDate today = QDate::currentDate();
         const QDate start = form.startDate.toLocalTime().date();
         tmpl.id = db::newUuidV4();
         tmpl.companyId = session->company;
-        tmpl.financialYearId = *year->id;
+        tmpl.financialYearId = currentFinancialYearId();
         tmpl.expenseNo = QString();
         tmpl.expenseDate = QDateTime::currentDateTime();
         fillFromForm(tmpl, form.expense);

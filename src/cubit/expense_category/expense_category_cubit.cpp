@@ -88,16 +88,12 @@ void ExpenseCategoryCubit::validate(const ExpenseCategoryModel& category, const 
 
 QCoro::Task<bool> ExpenseCategoryCubit::permitted(ModuleKey key)
 {
-    const bool allowed = co_await holder_permissions::allows(key);
-    if (!allowed)
-        emitState(ExpenseCategoryError{holder_permissions::refusedText()}, true);
-    co_return allowed;
+    return holder_support::allowsOr(key, [this](const QString& refused) { emitState(ExpenseCategoryError{refused}, true); });
 }
 
 void ExpenseCategoryCubit::fail(const QString& doing, const std::exception& e)
 {
-    loggerDavuveZaz().error(QStringLiteral("[ExpenseCategoryCubit] Error %1: %2").arg(doing, errorText(e)));
-    emitState(ExpenseCategoryError{errorText(e)}, true);
+    emitState(ExpenseCategoryError{holder_support::logFailure(QStringLiteral("ExpenseCategoryCubit"), doing, e)}, true);
 }
 
 QCoro::Task<void> ExpenseCategoryCubit::loadCategories()

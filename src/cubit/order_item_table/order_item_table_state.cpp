@@ -374,27 +374,19 @@ void OrderItemTableState::editLine(int row, const std::function<void(LineTexts&)
     notifyChange();
 }
 
-void OrderItemTableState::discPctEdited(int row, const QString& text)
-{
-    editLine(row, [&](LineTexts& l) {
-        l.discPct = text;
-        const double x = parseAmount(text);
-        if (l.manualTotal)
-            arithmetic().recalculateQtyFromDiscountPct(l, x);
-        else
-            arithmetic().discountPctTyped(l, x);
-    });
-}
+void OrderItemTableState::discPctEdited(int row, const QString& text) { discountEdited(row, text, true); }
 
-void OrderItemTableState::discAmtEdited(int row, const QString& text)
+void OrderItemTableState::discAmtEdited(int row, const QString& text) { discountEdited(row, text, false); }
+
+void OrderItemTableState::discountEdited(int row, const QString& text, bool percent)
 {
+    using Step = void (LineArithmetic::*)(LineTexts&, double) const;
     editLine(row, [&](LineTexts& l) {
-        l.discAmt = text;
-        const double y = parseAmount(text);
-        if (l.manualTotal)
-            arithmetic().recalculateQtyFromDiscountAmt(l, y);
-        else
-            arithmetic().discountAmtTyped(l, y);
+        (percent ? l.discPct : l.discAmt) = text;
+        // A typed total stays: the quantity follows the discount instead of the total.
+        const Step step = l.manualTotal ? (percent ? &LineArithmetic::recalculateQtyFromDiscountPct : &LineArithmetic::recalculateQtyFromDiscountAmt)
+                                        : (percent ? &LineArithmetic::discountPctTyped : &LineArithmetic::discountAmtTyped);
+        (arithmetic().*step)(l, parseAmount(text));
     });
 }
 

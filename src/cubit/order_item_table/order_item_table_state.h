@@ -255,6 +255,8 @@ private:
     void recalculateAfterEdit(int row);
     // Runs `change` on a valid row's texts and shows the row again.
     void editLine(int row, const std::function<void(LineTexts&)>& change);
+    // A typed discount, in percent or as an amount.
+    void discountEdited(int row, const QString& text, bool percent);
     void syncSelectedBatchQuantity(int row, const QString& text);
     void applyBatchToRow(int row, const BatchModel& batch);
     void fillFromChoice(int row, const ItemChoice& choice, bool sameItem);
