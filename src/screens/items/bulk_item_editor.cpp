@@ -4,7 +4,7 @@
 #include "screens/items/grid_cell_delegate.h"
 #include "screens/items/item_import_wizard.h"
 #include "screens/items/items_support.h"
-#include "screens/items/warehouse_choice.h"
+#include "screens/items/item_grid_screen_parts.h"
 #include "service_locator.h"
 #include "services/item_import/item_import_service.h"
 #include "services/session_manager.h"
@@ -93,13 +93,7 @@ BulkItemEditor::BulkItemEditor(QWidget* parent)
     // Header bar: back, title, save.
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(12, 8, 16, 8);
-    auto* back = new QToolButton(this);
-    back->setObjectName(QStringLiteral("bulkBackButton"));
-    back->setText(QStringLiteral("←"));
-    back->setToolTip(loc("back"));
-    back->setAutoRaise(true);
-    connect(back, &QToolButton::clicked, this, [this] { closeRightSideModal(this); });
-    bar->addWidget(back);
+    bar->addWidget(panelBackButton(this, QStringLiteral("bulkBackButton")));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
     titles->addWidget(invTitle(loc("bulkEdTitle"), 15, QColor(0x1F, 0x29, 0x37), this));

@@ -4,7 +4,7 @@
 #include "platform/file_dialogs.h"
 #include "screens/items/grid_cell_delegate.h"
 #include "screens/items/items_support.h"
-#include "screens/items/warehouse_choice.h"
+#include "screens/items/item_grid_screen_parts.h"
 #include "service_locator.h"
 #include "services/item_import/item_import_service.h"
 #include "services/session_manager.h"

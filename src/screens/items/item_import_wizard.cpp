@@ -4,7 +4,7 @@
 #include "platform/file_dialogs.h"
 #include "screens/items/grid_cell_delegate.h"
 #include "screens/items/items_support.h"
-#include "screens/items/warehouse_choice.h"
+#include "screens/items/item_grid_screen_parts.h"
 #include "service_locator.h"
 #include "services/item_import/item_import_service.h"
 #include "services/session_manager.h"
@@ -151,13 +151,7 @@ ItemImportWizard::ItemImportWizard(QWidget* parent)
 
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(12, 8, 16, 8);
-    auto* back = new QToolButton(this);
-    back->setObjectName(QStringLiteral("importBackButton"));
-    back->setText(QStringLiteral("←"));
-    back->setToolTip(loc("back"));
-    back->setAutoRaise(true);
-    connect(back, &QToolButton::clicked, this, [this] { closeRightSideModal(this); });
-    bar->addWidget(back);
+    bar->addWidget(panelBackButton(this, QStringLiteral("importBackButton")));
     bar->addWidget(invTitle(loc("uploadItemsFromCsv"), 15, QColor(0x1F, 0x29, 0x37), this));
     bar->addStretch(1);
     m_save = invFilledButton(loc("save"), this, QStringLiteral("#2257BF"), 38);
