@@ -221,6 +221,19 @@ double OrderItemTableState::basePriceOf(const ItemModel& item) const
     return m_params.isSale ? item.sellingPrice : item.purchasePrice.value_or(0.0);
 }
 
+void OrderItemTableState::startLineFrom(GridRow& r, const ItemModel& item) const
+{
+    r.description = item.description.value_or(QString());
+    r.line.qty = QStringLiteral("1");
+    const double base = basePriceOf(item);
+    r.meta.basePrice = base;
+    r.meta.primaryUnitId = item.unitId;
+    // The price is set in the item's own unit again.
+    r.meta.convRate.reset();
+    r.line.price = fixed2(base);
+    r.line.discPct = r.line.discAmt = QStringLiteral("0");
+}
+
 void OrderItemTableState::updateItemSelection(int row, const ItemChoice& choice)
 {
     if (!validRow(row))
@@ -230,14 +243,8 @@ void OrderItemTableState::updateItemSelection(int row, const ItemChoice& choice)
     r.selectedItem = choice;
     r.typedItemName.clear();
     r.itemName = item.name;
-    r.description = item.description.value_or(QString());
-    r.line.qty = QStringLiteral("1");
-    const double base = basePriceOf(item);
-    r.meta.basePrice = base;
-    r.meta.primaryUnitId = item.unitId;
-    r.meta.convRate.reset();
-    r.line.price = fixed2(base);
-    r.line.discPct = r.line.discAmt = r.line.taxPct = r.line.taxAmt = QStringLiteral("0");
+    startLineFrom(r, item);
+    r.line.taxPct = r.line.taxAmt = QStringLiteral("0");
     if (item.taxGroupId && !item.taxGroupId->isEmpty()) {
         if (choice.taxGroup) {
             r.meta.taxGroup = choice.taxGroup;
@@ -551,15 +558,7 @@ void OrderItemTableState::fillFromChoice(int row, const ItemChoice& c, bool same
         if (!c.units.empty())
             r.meta.unitOptions = c.units;
     } else {
-        r.description = item.description.value_or(QString());
-        r.line.qty = QStringLiteral("1");
-        const double base = basePriceOf(item);
-        r.meta.basePrice = base;
-        r.meta.primaryUnitId = item.unitId;
-        // The price is set in the item's own unit again.
-        r.meta.convRate.reset();
-        r.line.price = fixed2(base);
-        r.line.discPct = r.line.discAmt = QStringLiteral("0");
+        startLineFrom(r, item);
         if (m_params.isSale && item.discountOnPrice) {
             if (item.discountType == QStringLiteral("percent"))
                 r.line.discPct = fixed2(*item.discountOnPrice);

@@ -257,6 +257,8 @@ private:
     void editLine(int row, const std::function<void(LineTexts&)>& change);
     // A typed discount, in percent or as an amount.
     void discountEdited(int row, const QString& text, bool percent);
+    // A freshly chosen item's line: its description, one of it at its base price, no discount.
+    void startLineFrom(GridRow& r, const ItemModel& item) const;
     void syncSelectedBatchQuantity(int row, const QString& text);
     void applyBatchToRow(int row, const BatchModel& batch);
     void fillFromChoice(int row, const ItemChoice& choice, bool sameItem);
