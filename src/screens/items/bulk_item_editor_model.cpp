@@ -106,7 +106,7 @@ bool conversionDisabled(const Row& row)
 } // namespace bulkedit
 
 BulkItemEditorModel::BulkItemEditorModel(BulkItemEditor& editor)
-    : QAbstractTableModel(&editor)
+    : ItemGridModel(&editor)
     , m_editor(editor)
 {
 }

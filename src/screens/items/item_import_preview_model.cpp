@@ -51,7 +51,7 @@ std::optional<Field> ItemImportPreviewModel::fieldOf(const ColumnMapping& mappin
 }
 
 ItemImportPreviewModel::ItemImportPreviewModel(ItemImportWizard& wizard)
-    : QAbstractTableModel(&wizard)
+    : ItemGridModel(&wizard)
     , m_wizard(wizard)
 {
 }
