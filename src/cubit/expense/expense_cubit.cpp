@@ -12,6 +12,7 @@
 #include "services/activity_logger.h"
 #include "services/money/holder_permissions.h"
 #include "services/money/linked_entry.h"
+#include "services/money/payment_status.h"
 #include "services/money/record_handoff.h"
 #include "services/money/recurring_schedule.h"
 #include "services/session_manager.h"
@@ -379,9 +380,13 @@ QCoro::Task<void> ExpenseCubit::updateExpense(QString expenseId, ExpenseForm for
         changed.attachment = nonEmpty(form.attachment);
         if (auto d = nonEmpty(form.description))
             changed.description = d;
-        changed.amount = form.amount;
-        changed.totalAmount = form.amount;
-        changed.taxAmount = 0;
+        // The form shows and changes the total only: while it stays as stored, so do the amount
+        // before tax and the tax of the stored expense.
+        if (std::abs(form.amount - stored->totalAmount) > money::kAmountEpsilon) {
+            changed.amount = form.amount;
+            changed.totalAmount = form.amount;
+            changed.taxAmount = 0;
+        }
         changed.isSynced = false;
         changed.updatedAt = QDateTime::currentDateTimeUtc();
         getIt().get<AppDatabase>()->transaction([&] {
