@@ -276,13 +276,16 @@ QCoro::Task<void> AddBankAccountCubit::saveCashAccount(QDateTime asOfDate, std::
         emitState(AddBankAccountFailure{QStringLiteral("Failed to save cash account: ") + errorText(e)});
         co_return;
     }
-    AccountModel account;
+    // An edited cash account is the stored one with the form's opening balance and date: what the
+    // form does not show (its details, its default mark) stays as stored.
+    AccountModel account = stored && stored->type == 2 ? *stored : AccountModel{};
     account.id = accountId && !accountId->isEmpty() ? *accountId : db::newUuidV4();
     account.type = 2;
     account.name = name.trimmed();
     account.openingBalance = openingBalance;
     account.initialBalanceDate = asOfDate;
-    account.isDefault = false;
+    if (!stored)
+        account.isDefault = false;
     co_await save(account, stored, false, true);
 }
 

@@ -15,6 +15,7 @@
 #include "services/activity_logger.h"
 #include "services/money/holder_permissions.h"
 #include "services/money/linked_entry.h"
+#include "services/money/payment_status.h"
 #include "services/money/record_handoff.h"
 #include "services/session_manager.h"
 #include "utils/logger/logger.h"
@@ -370,6 +371,13 @@ QCoro::Task<void> ExpenseCubit::updateExpense(QString expenseId, ExpenseForm for
         fillFromForm(changed, form);
         if (auto d = nonEmpty(form.description))
             changed.description = d;
+        // The form shows and changes the total only: while it stays as stored, so do the amount
+        // before tax and the tax of the stored expense.
+        if (std::abs(form.amount - stored->totalAmount) <= money::kAmountEpsilon) {
+            changed.amount = stored->amount;
+            changed.totalAmount = stored->totalAmount;
+            changed.taxAmount = stored->taxAmount;
+        }
         changed.isSynced = false;
         changed.updatedAt = QDateTime::currentDateTimeUtc();
         getIt().get<AppDatabase>()->transaction([&] {
