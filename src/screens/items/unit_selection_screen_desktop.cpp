@@ -134,6 +134,7 @@ UnitSelectionScreenDesktop::UnitSelectionScreenDesktop(UnitChoice given, std::sh
                                          "QPushButton:disabled { background: #B0BEDA; }"));
     buttons->addWidget(m_delete, 1);
     buttons->addWidget(m_save, 1);
+    m_delete->setVisible(choiceOffersDelete(m_c));
     col->addLayout(buttons);
     connect(m_delete, &QPushButton::clicked, this, [this] { closeInvDialog(this, clearingMap()); });
     connect(m_save, &QPushButton::clicked, this, [this] {
@@ -167,6 +168,11 @@ QCoro::Task<std::optional<QVariantMap>> UnitSelectionScreenDesktop::open(QWidget
     if (v.typeId() == QMetaType::QVariantMap)
         co_return v.toMap();
     co_return std::nullopt;
+}
+
+bool UnitSelectionScreenDesktop::choiceOffersDelete(const UnitChoice& given)
+{
+    return given.primaryUnitId && !given.primaryUnitId->isEmpty();
 }
 
 QString UnitSelectionScreenDesktop::unitName(const QString& id) const

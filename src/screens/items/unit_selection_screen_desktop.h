@@ -36,6 +36,8 @@ public:
     // with a secondary unit; the map "Save" returns.
     static bool choiceCanSave(const UnitChoice& choice);
     static QVariantMap resultOf(const UnitChoice& choice);
+    // "Delete" clears a unit the item already has: an item opened without one is offered none.
+    static bool choiceOffersDelete(const UnitChoice& given);
     const UnitChoice& choice() const { return m_c; }
     void onPrimary(std::optional<QString> id);
     void onSecondary(std::optional<QString> id);
