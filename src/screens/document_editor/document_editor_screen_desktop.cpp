@@ -288,7 +288,7 @@ void DocumentEditorScreenDesktop<Side>::buildDetails()
     DocumentDetailsCard::Callbacks cb;
     cb.partyChosen = [this](std::optional<PartyModel> p) { m_cubit->selectParty(std::move(p)); };
     cb.partySearch = [this](const QString& t) { m_cubit->searchParties(t); };
-    cb.addParty = [this] { addParty(); };
+    cb.addParty = [this](const QString& typed) { addParty(typed); };
     cb.numberEdited = [this](const QString& t) { m_cubit->setOrderNo(t); };
     cb.orderDateChosen = [this](const QDateTime& d) { m_cubit->setOrderDate(d); };
     cb.dueDateChosen = [this](const QDateTime& d) { m_cubit->setDueDate(d); };
@@ -677,14 +677,14 @@ void DocumentEditorScreenDesktop<Side>::closeOrPop(bool saved)
 }
 
 template <typename Side>
-QCoro::Task<void> DocumentEditorScreenDesktop<Side>::addParty()
+QCoro::Task<void> DocumentEditorScreenDesktop<Side>::addParty(QString typedName)
 {
     if (!DocumentEditorHooks::addParty()) {
         CommonSnackbar::showError(loc(Side::addPartyUnavailable));
         co_return;
     }
     QPointer<DocumentEditorScreenDesktop> self(this);
-    QCoro::Task<std::optional<PartyModel>> adding = DocumentEditorHooks::addParty()(this, Side::partyType);
+    QCoro::Task<std::optional<PartyModel>> adding = DocumentEditorHooks::addParty()(this, Side::partyType, std::move(typedName));
     const auto party = co_await std::move(adding);
     if (self && party)
         m_cubit->partyAdded(*party);
