@@ -117,6 +117,10 @@ UnitSelectionScreenDesktop::UnitSelectionScreenDesktop(UnitChoice given, std::sh
     scroll->setWidget(listHost);
     convCol->addWidget(scroll, 1);
     col->addWidget(m_card, 1);
+    // Without the conversion card the free height goes below the units, not around the title.
+    col->addStretch(1);
+    m_freeSpace = col->count() - 1;
+    m_column = col;
 
     auto* rule2 = new QFrame(this);
     rule2->setFrameShape(QFrame::HLine);
@@ -222,6 +226,7 @@ void UnitSelectionScreenDesktop::renderConversions()
 {
     const bool both = m_c.primaryUnitId && !m_c.primaryUnitId->isEmpty() && m_c.secondaryUnitId;
     m_card->setVisible(both);
+    m_column->setStretch(m_freeSpace, both ? 0 : 1);
     clearLayout(m_list);
     m_rate = nullptr;
     if (both) {

@@ -55,6 +55,8 @@ private:
     QWidget* m_primaryStatus;
     QWidget* m_secondaryStatus;
     QWidget* m_card;
+    QVBoxLayout* m_column = nullptr;
+    int m_freeSpace = -1;
     QVBoxLayout* m_list;
     QLineEdit* m_rate = nullptr;
     QPushButton* m_save;
