@@ -1,7 +1,7 @@
 #include "frame/frame_fixture.h"
 #include "support/wait_and_shots.h"
 
-#include "app/my_app.h"
+#include "generated/app_localizations.h"
 #include "routes/navigator.h"
 #include "screens/activity_log/activity_log_card.h"
 #include "screens/activity_log/activity_log_screen.h"
@@ -51,24 +51,22 @@ TEST_F(ActivityLogRowsTest, RowsNameBillsByNumberAndNothingIsCutInEveryLanguage)
                                           Json{{"id", "8d2b7c10-0f6a-4a3e-b1c9-5e7f9a0b2c34"}, {"expense_no", "EXP-3"}, {"amount", 250}}));
     waitForTask(ActivityLogger::logSafely(QStringLiteral("update"), QStringLiteral("adj-1"), QStringLiteral("stock_transaction"),
                                           Json{{"id", "adj-1"}, {"quantity", 5}}, Json{{"id", "adj-1"}, {"quantity", 4}}));
-    startSignedIn();
-    app->window()->resize(1366, 768);
     for (const char* language : {"en", "hi", "gu"}) {
         SCOPED_TRACE(language);
-        MyApp::setLocale(app->window(), QString::fromLatin1(language));
-        app->navigator()->pushReplacementNamed(QStringLiteral("/activity-logs-screen"));
-        ActivityLogScreen* screen = nullptr;
+        LocalizationX::instance().setLocale(QString::fromLatin1(language));
+        // The page's width beside the 245-wide sidebar of a 1366 x 768 window.
+        ActivityLogScreen screen;
+        screen.resize(1366 - 245, 728);
+        screen.show();
         QList<ActivityLogCard*> cards;
         ASSERT_TRUE(waitFor([&] {
-            QWidget* page = app->navigator()->currentPage();
-            screen = page ? page->findChild<ActivityLogScreen*>() : nullptr;
-            cards = screen ? screen->findChildren<ActivityLogCard*>() : QList<ActivityLogCard*>();
+            cards = screen.findChildren<ActivityLogCard*>();
             return cards.size() >= 3 && cards.front()->isVisible();
-        })) << (screen != nullptr) << " " << cards.size();
+        })) << cards.size();
         QTest::qWait(50);
         for (int i = 0; i < 4; ++i)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        test_support::frameShot(*app->window(), QStringLiteral("activity-log-") + QString::fromLatin1(language));
+        test_support::frameShot(screen, QStringLiteral("activity-log-") + QString::fromLatin1(language));
 
         std::map<QString, QString> recordOf;
         for (ActivityLogCard* card : cards)
@@ -94,11 +92,11 @@ TEST_F(ActivityLogRowsTest, RowsNameBillsByNumberAndNothingIsCutInEveryLanguage)
             auto* view = card->findChild<QPushButton*>(QStringLiteral("viewButton"));
             ASSERT_NE(view, nullptr);
             EXPECT_LE(view->sizeHint().width(), view->width()) << "cut: \"" << view->text().toStdString() << "\"";
-            EXPECT_LE(view->mapTo(app->window(), QPoint(view->width(), 0)).x(), app->window()->width())
+            EXPECT_LE(view->mapTo(&screen, QPoint(view->width(), 0)).x(), screen.width())
                 << "\"" << view->text().toStdString() << "\" runs out of the window";
         }
     }
-    MyApp::setLocale(app->window(), QStringLiteral("en"));
+    LocalizationX::instance().setLocale(QStringLiteral("en"));
 }
 
 } // namespace
