@@ -454,14 +454,14 @@ void DocumentEditorScreenDesktop<Side>::closeOrPop(bool saved)
 }
 
 template <typename Side>
-QCoro::Task<void> DocumentEditorScreenDesktop<Side>::addParty()
+QCoro::Task<void> DocumentEditorScreenDesktop<Side>::addParty(QString typedName)
 {
     if (!DocumentEditorHooks::addParty()) {
         CommonSnackbar::showError(loc(Side::addPartyUnavailable));
         co_return;
     }
     QPointer<DocumentEditorScreenDesktop> self(this);
-    QCoro::Task<std::optional<PartyModel>> adding = DocumentEditorHooks::addParty()(this, Side::partyType);
+    QCoro::Task<std::optional<PartyModel>> adding = DocumentEditorHooks::addParty()(this, Side::partyType, std::move(typedName));
     const auto party = co_await std::move(adding);
     if (self && party)
         m_cubit->partyAdded(*party);

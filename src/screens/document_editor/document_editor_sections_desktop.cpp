@@ -107,7 +107,7 @@ void DocumentEditorScreenDesktop<Side>::buildDetails()
     DocumentDetailsCard::Callbacks cb;
     cb.partyChosen = [this](std::optional<PartyModel> p) { m_cubit->selectParty(std::move(p)); };
     cb.partySearch = [this](const QString& t) { m_cubit->searchParties(t); };
-    cb.addParty = [this] { addParty(); };
+    cb.addParty = [this](const QString& typed) { addParty(typed); };
     cb.numberEdited = [this](const QString& t) { m_cubit->setOrderNo(t); };
     cb.orderDateChosen = [this](const QDateTime& d) { m_cubit->setOrderDate(d); };
     cb.dueDateChosen = [this](const QDateTime& d) { m_cubit->setDueDate(d); };
