@@ -33,8 +33,8 @@ QCoro::Task<void> PurchaseCubit::loadPaginatedPurchases(int page, int pageSize, 
         filter.searchText = searchText;
         filter.status = status;
         filter.type = type;
-        auto fetched = m_purchases->getPaginatedWithDetails(filter, page, pageSize);
-        const qint64 count = m_purchases->getTotalCount(filter);
+        auto fetched = m_store->getPaginatedWithDetails(filter, page, pageSize);
+        const qint64 count = m_store->getTotalCount(filter);
         std::vector<PurchaseOrderListItem> rows;
         const auto* shown = std::get_if<PurchaseListLoaded>(&state());
         if (page > 0 && appendToExisting && shown) {
@@ -61,7 +61,7 @@ void PurchaseCubit::subscribeAutoRefresh(const PurchaseListFilter& filter, int p
     m_subscription.cancel();
     if (isClosed())
         return;
-    m_subscription = m_purchases->watchRecentPurchases(
+    m_subscription = m_store->watchRecentPurchases(
         filter, pageSize,
         [this](const std::vector<PurchaseOrderListItem>& rows) {
             if (isClosed())
@@ -104,8 +104,8 @@ void PurchaseCubit::rereadShownPage()
         return;
     try {
         PurchaseListLoaded next = *shown;
-        next.rows = m_purchases->getPaginatedWithDetails(*m_shownFilter, m_shownPage, m_shownPageSize);
-        next.totalCount = m_purchases->getTotalCount(*m_shownFilter);
+        next.rows = m_store->getPaginatedWithDetails(*m_shownFilter, m_shownPage, m_shownPageSize);
+        next.totalCount = m_store->getTotalCount(*m_shownFilter);
         emitState(std::move(next));
     } catch (const std::exception& e) {
         fail(QStringLiteral("[Purchase] Failed to load paginated purchases: "), e);
@@ -115,7 +115,7 @@ void PurchaseCubit::rereadShownPage()
 std::optional<PurchaseModel> PurchaseCubit::getPurchaseById(const QString& id)
 {
     try {
-        return m_purchases->getById(id);
+        return m_store->getById(id);
     } catch (const std::exception& e) {
         fail(QStringLiteral("[Purchase] Failed to get purchase order by ID: "), e);
         return std::nullopt;
@@ -145,7 +145,7 @@ std::optional<std::vector<TransactionPaymentModel>> PurchaseCubit::getPurchasePa
 std::optional<OrderedJson> PurchaseCubit::getLinkedPurchasePaymentTran(const QString& purchaseId)
 {
     try {
-        if (!m_purchases->getById(purchaseId))
+        if (!m_store->getById(purchaseId))
             return std::nullopt;
         const auto txn = getIt().get<TransactionRepository>()->getByPurchaseId(purchaseId);
         if (!txn || !txn->id)

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "cubit/cubit.h"
+#include "cubit/document/document_cubit.h"
 #include "cubit/sale/sale_state.h"
+#include "db/repositories/sale_item_repository.h"
+#include "db/repositories/transaction_repository.h"
 #include "models/additional_charge_model.h"
 #include "models/batch_model.h"
 #include "models/party_model.h"
@@ -18,9 +20,27 @@
 
 class SaleRepository;
 
-// Batch picks per sale line id: the batches the line draws from, each with the quantity taken
-// (in the line's unit).
-using BatchSelections = std::map<QString, std::vector<BatchModel>>;
+// What the shared document holder needs to know of the sale side.
+struct SaleSide {
+    using State = SaleState;
+    using Model = SaleModel;
+    using Line = SaleItemModel;
+    using Repository = SaleRepository;
+    using Loading = SaleLoading;
+    using Failure = SaleFailure;
+    using Success = SaleSuccess;
+    static constexpr bool sale = true;
+    static constexpr const char* logTag = "[Sale]";
+    static constexpr const char* module = "sale";
+    static constexpr const char* typeNotFound = "Transaction type for Sale Order not found";
+    static QString notFound(const QString& id) { return QStringLiteral("Sale %1 not found").arg(id); }
+    static void own(SaleItemModel& line, const QString& saleId) { line.saleId = saleId; }
+    static void own(AdditionalChargeModel& charge, const QString& saleId) { charge.saleId = saleId; }
+    using LineRepository = SaleItemRepository;
+    static constexpr auto ledgerOf = &TransactionRepository::getBySaleId;
+    static constexpr auto movementsOf = &DocumentStock::prepareSaleMovements;
+    static constexpr auto storedLines = &SaleItemRepository::getBySaleId;
+};
 
 // The service of sale documents (1 order, 2 bill, 3 return, 4 quotation) and the state holder of
 // their paged lists. Every change of a document (creation, edit, conversion, deletion) writes all
@@ -30,10 +50,9 @@ using BatchSelections = std::map<QString, std::vector<BatchModel>>;
 // earlier payments, additional charges, the sync-queue rows and the activity-log row. The send to
 // the server and the list refresh follow the commit. Failures publish SaleFailure with the text;
 // nothing of a failed change stays stored.
-class SaleCubit : public Cubit<SaleState> {
+class SaleCubit : public DocumentCubit<SaleSide> {
 public:
     explicit SaleCubit(std::shared_ptr<SaleRepository> repository, QObject* parent = nullptr);
-    ~SaleCubit() override;
 
     // Saves a new document. `linkedPaymentData` is a JSON array of {"transactionId", "amount"}.
     QCoro::Task<void> createSaleOrder(std::vector<SaleItemModel> lines, OrderedJson linkedPaymentData,
@@ -67,21 +86,10 @@ public:
     // its ledger transaction does not exist.
     std::optional<OrderedJson> getLinkedSalePaymentTran(const QString& saleId);
 
-    // --- preparation ---------------------------------------------------------------------------
-    std::optional<ItemModel> getCachedItem(const QString& itemId) { return m_items.get(itemId); }
-    std::vector<SaleItemModel> prepareSaleItemModel(const std::vector<SaleItemModel>& lines, const QDateTime& now, const QString& saleId);
-    // "totalPaidAmount" and "balanceAmt" (total with tax less payments and links; not clamped).
-    static std::map<QString, double> calculateAmounts(const OrderedJson& linkedPaymentData,
-                                                      const std::vector<TransactionPaymentModel>& payments, const SaleModel& sale);
-
     // A step of the caller's that createSaleOrder runs inside its transaction, after the
     // document's own writes (the point of sale adds the bill to its cash session there). When it
     // throws, the whole save rolls back and ends in SaleFailure with its text.
     void setWithinSaveStep(std::function<void(const SaleModel& saved)> step) { m_withinSave = std::move(step); }
-
-    // The id of the document the last successful create or update wrote.
-    std::optional<QString> lastSavedId() const { return m_lastSavedId; }
-    int itemCacheSize() const { return m_items.size(); }
 
     // Stops the list refresh; later states are not published.
     void close();
@@ -90,26 +98,15 @@ public:
     // filters) instead of merging the newest rows in front: for lists that show one page at a time.
     void setReplaceShownPageOnChange(bool on) { m_replaceShownPage = on; }
 
-protected:
-    std::shared_ptr<SaleRepository> m_sales;
-
 private:
-    struct Written;
-    QCoro::Task<void> finishWrite(std::shared_ptr<Written> written);
     void subscribeAutoRefresh(const SaleListFilter& filter, int pageSize);
     void mergeRecent(const std::vector<SaleOrderListItem>& recent);
     QCoro::Task<void> reloadList();
-    void fail(const QString& logText, const std::exception& e);
 
-    ItemCache m_items;
     std::function<void(const SaleModel& saved)> m_withinSave;
     db::WatchSubscription m_subscription;
     QTimer m_debounce;
     std::optional<std::vector<SaleOrderListItem>> m_pendingRecent;
-    std::optional<QString> m_lastSavedId;
-    // False once the holder is gone: a write whose hand-off to the server outlives its editor
-    // touches nothing of it afterwards.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     void rereadShownPage();
     bool m_replaceShownPage = false;
     std::optional<SaleListFilter> m_shownFilter;

@@ -33,8 +33,8 @@ QCoro::Task<void> SaleCubit::loadPaginatedSales(int page, int pageSize, std::opt
         filter.searchText = searchText;
         filter.status = status;
         filter.type = type;
-        auto fetched = m_sales->getPaginatedWithDetails(filter, page, pageSize);
-        const qint64 count = m_sales->getTotalCount(filter);
+        auto fetched = m_store->getPaginatedWithDetails(filter, page, pageSize);
+        const qint64 count = m_store->getTotalCount(filter);
         std::vector<SaleOrderListItem> rows;
         const auto* shown = std::get_if<SaleListLoaded>(&state());
         if (page > 0 && appendToExisting && shown) {
@@ -60,7 +60,7 @@ void SaleCubit::subscribeAutoRefresh(const SaleListFilter& filter, int pageSize)
     m_subscription.cancel();
     if (isClosed())
         return;
-    m_subscription = m_sales->watchRecentSales(
+    m_subscription = m_store->watchRecentSales(
         filter, pageSize,
         [this](const std::vector<SaleOrderListItem>& rows) {
             if (isClosed())
@@ -103,8 +103,8 @@ void SaleCubit::rereadShownPage()
         return;
     try {
         SaleListLoaded next = *shown;
-        next.rows = m_sales->getPaginatedWithDetails(*m_shownFilter, m_shownPage, m_shownPageSize);
-        next.totalCount = m_sales->getTotalCount(*m_shownFilter);
+        next.rows = m_store->getPaginatedWithDetails(*m_shownFilter, m_shownPage, m_shownPageSize);
+        next.totalCount = m_store->getTotalCount(*m_shownFilter);
         emitState(std::move(next));
     } catch (const std::exception& e) {
         fail(QStringLiteral("[Sale] Error loading paginated sales: "), e);
@@ -130,9 +130,9 @@ QCoro::Task<void> SaleCubit::refreshSales(std::optional<QDateTime> fromDate, std
         filter.searchText = next.searchText;
         filter.status = next.status;
         filter.type = next.type;
-        next.totalCount = m_sales->getTotalCount(filter);
+        next.totalCount = m_store->getTotalCount(filter);
         if (!next.rows.empty())
-            next.rows = m_sales->getPaginatedWithDetails(filter, 0, static_cast<int>(next.rows.size()));
+            next.rows = m_store->getPaginatedWithDetails(filter, 0, static_cast<int>(next.rows.size()));
         emitState(std::move(next));
     } catch (const std::exception& e) {
         fail(QStringLiteral("[Sale] Error refreshing sales: "), e);
@@ -151,7 +151,7 @@ QCoro::Task<void> SaleCubit::reloadList()
 std::optional<SaleModel> SaleCubit::getSaleById(const QString& id)
 {
     try {
-        return m_sales->getById(id);
+        return m_store->getById(id);
     } catch (const std::exception& e) {
         fail(QStringLiteral("[Sale] Error getting sale by ID: "), e);
         return std::nullopt;
@@ -181,7 +181,7 @@ std::optional<std::vector<TransactionPaymentModel>> SaleCubit::getSalePayments(c
 std::optional<OrderedJson> SaleCubit::getLinkedSalePaymentTran(const QString& saleId)
 {
     try {
-        if (!m_sales->getById(saleId))
+        if (!m_store->getById(saleId))
             return std::nullopt;
         const auto txn = getIt().get<TransactionRepository>()->getBySaleId(saleId);
         if (!txn || !txn->id)
