@@ -2,6 +2,7 @@
 
 #include "cubit/cubit.h"
 #include "cubit/document/document_write_steps.h"
+#include "db/database_engine.h"
 #include "models/additional_charge_model.h"
 #include "models/batch_model.h"
 #include "models/item_model.h"
@@ -13,6 +14,7 @@
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QString>
+#include <QTimer>
 
 #include <exception>
 #include <functional>
@@ -27,11 +29,15 @@ using BatchSelections = std::map<QString, std::vector<BatchModel>>;
 
 // The shared half of the sale and purchase document holders: the store of the side, the item
 // cache of the saves, the outcome states of a write, the lines made ready for storing and the
-// amounts paid and open. `Side` names the side's types and the few steps that differ only in
+// amounts paid and open, and the paged list of the side's documents with its refresh. `Side` names the side's types and the few steps that differ only in
 // which table or field they touch:
-//   State, Model, Line, Repository, Loading, Failure, Success;
+//   State, Model, Line, Repository, Loading, Failure, Success, ListItem, ListFilter, ListLoading,
+//   ListLoaded; watchRecent (the store's watch of the newest rows), rowId(row), paymentsOf (the
+//   payment lines' query by document), logPage(page, rows, count), Log (the log texts of failed
+//   reads), clearsItemsOnClose;
 //   LineRepository (the table of the lines), storedLines (its query of a document's lines),
-//   movementsOf (the stock step that drafts the lines' movements),
+//   movementsOf (the stock step that drafts the lines' movements), softDeletePayments,
+//   softDeleteLedger and softDeleteLines (the soft deletions by document),
 //   ledgerOf (the ledger transaction's query by document);
 //   sale (true on the sale side), logTag ("[Sale]"), module ("sale"), typeNotFound (the failure text),
 //   notFound(id) (the failure text of an edit of nothing), own(line or charge, documentId).
@@ -41,6 +47,9 @@ public:
     using Model = typename Side::Model;
     using Line = typename Side::Line;
     using Repository = typename Side::Repository;
+    using ListItem = typename Side::ListItem;
+    using ListFilter = typename Side::ListFilter;
+    using ListLoaded = typename Side::ListLoaded;
 
     ~DocumentCubit() override { *m_alive = false; }
 
@@ -48,6 +57,21 @@ public:
     int itemCacheSize() const { return m_items.size(); }
     // The id of the document the last successful create or update wrote.
     std::optional<QString> lastSavedId() const { return m_lastSavedId; }
+
+    // Stops the list refresh (and, on a side that asks for it, empties the item cache); later
+    // states are not published.
+    void close();
+    // With this on, a change of the watched rows re-reads the page on screen (with all its
+    // filters) instead of merging the newest rows in front: for lists that show one page at a time.
+    void setReplaceShownPageOnChange(bool on) { m_replaceShownPage = on; }
+
+    // The stored document, its lines, its payment lines (internal links left out) and the links of
+    // its ledger transaction as the editor shows them (none when the document or its transaction
+    // does not exist); none with Failure published when the read fails.
+    std::optional<Model> documentById(const QString& id);
+    std::optional<std::vector<Line>> documentLines(const QString& id);
+    std::optional<std::vector<TransactionPaymentModel>> documentPayments(const QString& id);
+    std::optional<OrderedJson> documentLinks(const QString& id);
 
     // The lines as they are stored: the tax rates of their group, an id for a new line, the
     // document's id and the times.
@@ -58,12 +82,7 @@ public:
                                                       const std::vector<TransactionPaymentModel>& payments, const Model& document);
 
 protected:
-    DocumentCubit(typename Side::State initial, std::shared_ptr<Repository> repository, QObject* parent)
-        : Cubit<typename Side::State>(std::move(initial), parent)
-        , m_store(std::move(repository))
-        , m_items(QString::fromLatin1(Side::logTag))
-    {
-    }
+    DocumentCubit(typename Side::State initial, std::shared_ptr<Repository> repository, QObject* parent);
 
     using Cubit<typename Side::State>::emitState;
 
@@ -82,6 +101,21 @@ protected:
     // it published a failure of its own), the failure of what it throws (logged after `failLog`),
     // then the sends and Success.
     QCoro::Task<void> runWrite(const std::vector<Line>& lines, QString failLog, std::function<bool(Written&)> body);
+    // Runs the deletion of the document stored under `id`: `body` writes it in one transaction
+    // (with the save's stock and ledger steps; the bodies it stages go to `written`), then the
+    // bodies are sent and the list shown is loaded again. Returns the stored version; none when
+    // nothing is stored under the id (after `onMissing`) or the deletion failed (Failure
+    // published, logged after `failLog`).
+    using RemoveBody = std::function<void(const Model& stored, const QDateTime& now, DocumentStock& stock, DocumentLedger& ledger,
+                                          Written& written)>;
+    QCoro::Task<std::optional<Model>> runDelete(QString id, QString failLog, QString doneLog, std::function<QCoro::Task<void>()> onMissing,
+                                                RemoveBody body);
+    // Gives a converted source its open `status` back (a new version); its account entries follow
+    // its ledger transaction again, with the ledger type of `ledgerKind` (none: it has no ledger).
+    void reopenSource(Model& source, qint64 status, std::optional<qint64> ledgerKind, DocumentLedger& ledger,
+                      const std::optional<QString>& narration, const QDateTime& now);
+    // Soft-deletes the document's payment lines, ledger transaction and lines.
+    static void softDeleteRows(const QString& id, const QDateTime& now);
     // A new document's id (the given one, else a new one), the time of the save and the session's
     // user; throws without a user.
     struct Opening {
@@ -155,10 +189,32 @@ protected:
     // soft-deleted. Returns what the body carries: the written lines, then the removed ones.
     static std::vector<Line> writeLinesOver(const std::vector<Line>& prepared, const QString& documentId, const QDateTime& now);
 
+    // Loads `page` of the list (appended to the rows shown when asked); the first page watches the
+    // newest rows of the filter from then on.
+    QCoro::Task<void> loadList(int page, int pageSize, std::optional<QString> searchText, std::optional<qint64> status, qint64 type,
+                               bool appendToExisting, std::optional<QString> companyFilter, std::optional<QDateTime> fromDate,
+                               std::optional<QDateTime> toDate, std::optional<QString> warehouseFilter);
+    // Loads the first page of the list shown again with its search, status and type.
+    QCoro::Task<void> reloadList();
+
     std::shared_ptr<Repository> m_store;
     ItemCache m_items;
     std::optional<QString> m_lastSavedId;
     // False once the holder is gone: a write whose hand-off to the server outlives its editor
     // touches nothing of it afterwards.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+
+private:
+    void subscribeAutoRefresh(const ListFilter& filter, int pageSize);
+    // Puts the newest rows in front of the shown ones (a shown row is replaced in place).
+    void mergeRecent(const std::vector<ListItem>& recent);
+    void rereadShownPage();
+
+    db::WatchSubscription m_subscription;
+    QTimer m_debounce;
+    std::optional<std::vector<ListItem>> m_pendingRecent;
+    bool m_replaceShownPage = false;
+    std::optional<ListFilter> m_shownFilter;
+    int m_shownPage = 0;
+    int m_shownPageSize = 15;
 };

@@ -7,6 +7,7 @@
 #include "db/app_database.h"
 #include "db/repositories/tax_group_repository.h"
 #include "db/repositories/tax_rate_repository.h"
+#include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "db/repositories/transaction_type_repository.h"
 #include "generated/app_localizations.h"
@@ -292,4 +293,64 @@ std::optional<typename DocumentCubit<Side>::Draft> DocumentCubit<Side>::draftOf(
         return std::nullopt;
     d.money = std::move(*money);
     return d;
+}
+
+template <typename Side>
+QCoro::Task<std::optional<typename Side::Model>> DocumentCubit<Side>::runDelete(QString id, QString failLog, QString doneLog,
+                                                                                 std::function<QCoro::Task<void>()> onMissing,
+                                                                                 RemoveBody body)
+{
+    auto alive = m_alive;
+    auto written = std::make_shared<Written>();
+    std::optional<Model> stored;
+    try {
+        stored = m_store->getById(id);
+        if (stored) {
+            const QDateTime now = QDateTime::currentDateTimeUtc();
+            getIt().get<AppDatabase>()->transaction([&] {
+                DocumentStock stock(m_items);
+                DocumentLedger ledger;
+                body(*stored, now, stock, ledger, *written);
+            });
+            loggerDavuveZaz().info(doneLog);
+        }
+    } catch (const std::exception& e) {
+        fail(failLog, e);
+        co_return std::nullopt;
+    }
+    if (!stored) {
+        auto missing = onMissing();
+        co_await std::move(missing);
+        co_return std::nullopt;
+    }
+    co_await finishWrite(written);
+    if (!*alive)
+        co_return stored;
+    co_await reloadList();
+    co_return stored;
+}
+
+template <typename Side>
+void DocumentCubit<Side>::reopenSource(Model& source, qint64 status, std::optional<qint64> ledgerKind, DocumentLedger& ledger,
+                                       const std::optional<QString>& narration, const QDateTime& now)
+{
+    source.status = status;
+    source.updatedAt = now;
+    source.version += 1;
+    m_store->upsert(source);
+    if (!ledgerKind)
+        return;
+    if (const auto sourceTxn = ((*getIt().get<TransactionRepository>()).*Side::ledgerOf)(*source.id)) {
+        const auto type = getIt().get<TransactionTypeRepository>()->getTransactionType(*ledgerKind, QString::fromLatin1(Side::module));
+        ledger.syncAccountEntries(*sourceTxn->id, type ? type->type : sourceTxn->transactionType,
+                                  SessionManager::getUserId().value_or(QString()), now, narration);
+    }
+}
+
+template <typename Side>
+void DocumentCubit<Side>::softDeleteRows(const QString& id, const QDateTime& now)
+{
+    ((*getIt().get<TransactionPaymentRepository>()).*Side::softDeletePayments)(id, now);
+    ((*getIt().get<TransactionRepository>()).*Side::softDeleteLedger)(id, now);
+    ((*getIt().get<typename Side::LineRepository>()).*Side::softDeleteLines)(id, now);
 }

@@ -2,6 +2,7 @@
 
 #include "api/requests/record_sync_payloads.h"
 #include "cubit/document/document_cubit_impl.h"
+#include "cubit/document/document_cubit_lists.h"
 #include "db/repositories/batch_repository.h"
 #include "db/repositories/prefix_settings_repository.h"
 #include "db/repositories/purchase_additional_charge_repository.h"
@@ -142,27 +143,6 @@ DocumentSend stagePurchase(const PurchaseParts& p, const QString& type, const QS
 PurchaseCubit::PurchaseCubit(std::shared_ptr<PurchaseRepository> repository, QObject* parent)
     : DocumentCubit<PurchaseSide>(PurchaseInitial{}, std::move(repository), parent)
 {
-    m_debounce.setSingleShot(true);
-    m_debounce.setInterval(300);
-    QObject::connect(&m_debounce, &QTimer::timeout, this, [this] {
-        if (isClosed() || !m_pendingRecent)
-            return;
-        auto rows = std::move(*m_pendingRecent);
-        m_pendingRecent.reset();
-        if (m_replaceShownPage)
-            rereadShownPage();
-        else
-            mergeRecent(rows);
-    });
-}
-
-void PurchaseCubit::close()
-{
-    m_subscription.cancel();
-    m_debounce.stop();
-    m_pendingRecent.reset();
-    clearItemCache();
-    CubitBase::close();
 }
 
 QCoro::Task<void> PurchaseCubit::createPurchaseOrder(std::vector<AdditionalChargeModel> additionalCharges, BatchSelections batchSelections,
@@ -270,73 +250,48 @@ QCoro::Task<void> PurchaseCubit::updatePurchaseOrder(PurchaseModel purchase, std
 
 QCoro::Task<std::optional<PurchaseModel>> PurchaseCubit::deletePurchaseOrder(QString id)
 {
-    auto alive = m_alive;
-    auto written = std::make_shared<Written>();
-    std::optional<PurchaseModel> stored;
-    try {
-        stored = m_store->getById(id);
-        if (!stored) {
-            loggerDavuveZaz().error(QStringLiteral("[Purchase][deletePurchaseOrder] Purchase order not found"));
-            emitState(PurchaseFailure{QStringLiteral("Purchase order not found")});
-            co_return std::nullopt;
-        }
-        const QDateTime now = QDateTime::currentDateTimeUtc();
-        getIt().get<AppDatabase>()->transaction([&] {
-            DocumentStock stock(m_items);
-            DocumentLedger ledger;
-            auto removal = startRemoval(*stored, stock, now);
-            PurchaseParts parts;
-            parts.purchase = removal.deleted;
-            parts.lines = removal.lines;
-            parts.movements = removal.movements;
-            // The body carries the removed batch rows and their batches as they stand after.
-            parts.rows = stock.undoPurchaseRows(id, stored->type);
-            if (const auto removed = removeLedgerOf(ledger, *stored, stored->vendorId, now, written->sends))
-                takeRemoval(parts, *removed);
-            repo<TransactionPaymentRepository>()->softDeleteByPurchaseId(id, now);
-            repo<TransactionRepository>()->softDeleteByPurchaseId(id, now);
-            repo<PurchaseItemRepository>()->softDeleteByPurchaseId(id, now);
-            repo<PurchaseAdditionalChargeRepository>()->saveAllForPurchase(id, {});
-            m_store->softDelete(id, now);
-            if (stored->type == 2 || stored->type == 3)
-                parts.warehouseUpdates = stock.warehouseItemUpdates(removal.itemIds, stored->warehouseId);
-            if (stored->purchaseOrderId && !stored->purchaseOrderId->isEmpty())
-                if (auto source = m_store->getById(*stored->purchaseOrderId)) {
-                    source->status = 1;
-                    source->updatedAt = now;
-                    source->version += 1;
-                    m_store->upsert(*source);
-                    if (const auto sourceTxn = repo<TransactionRepository>()->getByPurchaseId(*source->id)) {
-                        const auto type = repo<TransactionTypeRepository>()->getTransactionType(1, QStringLiteral("purchase"));
-                        ledger.syncAccountEntries(*sourceTxn->id, type ? type->type : sourceTxn->transactionType,
-                                                  SessionManager::getUserId().value_or(QString()), now, narrationOf(*source));
-                    }
-                }
-            OrderedJson body;
-            if (parts.txn.id) {
-                body = purchaseBody(parts);
-            } else {
-                body = bareDeleteBody(id, stored->orderNo, "vendor_id", stored->vendorId, stored->warehouseId, stored->type,
-                                      bareItems(parts.lines));
-            }
-            body["deleted_at"] = now.toUTC().toString(Qt::ISODateWithMs).toStdString();
-            const QString row = document_sync::stage(body, QStringLiteral("purchase_order_delete"));
-            written->sends.insert(written->sends.begin(), DocumentSend{row, QStringLiteral("/purchases/sync-delete"),
-                                                                       QStringLiteral("purchase_order_delete"), id, {}});
-            document_activity::record(QStringLiteral("delete"), id, QStringLiteral("purchase"), removal.deleted.toJson(), stored->toJson());
-        });
-        loggerDavuveZaz().info(QStringLiteral("[Purchase][deletePurchaseOrder] Purchase order deleted successfully"));
-    } catch (const std::exception& e) {
-        fail(QStringLiteral("[Purchase] Failed to delete purchase order: "), e);
-        co_return std::nullopt;
-    }
-    co_await finishWrite(written);
-    if (!*alive)
-        co_return stored;
-    if (const auto* shown = std::get_if<PurchaseListLoaded>(&state())) {
-        const PurchaseListLoaded s = *shown;
-        co_await loadPaginatedPurchases(0, s.pageSize, s.searchText, s.type, true, std::nullopt, std::nullopt, std::nullopt,
-                                        std::nullopt, s.status);
-    }
-    co_return stored;
+    const auto onMissing = [this]() -> QCoro::Task<void> {
+        loggerDavuveZaz().error(QStringLiteral("[Purchase][deletePurchaseOrder] Purchase order not found"));
+        emitState(PurchaseFailure{QStringLiteral("Purchase order not found")});
+        co_return;
+    };
+    const RemoveBody body = [&](const PurchaseModel& stored, const QDateTime& now, DocumentStock& stock, DocumentLedger& ledger,
+                                Written& written) {
+        auto removal = startRemoval(stored, stock, now);
+        PurchaseParts parts;
+        parts.purchase = removal.deleted;
+        parts.lines = removal.lines;
+        parts.movements = removal.movements;
+        // The body carries the removed batch rows and their batches as they stand after.
+        parts.rows = stock.undoPurchaseRows(id, stored.type);
+        if (const auto removed = removeLedgerOf(ledger, stored, stored.vendorId, now, written.sends))
+            takeRemoval(parts, *removed);
+        softDeleteRows(id, now);
+        repo<PurchaseAdditionalChargeRepository>()->saveAllForPurchase(id, {});
+        m_store->softDelete(id, now);
+        if (stored.type == 2 || stored.type == 3)
+            parts.warehouseUpdates = stock.warehouseItemUpdates(removal.itemIds, stored.warehouseId);
+        if (stored.purchaseOrderId && !stored.purchaseOrderId->isEmpty())
+            if (auto source = m_store->getById(*stored.purchaseOrderId))
+                reopenSource(*source, 1, 1, ledger, narrationOf(*source), now);
+        OrderedJson body;
+        if (parts.txn.id)
+            body = purchaseBody(parts);
+        else
+            body = bareDeleteBody(id, stored.orderNo, "vendor_id", stored.vendorId, stored.warehouseId, stored.type, bareItems(parts.lines));
+        body["deleted_at"] = now.toUTC().toString(Qt::ISODateWithMs).toStdString();
+        const QString row = document_sync::stage(body, QStringLiteral("purchase_order_delete"));
+        written.sends.insert(written.sends.begin(), DocumentSend{row, QStringLiteral("/purchases/sync-delete"),
+                                                                 QStringLiteral("purchase_order_delete"), id, {}});
+        document_activity::record(QStringLiteral("delete"), id, QStringLiteral("purchase"), removal.deleted.toJson(), stored.toJson());
+    };
+    const QString failLog = QStringLiteral("[Purchase] Failed to delete purchase order: ");
+    const QString doneLog = QStringLiteral("[Purchase][deletePurchaseOrder] Purchase order deleted successfully");
+    auto removal = runDelete(id, failLog, doneLog, onMissing, body);
+    co_return co_await std::move(removal);
+}
+
+void PurchaseSide::logPage(int page, std::size_t rows, qint64 count)
+{
+    loggerDavuveZaz().info(QStringLiteral("[Purchase] Loaded paginated purchases: page=%1, total=%2, totalCount=%3").arg(page).arg(rows).arg(count));
 }

@@ -4,6 +4,7 @@
 #include "cubit/purchase/purchase_state.h"
 #include "cubit/sale/sale_cubit.h"
 #include "db/repositories/purchase_item_repository.h"
+#include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "models/additional_charge_model.h"
 #include "models/batch_model.h"
@@ -28,6 +29,10 @@ struct PurchaseSide {
     using Loading = PurchaseLoading;
     using Failure = PurchaseFailure;
     using Success = PurchaseSuccess;
+    using ListItem = PurchaseOrderListItem;
+    using ListFilter = PurchaseListFilter;
+    using ListLoading = PurchaseListLoading;
+    using ListLoaded = PurchaseListLoaded;
     static constexpr bool sale = false;
     static constexpr const char* logTag = "[Purchase]";
     static constexpr const char* module = "purchase";
@@ -36,8 +41,23 @@ struct PurchaseSide {
     static void own(PurchaseItemModel& line, const QString& purchaseId) { line.purchaseId = purchaseId; }
     static void own(AdditionalChargeModel& charge, const QString& purchaseId) { charge.purchaseId = purchaseId; }
     using LineRepository = PurchaseItemRepository;
+    static constexpr auto watchRecent = &PurchaseRepository::watchRecentPurchases;
+    static constexpr auto paymentsOf = &TransactionPaymentRepository::getByPurchaseId;
+    static const std::optional<QString>& rowId(const PurchaseOrderListItem& row) { return row.purchase.id; }
+    static void logPage(int page, std::size_t rows, qint64 count);
+    struct Log {
+        static constexpr const char* listFailed = "[Purchase] Failed to load paginated purchases: ";
+        static constexpr const char* readFailed = "[Purchase] Failed to get purchase order by ID: ";
+        static constexpr const char* linesFailed = "[Purchase] Failed to get purchase order items by purchase ID: ";
+        static constexpr const char* paymentsFailed = "[Purchase] Failed to get purchase order payments by purchase ID: ";
+        static constexpr const char* linksFailed = "[Purchase] Failed to get linked purchase payment transaction outer: ";
+    };
+    static constexpr bool clearsItemsOnClose = true;
     static constexpr auto ledgerOf = &TransactionRepository::getByPurchaseId;
     static constexpr auto movementsOf = &DocumentStock::preparePurchaseMovements;
+    static constexpr auto softDeletePayments = &TransactionPaymentRepository::softDeleteByPurchaseId;
+    static constexpr auto softDeleteLedger = &TransactionRepository::softDeleteByPurchaseId;
+    static constexpr auto softDeleteLines = &PurchaseItemRepository::softDeleteByPurchaseId;
     static constexpr auto storedLines = &PurchaseItemRepository::getByPurchaseId;
 };
 
@@ -64,31 +84,18 @@ public:
                                              std::optional<QDateTime> fromDate = std::nullopt,
                                              std::optional<QDateTime> toDate = std::nullopt,
                                              std::optional<QString> warehouseFilter = std::nullopt,
-                                             std::optional<qint64> statusFilter = std::nullopt);
-    std::optional<PurchaseModel> getPurchaseById(const QString& id);
-    std::optional<std::vector<PurchaseItemModel>> getPurchaseItems(const QString& purchaseId);
-    std::optional<std::vector<TransactionPaymentModel>> getPurchasePayments(const QString& purchaseId);
-    std::optional<OrderedJson> getLinkedPurchasePaymentTran(const QString& purchaseId);
+                                             std::optional<qint64> statusFilter = std::nullopt)
+    {
+        return loadList(page, pageSize, searchText, statusFilter, type, appendToExisting, companyFilter, fromDate, toDate,
+                        warehouseFilter);
+    }
+    std::optional<PurchaseModel> getPurchaseById(const QString& id) { return documentById(id); }
+    std::optional<std::vector<PurchaseItemModel>> getPurchaseItems(const QString& purchaseId) { return documentLines(purchaseId); }
+    std::optional<std::vector<TransactionPaymentModel>> getPurchasePayments(const QString& purchaseId)
+    {
+        return documentPayments(purchaseId);
+    }
+    std::optional<OrderedJson> getLinkedPurchasePaymentTran(const QString& purchaseId) { return documentLinks(purchaseId); }
 
     void clearItemCache() { m_items.clear(); }
-
-    // Stops the list refresh and empties the item cache.
-    void close();
-
-    // With this on, a change of the watched rows re-reads the page on screen (with all its
-    // filters) instead of merging the newest rows in front: for lists that show one page at a time.
-    void setReplaceShownPageOnChange(bool on) { m_replaceShownPage = on; }
-
-private:
-    void subscribeAutoRefresh(const PurchaseListFilter& filter, int pageSize);
-    void mergeRecent(const std::vector<PurchaseOrderListItem>& recent);
-
-    db::WatchSubscription m_subscription;
-    QTimer m_debounce;
-    std::optional<std::vector<PurchaseOrderListItem>> m_pendingRecent;
-    void rereadShownPage();
-    bool m_replaceShownPage = false;
-    std::optional<PurchaseListFilter> m_shownFilter;
-    int m_shownPage = 0;
-    int m_shownPageSize = 15;
 };

@@ -2,6 +2,7 @@
 
 #include "api/requests/record_sync_payloads.h"
 #include "cubit/document/document_cubit_impl.h"
+#include "cubit/document/document_cubit_lists.h"
 #include "db/repositories/account_transaction_repository.h"
 #include "db/repositories/party_repository.h"
 #include "db/repositories/sale_additional_charge_repository.h"
@@ -52,26 +53,6 @@ std::function<void(std::optional<qint64>)> saleAccepted(QString saleId, std::vec
 SaleCubit::SaleCubit(std::shared_ptr<SaleRepository> repository, QObject* parent)
     : DocumentCubit<SaleSide>(SaleInitial{}, std::move(repository), parent)
 {
-    m_debounce.setSingleShot(true);
-    m_debounce.setInterval(300);
-    QObject::connect(&m_debounce, &QTimer::timeout, this, [this] {
-        if (isClosed() || !m_pendingRecent)
-            return;
-        auto rows = std::move(*m_pendingRecent);
-        m_pendingRecent.reset();
-        if (m_replaceShownPage)
-            rereadShownPage();
-        else
-            mergeRecent(rows);
-    });
-}
-
-void SaleCubit::close()
-{
-    m_subscription.cancel();
-    m_debounce.stop();
-    m_pendingRecent.reset();
-    CubitBase::close();
 }
 
 namespace {
@@ -323,7 +304,6 @@ QCoro::Task<void> SaleCubit::updateQuotationStatus(QString id, qint64 status)
 
 QCoro::Task<std::optional<SaleModel>> SaleCubit::deleteSaleOrder(QString id)
 {
-    auto alive = m_alive;
     if (const auto* list = std::get_if<SaleListLoaded>(&state())) {
         SaleListLoaded next = *list;
         next.rows.erase(std::remove_if(next.rows.begin(), next.rows.end(), [&](const SaleOrderListItem& r) { return r.sale.id == id; }),
@@ -331,83 +311,61 @@ QCoro::Task<std::optional<SaleModel>> SaleCubit::deleteSaleOrder(QString id)
         next.totalCount = std::max<qint64>(0, next.totalCount - 1);
         emitState(next);
     }
-    auto written = std::make_shared<Written>();
-    std::optional<SaleModel> stored;
-    try {
-        stored = m_store->getById(id);
-        if (!stored) {
-            loggerDavuveZaz().warning(QStringLiteral("[Sale][deleteSaleOrder] Sale already deleted, reloading list"));
-            co_await reloadList();
-            co_return std::nullopt;
-        }
-        const QDateTime now = QDateTime::currentDateTimeUtc();
-        getIt().get<AppDatabase>()->transaction([&] {
-            DocumentStock stock(m_items);
-            DocumentLedger ledger;
-            auto removal = startRemoval(*stored, stock, now);
-            SaleParts parts;
-            parts.sale = removal.deleted;
-            parts.lines = removal.lines;
-            parts.movements = removal.movements;
-            // The body carries the removed picks and their batches as they stand after.
-            parts.picks = stock.undoSalePicks(id, stored->type);
-            if (const auto removed = removeLedgerOf(ledger, *stored, stored->customerId, now, written->sends))
-                takeRemoval(parts, *removed);
-            repo<TransactionPaymentRepository>()->softDeleteBySaleId(id, now);
-            repo<TransactionRepository>()->softDeleteBySale(id, now);
-            repo<SaleItemRepository>()->softDeleteBySaleId(id, now);
-            parts.charges = repo<SaleAdditionalChargeRepository>()->getBySaleId(id);
-            repo<SaleAdditionalChargeRepository>()->saveAllForSale(id, {});
-            m_store->softDelete(id, now);
-            if (stored->type == 2 || stored->type == 3)
-                parts.warehouseUpdates = stock.warehouseItemUpdates(removal.itemIds, stored->warehouseId);
+    const auto onMissing = [this]() -> QCoro::Task<void> {
+        loggerDavuveZaz().warning(QStringLiteral("[Sale][deleteSaleOrder] Sale already deleted, reloading list"));
+        co_await reloadList();
+    };
+    const RemoveBody body = [&](const SaleModel& stored, const QDateTime& now, DocumentStock& stock, DocumentLedger& ledger,
+                                Written& written) {
+        auto removal = startRemoval(stored, stock, now);
+        SaleParts parts;
+        parts.sale = removal.deleted;
+        parts.lines = removal.lines;
+        parts.movements = removal.movements;
+        // The body carries the removed picks and their batches as they stand after.
+        parts.picks = stock.undoSalePicks(id, stored.type);
+        if (const auto removed = removeLedgerOf(ledger, stored, stored.customerId, now, written.sends))
+            takeRemoval(parts, *removed);
+        softDeleteRows(id, now);
+        parts.charges = repo<SaleAdditionalChargeRepository>()->getBySaleId(id);
+        repo<SaleAdditionalChargeRepository>()->saveAllForSale(id, {});
+        m_store->softDelete(id, now);
+        if (stored.type == 2 || stored.type == 3)
+            parts.warehouseUpdates = stock.warehouseItemUpdates(removal.itemIds, stored.warehouseId);
 
-            // The converted source gets back what the conversion took from it.
-            if (stored->saleOrderId && !stored->saleOrderId->isEmpty())
-                if (auto source = m_store->getById(*stored->saleOrderId)) {
-                    source->status = source->type == 4 ? 5 : 1;
-                    source->updatedAt = now;
-                    source->version += 1;
-                    m_store->upsert(*source);
-                    if (source->type != 4)
-                        if (const auto sourceTxn = repo<TransactionRepository>()->getBySaleId(*source->id)) {
-                            const auto type = repo<TransactionTypeRepository>()->getTransactionType(source->type, QStringLiteral("sale"));
-                            ledger.syncAccountEntries(*sourceTxn->id, type ? type->type : sourceTxn->transactionType,
-                                                      SessionManager::getUserId().value_or(QString()), now, std::nullopt);
-                        }
-                    written->sends.push_back(stageSale(storedParts(*source)));
-                }
+        // The converted source gets back what the conversion took from it.
+        if (stored.saleOrderId && !stored.saleOrderId->isEmpty())
+            if (auto source = m_store->getById(*stored.saleOrderId)) {
+                const bool quotation = source->type == 4;
+                reopenSource(*source, quotation ? 5 : 1, quotation ? std::nullopt : std::optional<qint64>(source->type), ledger,
+                             std::nullopt, now);
+                written.sends.push_back(stageSale(storedParts(*source)));
+            }
 
-            OrderedJson body = parts.txn ? saleBody(parts) : [&] {
-                OrderedJson b = bareDeleteBody(id, stored->orderNo, "customer_id", stored->customerId, stored->warehouseId, stored->type,
-                                               bareItems(parts.lines));
-                OrderedJson charges = OrderedJson::array();
-                for (const auto& c : parts.charges) {
-                    OrderedJson j = c.toJson();
-                    if (j.value("sale_id", OrderedJson()).is_null())
-                        j["sale_id"] = id.toStdString();
-                    charges.push_back(j);
-                }
-                b["additional_charges"] = charges;
-                return b;
-            }();
-            body["deleted_at"] = now.toUTC().toString(Qt::ISODateWithMs).toStdString();
-            const QString row = document_sync::stage(body, QStringLiteral("sale_order_delete"));
-            written->sends.insert(written->sends.begin(),
-                                  DocumentSend{row, QStringLiteral("/sales/sync-delete"), QStringLiteral("sale_order_delete"), id,
-                                               [id](std::optional<qint64>) {
-                                                   loggerDavuveZaz().info(QStringLiteral("[Sale] markSynced sale order delete id: ") + id);
-                                               }});
-            document_activity::record(QStringLiteral("delete"), id, QStringLiteral("sale"), removal.deleted.toJson(), stored->toJson());
-        });
-        loggerDavuveZaz().info(QStringLiteral("[Sale][deleteSaleOrder] Sale order deleted successfully"));
-    } catch (const std::exception& e) {
-        fail(QStringLiteral("[Sale] Failed to delete sale order: "), e);
-        co_return std::nullopt;
-    }
-    co_await finishWrite(written);
-    if (!*alive)
-        co_return stored;
-    co_await reloadList();
-    co_return stored;
+        OrderedJson body = parts.txn ? saleBody(parts) : [&] {
+            OrderedJson b = bareDeleteBody(id, stored.orderNo, "customer_id", stored.customerId, stored.warehouseId, stored.type,
+                                           bareItems(parts.lines));
+            OrderedJson charges = OrderedJson::array();
+            for (const auto& c : parts.charges) {
+                OrderedJson j = c.toJson();
+                if (j.value("sale_id", OrderedJson()).is_null())
+                    j["sale_id"] = id.toStdString();
+                charges.push_back(j);
+            }
+            b["additional_charges"] = charges;
+            return b;
+        }();
+        body["deleted_at"] = now.toUTC().toString(Qt::ISODateWithMs).toStdString();
+        const QString row = document_sync::stage(body, QStringLiteral("sale_order_delete"));
+        written.sends.insert(written.sends.begin(),
+                             DocumentSend{row, QStringLiteral("/sales/sync-delete"), QStringLiteral("sale_order_delete"), id,
+                                          [id](std::optional<qint64>) {
+                                              loggerDavuveZaz().info(QStringLiteral("[Sale] markSynced sale order delete id: ") + id);
+                                          }});
+        document_activity::record(QStringLiteral("delete"), id, QStringLiteral("sale"), removal.deleted.toJson(), stored.toJson());
+    };
+    const QString failLog = QStringLiteral("[Sale] Failed to delete sale order: ");
+    const QString doneLog = QStringLiteral("[Sale][deleteSaleOrder] Sale order deleted successfully");
+    auto removal = runDelete(id, failLog, doneLog, onMissing, body);
+    co_return co_await std::move(removal);
 }

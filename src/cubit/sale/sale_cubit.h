@@ -3,6 +3,7 @@
 #include "cubit/document/document_cubit.h"
 #include "cubit/sale/sale_state.h"
 #include "db/repositories/sale_item_repository.h"
+#include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "models/additional_charge_model.h"
 #include "models/batch_model.h"
@@ -29,6 +30,10 @@ struct SaleSide {
     using Loading = SaleLoading;
     using Failure = SaleFailure;
     using Success = SaleSuccess;
+    using ListItem = SaleOrderListItem;
+    using ListFilter = SaleListFilter;
+    using ListLoading = SaleListLoading;
+    using ListLoaded = SaleListLoaded;
     static constexpr bool sale = true;
     static constexpr const char* logTag = "[Sale]";
     static constexpr const char* module = "sale";
@@ -37,8 +42,23 @@ struct SaleSide {
     static void own(SaleItemModel& line, const QString& saleId) { line.saleId = saleId; }
     static void own(AdditionalChargeModel& charge, const QString& saleId) { charge.saleId = saleId; }
     using LineRepository = SaleItemRepository;
+    static constexpr auto watchRecent = &SaleRepository::watchRecentSales;
+    static constexpr auto paymentsOf = &TransactionPaymentRepository::getBySaleId;
+    static const std::optional<QString>& rowId(const SaleOrderListItem& row) { return row.sale.id; }
+    static void logPage(int page, std::size_t rows, qint64 count);
+    struct Log {
+        static constexpr const char* listFailed = "[Sale] Error loading paginated sales: ";
+        static constexpr const char* readFailed = "[Sale] Error getting sale by ID: ";
+        static constexpr const char* linesFailed = "[Sale] Error getting sale items by sale ID: ";
+        static constexpr const char* paymentsFailed = "[Sale] Error getting sale payments by sale ID: ";
+        static constexpr const char* linksFailed = "[Sale] Error getting linked sale payments outer: ";
+    };
+    static constexpr bool clearsItemsOnClose = false;
     static constexpr auto ledgerOf = &TransactionRepository::getBySaleId;
     static constexpr auto movementsOf = &DocumentStock::prepareSaleMovements;
+    static constexpr auto softDeletePayments = &TransactionPaymentRepository::softDeleteBySaleId;
+    static constexpr auto softDeleteLedger = &TransactionRepository::softDeleteBySale;
+    static constexpr auto softDeleteLines = &SaleItemRepository::softDeleteBySaleId;
     static constexpr auto storedLines = &SaleItemRepository::getBySaleId;
 };
 
@@ -77,41 +97,25 @@ public:
                                          std::optional<QString> companyFilter = std::nullopt,
                                          std::optional<QDateTime> fromDate = std::nullopt,
                                          std::optional<QDateTime> toDate = std::nullopt,
-                                         std::optional<QString> warehouseFilter = std::nullopt);
+                                         std::optional<QString> warehouseFilter = std::nullopt)
+    {
+        return loadList(page, pageSize, searchText, status, type, appendToExisting, companyFilter, fromDate, toDate, warehouseFilter);
+    }
     QCoro::Task<void> refreshSales(std::optional<QDateTime> fromDate = std::nullopt, std::optional<QDateTime> toDate = std::nullopt);
-    std::optional<SaleModel> getSaleById(const QString& id);
-    std::optional<std::vector<SaleItemModel>> getSaleItems(const QString& saleId);
-    std::optional<std::vector<TransactionPaymentModel>> getSalePayments(const QString& saleId);
+    std::optional<SaleModel> getSaleById(const QString& id) { return documentById(id); }
+    std::optional<std::vector<SaleItemModel>> getSaleItems(const QString& saleId) { return documentLines(saleId); }
+    std::optional<std::vector<TransactionPaymentModel>> getSalePayments(const QString& saleId) { return documentPayments(saleId); }
     // The current links of the document for the editor (see the link maps), none when the sale or
     // its ledger transaction does not exist.
-    std::optional<OrderedJson> getLinkedSalePaymentTran(const QString& saleId);
+    std::optional<OrderedJson> getLinkedSalePaymentTran(const QString& saleId) { return documentLinks(saleId); }
 
     // A step of the caller's that createSaleOrder runs inside its transaction, after the
     // document's own writes (the point of sale adds the bill to its cash session there). When it
     // throws, the whole save rolls back and ends in SaleFailure with its text.
     void setWithinSaveStep(std::function<void(const SaleModel& saved)> step) { m_withinSave = std::move(step); }
 
-    // Stops the list refresh; later states are not published.
-    void close();
-
-    // With this on, a change of the watched rows re-reads the page on screen (with all its
-    // filters) instead of merging the newest rows in front: for lists that show one page at a time.
-    void setReplaceShownPageOnChange(bool on) { m_replaceShownPage = on; }
-
 private:
-    void subscribeAutoRefresh(const SaleListFilter& filter, int pageSize);
-    void mergeRecent(const std::vector<SaleOrderListItem>& recent);
-    QCoro::Task<void> reloadList();
-
     std::function<void(const SaleModel& saved)> m_withinSave;
-    db::WatchSubscription m_subscription;
-    QTimer m_debounce;
-    std::optional<std::vector<SaleOrderListItem>> m_pendingRecent;
-    void rereadShownPage();
-    bool m_replaceShownPage = false;
-    std::optional<SaleListFilter> m_shownFilter;
-    int m_shownPage = 0;
-    int m_shownPageSize = 15;
 };
 
 // The sale-return screens' holder: a SaleCubit of its own registration.
