@@ -387,10 +387,7 @@ protected:
     const QSet<QString> cutLanguages = {QStringLiteral("hi"), QStringLiteral("gu")};
     int cutFailures = 0;
     // Views with cut texts whose mend is under way elsewhere; each is named with what it waits for.
-    const std::map<QString, QString> pendingCuts = {
-        // The Activity Logs' time and action columns are being mended with the log's other items.
-        {QStringLiteral("/activity-logs-screen"), QStringLiteral("activity log mends")},
-    };
+    const std::map<QString, QString> pendingCuts = {};
     // The conflict centre and the activity log are technical records whose texts are English in
     // every language; they are opened (and must open) but not checked.
     const QSet<QString> englishOnlyViews = {QStringLiteral("/conflict-center"), QStringLiteral("/activity-logs-screen")};

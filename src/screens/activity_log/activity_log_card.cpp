@@ -122,6 +122,8 @@ ActivityLogCard::ActivityLogCard(const ActivityLogEntry& entry, std::function<vo
     m_expand = new QPushButton(QStringLiteral("▾"), this);
     m_expand->setObjectName(QStringLiteral("expandButton"));
     m_expand->setFlat(true);
+    // A sign, not a word: the theme's button padding would leave it no room in 30 px.
+    m_expand->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
     m_expand->setFixedWidth(30);
     row->addWidget(m_expand);
     connect(m_expand, &QPushButton::clicked, this, [this] { setExpanded(!m_expanded); });
