@@ -1,6 +1,7 @@
 #include "screens/company/edit_company_screen_desktop.h"
 
 #include "generated/app_localizations.h"
+#include "screens/company/company_category_pick.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
@@ -203,21 +204,8 @@ void EditCompanyScreenDesktop::loadLists()
         if (m_form.state())
             m_statePick->setSelectedItem(m_form.state());
     }
-    if (m_form.loadCategories()) {
-        BusinessCategoryDropdown::Options co;
-        co.categories = m_form.categories();
-        co.selectedCategory = m_form.category();
-        co.label = loc("authIndustryType");
-        co.enabled = !m_form.categoryFixed();
-        co.onChanged = [this](const BusinessCategoryModel& c) { m_form.pickCategory(c); };
-        auto* pick = new BusinessCategoryDropdown(co, m_categoryPick->parentWidget());
-        pick->setObjectName(QStringLiteral("editCompanyCategory"));
-        if (QLayout* l = m_categoryPick->parentWidget()->layout())
-            if (QLayoutItem* old = l->replaceWidget(m_categoryPick, pick))
-                delete old;
-        m_categoryPick->deleteLater();
-        m_categoryPick = pick;
-    }
+    if (m_form.loadCategories())
+        m_categoryPick = replaceCategoryPick(m_form, m_categoryPick);
 }
 
 CompanyEditForm::Texts EditCompanyScreenDesktop::texts() const

@@ -1,6 +1,7 @@
 #include "screens/company/mobile/edit_company_screen_mobile.h"
 
 #include "generated/app_localizations.h"
+#include "screens/company/company_category_pick.h"
 #include "screens/payments/mobile/money_phone_page.h"
 #include "theme/app_colors.h"
 #include "widgets/common/app_bar_save_button.h"
@@ -149,21 +150,8 @@ void EditCompanyScreenMobile::loadLists()
     m_statePick->setItems(m_form.states());
     if (m_form.state())
         m_statePick->setSelectedItem(m_form.state());
-    if (!m_form.loadCategories())
-        return;
-    BusinessCategoryDropdown::Options co;
-    co.categories = m_form.categories();
-    co.selectedCategory = m_form.category();
-    co.label = loc("authIndustryType");
-    co.enabled = !m_form.categoryFixed();
-    co.onChanged = [this](const BusinessCategoryModel& c) { m_form.pickCategory(c); };
-    auto* pick = new BusinessCategoryDropdown(co, m_categoryPick->parentWidget());
-    pick->setObjectName(QStringLiteral("editCompanyCategory"));
-    if (QLayout* l = m_categoryPick->parentWidget()->layout())
-        if (QLayoutItem* old = l->replaceWidget(m_categoryPick, pick))
-            delete old;
-    m_categoryPick->deleteLater();
-    m_categoryPick = pick;
+    if (m_form.loadCategories())
+        m_categoryPick = replaceCategoryPick(m_form, m_categoryPick);
 }
 
 CompanyEditForm::Texts EditCompanyScreenMobile::texts() const
