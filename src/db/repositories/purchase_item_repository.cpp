@@ -1,6 +1,6 @@
 #include "db/repositories/purchase_item_repository.h"
 
-#include "db/repositories/document_line_columns.h"
+#include "db/repositories/document_columns.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/purchase_item_batches_table.h"
 #include "db/tables/purchase_items_table.h"
@@ -15,7 +15,7 @@ namespace {
 PurchaseItemsCompanion rowOf(const PurchaseItemModel& m)
 {
     PurchaseItemsCompanion c;
-    document_line_columns::writeShared(c, m);
+    document_columns::writeSharedLine(c, m);
     c.purchaseId = m.purchaseId;
     return c;
 }
@@ -30,7 +30,7 @@ PurchaseItemRepository::PurchaseItemRepository(std::shared_ptr<AppDatabase> data
 PurchaseItemModel PurchaseItemRepository::map(const PurchaseItem& r)
 {
     PurchaseItemModel m;
-    document_line_columns::readShared(m, r);
+    document_columns::readSharedLine(m, r);
     m.purchaseId = r.purchaseId;
     return m;
 }
@@ -95,12 +95,12 @@ std::vector<PurchaseItemWithName> PurchaseItemRepository::getByPurchaseIdWithNam
     for (const auto& pick : m_db->select(b).where(b.purchaseId().equals(purchaseId) && b.deletedAt().isNull()).get()) {
         byLine[pick.purchaseItemId] << pick.batchNumber;
     }
-    const auto conversions = document_line_columns::conversionsOf(*m_db, rows, it);
+    const auto conversions = document_columns::conversionsOf(*m_db, rows, it);
     std::vector<PurchaseItemWithName> out;
     for (const auto& r : rows) {
         PurchaseItemWithName w;
         w.purchaseItem = map(r.read(si));
-        document_line_columns::nameLine(w, w.purchaseItem, r.readOrNull(it), r.readOrNull(u), conversions);
+        document_columns::nameLine(w, w.purchaseItem, r.readOrNull(it), r.readOrNull(u), conversions);
         const QString lineId = w.purchaseItem.id.value_or(QString());
         if (const auto line = byLine.find(lineId); line != byLine.end())
             w.batchNumbers = line->second.join(QStringLiteral(", "));

@@ -1,6 +1,6 @@
 #include "db/repositories/sale_item_repository.h"
 
-#include "db/repositories/document_line_columns.h"
+#include "db/repositories/document_columns.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/sale_item_batches_table.h"
 #include "db/tables/sale_items_table.h"
@@ -15,7 +15,7 @@ namespace {
 SaleItemsCompanion rowOf(const SaleItemModel& m)
 {
     SaleItemsCompanion c;
-    document_line_columns::writeShared(c, m);
+    document_columns::writeSharedLine(c, m);
     c.saleId = m.saleId;
     c.groupDate = m.groupDate;
     return c;
@@ -31,7 +31,7 @@ SaleItemRepository::SaleItemRepository(std::shared_ptr<AppDatabase> database)
 SaleItemModel SaleItemRepository::map(const SaleItem& r)
 {
     SaleItemModel m;
-    document_line_columns::readShared(m, r);
+    document_columns::readSharedLine(m, r);
     m.saleId = r.saleId;
     m.groupDate = r.groupDate;
     return m;
@@ -99,12 +99,12 @@ std::vector<SaleItemWithName> SaleItemRepository::getBySaleIdWithNames(const QSt
             byLine[pick.saleItemId] << pick.batchNumber;
         byItem[pick.itemId] << pick.batchNumber;
     }
-    const auto conversions = document_line_columns::conversionsOf(*m_db, rows, it);
+    const auto conversions = document_columns::conversionsOf(*m_db, rows, it);
     std::vector<SaleItemWithName> out;
     for (const auto& r : rows) {
         SaleItemWithName w;
         w.saleItem = map(r.read(si));
-        document_line_columns::nameLine(w, w.saleItem, r.readOrNull(it), r.readOrNull(u), conversions);
+        document_columns::nameLine(w, w.saleItem, r.readOrNull(it), r.readOrNull(u), conversions);
         const QString lineId = w.saleItem.id.value_or(QString());
         if (const auto line = byLine.find(lineId); line != byLine.end())
             w.batchNumbers = line->second.join(QStringLiteral(", "));

@@ -12,13 +12,86 @@
 #include <set>
 #include <vector>
 
-// What the lines of sale and purchase documents share: the columns a line model and its row have in
-// common, and the item names a printed document needs. Each side adds its document's id column and
-// its own columns.
-namespace document_line_columns {
+// What sale and purchase documents share in their tables: the columns a document or line model and
+// its row have in common, and the item names a printed line needs. Each side adds the columns named
+// after it (its party, the order and bill a document came from, a line's document) and its own.
+namespace document_columns {
 
+// A document's shared columns, model -> row; the id only when the model has one.
+template <class Companion, class Document>
+void writeSharedHeader(Companion& c, const Document& m)
+{
+    if (m.id)
+        c.id = *m.id;
+    c.companyId = m.companyId;
+    c.type = m.type;
+    c.orderNo = m.orderNo;
+    c.orderDate = m.orderDate;
+    c.referenceNo = m.referenceNo;
+    c.referenceDate = m.referenceDate;
+    c.warehouseId = m.warehouseId;
+    c.dueDate = m.dueDate;
+    c.totalAmount = m.totalAmount;
+    c.totalTax = m.totalTax;
+    c.totalDiscount = m.totalDiscount;
+    c.totalAmountWithTax = m.totalAmountWithTax;
+    c.advanceAmount = m.advanceAmount;
+    c.balanceAmount = m.balanceAmount;
+    c.description = m.description;
+    c.referenceNotes = m.referenceNotes;
+    c.termsAndConditions = m.termsAndConditions;
+    c.financialYearId = m.financialYearId;
+    c.prefixId = m.prefixId;
+    c.attachment = m.attachment;
+    c.stateOfSupply = m.stateOfSupply;
+    c.status = m.status;
+    c.priceTaxType = m.priceTaxType;
+    c.createdBy = m.createdBy;
+    c.createdAt = m.createdAt;
+    c.updatedAt = m.updatedAt;
+    c.deletedAt = m.deletedAt;
+    c.version = m.version;
+    c.hasConflict = m.hasConflict;
+}
+
+template <class Document, class Row>
+void readSharedHeader(Document& m, const Row& r)
+{
+    m.id = r.id;
+    m.companyId = r.companyId;
+    m.type = r.type;
+    m.orderNo = r.orderNo;
+    m.orderDate = r.orderDate;
+    m.referenceNo = r.referenceNo;
+    m.referenceDate = r.referenceDate;
+    m.warehouseId = r.warehouseId;
+    m.dueDate = r.dueDate;
+    m.totalAmount = r.totalAmount;
+    m.totalTax = r.totalTax;
+    m.totalDiscount = r.totalDiscount;
+    m.totalAmountWithTax = r.totalAmountWithTax;
+    m.advanceAmount = r.advanceAmount;
+    m.balanceAmount = r.balanceAmount;
+    m.description = r.description;
+    m.referenceNotes = r.referenceNotes;
+    m.termsAndConditions = r.termsAndConditions;
+    m.financialYearId = r.financialYearId;
+    m.prefixId = r.prefixId;
+    m.attachment = r.attachment;
+    m.stateOfSupply = r.stateOfSupply;
+    m.status = r.status;
+    m.priceTaxType = r.priceTaxType;
+    m.createdBy = r.createdBy;
+    m.createdAt = r.createdAt;
+    m.updatedAt = r.updatedAt;
+    m.deletedAt = r.deletedAt;
+    m.version = r.version;
+    m.hasConflict = r.hasConflict;
+}
+
+// A line's shared columns, model -> row.
 template <class Companion, class Line>
-void writeShared(Companion& c, const Line& m)
+void writeSharedLine(Companion& c, const Line& m)
 {
     if (m.id)
         c.id = *m.id;
@@ -44,7 +117,7 @@ void writeShared(Companion& c, const Line& m)
 }
 
 template <class Line, class Row>
-void readShared(Line& m, const Row& r)
+void readSharedLine(Line& m, const Row& r)
 {
     m.id = r.id;
     m.productId = r.productId;
@@ -109,4 +182,4 @@ void nameLine(Named& w, const Line& line, const std::optional<Item>& item, const
         w.unitShortName = unit->shortName;
 }
 
-} // namespace document_line_columns
+} // namespace document_columns
