@@ -209,4 +209,46 @@ M patchedLine(M m, const typename M::Patch& p, QString M::*documentId,
     return m;
 }
 
+// A batch pick's copy of the batch: batch_id .. batch_selling_price (lenient: an unusable number is
+// 0, or none where the field is optional).
+template <class M>
+void readBatchCopy(const OrderedJson& j, M& m)
+{
+    namespace jr = json_rules;
+    m.batchId = jr::anyText(j, "batch_id");
+    m.itemId = jr::anyText(j, "item_id");
+    m.quantity = jr::lenientReal(j, "quantity").value_or(0.0);
+    m.unitPrice = jr::lenientReal(j, "unit_price").value_or(0.0);
+    m.totalAmount = jr::lenientReal(j, "total_amount").value_or(0.0);
+    m.batchNumber = jr::anyText(j, "batch_number");
+    m.batchMrp = jr::lenientReal(j, "batch_mrp");
+    m.batchCostPrice = jr::lenientReal(j, "batch_cost_price");
+    m.batchSellingPrice = jr::lenientReal(j, "batch_selling_price");
+}
+
+// created_at .. deleted_at of a batch pick; a missing or unusable date of creation or change is now.
+template <class M>
+void readBatchDates(const OrderedJson& j, M& m)
+{
+    namespace jr = json_rules;
+    m.createdAt = jr::lenientDateTime(j, "created_at").value_or(QDateTime::currentDateTime());
+    m.updatedAt = jr::lenientDateTime(j, "updated_at").value_or(QDateTime::currentDateTime());
+    m.deletedAt = jr::lenientDateTime(j, "deleted_at");
+}
+
+template <class M>
+void writeBatchCopy(OrderedJson& j, const M& m)
+{
+    namespace jr = json_rules;
+    j["batch_id"] = m.batchId.toStdString();
+    j["item_id"] = m.itemId.toStdString();
+    j["quantity"] = m.quantity;
+    j["unit_price"] = m.unitPrice;
+    j["total_amount"] = m.totalAmount;
+    j["batch_number"] = m.batchNumber.toStdString();
+    j["batch_mrp"] = jr::realValue(m.batchMrp);
+    j["batch_cost_price"] = jr::realValue(m.batchCostPrice);
+    j["batch_selling_price"] = jr::realValue(m.batchSellingPrice);
+}
+
 } // namespace document_json
