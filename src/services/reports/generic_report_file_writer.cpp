@@ -37,6 +37,34 @@ QString looseNumber(const QVariant& value)
                                                                                      : value.toString();
 }
 
+// A cell's text: as the PDF shows it (`shown`: amounts grouped, percents with "%") or as the CSV
+// holds it (plain numbers); dates, quantities and counts read the same in both.
+QString cellText(ColumnKind kind, const QVariant& value, bool shown)
+{
+    if (value.isNull() || !value.isValid())
+        return QString();
+    if (holdsDate(value))
+        return dateText(value);
+    if (!holdsNumber(value))
+        return value.toString();
+    const double v = value.toDouble();
+    switch (kind) {
+    case ColumnKind::amount: {
+        if (!shown)
+            return amounts::fixed2(v);
+        QString text = Utils::formatAmount(v);
+        text.remove(QStringLiteral("₹"));
+        return text;
+    }
+    case ColumnKind::quantity: return trimmedNumber(v, 3);
+    case ColumnKind::number: return QString::number(qint64(std::llround(v)));
+    case ColumnKind::percent: return shown ? trimmedNumber(v, 2) + QLatin1Char('%') : trimmedNumber(v, 2);
+    case ColumnKind::date:
+    case ColumnKind::text: return looseNumber(value);
+    }
+    return value.toString();
+}
+
 // --- PDF ------------------------------------------------------------------------------------
 
 pdfkit::Align alignOf(ColumnKind kind)
@@ -167,46 +195,12 @@ QString GenericReportFileWriter::fileName(const ReportDocument& document, Report
 
 QString GenericReportFileWriter::displayText(ColumnKind kind, const QVariant& value)
 {
-    if (value.isNull() || !value.isValid())
-        return QString();
-    if (holdsDate(value))
-        return dateText(value);
-    if (!holdsNumber(value))
-        return value.toString();
-    const double v = value.toDouble();
-    switch (kind) {
-    case ColumnKind::amount: {
-        QString text = Utils::formatAmount(v);
-        text.remove(QStringLiteral("₹"));
-        return text;
-    }
-    case ColumnKind::quantity: return trimmedNumber(v, 3);
-    case ColumnKind::number: return QString::number(qint64(std::llround(v)));
-    case ColumnKind::percent: return trimmedNumber(v, 2) + QLatin1Char('%');
-    case ColumnKind::date:
-    case ColumnKind::text: return looseNumber(value);
-    }
-    return value.toString();
+    return cellText(kind, value, true);
 }
 
 QString GenericReportFileWriter::plainText(ColumnKind kind, const QVariant& value)
 {
-    if (value.isNull() || !value.isValid())
-        return QString();
-    if (holdsDate(value))
-        return dateText(value);
-    if (!holdsNumber(value))
-        return value.toString();
-    const double v = value.toDouble();
-    switch (kind) {
-    case ColumnKind::amount: return amounts::fixed2(v);
-    case ColumnKind::quantity: return trimmedNumber(v, 3);
-    case ColumnKind::number: return QString::number(qint64(std::llround(v)));
-    case ColumnKind::percent: return trimmedNumber(v, 2);
-    case ColumnKind::date:
-    case ColumnKind::text: return looseNumber(value);
-    }
-    return value.toString();
+    return cellText(kind, value, false);
 }
 
 QString GenericReportFileWriter::csvField(const QString& text, bool isText)
