@@ -1,7 +1,6 @@
 #include "screens/document_editor/mobile/document_editor_screen_mobile.h"
 
 #include "cubit/order_item_table/order_item_table_state.h"
-#include "cubit/sale_editor/document_totals.h"
 #include "generated/app_localizations.h"
 #include "screens/purchase_editor/mobile/create_purchase_order_screen_mobile.h"
 #include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
@@ -11,6 +10,7 @@
 #include "widgets/document_editor/document_editor_hooks.h"
 #include "widgets/document_editor/document_editor_leave.h"
 #include "widgets/document_editor/document_summary_card.h"
+#include "widgets/document_editor/document_summary_rows.h"
 #include "widgets/layouts/mobile/internal_page_appbar.h"
 #include "widgets/layouts/mobile/mobile_page.h"
 #include "widgets/line_items/mobile/money_sections_mobile.h"
@@ -252,39 +252,8 @@ void DocumentEditorScreenMobile<Side>::renderSections(const OrderItemTableState*
 template <typename Side>
 void DocumentEditorScreenMobile<Side>::renderSummary()
 {
-    using Row = DocumentSummaryCard::Row;
     const State& s = m_cubit->state();
-    const Cubit& c = *m_cubit;
-    std::vector<Row> rows;
-    rows.push_back({Row::Kind::amount, loc(Side::subtotalText), c.subtotal(), false, QStringLiteral("subtotalRow")});
-    rows.push_back({Row::Kind::amount, loc("totalDiscount"), c.totalDiscount(), false, QStringLiteral("discountRow")});
-    if (!s.additionalCharges.empty()) {
-        rows.push_back({Row::Kind::amount, loc("saleEdAdditionalCharges"), c.extraChargesAmount(), false, QStringLiteral("chargesRow")});
-        if (c.extraChargesTax() > 0)
-            rows.push_back({Row::Kind::amount,
-                            loc("saleEdAdditionalTax") + QStringLiteral(" (") + document_totals::chargeRateSumText(s.additionalCharges) + QStringLiteral("%)"),
-                            c.extraChargesTax(), false, QStringLiteral("chargesTaxRow")});
-    }
-    rows.push_back({Row::Kind::amount, loc("totalTax"), c.totalTax() + c.extraChargesTax(), false, QStringLiteral("taxRow")});
-    rows.push_back({Row::Kind::roundOff, loc("saleEdRoundOff"), c.roundOffAmount(), false, QStringLiteral("roundOffRow")});
-    rows.push_back({Row::Kind::divider, {}, 0, false, {}});
-    const double total = c.totalAmount();
-    rows.push_back({Row::Kind::amount, loc("totalAmount"), total, true, QStringLiteral("totalRow")});
-    // A return shows what was received back, a quotation nothing paid, the rest the advance.
-    const qint64 type = s.opening.type;
-    if (type != 4) {
-        const bool isReturn = type == 3;
-        const Row paid = isReturn ? Row{Row::Kind::amount, loc("saleEdTotalReceived"), c.totalReceivedAmount(), false, QStringLiteral("receivedRow")}
-                                  : Row{Row::Kind::amount, loc("advanceAmount"), c.advanceAmount(), false, QStringLiteral("advanceRow")};
-        const double settled = isReturn || Side::balanceLessLinks ? c.totalReceivedAmount() : c.advanceAmount();
-        if (Side::dividerBeforePaid)
-            rows.push_back({Row::Kind::divider, {}, 0, false, {}});
-        rows.push_back(paid);
-        if (!Side::dividerBeforePaid)
-            rows.push_back({Row::Kind::divider, {}, 0, false, {}});
-        rows.push_back({Row::Kind::amount, loc("balanceAmount"), total - settled, true, QStringLiteral("balanceRow")});
-    }
-    m_summary->setRows(rows, s.roundOffEnabled);
+    m_summary->setRows(documentSummaryRows(*m_cubit, s, Side::summaryLayout), s.roundOffEnabled);
 }
 
 template <typename Side>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "routes/navigator.h"
+#include "widgets/document_editor/document_summary_rows.h"
 #include "widgets/common/custom_searchable_dropdown_mobile.h"
 
 #include <QCoro/QCoroTask>
@@ -63,9 +64,7 @@ struct PhoneEditorBarLook {
 //   using Cubit;                              the editor state holder
 //   static constexpr qint64 partyType;        1 customers, 2 suppliers
 //   static constexpr const char* addPartyUnavailable;   text key when no party form is there
-//   static constexpr const char* subtotalText;          text key of the summary's first row
-//   static constexpr bool dividerBeforePaid;  the rule above the paid rows (else above the balance)
-//   static constexpr bool balanceLessLinks;   a non-return's balance less linked payments too
+//   static constexpr DocumentSummaryLayout summaryLayout;   the summary's rules and balance
 //   static constexpr bool leavesWhileSaving;  a running save is no unsaved input to ask about
 //   static constexpr bool barDisabledWhileSaving;
 //   static const PhoneEditorPickerLook warehousePicker, firmPicker;

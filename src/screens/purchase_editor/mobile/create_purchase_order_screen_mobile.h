@@ -18,9 +18,7 @@ struct PurchaseEditorMobileSide {
 
     static constexpr qint64 partyType = 2;
     static constexpr const char* addPartyUnavailable = "purchaseEditorAddSupplierUnavailable";
-    static constexpr const char* subtotalText = "phPurSubAmount";
-    static constexpr bool dividerBeforePaid = false;
-    static constexpr bool balanceLessLinks = true;
+    static constexpr DocumentSummaryLayout summaryLayout{"phPurSubAmount", false, false, true};
     static constexpr bool leavesWhileSaving = true;
     static constexpr bool barDisabledWhileSaving = true;
     static constexpr PhoneEditorPickerLook warehousePicker{"phPurWarehouse", "phPurSelectWarehouse", "warehousePicker", false, false};

@@ -22,9 +22,7 @@ struct SaleEditorMobileSide {
 
     static constexpr qint64 partyType = 1;
     static constexpr const char* addPartyUnavailable = "saleEdAddPartyUnavailable";
-    static constexpr const char* subtotalText = "saleEdSubtotal";
-    static constexpr bool dividerBeforePaid = true;
-    static constexpr bool balanceLessLinks = false;
+    static constexpr DocumentSummaryLayout summaryLayout{"saleEdSubtotal", true, false, false};
     static constexpr bool leavesWhileSaving = false;
     static constexpr bool barDisabledWhileSaving = false;
     static constexpr PhoneEditorPickerLook warehousePicker{"warehouse", "phSaleSelectWarehouse", "phoneWarehousePicker", true, true};
