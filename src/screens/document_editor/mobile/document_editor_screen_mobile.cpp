@@ -17,6 +17,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include <QScrollBar>
 #include <QScroller>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -60,6 +62,20 @@ DocumentEditorScreenMobile<Side>::~DocumentEditorScreenMobile()
 {
     m_cubit->setGrid(nullptr);
     m_cubit->close();
+}
+
+template <typename Side>
+QWidget* DocumentEditorScreenMobile<Side>::captioned(const QString& caption, QWidget* field, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* col = new QVBoxLayout(box);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(2);
+    auto* l = new QLabel(caption, box);
+    l->setStyleSheet(QStringLiteral("font-size:12px;color:%1;").arg(AppColors::textGrey.name()));
+    col->addWidget(l);
+    col->addWidget(field);
+    return box;
 }
 
 template <typename Side>

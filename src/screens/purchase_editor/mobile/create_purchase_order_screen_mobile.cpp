@@ -48,19 +48,6 @@ QLabel* heading(const QString& text, QWidget* parent)
     return l;
 }
 
-QWidget* captioned(const QString& caption, QWidget* control, QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* col = new QVBoxLayout(box);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(2);
-    auto* label = new QLabel(caption, box);
-    label->setStyleSheet(QStringLiteral("color:%1;font-size:12px;border:none;").arg(AppColors::textGrey.name()));
-    col->addWidget(label);
-    col->addWidget(control);
-    return box;
-}
-
 QLineEdit* textField(QWidget* parent, const QString& name)
 {
     auto* f = new QLineEdit(parent);

@@ -53,19 +53,6 @@ QLabel* sectionTitle(const QString& text, QWidget* parent)
     return l;
 }
 
-QWidget* captioned(const QString& caption, QWidget* field, QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* col = new QVBoxLayout(box);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(2);
-    auto* l = new QLabel(caption, box);
-    l->setStyleSheet(QStringLiteral("font-size:12px;color:%1;").arg(AppColors::textGrey.name()));
-    col->addWidget(l);
-    col->addWidget(field);
-    return box;
-}
-
 // The page's column. A wrapped text inside makes a box layout answer heights for widths, and the
 // scroll area then sizes the column by that answer, which leaves no room for the fields of the
 // cards below it; the column is sized by its own minimum instead. That minimum counts a section
