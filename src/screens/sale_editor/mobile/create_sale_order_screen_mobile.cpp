@@ -4,9 +4,9 @@
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "db/repositories/sale_repository.h"
 #include "generated/app_localizations.h"
+#include "screens/sale_editor/sale_editor_services.h"
 #include "widgets/line_items/mobile/money_sections_mobile.h"
 #include "service_locator.h"
-#include "services/pdf/pdf_data_converter.h"
 #include "services/pdf/pdf_repository.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
@@ -125,10 +125,7 @@ QCoro::Task<void> shareSale(QPointer<QWidget> context, QString saleId, qint64 ty
         const auto sale = getIt().get<SaleRepository>()->getById(saleId);
         if (!sale)
             throw std::runtime_error("the saved document was not found");
-        const PdfDocumentData data = PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(*sale, saleId);
-        const PurchaseTypeEnum kind = purchase_type::fromSaleType(type).value_or(PurchaseTypeEnum::saleBill);
-        auto repository = getIt().get<PdfRepository>();
-        QCoro::Task<PdfOutput> making = repository->generateSaleOrderPdf(data, true, kind);
+        QCoro::Task<PdfOutput> making = sale_editor_services::savedSaleInvoicePdf(*sale, saleId, type);
         const PdfOutput out = co_await std::move(making);
         if (!out.saved() || out.path.isEmpty())
             throw std::runtime_error("the invoice PDF could not be made");
