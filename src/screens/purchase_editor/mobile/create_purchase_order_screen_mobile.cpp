@@ -15,6 +15,7 @@
 #include "widgets/document_editor/document_editor_hooks.h"
 #include "widgets/document_editor/document_editor_leave.h"
 #include "widgets/document_editor/document_summary_card.h"
+#include "widgets/document_editor/editor_prefix_options.h"
 #include "widgets/layouts/mobile/mobile_page.h"
 #include "widgets/line_items/mobile/money_sections_mobile.h"
 #include "widgets/line_items/prefix_text_field.h"
@@ -249,19 +250,8 @@ QWidget* CreatePurchaseOrderScreenMobile::buildPartyCard()
     m_number = textField(m_basicBody, QStringLiteral("documentNumberField"));
     connect(m_number, &QLineEdit::textEdited, this, [this](const QString& t) { m_cubit->setOrderNo(t); });
     if (type == 1) {
-        PrefixTextField::Options po;
+        PrefixTextField::Options po = editorPrefixOptions(m_cubit.get(), &m_rendering, 1);
         po.label = loc("phPurOrderNo");
-        po.prefixType = 1;
-        po.selectedPrefixId = QStringLiteral("NONE");
-        po.onPrefixChanged = [this](const QString& id) {
-            if (!m_rendering && id != m_cubit->state().selectedPrefixId.value_or(QStringLiteral("NONE")))
-                m_cubit->selectPrefix(id);
-        };
-        po.onPrefixTextChanged = [this](const QString& text) {
-            if (!m_rendering)
-                m_cubit->setPrefixText(text);
-        };
-        po.onAddPrefix = [this](const QString& text) { m_cubit->addPrefix(text); };
         m_prefix = new PrefixTextField(po, m_number, m_basicBody);
         m_prefix->setMinimumWidth(0);
         numberRow->addWidget(m_prefix, 1);

@@ -17,6 +17,7 @@
 #include "widgets/common/share_bottom_sheet.h"
 #include "widgets/document_editor/document_editor_leave.h"
 #include "widgets/document_editor/document_summary_card.h"
+#include "widgets/document_editor/editor_prefix_options.h"
 #include "widgets/layouts/mobile/mobile_page.h"
 #include "widgets/line_items/mobile/line_items_section_mobile.h"
 #include "widgets/line_items/mobile/sale_order_items_host.h"
@@ -340,22 +341,8 @@ void CreateSaleOrderScreenMobile::buildPartySection(QVBoxLayout* col)
     m_number = new QLineEdit(m_details);
     m_number->setObjectName(QStringLiteral("phoneOrderNo"));
     connect(m_number, &QLineEdit::textEdited, this, [this](const QString& t) { m_cubit->setOrderNo(t); });
-    PrefixTextField::Options pf;
     // The field's caption is the page's own, as for the date beside it.
-    pf.label = QString();
-    pf.prefixType = type == 2 ? 5 : type == 3 ? 6 : 4;
-    pf.selectedPrefixId = QStringLiteral("NONE");
-    pf.onPrefixChanged = [this](const QString& id) {
-        if (m_rendering || id == m_cubit->state().selectedPrefixId.value_or(QStringLiteral("NONE")))
-            return;
-        qDebug().noquote() << "Prefix changed to: " + id;
-        m_cubit->selectPrefix(id);
-    };
-    pf.onPrefixTextChanged = [this](const QString& text) {
-        if (!m_rendering)
-            m_cubit->setPrefixText(text);
-    };
-    pf.onAddPrefix = [this](const QString& text) { m_cubit->addPrefix(text); };
+    PrefixTextField::Options pf = editorPrefixOptions(m_cubit.get(), &m_rendering, type == 2 ? 5 : type == 3 ? 6 : 4);
     m_prefix = new PrefixTextField(pf, m_number, m_details);
     numberRow->addWidget(captioned(loc("orderNo"), m_prefix, m_details), 1);
     CommonDatePickerField::Options od;
