@@ -59,7 +59,6 @@ QLineEdit* textField(QWidget* parent, const QString& name)
     return f;
 }
 
-
 QString kindName(qint64 type)
 {
     return type == 2 ? QStringLiteral("Purchase Bill") : type == 3 ? QStringLiteral("Purchase Return") : QStringLiteral("Purchase Order");
