@@ -5,6 +5,7 @@
 #include "db/repositories/stock_transaction_repository.h"
 #include "db/repositories/warehouses_items_repository.h"
 #include "screens/items/item_batch_row.h"
+#include "screens/items/item_form_desktop.h"
 #include "cubit/item/item_form_state.h"
 #include "screens/items/mobile/unit_selection_screen.h"
 #include "widgets/common/app_bar_save_button.h"
@@ -635,3 +636,42 @@ TEST_F(ItemFormMobileTest, TheBatchCardAndAHeldUnitsLabelAreEnglishInEveryLangua
 }
 
 } // namespace
+
+// An edit form shows a stored price as money, two decimals ("118.00", not "118.0"), and a price
+// stored with more decimals with all of them, so that showing it never changes it; the phone
+// form and the desktop form alike.
+TEST_F(ItemFormMobileTest, AStoredItemsPricesReloadAsMoney)
+{
+    startItems();
+    const QString id = storedItem(QStringLiteral("Tea"), 0, {});
+    struct Case {
+        double selling;
+        std::optional<double> purchase;
+        const char* sale;
+        const char* bought;
+    };
+    const std::vector<Case> cases = {
+        {118, 94.4, "118.00", "94.40"},
+        {5000, 0.5, "5000.00", "0.50"},
+        {84.745763, std::nullopt, "84.745763", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sale);
+        getIt().get<AppDatabase>()->customStatement(QStringLiteral("UPDATE items SET selling_price = ?, purchase_price = ? WHERE id = ?"),
+                                                    {c.selling, c.purchase ? db::SqlValue(*c.purchase) : db::SqlValue(), id},
+                                                    {QStringLiteral("items")});
+        openForm(record(id));
+        ASSERT_TRUE(form);
+        EXPECT_EQ(field("itemSalePrice")->text().toStdString(), c.sale);
+        EXPECT_EQ(field("itemPurchasePrice")->text().toStdString(), c.bought);
+        nav()->pop();
+        ItemHolders desktopHolders = ItemHolders::fromRegistry(true);
+        {
+            ItemFormDesktop desktop(desktopHolders, record(id));
+            EXPECT_EQ(desktop.findChild<CommonTextField*>(QStringLiteral("itemSalePrice"))->text().toStdString(), c.sale);
+            EXPECT_EQ(desktop.findChild<CommonTextField*>(QStringLiteral("itemPurchasePrice"))->text().toStdString(), c.bought);
+        }
+        if (desktopHolders.items)
+            desktopHolders.items->close();
+    }
+}

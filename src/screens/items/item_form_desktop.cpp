@@ -19,6 +19,7 @@
 #include "services/line_items/tax_group_kinds.h"
 #include "services/session_manager.h"
 #include "theme/app_colors.h"
+#include "utils/amounts/editable_amount.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/circular_progress_indicator.h"
@@ -172,8 +173,8 @@ ItemFormDesktop::ItemFormDesktop(ItemHolders holders, std::optional<ItemWithRela
         m_typedByHand = true;
         m_hsn->setText(it.hsnCode.value_or(QString()));
         m_description->setText(it.description.value_or(QString()));
-        m_salePrice->setText(realText(it.sellingPrice));
-        m_purchasePrice->setText(realOrEmpty(it.purchasePrice));
+        m_salePrice->setText(amounts::editableAmount(it.sellingPrice));
+        m_purchasePrice->setText(it.purchasePrice ? amounts::editableAmount(*it.purchasePrice) : QString());
         m_discount->setText(realOrEmpty(it.discountOnPrice));
         m_lowStock->setText(realOrEmpty(it.minStock));
         m_categoryId = it.categoryId;

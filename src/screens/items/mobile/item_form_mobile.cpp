@@ -13,6 +13,7 @@
 #include "screens/items/item_batch_row.h"
 #include "screens/items/mobile/unit_selection_screen.h"
 #include "theme/app_colors.h"
+#include "utils/amounts/editable_amount.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/app_bar_save_button.h"
 #include "widgets/common/barcode_scan_sheet.h"
@@ -277,8 +278,8 @@ ItemFormMobile::ItemFormMobile(ItemHolders holders, std::optional<ItemWithRelati
         m_code->setText(it.serialNo.value_or(QString()));
         m_hsn->setText(it.hsnCode.value_or(QString()));
         m_description->setText(it.description.value_or(QString()));
-        m_salePrice->setText(realText(it.sellingPrice));
-        m_purchasePrice->setText(realOrEmpty(it.purchasePrice));
+        m_salePrice->setText(amounts::editableAmount(it.sellingPrice));
+        m_purchasePrice->setText(it.purchasePrice ? amounts::editableAmount(*it.purchasePrice) : QString());
         m_discount->setText(realOrEmpty(it.discountOnPrice));
         m_lowStock->setText(realOrEmpty(it.minStock));
         m_categoryId = it.categoryId;
