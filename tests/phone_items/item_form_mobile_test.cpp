@@ -1,6 +1,8 @@
 #include "phone_items_fixture.h"
 
+#include "cubit/category/category_cubit.h"
 #include "db/repositories/batch_repository.h"
+#include "db/repositories/category_repository.h"
 #include "db/repositories/item_wholesale_price_repository.h"
 #include "db/repositories/stock_transaction_repository.h"
 #include "db/repositories/warehouses_items_repository.h"
@@ -139,6 +141,40 @@ TEST_F(ItemFormMobileTest, APercentageDiscountIsStoredAsPercent)
     ASSERT_TRUE(waitFor([&] { return nav()->currentPage() != form; }));
     openForm(record(id));
     EXPECT_EQ(form->findChild<QComboBox*>(QStringLiteral("itemDiscountType"))->currentIndex(), 1);
+}
+
+// A chosen category stays shown while the shared category list is filtered to others, as on the
+// desktop form: what the box shows is what the save stores.
+TEST_F(ItemFormMobileTest, AChosenCategoryStaysShownWhileTheListIsFiltered)
+{
+    startItems();
+    for (auto [id, name] : {std::pair{"cat-rice", "Rice"}, std::pair{"cat-sugar", "Sugar"}}) {
+        CategoryModel c;
+        c.id = QString::fromLatin1(id);
+        c.companyId = kCompanyId;
+        c.name = QString::fromLatin1(name);
+        c.createdAt = c.updatedAt = QDateTime::currentDateTime();
+        getIt().get<CategoryRepository>()->insertCategory(c);
+    }
+    holders = ItemHolders::fromRegistry(true);
+    waitForTask(holders.categories->fetchCategories());
+    openForm();
+    auto* pick = dynamic_cast<MobileIdPickList*>(form->findChild<QWidget*>(QStringLiteral("itemCategory")));
+    ASSERT_NE(pick, nullptr);
+    ASSERT_TRUE(waitFor([&] { return pick->items().size() == 2; }));
+    form->selectCategory(QStringLiteral("cat-sugar"));
+
+    holders.categories->searchCategories(QStringLiteral("Rice"));
+    ASSERT_TRUE(waitFor([&] { return std::find(pick->items().begin(), pick->items().end(), QStringLiteral("cat-rice")) != pick->items().end(); }));
+    EXPECT_EQ(pick->selectedItem(), std::optional<QString>(QStringLiteral("cat-sugar")));
+    EXPECT_EQ(pick->items().size(), 2u);
+
+    field("itemName")->setText(QStringLiteral("Sugar 1kg"));
+    field("itemSalePrice")->setText(QStringLiteral("48"));
+    ASSERT_TRUE(form->save());
+    ASSERT_TRUE(waitFor([&] { return items() == 1; }));
+    EXPECT_EQ(getIt().get<ItemRepository>()->getSingleItem(onlyItemId())->categoryId, std::optional<QString>(QStringLiteral("cat-sugar")));
+    holders.categories->searchCategories(QString());
 }
 
 // A product turned into a service keeps what was typed in its hidden sections, but the service
