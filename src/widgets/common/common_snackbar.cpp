@@ -1,5 +1,6 @@
 #include "widgets/common/common_snackbar.h"
 
+#include "platform/layout_mode.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -87,6 +89,29 @@ int phoneBarBottom(QWidget* host)
     for (auto* bar : host->findChildren<MobileAppBar*>())
         consider(bar);
     return bottom;
+}
+
+// Sends a tap at `at` (in `host`) to the widget under the toasts there.
+void passTapOn(QWidget* host, const QPoint& at)
+{
+    // What lies under the toasts at that point.
+    QWidget* layer = CommonSnackbar::overlay();
+    const bool wasTransparent = layer && layer->testAttribute(Qt::WA_TransparentForMouseEvents);
+    if (layer)
+        layer->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    QPointer<QWidget> target = host->childAt(at);
+    if (layer)
+        layer->setAttribute(Qt::WA_TransparentForMouseEvents, wasTransparent);
+    if (!target)
+        return;
+    const QPointF local = target->mapFrom(host, at);
+    const QPointF global = host->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    if (!target)
+        return;
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
 }
 
 } // namespace
@@ -204,11 +229,19 @@ void ToastCard::mouseReleaseEvent(QMouseEvent* e)
         return;
     m_pressed = false;
     const int dx = int(e->position().x()) - m_pressPos.x();
-    if (std::abs(dx) > 80)
+    if (std::abs(dx) > 80) {
         emit swiped();
-    else
-        emit tapped();
+        return;
+    }
+    // On a phone a toast lies over the page's controls: the tap that closes it also reaches the
+    // control under the finger, so no tap meant for a control is lost.
+    QPointer<QWidget> host = window();
+    const QPoint at = host ? mapTo(host, e->position().toPoint()) : QPoint();
+    emit tapped();
+    if (LayoutMode::instance().isPhone() && host)
+        passTapOn(host, at);
 }
+
 
 void ToastCard::enterEvent(QEnterEvent*)
 {
