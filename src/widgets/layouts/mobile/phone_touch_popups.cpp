@@ -52,12 +52,16 @@ bool fingerTarget(const QWidget* w)
     return true;
 }
 
-// At least 48 x 48, whatever size the screen gave it (a fixed smaller size grows to it).
+// At least 48 x 48, whatever size the screen gave it (a fixed smaller size grows to it). A side
+// with no minimum of its own whose content already asks for 48 is left to the content (a button
+// keeps the width its text needs).
 void growToTouch(QWidget* w)
 {
-    const QSize least(std::max(w->minimumWidth(), kTouch), std::max(w->minimumHeight(), kTouch));
-    if (least != w->minimumSize())
-        w->setMinimumSize(least);
+    const QSize hint = w->minimumSizeHint();
+    auto least = [](int own, int asked) { return own > 0 || asked < kTouch ? std::max(own, kTouch) : own; };
+    const QSize wanted(least(w->minimumWidth(), hint.width()), least(w->minimumHeight(), hint.height()));
+    if (wanted != w->minimumSize())
+        w->setMinimumSize(wanted);
 }
 
 } // namespace
