@@ -253,16 +253,21 @@ protected:
     {
         ASSERT_NE(widget, nullptr);
         QPointer<QWidget> w(widget);
-        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-            if (auto* scroll = qobject_cast<QScrollArea*>(p); scroll && scroll->widget() && scroll->widget()->isAncestorOf(w))
-                scroll->ensureWidgetVisible(w);
+        auto scrollIntoView = [&w] {
+            for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+                if (auto* scroll = qobject_cast<QScrollArea*>(p); scroll && scroll->widget() && scroll->widget()->isAncestorOf(w))
+                    scroll->ensureWidgetVisible(w);
+        };
+        scrollIntoView();
         if (tapsMustLand) {
             // A finger meets what lies on top at that point (a toast, a sheet): the tap is given
             // to that, and it has to reach the widget meant.
-            // (A page still laying itself out after the last step is waited for.)
+            // (A page still laying itself out after the last step is waited for; a card that
+            // grew meanwhile pushes the widget on, and it is scrolled to again, as a finger would.)
             QPoint at;
             QWidget* top = nullptr;
             waitFor([&] {
+                scrollIntoView();
                 at = w->mapTo(w->window(), w->rect().center());
                 top = w->window()->childAt(at);
                 return !top || top == w || w->isAncestorOf(top);

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
@@ -339,6 +340,15 @@ void ToastOverlay::reposition()
     adjustSize();
     if (QWidget* host = parentWidget())
         move(host->width() - width(), phoneBarBottom(host));
+    // Only the toasts take taps: the margins around them let a tap through to the page (a toast
+    // swiped away moves right, so each keeps the room to its right).
+    QRegion taps;
+    for (ToastCard* c : toasts())
+        taps += QRect(c->x(), c->y(), width() - c->x(), c->height());
+    if (taps.isEmpty())
+        clearMask();
+    else
+        setMask(taps);
     raise();
 }
 
