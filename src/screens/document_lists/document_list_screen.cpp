@@ -118,6 +118,15 @@ public:
     {
     }
 
+    // A row's action buttons keep the style's inset while they fit in it; a strip that needs
+    // more (a phone's finger-sized buttons) takes the whole cell its column was widened to.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+        if (editor->width() < editor->minimumSizeHint().width())
+            editor->setGeometry(option.rect);
+    }
+
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const auto column = Column(index.data(DocumentListModel::ColumnRole).toInt());
