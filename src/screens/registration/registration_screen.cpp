@@ -19,6 +19,8 @@
 #include "widgets/common/custom_button.h"
 #include "widgets/common/widget_app_logo.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -241,7 +243,7 @@ void RegistrationScreen::retranslateUi()
     m_agree->setText(loc("authIAgreeTo"));
     m_termsLink->setText(loc("authTermsAndConditions"));
     // The link keeps its words whole; the words before it give way.
-    m_termsLink->setMinimumWidth(m_termsLink->sizeHint().width());
+    m_termsLink->setMinimumWidth(std::max(48, m_termsLink->sizeHint().width()));
     m_register->setText(loc("authRegister"));
 }
 

@@ -81,9 +81,7 @@ QPushButton* linkButton(const char* objectName, QWidget* parent)
     b->setObjectName(QString::fromLatin1(objectName));
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
-    // A finger's height; its width is what its text needs (a row too narrow squeezes its
-    // neighbours, never the link's words).
-    b->setMinimumHeight(48);
+    b->setMinimumSize(48, 48);
     b->setStyleSheet(QStringLiteral("QPushButton{border:none; background:transparent; color:%1; font-weight:600; padding:0 4px;}")
                          .arg(AppColors::primaryBlue.name()));
     return b;
