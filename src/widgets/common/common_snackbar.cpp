@@ -16,7 +16,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -155,6 +157,29 @@ int phoneBarBottom(QWidget* host)
     return bottom;
 }
 
+// Sends a tap at `at` (in `host`) to the widget under the toasts there.
+void passTapOn(QWidget* host, const QPoint& at)
+{
+    // What lies under the toasts at that point.
+    QWidget* layer = CommonSnackbar::overlay();
+    const bool wasTransparent = layer && layer->testAttribute(Qt::WA_TransparentForMouseEvents);
+    if (layer)
+        layer->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    QPointer<QWidget> target = host->childAt(at);
+    if (layer)
+        layer->setAttribute(Qt::WA_TransparentForMouseEvents, wasTransparent);
+    if (!target)
+        return;
+    const QPointF local = target->mapFrom(host, at);
+    const QPointF global = host->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    if (!target)
+        return;
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
 } // namespace
 
 ToastCard::ToastCard(Kind kind, const QString& message, bool autoHide, int id, QWidget* parent)
@@ -270,11 +295,19 @@ void ToastCard::mouseReleaseEvent(QMouseEvent* e)
         return;
     m_pressed = false;
     const int dx = int(e->position().x()) - m_pressPos.x();
-    if (std::abs(dx) > 80)
+    if (std::abs(dx) > 80) {
         emit swiped();
-    else
-        emit tapped();
+        return;
+    }
+    // On a phone a toast lies over the page's controls: the tap that closes it also reaches the
+    // control under the finger, so no tap meant for a control is lost.
+    QPointer<QWidget> host = window();
+    const QPoint at = host ? mapTo(host, e->position().toPoint()) : QPoint();
+    emit tapped();
+    if (LayoutMode::instance().isPhone() && host)
+        passTapOn(host, at);
 }
+
 
 void ToastCard::enterEvent(QEnterEvent*)
 {
@@ -375,6 +408,15 @@ void ToastOverlay::reposition()
     adjustSize();
     if (QWidget* host = parentWidget())
         move(host->width() - width(), phoneBarBottom(host));
+    // Only the toasts take taps: the margins around them let a tap through to the page (a toast
+    // swiped away moves right, so each keeps the room to its right).
+    QRegion taps;
+    for (ToastCard* c : toasts())
+        taps += QRect(c->x(), c->y(), width() - c->x(), c->height());
+    if (taps.isEmpty())
+        clearMask();
+    else
+        setMask(taps);
     raise();
 }
 
