@@ -157,29 +157,6 @@ int phoneBarBottom(QWidget* host)
     return bottom;
 }
 
-// Sends a tap at `at` (in `host`) to the widget under the toasts there.
-void passTapOn(QWidget* host, const QPoint& at)
-{
-    // What lies under the toasts at that point.
-    QWidget* layer = CommonSnackbar::overlay();
-    const bool wasTransparent = layer && layer->testAttribute(Qt::WA_TransparentForMouseEvents);
-    if (layer)
-        layer->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    QPointer<QWidget> target = host->childAt(at);
-    if (layer)
-        layer->setAttribute(Qt::WA_TransparentForMouseEvents, wasTransparent);
-    if (!target)
-        return;
-    const QPointF local = target->mapFrom(host, at);
-    const QPointF global = host->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    if (!target)
-        return;
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
-}
-
 } // namespace
 
 ToastCard::ToastCard(Kind kind, const QString& message, bool autoHide, int id, QWidget* parent)
@@ -295,19 +272,12 @@ void ToastCard::mouseReleaseEvent(QMouseEvent* e)
         return;
     m_pressed = false;
     const int dx = int(e->position().x()) - m_pressPos.x();
-    if (std::abs(dx) > 80) {
+    // (On a phone the overlay lets taps through to the page; its tap watch closes the toasts.)
+    if (std::abs(dx) > 80)
         emit swiped();
-        return;
-    }
-    // On a phone a toast lies over the page's controls: the tap that closes it also reaches the
-    // control under the finger, so no tap meant for a control is lost.
-    QPointer<QWidget> host = window();
-    const QPoint at = host ? mapTo(host, e->position().toPoint()) : QPoint();
-    emit tapped();
-    if (LayoutMode::instance().isPhone() && host)
-        passTapOn(host, at);
+    else
+        emit tapped();
 }
-
 
 void ToastCard::enterEvent(QEnterEvent*)
 {
