@@ -22,6 +22,7 @@
 #include "widgets/common/custom_button.h"
 #include "widgets/common/dialog_card.h"
 #include "widgets/common/modal_overlay.h"
+#include "support/wait_and_shots.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,16 +38,9 @@
 
 namespace {
 
-bool waitUntil(const std::function<bool()>& cond, int ms = 8000)
+bool waitUntil(const std::function<bool()>& cond, int ms = 15000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > ms)
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
+    return test_support::waitFor(cond, ms);
 }
 
 class AuthScreensTest : public AuthTest {

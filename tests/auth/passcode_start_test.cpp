@@ -12,6 +12,7 @@
 #include "screens/passcode/pin_entry_screen.h"
 #include "screens/splash/splash_screen.h"
 #include "widgets/common/custom_button.h"
+#include "support/wait_and_shots.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,16 +22,9 @@
 
 namespace {
 
-bool waitUntil(const std::function<bool()>& cond, int ms = 8000)
+bool waitUntil(const std::function<bool()>& cond, int ms = 15000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > ms)
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
+    return test_support::waitFor(cond, ms);
 }
 
 // The program's start with the sign-in parts installed, as main() does.

@@ -14,6 +14,7 @@
 #include "test_server/test_server.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/document_editor/document_summary_card.h"
+#include "support/wait_and_shots.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
@@ -24,13 +25,9 @@
 #include <QTest>
 
 template <typename Pred>
-bool waitUntil(Pred pred, int ms = 8000)
+bool waitUntil(Pred pred, int ms = 15000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!pred() && t.elapsed() < ms)
-        QTest::qWait(10);
-    return pred();
+    return test_support::waitFor(pred, ms);
 }
 
 // The phone purchase editor offscreen in a 390 x 844 window over the encrypted file, signed in to

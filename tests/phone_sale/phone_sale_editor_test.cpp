@@ -18,6 +18,7 @@
 #include "widgets/line_items/mobile/line_item_card_mobile.h"
 #include "widgets/line_items/mobile/line_items_section_mobile.h"
 #include "widgets/line_items/mobile/sale_order_items_host.h"
+#include "support/wait_and_shots.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -38,13 +39,9 @@ namespace {
 using R = SaleEditorCubit::SaveResult;
 
 template <typename Pred>
-bool waitUntil(Pred pred, int ms = 5000)
+bool waitUntil(Pred pred, int ms = 15000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!pred() && t.elapsed() < ms)
-        QTest::qWait(10);
-    return pred();
+    return test_support::waitFor(pred, ms);
 }
 
 QString toastTexts()

@@ -117,33 +117,7 @@ protected:
 
     // The permission service and the repositories it reads (the sign-in registrations would
     // register the financial years a second time).
-    void registerRights()
-    {
-        auto& l = getIt();
-        auto db = [] { return getIt().get<AppDatabase>(); };
-        if (!l.isRegistered<CompanyRepository>())
-            l.registerLazySingleton<CompanyRepository>([db] { return std::make_shared<CompanyRepository>(db()); });
-        if (!l.isRegistered<UserRepository>())
-            l.registerLazySingleton<UserRepository>([db] { return std::make_shared<UserRepository>(db()); });
-        if (!l.isRegistered<StaffRepository>())
-            l.registerLazySingleton<StaffRepository>([db] { return std::make_shared<StaffRepository>(db(), getIt().get<ApiClient>()); });
-        if (!l.isRegistered<StaffCompanyRepository>())
-            l.registerLazySingleton<StaffCompanyRepository>([db] { return std::make_shared<StaffCompanyRepository>(db()); });
-        if (!l.isRegistered<RoleRepository>())
-            l.registerLazySingleton<RoleRepository>([db] { return std::make_shared<RoleRepository>(db()); });
-        if (!l.isRegistered<RolePermissionRepository>())
-            l.registerLazySingleton<RolePermissionRepository>([db] { return std::make_shared<RolePermissionRepository>(db()); });
-        if (!l.isRegistered<ModuleRepository>())
-            l.registerLazySingleton<ModuleRepository>([db] { return std::make_shared<ModuleRepository>(db()); });
-        if (!l.isRegistered<ModuleGroupRepository>())
-            l.registerLazySingleton<ModuleGroupRepository>([db] { return std::make_shared<ModuleGroupRepository>(db()); });
-        if (!l.isRegistered<StaffPermissionService>())
-            l.registerLazySingleton<StaffPermissionService>([] {
-                auto& g = getIt();
-                return std::make_shared<StaffPermissionService>(g.get<StaffRepository>(), g.get<RoleRepository>(), g.get<RolePermissionRepository>(),
-                                                                g.get<ModuleRepository>(), g.get<UserRepository>(), g.get<StaffCompanyRepository>());
-            });
-    }
+    void registerRights() { test_support::registerRights(); }
 
     void seedOwner()
     {

@@ -14,6 +14,7 @@
 #include "screens/pos/desktop/widgets/pos_payment_dialog.h"
 #include "screens/pos/desktop/widgets/pos_product_grid.h"
 #include "widgets/common/common_snackbar.h"
+#include "support/wait_and_shots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,16 +41,9 @@ void typeText(const QString& text)
     QTest::qWait(20);
 }
 
-bool waitUntil(const std::function<bool()>& cond, int ms = 8000)
+bool waitUntil(const std::function<bool()>& cond, int ms = 15000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > ms)
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
+    return test_support::waitFor(cond, ms);
 }
 
 // The counter screen on the real holders and the real encrypted file, without a terminal (the

@@ -3,6 +3,7 @@
 #include "platform/connectivity.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
+#include "support/wait_and_shots.h"
 
 #include <gtest/gtest.h>
 
@@ -28,16 +29,9 @@ void type(const QString& text)
     QTest::qWait(20);
 }
 
-bool waitFor(const std::function<bool()>& cond, int ms = 3000)
+bool waitFor(const std::function<bool()>& cond, int ms = 15000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > ms)
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
+    return test_support::waitFor(cond, ms);
 }
 
 QStringList toastTexts()

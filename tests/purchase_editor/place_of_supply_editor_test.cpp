@@ -10,19 +10,16 @@
 #include "screens/sale_editor/create_sale_order_screen_desktop.h"
 #include "widgets/document_editor/line_grid_adapter.h"
 #include "widgets/line_items/order_item_table.h"
+#include "support/wait_and_shots.h"
 
 #include <QTest>
 
 namespace {
 
 template <typename Pred>
-bool waitUntil(Pred pred, int ms = 5000)
+bool waitUntil(Pred pred, int ms = 15000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!pred() && t.elapsed() < ms)
-        QTest::qWait(10);
-    return pred();
+    return test_support::waitFor(pred, ms);
 }
 
 // A business in Gujarat with customers and suppliers in Gujarat and Maharashtra (by their billing

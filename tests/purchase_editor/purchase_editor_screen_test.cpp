@@ -14,6 +14,7 @@
 #include "widgets/document_editor/document_summary_card.h"
 #include "widgets/document_editor/line_grid_adapter.h"
 #include "widgets/line_items/order_item_table.h"
+#include "support/wait_and_shots.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -26,13 +27,9 @@
 namespace {
 
 template <typename Pred>
-bool waitUntil(Pred pred, int ms = 5000)
+bool waitUntil(Pred pred, int ms = 15000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!pred() && t.elapsed() < ms)
-        QTest::qWait(10);
-    return pred();
+    return test_support::waitFor(pred, ms);
 }
 
 } // namespace

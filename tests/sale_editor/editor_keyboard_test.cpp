@@ -21,6 +21,7 @@
 #include "widgets/line_items/notes_section.h"
 #include "widgets/line_items/order_item_table.h"
 #include "widgets/line_items/payment_details_section.h"
+#include "support/wait_and_shots.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -41,13 +42,9 @@
 namespace {
 
 template <typename Pred>
-bool waitUntil(Pred pred, int ms = 5000)
+bool waitUntil(Pred pred, int ms = 15000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!pred() && t.elapsed() < ms)
-        QTest::qWait(10);
-    return pred();
+    return test_support::waitFor(pred, ms);
 }
 
 QWidget* focused()

@@ -20,6 +20,7 @@
 #include "generated/app_localizations.h"
 #include "composition/holder_registrations.h"
 #include "services/staff_permission_service.h"
+#include "support/staff_seed.h"
 
 #include <QCoro/QCoroTimer>
 #include <QSignalSpy>
@@ -74,31 +75,8 @@ protected:
     void SetUp() override
     {
         DocumentTest::SetUp();
-        auto& l = getIt();
-        auto db = [this] { return database; };
-        if (!l.isRegistered<UserRepository>())
-            l.registerLazySingleton<UserRepository>([db] { return std::make_shared<UserRepository>(db()); });
-        if (!l.isRegistered<CompanyRepository>())
-            l.registerLazySingleton<CompanyRepository>([db] { return std::make_shared<CompanyRepository>(db()); });
-        if (!l.isRegistered<FirmRepository>())
-            l.registerLazySingleton<FirmRepository>([db] { return std::make_shared<FirmRepository>(db()); });
-        if (!l.isRegistered<StaffRepository>())
-            l.registerLazySingleton<StaffRepository>([db] { return std::make_shared<StaffRepository>(db(), getIt().get<ApiClient>()); });
-        if (!l.isRegistered<StaffCompanyRepository>())
-            l.registerLazySingleton<StaffCompanyRepository>([db] { return std::make_shared<StaffCompanyRepository>(db()); });
-        if (!l.isRegistered<RoleRepository>())
-            l.registerLazySingleton<RoleRepository>([db] { return std::make_shared<RoleRepository>(db()); });
-        if (!l.isRegistered<RolePermissionRepository>())
-            l.registerLazySingleton<RolePermissionRepository>([db] { return std::make_shared<RolePermissionRepository>(db()); });
-        if (!l.isRegistered<ModuleRepository>())
-            l.registerLazySingleton<ModuleRepository>([db] { return std::make_shared<ModuleRepository>(db()); });
-        if (!l.isRegistered<StaffPermissionService>())
-            l.registerLazySingleton<StaffPermissionService>([] {
-                return std::make_shared<StaffPermissionService>(getIt().get<StaffRepository>(), getIt().get<RoleRepository>(),
-                                                                getIt().get<RolePermissionRepository>(), getIt().get<ModuleRepository>(),
-                                                                getIt().get<UserRepository>(), getIt().get<StaffCompanyRepository>());
-            });
-        registerHolderServices(l);
+        test_support::registerRights();
+        registerHolderServices(getIt());
 
         CompanyModel company;
         company.id = kCompany;

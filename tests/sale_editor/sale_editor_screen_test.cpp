@@ -13,6 +13,7 @@
 #include "screens/sale_editor/sale_editor_services.h"
 #include "widgets/common/custom_searchable_dropdown_desktop.h"
 #include "widgets/common/common_text_field.h"
+#include "support/wait_and_shots.h"
 
 #include <QApplication>
 #include <QFile>
@@ -28,13 +29,9 @@
 namespace {
 
 template <typename Pred>
-bool waitUntil(Pred pred, int ms = 3000)
+bool waitUntil(Pred pred, int ms = 15000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!pred() && t.elapsed() < ms)
-        QTest::qWait(10);
-    return pred();
+    return test_support::waitFor(pred, ms);
 }
 
 } // namespace

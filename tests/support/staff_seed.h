@@ -4,12 +4,16 @@
 // the module keys a test names. The ids and names are the fixture's to choose, since some tests
 // sign in again under a new role.
 
+#include "api/api_client.h"
 #include "app_startup/startup_wait.h"
 #include "db/app_database.h"
+#include "db/repositories/company_repository.h"
+#include "db/repositories/firm_repository.h"
 #include "db/repositories/module_group_repository.h"
 #include "db/repositories/module_repository.h"
 #include "db/repositories/role_permission_repository.h"
 #include "db/repositories/role_repository.h"
+#include "db/repositories/staff_company_repository.h"
 #include "db/repositories/staff_repository.h"
 #include "db/repositories/user_repository.h"
 #include "service_locator.h"
@@ -18,7 +22,39 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 namespace test_support {
+
+template <typename T, typename Make>
+void registerIfMissing(Make make)
+{
+    if (!getIt().isRegistered<T>())
+        getIt().registerLazySingleton<T>(std::function<std::shared_ptr<T>()>(std::move(make)));
+}
+
+// The records a sign-in reads the user's rights from, and (unless a test plays a headless tool,
+// which has none) the permission service over them; what the fixture registered already stays.
+inline void registerRights(bool withPermissionService = true)
+{
+    auto db = [] { return getIt().get<AppDatabase>(); };
+    registerIfMissing<UserRepository>([db] { return std::make_shared<UserRepository>(db()); });
+    registerIfMissing<CompanyRepository>([db] { return std::make_shared<CompanyRepository>(db()); });
+    registerIfMissing<FirmRepository>([db] { return std::make_shared<FirmRepository>(db()); });
+    registerIfMissing<StaffRepository>([db] { return std::make_shared<StaffRepository>(db(), getIt().get<ApiClient>()); });
+    registerIfMissing<StaffCompanyRepository>([db] { return std::make_shared<StaffCompanyRepository>(db()); });
+    registerIfMissing<RoleRepository>([db] { return std::make_shared<RoleRepository>(db()); });
+    registerIfMissing<RolePermissionRepository>([db] { return std::make_shared<RolePermissionRepository>(db()); });
+    registerIfMissing<ModuleRepository>([db] { return std::make_shared<ModuleRepository>(db()); });
+    registerIfMissing<ModuleGroupRepository>([db] { return std::make_shared<ModuleGroupRepository>(db()); });
+    if (withPermissionService)
+        registerIfMissing<StaffPermissionService>([] {
+            auto& g = getIt();
+            return std::make_shared<StaffPermissionService>(g.get<StaffRepository>(), g.get<RoleRepository>(), g.get<RolePermissionRepository>(),
+                                                            g.get<ModuleRepository>(), g.get<UserRepository>(), g.get<StaffCompanyRepository>());
+        });
+}
 
 struct StaffGrant {
     QString company;

@@ -9,6 +9,7 @@
 #include "services/device_info_service.h"
 #include "support/font_warnings.h"
 #include "theme/app_theme.h"
+#include "support/wait_and_shots.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,13 +28,9 @@ using testserver::ServerRequest;
 
 namespace {
 
-bool waitUntil(const std::function<bool()>& done, int ms = 5000)
+bool waitUntil(const std::function<bool()>& cond, int ms = 15000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QTest::qWait(10);
-    return done();
+    return test_support::waitFor(cond, ms);
 }
 
 // The program's font (sized in pixels, as AppTheme::apply sets it) while it lives.

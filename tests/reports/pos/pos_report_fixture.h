@@ -127,26 +127,7 @@ protected:
     }
 
     // The company, user and permission pieces of the sign-in (the document fixture has the rest).
-    void registerPermissions()
-    {
-        auto& l = getIt();
-        auto db = [] { return getIt().get<AppDatabase>(); };
-        l.registerLazySingleton<UserRepository>([db] { return std::make_shared<UserRepository>(db()); });
-        l.registerLazySingleton<CompanyRepository>([db] { return std::make_shared<CompanyRepository>(db()); });
-        l.registerLazySingleton<FirmRepository>([db] { return std::make_shared<FirmRepository>(db()); });
-        l.registerLazySingleton<StaffRepository>([db] { return std::make_shared<StaffRepository>(db(), getIt().get<ApiClient>()); });
-        l.registerLazySingleton<StaffCompanyRepository>([db] { return std::make_shared<StaffCompanyRepository>(db()); });
-        l.registerLazySingleton<RoleRepository>([db] { return std::make_shared<RoleRepository>(db()); });
-        l.registerLazySingleton<RolePermissionRepository>([db] { return std::make_shared<RolePermissionRepository>(db()); });
-        l.registerLazySingleton<ModuleRepository>([db] { return std::make_shared<ModuleRepository>(db()); });
-        l.registerLazySingleton<ModuleGroupRepository>([db] { return std::make_shared<ModuleGroupRepository>(db()); });
-        l.registerLazySingleton<StaffPermissionService>([] {
-            auto& g = getIt();
-            return std::make_shared<StaffPermissionService>(g.get<StaffRepository>(), g.get<RoleRepository>(),
-                                                            g.get<RolePermissionRepository>(), g.get<ModuleRepository>(),
-                                                            g.get<UserRepository>(), g.get<StaffCompanyRepository>());
-        });
-    }
+    void registerPermissions() { test_support::registerRights(); }
 
     static QDateTime at(QTime time, int dayOffset = 0) { return QDateTime(kDay.addDays(dayOffset), time); }
 

@@ -99,28 +99,7 @@ protected:
     virtual bool withPermissions() const { return true; }
 
     // The signed-in user's permissions and the records they are read from.
-    void registerPermissions()
-    {
-        auto& l = getIt();
-        auto db = [] { return getIt().get<AppDatabase>(); };
-        auto once = [&l]<typename T>(std::function<std::shared_ptr<T>()> make) {
-            if (!l.isRegistered<T>())
-                l.registerLazySingleton<T>(std::move(make));
-        };
-        once.operator()<UserRepository>([db] { return std::make_shared<UserRepository>(db()); });
-        once.operator()<CompanyRepository>([db] { return std::make_shared<CompanyRepository>(db()); });
-        once.operator()<StaffRepository>([db] { return std::make_shared<StaffRepository>(db(), getIt().get<ApiClient>()); });
-        once.operator()<StaffCompanyRepository>([db] { return std::make_shared<StaffCompanyRepository>(db()); });
-        once.operator()<RoleRepository>([db] { return std::make_shared<RoleRepository>(db()); });
-        once.operator()<RolePermissionRepository>([db] { return std::make_shared<RolePermissionRepository>(db()); });
-        once.operator()<ModuleRepository>([db] { return std::make_shared<ModuleRepository>(db()); });
-        once.operator()<ModuleGroupRepository>([db] { return std::make_shared<ModuleGroupRepository>(db()); });
-        once.operator()<StaffPermissionService>([] {
-            auto& g = getIt();
-            return std::make_shared<StaffPermissionService>(g.get<StaffRepository>(), g.get<RoleRepository>(), g.get<RolePermissionRepository>(),
-                                                            g.get<ModuleRepository>(), g.get<UserRepository>(), g.get<StaffCompanyRepository>());
-        });
-    }
+    void registerPermissions() { test_support::registerRights(); }
 
     static QDateTime april(int day, int hour = 10, int minute = 0) { return QDateTime(QDate(2026, 4, day), QTime(hour, minute)); }
     static reports::ReportPeriod aprilPeriod()

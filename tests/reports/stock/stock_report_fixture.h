@@ -77,33 +77,10 @@ protected:
         void showError(const QString& m, bool) override { errors << m; }
     };
 
-    template <typename T, typename F>
-    static void registerIfMissing(F make)
-    {
-        if (!getIt().isRegistered<T>())
-            getIt().registerLazySingleton<T>(std::function<std::shared_ptr<T>()>(make));
-    }
     // Whether the user's rights are read (a headless tool has no permission service).
     virtual bool withPermissionService() const { return true; }
     // The permission service with the repositories it reads (the user's role and its modules).
-    void registerPermissionServices()
-    {
-        auto db = [] { return getIt().get<AppDatabase>(); };
-        registerIfMissing<UserRepository>([db] { return std::make_shared<UserRepository>(db()); });
-        registerIfMissing<CompanyRepository>([db] { return std::make_shared<CompanyRepository>(db()); });
-        registerIfMissing<StaffRepository>([db] { return std::make_shared<StaffRepository>(db(), getIt().get<ApiClient>()); });
-        registerIfMissing<StaffCompanyRepository>([db] { return std::make_shared<StaffCompanyRepository>(db()); });
-        registerIfMissing<RoleRepository>([db] { return std::make_shared<RoleRepository>(db()); });
-        registerIfMissing<RolePermissionRepository>([db] { return std::make_shared<RolePermissionRepository>(db()); });
-        registerIfMissing<ModuleRepository>([db] { return std::make_shared<ModuleRepository>(db()); });
-        registerIfMissing<ModuleGroupRepository>([db] { return std::make_shared<ModuleGroupRepository>(db()); });
-        if (withPermissionService())
-            registerIfMissing<StaffPermissionService>([] {
-            return std::make_shared<StaffPermissionService>(getIt().get<StaffRepository>(), getIt().get<RoleRepository>(),
-                                                            getIt().get<RolePermissionRepository>(), getIt().get<ModuleRepository>(),
-                                                            getIt().get<UserRepository>(), getIt().get<StaffCompanyRepository>());
-        });
-    }
+    void registerPermissionServices() { test_support::registerRights(withPermissionService()); }
 
     void addUser(const QString& type) { test_support::storeUser(kCompany, kUser, type); }
     // Signs the user in again as a staff member whose role grants only `keys`.
