@@ -100,15 +100,7 @@ PartyFormDesktop::PartyFormDesktop(std::optional<PartyModel> party, qint64 party
     auto* opening = new QGridLayout();
     opening->setHorizontalSpacing(16);
     m_f.opening = field(loc("openingBalance"), body, CommonTextField::KeyboardType::decimal);
-    CommonDatePickerField::Options d;
-    d.label = loc("msAsOfDate");
-    d.selectedDate = m_form.asOf();
-    d.onDateSelected = [this](const QDateTime& date) {
-        m_form.setAsOf(date);
-        m_asOf->setSelectedDate(date);
-    };
-    m_asOf = new CommonDatePickerField(d, body);
-    m_asOf->setObjectName(QStringLiteral("partyAsOfDate"));
+    m_asOf = party_form_fields::asOfField(body, &m_form);
     opening->addWidget(m_f.opening, 0, 0);
     opening->addWidget(m_asOf, 0, 1, Qt::AlignTop);
     col->addLayout(opening);

@@ -2,6 +2,7 @@
 
 #include "screens/parties/add_group_dialog.h"
 #include "widgets/common/common_snackbar.h"
+#include "widgets/common/date_fields.h"
 
 #include <QCheckBox>
 #include <QPointer>
@@ -69,6 +70,23 @@ CommonTextField* field(const QString& label, QWidget* parent, CommonTextField::K
     o.validator = std::move(validator);
     o.maxLines = lines;
     return new CommonTextField(label, o, parent);
+}
+
+CommonDatePickerField* asOfField(QWidget* parent, PartyEditForm* form)
+{
+    CommonDatePickerField::Options d;
+    d.label = loc("msAsOfDate");
+    d.selectedDate = form->asOf();
+    auto shown = std::make_shared<QPointer<CommonDatePickerField>>();
+    d.onDateSelected = [form, shown](const QDateTime& date) {
+        form->setAsOf(date);
+        if (*shown)
+            (*shown)->setSelectedDate(date);
+    };
+    auto* field = new CommonDatePickerField(d, parent);
+    *shown = field;
+    field->setObjectName(QStringLiteral("partyAsOfDate"));
+    return field;
 }
 
 QCoro::Task<void> addGroup(QWidget* face, PartyEditForm* form, PartyGroupCubit* groups)

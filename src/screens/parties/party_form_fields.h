@@ -12,6 +12,7 @@
 #include <optional>
 
 class PartyCubit;
+class CommonDatePickerField;
 class QCheckBox;
 class QWidget;
 
@@ -41,6 +42,9 @@ namespace party_form_fields {
 // A text field of a party form.
 CommonTextField* field(const QString& label, QWidget* parent, CommonTextField::KeyboardType kind = CommonTextField::KeyboardType::text,
                        std::function<std::optional<QString>(const QString&)> validator = {}, int lines = 1);
+
+// The "As of Date" field; a chosen date is the form's.
+CommonDatePickerField* asOfField(QWidget* parent, PartyEditForm* form);
 
 // The "State" pick list of either face's dropdown.
 template <class Pick>

@@ -148,15 +148,7 @@ PartyFormMobile::PartyFormMobile(std::optional<PartyModel> party, qint64 partyTy
     QVBoxLayout* opening = nullptr;
     QWidget* openingBox = box(this, opening);
     m_f.opening = field(loc("openingBalance"), openingBox, CommonTextField::KeyboardType::decimal);
-    CommonDatePickerField::Options d;
-    d.label = loc("msAsOfDate");
-    d.selectedDate = m_form.asOf();
-    d.onDateSelected = [this](const QDateTime& date) {
-        m_form.setAsOf(date);
-        m_asOf->setSelectedDate(date);
-    };
-    m_asOf = new CommonDatePickerField(d, openingBox);
-    m_asOf->setObjectName(QStringLiteral("partyAsOfDate"));
+    m_asOf = party_form_fields::asOfField(openingBox, &m_form);
     money_phone::touchHeight(m_asOf);
     opening->addWidget(m_f.opening);
     opening->addWidget(m_asOf);
