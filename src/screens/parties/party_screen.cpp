@@ -28,19 +28,8 @@ PartyScreen::PartyScreen(qint64 partyType, QWidget* parent)
     , m_core(partyType)
 {
     setObjectName(partyType == 1 ? QStringLiteral("customerList") : QStringLiteral("supplierList"));
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    m_stack = new QStackedWidget(this);
-    root->addWidget(m_stack);
-    auto* loading = new QWidget(m_stack);
-    (new QVBoxLayout(loading))->addWidget(new CircularProgressIndicator(loading), 0, Qt::AlignCenter);
-    m_failure = new QLabel(m_stack);
-    m_failure->setAlignment(Qt::AlignCenter);
-    m_failure->setWordWrap(true);
-    auto* page = new QWidget(m_stack);
-    m_stack->addWidget(loading);
-    m_stack->addWidget(m_failure);
-    m_stack->addWidget(page);
+    m_frame.buildStack(this);
+    QWidget* page = m_frame.page;
 
     auto* row = new QHBoxLayout(page);
     row->setContentsMargins(0, 0, 0, 0);
@@ -52,39 +41,14 @@ PartyScreen::PartyScreen(qint64 partyType, QWidget* parent)
     auto* pcol = new QVBoxLayout(pane);
     pcol->setContentsMargins(12, 12, 12, 0);
     pcol->setSpacing(8);
-    auto* bar = new QHBoxLayout();
-    bar->setSpacing(6);
-    auto* searchBox = new QWidget(pane);
-    searchBox->setObjectName(QStringLiteral("partySearchBox"));
-    searchBox->setStyleSheet(QStringLiteral("#partySearchBox { border: 1px solid %1; border-radius: 8px; background: white; }").arg(AppColors::border.name()));
-    auto* sl = new QHBoxLayout(searchBox);
-    sl->setContentsMargins(8, 2, 2, 2);
-    m_search = new QLineEdit(searchBox);
-    m_search->setObjectName(QStringLiteral("partySearch"));
-    m_search->setPlaceholderText(m_core.searchHint());
-    m_search->setFrame(false);
-    m_search->setMinimumHeight(34);
-    m_filterButton = new QPushButton(searchBox);
-    m_filterButton->setIcon(FrameIcons::icon(FrameIcons::Icon::list, 18, AppColors::textGrey));
-    m_filterButton->setFlat(true);
-    m_filterButton->setObjectName(QStringLiteral("partyFilterButton"));
-    m_filterButton->setToolTip(loc("msFilterParties"));
-    m_filterButton->setFixedSize(34, 34);
-    m_filterButton->setCursor(Qt::PointingHandCursor);
-    sl->addWidget(m_search, 1);
-    sl->addWidget(m_filterButton);
-    bar->addWidget(searchBox, 1);
-    auto* download = new CommonDownloadMenu([this](const QString& kind) { exportList(kind); }, 36, 36, pane);
-    download->setObjectName(QStringLiteral("partyDownload"));
-    bar->addWidget(download);
-    if (m_core.mayCreate()) {
-        m_addButton = money_ui::primaryButton(QStringLiteral("+"), pane);
-        m_addButton->setObjectName(QStringLiteral("partyAddButton"));
-        m_addButton->setFixedSize(40, 38);
-        m_addButton->setToolTip(m_core.addHint());
-        bar->addWidget(m_addButton);
-        connect(m_addButton, &QPushButton::clicked, this, [this] { openAddParty(); });
-    }
+    PartyListFrame::Look look;
+    look.filterIconColor = AppColors::textGrey;
+    look.makeAdd = [](QWidget* parent) {
+        QPushButton* add = money_ui::primaryButton(QStringLiteral("+"), parent);
+        add->setFixedSize(40, 38);
+        return add;
+    };
+    QHBoxLayout* bar = m_frame.buildBar(this, pane, m_core, look, [this] { openFilter(); }, [this] { openAddParty(); });
     pcol->addLayout(bar);
     m_scroll = new QScrollArea(pane);
     m_scroll->setWidgetResizable(true);
@@ -105,8 +69,6 @@ PartyScreen::PartyScreen(qint64 partyType, QWidget* parent)
     m_detailsLayout->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_detailsHost, 1);
 
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) { m_core.search(text); });
-    connect(m_filterButton, &QPushButton::clicked, this, [this] { openFilter(); });
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { m_core.scrolled(m_scroll->verticalScrollBar()); });
     connect(m_core.holder().get(), &CubitBase::changed, this, &PartyScreen::render);
     m_core.start();
@@ -116,25 +78,8 @@ PartyScreen::~PartyScreen() = default;
 
 void PartyScreen::render()
 {
-    QString error;
-    switch (m_core.shown(&error)) {
-    case PartyListCore::Shown::failure:
-        CommonSnackbar::showError(error);
-        m_failure->setText(error);
-        m_stack->setCurrentIndex(1);
+    if (!m_frame.show(m_core, false))
         return;
-    case PartyListCore::Shown::updateFailure:
-        CommonSnackbar::showError(error);
-        return;
-    case PartyListCore::Shown::loading:
-        m_stack->setCurrentIndex(0);
-        return;
-    case PartyListCore::Shown::other:
-        return;
-    case PartyListCore::Shown::list:
-        break;
-    }
-    m_stack->setCurrentIndex(2);
     const std::optional<PartyModel> next = m_core.keptSelection(m_selected);
     const bool changed = next != m_selected || !m_details;
     m_selected = next;
@@ -210,34 +155,27 @@ void PartyScreen::showDetails()
 
 void PartyScreen::applyFilter(const PartyFilterResult& result)
 {
-    m_filterButton->setText(PartyFilterModal::isDefault(result) ? QStringLiteral("⚲") : QStringLiteral("⚲✓"));
-    if (m_core.applyFilter(result)) {
-        const QSignalBlocker block(m_search);
-        m_search->clear();
-    }
+    m_frame.filterButton->setText(PartyFilterModal::isDefault(result) ? QStringLiteral("⚲") : QStringLiteral("⚲✓"));
+    m_frame.applyFilter(m_core, result);
 }
 
 QCoro::Task<void> PartyScreen::openFilter()
 {
-    QPointer<PartyScreen> self(this);
-    auto asking = showPartyFilterModal(this, m_core.filter(), m_core.type());
-    const auto result = co_await std::move(asking);
-    if (self && result)
-        applyFilter(*result);
+    auto asking = party_list_parts::askFilter(this, m_core.type(), m_core.filter(), [this](const PartyFilterResult& r) { applyFilter(r); });
+    co_await std::move(asking);
 }
 
 QCoro::Task<void> PartyScreen::openAddParty()
 {
-    QPointer<PartyScreen> self(this);
-    auto asking = PartyListCore::mayAdd(this, m_core.type());
-    if (!co_await std::move(asking))
-        co_return;
     auto cubit = m_core.holder();
     const qint64 type = m_core.type();
-    QCoro::Task<QVariant> form = showRightSideModal([cubit, type] { return new PartyFormDesktop(std::nullopt, type, cubit); }, this, 0.82, false);
-    const QVariant result = co_await std::move(form);
-    if (self && result.isValid() && result.toBool())
-        co_await cubit->refresh();
+    QPointer<PartyScreen> self(this);
+    auto adding = party_list_parts::addParty(this, cubit, type, [self, cubit, type]() -> QCoro::Task<bool> {
+        QCoro::Task<QVariant> form = showRightSideModal([cubit, type] { return new PartyFormDesktop(std::nullopt, type, cubit); }, self, 0.82, false);
+        const QVariant result = co_await std::move(form);
+        co_return result.isValid() && result.toBool();
+    });
+    co_await std::move(adding);
 }
 
 QCoro::Task<void> PartyScreen::exportList(QString kind)

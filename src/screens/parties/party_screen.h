@@ -32,7 +32,7 @@ public:
     PartyCubit* cubit() const { return m_core.holder().get(); }
     const std::optional<PartyModel>& selectedParty() const { return m_selected; }
     PartyDetailsDesktop* details() const { return m_details; }
-    QLineEdit* searchEdit() const { return m_search; }
+    QLineEdit* searchEdit() const { return m_frame.search; }
     const PartyFilterResult& filter() const { return m_core.filter(); }
     void select(const PartyModel& party);
     void applyFilter(const PartyFilterResult& result);
@@ -48,11 +48,7 @@ private:
 
     PartyListCore m_core;
     std::optional<PartyModel> m_selected;
-    QStackedWidget* m_stack;
-    QLabel* m_failure;
-    QLineEdit* m_search;
-    QPushButton* m_filterButton;
-    QPushButton* m_addButton = nullptr;
+    PartyListFrame m_frame;
     QScrollArea* m_scroll;
     QWidget* m_listBox;
     QVBoxLayout* m_listLayout;

@@ -145,67 +145,37 @@ PartyScreenMobile::PartyScreenMobile(qint64 partyType, QWidget* parent)
     , m_core(partyType == 2 ? 2 : 1)
 {
     setObjectName(m_core.type() == 1 ? QStringLiteral("customerListMobile") : QStringLiteral("supplierListMobile"));
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    m_stack = new QStackedWidget(this);
-    root->addWidget(m_stack);
-    auto* loading = new QWidget(m_stack);
-    (new QVBoxLayout(loading))->addWidget(new CircularProgressIndicator(loading), 0, Qt::AlignCenter);
-    m_failure = new QLabel(m_stack);
-    m_failure->setObjectName(QStringLiteral("partyListFailure"));
-    m_failure->setAlignment(Qt::AlignCenter);
-    m_failure->setWordWrap(true);
-    auto* page = new QWidget(m_stack);
-    m_stack->addWidget(loading);
-    m_stack->addWidget(m_failure);
-    m_stack->addWidget(page);
-    m_stack->addWidget(new QWidget(m_stack)); // any other state: nothing
+    m_frame.buildStack(this);
+    QWidget* page = m_frame.page;
 
     auto* col = new QVBoxLayout(page);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    auto* bar = new QHBoxLayout();
-    bar->setContentsMargins(16, 12, 16, 4);
-    bar->setSpacing(8);
-    auto* searchBox = new QWidget(page);
-    searchBox->setObjectName(QStringLiteral("partySearchBox"));
-    searchBox->setStyleSheet(QStringLiteral("#partySearchBox { border: 1px solid %1; border-radius: 8px; background: white; }").arg(AppColors::border.name()));
-    auto* sl = new QHBoxLayout(searchBox);
-    sl->setContentsMargins(8, 2, 2, 2);
-    m_search = new QLineEdit(searchBox);
-    m_search->setObjectName(QStringLiteral("partySearch"));
-    m_search->setPlaceholderText(m_core.searchHint());
-    m_search->setFrame(false);
-    m_search->setMinimumHeight(40);
-    m_filterButton = new QPushButton(searchBox);
-    m_filterButton->setObjectName(QStringLiteral("partyFilterButton"));
-    m_filterButton->setIcon(FrameIcons::icon(FrameIcons::Icon::list, 20, AppColors::primaryBlue));
-    m_filterButton->setFlat(true);
-    m_filterButton->setFixedSize(48, 48);
-    m_filterButton->setToolTip(loc("msFilterParties"));
-    m_filterBadge = new QLabel(QStringLiteral("✓"), m_filterButton);
+    PartyListFrame::Look look;
+    look.barMargins = QMargins(16, 12, 16, 4);
+    look.barSpacing = 8;
+    look.searchHeight = 40;
+    look.filterIconSize = 20;
+    look.filterIconColor = AppColors::primaryBlue;
+    look.filterSize = 48;
+    look.pointingCursor = false;
+    look.downloadSize = 48;
+    look.makeAdd = [](QWidget* parent) {
+        auto* add = new QPushButton(QStringLiteral("+"), parent);
+        add->setFixedSize(48, 48);
+        add->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;font-size:24px;border:none;border-radius:8px;}")
+                               .arg(AppColors::primaryBlue.name()));
+        return add;
+    };
+    QHBoxLayout* bar = m_frame.buildBar(this, page, m_core, look, [this] { openFilter(); }, [this] { openAddParty(); });
+    // A filter other than the cleared one is marked on its button.
+    m_filterBadge = new QLabel(QStringLiteral("✓"), m_frame.filterButton);
     m_filterBadge->setObjectName(QStringLiteral("partyFilterBadge"));
     m_filterBadge->setFixedSize(14, 14);
     m_filterBadge->setAlignment(Qt::AlignCenter);
     m_filterBadge->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 7px; font-size: 9px;").arg(AppColors::successGreen.name()));
     m_filterBadge->move(24, 2);
     m_filterBadge->hide();
-    sl->addWidget(m_search, 1);
-    sl->addWidget(m_filterButton);
-    bar->addWidget(searchBox, 1);
-    auto* download = new CommonDownloadMenu([this](const QString& kind) { m_core.exportList(this, kind); }, 48, 48, page);
-    download->setObjectName(QStringLiteral("partyDownload"));
-    bar->addWidget(download);
-    if (m_core.mayCreate()) {
-        m_addButton = new QPushButton(QStringLiteral("+"), page);
-        m_addButton->setObjectName(QStringLiteral("partyAddButton"));
-        m_addButton->setFixedSize(48, 48);
-        m_addButton->setToolTip(m_core.addHint());
-        m_addButton->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;font-size:24px;border:none;border-radius:8px;}")
-                                       .arg(AppColors::primaryBlue.name()));
-        bar->addWidget(m_addButton);
-        connect(m_addButton, &QPushButton::clicked, this, [this] { openAddParty(); });
-    }
     col->addLayout(bar);
     m_scroll = new QScrollArea(page);
     m_scroll->setObjectName(QStringLiteral("partyListScroll"));
@@ -224,8 +194,6 @@ PartyScreenMobile::PartyScreenMobile(qint64 partyType, QWidget* parent)
     col->addWidget(new PartyFiguresStrip(m_core, QStringLiteral("background: white; border-top: 1px solid %1;").arg(AppColors::border.name()),
                                          QMargins(8, 8, 8, 10), page));
 
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) { m_core.search(text); });
-    connect(m_filterButton, &QPushButton::clicked, this, [this] { openFilter(); });
     const auto scrolled = [this] { m_core.scrolled(m_scroll->verticalScrollBar()); };
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, scrolled);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, scrolled);
@@ -250,28 +218,8 @@ std::vector<PartyCardMobile*> PartyScreenMobile::cards() const
 
 void PartyScreenMobile::render()
 {
-    QString error;
-    switch (m_core.shown(&error)) {
-    case PartyListCore::Shown::failure:
-        CommonSnackbar::showError(error);
-        m_failure->setText(error);
-        m_stack->setCurrentIndex(1);
-        return;
-    case PartyListCore::Shown::updateFailure:
-        CommonSnackbar::showError(error);
-        m_stack->setCurrentIndex(3);
-        return;
-    case PartyListCore::Shown::loading:
-        m_stack->setCurrentIndex(0);
-        return;
-    case PartyListCore::Shown::other:
-        m_stack->setCurrentIndex(3);
-        return;
-    case PartyListCore::Shown::list:
-        break;
-    }
-    m_stack->setCurrentIndex(2);
-    renderCards(m_core.loaded()->partyList);
+    if (m_frame.show(m_core, true))
+        renderCards(m_core.loaded()->partyList);
 }
 
 void PartyScreenMobile::renderCards(const std::vector<PartyModel>& parties)
@@ -305,33 +253,26 @@ void PartyScreenMobile::renderCards(const std::vector<PartyModel>& parties)
 void PartyScreenMobile::applyFilter(const PartyFilterResult& result)
 {
     m_filterBadge->setVisible(!PartyFilterModal::isDefault(result));
-    if (m_core.applyFilter(result)) {
-        const QSignalBlocker block(m_search);
-        m_search->clear();
-    }
+    m_frame.applyFilter(m_core, result);
 }
 
 QCoro::Task<void> PartyScreenMobile::openFilter()
 {
-    QPointer<PartyScreenMobile> self(this);
-    auto asking = showPartyFilterModal(this, m_core.filter(), m_core.type());
-    const auto result = co_await std::move(asking);
-    if (self && result)
-        applyFilter(*result);
+    auto asking = party_list_parts::askFilter(this, m_core.type(), m_core.filter(), [this](const PartyFilterResult& r) { applyFilter(r); });
+    co_await std::move(asking);
 }
 
 QCoro::Task<void> PartyScreenMobile::openAddParty()
 {
-    QPointer<PartyScreenMobile> self(this);
-    auto asking = PartyListCore::mayAdd(this, m_core.type());
-    if (!co_await std::move(asking))
-        co_return;
     auto cubit = m_core.holder();
-    auto* form = new AddPartyScreenMobile(m_core.type(), cubit, nullptr);
-    auto pushing = pushPartyForm(this, form);
-    const bool saved = co_await std::move(pushing);
-    if (self && saved)
-        co_await cubit->refresh();
+    const qint64 type = m_core.type();
+    QPointer<PartyScreenMobile> self(this);
+    auto adding = party_list_parts::addParty(this, cubit, type, [self, cubit, type]() -> QCoro::Task<bool> {
+        auto pushing = pushPartyForm(self, new AddPartyScreenMobile(type, cubit, nullptr));
+        const bool saved = co_await std::move(pushing);
+        co_return saved;
+    });
+    co_await std::move(adding);
 }
 
 QCoro::Task<void> PartyScreenMobile::openDetails(PartyModel party)

@@ -56,8 +56,8 @@ public:
     ~PartyScreenMobile() override;
 
     PartyCubit* cubit() const { return m_core.holder().get(); }
-    QLineEdit* searchEdit() const { return m_search; }
-    QPushButton* addButton() const { return m_addButton; }
+    QLineEdit* searchEdit() const { return m_frame.search; }
+    QPushButton* addButton() const { return m_frame.addButton; }
     QScrollArea* scrollArea() const { return m_scroll; }
     PullToRefresh* pullToRefresh() const { return m_pull; }
     std::vector<PartyCardMobile*> cards() const;
@@ -72,12 +72,8 @@ private:
     void renderCards(const std::vector<PartyModel>& parties);
 
     PartyListCore m_core;
-    QStackedWidget* m_stack;
-    QLabel* m_failure;
-    QLineEdit* m_search;
-    QPushButton* m_filterButton;
+    PartyListFrame m_frame;
     QLabel* m_filterBadge;
-    QPushButton* m_addButton = nullptr;
     QScrollArea* m_scroll;
     QWidget* m_listBox;
     QVBoxLayout* m_listLayout;
