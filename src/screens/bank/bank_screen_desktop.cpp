@@ -561,13 +561,6 @@ QCoro::Task<void> exportAccountStatement(QObject* owner, AccountModel account, s
     statement.toDate = toDate;
     reports::ReportDocument document;
     document.source = std::move(statement);
-    const QString tag = QStringLiteral("[Bank] BankScreenDesktop exportStatement");
-    if (kind == QStringLiteral("pdf")) {
-        auto writing = reports::writeDocumentPdf(owner, std::move(document), false, false, tag);
-        co_await std::move(writing);
-        co_return;
-    }
-    const reports::ReportFileFormat format = kind == QStringLiteral("csv") ? reports::ReportFileFormat::csv : reports::ReportFileFormat::xlsx;
-    auto writing = reports::writeDocumentSheet(owner, std::move(document), format, true, tag);
+    auto writing = reports::writeDocumentAs(owner, std::move(document), std::move(kind), QStringLiteral("[Bank] BankScreenDesktop exportStatement"));
     co_await std::move(writing);
 }

@@ -6,7 +6,7 @@
 #include "services/line_items/place_of_supply.h"
 #include "generated/app_localizations.h"
 #include "screens/parties/add_group_dialog.h"
-#include "screens/parties/party_form_rules.h"
+#include "screens/parties/party_form_fields.h"
 #include "screens/payments/shared/money_ui.h"
 #include "service_locator.h"
 #include "theme/app_colors.h"
@@ -30,42 +30,18 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace {
-
-CommonTextField* field(const QString& label, QWidget* parent, CommonTextField::KeyboardType kind = CommonTextField::KeyboardType::text,
-                       std::function<std::optional<QString>(const QString&)> validator = {}, std::optional<int> lines = 1)
-{
-    CommonTextField::Options o;
-    o.keyboardType = kind;
-    o.validator = std::move(validator);
-    o.maxLines = lines;
-    return new CommonTextField(label, o, parent);
-}
-
-CustomSearchableDropdownDesktop<StateModel>* statePick(QWidget* parent, std::function<void(std::optional<StateModel>)> onChanged)
-{
-    CustomSearchableDropdownDesktop<StateModel>::Options o;
-    o.itemLabel = [](const StateModel& s) { return s.name; };
-    o.onChanged = std::move(onChanged);
-    o.config.labelText = loc("msState");
-    o.config.hintText = loc("msSelectState");
-    return new CustomSearchableDropdownDesktop<StateModel>(o, parent);
-}
-
-} // namespace
+using party_form_fields::field;
+using StatePick = CustomSearchableDropdownDesktop<StateModel>;
 
 PartyFormDesktop::PartyFormDesktop(std::optional<PartyModel> party, qint64 partyType, std::shared_ptr<PartyCubit> parties, QWidget* parent)
     : QWidget(parent)
-    , m_party(std::move(party))
-    , m_type(partyType == 2 ? 2 : 1)
+    , m_form(std::move(party), partyType, QStringLiteral("Desktop"))
     , m_parties(std::move(parties))
     , m_groups(std::shared_ptr<PartyGroupCubit>(getIt().create<PartyGroupCubit>().release()))
-    , m_asOfDate(QDateTime::currentDateTime())
 {
     setObjectName(QStringLiteral("partyForm"));
     setStyleSheet(QStringLiteral("#partyForm { background: white; }"));
-    loggerDavuveZaz().info(isEdit() ? QStringLiteral("[Party] EditPartyScreenDesktop initState")
-                                    : QStringLiteral("[Party] AddPartyScreenDesktop initState"));
+    loggerDavuveZaz().info(m_form.logTag() + QStringLiteral(" initState"));
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
@@ -79,9 +55,9 @@ PartyFormDesktop::PartyFormDesktop(std::optional<PartyModel> party, qint64 party
     back->backButton()->setToolTip(loc("back"));
     hl->addWidget(back);
     if (isEdit())
-        hl->addWidget(money_ui::pageTitle(m_type == 1 ? loc("msEditCustomer") : loc("msEditSupplier"), header));
+        hl->addWidget(money_ui::pageTitle(m_form.type() == 1 ? loc("msEditCustomer") : loc("msEditSupplier"), header));
     else
-        hl->addWidget(money_ui::pageTitle(m_type == 1 ? loc("msAddCustomer") : loc("msAddSupplier"), header));
+        hl->addWidget(money_ui::pageTitle(m_form.type() == 1 ? loc("msAddCustomer") : loc("msAddSupplier"), header));
     hl->addStretch(1);
     m_saveButton = money_ui::primaryButton(loc("msSave"), header);
     m_saveButton->setObjectName(QStringLiteral("partySave"));
@@ -103,32 +79,19 @@ PartyFormDesktop::PartyFormDesktop(std::optional<PartyModel> party, qint64 party
     auto* basic = new QGridLayout();
     basic->setHorizontalSpacing(16);
     basic->setVerticalSpacing(8);
-    m_name = field(loc("name"), body, CommonTextField::KeyboardType::text, party_form_rules::checkNameShort);
-    m_name->setObjectName(QStringLiteral("partyName"));
-    m_business = field(loc("businessName"), body, CommonTextField::KeyboardType::text, party_form_rules::checkBusinessName);
-    m_business->setObjectName(QStringLiteral("partyBusinessName"));
-    m_email = field(loc("email"), body, CommonTextField::KeyboardType::email, party_form_rules::checkEmail);
-    m_email->setObjectName(QStringLiteral("partyEmail"));
-    m_mobile = field(loc("mobileNo"), body, CommonTextField::KeyboardType::phone);
-    m_mobile->setObjectName(QStringLiteral("partyMobile"));
-    m_gstin = field(loc("msGstinOptional"), body);
-    m_gstin->setObjectName(QStringLiteral("partyGstin"));
-    {
-        CustomSearchableDropdownDesktop<PartyGroupModel>::Options o;
-        o.itemLabel = [](const PartyGroupModel& g) { return g.name; };
-        o.onChanged = [this](std::optional<PartyGroupModel> g) { m_selectedGroup = std::move(g); };
-        o.config.labelText = loc("msGroup");
-        o.config.hintText = loc("msSelectGroup");
-        o.config.onAddNew = [this] { addGroup(); };
-        o.config.addNewText = loc("msAddNewGroup");
-        m_group = new CustomSearchableDropdownDesktop<PartyGroupModel>(o, body);
-        m_group->setObjectName(QStringLiteral("partyGroupPick"));
-    }
-    basic->addWidget(m_name, 0, 0);
-    basic->addWidget(m_business, 0, 1);
-    basic->addWidget(m_email, 1, 0);
-    basic->addWidget(m_mobile, 1, 1);
-    basic->addWidget(m_gstin, 2, 0);
+    // The desktop form takes the mobile number and the GSTIN as typed; the phone form checks them.
+    m_f.name = field(loc("name"), body, CommonTextField::KeyboardType::text, PartyEditForm::checkNameShort);
+    m_f.business = field(loc("businessName"), body, CommonTextField::KeyboardType::text, PartyEditForm::checkBusinessName);
+    m_f.email = field(loc("email"), body, CommonTextField::KeyboardType::email, PartyEditForm::checkEmail);
+    m_f.mobile = field(loc("mobileNo"), body, CommonTextField::KeyboardType::phone);
+    m_f.gstin = field(loc("msGstinOptional"), body);
+    m_group = party_form_fields::groupPick<CustomSearchableDropdownDesktop<PartyGroupModel>>(
+        body, [this](std::optional<PartyGroupModel> g) { m_form.pickGroup(std::move(g)); }, [this] { addGroup(); });
+    basic->addWidget(m_f.name, 0, 0);
+    basic->addWidget(m_f.business, 0, 1);
+    basic->addWidget(m_f.email, 1, 0);
+    basic->addWidget(m_f.mobile, 1, 1);
+    basic->addWidget(m_f.gstin, 2, 0);
     basic->addWidget(m_group, 2, 1, Qt::AlignTop);
     col->addLayout(basic);
 
@@ -136,19 +99,9 @@ PartyFormDesktop::PartyFormDesktop(std::optional<PartyModel> party, qint64 party
     col->addWidget(money_ui::sectionHeader(loc("openingBalance"), body));
     auto* opening = new QGridLayout();
     opening->setHorizontalSpacing(16);
-    m_opening = field(loc("openingBalance"), body, CommonTextField::KeyboardType::decimal);
-    m_opening->setObjectName(QStringLiteral("partyOpeningBalance"));
-    m_opening->setText(QStringLiteral("0.00"));
-    CommonDatePickerField::Options d;
-    d.label = loc("msAsOfDate");
-    d.selectedDate = m_asOfDate;
-    d.onDateSelected = [this](const QDateTime& date) {
-        m_asOfDate = date;
-        m_asOf->setSelectedDate(date);
-    };
-    m_asOf = new CommonDatePickerField(d, body);
-    m_asOf->setObjectName(QStringLiteral("partyAsOfDate"));
-    opening->addWidget(m_opening, 0, 0);
+    m_f.opening = field(loc("openingBalance"), body, CommonTextField::KeyboardType::decimal);
+    m_asOf = party_form_fields::asOfField(body, &m_form);
+    opening->addWidget(m_f.opening, 0, 0);
     opening->addWidget(m_asOf, 0, 1, Qt::AlignTop);
     col->addLayout(opening);
     auto* direction = new QHBoxLayout();
@@ -159,7 +112,6 @@ PartyFormDesktop::PartyFormDesktop(std::optional<PartyModel> party, qint64 party
     auto* group = new QButtonGroup(this);
     group->addButton(m_toReceive);
     group->addButton(m_toPay);
-    (party_form_rules::opensToReceive(m_type) ? m_toReceive : m_toPay)->setChecked(true);
     direction->addWidget(m_toReceive);
     direction->addWidget(m_toPay);
     direction->addStretch(1);
@@ -167,11 +119,9 @@ PartyFormDesktop::PartyFormDesktop(std::optional<PartyModel> party, qint64 party
 
     // Credit control.
     col->addWidget(money_ui::sectionHeader(loc("msCreditControl"), body));
-    m_credit = field(loc("creditLimit"), body, CommonTextField::KeyboardType::decimal);
-    m_credit->setObjectName(QStringLiteral("partyCreditLimit"));
-    m_credit->setText(QStringLiteral("0.00"));
+    m_f.credit = field(loc("creditLimit"), body, CommonTextField::KeyboardType::decimal);
     auto* creditRow = new QHBoxLayout();
-    creditRow->addWidget(m_credit, 1);
+    creditRow->addWidget(m_f.credit, 1);
     creditRow->addStretch(1);
     col->addLayout(creditRow);
 
@@ -181,36 +131,32 @@ PartyFormDesktop::PartyFormDesktop(std::optional<PartyModel> party, qint64 party
     addresses->setSpacing(16);
     auto* billingBox = new QVBoxLayout();
     billingBox->addWidget(new QLabel(loc("msBillingAddress"), body));
-    m_billing = field(loc("address"), body, CommonTextField::KeyboardType::multiline, {}, 2);
-    m_billing->setObjectName(QStringLiteral("partyBillingAddress"));
-    m_billingPincode = field(loc("pincode"), body, CommonTextField::KeyboardType::number);
-    m_billingPincode->setObjectName(QStringLiteral("partyBillingPincode"));
-    m_billingCity = field(loc("city"), body);
-    m_billingStatePick = statePick(body, [this](std::optional<StateModel> s) { m_billingState = std::move(s); });
-    billingBox->addWidget(m_billing);
+    m_f.billing = field(loc("address"), body, CommonTextField::KeyboardType::multiline, {}, 2);
+    m_f.billingPincode = field(loc("pincode"), body, CommonTextField::KeyboardType::number);
+    m_f.billingCity = field(loc("city"), body);
+    m_billingStatePick = party_form_fields::statePick<StatePick>(body, [this](std::optional<StateModel> s) { m_form.pickBillingState(std::move(s)); });
+    billingBox->addWidget(m_f.billing);
     auto* bRow = new QHBoxLayout();
-    bRow->addWidget(m_billingPincode);
-    bRow->addWidget(m_billingCity);
+    bRow->addWidget(m_f.billingPincode);
+    bRow->addWidget(m_f.billingCity);
     billingBox->addLayout(bRow);
     billingBox->addWidget(m_billingStatePick);
-    m_same = new QCheckBox(loc("msSameAsBilling"), body);
-    m_same->setObjectName(QStringLiteral("partySameAsBilling"));
-    m_same->setChecked(true);
-    billingBox->addWidget(m_same);
+    m_f.same = new QCheckBox(loc("msSameAsBilling"), body);
+    m_f.same->setChecked(true);
+    billingBox->addWidget(m_f.same);
     billingBox->addStretch(1);
     m_shippingBox = new QWidget(body);
     auto* shippingCol = new QVBoxLayout(m_shippingBox);
     shippingCol->setContentsMargins(0, 0, 0, 0);
     shippingCol->addWidget(new QLabel(loc("msShippingAddress"), m_shippingBox));
-    m_shipping = field(loc("address"), m_shippingBox, CommonTextField::KeyboardType::multiline, {}, 2);
-    m_shipping->setObjectName(QStringLiteral("partyShippingAddress"));
-    m_shippingPincode = field(loc("pincode"), m_shippingBox, CommonTextField::KeyboardType::number);
-    m_shippingCity = field(loc("city"), m_shippingBox);
-    m_shippingStatePick = statePick(m_shippingBox, [this](std::optional<StateModel> s) { m_shippingState = std::move(s); });
-    shippingCol->addWidget(m_shipping);
+    m_f.shipping = field(loc("address"), m_shippingBox, CommonTextField::KeyboardType::multiline, {}, 2);
+    m_f.shippingPincode = field(loc("pincode"), m_shippingBox, CommonTextField::KeyboardType::number);
+    m_f.shippingCity = field(loc("city"), m_shippingBox);
+    m_shippingStatePick = party_form_fields::statePick<StatePick>(m_shippingBox, [this](std::optional<StateModel> s) { m_form.pickShippingState(std::move(s)); });
+    shippingCol->addWidget(m_f.shipping);
     auto* sRow = new QHBoxLayout();
-    sRow->addWidget(m_shippingPincode);
-    sRow->addWidget(m_shippingCity);
+    sRow->addWidget(m_f.shippingPincode);
+    sRow->addWidget(m_f.shippingCity);
     shippingCol->addLayout(sRow);
     shippingCol->addWidget(m_shippingStatePick);
     shippingCol->addStretch(1);
@@ -219,118 +165,51 @@ PartyFormDesktop::PartyFormDesktop(std::optional<PartyModel> party, qint64 party
     col->addLayout(addresses);
     col->addStretch(1);
 
-    connect(m_same, &QCheckBox::toggled, this, &PartyFormDesktop::renderShipping);
+    m_f.nameWidgets();
+    connect(m_f.same, &QCheckBox::toggled, this, &PartyFormDesktop::renderShipping);
+    connect(m_toReceive, &QRadioButton::toggled, this, [this](bool on) { m_form.setToReceive(on); });
     // A GSTIN names the party's state in its first two digits: an empty billing state takes it.
-    connect(m_gstin, &CommonTextField::textChanged, this, [this](const QString& text) {
-        if (m_billingState)
-            return;
-        if (const auto state = place_of_supply::stateOfGstin(text, m_states)) {
-            m_billingState = state;
+    connect(m_f.gstin, &CommonTextField::textChanged, this, [this](const QString& text) {
+        if (const auto state = m_form.takeStateOfGstin(text))
             m_billingStatePick->setSelectedItem(*state);
-        }
     });
     connect(m_saveButton, &QPushButton::clicked, this, [this] { save(); });
-    connect(m_groups.get(), &CubitBase::changed, this, &PartyFormDesktop::onGroups);
+    connect(m_groups.get(), &CubitBase::changed, this, [this] { party_form_fields::showGroups(m_form, *m_groups, m_group); });
 
-    try {
-        m_states = getIt().get<StateRepository>()->getAll();
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Party] PartyFormDesktop _loadStates ") + QString::fromUtf8(e.what()));
-    }
-    m_billingStatePick->setItems(m_states);
-    m_shippingStatePick->setItems(m_states);
-
-    if (m_party) {
-        m_name->setText(m_party->name);
-        m_business->setText(m_party->businessName.value_or(QString()));
-        m_email->setText(m_party->email.value_or(QString()));
-        m_mobile->setText(m_party->mobileNo.value_or(QString()));
-        m_gstin->setText(m_party->gstin.value_or(QString()));
-        m_credit->setText(Utils::toFixed(m_party->creditLimit.value_or(0.0), 2));
-        (m_party->typeOfBalance == 1 ? m_toReceive : m_toPay)->setChecked(true);
+    m_billingStatePick->setItems(m_form.states());
+    m_shippingStatePick->setItems(m_form.states());
+    m_f.fill(m_form);
+    if (isEdit())
         loadStored();
-    }
+    (m_form.toReceive() ? m_toReceive : m_toPay)->setChecked(true);
     renderShipping();
-    m_groups->getGroups(m_type);
+    m_groups->getGroups(m_form.type());
 }
 
 PartyFormDesktop::~PartyFormDesktop()
 {
     m_groups->close();
-    loggerDavuveZaz().info(isEdit() ? QStringLiteral("[Party] EditPartyScreenDesktop dispose")
-                                    : QStringLiteral("[Party] AddPartyScreenDesktop dispose"));
+    loggerDavuveZaz().info(m_form.logTag() + QStringLiteral(" dispose"));
 }
 
 void PartyFormDesktop::renderShipping()
 {
-    m_shippingBox->setVisible(!m_same->isChecked());
-}
-
-void PartyFormDesktop::onGroups()
-{
-    const auto* loaded = std::get_if<PartyGroupLoaded>(&m_groups->state());
-    if (!loaded)
-        return;
-    m_group->setItems(loaded->groupList);
-    if (m_pendingGroup) {
-        for (const auto& g : loaded->groupList) {
-            if (g.name == *m_pendingGroup) {
-                m_selectedGroup = g;
-                m_pendingGroup.reset();
-                m_groupChosen = true;
-                break;
-            }
-        }
-    }
-    // An edited party shows its own group; a party without one keeps none.
-    if (!m_groupChosen && m_party && !m_party->partyGroupId.isEmpty()) {
-        for (const auto& g : loaded->groupList) {
-            if (g.id == m_party->partyGroupId)
-                m_selectedGroup = g;
-        }
-        m_groupChosen = true;
-    }
-    m_group->setSelectedItem(m_selectedGroup);
+    m_shippingBox->setVisible(!m_f.same->isChecked());
 }
 
 QCoro::Task<void> PartyFormDesktop::addGroup()
 {
-    QPointer<PartyFormDesktop> self(this);
-    const auto name = co_await showAddGroupDialog(this, m_type, m_groups.get());
-    if (!self || !name || name->isEmpty())
-        co_return;
-    m_pendingGroup = *name;
-    m_groups->getGroups(m_type);
+    auto adding = party_form_fields::addGroup(this, &m_form, m_groups.get());
+    co_await std::move(adding);
 }
 
 void PartyFormDesktop::loadStored()
 {
-    const auto stored = party_form_rules::loadStored(*m_party, QStringLiteral("[Party] EditPartyScreenDesktop"));
-    auto fill = [this](const PartyAddressModel& a, bool billing) {
-        (billing ? m_billing : m_shipping)->setText(a.address);
-        (billing ? m_billingPincode : m_shippingPincode)->setText(a.pincode.value_or(QString()));
-        (billing ? m_billingCity : m_shippingCity)->setText(a.city.value_or(QString()));
-        for (const auto& s : m_states) {
-            if (a.stateId && s.id == a.stateId) {
-                (billing ? m_billingState : m_shippingState) = s;
-                (billing ? m_billingStatePick : m_shippingStatePick)->setSelectedItem(s);
-            }
-        }
-    };
-    if (stored.billing)
-        fill(*stored.billing, true);
-    if (stored.shipping) {
-        fill(*stored.shipping, false);
-        m_same->setChecked(false);
-    }
-    if (stored.openingBalance) {
-        m_opening->setText(Utils::toFixed(*stored.openingBalance, 2));
-        (stored.openingToReceive.value_or(m_party->typeOfBalance == 1) ? m_toReceive : m_toPay)->setChecked(true);
-    }
-    if (stored.openingDate) {
-        m_asOfDate = *stored.openingDate;
-        m_asOf->setSelectedDate(m_asOfDate);
-    }
+    const auto stored = m_form.loadStored();
+    m_f.fillStored(stored);
+    party_form_fields::showStoredStates(stored, m_billingStatePick, m_shippingStatePick);
+    if (stored.hasDate)
+        m_asOf->setSelectedDate(m_form.asOf());
 }
 
 bool PartyFormDesktop::validate()
@@ -340,28 +219,7 @@ bool PartyFormDesktop::validate()
 
 PartyForm PartyFormDesktop::collect() const
 {
-    party_form_rules::Inputs in;
-    in.name = m_name->text();
-    in.businessName = m_business->text();
-    in.email = m_email->text();
-    in.mobileNo = m_mobile->text();
-    in.gstin = m_gstin->text();
-    in.openingBalance = m_opening->text();
-    in.creditLimit = m_credit->text();
-    in.toReceive = m_toReceive->isChecked();
-    in.asOfDate = m_asOfDate;
-    if (m_selectedGroup)
-        in.groupId = m_selectedGroup->id;
-    in.billingAddress = m_billing->text();
-    in.billingPincode = m_billingPincode->text();
-    in.billingCity = m_billingCity->text();
-    in.billingStateId = m_billingState ? m_billingState->id : std::nullopt;
-    in.shippingSameAsBilling = m_same->isChecked();
-    in.shippingAddress = m_shipping->text();
-    in.shippingPincode = m_shippingPincode->text();
-    in.shippingCity = m_shippingCity->text();
-    in.shippingStateId = m_shippingState ? m_shippingState->id : std::nullopt;
-    return party_form_rules::build(in, m_type, m_party);
+    return m_f.build(m_form);
 }
 
 QCoro::Task<void> PartyFormDesktop::save()
@@ -369,39 +227,15 @@ QCoro::Task<void> PartyFormDesktop::save()
     if (m_saving)
         co_return;
     QPointer<PartyFormDesktop> self(this);
-    const QString tag = isEdit() ? QStringLiteral("[Party] EditPartyScreenDesktop _save") : QStringLiteral("[Party] AddPartyScreenDesktop _save");
+    const QString tag = m_form.logTag() + QStringLiteral(" _save");
     loggerDavuveZaz().info(tag);
     if (!validate())
         co_return;
-    m_saving = true;
-    m_saveButton->setEnabled(false);
-    const PartyForm form = collect();
-    try {
-        if (isEdit())
-            co_await m_parties->updateParty(*m_party, form);
-        else
-            co_await m_parties->addParty(form);
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(tag + QStringLiteral(" catch ") + QString::fromUtf8(e.what()));
-        if (self)
-            CommonSnackbar::showError(QString::fromUtf8(e.what()));
-    }
-    if (!self)
+    auto saving = party_form_fields::submit(this, m_saveButton, &m_saving, m_parties, m_form.party(), collect(), tag);
+    const bool saved = co_await std::move(saving);
+    if (!self || !saved)
         co_return;
-    m_saving = false;
-    m_saveButton->setEnabled(true);
-    const auto& state = m_parties->state();
-    const bool ok = isEdit() ? !std::holds_alternative<PartyUpdateFailure>(state) && !std::holds_alternative<PartyFailure>(state)
-                             : std::holds_alternative<PartyCreated>(state);
-    if (!ok) {
-        if (const auto* f = std::get_if<PartyFailure>(&state))
-            CommonSnackbar::showError(f->errorMessage);
-        else if (const auto* u = std::get_if<PartyUpdateFailure>(&state))
-            CommonSnackbar::showError(u->errorMessage);
-        co_return;
-    }
     loggerDavuveZaz().info(tag + QStringLiteral(" success"));
-    CommonSnackbar::showSuccess(isEdit() ? loc("msPartyUpdated") : loc("msPartySaved"));
     if (!closeRightSideModal(this, true))
         close();
 }
@@ -419,7 +253,7 @@ void PartyFormDesktop::keyPressEvent(QKeyEvent* event)
 void PartyFormDesktop::presetName(const QString& typed)
 {
     if (!isEdit())
-        m_name->setText(party_form_rules::nameFromTyped(typed));
+        m_f.name->setText(PartyEditForm::nameFromTyped(typed));
 }
 
 QCoro::Task<std::optional<PartyModel>> showAddPartyDialog(QWidget* context, qint64 partyType, QString typedName)

@@ -3,6 +3,8 @@
 #include "db/database_engine.h"
 #include "models/party_model.h"
 #include "screens/parties/party_filter_modal.h"
+#include "screens/parties/party_list_core.h"
+#include "screens/parties/party_list_parts.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -27,62 +29,39 @@ public:
     PartyScreen(qint64 partyType, QWidget* parent = nullptr);
     ~PartyScreen() override;
 
-    PartyCubit* cubit() const { return m_cubit.get(); }
+    PartyCubit* cubit() const { return m_core.holder().get(); }
     const std::optional<PartyModel>& selectedParty() const { return m_selected; }
     PartyDetailsDesktop* details() const { return m_details; }
-    QLineEdit* searchEdit() const { return m_search; }
-    const PartyFilterResult& filter() const { return m_filter; }
+    QLineEdit* searchEdit() const { return m_frame.search; }
+    const PartyFilterResult& filter() const { return m_core.filter(); }
     void select(const PartyModel& party);
     void applyFilter(const PartyFilterResult& result);
     QCoro::Task<void> openFilter();
     QCoro::Task<void> openAddParty();
+    // The list as a PDF, workbook or CSV ("pdf", "excel", "csv").
     QCoro::Task<void> exportList(QString kind);
-    // The whole list of the holder's type, filters and search (up to 10000 parties) as a PDF,
-    // workbook or CSV ("pdf", "excel", "csv"); outcomes are told in toasts. Both layouts use it.
-    static QCoro::Task<void> exportParties(QObject* owner, std::shared_ptr<PartyCubit> cubit, QString groupName, QString kind);
 
 private:
     void render();
     void renderCards(const std::vector<PartyModel>& parties);
     void showDetails();
-    void onScroll();
 
-    qint64 m_type;
-    std::shared_ptr<PartyCubit> m_cubit;
+    PartyListCore m_core;
     std::optional<PartyModel> m_selected;
-    PartyFilterResult m_filter;
-    db::WatchSubscription m_summaryWatch;
-    QStackedWidget* m_stack;
-    QLabel* m_failure;
-    QLineEdit* m_search;
-    QPushButton* m_filterButton;
-    QPushButton* m_addButton = nullptr;
+    PartyListFrame m_frame;
     QScrollArea* m_scroll;
     QWidget* m_listBox;
     QVBoxLayout* m_listLayout;
     QWidget* m_detailsHost;
     QVBoxLayout* m_detailsLayout;
     PartyDetailsDesktop* m_details = nullptr;
-    QLabel* m_toReceive;
-    QLabel* m_toPay;
-    QLabel* m_net;
 };
 
 // The "/parties" page: the customer and supplier tabs with their live counts.
-class PartyTabScreen : public QWidget {
+class PartyTabScreen : public PartyTabsView {
     Q_OBJECT
 public:
     explicit PartyTabScreen(std::optional<int> menuIndex, QWidget* parent = nullptr);
 
-    int selectedTab() const { return m_selected; }
-    void selectTab(int index);
     PartyScreen* screen(int index) const;
-
-private:
-    std::vector<qint64> m_types;
-    std::vector<PartyScreen*> m_screens;
-    std::vector<db::WatchSubscription> m_counts;
-    class TabSwitcher* m_tabs = nullptr;
-    QStackedWidget* m_stack = nullptr;
-    int m_selected = 0;
 };

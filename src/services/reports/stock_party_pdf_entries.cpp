@@ -235,4 +235,16 @@ QCoro::Task<QString> writeDocumentSheet(QObject* owner, ReportDocument document,
     co_return co_await std::move(writing);
 }
 
+QCoro::Task<void> writeDocumentAs(QObject* owner, ReportDocument document, QString kind, QString logTag)
+{
+    if (kind == QStringLiteral("pdf")) {
+        auto writing = writeDocumentPdf(owner, std::move(document), false, false, std::move(logTag));
+        co_await std::move(writing);
+        co_return;
+    }
+    const ReportFileFormat format = kind == QStringLiteral("csv") ? ReportFileFormat::csv : ReportFileFormat::xlsx;
+    auto writing = writeDocumentSheet(owner, std::move(document), format, true, std::move(logTag));
+    co_await std::move(writing);
+}
+
 } // namespace reports

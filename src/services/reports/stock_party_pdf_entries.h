@@ -31,4 +31,8 @@ QCoro::Task<QString> writeDocumentPdf(QObject* owner, ReportDocument document, b
 // "File successfully downloaded" after a save; a screen with a message of its own passes false.
 QCoro::Task<QString> writeDocumentSheet(QObject* owner, ReportDocument document, ReportFileFormat format, bool announce, QString logTag);
 
+// A download menu's choice `kind` ("pdf", "csv", else a workbook) of such a document, through the
+// save dialog, announced after a save.
+QCoro::Task<void> writeDocumentAs(QObject* owner, ReportDocument document, QString kind, QString logTag);
+
 } // namespace reports

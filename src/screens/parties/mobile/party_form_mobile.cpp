@@ -6,11 +6,9 @@
 #include "generated/app_localizations.h"
 #include "platform/contact_picker.h"
 #include "screens/parties/add_group_dialog.h"
-#include "screens/parties/party_form_rules.h"
+#include "screens/parties/party_form_fields.h"
 #include "screens/payments/mobile/money_phone_page.h"
-#include "screens/payments/shared/payment_link.h"
 #include "service_locator.h"
-#include "services/line_items/place_of_supply.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
@@ -32,14 +30,13 @@
 
 namespace {
 
+using StatePick = CustomSearchableDropdownMobile<StateModel>;
+
+// A touch-sized text field.
 CommonTextField* field(const QString& label, QWidget* parent, CommonTextField::KeyboardType kind = CommonTextField::KeyboardType::text,
                        std::function<std::optional<QString>(const QString&)> validator = {}, int lines = 1)
 {
-    CommonTextField::Options o;
-    o.keyboardType = kind;
-    o.validator = std::move(validator);
-    o.maxLines = lines;
-    auto* f = new CommonTextField(label, o, parent);
+    auto* f = party_form_fields::field(label, parent, kind, std::move(validator), lines);
     money_phone::touchHeight(f);
     return f;
 }
@@ -69,16 +66,6 @@ private:
     QWidget* m_holder;
 };
 
-CustomSearchableDropdownMobile<StateModel>* statePick(QWidget* parent, std::function<void(std::optional<StateModel>)> onChanged)
-{
-    CustomSearchableDropdownMobile<StateModel>::Options o;
-    o.itemLabel = [](const StateModel& s) { return s.name; };
-    o.onChanged = std::move(onChanged);
-    o.config.labelText = loc("msState");
-    o.config.hintText = loc("msSelectState");
-    return new CustomSearchableDropdownMobile<StateModel>(o, parent);
-}
-
 QWidget* box(QWidget* parent, QVBoxLayout*& col)
 {
     auto* w = new QWidget(parent);
@@ -101,19 +88,16 @@ QString segmentStyle(bool selected)
 PartyFormMobile::PartyFormMobile(std::optional<PartyModel> party, qint64 partyType, std::shared_ptr<PartyCubit> parties,
                                  std::shared_ptr<PartyGroupCubit> groups, QWidget* parent)
     : QWidget(parent)
-    , m_party(std::move(party))
-    , m_type(partyType == 2 ? 2 : 1)
+    , m_form(std::move(party), partyType, QStringLiteral("Mobile"))
     , m_parties(parties ? std::move(parties) : std::shared_ptr<PartyCubit>(getIt().create<PartyCubit>().release()))
     , m_groups(std::move(groups))
-    , m_asOfDate(QDateTime::currentDateTime())
-    , m_tag(m_party ? QStringLiteral("[Party] EditPartyScreenMobile") : QStringLiteral("[Party] AddPartyScreenMobile"))
 {
     if (!m_groups) {
         m_groups = std::shared_ptr<PartyGroupCubit>(getIt().create<PartyGroupCubit>().release());
         m_ownGroups = true;
     }
     setObjectName(isEdit() ? QStringLiteral("editPartyScreenMobile") : QStringLiteral("addPartyScreenMobile"));
-    loggerDavuveZaz().info(m_tag + QStringLiteral(" initState"));
+    loggerDavuveZaz().info(m_form.logTag() + QStringLiteral(" initState"));
     // Shown once the page puts it into its bar.
     m_saveButton = new AppBarSaveButton([this] { saveParty(); }, loc("msSave"), this);
     m_saveButton->setObjectName(QStringLiteral("partySave"));
@@ -127,15 +111,14 @@ PartyFormMobile::PartyFormMobile(std::optional<PartyModel> party, qint64 partyTy
     QVBoxLayout* basic = nullptr;
     QWidget* basicBox = box(this, basic);
     auto* nameRow = new QHBoxLayout();
-    m_name = field(loc("pmnNameStar"), basicBox, CommonTextField::KeyboardType::text, party_form_rules::checkName);
-    m_name->setObjectName(QStringLiteral("partyName"));
-    nameRow->addWidget(m_name, 1);
+    m_f.name = field(loc("pmnNameStar"), basicBox, CommonTextField::KeyboardType::text, PartyEditForm::checkName);
+    nameRow->addWidget(m_f.name, 1);
     if (!isEdit()) {
         // The picker stands beside the name's box, as high as it, not beside its label.
         auto* holder = new QWidget(basicBox);
         holder->setObjectName(QStringLiteral("partyPickContactHolder"));
         auto* hcol = new QVBoxLayout(holder);
-        hcol->setContentsMargins(0, m_name->editor()->y(), 0, 0);
+        hcol->setContentsMargins(0, m_f.name->editor()->y(), 0, 0);
         m_contact = new QToolButton(holder);
         m_contact->setObjectName(QStringLiteral("partyPickContact"));
         m_contact->setIcon(FrameIcons::icon(FrameIcons::Icon::person, 22, AppColors::primaryBlue));
@@ -145,52 +128,29 @@ PartyFormMobile::PartyFormMobile(std::optional<PartyModel> party, qint64 partyTy
         connect(m_contact, &QToolButton::clicked, this, [this] { pickContact(); });
         hcol->addWidget(m_contact);
         hcol->addStretch(1);
-        new LevelWithBox(m_name, holder);
+        new LevelWithBox(m_f.name, holder);
         m_contact->setVisible(ContactPicker::instance().hasPicker());
         holder->setVisible(ContactPicker::instance().hasPicker());
         nameRow->addWidget(holder, 0, Qt::AlignTop);
     }
     basic->addLayout(nameRow);
-    m_business = field(loc("businessName"), basicBox, CommonTextField::KeyboardType::text, party_form_rules::checkBusinessName);
-    m_business->setObjectName(QStringLiteral("partyBusinessName"));
-    m_email = field(loc("email"), basicBox, CommonTextField::KeyboardType::email, party_form_rules::checkEmail);
-    m_email->setObjectName(QStringLiteral("partyEmail"));
-    m_mobile = field(loc("mobileNo"), basicBox, CommonTextField::KeyboardType::phone, party_form_rules::checkMobile);
-    m_mobile->setObjectName(QStringLiteral("partyMobile"));
-    m_gstin = field(QStringLiteral("GSTIN"), basicBox, CommonTextField::KeyboardType::text, party_form_rules::checkGstin);
-    m_gstin->setObjectName(QStringLiteral("partyGstin"));
-    {
-        CustomSearchableDropdownMobile<PartyGroupModel>::Options o;
-        o.itemLabel = [](const PartyGroupModel& g) { return g.name; };
-        o.onChanged = [this](std::optional<PartyGroupModel> g) { m_selectedGroup = std::move(g); };
-        o.config.labelText = loc("msGroup");
-        o.config.hintText = loc("msSelectGroup");
-        o.config.onAddNew = [this] { addGroup(); };
-        o.config.addNewText = loc("msAddNewGroup");
-        m_group = new CustomSearchableDropdownMobile<PartyGroupModel>(o, basicBox);
-        m_group->setObjectName(QStringLiteral("partyGroupPick"));
-    }
-    for (QWidget* w : std::initializer_list<QWidget*>{m_business, m_email, m_mobile, m_gstin, m_group})
+    m_f.business = field(loc("businessName"), basicBox, CommonTextField::KeyboardType::text, PartyEditForm::checkBusinessName);
+    m_f.email = field(loc("email"), basicBox, CommonTextField::KeyboardType::email, PartyEditForm::checkEmail);
+    m_f.mobile = field(loc("mobileNo"), basicBox, CommonTextField::KeyboardType::phone, PartyEditForm::checkMobile);
+    m_f.gstin = field(QStringLiteral("GSTIN"), basicBox, CommonTextField::KeyboardType::text, PartyEditForm::checkGstin);
+    m_group = party_form_fields::groupPick<CustomSearchableDropdownMobile<PartyGroupModel>>(
+        basicBox, [this](std::optional<PartyGroupModel> g) { m_form.pickGroup(std::move(g)); }, [this] { addGroup(); });
+    for (QWidget* w : std::initializer_list<QWidget*>{m_f.business, m_f.email, m_f.mobile, m_f.gstin, m_group})
         basic->addWidget(w);
     col->addWidget(new SectionCard(FrameIcons::pixmap(FrameIcons::Icon::person, 20, AppColors::primaryBlue), loc("msBasicInformation"), basicBox, this));
 
     // Opening balance.
     QVBoxLayout* opening = nullptr;
     QWidget* openingBox = box(this, opening);
-    m_opening = field(loc("openingBalance"), openingBox, CommonTextField::KeyboardType::decimal);
-    m_opening->setObjectName(QStringLiteral("partyOpeningBalance"));
-    m_opening->setText(QStringLiteral("0.00"));
-    CommonDatePickerField::Options d;
-    d.label = loc("msAsOfDate");
-    d.selectedDate = m_asOfDate;
-    d.onDateSelected = [this](const QDateTime& date) {
-        m_asOfDate = date;
-        m_asOf->setSelectedDate(date);
-    };
-    m_asOf = new CommonDatePickerField(d, openingBox);
-    m_asOf->setObjectName(QStringLiteral("partyAsOfDate"));
+    m_f.opening = field(loc("openingBalance"), openingBox, CommonTextField::KeyboardType::decimal);
+    m_asOf = party_form_fields::asOfField(openingBox, &m_form);
     money_phone::touchHeight(m_asOf);
-    opening->addWidget(m_opening);
+    opening->addWidget(m_f.opening);
     opening->addWidget(m_asOf);
     auto* toggle = new QFrame(openingBox);
     toggle->setObjectName(QStringLiteral("partyBalanceToggle"));
@@ -212,30 +172,26 @@ PartyFormMobile::PartyFormMobile(std::optional<PartyModel> party, qint64 partyTy
     // Credit control.
     QVBoxLayout* credit = nullptr;
     QWidget* creditBox = box(this, credit);
-    m_credit = field(loc("creditLimit"), creditBox, CommonTextField::KeyboardType::decimal);
-    m_credit->setObjectName(QStringLiteral("partyCreditLimit"));
-    m_credit->setText(QStringLiteral("0.00"));
-    credit->addWidget(m_credit);
+    m_f.credit = field(loc("creditLimit"), creditBox, CommonTextField::KeyboardType::decimal);
+    credit->addWidget(m_f.credit);
     col->addWidget(new SectionCard(FrameIcons::pixmap(FrameIcons::Icon::payments, 20, AppColors::primaryBlue), loc("msCreditControl"), creditBox, this));
 
     // Addresses.
     QVBoxLayout* address = nullptr;
     QWidget* addressBox = box(this, address);
-    m_billing = field(loc("msBillingAddress"), addressBox, CommonTextField::KeyboardType::multiline, {}, isEdit() ? 1 : 2);
-    m_billing->setObjectName(QStringLiteral("partyBillingAddress"));
-    m_billingPincode = field(loc("pincode"), addressBox, CommonTextField::KeyboardType::number);
-    m_billingCity = field(loc("city"), addressBox);
-    m_billingStatePick = statePick(addressBox, [this](std::optional<StateModel> s) { m_billingState = std::move(s); });
-    address->addWidget(m_billing);
+    m_f.billing = field(loc("msBillingAddress"), addressBox, CommonTextField::KeyboardType::multiline, {}, isEdit() ? 1 : 2);
+    m_f.billingPincode = field(loc("pincode"), addressBox, CommonTextField::KeyboardType::number);
+    m_f.billingCity = field(loc("city"), addressBox);
+    m_billingStatePick = party_form_fields::statePick<StatePick>(addressBox, [this](std::optional<StateModel> s) { m_form.pickBillingState(std::move(s)); });
+    address->addWidget(m_f.billing);
     auto* bRow = new QHBoxLayout();
-    bRow->addWidget(m_billingPincode, 1);
-    bRow->addWidget(m_billingCity, 1);
+    bRow->addWidget(m_f.billingPincode, 1);
+    bRow->addWidget(m_f.billingCity, 1);
     address->addLayout(bRow);
     address->addWidget(m_billingStatePick);
-    m_same = new QCheckBox(loc("msSameAsBilling"), addressBox);
-    m_same->setObjectName(QStringLiteral("partySameAsBilling"));
-    m_same->setChecked(true);
-    address->addWidget(m_same);
+    m_f.same = new QCheckBox(loc("msSameAsBilling"), addressBox);
+    m_f.same->setChecked(true);
+    address->addWidget(m_f.same);
     m_shippingBox = new QWidget(addressBox);
     auto* shipping = new QVBoxLayout(m_shippingBox);
     shipping->setContentsMargins(0, 0, 0, 0);
@@ -243,152 +199,88 @@ PartyFormMobile::PartyFormMobile(std::optional<PartyModel> party, qint64 partyTy
     auto* shippingTitle = new QLabel(loc("msShippingAddress"), m_shippingBox);
     shippingTitle->setStyleSheet(QStringLiteral("font-weight:bold;"));
     shipping->addWidget(shippingTitle);
-    m_shipping = field(loc("msShippingAddress"), m_shippingBox, CommonTextField::KeyboardType::multiline, {}, isEdit() ? 1 : 2);
-    m_shipping->setObjectName(QStringLiteral("partyShippingAddress"));
-    m_shippingPincode = field(loc("pincode"), m_shippingBox, CommonTextField::KeyboardType::number);
-    m_shippingCity = field(loc("city"), m_shippingBox);
-    m_shippingStatePick = statePick(m_shippingBox, [this](std::optional<StateModel> s) { m_shippingState = std::move(s); });
-    shipping->addWidget(m_shipping);
+    m_f.shipping = field(loc("msShippingAddress"), m_shippingBox, CommonTextField::KeyboardType::multiline, {}, isEdit() ? 1 : 2);
+    m_f.shippingPincode = field(loc("pincode"), m_shippingBox, CommonTextField::KeyboardType::number);
+    m_f.shippingCity = field(loc("city"), m_shippingBox);
+    m_shippingStatePick = party_form_fields::statePick<StatePick>(m_shippingBox, [this](std::optional<StateModel> s) { m_form.pickShippingState(std::move(s)); });
+    shipping->addWidget(m_f.shipping);
     auto* sRow = new QHBoxLayout();
-    sRow->addWidget(m_shippingPincode, 1);
-    sRow->addWidget(m_shippingCity, 1);
+    sRow->addWidget(m_f.shippingPincode, 1);
+    sRow->addWidget(m_f.shippingCity, 1);
     shipping->addLayout(sRow);
     shipping->addWidget(m_shippingStatePick);
     address->addWidget(m_shippingBox);
     col->addWidget(new SectionCard(FrameIcons::pixmap(FrameIcons::Icon::homeWork, 20, AppColors::primaryBlue), loc("msAddressInformation"), addressBox, this));
     col->addStretch(1);
 
-    connect(m_same, &QCheckBox::toggled, this, &PartyFormMobile::renderShipping);
-    connect(m_gstin, &CommonTextField::textChanged, this, [this](const QString& text) {
-        if (m_billingState)
-            return;
-        if (const auto state = place_of_supply::stateOfGstin(text, m_states)) {
-            m_billingState = state;
+    m_f.nameWidgets();
+    connect(m_f.same, &QCheckBox::toggled, this, &PartyFormMobile::renderShipping);
+    connect(m_f.gstin, &CommonTextField::textChanged, this, [this](const QString& text) {
+        if (const auto state = m_form.takeStateOfGstin(text))
             m_billingStatePick->setSelectedItem(*state);
-        }
     });
     connect(m_groups.get(), &CubitBase::changed, this, &PartyFormMobile::onGroups);
 
-    try {
-        m_states = getIt().get<StateRepository>()->getAll();
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(m_tag + QStringLiteral(" _loadStates ") + QString::fromUtf8(e.what()));
+    m_billingStatePick->setItems(m_form.states());
+    m_shippingStatePick->setItems(m_form.states());
+    m_f.fill(m_form);
+    if (isEdit()) {
+        const auto stored = m_form.loadStored();
+        m_f.fillStored(stored);
+        party_form_fields::showStoredStates(stored, m_billingStatePick, m_shippingStatePick);
+        if (stored.hasDate)
+            m_asOf->setSelectedDate(m_form.asOf());
     }
-    m_billingStatePick->setItems(m_states);
-    m_shippingStatePick->setItems(m_states);
-
-    m_toReceive = party_form_rules::opensToReceive(m_type);
-    if (m_party) {
-        m_name->setText(m_party->name);
-        m_business->setText(m_party->businessName.value_or(QString()));
-        m_email->setText(m_party->email.value_or(QString()));
-        m_mobile->setText(m_party->mobileNo.value_or(QString()));
-        m_gstin->setText(m_party->gstin.value_or(QString()));
-        m_credit->setText(Utils::toFixed(m_party->creditLimit.value_or(0.0), 2));
-        m_toReceive = m_party->typeOfBalance == 1;
-        const auto stored = party_form_rules::loadStored(*m_party, m_tag);
-        auto fill = [this](const PartyAddressModel& a, CommonTextField* text, CommonTextField* pin, CommonTextField* city,
-                           std::optional<StateModel>& state, CustomSearchableDropdownMobile<StateModel>* pick) {
-            text->setText(a.address);
-            pin->setText(a.pincode.value_or(QString()));
-            city->setText(a.city.value_or(QString()));
-            for (const auto& s : m_states) {
-                if (a.stateId && s.id == a.stateId) {
-                    state = s;
-                    pick->setSelectedItem(s);
-                }
-            }
-        };
-        if (stored.billing)
-            fill(*stored.billing, m_billing, m_billingPincode, m_billingCity, m_billingState, m_billingStatePick);
-        if (stored.shipping) {
-            fill(*stored.shipping, m_shipping, m_shippingPincode, m_shippingCity, m_shippingState, m_shippingStatePick);
-            m_same->setChecked(false);
-        }
-        if (stored.openingBalance) {
-            m_opening->setText(Utils::toFixed(*stored.openingBalance, 2));
-            m_toReceive = stored.openingToReceive.value_or(m_toReceive);
-        }
-        if (stored.openingDate) {
-            m_asOfDate = *stored.openingDate;
-            m_asOf->setSelectedDate(m_asOfDate);
-        }
-    }
-    setToReceive(m_toReceive);
+    setToReceive(m_form.toReceive());
     renderShipping();
-    m_groups->getGroups(m_type);
+    m_groups->getGroups(m_form.type());
 }
 
 PartyFormMobile::~PartyFormMobile()
 {
     if (m_ownGroups)
         m_groups->close();
-    loggerDavuveZaz().info(m_tag + QStringLiteral(" dispose"));
+    loggerDavuveZaz().info(m_form.logTag() + QStringLiteral(" dispose"));
 }
 
 QString PartyFormMobile::title() const
 {
     if (isEdit())
-        return m_type == 1 ? loc("msEditCustomer") : loc("msEditSupplier");
-    return m_type == 1 ? loc("pmnAddNewCustomer") : loc("pmnAddNewSupplier");
+        return m_form.type() == 1 ? loc("msEditCustomer") : loc("msEditSupplier");
+    return m_form.type() == 1 ? loc("pmnAddNewCustomer") : loc("pmnAddNewSupplier");
 }
 
 void PartyFormMobile::presetName(const QString& typed)
 {
     if (!isEdit())
-        m_name->setText(party_form_rules::nameFromTyped(typed));
+        m_f.name->setText(PartyEditForm::nameFromTyped(typed));
 }
 
 void PartyFormMobile::setToReceive(bool on)
 {
-    m_toReceive = on;
+    m_form.setToReceive(on);
     m_toReceiveButton->setStyleSheet(segmentStyle(on));
     m_toPayButton->setStyleSheet(segmentStyle(!on));
 }
 
 void PartyFormMobile::renderShipping()
 {
-    m_shippingBox->setVisible(!m_same->isChecked());
+    m_shippingBox->setVisible(!m_f.same->isChecked());
 }
 
 void PartyFormMobile::onGroups()
 {
-    const auto* loaded = std::get_if<PartyGroupLoaded>(&m_groups->state());
-    if (!loaded)
-        return;
-    m_group->setItems(loaded->groupList);
-    if (m_pendingGroup) {
-        for (const auto& g : loaded->groupList) {
-            if (g.name == *m_pendingGroup) {
-                m_selectedGroup = g;
-                m_pendingGroup.reset();
-                m_groupChosen = true;
-                if (QWidget* focus = focusWidget())
-                    focus->clearFocus();
-                break;
-            }
-        }
+    // A group just added is chosen with the keyboard put away.
+    if (party_form_fields::showGroups(m_form, *m_groups, m_group)) {
+        if (QWidget* focus = focusWidget())
+            focus->clearFocus();
     }
-    // An edited party starts with its own group; one whose group is gone starts with none.
-    if (!m_groupChosen && !m_selectedGroup && m_party) {
-        for (const auto& g : loaded->groupList) {
-            if (g.id && *g.id == m_party->partyGroupId)
-                m_selectedGroup = g;
-        }
-        m_groupChosen = true;
-    }
-    m_group->setSelectedItem(m_selectedGroup);
 }
 
 QCoro::Task<void> PartyFormMobile::addGroup()
 {
-    QPointer<PartyFormMobile> self(this);
-    auto asking = showAddGroupDialog(this, m_type, m_groups.get());
-    const auto name = co_await std::move(asking);
-    if (!self || !name || name->isEmpty())
-        co_return;
-    m_pendingGroup = *name;
-    m_groups->getGroups(m_type);
+    auto adding = party_form_fields::addGroup(this, &m_form, m_groups.get());
+    co_await std::move(adding);
 }
 
 QCoro::Task<void> PartyFormMobile::pickContact()
@@ -399,17 +291,17 @@ QCoro::Task<void> PartyFormMobile::pickContact()
         auto picking = ContactPicker::instance().pick();
         contact = co_await std::move(picking);
     } catch (const std::exception& e) {
-        loggerDavuveZaz().info(m_tag + QStringLiteral(" _pickContact ") + QString::fromUtf8(e.what()));
+        loggerDavuveZaz().info(m_form.logTag() + QStringLiteral(" _pickContact ") + QString::fromUtf8(e.what()));
         co_return;
     }
     if (!self || !contact)
         co_return;
     if (!contact->fullName.trimmed().isEmpty())
-        m_name->setText(contact->fullName);
+        m_f.name->setText(contact->fullName);
     if (!contact->phoneNumbers.isEmpty()) {
         QString digits = contact->phoneNumbers.front();
         digits.remove(QRegularExpression(QStringLiteral("\\D")));
-        m_mobile->setText(digits);
+        m_f.mobile->setText(digits);
     }
 }
 
@@ -423,63 +315,14 @@ QCoro::Task<void> PartyFormMobile::saveParty()
     if (m_saving)
         co_return;
     QPointer<PartyFormMobile> self(this);
-    loggerDavuveZaz().info(m_tag + QStringLiteral(" _saveParty"));
+    const QString step = m_form.logTag() + QStringLiteral(" _saveParty");
+    loggerDavuveZaz().info(step);
     if (!validate())
         co_return;
-    party_form_rules::Inputs in;
-    in.name = m_name->text();
-    in.businessName = m_business->text();
-    in.email = m_email->text();
-    in.mobileNo = m_mobile->text();
-    in.gstin = m_gstin->text();
-    in.openingBalance = m_opening->text();
-    in.creditLimit = m_credit->text();
-    in.toReceive = m_toReceive;
-    in.asOfDate = m_asOfDate;
-    if (m_selectedGroup)
-        in.groupId = m_selectedGroup->id;
-    in.billingAddress = m_billing->text();
-    in.billingPincode = m_billingPincode->text();
-    in.billingCity = m_billingCity->text();
-    in.billingStateId = m_billingState ? m_billingState->id : std::nullopt;
-    in.shippingSameAsBilling = m_same->isChecked();
-    in.shippingAddress = m_shipping->text();
-    in.shippingPincode = m_shippingPincode->text();
-    in.shippingCity = m_shippingCity->text();
-    in.shippingStateId = m_shippingState ? m_shippingState->id : std::nullopt;
-    const PartyForm form = party_form_rules::build(in, m_type, m_party);
-    m_saving = true;
-    m_saveButton->setEnabled(false);
-    auto parties = m_parties;
-    try {
-        if (isEdit()) {
-            auto updating = parties->updateParty(*m_party, form);
-            co_await std::move(updating);
-        } else {
-            auto adding = parties->addParty(form);
-            co_await std::move(adding);
-        }
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(m_tag + QStringLiteral(" _saveParty catch ") + QString::fromUtf8(e.what()));
-        if (self)
-            CommonSnackbar::showError(QString::fromUtf8(e.what()));
-    }
-    if (!self)
-        co_return;
-    m_saving = false;
-    m_saveButton->setEnabled(true);
-    const auto& state = parties->state();
-    const bool ok = isEdit() ? !std::holds_alternative<PartyUpdateFailure>(state) && !std::holds_alternative<PartyFailure>(state)
-                             : std::holds_alternative<PartyCreated>(state);
-    if (!ok) {
-        if (const auto* u = std::get_if<PartyUpdateFailure>(&state))
-            CommonSnackbar::showError(u->errorMessage);
-        else if (const auto* f = std::get_if<PartyFailure>(&state))
-            CommonSnackbar::showError(f->errorMessage);
-        co_return;
-    }
-    CommonSnackbar::showSuccess(isEdit() ? loc("msPartyUpdated") : loc("msPartySaved"));
-    money_phone::closePage(this, true);
+    auto saving = party_form_fields::submit(this, m_saveButton, &m_saving, m_parties, m_form.party(), m_f.build(m_form), step);
+    const bool saved = co_await std::move(saving);
+    if (self && saved)
+        money_phone::closePage(this, true);
 }
 
 QCoro::Task<bool> pushPartyForm(QWidget* context, PartyFormMobile* form)

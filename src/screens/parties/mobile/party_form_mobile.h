@@ -1,7 +1,9 @@
 #pragma once
 
+#include "cubit/party/party_edit_form.h"
 #include "models/company_model.h"
 #include "models/party_model.h"
+#include "screens/parties/party_form_fields.h"
 #include "widgets/common/custom_searchable_dropdown_mobile.h"
 
 #include <QCoro/QCoroTask>
@@ -31,7 +33,7 @@ public:
                     std::shared_ptr<PartyGroupCubit> groups, QWidget* parent = nullptr);
     ~PartyFormMobile() override;
 
-    bool isEdit() const { return m_party.has_value(); }
+    bool isEdit() const { return m_form.isEdit(); }
     QString title() const;
     // The bar's Save button (the caller puts it in the page bar).
     AppBarSaveButton* saveButton() const { return m_saveButton; }
@@ -41,21 +43,21 @@ public:
     QCoro::Task<void> addGroup();
     bool isSaving() const { return m_saving; }
 
-    CommonTextField* nameField() const { return m_name; }
-    CommonTextField* businessField() const { return m_business; }
-    CommonTextField* emailField() const { return m_email; }
-    CommonTextField* mobileField() const { return m_mobile; }
-    CommonTextField* gstinField() const { return m_gstin; }
-    CommonTextField* openingField() const { return m_opening; }
-    CommonTextField* creditField() const { return m_credit; }
+    CommonTextField* nameField() const { return m_f.name; }
+    CommonTextField* businessField() const { return m_f.business; }
+    CommonTextField* emailField() const { return m_f.email; }
+    CommonTextField* mobileField() const { return m_f.mobile; }
+    CommonTextField* gstinField() const { return m_f.gstin; }
+    CommonTextField* openingField() const { return m_f.opening; }
+    CommonTextField* creditField() const { return m_f.credit; }
     QPushButton* toReceiveButton() const { return m_toReceiveButton; }
     QPushButton* toPayButton() const { return m_toPayButton; }
     QToolButton* contactButton() const { return m_contact; }
-    QCheckBox* sameAsBilling() const { return m_same; }
-    bool toReceive() const { return m_toReceive; }
+    QCheckBox* sameAsBilling() const { return m_f.same; }
+    bool toReceive() const { return m_form.toReceive(); }
     // A new party's name starts as the text typed where the form was asked for.
     void presetName(const QString& typed);
-    const std::optional<PartyGroupModel>& selectedGroup() const { return m_selectedGroup; }
+    const std::optional<PartyGroupModel>& selectedGroup() const { return m_form.selectedGroup(); }
     PartyGroupCubit* groupCubit() const { return m_groups.get(); }
     CustomSearchableDropdownMobile<PartyGroupModel>* groupPick() const { return m_group; }
 
@@ -64,44 +66,21 @@ private:
     void setToReceive(bool on);
     void renderShipping();
 
-    std::optional<PartyModel> m_party;
-    qint64 m_type;
+    PartyEditForm m_form;
     std::shared_ptr<PartyCubit> m_parties;
     std::shared_ptr<PartyGroupCubit> m_groups;
     bool m_ownGroups = false;
-    std::vector<StateModel> m_states;
-    std::optional<StateModel> m_billingState;
-    std::optional<StateModel> m_shippingState;
-    std::optional<PartyGroupModel> m_selectedGroup;
-    std::optional<QString> m_pendingGroup;
-    bool m_groupChosen = false;
-    bool m_toReceive = true;
     bool m_saving = false;
-    QDateTime m_asOfDate;
-    QString m_tag;
 
     AppBarSaveButton* m_saveButton;
-    CommonTextField* m_name;
+    PartyFormFields m_f;
     QToolButton* m_contact = nullptr;
-    CommonTextField* m_business;
-    CommonTextField* m_email;
-    CommonTextField* m_mobile;
-    CommonTextField* m_gstin;
     CustomSearchableDropdownMobile<PartyGroupModel>* m_group;
-    CommonTextField* m_opening;
     CommonDatePickerField* m_asOf;
     QPushButton* m_toReceiveButton;
     QPushButton* m_toPayButton;
-    CommonTextField* m_credit;
-    CommonTextField* m_billing;
-    CommonTextField* m_billingPincode;
-    CommonTextField* m_billingCity;
     CustomSearchableDropdownMobile<StateModel>* m_billingStatePick;
-    QCheckBox* m_same;
     QWidget* m_shippingBox;
-    CommonTextField* m_shipping;
-    CommonTextField* m_shippingPincode;
-    CommonTextField* m_shippingCity;
     CustomSearchableDropdownMobile<StateModel>* m_shippingStatePick;
 };
 

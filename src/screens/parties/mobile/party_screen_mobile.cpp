@@ -3,13 +3,9 @@
 #include "cubit/party/party_cubit.h"
 #include "db/repositories/party_repository.h"
 #include "generated/app_localizations.h"
-#include "mixins/permission_mixin.h"
-#include "screens/access_denied/access_denied_page.h"
 #include "screens/parties/mobile/party_details_mobile.h"
 #include "screens/parties/mobile/party_form_mobile.h"
 #include "screens/parties/party_card_desktop.h"
-#include "screens/parties/party_screen.h"
-#include "screens/payments/shared/money_rights.h"
 #include "service_locator.h"
 #include "theme/app_colors.h"
 #include "utils/utills.h"
@@ -18,7 +14,6 @@
 #include "widgets/common/frame_icons.h"
 #include "widgets/common/plain_pick_lists.h"
 #include "widgets/common/pull_to_refresh.h"
-#include "widgets/common/tab_switcher.h"
 #include "widgets/empty_state_message.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -32,34 +27,6 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-std::vector<AppModule> tabModules(qint64 type)
-{
-    const QString t = type == 1 ? QStringLiteral("customer") : QStringLiteral("supplier");
-    const QString name = type == 1 ? QStringLiteral("Customers") : QStringLiteral("Suppliers");
-    return {{QStringLiteral("view_") + t, name}, {QStringLiteral("edit_") + t, name}, {QStringLiteral("create_") + t, name},
-            {QStringLiteral("delete_") + t, name}};
-}
-
-QLabel* summaryItem(const QString& label, const QColor& color, QHBoxLayout* row, QWidget* parent)
-{
-    auto* box = new QVBoxLayout();
-    box->setSpacing(2);
-    auto* caption = new QLabel(label, parent);
-    caption->setAlignment(Qt::AlignCenter);
-    caption->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(AppColors::textGrey.name()));
-    auto* value = new QLabel(Utils::formatAmount(0), parent);
-    value->setAlignment(Qt::AlignCenter);
-    value->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(color.name()));
-    box->addWidget(caption);
-    box->addWidget(value);
-    row->addLayout(box, 1);
-    return value;
-}
-
-} // namespace
 
 // --- the card ---------------------------------------------------------------------------------
 
@@ -175,76 +142,40 @@ void PartyCardMobile::mouseReleaseEvent(QMouseEvent* event)
 
 PartyScreenMobile::PartyScreenMobile(qint64 partyType, QWidget* parent)
     : QWidget(parent)
-    , m_type(partyType == 2 ? 2 : 1)
-    , m_cubit(std::shared_ptr<PartyCubit>(getIt().create<PartyCubit>().release()))
-    , m_filter(PartyFilterModal::cleared())
+    , m_core(partyType == 2 ? 2 : 1)
 {
-    setObjectName(m_type == 1 ? QStringLiteral("customerListMobile") : QStringLiteral("supplierListMobile"));
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    m_stack = new QStackedWidget(this);
-    root->addWidget(m_stack);
-    auto* loading = new QWidget(m_stack);
-    (new QVBoxLayout(loading))->addWidget(new CircularProgressIndicator(loading), 0, Qt::AlignCenter);
-    m_failure = new QLabel(m_stack);
-    m_failure->setObjectName(QStringLiteral("partyListFailure"));
-    m_failure->setAlignment(Qt::AlignCenter);
-    m_failure->setWordWrap(true);
-    auto* page = new QWidget(m_stack);
-    m_stack->addWidget(loading);
-    m_stack->addWidget(m_failure);
-    m_stack->addWidget(page);
-    m_stack->addWidget(new QWidget(m_stack)); // any other state: nothing
+    setObjectName(m_core.type() == 1 ? QStringLiteral("customerListMobile") : QStringLiteral("supplierListMobile"));
+    m_frame.buildStack(this);
+    QWidget* page = m_frame.page;
 
     auto* col = new QVBoxLayout(page);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    auto* bar = new QHBoxLayout();
-    bar->setContentsMargins(16, 12, 16, 4);
-    bar->setSpacing(8);
-    auto* searchBox = new QWidget(page);
-    searchBox->setObjectName(QStringLiteral("partySearchBox"));
-    searchBox->setStyleSheet(QStringLiteral("#partySearchBox { border: 1px solid %1; border-radius: 8px; background: white; }").arg(AppColors::border.name()));
-    auto* sl = new QHBoxLayout(searchBox);
-    sl->setContentsMargins(8, 2, 2, 2);
-    m_search = new QLineEdit(searchBox);
-    m_search->setObjectName(QStringLiteral("partySearch"));
-    m_search->setPlaceholderText(m_type == 1 ? loc("msSearchCustomers") : loc("msSearchSuppliers"));
-    m_search->setFrame(false);
-    m_search->setMinimumHeight(40);
-    m_filterButton = new QPushButton(searchBox);
-    m_filterButton->setObjectName(QStringLiteral("partyFilterButton"));
-    m_filterButton->setIcon(FrameIcons::icon(FrameIcons::Icon::list, 20, AppColors::primaryBlue));
-    m_filterButton->setFlat(true);
-    m_filterButton->setFixedSize(48, 48);
-    m_filterButton->setToolTip(loc("msFilterParties"));
-    m_filterBadge = new QLabel(QStringLiteral("✓"), m_filterButton);
+    PartyListFrame::Look look;
+    look.barMargins = QMargins(16, 12, 16, 4);
+    look.barSpacing = 8;
+    look.searchHeight = 40;
+    look.filterIconSize = 20;
+    look.filterIconColor = AppColors::primaryBlue;
+    look.filterSize = 48;
+    look.pointingCursor = false;
+    look.downloadSize = 48;
+    look.makeAdd = [](QWidget* parent) {
+        auto* add = new QPushButton(QStringLiteral("+"), parent);
+        add->setFixedSize(48, 48);
+        add->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;font-size:24px;border:none;border-radius:8px;}")
+                               .arg(AppColors::primaryBlue.name()));
+        return add;
+    };
+    QHBoxLayout* bar = m_frame.buildBar(this, page, m_core, look, [this] { openFilter(); }, [this] { openAddParty(); });
+    // A filter other than the cleared one is marked on its button.
+    m_filterBadge = new QLabel(QStringLiteral("✓"), m_frame.filterButton);
     m_filterBadge->setObjectName(QStringLiteral("partyFilterBadge"));
     m_filterBadge->setFixedSize(14, 14);
     m_filterBadge->setAlignment(Qt::AlignCenter);
     m_filterBadge->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 7px; font-size: 9px;").arg(AppColors::successGreen.name()));
     m_filterBadge->move(24, 2);
     m_filterBadge->hide();
-    sl->addWidget(m_search, 1);
-    sl->addWidget(m_filterButton);
-    bar->addWidget(searchBox, 1);
-    auto* download = new CommonDownloadMenu([this](const QString& kind) {
-        PartyScreen::exportParties(this, m_cubit, m_filter.groupName, kind);
-    }, 48, 48, page);
-    download->setObjectName(QStringLiteral("partyDownload"));
-    bar->addWidget(download);
-    PermissionMixin rights;
-    const QString createKey = m_type == 1 ? QStringLiteral("create_customer") : QStringLiteral("create_supplier");
-    if (rights.hasPermissionFor({createKey, m_type == 1 ? QStringLiteral("Create Customer") : QStringLiteral("Create Supplier")})) {
-        m_addButton = new QPushButton(QStringLiteral("+"), page);
-        m_addButton->setObjectName(QStringLiteral("partyAddButton"));
-        m_addButton->setFixedSize(48, 48);
-        m_addButton->setToolTip(m_type == 1 ? loc("msAddCustomer") : loc("msAddSupplier"));
-        m_addButton->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;font-size:24px;border:none;border-radius:8px;}")
-                                       .arg(AppColors::primaryBlue.name()));
-        bar->addWidget(m_addButton);
-        connect(m_addButton, &QPushButton::clicked, this, [this] { openAddParty(); });
-    }
     col->addLayout(bar);
     m_scroll = new QScrollArea(page);
     m_scroll->setObjectName(QStringLiteral("partyListScroll"));
@@ -260,46 +191,20 @@ PartyScreenMobile::PartyScreenMobile(qint64 partyType, QWidget* parent)
     m_listLayout->setSpacing(12);
     m_scroll->setWidget(m_listBox);
     col->addWidget(m_scroll, 1);
-    auto* summary = new QWidget(page);
-    summary->setObjectName(QStringLiteral("partySummary"));
-    summary->setStyleSheet(QStringLiteral("#partySummary { background: white; border-top: 1px solid %1; }").arg(AppColors::border.name()));
-    auto* srow = new QHBoxLayout(summary);
-    srow->setContentsMargins(8, 8, 8, 10);
-    m_toReceive = summaryItem(loc("msToReceive"), AppColors::successGreen, srow, summary);
-    m_toPay = summaryItem(loc("msToPay"), AppColors::errorRed, srow, summary);
-    m_net = summaryItem(loc("msNetBalance"), AppColors::accentOrange, srow, summary);
-    m_toReceive->setObjectName(QStringLiteral("summaryToReceive"));
-    m_toPay->setObjectName(QStringLiteral("summaryToPay"));
-    m_net->setObjectName(QStringLiteral("summaryNet"));
-    col->addWidget(summary);
+    col->addWidget(new PartyFiguresStrip(m_core, QStringLiteral("background: white; border-top: 1px solid %1;").arg(AppColors::border.name()),
+                                         QMargins(8, 8, 8, 10), page));
 
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) { m_cubit->searchParties(text); });
-    connect(m_filterButton, &QPushButton::clicked, this, [this] { openFilter(); });
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &PartyScreenMobile::onScroll);
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &PartyScreenMobile::onScroll);
+    const auto scrolled = [this] { m_core.scrolled(m_scroll->verticalScrollBar()); };
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, scrolled);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, scrolled);
     // Pulling the list down from its top loads the first page again (same filters and search);
     // the list pulls even when it is too short to scroll.
-    m_pull = new PullToRefresh(m_scroll, [this] { m_cubit->refresh(); });
-    connect(m_cubit.get(), &CubitBase::changed, this, &PartyScreenMobile::render);
-    QPointer<PartyScreenMobile> self(this);
-    m_summaryWatch = getIt().get<PartyRepository>()->getBalanceSummaryByPartyType([self](const std::map<QString, double>& sums) {
-        if (!self)
-            return;
-        const auto get = [&](const char* key) {
-            auto it = sums.find(QString::fromLatin1(key));
-            return it == sums.end() ? 0.0 : it->second;
-        };
-        self->m_toReceive->setText(Utils::formatAmount(get("toReceive")));
-        self->m_toPay->setText(Utils::formatAmount(get("toPay")));
-        self->m_net->setText(Utils::formatAmount(get("toReceive") - get("toPay")));
-    });
-    m_cubit->init(m_type);
+    m_pull = new PullToRefresh(m_scroll, [this] { m_core.holder()->refresh(); });
+    connect(m_core.holder().get(), &CubitBase::changed, this, &PartyScreenMobile::render);
+    m_core.start();
 }
 
-PartyScreenMobile::~PartyScreenMobile()
-{
-    m_cubit->close();
-}
+PartyScreenMobile::~PartyScreenMobile() = default;
 
 std::vector<PartyCardMobile*> PartyScreenMobile::cards() const
 {
@@ -313,29 +218,8 @@ std::vector<PartyCardMobile*> PartyScreenMobile::cards() const
 
 void PartyScreenMobile::render()
 {
-    const auto& state = m_cubit->state();
-    if (const auto* f = std::get_if<PartyFailure>(&state)) {
-        CommonSnackbar::showError(f->errorMessage);
-        m_failure->setText(f->errorMessage);
-        m_stack->setCurrentIndex(1);
-        return;
-    }
-    if (const auto* u = std::get_if<PartyUpdateFailure>(&state)) {
-        CommonSnackbar::showError(u->errorMessage);
-        m_stack->setCurrentIndex(3);
-        return;
-    }
-    if (std::holds_alternative<PartyLoading>(state)) {
-        m_stack->setCurrentIndex(0);
-        return;
-    }
-    const auto* loaded = std::get_if<PartyLoaded>(&state);
-    if (!loaded) {
-        m_stack->setCurrentIndex(3);
-        return;
-    }
-    m_stack->setCurrentIndex(2);
-    renderCards(loaded->partyList);
+    if (m_frame.show(m_core, true))
+        renderCards(m_core.loaded()->partyList);
 }
 
 void PartyScreenMobile::renderCards(const std::vector<PartyModel>& parties)
@@ -352,8 +236,7 @@ void PartyScreenMobile::renderCards(const std::vector<PartyModel>& parties)
     }
     if (parties.empty()) {
         auto* empty = new EmptyStateMessage(FrameIcons::pixmap(FrameIcons::Icon::person, 56, AppColors::textGrey),
-                                            m_type == 1 ? loc("msNoCustomers") : loc("msNoSuppliers"),
-                                            m_type == 1 ? loc("msAddCustomerHint") : loc("msAddSupplierHint"), m_listBox);
+                                            m_core.emptyTitle(), m_core.emptyHint(), m_listBox);
         empty->setObjectName(QStringLiteral("partyListEmpty"));
         empty->setMinimumHeight(int(window()->height() * 0.6));
         m_listLayout->addWidget(empty);
@@ -367,60 +250,35 @@ void PartyScreenMobile::renderCards(const std::vector<PartyModel>& parties)
     m_listLayout->addStretch(1);
 }
 
-void PartyScreenMobile::onScroll()
-{
-    QScrollBar* bar = m_scroll->verticalScrollBar();
-    if (bar->maximum() - bar->value() < 300) {
-        if (const auto* loaded = std::get_if<PartyLoaded>(&m_cubit->state()); loaded && loaded->hasMore)
-            m_cubit->loadMore();
-    }
-}
-
 void PartyScreenMobile::applyFilter(const PartyFilterResult& result)
 {
-    m_filter = result;
     m_filterBadge->setVisible(!PartyFilterModal::isDefault(result));
-    if (!result.groupId && result.balance == BalanceFilter::all) {
-        const QSignalBlocker block(m_search);
-        m_search->clear();
-        m_cubit->searchParties(QString());
-    }
-    m_cubit->applyFilters(result.groupId, result.balance, PartyFilterModal::sortColumn(result.sortField),
-                          result.direction == SortDirection::ascending);
+    m_frame.applyFilter(m_core, result);
 }
 
 QCoro::Task<void> PartyScreenMobile::openFilter()
 {
-    QPointer<PartyScreenMobile> self(this);
-    auto asking = showPartyFilterModal(this, m_filter, m_type);
-    const auto result = co_await std::move(asking);
-    if (self && result)
-        applyFilter(*result);
+    auto asking = party_list_parts::askFilter(this, m_core.type(), m_core.filter(), [this](const PartyFilterResult& r) { applyFilter(r); });
+    co_await std::move(asking);
 }
 
 QCoro::Task<void> PartyScreenMobile::openAddParty()
 {
+    auto cubit = m_core.holder();
+    const qint64 type = m_core.type();
     QPointer<PartyScreenMobile> self(this);
-    QCoro::Task<bool> allowed = money_rights::allows(m_type == 1 ? QStringLiteral("create_customer") : QStringLiteral("create_supplier"));
-    if (!co_await std::move(allowed)) {
-        if (self)
-            money_rights::showRefused();
-        co_return;
-    }
-    if (!self)
-        co_return;
-    auto cubit = m_cubit;
-    auto* form = new AddPartyScreenMobile(m_type, cubit, nullptr);
-    auto pushing = pushPartyForm(this, form);
-    const bool saved = co_await std::move(pushing);
-    if (self && saved)
-        co_await cubit->refresh();
+    auto adding = party_list_parts::addParty(this, cubit, type, [self, cubit, type]() -> QCoro::Task<bool> {
+        auto pushing = pushPartyForm(self, new AddPartyScreenMobile(type, cubit, nullptr));
+        const bool saved = co_await std::move(pushing);
+        co_return saved;
+    });
+    co_await std::move(adding);
 }
 
 QCoro::Task<void> PartyScreenMobile::openDetails(PartyModel party)
 {
     QPointer<PartyScreenMobile> self(this);
-    auto cubit = m_cubit;
+    auto cubit = m_core.holder();
     auto opening = openPartyDetailsMobile(this, std::move(party));
     const bool changed = co_await std::move(opening);
     if (self && changed)
@@ -430,69 +288,13 @@ QCoro::Task<void> PartyScreenMobile::openDetails(PartyModel party)
 // --- the tabs ---------------------------------------------------------------------------------
 
 PartyTabScreenMobile::PartyTabScreenMobile(std::optional<int> menuIndex, QWidget* parent)
-    : QWidget(parent)
+    : PartyTabsView(menuIndex, Look{QMargins(12, 8, 12, 4), true, 48, QStringLiteral("partyTabStrip")},
+                    [](qint64 type, QWidget* stack) { return new PartyScreenMobile(type, stack); }, parent)
 {
     setObjectName(QStringLiteral("partyTabScreenMobile"));
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    PermissionMixin rights;
-    const bool customers = rights.hasPermissionForAny(tabModules(1));
-    const bool suppliers = rights.hasPermissionForAny(tabModules(2));
-    if (!customers && !suppliers) {
-        root->addWidget(new AccessDeniedPage(this));
-        return;
-    }
-    if (customers)
-        m_types.push_back(1);
-    if (suppliers)
-        m_types.push_back(2);
-    m_selected = menuIndex == 14 && m_types.size() == 2 ? 1 : 0;
-    QStringList labels;
-    for (qint64 t : m_types)
-        labels << (t == 1 ? loc("msCustomers") : loc("msSuppliers")) + QStringLiteral(" (0)");
-    m_tabs = new TabSwitcher(labels, m_selected, [this](int index) { selectTab(index); }, this);
-    m_tabs->setObjectName(QStringLiteral("partyTabs"));
-    // Touch-sized tabs.
-    for (auto* tab : m_tabs->findChildren<QPushButton*>())
-        tab->setMinimumHeight(48);
-    auto* strip = new QWidget(this);
-    strip->setObjectName(QStringLiteral("partyTabStrip"));
-    strip->setStyleSheet(QStringLiteral("#partyTabStrip { background: white; }"));
-    auto* sl = new QHBoxLayout(strip);
-    sl->setContentsMargins(12, 8, 12, 4);
-    sl->addWidget(m_tabs, 1);
-    root->addWidget(strip);
-    auto* rule = new QFrame(this);
-    rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: %1;").arg(AppColors::border.name()));
-    root->addWidget(rule);
-    m_stack = new QStackedWidget(this);
-    for (size_t i = 0; i < m_types.size(); ++i) {
-        auto* screen = new PartyScreenMobile(m_types[i], m_stack);
-        m_screens.push_back(screen);
-        m_stack->addWidget(screen);
-        QPointer<TabSwitcher> tabs(m_tabs);
-        const qint64 type = m_types[i];
-        m_counts.push_back(getIt().get<PartyRepository>()->watchCountByType(type, [tabs, i, type](qint64 n) {
-            if (tabs)
-                tabs->tab(int(i))->setText((type == 1 ? loc("msCustomers") : loc("msSuppliers")) + QStringLiteral(" (%1)").arg(n));
-        }));
-    }
-    m_stack->setCurrentIndex(m_selected);
-    root->addWidget(m_stack, 1);
-}
-
-void PartyTabScreenMobile::selectTab(int index)
-{
-    if (index < 0 || index >= int(m_screens.size()))
-        return;
-    m_selected = index;
-    m_tabs->setSelectedIndex(index);
-    m_stack->setCurrentIndex(index);
 }
 
 PartyScreenMobile* PartyTabScreenMobile::screen(int index) const
 {
-    return index >= 0 && index < int(m_screens.size()) ? m_screens[size_t(index)] : nullptr;
+    return static_cast<PartyScreenMobile*>(screenAt(index));
 }

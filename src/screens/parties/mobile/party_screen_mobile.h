@@ -3,6 +3,8 @@
 #include "db/database_engine.h"
 #include "models/party_model.h"
 #include "screens/parties/party_filter_modal.h"
+#include "screens/parties/party_list_core.h"
+#include "screens/parties/party_list_parts.h"
 
 #include <QCoro/QCoroTask>
 #include <QFrame>
@@ -53,13 +55,13 @@ public:
     explicit PartyScreenMobile(qint64 partyType, QWidget* parent = nullptr);
     ~PartyScreenMobile() override;
 
-    PartyCubit* cubit() const { return m_cubit.get(); }
-    QLineEdit* searchEdit() const { return m_search; }
-    QPushButton* addButton() const { return m_addButton; }
+    PartyCubit* cubit() const { return m_core.holder().get(); }
+    QLineEdit* searchEdit() const { return m_frame.search; }
+    QPushButton* addButton() const { return m_frame.addButton; }
     QScrollArea* scrollArea() const { return m_scroll; }
     PullToRefresh* pullToRefresh() const { return m_pull; }
     std::vector<PartyCardMobile*> cards() const;
-    const PartyFilterResult& filter() const { return m_filter; }
+    const PartyFilterResult& filter() const { return m_core.filter(); }
     void applyFilter(const PartyFilterResult& result);
     QCoro::Task<void> openFilter();
     QCoro::Task<void> openAddParty();
@@ -68,42 +70,21 @@ public:
 private:
     void render();
     void renderCards(const std::vector<PartyModel>& parties);
-    void onScroll();
 
-    qint64 m_type;
-    std::shared_ptr<PartyCubit> m_cubit;
-    PartyFilterResult m_filter;
-    db::WatchSubscription m_summaryWatch;
-    QStackedWidget* m_stack;
-    QLabel* m_failure;
-    QLineEdit* m_search;
-    QPushButton* m_filterButton;
+    PartyListCore m_core;
+    PartyListFrame m_frame;
     QLabel* m_filterBadge;
-    QPushButton* m_addButton = nullptr;
     QScrollArea* m_scroll;
     QWidget* m_listBox;
     QVBoxLayout* m_listLayout;
-    QLabel* m_toReceive;
-    QLabel* m_toPay;
-    QLabel* m_net;
     PullToRefresh* m_pull;
 };
 
 // The phone "/parties" page: the customer and supplier tabs with their live counts.
-class PartyTabScreenMobile : public QWidget {
+class PartyTabScreenMobile : public PartyTabsView {
     Q_OBJECT
 public:
     explicit PartyTabScreenMobile(std::optional<int> menuIndex, QWidget* parent = nullptr);
 
-    int selectedTab() const { return m_selected; }
-    void selectTab(int index);
     PartyScreenMobile* screen(int index) const;
-
-private:
-    std::vector<qint64> m_types;
-    std::vector<PartyScreenMobile*> m_screens;
-    std::vector<db::WatchSubscription> m_counts;
-    class TabSwitcher* m_tabs = nullptr;
-    QStackedWidget* m_stack = nullptr;
-    int m_selected = 0;
 };
