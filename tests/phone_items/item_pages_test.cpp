@@ -257,6 +257,30 @@ TEST_F(PhoneItemPagesTest, ATransferLineNamesTheOtherWarehouse)
     EXPECT_EQ(ItemDetailScreenMobile::warehouseName(plain), QStringLiteral("Ring Road Shop"));
 }
 
+// The desktop table names the movement's own end of a transfer, through the same lookup.
+TEST_F(PhoneItemPagesTest, ADesktopTransferRowNamesItsOwnWarehouse)
+{
+    startItems();
+    StockInternalTransferModel t;
+    t.id = QStringLiteral("tr-2");
+    t.fromWarehouseId = QStringLiteral("wh-main");
+    t.toWarehouseId = QStringLiteral("wh-shop");
+    t.createdBy = QStringLiteral("owner");
+    t.transferDate = t.createdAt = t.updatedAt = QDateTime::currentDateTime();
+    getIt().get<StockInternalTransferRepository>()->insertTransfer(t);
+    StockTransactionModel out;
+    out.warehouseId = QStringLiteral("wh-main");
+    out.stockInternalTransferId = QStringLiteral("tr-2");
+    StockTransactionModel in = out;
+    in.warehouseId = QStringLiteral("wh-shop");
+    StockTransactionModel lost = out;
+    lost.stockInternalTransferId = QStringLiteral("tr-none");
+    EXPECT_EQ(movementWarehouseName(out, TransferEnd::own), QStringLiteral("Main Godown Surat"));
+    EXPECT_EQ(movementWarehouseName(in, TransferEnd::own), QStringLiteral("Ring Road Shop"));
+    EXPECT_EQ(movementWarehouseName(lost, TransferEnd::own), QStringLiteral("-"));
+    EXPECT_EQ(movementWarehouseName(out, TransferEnd::other), ItemDetailScreenMobile::warehouseName(out));
+}
+
 // A document's line items open the phone item form in a narrow window, the desktop panel in a
 // wide one; the new item's id comes back once the form closed after its save.
 TEST_F(PhoneItemPagesTest, ANarrowWindowOpensThePhoneItemFormForANewLineItem)
