@@ -64,8 +64,7 @@ inline ExpenseModel newFromForm(const QString& company, const QString& user, con
     model.status = status;
     model.version = 1;
     model.createdBy = user;
-    model.createdAt = now;
-    model.updatedAt = now;
+    model.updatedAt = model.createdAt = now;
     return model;
 }
 

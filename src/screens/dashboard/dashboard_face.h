@@ -17,11 +17,11 @@
 // which state is decided here once.
 template <class Revenue, class Tables>
 struct DashboardFace {
+    // The body's pages: nothing yet, the spinner, the error text, the content.
     QStackedWidget* body = nullptr;
-    QWidget* emptyPage = nullptr;
-    QWidget* loadingPage = nullptr;
+    QWidget *emptyPage = nullptr, *loadingPage = nullptr, *content = nullptr;
     QLabel* errorPage = nullptr;
-    QWidget* content = nullptr;
+    // The content's blocks.
     Revenue* revenue = nullptr;
     DashboardCharts* charts = nullptr;
     QStackedWidget* tablesStack = nullptr;
@@ -41,11 +41,7 @@ struct DashboardFace {
         auto* spinner = new QVBoxLayout(loadingPage);
         spinner->addWidget(new CircularProgressIndicator(loadingPage), 0, Qt::AlignCenter);
         body->addWidget(loadingPage);
-        errorPage = new QLabel(body);
-        errorPage->setObjectName(QStringLiteral("dashboardError"));
-        errorPage->setAlignment(Qt::AlignCenter);
-        errorPage->setStyleSheet(QStringLiteral("color:#D32F2F;"));
-        body->addWidget(errorPage);
+        errorPage = addErrorLine(body, "dashboardError");
     }
 
     // The stack of the recent lists over their error line.
@@ -55,11 +51,18 @@ struct DashboardFace {
         tablesStack = new QStackedWidget(parent);
         tables = new Tables(std::move(handlers), tablesStack);
         tablesStack->addWidget(tables);
-        tablesError = new QLabel(tablesStack);
-        tablesError->setObjectName(QStringLiteral("tablesError"));
-        tablesError->setAlignment(Qt::AlignCenter);
-        tablesError->setStyleSheet(QStringLiteral("color:#D32F2F;"));
-        tablesStack->addWidget(tablesError);
+        tablesError = addErrorLine(tablesStack, "tablesError");
+    }
+
+    // A centred red text as a page of `stack`.
+    static QLabel* addErrorLine(QStackedWidget* stack, const char* name)
+    {
+        auto* line = new QLabel(stack);
+        line->setObjectName(QString::fromLatin1(name));
+        line->setAlignment(Qt::AlignCenter);
+        line->setStyleSheet(QStringLiteral("color:#D32F2F;"));
+        stack->addWidget(line);
+        return line;
     }
 
     // Shows the page of the statistics holder's state; with figures, also the core's content.

@@ -16,16 +16,15 @@ void runItemMovementAction(QWidget* context, const ItemModel& item, const StockT
     if (m.transactionType == QStringLiteral("stock_adjustment")) {
         if (!itemsEnsureRight(QStringLiteral("stock_adjustment")))
             return;
-        AdjustStockData d;
-        d.item = item;
-        d.id = m.id;
-        d.type = m.type;
-        d.warehouse = m.warehouseId;
-        d.transactionDate = m.transactionDate;
-        d.unit = m.unitId.value_or(QString());
-        d.quantity = m.quantity;
-        d.pricePerUnit = m.pricePerUnit;
-        d.batchId = m.batchId;
+        const AdjustStockData d{.item = item,
+                                .id = m.id,
+                                .type = m.type,
+                                .warehouse = m.warehouseId,
+                                .transactionDate = m.transactionDate,
+                                .unit = m.unitId.value_or(QString()),
+                                .quantity = m.quantity,
+                                .pricePerUnit = m.pricePerUnit,
+                                .batchId = m.batchId};
         QPointer<QWidget> self(context);
         AdjustStockDesktop::show(context, d, holders.warehouses, holders.movements, [self, onSaved = std::move(onSaved)] {
             if (self)

@@ -47,12 +47,8 @@ QLabel* dashboardIconTile(FrameIcons::Icon icon, const QColor& accent, int size,
 
 // The six revenue figure cards of either dashboard, in their order.
 struct RevenueFigureCards {
-    DashboardFigureCard* today = nullptr;
-    DashboardFigureCard* month = nullptr;
-    DashboardFigureCard* average = nullptr;
-    DashboardFigureCard* invoices = nullptr;
-    DashboardFigureCard* receivable = nullptr;
-    DashboardFigureCard* payable = nullptr;
+    DashboardFigureCard *today = nullptr, *month = nullptr, *average = nullptr;
+    DashboardFigureCard *invoices = nullptr, *receivable = nullptr, *payable = nullptr;
 
     // Writes the figures with their labels and captions; each face words today's and this
     // month's captions and the period its own way.
