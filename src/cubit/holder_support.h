@@ -3,7 +3,10 @@
 #include "services/money/holder_permissions.h"
 #include "utils/logger/logger.h"
 
+#include "db/table_base.h"
+
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QString>
 
 #include <exception>
@@ -66,6 +69,33 @@ inline QString logFailure(const QString& holder, const QString& doing, const std
 {
     loggerDavuveZaz().error(QStringLiteral("[%1] Error %2: %3").arg(holder, doing, errorText(e)));
     return errorText(e);
+}
+
+// A new named master record (a category, a unit) of `company`: a fresh id, the name trimmed,
+// version 1, created now in local time.
+template <class Model>
+Model newNamedRecord(const QString& company, const QString& name)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    Model m;
+    m.id = db::newUuidV4();
+    m.companyId = company;
+    m.name = name.trimmed();
+    m.version = 1;
+    m.createdAt = now;
+    m.updatedAt = now;
+    return m;
+}
+
+// `record` as its deletion is written and sent: deleted and changed now in local time, not synced.
+template <class Model>
+Model softDeletedNow(Model record)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    record.deletedAt = now;
+    record.updatedAt = now;
+    record.isSynced = false;
+    return record;
 }
 
 } // namespace holder_support

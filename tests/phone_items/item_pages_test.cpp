@@ -231,30 +231,56 @@ TEST_F(PhoneItemPagesTest, InStockIsGreenUnlessBelowTheMinimum)
     }
 }
 
-// A transfer's movement names the other warehouse of the transfer; a missing transfer "-".
-TEST_F(PhoneItemPagesTest, ATransferLineNamesTheOtherWarehouse)
+namespace {
+
+// The two movements of a stored transfer `id` from the main godown to the shop, and one whose
+// transfer is missing.
+struct TransferMovements {
+    StockTransactionModel out, in, lost;
+};
+TransferMovements storeTransfer(const QString& id)
 {
-    startItems();
     StockInternalTransferModel t;
-    t.id = QStringLiteral("tr-1");
+    t.id = id;
     t.fromWarehouseId = QStringLiteral("wh-main");
     t.toWarehouseId = QStringLiteral("wh-shop");
     t.createdBy = QStringLiteral("owner");
     t.transferDate = t.createdAt = t.updatedAt = QDateTime::currentDateTime();
     getIt().get<StockInternalTransferRepository>()->insertTransfer(t);
-    StockTransactionModel out;
-    out.warehouseId = QStringLiteral("wh-main");
-    out.stockInternalTransferId = QStringLiteral("tr-1");
-    StockTransactionModel in = out;
-    in.warehouseId = QStringLiteral("wh-shop");
-    StockTransactionModel lost = out;
-    lost.stockInternalTransferId = QStringLiteral("tr-none");
+    TransferMovements m;
+    m.out.warehouseId = QStringLiteral("wh-main");
+    m.out.stockInternalTransferId = id;
+    m.in = m.out;
+    m.in.warehouseId = QStringLiteral("wh-shop");
+    m.lost = m.out;
+    m.lost.stockInternalTransferId = QStringLiteral("tr-none");
+    return m;
+}
+
+} // namespace
+
+// A transfer's movement names the other warehouse of the transfer; a missing transfer "-".
+TEST_F(PhoneItemPagesTest, ATransferLineNamesTheOtherWarehouse)
+{
+    startItems();
+    const auto [out, in, lost] = storeTransfer(QStringLiteral("tr-1"));
     StockTransactionModel plain;
     plain.warehouseId = QStringLiteral("wh-shop");
     EXPECT_EQ(ItemDetailScreenMobile::warehouseName(out), QStringLiteral("Ring Road Shop"));
     EXPECT_EQ(ItemDetailScreenMobile::warehouseName(in), QStringLiteral("Main Godown Surat"));
     EXPECT_EQ(ItemDetailScreenMobile::warehouseName(lost), QStringLiteral("-"));
     EXPECT_EQ(ItemDetailScreenMobile::warehouseName(plain), QStringLiteral("Ring Road Shop"));
+}
+
+// The desktop table names the movement's own end of a transfer, through the same lookup.
+TEST_F(PhoneItemPagesTest, ADesktopTransferRowNamesItsOwnWarehouse)
+{
+    startItems();
+    const auto [out, in, lost] = storeTransfer(QStringLiteral("tr-2"));
+    EXPECT_EQ(movementWarehouseName(out, TransferEnd::own), QStringLiteral("Main Godown Surat"));
+    EXPECT_EQ(movementWarehouseName(in, TransferEnd::own), QStringLiteral("Ring Road Shop"));
+    EXPECT_EQ(movementWarehouseName(lost, TransferEnd::own), QStringLiteral("-"));
+    EXPECT_EQ(movementWarehouseName(out, TransferEnd::other), ItemDetailScreenMobile::warehouseName(out));
 }
 
 // A document's line items open the phone item form in a narrow window, the desktop panel in a

@@ -80,14 +80,7 @@ QCoro::Task<void> CategoryCubit::addCategory(QString name)
     try {
         if (name.trimmed().isEmpty())
             throw std::invalid_argument("The category name is required");
-        const QDateTime now = QDateTime::currentDateTime();
-        CategoryModel c;
-        c.id = db::newUuidV4();
-        c.companyId = *company;
-        c.name = name.trimmed();
-        c.version = 1;
-        c.createdAt = now;
-        c.updatedAt = now;
+        const CategoryModel c = holder_support::newNamedRecord<CategoryModel>(*company, name);
         const QString action = QStringLiteral("create");
         auto writing = write(c, std::nullopt, action);
         co_await std::move(writing);
@@ -134,11 +127,7 @@ QCoro::Task<void> CategoryCubit::softDeleteCategory(QString categoryId)
         const auto it = std::find_if(m_loaded.begin(), m_loaded.end(), [&](const CategoryModel& c) { return c.id == categoryId; });
         if (it == m_loaded.end())
             throw std::runtime_error("Category not found");
-        CategoryModel gone = *it;
-        const QDateTime now = QDateTime::currentDateTime();
-        gone.deletedAt = now;
-        gone.updatedAt = now;
-        gone.isSynced = false;
+        const CategoryModel gone = holder_support::softDeletedNow(*it);
         const QString action = QStringLiteral("delete");
         auto writing = write(gone, *it, action);
         co_await std::move(writing);

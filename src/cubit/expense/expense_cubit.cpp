@@ -317,19 +317,9 @@ QCoro::Task<void> ExpenseCubit::addExpense(ExpenseForm form)
     ExpenseModel expense;
     try {
         validate(form);
-        const QDateTime now = QDateTime::currentDateTimeUtc();
-        expense.id = db::newUuidV4();
-        expense.companyId = session->company;
-        expense.financialYearId = currentFinancialYearId();
+        expense = newFromForm(session->company, session->user, form, 3);
         expense.expenseNo = expenseNumber();
         expense.expenseDate = form.expenseDate;
-        fillFromForm(expense, form);
-        expense.description = nonEmpty(form.description);
-        expense.status = 3;
-        expense.version = 1;
-        expense.createdBy = session->user;
-        expense.createdAt = now;
-        expense.updatedAt = now;
         getIt().get<AppDatabase>()->transaction([&] {
             m_expenses->insertExpense(expense);
             std::vector<AccountTransactionModel> entries;

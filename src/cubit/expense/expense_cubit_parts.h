@@ -4,6 +4,7 @@
 #include "cubit/holder_support.h"
 
 #include "db/repositories/financial_year_repository.h"
+#include "db/table_base.h"
 #include "service_locator.h"
 
 #include <QDateTime>
@@ -46,6 +47,25 @@ inline void fillFromForm(ExpenseModel& model, const ExpenseForm& form)
     model.amount = form.amount;
     model.totalAmount = form.amount;
     model.taxAmount = 0;
+}
+
+// A new expense row (or recurring template) of `company` filled from the form: a fresh id, the
+// current financial year, the form's description, `status`, version 1, created now by `user`.
+// The number and the date are the caller's. Throws when there is no current financial year.
+inline ExpenseModel newFromForm(const QString& company, const QString& user, const ExpenseForm& form, qint64 status)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    ExpenseModel model;
+    model.id = db::newUuidV4();
+    model.companyId = company;
+    model.financialYearId = currentFinancialYearId();
+    fillFromForm(model, form);
+    model.description = holder_support::nonEmpty(form.description);
+    model.status = status;
+    model.version = 1;
+    model.createdBy = user;
+    model.updatedAt = model.createdAt = now;
+    return model;
 }
 
 // The schedule of a recurring template: the day of the month or of the week follows the start.

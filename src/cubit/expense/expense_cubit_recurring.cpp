@@ -131,21 +131,11 @@ QCoro::Task<void> ExpenseCubit::addRecurringExpense(RecurringExpenseForm form)
     ExpenseModel tmpl;
     try {
         validate(form);
-        const QDateTime now = QDateTime::currentDateTimeUtc();
         const QDate today = QDate::currentDate();
         const QDate start = form.startDate.toLocalTime().date();
-        tmpl.id = db::newUuidV4();
-        tmpl.companyId = session->company;
-        tmpl.financialYearId = currentFinancialYearId();
+        tmpl = newFromForm(session->company, session->user, form.expense, 1);
         tmpl.expenseNo = QString();
         tmpl.expenseDate = QDateTime::currentDateTime();
-        fillFromForm(tmpl, form.expense);
-        tmpl.description = nonEmpty(form.expense.description);
-        tmpl.status = 1;
-        tmpl.version = 1;
-        tmpl.createdBy = session->user;
-        tmpl.createdAt = now;
-        tmpl.updatedAt = now;
         fillSchedule(tmpl, form);
         tmpl.autoApprove = false;
         const auto days = recurring_schedule::due(start, form.frequency, std::nullopt, today);

@@ -101,15 +101,8 @@ QCoro::Task<void> UnitCubit::addUnit(QString name, QString shortName)
     try {
         if (name.trimmed().isEmpty() || shortName.trimmed().isEmpty())
             throw std::invalid_argument("The unit name and short name are required");
-        const QDateTime now = QDateTime::currentDateTime();
-        UnitModel u;
-        u.id = db::newUuidV4();
-        u.companyId = *company;
-        u.name = name.trimmed();
+        UnitModel u = holder_support::newNamedRecord<UnitModel>(*company, name);
         u.shortName = shortName.trimmed();
-        u.version = 1;
-        u.createdAt = now;
-        u.updatedAt = now;
         const QString action = QStringLiteral("create");
         auto writing = write(u, std::nullopt, action);
         co_await std::move(writing);
@@ -169,11 +162,7 @@ QCoro::Task<void> UnitCubit::deleteUnit(QString unitId)
             fail(QStringLiteral("deleteUnit"), QStringLiteral("Unit not found."));
             co_return;
         }
-        UnitModel u = *it;
-        const QDateTime now = QDateTime::currentDateTime();
-        u.deletedAt = now;
-        u.updatedAt = now;
-        u.isSynced = false;
+        const UnitModel u = holder_support::softDeletedNow(*it);
         const QString action = QStringLiteral("delete");
         auto writing = write(u, *it, action);
         co_await std::move(writing);

@@ -1,5 +1,6 @@
 #include "screens/dashboard/desktop_dashboard.h"
 
+#include "cubit/dashboard/dashboard_core.h"
 #include "cubit/dashboard/dashboard_statistics_cubit.h"
 #include "generated/app_localizations.h"
 #include "routes/navigator.h"
@@ -10,22 +11,16 @@
 #include "screens/dashboard/widgets/dashboard_tables_section.h"
 #include "screens/dashboard/widgets/due_date_calendar.h"
 #include "screens/dashboard/widgets/revenue_overview_cards.h"
-#include "service_locator.h"
-#include "services/dashboard/dashboard_statistics_repository.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
-#include "utils/logger/logger.h"
 #include "widgets/common/circular_progress_indicator.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-#include <exception>
 
 namespace {
 
@@ -106,33 +101,21 @@ DesktopDashboard::DesktopDashboard(QWidget* parent)
     head->addWidget(quick);
     col->addLayout(head);
 
-    m_body = new QStackedWidget(page);
-    m_body->setObjectName(QStringLiteral("dashboardBody"));
-    m_emptyPage = new QWidget(m_body);
-    m_body->addWidget(m_emptyPage);
-    m_loadingPage = new QWidget(m_body);
-    auto* lcol = new QVBoxLayout(m_loadingPage);
-    lcol->addWidget(new CircularProgressIndicator(m_loadingPage), 0, Qt::AlignCenter);
-    m_body->addWidget(m_loadingPage);
-    m_errorPage = new QLabel(m_body);
-    m_errorPage->setObjectName(QStringLiteral("dashboardError"));
-    m_errorPage->setAlignment(Qt::AlignCenter);
-    m_errorPage->setStyleSheet(QStringLiteral("color:#D32F2F;"));
-    m_errorPage->setFont(AppTheme::baseFont(14, QFont::Medium));
-    m_body->addWidget(m_errorPage);
+    m_face.buildStatePages(page);
+    m_face.body->setObjectName(QStringLiteral("dashboardBody"));
+    m_face.errorPage->setFont(AppTheme::baseFont(14, QFont::Medium));
 
-    m_content = new QWidget(m_body);
-    m_content->setObjectName(QStringLiteral("dashboardContent"));
-    auto* ccol = new QVBoxLayout(m_content);
+    m_face.content = new QWidget(m_face.body);
+    m_face.content->setObjectName(QStringLiteral("dashboardContent"));
+    auto* ccol = new QVBoxLayout(m_face.content);
     ccol->setContentsMargins(0, 0, 0, 0);
     ccol->setSpacing(20);
-    m_revenue = new RevenueOverviewCards(m_content);
-    connect(m_revenue, &RevenueOverviewCards::periodChanged, this, [this](RevenueFilterPeriod p) { m_cubit->changePeriod(p); });
-    ccol->addWidget(m_revenue);
-    m_charts = new DashboardCharts(m_content);
-    ccol->addWidget(m_charts);
+    m_face.revenue = new RevenueOverviewCards(m_face.content);
+    connect(m_face.revenue, &RevenueOverviewCards::periodChanged, this, [this](RevenueFilterPeriod p) { cubit()->changePeriod(p); });
+    ccol->addWidget(m_face.revenue);
+    m_face.charts = new DashboardCharts(m_face.content);
+    ccol->addWidget(m_face.charts);
 
-    QPointer<DesktopDashboard> self(this);
     DashboardTablesSection::Handlers h;
     h.onEditInvoice = [this](const QString& id) { navigateToSaleScreen(id); };
     h.onDuplicateInvoice = [this](const QString& id) { handleDuplicateInvoice(id); };
@@ -147,24 +130,17 @@ DesktopDashboard::DesktopDashboard(QWidget* parent)
     h.onItemDetail = [this](const QString& id) { itemAction(ItemAction::detail, id); };
     h.onEditItem = [this](const QString& id) { itemAction(ItemAction::edit, id); };
     h.onAdjustStock = [this](const QString& id) { itemAction(ItemAction::adjustStock, id); };
-    m_tablesStack = new QStackedWidget(m_content);
-    m_tables = new DashboardTablesSection(std::move(h), m_tablesStack);
-    m_tablesStack->addWidget(m_tables);
-    m_tablesError = new QLabel(m_tablesStack);
-    m_tablesError->setObjectName(QStringLiteral("tablesError"));
-    m_tablesError->setAlignment(Qt::AlignCenter);
-    m_tablesError->setStyleSheet(QStringLiteral("color:#D32F2F;"));
-    m_tablesError->setMinimumHeight(80);
-    m_tablesStack->addWidget(m_tablesError);
-    ccol->addWidget(m_tablesStack);
+    m_face.buildTablesStack(m_face.content, std::move(h));
+    m_face.tablesError->setMinimumHeight(80);
+    ccol->addWidget(m_face.tablesStack);
 
-    m_calendar = new DueDateCalendar(false, [this](const DueBill& bill) {
+    m_face.calendar = new DueDateCalendar(false, [this](const DueBill& bill) {
         if (bill.billType == 1)
             navigateToSaleScreen(bill.id);
         else
             navigateToPurchaseScreen(bill.id);
-    }, m_content);
-    ccol->addWidget(m_calendar);
+    }, m_face.content);
+    ccol->addWidget(m_face.calendar);
 
     auto* counters = new QHBoxLayout;
     counters->setSpacing(12);
@@ -172,57 +148,42 @@ DesktopDashboard::DesktopDashboard(QWidget* parent)
     const QColor colors[3] = {AppColors::primaryBlue, AppColors::accentOrange, QColor::fromRgb(0x43A047)};
     const char* names[3] = {"totalCustomersCard", "totalSuppliersCard", "totalItemsCard"};
     for (int i = 0; i < 3; ++i) {
-        m_counters[i] = new DashboardFigureCard(icons[i], colors[i], m_content);
-        m_counters[i]->setObjectName(QString::fromLatin1(names[i]));
-        counters->addWidget(m_counters[i], 1);
+        m_face.counters[i] = new DashboardFigureCard(icons[i], colors[i], m_face.content);
+        m_face.counters[i]->setObjectName(QString::fromLatin1(names[i]));
+        counters->addWidget(m_face.counters[i], 1);
     }
     ccol->addLayout(counters);
-    m_body->addWidget(m_content);
-    col->addWidget(m_body, 1);
+    m_face.body->addWidget(m_face.content);
+    col->addWidget(m_face.body, 1);
 
-    m_repository = getIt().get<DashboardStatisticsRepository>();
-    m_cubit = getIt().create<DashboardStatisticsCubit>();
-    connect(m_cubit.get(), &CubitBase::changed, this, &DesktopDashboard::render);
-    connect(m_cubit.get(), &DashboardStatisticsCubit::syncCountsChanged, this, &DesktopDashboard::renderSyncCounts);
+    m_core = std::make_unique<DashboardCore>(QStringLiteral("[DesktopDashboard]"));
+    connect(m_core.get(), &DashboardCore::stateChanged, this, &DesktopDashboard::render);
+    connect(m_core.get(), &DashboardCore::contentChanged, this, &DesktopDashboard::showContent);
+    connect(cubit(), &DashboardStatisticsCubit::syncCountsChanged, this, &DesktopDashboard::renderSyncCounts);
     connect(&LocalizationX::instance(), &LocalizationX::languageChanged, this, &DesktopDashboard::retranslateUi);
     retranslateUi();
-    ensurePermissionsInitialized();
-    m_cubit->startWatchingDashboardData();
+    m_core->start();
     renderSyncCounts();
 }
 
-DesktopDashboard::~DesktopDashboard()
-{
-    if (m_cubit)
-        m_cubit->close();
-}
+DesktopDashboard::~DesktopDashboard() = default;
 
-QCoro::Task<void> DesktopDashboard::ensurePermissionsInitialized()
+DashboardStatisticsCubit* DesktopDashboard::cubit() const
 {
-    auto service = permissionService();
-    if (service->isInitialized())
-        co_return;
-    QPointer<DesktopDashboard> self(this);
-    co_await service->initialize();
-    // The menus offer what the loaded rights allow.
-    if (self && std::holds_alternative<DashboardDataLoaded>(self->m_cubit->state()))
-        self->reloadContent();
+    return m_core->cubit();
 }
 
 void DesktopDashboard::retranslateUi()
 {
     m_heading->setText(loc("dashHeading"));
-    m_tablesError->setText(loc("dashErrorLoadingData"));
-    m_counters[0]->setLabel(loc("dashTotalCustomers"));
-    m_counters[1]->setLabel(loc("dashTotalSuppliers"));
-    m_counters[2]->setLabel(loc("dashTotalItems"));
+    m_face.retranslate();
     renderSyncCounts();
 }
 
 void DesktopDashboard::renderSyncCounts()
 {
-    const int conflicts = m_cubit ? m_cubit->pendingConflicts() : 0;
-    const int logs = m_cubit ? m_cubit->unsyncedActivityLogs() : 0;
+    const int conflicts = m_core ? cubit()->pendingConflicts() : 0;
+    const int logs = m_core ? cubit()->unsyncedActivityLogs() : 0;
     m_conflictsBadge->setVisible(conflicts > 0);
     m_conflictsBadge->setText(locFormat("dashPendingConflicts", {QString::number(conflicts)}));
     m_logsBadge->setVisible(logs > 0);
@@ -231,80 +192,16 @@ void DesktopDashboard::renderSyncCounts()
 
 void DesktopDashboard::render()
 {
-    const DashboardStatisticsState& state = m_cubit->state();
-    if (std::holds_alternative<DashboardStatisticsInitial>(state)) {
-        m_body->setCurrentWidget(m_emptyPage);
-    } else if (std::holds_alternative<DashboardStatisticsLoading>(state)) {
-        m_body->setCurrentWidget(m_loadingPage);
-    } else if (const auto* e = std::get_if<DashboardStatisticsError>(&state)) {
-        // The state holder's texts are fixed English; the page shows them in the user's language.
-        if (e->message == QLatin1String("Failed to watch dashboard data"))
-            m_errorPage->setText(loc("dashFailedToWatch"));
-        else if (e->message == QLatin1String("Failed to load dashboard data"))
-            m_errorPage->setText(loc("dashFailedToLoad"));
-        else
-            m_errorPage->setText(e->message);
-        m_body->setCurrentWidget(m_errorPage);
-    } else if (const auto* d = std::get_if<DashboardDataLoaded>(&state)) {
-        m_revenue->setData(d->revenueAnalytics, d->period);
-        m_counters[0]->setValue(QString::number(d->statistics.totalCustomers));
-        m_counters[1]->setValue(QString::number(d->statistics.totalSuppliers));
-        m_counters[2]->setValue(QString::number(d->statistics.totalItems));
-        reloadContent();
-        m_body->setCurrentWidget(m_content);
-    }
+    m_face.render(*m_core);
 }
 
 void DesktopDashboard::refreshDashboard()
 {
     ++m_refreshCounter;
-    if (std::holds_alternative<DashboardDataLoaded>(m_cubit->state()))
-        reloadContent();
+    m_core->refresh();
 }
 
-void DesktopDashboard::reloadContent()
+void DesktopDashboard::showContent()
 {
-    // Charts: any failure gives three empty lists, without a message.
-    std::vector<MonthlySalesData> sales, purchases;
-    std::vector<AccountRevenueData> accounts;
-    try {
-        for (const auto& r : m_repository->getMonthlySalesData())
-            sales.push_back({r.month, r.amount});
-        for (const auto& r : m_repository->getMonthlyPurchaseData())
-            purchases.push_back({r.month, r.amount});
-        for (const auto& r : m_repository->getRevenueByAccountType())
-            accounts.push_back({r.accountType, r.amount, r.percentage});
-    } catch (const std::exception&) {
-        sales.clear();
-        purchases.clear();
-        accounts.clear();
-    }
-    m_charts->setData(std::move(sales), std::move(purchases), std::move(accounts));
-
-    try {
-        const auto invoices = m_repository->getRecentInvoices();
-        const auto lowStock = m_repository->getLowStockItems();
-        const auto recentPurchases = m_repository->getRecentPurchases();
-        DashboardTablesSection::Rights rights;
-        rights.editSaleBill = hasPermissionFor(AppModule{QStringLiteral("edit_sale_bill"), QStringLiteral("Edit Sale Bill")});
-        rights.createSaleBill = hasPermissionFor(AppModule{QStringLiteral("create_sale_bill"), QStringLiteral("Create Sale Bill")});
-        rights.editPurchaseBill = hasPermissionFor(AppModule{QStringLiteral("edit_purchase_bill"), QStringLiteral("Edit Purchase Bill")});
-        rights.createPurchaseBill =
-            hasPermissionFor(AppModule{QStringLiteral("create_purchase_bill"), QStringLiteral("Create Purchase Bill")});
-        rights.editItem = hasPermissionFor(AppModule{QStringLiteral("edit_item"), QStringLiteral("Edit Item")});
-        rights.stockAdjustment = hasPermissionFor(AppModule{QStringLiteral("stock_adjustment"), QStringLiteral("Stock Adjustment")});
-        m_tables->setData(invoices, lowStock, recentPurchases, rights);
-        m_tablesStack->setCurrentWidget(m_tables);
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[DesktopDashboard] Error loading dashboard tables: ") + QString::fromUtf8(e.what()));
-        m_tablesStack->setCurrentWidget(m_tablesError);
-    }
-
-    std::vector<DueBill> due;
-    try {
-        due = m_repository->getUpcomingDueBills();
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[DesktopDashboard] Error loading due bills: ") + QString::fromUtf8(e.what()));
-    }
-    m_calendar->setDueBills(std::move(due));
+    m_face.showContent(*m_core);
 }

@@ -1,36 +1,30 @@
 #pragma once
 
-#include "cubit/dashboard/dashboard_statistics_state.h"
 #include "mixins/permission_mixin.h"
+#include "screens/dashboard/dashboard_face.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
 #include <memory>
 
-class DashboardCharts;
-class DashboardFigureCard;
-class DashboardStatisticsCubit;
-class DashboardStatisticsRepository;
 class DashboardTablesSection;
-class DueDateCalendar;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class RevenueOverviewCards;
 
 // The desktop start screen: the revenue overview, the sales and purchase charts, the recent bills
 // and low stock with their row actions, the due-date calendar and the three counters, with the
 // quick-create button and the pending-conflict and unsent-log counts in its heading. The figures
-// come from its own DashboardStatisticsCubit; every publication and every refresh reloads the
-// charts, tables and due bills.
+// and lists come from its own DashboardCore (shared with the phone dashboard); every publication
+// and every refresh reloads the charts, tables and due bills.
 class DesktopDashboard : public QWidget, public PermissionMixin {
     Q_OBJECT
 public:
     explicit DesktopDashboard(QWidget* parent = nullptr);
     ~DesktopDashboard() override;
 
-    DashboardStatisticsCubit* cubit() const { return m_cubit.get(); }
+    DashboardStatisticsCubit* cubit() const;
     int refreshCounter() const { return m_refreshCounter; }
     // Adds 1 to the refresh counter: the charts, tables and due bills load again.
     void refreshDashboard();
@@ -49,29 +43,16 @@ public:
 private:
     void retranslateUi();
     void render();
-    void reloadContent();
+    void showContent();
     void renderSyncCounts();
-    QCoro::Task<void> ensurePermissionsInitialized();
 
-    std::unique_ptr<DashboardStatisticsCubit> m_cubit;
-    std::shared_ptr<DashboardStatisticsRepository> m_repository;
+    std::unique_ptr<DashboardCore> m_core;
+    DashboardFace<RevenueOverviewCards, DashboardTablesSection> m_face;
     int m_refreshCounter = 0;
 
     QLabel* m_heading;
     QPushButton* m_conflictsBadge;
     QPushButton* m_logsBadge;
-    QStackedWidget* m_body;
-    QWidget* m_emptyPage;
-    QWidget* m_loadingPage;
-    QLabel* m_errorPage;
-    QWidget* m_content;
-    RevenueOverviewCards* m_revenue;
-    DashboardCharts* m_charts;
-    QStackedWidget* m_tablesStack;
-    DashboardTablesSection* m_tables;
-    QLabel* m_tablesError;
-    DueDateCalendar* m_calendar;
-    DashboardFigureCard* m_counters[3];
 };
 
 // The "/dashboard" page. This program is built for the desktop, so it always shows

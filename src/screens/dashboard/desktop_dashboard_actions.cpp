@@ -1,12 +1,9 @@
 #include "screens/dashboard/desktop_dashboard.h"
 
+#include "cubit/dashboard/dashboard_core.h"
 #include "db/repositories/item_repository.h"
-#include "db/repositories/purchase_repository.h"
-#include "db/repositories/sale_repository.h"
 #include "generated/app_localizations.h"
 #include "screens/dashboard/dashboard_row_action_hooks.h"
-#include "service_locator.h"
-#include "services/session_manager.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/workspace/workspace_launcher.h"
@@ -14,18 +11,6 @@
 #include <QPointer>
 
 #include <exception>
-
-namespace {
-
-// The sale or purchase bill still exists (another device may have deleted it meanwhile).
-bool billExists(bool sale, const QString& id)
-{
-    if (sale)
-        return getIt().get<SaleRepository>()->getById(id).has_value();
-    return getIt().get<PurchaseRepository>()->getById(id).has_value();
-}
-
-} // namespace
 
 void DesktopDashboard::navigateToSaleScreen(const QString& saleId)
 {
@@ -56,7 +41,7 @@ QCoro::Task<void> DesktopDashboard::showPreview(bool sale, QString id)
     QPointer<DesktopDashboard> self(this);
     const QString failure = loc(sale ? "dashErrorPreviewingInvoice" : "dashErrorPreviewingPurchase");
     try {
-        if (!billExists(sale, id)) {
+        if (!DashboardCore::billExists(sale, id)) {
             CommonSnackbar::showError(loc(sale ? "dashInvoiceNotFound" : "dashPurchaseNotFound"));
             co_return;
         }
@@ -83,7 +68,7 @@ QCoro::Task<void> DesktopDashboard::printBill(bool sale, QString id)
 {
     const QString failure = loc(sale ? "dashErrorPrintingInvoice" : "dashErrorPrintingPurchase");
     try {
-        if (!billExists(sale, id)) {
+        if (!DashboardCore::billExists(sale, id)) {
             CommonSnackbar::showError(loc(sale ? "dashInvoiceNotFound" : "dashPurchaseNotFound"));
             co_return;
         }
@@ -110,7 +95,7 @@ QCoro::Task<void> DesktopDashboard::downloadBill(bool sale, QString id)
 {
     const QString failure = loc("dashFailedToDownloadPdf");
     try {
-        if (!billExists(sale, id)) {
+        if (!DashboardCore::billExists(sale, id)) {
             CommonSnackbar::showError(loc(sale ? "dashInvoiceNotFound" : "dashPurchaseNotFound"));
             co_return;
         }
@@ -146,19 +131,14 @@ QCoro::Task<void> DesktopDashboard::itemAction(ItemAction action, QString itemId
                           : action == ItemAction::edit ? "[DesktopDashboard] Error opening item edit: "
                                                        : "[DesktopDashboard] Error opening adjust stock dialog: ";
     try {
-        // Looked up by its id, so any live item of the company opens, however old.
-        const QString company = SessionManager::getCompanyId().value_or(QString());
-        const auto found = getIt().get<ItemRepository>()->fetchItemsWithAvailableQtyByWarehouse(company, 1, 0, std::nullopt, QString(),
-                                                                                               {itemId});
-        if (found.empty() || found.front().item.item.id != itemId)
-            throw std::runtime_error("Item not found");
+        ItemWithAvailableQuantity item = DashboardCore::findItem(itemId);
         const auto& openers = DashboardRowActionHooks::openers();
         const auto& panel = action == ItemAction::detail ? openers.itemDetail : action == ItemAction::edit ? openers.editItem : openers.adjustStock;
         if (!panel) {
             CommonSnackbar::showError(loc(failureKey) + QStringLiteral(": ") + loc("dashScreenNotAvailable"));
             co_return;
         }
-        QCoro::Task<bool> opened = panel(this, found.front());
+        QCoro::Task<bool> opened = panel(this, std::move(item));
         const bool changed = co_await std::move(opened);
         if (changed && self)
             self->refreshDashboard();

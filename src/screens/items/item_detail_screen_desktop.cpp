@@ -2,14 +2,8 @@
 
 #include "cubit/stock_transaction/stock_transaction_cubit.h"
 #include "cubit/warehouse/warehouse_cubit.h"
-#include "db/repositories/stock_internal_transfer_repository.h"
-#include "db/repositories/stock_transaction_repository.h"
-#include "db/repositories/warehouse_repository.h"
-#include "db/repositories/warehouses_items_repository.h"
 #include "generated/app_localizations.h"
-#include "screens/inventory/adjustment/adjust_stock_desktop.h"
-#include "services/reports/item_stock_workbook.h"
-#include "services/reports/stock_party_pdf_entries.h"
+#include "screens/items/item_detail_actions.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
 #include "utils/shown_dates.h"
@@ -88,24 +82,12 @@ ItemDetailScreenDesktop::ItemDetailScreenDesktop(ItemWithRelational item, ItemHo
     xls->setStyleSheet(QStringLiteral("QToolButton { color: white; background: #1D6F42; border-radius: 4px; padding: 4px 8px; font-weight: bold; }"));
     connect(xls, &QToolButton::clicked, this, [this] {
         loggerDavuveZaz().info(QStringLiteral("[Item] ItemDetailScreenDesktop _buildTransactionsTable onTap"));
-        QPointer<ItemDetailScreenDesktop> self(this);
         [](QPointer<ItemDetailScreenDesktop> self, ItemWithRelational item) -> QCoro::Task<void> {
-            reports::ReportDocument document;
-            try {
-                document.source = reports::readItemStockWorkbook(item);
-            } catch (const std::exception& e) {
-                loggerDavuveZaz().error(QStringLiteral("[Item] XlsxRepository generateItemDetailsXlsxWithContext error:") + QString::fromUtf8(e.what()));
-                CommonSnackbar::showError(QStringLiteral("Failed to generate item details XLSX: ") + QString::fromUtf8(e.what()));
-                co_return;
-            }
-            if (!self)
-                co_return;
-            auto writing = reports::writeDocumentSheet(self, std::move(document), reports::ReportFileFormat::xlsx, false,
-                                                       QStringLiteral("[Item] ItemDetailScreenDesktop export"));
+            auto writing = writeItemStockWorkbook(self, std::move(item), QStringLiteral("[Item] ItemDetailScreenDesktop export"));
             const QString path = co_await std::move(writing);
             if (self && !path.isEmpty())
                 CommonSnackbar::showSuccess(QStringLiteral("Item stock info generated successfully at ") + path);
-        }(self, m_item);
+        }(QPointer<ItemDetailScreenDesktop>(this), m_item);
     });
     h->addWidget(xls);
     col->addWidget(header);
@@ -177,35 +159,10 @@ void ItemDetailScreenDesktop::reload()
 
 void ItemDetailScreenDesktop::refreshFigures()
 {
-    try {
-        m_available = getIt().get<WarehousesItemsRepository>()->getTotalAvailableStockForItem(m_item.item.id);
-        std::vector<StockValueLot> lots;
-        for (const auto& m : getIt().get<StockTransactionRepository>()->getTransactionsByItemId(m_item.item.id))
-            lots.push_back({m.stockTransaction.quantity, m.stockTransaction.pricePerUnit, m.stockTransaction.type == QLatin1String("in")});
-        m_value = Utils::calculateStockValue(lots, m_available);
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Item] ItemDetailScreenDesktop figures error:") + QString::fromUtf8(e.what()));
-    }
-    const bool low = m_available < m_item.item.minStock.value_or(0.0);
-    m_inStock->setValue(Utils::toFixed(m_available, 2), low ? std::optional<QColor>(AppColors::errorRed) : std::nullopt);
-    m_valueCard->setValue(Utils::formatAmount(m_value));
-}
-
-QString ItemDetailScreenDesktop::warehouseName(const StockTransactionModel& m) const
-{
-    try {
-        QString id = m.warehouseId;
-        if (m.stockInternalTransferId && !m.stockInternalTransferId->isEmpty()) {
-            const auto t = getIt().get<StockInternalTransferRepository>()->getTransferById(*m.stockInternalTransferId);
-            if (!t)
-                return QStringLiteral("-");
-            id = t->fromWarehouseId == m.warehouseId ? t->fromWarehouseId : t->toWarehouseId;
-        }
-        const auto w = getIt().get<WarehouseRepository>()->getWarehouseById(id);
-        return w && !w->name.isEmpty() ? w->name : QStringLiteral("-");
-    } catch (const std::exception&) {
-        return QStringLiteral("-");
-    }
+    m_figures.refresh(m_item.item.id, QStringLiteral("[Item] ItemDetailScreenDesktop"));
+    const bool low = m_figures.isBelowMinimum(m_item.item);
+    m_inStock->setValue(Utils::toFixed(m_figures.available, 2), low ? std::optional<QColor>(AppColors::errorRed) : std::nullopt);
+    m_valueCard->setValue(Utils::formatAmount(m_figures.value));
 }
 
 void ItemDetailScreenDesktop::render()
@@ -244,7 +201,7 @@ void ItemDetailScreenDesktop::renderPage()
     for (int i = start; i < end; ++i) {
         const auto& m = rows[size_t(i)].stockTransaction;
         const QString unit = rows[size_t(i)].unit ? rows[size_t(i)].unit->shortName : QString();
-        const QStringList cells = {m.displayType(), warehouseName(m),
+        const QStringList cells = {m.displayType(), movementWarehouseName(m, TransferEnd::own),
                                    ShownDates::format(m.transactionDate.value_or(m.createdAt), QStringLiteral("dd/MM/yyyy")),
                                    Utils::toFixed(m.quantity, 2) + QStringLiteral(" ") + unit,
                                    m.stockValue > 0 ? Utils::formatAmount(m.stockValue) : QStringLiteral("-")};
@@ -265,31 +222,9 @@ void ItemDetailScreenDesktop::rowAction(int row)
     const int index = m_page * 10 + row;
     if (!loaded || index < 0 || index >= int(loaded->transactions.size()))
         return;
-    const auto& m = loaded->transactions[size_t(index)].stockTransaction;
-    if (m.transactionType == QStringLiteral("stock_adjustment")) {
-        if (!itemsEnsureRight(QStringLiteral("stock_adjustment")))
-            return;
-        AdjustStockData d;
-        d.item = m_item.item;
-        d.id = m.id;
-        d.type = m.type;
-        d.warehouse = m.warehouseId;
-        d.transactionDate = m.transactionDate;
-        d.unit = m.unitId.value_or(QString());
-        d.quantity = m.quantity;
-        d.pricePerUnit = m.pricePerUnit;
-        d.batchId = m.batchId;
-        QPointer<ItemDetailScreenDesktop> self(this);
-        AdjustStockDesktop::show(this, d, m_h.warehouses, m_h.movements, [self] {
-            loggerDavuveZaz().info(QStringLiteral("[Item] ItemTransactionTableDataSource onSuccess"));
-            if (self)
-                QMetaObject::invokeMethod(self, [self] { if (self) self->reload(); }, Qt::QueuedConnection);
-        });
-    } else if (m.transactionType == QStringLiteral("purchase")) {
-        CommonSnackbar::showInfo(QStringLiteral("Purchase action triggered"));
-    } else if (m.transactionType == QStringLiteral("sale")) {
-        CommonSnackbar::showInfo(QStringLiteral("Sale action triggered"));
-    } else {
-        CommonSnackbar::showInfo(QStringLiteral("No action for this transaction type"));
-    }
+    QPointer<ItemDetailScreenDesktop> self(this);
+    runItemMovementAction(this, m_item.item, loaded->transactions[size_t(index)].stockTransaction, m_h, [self] {
+        loggerDavuveZaz().info(QStringLiteral("[Item] ItemTransactionTableDataSource onSuccess"));
+        self->reload();
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cubit/stock_transaction/item_stock_figures.h"
 #include "models/item_model.h"
 #include "models/stock_transaction_model.h"
 #include "screens/items/items_support.h"
@@ -31,21 +32,19 @@ public:
     ItemDetailScreenDesktop(ItemWithRelational item, ItemHolders holders, QWidget* parent = nullptr);
     ~ItemDetailScreenDesktop() override;
 
-    double availableQuantity() const { return m_available; }
-    double stockValue() const { return m_value; }
+    double availableQuantity() const { return m_figures.available; }
+    double stockValue() const { return m_figures.value; }
     void reload();
 
 private:
     void render();
     void renderPage();
     void refreshFigures();
-    QString warehouseName(const StockTransactionModel& m) const;
     void rowAction(int row);
 
     ItemWithRelational m_item;
     ItemHolders m_h;
-    double m_available = 0;
-    double m_value = 0;
+    ItemStockFigures m_figures;
     int m_page = 0;
     ItemSummaryCard* m_inStock;
     ItemSummaryCard* m_valueCard;

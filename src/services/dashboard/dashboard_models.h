@@ -93,3 +93,23 @@ struct AccountRevenueRow {
     double percentage = 0;
     bool operator==(const AccountRevenueRow&) const = default;
 };
+
+// A point of the sales or purchase column chart.
+struct MonthlySalesData {
+    QString month;
+    double amount = 0;
+};
+using MonthlyPurchaseData = MonthlySalesData;
+// A slice of the revenue-by-account pie.
+struct AccountRevenueData {
+    QString accountType;
+    double amount = 0;
+    double percentage = 0;
+};
+
+// The rights the dashboard's row menus follow, read when the lists are loaded.
+struct DashboardRowRights {
+    bool editSaleBill = false, createSaleBill = false;
+    bool editPurchaseBill = false, createPurchaseBill = false;
+    bool editItem = false, stockAdjustment = false;
+};

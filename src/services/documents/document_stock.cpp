@@ -25,6 +25,54 @@ QString groupKey(const StockTransactionModel& m)
     return m.itemId + QLatin1Char('|') + m.warehouseId;
 }
 
+// The document's lines by their id.
+template <class Line>
+std::map<QString, const Line*> linesById(const std::vector<Line>& lines)
+{
+    std::map<QString, const Line*> byId;
+    for (const auto& line : lines)
+        if (line.id)
+            byId[*line.id] = &line;
+    return byId;
+}
+
+// What a sale pick row and a purchase batch row keep of the line, the batch and the item as they
+// were at the save: `base` is the batch quantity in the item's base unit.
+template <class Row, class Line>
+void fillBatchRow(Row& row, const Line& line, const BatchModel& batch, const std::optional<ItemModel>& item, double base,
+                  const QDateTime& now)
+{
+    row.batchId = batch.id;
+    row.quantity = base;
+    row.unitPrice = line.pricePerUnit;
+    row.totalAmount = line.pricePerUnit * batch.quantity;
+    row.batchNumber = batch.batchNumber;
+    row.batchMrp = batch.mrp;
+    row.batchCostPrice = batch.costPrice;
+    row.batchSellingPrice = batch.sellingPrice;
+    row.batchExpiryDate = batch.expiryDate;
+    row.itemName = item ? item->name : QString();
+    row.itemCode = item ? item->serialNo : std::nullopt;
+    row.itemUnit = !line.unitId.isEmpty() ? line.unitId : (item ? item->unitId.value_or(QString()) : QString());
+    row.createdAt = now;
+    row.updatedAt = now;
+}
+
+// Moves each stored row's batch by `sign` times its quantity (the mirror of the save), runs
+// `softDelete` on the rows, and answers them as they read once soft-deleted.
+template <class Row, class SoftDelete>
+std::vector<Row> undoBatchRows(std::vector<Row> stored, double sign, SoftDelete softDelete)
+{
+    auto batches = getIt().get<BatchRepository>();
+    if (sign != 0.0)
+        for (const auto& row : stored)
+            batches->adjustQuantity(row.batchId, sign * row.quantity, false);
+    softDelete();
+    for (auto& row : stored)
+        row.deletedAt = db::localNow();
+    return stored;
+}
+
 } // namespace
 
 ItemCache::ItemCache(QString logTag, int capacity)
@@ -287,10 +335,7 @@ std::vector<SaleItemBatchModel> DocumentStock::persistSalePicks(const std::map<Q
 {
     if (selections.empty() || !sale.id)
         return {};
-    std::map<QString, const SaleItemModel*> byId;
-    for (const auto& line : lines)
-        if (line.id)
-            byId[*line.id] = &line;
+    const auto byId = linesById(lines);
     std::vector<SaleItemBatchModel> rows;
     std::vector<BatchModel> moved;
     for (const auto& [lineId, batches] : selections) {
@@ -308,21 +353,8 @@ std::vector<SaleItemBatchModel> DocumentStock::persistSalePicks(const std::map<Q
             SaleItemBatchModel row;
             row.saleItemId = lineId;
             row.saleId = *sale.id;
-            row.batchId = batch.id;
             row.itemId = line.productId;
-            row.quantity = base;
-            row.unitPrice = line.pricePerUnit;
-            row.totalAmount = line.pricePerUnit * batch.quantity;
-            row.batchNumber = batch.batchNumber;
-            row.batchMrp = batch.mrp;
-            row.batchCostPrice = batch.costPrice;
-            row.batchSellingPrice = batch.sellingPrice;
-            row.batchExpiryDate = batch.expiryDate;
-            row.itemName = item ? item->name : QString();
-            row.itemCode = item ? item->serialNo : std::nullopt;
-            row.itemUnit = !line.unitId.isEmpty() ? line.unitId : (item ? item->unitId.value_or(QString()) : QString());
-            row.createdAt = now;
-            row.updatedAt = now;
+            fillBatchRow(row, line, batch, item, base, now);
             rows.push_back(row);
             BatchModel entry = batch;
             entry.quantity = base;
@@ -352,17 +384,8 @@ std::vector<SaleItemBatchModel> DocumentStock::undoSalePicks(const QString& sale
     const auto stored = picks->getBatchesForSale(saleId);
     if (stored.empty())
         return {};
-    auto batchesRepo = getIt().get<BatchRepository>();
     // The exact mirror of what the picks did, whatever the batch holds now.
-    const double sign = type == 2 ? 1.0 : type == 3 ? -1.0 : 0.0;
-    if (sign != 0.0)
-        for (const auto& row : stored)
-            batchesRepo->adjustQuantity(row.batchId, sign * row.quantity, false);
-    picks->softDeleteBatchesForSale(saleId);
-    std::vector<SaleItemBatchModel> out = stored;
-    for (auto& row : out)
-        row.deletedAt = db::localNow();
-    return out;
+    return undoBatchRows(stored, type == 2 ? 1.0 : type == 3 ? -1.0 : 0.0, [&] { picks->softDeleteBatchesForSale(saleId); });
 }
 
 std::vector<PurchaseItemBatchModel> DocumentStock::persistPurchaseRows(const std::map<QString, std::vector<BatchModel>>& selections,
@@ -371,10 +394,7 @@ std::vector<PurchaseItemBatchModel> DocumentStock::persistPurchaseRows(const std
 {
     if (selections.empty() || !purchase.id)
         return {};
-    std::map<QString, const PurchaseItemModel*> byId;
-    for (const auto& line : lines)
-        if (line.id)
-            byId[*line.id] = &line;
+    const auto byId = linesById(lines);
     std::vector<PurchaseItemBatchModel> rows;
     std::vector<BatchModel> moved;
     for (const auto& [lineId, batches] : selections) {
@@ -392,23 +412,10 @@ std::vector<PurchaseItemBatchModel> DocumentStock::persistPurchaseRows(const std
             row.id = batch.id;
             row.purchaseItemId = lineId;
             row.purchaseId = *purchase.id;
-            row.batchId = batch.id;
             row.itemId = itemId;
-            row.quantity = base;
-            row.unitPrice = line.pricePerUnit;
-            row.totalAmount = line.pricePerUnit * batch.quantity;
-            row.batchNumber = batch.batchNumber;
-            row.batchMrp = batch.mrp;
-            row.batchCostPrice = batch.costPrice;
-            row.batchSellingPrice = batch.sellingPrice;
+            fillBatchRow(row, line, batch, item, base, now);
             row.batchManufacturingDate = batch.manufacturingDate;
-            row.batchExpiryDate = batch.expiryDate;
             row.batchNotes = batch.notes;
-            row.itemName = item ? item->name : QString();
-            row.itemCode = item ? item->serialNo : std::nullopt;
-            row.itemUnit = !line.unitId.isEmpty() ? line.unitId : (item ? item->unitId.value_or(QString()) : QString());
-            row.createdAt = now;
-            row.updatedAt = now;
             rows.push_back(row);
             BatchModel entry = batch;
             entry.itemId = itemId;
@@ -449,16 +456,7 @@ std::vector<PurchaseItemBatchModel> DocumentStock::undoPurchaseRows(const QStrin
     const auto stored = repo->getBatchesForPurchase(purchaseId);
     if (stored.empty())
         return {};
-    auto batchesRepo = getIt().get<BatchRepository>();
-    const double sign = type == 2 ? -1.0 : type == 3 ? 1.0 : 0.0;
-    if (sign != 0.0)
-        for (const auto& row : stored)
-            batchesRepo->adjustQuantity(row.batchId, sign * row.quantity, false);
-    repo->softDeleteBatchesForPurchase(purchaseId);
-    std::vector<PurchaseItemBatchModel> out = stored;
-    for (auto& row : out)
-        row.deletedAt = db::localNow();
-    return out;
+    return undoBatchRows(stored, type == 2 ? -1.0 : type == 3 ? 1.0 : 0.0, [&] { repo->softDeleteBatchesForPurchase(purchaseId); });
 }
 
 std::vector<nlohmann::ordered_json> DocumentStock::warehouseItemUpdates(const std::vector<QString>& itemIds, const QString& warehouseId)

@@ -1,9 +1,8 @@
 #include "screens/dashboard/mobile/mobile_dashboard.h"
 
+#include "cubit/dashboard/dashboard_core.h"
 #include "cubit/dashboard/dashboard_statistics_cubit.h"
 #include "db/repositories/item_repository.h"
-#include "db/repositories/purchase_repository.h"
-#include "db/repositories/sale_repository.h"
 #include "generated/app_localizations.h"
 #include "routes/navigator.h"
 #include "screens/dashboard/dashboard_row_action_hooks.h"
@@ -13,12 +12,8 @@
 #include "screens/dashboard/widgets/dashboard_charts.h"
 #include "screens/dashboard/widgets/due_date_calendar.h"
 #include "screens/document_lists/document_editor_pages.h"
-#include "service_locator.h"
-#include "services/dashboard/dashboard_statistics_repository.h"
-#include "services/session_manager.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
-#include "utils/logger/logger.h"
 #include "widgets/common/circular_progress_indicator.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/delete_alert_dialog.h"
@@ -36,16 +31,9 @@
 
 namespace {
 
-bool billExists(bool sale, const QString& id)
+bool granted(const char* key)
 {
-    if (sale)
-        return getIt().get<SaleRepository>()->getById(id).has_value();
-    return getIt().get<PurchaseRepository>()->getById(id).has_value();
-}
-
-bool granted(PermissionMixin& m, const char* key)
-{
-    return m.hasPermissionFor(AppModule{QString::fromLatin1(key), QString::fromLatin1(key)});
+    return PermissionMixin::hasRightFor(QString::fromLatin1(key));
 }
 
 } // namespace
@@ -66,32 +54,20 @@ MobileDashboard::MobileDashboard(QWidget* parent)
     m_heading->setFont(AppTheme::baseFont(22, QFont::Bold));
     col->addWidget(m_heading);
 
-    m_body = new QStackedWidget(this);
-    m_emptyPage = new QWidget(m_body);
-    m_body->addWidget(m_emptyPage);
-    m_loadingPage = new QWidget(m_body);
-    auto* lcol = new QVBoxLayout(m_loadingPage);
-    lcol->addWidget(new CircularProgressIndicator(m_loadingPage), 0, Qt::AlignCenter);
-    m_body->addWidget(m_loadingPage);
-    m_errorPage = new QLabel(m_body);
-    m_errorPage->setObjectName(QStringLiteral("dashboardError"));
-    m_errorPage->setAlignment(Qt::AlignCenter);
-    m_errorPage->setWordWrap(true);
-    m_errorPage->setStyleSheet(QStringLiteral("color:#D32F2F;"));
-    m_body->addWidget(m_errorPage);
+    m_face.buildStatePages(this);
+    m_face.errorPage->setWordWrap(true);
 
-    m_content = new QWidget(m_body);
-    m_content->setObjectName(QStringLiteral("dashboardContent"));
-    auto* ccol = new QVBoxLayout(m_content);
+    m_face.content = new QWidget(m_face.body);
+    m_face.content->setObjectName(QStringLiteral("dashboardContent"));
+    auto* ccol = new QVBoxLayout(m_face.content);
     ccol->setContentsMargins(0, 0, 0, 0);
     ccol->setSpacing(24);
-    m_revenue = new MobileRevenueOverviewCards(m_content);
-    connect(m_revenue, &MobileRevenueOverviewCards::periodChanged, this, [this](RevenueFilterPeriod p) { m_cubit->changePeriod(p); });
-    ccol->addWidget(m_revenue);
-    m_charts = new DashboardCharts(m_content, true);
-    ccol->addWidget(m_charts);
+    m_face.revenue = new MobileRevenueOverviewCards(m_face.content);
+    connect(m_face.revenue, &MobileRevenueOverviewCards::periodChanged, this, [this](RevenueFilterPeriod p) { cubit()->changePeriod(p); });
+    ccol->addWidget(m_face.revenue);
+    m_face.charts = new DashboardCharts(m_face.content, true);
+    ccol->addWidget(m_face.charts);
 
-    QPointer<MobileDashboard> self(this);
     MobileTabbedDashboardTables::Handlers h;
     h.onInvoiceEdit = [this](const QString& id) { openBill(true, id, false); };
     h.onInvoiceDuplicate = [this](const QString& id) { openBill(true, id, true); };
@@ -104,18 +80,11 @@ MobileDashboard::MobileDashboard(QWidget* parent)
     h.onItemDetail = [this](const QString& id) { itemAction(ItemAction::detail, id); };
     h.onItemEdit = [this](const QString& id) { itemAction(ItemAction::edit, id); };
     h.onItemAdjustStock = [this](const QString& id) { itemAction(ItemAction::adjustStock, id); };
-    m_tablesStack = new QStackedWidget(m_content);
-    m_tables = new MobileTabbedDashboardTables(std::move(h), m_tablesStack);
-    m_tablesStack->addWidget(m_tables);
-    m_tablesError = new QLabel(m_tablesStack);
-    m_tablesError->setObjectName(QStringLiteral("tablesError"));
-    m_tablesError->setAlignment(Qt::AlignCenter);
-    m_tablesError->setStyleSheet(QStringLiteral("color:#D32F2F;"));
-    m_tablesStack->addWidget(m_tablesError);
-    ccol->addWidget(m_tablesStack);
+    m_face.buildTablesStack(m_face.content, std::move(h));
+    ccol->addWidget(m_face.tablesStack);
 
-    m_calendar = new DueDateCalendar(true, [this](const DueBill& bill) { openBill(bill.billType == 1, bill.id, false); }, m_content);
-    ccol->addWidget(m_calendar);
+    m_face.calendar = new DueDateCalendar(true, [this](const DueBill& bill) { openBill(bill.billType == 1, bill.id, false); }, m_face.content);
+    ccol->addWidget(m_face.calendar);
 
     auto* counters = new QGridLayout;
     counters->setSpacing(12);
@@ -123,127 +92,54 @@ MobileDashboard::MobileDashboard(QWidget* parent)
     const QColor colors[3] = {AppColors::primaryBlue, QColor::fromRgb(0x43A047), AppColors::accentOrange};
     const char* names[3] = {"totalCustomersCard", "totalSuppliersCard", "totalItemsCard"};
     for (int i = 0; i < 3; ++i) {
-        m_counters[i] = new DashboardFigureCard(icons[i], colors[i], m_content);
-        m_counters[i]->setObjectName(QString::fromLatin1(names[i]));
+        m_face.counters[i] = new DashboardFigureCard(icons[i], colors[i], m_face.content);
+        m_face.counters[i]->setObjectName(QString::fromLatin1(names[i]));
     }
-    counters->addWidget(m_counters[0], 0, 0);
-    counters->addWidget(m_counters[1], 0, 1);
-    counters->addWidget(m_counters[2], 1, 0, 1, 2);
+    counters->addWidget(m_face.counters[0], 0, 0);
+    counters->addWidget(m_face.counters[1], 0, 1);
+    counters->addWidget(m_face.counters[2], 1, 0, 1, 2);
     ccol->addLayout(counters);
-    m_body->addWidget(m_content);
-    col->addWidget(m_body, 1);
+    m_face.body->addWidget(m_face.content);
+    col->addWidget(m_face.body, 1);
 
-    m_heading->setText(loc("dashHeading"));
-    m_tablesError->setText(loc("dashErrorLoadingData"));
-    m_counters[0]->setLabel(loc("dashTotalCustomers"));
-    m_counters[1]->setLabel(loc("dashTotalSuppliers"));
-    m_counters[2]->setLabel(loc("dashTotalItems"));
-    connect(&LocalizationX::instance(), &LocalizationX::languageChanged, this, [this] {
+    auto retranslate = [this] {
         m_heading->setText(loc("dashHeading"));
-        m_tablesError->setText(loc("dashErrorLoadingData"));
-        m_counters[0]->setLabel(loc("dashTotalCustomers"));
-        m_counters[1]->setLabel(loc("dashTotalSuppliers"));
-        m_counters[2]->setLabel(loc("dashTotalItems"));
-    });
+        m_face.retranslate();
+    };
+    retranslate();
+    connect(&LocalizationX::instance(), &LocalizationX::languageChanged, this, retranslate);
 
-    m_repository = getIt().get<DashboardStatisticsRepository>();
-    m_cubit = getIt().create<DashboardStatisticsCubit>();
-    connect(m_cubit.get(), &CubitBase::changed, this, &MobileDashboard::render);
-    ensurePermissionsInitialized();
-    m_cubit->startWatchingDashboardData();
+    m_core = std::make_unique<DashboardCore>(QStringLiteral("[MobileDashboard]"));
+    connect(m_core.get(), &DashboardCore::stateChanged, this, &MobileDashboard::render);
+    connect(m_core.get(), &DashboardCore::contentChanged, this, &MobileDashboard::showContent);
+    m_core->start();
 }
 
-MobileDashboard::~MobileDashboard()
+MobileDashboard::~MobileDashboard() = default;
+
+DashboardStatisticsCubit* MobileDashboard::cubit() const
 {
-    if (m_cubit)
-        m_cubit->close();
+    return m_core->cubit();
 }
 
-QCoro::Task<void> MobileDashboard::ensurePermissionsInitialized()
+int MobileDashboard::contentLoads() const
 {
-    auto service = permissionService();
-    if (service->isInitialized())
-        co_return;
-    QPointer<MobileDashboard> self(this);
-    co_await service->initialize();
-    if (self && std::holds_alternative<DashboardDataLoaded>(self->m_cubit->state()))
-        self->reloadContent();
+    return m_core->contentLoads();
 }
 
 void MobileDashboard::render()
 {
-    const DashboardStatisticsState& state = m_cubit->state();
-    if (std::holds_alternative<DashboardStatisticsInitial>(state)) {
-        m_body->setCurrentWidget(m_emptyPage);
-    } else if (std::holds_alternative<DashboardStatisticsLoading>(state)) {
-        m_body->setCurrentWidget(m_loadingPage);
-    } else if (const auto* e = std::get_if<DashboardStatisticsError>(&state)) {
-        if (e->message == QLatin1String("Failed to watch dashboard data"))
-            m_errorPage->setText(loc("dashFailedToWatch"));
-        else if (e->message == QLatin1String("Failed to load dashboard data"))
-            m_errorPage->setText(loc("dashFailedToLoad"));
-        else
-            m_errorPage->setText(e->message);
-        m_body->setCurrentWidget(m_errorPage);
-    } else if (const auto* d = std::get_if<DashboardDataLoaded>(&state)) {
-        m_revenue->setData(d->revenueAnalytics, d->period);
-        m_counters[0]->setValue(QString::number(d->statistics.totalCustomers));
-        m_counters[1]->setValue(QString::number(d->statistics.totalSuppliers));
-        m_counters[2]->setValue(QString::number(d->statistics.totalItems));
-        // One load per publication: a commit on sales, purchases or items publishes, so the
-        // tabs follow every saved bill; redrawing the page loads nothing.
-        reloadContent();
-        m_body->setCurrentWidget(m_content);
-    }
+    m_face.render(*m_core);
 }
 
 void MobileDashboard::refreshDashboard()
 {
-    if (std::holds_alternative<DashboardDataLoaded>(m_cubit->state()))
-        reloadContent();
+    m_core->refresh();
 }
 
-void MobileDashboard::reloadContent()
+void MobileDashboard::showContent()
 {
-    ++m_contentLoads;
-    std::vector<MonthlySalesData> sales, purchases;
-    std::vector<AccountRevenueData> accounts;
-    try {
-        for (const auto& r : m_repository->getMonthlySalesData())
-            sales.push_back({r.month, r.amount});
-        for (const auto& r : m_repository->getMonthlyPurchaseData())
-            purchases.push_back({r.month, r.amount});
-        for (const auto& r : m_repository->getRevenueByAccountType())
-            accounts.push_back({r.accountType, r.amount, r.percentage});
-    } catch (const std::exception&) {
-        sales.clear();
-        purchases.clear();
-        accounts.clear();
-    }
-    m_charts->setData(std::move(sales), std::move(purchases), std::move(accounts));
-    try {
-        auto invoices = m_repository->getRecentInvoices();
-        auto lowStock = m_repository->getLowStockItems();
-        auto recent = m_repository->getRecentPurchases();
-        MobileTabbedDashboardTables::Rights r;
-        r.editSaleBill = granted(*this, "edit_sale_bill");
-        r.createSaleBill = granted(*this, "create_sale_bill");
-        r.editPurchaseBill = granted(*this, "edit_purchase_bill");
-        r.createPurchaseBill = granted(*this, "create_purchase_bill");
-        r.editItem = granted(*this, "edit_item");
-        r.stockAdjustment = granted(*this, "stock_adjustment");
-        m_tables->setData(std::move(invoices), std::move(lowStock), std::move(recent), r);
-        m_tablesStack->setCurrentWidget(m_tables);
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[MobileDashboard] Error loading dashboard tables: ") + QString::fromUtf8(e.what()));
-        m_tablesStack->setCurrentWidget(m_tablesError);
-    }
-    std::vector<DueBill> due;
-    try {
-        due = m_repository->getUpcomingDueBills();
-    } catch (const std::exception&) {
-    }
-    m_calendar->setDueBills(std::move(due));
+    m_face.showContent(*m_core);
 }
 
 QCoro::Task<void> MobileDashboard::openBill(bool sale, QString id, bool duplicate)
@@ -251,7 +147,7 @@ QCoro::Task<void> MobileDashboard::openBill(bool sale, QString id, bool duplicat
     QPointer<MobileDashboard> self(this);
     // Opening asks the edit right now; a copy asks the create right (the menu was drawn earlier).
     const char* key = duplicate ? (sale ? "create_sale_bill" : "create_purchase_bill") : (sale ? "edit_sale_bill" : "edit_purchase_bill");
-    if (!granted(*this, key))
+    if (!granted(key))
         co_return;
     const QString failure = duplicate ? (sale ? QStringLiteral("Error duplicating invoice: ") : QStringLiteral("Error duplicating purchase: "))
                                       : (sale ? QStringLiteral("Error opening invoice: ") : QStringLiteral("Error opening purchase: "));
@@ -278,7 +174,7 @@ QCoro::Task<void> MobileDashboard::printBill(bool sale, QString id)
     QPointer<MobileDashboard> self(this);
     const QString failure = sale ? QStringLiteral("Error printing invoice: ") : QStringLiteral("Error printing purchase: ");
     try {
-        if (!billExists(sale, id)) {
+        if (!DashboardCore::billExists(sale, id)) {
             CommonSnackbar::showError(sale ? QStringLiteral("Invoice not found") : QStringLiteral("Purchase not found"));
             co_return;
         }
@@ -304,7 +200,7 @@ QCoro::Task<void> MobileDashboard::downloadBill(bool sale, QString id)
 {
     const QString failure = sale ? QStringLiteral("Error downloading invoice: ") : QStringLiteral("Error downloading purchase: ");
     try {
-        if (!billExists(sale, id)) {
+        if (!DashboardCore::billExists(sale, id)) {
             CommonSnackbar::showError(sale ? QStringLiteral("Invoice not found") : QStringLiteral("Purchase not found"));
             co_return;
         }
@@ -331,21 +227,18 @@ QCoro::Task<void> MobileDashboard::itemAction(ItemAction action, QString itemId)
                             : action == ItemAction::edit ? QStringLiteral("Error opening item edit: ")
                                                          : QStringLiteral("Error opening adjust stock dialog: ");
     try {
-        if (action == ItemAction::edit && !granted(*this, "edit_item"))
+        if (action == ItemAction::edit && !granted("edit_item"))
             co_return;
-        if (action == ItemAction::adjustStock && !granted(*this, "stock_adjustment"))
+        if (action == ItemAction::adjustStock && !granted("stock_adjustment"))
             co_return;
-        const QString company = SessionManager::getCompanyId().value_or(QString());
-        const auto found = getIt().get<ItemRepository>()->fetchItemsWithAvailableQtyByWarehouse(company, 1, 0, std::nullopt, QString(), {itemId});
-        if (found.empty() || found.front().item.item.id != itemId)
-            throw std::runtime_error("Item not found");
+        ItemWithAvailableQuantity item = DashboardCore::findItem(itemId);
         const auto& openers = DashboardRowActionHooks::openers();
         const auto& panel = action == ItemAction::detail ? openers.itemDetail : action == ItemAction::edit ? openers.editItem : openers.adjustStock;
         if (!panel) {
             CommonSnackbar::showError(failure + loc("dashScreenNotAvailable"));
             co_return;
         }
-        QCoro::Task<bool> opened = panel(this, found.front());
+        QCoro::Task<bool> opened = panel(this, std::move(item));
         const bool changed = co_await std::move(opened);
         if (changed && self)
             self->refreshDashboard();

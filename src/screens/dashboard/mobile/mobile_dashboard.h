@@ -1,28 +1,22 @@
 #pragma once
 
-#include "cubit/dashboard/dashboard_statistics_state.h"
 #include "mixins/permission_mixin.h"
+#include "screens/dashboard/dashboard_face.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
 #include <memory>
 
-class DashboardCharts;
-class DashboardFigureCard;
-class DashboardStatisticsCubit;
-class DashboardStatisticsRepository;
-class DueDateCalendar;
 class MobileRevenueOverviewCards;
 class MobileTabbedDashboardTables;
 class QLabel;
-class QStackedWidget;
 
 // The phone start screen: the revenue cards, the charts stacked, the three tabbed lists with
-// their row actions, the compact due-date calendar and the three counters. Its figures come from
-// its own DashboardStatisticsCubit, whose watch publishes after every commit on parties, items,
-// sales, purchases and ledger rows; each publication (and each refresh after a row action)
-// loads the charts, tables and due bills once. Going back from it asks "Exit App" and quits the
+// their row actions, the compact due-date calendar and the three counters. Its figures and lists
+// come from its own DashboardCore (shared with the desktop dashboard), whose watch publishes
+// after every commit on parties, items, sales, purchases and ledger rows; each publication (and
+// each refresh after a row action) loads the charts, tables and due bills once. Going back from it asks "Exit App" and quits the
 // program the normal way (its window closes).
 class MobileDashboard : public QWidget, public PermissionMixin {
     Q_OBJECT
@@ -30,13 +24,13 @@ public:
     explicit MobileDashboard(QWidget* parent = nullptr);
     ~MobileDashboard() override;
 
-    DashboardStatisticsCubit* cubit() const { return m_cubit.get(); }
-    MobileTabbedDashboardTables* tables() const { return m_tables; }
-    MobileRevenueOverviewCards* revenue() const { return m_revenue; }
-    DashboardCharts* charts() const { return m_charts; }
-    DueDateCalendar* calendar() const { return m_calendar; }
+    DashboardStatisticsCubit* cubit() const;
+    MobileTabbedDashboardTables* tables() const { return m_face.tables; }
+    MobileRevenueOverviewCards* revenue() const { return m_face.revenue; }
+    DashboardCharts* charts() const { return m_face.charts; }
+    DueDateCalendar* calendar() const { return m_face.calendar; }
     // How often the charts, tables and due bills were loaded.
-    int contentLoads() const { return m_contentLoads; }
+    int contentLoads() const;
     void refreshDashboard();
 
     // The row actions.
@@ -54,24 +48,10 @@ protected:
 
 private:
     void render();
-    void reloadContent();
-    QCoro::Task<void> ensurePermissionsInitialized();
+    void showContent();
 
-    std::unique_ptr<DashboardStatisticsCubit> m_cubit;
-    std::shared_ptr<DashboardStatisticsRepository> m_repository;
-    int m_contentLoads = 0;
+    std::unique_ptr<DashboardCore> m_core;
+    DashboardFace<MobileRevenueOverviewCards, MobileTabbedDashboardTables> m_face;
     bool m_asking = false;
     QLabel* m_heading;
-    QStackedWidget* m_body;
-    QWidget* m_emptyPage;
-    QWidget* m_loadingPage;
-    QLabel* m_errorPage;
-    QWidget* m_content;
-    MobileRevenueOverviewCards* m_revenue;
-    DashboardCharts* m_charts;
-    QStackedWidget* m_tablesStack;
-    MobileTabbedDashboardTables* m_tables;
-    QLabel* m_tablesError;
-    DueDateCalendar* m_calendar;
-    DashboardFigureCard* m_counters[3];
 };

@@ -187,25 +187,9 @@ void MobileRevenueOverviewCards::retranslateUi()
 {
     const QDate today = QDate::currentDate();
     m_title->setText(loc("dashRevenueOverviewTitle"));
-    m_today->setValue(Utils::formatAmount(m_analytics.todayRevenue));
-    m_today->setLabel(loc("dashTodaysRevenue"));
-    m_today->setCaption(Utils::formatDate(QDateTime(today, QTime(0, 0))));
-    m_month->setValue(Utils::formatAmount(m_analytics.monthlyRevenue));
-    m_month->setLabel(loc("dashMonthlyRevenue"));
-    m_month->setCaption(monthYearText(today));
-    m_average->setValue(Utils::formatAmount(m_analytics.averageMonthlySales));
-    m_average->setLabel(loc("dashAvgMonthlySales"));
-    m_average->setCaption(loc("dashLastSixMonths"));
-    m_invoices->setValue(Utils::toFixed(m_analytics.averageInvoicesPerPeriod, 1));
     // The period word stays English inside the translated frame.
-    m_invoices->setLabel(locFormat("dashAvgPeriodInvoices", {periodLabel(m_period)}));
-    m_invoices->setCaption(locFormat("dashThisMonthCount", {QString::number(m_analytics.invoiceCount)}));
-    m_receivable->setValue(Utils::formatAmount(m_analytics.totalReceivable));
-    m_receivable->setLabel(loc("dashToReceivable"));
-    m_receivable->setCaption(loc("dashOutstandingFromCustomers"));
-    m_payable->setValue(Utils::formatAmount(m_analytics.totalPayable));
-    m_payable->setLabel(loc("dashToPayable"));
-    m_payable->setCaption(loc("dashOutstandingToSuppliers"));
+    RevenueFigureCards{m_today, m_month, m_average, m_invoices, m_receivable, m_payable}.show(
+        m_analytics, Utils::formatDate(QDateTime(today, QTime(0, 0))), monthYearText(today), periodLabel(m_period));
     m_inBadge->setText(QStringLiteral("↗ ") + loc("phlIn"));
     m_outBadge->setText(QStringLiteral("↘ ") + loc("phlOut"));
     m_chip->setText(periodLabel(m_period) + QStringLiteral(" ▾"));

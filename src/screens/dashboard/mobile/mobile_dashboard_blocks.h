@@ -67,11 +67,7 @@ public:
         Handler onPurchaseEdit, onPurchaseDuplicate, onPurchasePrint, onPurchaseDownload;
     };
     // Which optional entries the menus offer.
-    struct Rights {
-        bool editSaleBill = false, createSaleBill = false;
-        bool editPurchaseBill = false, createPurchaseBill = false;
-        bool editItem = false, stockAdjustment = false;
-    };
+    using Rights = DashboardRowRights;
     explicit MobileTabbedDashboardTables(Handlers handlers, QWidget* parent = nullptr);
     void setData(std::vector<RecentInvoice> invoices, std::vector<LowStockItem> lowStock, std::vector<RecentPurchase> purchases,
                  Rights rights);

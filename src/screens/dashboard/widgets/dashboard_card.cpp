@@ -1,7 +1,9 @@
 #include "screens/dashboard/widgets/dashboard_card.h"
 
+#include "generated/app_localizations.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
+#include "utils/utills.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,4 +92,26 @@ void DashboardFigureCard::setCaption(const QString& caption)
 void DashboardFigureCard::setCorner(QWidget* widget)
 {
     m_iconRow->addWidget(widget);
+}
+
+void RevenueFigureCards::show(const RevenueAnalytics& a, const QString& todayCaption, const QString& monthCaption, const QString& periodWord) const
+{
+    today->setValue(Utils::formatAmount(a.todayRevenue));
+    today->setLabel(loc("dashTodaysRevenue"));
+    today->setCaption(todayCaption);
+    month->setValue(Utils::formatAmount(a.monthlyRevenue));
+    month->setLabel(loc("dashMonthlyRevenue"));
+    month->setCaption(monthCaption);
+    average->setValue(Utils::formatAmount(a.averageMonthlySales));
+    average->setLabel(loc("dashAvgMonthlySales"));
+    average->setCaption(loc("dashLastSixMonths"));
+    invoices->setValue(Utils::toFixed(a.averageInvoicesPerPeriod, 1));
+    invoices->setLabel(locFormat("dashAvgPeriodInvoices", {periodWord}));
+    invoices->setCaption(locFormat("dashThisMonthCount", {QString::number(a.invoiceCount)}));
+    receivable->setValue(Utils::formatAmount(a.totalReceivable));
+    receivable->setLabel(loc("dashToReceivable"));
+    receivable->setCaption(loc("dashOutstandingFromCustomers"));
+    payable->setValue(Utils::formatAmount(a.totalPayable));
+    payable->setLabel(loc("dashToPayable"));
+    payable->setCaption(loc("dashOutstandingToSuppliers"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/dashboard/dashboard_models.h"
 #include "widgets/common/frame_icons.h"
 
 #include <QColor>
@@ -43,3 +44,13 @@ private:
 QLabel* dashboardHeading(QWidget* parent);
 // A tinted square holding an icon.
 QLabel* dashboardIconTile(FrameIcons::Icon icon, const QColor& accent, int size, QWidget* parent);
+
+// The six revenue figure cards of either dashboard, in their order.
+struct RevenueFigureCards {
+    DashboardFigureCard *today = nullptr, *month = nullptr, *average = nullptr;
+    DashboardFigureCard *invoices = nullptr, *receivable = nullptr, *payable = nullptr;
+
+    // Writes the figures with their labels and captions; each face words today's and this
+    // month's captions and the period its own way.
+    void show(const RevenueAnalytics& analytics, const QString& todayCaption, const QString& monthCaption, const QString& periodWord) const;
+};

@@ -11,19 +11,6 @@ class QChart;
 class QLabel;
 class QStackedWidget;
 
-// A point of the sales or purchase column chart.
-struct MonthlySalesData {
-    QString month;
-    double amount = 0;
-};
-using MonthlyPurchaseData = MonthlySalesData;
-// A slice of the revenue-by-account pie.
-struct AccountRevenueData {
-    QString accountType;
-    double amount = 0;
-    double percentage = 0;
-};
-
 // "Sales & Purchase Analytics": a column chart of sale and purchase bill totals per month (two
 // thirds of the width) beside a pie of the money received per account (one third). It draws the
 // lists it is given, in their order; a month that only one series has gets a zero column in the

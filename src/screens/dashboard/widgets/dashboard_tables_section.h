@@ -24,11 +24,7 @@ public:
         Handler onEditPurchase, onDuplicatePurchase, onPreviewPurchase, onPrintPurchase, onDownloadPurchase;
     };
     // Which optional entries the menus offer.
-    struct Rights {
-        bool editSaleBill = false, createSaleBill = false;
-        bool editPurchaseBill = false, createPurchaseBill = false;
-        bool editItem = false, stockAdjustment = false;
-    };
+    using Rights = DashboardRowRights;
 
     explicit DashboardTablesSection(Handlers handlers, QWidget* parent = nullptr);
 

@@ -2,16 +2,10 @@
 
 #include "cubit/stock_transaction/stock_transaction_cubit.h"
 #include "cubit/warehouse/warehouse_cubit.h"
-#include "db/repositories/stock_internal_transfer_repository.h"
-#include "db/repositories/stock_transaction_repository.h"
-#include "db/repositories/warehouse_repository.h"
-#include "db/repositories/warehouses_items_repository.h"
 #include "generated/app_localizations.h"
 #include "routes/navigator.h"
-#include "screens/inventory/adjustment/adjust_stock_desktop.h"
+#include "screens/items/item_detail_actions.h"
 #include "screens/items/item_detail_screen_desktop.h"
-#include "services/reports/item_stock_workbook.h"
-#include "services/reports/stock_party_pdf_entries.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
 #include "utils/share_helper.h"
@@ -184,37 +178,15 @@ void ItemDetailScreenMobile::reload()
 
 void ItemDetailScreenMobile::refreshFigures()
 {
-    try {
-        m_available = getIt().get<WarehousesItemsRepository>()->getTotalAvailableStockForItem(m_item.item.id);
-        // The value follows the 20 latest movements, with the quantity of the same refresh.
-        std::vector<StockValueLot> lots;
-        for (const auto& m : getIt().get<StockTransactionRepository>()->getTransactionsByItemId(m_item.item.id, 20, 0))
-            lots.push_back({m.stockTransaction.quantity, m.stockTransaction.pricePerUnit, m.stockTransaction.type == QLatin1String("in")});
-        m_value = Utils::calculateStockValue(lots, m_available);
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Item] ItemDetailScreenMobile figures error:") + QString::fromUtf8(e.what()));
-    }
-    const bool low = m_available < m_item.item.minStock.value_or(0.0);
-    m_inStock->setValue(realText(m_available), low ? QColor(0xD3, 0x2F, 0x2F) : QColor(0x43, 0xA0, 0x47));
-    m_valueCard->setValue(Utils::formatAmount(m_value));
+    m_figures.refresh(m_item.item.id, QStringLiteral("[Item] ItemDetailScreenMobile"));
+    const bool low = m_figures.isBelowMinimum(m_item.item);
+    m_inStock->setValue(realText(m_figures.available), low ? QColor(0xD3, 0x2F, 0x2F) : QColor(0x43, 0xA0, 0x47));
+    m_valueCard->setValue(Utils::formatAmount(m_figures.value));
 }
 
 QString ItemDetailScreenMobile::warehouseName(const StockTransactionModel& m)
 {
-    try {
-        QString id = m.warehouseId;
-        if (m.stockInternalTransferId && !m.stockInternalTransferId->isEmpty()) {
-            const auto t = getIt().get<StockInternalTransferRepository>()->getTransferById(*m.stockInternalTransferId);
-            if (!t)
-                return QStringLiteral("-");
-            // The other end of the transfer.
-            id = t->fromWarehouseId == m.warehouseId ? t->toWarehouseId : t->fromWarehouseId;
-        }
-        const auto w = getIt().get<WarehouseRepository>()->getWarehouseById(id);
-        return w && !w->name.isEmpty() ? w->name : QStringLiteral("-");
-    } catch (const std::exception&) {
-        return QStringLiteral("-");
-    }
+    return movementWarehouseName(m, TransferEnd::other);
 }
 
 void ItemDetailScreenMobile::render()
@@ -298,49 +270,16 @@ void ItemDetailScreenMobile::rowAction(int row)
     const auto* loaded = std::get_if<StockTransactionLoaded>(&m_h.movements->state());
     if (!loaded || row < 0 || row >= int(loaded->transactions.size()))
         return;
-    const auto& m = loaded->transactions[size_t(row)].stockTransaction;
-    if (m.transactionType == QStringLiteral("stock_adjustment")) {
-        if (!itemsEnsureRight(QStringLiteral("stock_adjustment")))
-            return;
-        AdjustStockData d;
-        d.item = m_item.item;
-        d.id = m.id;
-        d.type = m.type;
-        d.warehouse = m.warehouseId;
-        d.transactionDate = m.transactionDate;
-        d.unit = m.unitId.value_or(QString());
-        d.quantity = m.quantity;
-        d.pricePerUnit = m.pricePerUnit;
-        d.batchId = m.batchId;
-        QPointer<ItemDetailScreenMobile> self(this);
-        AdjustStockDesktop::show(this, d, m_h.warehouses, m_h.movements, [self] {
-            if (self)
-                QMetaObject::invokeMethod(self, [self] { if (self) self->reload(); }, Qt::QueuedConnection);
-        });
-    } else if (m.transactionType == QStringLiteral("purchase")) {
-        CommonSnackbar::showInfo(QStringLiteral("Purchase action triggered"));
-    } else if (m.transactionType == QStringLiteral("sale")) {
-        CommonSnackbar::showInfo(QStringLiteral("Sale action triggered"));
-    } else {
-        CommonSnackbar::showInfo(QStringLiteral("No action for this transaction type"));
-    }
+    QPointer<ItemDetailScreenMobile> self(this);
+    runItemMovementAction(this, m_item.item, loaded->transactions[size_t(row)].stockTransaction, m_h, [self] { self->reload(); });
 }
 
 QCoro::Task<void> ItemDetailScreenMobile::exportXlsx()
 {
     QPointer<ItemDetailScreenMobile> self(this);
     const ItemWithRelational item = m_item;
-    reports::ReportDocument document;
-    try {
-        document.source = reports::readItemStockWorkbook(item);
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Item] XlsxRepository generateItemStockInfo error:") + QString::fromUtf8(e.what()));
-        CommonSnackbar::showError(QStringLiteral("Failed to generate item details XLSX: ") + QString::fromUtf8(e.what()));
-        co_return;
-    }
-    auto writing = reports::writeDocumentSheet(this, std::move(document), reports::ReportFileFormat::xlsx, false,
-                                               QStringLiteral("[Item] ItemDetailScreenMobile export"));
-    const QString path = co_await writing;
+    auto writing = writeItemStockWorkbook(this, item, QStringLiteral("[Item] ItemDetailScreenMobile export"));
+    const QString path = co_await std::move(writing);
     if (self && !path.isEmpty())
         ShareHelper::shareFile(path, item.item.name + QStringLiteral(" details XLSX generated"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cubit/stock_transaction/item_stock_figures.h"
 #include "models/item_model.h"
 #include "models/stock_transaction_model.h"
 #include "screens/items/items_support.h"
@@ -27,8 +28,8 @@ public:
     // Pushes the page over `context`.
     static void open(QWidget* context, ItemWithRelational item, ItemHolders holders);
 
-    double availableQuantity() const { return m_available; }
-    double stockValue() const { return m_value; }
+    double availableQuantity() const { return m_figures.available; }
+    double stockValue() const { return m_figures.value; }
     int shownRows() const { return m_rowsShown; }
     ItemSummaryCard* inStockCard() const { return m_inStock; }
     QScrollArea* list() const { return m_scroll; }
@@ -45,8 +46,7 @@ private:
 
     ItemWithRelational m_item;
     ItemHolders m_h;
-    double m_available = 0;
-    double m_value = 0;
+    ItemStockFigures m_figures;
     int m_rowsShown = 0;
     ItemSummaryCard* m_inStock;
     ItemSummaryCard* m_valueCard;
