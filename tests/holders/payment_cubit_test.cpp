@@ -4,6 +4,8 @@
 #include "db/repositories/account_repository.h"
 #include "db/repositories/cheque_repository.h"
 #include "db/repositories/party_repository.h"
+#include "db/repositories/purchase_repository.h"
+#include "db/repositories/sale_repository.h"
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "db/tables/parties_table.h"
@@ -349,6 +351,80 @@ TEST_F(PaymentCubitTest, DeleteUndoesEveryEffect)
 
     waitForTask(cubit->deletePayment(QStringLiteral("missing")));
     EXPECT_TRUE(message().contains(QStringLiteral("Payment transaction not found")));
+}
+
+// A bill's own open balance (what the bill lists, the due bills and the printed bill read) follows
+// its ledger entry when a payment is linked to it, the link changes and the payment goes: a sale
+// bill paid by a payment in, a purchase bill by a payment out.
+TEST_F(PaymentCubitTest, ABillsOwnBalanceFollowsTheLinkedPayments)
+{
+    struct Side {
+        const char* what;
+        const char* table;
+        qint64 paymentType;
+    };
+    const Side sides[] = {{"sale bill, payment in", "sales", 1}, {"purchase bill, payment out", "purchases", 2}};
+    int n = 0;
+    for (const Side& side : sides) {
+        SCOPED_TRACE(side.what);
+        const QString doc = QStringLiteral("doc-%1").arg(++n);
+        const QString bill = QStringLiteral("bill-%1").arg(n);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        if (side.paymentType == 1) {
+            SaleModel s;
+            s.id = doc;
+            s.companyId = kCompany;
+            s.type = 2;
+            s.orderDate = now;
+            s.customerId = QStringLiteral("p-1");
+            s.warehouseId = QStringLiteral("w-1");
+            s.totalAmount = 1066;
+            s.balanceAmount = 1066;
+            s.financialYearId = QStringLiteral("fy-1");
+            s.createdBy = QStringLiteral("u-1");
+            s.createdAt = now;
+            repo<SaleRepository>()->insert(s);
+        } else {
+            PurchaseModel p;
+            p.id = doc;
+            p.companyId = kCompany;
+            p.type = 2;
+            p.orderDate = now;
+            p.vendorId = QStringLiteral("p-1");
+            p.warehouseId = QStringLiteral("w-1");
+            p.totalAmount = 1066;
+            p.balanceAmount = 1066;
+            p.financialYearId = QStringLiteral("fy-1");
+            p.createdBy = QStringLiteral("u-1");
+            p.createdAt = now;
+            repo<PurchaseRepository>()->insert(p);
+        }
+        addBill(bill, 1066, 1066);
+        database->customStatement(QStringLiteral("UPDATE transactions SET %1 = ? WHERE id = ?")
+                                   .arg(side.paymentType == 1 ? QStringLiteral("sale_id") : QStringLiteral("purchase_id")),
+                               {db::SqlValue(doc), db::SqlValue(bill)}, {QStringLiteral("transactions")});
+        auto f = form(1200);
+        f.paymentType = side.paymentType;
+        f.links.push_back(link(bill.toUtf8().constData(), 1066));
+        waitForTask(cubit->createPayment(f));
+        ASSERT_TRUE(std::holds_alternative<PaymentSuccess>(cubit->state())) << message().toStdString();
+        const QString table = QString::fromLatin1(side.table);
+        EXPECT_DOUBLE_EQ(balanceOf(QStringLiteral("transactions"), "balance_amount", bill), 0);
+        EXPECT_DOUBLE_EQ(balanceOf(table, "balance_amount", doc), 0) << "paid in full by the link";
+
+        const auto payment = database->customSelect(QStringLiteral("SELECT id FROM transactions WHERE amount = 1200 AND deleted_at IS NULL"));
+        ASSERT_EQ(payment.size(), 1u);
+        const QString id = payment.front().readText(QStringLiteral("id"));
+        auto less = f;
+        less.links = OrderedJson::array({link(bill.toUtf8().constData(), 400)});
+        waitForTask(cubit->updatePayment(id, less));
+        ASSERT_TRUE(std::holds_alternative<PaymentSuccess>(cubit->state())) << message().toStdString();
+        EXPECT_DOUBLE_EQ(balanceOf(table, "balance_amount", doc), 666) << "the link lowered to 400";
+
+        waitForTask(cubit->deletePayment(id));
+        EXPECT_DOUBLE_EQ(balanceOf(QStringLiteral("transactions"), "balance_amount", bill), 1066);
+        EXPECT_DOUBLE_EQ(balanceOf(table, "balance_amount", doc), 1066) << "the payment gone, the whole bill is open again";
+    }
 }
 
 TEST_F(PaymentCubitTest, ListPagesFiltersAndLiveRefresh)

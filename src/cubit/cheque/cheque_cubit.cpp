@@ -179,7 +179,7 @@ std::optional<PartyModel> ChequeCubit::moveBounceBalance(const ChequeModel& cheq
         txn->paymentStatus = money::paymentStatusFor(txn->amount, txn->balanceAmount);
         txn->updatedAt = now;
         txn->isSynced = false;
-        m_transactions->upsert(*txn);
+        DocumentLedger::storeMovedBalance(*txn);
         qint64 type = 0;
         if (sale) {
             if (const auto s = getIt().get<SaleRepository>()->getById(*txn->saleId))

@@ -13,6 +13,7 @@
 #include "db/repositories/transaction_repository.h"
 #include "db/repositories/transaction_type_repository.h"
 #include "service_locator.h"
+#include "services/documents/document_ledger.h"
 #include "services/activity_logger.h"
 #include "services/money/linked_entry.h"
 #include "services/money/payment_status.h"
@@ -222,7 +223,7 @@ void PaymentCubit::applyLinks(const QString& paymentId, const OrderedJson& links
         document->balanceAmount -= amount;
         document->paymentStatus = money::paymentStatusFor(document->amount, document->balanceAmount);
         document->updatedAt = now;
-        m_transactions->upsert(*document);
+        DocumentLedger::storeMovedBalance(*document);
     }
 }
 
@@ -238,7 +239,7 @@ void PaymentCubit::restoreDocument(const QString& documentId, double amount, con
     document->balanceAmount = old + amount;
     document->paymentStatus = money::paymentStatusFor(document->amount, document->balanceAmount);
     document->updatedAt = now;
-    m_transactions->upsert(*document);
+    DocumentLedger::storeMovedBalance(*document);
     if (updated)
         updated->push_back(*document);
     loggerDavuveZaz().info(QStringLiteral("[Payment] Reversed linked transaction %1: old balance: %2, new balance: %3")

@@ -104,6 +104,14 @@ void PurchaseRepository::softDelete(const QString& id, const QDateTime& deletedA
     m_db->update(p, c, p.id().equals(id));
 }
 
+void PurchaseRepository::setBalanceAmount(const QString& id, double balance)
+{
+    auto& p = m_db->purchases();
+    PurchasesCompanion c;
+    c.balanceAmount = balance;
+    m_db->update(p, c, p.id().equals(id));
+}
+
 db::Expr PurchaseRepository::orderSeries(const std::vector<QString>& companyIds, const QString& financialYearId,
                                          const std::optional<QString>& prefixId) const
 {

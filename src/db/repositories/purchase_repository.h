@@ -60,6 +60,9 @@ public:
     // Update by id keeping the larger version, created_at and created_by; insert when missing.
     void upsert(const PurchaseModel& model);
     void softDelete(const QString& id, const QDateTime& deletedAt);
+    // The purchase's open balance, set to what its ledger transaction now has open. Nothing else
+    // of the row changes: not its edit time, so the lists keep their order.
+    void setBalanceAmount(const QString& id, double balance);
     // Purchase orders (type 1) only.
     std::optional<PurchaseModel> getLastRecord(const QString& financialYearId, const std::vector<QString>& companyIds,
                                                const std::optional<QString>& prefixId);

@@ -87,6 +87,14 @@ void SaleRepository::softDelete(const QString& id, const QDateTime& deletedAt)
     m_db->update(s, c, s.id().equals(id));
 }
 
+void SaleRepository::setBalanceAmount(const QString& id, double balance)
+{
+    auto& s = m_db->sales();
+    SalesCompanion c;
+    c.balanceAmount = balance;
+    m_db->update(s, c, s.id().equals(id));
+}
+
 db::Expr SaleRepository::seriesCondition(const std::vector<QString>& companyIds, const QString& financialYearId,
                                          const std::optional<QString>& prefixId, qint64 type) const
 {

@@ -64,6 +64,9 @@ public:
     // when no row has the id. Throws std::invalid_argument for a model without id.
     void upsert(const SaleModel& model);
     void softDelete(const QString& id, const QDateTime& deletedAt);
+    // The sale's open balance, set to what its ledger transaction now has open. Nothing else of
+    // the row changes: not its edit time, so the lists keep their order.
+    void setBalanceAmount(const QString& id, double balance);
 
     // --- number series ---
     std::optional<SaleModel> getLastRecord(const QString& financialYearId, const std::vector<QString>& companyIds,

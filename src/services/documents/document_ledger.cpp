@@ -4,6 +4,8 @@
 #include "db/repositories/account_transaction_repository.h"
 #include "db/repositories/cheque_repository.h"
 #include "db/repositories/party_repository.h"
+#include "db/repositories/purchase_repository.h"
+#include "db/repositories/sale_repository.h"
 #include "db/repositories/transaction_payment_repository.h"
 #include "db/repositories/transaction_repository.h"
 #include "db/table_base.h"
@@ -310,8 +312,17 @@ TransactionModel DocumentLedger::moveBalance(const QString& transactionId, doubl
     t.paymentStatus = paymentStatusFor(t.amount, t.balanceAmount);
     t.updatedAt = now;
     t.isSynced = false;
-    transactions->upsert(t);
+    storeMovedBalance(t);
     return t;
+}
+
+void DocumentLedger::storeMovedBalance(const TransactionModel& ledger)
+{
+    getIt().get<TransactionRepository>()->upsert(ledger);
+    if (ledger.saleId && !ledger.saleId->isEmpty())
+        getIt().get<SaleRepository>()->setBalanceAmount(*ledger.saleId, ledger.balanceAmount);
+    else if (ledger.purchaseId && !ledger.purchaseId->isEmpty())
+        getIt().get<PurchaseRepository>()->setBalanceAmount(*ledger.purchaseId, ledger.balanceAmount);
 }
 
 namespace {
