@@ -146,7 +146,7 @@ TEST_F(ExpenseFormTest, PaymentModesFollowTheSourceAndAnEditKeepsTheCategory)
     EXPECT_EQ(saved.paymentMode, 1);
 
     open(QStringLiteral("freight"), saved);
-    EXPECT_EQ(form->amountField()->text(), QStringLiteral("150.0"));
+    EXPECT_EQ(form->amountField()->text(), QStringLiteral("150.00"));
     EXPECT_FALSE(form->saveAndNewButton());
     EXPECT_FALSE(form->recurringBox()->isEnabled());
     form->amountField()->setText(QStringLiteral("175.5"));

@@ -165,8 +165,8 @@ TEST_F(PaymentFormLogicTest, BillModeStartsWithTheDueAmountAndCapsTheAmountAtIt)
         double balance;
     };
     const std::vector<Case> cases = {
-        {"500 due, 700 typed", 800, 500, QStringLiteral("500.0"), QStringLiteral("700"), QStringLiteral("500.00"), QStringLiteral("500.00"), 0},
-        {"500 due, 200 typed", 800, 500, QStringLiteral("500.0"), QStringLiteral("200"), QStringLiteral("200"), QStringLiteral("500.00"), 300},
+        {"500 due, 700 typed", 800, 500, QStringLiteral("500.00"), QStringLiteral("700"), QStringLiteral("500.00"), QStringLiteral("500.00"), 0},
+        {"500 due, 200 typed", 800, 500, QStringLiteral("500.00"), QStringLiteral("200"), QStringLiteral("200"), QStringLiteral("500.00"), 300},
         {"nothing due", 800, 0, QStringLiteral("0.00"), QStringLiteral("50"), QStringLiteral("0.00"), QStringLiteral("0.00"), 0},
     };
     int n = 0;
@@ -201,7 +201,7 @@ TEST_F(PaymentFormLogicTest, LinkedEntriesFillTheBoxesAndTheBalanceFollowsTheAmo
     logic->setAmountText(QStringLiteral("800"));
     logic->handleLinkedPaymentData({entry(a, 400), entry(b, 200)});
     EXPECT_DOUBLE_EQ(logic->totalAmount(), 600.0);
-    EXPECT_EQ(logic->totalAmountText(), QStringLiteral("600.0"));
+    EXPECT_EQ(logic->totalAmountText(), QStringLiteral("600.00"));
     EXPECT_EQ(logic->balanceText(), Utils::formatAmount(100));
     EXPECT_EQ(logic->amountText(), QStringLiteral("800"));
     logic->setAmountText(QStringLiteral("900"));
@@ -284,7 +284,7 @@ TEST_F(PaymentFormLogicTest, ASaleReturnSettlesNoMoreThanWasTyped)
     args.paymentType = 2;
     args.saleId = QStringLiteral("ret-1");
     auto logic = form(args);
-    EXPECT_EQ(logic->amountText(), QStringLiteral("500.0"));
+    EXPECT_EQ(logic->amountText(), QStringLiteral("500.00"));
     EXPECT_TRUE(logic->partyLocked());
     logic->chooseAccount(QStringLiteral("cash-1"));
     logic->setReceiptNo(QStringLiteral("V-1"));
@@ -331,7 +331,7 @@ TEST_F(PaymentFormLogicTest, EditingRestoresAccountChequeAndLinksFromThePayments
         edit.payment = stored;
         auto again = form(edit);
         EXPECT_EQ(again->accountPickValue(), c.account);
-        EXPECT_EQ(again->amountText(), QStringLiteral("500.0"));
+        EXPECT_EQ(again->amountText(), QStringLiteral("500.00"));
         EXPECT_EQ(again->receiptNo(), stored->receiptNo.value_or(QString()));
         EXPECT_EQ(again->linkedTransactions().size(), c.linked ? 1u : 0u);
         if (c.account == PaymentFormLogic::kChequeEntry)

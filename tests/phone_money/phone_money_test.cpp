@@ -11,11 +11,13 @@
 #include "pdf_designs/party_reminder_image.h"
 #include "platform/contact_picker.h"
 #include "platform/platform_launcher.h"
+#include "screens/bank/bank_forms_desktop.h"
 #include "screens/bank/mobile/bank_forms_mobile.h"
 #include "screens/bank/mobile/bank_screen_mobile.h"
 #include "screens/parties/mobile/party_details_mobile.h"
 #include "screens/parties/mobile/party_form_mobile.h"
 #include "screens/parties/mobile/party_screen_mobile.h"
+#include "screens/payments/create_payment_dialog_desktop.h"
 #include "screens/payments/mobile/create_payment_screen_mobile.h"
 #include "screens/payments/mobile/payment_link_dialog_mobile.h"
 #include "screens/payments/payment_link_dialog_desktop.h"
@@ -718,6 +720,44 @@ TEST_F(PhoneMoneyTest, PhoneAccountFormsReloadTheOpeningBalanceAsMoney)
         cash.openingBalance = c.stored;
         EditCashScreenMobile cashForm(cash, std::make_shared<AddBankAccountCubit>());
         EXPECT_EQ(cashForm.openingField()->text(), QString::fromLatin1(c.shown));
+    }
+}
+
+// Every form that reloads a stored amount shows it as money, two decimals: the phone payment page
+// and the desktop payment dialog with a stored payment, and the desktop bank and cash forms with
+// a stored opening balance.
+TEST_F(PhoneMoneyTest, EditFormsReloadAStoredAmountAsMoney)
+{
+    int n = 0;
+    for (const auto& [stored, expected] : std::vector<std::pair<double, QString>>{{500, QStringLiteral("500.00")}, {1234.5, QStringLiteral("1234.50")}}) {
+        SCOPED_TRACE(expected.toStdString());
+        PaymentForm f;
+        f.accountId = QStringLiteral("cash-1");
+        f.amount = stored;
+        f.partyId = QStringLiteral("p-1");
+        f.paymentType = 1;
+        f.receiptNo = QStringLiteral("R-%1").arg(++n);
+        waitForTask(payments->createPayment(f));
+        const auto rows = database->customSelect(QStringLiteral("SELECT id FROM transactions WHERE receipt_no = ? AND deleted_at IS NULL"),
+                                                 {db::toSql(f.receiptNo)});
+        ASSERT_EQ(rows.size(), 1u);
+        PaymentFormArgs args;
+        args.payment = repo<TransactionRepository>()->getById(rows.front().readText(QStringLiteral("id")));
+        ASSERT_TRUE(args.payment);
+        CreatePaymentScreenMobile phone(args);
+        show(&phone, QStringLiteral("phone_payment_reloaded"), kPhone);
+        QTRY_COMPARE(phone.amountField()->text(), expected);
+        CreatePaymentDialogDesktop desktop(args);
+        QTRY_COMPARE(desktop.amountField()->text(), expected);
+
+        AccountModel bank = *repo<AccountRepository>()->getById(QStringLiteral("bank-1"));
+        bank.openingBalance = stored;
+        AddBankScreenDesktop bankForm(bank);
+        EXPECT_EQ(bankForm.openingField()->text(), expected);
+        AccountModel cash = *repo<AccountRepository>()->getById(QStringLiteral("cash-1"));
+        cash.openingBalance = stored;
+        EditCashScreenDesktop cashForm(cash);
+        EXPECT_EQ(cashForm.openingField()->text(), expected);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "screens/bank/bank_forms_desktop.h"
+#include "utils/amounts/editable_amount.h"
 
 #include "cubit/add_bank_account/add_bank_account_cubit.h"
 #include "generated/app_localizations.h"
@@ -180,7 +181,7 @@ AddBankScreenDesktop::AddBankScreenDesktop(std::optional<AccountModel> account, 
 
     if (m_account) {
         m_name->setText(m_account->name);
-        m_opening->setText(plainDecimalText(m_account->openingBalance));
+        m_opening->setText(amounts::editableAmount(m_account->openingBalance));
         m_default->setChecked(m_account->isDefault);
         const auto& details = m_account->details;
         if (detailFlag(details, "print_bank_details")) {
@@ -298,7 +299,7 @@ EditCashScreenDesktop::EditCashScreenDesktop(AccountModel account, QWidget* pare
     row->setSpacing(16);
     m_opening = textField(loc("openingBalance"), body, openingRule, CommonTextField::KeyboardType::decimal);
     m_opening->setObjectName(QStringLiteral("cashOpening"));
-    m_opening->setText(plainDecimalText(m_account.openingBalance));
+    m_opening->setText(amounts::editableAmount(m_account.openingBalance));
     CommonDatePickerField::Options d;
     d.label = loc("msAsOn");
     d.selectedDate = m_asOf;

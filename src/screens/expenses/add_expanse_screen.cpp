@@ -1,4 +1,5 @@
 #include "screens/expenses/add_expanse_screen.h"
+#include "utils/amounts/editable_amount.h"
 
 #include "cubit/account/account_cubit.h"
 #include "cubit/expense/expense_cubit.h"
@@ -220,7 +221,7 @@ void AddExpanseScreen::buildBody()
 
     if (m_expense) {
         m_title->setText(m_expense->title);
-        m_amount->setText(plainDecimalText(m_expense->totalAmount));
+        m_amount->setText(amounts::editableAmount(m_expense->totalAmount));
         m_bill->setText(m_expense->referenceNo.value_or(QString()));
         m_note->setText(m_expense->description.value_or(QString()));
     }

@@ -1,4 +1,5 @@
 #include "screens/payments/payment_link_dialog_desktop.h"
+#include "utils/amounts/editable_amount.h"
 
 #include "cubit/transaction/transaction_cubit.h"
 #include "generated/app_localizations.h"
@@ -217,7 +218,7 @@ void PaymentLinkDialogDesktop::render()
         const double left = t.balanceAmount - it.linkedAmount;
         cell(5, Utils::formatAmount(left), left > 0.0049 ? AppColors::errorRed : AppColors::successGreen);
         if (it.isSelected) {
-            auto* edit = new QLineEdit(plainDecimalText(it.linkedAmount), m_table);
+            auto* edit = new QLineEdit(amounts::editableAmount(it.linkedAmount), m_table);
             edit->setObjectName(QStringLiteral("linkAmount%1").arg(row));
             edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), edit));
             connect(edit, &QLineEdit::textEdited, this, [this, row](const QString& text) { typeAmount(row, text); });
@@ -248,7 +249,7 @@ void PaymentLinkDialogDesktop::typeAmount(int row, const QString& text)
         CommonSnackbar::showError(loc("msLinkOverBalance"));
         // The refused amount does not stay in the box: it shows the amount the row is linked with.
         if (auto* edit = qobject_cast<QLineEdit*>(m_table->cellWidget(row, 6)))
-            edit->setText(plainDecimalText(m_model->items()[size_t(item)].linkedAmount));
+            edit->setText(amounts::editableAmount(m_model->items()[size_t(item)].linkedAmount));
     }
     // Only the numbers around the box change while the user types in it.
     const double unused = m_model->unusedBalance();

@@ -1,4 +1,5 @@
 #include "screens/payments/shared/payment_form_logic.h"
+#include "utils/amounts/editable_amount.h"
 
 #include "cubit/account/account_cubit.h"
 #include "cubit/party/party_cubit.h"
@@ -152,7 +153,7 @@ void PaymentFormLogic::prefillFormFields()
     m_loadedDate = m_paymentDate;
     if (p.partyId && !p.partyId->isEmpty())
         m_selectedPartyId = p.partyId;
-    m_linkedAmount = plainDecimalText(p.amount);
+    m_linkedAmount = amounts::editableAmount(p.amount);
     m_amount = m_linkedAmount;
     m_totalAmountText = m_linkedAmount;
     m_balanceText = Utils::formatAmount(p.balanceAmount);
@@ -265,7 +266,7 @@ void PaymentFormLogic::loadDocumentData(bool sale)
         m_documentDue = std::max(0.0, due);
         m_totalAmount = prefill;
         m_balanceAmount = due;
-        m_linkedAmount = plainDecimalText(prefill);
+        m_linkedAmount = amounts::editableAmount(prefill);
         m_amount = m_linkedAmount;
         PaymentLinkEntry e;
         e.transaction = *ledger;
@@ -429,7 +430,7 @@ void PaymentFormLogic::handleLinkedPaymentData(const std::vector<PaymentLinkEntr
         return;
     m_links = entries;
     m_totalAmount = linkedTotal(entries);
-    m_linkedAmount = plainDecimalText(m_totalAmount);
+    m_linkedAmount = amounts::editableAmount(m_totalAmount);
     m_totalAmountText = m_linkedAmount;
     m_balanceText = Utils::formatAmount(remainingTotal(entries));
     bump();
