@@ -2,6 +2,8 @@
 
 #include "db/app_database.h"
 #include "db/sql_value.h"
+#include "screens/document_lists/mobile/phone_list_parts.h"
+#include "utils/utills.h"
 #include "support/touch_targets.h"
 #include "widgets/common/custom_searchable_dropdown_mobile.h"
 
@@ -328,6 +330,10 @@ TEST_F(PhoneWalk, AShopsFirstDayOnA360PxPhone)
     clickShown("linkDoneButton");
     ASSERT_TRUE(waitFor([&] { return !shown("paymentLinkDialogMobile") && shown("createPaymentScreenMobile"); })) << "the link page stayed";
     checkPage(QStringLiteral("24-payment-linked"));
+    // The receipt number the page shows is the one the payment is stored under.
+    auto* receiptBox = shown<QLineEdit>("paymentReceiptNo");
+    ASSERT_NE(receiptBox, nullptr) << "no receipt number on the payment page";
+    const QString shownReceipt = receiptBox->text();
     clickShown("paymentSave");
     ASSERT_TRUE(waitFor([&] { return !shown("createPaymentScreenMobile"); }, 10000)) << "the payment was not saved";
     ASSERT_TRUE(waitFor([&] { return shown("partyDetailsMobile") != nullptr; }));
@@ -364,6 +370,13 @@ TEST_F(PhoneWalk, AShopsFirstDayOnA360PxPhone)
         clickShown(entry);
         ASSERT_TRUE(waitFor([&] { return routeName() != QStringLiteral("/more-actions"); }));
         checkPage(QStringLiteral("29-list-") + QString::fromLatin1(entry));
+        // The sale bill was paid in full by the linked payment: nothing of it is due.
+        if (QLatin1String(entry) == QLatin1String("moreSaleBill")) {
+            auto* summary = waitForWidget([] { return shownOfType<PhoneSummaryBar>(); });
+            ASSERT_NE(summary, nullptr) << "no summary under the sale bills";
+            EXPECT_EQ(summary->leftValue(), Utils::formatAmount(1066));
+            EXPECT_EQ(summary->rightValue(), Utils::formatAmount(0)) << "the paid bill is counted as due";
+        }
         ASSERT_NO_FATAL_FAILURE(back());
     }
 
@@ -416,6 +429,8 @@ TEST_F(PhoneWalk, AShopsFirstDayOnA360PxPhone)
         // The sale's ledger entry: 1,066, all of it paid by the linked payment.
         {"sale entry amount", saleEntry, "amount", 1066},
         {"sale entry open", saleEntry, "balance_amount", 0},
+        // The bill's own balance follows its ledger entry.
+        {"sale open", sale, "balance_amount", 0},
         // 50 x 120 = 6,000.00; GST 5 % 300.00; 6,300.00, not paid.
         {"purchase line quantity", purchaseLine, "quantity", 50},
         {"purchase line price", purchaseLine, "price_per_unit", 120},
@@ -424,6 +439,7 @@ TEST_F(PhoneWalk, AShopsFirstDayOnA360PxPhone)
         {"purchase line total", purchaseLine, "total_amount", 6300},
         {"purchase total", purchase, "total_amount", 6300},
         {"purchase entry open", purchaseEntry, "balance_amount", 6300},
+        {"purchase open", purchase, "balance_amount", 6300},
         {"batch quantity", batch, "quantity", 50},
         {"batch MRP", batch, "mrp", 160},
         {"batch cost", batch, "cost_price", 120},
@@ -461,6 +477,7 @@ TEST_F(PhoneWalk, AShopsFirstDayOnA360PxPhone)
     EXPECT_EQ(batch->readInt(QStringLiteral("manufacturing_date")), QDateTime(QDate::currentDate(), QTime(0, 0)).toSecsSinceEpoch());
     EXPECT_EQ(batch->readInt(QStringLiteral("expiry_date")), QDateTime(QDate::currentDate().addYears(1), QTime(0, 0)).toSecsSinceEpoch());
     EXPECT_EQ(payment->readText(QStringLiteral("party_id")), mehta->readText(QStringLiteral("id")));
+    EXPECT_EQ(payment->readText(QStringLiteral("receipt_no")), shownReceipt) << "the page showed another number than the one stored";
     // The link, both ways: 1,066 of the payment to the bill.
     const auto links = select(QStringLiteral("SELECT * FROM transaction_payments WHERE payment_transaction_id IS NOT NULL AND deleted_at IS NULL"));
     ASSERT_EQ(links.size(), 2u);
