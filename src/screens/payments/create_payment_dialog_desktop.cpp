@@ -328,30 +328,13 @@ QCoro::Task<void> CreatePaymentDialogDesktop::save()
 
 QCoro::Task<void> CreatePaymentDialogDesktop::onLinkPayment()
 {
-    QPointer<CreatePaymentDialogDesktop> self(this);
-    const auto args = m_logic->linkDialogArgs(PaymentFormLogic::BadAmount::ownMessage);
-    if (!args)
-        co_return;
-    try {
-        auto linking = showPaymentLinkDialogDesktop(this, *args, false);
-        const auto result = co_await std::move(linking);
-        if (!self)
-            co_return;
-        if (result)
-            m_logic->handleLinkedPaymentData(*result);
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("Error opening payment link dialog: ") + QString::fromUtf8(e.what()));
-        if (self)
-            CommonSnackbar::showError(loc("msPayErrorOpeningLink"));
-    }
+    auto linking = view::linkPayments(this, m_logic, view::Layout::desktop);
+    co_await std::move(linking);
 }
 
 QCoro::Task<void> CreatePaymentDialogDesktop::onPaymentHistory()
 {
-    const auto args = m_logic->historyArgs();
-    if (!args)
-        co_return;
-    auto showing = showPaymentHistoryDialog(this, *args);
+    auto showing = view::showHistory(this, m_logic);
     co_await std::move(showing);
 }
 

@@ -56,15 +56,6 @@ QWidget* captioned(const QString& caption, QWidget* field, QWidget* parent)
     return w;
 }
 
-QWidget* column(QWidget* parent, QVBoxLayout*& col)
-{
-    auto* w = new QWidget(parent);
-    col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
-    return w;
-}
-
 } // namespace
 
 QString CreatePaymentScreenMobile::amountMessage(const QString& text, qint64 paymentType)
@@ -88,7 +79,7 @@ CreatePaymentScreenMobile::CreatePaymentScreenMobile(PaymentFormArgs args, QWidg
 
     // Party information.
     QVBoxLayout* partyCol = nullptr;
-    QWidget* partyBox = column(this, partyCol);
+    QWidget* partyBox = money_phone::column(this, partyCol);
     {
         CustomSearchableDropdownMobile<PartyModel>::Options o;
         view::partyPick(o, m_logic, m_rendering);
@@ -144,7 +135,7 @@ CreatePaymentScreenMobile::CreatePaymentScreenMobile(PaymentFormArgs args, QWidg
 
     // Payment details.
     QVBoxLayout* detailCol = nullptr;
-    QWidget* detailBox = column(this, detailCol);
+    QWidget* detailBox = money_phone::column(this, detailCol);
     auto* detailRow = new QHBoxLayout();
     detailRow->setSpacing(10);
     {
@@ -169,7 +160,7 @@ CreatePaymentScreenMobile::CreatePaymentScreenMobile(PaymentFormArgs args, QWidg
 
     // Amount information.
     QVBoxLayout* amountCol = nullptr;
-    QWidget* amountBox = column(this, amountCol);
+    QWidget* amountBox = money_phone::column(this, amountCol);
     m_balanceDue = readOnlyField(loc("msPayBalanceDue"), amountBox);
     m_balanceDue->setObjectName(QStringLiteral("paymentBalanceDue"));
     m_balanceDue->setVisible(m_logic->isBillMode());
@@ -317,30 +308,13 @@ QCoro::Task<void> CreatePaymentScreenMobile::addPrefix(QString text)
 
 QCoro::Task<void> CreatePaymentScreenMobile::onLinkPayment()
 {
-    QPointer<CreatePaymentScreenMobile> self(this);
-    const auto args = m_logic->linkDialogArgs(PaymentFormLogic::BadAmount::asMissing);
-    if (!args)
-        co_return;
-    try {
-        auto linking = showPaymentLinkDialogMobile(this, *args);
-        const auto result = co_await std::move(linking);
-        if (!self)
-            co_return;
-        if (result)
-            m_logic->handleLinkedPaymentData(*result);
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Mobile] error payment link dialog:") + QString::fromUtf8(e.what()));
-        if (self)
-            CommonSnackbar::showError(loc("msPayErrorOpeningLink"));
-    }
+    auto linking = view::linkPayments(this, m_logic, view::Layout::phone);
+    co_await std::move(linking);
 }
 
 QCoro::Task<void> CreatePaymentScreenMobile::onPaymentHistory()
 {
-    const auto args = m_logic->historyArgs();
-    if (!args)
-        co_return;
-    auto showing = showPaymentHistoryDialog(this, *args);
+    auto showing = view::showHistory(this, m_logic);
     co_await std::move(showing);
 }
 

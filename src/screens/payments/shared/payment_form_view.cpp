@@ -1,8 +1,14 @@
 #include "screens/payments/shared/payment_form_view.h"
 
+#include "screens/payments/mobile/payment_link_dialog_mobile.h"
+#include "screens/payments/payment_history_dialog_desktop.h"
+#include "screens/payments/payment_link_dialog_desktop.h"
+#include "utils/logger/logger.h"
+#include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/date_fields.h"
 
+#include <QPointer>
 #include <QPushButton>
 
 namespace payment_form_view {
@@ -64,6 +70,38 @@ void show(const PaymentFormLogic& logic, const Controls& c)
     c.linkButton->setVisible(logic.shouldShowLinkPaymentButton());
     c.historyButton->setVisible(logic.shouldShowPaymentHistoryButton());
     c.saveButton->setEnabled(!logic.isSaving());
+}
+
+QCoro::Task<void> linkPayments(QWidget* form, PaymentFormLogic* logic, Layout layout)
+{
+    QPointer<QWidget> self(form);
+    const bool phone = layout == Layout::phone;
+    const auto args = logic->linkDialogArgs(phone ? PaymentFormLogic::BadAmount::asMissing : PaymentFormLogic::BadAmount::ownMessage);
+    if (!args)
+        co_return;
+    try {
+        QCoro::Task<std::optional<std::vector<PaymentLinkEntry>>> linking =
+            phone ? showPaymentLinkDialogMobile(form, *args) : showPaymentLinkDialogDesktop(form, *args, false);
+        const auto result = co_await std::move(linking);
+        if (!self)
+            co_return;
+        if (result)
+            logic->handleLinkedPaymentData(*result);
+    } catch (const std::exception& e) {
+        const QString what = phone ? QStringLiteral("[Mobile] error payment link dialog:") : QStringLiteral("Error opening payment link dialog: ");
+        loggerDavuveZaz().error(what + QString::fromUtf8(e.what()));
+        if (self)
+            CommonSnackbar::showError(loc("msPayErrorOpeningLink"));
+    }
+}
+
+QCoro::Task<void> showHistory(QWidget* form, const PaymentFormLogic* logic)
+{
+    const auto args = logic->historyArgs();
+    if (!args)
+        co_return;
+    auto showing = showPaymentHistoryDialog(form, *args);
+    co_await std::move(showing);
 }
 
 } // namespace payment_form_view

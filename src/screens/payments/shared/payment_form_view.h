@@ -3,6 +3,7 @@
 #include "generated/app_localizations.h"
 #include "screens/payments/shared/payment_form_logic.h"
 
+#include <QCoro/QCoroTask>
 #include <QString>
 
 #include <functional>
@@ -89,5 +90,14 @@ struct Controls {
 // Writes the form's values into the controls: the date, the reference or the cheque number, the
 // amount boxes, which buttons show, and Save disabled while a save runs.
 void show(const PaymentFormLogic& logic, const Controls& c);
+
+// Which layout a control serves, where the two open different dialogs or log in their own words.
+enum class Layout { desktop, phone };
+// Link Payment: checks the party and the amount (the phone asks for the amount also when it is
+// not a number above 0), opens the layout's link dialog over `form` and hands a non-empty choice
+// to the form. An error is logged and told while the form is shown.
+QCoro::Task<void> linkPayments(QWidget* form, PaymentFormLogic* logic, Layout layout);
+// Payment History: opens the history dialog over `form` when a party is chosen.
+QCoro::Task<void> showHistory(QWidget* form, const PaymentFormLogic* logic);
 
 } // namespace payment_form_view
