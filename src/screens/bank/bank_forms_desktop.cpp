@@ -43,6 +43,17 @@ void closeForm(QWidget* form, const QVariant& result = {})
         form->close();
 }
 
+// The form's white page with its bar (back arrow, title, Save) on top; returns the page's column.
+QVBoxLayout* formPage(QWidget* form, const QString& name, const QString& title, QPushButton*& save)
+{
+    form->setObjectName(name);
+    form->setStyleSheet(QStringLiteral("#%1 { background: white; }").arg(name));
+    auto* root = new QVBoxLayout(form);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(formBar(form, title, save, [form] { closeForm(form); }));
+    return root;
+}
+
 } // namespace
 
 AddBankScreenDesktop::AddBankScreenDesktop(std::optional<AccountModel> account, QWidget* parent)
@@ -50,11 +61,7 @@ AddBankScreenDesktop::AddBankScreenDesktop(std::optional<AccountModel> account, 
     , m_logic(new AccountFormLogic(std::move(account), AccountFormLogic::desktopFace, nullptr, this))
     , m_asOf(m_logic->start().asOfDate)
 {
-    setObjectName(QStringLiteral("addBankForm"));
-    setStyleSheet(QStringLiteral("#addBankForm { background: white; }"));
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->addWidget(formBar(this, m_logic->account() ? loc("msEditBankAccount") : loc("msAddBankAccount"), m_saveButton, [this] { closeForm(this); }));
+    auto* root = formPage(this, QStringLiteral("addBankForm"), m_logic->account() ? loc("msEditBankAccount") : loc("msAddBankAccount"), m_saveButton);
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -163,15 +170,8 @@ QCoro::Task<void> AddBankScreenDesktop::save()
 {
     if (m_logic->isSaving() || !validate())
         co_return;
-    QPointer<AddBankScreenDesktop> self(this);
-    m_saveButton->setEnabled(false);
-    auto saving = m_logic->saveBank(collect());
-    const bool saved = co_await std::move(saving);
-    if (!self)
-        co_return;
-    m_saveButton->setEnabled(true);
-    if (saved)
-        closeForm(this, true);
+    auto saving = saveAccountForm(this, m_saveButton, [this] { return m_logic->saveBank(collect()); }, [this] { closeForm(this, true); });
+    co_await std::move(saving);
 }
 
 EditCashScreenDesktop::EditCashScreenDesktop(AccountModel account, QWidget* parent)
@@ -179,11 +179,7 @@ EditCashScreenDesktop::EditCashScreenDesktop(AccountModel account, QWidget* pare
     , m_logic(new AccountFormLogic(std::move(account), AccountFormLogic::desktopFace, nullptr, this))
     , m_asOf(m_logic->start().asOfDate)
 {
-    setObjectName(QStringLiteral("editCashForm"));
-    setStyleSheet(QStringLiteral("#editCashForm { background: white; }"));
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->addWidget(formBar(this, loc("bankEditCashAccount"), m_saveButton, [this] { closeForm(this); }));
+    auto* root = formPage(this, QStringLiteral("editCashForm"), loc("bankEditCashAccount"), m_saveButton);
     auto* body = new QWidget(this);
     auto* col = new QVBoxLayout(body);
     col->setContentsMargins(24, 8, 24, 24);
@@ -208,13 +204,6 @@ QCoro::Task<void> EditCashScreenDesktop::save()
 {
     if (m_logic->isSaving() || !m_opening->validate())
         co_return;
-    QPointer<EditCashScreenDesktop> self(this);
-    m_saveButton->setEnabled(false);
-    auto saving = m_logic->saveCash(m_asOf, m_opening->text());
-    const bool saved = co_await std::move(saving);
-    if (!self)
-        co_return;
-    m_saveButton->setEnabled(true);
-    if (saved)
-        closeForm(this, true);
+    auto saving = saveAccountForm(this, m_saveButton, [this] { return m_logic->saveCash(m_asOf, m_opening->text()); }, [this] { closeForm(this, true); });
+    co_await std::move(saving);
 }

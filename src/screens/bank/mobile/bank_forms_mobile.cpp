@@ -35,15 +35,6 @@ CommonDatePickerField* dateField(QDateTime& asOf, QWidget* parent)
     return field;
 }
 
-QWidget* column(QWidget* parent, QVBoxLayout*& col)
-{
-    auto* w = new QWidget(parent);
-    col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
-    return w;
-}
-
 QString switchStyle()
 {
     return QStringLiteral("QCheckBox{spacing:12px;min-height:40px;}");
@@ -68,7 +59,7 @@ AddBankScreenMobile::AddBankScreenMobile(std::optional<AccountModel> account, QW
 
     BankFormFields& f = m_fields;
     QVBoxLayout* bank = nullptr;
-    QWidget* bankBox = column(this, bank);
+    QWidget* bankBox = money_phone::column(this, bank);
     f.name = textField(loc("pmnBankNameLabel"), bankBox, &AccountFormLogic::nameRule);
     f.name->setObjectName(QStringLiteral("bankName"));
     bank->addWidget(f.name);
@@ -83,7 +74,7 @@ AddBankScreenMobile::AddBankScreenMobile(std::optional<AccountModel> account, QW
     root->addWidget(new SectionCard(FrameIcons::pixmap(FrameIcons::Icon::accountBalance, 20, AppColors::primaryBlue), loc("msBankDetails"), bankBox, this));
 
     QVBoxLayout* print = nullptr;
-    QWidget* printBox = column(this, print);
+    QWidget* printBox = money_phone::column(this, print);
     f.printBank = new QCheckBox(loc("msPrintBankDetails"), printBox);
     f.printBank->setObjectName(QStringLiteral("bankPrintDetails"));
     f.printUpi = new QCheckBox(loc("msPrintUpiQr"), printBox);
@@ -153,15 +144,8 @@ QCoro::Task<void> AddBankScreenMobile::save()
 {
     if (m_logic->isSaving() || !validate())
         co_return;
-    QPointer<AddBankScreenMobile> self(this);
-    m_saveButton->setEnabled(false);
-    auto saving = m_logic->saveBank(collect());
-    const bool saved = co_await std::move(saving);
-    if (!self)
-        co_return;
-    m_saveButton->setEnabled(true);
-    if (saved)
-        money_phone::closePage(this, true);
+    auto saving = saveAccountForm(this, m_saveButton, [this] { return m_logic->saveBank(collect()); }, [this] { money_phone::closePage(this, true); });
+    co_await std::move(saving);
 }
 
 EditCashScreenMobile::EditCashScreenMobile(AccountModel account, std::shared_ptr<AddBankAccountCubit> cubit, QWidget* parent)
@@ -177,7 +161,7 @@ EditCashScreenMobile::EditCashScreenMobile(AccountModel account, std::shared_ptr
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(12, 12, 12, 24);
     QVBoxLayout* col = nullptr;
-    QWidget* box = column(this, col);
+    QWidget* box = money_phone::column(this, col);
     auto* row = new QHBoxLayout();
     row->setSpacing(10);
     m_opening = textField(loc("openingBalance"), box, &AccountFormLogic::openingRule, CommonTextField::KeyboardType::decimal);
@@ -199,17 +183,11 @@ QCoro::Task<void> EditCashScreenMobile::save()
     if (m_logic->isSaving() || !m_opening->validate())
         co_return;
     loggerDavuveZaz().info(QStringLiteral("[Cash] EditCashScreenMobile formKey validated"));
-    QPointer<EditCashScreenMobile> self(this);
-    m_saveButton->setEnabled(false);
-    auto saving = m_logic->saveCash(m_asOf, m_opening->text());
-    const bool saved = co_await std::move(saving);
-    if (!self)
-        co_return;
-    m_saveButton->setEnabled(true);
-    if (saved) {
+    auto saving = saveAccountForm(this, m_saveButton, [this] { return m_logic->saveCash(m_asOf, m_opening->text()); }, [this] {
         loggerDavuveZaz().info(QStringLiteral("[Cash] EditCashScreenMobile AddBankAccountSaved"));
         money_phone::closePage(this, true);
-    }
+    });
+    co_await std::move(saving);
 }
 
 QCoro::Task<bool> showAddBankScreenMobile(QWidget* context, std::optional<AccountModel> account)

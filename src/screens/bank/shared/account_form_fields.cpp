@@ -5,6 +5,7 @@
 #include "widgets/common/date_fields.h"
 
 #include <QCheckBox>
+#include <QPointer>
 
 #include <memory>
 
@@ -51,6 +52,19 @@ void BankFormFields::emptyUnderSwitches(QObject* context, std::function<void()> 
             f.upi->setText(QString());
         redraw();
     });
+}
+
+QCoro::Task<void> saveAccountForm(QWidget* form, QWidget* button, std::function<QCoro::Task<bool>()> start, std::function<void()> close)
+{
+    QPointer<QWidget> self(form);
+    button->setEnabled(false);
+    auto saving = start();
+    const bool saved = co_await std::move(saving);
+    if (!self)
+        co_return;
+    button->setEnabled(true);
+    if (saved)
+        close();
 }
 
 CommonDatePickerField* asOnField(QDateTime& asOf, QWidget* parent)

@@ -2,6 +2,7 @@
 
 #include "screens/bank/shared/account_form_logic.h"
 
+#include <QCoro/QCoroTask>
 #include <QDateTime>
 
 #include <functional>
@@ -28,6 +29,10 @@ struct BankFormFields {
     // every change of a switch then runs `redraw`.
     void emptyUnderSwitches(QObject* context, std::function<void()> redraw) const;
 };
+
+// The save of an account form whose checks passed: `start` runs with `button` disabled until it
+// ends; `close` runs after a save while `form` is still shown.
+QCoro::Task<void> saveAccountForm(QWidget* form, QWidget* button, std::function<QCoro::Task<bool>()> start, std::function<void()> close);
 
 // What a bank account form's callers and tests reach of its fields; both layouts have them.
 class BankFormFieldAccess {
