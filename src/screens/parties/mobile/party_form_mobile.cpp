@@ -79,15 +79,6 @@ CustomSearchableDropdownMobile<StateModel>* statePick(QWidget* parent, std::func
     return new CustomSearchableDropdownMobile<StateModel>(o, parent);
 }
 
-QWidget* box(QWidget* parent, QVBoxLayout*& col)
-{
-    auto* w = new QWidget(parent);
-    col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
-    return w;
-}
-
 QString segmentStyle(bool selected)
 {
     return selected ? QStringLiteral("QPushButton{background:%1;color:white;font-weight:bold;border:none;border-radius:8px;min-height:40px;}")
@@ -125,7 +116,7 @@ PartyFormMobile::PartyFormMobile(std::optional<PartyModel> party, qint64 partyTy
 
     // Basic information.
     QVBoxLayout* basic = nullptr;
-    QWidget* basicBox = box(this, basic);
+    QWidget* basicBox = money_phone::column(this, basic);
     auto* nameRow = new QHBoxLayout();
     m_name = field(loc("pmnNameStar"), basicBox, CommonTextField::KeyboardType::text, party_form_rules::checkName);
     m_name->setObjectName(QStringLiteral("partyName"));
@@ -176,7 +167,7 @@ PartyFormMobile::PartyFormMobile(std::optional<PartyModel> party, qint64 partyTy
 
     // Opening balance.
     QVBoxLayout* opening = nullptr;
-    QWidget* openingBox = box(this, opening);
+    QWidget* openingBox = money_phone::column(this, opening);
     m_opening = field(loc("openingBalance"), openingBox, CommonTextField::KeyboardType::decimal);
     m_opening->setObjectName(QStringLiteral("partyOpeningBalance"));
     m_opening->setText(QStringLiteral("0.00"));
@@ -211,7 +202,7 @@ PartyFormMobile::PartyFormMobile(std::optional<PartyModel> party, qint64 partyTy
 
     // Credit control.
     QVBoxLayout* credit = nullptr;
-    QWidget* creditBox = box(this, credit);
+    QWidget* creditBox = money_phone::column(this, credit);
     m_credit = field(loc("creditLimit"), creditBox, CommonTextField::KeyboardType::decimal);
     m_credit->setObjectName(QStringLiteral("partyCreditLimit"));
     m_credit->setText(QStringLiteral("0.00"));
@@ -220,7 +211,7 @@ PartyFormMobile::PartyFormMobile(std::optional<PartyModel> party, qint64 partyTy
 
     // Addresses.
     QVBoxLayout* address = nullptr;
-    QWidget* addressBox = box(this, address);
+    QWidget* addressBox = money_phone::column(this, address);
     m_billing = field(loc("msBillingAddress"), addressBox, CommonTextField::KeyboardType::multiline, {}, isEdit() ? 1 : 2);
     m_billing->setObjectName(QStringLiteral("partyBillingAddress"));
     m_billingPincode = field(loc("pincode"), addressBox, CommonTextField::KeyboardType::number);
