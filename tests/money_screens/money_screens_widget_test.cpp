@@ -13,6 +13,9 @@
 #include "screens/parties/party_form_desktop.h"
 #include "screens/parties/party_screen.h"
 #include "screens/payments/create_payment_dialog_desktop.h"
+#include "screens/payments/mobile/create_payment_screen_mobile.h"
+#include "screens/payments/mobile/payment_link_dialog_mobile.h"
+#include "generated/app_localizations.h"
 #include "screens/payments/payment_link_dialog_desktop.h"
 #include "screens/payments/payment_listing_screen_desktop.h"
 #include "widgets/common/common_text_field.h"
@@ -162,6 +165,53 @@ TEST_F(MoneyScreensWidgetTest, ThePaymentDialogShowsTheAccountsAndTheChequeChoic
     EXPECT_FALSE(child<CommonTextField>(dialog, "paymentReference")->isVisibleTo(dialog));
     EXPECT_TRUE(child<QWidget>(dialog, "paymentLinkButton")->isVisibleTo(dialog)); // p-1 owes 1000
     delete dialog;
+}
+
+// Link Payment checks the typed amount before the link dialog opens. The desktop panel tells a
+// bad amount from a missing one; the phone page asks for the amount in both cases.
+TEST_F(MoneyScreensWidgetTest, LinkPaymentRefusesAMissingOrBadAmountWithEachLayoutsMessage)
+{
+    const QString missing = loc("msPayEnterReceivedAmount");
+    const QString bad = loc("msPayEnterAValidAmount");
+    struct Case {
+        const char* what;
+        bool phone;
+        QString amount, toast, notToast; // what is typed; the toast shown, the one not shown
+    };
+    const std::vector<Case> cases = {
+        {"desktop, empty", false, QString(), missing, bad},  {"desktop, letters", false, QStringLiteral("abc"), bad, missing},
+        {"desktop, zero", false, QStringLiteral("0"), bad, missing}, {"phone, empty", true, QString(), missing, bad},
+        {"phone, letters", true, QStringLiteral("abc"), missing, bad}, {"phone, below zero", true, QStringLiteral("-5"), missing, bad},
+    };
+    const auto linkDialogs = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::allWidgets())
+            n += qobject_cast<PaymentLinkDialogDesktop*>(w) || qobject_cast<PaymentLinkDialogMobile*>(w) ? 1 : 0;
+        return n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PaymentFormArgs args;
+        args.paymentType = 1;
+        args.party = repo<PartyRepository>()->getById(QStringLiteral("p-1"));
+        QWidget* form = c.phone ? static_cast<QWidget*>(new CreatePaymentScreenMobile(args)) : new CreatePaymentDialogDesktop(args);
+        CommonSnackbar::setHost(form);
+        show(form, QStringLiteral("payment_link_guard"), c.phone ? QSize(360, 640) : QSize(1366, 768));
+        auto* amount = child<CommonTextField>(form, "paymentAmount");
+        ASSERT_TRUE(amount && amount->findChild<QLineEdit*>());
+        QTest::keyClicks(amount->findChild<QLineEdit*>(), c.amount);
+        ASSERT_EQ(amount->text(), c.amount);
+        auto* link = child<QPushButton>(form, "paymentLinkButton");
+        ASSERT_TRUE(link);
+        QTRY_VERIFY(link->isVisibleTo(form)); // p-1 owes 1000
+        link->click();
+        QTRY_VERIFY(toastSays(ToastCard::Kind::error, c.toast));
+        EXPECT_FALSE(toastSays(ToastCard::Kind::error, c.notToast));
+        EXPECT_EQ(linkDialogs(), 0);
+        CommonSnackbar::closeAll();
+        CommonSnackbar::setHost(nullptr);
+        delete form;
+    }
 }
 
 // The receipt number a new payment in proposes follows the largest stored number of its series,

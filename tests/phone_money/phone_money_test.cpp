@@ -516,6 +516,36 @@ TEST_F(PhoneMoneyTest, BankFormFlagsDefaultAndChecks)
     EXPECT_EQ(form.upiField()->errorText(), loc("msUpiRequired"));
 }
 
+// Only the phone bank form checks the form of an IFSC code; both store the code in capitals. A
+// code typed into the desktop form is saved as it is.
+TEST_F(PhoneMoneyTest, OnlyThePhoneBankFormChecksTheIfscShape)
+{
+    struct Case {
+        const char* ifsc;
+        bool desktopPasses, phonePasses;
+    };
+    for (const Case& c : std::vector<Case>{{"sbin0123456", true, true}, {"SBIN1123456", true, false}, {"sbin0001", true, false}}) {
+        SCOPED_TRACE(c.ifsc);
+        AddBankScreenDesktop desktop(std::nullopt);
+        AddBankScreenMobile phone(std::nullopt);
+        show(&desktop, QStringLiteral("desktop_bank_ifsc"));
+        show(&phone, QStringLiteral("phone_bank_ifsc"), kPhone);
+        const QString code = QString::fromLatin1(c.ifsc);
+        for (QWidget* form : {static_cast<QWidget*>(&desktop), static_cast<QWidget*>(&phone)}) {
+            QTest::keyClicks(form->findChild<CommonTextField*>(QStringLiteral("bankName"))->findChild<QLineEdit*>(), QStringLiteral("SBI Savings"));
+            form->findChild<QCheckBox*>(QStringLiteral("bankPrintDetails"))->setChecked(true);
+            QTest::keyClicks(form->findChild<CommonTextField*>(QStringLiteral("bankAccountNumber"))->findChild<QLineEdit*>(), QStringLiteral("1234567890"));
+            QTest::keyClicks(form->findChild<CommonTextField*>(QStringLiteral("bankIfsc"))->findChild<QLineEdit*>(), code);
+        }
+        EXPECT_EQ(desktop.validate(), c.desktopPasses);
+        EXPECT_EQ(phone.validate(), c.phonePasses);
+        EXPECT_EQ(desktop.ifscField()->errorText(), QString());
+        EXPECT_EQ(phone.ifscField()->errorText(), c.phonePasses ? QString() : loc("pmnInvalidIfsc"));
+        EXPECT_EQ(desktop.collect().ifscCode, code.toUpper());
+        EXPECT_EQ(phone.collect().ifscCode, code.toUpper());
+    }
+}
+
 // The cash details page finds the company's cash account itself and reads its statement 20 at a
 // time; the pages add up to what plain SQL counts, and nothing is asked past the last page.
 TEST_F(PhoneMoneyTest, CashStatementPagesMatchTheLedger)

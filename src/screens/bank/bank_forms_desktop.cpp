@@ -1,16 +1,13 @@
 #include "screens/bank/bank_forms_desktop.h"
-#include "utils/amounts/editable_amount.h"
 
 #include "cubit/add_bank_account/add_bank_account_cubit.h"
 #include "generated/app_localizations.h"
 #include "screens/payments/shared/money_ui.h"
-#include "screens/payments/shared/payment_link.h"
-#include "service_locator.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/back_button_row.h"
-#include "widgets/common/common_snackbar.h"
 #include "widgets/common/common_text_field.h"
 #include "widgets/common/date_fields.h"
+#include "widgets/common/one_line_field.h"
 #include "widgets/common/right_side_modal.h"
 
 #include <QCheckBox>
@@ -22,35 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-CommonTextField* textField(const QString& label, QWidget* parent, std::function<std::optional<QString>(const QString&)> validator = {},
-                           CommonTextField::KeyboardType kind = CommonTextField::KeyboardType::text)
-{
-    CommonTextField::Options o;
-    o.maxLines = 1;
-    o.keyboardType = kind;
-    o.validator = std::move(validator);
-    return new CommonTextField(label, o, parent);
-}
-
-std::optional<QString> openingRule(const QString& text)
-{
-    if (!readOpeningBalance(text))
-        return loc("msEnterValidNumber");
-    return std::nullopt;
-}
-
-QString detailText(const std::optional<OrderedJson>& details, const char* key)
-{
-    if (!details || !details->is_object() || !details->contains(key) || !(*details)[key].is_string())
-        return QString();
-    return QString::fromStdString((*details)[key].get<std::string>());
-}
-
-bool detailFlag(const std::optional<OrderedJson>& details, const char* key)
-{
-    return details && details->is_object() && details->contains(key) && (*details)[key].is_boolean() && (*details)[key].get<bool>();
-}
 
 QWidget* formBar(QWidget* parent, const QString& title, QPushButton*& save, std::function<void()> onBack)
 {
@@ -69,29 +37,31 @@ QWidget* formBar(QWidget* parent, const QString& title, QPushButton*& save, std:
     return bar;
 }
 
-} // namespace
-
-std::optional<double> readOpeningBalance(const QString& text)
+void closeForm(QWidget* form, const QVariant& result = {})
 {
-    if (text.trimmed().isEmpty())
-        return 0.0;
-    return readAmount(text);
+    if (!closeRightSideModal(form, result))
+        form->close();
 }
+
+// The form's white page with its bar (back arrow, title, Save) on top; returns the page's column.
+QVBoxLayout* formPage(QWidget* form, const QString& name, const QString& title, QPushButton*& save)
+{
+    form->setObjectName(name);
+    form->setStyleSheet(QStringLiteral("#%1 { background: white; }").arg(name));
+    auto* root = new QVBoxLayout(form);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(formBar(form, title, save, [form] { closeForm(form); }));
+    return root;
+}
+
+} // namespace
 
 AddBankScreenDesktop::AddBankScreenDesktop(std::optional<AccountModel> account, QWidget* parent)
     : QWidget(parent)
-    , m_account(std::move(account))
-    , m_cubit(std::shared_ptr<AddBankAccountCubit>(getIt().create<AddBankAccountCubit>().release()))
-    , m_asOf(m_account ? m_account->initialBalanceDate.toLocalTime() : QDateTime::currentDateTime())
+    , m_logic(new AccountFormLogic(std::move(account), AccountFormLogic::desktopFace, nullptr, this))
+    , m_asOf(m_logic->start().asOfDate)
 {
-    setObjectName(QStringLiteral("addBankForm"));
-    setStyleSheet(QStringLiteral("#addBankForm { background: white; }"));
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->addWidget(formBar(this, m_account ? loc("msEditBankAccount") : loc("msAddBankAccount"), m_saveButton, [this] {
-        if (!closeRightSideModal(this))
-            close();
-    }));
+    auto* root = formPage(this, QStringLiteral("addBankForm"), m_logic->account() ? loc("msEditBankAccount") : loc("msAddBankAccount"), m_saveButton);
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -101,29 +71,17 @@ AddBankScreenDesktop::AddBankScreenDesktop(std::optional<AccountModel> account, 
     scroll->setWidget(body);
     root->addWidget(scroll, 1);
 
+    BankFormFields& f = m_fields;
     col->addWidget(money_ui::sectionHeader(loc("msAccountInformation"), body));
     auto* info = new QHBoxLayout();
     info->setSpacing(16);
-    m_name = textField(loc("msBankNameLabel"), body, [](const QString& t) -> std::optional<QString> {
-        if (t.trimmed().isEmpty())
-            return loc("msBankNameRequired");
-        return std::nullopt;
-    });
-    m_name->setObjectName(QStringLiteral("bankName"));
-    m_opening = textField(loc("openingBalance"), body, openingRule, CommonTextField::KeyboardType::decimal);
-    m_opening->setObjectName(QStringLiteral("bankOpening"));
-    CommonDatePickerField::Options d;
-    d.label = loc("msAsOn");
-    d.selectedDate = m_asOf;
-    d.firstDate = QDate(2000, 1, 1);
-    d.lastDate = QDate(2100, 1, 1);
-    d.onDateSelected = [this](const QDateTime& date) {
-        m_asOf = date;
-        m_date->setSelectedDate(date);
-    };
-    m_date = new CommonDatePickerField(d, body);
-    info->addWidget(m_name, 2, Qt::AlignTop);
-    info->addWidget(m_opening, 1, Qt::AlignTop);
+    f.name = oneLineField(loc("msBankNameLabel"), body, &AccountFormLogic::nameRule);
+    f.name->setObjectName(QStringLiteral("bankName"));
+    f.opening = oneLineField(loc("openingBalance"), body, &AccountFormLogic::openingRule, CommonTextField::KeyboardType::decimal);
+    f.opening->setObjectName(QStringLiteral("bankOpening"));
+    m_date = asOnField(m_asOf, body);
+    info->addWidget(f.name, 2, Qt::AlignTop);
+    info->addWidget(f.opening, 1, Qt::AlignTop);
     info->addWidget(m_date, 1, Qt::AlignTop);
     col->addLayout(info);
 
@@ -134,12 +92,12 @@ AddBankScreenDesktop::AddBankScreenDesktop(std::optional<AccountModel> account, 
 
     col->addWidget(money_ui::sectionHeader(loc("msPrintSettings"), body));
     auto* prints = new QHBoxLayout();
-    m_printBank = new QCheckBox(loc("msPrintBankDetails"), body);
-    m_printBank->setObjectName(QStringLiteral("bankPrintDetails"));
-    m_printUpi = new QCheckBox(loc("msPrintUpiQr"), body);
-    m_printUpi->setObjectName(QStringLiteral("bankPrintUpi"));
-    prints->addWidget(m_printBank);
-    prints->addWidget(m_printUpi);
+    f.printBank = new QCheckBox(loc("msPrintBankDetails"), body);
+    f.printBank->setObjectName(QStringLiteral("bankPrintDetails"));
+    f.printUpi = new QCheckBox(loc("msPrintUpiQr"), body);
+    f.printUpi->setObjectName(QStringLiteral("bankPrintUpi"));
+    prints->addWidget(f.printBank);
+    prints->addWidget(f.printUpi);
     prints->addStretch(1);
     col->addLayout(prints);
 
@@ -149,167 +107,89 @@ AddBankScreenDesktop::AddBankScreenDesktop(std::optional<AccountModel> account, 
     auto* bankRow = new QHBoxLayout(m_bankRow);
     bankRow->setContentsMargins(0, 0, 0, 0);
     bankRow->setSpacing(16);
-    m_holder = textField(loc("msAccountHolderName"), m_bankRow);
-    m_accountNumber = textField(loc("msAccountNumber"), m_bankRow, [this](const QString& t) -> std::optional<QString> {
-        if (m_printBank->isChecked() && t.trimmed().isEmpty())
-            return loc("msAccountNumberRequired");
-        return std::nullopt;
+    f.holder = oneLineField(loc("msAccountHolderName"), m_bankRow);
+    f.accountNumber = oneLineField(loc("msAccountNumber"), m_bankRow, [this](const QString& t) {
+        return AccountFormLogic::accountNumberRule(m_fields.printBank->isChecked(), t);
     });
-    m_accountNumber->setObjectName(QStringLiteral("bankAccountNumber"));
-    m_ifsc = textField(loc("msIfscCode"), m_bankRow);
-    m_ifsc->setObjectName(QStringLiteral("bankIfsc"));
-    bankRow->addWidget(m_holder, 1, Qt::AlignTop);
-    bankRow->addWidget(m_accountNumber, 1, Qt::AlignTop);
-    bankRow->addWidget(m_ifsc, 1, Qt::AlignTop);
+    f.accountNumber->setObjectName(QStringLiteral("bankAccountNumber"));
+    f.ifsc = oneLineField(loc("msIfscCode"), m_bankRow, m_logic->ifscRule());
+    f.ifsc->setObjectName(QStringLiteral("bankIfsc"));
+    bankRow->addWidget(f.holder, 1, Qt::AlignTop);
+    bankRow->addWidget(f.accountNumber, 1, Qt::AlignTop);
+    bankRow->addWidget(f.ifsc, 1, Qt::AlignTop);
     col->addWidget(m_bankRow);
     m_branchRow = new QWidget(body);
     auto* branchRow = new QHBoxLayout(m_branchRow);
     branchRow->setContentsMargins(0, 0, 0, 0);
     branchRow->setSpacing(16);
-    m_branch = textField(loc("msBranchName"), m_branchRow);
-    m_upi = textField(loc("msUpiId"), m_branchRow, [this](const QString& t) -> std::optional<QString> {
-        if (m_printUpi->isChecked() && t.trimmed().isEmpty())
-            return loc("msUpiRequired");
-        return std::nullopt;
-    });
-    m_upi->setObjectName(QStringLiteral("bankUpi"));
-    branchRow->addWidget(m_branch, 1, Qt::AlignTop);
-    branchRow->addWidget(m_upi, 1, Qt::AlignTop);
+    f.branch = oneLineField(loc("msBranchName"), m_branchRow);
+    f.upi = oneLineField(loc("msUpiId"), m_branchRow, [this](const QString& t) { return AccountFormLogic::upiRule(m_fields.printUpi->isChecked(), t); });
+    f.upi->setObjectName(QStringLiteral("bankUpi"));
+    branchRow->addWidget(f.branch, 1, Qt::AlignTop);
+    branchRow->addWidget(f.upi, 1, Qt::AlignTop);
     branchRow->addStretch(1);
     col->addWidget(m_branchRow);
     col->addStretch(1);
 
-    if (m_account) {
-        m_name->setText(m_account->name);
-        m_opening->setText(amounts::editableAmount(m_account->openingBalance));
-        m_default->setChecked(m_account->isDefault);
-        const auto& details = m_account->details;
-        if (detailFlag(details, "print_bank_details")) {
-            m_printBank->setChecked(true);
-            m_holder->setText(detailText(details, "account_holder_name"));
-            m_accountNumber->setText(detailText(details, "account_number"));
-            m_ifsc->setText(detailText(details, "ifsc_code"));
-            m_branch->setText(detailText(details, "branch_name"));
-        }
-        if (detailFlag(details, "print_upi_qr_code")) {
-            m_printUpi->setChecked(true);
-            m_upi->setText(detailText(details, "upi_id"));
-        }
-    }
-    connect(m_printBank, &QCheckBox::toggled, this, [this](bool on) {
-        if (!on) {
-            for (auto* f : {m_holder, m_accountNumber, m_ifsc, m_branch})
-                f->setText(QString());
-        }
-        renderDetails();
-    });
-    connect(m_printUpi, &QCheckBox::toggled, this, [this](bool on) {
-        if (!on)
-            m_upi->setText(QString());
-        renderDetails();
-    });
+    f.fill(m_logic->start());
+    m_default->setChecked(m_logic->start().isDefault);
+    f.emptyUnderSwitches(this, [this] { renderDetails(); });
     connect(m_saveButton, &QPushButton::clicked, this, [this] { save(); });
     renderDetails();
 }
 
-AddBankScreenDesktop::~AddBankScreenDesktop()
+AddBankScreenDesktop::~AddBankScreenDesktop() = default;
+
+AddBankAccountCubit* AddBankScreenDesktop::cubit() const
 {
-    m_cubit->close();
+    return m_logic->cubit();
 }
 
 void AddBankScreenDesktop::renderDetails()
 {
-    const bool bank = m_printBank->isChecked();
-    const bool upi = m_printUpi->isChecked();
+    const bool bank = m_fields.printBank->isChecked();
+    const bool upi = m_fields.printUpi->isChecked();
     m_detailsHeader->setVisible(bank || upi);
     m_bankRow->setVisible(bank);
     m_branchRow->setVisible(bank || upi);
-    m_branch->setVisible(bank);
-    m_upi->setVisible(upi);
+    m_fields.branch->setVisible(bank);
+    m_fields.upi->setVisible(upi);
 }
 
 bool AddBankScreenDesktop::validate()
 {
-    bool ok = true;
-    for (auto* f : {m_name, m_opening, m_accountNumber, m_upi})
-        ok = f->validate() && ok;
-    return ok;
+    return m_fields.validate();
 }
 
 BankAccountForm AddBankScreenDesktop::collect() const
 {
-    BankAccountForm f;
-    f.accountId = m_account ? m_account->id : std::nullopt;
-    f.name = m_name->text().trimmed();
-    f.openingBalance = readOpeningBalance(m_opening->text()).value_or(0.0);
-    f.asOfDate = m_asOf;
-    f.printBankDetails = m_printBank->isChecked();
-    f.accountHolderName = m_holder->text().trimmed();
-    f.accountNumber = m_accountNumber->text().trimmed();
-    f.ifscCode = m_ifsc->text().trimmed();
-    f.branchName = m_branch->text().trimmed();
-    f.printUpiQrCode = m_printUpi->isChecked();
-    f.upiId = m_upi->text().trimmed();
-    f.isDefaultBank = m_default->isChecked();
-    return f;
+    return m_logic->bankForm(m_fields.input(m_asOf, m_default->isChecked()));
 }
 
 QCoro::Task<void> AddBankScreenDesktop::save()
 {
-    if (m_saving || !validate())
+    if (m_logic->isSaving() || !validate())
         co_return;
-    QPointer<AddBankScreenDesktop> self(this);
-    m_saving = true;
-    m_saveButton->setEnabled(false);
-    auto cubit = m_cubit;
-    auto saving = cubit->saveAccount(collect());
+    auto saving = saveAccountForm(this, m_saveButton, [this] { return m_logic->saveBank(collect()); }, [this] { closeForm(this, true); });
     co_await std::move(saving);
-    if (!self)
-        co_return;
-    m_saving = false;
-    m_saveButton->setEnabled(true);
-    if (std::holds_alternative<AddBankAccountSaved>(cubit->state())) {
-        CommonSnackbar::showSuccess(loc("msBankSaved"));
-        if (!closeRightSideModal(this, true))
-            close();
-    } else if (const auto* f = std::get_if<AddBankAccountFailure>(&cubit->state())) {
-        CommonSnackbar::showError(f->message);
-    }
 }
 
 EditCashScreenDesktop::EditCashScreenDesktop(AccountModel account, QWidget* parent)
     : QWidget(parent)
-    , m_account(std::move(account))
-    , m_cubit(std::shared_ptr<AddBankAccountCubit>(getIt().create<AddBankAccountCubit>().release()))
-    , m_asOf(m_account.initialBalanceDate.toLocalTime())
+    , m_logic(new AccountFormLogic(std::move(account), AccountFormLogic::desktopFace, nullptr, this))
+    , m_asOf(m_logic->start().asOfDate)
 {
-    setObjectName(QStringLiteral("editCashForm"));
-    setStyleSheet(QStringLiteral("#editCashForm { background: white; }"));
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->addWidget(formBar(this, loc("bankEditCashAccount"), m_saveButton, [this] {
-        if (!closeRightSideModal(this))
-            close();
-    }));
+    auto* root = formPage(this, QStringLiteral("editCashForm"), loc("bankEditCashAccount"), m_saveButton);
     auto* body = new QWidget(this);
     auto* col = new QVBoxLayout(body);
     col->setContentsMargins(24, 8, 24, 24);
     col->addWidget(money_ui::sectionHeader(loc("msAccountInformation"), body));
     auto* row = new QHBoxLayout();
     row->setSpacing(16);
-    m_opening = textField(loc("openingBalance"), body, openingRule, CommonTextField::KeyboardType::decimal);
+    m_opening = oneLineField(loc("openingBalance"), body, &AccountFormLogic::openingRule, CommonTextField::KeyboardType::decimal);
     m_opening->setObjectName(QStringLiteral("cashOpening"));
-    m_opening->setText(amounts::editableAmount(m_account.openingBalance));
-    CommonDatePickerField::Options d;
-    d.label = loc("msAsOn");
-    d.selectedDate = m_asOf;
-    d.firstDate = QDate(2000, 1, 1);
-    d.lastDate = QDate(2100, 1, 1);
-    d.onDateSelected = [this](const QDateTime& date) {
-        m_asOf = date;
-        m_date->setSelectedDate(date);
-    };
-    m_date = new CommonDatePickerField(d, body);
+    m_opening->setText(m_logic->start().openingBalance);
+    m_date = asOnField(m_asOf, body);
     row->addWidget(m_opening, 1, Qt::AlignTop);
     row->addWidget(m_date, 1, Qt::AlignTop);
     col->addLayout(row);
@@ -318,32 +198,12 @@ EditCashScreenDesktop::EditCashScreenDesktop(AccountModel account, QWidget* pare
     connect(m_saveButton, &QPushButton::clicked, this, [this] { save(); });
 }
 
-EditCashScreenDesktop::~EditCashScreenDesktop()
-{
-    m_cubit->close();
-}
+EditCashScreenDesktop::~EditCashScreenDesktop() = default;
 
 QCoro::Task<void> EditCashScreenDesktop::save()
 {
-    if (m_saving || !m_opening->validate())
+    if (m_logic->isSaving() || !m_opening->validate())
         co_return;
-    QPointer<EditCashScreenDesktop> self(this);
-    m_saving = true;
-    m_saveButton->setEnabled(false);
-    auto cubit = m_cubit;
-    const QString openingText = m_opening->text();
-    const double opening = readOpeningBalance(openingText).value_or(0.0);
-    auto saving = cubit->saveCashAccount(m_asOf, m_account.id, m_account.name, opening);
+    auto saving = saveAccountForm(this, m_saveButton, [this] { return m_logic->saveCash(m_asOf, m_opening->text()); }, [this] { closeForm(this, true); });
     co_await std::move(saving);
-    if (!self)
-        co_return;
-    m_saving = false;
-    m_saveButton->setEnabled(true);
-    if (std::holds_alternative<AddBankAccountSaved>(cubit->state())) {
-        CommonSnackbar::showSuccess(loc("bankCashAccountUpdated"));
-        if (!closeRightSideModal(this, true))
-            close();
-    } else if (const auto* f = std::get_if<AddBankAccountFailure>(&cubit->state())) {
-        CommonSnackbar::showError(f->message);
-    }
 }

@@ -5,6 +5,7 @@
 #include "screens/payments/shared/money_ui.h"
 #include "theme/app_colors.h"
 #include "widgets/common/back_button_row.h"
+#include "widgets/common/one_line_field.h"
 
 #include <QAbstractScrollArea>
 #include <QHBoxLayout>
@@ -49,11 +50,7 @@ Bar formBar(QWidget* parent, const QString& title, bool withSaveAndNew, std::fun
 CommonTextField* textField(const QString& label, QWidget* parent, std::function<std::optional<QString>(const QString&)> validator,
                            CommonTextField::KeyboardType kind)
 {
-    CommonTextField::Options o;
-    o.maxLines = 1;
-    o.keyboardType = kind;
-    o.validator = std::move(validator);
-    return new CommonTextField(label, o, parent);
+    return oneLineField(label, parent, std::move(validator), kind);
 }
 
 QLabel* fieldError(QWidget* parent, const QString& objectName)

@@ -1,13 +1,11 @@
 #include "screens/payments/create_payment_dialog_desktop.h"
 
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
-#include "db/repositories/party_repository.h"
-#include "db/repositories/purchase_repository.h"
-#include "db/repositories/sale_repository.h"
 #include "generated/app_localizations.h"
 #include "screens/payments/payment_history_dialog_desktop.h"
 #include "screens/payments/payment_link_dialog_desktop.h"
 #include "screens/payments/shared/money_ui.h"
+#include "screens/payments/shared/payment_form_view.h"
 #include "service_locator.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
@@ -30,26 +28,9 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+namespace view = payment_form_view;
+
 namespace {
-
-QString partyLabel(const PartyModel& p)
-{
-    return p.businessName && !p.businessName->trimmed().isEmpty() ? *p.businessName : p.name;
-}
-
-CommonTextField* readOnlyField(const QString& label, QWidget* parent)
-{
-    CommonTextField::Options o;
-    o.enabled = false;
-    o.maxLines = 1;
-    return new CommonTextField(label, o, parent);
-}
-
-void setIfDifferent(CommonTextField* field, const QString& text)
-{
-    if (field && field->text() != text)
-        field->setText(text);
-}
 
 const QString kAddPrefix = QStringLiteral("__ADD_PREFIX__");
 
@@ -92,17 +73,8 @@ CreatePaymentDialogDesktop::CreatePaymentDialogDesktop(PaymentFormArgs args, QWi
     partyRow->setSpacing(12);
     {
         CustomSearchableDropdownDesktop<PartyModel>::Options o;
-        o.itemLabel = partyLabel;
+        view::partyPick(o, m_logic, m_rendering);
         o.itemBuilder = [](const PartyModel& p) -> QWidget* { return new PartyDropdownMenuDesign(p); };
-        o.onChanged = [this](std::optional<PartyModel> p) {
-            m_logic->selectParty(p ? p->id : std::nullopt);
-        };
-        o.config.labelText = loc("msPaySelectParty");
-        o.config.hintText = loc("msPaySearchParty");
-        o.config.filterLocally = false;
-        o.config.onSearchChanged = [this](const QString& text) { m_logic->searchParties(text); };
-        o.config.enabled = !m_logic->partyLocked();
-        o.selectedItem = m_logic->args().party;
         m_party = new CustomSearchableDropdownDesktop<PartyModel>(o, body);
         m_party->setObjectName(QStringLiteral("paymentPartyPick"));
         auto* partyBox = new QVBoxLayout();
@@ -141,10 +113,7 @@ CreatePaymentDialogDesktop::CreatePaymentDialogDesktop(PaymentFormArgs args, QWi
         });
         connect(m_logic->prefixSettingsCubit(), &CubitBase::changed, this, &CreatePaymentDialogDesktop::renderPrefixes);
     } else {
-        CommonTextField::Options o;
-        o.maxLines = 1;
-        o.onChanged = [this](const QString& t) { m_logic->setReceiptNo(t); };
-        m_receiptOut = new CommonTextField(loc("msPayReceiptNumber"), o, body);
+        m_receiptOut = view::inputField(loc("msPayReceiptNumber"), body, m_rendering, [this](const QString& t) { m_logic->setReceiptNo(t); });
         m_receiptOut->setObjectName(QStringLiteral("paymentReceiptNo"));
         receiptBox->addWidget(m_receiptOut);
     }
@@ -172,63 +141,32 @@ CreatePaymentDialogDesktop::CreatePaymentDialogDesktop(PaymentFormArgs args, QWi
     detailRow->setSpacing(12);
     {
         CustomSearchableDropdownDesktop<QString>::Options o;
-        o.itemLabel = [this](const QString& id) -> QString {
-            if (id == PaymentFormLogic::kChequeEntry)
-                return loc("msPayCheque");
-            for (const auto& a : m_logic->accountList()) {
-                if (a.id == id)
-                    return a.name;
-            }
-            return QString();
-        };
-        o.onChanged = [this](std::optional<QString> id) {
-            if (id)
-                m_logic->chooseAccount(*id);
-        };
+        view::accountPick(o, m_logic, m_rendering);
         o.config.labelText = loc("msPayAccountLabel");
         o.config.hintText = loc("msPaySelectAccountHint");
-        o.config.filterLocally = true;
         m_account = new CustomSearchableDropdownDesktop<QString>(o, body);
         m_account->setObjectName(QStringLiteral("paymentAccountPick"));
         detailRow->addWidget(m_account, 1, Qt::AlignTop);
     }
-    {
-        CommonTextField::Options o;
-        o.maxLines = 1;
-        o.onChanged = [this](const QString& t) { m_logic->setReference(t); };
-        m_reference = new CommonTextField(loc("referenceNo"), o, body);
-        m_reference->setObjectName(QStringLiteral("paymentReference"));
-        CommonTextField::Options c;
-        c.maxLines = 1;
-        c.onChanged = [this](const QString& t) { m_logic->setChequeNo(t); };
-        m_chequeNo = new CommonTextField(loc("chequeNo"), c, body);
-        m_chequeNo->setObjectName(QStringLiteral("paymentChequeNo"));
-        detailRow->addWidget(m_reference, 1, Qt::AlignTop);
-        detailRow->addWidget(m_chequeNo, 1, Qt::AlignTop);
-    }
+    m_reference = view::inputField(loc("referenceNo"), body, m_rendering, [this](const QString& t) { m_logic->setReference(t); });
+    m_reference->setObjectName(QStringLiteral("paymentReference"));
+    m_chequeNo = view::inputField(loc("chequeNo"), body, m_rendering, [this](const QString& t) { m_logic->setChequeNo(t); });
+    m_chequeNo->setObjectName(QStringLiteral("paymentChequeNo"));
+    detailRow->addWidget(m_reference, 1, Qt::AlignTop);
+    detailRow->addWidget(m_chequeNo, 1, Qt::AlignTop);
     col->addLayout(detailRow);
 
     // Amount information.
     col->addWidget(money_ui::sectionHeader(loc("msPayAmountInformation"), body));
     auto* amountRow = new QHBoxLayout();
     amountRow->setSpacing(12);
-    m_balanceDue = readOnlyField(loc("msPayBalanceDue"), body);
+    m_balanceDue = view::readOnlyField(loc("msPayBalanceDue"), body);
     m_balanceDue->setObjectName(QStringLiteral("paymentBalanceDue"));
     m_balanceDue->setVisible(m_logic->isBillMode());
-    {
-        CommonTextField::Options o;
-        o.maxLines = 1;
-        o.keyboardType = CommonTextField::KeyboardType::decimal;
-        o.onChanged = [this](const QString& t) {
-            if (!m_rendering)
-                m_logic->setAmountText(t);
-        };
-        m_amount = new CommonTextField(in ? loc("msPayReceived") : loc("msPayPaid"), o, body);
-        m_amount->setObjectName(QStringLiteral("paymentAmount"));
-    }
-    m_balance = readOnlyField(loc("msPayBalance"), body);
+    m_amount = view::amountField(m_logic, body, m_rendering, in ? loc("msPayReceived") : loc("msPayPaid"));
+    m_balance = view::readOnlyField(loc("msPayBalance"), body);
     m_balance->setObjectName(QStringLiteral("paymentBalance"));
-    m_total = readOnlyField(loc("totalAmount"), body);
+    m_total = view::readOnlyField(loc("totalAmount"), body);
     m_total->setObjectName(QStringLiteral("paymentTotal"));
     for (auto* f : {m_balanceDue, m_amount, m_balance, m_total})
         amountRow->addWidget(f, 1, Qt::AlignTop);
@@ -313,20 +251,7 @@ void CreatePaymentDialogDesktop::closeDialog(const QVariant& result)
 
 void CreatePaymentDialogDesktop::renderLists()
 {
-    std::vector<PartyModel> parties = m_logic->partyList();
-    if (auto selected = m_logic->selectedParty()) {
-        const bool listed = std::any_of(parties.begin(), parties.end(), [&](const PartyModel& p) { return p.id == selected->id; });
-        if (!listed)
-            parties.insert(parties.begin(), *selected);
-    }
-    m_party->setItems(parties);
-    m_party->setSelectedItem(m_logic->selectedParty());
-    std::vector<QString> entries;
-    for (const auto& a : m_logic->accountList())
-        entries.push_back(a.id.value_or(QString()));
-    entries.push_back(PaymentFormLogic::kChequeEntry);
-    m_account->setItems(entries);
-    m_account->setSelectedItem(m_logic->accountPickValue());
+    view::fillPicks(*m_logic, m_party, m_account);
 }
 
 void CreatePaymentDialogDesktop::renderPrefixes()
@@ -352,24 +277,12 @@ void CreatePaymentDialogDesktop::render()
     m_rendering = true;
     if (m_receiptIn && m_receiptIn->text() != m_logic->receiptNo())
         m_receiptIn->setText(m_logic->receiptNo());
-    setIfDifferent(m_receiptOut, m_logic->receiptNo());
-    m_date->setSelectedDate(m_logic->paymentDate());
-    setIfDifferent(m_reference, m_logic->reference());
-    setIfDifferent(m_chequeNo, m_logic->chequeNo());
-    m_reference->setVisible(!m_logic->isCheque());
-    m_chequeNo->setVisible(m_logic->isCheque());
-    setIfDifferent(m_balanceDue, m_logic->balanceDueText());
-    setIfDifferent(m_amount, m_logic->amountText());
-    setIfDifferent(m_balance, m_logic->balanceText());
-    setIfDifferent(m_total, m_logic->totalAmountText());
+    view::setIfDifferent(m_receiptOut, m_logic->receiptNo());
+    view::show(*m_logic, {m_date, m_reference, m_chequeNo, m_balanceDue, m_amount, m_balance, m_total, m_linkButton, m_historyButton, m_saveButton});
     const auto& links = m_logic->linkedTransactions();
     m_linkedNote->setVisible(!links.empty());
     m_linkedNote->setText(locFormat("msPayLinkedTo", {QString::number(links.size())}));
-    m_linkButton->setVisible(m_logic->shouldShowLinkPaymentButton());
-    m_historyButton->setVisible(m_logic->shouldShowPaymentHistoryButton());
-    m_saveButton->setEnabled(!m_logic->isSaving());
-    m_account->setSelectedItem(m_logic->accountPickValue());
-    m_party->setSelectedItem(m_logic->selectedParty());
+    view::selectInPicks(*m_logic, m_party, m_account);
     if (m_prefix) {
         const int index = m_prefix->findData(m_logic->selectedPrefixId().value_or(QStringLiteral("NONE")));
         const QSignalBlocker block(m_prefix);
@@ -390,20 +303,8 @@ QCoro::Task<void> CreatePaymentDialogDesktop::addPrefix()
     renderPrefixes();
     if (!ok || text.isEmpty())
         co_return;
-    try {
-        auto* cubit = m_logic->prefixSettingsCubit();
-        const auto id = co_await cubit->addPrefixSettings(text, 9);
-        if (!self || !id)
-            co_return;
-        co_await cubit->getPrefixSettings();
-        if (!self)
-            co_return;
-        co_await m_logic->selectPrefix(*id);
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("Failed to add prefix: ") + QString::fromUtf8(e.what()));
-        if (self)
-            CommonSnackbar::showError(loc("msPayFailedAddPrefix"));
-    }
+    auto adding = m_logic->addPrefix(m_logic->prefixSettingsCubit(), text, QStringLiteral("Failed to add prefix: "));
+    co_await std::move(adding);
 }
 
 QCoro::Task<void> CreatePaymentDialogDesktop::save()
@@ -427,86 +328,20 @@ QCoro::Task<void> CreatePaymentDialogDesktop::save()
 
 QCoro::Task<void> CreatePaymentDialogDesktop::onLinkPayment()
 {
-    QPointer<CreatePaymentDialogDesktop> self(this);
-    if (!m_logic->selectedPartyId() || m_logic->selectedPartyId()->isEmpty()) {
-        CommonSnackbar::showError(loc("msPaySelectPartyFirst"));
-        co_return;
-    }
-    const QString text = m_logic->amountText().trimmed();
-    if (text.isEmpty()) {
-        CommonSnackbar::showError(m_logic->args().paymentType == 1 ? loc("msPayEnterReceivedAmount") : loc("msPayEnterPaidAmount"));
-        co_return;
-    }
-    const auto amount = readAmount(text);
-    if (!amount || *amount <= 0) {
-        CommonSnackbar::showError(loc("msPayEnterAValidAmount"));
-        co_return;
-    }
-    PartyModel party;
-    if (auto p = m_logic->selectedParty()) {
-        party = *p;
-    } else {
-        party.name = loc("unknownParty");
-        party.totalBalance = 0;
-        party.createdAt = QDateTime::currentDateTimeUtc();
-    }
-    try {
-        PaymentLinkArgs args;
-        args.party = party;
-        args.paidAmount = *amount;
-        args.paymentType = m_logic->args().paymentType;
-        args.existingLinks = m_logic->linkedTransactions();
-        if (m_logic->args().payment)
-            args.avoidTransactionId = m_logic->args().payment->id;
-        args.onlyModuleTypes = true;
-        const auto result = co_await showPaymentLinkDialogDesktop(this, args, false);
-        if (!self)
-            co_return;
-        if (result && !result->empty())
-            m_logic->handleLinkedPaymentData(*result);
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("Error opening payment link dialog: ") + QString::fromUtf8(e.what()));
-        if (self)
-            CommonSnackbar::showError(loc("msPayErrorOpeningLink"));
-    }
+    auto linking = view::linkPayments(this, m_logic, view::Layout::desktop);
+    co_await std::move(linking);
 }
 
 QCoro::Task<void> CreatePaymentDialogDesktop::onPaymentHistory()
 {
-    if (!m_logic->selectedPartyId() || m_logic->selectedPartyId()->isEmpty())
-        co_return;
-    PaymentHistoryArgs args;
-    const auto party = m_logic->selectedParty();
-    args.partyName = party ? party->name : QString();
-    // A payment being changed lists the documents it settles; a new one shows its chosen links.
-    if (m_logic->args().payment)
-        args.paymentId = m_logic->args().payment->id;
-    if (!m_logic->linkedTransactions().empty())
-        args.linkedPaymentData = m_logic->linkedTransactions();
-    co_await showPaymentHistoryDialog(this, args);
+    auto showing = view::showHistory(this, m_logic);
+    co_await std::move(showing);
 }
 
 QCoro::Task<bool> showCreatePaymentDialog(QWidget* context, PaymentFormArgs args)
 {
     QPointer<QWidget> ctx(context);
-    if (!args.party) {
-        try {
-            std::optional<QString> partyId;
-            if (args.saleId) {
-                if (auto sale = getIt().get<SaleRepository>()->getById(*args.saleId))
-                    partyId = sale->customerId;
-            } else if (args.purchaseId) {
-                if (auto purchase = getIt().get<PurchaseRepository>()->getById(*args.purchaseId))
-                    partyId = purchase->vendorId;
-            } else if (args.payment && args.payment->partyId && !args.payment->partyId->isEmpty()) {
-                partyId = args.payment->partyId;
-            }
-            if (partyId && !partyId->isEmpty())
-                args.party = getIt().get<PartyRepository>()->getById(*partyId);
-        } catch (const std::exception& e) {
-            loggerDavuveZaz().error(QStringLiteral("Failed to fetch party for payment dialog: ") + QString::fromUtf8(e.what()));
-        }
-    }
+    PaymentFormLogic::findParty(args, PaymentFormLogic::PartyLookup::documentOrPayment, QStringLiteral("Failed to fetch party for payment dialog: "));
     if (!ctx)
         co_return false;
     QCoro::Task<QVariant> dialog = showRightSideModal([args] { return new CreatePaymentDialogDesktop(args); }, ctx, 0.8, false);

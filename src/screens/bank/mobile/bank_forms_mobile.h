@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/account_model.h"
+#include "screens/bank/shared/account_form_fields.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -16,29 +17,10 @@ class CommonTextField;
 class QCheckBox;
 struct BankAccountForm;
 
-// What the phone bank form starts with for an edited account: each print flag is on only when
-// its stored value is true, the bank fields and the UPI id are filled under their flag, and the
-// account's default mark is kept.
-struct BankFormStart {
-    QString name;
-    QString openingBalance;
-    QDateTime asOfDate;
-    bool printBankDetails = false;
-    bool printUpiQrCode = false;
-    bool isDefault = false;
-    QString accountHolderName, accountNumber, ifscCode, branchName, upiId;
-
-    static BankFormStart of(const std::optional<AccountModel>& account);
-};
-
-// "Enter a valid IFSC code (e.g., SBIN0123456)" unless blank or of the shape AAAA0XXXXXX (any
-// case, blanks around allowed).
-std::optional<QString> checkIfsc(const QString& text);
-
 // The phone bank account form: name, opening balance with its date, and what of the account is
 // printed on invoices. Save is in the page bar and stays disabled while a save runs. An account
 // number is needed to print bank details. The page closes with true after a save.
-class AddBankScreenMobile : public QWidget {
+class AddBankScreenMobile : public QWidget, public BankFormFieldAccess {
     Q_OBJECT
 public:
     explicit AddBankScreenMobile(std::optional<AccountModel> account, QWidget* parent = nullptr);
@@ -49,37 +31,20 @@ public:
     bool validate();
     BankAccountForm collect() const;
     QCoro::Task<void> save();
-    AddBankAccountCubit* cubit() const { return m_cubit.get(); }
+    AddBankAccountCubit* cubit() const;
 
-    CommonTextField* nameField() const { return m_name; }
-    CommonTextField* openingField() const { return m_opening; }
-    CommonTextField* holderField() const { return m_holder; }
-    CommonTextField* accountNumberField() const { return m_accountNumber; }
-    CommonTextField* ifscField() const { return m_ifsc; }
-    CommonTextField* upiField() const { return m_upi; }
-    QCheckBox* printBankSwitch() const { return m_printBank; }
-    QCheckBox* printUpiSwitch() const { return m_printUpi; }
+    CommonTextField* holderField() const { return m_fields.holder; }
+    QCheckBox* printBankSwitch() const { return m_fields.printBank; }
+    QCheckBox* printUpiSwitch() const { return m_fields.printUpi; }
 
 private:
     void rebuild();
 
-    std::optional<AccountModel> m_account;
-    std::shared_ptr<AddBankAccountCubit> m_cubit;
-    BankFormStart m_start;
+    AccountFormLogic* m_logic;
     QDateTime m_asOf;
-    bool m_saving = false;
     AppBarSaveButton* m_saveButton;
-    CommonTextField* m_name;
-    CommonTextField* m_opening;
     CommonDatePickerField* m_date;
-    QCheckBox* m_printBank;
-    QCheckBox* m_printUpi;
     QWidget* m_bankFields;
-    CommonTextField* m_holder;
-    CommonTextField* m_accountNumber;
-    CommonTextField* m_ifsc;
-    CommonTextField* m_branch;
-    CommonTextField* m_upi;
 };
 
 // The phone cash account form: its opening balance and the date it applies to, saved through
@@ -97,10 +62,8 @@ public:
     QCoro::Task<void> save();
 
 private:
-    AccountModel m_account;
-    std::shared_ptr<AddBankAccountCubit> m_cubit;
+    AccountFormLogic* m_logic;
     QDateTime m_asOf;
-    bool m_saving = false;
     AppBarSaveButton* m_saveButton;
     CommonTextField* m_opening;
     CommonDatePickerField* m_date;

@@ -66,15 +66,6 @@ private:
     QWidget* m_holder;
 };
 
-QWidget* box(QWidget* parent, QVBoxLayout*& col)
-{
-    auto* w = new QWidget(parent);
-    col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
-    return w;
-}
-
 QString segmentStyle(bool selected)
 {
     return selected ? QStringLiteral("QPushButton{background:%1;color:white;font-weight:bold;border:none;border-radius:8px;min-height:40px;}")
@@ -109,7 +100,7 @@ PartyFormMobile::PartyFormMobile(std::optional<PartyModel> party, qint64 partyTy
 
     // Basic information.
     QVBoxLayout* basic = nullptr;
-    QWidget* basicBox = box(this, basic);
+    QWidget* basicBox = money_phone::column(this, basic);
     auto* nameRow = new QHBoxLayout();
     m_f.name = field(loc("pmnNameStar"), basicBox, CommonTextField::KeyboardType::text, PartyEditForm::checkName);
     nameRow->addWidget(m_f.name, 1);
@@ -146,7 +137,7 @@ PartyFormMobile::PartyFormMobile(std::optional<PartyModel> party, qint64 partyTy
 
     // Opening balance.
     QVBoxLayout* opening = nullptr;
-    QWidget* openingBox = box(this, opening);
+    QWidget* openingBox = money_phone::column(this, opening);
     m_f.opening = field(loc("openingBalance"), openingBox, CommonTextField::KeyboardType::decimal);
     m_asOf = party_form_fields::asOfField(openingBox, &m_form);
     money_phone::touchHeight(m_asOf);
@@ -171,14 +162,14 @@ PartyFormMobile::PartyFormMobile(std::optional<PartyModel> party, qint64 partyTy
 
     // Credit control.
     QVBoxLayout* credit = nullptr;
-    QWidget* creditBox = box(this, credit);
+    QWidget* creditBox = money_phone::column(this, credit);
     m_f.credit = field(loc("creditLimit"), creditBox, CommonTextField::KeyboardType::decimal);
     credit->addWidget(m_f.credit);
     col->addWidget(new SectionCard(FrameIcons::pixmap(FrameIcons::Icon::payments, 20, AppColors::primaryBlue), loc("msCreditControl"), creditBox, this));
 
     // Addresses.
     QVBoxLayout* address = nullptr;
-    QWidget* addressBox = box(this, address);
+    QWidget* addressBox = money_phone::column(this, address);
     m_f.billing = field(loc("msBillingAddress"), addressBox, CommonTextField::KeyboardType::multiline, {}, isEdit() ? 1 : 2);
     m_f.billingPincode = field(loc("pincode"), addressBox, CommonTextField::KeyboardType::number);
     m_f.billingCity = field(loc("city"), addressBox);

@@ -1,13 +1,11 @@
 #include "screens/payments/mobile/create_payment_screen_mobile.h"
 
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
-#include "db/repositories/party_repository.h"
-#include "db/repositories/purchase_repository.h"
-#include "db/repositories/sale_repository.h"
 #include "generated/app_localizations.h"
 #include "screens/payments/mobile/money_phone_page.h"
 #include "screens/payments/mobile/payment_link_dialog_mobile.h"
 #include "screens/payments/payment_history_dialog_desktop.h"
+#include "screens/payments/shared/payment_form_view.h"
 #include "service_locator.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
@@ -29,19 +27,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace view = payment_form_view;
 
-QString partyLabel(const PartyModel& p)
-{
-    return p.businessName && !p.businessName->trimmed().isEmpty() ? *p.businessName : p.name;
-}
+namespace {
 
 CommonTextField* readOnlyField(const QString& label, QWidget* parent)
 {
-    CommonTextField::Options o;
-    o.enabled = false;
-    o.maxLines = 1;
-    auto* field = new CommonTextField(label, o, parent);
+    auto* field = view::readOnlyField(label, parent);
     money_phone::touchHeight(field);
     return field;
 }
@@ -64,31 +56,11 @@ QWidget* captioned(const QString& caption, QWidget* field, QWidget* parent)
     return w;
 }
 
-void setIfDifferent(CommonTextField* field, const QString& text)
-{
-    if (field && field->text() != text)
-        field->setText(text);
-}
-
-QWidget* column(QWidget* parent, QVBoxLayout*& col)
-{
-    auto* w = new QWidget(parent);
-    col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
-    return w;
-}
-
 } // namespace
 
 QString CreatePaymentScreenMobile::amountMessage(const QString& text, qint64 paymentType)
 {
-    if (text.trimmed().isEmpty())
-        return paymentType == 1 ? loc("msPayEnterReceivedAmount") : loc("msPayEnterPaidAmount");
-    const auto amount = readAmount(text);
-    if (!amount || *amount <= 0)
-        return loc("msPayEnterAValidAmount");
-    return QString();
+    return PaymentFormLogic::amountMessage(text, paymentType, PaymentFormLogic::BadAmount::ownMessage);
 }
 
 CreatePaymentScreenMobile::CreatePaymentScreenMobile(PaymentFormArgs args, QWidget* parent)
@@ -107,20 +79,10 @@ CreatePaymentScreenMobile::CreatePaymentScreenMobile(PaymentFormArgs args, QWidg
 
     // Party information.
     QVBoxLayout* partyCol = nullptr;
-    QWidget* partyBox = column(this, partyCol);
+    QWidget* partyBox = money_phone::column(this, partyCol);
     {
         CustomSearchableDropdownMobile<PartyModel>::Options o;
-        o.itemLabel = partyLabel;
-        o.onChanged = [this](std::optional<PartyModel> p) {
-            if (!m_rendering)
-                m_logic->selectParty(p ? p->id : std::nullopt);
-        };
-        o.config.labelText = loc("msPaySelectParty");
-        o.config.hintText = loc("msPaySearchParty");
-        o.config.filterLocally = false;
-        o.config.onSearchChanged = [this](const QString& text) { m_logic->searchParties(text); };
-        o.config.enabled = !m_logic->partyLocked();
-        o.selectedItem = m_logic->args().party;
+        view::partyPick(o, m_logic, m_rendering);
         m_party = new CustomSearchableDropdownMobile<PartyModel>(o, partyBox);
         m_party->setObjectName(QStringLiteral("paymentPartyPick"));
         partyCol->addWidget(m_party);
@@ -152,13 +114,7 @@ CreatePaymentScreenMobile::CreatePaymentScreenMobile(PaymentFormArgs args, QWidg
         money_phone::touchHeight(m_prefix);
         receiptRow->addWidget(captioned(loc("msPayReceiptNumber"), m_prefix, partyBox), 1, Qt::AlignTop);
     } else {
-        CommonTextField::Options o;
-        o.maxLines = 1;
-        o.onChanged = [this](const QString& t) {
-            if (!m_rendering)
-                m_logic->setReceiptNo(t);
-        };
-        m_receipt = new CommonTextField(loc("msPayReceiptNumber"), o, partyBox);
+        m_receipt = view::inputField(loc("msPayReceiptNumber"), partyBox, m_rendering, [this](const QString& t) { m_logic->setReceiptNo(t); });
         m_receipt->setObjectName(QStringLiteral("paymentReceiptNo"));
         money_phone::touchHeight(m_receipt);
         receiptRow->addWidget(m_receipt, 1, Qt::AlignTop);
@@ -179,77 +135,42 @@ CreatePaymentScreenMobile::CreatePaymentScreenMobile(PaymentFormArgs args, QWidg
 
     // Payment details.
     QVBoxLayout* detailCol = nullptr;
-    QWidget* detailBox = column(this, detailCol);
+    QWidget* detailBox = money_phone::column(this, detailCol);
     auto* detailRow = new QHBoxLayout();
     detailRow->setSpacing(10);
     {
         CustomSearchableDropdownMobile<QString>::Options o;
-        o.itemLabel = [this](const QString& id) -> QString {
-            if (id == PaymentFormLogic::kChequeEntry)
-                return loc("msPayCheque");
-            for (const auto& a : m_logic->accountList()) {
-                if (a.id == id)
-                    return a.name;
-            }
-            return QString();
-        };
-        o.onChanged = [this](std::optional<QString> id) {
-            if (id && !m_rendering)
-                m_logic->chooseAccount(*id);
-        };
+        view::accountPick(o, m_logic, m_rendering);
         o.config.labelText = loc("pmwPaymentAccount");
         o.config.hintText = loc("pmwSelectPaymentAccount");
-        o.config.filterLocally = true;
         m_account = new CustomSearchableDropdownMobile<QString>(o, detailBox);
         m_account->setObjectName(QStringLiteral("paymentAccountPick"));
         detailRow->addWidget(m_account, 1, Qt::AlignTop);
     }
-    {
-        CommonTextField::Options o;
-        o.maxLines = 1;
-        o.onChanged = [this](const QString& t) {
-            if (!m_rendering)
-                m_logic->setReference(t);
-        };
-        m_reference = new CommonTextField(loc("referenceNo"), o, detailBox);
-        m_reference->setObjectName(QStringLiteral("paymentReference"));
-        CommonTextField::Options c;
-        c.maxLines = 1;
-        c.onChanged = [this](const QString& t) {
-            if (!m_rendering)
-                m_logic->setChequeNo(t);
-        };
-        m_chequeNo = new CommonTextField(loc("chequeNo"), c, detailBox);
-        m_chequeNo->setObjectName(QStringLiteral("paymentChequeNo"));
-        money_phone::touchHeight(m_reference);
-        money_phone::touchHeight(m_chequeNo);
-        detailRow->addWidget(m_reference, 1, Qt::AlignTop);
-        detailRow->addWidget(m_chequeNo, 1, Qt::AlignTop);
-    }
+    m_reference = view::inputField(loc("referenceNo"), detailBox, m_rendering, [this](const QString& t) { m_logic->setReference(t); });
+    m_reference->setObjectName(QStringLiteral("paymentReference"));
+    m_chequeNo = view::inputField(loc("chequeNo"), detailBox, m_rendering, [this](const QString& t) { m_logic->setChequeNo(t); });
+    m_chequeNo->setObjectName(QStringLiteral("paymentChequeNo"));
+    money_phone::touchHeight(m_reference);
+    money_phone::touchHeight(m_chequeNo);
+    detailRow->addWidget(m_reference, 1, Qt::AlignTop);
+    detailRow->addWidget(m_chequeNo, 1, Qt::AlignTop);
     detailCol->addLayout(detailRow);
     root->addWidget(new SectionCard(FrameIcons::pixmap(FrameIcons::Icon::payment, 20, AppColors::primaryBlue), loc("msPayPaymentDetails"), detailBox, this));
 
     // Amount information.
     QVBoxLayout* amountCol = nullptr;
-    QWidget* amountBox = column(this, amountCol);
+    QWidget* amountBox = money_phone::column(this, amountCol);
     m_balanceDue = readOnlyField(loc("msPayBalanceDue"), amountBox);
     m_balanceDue->setObjectName(QStringLiteral("paymentBalanceDue"));
     m_balanceDue->setVisible(m_logic->isBillMode());
     {
-        CommonTextField::Options o;
-        o.maxLines = 1;
-        o.keyboardType = CommonTextField::KeyboardType::decimal;
         const qint64 type = m_logic->args().paymentType;
-        o.validator = [type](const QString& t) -> std::optional<QString> {
+        auto check = [type](const QString& t) -> std::optional<QString> {
             const QString m = amountMessage(t, type);
             return m.isEmpty() ? std::nullopt : std::optional<QString>(m);
         };
-        o.onChanged = [this](const QString& t) {
-            if (!m_rendering)
-                m_logic->setAmountText(t);
-        };
-        m_amount = new CommonTextField(in ? loc("pmwReceivedAmount") : loc("pmwPaidAmount"), o, amountBox);
-        m_amount->setObjectName(QStringLiteral("paymentAmount"));
+        m_amount = view::amountField(m_logic, amountBox, m_rendering, in ? loc("pmwReceivedAmount") : loc("pmwPaidAmount"), check);
         money_phone::touchHeight(m_amount);
     }
     m_balance = readOnlyField(loc("balanceAmount"), amountBox);
@@ -324,49 +245,24 @@ QString CreatePaymentScreenMobile::title() const
 void CreatePaymentScreenMobile::renderLists()
 {
     m_rendering = true;
-    std::vector<PartyModel> parties = m_logic->partyList();
-    if (auto selected = m_logic->selectedParty()) {
-        const bool listed = std::any_of(parties.begin(), parties.end(), [&](const PartyModel& p) { return p.id == selected->id; });
-        if (!listed)
-            parties.insert(parties.begin(), *selected);
-    }
-    m_party->setItems(parties);
-    m_party->setSelectedItem(m_logic->selectedParty());
-    std::vector<QString> entries;
-    for (const auto& a : m_logic->accountList())
-        entries.push_back(a.id.value_or(QString()));
-    entries.push_back(PaymentFormLogic::kChequeEntry);
-    m_account->setItems(entries);
-    m_account->setSelectedItem(m_logic->accountPickValue());
+    view::fillPicks(*m_logic, m_party, m_account);
     m_rendering = false;
 }
 
 void CreatePaymentScreenMobile::render()
 {
     m_rendering = true;
-    setIfDifferent(m_receipt, m_logic->receiptNo());
+    view::setIfDifferent(m_receipt, m_logic->receiptNo());
     if (m_receiptNumber && m_receiptNumber->text() != m_logic->receiptNo())
         m_receiptNumber->setText(m_logic->receiptNo());
     if (m_prefix)
         m_prefix->setSelectedPrefixId(m_logic->selectedPrefixId().value_or(QStringLiteral("NONE")));
-    m_date->setSelectedDate(m_logic->paymentDate());
-    setIfDifferent(m_reference, m_logic->reference());
-    setIfDifferent(m_chequeNo, m_logic->chequeNo());
-    m_reference->setVisible(!m_logic->isCheque());
-    m_chequeNo->setVisible(m_logic->isCheque());
-    setIfDifferent(m_balanceDue, m_logic->balanceDueText());
-    setIfDifferent(m_amount, m_logic->amountText());
-    setIfDifferent(m_balance, m_logic->balanceText());
-    setIfDifferent(m_total, m_logic->totalAmountText());
+    view::show(*m_logic, {m_date, m_reference, m_chequeNo, m_balanceDue, m_amount, m_balance, m_total, m_linkButton, m_historyButton, m_saveButton});
     const auto& links = m_logic->linkedTransactions();
     m_linksBox->setVisible(!links.empty());
     m_linksTitle->setText(loc("pmnLinkedPayments") + QStringLiteral(" (%1)").arg(links.size()));
     m_linksTotal->setText(loc("pmnTotalLinked") + QStringLiteral(": ") + Utils::formatAmount(linkedTotal(links)));
-    m_linkButton->setVisible(m_logic->shouldShowLinkPaymentButton());
-    m_historyButton->setVisible(m_logic->shouldShowPaymentHistoryButton());
-    m_saveButton->setEnabled(!m_logic->isSaving());
-    m_account->setSelectedItem(m_logic->accountPickValue());
-    m_party->setSelectedItem(m_logic->selectedParty());
+    view::selectInPicks(*m_logic, m_party, m_account);
     m_rendering = false;
 }
 
@@ -406,102 +302,26 @@ QString CreatePaymentScreenMobile::receiptText() const
 
 QCoro::Task<void> CreatePaymentScreenMobile::addPrefix(QString text)
 {
-    QPointer<CreatePaymentScreenMobile> self(this);
-    try {
-        auto adding = m_prefixSettings->addPrefixSettings(text, 9);
-        const auto id = co_await std::move(adding);
-        // A prefix the holder refuses (one the year already has) changes nothing.
-        if (!self || !id)
-            co_return;
-        auto reading = m_prefixSettings->getPrefixSettings();
-        co_await std::move(reading);
-        if (!self)
-            co_return;
-        auto choosing = m_logic->selectPrefix(*id);
-        co_await std::move(choosing);
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[MOBILE] Failed to add prefix: ") + QString::fromUtf8(e.what()));
-        if (self)
-            CommonSnackbar::showError(loc("msPayFailedAddPrefix"));
-    }
+    auto adding = m_logic->addPrefix(m_prefixSettings, text, QStringLiteral("[MOBILE] Failed to add prefix: "));
+    co_await std::move(adding);
 }
 
 QCoro::Task<void> CreatePaymentScreenMobile::onLinkPayment()
 {
-    QPointer<CreatePaymentScreenMobile> self(this);
-    if (!m_logic->selectedPartyId() || m_logic->selectedPartyId()->isEmpty()) {
-        CommonSnackbar::showError(loc("msPaySelectPartyFirst"));
-        co_return;
-    }
-    const auto amount = readAmount(m_logic->amountText());
-    if (!amount || *amount <= 0) {
-        CommonSnackbar::showError(m_logic->args().paymentType == 1 ? loc("msPayEnterReceivedAmount") : loc("msPayEnterPaidAmount"));
-        co_return;
-    }
-    PartyModel party;
-    if (auto p = m_logic->selectedParty()) {
-        party = *p;
-    } else {
-        party.name = loc("unknownParty");
-        party.totalBalance = 0;
-        party.createdAt = QDateTime::currentDateTimeUtc();
-    }
-    try {
-        PaymentLinkArgs args;
-        args.party = party;
-        args.paidAmount = *amount;
-        args.paymentType = m_logic->args().paymentType;
-        args.existingLinks = m_logic->linkedTransactions();
-        if (m_logic->args().payment)
-            args.avoidTransactionId = m_logic->args().payment->id;
-        args.onlyModuleTypes = true;
-        auto linking = showPaymentLinkDialogMobile(this, args);
-        const auto result = co_await std::move(linking);
-        if (!self)
-            co_return;
-        if (result && !result->empty())
-            m_logic->handleLinkedPaymentData(*result);
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Mobile] error payment link dialog:") + QString::fromUtf8(e.what()));
-        if (self)
-            CommonSnackbar::showError(loc("msPayErrorOpeningLink"));
-    }
+    auto linking = view::linkPayments(this, m_logic, view::Layout::phone);
+    co_await std::move(linking);
 }
 
 QCoro::Task<void> CreatePaymentScreenMobile::onPaymentHistory()
 {
-    if (!m_logic->selectedPartyId() || m_logic->selectedPartyId()->isEmpty())
-        co_return;
-    PaymentHistoryArgs args;
-    const auto party = m_logic->selectedParty();
-    args.partyName = party ? party->name : QString();
-    if (m_logic->args().payment)
-        args.paymentId = m_logic->args().payment->id;
-    if (!m_logic->linkedTransactions().empty())
-        args.linkedPaymentData = m_logic->linkedTransactions();
-    auto showing = showPaymentHistoryDialog(this, args);
+    auto showing = view::showHistory(this, m_logic);
     co_await std::move(showing);
 }
 
 QCoro::Task<bool> showCreatePaymentScreenMobile(QWidget* context, PaymentFormArgs args)
 {
     QPointer<QWidget> ctx(context);
-    if (!args.party) {
-        try {
-            std::optional<QString> partyId;
-            if (args.saleId) {
-                if (auto sale = getIt().get<SaleRepository>()->getById(*args.saleId))
-                    partyId = sale->customerId;
-            } else if (args.purchaseId) {
-                if (auto purchase = getIt().get<PurchaseRepository>()->getById(*args.purchaseId))
-                    partyId = purchase->vendorId;
-            }
-            if (partyId && !partyId->isEmpty())
-                args.party = getIt().get<PartyRepository>()->getById(*partyId);
-        } catch (const std::exception& e) {
-            loggerDavuveZaz().error(QStringLiteral("Failed to fetch party for payment screen: ") + QString::fromUtf8(e.what()));
-        }
-    }
+    PaymentFormLogic::findParty(args, PaymentFormLogic::PartyLookup::document, QStringLiteral("Failed to fetch party for payment screen: "));
     if (!ctx)
         co_return false;
     auto* screen = new CreatePaymentScreenMobile(args);

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QVBoxLayout>
 
 namespace money_phone {
 
@@ -124,6 +125,15 @@ bool closePage(QWidget* content, const QVariant& result)
 void adoptBar(QWidget* content, const QString& title, std::vector<QWidget*> actions)
 {
     new BarAdopter(content, title, std::move(actions));
+}
+
+QWidget* column(QWidget* parent, QVBoxLayout*& col)
+{
+    auto* w = new QWidget(parent);
+    col = new QVBoxLayout(w);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(10);
+    return w;
 }
 
 void touchHeight(CommonTextField* field)

@@ -10,6 +10,7 @@
 class CommonDatePickerField;
 class CommonTextField;
 class PrefixTextField;
+class QVBoxLayout;
 class QWidget;
 
 // The full pages of the phone money screens (party, payment and bank pages): pushed over the
@@ -34,6 +35,8 @@ inline constexpr int kFieldHeight = 48;
 void touchHeight(CommonTextField* field);
 void touchHeight(CommonDatePickerField* field);
 void touchHeight(PrefixTextField* field);
+// A plain box for a section card's body: its column `col` holds the fields 10 apart, edge to edge.
+QWidget* column(QWidget* parent, QVBoxLayout*& col);
 
 // The value of one pushed page, told once whether it is popped or discarded.
 class PageResult : public QObject {

@@ -18,6 +18,8 @@ class AccountCubit;
 class PartyCubit;
 class PaymentCubit;
 class PrefixSettingsCubit;
+struct PaymentHistoryArgs;
+struct PaymentLinkArgs;
 
 // What the payment entry form is opened for; fixed for the form's life.
 struct PaymentFormArgs {
@@ -115,6 +117,39 @@ public:
 
     // The word of the amount messages: "received" (payment in) or "paid".
     QString amountWord() const;
+
+    // --- what both layouts' controls ask -------------------------------------------------------
+    // A party's shown text: its business name when it has one, else its name.
+    static QString partyLabel(const PartyModel& party);
+    // The account pick's text of an entry: "Cheque" for kChequeEntry, else the account's name.
+    QString accountLabel(const QString& entry) const;
+    // The party pick's list: the loaded page, with the chosen party first when the page lacks it.
+    std::vector<PartyModel> partyPickItems() const;
+    // The account pick's entries: the accounts' ids in their order, then kChequeEntry.
+    std::vector<QString> accountPickEntries() const;
+    // How an amount that is typed but not a number above 0 is told.
+    enum class BadAmount { ownMessage, asMissing };
+    // The message for an amount text ("" when it passes): empty text asks for the amount received
+    // or paid; a bad one gets "Please enter a valid amount", or with asMissing the same message
+    // as empty text.
+    static QString amountMessage(const QString& text, qint64 paymentType, BadAmount bad);
+    // What the link dialog opens with: the chosen party (or a placeholder when the loaded page
+    // lacks it) and the amount typed. None, after an error toast, without a party or an amount
+    // that passes.
+    std::optional<PaymentLinkArgs> linkDialogArgs(BadAmount bad) const;
+    // What the history dialog opens with; none without a chosen party.
+    std::optional<PaymentHistoryArgs> historyArgs() const;
+    // Adds a payment-in prefix through `holder`; once it is taken and read back, picks it and
+    // proposes the first number of its series. A refused prefix changes nothing; an error is
+    // logged after `failureLog` and told.
+    QCoro::Task<void> addPrefix(PrefixSettingsCubit* holder, QString text, QString failureLog);
+
+    // Where the party of a form opened without one is looked up.
+    enum class PartyLookup { document, documentOrPayment };
+    // Fills `args.party`, when it is missing, with the party of the sale or purchase (and with
+    // documentOrPayment, of the payment being changed); a failed look-up is logged after
+    // `failureLog` and leaves it empty.
+    static void findParty(PaymentFormArgs& args, PartyLookup lookup, const QString& failureLog);
 
 signals:
     void changed();

@@ -1,0 +1,154 @@
+// What the payment form gives the controls of both its layouts: the picks' entries and texts, the
+// amount box's message, what the link and history dialogs open with, the party the form opens
+// with, and a prefix added from the receipt number field.
+
+#include "screens/payments/shared/payment_form_logic.h"
+
+#include "cubit/prefix_settings/prefix_settings_cubit.h"
+#include "db/repositories/party_repository.h"
+#include "db/repositories/purchase_repository.h"
+#include "db/repositories/sale_repository.h"
+#include "generated/app_localizations.h"
+#include "screens/payments/payment_history_dialog_desktop.h"
+#include "screens/payments/payment_link_dialog_desktop.h"
+#include "service_locator.h"
+#include "utils/logger/logger.h"
+#include "widgets/common/common_snackbar.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+QString PaymentFormLogic::partyLabel(const PartyModel& party)
+{
+    return party.businessName && !party.businessName->trimmed().isEmpty() ? *party.businessName : party.name;
+}
+
+QString PaymentFormLogic::accountLabel(const QString& entry) const
+{
+    if (entry == kChequeEntry)
+        return loc("msPayCheque");
+    for (const auto& a : m_accountList) {
+        if (a.id == entry)
+            return a.name;
+    }
+    return QString();
+}
+
+std::vector<PartyModel> PaymentFormLogic::partyPickItems() const
+{
+    std::vector<PartyModel> parties = m_partyList;
+    if (auto selected = selectedParty()) {
+        const bool listed = std::any_of(parties.begin(), parties.end(), [&](const PartyModel& p) { return p.id == selected->id; });
+        if (!listed)
+            parties.insert(parties.begin(), *selected);
+    }
+    return parties;
+}
+
+std::vector<QString> PaymentFormLogic::accountPickEntries() const
+{
+    std::vector<QString> entries;
+    for (const auto& a : m_accountList)
+        entries.push_back(a.id.value_or(QString()));
+    entries.push_back(kChequeEntry);
+    return entries;
+}
+
+QString PaymentFormLogic::amountMessage(const QString& text, qint64 paymentType, BadAmount bad)
+{
+    const QString missing = paymentType == 1 ? loc("msPayEnterReceivedAmount") : loc("msPayEnterPaidAmount");
+    if (text.trimmed().isEmpty())
+        return missing;
+    const auto amount = readAmount(text);
+    if (!amount || *amount <= 0)
+        return bad == BadAmount::asMissing ? missing : loc("msPayEnterAValidAmount");
+    return QString();
+}
+
+std::optional<PaymentLinkArgs> PaymentFormLogic::linkDialogArgs(BadAmount bad) const
+{
+    if (!m_selectedPartyId || m_selectedPartyId->isEmpty()) {
+        CommonSnackbar::showError(loc("msPaySelectPartyFirst"));
+        return std::nullopt;
+    }
+    const QString message = amountMessage(m_amount, m_args.paymentType, bad);
+    if (!message.isEmpty()) {
+        CommonSnackbar::showError(message);
+        return std::nullopt;
+    }
+    PaymentLinkArgs args;
+    if (auto p = selectedParty()) {
+        args.party = *p;
+    } else {
+        args.party.name = loc("unknownParty");
+        args.party.totalBalance = 0;
+        args.party.createdAt = QDateTime::currentDateTimeUtc();
+    }
+    args.paidAmount = *readAmount(m_amount);
+    args.paymentType = m_args.paymentType;
+    args.existingLinks = m_links;
+    if (m_args.payment)
+        args.avoidTransactionId = m_args.payment->id;
+    args.onlyModuleTypes = true;
+    return args;
+}
+
+std::optional<PaymentHistoryArgs> PaymentFormLogic::historyArgs() const
+{
+    if (!m_selectedPartyId || m_selectedPartyId->isEmpty())
+        return std::nullopt;
+    PaymentHistoryArgs args;
+    const auto party = selectedParty();
+    args.partyName = party ? party->name : QString();
+    // A payment being changed lists the documents it settles; a new one shows its chosen links.
+    if (m_args.payment)
+        args.paymentId = m_args.payment->id;
+    if (!m_links.empty())
+        args.linkedPaymentData = m_links;
+    return args;
+}
+
+void PaymentFormLogic::findParty(PaymentFormArgs& args, PartyLookup lookup, const QString& failureLog)
+{
+    if (args.party)
+        return;
+    try {
+        std::optional<QString> partyId;
+        if (args.saleId) {
+            if (auto sale = getIt().get<SaleRepository>()->getById(*args.saleId))
+                partyId = sale->customerId;
+        } else if (args.purchaseId) {
+            if (auto purchase = getIt().get<PurchaseRepository>()->getById(*args.purchaseId))
+                partyId = purchase->vendorId;
+        } else if (lookup == PartyLookup::documentOrPayment && args.payment && args.payment->partyId && !args.payment->partyId->isEmpty()) {
+            partyId = args.payment->partyId;
+        }
+        if (partyId && !partyId->isEmpty())
+            args.party = getIt().get<PartyRepository>()->getById(*partyId);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(failureLog + QString::fromUtf8(e.what()));
+    }
+}
+
+QCoro::Task<void> PaymentFormLogic::addPrefix(PrefixSettingsCubit* holder, QString text, QString failureLog)
+{
+    QPointer<PaymentFormLogic> self(this);
+    try {
+        auto adding = holder->addPrefixSettings(text, 9);
+        const auto id = co_await std::move(adding);
+        // A prefix the holder refuses (one the year already has) changes nothing.
+        if (!self || !id)
+            co_return;
+        auto reading = holder->getPrefixSettings();
+        co_await std::move(reading);
+        if (!self)
+            co_return;
+        auto choosing = selectPrefix(*id);
+        co_await std::move(choosing);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(failureLog + QString::fromUtf8(e.what()));
+        if (self)
+            CommonSnackbar::showError(loc("msPayFailedAddPrefix"));
+    }
+}
