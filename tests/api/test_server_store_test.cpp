@@ -6,6 +6,9 @@
 
 #include <QSet>
 
+#include <map>
+#include <string>
+
 // Reopening a kept data folder must not add a second set of business categories.
 TEST(StandInStore, ReopeningAKeptFolderKeepsOneSetOfBusinessCategories)
 {
@@ -55,4 +58,22 @@ TEST(StandInStore, AnEarlierBusinessGetsTheStandardUnitsOnceAtTheNextStart)
     EXPECT_EQ(units.size(), 25);
     for (const auto& u : units)
         EXPECT_EQ(u.deletedAt.has_value(), u.id == deletedId) << u.id.toStdString();
+}
+
+// Two stand-ins with data folders of their own give the business categories the same ids, so a
+// device that signed up against one and then meets another keeps each category once.
+TEST(StandInStore, EveryDataFolderGivesTheBusinessCategoriesTheSameIds)
+{
+    TempAppFolders folders;
+    auto idsByName = [](const QString& dir) {
+        testserver::ServerStore store(dir);
+        std::map<std::string, QString> out;
+        for (const auto& r : store.records(QStringLiteral("business_category"), QStringLiteral("")))
+            out[r.data.at("name").get<std::string>()] = r.id;
+        return out;
+    };
+    const auto first = idsByName(folders.root() + QStringLiteral("/server-a"));
+    const auto second = idsByName(folders.root() + QStringLiteral("/server-b"));
+    ASSERT_EQ(first.size(), 5u);
+    EXPECT_EQ(first, second);
 }

@@ -4,6 +4,8 @@
 #include "cubit/stock_transaction/stock_transaction_cubit.h"
 #include "db/repositories/stock_internal_transfer_repository.h"
 #include "db/repositories/stock_transaction_repository.h"
+#include "screens/dashboard/mobile/mobile_dashboard_blocks.h"
+#include "screens/inventory/adjustment/adjust_stock_desktop.h"
 #include "screens/items/item_detail_screen_desktop.h"
 #include "screens/items/item_screen_desktop.h"
 #include "screens/items/item_table_rows.h"
@@ -15,14 +17,19 @@
 #include "generated/app_localizations.h"
 #include "widgets/common/plain_pick_lists.h"
 #include "support/font_warnings.h"
+#include "support/wait_and_shots.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -426,4 +433,96 @@ TEST_F(PhoneItemPagesTest, TheEmptyLabelListMessageFitsA360PxPhone)
         nav()->pop();
     }
     LocalizationX::instance().setLocale(QStringLiteral("en"));
+}
+
+namespace {
+
+// Taps the ⋮ of the dashboard's low-stock card and then the menu entry `entry`.
+void tapCardMenu(QWidget* dashboard, const QString& entry)
+{
+    QToolButton* dots = nullptr;
+    ASSERT_TRUE(test_support::waitFor([&] {
+        for (QToolButton* b : dashboard->findChildren<QToolButton*>(QStringLiteral("cardMenuButton")))
+            if (b->isVisible())
+                dots = b;
+        return dots != nullptr;
+    }));
+    bool tapped = false;
+    std::function<void()> tapEntry;
+    tapEntry = [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            QTimer::singleShot(20, dashboard, tapEntry);
+            return;
+        }
+        for (QAction* a : menu->actions())
+            if (a->text() == entry) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                tapped = true;
+                return;
+            }
+        menu->close();
+    };
+    QTimer::singleShot(20, dashboard, tapEntry);
+    QTest::mouseClick(dots, Qt::LeftButton);
+    ASSERT_TRUE(test_support::waitFor([&] { return tapped; })) << entry.toStdString();
+}
+
+} // namespace
+
+// On a 360 x 640 phone the dashboard's item card opens the phone pages: "Detail" pushes the
+// phone item detail (no desktop side panel), and "Adjust Stock" opens a dialog that fits the
+// window, its Save reachable.
+TEST_F(PhoneItemPagesTest, TheDashboardItemCardOpensPhonePagesThatFitA360PxPhone)
+{
+    startItems();
+    app->window()->resize(360, 640);
+    storedItem(QStringLiteral("Poha 500g"), 2, 0, 5);
+    QWidget* dashboard = nav()->currentPage();
+    MobileTabbedDashboardTables* tables = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (tables = dashboard->findChild<MobileTabbedDashboardTables*>()) != nullptr; }));
+    QTabBar* tabs = tables->tabs();
+    ASSERT_GT(tabs->count(), 1);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    ASSERT_TRUE(waitFor([&] { return tabs->currentIndex() == 1; }));
+
+    const int depth = nav()->depth();
+    tapCardMenu(dashboard, loc("dashMenuDetail"));
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<ItemDetailScreenMobile*>(nav()->currentPage()) != nullptr; }))
+        << "the phone item detail page is pushed";
+    EXPECT_EQ(nav()->depth(), depth + 1);
+    EXPECT_TRUE(ModalOverlay::openOverlays().empty()) << "no side panel over the dashboard";
+    nav()->pop();
+    ASSERT_TRUE(waitFor([&] { return nav()->currentPage() == dashboard; }));
+
+    tapCardMenu(dashboard, loc("dashMenuAdjustStock"));
+    AdjustStockForm* form = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        form = nullptr;
+        for (ModalOverlay* o : ModalOverlay::openOverlays())
+            if (auto* f = o->findChild<AdjustStockForm*>(); f && f->isVisible())
+                form = f;
+        return form != nullptr;
+    }));
+    QTest::qWait(50);
+    const QRect window = app->window()->rect();
+    QWidget* box = form->window()->findChild<QWidget*>(QStringLiteral("adjustStockDesktop"));
+    ASSERT_NE(box, nullptr);
+    const QRect boxRect(box->mapTo(app->window(), QPoint(0, 0)), box->size());
+    EXPECT_TRUE(window.contains(boxRect)) << "dialog at " << boxRect.x() << "," << boxRect.y() << " " << boxRect.width() << "x"
+                                          << boxRect.height();
+    QPushButton* save = nullptr;
+    for (QPushButton* b : form->findChildren<QPushButton*>())
+        if (b->isVisible() && b->text() == loc("save"))
+            save = b;
+    ASSERT_NE(save, nullptr);
+    if (auto* scroll = box->findChild<QScrollArea*>())
+        scroll->ensureWidgetVisible(save);
+    QTest::qWait(20);
+    const QRect saveRect(save->mapTo(app->window(), QPoint(0, 0)), save->size());
+    EXPECT_TRUE(window.contains(saveRect)) << "Save at " << saveRect.x() << "," << saveRect.y() << " " << saveRect.width() << "x"
+                                           << saveRect.height();
+    EXPECT_TRUE(boxRect.contains(saveRect));
+    for (ModalOverlay* o : ModalOverlay::openOverlays())
+        o->closeWith();
 }

@@ -375,3 +375,34 @@ TEST_F(PhoneDashboardTest, ExitAsksAndThenClosesTheWindowTheNormalWay)
     EXPECT_EQ(exits, 0);
     EXPECT_FALSE(exitRequested());
 }
+
+// On a 360 px phone the due-date calendar's month title stands whole between its arrows,
+// whatever month the arrows reach ("September 2026", "December 2026").
+TEST_F(PhoneDashboardTest, TheCalendarMonthTitleStandsClearOfItsArrowsAt360Px)
+{
+    MobileDashboard dash;
+    dash.resize(360, 640);
+    dash.show();
+    auto* label = dash.findChild<QLabel*>(QStringLiteral("visibleMonthLabel"));
+    auto* prev = dash.findChild<QToolButton*>(QStringLiteral("previousMonthButton"));
+    auto* next = dash.findChild<QToolButton*>(QStringLiteral("nextMonthButton"));
+    ASSERT_TRUE(label && prev && next);
+    QTest::qWait(20);
+    EXPECT_EQ(dash.width(), 360) << "the dashboard asks for no more than the phone's width";
+    auto rectOf = [&](QWidget* w) { return QRect(w->mapTo(&dash, QPoint(0, 0)), w->size()); };
+    QStringList seen;
+    for (int step = 0; step < 12; ++step) {
+        QTest::qWait(20);
+        const QString shown = label->text();
+        seen << shown;
+        const QRect l = rectOf(label);
+        const int textWidth = label->fontMetrics().horizontalAdvance(shown);
+        EXPECT_GE(l.width(), textWidth) << shown.toStdString();
+        EXPECT_FALSE(l.intersects(rectOf(next))) << shown.toStdString();
+        EXPECT_FALSE(l.intersects(rectOf(prev))) << shown.toStdString();
+        EXPECT_LT(rectOf(next).right(), 360) << shown.toStdString() << ": the arrow is past the phone's edge";
+        QTest::mouseClick(next, Qt::LeftButton);
+    }
+    EXPECT_TRUE(seen.join('|').contains(QStringLiteral("December"))) << seen.join('|').toStdString();
+    EXPECT_TRUE(seen.join('|').contains(QStringLiteral("September"))) << seen.join('|').toStdString();
+}

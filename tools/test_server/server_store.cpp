@@ -121,6 +121,7 @@ void ServerStore::createFirstTables()
 
 void ServerStore::seedReferenceData()
 {
+    static const QUuid kCategoryIds(QStringLiteral("6f1c2a4e-8d3b-4c7a-9e52-0b7d4f3a1c90"));
     struct Category {
         const char* name;
         const char* examples;
@@ -137,7 +138,9 @@ void ServerStore::seedReferenceData()
     for (const Category& c : categories) {
         Record r;
         r.type = QStringLiteral("business_category");
-        r.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        // The same id in every data folder, as the real server keeps one list: a device that met
+        // an earlier stand-in keeps one entry per category, not one per stand-in it met.
+        r.id = QUuid::createUuidV5(kCategoryIds, QString::fromUtf8(c.name)).toString(QUuid::WithoutBraces);
         r.data = ordered_json{{"id", text(r.id)}, {"name", c.name}, {"examples", c.examples},
                               {"is_popular", c.popular}, {"created_at", text(now)}, {"updated_at", text(now)}, {"deleted_at", nullptr}};
         putRecord(r);

@@ -10,6 +10,7 @@
 #include "screens/inventory/adjustment/adjust_stock_desktop.h"
 #include "screens/items/item_detail_screen_desktop.h"
 #include "screens/items/item_form_desktop.h"
+#include "screens/items/mobile/item_detail_screen_mobile.h"
 #include "screens/items/mobile/item_form_mobile.h"
 #include "service_locator.h"
 #include "services/pdf/pdf_data_converter.h"
@@ -116,6 +117,12 @@ QCoro::Task<bool> itemDetail(QWidget* context, ItemWithAvailableQuantity item)
 {
     const ItemHolders holders = ItemHolders::fromRegistry();
     const ItemWithRelational shown = item.item;
+    if (LayoutMode::instance().isPhone()) {
+        // The phone layout shows the detail as a page of its own, pushed over the dashboard.
+        QCoro::Task<void> page = ItemDetailScreenMobile::open(context, shown, holders);
+        co_await std::move(page);
+        co_return true;
+    }
     QCoro::Task<QVariant> panel = showRightSideModal([holders, shown] { return new ItemDetailScreenDesktop(shown, holders); }, context, 0.8);
     co_await std::move(panel);
     // Stock movements can be changed or deleted from the detail panel.

@@ -173,9 +173,10 @@ QLabel* invTitle(const QString& text, int pointSize, const QColor& color, QWidge
     return l;
 }
 
-QCoro::Task<QVariant> showInvDialog(QWidget* context, QWidget* content, int maxWidth, bool barrierDismissible)
+QCoro::Task<QVariant> showInvDialog(QWidget* context, QWidget* content, int maxWidth, bool barrierDismissible, int insetFromEdges)
 {
     ModalOverlay::Options o;
+    o.insetFromEdges = insetFromEdges;
     o.barrierDismissible = barrierDismissible;
     o.maxWidth = maxWidth;
     o.barrierColor = QColor(0, 0, 0, 51);

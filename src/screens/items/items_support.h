@@ -34,8 +34,9 @@ bool itemsEnsureRight(const QString& key);
 QLabel* invTitle(const QString& text, int pointSize, const QColor& color, QWidget* parent = nullptr);
 
 // Shows `content` in a white rounded card over the window of `context`; completes with the value
-// the card is closed with (closeInvDialog), or an invalid value when dismissed.
-QCoro::Task<QVariant> showInvDialog(QWidget* context, QWidget* content, int maxWidth, bool barrierDismissible = true);
+// the card is closed with (closeInvDialog), or an invalid value when dismissed. The card keeps
+// `insetFromEdges` pixels from the window's edges.
+QCoro::Task<QVariant> showInvDialog(QWidget* context, QWidget* content, int maxWidth, bool barrierDismissible = true, int insetFromEdges = 24);
 bool closeInvDialog(QWidget* inside, const QVariant& result = {});
 
 // The building blocks the inventory screens and dialogs share.

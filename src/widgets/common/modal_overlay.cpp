@@ -132,7 +132,9 @@ QRect ModalOverlay::panelTarget() const
     if (auto* l = m_content->layout(); l && l->hasHeightForWidth())
         h = std::max(h, l->totalHeightForWidth(w));
     h = std::min(h, avail.height());
-    return QRect(r.center().x() - w / 2, r.center().y() - h / 2, w, h);
+    // Centred by the free room on each side (QRect::center() rounds down, which put a card as
+    // wide as the window one pixel past its left edge).
+    return QRect(r.x() + (r.width() - w) / 2, r.y() + (r.height() - h) / 2, w, h);
 }
 
 void ModalOverlay::layoutPanel()

@@ -341,7 +341,9 @@ QToolButton* dotsButton(QWidget* parent, QStringList values, std::function<void(
     b->setFixedSize(48, 48);
     b->setProperty("menuValues", values);
     QObject::connect(b, &QToolButton::clicked, b, [b, values, run] {
-        QMenu menu(b);
+        // The menu belongs to no card: a refresh while it is open replaces the cards, this
+        // button with them, and must not take the open menu along.
+        QMenu menu;
         for (const QString& v : values)
             menu.addAction(menuText(v))->setData(v);
         if (QAction* chosen = popup_placement::execFrom(menu, b))

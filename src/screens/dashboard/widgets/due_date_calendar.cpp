@@ -189,12 +189,22 @@ DueDateCalendar::DueDateCalendar(bool compact, std::function<void(const DueBill&
     m_monthLabel->setObjectName(QStringLiteral("visibleMonthLabel"));
     m_monthLabel->setMinimumWidth(130);
     m_monthLabel->setAlignment(Qt::AlignCenter);
-    head->addWidget(m_prev);
-    head->addWidget(m_monthLabel);
-    head->addWidget(m_next);
     connect(m_prev, &QToolButton::clicked, this, &DueDateCalendar::previousMonth);
     connect(m_next, &QToolButton::clicked, this, &DueDateCalendar::nextMonth);
     col->addLayout(head);
+    if (m_compact) {
+        // A phone is too narrow for the title and the month side by side: the month and its
+        // arrows take a row of their own under the title.
+        auto* months = new QHBoxLayout;
+        months->addWidget(m_prev);
+        months->addWidget(m_monthLabel, 1);
+        months->addWidget(m_next);
+        col->addLayout(months);
+    } else {
+        head->addWidget(m_prev);
+        head->addWidget(m_monthLabel);
+        head->addWidget(m_next);
+    }
 
     auto* band = new QHBoxLayout;
     band->setSpacing(16);

@@ -6,6 +6,7 @@
 #include "db/repositories/unit_conversation_repository.h"
 #include "db/repositories/unit_repository.h"
 #include "generated/app_localizations.h"
+#include "platform/layout_mode.h"
 #include "screens/items/items_support.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
@@ -19,9 +20,23 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
+
+// A scroll area that asks for the whole height of its form; the dialog gives it what the window
+// has room for and the rest scrolls.
+class WholeFormScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        const QWidget* w = widget();
+        return w ? w->sizeHint() : QScrollArea::sizeHint();
+    }
+};
+
 void log(const char* line) { loggerDavuveZaz().info(QString::fromLatin1(line)); }
 } // namespace
 
@@ -329,11 +344,27 @@ QCoro::Task<void> AdjustStockDesktop::show(QWidget* context, AdjustStockData dat
 {
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("adjustStockDesktop"));
-    box->setFixedWidth(700);
     auto* col = new QVBoxLayout(box);
     col->setContentsMargins(16, 20, 16, 20);
     col->addWidget(invTitle(loc("itemsAdjustStock"), 15, AppColors::textDark, box));
     col->addSpacing(16);
-    col->addWidget(new AdjustStockForm(std::move(data), std::move(warehouses), std::move(movements), std::move(onSaved), box));
-    co_await showInvDialog(context, box, 700);
+    auto* form = new AdjustStockForm(std::move(data), std::move(warehouses), std::move(movements), std::move(onSaved), box);
+    if (!LayoutMode::instance().isPhone()) {
+        box->setFixedWidth(700);
+        col->addWidget(form);
+        co_await showInvDialog(context, box, 700);
+        co_return;
+    }
+    // On a phone the dialog takes the window's whole width and the form scrolls under the title,
+    // so that Save stays reachable on a short window.
+    auto* scroll = new WholeFormScroll(box);
+    scroll->setObjectName(QStringLiteral("adjustStockScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(form);
+    col->addWidget(scroll, 1);
+    const QWidget* window = context ? context->window() : nullptr;
+    const int width = window ? window->width() : 360;
+    co_await showInvDialog(context, box, width, true, 0);
 }

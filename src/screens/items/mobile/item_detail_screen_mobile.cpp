@@ -15,6 +15,7 @@
 #include "widgets/common/common_snackbar.h"
 #include "widgets/layouts/mobile/internal_page_appbar.h"
 
+#include <QCoro/QCoroSignal>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,6 +27,15 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+// Tells when the pushed page has left the stack (popped or removed).
+class ItemDetailPageGone : public QObject {
+    Q_OBJECT
+public:
+    void finish() { emit finished(); }
+signals:
+    void finished();
+};
 
 namespace {
 
@@ -160,14 +170,19 @@ ItemDetailScreenMobile::~ItemDetailScreenMobile()
     m_h.movements->clear();
 }
 
-void ItemDetailScreenMobile::open(QWidget* context, ItemWithRelational item, ItemHolders holders)
+QCoro::Task<void> ItemDetailScreenMobile::open(QWidget* context, ItemWithRelational item, ItemHolders holders)
 {
     Navigator* nav = Navigator::of(context);
     if (!nav)
-        return;
+        co_return;
+    auto* page = new ItemDetailScreenMobile(std::move(item), std::move(holders));
+    auto* gone = new ItemDetailPageGone;
+    QObject::connect(page, &QObject::destroyed, gone, &ItemDetailPageGone::finish);
     PageRoute route;
-    route.page = new ItemDetailScreenMobile(std::move(item), std::move(holders));
+    route.page = page;
     nav->push(route);
+    co_await qCoro(gone, &ItemDetailPageGone::finished);
+    gone->deleteLater();
 }
 
 void ItemDetailScreenMobile::reload()
@@ -283,3 +298,5 @@ QCoro::Task<void> ItemDetailScreenMobile::exportXlsx()
     if (self && !path.isEmpty())
         ShareHelper::shareFile(path, item.item.name + QStringLiteral(" details XLSX generated"));
 }
+
+#include "item_detail_screen_mobile.moc"

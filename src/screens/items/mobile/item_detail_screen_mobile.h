@@ -25,8 +25,8 @@ public:
     ItemDetailScreenMobile(ItemWithRelational item, ItemHolders holders, QWidget* parent = nullptr);
     ~ItemDetailScreenMobile() override;
 
-    // Pushes the page over `context`.
-    static void open(QWidget* context, ItemWithRelational item, ItemHolders holders);
+    // Pushes the page over `context`; completes once the page has left the stack.
+    static QCoro::Task<void> open(QWidget* context, ItemWithRelational item, ItemHolders holders);
 
     double availableQuantity() const { return m_figures.available; }
     double stockValue() const { return m_figures.value; }
