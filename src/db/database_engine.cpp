@@ -1,9 +1,13 @@
 #include "db/database_engine.h"
 
+#include "db/insert_follow_ups.h"
+
 #include "utils/logger/logger.h"
 
 #include <QCoreApplication>
 #include <QThread>
+
+#include <limits>
 
 namespace db {
 
@@ -41,7 +45,20 @@ DatabaseEngine::DatabaseEngine(ConnectionFactory factory)
 {
 }
 
-DatabaseEngine::~DatabaseEngine() = default;
+DatabaseEngine::~DatabaseEngine()
+{
+    insert_follow_ups::forget(*this);
+}
+
+namespace {
+
+qint64 maxRowid(DatabaseEngine& engine, const QString& table)
+{
+    const QueryResult r = engine.connection().query(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) AS m FROM ") + quoteIdentifier(table));
+    return r.rows.empty() ? 0 : r.rows.front().readInt(QStringLiteral("m"));
+}
+
+} // namespace
 
 SqliteConnection& DatabaseEngine::connection()
 {
@@ -154,6 +171,22 @@ qint64 DatabaseEngine::insertColumns(const TableBase& table, const ColumnMap& ma
     if (!failures.empty())
         throw InvalidDataException(std::move(failures));
     deliverIfNoLoop();
+    const QString& name = table.actualTableName();
+    const bool followed = insert_follow_ups::has(*this, name);
+    if (followed && !inTransaction()) {
+        // The row and its follow-up are written together.
+        return transaction([&] { return insertColumns(table, map, mode, upsert, returning); });
+    }
+    // An upsert may update instead, and its rowid then says nothing: its own row is the one above
+    // the greatest rowid before it, followed up at once.
+    const bool open = followed && upsert;
+    qint64 before = 0;
+    if (open) {
+        insert_follow_ups::beforeStatement(*this);
+        before = maxRowid(*this, name);
+    } else {
+        insert_follow_ups::beforeStatement(*this, followed ? name : QString());
+    }
 
     const auto& columns = table.columnList();
     std::vector<const SqlValue*> given(columns.size(), nullptr);
@@ -176,15 +209,24 @@ qint64 DatabaseEngine::insertColumns(const TableBase& table, const ColumnMap& ma
         args.push_back(*map.rowid);
     const QString& sql = insertText(table, states, map.rowid.has_value(), mode, upsert, returning != nullptr);
     SqliteConnection& c = connection();
+    int changes = 0;
     if (returning) {
         *returning = c.query(sql, args);
         markTableUpdated(table.actualTableName());
-        return c.lastInsertRowId();
+        changes = int(returning->rows.size());
+    } else {
+        changes = c.execute(sql, args);
+        if (changes > 0)
+            markTableUpdated(table.actualTableName());
     }
-    const int changes = c.execute(sql, args);
-    if (changes > 0)
-        markTableUpdated(table.actualTableName());
-    return c.lastInsertRowId();
+    const qint64 rowid = c.lastInsertRowId();
+    if (open) {
+        insert_follow_ups::noteInserted(*this, name, before + 1, std::numeric_limits<qint64>::max());
+        insert_follow_ups::runPending(*this);
+    } else if (followed && changes > 0) {
+        insert_follow_ups::noteInserted(*this, name, rowid, rowid);
+    }
+    return rowid;
 }
 
 int DatabaseEngine::updateColumns(const TableBase& table, const ColumnMap& map, const Expr& where)
@@ -195,6 +237,7 @@ int DatabaseEngine::updateColumns(const TableBase& table, const ColumnMap& map, 
     if (map.values.empty())
         return 0;
     deliverIfNoLoop();
+    insert_follow_ups::beforeStatement(*this);
     QString sql = QStringLiteral("UPDATE ") + fromClause(table) + QStringLiteral(" SET ");
     std::vector<SqlValue> args;
     args.reserve(map.values.size() + where.args.size());
@@ -219,6 +262,7 @@ int DatabaseEngine::updateColumns(const TableBase& table, const ColumnMap& map, 
 int DatabaseEngine::deleteWhere(const TableBase& table, const Expr& where)
 {
     deliverIfNoLoop();
+    insert_follow_ups::beforeStatement(*this);
     QString sql = QStringLiteral("DELETE FROM ") + fromClause(table);
     if (!where.empty())
         sql += QStringLiteral(" WHERE ") + where.sql;
@@ -294,6 +338,7 @@ SelectPlan::Built DatabaseEngine::buildSelect(const SelectPlan& plan, bool joine
 QueryResult DatabaseEngine::runBuilt(const SelectPlan::Built& built)
 {
     deliverIfNoLoop();
+    insert_follow_ups::beforeStatement(*this);
     return connection().query(built.sql, built.args);
 }
 
@@ -332,18 +377,40 @@ WatchSubscription JoinedSelect::watch(std::function<void(const std::vector<Joine
 std::vector<ResultRow> DatabaseEngine::customSelect(const QString& sql, const std::vector<SqlValue>& args)
 {
     deliverIfNoLoop();
+    insert_follow_ups::beforeStatement(*this);
     return connection().query(sql, args).rows;
 }
 
 void DatabaseEngine::customSelectEach(const QString& sql, const std::vector<SqlValue>& args, const std::function<void(const RowView&)>& onRow)
 {
     deliverIfNoLoop();
+    insert_follow_ups::beforeStatement(*this);
     connection().queryEach(sql, args, onRow);
 }
 
 int DatabaseEngine::customStatement(const QString& sql, const std::vector<SqlValue>& args, const QStringList& writes)
 {
     deliverIfNoLoop();
+    if (!insert_follow_ups::running(*this)) {
+        const QString target = insert_follow_ups::insertTarget(sql);
+        if (!target.isEmpty() && insert_follow_ups::has(*this, target)) {
+            // The statement's own rows are those above the greatest rowid before it (an upsert's
+            // updated rows are older), followed up at once, in one transaction with the rows.
+            int changes = 0;
+            transaction([&] {
+                insert_follow_ups::beforeStatement(*this);
+                const qint64 before = maxRowid(*this, target);
+                changes = connection().execute(sql, args);
+                if (changes > 0)
+                    insert_follow_ups::noteInserted(*this, target, before + 1, std::numeric_limits<qint64>::max());
+                insert_follow_ups::runPending(*this);
+            });
+            if (!writes.isEmpty())
+                markTablesUpdated(writes);
+            return changes;
+        }
+    }
+    insert_follow_ups::beforeStatement(*this);
     const int changes = connection().execute(sql, args);
     if (!writes.isEmpty())
         markTablesUpdated(writes);
@@ -361,6 +428,7 @@ WatchSubscription DatabaseEngine::watchCustom(const QString& sql, const std::vec
 void DatabaseEngine::beginTransaction()
 {
     deliverIfNoLoop();
+    insert_follow_ups::beforeStatement(*this);
     SqliteConnection& c = connection();
     // The write lock is taken at the start, so that the busy time-out covers waiting for another
     // writer: a deferred transaction that has read first cannot wait for it.
@@ -373,6 +441,7 @@ void DatabaseEngine::beginTransaction()
 
 void DatabaseEngine::commitTransaction()
 {
+    insert_follow_ups::runPending(*this);
     SqliteConnection& c = connection();
     if (m_levels.size() > 1) {
         c.execute(QStringLiteral("RELEASE s%1").arg(m_levels.size() - 1));
@@ -389,6 +458,8 @@ void DatabaseEngine::commitTransaction()
 
 void DatabaseEngine::rollbackTransaction()
 {
+    // The rows noted since the last follow-up were all written inside this level: they go with it.
+    insert_follow_ups::discardPending(*this);
     if (m_levels.empty())
         return;
     try {

@@ -1,7 +1,12 @@
 #include "db/repositories/sale_item_batch_repository.h"
 
 #include "db/repositories/transaction_repository_support.h"
+#include "db/bulk_insert.h"
 #include "db/tables/sale_item_batches_table.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
 
 using namespace txn_support;
 
@@ -93,17 +98,30 @@ std::optional<QString> SaleItemBatchRepository::storedId(const SaleItemBatchMode
 
 void SaleItemBatchRepository::insertSaleItemBatches(const std::vector<SaleItemBatchModel>& models)
 {
+    if (models.empty())
+        return;
     auto& b = m_db->saleItemBatches();
     m_db->transaction([&] {
+        // A pick already stored for the same line and batch is written over (the oldest such
+        // row, as storedId finds it); the others go in together.
+        std::vector<QString> saleIds;
+        for (const SaleItemBatchModel& m : models)
+            if (std::find(saleIds.begin(), saleIds.end(), m.saleId) == saleIds.end())
+                saleIds.push_back(m.saleId);
+        std::map<std::tuple<QString, QString, QString>, QString> stored;
+        for (const auto& r : m_db->select(b).where(b.saleId().isIn(saleIds)).orderBy({b.createdAt().asc()}).get())
+            stored.emplace(std::make_tuple(r.saleId, r.saleItemId, r.batchId), r.id);
+        std::vector<SaleItemBatchesCompanion> fresh;
         for (const SaleItemBatchModel& m : models) {
             SaleItemBatchesCompanion c = rowOf(m);
-            if (const auto id = storedId(m)) {
-                m_db->update(b, c, b.id().equals(*id));
+            if (const auto found = stored.find(std::make_tuple(m.saleId, m.saleItemId, m.batchId)); found != stored.end()) {
+                m_db->update(b, c, b.id().equals(found->second));
             } else {
                 c.id = newUuid();
-                m_db->insert(b, c);
+                fresh.push_back(c);
             }
         }
+        db::insertRows(*m_db, b, fresh);
     });
 }
 
