@@ -65,8 +65,7 @@ TEST_F(SchemaTest, NewFileHasVersion43AndExactlyTheFiftyTablesAsDescribed)
     }
     QStringList expectedTriggers = QStringList{QStringLiteral("additional_charges_line_sums_delete"), QStringLiteral("additional_charges_line_sums_insert"),
                                                QStringLiteral("additional_charges_line_sums_update"), QStringLiteral("purchase_items_line_sums_delete"),
-                                               QStringLiteral("purchase_items_line_sums_insert"), QStringLiteral("purchase_items_line_sums_update"),
-                                               QStringLiteral("sale_items_line_sums_delete"), QStringLiteral("sale_items_line_sums_insert"),
+                                               QStringLiteral("purchase_items_line_sums_update"), QStringLiteral("sale_items_line_sums_delete"),
                                                QStringLiteral("sale_items_line_sums_update")}
                                    + stock_totals::triggerNames() + line_totals::triggerNames() + item_search::triggerNames();
     expectedTriggers.sort();

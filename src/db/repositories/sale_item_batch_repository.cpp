@@ -112,12 +112,19 @@ void SaleItemBatchRepository::insertSaleItemBatches(const std::vector<SaleItemBa
         for (const auto& r : m_db->select(b).where(b.saleId().isIn(saleIds)).orderBy({b.createdAt().asc()}).get())
             stored.emplace(std::make_tuple(r.saleId, r.saleItemId, r.batchId), r.id);
         std::vector<SaleItemBatchesCompanion> fresh;
+        // A repeat of a pick of this same call takes the new row's place, keeping its id.
+        std::map<std::tuple<QString, QString, QString>, std::size_t> freshAt;
         for (const SaleItemBatchModel& m : models) {
             SaleItemBatchesCompanion c = rowOf(m);
-            if (const auto found = stored.find(std::make_tuple(m.saleId, m.saleItemId, m.batchId)); found != stored.end()) {
+            const auto key = std::make_tuple(m.saleId, m.saleItemId, m.batchId);
+            if (const auto found = stored.find(key); found != stored.end()) {
                 m_db->update(b, c, b.id().equals(found->second));
+            } else if (const auto earlier = freshAt.find(key); earlier != freshAt.end()) {
+                c.id = fresh[earlier->second].id;
+                fresh[earlier->second] = c;
             } else {
                 c.id = newUuid();
+                freshAt.emplace(key, fresh.size());
                 fresh.push_back(c);
             }
         }
