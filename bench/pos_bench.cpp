@@ -59,13 +59,16 @@ void ensureCounterRows(AppDatabase& db, const QDateTime& today)
     }
 }
 
-// The session of this device on the counter, opened when there is none.
+// The session of this device on the counter, opened (and accepted, as online) when there is none.
 void ensureOpenSession()
 {
     auto sessions = getIt().get<PosTerminalSessionRepository>();
-    if (sessions->getActiveSession(kTerminal))
-        return;
-    sessions->createSession(shop::kCompany, getIt().get<DeviceInfoService>()->getDeviceId(), kTerminal, 1000);
+    auto session = sessions->getActiveSession(kTerminal);
+    if (!session)
+        session = sessions->createSession(shop::kCompany, getIt().get<DeviceInfoService>()->getDeviceId(), kTerminal, 1000);
+    // The counter sells only on a session the server has accepted: the bench's runs are online.
+    if (!session->isSynced)
+        sessions->markPosSessionSynced(session->id);
 }
 
 // The counter's own runs: online, in the shop's year as the current one (the shop marks none).

@@ -12,6 +12,7 @@
 #include "widgets/common/modal_overlay.h"
 #include "widgets/layouts/desktop/company_switcher_popup.h"
 #include "widgets/layouts/desktop/desktop_menu.h"
+#include "widgets/layouts/desktop/desktop_menu_table.h"
 #include "widgets/layouts/desktop/desktop_page.h"
 #include "widgets/layouts/desktop/desktop_sidebar.h"
 #include "widgets/workspace/workspace_launcher.h"
@@ -19,7 +20,9 @@
 #include "widgets/workspace/workspace_tab_host.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -58,6 +61,59 @@ TEST_F(FrameTest, TheOwnerSeesTheWholeMenuInEightSections)
     EXPECT_EQ(desktopPage(*app)->sidebar()->companyNameText(), QStringLiteral("Shree Traders"));
     EXPECT_TRUE(app->isHeaderShown());
     shot(QStringLiteral("frame-owner"));
+}
+
+// The sidebar shades the page shown and the row the pointer moves over, nothing else: after
+// "Items" was opened and the pointer rests on its row, the pages opened next by keyboard show their
+// own entry marked and "Items" plain; moving the pointer onto a row shades that row.
+TEST_F(FrameTest, TheSidebarShadesThePageShownNotTheRowUnderARestingPointer)
+{
+    seedCompanies();
+    seedUser(true);
+    signIn();
+    startSignedIn();
+    auto row = [&](int menuIndex) -> QWidget* {
+        DesktopMenu* menu = menuOf(*app);
+        if (!menu || !menu->permissionsReady())
+            return nullptr;
+        for (QWidget* w : menu->findChildren<QWidget*>(QStringLiteral("desktopMenuEntry")))
+            if (w->property("menuIndex").toInt() == menuIndex && w->isVisible())
+                return w;
+        return nullptr;
+    };
+    // The colour a row is painted with left of its icon.
+    auto shade = [](QWidget* w) { return w->grab().toImage().pixelColor(6, w->height() / 2); };
+    QWidget* items = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (items = row(2)) != nullptr; }));
+    const QPoint restingAt = items->mapToGlobal(items->rect().center());
+    QCursor::setPos(restingAt);
+    QTest::mouseMove(items);
+    app->navigator()->pushReplacementNamed(QStringLiteral("/items"), 2);
+    ASSERT_TRUE(waitFor([&] { return app->currentRoute() == QStringLiteral("/items") && row(2) && row(2)->property("selected").toBool(); }))
+        << app->currentRoute().toStdString() << " " << (row(2) != nullptr);
+
+    for (const char* route : {"/sale-bills", "/warehouse"}) {
+        SCOPED_TRACE(route);
+        app->navigator()->pushReplacementNamed(QString::fromLatin1(route));
+        const int shown = desktopDefaultMenuIndex(QString::fromLatin1(route));
+        ASSERT_TRUE(waitFor([&] { return app->currentRoute() == QLatin1String(route) && row(shown) && row(2) && row(4); }));
+        QTest::qWait(50);
+        ASSERT_EQ(QCursor::pos(), restingAt);
+        EXPECT_TRUE(row(shown)->property("selected").toBool());
+        EXPECT_FALSE(row(2)->property("selected").toBool());
+        EXPECT_EQ(shade(row(2)), shade(row(4))) << "\"Items\" is shaded on " << route;
+    }
+    // A row the pointer moves onto is shaded.
+    QWidget* transactions = row(4);
+    const QColor plain = shade(transactions);
+    QCursor::setPos(transactions->mapToGlobal(transactions->rect().center()));
+    // The offscreen platform turns a test's pointer move into enter and leave only; the move the
+    // row hears from a real pointer is given to it as the window system would.
+    QTest::mouseMove(transactions);
+    QMouseEvent move(QEvent::MouseMove, QPointF(transactions->rect().center()), QPointF(transactions->mapToGlobal(transactions->rect().center())),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(transactions, &move);
+    EXPECT_TRUE(waitFor([&] { return shade(transactions) != plain; })) << "the row under the moving pointer is not shaded";
 }
 
 TEST_F(FrameTest, AStaffRoleSeesOnlyWhatItMayOpenAndTheRoutesCheckAgain)

@@ -172,6 +172,8 @@ TEST_F(CompanyCubitTest, AddingACompanyWritesItsDefaultsTogetherAndSwitchesTheSe
         }
     }
     EXPECT_EQ(removed, 1);
+    // The removal is stored too: the company keeps no logo.
+    EXPECT_EQ(repo<CompanyRepository>()->getCompanyById(kCompany)->logo.value_or(QStringLiteral("<none>")), QString());
 }
 
 TEST_F(CompanyCubitTest, FirmsAddListAndRefusedDeletion)

@@ -1,3 +1,4 @@
+#include "languages/cut_texts.h"
 #include "languages/visible_texts.h"
 #include "support/font_warnings.h"
 
@@ -5,8 +6,10 @@
 
 #include "cubit/item/item_cubit.h"
 #include "db/repositories/account_repository.h"
+#include "db/repositories/business_category_repository.h"
 #include "db/repositories/item_repository.h"
 #include "generated/app_localizations.h"
+#include "routes/app_routes.h"
 #include "routes/navigator.h"
 #include "utils/shown_dates.h"
 #include "screens/items/item_form_desktop.h"
@@ -23,12 +26,17 @@
 #include "widgets/common/tab_switcher.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolButton>
 #include <QDir>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include <functional>
+#include <iostream>
 
 namespace {
 
@@ -71,6 +79,11 @@ protected:
             getIt().get<AccountRepository>()->insert(a);
             stored << a.name;
         }
+        for (size_t i = 0; i < kIndustries.size(); ++i) {
+            const QString name = QString::fromLatin1(kIndustries[i]);
+            getIt().get<BusinessCategoryRepository>()->insertBusinessCategory({QStringLiteral("bc-%1").arg(i), name, {}, i < 3});
+            stored << name;
+        }
         ItemForm f;
         f.name = QStringLiteral("Basmati Rice 5kg");
         f.sellingPrice = 450;
@@ -85,6 +98,9 @@ protected:
                << QStringLiteral("Shree Traders Depot") << QStringLiteral("Ravi") << QStringLiteral("Main Godown") << QStringLiteral("Shop Floor");
         for (const QString& n : kNames)
             stored << n;
+        // The program's and the maker's names read the same in every language, and so does what
+        // the test types.
+        stored << QStringLiteral("Orvane Pro") << QStringLiteral("DavuveZaz") << QStringLiteral("delete");
     }
 
     QWidget* window() { return app->window(); }
@@ -208,14 +224,82 @@ protected:
         closeWorkspaceTabs();
     }
 
+    // The owner's "Delete Account" question from the settings' "More" menu, chosen by keys, first
+    // as it opens and then refused, with the field's message under the field.
+    void deleteAccountDialog(const Snap& snap)
+    {
+        if (!openRoute(QStringLiteral("/settings")))
+            return;
+        QToolButton* more = window()->findChild<QToolButton*>(QStringLiteral("settingsMoreButton"));
+        ASSERT_TRUE(more);
+        ASSERT_TRUE(waitFor([&] { return more->isVisible(); }));
+        // The menu runs its own loop: its one entry is chosen by keys once it shows.
+        QTimer pick;
+        pick.setInterval(10);
+        QObject::connect(&pick, &QTimer::timeout, [&] {
+            if (QWidget* menu = QApplication::activePopupWidget()) {
+                pick.stop();
+                QTest::keyClick(menu, Qt::Key_Down);
+                QTest::keyClick(menu, Qt::Key_Return);
+            }
+        });
+        pick.start();
+        QTest::mouseClick(more, Qt::LeftButton);
+        if (!waitForOverlay())
+            return;
+        snap(QStringLiteral("delete account"));
+        auto* field = window()->findChild<QLineEdit*>();
+        for (QLineEdit* e : window()->findChildren<QLineEdit*>())
+            if (e->isVisible() && ModalOverlay::of(e))
+                field = e;
+        ASSERT_TRUE(field);
+        QTest::keyClicks(field, QStringLiteral("delete"));
+        click("dialogConfirmButton");
+        settle();
+        snap(QStringLiteral("delete account refused"));
+        closeOverlays();
+    }
+
+    // The sign-up page's industry list, opened by a click and run to its end by a key: every row
+    // is whole in sight, the last one too.
+    void industryList()
+    {
+        if (!openRoute(QStringLiteral("/registration")))
+            return;
+        auto* industry = window()->findChild<QComboBox*>(QStringLiteral("industryType"));
+        ASSERT_TRUE(industry);
+        ASSERT_TRUE(waitFor([&] { return industry->count() >= int(kIndustries.size()); }));
+        // The categories are the server's names, the same in every language.
+        for (int i = 0; i < industry->count(); ++i)
+            stored << industry->itemText(i);
+        QTest::mouseClick(industry, Qt::LeftButton);
+        QAbstractItemView* list = industry->view();
+        ASSERT_TRUE(waitFor([&] { return list->isVisible(); }));
+        QTest::keyClick(list, Qt::Key_End);
+        QTest::qWait(30);
+        picture(LocalizationX::instance().languageCode() + QStringLiteral("-industry list"), list->window());
+        if (cutLanguages.contains(LocalizationX::instance().languageCode()))
+            for (const QString& cut : cut_texts::rowsCut(list)) {
+                ++cutFailures;
+                ADD_FAILURE() << LocalizationX::instance().languageCode().toStdString() << " industry list: " << cut.toStdString();
+            }
+        industry->hidePopup();
+        waitFor([&] { return !list->isVisible(); });
+    }
+
     std::vector<Stop> stops()
     {
         std::vector<Stop> out;
+        // The menu's routes in the menu's order, then every other route of the table that builds a
+        // desktop screen. The sign-in pages are walked signed out (signedOutStops); the bill
+        // workspaces are the editors below; the POS screen opens only on a session the server has
+        // accepted, which the POS tests hold.
         QStringList routes = menuRoutes;
-        for (const char* extra : {"/units", "/stock_transfer", "/printer_settings", "/theme_settings", "/conflict-center",
-                                  "/activity-logs-screen", "/barcode_generator", "/settings", "/reports"})
-            if (!routes.contains(QString::fromLatin1(extra)))
-                routes << QString::fromLatin1(extra);
+        const QStringList notHere = {QStringLiteral("/sale-bills-workspace"), QStringLiteral("/purchase-bills-workspace"),
+                                     QStringLiteral("/pos-workspace"), QStringLiteral("/pos_screen")};
+        for (const QString& route : AppRoutes::routeNames())
+            if (!routes.contains(route) && !notHere.contains(route) && !AppRoutes::headerlessRoutes().contains(route))
+                routes << route;
         for (const QString& route : routes)
             out.push_back({route, [this, route](const Snap& snap) { routeWithTabs(route, snap); }});
         out.push_back({QStringLiteral("item form"), [this](const Snap& snap) {
@@ -233,6 +317,16 @@ protected:
         out.push_back({QStringLiteral("warehouse form"), [this](const Snap& snap) {
                            formFrom(QStringLiteral("/warehouse"), "addWarehouseButton", QStringLiteral("warehouse form"), snap);
                        }});
+        out.push_back({QStringLiteral("unit form"),
+                       [this](const Snap& snap) { formFrom(QStringLiteral("/units"), "addUnitButton", QStringLiteral("unit form"), snap); }});
+        out.push_back({QStringLiteral("delete account"), [this](const Snap& snap) { deleteAccountDialog(snap); }});
+        // The pages before signing in, opened over the signed-in window.
+        for (const char* route : {"/login", "/registration", "/otp_verify"})
+            out.push_back({QString::fromLatin1(route), [this, route](const Snap& snap) {
+                               if (openRoute(QString::fromLatin1(route)))
+                                   snap(QString::fromLatin1(route));
+                           }});
+        out.push_back({QStringLiteral("industry list"), [this](const Snap&) { industryList(); }});
         out.push_back({QStringLiteral("quick create"), [this](const Snap& snap) {
                            if (!openRoute(QStringLiteral("/dashboard")) || !click("quickCreateButton"))
                                return;
@@ -272,17 +366,28 @@ protected:
         return out;
     }
 
-    void picture(const QString& name)
+    void picture(const QString& name, QWidget* shown = nullptr)
     {
         const QString dir = qEnvironmentVariable("ORVANE_LANGUAGE_SHOTS");
         if (dir.isEmpty())
             return;
         QDir().mkpath(dir);
-        window()->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+        (shown ? shown : window())->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
     }
+
+    // Business categories come from the server, in English.
+    static inline const std::vector<const char*> kIndustries = {
+        "Retail Shop", "Kirana and General Store", "Wholesale and Distribution", "Pharmacy and Medical Store", "Restaurant and Cafe",
+        "Electronics and Mobile Shop", "Clothing and Textiles", "Hardware and Sanitary", "Jewellery", "Stationery and Books",
+        "Automobile Spares", "Dairy and Sweets", "Services"};
 
     QSet<QString> stored;
     QStringList menuRoutes;
+    // The languages whose screens are also checked for cut texts.
+    const QSet<QString> cutLanguages = {QStringLiteral("hi"), QStringLiteral("gu")};
+    int cutFailures = 0;
+    // Views with cut texts whose mend is under way elsewhere; each is named with what it waits for.
+    const std::map<QString, QString> pendingCuts = {};
     // The conflict centre and the activity log are technical records whose texts are English in
     // every language; they are opened (and must open) but not checked.
     const QSet<QString> englishOnlyViews = {QStringLiteral("/conflict-center"), QStringLiteral("/activity-logs-screen")};
@@ -301,7 +406,26 @@ protected:
                                             QStringLiteral("Mfg date *"), QStringLiteral("Expiry date *"), QStringLiteral("Quick select"),
                                             QStringLiteral("+30 days"), QStringLiteral("+90 days"), QStringLiteral("+180 days"),
                                             QStringLiteral("+1 year"), QStringLiteral("+2 years"), QStringLiteral("Cost price"),
-                                            QStringLiteral("Selling price *"), QStringLiteral("Notes (optional)")};
+                                            QStringLiteral("Selling price *"), QStringLiteral("Notes (optional)"),
+                                            // The firm form's logo picker.
+                                            QStringLiteral("Firm Logo"), QStringLiteral("Select Logo (Up to 2MB)"),
+                                            // The thermal paper sizes of the barcode printing.
+                                            QStringLiteral("2 Inch (58mm)"), QStringLiteral("3 Inch (80mm)"),
+                                            // The "More" page: the conflict and activity entries, their counts, and
+                                            // the synchronisation card.
+                                            QStringLiteral("Conflict Center"), QStringLiteral("Review pending sync conflicts and resolve them"),
+                                            QStringLiteral("Activity Logs"), QStringLiteral("Inspect device activity and upload pending audit logs"),
+                                            QStringLiteral("1 unsynced"), QStringLiteral("1 pending"), QStringLiteral("Sync"),
+                                            QStringLiteral("Syncing..."), QStringLiteral("Never synced"),
+                                            // The account deletion's check of the typed word.
+                                            QStringLiteral("Type 'DELETE' to delete account")};
+    // Texts that start alike and end in a value: the "More" page's last synchronisation time.
+    const QStringList englishOnlyStarts = {QStringLiteral("Last Sync: ")};
+    bool englishOnly(const QString& text) const
+    {
+        return englishOnlyTexts.contains(text)
+               || std::any_of(englishOnlyStarts.begin(), englishOnlyStarts.end(), [&](const QString& s) { return text.startsWith(s); });
+    }
 };
 
 // Each language is checked in a test of its own (they run side by side): every screen is seen in
@@ -342,15 +466,30 @@ TEST_P(ScreenLanguageTest, EveryScreenShowsItsTextsInTheChosenLanguage)
                     return;
                 }
                 EXPECT_TRUE(english.count(view)) << "not seen in English: " << view.toStdString();
+                if (cutLanguages.contains(language)) {
+                    // The top layer is judged: the dialog or sheet open over the page, else the page.
+                    const QList<ModalOverlay*> overlays = ModalOverlay::openOverlays(window());
+                    QWidget* layer = overlays.isEmpty() ? window() : overlays.last();
+                    const QStringList cuts = cut_texts::find(layer, stored, {QStringLiteral("toastOverlay")});
+                    const auto pending = pendingCuts.find(view);
+                    for (const QString& cut : cuts) {
+                        if (pending != pendingCuts.end()) {
+                            std::cout << "pending (" << pending->second.toStdString() << "): " << cut.toStdString() << "\n";
+                            continue;
+                        }
+                        ++cutFailures;
+                        ADD_FAILURE() << language.toStdString() << " " << view.toStdString() << ": " << cut.toStdString();
+                    }
+                }
                 if (englishOnlyViews.contains(view))
                     return;
                 const SeenTexts& en = english[view];
                 for (const auto& [text, where] : seen) {
-                    if (en.count(text) && !englishOnlyTexts.contains(text) && !visible_texts::sameInEveryLanguage(text, stored)) {
+                    if (en.count(text) && !englishOnly(text) && !visible_texts::sameInEveryLanguage(text, stored)) {
                         ++failures;
                         ADD_FAILURE() << language.toStdString() << " " << view.toStdString() << ": English text \"" << text.toStdString()
                                       << "\" in " << where.toStdString();
-                    } else if (const QString word = visible_texts::englishWordIn(text, stored); !word.isEmpty() && !englishOnlyTexts.contains(text)) {
+                    } else if (const QString word = visible_texts::englishWordIn(text, stored); !word.isEmpty() && !englishOnly(text)) {
                         ++failures;
                         ADD_FAILURE() << language.toStdString() << " " << view.toStdString() << ": English word \"" << word.toStdString()
                                       << "\" in \"" << text.toStdString() << "\" in " << where.toStdString();
@@ -361,6 +500,7 @@ TEST_P(ScreenLanguageTest, EveryScreenShowsItsTextsInTheChosenLanguage)
         EXPECT_EQ(fonts.seen().size(), fontsAtStart) << language.toStdString() << ": font warnings\n" << fonts.shown();
     }
     EXPECT_EQ(failures, 0);
+    EXPECT_EQ(cutFailures, 0);
     MyApp::setLocale(window(), QStringLiteral("en"));
 }
 

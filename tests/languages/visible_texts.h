@@ -184,10 +184,11 @@ inline QString withoutStoredValues(const QString& text, const QSet<QString>& sto
 }
 
 // Latin words every language writes in Latin letters: codes and abbreviations in capitals (GSTIN,
-// HSN, MRP, PDF, IGST), units of measure (mm, pt, and the "x" of 210mm x 297mm), and key names.
+// HSN, MRP, PDF, IGST), units of measure (mm, pt, the "x" of 210mm x 297mm, the seconds of a
+// countdown "(42s)"), and key names.
 inline bool latinInEveryLanguage(const QString& word)
 {
-    static const QSet<QString> words = {QStringLiteral("mm"),   QStringLiteral("pt"),    QStringLiteral("x"),
+    static const QSet<QString> words = {QStringLiteral("mm"),   QStringLiteral("pt"),    QStringLiteral("x"),   QStringLiteral("s"),
                                         QStringLiteral("Ctrl"), QStringLiteral("Shift"), QStringLiteral("Esc"), QStringLiteral("Alt")};
     return word == word.toUpper() || words.contains(word);
 }

@@ -1,7 +1,9 @@
 #include "money_screen_fixture.h"
 #include "support/wait_and_shots.h"
 
+#include "cubit/account/account_cubit.h"
 #include "cubit/add_bank_account/add_bank_account_cubit.h"
+#include "utils/utills.h"
 #include "cubit/party/party_cubit.h"
 #include "db/repositories/account_transaction_repository.h"
 #include "screens/bank/bank_forms_desktop.h"
@@ -265,6 +267,46 @@ TEST_F(MoneyScreensWidgetTest, EditingABankOpeningBalanceRecomputesTheCurrentBal
     show(&screen, QStringLiteral("bank_screen"));
     QTRY_VERIFY(screen.defaultAccount().has_value());
     QTRY_VERIFY(screen.ledgerTable() && screen.ledgerTable()->rowCount() >= 0);
+}
+
+// Money moved while the bank or cash page stays open (a payment, the counter's bills) shows in
+// its balance and its ledger at once, not only after the page was left and opened again.
+TEST_F(MoneyScreensWidgetTest, TheBankAndCashPagesFollowMoneyMovedWhileTheyAreOpen)
+{
+    struct Case {
+        bool cash;
+        const char* account;
+    };
+    for (const Case c : {Case{false, "bank-1"}, Case{true, "cash-1"}}) {
+        SCOPED_TRACE(c.account);
+        const QString accountId = QString::fromLatin1(c.account);
+        BankScreenDesktop screen(c.cash);
+        show(&screen, c.cash ? QStringLiteral("cash_screen_live") : QStringLiteral("bank_screen_live"));
+        auto balanceText = [&screen] {
+            auto* l = screen.findChild<QLabel*>(QStringLiteral("bankDetailsBalance"));
+            return l ? l->text() : QString();
+        };
+        QTRY_VERIFY(screen.defaultAccount().has_value());
+        const double before = repo<AccountRepository>()->getById(accountId)->currentBalance;
+        QTRY_COMPARE(balanceText(), Utils::formatAmount(before));
+        QTRY_VERIFY(screen.ledgerTable() && std::holds_alternative<AccountTransactionsPaginatedLoaded>(screen.ledger()->state()));
+        const int rowsBefore = screen.ledgerTable()->rowCount();
+
+        PaymentFormArgs args;
+        args.party = repo<PartyRepository>()->getById(QStringLiteral("p-1"));
+        PaymentFormLogic logic(args);
+        logic.initialize();
+        logic.chooseAccount(accountId);
+        logic.setReceiptNo(c.cash ? QStringLiteral("R-21") : QStringLiteral("R-20"));
+        logic.setAmountText(QStringLiteral("750"));
+        ASSERT_EQ(waitForTask(logic.savePayment()), PaymentFormLogic::SaveOutcome::saved);
+        ASSERT_DOUBLE_EQ(repo<AccountRepository>()->getById(accountId)->currentBalance, before + 750);
+
+        ASSERT_TRUE(test_support::waitFor([&] { return balanceText() == Utils::formatAmount(before + 750); }))
+            << "the page still shows " << balanceText().toStdString();
+        ASSERT_TRUE(test_support::waitFor([&] { return screen.ledgerTable() && screen.ledgerTable()->rowCount() == rowsBefore + 1; }))
+            << "the ledger was not read again";
+    }
 }
 
 TEST_F(SignedInMoneyTest, EditingOrAddingABankAccountNeedsTheBankRightWhenItRuns)

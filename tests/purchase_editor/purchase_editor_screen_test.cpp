@@ -5,13 +5,19 @@
 #include "screens/purchase_editor/create_purchase_order_screen_desktop.h"
 #include "platform/connectivity.h"
 #include "routes/navigator.h"
+#include "screens/parties/party_form_desktop.h"
+#include "screens/sale_editor/sale_editor_services.h"
+#include "widgets/common/common_text_field.h"
+#include "widgets/common/custom_searchable_dropdown_desktop.h"
 #include "test_server/test_server.h"
 #include "widgets/document_editor/document_editor_frame.h"
 #include "widgets/document_editor/document_summary_card.h"
 #include "widgets/document_editor/line_grid_adapter.h"
 #include "widgets/line_items/order_item_table.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -291,4 +297,28 @@ TEST_F(PurchaseEditorScreenTest, AnEditorPageAsksBeforeTheNavigatorTakesItAway)
             EXPECT_EQ(nav.routeNames(), QStringList({QStringLiteral("/purchase-bills")}));
         }
     }
+}
+
+// A supplier name typed in the supplier box that matches nobody goes with "Add New Supplier" into
+// the new supplier's form, whose opening balance starts on the side a supplier's has: to pay.
+TEST_F(PurchaseEditorScreenTest, AddNewSupplierTakesTheTypedNameAndStartsToPay)
+{
+    sale_editor_services::install();
+    auto screen = show(2);
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    auto* picker = screen->findChild<SearchableDropdownCore*>(QStringLiteral("partyPicker"));
+    ASSERT_NE(picker, nullptr);
+    picker->lineEdit()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == picker->lineEdit(); }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("amb"));
+    ASSERT_TRUE(waitUntil([&] { return picker->isOpen() && picker->shownLabels().isEmpty(); }));
+    // Nothing found: Down takes the add-new row, Enter chooses it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    PartyFormDesktop* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = screen->window()->findChild<PartyFormDesktop*>()) != nullptr; }))
+        << "Add New Supplier opened no form";
+    EXPECT_EQ(form->nameField()->text(), QStringLiteral("amb"));
+    EXPECT_TRUE(form->toPayButton()->isChecked());
 }

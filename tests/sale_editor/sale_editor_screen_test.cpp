@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QTableWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 namespace {
@@ -283,6 +284,30 @@ TEST_F(SaleEditorScreenTest, LinkButtonOpensTheRealLinkDialog)
     waitForTask(screen->save(false, false));
     EXPECT_NEAR(repo<TransactionRepository>()->getById(*billTxn->id)->balanceAmount, 200, 1e-6);
     expectBooksConsistent("after linking the return to its bill");
+}
+
+// A customer name typed in the customer box goes with "Add New Customer" into the new customer's
+// form (as the supplier box does in the purchase editor), its opening balance on "To Receive".
+TEST_F(SaleEditorScreenTest, AddNewCustomerTakesTheTypedNameAndStartsToReceive)
+{
+    sale_editor_services::install();
+    SaleEditorOpening o;
+    o.type = 2;
+    auto screen = show(o);
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    auto* picker = screen->findChild<SearchableDropdownCore*>(QStringLiteral("partyPicker"));
+    ASSERT_NE(picker, nullptr);
+    picker->lineEdit()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == picker->lineEdit(); }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Meera P"));
+    ASSERT_TRUE(waitUntil([&] { return picker->isOpen() && picker->shownLabels().isEmpty(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QPointer<PartyFormDesktop> form;
+    ASSERT_TRUE(waitUntil([&] { return (form = openWidget<PartyFormDesktop>()) != nullptr; }));
+    EXPECT_EQ(form->nameField()->text(), QStringLiteral("Meera P"));
+    EXPECT_FALSE(form->toPayButton()->isChecked());
 }
 
 // "Add New Customer" opens the real add-party panel; the party saved there is stored and chosen.

@@ -202,6 +202,39 @@ QCoro::Task<void> AddBankAccountCubit::fetchAccountsAndSelectById(QString accoun
     co_return;
 }
 
+void AddBankAccountCubit::followStoredChanges(bool cash, std::function<void()> afterChange)
+{
+    m_afterChange = std::move(afterChange);
+    m_watch = m_accounts->watchAccountsAndEntries([this, cash] { refreshQuietly(cash); });
+}
+
+void AddBankAccountCubit::refreshQuietly(bool cash)
+{
+    // A load or a save under way publishes its own states; a failure waits for its retry.
+    const auto* loaded = std::get_if<AddBankAccountLoaded>(&state());
+    if (m_saving || !loaded)
+        return;
+    const std::optional<QString> selectedId = loaded->selected ? loaded->selected->id : std::nullopt;
+    try {
+        const QString companyId = company().value_or(QString());
+        AddBankAccountLoaded next;
+        if (cash) {
+            next.selected = m_accounts->getCashAccount(companyId);
+        } else {
+            next.accounts = m_accounts->getAll(companyId, false);
+            for (const auto& a : next.accounts)
+                if (selectedId && a.id == selectedId)
+                    next.selected = a;
+            if (!next.selected && selectedId && !next.accounts.empty())
+                next.selected = next.accounts.front();
+        }
+        if (emitState(std::move(next), true) && m_afterChange)
+            m_afterChange();
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Bank] AddBankAccountCubit refresh e:") + errorText(e));
+    }
+}
+
 void AddBankAccountCubit::selectAccount(std::optional<AccountModel> account)
 {
     if (const auto* loaded = std::get_if<AddBankAccountLoaded>(&state()))
@@ -276,13 +309,16 @@ QCoro::Task<void> AddBankAccountCubit::saveCashAccount(QDateTime asOfDate, std::
         emitState(AddBankAccountFailure{QStringLiteral("Failed to save cash account: ") + errorText(e)});
         co_return;
     }
-    AccountModel account;
+    // An edited cash account is the stored one with the form's opening balance and date: what the
+    // form does not show (its details, its default mark) stays as stored.
+    AccountModel account = stored && stored->type == 2 ? *stored : AccountModel{};
     account.id = accountId && !accountId->isEmpty() ? *accountId : db::newUuidV4();
     account.type = 2;
     account.name = name.trimmed();
     account.openingBalance = openingBalance;
     account.initialBalanceDate = asOfDate;
-    account.isDefault = false;
+    if (!stored)
+        account.isDefault = false;
     co_await save(account, stored, false, true);
 }
 

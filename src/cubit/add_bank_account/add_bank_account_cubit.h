@@ -6,6 +6,10 @@
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 
+#include "db/database_engine.h"
+
+#include <functional>
+
 #include <memory>
 #include <optional>
 
@@ -42,6 +46,11 @@ public:
     void selectAccount(std::optional<AccountModel> account);
     QCoro::Task<void> fetchCashAccounts();
     QCoro::Task<void> fetchCashAccountsAndSelectById();
+    // Reads the accounts again after every commit that changed an account or its entries
+    // elsewhere (a payment, a point-of-sale session, a sync pull) and publishes them, the same
+    // account selected, without a loading state; `afterChange` runs when that changed what is
+    // shown. Bank accounts, or the cash account with `cash`.
+    void followStoredChanges(bool cash, std::function<void()> afterChange = {});
     QCoro::Task<void> saveAccount(BankAccountForm form);
     QCoro::Task<void> saveCashAccount(QDateTime asOfDate, std::optional<QString> accountId, QString name, double openingBalance);
 
@@ -55,7 +64,11 @@ private:
     void keepOpeningEntry(const QString& accountId, const QDateTime& asOfDate, double openingBalance, bool cash);
     AccountTransactionModel openingEntry(const QString& accountId, const QDateTime& asOfDate, double openingBalance) const;
 
+    void refreshQuietly(bool cash);
+
     std::shared_ptr<AccountRepository> m_accounts;
+    db::WatchSubscription m_watch;
+    std::function<void()> m_afterChange;
     std::shared_ptr<AccountTransactionRepository> m_entries;
     bool m_saving = false;
 };

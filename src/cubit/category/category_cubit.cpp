@@ -1,24 +1,16 @@
 #include "cubit/category/category_cubit.h"
 
-#include "db/app_database.h"
+#include "cubit/holder_support.h"
+#include "cubit/master_record_write.h"
 #include "db/repositories/category_repository.h"
-#include "service_locator.h"
-#include "services/activity_logger.h"
-#include "services/money/record_handoff.h"
 #include "services/session_manager.h"
-#include "services/sync/sync_conflict_support.h"
 #include "utils/logger/logger.h"
 
 #include <stdexcept>
 
 namespace {
 
-struct BusyGuard {
-    bool& flag;
-    ~BusyGuard() { flag = false; }
-};
-
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+using holder_support::errorText;
 
 } // namespace
 
@@ -41,8 +33,7 @@ QCoro::Task<void> CategoryCubit::fetchCategories()
         loggerDavuveZaz().info(QStringLiteral("[Category] CategoryCubit fetchCategories loaded"));
         emitState(CategoryLoaded{m_loaded}, true);
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Category] CategoryCubit fetchCategories e:") + errorText(e));
-        emitState(CategoryError{errorText(e)}, true);
+        fail(QStringLiteral("fetchCategories"), e);
     }
     co_return;
 }
@@ -64,35 +55,23 @@ void CategoryCubit::searchCategories(const QString& text)
 
 QCoro::Task<void> CategoryCubit::write(CategoryModel category, std::optional<CategoryModel> old, QString action)
 {
-    std::vector<StagedRecord> staged;
-    getIt().get<AppDatabase>()->transaction([&] {
-        if (action == QStringLiteral("create"))
-            m_repository->insertCategory(category);
-        else
-            m_repository->upsertCategory(category);
-        StagedRecord r;
-        r.endpoint = QStringLiteral("/categories/sync");
-        r.queueType = QStringLiteral("category");
-        r.conflictType = QStringLiteral("category");
-        const QString id = category.id.value_or(QString());
-        r.recordId = id;
-        auto repo = m_repository;
-        r.onAccepted = [repo, id](std::optional<qint64> version) { repo->applySyncSuccess(id, version); };
-        r.setConflictState = [repo, id](bool flag) { repo->setConflictState(id, flag); };
-        staged.push_back(RecordHandoff::stage(SyncConflictSupport::versionedPayload(QStringLiteral("category"), category.toJson()), r));
-        ActivityLogger::log(action, category.id, QStringLiteral("category"), category.toJson(),
-                            old ? std::optional(old->toJson()) : std::nullopt);
-    });
-    co_await RecordHandoff::send(std::move(staged));
+    auto repo = m_repository;
+    auto writing = writeMasterRecord(m_repository, QStringLiteral("category"), QStringLiteral("/categories/sync"), category,
+                                     std::move(old), action, [repo, category, action] {
+                                         if (action == QStringLiteral("create"))
+                                             repo->insertCategory(category);
+                                         else
+                                             repo->upsertCategory(category);
+                                     });
+    co_await std::move(writing);
 }
 
 QCoro::Task<void> CategoryCubit::addCategory(QString name)
 {
-    if (m_busy)
-        co_return;
-    m_busy = true;
     auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
+    BusyScope busy(m_busy);
+    if (!busy)
+        co_return;
     const auto company = SessionManager::getCompanyId();
     if (!company || company->isEmpty()) {
         emitState(CategoryError{QStringLiteral("No company ID in session")}, true);
@@ -114,8 +93,7 @@ QCoro::Task<void> CategoryCubit::addCategory(QString name)
         co_await std::move(writing);
         loggerDavuveZaz().info(QStringLiteral("[Category] CategoryCubit addCategory added"));
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Category] CategoryCubit addCategory e:") + errorText(e));
-        emitState(CategoryError{errorText(e)}, true);
+        fail(QStringLiteral("addCategory"), e);
         co_return;
     }
     co_await fetchCategories();
@@ -123,11 +101,10 @@ QCoro::Task<void> CategoryCubit::addCategory(QString name)
 
 QCoro::Task<void> CategoryCubit::updateCategory(CategoryModel category)
 {
-    if (m_busy)
-        co_return;
-    m_busy = true;
     auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
+    BusyScope busy(m_busy);
+    if (!busy)
+        co_return;
     try {
         if (!category.id)
             throw std::invalid_argument("Category ID is null");
@@ -141,8 +118,7 @@ QCoro::Task<void> CategoryCubit::updateCategory(CategoryModel category)
         auto writing = write(category, stored, action);
         co_await std::move(writing);
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Category] CategoryCubit updateCategory e:") + errorText(e));
-        emitState(CategoryError{errorText(e)}, true);
+        fail(QStringLiteral("updateCategory"), e);
         co_return;
     }
     co_await fetchCategories();
@@ -150,11 +126,10 @@ QCoro::Task<void> CategoryCubit::updateCategory(CategoryModel category)
 
 QCoro::Task<void> CategoryCubit::softDeleteCategory(QString categoryId)
 {
-    if (m_busy)
-        co_return;
-    m_busy = true;
     auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
+    BusyScope busy(m_busy);
+    if (!busy)
+        co_return;
     try {
         const auto it = std::find_if(m_loaded.begin(), m_loaded.end(), [&](const CategoryModel& c) { return c.id == categoryId; });
         if (it == m_loaded.end())
@@ -168,11 +143,16 @@ QCoro::Task<void> CategoryCubit::softDeleteCategory(QString categoryId)
         auto writing = write(gone, *it, action);
         co_await std::move(writing);
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Category] CategoryCubit softDeleteCategory e:") + errorText(e));
-        emitState(CategoryError{errorText(e)}, true);
+        fail(QStringLiteral("softDeleteCategory"), e);
         co_return;
     }
     co_await fetchCategories();
+}
+
+void CategoryCubit::fail(const QString& method, const std::exception& e)
+{
+    loggerDavuveZaz().error(QStringLiteral("[Category] CategoryCubit %1 e:%2").arg(method, errorText(e)));
+    emitState(CategoryError{errorText(e)}, true);
 }
 
 void CategoryCubit::resetCategoryState()

@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <exception>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -44,6 +45,8 @@ public:
 
 private:
     QCoro::Task<void> write(CategoryModel category, std::optional<CategoryModel> old, QString action);
+    // Logs the failure of `method` and publishes its text.
+    void fail(const QString& method, const std::exception& e);
 
     std::shared_ptr<CategoryRepository> m_repository;
     std::vector<CategoryModel> m_loaded;

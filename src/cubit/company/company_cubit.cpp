@@ -234,10 +234,22 @@ QCoro::Task<void> CompanyCubit::updateCompany(CompanyModel company, bool isRemov
             if (const auto bad = gstinError(*company.gstin))
                 throw std::invalid_argument(bad->toStdString());
         }
+        // The stored row is the base: the form's copy may be older, and it changes only what an
+        // edit form shows. A value the copy leaves absent stays as stored.
+        CompanyModel changed = *stored;
+        changed.businessName = company.businessName;
+        for (auto [to, from] : {std::pair{&changed.email, &company.email}, std::pair{&changed.phoneNo, &company.phoneNo},
+                                std::pair{&changed.location, &company.location}, std::pair{&changed.gstin, &company.gstin},
+                                std::pair{&changed.stateId, &company.stateId}, std::pair{&changed.logo, &company.logo},
+                                std::pair{&changed.businessCategoryId, &company.businessCategoryId}})
+            if (*from)
+                *to = *from;
+        // A removed logo is stored as the empty text; the server hears of it through the flag.
         if (isRemoveLogo)
-            company.logo.reset();
-        company.updatedAt = QDateTime::currentDateTime();
-        company.isSynced = false;
+            changed.logo = QString();
+        changed.updatedAt = QDateTime::currentDateTime();
+        changed.isSynced = false;
+        company = changed;
         getIt().get<AppDatabase>()->transaction([&] {
             m_companies->updateCompany(company);
             const CompanyModel saved = m_companies->getCompanyById(*company.id).value_or(company);

@@ -1,5 +1,8 @@
 #include "cubit/expense/expense_cubit.h"
 
+#include "cubit/expense/expense_cubit_parts.h"
+#include "cubit/holder_support.h"
+
 #include "db/app_database.h"
 #include "db/repositories/account_transaction_repository.h"
 #include "db/repositories/expense_category_repository.h"
@@ -12,8 +15,8 @@
 #include "services/activity_logger.h"
 #include "services/money/holder_permissions.h"
 #include "services/money/linked_entry.h"
+#include "services/money/payment_status.h"
 #include "services/money/record_handoff.h"
-#include "services/money/recurring_schedule.h"
 #include "services/session_manager.h"
 #include "utils/logger/logger.h"
 
@@ -24,26 +27,9 @@
 
 namespace {
 
-struct BusyGuard {
-    bool& flag;
-    ~BusyGuard() { flag = false; }
-};
-
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
-
-std::optional<QString> nonEmpty(std::optional<QString> v)
-{
-    if (v) {
-        *v = v->trimmed();
-        if (v->isEmpty())
-            v.reset();
-    }
-    return v;
-}
-
-QString expenseNumber() { return QStringLiteral("EXP-") + QString::number(QDateTime::currentMSecsSinceEpoch()); }
-
-QDateTime atMidnight(const QDate& day) { return QDateTime(day, QTime(0, 0)); }
+using holder_support::errorText;
+using holder_support::nonEmpty;
+using namespace expense_parts;
 
 // The members of `all` named by `keys`, in that order, without the ones holding null.
 OrderedJson pick(const OrderedJson& all, std::initializer_list<const char*> keys)
@@ -64,13 +50,6 @@ OrderedJson withAttachmentChecked(OrderedJson json)
             json.erase("attachment");
     }
     return json;
-}
-
-std::optional<QDate> dayOf(const std::optional<QDateTime>& value)
-{
-    if (!value || !value->isValid())
-        return std::nullopt;
-    return value->toLocalTime().date();
 }
 
 } // namespace
@@ -160,10 +139,7 @@ QCoro::Task<void> ExpenseCubit::load(std::optional<QString> categoryId, bool ref
         const qint64 count = qint64(templates.size());
         emitState(ExpenseLoaded{std::move(expenses), total, categoryId, std::move(templates), count}, true);
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error((refresh ? QStringLiteral("[ExpenseCubit] Error refreshing expenses: ")
-                                         : QStringLiteral("[ExpenseCubit] Error loading expenses: "))
-                                + errorText(e));
-        emitState(ExpenseError{errorText(e)}, true);
+        fail(refresh ? QStringLiteral("refreshing expenses") : QStringLiteral("loading expenses"), e);
     }
 }
 
@@ -174,6 +150,45 @@ bool ExpenseCubit::refreshIfLoaded(std::optional<QString>& categoryId) const
         return true;
     }
     return false;
+}
+
+QCoro::Task<void> ExpenseCubit::refreshLoaded()
+{
+    std::optional<QString> category;
+    if (refreshIfLoaded(category))
+        co_await load(category, true);
+}
+
+std::optional<ExpenseCubit::Session> ExpenseCubit::signedIn(const QString& missingText)
+{
+    const auto company = SessionManager::getCompanyId();
+    const auto user = SessionManager::getUserId();
+    if (!company || company->isEmpty() || !user) {
+        emitState(ExpenseError{missingText}, true);
+        return std::nullopt;
+    }
+    return Session{*company, *user};
+}
+
+QCoro::Task<std::optional<ExpenseCubit::Session>> ExpenseCubit::changeSession(QString missingText, ModuleKey key)
+{
+    const auto session = signedIn(missingText);
+    if (!session)
+        co_return std::nullopt;
+    const bool allowed = co_await permitted(key);
+    if (!allowed)
+        co_return std::nullopt;
+    co_return session;
+}
+
+QCoro::Task<bool> ExpenseCubit::permitted(ModuleKey key)
+{
+    return holder_support::allowsOr(key, [this](const QString& refused) { emitState(ExpenseError{refused}, true); });
+}
+
+void ExpenseCubit::fail(const QString& doing, const std::exception& e)
+{
+    emitState(ExpenseError{holder_support::logFailure(QStringLiteral("ExpenseCubit"), doing, e)}, true);
 }
 
 // --- entries and hand-offs ----------------------------------------------------------------------
@@ -278,64 +293,53 @@ void ExpenseCubit::validate(const ExpenseForm& form)
         throw std::invalid_argument("The expense date is required");
 }
 
+void ExpenseCubit::validate(RecurringExpenseForm& form)
+{
+    form.expense.expenseDate = form.startDate;
+    validate(form.expense);
+    if (form.frequency < 0 || form.frequency > 4)
+        throw std::invalid_argument("Unknown frequency");
+}
+
 // --- expenses -----------------------------------------------------------------------------------
 
 QCoro::Task<void> ExpenseCubit::addExpense(ExpenseForm form)
 {
-    if (m_busy)
-        co_return;
-    m_busy = true;
     auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
-    const auto company = SessionManager::getCompanyId();
-    const auto user = SessionManager::getUserId();
-    if (!company || company->isEmpty() || !user) {
-        emitState(ExpenseError{QStringLiteral("Required data not found")}, true);
+    BusyScope busy(m_busy);
+    if (!busy)
         co_return;
-    }
-    if (!co_await holder_permissions::allows(ModuleKey::addExpenses)) {
-        emitState(ExpenseError{holder_permissions::refusedText()}, true);
+    auto checking = changeSession(QStringLiteral("Required data not found"), ModuleKey::addExpenses);
+    const auto session = co_await std::move(checking);
+    if (!session)
         co_return;
-    }
     std::vector<StagedRecord> staged;
     ExpenseModel expense;
     try {
         validate(form);
-        const auto year = getIt().get<FinancialYearRepository>()->getCurrentFinancialYear();
-        if (!year || !year->id)
-            throw std::runtime_error("No current financial year found");
         const QDateTime now = QDateTime::currentDateTimeUtc();
         expense.id = db::newUuidV4();
-        expense.companyId = *company;
-        expense.financialYearId = *year->id;
+        expense.companyId = session->company;
+        expense.financialYearId = currentFinancialYearId();
         expense.expenseNo = expenseNumber();
         expense.expenseDate = form.expenseDate;
-        expense.expenseCategoryId = form.categoryId;
-        expense.accountId = nonEmpty(form.accountId);
-        expense.title = form.title.trimmed();
+        fillFromForm(expense, form);
         expense.description = nonEmpty(form.description);
-        expense.referenceNo = nonEmpty(form.referenceNo);
-        expense.amount = form.amount;
-        expense.totalAmount = form.amount;
-        expense.taxAmount = 0;
-        expense.paymentMode = form.paymentMode;
         expense.status = 3;
-        expense.attachment = nonEmpty(form.attachment);
         expense.version = 1;
-        expense.createdBy = *user;
+        expense.createdBy = session->user;
         expense.createdAt = now;
         expense.updatedAt = now;
         getIt().get<AppDatabase>()->transaction([&] {
             m_expenses->insertExpense(expense);
             std::vector<AccountTransactionModel> entries;
-            if (auto e = writeEntry(expense, QStringLiteral("Expense: ") + expense.title, *user))
+            if (auto e = writeEntry(expense, QStringLiteral("Expense: ") + expense.title, session->user))
                 entries.push_back(*e);
             staged.push_back(stageExpense(expense, entries));
             ActivityLogger::log(QStringLiteral("create"), expense.id, QStringLiteral("expense"), expense.toJson(), std::nullopt);
         });
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[ExpenseCubit] Error adding expense: ") + errorText(e));
-        emitState(ExpenseError{errorText(e)}, true);
+        fail(QStringLiteral("adding expense"), e);
         co_return;
     }
     co_await RecordHandoff::send(std::move(staged));
@@ -344,21 +348,14 @@ QCoro::Task<void> ExpenseCubit::addExpense(ExpenseForm form)
 
 QCoro::Task<void> ExpenseCubit::updateExpense(QString expenseId, ExpenseForm form)
 {
-    if (m_busy)
-        co_return;
-    m_busy = true;
     auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
-    const auto company = SessionManager::getCompanyId();
-    const auto user = SessionManager::getUserId();
-    if (!company || company->isEmpty() || !user) {
-        emitState(ExpenseError{QStringLiteral("Required data not found")}, true);
+    BusyScope busy(m_busy);
+    if (!busy)
         co_return;
-    }
-    if (!co_await holder_permissions::allows(ModuleKey::editExpenses)) {
-        emitState(ExpenseError{holder_permissions::refusedText()}, true);
+    auto checking = changeSession(QStringLiteral("Required data not found"), ModuleKey::editExpenses);
+    const auto session = co_await std::move(checking);
+    if (!session)
         co_return;
-    }
     std::vector<StagedRecord> staged;
     ExpenseModel changed;
     try {
@@ -369,19 +366,18 @@ QCoro::Task<void> ExpenseCubit::updateExpense(QString expenseId, ExpenseForm for
         }
         validate(form);
         changed = *stored;
-        changed.companyId = *company;
+        changed.companyId = session->company;
         changed.expenseDate = form.expenseDate;
-        changed.expenseCategoryId = form.categoryId;
-        changed.accountId = nonEmpty(form.accountId);
-        changed.title = form.title.trimmed();
-        changed.referenceNo = nonEmpty(form.referenceNo);
-        changed.paymentMode = form.paymentMode;
-        changed.attachment = nonEmpty(form.attachment);
+        fillFromForm(changed, form);
         if (auto d = nonEmpty(form.description))
             changed.description = d;
-        changed.amount = form.amount;
-        changed.totalAmount = form.amount;
-        changed.taxAmount = 0;
+        // The form shows and changes the total only: while it stays as stored, so do the amount
+        // before tax and the tax of the stored expense.
+        if (std::abs(form.amount - stored->totalAmount) <= money::kAmountEpsilon) {
+            changed.amount = stored->amount;
+            changed.totalAmount = stored->totalAmount;
+            changed.taxAmount = stored->taxAmount;
+        }
         changed.isSynced = false;
         changed.updatedAt = QDateTime::currentDateTimeUtc();
         getIt().get<AppDatabase>()->transaction([&] {
@@ -393,15 +389,14 @@ QCoro::Task<void> ExpenseCubit::updateExpense(QString expenseId, ExpenseForm for
             // The narration keeps the kind of the entry (a booked occurrence stays "Recurring Expense").
             const bool recurring = oldEntry && oldEntry->narration && oldEntry->narration->startsWith(QStringLiteral("Recurring Expense: "));
             const QString narration = (recurring ? QStringLiteral("Recurring Expense: ") : QStringLiteral("Expense: ")) + changed.title;
-            if (auto e = writeEntry(changed, narration, oldEntry ? oldEntry->createdBy : *user))
+            if (auto e = writeEntry(changed, narration, oldEntry ? oldEntry->createdBy : session->user))
                 entries.push_back(*e);
             m_expenses->updateExpense(changed);
             staged.push_back(stageExpense(changed, entries));
             ActivityLogger::log(QStringLiteral("update"), changed.id, QStringLiteral("expense"), changed.toJson(), stored->toJson());
         });
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[ExpenseCubit] Error updating expense: ") + errorText(e));
-        emitState(ExpenseError{errorText(e)}, true);
+        fail(QStringLiteral("updating expense"), e);
         co_return;
     }
     co_await RecordHandoff::send(std::move(staged));
@@ -410,11 +405,10 @@ QCoro::Task<void> ExpenseCubit::updateExpense(QString expenseId, ExpenseForm for
 
 QCoro::Task<void> ExpenseCubit::deleteExpense(QString expenseId)
 {
-    if (m_busy)
-        co_return;
-    m_busy = true;
     auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
+    BusyScope busy(m_busy);
+    if (!busy)
+        co_return;
     std::vector<StagedRecord> staged;
     try {
         const auto stored = m_expenses->getExpenseById(expenseId);
@@ -422,10 +416,9 @@ QCoro::Task<void> ExpenseCubit::deleteExpense(QString expenseId)
             loggerDavuveZaz().warning(QStringLiteral("[ExpenseCubit] Expense not found: ") + expenseId);
             co_return;
         }
-        if (!co_await holder_permissions::allows(ModuleKey::deleteExpenses)) {
-            emitState(ExpenseError{holder_permissions::refusedText()}, true);
+        const bool allowed = co_await permitted(ModuleKey::deleteExpenses);
+        if (!allowed)
             co_return;
-        }
         getIt().get<AppDatabase>()->transaction([&] {
             const auto entry = findEntry(*stored);
             if (!entry && stored->accountId && !stored->accountId->isEmpty())
@@ -456,358 +449,10 @@ QCoro::Task<void> ExpenseCubit::deleteExpense(QString expenseId)
         });
         loggerDavuveZaz().info(QStringLiteral("[ExpenseCubit] Expense deleted successfully: ") + expenseId);
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[ExpenseCubit] Error deleting expense: ") + errorText(e));
-        emitState(ExpenseError{errorText(e)}, true);
+        fail(QStringLiteral("deleting expense"), e);
         co_return;
     }
     co_await RecordHandoff::send(std::move(staged));
     UiHost::instance().showSuccess(loc("expenseDeletedSuccessfully"));
-    std::optional<QString> category;
-    if (refreshIfLoaded(category))
-        co_await load(category, true);
-}
-
-// --- recurring templates ------------------------------------------------------------------------
-
-ExpenseModel ExpenseCubit::bookOccurrence(const ExpenseModel& tmpl, const QDate& day, const QString& userId,
-                                          std::vector<StagedRecord>& staged)
-{
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    ExpenseModel e;
-    e.id = money::occurrenceExpenseId(tmpl.id, day);
-    e.companyId = tmpl.companyId;
-    e.financialYearId = tmpl.financialYearId;
-    e.expenseNo = expenseNumber();
-    e.expenseDate = atMidnight(day);
-    e.expenseCategoryId = tmpl.expenseCategoryId;
-    e.accountId = tmpl.accountId;
-    e.title = tmpl.title;
-    e.description = tmpl.description;
-    e.referenceNo = tmpl.referenceNo;
-    e.paymentMode = tmpl.paymentMode;
-    e.attachment = tmpl.attachment;
-    e.amount = tmpl.amount;
-    e.taxAmount = tmpl.taxAmount;
-    e.totalAmount = tmpl.totalAmount;
-    e.status = 3;
-    e.notes = tmpl.lastExecutedDate || day != dayOf(tmpl.startDate) ? QStringLiteral("Recurring expense")
-                                                                    : QStringLiteral("Recurring expense - First occurrence");
-    e.recurringExpenseId = tmpl.id;
-    e.version = 1;
-    e.createdBy = userId;
-    e.createdAt = now;
-    e.updatedAt = now;
-    m_expenses->insertExpense(e);
-    std::vector<AccountTransactionModel> entries;
-    if (auto entry = writeEntry(e, QStringLiteral("Recurring Expense: ") + e.title, userId))
-        entries.push_back(*entry);
-    staged.push_back(stageExpense(e, entries));
-    ActivityLogger::log(QStringLiteral("create"), e.id, QStringLiteral("expense"), e.toJson(), std::nullopt);
-    return e;
-}
-
-int ExpenseCubit::bookDueOccurrences(const QDate& today)
-{
-    const auto company = SessionManager::getCompanyId();
-    if (!company || company->isEmpty())
-        return 0;
-    const QString user = SessionManager::getUserId().value_or(*company);
-    int booked = 0;
-    std::vector<StagedRecord> staged;
-    auto db = getIt().get<AppDatabase>();
-    for (const auto& tmpl : m_recurring->getAllRecurringExpenses(*company)) {
-        const auto start = dayOf(tmpl.startDate);
-        const auto next = dayOf(tmpl.nextExecutionDate);
-        if (tmpl.status != 1 || !start || !tmpl.frequency || (next && *next > today))
-            continue;
-        // Occurrences on or after the next due date that have not been booked yet.
-        std::optional<QDate> after = dayOf(tmpl.lastExecutedDate);
-        if (next && (!after || next->addDays(-1) > *after))
-            after = next->addDays(-1);
-        const auto days = recurring_schedule::due(*start, *tmpl.frequency, after, today);
-        if (days.empty())
-            continue;
-        try {
-            db->transaction([&] {
-                ExpenseModel current = tmpl;
-                for (const QDate& day : days) {
-                    const auto exists = db->customSelect(QStringLiteral("SELECT id FROM expenses WHERE id = ?"),
-                                                         {db::toSql(money::occurrenceExpenseId(tmpl.id, day))});
-                    if (exists.empty()) {
-                        bookOccurrence(current, day, user, staged);
-                        ++booked;
-                    }
-                    current.lastExecutedDate = atMidnight(day);
-                }
-                const auto following = recurring_schedule::firstAfter(*start, *tmpl.frequency, today);
-                current.nextExecutionDate = following ? std::optional(atMidnight(*following)) : std::nullopt;
-                if (!following)
-                    current.status = 3; // a schedule without later dates is complete
-                current.isSynced = false;
-                current.updatedAt = QDateTime::currentDateTimeUtc();
-                m_recurring->updateRecurringExpense(current);
-                if (!following)
-                    m_recurring->updateRecurringExpenseStatus(current.id, 3);
-                staged.push_back(stageRecurring(current, false));
-            });
-        } catch (const std::exception& e) {
-            loggerDavuveZaz().error(QStringLiteral("[ExpenseCubit] Error booking recurring expense %1: %2").arg(tmpl.id, errorText(e)));
-        }
-    }
-    // Sent by the replay with the rest of the queue; a list load does not wait on the network.
-    return booked;
-}
-
-QCoro::Task<void> ExpenseCubit::addRecurringExpense(RecurringExpenseForm form)
-{
-    if (m_busy)
-        co_return;
-    m_busy = true;
-    auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
-    const auto company = SessionManager::getCompanyId();
-    const auto user = SessionManager::getUserId();
-    if (!company || company->isEmpty() || !user) {
-        emitState(ExpenseError{QStringLiteral("Session data not found")}, true);
-        co_return;
-    }
-    if (!co_await holder_permissions::allows(ModuleKey::addExpenses)) {
-        emitState(ExpenseError{holder_permissions::refusedText()}, true);
-        co_return;
-    }
-    std::vector<StagedRecord> staged;
-    ExpenseModel tmpl;
-    try {
-        form.expense.expenseDate = form.startDate;
-        validate(form.expense);
-        if (form.frequency < 0 || form.frequency > 4)
-            throw std::invalid_argument("Unknown frequency");
-        const auto year = getIt().get<FinancialYearRepository>()->getCurrentFinancialYear();
-        if (!year || !year->id)
-            throw std::runtime_error("No current financial year found");
-        const QDateTime now = QDateTime::currentDateTimeUtc();
-        const QDate today = QDate::currentDate();
-        const QDate start = form.startDate.toLocalTime().date();
-        tmpl.id = db::newUuidV4();
-        tmpl.companyId = *company;
-        tmpl.financialYearId = *year->id;
-        tmpl.expenseNo = QString();
-        tmpl.expenseDate = QDateTime::currentDateTime();
-        tmpl.expenseCategoryId = form.expense.categoryId;
-        tmpl.accountId = nonEmpty(form.expense.accountId);
-        tmpl.title = form.expense.title.trimmed();
-        tmpl.description = nonEmpty(form.expense.description);
-        tmpl.referenceNo = nonEmpty(form.expense.referenceNo);
-        tmpl.paymentMode = form.expense.paymentMode;
-        tmpl.attachment = nonEmpty(form.expense.attachment);
-        tmpl.amount = form.expense.amount;
-        tmpl.totalAmount = form.expense.amount;
-        tmpl.taxAmount = 0;
-        tmpl.status = 1;
-        tmpl.version = 1;
-        tmpl.createdBy = *user;
-        tmpl.createdAt = now;
-        tmpl.updatedAt = now;
-        tmpl.frequency = form.frequency;
-        if (form.frequency == 2)
-            tmpl.dayOfMonth = start.day();
-        if (form.frequency == 1)
-            tmpl.dayOfWeek = start.dayOfWeek();
-        tmpl.startDate = form.startDate;
-        tmpl.autoApprove = false;
-        const auto days = recurring_schedule::due(start, form.frequency, std::nullopt, today);
-        if (!days.empty())
-            tmpl.lastExecutedDate = atMidnight(days.back());
-        const auto next = recurring_schedule::firstAfter(start, form.frequency, today);
-        tmpl.nextExecutionDate = start > today ? form.startDate : (next ? std::optional(atMidnight(*next)) : std::nullopt);
-        getIt().get<AppDatabase>()->transaction([&] {
-            m_recurring->insertRecurringExpense(tmpl);
-            staged.push_back(stageRecurring(tmpl, false));
-            ActivityLogger::log(QStringLiteral("create"), tmpl.id, QStringLiteral("recurring_expense"), tmpl.toJson(), std::nullopt);
-            ExpenseModel current = tmpl;
-            current.lastExecutedDate.reset();
-            for (const QDate& day : days) {
-                bookOccurrence(current, day, *user, staged);
-                current.lastExecutedDate = atMidnight(day);
-            }
-        });
-        if (days.empty())
-            loggerDavuveZaz().info(QStringLiteral("[ExpenseCubit] Skipping first expense entry - start date is in future: ")
-                                   + form.startDate.toString(Qt::ISODate));
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[ExpenseCubit] Error adding recurring expense: ") + errorText(e));
-        emitState(ExpenseError{errorText(e)}, true);
-        co_return;
-    }
-    co_await RecordHandoff::send(std::move(staged));
-    co_await load(tmpl.expenseCategoryId, false);
-}
-
-QCoro::Task<void> ExpenseCubit::updateRecurringExpense(QString templateId, RecurringExpenseForm form)
-{
-    if (m_busy)
-        co_return;
-    m_busy = true;
-    auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
-    loggerDavuveZaz().info(QStringLiteral("[ExpenseCubit] Updating recurring expense: ") + templateId);
-    const auto company = SessionManager::getCompanyId();
-    if (!company || company->isEmpty()) {
-        emitState(ExpenseError{QStringLiteral("Company ID not found")}, true);
-        co_return;
-    }
-    if (!co_await holder_permissions::allows(ModuleKey::editExpenses)) {
-        emitState(ExpenseError{holder_permissions::refusedText()}, true);
-        co_return;
-    }
-    std::vector<StagedRecord> staged;
-    try {
-        const auto stored = m_recurring->getRecurringExpenseById(templateId);
-        if (!stored) {
-            emitState(ExpenseError{QStringLiteral("Recurring expense not found")}, true);
-            co_return;
-        }
-        form.expense.expenseDate = form.startDate;
-        validate(form.expense);
-        if (form.frequency < 0 || form.frequency > 4)
-            throw std::invalid_argument("Unknown frequency");
-        const QDate start = form.startDate.toLocalTime().date();
-        ExpenseModel changed = *stored;
-        changed.companyId = *company;
-        changed.expenseCategoryId = form.expense.categoryId;
-        changed.accountId = nonEmpty(form.expense.accountId);
-        changed.title = form.expense.title.trimmed();
-        changed.description = nonEmpty(form.expense.description);
-        changed.referenceNo = nonEmpty(form.expense.referenceNo);
-        changed.paymentMode = form.expense.paymentMode;
-        changed.attachment = nonEmpty(form.expense.attachment);
-        changed.frequency = form.frequency;
-        changed.startDate = form.startDate;
-        changed.dayOfMonth = form.frequency == 2 ? std::optional<qint64>(start.day()) : std::nullopt;
-        changed.dayOfWeek = form.frequency == 1 ? std::optional<qint64>(start.dayOfWeek()) : std::nullopt;
-        changed.amount = form.expense.amount;
-        changed.totalAmount = form.expense.amount;
-        changed.taxAmount = 0;
-        changed.endDate.reset();
-        changed.isSynced = false;
-        changed.updatedAt = QDateTime::currentDateTimeUtc();
-        // The next date is the first one of the new schedule not booked yet (due ones are booked
-        // with the next list load).
-        const auto last = dayOf(changed.lastExecutedDate);
-        const auto next = last ? recurring_schedule::firstAfter(start, form.frequency, *last) : std::optional(start);
-        changed.nextExecutionDate = next ? std::optional(atMidnight(*next)) : std::nullopt;
-        getIt().get<AppDatabase>()->transaction([&] {
-            m_recurring->updateRecurringExpense(changed);
-            staged.push_back(stageRecurring(changed, false));
-            ActivityLogger::log(QStringLiteral("update"), templateId, QStringLiteral("recurring_expense"), changed.toJson(), stored->toJson());
-        });
-        loggerDavuveZaz().info(QStringLiteral("[ExpenseCubit] Recurring expense updated successfully: ") + templateId);
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[ExpenseCubit] Error updating recurring expense: ") + errorText(e));
-        emitState(ExpenseError{errorText(e)}, true);
-        co_return;
-    }
-    co_await RecordHandoff::send(std::move(staged));
-    std::optional<QString> category;
-    if (refreshIfLoaded(category))
-        co_await load(category, true);
-}
-
-QCoro::Task<void> ExpenseCubit::updateRecurringExpenseStatus(QString templateId, qint64 status)
-{
-    if (m_busy)
-        co_return;
-    m_busy = true;
-    auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
-    if (!co_await holder_permissions::allows(ModuleKey::editExpenses)) {
-        emitState(ExpenseError{holder_permissions::refusedText()}, true);
-        co_return;
-    }
-    std::vector<StagedRecord> staged;
-    const QString action = status == 1 ? QStringLiteral("resume") : status == 2 ? QStringLiteral("pause") : QStringLiteral("stop");
-    try {
-        if (status < 1 || status > 3)
-            throw std::invalid_argument("Unknown recurring expense status");
-        getIt().get<AppDatabase>()->transaction([&] {
-            const auto stored = m_recurring->getRecurringExpenseById(templateId);
-            if (!stored)
-                throw std::runtime_error("Recurring expense not found");
-            m_recurring->updateRecurringExpenseStatus(templateId, status);
-            auto current = m_recurring->getRecurringExpenseById(templateId).value_or(*stored);
-            // A resumed template goes on from today: the dates that passed while it was paused are
-            // not booked.
-            if (status == 1 && stored->status != 1 && current.startDate && current.frequency) {
-                const QDate today = QDate::currentDate();
-                if (const auto next = dayOf(current.nextExecutionDate); next && *next < today) {
-                    const auto following = recurring_schedule::firstAfter(*dayOf(current.startDate), *current.frequency, today.addDays(-1));
-                    current.nextExecutionDate = following ? std::optional(atMidnight(*following)) : std::nullopt;
-                    current.lastExecutedDate = atMidnight(today.addDays(-1));
-                    m_recurring->updateRecurringExpense(current);
-                }
-            }
-            current.isSynced = false;
-            staged.push_back(stageRecurring(current, false));
-            ActivityLogger::log(action, templateId, QStringLiteral("recurring_expense"), current.toJson(), std::nullopt);
-        });
-        loggerDavuveZaz().info(QStringLiteral("[ExpenseCubit] Recurring expense %1: %2")
-                                   .arg(status == 1 ? QStringLiteral("resumed") : status == 2 ? QStringLiteral("paused") : QStringLiteral("stopped"),
-                                        templateId));
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[ExpenseCubit] Error updating recurring expense status: ") + errorText(e));
-        emitState(ExpenseError{errorText(e)}, true);
-        co_return;
-    }
-    co_await RecordHandoff::send(std::move(staged));
-    std::optional<QString> category;
-    if (refreshIfLoaded(category))
-        co_await load(category, true);
-}
-
-std::optional<qint64> ExpenseCubit::getRecurringExpenseStatus(const QString& templateId)
-{
-    try {
-        if (const auto t = m_recurring->getRecurringExpenseById(templateId))
-            return t->status;
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[ExpenseCubit] Error getting recurring expense status: ") + errorText(e));
-    }
-    return std::nullopt;
-}
-
-QCoro::Task<void> ExpenseCubit::deleteRecurringExpense(QString templateId)
-{
-    if (m_busy)
-        co_return;
-    m_busy = true;
-    auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
-    loggerDavuveZaz().info(QStringLiteral("[ExpenseCubit] Deleting recurring expense: ") + templateId);
-    if (!co_await holder_permissions::allows(ModuleKey::deleteExpenses)) {
-        emitState(ExpenseError{holder_permissions::refusedText()}, true);
-        co_return;
-    }
-    std::vector<StagedRecord> staged;
-    try {
-        getIt().get<AppDatabase>()->transaction([&] {
-            const auto stored = m_recurring->getRecurringExpenseById(templateId);
-            m_recurring->softDeleteRecurringExpense(templateId);
-            if (stored) {
-                ExpenseModel gone = *stored;
-                gone.deletedAt = QDateTime::currentDateTimeUtc();
-                staged.push_back(stageRecurring(gone, true));
-                ActivityLogger::log(QStringLiteral("delete"), templateId, QStringLiteral("recurring_expense"), gone.toJson(), stored->toJson());
-            }
-        });
-        loggerDavuveZaz().info(QStringLiteral("[ExpenseCubit] Recurring expense deleted successfully: ") + templateId);
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[ExpenseCubit] Error deleting recurring expense: ") + errorText(e));
-        emitState(ExpenseError{errorText(e)}, true);
-        co_return;
-    }
-    co_await RecordHandoff::send(std::move(staged));
-    UiHost::instance().showSuccess(loc("recurringExpenseDeletedSuccessfully"));
-    std::optional<QString> category;
-    if (refreshIfLoaded(category))
-        co_await load(category, true);
+    co_await refreshLoaded();
 }

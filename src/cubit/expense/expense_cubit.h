@@ -3,10 +3,12 @@
 #include "cubit/cubit.h"
 #include "cubit/expense/expense_state.h"
 #include "models/account_model.h"
+#include "models/auth/module_key.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -79,7 +81,25 @@ private:
     StagedRecord stageRecurring(const ExpenseModel& model, bool deletion);
     ExpenseModel bookOccurrence(const ExpenseModel& tmpl, const QDate& day, const QString& userId, std::vector<StagedRecord>& staged);
     void validate(const ExpenseForm& form);
+    // Checks the expense fields and the schedule; the form's expense date becomes its start.
+    void validate(RecurringExpenseForm& form);
     bool refreshIfLoaded(std::optional<QString>& categoryId) const;
+    // Loads the shown category again when a list is loaded.
+    QCoro::Task<void> refreshLoaded();
+
+    struct Session {
+        QString company;
+        QString user;
+    };
+    // The signed-in company and user; publishes `missingText` as an error when either is absent.
+    std::optional<Session> signedIn(const QString& missingText);
+    // Whether the user may do `key`; publishes the refusal when not.
+    QCoro::Task<bool> permitted(ModuleKey key);
+    // The session of a change the user may make: nothing (and the failure published) when nobody
+    // is signed in or `key` is refused.
+    QCoro::Task<std::optional<Session>> changeSession(QString missingText, ModuleKey key);
+    // Logs the failure of `doing` and publishes its text.
+    void fail(const QString& doing, const std::exception& e);
 
     std::shared_ptr<ExpenseRepository> m_expenses;
     std::shared_ptr<RecurringExpenseRepository> m_recurring;

@@ -1,5 +1,7 @@
 #include "cubit/expense_category/expense_category_cubit.h"
 
+#include "cubit/holder_support.h"
+
 #include "db/app_database.h"
 #include "db/repositories/expense_category_repository.h"
 #include "service_locator.h"
@@ -13,22 +15,8 @@
 
 namespace {
 
-struct BusyGuard {
-    bool& flag;
-    ~BusyGuard() { flag = false; }
-};
-
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
-
-std::optional<QString> nonEmpty(std::optional<QString> v)
-{
-    if (v) {
-        *v = v->trimmed();
-        if (v->isEmpty())
-            v.reset();
-    }
-    return v;
-}
+using holder_support::errorText;
+using holder_support::nonEmpty;
 
 } // namespace
 
@@ -98,6 +86,16 @@ void ExpenseCategoryCubit::validate(const ExpenseCategoryModel& category, const 
         throw std::invalid_argument("A sub-category cannot hold other categories");
 }
 
+QCoro::Task<bool> ExpenseCategoryCubit::permitted(ModuleKey key)
+{
+    return holder_support::allowsOr(key, [this](const QString& refused) { emitState(ExpenseCategoryError{refused}, true); });
+}
+
+void ExpenseCategoryCubit::fail(const QString& doing, const std::exception& e)
+{
+    emitState(ExpenseCategoryError{holder_support::logFailure(QStringLiteral("ExpenseCategoryCubit"), doing, e)}, true);
+}
+
 QCoro::Task<void> ExpenseCategoryCubit::loadCategories()
 {
     auto keep = weak_from_this().lock();
@@ -117,16 +115,14 @@ QCoro::Task<void> ExpenseCategoryCubit::loadCategories()
                     staged.push_back(stage(system, false));
         });
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[ExpenseCategoryCubit] Error loading categories: ") + errorText(e));
-        emitState(ExpenseCategoryError{errorText(e)}, true);
+        fail(QStringLiteral("loading categories"), e);
         co_return;
     }
     co_await RecordHandoff::send(std::move(staged));
     try {
         emitState(ExpenseCategoryLoaded{m_categories->getAllCategories(*company), std::nullopt}, true);
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[ExpenseCategoryCubit] Error loading categories: ") + errorText(e));
-        emitState(ExpenseCategoryError{errorText(e)}, true);
+        fail(QStringLiteral("loading categories"), e);
     }
 }
 
@@ -141,21 +137,19 @@ void ExpenseCategoryCubit::selectCategory(std::optional<ExpenseCategoryModel> ca
 QCoro::Task<void> ExpenseCategoryCubit::addCategory(std::optional<QString> description, QString name,
                                                     std::optional<QString> parentCategoryId)
 {
-    if (m_busy)
-        co_return;
-    m_busy = true;
     auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
+    BusyScope busy(m_busy);
+    if (!busy)
+        co_return;
     const auto company = SessionManager::getCompanyId();
     const auto user = SessionManager::getUserId();
     if (!company || company->isEmpty() || !user) {
         emitState(ExpenseCategoryError{QStringLiteral("Company ID or User ID not found")}, true);
         co_return;
     }
-    if (!co_await holder_permissions::allows(ModuleKey::addExpensesCategory)) {
-        emitState(ExpenseCategoryError{holder_permissions::refusedText()}, true);
+    const bool allowed = co_await permitted(ModuleKey::addExpensesCategory);
+    if (!allowed)
         co_return;
-    }
     std::vector<StagedRecord> staged;
     ExpenseCategoryModel c;
     try {
@@ -177,8 +171,7 @@ QCoro::Task<void> ExpenseCategoryCubit::addCategory(std::optional<QString> descr
             staged.push_back(stage(c, false));
         });
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[ExpenseCategoryCubit] Error adding category: ") + errorText(e));
-        emitState(ExpenseCategoryError{errorText(e)}, true);
+        fail(QStringLiteral("adding category"), e);
         co_return;
     }
     co_await RecordHandoff::send(std::move(staged));
@@ -187,11 +180,10 @@ QCoro::Task<void> ExpenseCategoryCubit::addCategory(std::optional<QString> descr
 
 QCoro::Task<void> ExpenseCategoryCubit::updateCategory(ExpenseCategoryModel category)
 {
-    if (m_busy)
-        co_return;
-    m_busy = true;
     auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
+    BusyScope busy(m_busy);
+    if (!busy)
+        co_return;
     std::vector<StagedRecord> staged;
     ExpenseCategoryModel copy;
     try {
@@ -203,10 +195,9 @@ QCoro::Task<void> ExpenseCategoryCubit::updateCategory(ExpenseCategoryModel cate
         }
         if (!stored)
             throw std::runtime_error("Category not found");
-        if (!co_await holder_permissions::allows(ModuleKey::editExpensesCategory)) {
-            emitState(ExpenseCategoryError{holder_permissions::refusedText()}, true);
+        const bool allowed = co_await permitted(ModuleKey::editExpensesCategory);
+        if (!allowed)
             co_return;
-        }
         copy = category;
         copy.name = copy.name.trimmed();
         copy.description = nonEmpty(copy.description);
@@ -220,8 +211,7 @@ QCoro::Task<void> ExpenseCategoryCubit::updateCategory(ExpenseCategoryModel cate
             staged.push_back(stage(copy, false));
         });
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[ExpenseCategoryCubit] Error updating category: ") + errorText(e));
-        emitState(ExpenseCategoryError{errorText(e)}, true);
+        fail(QStringLiteral("updating category"), e);
         co_return;
     }
     co_await RecordHandoff::send(std::move(staged));
@@ -232,11 +222,10 @@ QCoro::Task<void> ExpenseCategoryCubit::updateCategory(ExpenseCategoryModel cate
 
 QCoro::Task<void> ExpenseCategoryCubit::deleteCategory(QString categoryId)
 {
-    if (m_busy)
-        co_return;
-    m_busy = true;
     auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
+    BusyScope busy(m_busy);
+    if (!busy)
+        co_return;
     std::vector<StagedRecord> staged;
     try {
         const auto stored = m_categories->getCategoryById(categoryId);
@@ -248,10 +237,9 @@ QCoro::Task<void> ExpenseCategoryCubit::deleteCategory(QString categoryId)
             emitState(ExpenseCategoryError{QStringLiteral("System categories cannot be deleted")}, true);
             co_return;
         }
-        if (!co_await holder_permissions::allows(ModuleKey::deleteExpensesCategory)) {
-            emitState(ExpenseCategoryError{holder_permissions::refusedText()}, true);
+        const bool allowed = co_await permitted(ModuleKey::deleteExpensesCategory);
+        if (!allowed)
             co_return;
-        }
         getIt().get<AppDatabase>()->transaction([&] {
             m_categories->softDeleteCategory(categoryId);
             ExpenseCategoryModel gone = *stored;
@@ -259,8 +247,7 @@ QCoro::Task<void> ExpenseCategoryCubit::deleteCategory(QString categoryId)
             staged.push_back(stage(gone, true));
         });
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[ExpenseCategoryCubit] Error deleting category: ") + errorText(e));
-        emitState(ExpenseCategoryError{errorText(e)}, true);
+        fail(QStringLiteral("deleting category"), e);
         co_return;
     }
     co_await RecordHandoff::send(std::move(staged));

@@ -2,9 +2,11 @@
 
 #include "cubit/cubit.h"
 #include "cubit/expense_category/expense_category_state.h"
+#include "models/auth/module_key.h"
 
 #include <QCoro/QCoroTask>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -33,6 +35,10 @@ public:
 private:
     StagedRecord stage(const ExpenseCategoryModel& category, bool deletion);
     void validate(const ExpenseCategoryModel& category, const QString& companyId);
+    // Whether the user may do `key`; publishes the refusal when not.
+    QCoro::Task<bool> permitted(ModuleKey key);
+    // Logs the failure of `doing` and publishes its text.
+    void fail(const QString& doing, const std::exception& e);
 
     std::shared_ptr<ExpenseCategoryRepository> m_categories;
     bool m_busy = false;

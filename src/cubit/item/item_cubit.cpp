@@ -141,9 +141,15 @@ void fill(ItemModel& item, const ItemForm& form)
     item.description = form.description;
     item.serialNo = form.serialNo;
     item.purchasePrice = form.purchasePrice.value_or(0.0);
-    item.purchasePriceTaxType = form.purchasePriceTaxType.isEmpty() ? QStringLiteral("without_tax") : form.purchasePriceTaxType;
+    // A form that offers no tax type leaves the stored one (a new item is priced without tax).
+    auto taxType = [](const QString& typed, const std::optional<QString>& stored) {
+        if (!typed.isEmpty())
+            return typed;
+        return stored && !stored->isEmpty() ? *stored : QStringLiteral("without_tax");
+    };
+    item.purchasePriceTaxType = taxType(form.purchasePriceTaxType, item.purchasePriceTaxType);
     item.sellingPrice = form.sellingPrice;
-    item.sellingPriceTaxType = form.sellingPriceTaxType.isEmpty() ? QStringLiteral("without_tax") : form.sellingPriceTaxType;
+    item.sellingPriceTaxType = taxType(form.sellingPriceTaxType, item.sellingPriceTaxType);
     item.discountOnPrice = form.discountOnPrice.value_or(0.0);
     item.discountType = form.discountType;
     item.minStock = form.minStock.value_or(0.0);

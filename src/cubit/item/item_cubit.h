@@ -62,9 +62,11 @@ struct ItemForm {
     std::optional<QString> description;
     std::optional<QString> serialNo;
     std::optional<double> purchasePrice;
-    QString purchasePriceTaxType = QStringLiteral("without_tax");
+    // Empty: the form offers no choice of tax type; an edited item keeps its stored one and a new
+    // item is priced without tax.
+    QString purchasePriceTaxType;
     double sellingPrice = 0.0;
-    QString sellingPriceTaxType = QStringLiteral("without_tax");
+    QString sellingPriceTaxType;
     std::optional<double> discountOnPrice;
     std::optional<QString> discountType;
     std::optional<double> minStock;

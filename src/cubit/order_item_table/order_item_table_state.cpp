@@ -21,8 +21,6 @@ using amounts::shortestReal;
 
 namespace {
 
-const std::vector<BatchModel> kNoBatches;
-
 std::vector<double> lookUpStoredConversions(const QString& primary, const QString& secondary)
 {
     std::vector<double> rates;
@@ -44,14 +42,6 @@ std::vector<TaxRateModel> lookUpTaxRates()
         qDebug().noquote() << "[OrderItemTable] tax rates could not be read:" << e.what();
         return {};
     }
-}
-
-std::map<QString, double> sumById(const std::vector<BatchModel>& batches)
-{
-    std::map<QString, double> out;
-    for (const auto& b : batches)
-        out[b.id] += b.quantity;
-    return out;
 }
 
 } // namespace
@@ -231,6 +221,19 @@ double OrderItemTableState::basePriceOf(const ItemModel& item) const
     return m_params.isSale ? item.sellingPrice : item.purchasePrice.value_or(0.0);
 }
 
+void OrderItemTableState::startLineFrom(GridRow& r, const ItemModel& item) const
+{
+    r.description = item.description.value_or(QString());
+    r.line.qty = QStringLiteral("1");
+    const double base = basePriceOf(item);
+    r.meta.basePrice = base;
+    r.meta.primaryUnitId = item.unitId;
+    // The price is set in the item's own unit again.
+    r.meta.convRate.reset();
+    r.line.price = fixed2(base);
+    r.line.discPct = r.line.discAmt = QStringLiteral("0");
+}
+
 void OrderItemTableState::updateItemSelection(int row, const ItemChoice& choice)
 {
     if (!validRow(row))
@@ -240,14 +243,8 @@ void OrderItemTableState::updateItemSelection(int row, const ItemChoice& choice)
     r.selectedItem = choice;
     r.typedItemName.clear();
     r.itemName = item.name;
-    r.description = item.description.value_or(QString());
-    r.line.qty = QStringLiteral("1");
-    const double base = basePriceOf(item);
-    r.meta.basePrice = base;
-    r.meta.primaryUnitId = item.unitId;
-    r.meta.convRate.reset();
-    r.line.price = fixed2(base);
-    r.line.discPct = r.line.discAmt = r.line.taxPct = r.line.taxAmt = QStringLiteral("0");
+    startLineFrom(r, item);
+    r.line.taxPct = r.line.taxAmt = QStringLiteral("0");
     if (item.taxGroupId && !item.taxGroupId->isEmpty()) {
         if (choice.taxGroup) {
             r.meta.taxGroup = choice.taxGroup;
@@ -354,12 +351,7 @@ void OrderItemTableState::qtyEdited(int row, const QString& text)
     syncSelectedBatchQuantity(row, text);
     if (m_params.isSale)
         qtyCalculate(row);
-    recalculateDiscount(row);
-    recalculateTax(row);
-    if (!m_isBackCalculating)
-        recalculateAmount(row);
-    touch(row);
-    notifyChange();
+    recalculateAfterEdit(row);
 }
 
 void OrderItemTableState::priceEdited(int row, const QString& text)
@@ -367,6 +359,11 @@ void OrderItemTableState::priceEdited(int row, const QString& text)
     if (!validRow(row))
         return;
     m_rows[size_t(row)].line.price = text;
+    recalculateAfterEdit(row);
+}
+
+void OrderItemTableState::recalculateAfterEdit(int row)
+{
     recalculateDiscount(row);
     recalculateTax(row);
     if (!m_isBackCalculating)
@@ -375,45 +372,37 @@ void OrderItemTableState::priceEdited(int row, const QString& text)
     notifyChange();
 }
 
-void OrderItemTableState::discPctEdited(int row, const QString& text)
+void OrderItemTableState::editLine(int row, const std::function<void(LineTexts&)>& change)
 {
     if (!validRow(row))
         return;
-    LineTexts& l = m_rows[size_t(row)].line;
-    l.discPct = text;
-    const double x = parseAmount(text);
-    if (l.manualTotal)
-        arithmetic().recalculateQtyFromDiscountPct(l, x);
-    else
-        arithmetic().discountPctTyped(l, x);
+    change(m_rows[size_t(row)].line);
     touch(row);
     notifyChange();
 }
 
-void OrderItemTableState::discAmtEdited(int row, const QString& text)
+void OrderItemTableState::discPctEdited(int row, const QString& text) { discountEdited(row, text, true); }
+
+void OrderItemTableState::discAmtEdited(int row, const QString& text) { discountEdited(row, text, false); }
+
+void OrderItemTableState::discountEdited(int row, const QString& text, bool percent)
 {
-    if (!validRow(row))
-        return;
-    LineTexts& l = m_rows[size_t(row)].line;
-    l.discAmt = text;
-    const double y = parseAmount(text);
-    if (l.manualTotal)
-        arithmetic().recalculateQtyFromDiscountAmt(l, y);
-    else
-        arithmetic().discountAmtTyped(l, y);
-    touch(row);
-    notifyChange();
+    using Step = void (LineArithmetic::*)(LineTexts&, double) const;
+    editLine(row, [&](LineTexts& l) {
+        (percent ? l.discPct : l.discAmt) = text;
+        // A typed total stays: the quantity follows the discount instead of the total.
+        const Step step = l.manualTotal ? (percent ? &LineArithmetic::recalculateQtyFromDiscountPct : &LineArithmetic::recalculateQtyFromDiscountAmt)
+                                        : (percent ? &LineArithmetic::discountPctTyped : &LineArithmetic::discountAmtTyped);
+        (arithmetic().*step)(l, parseAmount(text));
+    });
 }
 
 void OrderItemTableState::totalEdited(int row, const QString& text)
 {
-    if (!validRow(row))
-        return;
-    LineTexts& l = m_rows[size_t(row)].line;
-    l.total = text;
-    arithmetic().recalculateFromAmount(l);
-    touch(row);
-    notifyChange();
+    editLine(row, [&](LineTexts& l) {
+        l.total = text;
+        arithmetic().recalculateFromAmount(l);
+    });
 }
 
 void OrderItemTableState::descriptionEdited(int row, const QString& text)
@@ -569,15 +558,7 @@ void OrderItemTableState::fillFromChoice(int row, const ItemChoice& c, bool same
         if (!c.units.empty())
             r.meta.unitOptions = c.units;
     } else {
-        r.description = item.description.value_or(QString());
-        r.line.qty = QStringLiteral("1");
-        const double base = basePriceOf(item);
-        r.meta.basePrice = base;
-        r.meta.primaryUnitId = item.unitId;
-        // The price is set in the item's own unit again.
-        r.meta.convRate.reset();
-        r.line.price = fixed2(base);
-        r.line.discPct = r.line.discAmt = QStringLiteral("0");
+        startLineFrom(r, item);
         if (m_params.isSale && item.discountOnPrice) {
             if (item.discountType == QStringLiteral("percent"))
                 r.line.discPct = fixed2(*item.discountOnPrice);
@@ -637,444 +618,4 @@ void OrderItemTableState::itemTextTyped(int row, const QString& text)
         return;
     m_rows[size_t(row)].typedItemName = text;
     loadItems(text.trimmed());
-}
-
-// ---------------------------------------------------------------- loading
-
-QCoro::Task<void> OrderItemTableState::fetchTaxGroups()
-{
-    if (!m_taxGroupCubit)
-        co_return;
-    // The holder's TaxGroupLoaded reaches the grid through the connection made in the constructor.
-    TaxGroupCubit* cubit = m_taxGroupCubit.get();
-    co_await cubit->fetchTaxGroups();
-}
-
-QCoro::Task<void> OrderItemTableState::loadItems(const QString& searchArg)
-{
-    // Copied before the first suspension: the caller's text may be gone afterwards.
-    const QString search = searchArg;
-    if (!m_params.warehouse || !m_itemCubit)
-        co_return;
-    QPointer<OrderItemTableState> self(this);
-    std::shared_ptr<ItemCubit> cubit = m_itemCubit;
-    const QString warehouseId = m_params.warehouse->id;
-    const int generation = ++m_loadGeneration;
-    // Arguments are named locals: temporaries inside a co_await expression are not safe with this compiler.
-    std::vector<ItemChoice> own;
-    const std::vector<QString> ownIds = m_initialItemIds;
-    const int ownCount = int(ownIds.size());
-    if (search.isEmpty() && ownCount > 0)
-        own = co_await cubit->fetchItemsForOrderItemTable(ownCount, warehouseId, ownIds, 0);
-    if (!self)
-        co_return;
-    std::optional<QString> searchText;
-    if (!search.isEmpty())
-        searchText = search;
-    const std::vector<QString> noIds;
-    std::vector<ItemChoice> page = co_await cubit->fetchItemsForOrderItemTable(20, warehouseId, noIds, 0, searchText);
-    // A later load (another search) wins over this one.
-    if (!self || generation != m_loadGeneration)
-        co_return;
-    std::set<QString> ids;
-    for (const auto& c : page)
-        ids.insert(c.item.item.id);
-    for (auto& c : own)
-        if (!ids.count(c.item.item.id))
-            page.push_back(std::move(c));
-    m_itemChoices = std::move(page);
-    matchItemsWithChoices();
-    emit choicesChanged();
-}
-
-void OrderItemTableState::attachChoice(GridRow& r, const ItemChoice& choice) const
-{
-    r.selectedItem = choice;
-    r.meta.unitOptions = choice.units;
-    r.meta.basePrice = basePriceOf(choice.item.item);
-    r.meta.primaryUnitId = choice.item.item.unitId;
-    if (r.meta.unit) {
-        bool offered = false;
-        for (const auto& u : r.meta.unitOptions)
-            offered = offered || u.id == r.meta.unit;
-        if (!offered)
-            r.meta.unit.reset();
-    }
-}
-
-void OrderItemTableState::matchItemsWithChoices()
-{
-    for (int i = 0; i < int(m_rows.size()); ++i) {
-        GridRow& r = m_rows[size_t(i)];
-        if (!r.meta.itemId || r.selectedItem)
-            continue;
-        for (const auto& c : m_itemChoices) {
-            if (c.item.item.id == *r.meta.itemId) {
-                attachChoice(r, c);
-                emit rowUpdated(i);
-                break;
-            }
-        }
-    }
-}
-
-void OrderItemTableState::matchTaxGroup(GridRow& r, const QString& taxGroupId) const
-{
-    if (!m_taxGroups)
-        return;
-    for (const auto& g : *m_taxGroups) {
-        if (g.id == taxGroupId) {
-            r.meta.taxGroup = g;
-            return;
-        }
-    }
-}
-
-void OrderItemTableState::matchTaxGroupsOfLoadedRows()
-{
-    for (int i = 0; i < int(m_rows.size()); ++i) {
-        GridRow& r = m_rows[size_t(i)];
-        const auto id = r.meta.saved.value(QStringLiteral("taxGroupId"));
-        if (r.meta.taxGroup || !id || id->isEmpty())
-            continue;
-        matchTaxGroup(r, *id);
-        if (r.meta.taxGroup)
-            emit rowUpdated(i);
-    }
-}
-
-void OrderItemTableState::setInitialItems(const std::vector<LineRecord>& lines, std::vector<QString> itemIds,
-                                          std::vector<std::optional<BatchModel>> createdBatches)
-{
-    if (lines.empty())
-        return;
-    m_initialItemIds = std::move(itemIds);
-    const bool previous = m_suppressNotify;
-    m_suppressNotify = true;
-    const size_t n = lines.size();
-    while (m_rows.size() < n + 1)
-        m_rows.push_back(makeRow(false));
-    for (size_t i = 0; i < n; ++i) {
-        const LineRecord& line = lines[i];
-        GridRow& r = m_rows[i];
-        r.line.qty = line.text(QStringLiteral("qty"));
-        r.line.price = line.text(QStringLiteral("price"));
-        r.line.discPct = line.text(QStringLiteral("discPct"));
-        r.line.discAmt = line.text(QStringLiteral("discAmt"));
-        r.line.taxPct = line.text(QStringLiteral("taxPct"));
-        r.line.taxAmt = line.text(QStringLiteral("taxAmt"));
-        r.itemName = line.text(QStringLiteral("itemName"));
-        r.description = line.text(QStringLiteral("description"));
-        for (const auto& [key, value] : line.entries())
-            r.meta.saved.set(key, value);
-        r.meta.id = line.value(QStringLiteral("id"));
-        r.meta.itemId = line.value(QStringLiteral("itemId"));
-        if (line.contains(QStringLiteral("isDeleted")))
-            r.meta.isDeleted = line.value(QStringLiteral("isDeleted"));
-        if (line.contains(QStringLiteral("groupDate")))
-            r.meta.groupDate = line.value(QStringLiteral("groupDate"));
-        if (const auto unit = line.value(QStringLiteral("unitId")))
-            r.meta.unit = unit;
-        if (r.meta.itemId)
-            r.selectedItem.reset();
-        else
-            r.typedItemName = r.itemName; // the name of an item still to be created
-        if (i < createdBatches.size() && createdBatches[i]) {
-            padBatches(int(i) + 1);
-            m_createdBatches[i] = createdBatches[i];
-        }
-        const auto taxGroupId = line.value(QStringLiteral("taxGroupId"));
-        r.meta.taxChoice = TaxGroupChoice::loaded;
-        if (taxGroupId && !taxGroupId->isEmpty())
-            matchTaxGroup(r, *taxGroupId);
-        // A loaded line shows its total as a typed one would.
-        refreshShownTotal(r);
-    }
-    GridRow& extra = m_rows[n];
-    extra.line = LineTexts{};
-    m_suppressNotify = previous;
-    // Rows whose items have loaded already are matched now; the others when the choices arrive.
-    matchItemsWithChoices();
-    emit rowsReset();
-    if (!m_itemChoices.empty() || !m_initialItemIds.empty())
-        loadItems();
-}
-
-void OrderItemTableState::setWarehouse(std::optional<WarehouseModel> warehouse)
-{
-    const std::optional<QString> before = m_params.warehouse ? std::optional<QString>(m_params.warehouse->id) : std::nullopt;
-    const std::optional<QString> after = warehouse ? std::optional<QString>(warehouse->id) : std::nullopt;
-    m_params.warehouse = std::move(warehouse);
-    if (before != after)
-        loadItems();
-}
-
-void OrderItemTableState::setPriceTaxType(int priceTaxType)
-{
-    if (priceTaxType == m_params.priceTaxType)
-        return;
-    m_params.priceTaxType = priceTaxType;
-    for (int i = 0; i < int(m_rows.size()); ++i) {
-        recalculateDiscount(i);
-        recalculateTax(i);
-        refreshShownTotal(m_rows[size_t(i)]);
-    }
-    emit rowsReset();
-    notifyChange();
-}
-
-void OrderItemTableState::setBatchOptions(bool enableSelection, bool canCreate, bool canEdit)
-{
-    m_params.enableBatchSelection = enableSelection;
-    m_params.canCreateBatch = canCreate;
-    m_params.canEditBatch = canEdit;
-    emit rowsReset();
-}
-
-// ---------------------------------------------------------------- batches
-
-const std::vector<BatchModel>& OrderItemTableState::selectedBatchesOf(int row) const
-{
-    return row >= 0 && row < int(m_selectedBatches.size()) ? m_selectedBatches[size_t(row)] : kNoBatches;
-}
-
-std::optional<BatchModel> OrderItemTableState::createdBatchOf(int row) const
-{
-    return row >= 0 && row < int(m_createdBatches.size()) ? m_createdBatches[size_t(row)] : std::nullopt;
-}
-
-bool OrderItemTableState::batchPickMode(int row) const
-{
-    return m_params.enableBatchSelection && hasItem(row);
-}
-
-bool OrderItemTableState::batchCreateMode(int row) const
-{
-    return !batchPickMode(row) && !m_params.isSale && (m_params.canCreateBatch || m_params.canEditBatch) && hasItem(row);
-}
-
-bool OrderItemTableState::inflatePersisted() const
-{
-    return (m_params.isSale && m_params.type == 2) || (!m_params.isSale && m_params.type == 3);
-}
-
-void OrderItemTableState::setPersistedBatchesForRow(int row, const std::vector<BatchModel>& batches)
-{
-    if (row < 0)
-        return;
-    padBatches(row + 1);
-    m_selectedBatches[size_t(row)] = batches;
-    m_persistedBatches[size_t(row)] = batches;
-    if (validRow(row))
-        emit rowUpdated(row);
-}
-
-void OrderItemTableState::syncSelectedBatchQuantity(int row, const QString& text)
-{
-    if (row >= int(m_selectedBatches.size()) || m_selectedBatches[size_t(row)].size() != 1)
-        return;
-    const auto q = amounts::readNumber(text);
-    if (!q)
-        return;
-    BatchModel::Patch p;
-    p.quantity = *q;
-    m_selectedBatches[size_t(row)][0] = m_selectedBatches[size_t(row)][0].copyWith(p);
-}
-
-QCoro::Task<BatchPickOffer> OrderItemTableState::prepareBatchPick(int row)
-{
-    BatchPickOffer offer;
-    if (!hasItem(row)) {
-        offer.error = QStringLiteral("Please select an item first");
-        co_return offer;
-    }
-    if (!m_itemCubit) {
-        offer.error = QStringLiteral("No batches available for this item");
-        co_return offer;
-    }
-    QPointer<OrderItemTableState> self(this);
-    const QString itemId = m_rows[size_t(row)].selectedItem->item.item.id;
-    const std::optional<QString> warehouseId = m_params.warehouse ? std::optional<QString>(m_params.warehouse->id) : std::nullopt;
-    std::shared_ptr<ItemCubit> cubit = m_itemCubit;
-    const std::vector<BatchModel> stored = co_await cubit->getBatchesForItem(itemId, warehouseId);
-    if (!self || !validRow(row)) {
-        offer.error = QStringLiteral("No batches available for this item");
-        co_return offer;
-    }
-    if (stored.empty()) {
-        offer.error = QStringLiteral("No batches available for this item");
-        co_return offer;
-    }
-    std::map<QString, double> saved;
-    if (inflatePersisted() && row < int(m_persistedBatches.size()))
-        saved = sumById(m_persistedBatches[size_t(row)]);
-    std::set<QString> taken;
-    for (int i = 0; i < int(m_rows.size()); ++i) {
-        if (i == row || !m_rows[size_t(i)].selectedItem || m_rows[size_t(i)].selectedItem->item.item.id != itemId)
-            continue;
-        for (const auto& b : selectedBatchesOf(i))
-            taken.insert(b.id);
-    }
-    for (const auto& b : stored) {
-        if (b.quantity > 0 && taken.count(b.id))
-            continue;
-        BatchModel::Patch p;
-        p.quantity = b.quantity + (saved.count(b.id) ? saved[b.id] : 0.0);
-        offer.available.push_back(b.copyWith(p));
-    }
-    qDebug().noquote() << "[OrderItemTable] Batch picker: dbBatches=" << stored.size() << " consumedByOtherRows=" << taken.size()
-                       << " availableBatches=" << offer.available.size();
-    if (offer.available.empty()) {
-        offer.error = QStringLiteral("All batches for this item are already selected on other rows");
-        co_return offer;
-    }
-    if (row < int(m_selectedBatches.size()))
-        offer.preselected = m_selectedBatches[size_t(row)];
-    offer.allowExceedAvailable = allowExceedAvailable();
-    co_return offer;
-}
-
-void OrderItemTableState::applyBatchToRow(int row, const BatchModel& batch)
-{
-    padBatches(row + 1);
-    m_selectedBatches[size_t(row)] = {batch};
-    GridRow& r = m_rows[size_t(row)];
-    r.line.qty = fmtQty(batch.quantity);
-    if (useBatchSalePrice() && batch.sellingPrice && *batch.sellingPrice > 0) {
-        r.meta.basePrice = *batch.sellingPrice;
-        r.line.price = fixed2(*batch.sellingPrice);
-    }
-    if (m_params.isSale)
-        qtyCalculate(row);
-    recalculateDiscount(row);
-    recalculateTax(row);
-    if (!m_isBackCalculating)
-        recalculateAmount(row);
-    touch(row);
-}
-
-std::optional<QString> OrderItemTableState::applyBatchPicks(int row, const std::vector<BatchModel>& picks)
-{
-    if (!validRow(row) || picks.empty())
-        return std::nullopt;
-    const std::optional<ItemChoice> item = m_rows[size_t(row)].selectedItem;
-    const bool previous = m_suppressNotify;
-    m_suppressNotify = true;
-    applyBatchToRow(row, picks.front());
-    for (size_t k = 1; k < picks.size(); ++k) {
-        const int at = row + int(k);
-        insertEmptyRowAt(at);
-        if (item)
-            updateItemSelection(at, *item);
-        applyBatchToRow(at, picks[k]);
-    }
-    m_suppressNotify = previous;
-    notifyChange();
-    if (picks.size() == 1)
-        return QStringLiteral("Selected 1 batch for this item");
-    return QStringLiteral("Split into %1 rows by batch").arg(picks.size());
-}
-
-void OrderItemTableState::applyCreatedBatch(int row, const BatchModel& batch)
-{
-    if (!validRow(row))
-        return;
-    padBatches(row + 1);
-    m_createdBatches[size_t(row)] = batch;
-    GridRow& r = m_rows[size_t(row)];
-    bool changed = false;
-    if (batch.quantity > 0) {
-        r.line.qty = fmtQty(batch.quantity);
-        changed = true;
-    }
-    if (batch.costPrice && *batch.costPrice > 0) {
-        r.meta.basePrice = *batch.costPrice;
-        r.line.price = fixed2(*batch.costPrice);
-        changed = true;
-    }
-    if (changed) {
-        recalculateDiscount(row);
-        recalculateTax(row);
-        if (!m_isBackCalculating)
-            recalculateAmount(row);
-    }
-    touch(row);
-    if (changed)
-        notifyChange();
-}
-
-std::vector<CreatedBatch> OrderItemTableState::getCreatedBatches() const
-{
-    std::vector<CreatedBatch> out;
-    for (int i = 0; i < int(m_rows.size()) && i < int(m_createdBatches.size()); ++i) {
-        const auto& b = m_createdBatches[size_t(i)];
-        const auto& item = m_rows[size_t(i)].selectedItem;
-        if (!b || !item || item->item.item.id.isEmpty())
-            continue;
-        BatchModel::Patch p;
-        p.itemId = item->item.item.id;
-        out.push_back({b->copyWith(p), item->item.item.id});
-    }
-    return out;
-}
-
-std::vector<std::optional<BatchModel>> OrderItemTableState::getCreatedBatchPerRow() const
-{
-    std::vector<std::optional<BatchModel>> out;
-    for (int i = 0; i < int(m_rows.size()); ++i) {
-        std::optional<BatchModel> b = createdBatchOf(i);
-        const auto& item = m_rows[size_t(i)].selectedItem;
-        if (b && item && !item->item.item.id.isEmpty()) {
-            BatchModel::Patch p;
-            p.itemId = item->item.item.id;
-            b = b->copyWith(p);
-        }
-        out.push_back(b);
-    }
-    return out;
-}
-
-QCoro::Task<QStringList> OrderItemTableState::validateBatchQuantities()
-{
-    QStringList messages;
-    if (allowExceedAvailable() || !m_itemCubit)
-        co_return messages;
-    QPointer<OrderItemTableState> self(this);
-    std::shared_ptr<ItemCubit> cubit = m_itemCubit;
-    const std::optional<QString> warehouseId = m_params.warehouse ? std::optional<QString>(m_params.warehouse->id) : std::nullopt;
-    // Copied up front: the rows may change while the batches are read.
-    struct Check {
-        QString itemId;
-        QString name;
-        std::vector<BatchModel> picks;
-        std::map<QString, double> saved;
-    };
-    std::vector<Check> checks;
-    for (int i = 0; i < int(m_rows.size()); ++i) {
-        const auto& picks = selectedBatchesOf(i);
-        const auto& item = m_rows[size_t(i)].selectedItem;
-        if (picks.empty() || !item || item->item.item.id.isEmpty())
-            continue;
-        Check c;
-        c.itemId = item->item.item.id;
-        c.name = item->item.item.name.isEmpty() ? QStringLiteral("Item") : item->item.item.name;
-        c.picks = picks;
-        if (inflatePersisted() && i < int(m_persistedBatches.size()))
-            c.saved = sumById(m_persistedBatches[size_t(i)]);
-        checks.push_back(std::move(c));
-    }
-    for (const Check& c : checks) {
-        const std::vector<BatchModel> stored = co_await cubit->getBatchesForItem(c.itemId, warehouseId);
-        std::map<QString, double> stock;
-        for (const auto& b : stored)
-            stock[b.id] = b.quantity;
-        for (const auto& b : c.picks) {
-            const double available = (stock.count(b.id) ? stock.at(b.id) : 0.0) + (c.saved.count(b.id) ? c.saved.at(b.id) : 0.0);
-            if (b.quantity > available)
-                messages << QStringLiteral("Item \"%1\" — batch \"%2\" has only %3 available, but %4 is entered.")
-                                .arg(c.name, b.batchNumber, fmtQty(available), fmtQty(b.quantity));
-        }
-    }
-    Q_UNUSED(self);
-    co_return messages;
 }

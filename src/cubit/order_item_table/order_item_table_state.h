@@ -250,6 +250,15 @@ private:
     void recalculateDiscount(int row) { arithmetic().recalculateDiscount(m_rows[size_t(row)].line); }
     void recalculateTax(int row) { arithmetic().recalculateTax(m_rows[size_t(row)].line); }
     void recalculateAmount(int row) { arithmetic().recalculateAmount(m_rows[size_t(row)].line); }
+    // After a typed quantity or price: discount, tax and (unless the total is being typed) amount
+    // follow; the row is shown again.
+    void recalculateAfterEdit(int row);
+    // Runs `change` on a valid row's texts and shows the row again.
+    void editLine(int row, const std::function<void(LineTexts&)>& change);
+    // A typed discount, in percent or as an amount.
+    void discountEdited(int row, const QString& text, bool percent);
+    // A freshly chosen item's line: its description, one of it at its base price, no discount.
+    void startLineFrom(GridRow& r, const ItemModel& item) const;
     void syncSelectedBatchQuantity(int row, const QString& text);
     void applyBatchToRow(int row, const BatchModel& batch);
     void fillFromChoice(int row, const ItemChoice& choice, bool sameItem);

@@ -1,5 +1,7 @@
 #include "cubit/payment/payment_cubit.h"
 
+#include "cubit/holder_support.h"
+
 #include "api/requests/record_sync_payloads.h"
 #include "db/app_database.h"
 #include "db/repositories/account_repository.h"
@@ -25,11 +27,7 @@
 
 namespace {
 
-// Clears the running flag however the operation ends.
-struct SavingGuard {
-    bool& flag;
-    ~SavingGuard() { flag = false; }
-};
+using holder_support::errorText;
 
 QString jsonText(const OrderedJson& object, const char* key)
 {
@@ -62,17 +60,6 @@ double linkTotal(const OrderedJson& links)
     return sum;
 }
 
-std::vector<QString> idsOf(const std::vector<TransactionModel>& rows)
-{
-    std::vector<QString> ids;
-    ids.reserve(rows.size());
-    for (const auto& r : rows)
-        if (r.id)
-            ids.push_back(*r.id);
-    return ids;
-}
-
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 // Checks the form before anything is written; throws std::invalid_argument with the user's text.
 void validateForm(const PaymentForm& form)
@@ -90,7 +77,49 @@ void validateForm(const PaymentForm& form)
     }
 }
 
+// Trims the cheque number and the note; a blank note is none.
+void tidy(PaymentForm& form)
+{
+    if (form.chequeNo)
+        form.chequeNo = form.chequeNo->trimmed();
+    form.note = holder_support::nonEmpty(form.note);
+}
+
+// A pending cheque for the payment line `lineId`, as the form gives it.
+ChequeModel newCheque(const QString& companyId, const QString& lineId, const PaymentForm& form, const QDateTime& date,
+                      const QDateTime& now)
+{
+    ChequeModel cheque;
+    cheque.id = db::newUuidV4();
+    cheque.companyId = companyId;
+    cheque.transactionPaymentId = lineId;
+    cheque.amount = form.amount;
+    cheque.chequeNo = *form.chequeNo;
+    cheque.issueDate = form.chequeDate ? form.chequeDate->toUTC() : date;
+    cheque.accountId = form.accountId;
+    cheque.chequeStatus = 1;
+    cheque.isSynced = false;
+    cheque.createdAt = now;
+    return cheque;
+}
+
 } // namespace
+
+std::optional<QString> PaymentCubit::signedInCompany()
+{
+    const auto company = SessionManager::getCompanyId();
+    if (!company || company->isEmpty()) {
+        emitState(PaymentError{QStringLiteral("No company ID found")}, true);
+        return std::nullopt;
+    }
+    return company;
+}
+
+void PaymentCubit::fail(const QString& method, const QString& action, const std::exception& e)
+{
+    loggerDavuveZaz().error(QStringLiteral("[Payment] PaymentCubit error %1 e:%2").arg(method, errorText(e)));
+    emitState(PaymentError{QStringLiteral("Failed to %1 payment: %2").arg(action, errorText(e))}, true);
+}
 
 PaymentCubit::PaymentCubit()
     : Cubit<PaymentState>(PaymentInitial{})
@@ -117,128 +146,6 @@ void PaymentCubit::close()
     m_subscription.cancel();
     m_debounce.stop();
     CubitBase::close();
-}
-
-// --- list ---------------------------------------------------------------------------------------
-
-std::vector<QString> PaymentCubit::paymentTypeIds(int filter)
-{
-    std::vector<QString> ids;
-    auto add = [&](qint64 kind) {
-        if (const auto type = m_types->getTransactionType(kind, QStringLiteral("payment")); type && type->id)
-            ids.push_back(*type->id);
-    };
-    if (filter == 1 || filter == 2) {
-        add(filter);
-    } else {
-        add(1);
-        add(2);
-    }
-    return ids;
-}
-
-PaymentListLoaded PaymentCubit::listState(double total, qint64 count)
-{
-    const auto ids = idsOf(m_loaded);
-    PaymentListLoaded s;
-    s.payments = m_loaded;
-    s.totalAmount = total;
-    s.totalCount = count;
-    s.hasMore = m_hasMore;
-    if (!ids.empty()) {
-        s.paymentModes = m_lines->getPaymentTypesByTransactionIds(ids);
-        s.pendingCheques = m_lines->getPendingChequeTransactionIds(ids);
-    }
-    return s;
-}
-
-QCoro::Task<void> PaymentCubit::loadPayments(int paymentTypeFilter, std::optional<QDateTime> endDate, int page,
-                                             std::optional<QString> searchText, std::optional<QDateTime> startDate, bool append)
-{
-    m_page = page;
-    m_typeFilter = paymentTypeFilter;
-    m_search = searchText;
-    m_startDate = startDate;
-    m_endDate = endDate;
-    if (m_loaded.empty())
-        emitState(PaymentLoading{}, true);
-    try {
-        const auto company = SessionManager::getCompanyId();
-        if (!company || company->isEmpty()) {
-            emitState(PaymentError{QStringLiteral("No company ID found")}, true);
-            co_return;
-        }
-        auto typeIds = paymentTypeIds(paymentTypeFilter);
-        if (typeIds.empty()) {
-            emitState(PaymentError{QStringLiteral("No payment transaction types found")}, true);
-            co_return;
-        }
-        m_typeIds = typeIds;
-        m_companyId = company;
-        const PaymentListFilter filter{company, searchText, startDate, endDate, typeIds};
-        auto rows = m_transactions->getPaymentsPaginated(filter, page + 1);
-        if (append)
-            m_loaded.insert(m_loaded.end(), rows.begin(), rows.end());
-        else
-            m_loaded = std::move(rows);
-        const double total = m_transactions->getPaymentsTotalAmount(filter);
-        const qint64 count = m_transactions->getPaymentsCount(filter);
-        m_hasMore = qint64(page) * kPageSize + kPageSize < count;
-        emitState(listState(total, count), true);
-        if (page == 0)
-            startLiveRefresh();
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().debug(QStringLiteral("Error Payment:") + errorText(e));
-        emitState(PaymentError{QStringLiteral("Failed to load payments: ") + errorText(e)}, true);
-    }
-    co_return;
-}
-
-void PaymentCubit::startLiveRefresh()
-{
-    m_subscription.cancel();
-    if (m_typeIds.empty())
-        return;
-    const PaymentListFilter filter{m_companyId, m_search, m_startDate, m_endDate, m_typeIds};
-    try {
-        m_subscription = m_transactions->watchRecentPayments(filter, [this](const std::vector<TransactionModel>& rows) {
-            if (isClosed())
-                return;
-            m_pendingRecent = rows;
-            m_debounce.start();
-        });
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().debug(QStringLiteral("[Payment] Auto-refresh stream error: ") + errorText(e));
-    }
-}
-
-void PaymentCubit::mergePending()
-{
-    auto pending = std::move(*m_pendingRecent);
-    m_pendingRecent.reset();
-    if (isClosed() || !std::holds_alternative<PaymentListLoaded>(state()))
-        return;
-    try {
-        std::unordered_map<QString, size_t> index;
-        for (size_t i = 0; i < m_loaded.size(); ++i)
-            if (m_loaded[i].id)
-                index.emplace(*m_loaded[i].id, i);
-        std::vector<TransactionModel> fresh;
-        for (auto& row : pending) {
-            const auto it = row.id ? index.find(*row.id) : index.end();
-            if (it != index.end())
-                m_loaded[it->second] = row;
-            else
-                fresh.push_back(row);
-        }
-        m_loaded.insert(m_loaded.begin(), fresh.begin(), fresh.end());
-        const PaymentListFilter filter{m_companyId, m_search, m_startDate, m_endDate, m_typeIds};
-        const double total = m_transactions->getPaymentsTotalAmount(filter);
-        const qint64 count = m_transactions->getPaymentsCount(filter);
-        emitState(listState(total, count), true);
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().debug(QStringLiteral("[Payment] Auto-refresh stream error: ") + errorText(e));
-    }
 }
 
 // --- shared write steps -------------------------------------------------------------------------
@@ -343,18 +250,14 @@ void PaymentCubit::restoreDocument(const QString& documentId, double amount, con
 
 QCoro::Task<void> PaymentCubit::createPayment(PaymentForm form)
 {
-    if (m_saving)
-        co_return;
-    m_saving = true;
     auto keep = weak_from_this().lock();
-    SavingGuard guard{m_saving};
-    emitState(PaymentLoading{}, true);
-
-    const auto company = SessionManager::getCompanyId();
-    if (!company || company->isEmpty()) {
-        emitState(PaymentError{QStringLiteral("No company ID found")}, true);
+    BusyScope saving(m_saving);
+    if (!saving)
         co_return;
-    }
+    emitState(PaymentLoading{}, true);
+    const auto company = signedInCompany();
+    if (!company)
+        co_return;
     std::vector<StagedRecord> staged;
     try {
         validateForm(form);
@@ -363,13 +266,7 @@ QCoro::Task<void> PaymentCubit::createPayment(PaymentForm form)
             emitState(PaymentError{QStringLiteral("Payment transaction type not found")}, true);
             co_return;
         }
-        if (form.chequeNo)
-            form.chequeNo = form.chequeNo->trimmed();
-        if (form.note) {
-            form.note = form.note->trimmed();
-            if (form.note->isEmpty())
-                form.note.reset();
-        }
+        tidy(form);
         const QDateTime now = QDateTime::currentDateTimeUtc();
         const QDateTime date = form.paymentDate ? form.paymentDate->toUTC() : now;
         const double remainder = form.amount - linkTotal(form.links);
@@ -412,17 +309,7 @@ QCoro::Task<void> PaymentCubit::createPayment(PaymentForm form)
 
             if (lineType == 2) {
                 if (form.chequeNo && !form.chequeNo->isEmpty()) {
-                    ChequeModel cheque;
-                    cheque.id = db::newUuidV4();
-                    cheque.companyId = *company;
-                    cheque.transactionPaymentId = *main.id;
-                    cheque.amount = form.amount;
-                    cheque.chequeNo = *form.chequeNo;
-                    cheque.issueDate = form.chequeDate ? form.chequeDate->toUTC() : date;
-                    cheque.accountId = form.accountId;
-                    cheque.chequeStatus = 1;
-                    cheque.isSynced = false;
-                    cheque.createdAt = now;
+                    const ChequeModel cheque = newCheque(*company, *main.id, form, date, now);
                     m_cheques->insert(cheque);
                     if (auto r = money_handoff::stageCheque(cheque))
                         staged.push_back(std::move(*r));
@@ -440,8 +327,7 @@ QCoro::Task<void> PaymentCubit::createPayment(PaymentForm form)
         });
         loggerDavuveZaz().info(QStringLiteral("[Payment] PaymentCubit success createPayment"));
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Payment] PaymentCubit error createPayment e:") + errorText(e));
-        emitState(PaymentError{QStringLiteral("Failed to create payment: ") + errorText(e)}, true);
+        fail(QStringLiteral("createPayment"), QStringLiteral("create"), e);
         co_return;
     }
     co_await RecordHandoff::send(std::move(staged));
@@ -452,18 +338,14 @@ QCoro::Task<void> PaymentCubit::createPayment(PaymentForm form)
 
 QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm form)
 {
-    if (m_saving)
-        co_return;
-    m_saving = true;
     auto keep = weak_from_this().lock();
-    SavingGuard guard{m_saving};
-    emitState(PaymentLoading{}, true);
-
-    const auto company = SessionManager::getCompanyId();
-    if (!company || company->isEmpty()) {
-        emitState(PaymentError{QStringLiteral("No company ID found")}, true);
+    BusyScope saving(m_saving);
+    if (!saving)
         co_return;
-    }
+    emitState(PaymentLoading{}, true);
+    const auto company = signedInCompany();
+    if (!company)
+        co_return;
     std::vector<StagedRecord> staged;
     try {
         const auto stored = m_transactions->getById(paymentId);
@@ -472,13 +354,7 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
             co_return;
         }
         validateForm(form);
-        if (form.chequeNo)
-            form.chequeNo = form.chequeNo->trimmed();
-        if (form.note) {
-            form.note = form.note->trimmed();
-            if (form.note->isEmpty())
-                form.note.reset();
-        }
+        tidy(form);
         // The kind of a stored payment never changes.
         form.paymentType = stored->transactionType == 1 ? 1 : 2;
         auto db = getIt().get<AppDatabase>();
@@ -544,15 +420,7 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
                         next.isSynced = false;
                         m_cheques->upsert(next);
                     } else {
-                        next.id = db::newUuidV4();
-                        next.companyId = *company;
-                        next.transactionPaymentId = *main->id;
-                        next.amount = form.amount;
-                        next.chequeNo = *form.chequeNo;
-                        next.issueDate = form.chequeDate ? form.chequeDate->toUTC() : date;
-                        next.accountId = form.accountId;
-                        next.chequeStatus = 1;
-                        next.createdAt = now;
+                        next = newCheque(*company, *main->id, form, date, now);
                         m_cheques->insert(next);
                     }
                     if (auto r = money_handoff::stageCheque(next))
@@ -617,8 +485,7 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
         });
         loggerDavuveZaz().info(QStringLiteral("[Payment] PaymentCubit success updatePayment"));
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Payment] PaymentCubit error updatePayment e:") + errorText(e));
-        emitState(PaymentError{QStringLiteral("Failed to update payment: ") + errorText(e)}, true);
+        fail(QStringLiteral("updatePayment"), QStringLiteral("update"), e);
         co_return;
     }
     co_await RecordHandoff::send(std::move(staged));
@@ -629,11 +496,10 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
 
 QCoro::Task<void> PaymentCubit::deletePayment(QString paymentId)
 {
-    if (m_saving)
-        co_return;
-    m_saving = true;
     auto keep = weak_from_this().lock();
-    SavingGuard guard{m_saving};
+    BusyScope saving(m_saving);
+    if (!saving)
+        co_return;
     std::vector<StagedRecord> staged;
     try {
         const QDateTime deletedAt = QDateTime::currentDateTime();
@@ -723,8 +589,7 @@ QCoro::Task<void> PaymentCubit::deletePayment(QString paymentId)
             ActivityLogger::log(QStringLiteral("delete"), paymentId, QStringLiteral("payment"), newData, payment->toJson());
         });
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Payment] PaymentCubit error deletePayment e:") + errorText(e));
-        emitState(PaymentError{QStringLiteral("Failed to delete payment: ") + errorText(e)}, true);
+        fail(QStringLiteral("deletePayment"), QStringLiteral("delete"), e);
         co_return;
     }
     co_await RecordHandoff::send(std::move(staged));

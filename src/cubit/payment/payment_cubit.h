@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QTimer>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -78,6 +79,11 @@ private:
                          std::vector<TransactionModel>* updated = nullptr);
     AccountTransactionModel accountEntry(const TransactionModel& payment, const PaymentForm& form, const QDateTime& date,
                                          const QDateTime& now) const;
+
+    // The signed-in company; publishes the failure when there is none.
+    std::optional<QString> signedInCompany();
+    // Logs the failure of `method` and publishes "Failed to <action> payment: <text>".
+    void fail(const QString& method, const QString& action, const std::exception& e);
 
     std::shared_ptr<TransactionRepository> m_transactions;
     std::shared_ptr<TransactionTypeRepository> m_types;

@@ -1,8 +1,11 @@
 #pragma once
 
-#include "cubit/cubit.h"
+#include "cubit/document/document_cubit.h"
 #include "cubit/purchase/purchase_state.h"
 #include "cubit/sale/sale_cubit.h"
+#include "db/repositories/purchase_item_repository.h"
+#include "db/repositories/transaction_payment_repository.h"
+#include "db/repositories/transaction_repository.h"
 #include "models/additional_charge_model.h"
 #include "models/batch_model.h"
 #include "services/documents/document_stock.h"
@@ -17,15 +20,55 @@
 
 class PurchaseRepository;
 
+// What the shared document holder needs to know of the purchase side.
+struct PurchaseSide {
+    using State = PurchaseState;
+    using Model = PurchaseModel;
+    using Line = PurchaseItemModel;
+    using Repository = PurchaseRepository;
+    using Loading = PurchaseLoading;
+    using Failure = PurchaseFailure;
+    using Success = PurchaseSuccess;
+    using ListItem = PurchaseOrderListItem;
+    using ListFilter = PurchaseListFilter;
+    using ListLoading = PurchaseListLoading;
+    using ListLoaded = PurchaseListLoaded;
+    static constexpr bool sale = false;
+    static constexpr const char* logTag = "[Purchase]";
+    static constexpr const char* module = "purchase";
+    static constexpr const char* typeNotFound = "Transaction type for Purchase Order not found";
+    static QString notFound(const QString&) { return QStringLiteral("Purchase order not found"); }
+    static void own(PurchaseItemModel& line, const QString& purchaseId) { line.purchaseId = purchaseId; }
+    static void own(AdditionalChargeModel& charge, const QString& purchaseId) { charge.purchaseId = purchaseId; }
+    using LineRepository = PurchaseItemRepository;
+    static constexpr auto watchRecent = &PurchaseRepository::watchRecentPurchases;
+    static constexpr auto paymentsOf = &TransactionPaymentRepository::getByPurchaseId;
+    static const std::optional<QString>& rowId(const PurchaseOrderListItem& row) { return row.purchase.id; }
+    static void logPage(int page, std::size_t rows, qint64 count);
+    struct Log {
+        static constexpr const char* listFailed = "[Purchase] Failed to load paginated purchases: ";
+        static constexpr const char* readFailed = "[Purchase] Failed to get purchase order by ID: ";
+        static constexpr const char* linesFailed = "[Purchase] Failed to get purchase order items by purchase ID: ";
+        static constexpr const char* paymentsFailed = "[Purchase] Failed to get purchase order payments by purchase ID: ";
+        static constexpr const char* linksFailed = "[Purchase] Failed to get linked purchase payment transaction outer: ";
+    };
+    static constexpr bool clearsItemsOnClose = true;
+    static constexpr auto ledgerOf = &TransactionRepository::getByPurchaseId;
+    static constexpr auto movementsOf = &DocumentStock::preparePurchaseMovements;
+    static constexpr auto softDeletePayments = &TransactionPaymentRepository::softDeleteByPurchaseId;
+    static constexpr auto softDeleteLedger = &TransactionRepository::softDeleteByPurchaseId;
+    static constexpr auto softDeleteLines = &PurchaseItemRepository::softDeleteByPurchaseId;
+    static constexpr auto storedLines = &PurchaseItemRepository::getByPurchaseId;
+};
+
 // The service of purchase documents (1 order, 2 bill, 3 return) and the state holder of their
 // paged lists; the supplier-side twin of SaleCubit with the same one-transaction rule. The batch
 // selections of a bill are the batches the goods arrive in, each with the quantity received (in
 // the line's unit): the save creates a batch that does not exist yet and adds the quantities; a
 // return takes its quantities out of the named batches.
-class PurchaseCubit : public Cubit<PurchaseState> {
+class PurchaseCubit : public DocumentCubit<PurchaseSide> {
 public:
     explicit PurchaseCubit(std::shared_ptr<PurchaseRepository> repository, QObject* parent = nullptr);
-    ~PurchaseCubit() override;
 
     QCoro::Task<void> createPurchaseOrder(std::vector<AdditionalChargeModel> additionalCharges, BatchSelections batchSelections,
                                           std::vector<PurchaseItemModel> lines, OrderedJson linkedPaymentData,
@@ -41,48 +84,18 @@ public:
                                              std::optional<QDateTime> fromDate = std::nullopt,
                                              std::optional<QDateTime> toDate = std::nullopt,
                                              std::optional<QString> warehouseFilter = std::nullopt,
-                                             std::optional<qint64> statusFilter = std::nullopt);
-    std::optional<PurchaseModel> getPurchaseById(const QString& id);
-    std::optional<std::vector<PurchaseItemModel>> getPurchaseItems(const QString& purchaseId);
-    std::optional<std::vector<TransactionPaymentModel>> getPurchasePayments(const QString& purchaseId);
-    std::optional<OrderedJson> getLinkedPurchasePaymentTran(const QString& purchaseId);
+                                             std::optional<qint64> statusFilter = std::nullopt)
+    {
+        return loadList(page, pageSize, searchText, statusFilter, type, appendToExisting, companyFilter, fromDate, toDate,
+                        warehouseFilter);
+    }
+    std::optional<PurchaseModel> getPurchaseById(const QString& id) { return documentById(id); }
+    std::optional<std::vector<PurchaseItemModel>> getPurchaseItems(const QString& purchaseId) { return documentLines(purchaseId); }
+    std::optional<std::vector<TransactionPaymentModel>> getPurchasePayments(const QString& purchaseId)
+    {
+        return documentPayments(purchaseId);
+    }
+    std::optional<OrderedJson> getLinkedPurchasePaymentTran(const QString& purchaseId) { return documentLinks(purchaseId); }
 
-    std::optional<ItemModel> getCachedItem(const QString& itemId) { return m_items.get(itemId); }
-    std::vector<PurchaseItemModel> preparePurchaseItemModel(const std::vector<PurchaseItemModel>& lines, const QDateTime& now,
-                                                            const QString& purchaseId);
-    static std::map<QString, double> calculateAmounts(const OrderedJson& linkedPaymentData,
-                                                      const std::vector<TransactionPaymentModel>& payments,
-                                                      const PurchaseModel& purchase);
     void clearItemCache() { m_items.clear(); }
-    int itemCacheSize() const { return m_items.size(); }
-
-    std::optional<QString> lastSavedId() const { return m_lastSavedId; }
-    // Stops the list refresh and empties the item cache.
-    void close();
-
-    // With this on, a change of the watched rows re-reads the page on screen (with all its
-    // filters) instead of merging the newest rows in front: for lists that show one page at a time.
-    void setReplaceShownPageOnChange(bool on) { m_replaceShownPage = on; }
-
-private:
-    struct Written;
-    QCoro::Task<void> finishWrite(std::shared_ptr<Written> written);
-    void subscribeAutoRefresh(const PurchaseListFilter& filter, int pageSize);
-    void mergeRecent(const std::vector<PurchaseOrderListItem>& recent);
-    void fail(const QString& logText, const std::exception& e);
-
-    std::shared_ptr<PurchaseRepository> m_purchases;
-    ItemCache m_items;
-    db::WatchSubscription m_subscription;
-    QTimer m_debounce;
-    std::optional<std::vector<PurchaseOrderListItem>> m_pendingRecent;
-    std::optional<QString> m_lastSavedId;
-    // False once the holder is gone: a write whose hand-off to the server outlives its editor
-    // touches nothing of it afterwards.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    void rereadShownPage();
-    bool m_replaceShownPage = false;
-    std::optional<PurchaseListFilter> m_shownFilter;
-    int m_shownPage = 0;
-    int m_shownPageSize = 15;
 };

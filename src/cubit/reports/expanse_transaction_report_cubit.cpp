@@ -1,5 +1,6 @@
 #include "cubit/reports/expanse_transaction_report_cubit.h"
 
+#include "cubit/reports/paged_report_cubit.h"
 #include "cubit/reports/sales_report_documents.h"
 #include "generated/app_localizations.h"
 
@@ -37,15 +38,7 @@ std::optional<reports::ReportDocument> ExpanseTransactionReportCubit::document()
 
 QCoro::Task<void> ExpanseTransactionReportCubit::generatePdf(reports::ExportFlags flags, reports::ExportScreen screen)
 {
-    reports::ExportTexts texts;
-    texts.notLoaded = QStringLiteral("No data available to generate PDF");
-    texts.noCompanyId = QStringLiteral("Company information not found");
-    texts.noCompanyRow = QStringLiteral("Company information not found");
-    texts.failurePrefix = QStringLiteral("Failed to generate PDF: ");
-    texts.savedXlsx = QStringLiteral("Xlsx generated successfully");
-    texts.savedCsv = QStringLiteral("CSV generated successfully");
-    texts.savedPdf = QStringLiteral("PDF generated successfully");
-    texts.logTag = QStringLiteral("[Report] ExpanseTransactionReportScreenDesktop _generatePdf");
+    const reports::ExportTexts texts = reports::pdfExportTexts(QStringLiteral("[Report] ExpanseTransactionReportScreenDesktop _generatePdf"));
     auto run = reports::runExport(this, ModuleKey::expensesReport, [this] { return document(); }, flags, texts, screen);
     co_await std::move(run);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cubit/cubit.h"
-#include "cubit/reports/report_support.h"
+#include "cubit/reports/paged_report_cubit.h"
+#include "cubit/reports/sales_report_documents.h"
 #include "db/repositories/reports/purchase_report_repository.h"
 #include "services/reports/report_export.h"
 
@@ -34,9 +34,25 @@ struct PurchaseReportFailure {
 };
 using PurchaseReportState = std::variant<PurchaseReportInitial, PurchaseReportLoading, PurchaseReportLoaded, PurchaseReportFailure>;
 
+// What the paged report holder needs to know of this report.
+struct PurchaseReportSide : reports::ByPeriodAndPaymentMode {
+    using State = PurchaseReportState;
+    using Loading = PurchaseReportLoading;
+    using Loaded = PurchaseReportLoaded;
+    using Error = PurchaseReportFailure;
+    using Row = PurchaseReportRow;
+    using Totals = PurchaseReportTotals;
+    using Repository = PurchaseReportRepository;
+    static constexpr ModuleKey section = ModuleKey::purchaseReport;
+    static constexpr const char* fetchTag = "[Report] PurchaseReportCubit fetchReport";
+    static constexpr auto readPage = &PurchaseReportRepository::getPurchasesReportPage;
+    static constexpr auto makeDocument = &sales_report_documents::purchaseReport;
+    static reports::ExportTexts exportTexts();
+};
+
 // Loads the item-wise purchase report of the session's company a page at a time and exports it.
 // Needs the right `purchase_report` (or `reports`); the latest load wins.
-class PurchaseReportCubit : public Cubit<PurchaseReportState> {
+class PurchaseReportCubit : public PagedReportCubit<PurchaseReportSide> {
 public:
     explicit PurchaseReportCubit(std::shared_ptr<PurchaseReportRepository> repository, QObject* parent = nullptr);
 
@@ -45,22 +61,6 @@ public:
     // refused without a query.
     QCoro::Task<void> fetchReport(std::optional<QDateTime> fromDate, std::optional<qint64> paymentMode,
                                        std::optional<QDateTime> toDate, int page = 0);
-    // Loads another page of the filter last loaded; nothing before a load.
-    QCoro::Task<void> loadPage(int page);
     // Exports every line of the report as loaded (XLSX, CSV or PDF, printed or saved).
     QCoro::Task<void> generateExport(reports::ExportFlags flags, reports::ExportScreen screen = {});
-    // The report as loaded, every row read again for its filter; none before a load.
-    std::optional<reports::ReportDocument> document();
-    // Every row of the filter loaded, with the count and totals; none before a load.
-    std::optional<reports::ReportPage<PurchaseReportRow, PurchaseReportTotals>> allRows();
-
-private:
-    // Loads `page`; `known` (the count and totals of this same filter from an earlier page)
-    // spares summing the whole filter again.
-    QCoro::Task<void> fetchPage(std::optional<QDateTime> fromDate, std::optional<qint64> paymentMode,
-                                                   std::optional<QDateTime> toDate, int page, std::optional<reports::KnownSummary<PurchaseReportTotals>> known);
-
-    std::shared_ptr<PurchaseReportRepository> m_repository;
-    reports::LoadSequence m_loads;
-    QString m_companyId;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cubit/cubit.h"
-#include "cubit/reports/report_support.h"
+#include "cubit/reports/paged_report_cubit.h"
+#include "cubit/reports/sales_report_documents.h"
 #include "db/repositories/reports/sale_report_repository.h"
 #include "services/reports/report_export.h"
 
@@ -34,9 +34,25 @@ struct SaleReportError {
 };
 using SaleReportState = std::variant<SaleReportInitial, SaleReportLoading, SaleReportLoaded, SaleReportError>;
 
+// What the paged report holder needs to know of this report.
+struct SaleReportSide : reports::ByPeriodAndPaymentMode {
+    using State = SaleReportState;
+    using Loading = SaleReportLoading;
+    using Loaded = SaleReportLoaded;
+    using Error = SaleReportError;
+    using Row = SaleReportRow;
+    using Totals = SaleReportTotals;
+    using Repository = SaleReportRepository;
+    static constexpr ModuleKey section = ModuleKey::salesReport;
+    static constexpr const char* fetchTag = "[Report] SaleReportCubit fetchSaleReports";
+    static constexpr auto readPage = &SaleReportRepository::getSalesReportPage;
+    static constexpr auto makeDocument = &sales_report_documents::saleReport;
+    static reports::ExportTexts exportTexts();
+};
+
 // Loads the item-wise sales report of the session's company a page at a time and exports it.
 // Needs the right `sales_report` (or `reports`); the latest load wins.
-class SaleReportCubit : public Cubit<SaleReportState> {
+class SaleReportCubit : public PagedReportCubit<SaleReportSide> {
 public:
     explicit SaleReportCubit(std::shared_ptr<SaleReportRepository> repository, QObject* parent = nullptr);
 
@@ -45,22 +61,6 @@ public:
     // refused without a query.
     QCoro::Task<void> fetchSaleReports(std::optional<QDateTime> fromDate, std::optional<qint64> paymentMode,
                                        std::optional<QDateTime> toDate, int page = 0);
-    // Loads another page of the filter last loaded; nothing before a load.
-    QCoro::Task<void> loadPage(int page);
     // Exports every line of the report as loaded (XLSX, CSV or PDF, printed or saved).
     QCoro::Task<void> generatePdf(reports::ExportFlags flags, reports::ExportScreen screen = {});
-    // The report as loaded, every row read again for its filter; none before a load.
-    std::optional<reports::ReportDocument> document();
-    // Every row of the filter loaded, with the count and totals; none before a load.
-    std::optional<reports::ReportPage<SaleReportRow, SaleReportTotals>> allRows();
-
-private:
-    // Loads `page`; `known` (the count and totals of this same filter from an earlier page)
-    // spares summing the whole filter again.
-    QCoro::Task<void> fetchPage(std::optional<QDateTime> fromDate, std::optional<qint64> paymentMode,
-                                                   std::optional<QDateTime> toDate, int page, std::optional<reports::KnownSummary<SaleReportTotals>> known);
-
-    std::shared_ptr<SaleReportRepository> m_repository;
-    reports::LoadSequence m_loads;
-    QString m_companyId;
 };

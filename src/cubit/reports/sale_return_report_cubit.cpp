@@ -1,5 +1,6 @@
 #include "cubit/reports/sale_return_report_cubit.h"
 
+#include "cubit/reports/paged_report_cubit.h"
 #include "cubit/reports/sales_report_documents.h"
 #include "generated/app_localizations.h"
 
@@ -38,15 +39,7 @@ std::optional<reports::ReportDocument> SaleReturnReportCubit::document() const
 
 QCoro::Task<void> SaleReturnReportCubit::generatePdf(reports::ExportFlags flags, reports::ExportScreen screen)
 {
-    reports::ExportTexts texts;
-    texts.notLoaded = QStringLiteral("No data available to generate PDF");
-    texts.noCompanyId = QStringLiteral("Company information not found");
-    texts.noCompanyRow = QStringLiteral("Company information not found");
-    texts.failurePrefix = QStringLiteral("Failed to generate PDF: ");
-    texts.savedXlsx = QStringLiteral("Xlsx generated successfully");
-    texts.savedCsv = QStringLiteral("CSV generated successfully");
-    texts.savedPdf = QStringLiteral("PDF generated successfully");
-    texts.logTag = QStringLiteral("[Report] SaleReturnReportScreenDesktop _generatePdf");
+    const reports::ExportTexts texts = reports::pdfExportTexts(QStringLiteral("[Report] SaleReturnReportScreenDesktop _generatePdf"));
     auto run = reports::runExport(this, ModuleKey::salesReport, [this] { return document(); }, flags, texts, screen);
     co_await std::move(run);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
-#include "cubit/cubit.h"
+#include "cubit/document/document_cubit.h"
 #include "cubit/sale/sale_state.h"
+#include "db/repositories/sale_item_repository.h"
+#include "db/repositories/transaction_payment_repository.h"
+#include "db/repositories/transaction_repository.h"
 #include "models/additional_charge_model.h"
 #include "models/batch_model.h"
 #include "models/party_model.h"
@@ -18,9 +21,46 @@
 
 class SaleRepository;
 
-// Batch picks per sale line id: the batches the line draws from, each with the quantity taken
-// (in the line's unit).
-using BatchSelections = std::map<QString, std::vector<BatchModel>>;
+// What the shared document holder needs to know of the sale side.
+struct SaleSide {
+    using State = SaleState;
+    using Model = SaleModel;
+    using Line = SaleItemModel;
+    using Repository = SaleRepository;
+    using Loading = SaleLoading;
+    using Failure = SaleFailure;
+    using Success = SaleSuccess;
+    using ListItem = SaleOrderListItem;
+    using ListFilter = SaleListFilter;
+    using ListLoading = SaleListLoading;
+    using ListLoaded = SaleListLoaded;
+    static constexpr bool sale = true;
+    static constexpr const char* logTag = "[Sale]";
+    static constexpr const char* module = "sale";
+    static constexpr const char* typeNotFound = "Transaction type for Sale Order not found";
+    static QString notFound(const QString& id) { return QStringLiteral("Sale %1 not found").arg(id); }
+    static void own(SaleItemModel& line, const QString& saleId) { line.saleId = saleId; }
+    static void own(AdditionalChargeModel& charge, const QString& saleId) { charge.saleId = saleId; }
+    using LineRepository = SaleItemRepository;
+    static constexpr auto watchRecent = &SaleRepository::watchRecentSales;
+    static constexpr auto paymentsOf = &TransactionPaymentRepository::getBySaleId;
+    static const std::optional<QString>& rowId(const SaleOrderListItem& row) { return row.sale.id; }
+    static void logPage(int page, std::size_t rows, qint64 count);
+    struct Log {
+        static constexpr const char* listFailed = "[Sale] Error loading paginated sales: ";
+        static constexpr const char* readFailed = "[Sale] Error getting sale by ID: ";
+        static constexpr const char* linesFailed = "[Sale] Error getting sale items by sale ID: ";
+        static constexpr const char* paymentsFailed = "[Sale] Error getting sale payments by sale ID: ";
+        static constexpr const char* linksFailed = "[Sale] Error getting linked sale payments outer: ";
+    };
+    static constexpr bool clearsItemsOnClose = false;
+    static constexpr auto ledgerOf = &TransactionRepository::getBySaleId;
+    static constexpr auto movementsOf = &DocumentStock::prepareSaleMovements;
+    static constexpr auto softDeletePayments = &TransactionPaymentRepository::softDeleteBySaleId;
+    static constexpr auto softDeleteLedger = &TransactionRepository::softDeleteBySale;
+    static constexpr auto softDeleteLines = &SaleItemRepository::softDeleteBySaleId;
+    static constexpr auto storedLines = &SaleItemRepository::getBySaleId;
+};
 
 // The service of sale documents (1 order, 2 bill, 3 return, 4 quotation) and the state holder of
 // their paged lists. Every change of a document (creation, edit, conversion, deletion) writes all
@@ -30,10 +70,9 @@ using BatchSelections = std::map<QString, std::vector<BatchModel>>;
 // earlier payments, additional charges, the sync-queue rows and the activity-log row. The send to
 // the server and the list refresh follow the commit. Failures publish SaleFailure with the text;
 // nothing of a failed change stays stored.
-class SaleCubit : public Cubit<SaleState> {
+class SaleCubit : public DocumentCubit<SaleSide> {
 public:
     explicit SaleCubit(std::shared_ptr<SaleRepository> repository, QObject* parent = nullptr);
-    ~SaleCubit() override;
 
     // Saves a new document. `linkedPaymentData` is a JSON array of {"transactionId", "amount"}.
     QCoro::Task<void> createSaleOrder(std::vector<SaleItemModel> lines, OrderedJson linkedPaymentData,
@@ -58,63 +97,25 @@ public:
                                          std::optional<QString> companyFilter = std::nullopt,
                                          std::optional<QDateTime> fromDate = std::nullopt,
                                          std::optional<QDateTime> toDate = std::nullopt,
-                                         std::optional<QString> warehouseFilter = std::nullopt);
+                                         std::optional<QString> warehouseFilter = std::nullopt)
+    {
+        return loadList(page, pageSize, searchText, status, type, appendToExisting, companyFilter, fromDate, toDate, warehouseFilter);
+    }
     QCoro::Task<void> refreshSales(std::optional<QDateTime> fromDate = std::nullopt, std::optional<QDateTime> toDate = std::nullopt);
-    std::optional<SaleModel> getSaleById(const QString& id);
-    std::optional<std::vector<SaleItemModel>> getSaleItems(const QString& saleId);
-    std::optional<std::vector<TransactionPaymentModel>> getSalePayments(const QString& saleId);
+    std::optional<SaleModel> getSaleById(const QString& id) { return documentById(id); }
+    std::optional<std::vector<SaleItemModel>> getSaleItems(const QString& saleId) { return documentLines(saleId); }
+    std::optional<std::vector<TransactionPaymentModel>> getSalePayments(const QString& saleId) { return documentPayments(saleId); }
     // The current links of the document for the editor (see the link maps), none when the sale or
     // its ledger transaction does not exist.
-    std::optional<OrderedJson> getLinkedSalePaymentTran(const QString& saleId);
-
-    // --- preparation ---------------------------------------------------------------------------
-    std::optional<ItemModel> getCachedItem(const QString& itemId) { return m_items.get(itemId); }
-    std::vector<SaleItemModel> prepareSaleItemModel(const std::vector<SaleItemModel>& lines, const QDateTime& now, const QString& saleId);
-    // "totalPaidAmount" and "balanceAmt" (total with tax less payments and links; not clamped).
-    static std::map<QString, double> calculateAmounts(const OrderedJson& linkedPaymentData,
-                                                      const std::vector<TransactionPaymentModel>& payments, const SaleModel& sale);
+    std::optional<OrderedJson> getLinkedSalePaymentTran(const QString& saleId) { return documentLinks(saleId); }
 
     // A step of the caller's that createSaleOrder runs inside its transaction, after the
     // document's own writes (the point of sale adds the bill to its cash session there). When it
     // throws, the whole save rolls back and ends in SaleFailure with its text.
     void setWithinSaveStep(std::function<void(const SaleModel& saved)> step) { m_withinSave = std::move(step); }
 
-    // The id of the document the last successful create or update wrote.
-    std::optional<QString> lastSavedId() const { return m_lastSavedId; }
-    int itemCacheSize() const { return m_items.size(); }
-
-    // Stops the list refresh; later states are not published.
-    void close();
-
-    // With this on, a change of the watched rows re-reads the page on screen (with all its
-    // filters) instead of merging the newest rows in front: for lists that show one page at a time.
-    void setReplaceShownPageOnChange(bool on) { m_replaceShownPage = on; }
-
-protected:
-    std::shared_ptr<SaleRepository> m_sales;
-
 private:
-    struct Written;
-    QCoro::Task<void> finishWrite(std::shared_ptr<Written> written);
-    void subscribeAutoRefresh(const SaleListFilter& filter, int pageSize);
-    void mergeRecent(const std::vector<SaleOrderListItem>& recent);
-    QCoro::Task<void> reloadList();
-    void fail(const QString& logText, const std::exception& e);
-
-    ItemCache m_items;
     std::function<void(const SaleModel& saved)> m_withinSave;
-    db::WatchSubscription m_subscription;
-    QTimer m_debounce;
-    std::optional<std::vector<SaleOrderListItem>> m_pendingRecent;
-    std::optional<QString> m_lastSavedId;
-    // False once the holder is gone: a write whose hand-off to the server outlives its editor
-    // touches nothing of it afterwards.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    void rereadShownPage();
-    bool m_replaceShownPage = false;
-    std::optional<SaleListFilter> m_shownFilter;
-    int m_shownPage = 0;
-    int m_shownPageSize = 15;
 };
 
 // The sale-return screens' holder: a SaleCubit of its own registration.

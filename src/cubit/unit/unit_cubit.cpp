@@ -1,24 +1,16 @@
 #include "cubit/unit/unit_cubit.h"
 
-#include "db/app_database.h"
+#include "cubit/holder_support.h"
+#include "cubit/master_record_write.h"
 #include "db/repositories/unit_repository.h"
-#include "service_locator.h"
-#include "services/activity_logger.h"
-#include "services/money/record_handoff.h"
 #include "services/session_manager.h"
-#include "services/sync/sync_conflict_support.h"
 #include "utils/logger/logger.h"
 
 #include <stdexcept>
 
 namespace {
 
-struct BusyGuard {
-    bool& flag;
-    ~BusyGuard() { flag = false; }
-};
-
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+using holder_support::errorText;
 
 } // namespace
 
@@ -81,35 +73,24 @@ void UnitCubit::reloadAfterChange()
 
 QCoro::Task<void> UnitCubit::write(UnitModel unit, std::optional<UnitModel> old, QString action)
 {
-    std::vector<StagedRecord> staged;
-    getIt().get<AppDatabase>()->transaction([&] {
-        if (action == QStringLiteral("create"))
-            m_repository->insertUnit(unit);
-        else
-            m_repository->upsertUnit(unit);
-        StagedRecord r;
-        r.endpoint = QStringLiteral("/units/sync");
-        r.queueType = QStringLiteral("unit");
-        r.conflictType = QStringLiteral("unit");
-        const QString id = unit.id.value_or(QString());
-        r.recordId = id;
-        auto repo = m_repository;
-        r.onAccepted = [repo, id](std::optional<qint64> version) { repo->applySyncSuccess(id, version); };
-        r.setConflictState = [repo, id](bool flag) { repo->setConflictState(id, flag); };
-        loggerDavuveZaz().info(QStringLiteral("[Item] UnitCubit trySyncUnit"));
-        staged.push_back(RecordHandoff::stage(SyncConflictSupport::versionedPayload(QStringLiteral("unit"), unit.toJson()), r));
-        ActivityLogger::log(action, unit.id, QStringLiteral("unit"), unit.toJson(), old ? std::optional(old->toJson()) : std::nullopt);
-    });
-    co_await RecordHandoff::send(std::move(staged));
+    auto repo = m_repository;
+    auto writing = writeMasterRecord(m_repository, QStringLiteral("unit"), QStringLiteral("/units/sync"), unit, std::move(old), action,
+                                     [repo, unit, action] {
+                                         if (action == QStringLiteral("create"))
+                                             repo->insertUnit(unit);
+                                         else
+                                             repo->upsertUnit(unit);
+                                         loggerDavuveZaz().info(QStringLiteral("[Item] UnitCubit trySyncUnit"));
+                                     });
+    co_await std::move(writing);
 }
 
 QCoro::Task<void> UnitCubit::addUnit(QString name, QString shortName)
 {
-    if (m_busy)
-        co_return;
-    m_busy = true;
     auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
+    BusyScope busy(m_busy);
+    if (!busy)
+        co_return;
     emitState(UnitLoading{}, true);
     loggerDavuveZaz().info(QStringLiteral("[Item] UnitCubit addUnit"));
     const auto company = SessionManager::getCompanyId();
@@ -134,8 +115,7 @@ QCoro::Task<void> UnitCubit::addUnit(QString name, QString shortName)
         co_await std::move(writing);
         loggerDavuveZaz().info(QStringLiteral("[Item] UnitCubit addUnit success"));
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Item] UnitCubit addUnit error:") + errorText(e));
-        emitState(UnitFailure{errorText(e)}, true);
+        fail(QStringLiteral("addUnit"), errorText(e));
         co_return;
     }
     co_await getUnits();
@@ -144,18 +124,16 @@ QCoro::Task<void> UnitCubit::addUnit(QString name, QString shortName)
 
 QCoro::Task<void> UnitCubit::updateUnit(QString unitId, QString name, QString shortName)
 {
-    if (m_busy)
-        co_return;
-    m_busy = true;
     auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
+    BusyScope busy(m_busy);
+    if (!busy)
+        co_return;
     emitState(UnitLoading{}, true);
     loggerDavuveZaz().info(QStringLiteral("[Item] UnitCubit updateUnit"));
     try {
         const auto it = std::find_if(m_loaded.begin(), m_loaded.end(), [&](const UnitModel& u) { return u.id == unitId; });
         if (it == m_loaded.end()) {
-            loggerDavuveZaz().error(QStringLiteral("[Item] UnitCubit updateUnit error:Unit not found."));
-            emitState(UnitFailure{QStringLiteral("Unit not found.")}, true);
+            fail(QStringLiteral("updateUnit"), QStringLiteral("Unit not found."));
             co_return;
         }
         if (name.trimmed().isEmpty() || shortName.trimmed().isEmpty())
@@ -170,8 +148,7 @@ QCoro::Task<void> UnitCubit::updateUnit(QString unitId, QString name, QString sh
         co_await std::move(writing);
         loggerDavuveZaz().info(QStringLiteral("[Item] UnitCubit updateUnit success"));
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Item] UnitCubit updateUnit error:") + errorText(e));
-        emitState(UnitFailure{errorText(e)}, true);
+        fail(QStringLiteral("updateUnit"), errorText(e));
         co_return;
     }
     co_await getUnits();
@@ -180,18 +157,16 @@ QCoro::Task<void> UnitCubit::updateUnit(QString unitId, QString name, QString sh
 
 QCoro::Task<void> UnitCubit::deleteUnit(QString unitId)
 {
-    if (m_busy)
-        co_return;
-    m_busy = true;
     auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
+    BusyScope busy(m_busy);
+    if (!busy)
+        co_return;
     emitState(UnitLoading{}, true);
     loggerDavuveZaz().info(QStringLiteral("[Item] UnitCubit deleteUnit"));
     try {
         const auto it = std::find_if(m_loaded.begin(), m_loaded.end(), [&](const UnitModel& u) { return u.id == unitId; });
         if (it == m_loaded.end()) {
-            loggerDavuveZaz().error(QStringLiteral("[Item] UnitCubit deleteUnit error:Unit not found."));
-            emitState(UnitFailure{QStringLiteral("Unit not found.")}, true);
+            fail(QStringLiteral("deleteUnit"), QStringLiteral("Unit not found."));
             co_return;
         }
         UnitModel u = *it;
@@ -204,12 +179,17 @@ QCoro::Task<void> UnitCubit::deleteUnit(QString unitId)
         co_await std::move(writing);
         loggerDavuveZaz().info(QStringLiteral("[Item] UnitCubit deleteUnit success"));
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Item] UnitCubit deleteUnit error:") + errorText(e));
-        emitState(UnitFailure{errorText(e)}, true);
+        fail(QStringLiteral("deleteUnit"), errorText(e));
         co_return;
     }
     co_await getUnits();
     emitState(UnitSuccess{}, true);
+}
+
+void UnitCubit::fail(const QString& method, const QString& message)
+{
+    loggerDavuveZaz().error(QStringLiteral("[Item] UnitCubit %1 error:%2").arg(method, message));
+    emitState(UnitFailure{message}, true);
 }
 
 void UnitCubit::resetUnitState()

@@ -50,6 +50,8 @@ public:
 private:
     QCoro::Task<void> write(UnitModel unit, std::optional<UnitModel> old, QString action);
     void reloadAfterChange();
+    // Logs the failure of `method` and publishes `message`.
+    void fail(const QString& method, const QString& message);
     std::vector<UnitModel> matching(const QString& text) const;
 
     std::shared_ptr<UnitRepository> m_repository;

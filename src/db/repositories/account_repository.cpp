@@ -71,6 +71,11 @@ std::vector<AccountModel> AccountRepository::getAll(const QString& companyId, bo
     return out;
 }
 
+db::WatchSubscription AccountRepository::watchAccountsAndEntries(std::function<void()> onChange)
+{
+    return m_db->watchTables({QStringLiteral("accounts"), QStringLiteral("account_transactions")}, std::move(onChange));
+}
+
 std::optional<AccountModel> AccountRepository::getById(const QString& id)
 {
     auto& a = m_db->accounts();

@@ -73,7 +73,6 @@ CompanyModel FirmRepository::addOrUpdateFirm(const std::optional<QString>& email
     c.gstin = gstin;
     if (logo)
         c.logo = logo;
-    c.isDefault = false;
     c.parentCompanyId = std::optional<QString>(parentCompanyId);
     c.isSynced = false;
     c.updatedAt = now;
@@ -93,6 +92,7 @@ CompanyModel FirmRepository::addOrUpdateFirm(const std::optional<QString>& email
         m_db->update(t, c, t.id().equals(id));
     } else {
         c.id = id;
+        c.isDefault = false;
         c.name = QString();
         c.createdAt = std::optional<QDateTime>(now);
         m_db->insert(t, c);
@@ -109,6 +109,10 @@ CompanyModel FirmRepository::addOrUpdateFirm(const std::optional<QString>& email
     written.parentCompanyId = parentCompanyId;
     written.isSynced = false;
     written.updatedAt = now;
+    // What is sent is the row as stored: an edit keeps every column the form does not show (the
+    // industry, the default mark), and the body carries them too.
+    if (auto row = m_db->select(t).where(t.id().equals(id)).getSingleOrNull())
+        return CompanyRepository::toModel(*row);
     return written;
 }
 

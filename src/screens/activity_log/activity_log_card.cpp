@@ -4,7 +4,9 @@
 #include "theme/app_colors.h"
 #include "utils/utills.h"
 #include "widgets/common/circular_progress_indicator.h"
+#include "widgets/common/frame_icons.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,6 +23,21 @@ QLabel* smallLabel(const QString& text, QWidget* parent, bool bold = false, cons
     auto* l = new QLabel(text, parent);
     l->setStyleSheet(QStringLiteral("color: %1; font-size: 11px; %2").arg(color, bold ? QStringLiteral("font-weight: bold;") : QString()));
     return l;
+}
+
+// A small grey icon before a text, as one row.
+QWidget* iconText(FrameIcons::Icon icon, QLabel* text, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto* pic = new QLabel(box);
+    pic->setPixmap(FrameIcons::pixmap(icon, 14, QColor::fromRgba(0xFF8F9BB3)));
+    row->addWidget(pic);
+    text->setParent(box);
+    row->addWidget(text, 1);
+    return box;
 }
 
 QString tint(const QColor& c, double alpha)
@@ -65,25 +82,27 @@ ActivityLogCard::ActivityLogCard(const ActivityLogEntry& entry, std::function<vo
     row->addWidget(record, 3);
 
     const QString user = entry.userName.value_or(entry.userId.value_or(QStringLiteral("Unknown user")));
-    auto* userLabel = new QLabel(QStringLiteral("👤 ") + user, this);
+    auto* userLabel = new QLabel(user);
     userLabel->setObjectName(QStringLiteral("cardUser"));
-    userLabel->setFixedWidth(140);
-    row->addWidget(userLabel);
+    QWidget* userCell = iconText(FrameIcons::Icon::person, userLabel, this);
+    userCell->setFixedWidth(userColumnWidth());
+    row->addWidget(userCell);
 
     auto* date = new QLabel(Utils::formatDate(entry.performedAt, QStringLiteral("MMM d, yyyy h:mm a"), true), this);
-    date->setFixedWidth(130);
+    date->setObjectName(QStringLiteral("cardDate"));
+    date->setFixedWidth(dateColumnWidth());
     row->addWidget(date);
 
     const QColor statusColor = entry.isSynced ? QColor::fromRgba(0xFF43A047) : AppColors::accentOrange;
     auto* status = new QLabel(entry.isSynced ? QStringLiteral("Synced") : QStringLiteral("Pending"), this);
     status->setObjectName(QStringLiteral("cardStatus"));
-    status->setFixedWidth(84);
+    status->setFixedWidth(statusColumnWidth());
     status->setAlignment(Qt::AlignCenter);
     status->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 10px;").arg(statusColor.name(), tint(statusColor, 0.12)));
     row->addWidget(status);
 
     auto* actions = new QWidget(this);
-    actions->setFixedWidth(180);
+    actions->setFixedWidth(actionsColumnWidth());
     auto* actionsRow = new QHBoxLayout(actions);
     actionsRow->setContentsMargins(0, 0, 0, 0);
     if (entry.entityId && !entry.entityId->isEmpty()) {
@@ -103,10 +122,31 @@ ActivityLogCard::ActivityLogCard(const ActivityLogEntry& entry, std::function<vo
     m_expand = new QPushButton(QStringLiteral("▾"), this);
     m_expand->setObjectName(QStringLiteral("expandButton"));
     m_expand->setFlat(true);
+    // A sign, not a word: the theme's button padding would leave it no room in 30 px.
+    m_expand->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
     m_expand->setFixedWidth(30);
     row->addWidget(m_expand);
     connect(m_expand, &QPushButton::clicked, this, [this] { setExpanded(!m_expanded); });
     m_layout->addLayout(row);
+}
+
+int ActivityLogCard::dateColumnWidth()
+{
+    // Every month's short name with the widest day, hour and minute figures.
+    const QFontMetrics fm(QApplication::font());
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month) {
+        const QDateTime sample(QDate(2026, month, 28), QTime(12, 58));
+        widest = std::max(widest, fm.horizontalAdvance(Utils::formatDate(sample, QStringLiteral("MMM d, yyyy h:mm a"), true)));
+    }
+    return std::max(130, widest + 6);
+}
+
+int ActivityLogCard::actionsColumnWidth()
+{
+    // The longest "View" label of the entity labels, with the button's own padding.
+    QPushButton probe(QStringLiteral("View Stock Transaction"));
+    return std::max(180, probe.sizeHint().width() + 8);
 }
 
 void ActivityLogCard::setNavigating(bool navigating)
@@ -141,10 +181,12 @@ QWidget* ActivityLogCard::buildExpandedContent()
     layout->addWidget(divider);
 
     auto* meta = new QHBoxLayout();
-    meta->addWidget(smallLabel(QStringLiteral("👤 ") + m_entry.userName.value_or(m_entry.userId.value_or(QStringLiteral("Unknown user"))), box));
-    auto* source = smallLabel(QStringLiteral("🖥 ") + m_entry.source, box);
+    auto* metaUser = smallLabel(m_entry.userName.value_or(m_entry.userId.value_or(QStringLiteral("Unknown user"))), box);
+    metaUser->setObjectName(QStringLiteral("metaUser"));
+    meta->addWidget(iconText(FrameIcons::Icon::person, metaUser, box));
+    auto* source = smallLabel(m_entry.source, box);
     source->setObjectName(QStringLiteral("metaSource"));
-    meta->addWidget(source);
+    meta->addWidget(iconText(FrameIcons::Icon::devices, source, box));
     if (m_entry.entityId && !m_entry.entityId->isEmpty())
         meta->addWidget(smallLabel(QStringLiteral("# ") + ActivityLogFormat::shortId(m_entry.entityId), box));
     meta->addStretch(1);

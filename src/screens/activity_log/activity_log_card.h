@@ -19,6 +19,13 @@ public:
     ActivityLogCard(const ActivityLogEntry& entry, std::function<void(const ActivityLogEntry&)> onView,
                     QWidget* parent = nullptr);
 
+    // The widths of the fixed columns, shared with the screen's header row: wide enough for the
+    // longest date and "View" label in the program's font.
+    static int userColumnWidth() { return 140; }
+    static int dateColumnWidth();
+    static int statusColumnWidth() { return 84; }
+    static int actionsColumnWidth();
+
     const ActivityLogEntry& entry() const { return m_entry; }
     bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded);

@@ -49,6 +49,21 @@ const Json* find(const Json& map, const QString& key)
     return &*it;
 }
 
+// The records this program logs beyond the shared table, named as its screens name them.
+const QHash<QString, QString>& ownRecordLabels()
+{
+    static const QHash<QString, QString> labels = {
+        {QStringLiteral("expense"), QStringLiteral("Expense")},
+        {QStringLiteral("recurring_expense"), QStringLiteral("Recurring Expense")},
+        {QStringLiteral("warehouse"), QStringLiteral("Warehouse")},
+        {QStringLiteral("unit"), QStringLiteral("Unit")},
+        {QStringLiteral("stock_internal_transfer"), QStringLiteral("Stock Transfer")},
+        {QStringLiteral("party_group"), QStringLiteral("Party Group")},
+        {QStringLiteral("company"), QStringLiteral("Company")},
+    };
+    return labels;
+}
+
 } // namespace
 
 QString entityLabel(const ActivityLogEntry& e)
@@ -91,7 +106,7 @@ QString entityLabel(const ActivityLogEntry& e)
         {QStringLiteral("supplier"), QStringLiteral("Supplier")},
         {QStringLiteral("account"), QStringLiteral("Account")},
     };
-    return fixed.value(t, t);
+    return fixed.value(t, ownRecordLabels().value(t, t));
 }
 
 QString actionLabel(const QString& action)
@@ -138,7 +153,8 @@ QString shortId(const std::optional<QString>& id)
 QString extractEntityName(const ActivityLogEntry& e)
 {
     const Json& data = e.newData.is_object() ? e.newData : e.oldData;
-    for (const char* key : {"name", "party_name", "bill_no", "number", "invoice_number", "title"}) {
+    // The stored document numbers (bills and orders, expenses, payments) stand beside "bill_no".
+    for (const char* key : {"name", "party_name", "bill_no", "order_no", "expense_no", "receipt_no", "number", "invoice_number", "title"}) {
         if (const Json* v = find(data, QString::fromLatin1(key))) {
             const QString t = textOf(*v).trimmed();
             if (!t.isEmpty())
@@ -167,7 +183,8 @@ QString entityDisplayLabel(const QString& entityType)
         {QStringLiteral("party"), QStringLiteral("Party")},
         {QStringLiteral("account"), QStringLiteral("Account")},
     };
-    return labels.value(entityType.toLower(), entityType);
+    const QString t = entityType.toLower();
+    return labels.value(t, ownRecordLabels().value(t, entityType));
 }
 
 QString actionDisplayLabel(const QString& action)

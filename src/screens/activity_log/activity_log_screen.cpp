@@ -147,7 +147,12 @@ ActivityLogScreen::ActivityLogScreen(QWidget* parent)
     const struct {
         const char* text;
         int width; // 0: shares the free width
-    } columns[] = {{"Activity", 0}, {"Record", 0}, {"User", 140}, {"Date", 130}, {"Status", 84}, {"Actions", 160}};
+    } columns[] = {{"Activity", 0},
+                   {"Record", 0},
+                   {"User", ActivityLogCard::userColumnWidth()},
+                   {"Date", ActivityLogCard::dateColumnWidth()},
+                   {"Status", ActivityLogCard::statusColumnWidth()},
+                   {"Actions", ActivityLogCard::actionsColumnWidth()}};
     for (const auto& c : columns) {
         auto* l = new QLabel(QString::fromLatin1(c.text), m_header);
         l->setStyleSheet(QStringLiteral("color: #8F9BB3; font-size: 11px; font-weight: bold;"));

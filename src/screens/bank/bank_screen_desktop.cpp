@@ -130,6 +130,9 @@ BankScreenDesktop::BankScreenDesktop(bool cashMode, QWidget* parent)
     m_root->setContentsMargins(0, 0, 0, 0);
     connect(m_accounts.get(), &CubitBase::changed, this, &BankScreenDesktop::onAccounts);
     connect(m_ledger.get(), &CubitBase::changed, this, &BankScreenDesktop::renderLedger);
+    // Money moves while the page stays open (a point-of-sale session closing over it, a payment,
+    // a pull): the balance and the ledger page follow the stored rows.
+    m_accounts->followStoredChanges(m_cash, [this] { loadTransactions(); });
     if (m_cash)
         m_accounts->fetchCashAccounts();
     else
@@ -145,6 +148,8 @@ BankScreenDesktop::~BankScreenDesktop()
 
 void BankScreenDesktop::onAccounts()
 {
+    if (const auto* loaded = std::get_if<AddBankAccountLoaded>(&m_accounts->state()); loaded && m_default && loaded->selected)
+        m_default = loaded->selected;
     if (const auto* loaded = std::get_if<AddBankAccountLoaded>(&m_accounts->state()); loaded && !m_default) {
         if (m_cash) {
             m_default = loaded->selected;

@@ -1,15 +1,9 @@
 #include "screens/company/edit_company_screen_desktop.h"
 
-#include "cubit/company/company_cubit.h"
-#include "db/repositories/business_category_repository.h"
-#include "db/repositories/state_repository.h"
 #include "generated/app_localizations.h"
-#include "service_locator.h"
-#include "services/session_manager.h"
+#include "screens/company/company_category_pick.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
-#include "utils/logger/logger.h"
-#include "utils/utills.h"
 #include "widgets/common/app_icons.h"
 #include "widgets/common/business_category_dropdown.h"
 #include "widgets/common/common_text_field.h"
@@ -27,8 +21,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-#include <exception>
 
 namespace {
 
@@ -54,20 +46,18 @@ QWidget* sectionHeading(const QPixmap& icon, const QString& text, QWidget* paren
     return w;
 }
 
-QString trimmedOr(const std::optional<QString>& v) { return v.value_or(QString()); }
-
 } // namespace
 
 std::optional<QString> EditCompanyScreenDesktop::checkGstin(const QString& text)
 {
-    return CompanyCubit::gstinError(text);
+    return CompanyEditForm::checkGstin(text);
 }
 
 EditCompanyScreenDesktop::EditCompanyScreenDesktop(CompanyModel company, QWidget* parent)
     : QWidget(parent)
-    , m_company(std::move(company))
-    , m_logo(m_company.logo)
+    , m_form(std::move(company))
 {
+    const CompanyEditForm::Texts start = m_form.startTexts();
     setObjectName(QStringLiteral("editCompanyScreen"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#editCompanyScreen{background:white;}"));
@@ -119,53 +109,44 @@ EditCompanyScreenDesktop::EditCompanyScreenDesktop(CompanyModel company, QWidget
     form->addWidget(sectionHeading(AppIcons::pixmap(AppIcons::Icon::info, 20, AppColors::primaryBlue), loc("companyDetails"), card));
 
     ImageSelectorWidget::Options lo;
-    lo.initialPath = m_logo;
+    lo.initialPath = m_form.logo();
     lo.title = loc("companyLogo") + QStringLiteral(" (png, jpg, jpeg)");
     lo.buttonText = loc("companySelectLogo");
     lo.height = 140;
     lo.maxFileSizeBytes = 2097152;
     lo.showRemoveButton = true;
     lo.showEditButton = true;
-    lo.onChanged = [this](std::optional<QString> path) { m_logo = path.value_or(QString()); };
+    lo.onChanged = [this](std::optional<QString> path) { m_form.setLogo(path.value_or(QString())); };
     m_logoPick = new ImageSelectorWidget(lo, card);
     m_logoPick->setObjectName(QStringLiteral("editCompanyLogo"));
 
     CommonTextField::Options no;
-    no.validator = [](const QString& t) -> std::optional<QString> {
-        if (t.trimmed().isEmpty())
-            return loc("companyEnterBusinessName");
-        return std::nullopt;
-    };
-    m_name = textField(loc("businessName"), m_company.businessName, card, no);
+    no.validator = [](const QString& t) { return CompanyEditForm::checkBusinessName(t); };
+    m_name = textField(loc("businessName"), start.businessName, card, no);
     m_name->setObjectName(QStringLiteral("editCompanyName"));
     CommonTextField::Options eo;
     eo.keyboardType = CommonTextField::KeyboardType::email;
-    eo.validator = [](const QString& t) -> std::optional<QString> {
-        if (t.trimmed().isEmpty())
-            return std::nullopt;
-        return Utils::validateEmail(t.trimmed());
-    };
-    m_email = textField(loc("email"), trimmedOr(m_company.email), card, eo);
+    eo.validator = [](const QString& t) { return CompanyEditForm::checkEmail(t); };
+    m_email = textField(loc("email"), start.email, card, eo);
     m_email->setObjectName(QStringLiteral("editCompanyEmail"));
     CommonTextField::Options po;
     po.keyboardType = CommonTextField::KeyboardType::phone;
     po.enabled = false;
-    m_phone = textField(loc("phoneNo"), trimmedOr(m_company.phoneNo), card, po);
+    m_phone = textField(loc("phoneNo"), start.phoneNo, card, po);
     m_phone->setObjectName(QStringLiteral("editCompanyPhone"));
     BusinessCategoryDropdown::Options co;
     co.label = loc("authIndustryType");
-    co.onChanged = [this](const BusinessCategoryModel& c) { m_category = c; };
+    co.onChanged = [this](const BusinessCategoryModel& c) { m_form.pickCategory(c); };
     m_categoryPick = new BusinessCategoryDropdown(co, card);
     m_categoryPick->setObjectName(QStringLiteral("editCompanyCategory"));
     CommonTextField::Options ao;
     ao.maxLength = 350;
-    m_location = textField(loc("address"), trimmedOr(m_company.location), card, ao);
+    m_location = textField(loc("address"), start.location, card, ao);
     m_location->setObjectName(QStringLiteral("editCompanyAddress"));
     CustomSearchableDropdownDesktop<StateModel>::Options so;
     so.itemLabel = [](const StateModel& s) { return s.name; };
     so.onChanged = [this](std::optional<StateModel> s) {
-        m_state = s;
-        m_stateTouched = true;
+        m_form.pickState(s);
         m_statePick->setSelectedItem(std::move(s));
     };
     so.config.labelText = loc("msState");
@@ -174,7 +155,7 @@ EditCompanyScreenDesktop::EditCompanyScreenDesktop(CompanyModel company, QWidget
     m_statePick->setObjectName(QStringLiteral("editCompanyState"));
     CommonTextField::Options go;
     go.validator = [](const QString& t) { return checkGstin(t); };
-    m_gstin = textField(QStringLiteral("GSTIN"), trimmedOr(m_company.gstin), card, go);
+    m_gstin = textField(QStringLiteral("GSTIN"), start.gstin, card, go);
     m_gstin->setObjectName(QStringLiteral("editCompanyGstin"));
 
     auto* top = new QHBoxLayout;
@@ -217,69 +198,24 @@ void EditCompanyScreenDesktop::showEvent(QShowEvent* event)
 void EditCompanyScreenDesktop::loadLists()
 {
     m_loaded = true;
-    try {
-        m_states = getIt().get<StateRepository>()->getAll();
-        m_statePick->setItems(m_states);
-        if (m_company.stateId && !m_company.stateId->isEmpty() && !m_stateTouched) {
-            for (const StateModel& s : m_states) {
-                if (s.id == m_company.stateId) {
-                    m_state = s;
-                    break;
-                }
-            }
-            m_statePick->setSelectedItem(m_state);
-        }
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Company] Loading the states failed: ") + QString::fromUtf8(e.what()));
+    // The two reads start together; a failed one leaves its pick list empty.
+    if (m_form.loadStates()) {
+        m_statePick->setItems(m_form.states());
+        if (m_form.state())
+            m_statePick->setSelectedItem(m_form.state());
     }
-    try {
-        const auto categories = getIt().get<BusinessCategoryRepository>()->getAllBusinessCategories();
-        std::optional<QString> id = m_company.businessCategoryId;
-        if (!id || id->isEmpty())
-            id = SessionManager::getBusinessCategoryId();
-        std::optional<BusinessCategoryModel> found;
-        if (id && !id->isEmpty())
-            for (const auto& c : categories)
-                if (c.id == *id)
-                    found = c;
-        BusinessCategoryDropdown::Options co;
-        co.categories = categories;
-        co.selectedCategory = found;
-        co.label = loc("authIndustryType");
-        co.enabled = !found;
-        co.onChanged = [this](const BusinessCategoryModel& c) { m_category = c; };
-        auto* pick = new BusinessCategoryDropdown(co, m_categoryPick->parentWidget());
-        pick->setObjectName(QStringLiteral("editCompanyCategory"));
-        if (QLayout* l = m_categoryPick->parentWidget()->layout())
-            if (QLayoutItem* old = l->replaceWidget(m_categoryPick, pick))
-                delete old;
-        m_categoryPick->deleteLater();
-        m_categoryPick = pick;
-        m_category = found;
-        m_categoryFixed = found.has_value();
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Company] Loading the business categories failed: ") + QString::fromUtf8(e.what()));
-    }
+    if (m_form.loadCategories())
+        m_categoryPick = replaceCategoryPick(m_form, m_categoryPick);
+}
+
+CompanyEditForm::Texts EditCompanyScreenDesktop::texts() const
+{
+    return {m_name->text(), m_email->text(), m_phone->text(), m_location->text(), m_gstin->text()};
 }
 
 CompanyModel EditCompanyScreenDesktop::editedCompany() const
 {
-    CompanyModel c = m_company;
-    c.businessName = m_name->text().trimmed();
-    c.email = m_email->text().trimmed();
-    c.phoneNo = m_phone->text().trimmed();
-    c.location = m_location->text().trimmed();
-    c.gstin = m_gstin->text().trimmed();
-    // The stored state stays unless the user picked one (or cleared the pick): the list may not
-    // have loaded, or may not hold the stored id.
-    if (m_stateTouched)
-        c.stateId = m_state ? m_state->id.value_or(QString()) : QString();
-    if (m_logo)
-        c.logo = m_logo;
-    if (m_category)
-        c.businessCategoryId = m_category->id;
-    c.updatedAt = QDateTime::currentDateTime();
-    return c;
+    return m_form.edited(texts());
 }
 
 QCoro::Task<void> EditCompanyScreenDesktop::save()
@@ -293,14 +229,12 @@ QCoro::Task<void> EditCompanyScreenDesktop::save()
         co_return;
     m_saving = true;
     QPointer<EditCompanyScreenDesktop> self(this);
-    auto cubit = std::shared_ptr<CompanyCubit>(getIt().create<CompanyCubit>().release());
-    CompanyModel edited = editedCompany();
-    auto task = cubit->updateCompany(edited, false);
-    co_await std::move(task);
+    auto task = m_form.save(texts(), false);
+    const bool saved = co_await std::move(task);
     if (!self)
         co_return;
     m_saving = false;
-    if (cubit->state().status == CompanyStatus::success)
+    if (saved)
         closeRightSideModal(this, true);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "models/auth/business_category_model.h"
-#include "models/company_model.h"
+#include "cubit/company/company_edit_form.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -12,7 +11,6 @@
 
 class BusinessCategoryDropdown;
 class CommonTextField;
-class CompanyCubit;
 class ImageSelectorWidget;
 template <typename T>
 class CustomSearchableDropdownDesktop;
@@ -39,8 +37,8 @@ public:
     CommonTextField* addressField() const { return m_location; }
     CustomSearchableDropdownDesktop<StateModel>* statePick() const { return m_statePick; }
     BusinessCategoryDropdown* categoryPick() const { return m_categoryPick; }
-    bool isCategoryFixed() const { return m_categoryFixed; }
-    const std::optional<StateModel>& selectedState() const { return m_state; }
+    bool isCategoryFixed() const { return m_form.categoryFixed(); }
+    const std::optional<StateModel>& selectedState() const { return m_form.state(); }
 
     // Opens the form for `company` in the right side panel over the window of `context`; true when saved.
     static QCoro::Task<bool> showPanel(QWidget* context, const CompanyModel& company);
@@ -49,14 +47,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    CompanyModel m_company;
-    std::optional<QString> m_logo;
-    std::vector<StateModel> m_states;
-    std::optional<StateModel> m_state;
-    // The user chose a state (or cleared it); until then the stored state is kept.
-    bool m_stateTouched = false;
-    std::optional<BusinessCategoryModel> m_category;
-    bool m_categoryFixed = false;
+    CompanyEditForm::Texts texts() const;
+
+    CompanyEditForm m_form;
     bool m_loaded = false;
     bool m_saving = false;
     ImageSelectorWidget* m_logoPick;

@@ -108,7 +108,7 @@ private:
     void emitTabSignals();
     void closeOrPop(bool saved);
     QCoro::Task<void> leave();
-    QCoro::Task<void> addParty();
+    QCoro::Task<void> addParty(QString typedName);
     QCoro::Task<void> start();
     void focusPartyField();
 

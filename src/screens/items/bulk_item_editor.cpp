@@ -1,10 +1,10 @@
 #include "screens/items/bulk_item_editor.h"
 
-#include "db/repositories/warehouse_repository.h"
 #include "generated/app_localizations.h"
 #include "screens/items/grid_cell_delegate.h"
 #include "screens/items/item_import_wizard.h"
 #include "screens/items/items_support.h"
+#include "screens/items/item_grid_screen_parts.h"
 #include "service_locator.h"
 #include "services/item_import/item_import_service.h"
 #include "services/session_manager.h"
@@ -34,67 +34,6 @@
 using itemimport::Field;
 using namespace bulkedit;
 
-namespace bulkedit {
-
-const std::array<Column, kColumnCount>& columns()
-{
-    static const std::array<Column, kColumnCount> list{{
-        {Field::name, CellKind::text, 180, true, "bulkEdColName"},
-        {Field::serialNo, CellKind::text, 140, false, "bulkEdColCode"},
-        {Field::itemType, CellKind::itemType, 130, false, "bulkEdColItemType"},
-        {Field::category, CellKind::category, 160, false, "bulkEdColCategory"},
-        {Field::hsnCode, CellKind::text, 110, false, "bulkEdColHsn"},
-        {Field::description, CellKind::text, 180, false, "bulkEdColDescription"},
-        {Field::unit, CellKind::unit, 150, false, "bulkEdColUnit"},
-        {Field::secondaryUnit, CellKind::secondaryUnit, 150, false, "bulkEdColSecondaryUnit"},
-        {Field::conversionRate, CellKind::number, 130, false, "bulkEdColConversionRate"},
-        {Field::sellingPrice, CellKind::number, 120, true, "bulkEdColSalePrice"},
-        {Field::salePriceTaxType, CellKind::taxTypeDisabled, 120, false, "bulkEdColSaleTaxType"},
-        {Field::purchasePrice, CellKind::number, 130, false, "bulkEdColPurchasePrice"},
-        {Field::purchasePriceTaxType, CellKind::taxTypeDisabled, 130, false, "bulkEdColPurchaseTaxType"},
-        {Field::discount, CellKind::number, 110, false, "bulkEdColDiscount"},
-        {Field::discountType, CellKind::discountType, 130, false, "bulkEdColDiscountType"},
-        {Field::taxRate, CellKind::taxRate, 110, false, "bulkEdColTaxRate"},
-        {Field::openingStock, CellKind::number, 120, false, "bulkEdColOpeningStock"},
-        {Field::minStock, CellKind::number, 110, false, "bulkEdColMinStock"},
-    }};
-    return list;
-}
-
-const Column& columnOf(Field field)
-{
-    for (const auto& c : columns())
-        if (c.field == field)
-            return c;
-    return columns().front();
-}
-
-QString columnLabel(Field field)
-{
-    return loc(columnOf(field).labelKey);
-}
-
-Row blankRow()
-{
-    Row row;
-    for (int f = 0; f < itemimport::kFieldCount; ++f)
-        row << QString();
-    return row;
-}
-
-bool isRowEmpty(const Row& row)
-{
-    for (const auto& c : columns()) {
-        if (c.field == Field::serialNo || c.kind == CellKind::taxTypeDisabled)
-            continue;
-        if (!row.value(int(c.field)).trimmed().isEmpty())
-            return false;
-    }
-    return true;
-}
-
-} // namespace bulkedit
-
 namespace {
 
 constexpr int kRowHeight = 40;
@@ -109,221 +48,7 @@ bool isTypeAhead(CellKind k)
     return k == CellKind::category || k == CellKind::unit || k == CellKind::secondaryUnit;
 }
 
-QString cellOf(const Row& row, Field f)
-{
-    return row.value(int(f));
-}
-
-bool conversionDisabled(const Row& row)
-{
-    return cellOf(row, Field::secondaryUnit).trimmed().isEmpty();
-}
-
-QString chipStyle(const QString& color)
-{
-    return QStringLiteral("QLabel { color: %1; background: %2; border-radius: 10px; padding: 3px 10px; font-weight: 500; }")
-        .arg(color, QColor(color).lighter(190).name());
-}
-
 } // namespace
-
-// --- grid model -------------------------------------------------------------------------------
-
-BulkItemEditorModel::BulkItemEditorModel(BulkItemEditor& editor)
-    : QAbstractTableModel(&editor)
-    , m_editor(editor)
-{
-}
-
-std::optional<Field> BulkItemEditorModel::fieldAt(int column) const
-{
-    int at = 0;
-    for (const auto& c : columns()) {
-        if (m_editor.hiddenColumns().contains(c.field))
-            continue;
-        if (at == column)
-            return c.field;
-        ++at;
-    }
-    return std::nullopt;
-}
-
-int BulkItemEditorModel::columnFor(Field field) const
-{
-    int at = 0;
-    for (const auto& c : columns()) {
-        if (m_editor.hiddenColumns().contains(c.field))
-            continue;
-        if (c.field == field)
-            return at;
-        ++at;
-    }
-    return -1;
-}
-
-int BulkItemEditorModel::deleteColumn() const
-{
-    return kColumnCount - int(m_editor.hiddenColumns().size());
-}
-
-int BulkItemEditorModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_editor.rows().size());
-}
-
-int BulkItemEditorModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : deleteColumn() + 1;
-}
-
-QVariant BulkItemEditorModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || std::size_t(index.row()) >= m_editor.rows().size())
-        return {};
-    const int row = index.row();
-    const auto field = fieldAt(index.column());
-    if (!field) {
-        if (role == Qt::DecorationRole)
-            return invIcon(InvIcon::bin, QColor(0xD3, 0x2F, 0x2F), 18);
-        if (role == Qt::ToolTipRole)
-            return loc("deleteRow");
-        return {};
-    }
-    const Row& cells = m_editor.rows()[std::size_t(row)];
-    const QString text = cellOf(cells, *field);
-    const Column& column = bulkedit::columnOf(*field);
-    const bool disabled = column.kind == CellKind::taxTypeDisabled || (*field == Field::conversionRate && conversionDisabled(cells));
-    const QString error = disabled ? QString() : m_editor.error(row, *field);
-    const QString warning = disabled || !error.isEmpty() ? QString() : m_editor.warning(row, *field);
-    // What the cell shows: the stored value's label for the pick lists, a hint when blank.
-    bool placeholder = false;
-    bool unknownRate = false;
-    auto shown = [&]() -> QString {
-        const QString t = text.trimmed();
-        if (column.kind == CellKind::taxTypeDisabled)
-            return loc("itemImportWithoutTax");
-        if (*field == Field::conversionRate && disabled)
-            return QStringLiteral("—");
-        switch (column.kind) {
-        case CellKind::itemType:
-            if (t.isEmpty()) {
-                placeholder = true;
-                return loc("bulkEdSelect");
-            }
-            return itemimport::itemTypeOf(t) == 2 ? loc("itemFormService") : loc("itemFormProduct");
-        case CellKind::discountType:
-            return itemimport::discountTypeOf(t) == QLatin1String("percentage") ? loc("bulkEdPercentage") : loc("itemFormFixed");
-        case CellKind::taxRate: {
-            if (t.isEmpty()) {
-                placeholder = true;
-                return loc("bulkEdNone");
-            }
-            bool known = false;
-            for (const auto& g : m_editor.lookups().taxGroups())
-                known = known || realText(g.rate) == t;
-            unknownRate = !known;
-            return t + QLatin1Char('%');
-        }
-        case CellKind::category:
-        case CellKind::unit:
-        case CellKind::secondaryUnit:
-            if (t.isEmpty()) {
-                placeholder = true;
-                return loc("bulkEdNone");
-            }
-            return text;
-        default:
-            return text;
-        }
-    };
-    switch (role) {
-    case Qt::DisplayRole:
-        return shown();
-    case Qt::EditRole:
-        return text;
-    case Qt::ToolTipRole:
-        if (!error.isEmpty())
-            return error;
-        return warning;
-    case Qt::BackgroundRole:
-        if (disabled)
-            return QColor(0xF6, 0xF8, 0xFA);
-        if (column.kind == CellKind::discountType)
-            return {};
-        if (!error.isEmpty())
-            return QColor(211, 47, 47, 40);
-        if (!warning.isEmpty())
-            return QColor(245, 124, 0, 40);
-        return {};
-    case Qt::ForegroundRole: {
-        (void)shown();
-        if (disabled || placeholder)
-            return QColor(0x8F, 0x9B, 0xB3);
-        if (!error.isEmpty() && column.kind != CellKind::discountType)
-            return QColor(0xC6, 0x28, 0x28);
-        if (unknownRate)
-            return QColor(0xE6, 0x7E, 0x00);
-        return QColor(0x22, 0x2B, 0x45);
-    }
-    default:
-        return {};
-    }
-}
-
-QVariant BulkItemEditorModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Vertical) {
-        if (role == Qt::DisplayRole)
-            return section + 1;
-        if (role == Qt::TextAlignmentRole)
-            return int(Qt::AlignCenter);
-        return {};
-    }
-    const auto field = fieldAt(section);
-    if (role == Qt::DisplayRole) {
-        if (!field)
-            return QStringLiteral("⋯");
-        return bulkedit::columnLabel(*field) + (bulkedit::columnOf(*field).required ? QStringLiteral(" *") : QString());
-    }
-    if (role == Qt::TextAlignmentRole)
-        return int(field ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
-    return {};
-}
-
-Qt::ItemFlags BulkItemEditorModel::flags(const QModelIndex& index) const
-{
-    Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    const auto field = fieldAt(index.column());
-    if (!field || std::size_t(index.row()) >= m_editor.rows().size())
-        return f;
-    const Column& column = bulkedit::columnOf(*field);
-    if (column.kind == CellKind::taxTypeDisabled)
-        return f & ~Qt::ItemIsSelectable;
-    if (*field == Field::conversionRate && conversionDisabled(m_editor.rows()[std::size_t(index.row())]))
-        return f;
-    return f | Qt::ItemIsEditable;
-}
-
-bool BulkItemEditorModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    const auto field = fieldAt(index.column());
-    if (role != Qt::EditRole || !field)
-        return false;
-    m_editor.setCell(index.row(), *field, value.toString());
-    return true;
-}
-
-void BulkItemEditorModel::refresh()
-{
-    beginResetModel();
-    endResetModel();
-}
-
-void BulkItemEditorModel::refreshCells()
-{
-    if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-}
 
 // --- cell editors -----------------------------------------------------------------------------
 
@@ -368,13 +93,7 @@ BulkItemEditor::BulkItemEditor(QWidget* parent)
     // Header bar: back, title, save.
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(12, 8, 16, 8);
-    auto* back = new QToolButton(this);
-    back->setObjectName(QStringLiteral("bulkBackButton"));
-    back->setText(QStringLiteral("←"));
-    back->setToolTip(loc("back"));
-    back->setAutoRaise(true);
-    connect(back, &QToolButton::clicked, this, [this] { closeRightSideModal(this); });
-    bar->addWidget(back);
+    bar->addWidget(panelBackButton(this, QStringLiteral("bulkBackButton")));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
     titles->addWidget(invTitle(loc("bulkEdTitle"), 15, QColor(0x1F, 0x29, 0x37), this));
@@ -461,16 +180,7 @@ BulkItemEditor::BulkItemEditor(QWidget* parent)
     // The warehouse that receives the opening stock: the default one, else the first.
     const QString company = SessionManager::getCompanyId().value_or(QString());
     try {
-        const auto warehouses = getIt().get<WarehouseRepository>()->getWarehousesByCompany(company);
-        int chosen = -1;
-        for (std::size_t i = 0; i < warehouses.size(); ++i) {
-            m_warehouse->addItem(warehouses[i].name, warehouses[i].id);
-            if (chosen < 0 && warehouses[i].isDefault)
-                chosen = int(i);
-        }
-        if (chosen < 0 && !warehouses.empty())
-            chosen = 0;
-        m_warehouse->setCurrentIndex(chosen);
+        fillWarehouseChoices(m_warehouse, company);
         m_warehouseId = m_warehouse->currentData().toString();
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[BulkUploadEditor] warehouses: ") + QString::fromUtf8(e.what()));
@@ -502,107 +212,6 @@ BulkItemEditor::~BulkItemEditor()
     // The views ask the model while they go; the model reads this editor, which is gone by then.
     m_grid->setModel(nullptr);
     m_deleteColumn->setModel(nullptr);
-}
-
-QWidget* BulkItemEditor::buildToolbar()
-{
-    auto* box = new QFrame(this);
-    box->setObjectName(QStringLiteral("bulkToolbar"));
-    box->setStyleSheet(QStringLiteral("#bulkToolbar { background: #F6F8FA; }"));
-    auto* tb = new QHBoxLayout(box);
-    tb->setContentsMargins(16, 8, 16, 8);
-    tb->setSpacing(8);
-    m_rowChip = new QLabel(box);
-    m_rowChip->setObjectName(QStringLiteral("bulkRowChip"));
-    m_rowChip->setStyleSheet(chipStyle(QStringLiteral("#2257BF")));
-    tb->addWidget(m_rowChip);
-    tb->addSpacing(4);
-    m_autoCodeSwitch = new QCheckBox(loc("autoGenerateItemCode"), box);
-    m_autoCodeSwitch->setObjectName(QStringLiteral("bulkAutoCode"));
-    m_autoCodeSwitch->setChecked(true);
-    connect(m_autoCodeSwitch, &QCheckBox::toggled, this, [this](bool on) { setAutoGenerateCodes(on); });
-    tb->addWidget(m_autoCodeSwitch);
-    m_autoCategorySwitch = new QCheckBox(loc("autoCreateCategory"), box);
-    m_autoCategorySwitch->setObjectName(QStringLiteral("bulkAutoCategory"));
-    m_autoCategorySwitch->setChecked(true);
-    connect(m_autoCategorySwitch, &QCheckBox::toggled, this, [this](bool on) { setAutoCreateCategories(on); });
-    tb->addWidget(m_autoCategorySwitch);
-    tb->addStretch(1);
-    m_warehouse = new QComboBox(box);
-    m_warehouse->setObjectName(QStringLiteral("bulkWarehouse"));
-    m_warehouse->setPlaceholderText(loc("selectWarehouse"));
-    m_warehouse->setFixedWidth(200);
-    tb->addWidget(m_warehouse);
-    tb->addSpacing(4);
-    auto* tidy = new QToolButton(box);
-    tidy->setObjectName(QStringLiteral("bulkRemoveEmpty"));
-    tidy->setText(loc("removeEmptyRows"));
-    tidy->setToolTip(loc("removeEmptyRows"));
-    tidy->setAutoRaise(true);
-    connect(tidy, &QToolButton::clicked, this, [this] { removeEmptyRows(); });
-    tb->addWidget(tidy);
-    auto* clear = new QToolButton(box);
-    clear->setObjectName(QStringLiteral("bulkClearAll"));
-    clear->setIcon(invIcon(InvIcon::bin, QColor(0xD3, 0x2F, 0x2F), 18));
-    clear->setToolTip(loc("clearAllRows"));
-    clear->setAutoRaise(true);
-    connect(clear, &QToolButton::clicked, this, [this] { confirmClearAll(); });
-    tb->addWidget(clear);
-    auto* columnsButton = new QToolButton(box);
-    columnsButton->setObjectName(QStringLiteral("bulkColumns"));
-    columnsButton->setIcon(invIcon(InvIcon::sliders, AppColors::primaryBlue, 18));
-    columnsButton->setToolTip(loc("bulkEdColumns"));
-    columnsButton->setAutoRaise(true);
-    connect(columnsButton, &QToolButton::clicked, this, [this] { openColumnSettings(); });
-    tb->addWidget(columnsButton);
-    return box;
-}
-
-QWidget* BulkItemEditor::buildAddRowBar()
-{
-    auto* box = new QFrame(this);
-    box->setObjectName(QStringLiteral("bulkAddRowBar"));
-    box->setStyleSheet(QStringLiteral("#bulkAddRowBar { background: white; border-top: 1px solid #E3E8F0; }"));
-    auto* b = new QHBoxLayout(box);
-    b->setContentsMargins(16, 8, 16, 8);
-    b->setSpacing(12);
-    auto* one = invFilledButton(QStringLiteral("+  ") + loc("addRow"), box, AppColors::primaryBlue.name(), 36);
-    one->setObjectName(QStringLiteral("bulkAddRow"));
-    connect(one, &QPushButton::clicked, this, [this] { addRows(1); });
-    b->addWidget(one);
-    auto* ten = invSecondaryButton(loc("addMultipleRows"), box);
-    ten->setObjectName(QStringLiteral("bulkAddTenRows"));
-    connect(ten, &QPushButton::clicked, this, [this] { addRows(10); });
-    b->addWidget(ten);
-    b->addStretch(1);
-    auto* hint = new QLabel(loc("bulkEdKeyboardHint"), box);
-    hint->setStyleSheet(QStringLiteral("color: #8F9BB3; font-style: italic; font-size: 11px;"));
-    b->addWidget(hint);
-    return box;
-}
-
-QWidget* BulkItemEditor::buildFooter()
-{
-    auto* box = new QFrame(this);
-    box->setObjectName(QStringLiteral("bulkFooter"));
-    box->setStyleSheet(QStringLiteral("#bulkFooter { background: white; border-top: 1px solid #E3E8F0; }"));
-    auto* f = new QHBoxLayout(box);
-    f->setContentsMargins(16, 6, 16, 6);
-    f->setSpacing(10);
-    m_itemCount = new QLabel(box);
-    m_itemCount->setObjectName(QStringLiteral("bulkItemCount"));
-    m_itemCount->setStyleSheet(QStringLiteral("font-weight: 500;"));
-    f->addWidget(m_itemCount);
-    f->addStretch(1);
-    m_errorChip = new QLabel(box);
-    m_errorChip->setObjectName(QStringLiteral("bulkErrorChip"));
-    m_errorChip->setStyleSheet(chipStyle(QStringLiteral("#D32F2F")));
-    f->addWidget(m_errorChip);
-    m_warningChip = new QLabel(box);
-    m_warningChip->setObjectName(QStringLiteral("bulkWarningChip"));
-    m_warningChip->setStyleSheet(chipStyle(QStringLiteral("#E67E00")));
-    f->addWidget(m_warningChip);
-    return box;
 }
 
 // --- rows -------------------------------------------------------------------------------------
@@ -911,90 +520,6 @@ void BulkItemEditor::render()
         }
     }
     m_deleteColumn->setColumnWidth(del, 59);
-}
-
-QCoro::Task<void> BulkItemEditor::openColumnSettings()
-{
-    QPointer<BulkItemEditor> self(this);
-    const QSet<Field> current = m_hidden;
-    std::function<QWidget*()> builder = [current] {
-        auto* panel = new QWidget;
-        panel->setObjectName(QStringLiteral("bulkColumnPanel"));
-        panel->setAttribute(Qt::WA_StyledBackground, true);
-        panel->setStyleSheet(QStringLiteral("#bulkColumnPanel { background: white; }"));
-        auto* col = new QVBoxLayout(panel);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(0);
-        auto* bar = new QHBoxLayout;
-        bar->setContentsMargins(12, 8, 16, 8);
-        auto* back = new QToolButton(panel);
-        back->setText(QStringLiteral("←"));
-        back->setToolTip(loc("back"));
-        back->setAutoRaise(true);
-        QObject::connect(back, &QToolButton::clicked, panel, [panel] { closeRightSideModal(panel); });
-        bar->addWidget(back);
-        bar->addWidget(invTitle(loc("bulkEdManageColumns"), 14, QColor(0x1F, 0x29, 0x37), panel));
-        bar->addStretch(1);
-        col->addLayout(bar);
-        auto* note = new QLabel(loc("bulkEdColumnsNote"), panel);
-        note->setWordWrap(true);
-        note->setContentsMargins(16, 4, 16, 8);
-        note->setStyleSheet(QStringLiteral("color: #6B7280;"));
-        col->addWidget(note);
-        auto* scroll = new QScrollArea(panel);
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        auto* list = new QWidget(scroll);
-        auto* l = new QVBoxLayout(list);
-        l->setContentsMargins(16, 8, 16, 8);
-        auto checks = std::make_shared<std::vector<std::pair<Field, QCheckBox*>>>();
-        for (const auto& c : columns()) {
-            auto* line = new QHBoxLayout;
-            auto* check = new QCheckBox(columnLabel(c.field), list);
-            check->setObjectName(QStringLiteral("bulkColumnCheck_") + itemimport::fieldKey(c.field));
-            check->setChecked(c.required || !current.contains(c.field));
-            check->setEnabled(!c.required);
-            line->addWidget(check, 1);
-            if (c.required) {
-                auto* req = new QLabel(loc("bulkEdRequired"), list);
-                req->setStyleSheet(QStringLiteral("color: #8F9BB3; font-size: 11px;"));
-                line->addWidget(req);
-            }
-            l->addLayout(line);
-            checks->emplace_back(c.field, check);
-        }
-        l->addStretch(1);
-        scroll->setWidget(list);
-        col->addWidget(scroll, 1);
-        auto* buttons = new QHBoxLayout;
-        buttons->setContentsMargins(16, 8, 16, 12);
-        buttons->addStretch(1);
-        auto* cancel = invSecondaryButton(loc("cancel"), panel);
-        cancel->setObjectName(QStringLiteral("bulkColumnsCancel"));
-        QObject::connect(cancel, &QPushButton::clicked, panel, [panel] { closeRightSideModal(panel); });
-        buttons->addWidget(cancel);
-        auto* apply = invFilledButton(loc("save"), panel, AppColors::primaryBlue.name(), 38);
-        apply->setObjectName(QStringLiteral("bulkColumnsSave"));
-        QObject::connect(apply, &QPushButton::clicked, panel, [panel, checks] {
-            QStringList hidden;
-            for (const auto& [field, check] : *checks)
-                if (!check->isChecked())
-                    hidden << itemimport::fieldKey(field);
-            closeRightSideModal(panel, hidden);
-        });
-        buttons->addWidget(apply);
-        col->addLayout(buttons);
-        return panel;
-    };
-    QCoro::Task<QVariant> shown = showRightSideModal(std::move(builder), this, 0.3);
-    const QVariant result = co_await std::move(shown);
-    if (!self || !result.isValid())
-        co_return;
-    QSet<Field> hidden;
-    for (const QString& key : result.toStringList())
-        if (const auto f = itemimport::fieldFromKey(key))
-            hidden.insert(*f);
-    self->setHiddenColumns(hidden);
 }
 
 // --- save -------------------------------------------------------------------------------------

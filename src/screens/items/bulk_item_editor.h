@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/items/grid_cell_delegate.h"
+#include "screens/items/item_grid_model.h"
 #include "services/item_import/item_import_rules.h"
 
 #include <QAbstractTableModel>
@@ -43,11 +44,14 @@ using Row = QStringList;
 Row blankRow();
 // Nothing but the item code (and the fixed tax types) filled in.
 bool isRowEmpty(const Row& row);
+QString cellOf(const Row& row, itemimport::Field field);
+// A row without a secondary unit takes no conversion rate.
+bool conversionDisabled(const Row& row);
 
 } // namespace bulkedit
 
 // The grid: one column per visible editor column and, last, the delete column.
-class BulkItemEditorModel : public QAbstractTableModel {
+class BulkItemEditorModel : public ItemGridModel {
     Q_OBJECT
 public:
     explicit BulkItemEditorModel(BulkItemEditor& editor);
@@ -62,8 +66,6 @@ public:
     std::optional<itemimport::Field> fieldAt(int column) const;
     int columnFor(itemimport::Field field) const; // -1 when hidden
     int deleteColumn() const;
-    void refresh();
-    void refreshCells();
     // Around the editor's changes of its rows.
     void beginAppend(int first, int last) { beginInsertRows({}, first, last); }
     void endAppend() { endInsertRows(); }

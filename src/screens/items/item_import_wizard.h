@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/items/grid_cell_delegate.h"
+#include "screens/items/item_grid_model.h"
 #include "services/item_import/csv_reader.h"
 #include "services/item_import/item_import_rules.h"
 #include "services/item_import/item_import_service.h"
@@ -24,7 +25,7 @@ class ItemImportWizard;
 QCoro::Task<void> runImportAndReport(itemimport::ImportJob job);
 
 // The preview grid: "#" and one column per file column; cells coloured by their messages.
-class ItemImportPreviewModel : public QAbstractTableModel {
+class ItemImportPreviewModel : public ItemGridModel {
     Q_OBJECT
 public:
     explicit ItemImportPreviewModel(ItemImportWizard& wizard);
@@ -34,11 +35,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-    // The whole grid changed (new file, mapping, revalidation, a row gone).
-    void refresh();
-    void refreshCells();
     // The file column of a grid column (-1 for "#").
     static int fileColumn(int column) { return column - 1; }
+    // The field mapped to a file column (none for "#" or a column left unmapped).
+    static std::optional<itemimport::Field> fieldOf(const itemimport::ColumnMapping& mapping, int fileColumn);
 
 private:
     ItemImportWizard& m_wizard;

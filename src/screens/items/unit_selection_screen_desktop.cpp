@@ -117,6 +117,10 @@ UnitSelectionScreenDesktop::UnitSelectionScreenDesktop(UnitChoice given, std::sh
     scroll->setWidget(listHost);
     convCol->addWidget(scroll, 1);
     col->addWidget(m_card, 1);
+    // Without the conversion card the free height goes below the units, not around the title.
+    col->addStretch(1);
+    m_freeSpace = col->count() - 1;
+    m_column = col;
 
     auto* rule2 = new QFrame(this);
     rule2->setFrameShape(QFrame::HLine);
@@ -134,6 +138,7 @@ UnitSelectionScreenDesktop::UnitSelectionScreenDesktop(UnitChoice given, std::sh
                                          "QPushButton:disabled { background: #B0BEDA; }"));
     buttons->addWidget(m_delete, 1);
     buttons->addWidget(m_save, 1);
+    m_delete->setVisible(choiceOffersDelete(m_c));
     col->addLayout(buttons);
     connect(m_delete, &QPushButton::clicked, this, [this] { closeInvDialog(this, clearingMap()); });
     connect(m_save, &QPushButton::clicked, this, [this] {
@@ -167,6 +172,11 @@ QCoro::Task<std::optional<QVariantMap>> UnitSelectionScreenDesktop::open(QWidget
     if (v.typeId() == QMetaType::QVariantMap)
         co_return v.toMap();
     co_return std::nullopt;
+}
+
+bool UnitSelectionScreenDesktop::choiceOffersDelete(const UnitChoice& given)
+{
+    return given.primaryUnitId && !given.primaryUnitId->isEmpty();
 }
 
 QString UnitSelectionScreenDesktop::unitName(const QString& id) const
@@ -216,6 +226,7 @@ void UnitSelectionScreenDesktop::renderConversions()
 {
     const bool both = m_c.primaryUnitId && !m_c.primaryUnitId->isEmpty() && m_c.secondaryUnitId;
     m_card->setVisible(both);
+    m_column->setStretch(m_freeSpace, both ? 0 : 1);
     clearLayout(m_list);
     m_rate = nullptr;
     if (both) {

@@ -36,6 +36,8 @@ public:
     // with a secondary unit; the map "Save" returns.
     static bool choiceCanSave(const UnitChoice& choice);
     static QVariantMap resultOf(const UnitChoice& choice);
+    // "Delete" clears a unit the item already has: an item opened without one is offered none.
+    static bool choiceOffersDelete(const UnitChoice& given);
     const UnitChoice& choice() const { return m_c; }
     void onPrimary(std::optional<QString> id);
     void onSecondary(std::optional<QString> id);
@@ -53,6 +55,8 @@ private:
     QWidget* m_primaryStatus;
     QWidget* m_secondaryStatus;
     QWidget* m_card;
+    QVBoxLayout* m_column = nullptr;
+    int m_freeSpace = -1;
     QVBoxLayout* m_list;
     QLineEdit* m_rate = nullptr;
     QPushButton* m_save;

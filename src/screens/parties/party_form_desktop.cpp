@@ -159,7 +159,7 @@ PartyFormDesktop::PartyFormDesktop(std::optional<PartyModel> party, qint64 party
     auto* group = new QButtonGroup(this);
     group->addButton(m_toReceive);
     group->addButton(m_toPay);
-    m_toReceive->setChecked(true);
+    (party_form_rules::opensToReceive(m_type) ? m_toReceive : m_toPay)->setChecked(true);
     direction->addWidget(m_toReceive);
     direction->addWidget(m_toPay);
     direction->addStretch(1);
@@ -416,11 +416,22 @@ void PartyFormDesktop::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-QCoro::Task<std::optional<PartyModel>> showAddPartyDialog(QWidget* context, qint64 partyType)
+void PartyFormDesktop::presetName(const QString& typed)
+{
+    if (!isEdit())
+        m_name->setText(party_form_rules::nameFromTyped(typed));
+}
+
+QCoro::Task<std::optional<PartyModel>> showAddPartyDialog(QWidget* context, qint64 partyType, QString typedName)
 {
     auto parties = std::shared_ptr<PartyCubit>(getIt().create<PartyCubit>().release());
-    QCoro::Task<QVariant> form =
-        showRightSideModal([parties, partyType] { return new PartyFormDesktop(std::nullopt, partyType, parties); }, context, 0.82, false);
+    QCoro::Task<QVariant> form = showRightSideModal(
+        [parties, partyType, typedName] {
+            auto* f = new PartyFormDesktop(std::nullopt, partyType, parties);
+            f->presetName(typedName);
+            return f;
+        },
+        context, 0.82, false);
     const QVariant result = co_await std::move(form);
     std::optional<PartyModel> created;
     if (result.isValid() && result.toBool()) {

@@ -55,6 +55,8 @@ public:
     const std::optional<PartyGroupModel>& selectedGroup() const { return m_selectedGroup; }
     PartyGroupCubit* groupCubit() const { return m_groups.get(); }
     QCoro::Task<void> addGroup();
+    // A new party's name starts as the text typed where the form was asked for.
+    void presetName(const QString& typed);
 
 protected:
     // Escape leaves the form as its back arrow does.
@@ -104,4 +106,4 @@ private:
 };
 
 // Opens the add form in a panel at the right (82 %); completes with the new party, or none.
-QCoro::Task<std::optional<PartyModel>> showAddPartyDialog(QWidget* context, qint64 partyType);
+QCoro::Task<std::optional<PartyModel>> showAddPartyDialog(QWidget* context, qint64 partyType, QString typedName = {});

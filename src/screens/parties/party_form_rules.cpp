@@ -23,6 +23,16 @@ std::optional<QString> trimOrNull(const QString& text)
 
 } // namespace
 
+bool opensToReceive(qint64 partyType)
+{
+    return partyType != 2;
+}
+
+QString nameFromTyped(const QString& typed)
+{
+    return typed.trimmed();
+}
+
 std::optional<QString> checkName(const QString& text)
 {
     if (text.trimmed().isEmpty())

@@ -24,6 +24,13 @@ std::optional<QString> checkMobile(const QString& text);
 // A blank GSTIN passes; else the trimmed, upper-cased text must be a GSTIN of 15 characters.
 std::optional<QString> checkGstin(const QString& text);
 
+// A new party's opening balance starts on its kind's side: a customer owes the business (to
+// receive), the business owes a supplier (to pay).
+bool opensToReceive(qint64 partyType);
+// The name a new party's form starts with when it is opened from a party box where the user typed
+// a name that matched nobody: the typed text, trimmed.
+QString nameFromTyped(const QString& typed);
+
 // What the form's fields hold when Save is pressed.
 struct Inputs {
     QString name, businessName, email, mobileNo, gstin;

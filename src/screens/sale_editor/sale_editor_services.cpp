@@ -94,9 +94,9 @@ QCoro::Task<void> openHistory(QWidget* context, QString partyName, OrderedJson l
     co_await std::move(showing);
 }
 
-QCoro::Task<std::optional<PartyModel>> openAddParty(QWidget* context, qint64 partyType)
+QCoro::Task<std::optional<PartyModel>> openAddParty(QWidget* context, qint64 partyType, QString typedName)
 {
-    QCoro::Task<std::optional<PartyModel>> adding = showAddPartyDialog(context, partyType);
+    QCoro::Task<std::optional<PartyModel>> adding = showAddPartyDialog(context, partyType, std::move(typedName));
     co_return co_await std::move(adding);
 }
 

@@ -439,6 +439,77 @@ void attachMrp(std::vector<Line>& lines, const Batches& picks, IdOf lineIdOf)
     }
 }
 
+// The header fields a sale and a purchase document have alike; `lookupId` (when given) names the
+// row whose items are read.
+template <typename Document>
+Header commonHeader(const Document& d, const std::optional<QString>& lookupId)
+{
+    Header h;
+    h.type = d.type;
+    h.ownId = d.id.value_or(QString());
+    h.lookupId = lookupId && !lookupId->isEmpty() ? *lookupId : h.ownId;
+    h.companyId = d.companyId;
+    h.warehouseId = d.warehouseId;
+    h.orderDate = d.orderDate;
+    h.dueDate = d.dueDate;
+    h.createdAt = d.createdAt;
+    h.orderNo = stripHash(d.formattedPoNumber(prefixLookup()));
+    h.referenceNotes = d.referenceNotes;
+    h.termsAndConditions = d.termsAndConditions;
+    h.advanceAmount = d.advanceAmount;
+    h.balanceAmount = d.balanceAmount;
+    h.totalDiscount = d.totalDiscount;
+    h.totalAmountWithTax = d.totalAmountWithTax;
+    return h;
+}
+
+// A printed line from an item row `s` read with its item's names `w`.
+template <typename Named, typename Item>
+Line commonLine(const Named& w, const Item& s)
+{
+    Line l;
+    l.id = s.id.value_or(QString());
+    l.productId = s.productId;
+    l.itemName = w.itemName;
+    l.description = w.description;
+    l.hsn = w.hsnCode.value_or(QString());
+    l.unit = w.unitShortName.value_or(QString());
+    l.itemCode = w.serialNo;
+    l.batchNo = w.batchNumbers;
+    l.taxJson = s.taxRate;
+    l.quantity = s.quantity;
+    l.pricePerUnit = s.pricePerUnit;
+    l.taxPercentage = s.taxPercentage;
+    l.totalTax = s.totalTax;
+    l.totalAmount = s.totalAmount;
+    l.taxableAmount = s.taxableAmount;
+    l.discountPercentage = s.discountPercentage;
+    l.discountAmount = s.totalDiscount;
+    l.priceTaxType = s.priceTaxType;
+    return l;
+}
+
+// The order number a bill shows: that of the order it was made from, else its reference number.
+// Other documents show none.
+template <typename Repository, typename Document>
+std::optional<QString> linkedOrderNo(const Document& d, const std::optional<QString>& orderId, const QString& failure)
+{
+    if (d.type != 2)
+        return std::nullopt;
+    if (orderId && !orderId->isEmpty()) {
+        try {
+            if (const auto order = repo<Repository>()->getById(*orderId))
+                return stripHash(order->formattedPoNumber(prefixLookup()));
+        } catch (const std::exception& e) {
+            loggerDavuveZaz().error(failure + err(e));
+        }
+        return std::nullopt;
+    }
+    if (d.referenceNo && !d.referenceNo->isEmpty())
+        return d.referenceNo;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<int> PdfSaleDataConverter::dayFromGroupDate(const std::optional<QString>& groupDate, int month, int year)
@@ -457,51 +528,17 @@ std::optional<int> PdfSaleDataConverter::dayFromGroupDate(const std::optional<QS
 PdfDocumentData PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(const SaleModel& sale, const std::optional<QString>& saleId)
 {
     auto& log = loggerDavuveZaz();
-    Header h;
+    Header h = commonHeader(sale, saleId);
     h.isSale = true;
-    h.type = sale.type;
-    h.ownId = sale.id.value_or(QString());
-    h.lookupId = saleId && !saleId->isEmpty() ? *saleId : h.ownId;
-    h.companyId = sale.companyId;
     h.partyId = sale.customerId;
-    h.warehouseId = sale.warehouseId;
-    h.orderDate = sale.orderDate;
-    h.dueDate = sale.dueDate;
-    h.createdAt = sale.createdAt;
-    h.orderNo = stripHash(sale.formattedPoNumber(prefixLookup()));
-    h.referenceNotes = sale.referenceNotes;
     h.advancePaymentNote = sale.advancePaymentNote;
-    h.termsAndConditions = sale.termsAndConditions;
-    h.advanceAmount = sale.advanceAmount;
-    h.balanceAmount = sale.balanceAmount;
-    h.totalDiscount = sale.totalDiscount;
-    h.totalAmountWithTax = sale.totalAmountWithTax;
     log.info(QStringLiteral("Fetching related data for sale order ") + h.orderNo);
     log.info(QStringLiteral("Fetching items for sale id ") + h.ownId + QStringLiteral(" (saleId:-") + saleId.value_or(QString()) + QStringLiteral(")"));
 
     std::vector<Line> lines;
     for (const auto& w : repo<SaleItemRepository>()->getBySaleIdWithNames(h.lookupId)) {
-        const auto& s = w.saleItem;
-        Line l;
-        l.id = s.id.value_or(QString());
-        l.productId = s.productId;
-        l.itemName = w.itemName;
-        l.description = w.description;
-        l.hsn = w.hsnCode.value_or(QString());
-        l.unit = w.unitShortName.value_or(QString());
-        l.itemCode = w.serialNo;
-        l.batchNo = w.batchNumbers;
-        l.groupDate = s.groupDate;
-        l.taxJson = s.taxRate;
-        l.quantity = s.quantity;
-        l.pricePerUnit = s.pricePerUnit;
-        l.taxPercentage = s.taxPercentage;
-        l.totalTax = s.totalTax;
-        l.totalAmount = s.totalAmount;
-        l.taxableAmount = s.taxableAmount;
-        l.discountPercentage = s.discountPercentage;
-        l.discountAmount = s.totalDiscount;
-        l.priceTaxType = s.priceTaxType;
+        Line l = commonLine(w, w.saleItem);
+        l.groupDate = w.saleItem.groupDate;
         lines.push_back(l);
     }
     try {
@@ -524,19 +561,7 @@ PdfDocumentData PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(const SaleM
     }
     const auto charges = repo<SaleAdditionalChargeRepository>()->getBySaleId(h.lookupId);
 
-    std::optional<QString> poNo;
-    if (sale.type == 2) {
-        if (sale.saleOrderId && !sale.saleOrderId->isEmpty()) {
-            try {
-                if (const auto order = repo<SaleRepository>()->getById(*sale.saleOrderId))
-                    poNo = stripHash(order->formattedPoNumber(prefixLookup()));
-            } catch (const std::exception& e) {
-                log.error(QStringLiteral("Error fetching linked sale order: ") + err(e));
-            }
-        } else if (sale.referenceNo && !sale.referenceNo->isEmpty()) {
-            poNo = sale.referenceNo;
-        }
-    }
+    const auto poNo = linkedOrderNo<SaleRepository>(sale, sale.saleOrderId, QStringLiteral("Error fetching linked sale order: "));
     return convert(h, lines, charges, party, previous, poNo);
 }
 
@@ -544,50 +569,14 @@ PdfDocumentData PdfPurchaseDataConverter::convertPurchaseOrderToPdfWithFetch(con
                                                                              const std::optional<QString>& purchaseId)
 {
     auto& log = loggerDavuveZaz();
-    Header h;
+    Header h = commonHeader(purchase, purchaseId);
     h.isSale = false;
-    h.type = purchase.type;
-    h.ownId = purchase.id.value_or(QString());
-    h.lookupId = purchaseId && !purchaseId->isEmpty() ? *purchaseId : h.ownId;
-    h.companyId = purchase.companyId;
     h.partyId = purchase.vendorId;
-    h.warehouseId = purchase.warehouseId;
-    h.orderDate = purchase.orderDate;
-    h.dueDate = purchase.dueDate;
-    h.createdAt = purchase.createdAt;
-    h.orderNo = stripHash(purchase.formattedPoNumber(prefixLookup()));
-    h.referenceNotes = purchase.referenceNotes;
-    h.termsAndConditions = purchase.termsAndConditions;
-    h.advanceAmount = purchase.advanceAmount;
-    h.balanceAmount = purchase.balanceAmount;
-    h.totalDiscount = purchase.totalDiscount;
-    h.totalAmountWithTax = purchase.totalAmountWithTax;
     log.info(QStringLiteral("PDF Purchase Order purchaseId: ") + h.lookupId);
 
     std::vector<Line> lines;
-    for (const auto& w : repo<PurchaseItemRepository>()->getByPurchaseIdWithNames(h.lookupId)) {
-        const auto& s = w.purchaseItem;
-        Line l;
-        l.id = s.id.value_or(QString());
-        l.productId = s.productId;
-        l.itemName = w.itemName;
-        l.description = w.description;
-        l.hsn = w.hsnCode.value_or(QString());
-        l.unit = w.unitShortName.value_or(QString());
-        l.itemCode = w.serialNo;
-        l.batchNo = w.batchNumbers;
-        l.taxJson = s.taxRate;
-        l.quantity = s.quantity;
-        l.pricePerUnit = s.pricePerUnit;
-        l.taxPercentage = s.taxPercentage;
-        l.totalTax = s.totalTax;
-        l.totalAmount = s.totalAmount;
-        l.taxableAmount = s.taxableAmount;
-        l.discountPercentage = s.discountPercentage;
-        l.discountAmount = s.totalDiscount;
-        l.priceTaxType = s.priceTaxType;
-        lines.push_back(l);
-    }
+    for (const auto& w : repo<PurchaseItemRepository>()->getByPurchaseIdWithNames(h.lookupId))
+        lines.push_back(commonLine(w, w.purchaseItem));
     try {
         attachMrp(lines, repo<PurchaseItemBatchRepository>()->getBatchesForPurchase(h.lookupId),
                   [](const PurchaseItemBatchModel& p) { return p.purchaseItemId; });
@@ -597,18 +586,7 @@ PdfDocumentData PdfPurchaseDataConverter::convertPurchaseOrderToPdfWithFetch(con
     const auto party = repo<PartyRepository>()->getById(purchase.vendorId);
     const auto charges = repo<PurchaseAdditionalChargeRepository>()->getByPurchaseId(h.lookupId);
 
-    std::optional<QString> poNo;
-    if (purchase.type == 2) {
-        if (purchase.purchaseOrderId && !purchase.purchaseOrderId->isEmpty()) {
-            try {
-                if (const auto order = repo<PurchaseRepository>()->getById(*purchase.purchaseOrderId))
-                    poNo = stripHash(order->formattedPoNumber(prefixLookup()));
-            } catch (const std::exception& e) {
-                log.error(QStringLiteral("Error fetching linked purchase order: ") + err(e));
-            }
-        } else if (purchase.referenceNo && !purchase.referenceNo->isEmpty()) {
-            poNo = purchase.referenceNo;
-        }
-    }
+    const auto poNo = linkedOrderNo<PurchaseRepository>(purchase, purchase.purchaseOrderId,
+                                                        QStringLiteral("Error fetching linked purchase order: "));
     return convert(h, lines, charges, party, 0.0, poNo);
 }

@@ -433,6 +433,8 @@ void SearchableDropdownCore::runAddNew(bool deferred)
 {
     if (m_selecting)
         return;
+    const QString typed = currentText();
+    m_typedAtAddNew = m_selectedLabel && typed == *m_selectedLabel ? QString() : typed;
     m_selecting = true;
     closeDropdown();
     QPointer<SearchableDropdownCore> self(this);

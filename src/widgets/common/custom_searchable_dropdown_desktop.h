@@ -53,6 +53,9 @@ public:
     QStringList shownLabels() const;
 
     QString currentText() const;
+    // What the user had typed when the add-new row was last taken: the field's text, unless it
+    // was the selected option's label (then empty).
+    const QString& typedTextAtAddNew() const { return m_typedAtAddNew; }
     bool hasNewItemToCreate() const;
     std::optional<QString> getNewItemText() const;
 
@@ -115,6 +118,7 @@ private:
     int m_highlight = -1;
     mutable int m_rowHeight = 0;
     std::function<int(const QString&)> m_freeTextMatch;
+    QString m_typedAtAddNew;
 };
 
 // The generic pick list over options of type T (compared with T's ==).

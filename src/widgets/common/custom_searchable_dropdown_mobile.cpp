@@ -416,6 +416,8 @@ void SearchableDropdownMobileCore::selectRow(int row)
         return;
     const int index = item->data(Qt::UserRole).toInt();
     if (index < 0) {
+        const QString typed = currentText();
+        m_typedAtAddNew = m_selectedLabel && typed == *m_selectedLabel ? QString() : typed;
         closeDropdown();
         if (m_c.onAddNew)
             m_c.onAddNew();

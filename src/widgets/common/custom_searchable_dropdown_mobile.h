@@ -69,6 +69,9 @@ public:
     QStringList shownLabels() const;
 
     QString currentText() const;
+    // What the user had typed when the add-new row was last taken: the field's text, unless it
+    // was the selected option's label (then empty).
+    const QString& typedTextAtAddNew() const { return m_typedAtAddNew; }
     bool hasNewItemToCreate() const;
     std::optional<QString> getNewItemText() const;
 
@@ -100,6 +103,7 @@ private:
     QStringList m_labels;
     std::vector<int> m_shown;
     std::optional<QString> m_selectedLabel;
+    QString m_typedAtAddNew;
     int m_selectedIndex = -1;
     QString m_error;
     QLabel* m_caption;

@@ -36,6 +36,9 @@ DesktopSearchField::DesktopSearchField(const QString& hintText, std::function<vo
             if (m_onChanged)
                 m_onChanged(QString());
         }
+        // The typing goes on in the box: the button hides now, and the focus it took would
+        // otherwise pass to the next control of the page.
+        m_edit->setFocus(Qt::OtherFocusReason);
         updateClear();
     });
     row->addWidget(m_clear);

@@ -272,6 +272,13 @@ QPixmap FrameIcons::pixmap(Icon icon, int size, const QColor& color, qreal dpr)
         p.drawPath(head);
         break;
     }
+    case Icon::devices:
+        // A screen on its stand, a phone beside it.
+        p.drawRoundedRect(QRectF(2.5, 5, 14, 10), 1, 1);
+        p.drawLine(QPointF(9.5, 15), QPointF(9.5, 19));
+        p.drawLine(QPointF(6, 19), QPointF(13, 19));
+        p.drawRoundedRect(QRectF(17.5, 8, 4.5, 11), 1, 1);
+        break;
     }
     return pm;
 }

@@ -13,7 +13,7 @@ public:
         person, shoppingCart, receipt, assignmentReturn, accountBalance, payments, money, assessment,
         settings, store, arrowDown, arrowUp, arrowLeft, arrowRight, systemUpdate, hourglass, calendar,
         dateRange, download, storefront, picture, uploadFile, pdf, brokenImage, file, edit, business, dash,
-        link, history, autoLink, refresh,
+        link, history, autoLink, refresh, devices,
     };
     static QPixmap pixmap(Icon icon, int size, const QColor& color, qreal devicePixelRatio = 2.0);
     static QIcon icon(Icon icon, int size, const QColor& color);

@@ -50,8 +50,9 @@ ModalOverlay::ModalOverlay(QWidget* host, QWidget* content, Options options)
     }
     if (parentWidget())
         parentWidget()->installEventFilter(this);
-    // A bottom sheet whose content grows or shrinks while open (a section shown) is fitted again.
-    if (m_o.placement == Placement::bottom)
+    // A dialog or bottom sheet whose content grows or shrinks while open (a section shown, a
+    // field's message under it) is fitted again, so nothing in it is squeezed over its neighbour.
+    if (m_o.placement != Placement::right)
         m_panel->installEventFilter(this);
     hide();
 }

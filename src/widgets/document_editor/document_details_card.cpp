@@ -75,7 +75,7 @@ DocumentDetailsCard::DocumentDetailsCard(Labels labels, Callbacks callbacks, QWi
     o.config.addNewText = m_labels.addNewParty;
     o.config.onAddNew = [this] {
         if (m_cb.addParty)
-            m_cb.addParty();
+            m_cb.addParty(m_party->typedTextAtAddNew());
     };
     o.config.onSearchChanged = [this](const QString& t) {
         if (m_cb.partySearch)

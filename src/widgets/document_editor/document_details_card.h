@@ -37,7 +37,8 @@ public:
     struct Callbacks {
         std::function<void(std::optional<PartyModel>)> partyChosen;
         std::function<void(const QString&)> partySearch;
-        std::function<void()> addParty;
+        // Told what was typed in the party box when "Add New" was taken.
+        std::function<void(const QString& typedName)> addParty;
         std::function<void(const QString&)> numberEdited;
         std::function<void(const QDateTime&)> orderDateChosen;
         std::function<void(const QDateTime&)> dueDateChosen;

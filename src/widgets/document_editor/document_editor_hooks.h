@@ -35,8 +35,9 @@ public:
                                                          std::optional<QString> purchaseId, std::optional<QString> saleId)>;
     // Prints the stored sale document of that id; a failure is the hook's own to show.
     using PrintSale = std::function<QCoro::Task<void>(QWidget* context, QString saleId, qint64 type)>;
-    // Completes with the party saved in the panel, or none.
-    using AddParty = std::function<QCoro::Task<std::optional<PartyModel>>(QWidget* context, qint64 partyType)>;
+    // Completes with the party saved in the panel, or none. `typedName` is what the user typed in
+    // the party box before asking for a new party; the panel's name starts with it.
+    using AddParty = std::function<QCoro::Task<std::optional<PartyModel>>(QWidget* context, qint64 partyType, QString typedName)>;
 
     static LinkDialog& linkDialog();
     static HistoryPanel& historyPanel();

@@ -180,6 +180,8 @@ BankScreenMobile::BankScreenMobile(QWidget* parent)
     m_stack->addWidget(empty);
     root->addWidget(m_stack);
     connect(m_cubit.get(), &CubitBase::changed, this, &BankScreenMobile::render);
+    // The balances follow money moved elsewhere while the list stays open.
+    m_cubit->followStoredChanges(false);
     render();
     m_cubit->fetchAccounts();
 }

@@ -4,7 +4,7 @@
 #include "generated/app_localizations.h"
 #include "routes/navigator.h"
 #include "screens/company/add_company_form.h"
-#include "screens/company/edit_company_screen_desktop.h"
+#include "screens/company/mobile/edit_company_screen_mobile.h"
 #include "service_locator.h"
 #include "services/money/holder_permissions.h"
 #include "theme/app_colors.h"
@@ -238,12 +238,12 @@ QCoro::Task<void> CompanyScreenMobile::editCompany(CompanyModel company)
     const bool allowed = co_await std::move(check);
     if (!allowed || !self)
         co_return;
-    // The sheet goes first; the form opens over the page under it.
+    // The sheet goes first; the phone edit page is pushed over the page under it.
     QPointer<QWidget> window(self->window());
     if (ModalOverlay* sheet = ModalOverlay::of(self))
         sheet->closeWith();
     if (!window)
         co_return;
-    auto panel = EditCompanyScreenDesktop::showPanel(window, company);
-    co_await std::move(panel);
+    auto page = EditCompanyScreenMobile::open(window, company);
+    co_await std::move(page);
 }

@@ -50,6 +50,12 @@ AddUnitDialog::AddUnitDialog(std::shared_ptr<UnitCubit> cubit, QWidget* parent)
     m_submit->setObjectName(QStringLiteral("unitSubmit"));
     col->addLayout(invDialogButtons(this, m_submit));
     connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
+    // By keyboard: Enter in the name goes on to the short name, Enter there submits the form.
+    connect(m_name, &CommonTextField::submitted, this, [this] { m_short->editor()->setFocus(Qt::TabFocusReason); });
+    connect(m_short, &CommonTextField::submitted, this, [this] {
+        if (m_submit->isEnabled())
+            submit();
+    });
     connect(m_cubit.get(), &CubitBase::changed, this, [this] { onState(); });
 }
 

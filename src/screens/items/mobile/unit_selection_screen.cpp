@@ -145,6 +145,7 @@ UnitSelectionScreen::UnitSelectionScreen(UnitChoice given, std::shared_ptr<UnitC
     m_save->setStyleSheet(QStringLiteral("QPushButton { background: #2257BF; color: white; border-radius: 8px; font-weight: bold; }"
                                          "QPushButton:disabled { background: #B0BEDA; }"));
     buttons->addWidget(m_delete, 1);
+    m_delete->setVisible(UnitSelectionScreenDesktop::choiceOffersDelete(m_c));
     buttons->addWidget(m_save, 1);
     col->addWidget(bar);
     connect(m_delete, &QPushButton::clicked, this, [this] { finish(UnitSelectionScreenDesktop::clearingMap()); });

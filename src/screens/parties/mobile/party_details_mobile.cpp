@@ -577,144 +577,24 @@ QWidget* PartyDetailsMobile::tile(const TransactionModel& t, int index)
     return card;
 }
 
-// --- reminder and statement ---------------------------------------------------------------------
-
-int PartyDetailsMobile::reminderWidth() const
+QCoro::Task<bool> PartyDetailsMobile::allowedHere(QString key)
 {
-    return (window() ? std::min(window()->width(), 420) : 390) - 32;
-}
-
-QString PartyDetailsMobile::writeReminderImage()
-{
-    const QString folder = privateFolder();
-    if (folder.isEmpty())
-        return QString();
-    const QImage image = party_reminder::draw(party_reminder::contentFor(m_party, m_liveBalance), reminderWidth(), 2.0, AppColors::primaryBlue);
-    const QString path = QDir(folder).filePath(QStringLiteral("reminder_%1.png").arg(QDateTime::currentMSecsSinceEpoch()));
-    if (!image.save(path, "PNG")) {
-        loggerDavuveZaz().error(QStringLiteral("[Party] PartyDetailsMobile _sendReminder could not write ") + path);
-        return QString();
-    }
-    return path;
-}
-
-QString PartyDetailsMobile::dialableNumber(const std::optional<QString>& stored)
-{
-    return party_links::dialableNumber(stored);
-}
-
-QUrl PartyDetailsMobile::smsAddress(const std::optional<QString>& mobileNo, const QString& amountText)
-{
-    return party_links::smsAddress(mobileNo, amountText);
-}
-
-QUrl PartyDetailsMobile::whatsAppAddress(const std::optional<QString>& mobileNo)
-{
-    return party_links::whatsAppAddress(mobileNo);
-}
-
-void PartyDetailsMobile::sendSms()
-{
-    PlatformLauncher::instance().open(smsAddress(m_party.mobileNo, Utils::formatAmount(m_liveBalance)));
-}
-
-QCoro::Task<void> PartyDetailsMobile::sendReminder()
-{
-    if (!reminderAvailable())
-        co_return;
     QPointer<PartyDetailsMobile> self(this);
-    const QString path = writeReminderImage();
-    if (path.isEmpty() || !self)
-        co_return;
-    const QString amount = Utils::formatAmount(m_liveBalance);
-    auto* list = new QWidget();
-    auto* col = new QVBoxLayout(list);
-    col->setContentsMargins(0, 0, 0, 0);
-    auto* sms = new QPushButton(QStringLiteral("Send SMS"), list);
-    sms->setObjectName(QStringLiteral("reminderSendSms"));
-    auto* share = new QPushButton(QStringLiteral("Share Image"), list);
-    share->setObjectName(QStringLiteral("reminderShareImage"));
-    for (auto* b : {sms, share}) {
-        b->setFlat(true);
-        b->setMinimumHeight(48);
-        b->setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:0 12px;font-size:15px;border:none;}"));
-    }
-    auto* rule = new QFrame(list);
-    rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: %1;").arg(AppColors::border.name()));
-    col->addWidget(sms);
-    col->addWidget(rule);
-    col->addWidget(share);
-    auto* sheet = new AppModalBottomSheet(list);
-    ModalOverlay* overlay = AppModalBottomSheet::open(this, sheet);
-    QPointer<ModalOverlay> guard(overlay);
-    connect(sms, &QPushButton::clicked, overlay, [guard] {
-        if (guard)
-            guard->closeWith(QStringLiteral("sms"));
-    });
-    connect(share, &QPushButton::clicked, overlay, [guard] {
-        if (guard)
-            guard->closeWith(QStringLiteral("share"));
-    });
-    auto choosing = overlay->result();
-    const QVariant choice = co_await std::move(choosing);
+    QCoro::Task<bool> check = money_rights::allows(std::move(key));
+    const bool allowed = co_await std::move(check);
     if (!self)
-        co_return;
-    if (choice.toString() == QStringLiteral("sms"))
-        PlatformLauncher::instance().open(smsAddress(m_party.mobileNo, amount));
-    else if (choice.toString() == QStringLiteral("share"))
-        PlatformLauncher::instance().shareFile(path, QStringLiteral("Pending amount: ") + amount);
-}
-
-QCoro::Task<QString> PartyDetailsMobile::sendStatement(bool offerShare)
-{
-    QPointer<PartyDetailsMobile> self(this);
-    loggerDavuveZaz().info(QStringLiteral("[Party] PartyDetailsMobile _generatePdf"));
-    report_pdf::PartyDetailsPdfInput input;
-    input.party = m_party;
-    if (const auto* loaded = std::get_if<TransactionLoaded>(&m_transactions->state()))
-        input.transactions = loaded->transactions;
-    input.receivableBalance = m_party.typeOfBalance == 1 ? m_liveBalance : 0.0;
-    reports::ReportDocument document;
-    document.source = std::move(input);
-    auto writing = reports::writeDocumentPdf(this, std::move(document), true, false, QStringLiteral("[Party] PdfRepository generatePartyDetailsPdf"));
-    const QString written = co_await std::move(writing);
-    const QString folder = self ? privateFolder() : QString();
-    if (!self || written.isEmpty() || folder.isEmpty()) {
-        if (!written.isEmpty())
-            QFile::remove(written);
-        co_return QString();
-    }
-    // The statement stays only as long as the page: it moves into the page's private folder.
-    const QString path = QDir(folder).filePath(QFileInfo(written).fileName());
-    QFile::remove(path);
-    if (!QFile::rename(written, path)) {
-        QFile::remove(written);
-        CommonSnackbar::showError(QStringLiteral("Failed to generate statement: ") + QStringLiteral("could not keep the file"));
-        co_return QString();
-    }
-    if (offerShare)
-        PlatformLauncher::instance().shareFile(path, QStringLiteral("Party statement generated for ") + m_party.name);
-    co_return path;
-}
-
-void PartyDetailsMobile::chatOnWhatsApp()
-{
-    if (!PlatformLauncher::instance().open(whatsAppAddress(m_party.mobileNo)))
-        CommonSnackbar::showError(QStringLiteral("Could not open WhatsApp"));
+        co_return false;
+    if (!allowed)
+        money_rights::showRefused();
+    co_return allowed;
 }
 
 QCoro::Task<void> PartyDetailsMobile::confirmDeleteParty()
 {
     QPointer<PartyDetailsMobile> self(this);
     const bool customer = m_party.type == 1;
-    QCoro::Task<bool> allowed = money_rights::allows(customer ? QStringLiteral("delete_customer") : QStringLiteral("delete_supplier"));
-    if (!co_await std::move(allowed)) {
-        if (self)
-            money_rights::showRefused();
-        co_return;
-    }
-    if (!self)
+    QCoro::Task<bool> allowed = allowedHere(customer ? QStringLiteral("delete_customer") : QStringLiteral("delete_supplier"));
+    if (!co_await std::move(allowed))
         co_return;
     DeleteAlertDialog::Options o;
     o.title = QStringLiteral("Delete Party");
@@ -752,13 +632,8 @@ QCoro::Task<void> PartyDetailsMobile::openEdit()
 {
     QPointer<PartyDetailsMobile> self(this);
     const bool customer = m_party.type == 1;
-    QCoro::Task<bool> allowed = money_rights::allows(customer ? QStringLiteral("edit_customer") : QStringLiteral("edit_supplier"));
-    if (!co_await std::move(allowed)) {
-        if (self)
-            money_rights::showRefused();
-        co_return;
-    }
-    if (!self)
+    QCoro::Task<bool> allowed = allowedHere(customer ? QStringLiteral("edit_customer") : QStringLiteral("edit_supplier"));
+    if (!co_await std::move(allowed))
         co_return;
     auto* form = new EditPartyScreenMobile(m_party, customer ? 1 : 2, m_parties, m_groups);
     auto pushing = pushPartyForm(this, form);
@@ -770,13 +645,8 @@ QCoro::Task<void> PartyDetailsMobile::openEdit()
 QCoro::Task<void> PartyDetailsMobile::openPayment(qint64 paymentType)
 {
     QPointer<PartyDetailsMobile> self(this);
-    QCoro::Task<bool> allowed = money_rights::allows(money_rights::paymentKey(paymentType));
-    if (!co_await std::move(allowed)) {
-        if (self)
-            money_rights::showRefused();
-        co_return;
-    }
-    if (!self)
+    QCoro::Task<bool> allowed = allowedHere(money_rights::paymentKey(paymentType));
+    if (!co_await std::move(allowed))
         co_return;
     PaymentFormArgs args;
     args.paymentType = paymentType;

@@ -277,6 +277,7 @@ PartyFormMobile::PartyFormMobile(std::optional<PartyModel> party, qint64 partyTy
     m_billingStatePick->setItems(m_states);
     m_shippingStatePick->setItems(m_states);
 
+    m_toReceive = party_form_rules::opensToReceive(m_type);
     if (m_party) {
         m_name->setText(m_party->name);
         m_business->setText(m_party->businessName.value_or(QString()));
@@ -330,6 +331,12 @@ QString PartyFormMobile::title() const
     if (isEdit())
         return m_type == 1 ? loc("msEditCustomer") : loc("msEditSupplier");
     return m_type == 1 ? loc("pmnAddNewCustomer") : loc("pmnAddNewSupplier");
+}
+
+void PartyFormMobile::presetName(const QString& typed)
+{
+    if (!isEdit())
+        m_name->setText(party_form_rules::nameFromTyped(typed));
 }
 
 void PartyFormMobile::setToReceive(bool on)
@@ -483,10 +490,11 @@ QCoro::Task<bool> pushPartyForm(QWidget* context, PartyFormMobile* form)
     co_return result.typeId() == QMetaType::Bool && result.toBool();
 }
 
-QCoro::Task<std::optional<PartyModel>> showAddPartyDialogMobile(QWidget* context, qint64 partyType)
+QCoro::Task<std::optional<PartyModel>> showAddPartyDialogMobile(QWidget* context, qint64 partyType, QString typedName)
 {
     auto parties = std::shared_ptr<PartyCubit>(getIt().create<PartyCubit>().release());
     auto* form = new AddPartyScreenMobile(partyType, parties, nullptr);
+    form->presetName(typedName);
     auto pushing = pushPartyForm(context, form);
     const bool saved = co_await std::move(pushing);
     std::optional<PartyModel> created;

@@ -53,6 +53,8 @@ public:
     QToolButton* contactButton() const { return m_contact; }
     QCheckBox* sameAsBilling() const { return m_same; }
     bool toReceive() const { return m_toReceive; }
+    // A new party's name starts as the text typed where the form was asked for.
+    void presetName(const QString& typed);
     const std::optional<PartyGroupModel>& selectedGroup() const { return m_selectedGroup; }
     PartyGroupCubit* groupCubit() const { return m_groups.get(); }
     CustomSearchableDropdownMobile<PartyGroupModel>* groupPick() const { return m_group; }
@@ -127,6 +129,6 @@ public:
 
 // Pushes the phone add form as a full page over `context` with a fresh party holder; completes
 // with the created party, or none.
-QCoro::Task<std::optional<PartyModel>> showAddPartyDialogMobile(QWidget* context, qint64 partyType);
+QCoro::Task<std::optional<PartyModel>> showAddPartyDialogMobile(QWidget* context, qint64 partyType, QString typedName = {});
 // Pushes a built form as a page (its Save in the bar); true after a save.
 QCoro::Task<bool> pushPartyForm(QWidget* context, PartyFormMobile* form);

@@ -703,7 +703,7 @@ QCoro::Task<void> CreatePurchaseOrderScreenMobile::addSupplier()
         co_return;
     }
     QPointer<CreatePurchaseOrderScreenMobile> self(this);
-    QCoro::Task<std::optional<PartyModel>> adding = DocumentEditorHooks::addParty()(this, 2);
+    QCoro::Task<std::optional<PartyModel>> adding = DocumentEditorHooks::addParty()(this, 2, m_supplier->typedTextAtAddNew());
     const auto party = co_await std::move(adding);
     if (self && party)
         m_cubit->partyAdded(*party);

@@ -792,7 +792,7 @@ QCoro::Task<void> CreateSaleOrderScreenMobile::addParty()
         co_return;
     }
     QPointer<CreateSaleOrderScreenMobile> self(this);
-    QCoro::Task<std::optional<PartyModel>> adding = DocumentEditorHooks::addParty()(this, 1);
+    QCoro::Task<std::optional<PartyModel>> adding = DocumentEditorHooks::addParty()(this, 1, m_party->typedTextAtAddNew());
     const auto party = co_await std::move(adding);
     if (self && party)
         m_cubit->partyAdded(*party);

@@ -45,7 +45,7 @@ public:
         setProperty("selected", selected);
         setCursor(Qt::PointingHandCursor);
         setFixedHeight(38);
-        setAttribute(Qt::WA_Hover);
+        setMouseTracking(true);
         const QColor color = selected ? AppColors::selectedMenu : QColor(255, 255, 255, 178);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(16, 0, 12, 0);
@@ -67,11 +67,24 @@ public:
             setStyleSheet(QStringLiteral("#desktopMenuEntry{background:rgba(255,255,255,235);border-radius:6px;}"));
     }
 
+    bool isHoverShaded() const { return m_pointerOver; }
+
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override
     {
         if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
             m_onTap();
+    }
+    // The hover shade follows the pointer's own moves. A page opened by keyboard (or by a click
+    // that then rests) is built with a row under the resting pointer; Qt tells that row the
+    // pointer entered it, and shading it then would mark a page that is not the one shown.
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        if (!m_pointerOver && rect().contains(e->position().toPoint())) {
+            m_pointerOver = true;
+            update();
+        }
+        QWidget::mouseMoveEvent(e);
     }
     void paintEvent(QPaintEvent* e) override
     {
@@ -79,7 +92,7 @@ protected:
         opt.initFrom(this);
         QPainter p(this);
         style()->drawPrimitive(QStyle::PE_Widget, &opt, &p, this);
-        if (underMouse() && !property("selected").toBool()) {
+        if (m_pointerOver && !property("selected").toBool()) {
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(255, 255, 255, 20));
@@ -87,11 +100,16 @@ protected:
         }
         QWidget::paintEvent(e);
     }
-    void enterEvent(QEnterEvent* e) override { update(); QWidget::enterEvent(e); }
-    void leaveEvent(QEvent* e) override { update(); QWidget::leaveEvent(e); }
+    void leaveEvent(QEvent* e) override
+    {
+        m_pointerOver = false;
+        update();
+        QWidget::leaveEvent(e);
+    }
 
 private:
     std::function<void()> m_onTap;
+    bool m_pointerOver = false;
 };
 
 } // namespace

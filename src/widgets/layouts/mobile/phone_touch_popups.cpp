@@ -28,6 +28,36 @@ public:
     }
 };
 
+const char* const kListProperty = "orvanePhoneDropList";
+
+// Puts a combo box's open list inside the window of its combo box: under the field when it fits
+// there, else over it, else as low as the window allows.
+void keepInWindow(QWidget* list)
+{
+    auto* combo = qobject_cast<QComboBox*>(list->parentWidget());
+    if (!combo || !combo->window())
+        return;
+    const QWidget* top = combo->window();
+    const QRect window(top->mapToGlobal(QPoint(0, 0)), top->size());
+    const QRect field(combo->mapToGlobal(QPoint(0, 0)), combo->size());
+    QRect r = list->geometry();
+    if (window.contains(r))
+        return;
+    if (field.bottom() + r.height() <= window.bottom())
+        r.moveTop(field.bottom() + 1);
+    else if (field.top() - r.height() >= window.top())
+        r.moveBottom(field.top() - 1);
+    else
+        r.moveBottom(window.bottom());
+    if (r.top() < window.top())
+        r.setTop(window.top());
+    if (r.right() > window.right())
+        r.moveRight(window.right());
+    if (r.left() < window.left())
+        r.moveLeft(window.left());
+    list->setGeometry(r);
+}
+
 } // namespace
 
 void PhoneTouchPopups::ensureInstalled()
@@ -42,6 +72,10 @@ void PhoneTouchPopups::ensureInstalled()
 
 bool PhoneTouchPopups::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Show && watched->property(kListProperty).toBool()) {
+        keepInWindow(static_cast<QWidget*>(watched));
+        return false;
+    }
     // A menu is sized from its actions when it pops up; it is given its rows with its first action.
     if ((event->type() != QEvent::Polish && event->type() != QEvent::ActionAdded) || !LayoutMode::instance().isPhone())
         return false;
@@ -56,6 +90,15 @@ bool PhoneTouchPopups::eventFilter(QObject* watched, QEvent* event)
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         combo->setProperty(kDoneProperty, true);
         combo->setItemDelegate(new TouchRowDelegate(combo));
+        // The list drops under the field (or above it) whole and from its first entry: laid over
+        // the field with the chosen entry on it, a short list in a sheet near the bottom of a
+        // phone is pushed up and scrolled, its first entries out of sight.
+        combo->setStyleSheet(combo->styleSheet() + QStringLiteral("QComboBox{combobox-popup:0;}"));
+        // The list's frame is a window of its own: it is kept inside the program's window.
+        if (QWidget* list = combo->view()->window(); list && list != combo->window()) {
+            list->setProperty(kListProperty, true);
+            list->installEventFilter(this);
+        }
     }
     return false;
 }

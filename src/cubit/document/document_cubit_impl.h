@@ -1,0 +1,356 @@
+#pragma once
+
+// The definitions of DocumentCubit; included by the one file of each side that instantiates it.
+
+#include "cubit/document/document_cubit.h"
+#include "cubit/document/document_write_steps.h"
+#include "db/app_database.h"
+#include "db/repositories/tax_group_repository.h"
+#include "db/repositories/tax_rate_repository.h"
+#include "db/repositories/transaction_payment_repository.h"
+#include "db/repositories/transaction_repository.h"
+#include "db/repositories/transaction_type_repository.h"
+#include "generated/app_localizations.h"
+#include "models/purchase_model.h"
+#include "service_locator.h"
+#include "services/documents/document_ledger.h"
+#include "services/session_manager.h"
+#include "utils/logger/logger.h"
+
+#include <set>
+
+template <typename Side>
+std::vector<typename Side::Line> DocumentCubit<Side>::prepareLines(const std::vector<Line>& lines, const QDateTime& now,
+                                                                   const QString& documentId)
+{
+    const auto rates = getIt().get<TaxRateRepository>()->getAll();
+    std::vector<Line> out;
+    for (Line line : lines) {
+        if (line.taxGroupId && line.priceTaxType)
+            if (const auto group = getIt().get<TaxGroupRepository>()->getById(*line.taxGroupId)) {
+                line.taxRate = PurchaseItemModel::buildTaxRateJson(rates, *group, line.totalTax);
+                line.taxPercentage = group->rate;
+            }
+        if (!line.id || line.id->isEmpty())
+            line.id = db::newUuidV4();
+        Side::own(line, documentId);
+        line.updatedAt = now;
+        if (!line.createdAt.isValid())
+            line.createdAt = now;
+        line.deletedAt.reset();
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
+template <typename Side>
+std::map<QString, double> DocumentCubit<Side>::calculateAmounts(const OrderedJson& linkedPaymentData,
+                                                                const std::vector<TransactionPaymentModel>& payments, const Model& document)
+{
+    // In paise; a cheque that bounced paid nothing.
+    const double paid = DocumentLedger::paise(DocumentLedger::paidWithLines(payments)
+                                              + DocumentLedger::linkedTotal(DocumentLedger::parseLinks(linkedPaymentData)));
+    return {{QStringLiteral("totalPaidAmount"), paid},
+            {QStringLiteral("balanceAmt"), DocumentLedger::paise(DocumentLedger::paise(document.totalAmountWithTax) - paid)}};
+}
+
+template <typename Side>
+QCoro::Task<void> DocumentCubit<Side>::finishWrite(std::shared_ptr<Written> written)
+{
+    for (auto& send : written->sends)
+        co_await document_sync::send(send);
+}
+
+template <typename Side>
+QCoro::Task<void> DocumentCubit<Side>::finishAndSucceed(std::shared_ptr<Written> written)
+{
+    auto alive = m_alive;
+    co_await finishWrite(written);
+    if (!*alive)
+        co_return;
+    emitState(typename Side::Success{});
+}
+
+template <typename Side>
+void DocumentCubit<Side>::fail(const QString& logText, const std::exception& e)
+{
+    const QString text = QString::fromUtf8(e.what());
+    loggerDavuveZaz().error(logText + text);
+    emitState(typename Side::Failure{text});
+}
+
+template <typename Side>
+bool DocumentCubit<Side>::startWrite(const std::vector<Line>& lines)
+{
+    emitState(typename Side::Loading{});
+    if (document_write::hasItemLine(lines))
+        return true;
+    emitState(typename Side::Failure{loc("saleEdSelectItem")});
+    return false;
+}
+
+template <typename Side>
+typename Side::Model DocumentCubit<Side>::stampNew(Model header, const QString& id, const QDateTime& createdAt, const QDateTime& now)
+{
+    header.id = id;
+    header.createdAt = createdAt;
+    header.updatedAt = now;
+    header.deletedAt.reset();
+    DocumentLedger::headerInPaise(header);
+    return header;
+}
+
+template <typename Side>
+typename Side::Model DocumentCubit<Side>::stampEdited(Model header, const Model& stored, const QDateTime& now)
+{
+    header.updatedAt = now;
+    header.createdAt = stored.createdAt;
+    header.version = stored.version + 1;
+    header.deletedAt.reset();
+    DocumentLedger::headerInPaise(header);
+    return header;
+}
+
+template <typename Side>
+std::vector<typename Side::Line> DocumentCubit<Side>::writeLinesOver(const std::vector<Line>& prepared, const QString& documentId,
+                                                                     const QDateTime& now)
+{
+    std::vector<Line> written;
+    std::set<QString> keptIds;
+    auto lines = getIt().get<typename Side::LineRepository>();
+    for (const auto& line : prepared) {
+        lines->upsert(line);
+        written.push_back(line);
+        keptIds.insert(*line.id);
+    }
+    for (auto old : ((*lines).*Side::storedLines)(documentId)) {
+        if (!old.id || keptIds.count(*old.id))
+            continue;
+        lines->softDelete(*old.id);
+        old.deletedAt = now;
+        written.push_back(old);
+    }
+    return written;
+}
+
+template <typename Side>
+std::optional<TransactionTypeModel> DocumentCubit<Side>::transactionTypeOf(qint64 documentType)
+{
+    auto type = getIt().get<TransactionTypeRepository>()->getTransactionType(documentType, QString::fromLatin1(Side::module));
+    if (!type)
+        emitState(typename Side::Failure{QString::fromLatin1(Side::typeNotFound)});
+    return type;
+}
+
+template <typename Side>
+std::optional<typename DocumentCubit<Side>::EditStart> DocumentCubit<Side>::startEdit(const Model& edited, const char* missingIdText)
+{
+    const auto userId = SessionManager::getUserId();
+    if (!userId) {
+        emitState(typename Side::Failure{QStringLiteral("No user ID in session")});
+        return std::nullopt;
+    }
+    if (!edited.id || edited.id->isEmpty()) {
+        emitState(typename Side::Failure{QString::fromLatin1(missingIdText)});
+        return std::nullopt;
+    }
+    const QString id = *edited.id;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    auto stored = m_store->getById(id);
+    if (!stored)
+        throw document_write::failure(Side::notFound(id));
+    return EditStart{*userId, id, now, std::move(*stored)};
+}
+
+template <typename Side>
+void DocumentCubit<Side>::insertNew(const Model& header, const std::vector<Line>& prepared)
+{
+    m_store->insert(header);
+    auto lines = getIt().get<typename Side::LineRepository>();
+    for (const auto& line : prepared)
+        lines->insert(line);
+}
+
+template <typename Side>
+std::optional<typename DocumentCubit<Side>::Money> DocumentCubit<Side>::moneyOf(const Model& header, bool ledgered,
+                                                                              const std::vector<TransactionPaymentModel>& payments,
+                                                                              const OrderedJson& linkedPaymentData)
+{
+    Money money;
+    if (ledgered) {
+        money.type = transactionTypeOf(header.type);
+        if (!money.type)
+            return std::nullopt;
+    }
+    money.links = DocumentLedger::parseLinks(linkedPaymentData);
+    if (ledgered)
+        DocumentLedger::checkLinksFit(header.totalAmountWithTax, payments, money.links);
+    money.balance = calculateAmounts(linkedPaymentData, payments, header).at(QStringLiteral("balanceAmt"));
+    return money;
+}
+
+template <typename Side>
+document_write::LedgerSave DocumentCubit<Side>::ledgerSave(const Model& header, const QString& partyId, const Money& money,
+                                                           const QString& userId, const std::vector<TransactionPaymentModel>& payments,
+                                                           const std::vector<Line>& lines)
+{
+    document_write::LedgerSave save;
+    save.document = document_write::ledgerDocument(Side::sale, header.id.value_or(QString()), header, partyId);
+    save.storedPartyId = partyId;
+    save.balance = money.balance;
+    save.transactionTypeId = money.type->id.value_or(QString());
+    save.accountDirection = money.type->type;
+    save.userId = userId;
+    save.payments = payments;
+    save.links = money.links;
+    save.itemIds = document_write::itemIdsOf(lines);
+    save.warehouseId = header.warehouseId;
+    return save;
+}
+
+template <typename Side>
+typename DocumentCubit<Side>::Removal DocumentCubit<Side>::startRemoval(const Model& stored, DocumentStock& stock, const QDateTime& now)
+{
+    Removal r;
+    r.deleted = stored;
+    r.deleted.deletedAt = now;
+    r.deleted.updatedAt = now;
+    r.deleted.version = stored.version + 1;
+    const QString id = stored.id.value_or(QString());
+    r.lines = ((*getIt().get<typename Side::LineRepository>()).*Side::storedLines)(id);
+    for (auto& l : r.lines)
+        l.deletedAt = now;
+    r.itemIds = document_write::itemIdsOf(r.lines);
+    r.movements = stock.removeMovements({Side::sale, id, stored.type, stored.companyId, stored.warehouseId}, now);
+    return r;
+}
+
+template <typename Side>
+std::optional<document_write::LedgerRemoval> DocumentCubit<Side>::removeLedgerOf(DocumentLedger& ledger, const Model& stored,
+                                                                                  const QString& partyId, const QDateTime& now,
+                                                                                  std::vector<DocumentSend>& sends)
+{
+    const auto txn = ((*getIt().get<TransactionRepository>()).*Side::ledgerOf)(stored.id.value_or(QString()));
+    if (!txn)
+        return std::nullopt;
+    auto removed = document_write::removeLedger(ledger, *txn, stored.type, partyId, now);
+    document_write::stageCheques(removed.cheques, sends);
+    return removed;
+}
+
+template <typename Side>
+QCoro::Task<void> DocumentCubit<Side>::runWrite(const std::vector<Line>& lines, QString failLog, std::function<bool(Written&)> body)
+{
+    if (!startWrite(lines))
+        co_return;
+    auto written = std::make_shared<Written>();
+    try {
+        if (!body(*written))
+            co_return;
+    } catch (const std::exception& e) {
+        fail(failLog, e);
+        co_return;
+    }
+    co_await finishAndSucceed(written);
+}
+
+template <typename Side>
+typename DocumentCubit<Side>::Opening DocumentCubit<Side>::openNew(const std::optional<QString>& givenId)
+{
+    Opening o;
+    o.id = givenId && !givenId->isEmpty() ? *givenId : db::newUuidV4();
+    o.now = QDateTime::currentDateTimeUtc();
+    const auto userId = SessionManager::getUserId();
+    if (!userId)
+        throw document_write::failure(QStringLiteral("No user ID in session"));
+    o.userId = *userId;
+    return o;
+}
+
+template <typename Side>
+std::vector<AdditionalChargeModel> DocumentCubit<Side>::chargesFor(const std::vector<AdditionalChargeModel>& charges,
+                                                                   const QString& documentId)
+{
+    std::vector<AdditionalChargeModel> out;
+    for (auto c : charges) {
+        Side::own(c, documentId);
+        out.push_back(c);
+    }
+    return out;
+}
+
+template <typename Side>
+std::optional<typename DocumentCubit<Side>::Draft> DocumentCubit<Side>::draftOf(const Model& header, const std::vector<Line>& lines,
+                                                                              const QDateTime& now, bool ledgered,
+                                                                              const std::vector<TransactionPaymentModel>& payments,
+                                                                              const OrderedJson& linkedPaymentData, DocumentStock& stock)
+{
+    Draft d;
+    d.lines = prepareLines(lines, now, header.id.value_or(QString()));
+    d.movements = (stock.*Side::movementsOf)(d.lines, now, header);
+    auto money = moneyOf(header, ledgered, payments, linkedPaymentData);
+    if (!money)
+        return std::nullopt;
+    d.money = std::move(*money);
+    return d;
+}
+
+template <typename Side>
+QCoro::Task<std::optional<typename Side::Model>> DocumentCubit<Side>::runDelete(QString id, QString failLog, QString doneLog,
+                                                                                 std::function<QCoro::Task<void>()> onMissing,
+                                                                                 RemoveBody body)
+{
+    auto alive = m_alive;
+    auto written = std::make_shared<Written>();
+    std::optional<Model> stored;
+    try {
+        stored = m_store->getById(id);
+        if (stored) {
+            const QDateTime now = QDateTime::currentDateTimeUtc();
+            getIt().get<AppDatabase>()->transaction([&] {
+                DocumentStock stock(m_items);
+                DocumentLedger ledger;
+                body(*stored, now, stock, ledger, *written);
+            });
+            loggerDavuveZaz().info(doneLog);
+        }
+    } catch (const std::exception& e) {
+        fail(failLog, e);
+        co_return std::nullopt;
+    }
+    if (!stored) {
+        auto missing = onMissing();
+        co_await std::move(missing);
+        co_return std::nullopt;
+    }
+    co_await finishWrite(written);
+    if (!*alive)
+        co_return stored;
+    co_await reloadList();
+    co_return stored;
+}
+
+template <typename Side>
+void DocumentCubit<Side>::reopenSource(Model& source, qint64 status, std::optional<qint64> ledgerKind, DocumentLedger& ledger,
+                                       const std::optional<QString>& narration, const QDateTime& now)
+{
+    source.status = status;
+    source.updatedAt = now;
+    source.version += 1;
+    m_store->upsert(source);
+    if (!ledgerKind)
+        return;
+    if (const auto sourceTxn = ((*getIt().get<TransactionRepository>()).*Side::ledgerOf)(*source.id)) {
+        const auto type = getIt().get<TransactionTypeRepository>()->getTransactionType(*ledgerKind, QString::fromLatin1(Side::module));
+        ledger.syncAccountEntries(*sourceTxn->id, type ? type->type : sourceTxn->transactionType,
+                                  SessionManager::getUserId().value_or(QString()), now, narration);
+    }
+}
+
+template <typename Side>
+void DocumentCubit<Side>::softDeleteRows(const QString& id, const QDateTime& now)
+{
+    ((*getIt().get<TransactionPaymentRepository>()).*Side::softDeletePayments)(id, now);
+    ((*getIt().get<TransactionRepository>()).*Side::softDeleteLedger)(id, now);
+    ((*getIt().get<typename Side::LineRepository>()).*Side::softDeleteLines)(id, now);
+}

@@ -1,0 +1,211 @@
+#pragma once
+
+// The definitions of DocumentCubit's paged lists and reads; included by the one file of each side
+// that instantiates it.
+
+#include "cubit/document/document_cubit.h"
+#include "db/repositories/transaction_payment_repository.h"
+#include "db/repositories/transaction_repository.h"
+#include "service_locator.h"
+#include "services/documents/document_ledger.h"
+#include "services/session_manager.h"
+#include "utils/logger/logger.h"
+
+#include <QHash>
+
+template <typename Side>
+DocumentCubit<Side>::DocumentCubit(typename Side::State initial, std::shared_ptr<Repository> repository, QObject* parent)
+    : Cubit<typename Side::State>(std::move(initial), parent)
+    , m_store(std::move(repository))
+    , m_items(QString::fromLatin1(Side::logTag))
+{
+    m_debounce.setSingleShot(true);
+    m_debounce.setInterval(300);
+    QObject::connect(&m_debounce, &QTimer::timeout, this, [this] {
+        if (this->isClosed() || !m_pendingRecent)
+            return;
+        auto rows = std::move(*m_pendingRecent);
+        m_pendingRecent.reset();
+        if (m_replaceShownPage)
+            rereadShownPage();
+        else
+            mergeRecent(rows);
+    });
+}
+
+template <typename Side>
+void DocumentCubit<Side>::close()
+{
+    m_subscription.cancel();
+    m_debounce.stop();
+    m_pendingRecent.reset();
+    if (Side::clearsItemsOnClose)
+        m_items.clear();
+    CubitBase::close();
+}
+
+template <typename Side>
+QCoro::Task<void> DocumentCubit<Side>::loadList(int page, int pageSize, std::optional<QString> searchText, std::optional<qint64> status,
+                                                qint64 type, bool appendToExisting, std::optional<QString> companyFilter,
+                                                std::optional<QDateTime> fromDate, std::optional<QDateTime> toDate,
+                                                std::optional<QString> warehouseFilter)
+{
+    if (page == 0)
+        emitState(typename Side::ListLoading{});
+    try {
+        const auto companyId = SessionManager::getCompanyId();
+        if (!companyId) {
+            emitState(typename Side::Failure{QStringLiteral("No company ID in session")});
+            co_return;
+        }
+        ListFilter filter;
+        filter.companyId = *companyId;
+        filter.companyFilter = companyFilter;
+        filter.warehouseFilter = warehouseFilter;
+        filter.fromDate = fromDate;
+        filter.toDate = toDate;
+        filter.searchText = searchText;
+        filter.status = status;
+        filter.type = type;
+        auto fetched = m_store->getPaginatedWithDetails(filter, page, pageSize);
+        const qint64 count = m_store->getTotalCount(filter);
+        std::vector<ListItem> rows;
+        const auto* shown = std::get_if<ListLoaded>(&this->state());
+        if (page > 0 && appendToExisting && shown) {
+            rows = shown->rows;
+            rows.insert(rows.end(), fetched.begin(), fetched.end());
+        } else {
+            rows = std::move(fetched);
+        }
+        Side::logPage(page, rows.size(), count);
+        emitState(ListLoaded{std::move(rows), count, page, pageSize, searchText, status, type});
+        m_shownFilter = filter;
+        m_shownPage = page;
+        m_shownPageSize = pageSize;
+        if (page == 0)
+            subscribeAutoRefresh(filter, pageSize);
+    } catch (const std::exception& e) {
+        fail(QString::fromLatin1(Side::Log::listFailed), e);
+    }
+}
+
+template <typename Side>
+QCoro::Task<void> DocumentCubit<Side>::reloadList()
+{
+    const auto* shown = std::get_if<ListLoaded>(&this->state());
+    if (!shown)
+        co_return;
+    const ListLoaded s = *shown;
+    co_await loadList(0, s.pageSize, s.searchText, s.status, s.type, true, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+}
+
+template <typename Side>
+void DocumentCubit<Side>::subscribeAutoRefresh(const ListFilter& filter, int pageSize)
+{
+    m_subscription.cancel();
+    if (this->isClosed())
+        return;
+    m_subscription = ((*m_store).*Side::watchRecent)(
+        filter, pageSize,
+        [this](const std::vector<ListItem>& rows) {
+            if (this->isClosed())
+                return;
+            m_pendingRecent = rows;
+            m_debounce.start();
+        },
+        [](const QString& error) {
+            loggerDavuveZaz().error(QString::fromLatin1(Side::logTag) + QStringLiteral(" Auto-refresh stream error: ") + error);
+        });
+}
+
+template <typename Side>
+void DocumentCubit<Side>::mergeRecent(const std::vector<ListItem>& recent)
+{
+    const auto* shown = std::get_if<ListLoaded>(&this->state());
+    if (!shown)
+        return;
+    ListLoaded next = *shown;
+    QHash<QString, std::size_t> index;
+    for (std::size_t i = 0; i < next.rows.size(); ++i)
+        if (const auto& id = Side::rowId(next.rows[i]))
+            index.insert(*id, i);
+    std::vector<ListItem> added;
+    for (const auto& row : recent) {
+        const auto& id = Side::rowId(row);
+        if (!id)
+            continue;
+        if (const auto it = index.find(*id); it != index.end())
+            next.rows[*it] = row;
+        else
+            added.push_back(row);
+    }
+    next.totalCount += static_cast<qint64>(added.size());
+    added.insert(added.end(), next.rows.begin(), next.rows.end());
+    next.rows = std::move(added);
+    emitState(std::move(next));
+}
+
+template <typename Side>
+void DocumentCubit<Side>::rereadShownPage()
+{
+    const auto* shown = std::get_if<ListLoaded>(&this->state());
+    if (!shown || !m_shownFilter)
+        return;
+    try {
+        ListLoaded next = *shown;
+        next.rows = m_store->getPaginatedWithDetails(*m_shownFilter, m_shownPage, m_shownPageSize);
+        next.totalCount = m_store->getTotalCount(*m_shownFilter);
+        emitState(std::move(next));
+    } catch (const std::exception& e) {
+        fail(QString::fromLatin1(Side::Log::listFailed), e);
+    }
+}
+
+template <typename Side>
+std::optional<typename Side::Model> DocumentCubit<Side>::documentById(const QString& id)
+{
+    try {
+        return m_store->getById(id);
+    } catch (const std::exception& e) {
+        fail(QString::fromLatin1(Side::Log::readFailed), e);
+        return std::nullopt;
+    }
+}
+
+template <typename Side>
+std::optional<std::vector<typename Side::Line>> DocumentCubit<Side>::documentLines(const QString& id)
+{
+    try {
+        return ((*getIt().get<typename Side::LineRepository>()).*Side::storedLines)(id);
+    } catch (const std::exception& e) {
+        fail(QString::fromLatin1(Side::Log::linesFailed), e);
+        return std::nullopt;
+    }
+}
+
+template <typename Side>
+std::optional<std::vector<TransactionPaymentModel>> DocumentCubit<Side>::documentPayments(const QString& id)
+{
+    try {
+        return ((*getIt().get<TransactionPaymentRepository>()).*Side::paymentsOf)(id, true, false);
+    } catch (const std::exception& e) {
+        fail(QString::fromLatin1(Side::Log::paymentsFailed), e);
+        return std::nullopt;
+    }
+}
+
+template <typename Side>
+std::optional<OrderedJson> DocumentCubit<Side>::documentLinks(const QString& id)
+{
+    try {
+        if (!m_store->getById(id))
+            return std::nullopt;
+        const auto txn = ((*getIt().get<TransactionRepository>()).*Side::ledgerOf)(id);
+        if (!txn || !txn->id)
+            return std::nullopt;
+        return DocumentLedger::linkMaps(*txn->id);
+    } catch (const std::exception& e) {
+        fail(QString::fromLatin1(Side::Log::linksFailed), e);
+        return std::nullopt;
+    }
+}

@@ -1,0 +1,189 @@
+#include "cubit/document/document_write_steps.h"
+
+#include "api/requests/record_sync_payloads.h"
+#include "db/app_database.h"
+#include "db/repositories/batch_repository.h"
+#include "db/repositories/cheque_repository.h"
+#include "db/repositories/party_repository.h"
+#include "db/repositories/sync_queue_repository.h"
+#include "db/repositories/transaction_payment_repository.h"
+#include "db/repositories/transaction_repository.h"
+#include "generated/app_localizations.h"
+#include "service_locator.h"
+#include "services/documents/document_stock.h"
+
+#include <set>
+
+namespace document_write {
+
+std::runtime_error failure(const QString& text)
+{
+    return std::runtime_error(text.toStdString());
+}
+
+std::vector<TransactionPaymentModel> withoutChequeAccounts(std::vector<TransactionPaymentModel> payments)
+{
+    for (auto& p : payments)
+        if (p.paymentType == 2)
+            p.accountId.reset();
+    return payments;
+}
+
+void refuseTakenNumber(const std::optional<QString>& orderNo, const std::function<bool()>& taken)
+{
+    if (!orderNo || orderNo->trimmed().isEmpty())
+        return;
+    bool exists = false;
+    try {
+        exists = taken();
+    } catch (const db::DatabaseException&) {
+        exists = true; // several documents already share it
+    }
+    if (exists)
+        throw failure(locFormat("documentNumberTaken", {*orderNo}));
+}
+
+void stageCheques(const std::vector<ChequeModel>& cheques, std::vector<DocumentSend>& sends)
+{
+    for (const auto& c : cheques) {
+        if (!c.id)
+            continue;
+        repo<SyncQueueRepository>()->deleteChequeQueueEntries(*c.id);
+        const QString row = document_sync::stage(ChequeSyncRequest::buildPayload(c), QStringLiteral("cheque"));
+        const QString id = *c.id;
+        sends.push_back({row, QStringLiteral("/cheques/sync"), QStringLiteral("cheque"), id,
+                         [id](std::optional<qint64>) { repo<ChequeRepository>()->markSynced(id); }});
+    }
+}
+
+std::vector<BatchModel> batchesOf(const std::vector<QString>& batchIds)
+{
+    std::vector<BatchModel> out;
+    std::set<QString> seen;
+    for (const auto& id : batchIds) {
+        if (!seen.insert(id).second)
+            continue;
+        if (auto b = repo<BatchRepository>()->getById(id))
+            out.push_back(*b);
+    }
+    return out;
+}
+
+OrderedJson jsonArray(const std::vector<OrderedJson>& items)
+{
+    OrderedJson a = OrderedJson::array();
+    for (const auto& i : items)
+        a.push_back(i);
+    return a;
+}
+
+qint64 partyDirection(bool sale, qint64 type)
+{
+    if (sale)
+        return type == 3 ? 2 : 1;
+    return type == 3 ? 1 : 2;
+}
+
+std::vector<TransactionPaymentModel> LedgerWrite::bodyPayments() const
+{
+    std::vector<TransactionPaymentModel> out = paid.lines;
+    out.insert(out.end(), linked.lines.begin(), linked.lines.end());
+    return out;
+}
+
+LedgerWrite writeLedger(DocumentStock& stock, const LedgerSave& save, const QDateTime& now)
+{
+    const LedgerDocument& d = save.document;
+    const auto& existing = save.existingTxn;
+    LedgerWrite out;
+    // What the stored document moved its party by, asked before its cheques change.
+    double oldAmount = 0.0;
+    TransactionModel& txn = out.txn;
+    if (existing) {
+        oldAmount = DocumentLedger::partyAmount(existing->amount, repo<TransactionPaymentRepository>()->listByTransaction(*existing->id));
+        txn = *existing;
+    } else {
+        txn.id = db::newUuidV4();
+        txn.companyId = d.companyId;
+        txn.financialYearId = d.financialYearId;
+        txn.transactionType = partyDirection(d.sale, d.type);
+        txn.transactionDate = now;
+        txn.createdAt = now;
+    }
+    txn.prefixId = d.prefixId;
+    txn.receiptNo = d.orderNo;
+    txn.partyId = d.partyId;
+    txn.amount = d.amount;
+    txn.balanceAmount = save.balance;
+    txn.paymentStatus = DocumentLedger::paymentStatusFor(txn.amount, save.balance);
+    if (d.sale)
+        txn.saleId = d.id;
+    else
+        txn.purchaseId = d.id;
+    txn.transactionTypeId = save.transactionTypeId;
+    txn.updatedAt = now;
+    txn.isSynced = false;
+    if (save.created)
+        repo<TransactionRepository>()->insert(txn);
+    else
+        repo<TransactionRepository>()->upsert(txn);
+
+    DocumentLedger ledger;
+    out.paid = ledger.writePaymentLines(existing, now, save.payments, txn, save.accountDirection, save.userId, d.companyId,
+                                        save.narration);
+    out.linked = ledger.writeLinks(*txn.id, save.links, now);
+    if (d.type == 2 || d.type == 3) {
+        const double newAmount = DocumentLedger::partyAmount(txn.amount, out.paid.lines);
+        const qint64 oldDirection = existing ? existing->transactionType : txn.transactionType;
+        if (save.storedPartyId != d.partyId || oldDirection != txn.transactionType) {
+            ledger.moveParty(save.storedPartyId, oldDirection, -oldAmount);
+            ledger.moveParty(d.partyId, txn.transactionType, newAmount);
+        } else {
+            ledger.moveParty(d.partyId, txn.transactionType, newAmount - oldAmount);
+        }
+        out.party = repo<PartyRepository>()->getById(d.partyId);
+        out.warehouseUpdates = stock.warehouseItemUpdates(save.itemIds, save.warehouseId);
+    }
+    return out;
+}
+
+LedgerRemoval removeLedger(DocumentLedger& ledger, const TransactionModel& txn, qint64 documentType, const QString& partyId,
+                           const QDateTime& now)
+{
+    LedgerRemoval out;
+    // What the bill moved its party by, asked before its cheques go (a bounced one paid nothing).
+    const double partyAmount = DocumentLedger::partyAmount(txn.amount, repo<TransactionPaymentRepository>()->listByTransaction(*txn.id));
+    const auto links = ledger.removeLinks(*txn.id, now);
+    const auto removed = ledger.removePaymentLines(*txn.id, now);
+    if (documentType == 2 || documentType == 3) {
+        ledger.moveParty(partyId, txn.transactionType, -partyAmount);
+        out.party = repo<PartyRepository>()->getById(partyId);
+    }
+    out.payments = removed.lines;
+    out.payments.insert(out.payments.end(), links.lines.begin(), links.lines.end());
+    out.entries = removed.accountEntries;
+    out.cheques = removed.cheques;
+    out.txn = txn;
+    out.txn.deletedAt = now;
+    out.txn.updatedAt = now;
+    return out;
+}
+
+OrderedJson bareDeleteBody(const QString& id, const std::optional<QString>& orderNo, const char* partyKey, const QString& partyId,
+                           const QString& warehouseId, qint64 type, OrderedJson items)
+{
+    OrderedJson b;
+    b["id"] = id.toStdString();
+    b["order_no"] = orderNo ? OrderedJson(orderNo->toStdString()) : OrderedJson(nullptr);
+    b[partyKey] = partyId.toStdString();
+    b["warehouse_id"] = warehouseId.toStdString();
+    b["type"] = type;
+    b["items"] = std::move(items);
+    b["stock_transactions"] = OrderedJson::array();
+    b["payments"] = OrderedJson::array();
+    b["account_transactions"] = OrderedJson::array();
+    b["warehouse_item_updates"] = OrderedJson::array();
+    return b;
+}
+
+} // namespace document_write

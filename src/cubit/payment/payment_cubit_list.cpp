@@ -1,0 +1,163 @@
+// The payment list: its pages, totals and live refresh.
+#include "cubit/payment/payment_cubit.h"
+
+#include "cubit/holder_support.h"
+
+#include "api/requests/record_sync_payloads.h"
+#include "db/app_database.h"
+#include "db/repositories/account_repository.h"
+#include "db/repositories/account_transaction_repository.h"
+#include "db/repositories/cheque_repository.h"
+#include "db/repositories/party_repository.h"
+#include "db/repositories/sync_queue_repository.h"
+#include "db/repositories/transaction_payment_repository.h"
+#include "db/repositories/transaction_repository.h"
+#include "db/repositories/transaction_type_repository.h"
+#include "service_locator.h"
+#include "services/activity_logger.h"
+#include "services/money/payment_status.h"
+#include "services/money/money_handoffs.h"
+#include "services/session_manager.h"
+#include "services/sync/sync_helper.h"
+#include "utils/logger/logger.h"
+#include "utils/utills.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace {
+
+using holder_support::errorText;
+
+std::vector<QString> idsOf(const std::vector<TransactionModel>& rows)
+{
+    std::vector<QString> ids;
+    ids.reserve(rows.size());
+    for (const auto& r : rows)
+        if (r.id)
+            ids.push_back(*r.id);
+    return ids;
+}
+
+} // namespace
+
+std::vector<QString> PaymentCubit::paymentTypeIds(int filter)
+{
+    std::vector<QString> ids;
+    auto add = [&](qint64 kind) {
+        if (const auto type = m_types->getTransactionType(kind, QStringLiteral("payment")); type && type->id)
+            ids.push_back(*type->id);
+    };
+    if (filter == 1 || filter == 2) {
+        add(filter);
+    } else {
+        add(1);
+        add(2);
+    }
+    return ids;
+}
+
+PaymentListLoaded PaymentCubit::listState(double total, qint64 count)
+{
+    const auto ids = idsOf(m_loaded);
+    PaymentListLoaded s;
+    s.payments = m_loaded;
+    s.totalAmount = total;
+    s.totalCount = count;
+    s.hasMore = m_hasMore;
+    if (!ids.empty()) {
+        s.paymentModes = m_lines->getPaymentTypesByTransactionIds(ids);
+        s.pendingCheques = m_lines->getPendingChequeTransactionIds(ids);
+    }
+    return s;
+}
+
+QCoro::Task<void> PaymentCubit::loadPayments(int paymentTypeFilter, std::optional<QDateTime> endDate, int page,
+                                             std::optional<QString> searchText, std::optional<QDateTime> startDate, bool append)
+{
+    m_page = page;
+    m_typeFilter = paymentTypeFilter;
+    m_search = searchText;
+    m_startDate = startDate;
+    m_endDate = endDate;
+    if (m_loaded.empty())
+        emitState(PaymentLoading{}, true);
+    try {
+        const auto company = SessionManager::getCompanyId();
+        if (!company || company->isEmpty()) {
+            emitState(PaymentError{QStringLiteral("No company ID found")}, true);
+            co_return;
+        }
+        auto typeIds = paymentTypeIds(paymentTypeFilter);
+        if (typeIds.empty()) {
+            emitState(PaymentError{QStringLiteral("No payment transaction types found")}, true);
+            co_return;
+        }
+        m_typeIds = typeIds;
+        m_companyId = company;
+        const PaymentListFilter filter{company, searchText, startDate, endDate, typeIds};
+        auto rows = m_transactions->getPaymentsPaginated(filter, page + 1);
+        if (append)
+            m_loaded.insert(m_loaded.end(), rows.begin(), rows.end());
+        else
+            m_loaded = std::move(rows);
+        const double total = m_transactions->getPaymentsTotalAmount(filter);
+        const qint64 count = m_transactions->getPaymentsCount(filter);
+        m_hasMore = qint64(page) * kPageSize + kPageSize < count;
+        emitState(listState(total, count), true);
+        if (page == 0)
+            startLiveRefresh();
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().debug(QStringLiteral("Error Payment:") + errorText(e));
+        emitState(PaymentError{QStringLiteral("Failed to load payments: ") + errorText(e)}, true);
+    }
+    co_return;
+}
+
+void PaymentCubit::startLiveRefresh()
+{
+    m_subscription.cancel();
+    if (m_typeIds.empty())
+        return;
+    const PaymentListFilter filter{m_companyId, m_search, m_startDate, m_endDate, m_typeIds};
+    try {
+        m_subscription = m_transactions->watchRecentPayments(filter, [this](const std::vector<TransactionModel>& rows) {
+            if (isClosed())
+                return;
+            m_pendingRecent = rows;
+            m_debounce.start();
+        });
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().debug(QStringLiteral("[Payment] Auto-refresh stream error: ") + errorText(e));
+    }
+}
+
+void PaymentCubit::mergePending()
+{
+    auto pending = std::move(*m_pendingRecent);
+    m_pendingRecent.reset();
+    if (isClosed() || !std::holds_alternative<PaymentListLoaded>(state()))
+        return;
+    try {
+        std::unordered_map<QString, size_t> index;
+        for (size_t i = 0; i < m_loaded.size(); ++i)
+            if (m_loaded[i].id)
+                index.emplace(*m_loaded[i].id, i);
+        std::vector<TransactionModel> fresh;
+        for (auto& row : pending) {
+            const auto it = row.id ? index.find(*row.id) : index.end();
+            if (it != index.end())
+                m_loaded[it->second] = row;
+            else
+                fresh.push_back(row);
+        }
+        m_loaded.insert(m_loaded.begin(), fresh.begin(), fresh.end());
+        const PaymentListFilter filter{m_companyId, m_search, m_startDate, m_endDate, m_typeIds};
+        const double total = m_transactions->getPaymentsTotalAmount(filter);
+        const qint64 count = m_transactions->getPaymentsCount(filter);
+        emitState(listState(total, count), true);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().debug(QStringLiteral("[Payment] Auto-refresh stream error: ") + errorText(e));
+    }
+}

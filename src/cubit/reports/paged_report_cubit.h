@@ -1,0 +1,121 @@
+#pragma once
+
+#include "cubit/cubit.h"
+#include "cubit/reports/report_support.h"
+#include "models/reports_model/report_page.h"
+#include "services/reports/report_export.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// The filter of a report read by period and payment mode (1 cash, 2 cheque, 3 bank, 4 internal,
+// none for all).
+struct PeriodAndPaymentMode {
+    reports::ReportPeriod period;
+    std::optional<qint64> paymentMode;
+};
+
+namespace reports {
+
+// The texts of an export whose failures speak of the PDF ("No data available to generate PDF").
+ExportTexts pdfExportTexts(const QString& logTag);
+
+// A report read by period alone; its loaded state carries `period`.
+struct ByPeriod {
+    using Filter = ReportPeriod;
+    static void check(const Filter& period);
+    static QString logText(const Filter& period);
+    template <typename Loaded>
+    static Filter filterOf(const Loaded& loaded)
+    {
+        return loaded.period;
+    }
+    template <typename Loaded, typename Page>
+    static Loaded loaded(const Page& read, const Filter& period)
+    {
+        return Loaded{read.rows, read.totalCount, read.totals, read.page, period};
+    }
+    template <typename Side, typename... Rest>
+    static auto read(typename Side::Repository& repository, const QString& companyId, const Filter& period, Rest... rest)
+    {
+        return (repository.*Side::readPage)(companyId, period, rest...);
+    }
+    template <typename Side, typename Rows, typename Totals>
+    static ReportDocument document(const Rows& rows, const Totals& totals, const Filter& period)
+    {
+        return Side::makeDocument(rows, totals, period);
+    }
+};
+
+// A report read by period and payment mode (another mode is refused); its loaded state carries
+// `period` and `paymentMode`.
+struct ByPeriodAndPaymentMode {
+    using Filter = PeriodAndPaymentMode;
+    static void check(const Filter& filter);
+    static QString logText(const Filter& filter);
+    template <typename Loaded>
+    static Filter filterOf(const Loaded& loaded)
+    {
+        return {loaded.period, loaded.paymentMode};
+    }
+    template <typename Loaded, typename Page>
+    static Loaded loaded(const Page& read, const Filter& filter)
+    {
+        return Loaded{read.rows, read.totalCount, read.totals, read.page, filter.period, filter.paymentMode};
+    }
+    template <typename Side, typename... Rest>
+    static auto read(typename Side::Repository& repository, const QString& companyId, const Filter& filter, Rest... rest)
+    {
+        return (repository.*Side::readPage)(companyId, filter.period, filter.paymentMode, rest...);
+    }
+    template <typename Side, typename Rows, typename Totals>
+    static ReportDocument document(const Rows& rows, const Totals& totals, const Filter& filter)
+    {
+        return Side::makeDocument(rows, totals, filter.period, filter.paymentMode);
+    }
+};
+
+} // namespace reports
+
+// The holder of a report read a page at a time from its repository and exported whole: the
+// latest load wins, a later page of the same filter reuses the count and totals of the first.
+// `Side` names the report's types and what differs:
+//   State, Loading, Loaded, Error, Row, Totals, Repository;
+//   its filter (reports::ByPeriod or reports::ByPeriodAndPaymentMode);
+//   section (the right it needs), fetchTag (the log tag of a load), readPage (the repository's
+//   page query), makeDocument (the report's document), exportTexts().
+template <typename Side>
+class PagedReportCubit : public Cubit<typename Side::State> {
+public:
+    using Row = typename Side::Row;
+    using Totals = typename Side::Totals;
+    using Loaded = typename Side::Loaded;
+    using Filter = typename Side::Filter;
+
+    // Loads another page of the filter last loaded; nothing before a load.
+    QCoro::Task<void> loadPage(int page);
+    // The report as loaded, every row read again for its filter; none before a load.
+    std::optional<reports::ReportDocument> document();
+    // Every row of the filter loaded, with the count and totals; none before a load.
+    std::optional<reports::ReportPage<Row, Totals>> allRows();
+
+protected:
+    PagedReportCubit(typename Side::State initial, std::shared_ptr<typename Side::Repository> repository, QObject* parent)
+        : Cubit<typename Side::State>(std::move(initial), parent)
+        , m_repository(std::move(repository))
+    {
+    }
+
+    // Loads `page` (from 0) of the filter; `known` (the count and totals of this same filter from
+    // an earlier page) spares summing the whole filter again.
+    QCoro::Task<void> fetchPage(Filter filter, int page, std::optional<reports::KnownSummary<Totals>> known);
+    // Exports every line of the report as loaded (XLSX, CSV or PDF, printed or saved).
+    QCoro::Task<void> exportReport(reports::ExportFlags flags, reports::ExportScreen screen);
+
+    std::shared_ptr<typename Side::Repository> m_repository;
+    reports::LoadSequence m_loads;
+    QString m_companyId;
+};

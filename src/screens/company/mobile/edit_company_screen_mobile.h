@@ -1,0 +1,63 @@
+#pragma once
+
+#include "cubit/company/company_edit_form.h"
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+class AppBarSaveButton;
+class BusinessCategoryDropdown;
+class CommonTextField;
+class ImageSelectorWidget;
+template <typename T>
+class CustomSearchableDropdownMobile;
+
+// The phone page that edits one top-level company: a "Business Details" card (logo, name,
+// e-mail, phone shown only, industry type, address, state) and a "Tax Details" card (GSTIN), with
+// Save in the page bar. It keeps the desktop panel's rules (the shared company form); it also
+// checks the GSTIN and tells the server when the logo was removed. The page closes with true once
+// the company is stored; a failed save keeps it open with the edits.
+class EditCompanyScreenMobile : public QWidget {
+    Q_OBJECT
+public:
+    explicit EditCompanyScreenMobile(CompanyModel company, QWidget* parent = nullptr);
+
+    // Pushes the page over the navigator around `context`; true when the company was saved.
+    static QCoro::Task<bool> open(QWidget* context, CompanyModel company);
+
+    QString title() const;
+    AppBarSaveButton* saveButton() const { return m_saveButton; }
+    QCoro::Task<void> save();
+    const CompanyEditForm& form() const { return m_form; }
+
+    CommonTextField* businessNameField() const { return m_name; }
+    CommonTextField* emailField() const { return m_email; }
+    CommonTextField* phoneField() const { return m_phone; }
+    CommonTextField* addressField() const { return m_location; }
+    CommonTextField* gstinField() const { return m_gstin; }
+    BusinessCategoryDropdown* categoryPick() const { return m_categoryPick; }
+    CustomSearchableDropdownMobile<StateModel>* statePick() const { return m_statePick; }
+    ImageSelectorWidget* logoPick() const { return m_logoPick; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // A tap beside the fields takes the focus (and the keyboard) away.
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void loadLists();
+    CompanyEditForm::Texts texts() const;
+
+    CompanyEditForm m_form;
+    bool m_loaded = false;
+    bool m_saving = false;
+    AppBarSaveButton* m_saveButton;
+    ImageSelectorWidget* m_logoPick;
+    CommonTextField* m_name;
+    CommonTextField* m_email;
+    CommonTextField* m_phone;
+    BusinessCategoryDropdown* m_categoryPick;
+    CommonTextField* m_location;
+    CustomSearchableDropdownMobile<StateModel>* m_statePick;
+    CommonTextField* m_gstin;
+};
