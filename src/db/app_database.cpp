@@ -1,6 +1,7 @@
 #include "db/app_database.h"
 #include "db/document_line_sums.h"
 #include "db/document_line_totals.h"
+#include "db/gst_report_sums.h"
 #include "db/item_search.h"
 #include "db/stock_movement_totals.h"
 #include "db/database_maintenance.h"
@@ -183,6 +184,11 @@ void AppDatabase::createIndexes()
         line_totals::ensure(*this);
     } catch (const db::DatabaseException& e) {
         loggerDavuveZaz().warning(QStringLiteral("The document line totals could not be built: ") + QString::fromUtf8(e.what()));
+    }
+    try {
+        gst_report_sums::ensure(*this);
+    } catch (const db::DatabaseException& e) {
+        loggerDavuveZaz().warning(QStringLiteral("The GST report sums could not be built: ") + QString::fromUtf8(e.what()));
     }
     try {
         item_search::ensure(*this);

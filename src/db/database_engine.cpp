@@ -82,7 +82,47 @@ SqliteConnection& DatabaseEngine::connection()
         throw DatabaseException(*m_openFailure);
     }
     m_opening = false;
+    installRowHook();
     return *m_connection;
+}
+
+void DatabaseEngine::onRowChanges(const QStringList& tables, std::function<void(std::vector<RowChange>)> handler)
+{
+    m_rowTables.clear();
+    for (const QString& t : tables)
+        m_rowTables.push_back(t.toStdString());
+    m_rowHandler = std::move(handler);
+    installRowHook();
+}
+
+void DatabaseEngine::installRowHook()
+{
+    if (!m_connection || !m_connection->isOpen() || !m_rowHandler)
+        return;
+    m_connection->setRowHook(
+        [this](int op, const char* table, qint64 rowid) {
+            for (const std::string& t : m_rowTables)
+                if (t == table) {
+                    m_rowChanges.push_back({QString::fromLatin1(table), op, rowid});
+                    return true;
+                }
+            return false;
+        },
+        [this] {
+            if (inTransaction())
+                beforeCommit(&m_rowChanges, [this] { deliverRowChanges(); });
+            else
+                deliverRowChanges();
+        });
+}
+
+void DatabaseEngine::deliverRowChanges()
+{
+    if (m_rowChanges.empty() || !m_rowHandler)
+        return;
+    std::vector<RowChange> changes = std::move(m_rowChanges);
+    m_rowChanges.clear();
+    m_rowHandler(std::move(changes));
 }
 
 namespace {
@@ -450,6 +490,12 @@ void DatabaseEngine::commitTransaction()
         m_levels.back().unite(touched);
         return;
     }
+    // A step may ask for more steps (or write tables that have their own); each runs once.
+    for (std::size_t i = 0; i < m_beforeCommit.size(); ++i) {
+        const std::function<void()> step = m_beforeCommit[i].second;
+        step();
+    }
+    m_beforeCommit.clear();
     c.execute(QStringLiteral("COMMIT"));
     QSet<QString> touched = std::move(m_levels.back());
     m_levels.pop_back();
@@ -474,7 +520,23 @@ void DatabaseEngine::rollbackTransaction()
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("Rollback failed"), QString::fromUtf8(e.what()));
     }
+    if (m_levels.size() == 1) {
+        m_beforeCommit.clear();
+        m_rowChanges.clear();
+    }
     m_levels.pop_back();
+}
+
+void DatabaseEngine::beforeCommit(const void* key, std::function<void()> step)
+{
+    if (m_levels.empty()) {
+        step();
+        return;
+    }
+    for (const auto& [k, s] : m_beforeCommit)
+        if (k == key)
+            return;
+    m_beforeCommit.emplace_back(key, std::move(step));
 }
 
 void DatabaseEngine::markTablesUpdated(const QStringList& tables)

@@ -1,6 +1,7 @@
 #include "schema/expected_create_sql.h"
 #include "schema/schema_fixture.h"
 
+#include "db/gst_report_sums.h"
 #include "db/item_search.h"
 #include "db/tables/financial_years_table.h"
 
@@ -47,7 +48,7 @@ TEST_F(SchemaTest, NewFileHasVersion43AndExactlyTheFiftyTablesAsDescribed)
     for (const db::TableBase* table : tables)
         for (const QString& sql : table->indexSql())
             declared << sql.section(QLatin1Char('"'), 1, 1);
-    declared << stock_totals::indexNames() << line_totals::indexNames();
+    declared << stock_totals::indexNames() << line_totals::indexNames() << gst_report_sums::indexNames();
     declared.sort();
     QStringList stored;
     for (const auto& row : database.customSelect(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name")))
