@@ -490,12 +490,14 @@ void DatabaseEngine::commitTransaction()
         m_levels.back().unite(touched);
         return;
     }
-    // A step may ask for more steps (or write tables that have their own); each runs once.
+    // A step may ask for more steps (or write tables that have their own); each runs once. The
+    // rows a step inserts into a followed table are followed up before the commit too.
     for (std::size_t i = 0; i < m_beforeCommit.size(); ++i) {
         const std::function<void()> step = m_beforeCommit[i].second;
         step();
     }
     m_beforeCommit.clear();
+    insert_follow_ups::runPending(*this);
     c.execute(QStringLiteral("COMMIT"));
     QSet<QString> touched = std::move(m_levels.back());
     m_levels.pop_back();

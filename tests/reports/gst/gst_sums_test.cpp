@@ -1,10 +1,14 @@
 #include "reports/gst/gst_fixture.h"
 
+#include "item_import/fault_injector.h"
+
 #include "db/gst_report_sums.h"
 #include "db/stock_movement_totals.h"
 #include "db/tax_split_sql.h"
 #include "db/repositories/gst_rate_report_repository.h"
 #include "db/repositories/gstr1_report_repository.h"
+#include "db/repositories/purchase_additional_charge_repository.h"
+#include "db/repositories/purchase_item_repository.h"
 
 #include <cmath>
 #include <map>
@@ -36,24 +40,27 @@ void add(std::vector<qint64>& into, const std::vector<qint64>& v)
 
 class GstSumsTest : public GstReportTest {
 protected:
-    int offset()
+    AppDatabase& dbOr(AppDatabase* other) { return other ? *other : *database; }
+
+    int offset(AppDatabase* other = nullptr)
     {
-        return int(database->customSelect(QStringLiteral("SELECT bucket_offset FROM gst_sum_meta")).front().readInt(QStringLiteral("bucket_offset")));
+        return int(dbOr(other).customSelect(QStringLiteral("SELECT bucket_offset FROM gst_sum_meta")).front().readInt(QStringLiteral("bucket_offset")));
     }
 
     // Every group worked out again from the live lines and charges of the live bills and returns,
     // one by one, with the reports' reading of each line's stored split.
-    Sums fromLines()
+    Sums fromLines(AppDatabase* other = nullptr)
     {
+        AppDatabase& db = dbOr(other);
         Sums out;
-        const int months = offset();
+        const int months = offset(other);
         for (const auto& [side, documents, lines, link, party] :
              {std::tuple{1, "sales", "sale_items", "sale_id", "customer_id"}, std::tuple{2, "purchases", "purchase_items", "purchase_id", "vendor_id"}}) {
             const QString docs = QStringLiteral("SELECT s.id, s.company_id, s.type, s.order_date, COALESCE(s.%1, '') AS party, "
                                                 "CAST(ROUND(COALESCE(s.total_amount_with_tax, 0) * 100) AS INTEGER) AS value_p FROM %2 s "
                                                 "WHERE s.deleted_at IS NULL AND s.type IN (2, 3)")
                                      .arg(QLatin1String(party), QLatin1String(documents));
-            for (const auto& d : database->customSelect(docs)) {
+            for (const auto& d : db.customSelect(docs)) {
                 const QString id = d.readText(QStringLiteral("id"));
                 const qint64 month = stock_totals::bucketStart(d.readInt(QStringLiteral("order_date")), months);
                 const auto key = [&](qint64 rate) {
@@ -61,7 +68,7 @@ protected:
                                d.readText(QStringLiteral("party")), rate};
                 };
                 add(out[key(gst_report_sums::kDocumentRow)], {1, d.readInt(QStringLiteral("value_p")), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-                for (const auto& l : database->customSelect(
+                for (const auto& l : db.customSelect(
                          QStringLiteral("SELECT taxable_amount, tax_rate, total_tax, tax_percentage FROM %1 WHERE %2 = ? AND deleted_at IS NULL")
                              .arg(QLatin1String(lines), QLatin1String(link)),
                          {db::toSql(id)})) {
@@ -80,7 +87,7 @@ protected:
                         add(out[key(std::llround(within.rate * 1000))],
                             {0, 0, 1, 1, taxable, 0, 0, 0, 0, paiseOf(between.igst), paiseOf(within.cgst), paiseOf(within.sgst)});
                 }
-                for (const auto& c : database->customSelect(
+                for (const auto& c : db.customSelect(
                          QStringLiteral("SELECT amount, is_taxable, tax_rate, tax_amount FROM additional_charges WHERE %1 = ? AND deleted_at IS NULL")
                              .arg(QLatin1String(link)),
                          {db::toSql(id)})) {
@@ -98,10 +105,10 @@ protected:
     }
 
     // The month sums as stored, without the groups that add up to nothing.
-    Sums stored()
+    Sums stored(AppDatabase* other = nullptr)
     {
         Sums out;
-        for (const auto& r : database->customSelect(QStringLiteral("SELECT * FROM gst_sum_months"))) {
+        for (const auto& r : dbOr(other).customSelect(QStringLiteral("SELECT * FROM gst_sum_months"))) {
             std::vector<qint64> v;
             for (const char* c : {"documents", "value_p", "lines", "unreadable", "taxable_p", "igst_p", "cgst_p", "sgst_p", "cess_p", "other_tax_p",
                                   "other_cgst_p", "other_sgst_p"})
@@ -115,10 +122,10 @@ protected:
     }
 
     // The documents' own rows add up to the month sums.
-    Sums fromDocuments()
+    Sums fromDocuments(AppDatabase* other = nullptr)
     {
         Sums out;
-        for (const auto& r : database->customSelect(QStringLiteral(
+        for (const auto& r : dbOr(other).customSelect(QStringLiteral(
                  "SELECT d.side, d.company_id, d.kind, d.month_start, d.party_id, r.* FROM gst_sum_documents d "
                  "JOIN gst_sum_document_rates r ON r.side = d.side AND r.document_id = d.document_id"))) {
             std::vector<qint64> v;
@@ -130,6 +137,25 @@ protected:
                 v);
         }
         return out;
+    }
+
+    // Saves the stored purchase again with `keep` of its lines (by item) and none of its charges.
+    void editPurchaseKeeping(const QString& id, const QStringList& keep)
+    {
+        std::vector<PurchaseItemModel> lines;
+        for (const PurchaseItemModel& l : repo<PurchaseItemRepository>()->getByPurchaseId(id))
+            if (keep.contains(l.productId))
+                lines.push_back(l);
+        const auto stored = repo<PurchaseRepository>()->getById(id);
+        if (!stored) {
+            ADD_FAILURE() << "no stored purchase " << id.toStdString();
+            return;
+        }
+        ASSERT_FALSE(repo<PurchaseAdditionalChargeRepository>()->getByPurchaseId(id).empty());
+        PurchaseModel header = *stored;
+        totals(header, lines, std::vector<AdditionalChargeModel>{});
+        waitForTask(purchases().updatePurchaseOrder(header, lines, {}, Json::array(), {}, {}));
+        EXPECT_EQ(failureOfPurchase(purchases()), QString());
     }
 
     void expectSumsMatchLines(const std::string& step)
@@ -174,7 +200,7 @@ protected:
 // the sums made again from the documents are the same.
 TEST_F(GstSumsTest, EverySumEqualsTheLinesItSumsAfterEachWrite)
 {
-    QString bill1, bill2, bill3;
+    QString bill1, bill2, bill3, purchase1, purchase2;
     struct Step {
         const char* name;
         std::function<void()> run;
@@ -196,7 +222,17 @@ TEST_F(GstSumsTest, EverySumEqualsTheLinesItSumsAfterEachWrite)
         {"a bill of the next month and a purchase",
          [&] {
              bill3 = saveSale({2, QStringLiteral("3"), at(5, 1, 0, 0), QStringLiteral("cust-1"), 2, {{QStringLiteral("rice"), 1, 999.99, 0, QStringLiteral("g-gst5")}}});
-             savePurchase({2, QStringLiteral("P1"), at(4, 5), 2, {{QStringLiteral("oil"), 10, 200, 0, QStringLiteral("g-igst18")}}, {charge(QStringLiteral("Cartage"), 75, 5)}});
+             purchase1 = savePurchase({2, QStringLiteral("P1"), at(4, 5), 2,
+                                       {{QStringLiteral("oil"), 10, 200, 0, QStringLiteral("g-igst18")}, {QStringLiteral("rice"), 5, 90, 0, QStringLiteral("g-gst5")}},
+                                       {charge(QStringLiteral("Cartage"), 75, 5)}});
+             purchase2 = savePurchase({2, QStringLiteral("P2"), at(5, 20), 2, {{QStringLiteral("tea"), 2, 60, 0, QStringLiteral("g-gst5")}}});
+         }},
+        {"a purchase return", [&] { savePurchase({3, QStringLiteral("R1"), at(5, 7), 2, {{QStringLiteral("oil"), 1, 200, 0, QStringLiteral("g-igst18")}}}); }},
+        {"a purchase edited: a line and its charge dropped", [&] { editPurchaseKeeping(purchase1, {QStringLiteral("oil")}); }},
+        {"a purchase deleted",
+         [&] {
+             const auto deleted = waitForTask(purchases().deletePurchaseOrder(purchase2));
+             EXPECT_TRUE(deleted.has_value());
          }},
         {"a line dropped by an edit", [&] { editSaleKeeping(bill1, {QStringLiteral("rice"), QStringLiteral("tea")}); }},
         {"a partial return of a bill",
@@ -249,6 +285,106 @@ TEST_F(GstSumsTest, SumsAreMadeOnOpeningAndFollowOnlyCommittedWrites)
     gst_report_sums::ensure(*database);
     EXPECT_EQ(stored(), before);
     expectSumsMatchLines("made again");
+}
+
+// A save or an edit that fails at any one of its writes (the sums' own writes just before the
+// commit among them) leaves the sums as they were, equal to the lines; the write that succeeds
+// at last is counted once.
+TEST_F(GstSumsTest, EachFailingWriteOfASaveOrEditLeavesTheSumsAsTheyWere)
+{
+    const QString bill = saveSale({2, QStringLiteral("1"), at(4, 2), QStringLiteral("cust-1"), 2,
+                                   {{QStringLiteral("rice"), 2, 100, 0, QStringLiteral("g-gst5")}, {QStringLiteral("soap"), 3, 45.5, 10, QStringLiteral("g-gst18")}},
+                                   {charge(QStringLiteral("Freight"), 100, 18)}});
+    const SaleSpec next{2, QStringLiteral("2"), at(4, 9), QStringLiteral("cust-2"), 1,
+                        {{QStringLiteral("oil"), 4, 250, 0, QStringLiteral("g-igst18")}, {QStringLiteral("cigarette"), 10, 30, 0, QStringLiteral("g-gst28cess")}},
+                        {charge(QStringLiteral("Packing"), 40, 18)}};
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+    };
+    const std::vector<Case> cases{
+        {"a new bill with a charge",
+         [&] {
+             std::vector<SaleItemModel> lines;
+             for (const LineSpec& l : next.lines)
+                 lines.push_back(line<SaleItemModel>(l, next.priceTaxType));
+             std::vector<AdditionalChargeModel> charges = next.charges;
+             for (AdditionalChargeModel& c : charges)
+                 c.id = db::newUuidV4();
+             waitForTask(sales().createSaleOrder(lines, Json::array(), {}, saleModel(next, lines), charges));
+         }},
+        {"an edit dropping a line and the charge",
+         [&] {
+             std::vector<SaleItemModel> lines;
+             for (const SaleItemModel& l : repo<SaleItemRepository>()->getBySaleId(bill))
+                 if (l.productId == QLatin1String("rice"))
+                     lines.push_back(l);
+             SaleModel header = *repo<SaleRepository>()->getById(bill);
+             totals(header, lines, std::vector<AdditionalChargeModel>{});
+             waitForTask(sales().updateSale(header, lines, {}, Json::array(), {}, std::nullopt));
+         }},
+    };
+    FaultInjector faults(*database);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Sums before = stored();
+        ASSERT_EQ(before, fromLines());
+        int failed = 0;
+        for (int n = 1; n < 600; ++n) {
+            faults.arm(n);
+            c.write();
+            faults.disarm();
+            if (std::holds_alternative<SaleSuccess>(sales().state()))
+                break;
+            ++failed;
+            SCOPED_TRACE("failing at write " + std::to_string(n));
+            EXPECT_EQ(stored(), before);
+            EXPECT_EQ(fromLines(), before);
+            EXPECT_EQ(fromDocuments(), before);
+        }
+        ASSERT_TRUE(std::holds_alternative<SaleSuccess>(sales().state())) << failureOf(sales()).toStdString();
+        EXPECT_GT(failed, 0);
+        EXPECT_NE(stored(), before);
+        expectSumsMatchLines(std::string(c.what) + ", saved at last");
+    }
+}
+
+// The same file opened again after it lost a part of its sums, or kept sums of another layout
+// while documents changed, has them made again from the documents, and its first connection
+// keeps them from then on.
+TEST_F(GstSumsTest, OpeningAFileThatLostOrOutgrewItsSumsMakesThemAgain)
+{
+    const QString bill = saveSale({2, QStringLiteral("1"), at(4, 2), QStringLiteral("cust-1"), 2,
+                                   {{QStringLiteral("rice"), 2, 100, 0, QStringLiteral("g-gst5")}, {QStringLiteral("tea"), 1, 80}},
+                                   {charge(QStringLiteral("Freight"), 100, 18)}});
+    savePurchase({2, QStringLiteral("P1"), at(5, 5), 2, {{QStringLiteral("oil"), 10, 200, 0, QStringLiteral("g-igst18")}}});
+    struct Case {
+        const char* what;
+        QString damage;
+        bool writeWhileDamaged; // a document changes before the file is opened again
+    };
+    const std::vector<Case> cases{
+        {"the month sums dropped", QStringLiteral("DROP TABLE gst_sum_months"), false},
+        {"the documents' rows dropped", QStringLiteral("DROP TABLE gst_sum_documents"), false},
+        {"the meta row dropped", QStringLiteral("DROP TABLE gst_sum_meta"), true},
+        {"the date index dropped", QStringLiteral("DROP INDEX gst_sum_documents_by_date"), false},
+        {"sums of another layout, then a line changed", QStringLiteral("UPDATE gst_sum_meta SET layout = 'older'"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        database->customStatement(c.damage);
+        if (c.writeWhileDamaged)
+            database->customStatement(QStringLiteral("UPDATE sale_items SET taxable_amount = taxable_amount + 1 WHERE sale_id = ?"), {db::toSql(bill)});
+        // The same file opened again (as at the next start).
+        AppDatabase reopened;
+        const Sums expected = fromLines(&reopened);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(stored(&reopened), expected);
+        EXPECT_EQ(fromDocuments(&reopened), expected);
+    }
+    // The first connection keeps writing the rebuilt sums.
+    saveSale({3, QStringLiteral("1"), at(5, 3), QStringLiteral("cust-1"), 2, {{QStringLiteral("rice"), 1, 100, 0, QStringLiteral("g-gst5")}}, {}, bill});
+    expectSumsMatchLines("a return after the rebuild");
 }
 
 // The rate-wise report and the GSTR-1 totals read the sums for whole months and the documents'
