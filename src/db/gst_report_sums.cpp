@@ -532,17 +532,18 @@ std::vector<Group> read(AppDatabase& database, Side side, const QString& company
     }
 
     const SqlValue sideValue = qint64(int(side));
-    const QString party = partyId ? QStringLiteral(" AND %1party_id = ?") : QString();
+    // The one party's condition on the party column of `alias` (none for every party).
+    const auto party = [&](const QString& alias) { return partyId ? QStringLiteral(" AND %1party_id = ?").arg(alias) : QString(); };
     std::vector<SqlValue> args{sideValue, toSql(companyId), kind, wholeFrom, wholeTo};
     if (partyId)
         args.push_back(toSql(*partyId));
     QString inner = QStringLiteral("SELECT party_id, rate_key, %1 FROM %2 WHERE side = ? AND company_id = ? AND kind = ? AND month_start >= ? "
                                    "AND month_start <= ?%3")
-                        .arg(figureList(), kMonths, party.arg(QString()));
+                        .arg(figureList(), kMonths, party(QString()));
     for (const auto& [from, to] : parts) {
         inner += QStringLiteral(" UNION ALL SELECT d.party_id, r.rate_key, %1 FROM %2 d JOIN %3 r ON r.side = d.side AND r.document_id = d.document_id "
                                 "WHERE d.side = ? AND d.company_id = ? AND d.kind = ? AND d.order_date >= ? AND d.order_date <= ?%4")
-                     .arg(figureList(QStringLiteral("r.")), kDocuments, kRates, party.arg(QStringLiteral("d.")));
+                     .arg(figureList(QStringLiteral("r.")), kDocuments, kRates, party(QStringLiteral("d.")));
         args.insert(args.end(), {sideValue, toSql(companyId), kind, from, to});
         if (partyId)
             args.push_back(toSql(*partyId));
