@@ -13,6 +13,7 @@
 #include "utils/logger/logger.h"
 #include "platform/encrypted_preferences.h"
 #include "platform/layout_mode.h"
+#include "widgets/layouts/mobile/phone_touch_popups.h"
 #include "widgets/common/windows_update_dialog.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/modal_overlay.h"
@@ -56,6 +57,8 @@ MyApp::MyApp(QObject* parent)
     m_window->setObjectName(QStringLiteral("mainWindow"));
     WheelGuard::install();
     ButtonEnterKey::install();
+    // Sign-in pages come before the first phone page: their targets are a finger's too.
+    PhoneTouchPopups::ensureInstalled();
     // Narrow enough for a phone-sized window, which gets the phone layout; the window opens
     // maximised anyway.
     m_window->setMinimumSize(320, 480);

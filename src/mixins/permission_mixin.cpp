@@ -15,6 +15,15 @@ bool PermissionMixin::hasPermissionFor(const AppModule& module) const
     return permissionService()->hasModulePermissionByKey(module.key);
 }
 
+bool PermissionMixin::hasRightFor(const QString& key)
+{
+    struct Check : PermissionMixin {};
+    AppModule m;
+    m.key = key;
+    m.name = key;
+    return Check().hasPermissionFor(m);
+}
+
 bool PermissionMixin::hasPermissionForAny(const std::vector<AppModule>& modules) const
 {
     if (modules.empty())

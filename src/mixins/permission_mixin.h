@@ -16,6 +16,8 @@ public:
     std::shared_ptr<StaffPermissionService> permissionService() const;
     // By the module's key alone (name and id are not consulted).
     bool hasPermissionFor(const AppModule& module) const;
+    // The same check by a module key, for code without a mixin of its own.
+    static bool hasRightFor(const QString& key);
     // False for an empty list, else canAccessAny (key, id, then name).
     bool hasPermissionForAny(const std::vector<AppModule>& modules) const;
 };

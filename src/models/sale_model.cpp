@@ -1,45 +1,21 @@
 #include "models/sale_model.h"
 
+#include "models/document_json.h"
+
 namespace jr = json_rules;
+
+namespace {
+const document_json::HeaderNames<SaleModel> headerNames{&SaleModel::saleOrderId, "sale_order_id",
+                                                        &SaleModel::saleBillId, "sale_bill_id",
+                                                        &SaleModel::customerId, "customer_id"};
+} // namespace
 
 SaleModel SaleModel::fromJson(const OrderedJson& j)
 {
     SaleModel m;
-    m.id = jr::optText(j, "id");
-    m.companyId = jr::text(j, "company_id");
-    m.type = jr::integer(j, "type", 1);
-    m.saleOrderId = jr::optText(j, "sale_order_id");
-    m.saleBillId = jr::optText(j, "sale_bill_id");
-    m.orderNo = jr::optText(j, "order_no");
-    m.orderDate = jr::dateTimeOrNow(j, "order_date");
-    m.referenceNo = jr::optText(j, "reference_no");
-    m.referenceDate = jr::optDateTime(j, "reference_date");
-    m.customerId = jr::text(j, "customer_id");
-    m.warehouseId = jr::text(j, "warehouse_id");
-    m.dueDate = jr::optDateTime(j, "due_date");
-    m.totalAmount = jr::real(j, "total_amount");
-    m.totalTax = jr::real(j, "total_tax");
-    m.totalDiscount = jr::real(j, "total_discount");
-    m.totalAmountWithTax = jr::real(j, "total_amount_with_tax");
-    m.advanceAmount = jr::real(j, "advance_amount");
-    m.balanceAmount = jr::real(j, "balance_amount");
-    m.description = jr::optText(j, "description");
-    m.referenceNotes = jr::optText(j, "reference_notes");
+    document_json::readLeadingHeader(j, m, headerNames);
     m.advancePaymentNote = jr::optText(j, "advance_payment_note");
-    m.termsAndConditions = jr::optText(j, "terms_and_conditions");
-    m.financialYearId = jr::text(j, "financial_year_id");
-    m.prefixId = jr::optText(j, "prefix_id");
-    m.attachment = jr::optText(j, "attachment");
-    m.stateOfSupply = jr::optText(j, "state_of_supply");
-    m.status = jr::integer(j, "status", 1);
-    m.priceTaxType = jr::integer(j, "price_tax_type", 1);
-    m.createdBy = jr::text(j, "created_by");
-    m.createdAt = jr::dateTimeOrNow(j, "created_at");
-    m.updatedAt = jr::optDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
-    m.version = jr::truncatedInteger(j, "version", 1);
-    m.hasConflict = jr::conflictFlag(j);
-    m.isSynced = jr::boolean(j, "is_synced");
+    document_json::readTrailingHeader(j, m);
     m.isPosEntry = jr::boolean(j, "is_pos_entry");
     m.terminalId = jr::optText(j, "terminal_id");
     m.serverMicroseconds = jr::serverMicroseconds(j);
@@ -49,41 +25,9 @@ SaleModel SaleModel::fromJson(const OrderedJson& j)
 OrderedJson SaleModel::toJson() const
 {
     OrderedJson j = OrderedJson::object();
-    j["id"] = jr::textValue(id);
-    j["company_id"] = companyId.toStdString();
-    j["type"] = type;
-    j["sale_order_id"] = jr::textValue(saleOrderId);
-    j["sale_bill_id"] = jr::textValue(saleBillId);
-    j["order_no"] = jr::textValue(orderNo);
-    j["order_date"] = jr::dateTimeValue(orderDate);
-    j["reference_no"] = jr::textValue(referenceNo);
-    j["reference_date"] = jr::dateTimeValue(referenceDate);
-    j["customer_id"] = customerId.toStdString();
-    j["warehouse_id"] = warehouseId.toStdString();
-    j["due_date"] = jr::dateTimeValue(dueDate);
-    j["total_amount"] = totalAmount;
-    j["total_tax"] = totalTax;
-    j["total_discount"] = totalDiscount;
-    j["total_amount_with_tax"] = totalAmountWithTax;
-    j["advance_amount"] = advanceAmount;
-    j["balance_amount"] = balanceAmount;
-    j["description"] = jr::textValue(description);
-    j["reference_notes"] = jr::textValue(referenceNotes);
+    document_json::writeLeadingHeader(j, *this, headerNames);
     j["advance_payment_note"] = jr::textValue(advancePaymentNote);
-    j["terms_and_conditions"] = jr::textValue(termsAndConditions);
-    j["financial_year_id"] = financialYearId.toStdString();
-    j["prefix_id"] = jr::textValue(prefixId);
-    j["attachment"] = jr::textValue(attachment);
-    j["state_of_supply"] = jr::textValue(stateOfSupply);
-    j["status"] = status;
-    j["price_tax_type"] = priceTaxType;
-    j["created_by"] = createdBy.toStdString();
-    j["created_at"] = jr::dateTimeValue(createdAt);
-    j["updated_at"] = jr::dateTimeValue(updatedAt);
-    j["deleted_at"] = jr::dateTimeValue(deletedAt);
-    j["version"] = version;
-    j["has_conflict"] = hasConflict;
-    j["is_synced"] = isSynced;
+    document_json::writeTrailingHeader(j, *this);
     j["is_pos_entry"] = isPosEntry;
     j["terminal_id"] = jr::textValue(terminalId);
     jr::restoreServerMicroseconds(j, serverMicroseconds);
@@ -92,44 +36,15 @@ OrderedJson SaleModel::toJson() const
 
 SaleModel SaleModel::copyWith(const Patch& p) const
 {
-    SaleModel m = *this;
-    applyPatch(m.id, p.id);
-    applyPatch(m.companyId, p.companyId);
-    applyPatch(m.status, p.status);
-    applyPatch(m.createdAt, p.createdAt);
-    applyPatch(m.updatedAt, p.updatedAt);
-    applyPatch(m.deletedAt, p.deletedAt);
-    applyPatch(m.version, p.version);
-    applyPatch(m.hasConflict, p.hasConflict);
-    applyPatch(m.isSynced, p.isSynced);
-    return m;
+    return document_json::patchedHeader(*this, p);
 }
 
 SaleItemModel SaleItemModel::fromJson(const OrderedJson& j)
 {
     SaleItemModel m;
-    m.id = jr::optText(j, "id");
-    m.saleId = jr::text(j, "sale_id");
-    m.productId = jr::text(j, "product_id");
-    m.quantity = jr::real(j, "quantity");
-    m.unitId = jr::text(j, "unit_id");
-    m.pricePerUnit = jr::real(j, "price_per_unit");
-    m.priceTaxType = jr::optInteger(j, "price_tax_type");
-    m.discountPercentage = jr::real(j, "discount_percentage");
-    m.subTotal = jr::real(j, "sub_total");
-    m.totalDiscount = jr::real(j, "total_discount");
-    m.taxableAmount = jr::real(j, "taxable_amount");
-    m.taxGroupId = jr::optText(j, "tax_group_id");
-    m.taxRate = jr::optAnyText(j, "tax_rate");
-    m.totalTax = jr::real(j, "total_tax");
-    m.additionalCess = jr::optReal(j, "additional_cess");
-    m.totalAmount = jr::real(j, "total_amount");
-    m.taxPercentage = jr::real(j, "tax_percentage");
-    m.description = jr::optText(j, "description");
+    document_json::readLeadingLine(j, m, &SaleItemModel::saleId, "sale_id");
     m.groupDate = jr::optText(j, "group_date");
-    m.createdAt = jr::dateTimeOrNow(j, "created_at");
-    m.updatedAt = jr::optDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
+    document_json::readLineDates(j, m);
     m.serverMicroseconds = jr::serverMicroseconds(j);
     return m;
 }
@@ -137,43 +52,16 @@ SaleItemModel SaleItemModel::fromJson(const OrderedJson& j)
 OrderedJson SaleItemModel::toJson() const
 {
     OrderedJson j = OrderedJson::object();
-    j["id"] = jr::textValue(id);
-    j["sale_id"] = saleId.toStdString();
-    j["product_id"] = productId.toStdString();
-    j["quantity"] = quantity;
-    j["unit_id"] = unitId.toStdString();
-    j["price_per_unit"] = pricePerUnit;
-    j["price_tax_type"] = jr::integerValue(priceTaxType);
-    j["discount_percentage"] = discountPercentage;
-    j["sub_total"] = subTotal;
-    j["total_discount"] = totalDiscount;
-    j["taxable_amount"] = taxableAmount;
-    j["tax_group_id"] = jr::textValue(taxGroupId);
-    j["tax_rate"] = jr::textValue(taxRate);
-    j["total_tax"] = totalTax;
-    j["additional_cess"] = jr::realValue(additionalCess);
-    j["total_amount"] = totalAmount;
-    j["tax_percentage"] = taxPercentage;
-    j["description"] = jr::textValue(description);
+    document_json::writeLeadingLine(j, *this, &SaleItemModel::saleId, "sale_id");
     j["group_date"] = jr::textValue(groupDate);
-    j["created_at"] = jr::dateTimeValue(createdAt);
-    j["updated_at"] = jr::dateTimeValue(updatedAt);
-    j["deleted_at"] = jr::dateTimeValue(deletedAt);
+    document_json::writeLineDates(j, *this);
     jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }
 
 SaleItemModel SaleItemModel::copyWith(const Patch& p) const
 {
-    SaleItemModel m = *this;
-    applyPatch(m.id, p.id);
-    applyPatch(m.saleId, p.saleId);
-    applyPatch(m.taxRate, p.taxRate);
-    applyPatch(m.taxPercentage, p.taxPercentage);
-    applyPatch(m.createdAt, p.createdAt);
-    applyPatch(m.updatedAt, p.updatedAt);
-    applyPatch(m.deletedAt, p.deletedAt);
-    return m;
+    return document_json::patchedLine(*this, p, &SaleItemModel::saleId, &SaleItemModel::Patch::saleId);
 }
 
 SaleItemBatchModel SaleItemBatchModel::fromJson(const OrderedJson& j)
@@ -181,22 +69,12 @@ SaleItemBatchModel SaleItemBatchModel::fromJson(const OrderedJson& j)
     SaleItemBatchModel m;
     m.saleItemId = jr::isAbsent(j, "id") ? jr::anyText(j, "sale_item_id") : jr::anyText(j, "id");
     m.saleId = jr::anyText(j, "sale_id");
-    m.batchId = jr::anyText(j, "batch_id");
-    m.itemId = jr::anyText(j, "item_id");
-    m.quantity = jr::lenientReal(j, "quantity").value_or(0.0);
-    m.unitPrice = jr::lenientReal(j, "unit_price").value_or(0.0);
-    m.totalAmount = jr::lenientReal(j, "total_amount").value_or(0.0);
-    m.batchNumber = jr::anyText(j, "batch_number");
-    m.batchMrp = jr::lenientReal(j, "batch_mrp");
-    m.batchCostPrice = jr::lenientReal(j, "batch_cost_price");
-    m.batchSellingPrice = jr::lenientReal(j, "batch_selling_price");
+    document_json::readBatchCopy(j, m);
     m.batchExpiryDate = jr::lenientDateTime(j, "batch_expiry_date");
     m.itemName = jr::anyText(j, "item_name");
     m.itemCode = jr::optText(j, "item_code");
     m.itemUnit = jr::anyText(j, "item_unit");
-    m.createdAt = jr::lenientDateTime(j, "created_at").value_or(QDateTime::currentDateTime());
-    m.updatedAt = jr::lenientDateTime(j, "updated_at").value_or(QDateTime::currentDateTime());
-    m.deletedAt = jr::lenientDateTime(j, "deleted_at");
+    document_json::readBatchDates(j, m);
     m.serverMicroseconds = jr::serverMicroseconds(j);
     return m;
 }
@@ -206,22 +84,12 @@ OrderedJson SaleItemBatchModel::toJson() const
     OrderedJson j = OrderedJson::object();
     j["id"] = saleItemId.toStdString();
     j["sale_id"] = saleId.toStdString();
-    j["batch_id"] = batchId.toStdString();
-    j["item_id"] = itemId.toStdString();
-    j["quantity"] = quantity;
-    j["unit_price"] = unitPrice;
-    j["total_amount"] = totalAmount;
-    j["batch_number"] = batchNumber.toStdString();
-    j["batch_mrp"] = jr::realValue(batchMrp);
-    j["batch_cost_price"] = jr::realValue(batchCostPrice);
-    j["batch_selling_price"] = jr::realValue(batchSellingPrice);
+    document_json::writeBatchCopy(j, *this);
     j["batch_expiry_date"] = jr::dateTimeValue(batchExpiryDate);
     j["item_name"] = itemName.toStdString();
     j["item_code"] = jr::textValue(itemCode);
     j["item_unit"] = itemUnit.toStdString();
-    j["created_at"] = jr::dateTimeValue(createdAt);
-    j["updated_at"] = jr::dateTimeValue(updatedAt);
-    j["deleted_at"] = jr::dateTimeValue(deletedAt);
+    document_json::writeLineDates(j, *this);
     jr::restoreServerMicroseconds(j, serverMicroseconds);
     return j;
 }

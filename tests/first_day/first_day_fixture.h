@@ -4,6 +4,7 @@
 
 #include "app/my_app.h"
 #include "platform/file_dialogs.h"
+#include "platform/layout_mode.h"
 #include "routes/navigator.h"
 #include "screens/auth/auth_screen_support.h"
 #include "widgets/common/common_snackbar.h"
@@ -17,7 +18,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -54,21 +57,103 @@ protected:
 
     void TearDown() override
     {
+        tapsMustLand = false;
         FileDialogs::install(nullptr);
         CommonSnackbar::closeAll();
         app.reset();
         QTest::qWait(10);
+        qunsetenv("ORVANE_LAYOUT");
+        qunsetenv("ORVANE_WINDOW_SIZE");
+        LayoutMode::instance().setWindowWidth(-1);
+        LayoutMode::instance().reload();
         WireTest::TearDown();
     }
 
-    void startFresh()
+    // The program started as on a new install, in a window of `size`; a window narrower than a
+    // phone's limit shows the phone layout from its first page on (the window opens at that size).
+    void startFresh(QSize size = QSize(1366, 768))
     {
+        if (size.width() < LayoutMode::kPhoneBelow) {
+            qputenv("ORVANE_LAYOUT", "phone");
+            qputenv("ORVANE_WINDOW_SIZE", QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toUtf8());
+            LayoutMode::instance().reload();
+        }
         app = std::make_unique<MyApp>();
         app->start();
         app->window()->showNormal();
-        app->window()->resize(1366, 768);
+        app->window()->resize(size);
         app->window()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(app->window()));
+    }
+
+    // A new install's first steps, by clicks and typing: English, then sign-up as `name` of
+    // `company` with its GSTIN and address, a retail shop, the terms agreed, the code the stand-in
+    // sent typed in; ends on the dashboard, signed in. Each page is seen as `<prefix>language`
+    // and so on.
+    void signUp(const QString& name, const QString& phone, const QString& company, const QString& gstin, const QString& address,
+                const QString& prefix)
+    {
+        QWidget* english = waitForWidget([] { return shown("languageTile_en"); }, 15000);
+        ASSERT_NE(english, nullptr) << "no language choice on a new install";
+        pageSeen(prefix + QStringLiteral("language"));
+        click(english);
+        click(shown("languageDoneButton"));
+        ASSERT_TRUE(waitFor([&] { return shown("signUpLink") != nullptr; }));
+        pageSeen(prefix + QStringLiteral("sign-in"));
+        clickShown("signUpLink");
+        ASSERT_TRUE(waitFor([&] { return shown("registrationScreen") != nullptr; }));
+        typeInto("nameField", name);
+        typeInto("phoneField", phone);
+        typeInto("companyNameField", company);
+        typeInto("gstField", gstin);
+        typeInto("addressField", address);
+        auto* industry = shown<QComboBox>("industryType");
+        ASSERT_NE(industry, nullptr);
+        ASSERT_TRUE(waitFor([&] { return industry->count() > 0; })) << "the industry list of a new install is empty";
+        ASSERT_NO_FATAL_FAILURE(chooseInCombo(industry, QStringLiteral("Retail Shop")));
+        auto* terms = shown<QCheckBox>("termsCheck");
+        ASSERT_NE(terms, nullptr);
+        clickCheck(terms);
+        ASSERT_TRUE(terms->isChecked());
+        pageSeen(prefix + QStringLiteral("sign-up"));
+        clickShown("registerButton");
+        QLineEdit* code = waitForWidget([] { return shown<QLineEdit>("otpField"); });
+        ASSERT_NE(code, nullptr) << "no code screen after sign-up";
+        const QString sent = server->lastOtp(phone).value_or(QString());
+        ASSERT_EQ(sent.size(), 6);
+        typeInto(code, sent);
+        pageSeen(prefix + QStringLiteral("code"));
+        clickShown("verifyButton");
+        ASSERT_TRUE(waitFor([&] { return app->currentRoute() == QStringLiteral("/dashboard"); }, 30000))
+            << "at " << app->currentRoute().toStdString();
+        ASSERT_TRUE(SessionManager::isLogin());
+    }
+
+    // A page the walk reached: its picture, and what the test looks at on every page.
+    void pageSeen(const QString& name)
+    {
+        shot(name);
+        if (onPage)
+            onPage(name);
+    }
+    std::function<void(const QString&)> onPage;
+
+    // Opens the pick list of `box` with a click and takes the entry `text` in it with the arrow
+    // keys and Enter (the list takes no click in the first moments after it opened).
+    static void chooseInCombo(QComboBox* box, const QString& text)
+    {
+        ASSERT_NE(box, nullptr);
+        const int at = box->findText(text);
+        ASSERT_GE(at, 0) << text.toStdString() << " is not offered";
+        click(box);
+        QAbstractItemView* list = box->view();
+        ASSERT_TRUE(waitFor([&] { return list->isVisible() && focused() == list; })) << "the list of " << describe(box) << " did not open";
+        for (int guard = 0; guard < box->count() && list->currentIndex().row() != at; ++guard)
+            key(list->currentIndex().row() < at ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(list->currentIndex().row(), at);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return !list->isVisible(); }));
+        ASSERT_EQ(box->currentText(), text);
     }
 
     // The picture of the window (or of a dialog window) when ORVANE_SCREENSHOT_DIR names a folder;
@@ -168,12 +253,57 @@ protected:
     {
         ASSERT_NE(widget, nullptr);
         QPointer<QWidget> w(widget);
-        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-            if (auto* scroll = qobject_cast<QScrollArea*>(p); scroll && scroll->widget() && scroll->widget()->isAncestorOf(w))
-                scroll->ensureWidgetVisible(w);
+        auto scrollIntoView = [&w] {
+            for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+                if (auto* scroll = qobject_cast<QScrollArea*>(p); scroll && scroll->widget() && scroll->widget()->isAncestorOf(w))
+                    scroll->ensureWidgetVisible(w);
+        };
+        scrollIntoView();
+        if (tapsMustLand) {
+            // A finger meets what lies on top at that point (a toast, a sheet): the tap is given
+            // to that, and it has to reach the widget meant.
+            // (A page still laying itself out after the last step is waited for; a card that
+            // grew meanwhile pushes the widget on, and it is scrolled to again, as a finger would.)
+            QPoint at;
+            QWidget* top = nullptr;
+            waitFor([&] {
+                scrollIntoView();
+                at = w->mapTo(w->window(), w->rect().center());
+                top = w->window()->childAt(at);
+                return !top || top == w || w->isAncestorOf(top);
+            }, 1500);
+            if (top && top != w && !w->isAncestorOf(top)) {
+                ReleaseSeen seen(w);
+                QTest::mouseClick(top, Qt::LeftButton, {}, top->mapFrom(w->window(), at));
+                QTest::qWait(15);
+                EXPECT_TRUE(seen.reached) << describe(w) << " lies under " << describe(top) << ", which kept the tap";
+                return;
+            }
+        }
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
         QTest::qWait(15);
     }
+    // Whether each click lands where a finger would: on what lies on top at that point.
+    static inline bool tapsMustLand = false;
+    // Whether a mouse release reached `target` or a part of it while this lives.
+    struct ReleaseSeen : QObject {
+        explicit ReleaseSeen(QWidget* target)
+            : m_target(target)
+        {
+            qApp->installEventFilter(this);
+        }
+        ~ReleaseSeen() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::MouseButtonRelease && m_target)
+                if (auto* w = qobject_cast<QWidget*>(watched); w && (w == m_target || m_target->isAncestorOf(w)))
+                    reached = true;
+            return false;
+        }
+        QPointer<QWidget> m_target;
+        bool reached = false;
+    };
+
     // A click on a check box's square.
     static void clickCheck(QCheckBox* box)
     {

@@ -462,39 +462,9 @@ TEST_F(FirstDay, AShopsFirstDay)
 {
     // ---- A new install: the language, then sign-up with the shop's GSTIN (24: Gujarat). ----
     startFresh();
-    QWidget* english = waitForWidget([] { return shown("languageTile_en"); }, 15000);
-    ASSERT_NE(english, nullptr) << "no language choice on a new install";
-    shot(QStringLiteral("01-language"));
-    click(english);
-    click(shown("languageDoneButton"));
-    ASSERT_TRUE(waitFor([&] { return shown("signUpLink") != nullptr; }));
-    click(shown("signUpLink"));
-    ASSERT_TRUE(waitFor([&] { return shown("registrationScreen") != nullptr; }));
-    typeInto("nameField", QStringLiteral("Asha Patel"));
-    typeInto("phoneField", kPhone);
-    typeInto("companyNameField", QStringLiteral("Asha Stores"));
-    typeInto("gstField", QStringLiteral("24ABCDE1234F1Z5"));
-    typeInto("addressField", QStringLiteral("CG Road, Ahmedabad"));
-    auto* industry = shown<QComboBox>("industryType");
-    ASSERT_NE(industry, nullptr);
-    ASSERT_TRUE(waitFor([&] { return industry->count() > 0; })) << "the industry list of a new install is empty";
-    industry->setFocus(Qt::MouseFocusReason);
-    key(Qt::Key_R);
-    EXPECT_EQ(industry->currentText(), QStringLiteral("Retail Shop"));
-    clickCheck(shown<QCheckBox>("termsCheck"));
-    ASSERT_TRUE(shown<QCheckBox>("termsCheck")->isChecked());
-    shot(QStringLiteral("02-sign-up"));
-    click(shown("registerButton"));
-    QLineEdit* code = waitForWidget([] { return shown<QLineEdit>("otpField"); });
-    ASSERT_NE(code, nullptr) << "no code screen after sign-up";
-    const QString sent = server->lastOtp(kPhone).value_or(QString());
-    ASSERT_EQ(sent.size(), 6);
-    typeInto(code, sent);
-    shot(QStringLiteral("03-code"));
-    click(shown("verifyButton"));
-    ASSERT_TRUE(waitFor([&] { return app->currentRoute() == QStringLiteral("/dashboard") && shown("desktopDashboard"); }, 30000))
-        << "at " << app->currentRoute().toStdString();
-    ASSERT_TRUE(SessionManager::isLogin());
+    ASSERT_NO_FATAL_FAILURE(signUp(QStringLiteral("Asha Patel"), kPhone, QStringLiteral("Asha Stores"), QStringLiteral("24ABCDE1234F1Z5"),
+                                   QStringLiteral("CG Road, Ahmedabad"), QStringLiteral("0-")));
+    ASSERT_TRUE(waitFor([&] { return shown("desktopDashboard") != nullptr; }, 30000));
     shot(QStringLiteral("04-dashboard-empty"));
 
     // ---- The bank account, with an opening balance of 5,000. ----

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -342,6 +343,31 @@ TEST_F(ItemFormTest, EditingClearsEmptiedFieldsAndKeepsBatchesNotYetRead)
     QTest::mouseClick(rows.front()->findChild<QToolButton*>(QStringLiteral("batchRemove")), Qt::LeftButton);
     ASSERT_TRUE(form->save());
     ASSERT_TRUE(waitFor([&] { return count(QStringLiteral("SELECT COUNT(*) AS n FROM batches WHERE item_id = ? AND deleted_at IS NULL"), id) == 0; }));
+}
+
+// The phone form once stored a percentage discount as "percentage": the desktop form opens such an
+// item with its Percent choice, as the phone form does, and stores it back as "percent".
+TEST_F(ItemFormTest, AnItemStoredWithThePhoneWordPercentageOpensAsPercent)
+{
+    start();
+    openForm();
+    field("itemName")->setText(QStringLiteral("Tea 250g"));
+    field("itemSalePrice")->setText(QStringLiteral("120"));
+    field("itemDiscount")->setText(QStringLiteral("5"));
+    form->findChild<QComboBox*>(QStringLiteral("itemDiscountType"))->setCurrentIndex(1);
+    ASSERT_TRUE(form->save());
+    ASSERT_TRUE(waitFor([&] { return items() == 1; }));
+    const QString id = getIt().get<AppDatabase>()->customSelect(QStringLiteral("SELECT id FROM items")).front().readText(QStringLiteral("id"));
+    EXPECT_EQ(getIt().get<ItemRepository>()->getSingleItem(id)->discountType, QStringLiteral("percent"));
+
+    getIt().get<AppDatabase>()->customStatement(QStringLiteral("UPDATE items SET discount_type = 'percentage' WHERE id = ?"), {db::toSql(id)});
+    openForm(ItemWithRelational{*getIt().get<ItemRepository>()->getSingleItem(id), std::nullopt, std::nullopt});
+    auto* type = form->findChild<QComboBox*>(QStringLiteral("itemDiscountType"));
+    EXPECT_EQ(type->currentData().toString(), QStringLiteral("percent"));
+    ASSERT_TRUE(waitFor([&] { return form->batchesLoaded(); }));
+    ASSERT_TRUE(form->save());
+    ASSERT_TRUE(waitFor([&] { return getIt().get<ItemRepository>()->getSingleItem(id)->discountType == QStringLiteral("percent"); }));
+    EXPECT_EQ(getIt().get<ItemRepository>()->getSingleItem(id)->discountOnPrice, 5.0);
 }
 
 } // namespace

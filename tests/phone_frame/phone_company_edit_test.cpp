@@ -21,7 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QWindow>
 
 namespace {
 
@@ -221,4 +223,67 @@ TEST_F(PhoneCompanyEditTest, TheFilterSheetsPeriodListOpensWholeWithTheFirstEntr
     EXPECT_TRUE(windowOnScreen.contains(popup)) << popup.y() << " " << popup.height();
     shot(QStringLiteral("phone-filter-periods"));
     periods->hidePopup();
+}
+
+// On a phone a toast never stands between a finger and a control. Two error toasts ("Amount
+// cannot exceed transaction balance", "Sync failed") close by themselves, as success toasts do;
+// a tap on a toast lying over a field lands in the field (and the toasts close); a tap at the
+// bar's Save while toasts show saves. The taps go to the window at a point, as a finger's do.
+TEST_F(PhoneCompanyEditTest, ToastsNeverTakeATapMeantForAControl)
+{
+    startPhone(QStringLiteral("phone"), QSize(360, 640));
+    const int depth = nav()->depth();
+    EditCompanyScreenMobile* screen = openEditPage();
+    ASSERT_TRUE(screen);
+    QWidget* window = app->window();
+    auto toasts = [] { return CommonSnackbar::overlay() ? CommonSnackbar::overlay()->toasts().size() : 0; };
+    auto showTwo = [&] {
+        CommonSnackbar::showError(QStringLiteral("Amount cannot exceed transaction balance"));
+        CommonSnackbar::showError(QStringLiteral("Sync failed"));
+        return waitFor([&] { return CommonSnackbar::overlay() && CommonSnackbar::overlay()->isVisible() && toasts() == 2; });
+    };
+    auto tapAt = [&](QPoint inWindow) { QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, inWindow); };
+
+    ASSERT_TRUE(showTwo());
+    shot(QStringLiteral("phone-error-toasts-over-a-form-360"));
+    EXPECT_TRUE(waitFor([&] { return toasts() == 0; })) << "the error toasts stay";
+
+    // The focus in the address field, away from the top of the page; then the toasts again.
+    QLineEdit* address = screen->addressField()->findChild<QLineEdit*>();
+    QTest::mouseClick(address, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == address; }));
+    // The page scrolled so that the name's box lies where the toasts show.
+    QLineEdit* name = screen->businessNameField()->findChild<QLineEdit*>();
+    QScrollArea* scroll = nullptr;
+    for (QWidget* w = name->parentWidget(); w && !scroll; w = w->parentWidget())
+        scroll = qobject_cast<QScrollArea*>(w);
+    ASSERT_TRUE(scroll);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->value() + name->mapTo(window, QPoint(0, 0)).y() - 100);
+    ASSERT_TRUE(waitFor([&] { return name->mapTo(window, QPoint(0, 0)).y() <= 110; }));
+    ASSERT_TRUE(showTwo());
+    ToastOverlay* overlay = CommonSnackbar::overlay();
+    const QRect toastRect(overlay->mapTo(window, QPoint(0, 0)), overlay->size());
+    QLineEdit* covered = nullptr;
+    QRect spot;
+    for (CommonTextField* f : {screen->businessNameField(), screen->emailField(), screen->gstinField()}) {
+        auto* line = f->findChild<QLineEdit*>();
+        spot = toastRect.intersected(QRect(line->mapTo(window, QPoint(0, 0)), line->size()));
+        if (line->isEnabled() && line != QApplication::focusWidget() && !spot.isEmpty()) {
+            covered = line;
+            break;
+        }
+    }
+    ASSERT_TRUE(covered) << "no field under the toasts, which start at " << toastRect.y();
+    tapAt(spot.center());
+    EXPECT_TRUE(waitFor([&] { return QApplication::focusWidget() == covered; })) << "the tap stayed on the toast";
+    EXPECT_TRUE(waitFor([&] { return toasts() == 0; }));
+
+    typeInto(screen->businessNameField(), QStringLiteral(" Pvt"));
+    ASSERT_TRUE(showTwo());
+    AppBarSaveButton* save = page()->innerBar()->findChild<AppBarSaveButton*>();
+    ASSERT_TRUE(save);
+    tapAt(save->mapTo(window, save->rect().center()));
+    EXPECT_TRUE(waitFor([&] { return stored().businessName == QStringLiteral("Shree Traders Pvt"); }));
+    EXPECT_TRUE(waitFor([&] { return nav()->depth() == depth; }));
+    CommonSnackbar::closeAll();
 }

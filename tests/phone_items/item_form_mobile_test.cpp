@@ -1,10 +1,13 @@
 #include "phone_items_fixture.h"
 
+#include "cubit/category/category_cubit.h"
 #include "db/repositories/batch_repository.h"
+#include "db/repositories/category_repository.h"
 #include "db/repositories/item_wholesale_price_repository.h"
 #include "db/repositories/stock_transaction_repository.h"
 #include "db/repositories/warehouses_items_repository.h"
 #include "screens/items/item_batch_row.h"
+#include "screens/items/item_form_desktop.h"
 #include "cubit/item/item_form_state.h"
 #include "screens/items/mobile/unit_selection_screen.h"
 #include "widgets/common/app_bar_save_button.h"
@@ -138,6 +141,40 @@ TEST_F(ItemFormMobileTest, APercentageDiscountIsStoredAsPercent)
     ASSERT_TRUE(waitFor([&] { return nav()->currentPage() != form; }));
     openForm(record(id));
     EXPECT_EQ(form->findChild<QComboBox*>(QStringLiteral("itemDiscountType"))->currentIndex(), 1);
+}
+
+// A chosen category stays shown while the shared category list is filtered to others, as on the
+// desktop form: what the box shows is what the save stores.
+TEST_F(ItemFormMobileTest, AChosenCategoryStaysShownWhileTheListIsFiltered)
+{
+    startItems();
+    for (auto [id, name] : {std::pair{"cat-rice", "Rice"}, std::pair{"cat-sugar", "Sugar"}}) {
+        CategoryModel c;
+        c.id = QString::fromLatin1(id);
+        c.companyId = kCompanyId;
+        c.name = QString::fromLatin1(name);
+        c.createdAt = c.updatedAt = QDateTime::currentDateTime();
+        getIt().get<CategoryRepository>()->insertCategory(c);
+    }
+    holders = ItemHolders::fromRegistry(true);
+    waitForTask(holders.categories->fetchCategories());
+    openForm();
+    auto* pick = dynamic_cast<MobileIdPickList*>(form->findChild<QWidget*>(QStringLiteral("itemCategory")));
+    ASSERT_NE(pick, nullptr);
+    ASSERT_TRUE(waitFor([&] { return pick->items().size() == 2; }));
+    form->selectCategory(QStringLiteral("cat-sugar"));
+
+    holders.categories->searchCategories(QStringLiteral("Rice"));
+    ASSERT_TRUE(waitFor([&] { return std::find(pick->items().begin(), pick->items().end(), QStringLiteral("cat-rice")) != pick->items().end(); }));
+    EXPECT_EQ(pick->selectedItem(), std::optional<QString>(QStringLiteral("cat-sugar")));
+    EXPECT_EQ(pick->items().size(), 2u);
+
+    field("itemName")->setText(QStringLiteral("Sugar 1kg"));
+    field("itemSalePrice")->setText(QStringLiteral("48"));
+    ASSERT_TRUE(form->save());
+    ASSERT_TRUE(waitFor([&] { return items() == 1; }));
+    EXPECT_EQ(getIt().get<ItemRepository>()->getSingleItem(onlyItemId())->categoryId, std::optional<QString>(QStringLiteral("cat-sugar")));
+    holders.categories->searchCategories(QString());
 }
 
 // A product turned into a service keeps what was typed in its hidden sections, but the service
@@ -635,3 +672,42 @@ TEST_F(ItemFormMobileTest, TheBatchCardAndAHeldUnitsLabelAreEnglishInEveryLangua
 }
 
 } // namespace
+
+// An edit form shows a stored price as money, two decimals ("118.00", not "118.0"), and a price
+// stored with more decimals with all of them, so that showing it never changes it; the phone
+// form and the desktop form alike.
+TEST_F(ItemFormMobileTest, AStoredItemsPricesReloadAsMoney)
+{
+    startItems();
+    const QString id = storedItem(QStringLiteral("Tea"), 0, {});
+    struct Case {
+        double selling;
+        std::optional<double> purchase;
+        const char* sale;
+        const char* bought;
+    };
+    const std::vector<Case> cases = {
+        {118, 94.4, "118.00", "94.40"},
+        {5000, 0.5, "5000.00", "0.50"},
+        {84.745763, std::nullopt, "84.745763", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sale);
+        getIt().get<AppDatabase>()->customStatement(QStringLiteral("UPDATE items SET selling_price = ?, purchase_price = ? WHERE id = ?"),
+                                                    {c.selling, c.purchase ? db::SqlValue(*c.purchase) : db::SqlValue(), id},
+                                                    {QStringLiteral("items")});
+        openForm(record(id));
+        ASSERT_TRUE(form);
+        EXPECT_EQ(field("itemSalePrice")->text().toStdString(), c.sale);
+        EXPECT_EQ(field("itemPurchasePrice")->text().toStdString(), c.bought);
+        nav()->pop();
+        ItemHolders desktopHolders = ItemHolders::fromRegistry(true);
+        {
+            ItemFormDesktop desktop(desktopHolders, record(id));
+            EXPECT_EQ(desktop.findChild<CommonTextField*>(QStringLiteral("itemSalePrice"))->text().toStdString(), c.sale);
+            EXPECT_EQ(desktop.findChild<CommonTextField*>(QStringLiteral("itemPurchasePrice"))->text().toStdString(), c.bought);
+        }
+        if (desktopHolders.items)
+            desktopHolders.items->close();
+    }
+}

@@ -3,9 +3,11 @@
 
 #include "api/requests/record_sync_payloads.h"
 #include "cubit/account/account_cubit.h"
+#include "cubit/cheque/cheque_cubit.h"
 #include "cubit/expense/expense_cubit.h"
 #include "cubit/party/party_cubit.h"
 #include "db/repositories/account_repository.h"
+#include "db/repositories/cheque_repository.h"
 #include "db/repositories/company_repository.h"
 #include "db/repositories/expense_repository.h"
 #include "db/repositories/item_repository.h"
@@ -18,6 +20,8 @@
 #include "screens/items/item_form_desktop.h"
 #include "screens/items/items_support.h"
 #include "screens/items/mobile/item_form_mobile.h"
+#include "screens/payments/create_payment_dialog_desktop.h"
+#include "screens/payments/mobile/create_payment_screen_mobile.h"
 #include "screens/parties/mobile/party_form_mobile.h"
 #include "screens/parties/party_form_desktop.h"
 #include "widgets/common/app_bar_save_button.h"
@@ -245,6 +249,50 @@ TEST_F(FormKeepsHiddenFieldsTest, EveryFormChangesOnlyTheFieldTheUserChanged)
             {kCompany, t0, kUser, t0}, QStringLiteral("expenses"));
     };
 
+    // A payment in by a cheque dated three days after the payment, already deposited into the
+    // bank: its lines are marked deposited and the bank holds the deposit's entry.
+    const qint64 chequeDay = t0 + 3 * 86400;
+    const QString depositEntry = ChequeCubit::depositEntryId(QStringLiteral("chq-1"));
+    auto storeCheque = [&] {
+        for (const char* table : {"transactions", "transaction_payments", "cheques", "account_transactions"})
+            sql(QStringLiteral("DELETE FROM %1 WHERE id IN ('pay-1', 'tp-1', 'chq-1', ?)").arg(QLatin1String(table)), {depositEntry},
+                QString::fromLatin1(table));
+        sql(QStringLiteral("INSERT INTO transactions (id, company_id, transaction_type_id, financial_year_id, receipt_no, party_id, "
+                           "transaction_type, amount, balance_amount, payment_status, transaction_date, created_at, version) VALUES "
+                           "('pay-1', ?, 't-out', 'fy-1', 'PO-7', 'p-2', 2, 5000, 5000, 1, ?, ?, 2)"),
+            {kCompany, t0, t0}, QStringLiteral("transactions"));
+        sql(QStringLiteral("INSERT INTO transaction_payments (id, transaction_id, payment_type, amount, ref_no, payment_date, payment_status, "
+                           "created_at, version) VALUES ('tp-1', 'pay-1', 2, 5000, 'Counter cheque', ?, 2, ?, 2)"),
+            {t0, t0}, QStringLiteral("transaction_payments"));
+        sql(QStringLiteral("INSERT INTO cheques (id, company_id, transaction_payment_id, amount, cheque_no, issue_date, account_id, "
+                           "cheque_status, created_at, version) VALUES ('chq-1', ?, 'tp-1', 5000, '004512', ?, 'bank-1', 2, ?, 2)"),
+            {kCompany, chequeDay, t0}, QStringLiteral("cheques"));
+        sql(QStringLiteral("INSERT INTO account_transactions (id, account_id, date, type, amount, narration, transaction_id, created_by, "
+                           "created_at) VALUES (?, 'bank-1', ?, 2, 5000, 'Cheque 004512 withdrawn', 'pay-1', ?, ?)"),
+            {depositEntry, chequeDay, kUser, chequeDay}, QStringLiteral("account_transactions"));
+    };
+    auto chequePayment = [&] {
+        PaymentFormArgs args;
+        args.paymentType = 2;
+        args.payment = *repo<TransactionRepository>()->getById(QStringLiteral("pay-1"));
+        return args;
+    };
+    auto chequeBody = [&] {
+        ChequeModel c = *getIt().get<ChequeRepository>()->getById(QStringLiteral("chq-1"));
+        c.chequeNo = QStringLiteral("004513");
+        c.issueDate = c.issueDate.toUTC(); // a save sends its dates in UTC
+        return ChequeSyncRequest::buildPayload(c)["cheque"];
+    };
+    const std::vector<std::pair<QString, QString>> chequeRows = {{QStringLiteral("transactions"), QStringLiteral("pay-1")},
+                                                                 {QStringLiteral("transaction_payments"), QStringLiteral("tp-1")},
+                                                                 {QStringLiteral("account_transactions"), depositEntry}};
+    auto chequeReady = [](QWidget* f) {
+        auto* logic = f->findChild<PaymentFormLogic*>();
+        auto* field = f->findChild<CommonTextField*>(QStringLiteral("paymentChequeNo"));
+        return logic && logic->partiesLoaded() && logic->accountsLoaded() && field && field->isVisible()
+               && field->text() == QStringLiteral("004512");
+    };
+
     auto party = [&] { return *repo<PartyRepository>()->getById(QStringLiteral("p-1")); };
     auto item = [&] { return *repo<ItemRepository>()->getSingleItem(QStringLiteral("item-1")); };
     auto company = [&](const QString& id) { return *getIt().get<CompanyRepository>()->getCompanyById(id); };
@@ -358,6 +406,14 @@ TEST_F(FormKeepsHiddenFieldsTest, EveryFormChangesOnlyTheFieldTheUserChanged)
          [](QWidget* f) -> QWidget* { return static_cast<AddExpanseScreen*>(f)->titleField(); }, false, QStringLiteral(" Dec"),
          [](QWidget* f) -> QAbstractButton* { return static_cast<AddExpanseScreen*>(f)->saveButton(); }, QStringLiteral("title"),
          QStringLiteral("Shop rent Dec"), {}, QStringLiteral("expense"), "expense", expenseBody, {}},
+        {"desktop payment form, a deposited cheque", storeCheque, QStringLiteral("cheques"), QStringLiteral("chq-1"), chequeRows,
+         [&] { return new CreatePaymentDialogDesktop(chequePayment()); }, QSize(1093, 768), chequeReady, named("paymentChequeNo"), true,
+         QStringLiteral("004513"), namedButton("paymentSave"), QStringLiteral("cheque_no"), QStringLiteral("004513"), {},
+         QStringLiteral("cheque"), "cheque", chequeBody, {}},
+        {"phone payment page, a deposited cheque", storeCheque, QStringLiteral("cheques"), QStringLiteral("chq-1"), chequeRows,
+         [&] { return new CreatePaymentScreenMobile(chequePayment()); }, QSize(360, 640), chequeReady, named("paymentChequeNo"), true,
+         QStringLiteral("004513"), barSave, QStringLiteral("cheque_no"), QStringLiteral("004513"), {}, QStringLiteral("cheque"), "cheque",
+         chequeBody, {}},
     };
     // Columns a save sets itself, whatever the form showed.
     const std::set<QString> saveMarks = {QStringLiteral("updated_at"), QStringLiteral("is_synced"), QStringLiteral("version")};

@@ -419,3 +419,17 @@ TEST_F(PhonePurchaseTest, SaveAndNewStoresAndStartsAFreshBill)
     click(screen->saveButton());
     ASSERT_TRUE(waitUntil([&] { return purchaseCount(2) == 2; })) << toasts();
 }
+
+// A stored bill's cards show its amounts as money: the stored price 50 reads "50.00" and its tax
+// "0.00", as a freshly keyed line's do.
+TEST_F(PhonePurchaseTest, AStoredBillsCardsShowItsAmountsWithTwoDecimals)
+{
+    const QString bill = storePurchase(2, {purchaseLine(QStringLiteral("item-a"), 4, 50)}, {}, QStringLiteral("B-5"));
+    PurchaseEditorOpening o;
+    o.type = 2;
+    o.purchaseId = bill;
+    showEditor(o);
+    ASSERT_TRUE(waitUntil([&] { return screen->itemsSection()->cardCount() >= 1 && !cardAt(0)->priceField()->text().isEmpty(); }));
+    EXPECT_EQ(cardAt(0)->priceField()->text(), QStringLiteral("50.00"));
+    EXPECT_EQ(cardAt(0)->taxAmtField()->text(), QStringLiteral("0.00"));
+}

@@ -293,6 +293,23 @@ TEST_F(PhoneSaleEditorTest, LineCasesThroughTheCard)
 // Every mode saves through the editor holder and reads back from the database: a new bill typed
 // by barcode, a stored bill edited, a copy, an order converted into a bill, a return made from a
 // bill. The page shows the mode's title and closes with true after the save.
+// A stored bill's cards show its amounts as money: the stored prices 100 and 50 read "100.00"
+// and "50.00", their tax "0.00", as a freshly keyed line's do.
+TEST_F(PhoneSaleEditorTest, AStoredBillsCardsShowItsAmountsWithTwoDecimals)
+{
+    const QString stored = storeBill(2, QStringLiteral("B-8"));
+    DocumentEditorRequest edit;
+    edit.type = 2;
+    edit.documentId = stored;
+    CreateSaleOrderScreenMobile* s = open(edit);
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(waitUntil([&] { return s->itemsHost()->section()->cardCount() >= 2 && !card(s, 1)->priceField()->text().isEmpty(); }));
+    EXPECT_EQ(card(s, 0)->priceField()->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(card(s, 1)->priceField()->text(), QStringLiteral("50.00"));
+    for (int i : {0, 1})
+        EXPECT_EQ(card(s, i)->taxAmtField()->text(), QStringLiteral("0.00")) << i;
+}
+
 TEST_F(PhoneSaleEditorTest, EveryModeSavesAndReadsBack)
 {
     // new

@@ -1,5 +1,7 @@
 #include "ui_fixture.h"
 
+#include "support/wait_and_shots.h"
+
 #include "app/my_app.h"
 
 #include "models/theme_model.h"
@@ -59,15 +61,28 @@ TEST_F(ToastTest, EachKindKeepsItsColourUnderEveryTheme)
     for (const ThemeModel& theme : ThemeModel::presets()) {
         SCOPED_TRACE(theme.name.toStdString());
         AppTheme::applyColors(theme);
-        CommonSnackbar::showInfo(QStringLiteral("Saving 20 items..."));
-        CommonSnackbar::showError(QStringLiteral("Failed to save"));
-        CommonSnackbar::showSuccess(QStringLiteral("Saved"));
-        processEvents(400);
+        // Each toast is drawn as soon as it is laid out: an information or success toast closes
+        // by itself after two seconds, which a busy machine can spend before a later grab.
         QMap<QString, QColor> fill;
-        for (ToastCard* t : toasts()) {
-            const QImage shot = t->grab().toImage();
-            fill[t->objectName()] = shot.pixelColor(shot.width() / 2, 2); // above the text and the countdown bar
-        }
+        const auto colourOf = [this, &fill](const QString& name) {
+            ToastCard* card = nullptr;
+            test_support::waitFor([&] {
+                for (ToastCard* t : toasts())
+                    if (t->objectName() == name && t->isVisible() && !t->size().isEmpty())
+                        card = t;
+                return card != nullptr;
+            });
+            if (!card)
+                return;
+            const QImage shot = card->grab().toImage();
+            fill[name] = shot.pixelColor(shot.width() / 2, 2); // above the text and the countdown bar
+        };
+        CommonSnackbar::showInfo(QStringLiteral("Saving 20 items..."));
+        colourOf(QStringLiteral("infoToast"));
+        CommonSnackbar::showError(QStringLiteral("Failed to save"));
+        colourOf(QStringLiteral("errorToast"));
+        CommonSnackbar::showSuccess(QStringLiteral("Saved"));
+        colourOf(QStringLiteral("successToast"));
         ASSERT_EQ(fill.size(), 3);
         EXPECT_EQ(fill[QStringLiteral("errorToast")].name(), AppColors::errorRed.name());
         EXPECT_EQ(fill[QStringLiteral("successToast")].name(), AppColors::successGreen.name());

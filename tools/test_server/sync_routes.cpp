@@ -1,4 +1,5 @@
 #include "test_server/test_server.h"
+#include "test_server/sync_support.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -9,47 +10,14 @@
 
 // The stand-in's synchronisation routes: per-type "/<resource>/sync" and "/<resource>/sync-delete"
 // (records stored by type and id with a version; a versioned type answers 409 with conflict data
-// when the client's version is not above the stored one), "/products/bulk-sync", the pulls
-// "/sync" and "/sync/master-data", "/conflicts", "/conflicts/<id>/resolve" and the activity logs.
+// when the client's version is not above the stored one) and "/products/bulk-sync"; the pulls,
+// the conflicts and the activity logs are in sync_pull_routes.cpp.
 
 namespace testserver {
+
+using namespace sync_support;
+
 namespace {
-
-struct Resource {
-    const char* path;        // "/units"
-    const char* type;        // record type
-    const char* wrapKey;     // member holding the record, or nullptr for a flat body
-    const char* pullKey;     // list key of "/sync", or nullptr
-    const char* conflictType; // versioned types: the conflict type; nullptr otherwise
-};
-
-const Resource kResources[] = {
-    {"/units", "unit", "unit", "unitUpdated", "unit"},
-    {"/categories", "category", "category", "categoryUpdated", "category"},
-    {"/warehouses", "warehouse", "warehouse", "warehouseUpdated", "warehouse"},
-    {"/unit-conversations", "unit_conversation", "unit_conversation", "unitConversationUpdated", nullptr},
-    {"/products", "item", "item", "productUpdated", "product"},
-    {"/stock-transaction", "stock_transaction", "stock_transaction", "stockUpdated", nullptr},
-    {"/batches", "batch", nullptr, "batchesUpdated", nullptr},
-    {"/party-groups", "party_group", "group", "partyGroupUpdated", "party_group"},
-    {"/parties", "party", "party", "partyUpdated", "party"},
-    {"/purchases", "purchase", nullptr, "purchaseUpdated", "purchase"},
-    {"/sales", "sale", nullptr, "saleUpdated", "sale"},
-    {"/payments", "transaction", nullptr, "transactionUpdated", nullptr},
-    {"/cheques", "cheque", "cheque", "chequeUpdated", nullptr},
-    {"/accounts", "account", "account", "accountUpdated", "account"},
-    {"/companies", "company", nullptr, nullptr, nullptr},
-    {"/stock-internal-transfers", "stock_internal_transfer", nullptr, "stockInternalUpdated", nullptr},
-    {"/prefix-settings", "prefix_settings", "prefix_settings", "prefixUpdated", nullptr},
-    {"/settings", "template_settings", nullptr, "settingsUpdated", nullptr},
-    {"/expenses", "expense", "expense", "expenseUpdated", "expense"},
-    {"/expense-categories", "expense_category", "expense_category", "expenseCategoryUpdated", nullptr},
-    {"/recurring-expenses", "recurring_expense", "recurring_expense", "recurringExpenseUpdated", "recurring_expense"},
-    {"/roles", "role", "role", "rolesUpdated", nullptr},
-    {"/staffs", "staff", "staff", "staffsUpdated", nullptr},
-    {"/pos-terminals", "pos_terminal", "pos_terminal", "posTerminalUpdated", nullptr},
-    {"/pos-terminal-sessions", "pos_terminal_session", "pos_terminal_session", "posTerminalSessionUpdate", nullptr},
-};
 
 // Records that belong to an item body and are pulled in lists of their own.
 const struct {
@@ -57,85 +25,6 @@ const struct {
     const char* type;
 } kItemParts[] = {{"warehouse_item", "warehouses_item"}, {"opening_stock_transaction", "stock_transaction"},
                   {"unit_conversation", "unit_conversation"}};
-
-const struct {
-    const char* type;
-    const char* key;
-} kExtraPullKeys[] = {{"item_wholesale_price", "wholesaleUpdated"}, {"warehouses_item", "warehouseItemUpdated"},
-                      {"role_permission", "rolePermissionsUpdated"}, {"staff_company", "staffCompaniesUpdated"},
-                      {"transaction_payment", "transactionPaymentUpdated"}, {"account_transaction", "accountTransactionUpdated"},
-                      {"conflict", nullptr}, {"activity_log", nullptr}};
-
-QString text(const ordered_json& v)
-{
-    if (v.is_string())
-        return QString::fromStdString(v.get<std::string>());
-    if (v.is_null())
-        return {};
-    return QString::fromStdString(v.dump());
-}
-
-ordered_json member(const ordered_json& o, const char* key)
-{
-    if (!o.is_object())
-        return nullptr;
-    auto it = o.find(key);
-    return it == o.end() ? ordered_json() : *it;
-}
-
-std::optional<qint64> versionOf(const ordered_json& v)
-{
-    if (v.is_number_integer())
-        return v.get<qint64>();
-    if (v.is_number_float())
-        return static_cast<qint64>(std::trunc(v.get<double>()));
-    if (v.is_string()) {
-        bool ok = false;
-        const qint64 n = QString::fromStdString(v.get<std::string>()).toLongLong(&ok);
-        if (ok)
-            return n;
-    }
-    return std::nullopt;
-}
-
-ordered_json bodyOf(const ServerRequest& r)
-{
-    // The body was decoded with a nesting limit (TestServer::dispatch), so copying it is safe.
-    return r.json && r.json->is_object() ? *r.json : ordered_json::object();
-}
-
-ServerReply invalid(const char* key, const QString& message)
-{
-    return ServerReply::failure(422, QStringLiteral("The given data was invalid."),
-                                ordered_json{{key, ordered_json::array({message.toStdString()})}});
-}
-
-ServerReply otherCompany()
-{
-    return ServerReply::failure(403, QStringLiteral("This record belongs to another company."));
-}
-
-// A record's id, version and company are checked before anything is stored: the id a non-empty
-// text (or a whole number), the version a whole number when given, the company the caller's own.
-std::optional<ServerReply> checkRecord(const ordered_json& record, const AuthContext& auth)
-{
-    if (!record.is_object())
-        return invalid("id", QStringLiteral("The record must be an object."));
-    const ordered_json id = member(record, "id");
-    if (id.is_null() || (id.is_string() && id.get<std::string>().empty()))
-        return invalid("id", QStringLiteral("The id is required."));
-    if (!id.is_string() && !id.is_number_integer())
-        return invalid("id", QStringLiteral("The id must be a string."));
-    const ordered_json version = member(record, "version");
-    if (!version.is_null() && !version.is_number_integer())
-        return invalid("version", QStringLiteral("The version must be an integer."));
-    const ordered_json company = member(record, "company_id");
-    if (!company.is_null() && !company.is_string())
-        return invalid("company_id", QStringLiteral("The company id must be a string."));
-    if (company.is_string() && !company.get<std::string>().empty() && QString::fromStdString(company.get<std::string>()) != auth.companyId)
-        return otherCompany();
-    return std::nullopt;
-}
 
 ServerReply reply(int status, bool ok, const QString& message, ordered_json data)
 {
@@ -145,23 +34,6 @@ ServerReply reply(int status, bool ok, const QString& message, ordered_json data
     if (!data.is_null())
         r.body["data"] = std::move(data);
     return r;
-}
-
-const Resource* resourceOfType(const QString& type)
-{
-    for (const auto& res : kResources)
-        if (type == QLatin1String(res.type))
-            return &res;
-    return nullptr;
-}
-
-// The member of a deletion's record that marks a record this server never held live: such a
-// record is never handed out by a pull (nobody else had it).
-constexpr const char* kUnseenTombstone = "unseen_tombstone";
-
-bool isUnseenTombstone(const ServerStore::Record& r)
-{
-    return r.deletedAt && member(r.data, kUnseenTombstone) == true;
 }
 
 // Equal as JSON values, whatever the order of the members.
@@ -690,198 +562,11 @@ ServerReply syncDeleteRoute(TestServer& server, const Resource& res, const Serve
     return ServerReply::ok(QStringLiteral("Deleted"), ordered_json{{"id", id.toStdString()}, {"version", stored->version}});
 }
 
-qint64 sinceMs(const QString& lastSync)
-{
-    const QDateTime t = QDateTime::fromString(lastSync, Qt::ISODateWithMs);
-    return t.isValid() ? t.toMSecsSinceEpoch() : 0;
-}
-
-ServerReply pullRoute(TestServer& server, const ServerRequest& request)
-{
-    const ordered_json body = bodyOf(request);
-    // Only the caller's own company is ever pulled.
-    const QString companyId = request.auth->companyId;
-    const ordered_json asked = member(body, "company_id");
-    if (!asked.is_null() && !asked.is_string())
-        return invalid("company_id", QStringLiteral("The company id must be a string."));
-    if (asked.is_string() && !asked.get<std::string>().empty() && text(asked) != companyId)
-        return otherCompany();
-    const ordered_json lastSync = member(body, "last_sync");
-    if (!lastSync.is_null() && !lastSync.is_string())
-        return invalid("last_sync", QStringLiteral("The last sync time must be a string."));
-    // Taken before the read, so nothing changed meanwhile is skipped by the next pull.
-    const QString lastUpdate = ServerStore::nowIso();
-    ordered_json data = ordered_json::object();
-    for (const auto& r : server.store().changedSince(companyId, sinceMs(text(member(body, "last_sync"))))) {
-        const char* key = nullptr;
-        if (const Resource* res = resourceOfType(r.type))
-            key = res->pullKey;
-        for (const auto& extra : kExtraPullKeys)
-            if (r.type == QLatin1String(extra.type))
-                key = extra.key;
-        if (!key || isUnseenTombstone(r))
-            continue;
-        ordered_json rec = r.data;
-        rec["version"] = r.version;
-        if (r.type == QLatin1String("item_wholesale_price") || r.type == QLatin1String("warehouses_item")
-            || r.type == QLatin1String("stock_transaction"))
-            if (!rec.contains("product_id"))
-                rec["product_id"] = member(rec, "item_id");
-        data[key].push_back(rec);
-    }
-    data["last_update"] = lastUpdate.toStdString();
-    return ServerReply::ok(QStringLiteral("Synced"), data);
-}
-
-ordered_json currentFinancialYear()
-{
-    const QDate today = QDate::currentDate();
-    const int start = today.month() >= 4 ? today.year() : today.year() - 1;
-    return ordered_json{{"id", QStringLiteral("fy-%1").arg(start).toStdString()},
-                        {"year", QStringLiteral("%1-%2").arg(start).arg((start + 1) % 100, 2, 10, QLatin1Char('0')).toStdString()},
-                        {"start_date", QStringLiteral("%1-04-01").arg(start).toStdString()},
-                        {"end_date", QStringLiteral("%1-03-31").arg(start + 1).toStdString()},
-                        {"is_current_year", true},
-                        {"created_at", QStringLiteral("%1-04-01T00:00:00.000Z").arg(start).toStdString()},
-                        {"updated_at", QStringLiteral("%1-04-01T00:00:00.000Z").arg(start).toStdString()},
-                        {"deleted_at", nullptr}};
-}
-
-ServerReply masterDataRoute(TestServer& server, const ServerRequest& request)
-{
-    const QString companyId = request.auth ? request.auth->companyId : QString();
-    ordered_json data = ordered_json::object();
-    data["financialYears"] = currentFinancialYear();
-    const struct {
-        const char* type;
-        const char* key;
-    } lists[] = {{"tax_rate", "taxRates"}, {"tax_group", "taxGroups"}, {"transaction_type", "transactionTypes"},
-                 {"state", "states"}, {"module_group", "moduleGroups"}, {"module", "modules"},
-                 {"business_category", "businessCategories"}};
-    for (const auto& l : lists) {
-        ordered_json arr = ordered_json::array();
-        for (const auto& r : server.store().records(QString::fromLatin1(l.type), QStringLiteral("")))
-            arr.push_back(r.data);
-        data[l.key] = arr;
-    }
-    // Every company of the caller's account: the one it signed in to first, then those it created.
-    ordered_json companies = ordered_json::array();
-    QStringList owned;
-    if (!companyId.isEmpty())
-        owned << companyId;
-    if (request.auth)
-        for (const QString& c : server.store().userCompanyIds(request.auth->userId))
-            if (!owned.contains(c))
-                owned << c;
-    for (const QString& c : owned)
-        for (const auto& r : server.store().records(QStringLiteral("company"), c))
-            companies.push_back(r.data);
-    data["companies"] = companies;
-    return ServerReply::ok(QStringLiteral("Master data"), data);
-}
-
-ServerReply conflictsRoute(TestServer& server, const ServerRequest& request)
-{
-    ordered_json list = ordered_json::array();
-    for (const auto& r : server.store().records(QStringLiteral("conflict"), request.auth->companyId))
-        if (text(member(r.data, "status")) == QLatin1String("pending"))
-            list.push_back(r.data);
-    return ServerReply::ok(QStringLiteral("Conflicts"), list);
-}
-
-ServerReply resolveRoute(TestServer& server, const ServerRequest& request)
-{
-    ServerStore& store = server.store();
-    auto conflict = store.record(QStringLiteral("conflict"), request.params.value(QStringLiteral("id")));
-    if (!conflict || conflict->companyId != request.auth->companyId)
-        return ServerReply::failure(404, QStringLiteral("Conflict not found"));
-    const QString word = text(member(bodyOf(request), "resolution"));
-    if (word != QLatin1String("server") && word != QLatin1String("client"))
-        return ServerReply::failure(422, QStringLiteral("Unknown resolution"));
-    QString entityType = text(member(conflict->data, "entity_type"));
-    const QString type = entityType == QLatin1String("product") ? QStringLiteral("item") : entityType;
-    const QString entityId = text(member(conflict->data, "entity_id"));
-    auto stored = store.record(type, entityId);
-    if (stored && stored->companyId != request.auth->companyId)
-        return otherCompany();
-    qint64 version = stored ? stored->version : versionOf(member(conflict->data, "server_version")).value_or(1);
-    ordered_json winner = stored ? stored->data : member(conflict->data, "server_data");
-    if (word == QLatin1String("client")) {
-        // The device's copy as it sends it now (it may have changed since the conflict arose);
-        // the copy kept with the conflict only when the device sends none.
-        ordered_json mine = member(bodyOf(request), "client_data");
-        if (mine.is_object()) {
-            if (text(member(mine, "id")) != entityId)
-                return invalid("client_data", QStringLiteral("The record is not the one of the conflict."));
-            if (auto refused = checkRecord(mine, *request.auth))
-                return *refused;
-            if ((type == QLatin1String("sale") || type == QLatin1String("purchase")) && mine.contains("items"))
-                mine[(type + QStringLiteral("_items")).toStdString()] = mine["items"];
-        } else {
-            mine = member(conflict->data, "client_data");
-        }
-        ++version;
-        winner = mine;
-        winner["version"] = version;
-        ServerStore::Record r;
-        r.type = type;
-        r.id = entityId;
-        r.companyId = request.auth->companyId;
-        r.data = winner;
-        r.version = version;
-        if (const auto deleted = member(winner, "deleted_at"); deleted.is_string())
-            r.deletedAt = text(deleted);
-        store.putRecord(r);
-    }
-    winner["version"] = version;
-    conflict->data["status"] = (QStringLiteral("resolved_") + word).toStdString();
-    store.putRecord(*conflict);
-    return ServerReply::ok(QStringLiteral("Conflict resolved"), ordered_json{{"resolved_record", winner}, {"version", version}});
-}
-
-ServerReply activityLogSyncRoute(TestServer& server, const ServerRequest& request)
-{
-    const ordered_json logs = member(bodyOf(request), "logs");
-    if (!logs.is_array())
-        return ServerReply::failure(422, QStringLiteral("logs must be a list"));
-    ordered_json ids = ordered_json::array();
-    for (const auto& log : logs) {
-        if (auto refused = checkRecord(log, *request.auth))
-            return *refused;
-    }
-    for (const auto& log : logs) {
-        const QString id = text(member(log, "id"));
-        const auto old = server.store().record(QStringLiteral("activity_log"), id);
-        if (old && old->companyId != request.auth->companyId)
-            return otherCompany();
-        ServerStore::Record r;
-        r.type = QStringLiteral("activity_log");
-        r.id = id;
-        r.companyId = request.auth->companyId;
-        r.data = log;
-        server.store().putRecord(r);
-        ids.push_back(id.toStdString());
-    }
-    return ServerReply::ok(QStringLiteral("Activity logs synced"), ordered_json{{"synced_ids", ids}});
-}
-
-ServerReply activityLogsRoute(TestServer& server, const ServerRequest& request)
-{
-    const QString companyId = request.auth->companyId;
-    const QString asked = request.query.queryItemValue(QStringLiteral("company_id"));
-    if (!asked.isEmpty() && asked != companyId)
-        return otherCompany();
-    ordered_json list = ordered_json::array();
-    for (const auto& r : server.store().records(QStringLiteral("activity_log"), companyId))
-        list.push_back(r.data);
-    return ServerReply::ok(QStringLiteral("Activity logs"), list);
-}
-
 } // namespace
 
 void addSyncRoutes(TestServer& server)
 {
-    for (const auto& res : kResources) {
+    for (const Resource& res : resources()) {
         const QString base = QString::fromLatin1(res.path);
         server.addRoute("POST", base + QStringLiteral("/sync"),
                         [&server, &res](const ServerRequest& r) { return syncRoute(server, res, r); });
@@ -904,7 +589,7 @@ void addSyncRoutes(TestServer& server)
             const bool refuse = listed(id) || listed(code);
             ServerRequest one = r;
             one.json = payload;
-            if (!refuse && syncRoute(server, kResources[4], one).status == 200)
+            if (!refuse && syncRoute(server, resources()[4], one).status == 200)
                 ids.push_back(id);
             else
                 failedItems.push_back(ordered_json{{"index", index}, {"id", id}, {"error", "refused"}});
@@ -921,16 +606,7 @@ void addSyncRoutes(TestServer& server)
         server.setProperty("refusedProductIds", ids);
         return ServerReply::ok(QStringLiteral("Refusing"), ordered_json{{"count", ids.size()}});
     });
-    server.addRoute("POST", QStringLiteral("/sync"), [&server](const ServerRequest& r) { return pullRoute(server, r); });
-    server.addRoute("POST", QStringLiteral("/sync/master-data"),
-                    [&server](const ServerRequest& r) { return masterDataRoute(server, r); }, false);
-    server.addRoute("GET", QStringLiteral("/conflicts"), [&server](const ServerRequest& r) { return conflictsRoute(server, r); });
-    server.addRoute("POST", QStringLiteral("/conflicts/<id>/resolve"),
-                    [&server](const ServerRequest& r) { return resolveRoute(server, r); });
-    server.addRoute("POST", QStringLiteral("/activity-logs/sync"),
-                    [&server](const ServerRequest& r) { return activityLogSyncRoute(server, r); });
-    server.addRoute("GET", QStringLiteral("/activity-logs"),
-                    [&server](const ServerRequest& r) { return activityLogsRoute(server, r); });
+    addPullRoutes(server);
 }
 
 } // namespace testserver

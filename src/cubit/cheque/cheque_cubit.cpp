@@ -45,7 +45,7 @@ ChequeCubit::ChequeCubit()
 
 QString ChequeCubit::depositEntryId(const QString& chequeId)
 {
-    return money::linkedEntryId(QStringLiteral("cheque-deposit"), chequeId);
+    return money::chequeDepositEntryId(chequeId);
 }
 
 QCoro::Task<void> ChequeCubit::loadCheques()

@@ -14,6 +14,7 @@
 #include "db/repositories/transaction_type_repository.h"
 #include "service_locator.h"
 #include "services/activity_logger.h"
+#include "services/money/linked_entry.h"
 #include "services/money/payment_status.h"
 #include "services/money/money_handoffs.h"
 #include "services/session_manager.h"
@@ -184,9 +185,9 @@ AccountTransactionModel PaymentCubit::accountEntry(const TransactionModel& payme
 // Writes the two lines of each link and lowers each found document's open balance. A link larger
 // than the document's open balance is refused.
 void PaymentCubit::applyLinks(const QString& paymentId, const OrderedJson& links, const PaymentForm& form,
-                              const QDateTime& date, const QDateTime& now, std::vector<TransactionPaymentModel>& written)
+                              const QDateTime& date, const QDateTime& now, qint64 lineStatus,
+                              std::vector<TransactionPaymentModel>& written)
 {
-    const qint64 lineStatus = form.paymentMode == 2 ? 1 : 2;
     for (const auto& link : links) {
         const QString documentId = jsonText(link, "transactionId");
         const double amount = jsonAmount(link, "amount");
@@ -290,7 +291,7 @@ QCoro::Task<void> PaymentCubit::createPayment(PaymentForm form)
         db->transaction([&] {
             m_transactions->insert(payment);
             std::vector<TransactionPaymentModel> written;
-            applyLinks(*payment.id, form.links, form, date, now, written);
+            applyLinks(*payment.id, form.links, form, date, now, form.paymentMode == 2 ? 1 : 2, written);
 
             const qint64 lineType = determinePaymentType(form.accountId, form.paymentMode);
             TransactionPaymentModel main;
@@ -385,30 +386,43 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
             for (const auto& line : m_lines->listByTransaction(paymentId))
                 if (line.paymentType == 4 && line.id)
                     m_lines->softDelete(*line.id);
-            std::vector<TransactionPaymentModel> written;
-            applyLinks(paymentId, form.links, form, date, now, written);
 
             const qint64 lineType = determinePaymentType(form.accountId, form.paymentMode);
             std::optional<TransactionPaymentModel> main = m_lines->getMainPaymentByTransactionId(paymentId);
-            std::optional<ChequeModel> cheque;
+            const std::optional<ChequeModel> cheque =
+                main && main->id ? m_cheques->getByTransactionPaymentId(*main->id) : std::optional<ChequeModel>();
+            // A cheque that stays a cheque keeps what the cheque list did with it: once deposited,
+            // its lines stay marked paid and the deposit stays on its account.
+            const bool deposited = lineType == 2 && cheque && cheque->id && cheque->chequeStatus == 2;
+            const qint64 lineStatus = form.paymentMode == 2 && !deposited ? 1 : 2;
+            std::vector<TransactionPaymentModel> written;
+            applyLinks(paymentId, form.links, form, date, now, lineStatus, written);
             if (main) {
                 main->amount = form.amount;
                 main->paymentType = lineType;
                 main->accountId = form.accountId.isEmpty() ? std::nullopt : std::optional<QString>(form.accountId);
                 main->refNo = form.note ? *form.note : form.referenceNo;
-                main->paymentStatus = form.paymentMode == 2 ? 1 : 2;
+                main->paymentStatus = lineStatus;
                 main->paymentDate = date;
                 main->updatedAt = now;
                 main->isSynced = false;
                 m_lines->upsert(*main);
-                if (main->id)
-                    cheque = m_cheques->getByTransactionPaymentId(*main->id);
             }
             if (lineType == 2) {
-                // Money paid by cheque reaches an account only when the cheque is deposited.
-                for (const auto& entry : m_entries->getByTransactionId(paymentId))
-                    if (entry.id)
+                // Money paid by cheque reaches an account only when the cheque is deposited; the
+                // deposit's own entry carries the cheque's amount.
+                const QString depositId = deposited ? money::chequeDepositEntryId(*cheque->id) : QString();
+                for (auto entry : m_entries->getByTransactionId(paymentId)) {
+                    if (!entry.id)
+                        continue;
+                    if (*entry.id != depositId) {
                         m_entries->softDelete(*entry.id);
+                    } else if (std::abs(entry.amount - form.amount) > money::kAmountEpsilon / 10) {
+                        entry.amount = form.amount;
+                        entry.updatedAt = now;
+                        m_entries->upsert(entry);
+                    }
+                }
                 if (main && main->id && form.chequeNo && !form.chequeNo->isEmpty()) {
                     ChequeModel next;
                     if (cheque) {

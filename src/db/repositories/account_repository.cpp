@@ -1,5 +1,6 @@
 #include "db/repositories/account_repository.h"
 
+#include "db/repositories/sync_marks.h"
 #include "api/bounded_json.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/accounts_table.h"
@@ -137,14 +138,7 @@ void AccountRepository::setBalance(const QString& id, double balance)
 
 void AccountRepository::applySyncSuccess(const QString& id, std::optional<qint64> version)
 {
-    auto& a = m_db->accounts();
-    AccountsCompanion c;
-    c.isSynced = true;
-    if (version)
-        c.version = *version;
-    c.hasConflict = false;
-    c.updatedAt = std::optional<QDateTime>(now());
-    m_db->update(a, c, a.id().equals(id));
+    sync_marks::applySyncSuccess<sync_marks::Stamp::Now>(*m_db, m_db->accounts(), id, version);
 }
 
 void AccountRepository::markAccountSynced(const QString& id)
@@ -158,9 +152,5 @@ void AccountRepository::markAccountSynced(const QString& id)
 
 void AccountRepository::setConflictState(const QString& id, bool hasConflict)
 {
-    auto& a = m_db->accounts();
-    AccountsCompanion c;
-    c.hasConflict = hasConflict;
-    c.updatedAt = std::optional<QDateTime>(now());
-    m_db->update(a, c, a.id().equals(id));
+    sync_marks::setConflictState<sync_marks::Stamp::Now>(*m_db, m_db->accounts(), id, hasConflict);
 }

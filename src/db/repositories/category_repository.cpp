@@ -1,4 +1,6 @@
 #include "db/repositories/category_repository.h"
+
+#include "db/repositories/sync_marks.h"
 #include "services/sync/sync_conflict_support.h"
 #include "services/master_record_push.h"
 
@@ -125,19 +127,12 @@ void CategoryRepository::markCategorySynced(const QString& id)
 
 void CategoryRepository::applySyncSuccess(const QString& id, std::optional<qint64> serverVersion)
 {
-    CategoriesCompanion c;
-    c.isSynced = true;
-    c.hasConflict = false;
-    if (serverVersion)
-        c.version = *serverVersion;
-    m_db.update(m_db.categories(), c, m_db.categories().id().equals(id));
+    sync_marks::applySyncSuccess<sync_marks::Stamp::Keep>(m_db, m_db.categories(), id, serverVersion);
 }
 
 void CategoryRepository::setConflictState(const QString& id, bool hasConflict)
 {
-    CategoriesCompanion c;
-    c.hasConflict = hasConflict;
-    m_db.update(m_db.categories(), c, m_db.categories().id().equals(id));
+    sync_marks::setConflictState<sync_marks::Stamp::Keep>(m_db, m_db.categories(), id, hasConflict);
 }
 
 StagedSend CategoryRepository::stageCategorySync(CategoryModel record)

@@ -1,5 +1,6 @@
 #include "db/repositories/expense_repository.h"
 
+#include "db/repositories/sync_marks.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/expenses_table.h"
 #include "utils/logger/logger.h"
@@ -191,14 +192,7 @@ qint64 ExpenseRepository::getTotalExpensesCount(const std::optional<QString>& ca
 
 void ExpenseRepository::applySyncSuccess(const QString& id, std::optional<qint64> version)
 {
-    auto& e = m_db->expenses();
-    ExpensesCompanion c;
-    c.isSynced = true;
-    if (version)
-        c.version = *version;
-    c.hasConflict = false;
-    c.updatedAt = std::optional<QDateTime>(now());
-    m_db->update(e, c, e.id().equals(id));
+    sync_marks::applySyncSuccess<sync_marks::Stamp::Now>(*m_db, m_db->expenses(), id, version);
 }
 
 void ExpenseRepository::markExpenseSynced(const QString& id)
@@ -212,9 +206,5 @@ void ExpenseRepository::markExpenseSynced(const QString& id)
 
 void ExpenseRepository::setConflictState(const QString& id, bool hasConflict)
 {
-    auto& e = m_db->expenses();
-    ExpensesCompanion c;
-    c.hasConflict = hasConflict;
-    c.updatedAt = std::optional<QDateTime>(now());
-    m_db->update(e, c, e.id().equals(id));
+    sync_marks::setConflictState<sync_marks::Stamp::Now>(*m_db, m_db->expenses(), id, hasConflict);
 }

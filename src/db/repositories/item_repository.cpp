@@ -1,4 +1,6 @@
 #include "db/repositories/item_repository.h"
+
+#include "db/repositories/sync_marks.h"
 #include "utils/search_text.h"
 
 #include "db/app_database.h"
@@ -326,17 +328,10 @@ void ItemRepository::markItemSynced(const QString& id)
 
 void ItemRepository::applySyncSuccess(const QString& id, std::optional<qint64> serverVersion)
 {
-    ItemsCompanion c;
-    c.isSynced = true;
-    c.hasConflict = false;
-    if (serverVersion)
-        c.version = *serverVersion;
-    m_db.update(m_db.items(), c, m_db.items().id().equals(id));
+    sync_marks::applySyncSuccess<sync_marks::Stamp::Keep>(m_db, m_db.items(), id, serverVersion);
 }
 
 void ItemRepository::setConflictState(const QString& id, bool hasConflict)
 {
-    ItemsCompanion c;
-    c.hasConflict = hasConflict;
-    m_db.update(m_db.items(), c, m_db.items().id().equals(id));
+    sync_marks::setConflictState<sync_marks::Stamp::Keep>(m_db, m_db.items(), id, hasConflict);
 }

@@ -1,4 +1,6 @@
 #include "db/repositories/party_group_repository.h"
+
+#include "db/repositories/sync_marks.h"
 #include "services/sync/sync_conflict_support.h"
 #include "services/master_record_push.h"
 
@@ -95,19 +97,12 @@ void PartyGroupRepository::markSynced(const QString& id)
 
 void PartyGroupRepository::applySyncSuccess(const QString& id, std::optional<qint64> serverVersion)
 {
-    PartyGroupsCompanion c;
-    c.isSynced = true;
-    c.hasConflict = false;
-    if (serverVersion)
-        c.version = *serverVersion;
-    m_db.update(m_db.partyGroups(), c, m_db.partyGroups().id().equals(id));
+    sync_marks::applySyncSuccess<sync_marks::Stamp::Keep>(m_db, m_db.partyGroups(), id, serverVersion);
 }
 
 void PartyGroupRepository::setConflictState(const QString& id, bool hasConflict)
 {
-    PartyGroupsCompanion c;
-    c.hasConflict = hasConflict;
-    m_db.update(m_db.partyGroups(), c, m_db.partyGroups().id().equals(id));
+    sync_marks::setConflictState<sync_marks::Stamp::Keep>(m_db, m_db.partyGroups(), id, hasConflict);
 }
 
 StagedSend PartyGroupRepository::stagePartyGroupSync(PartyGroupModel record)

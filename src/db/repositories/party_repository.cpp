@@ -1,4 +1,6 @@
 #include "db/repositories/party_repository.h"
+
+#include "db/repositories/sync_marks.h"
 #include "utils/search_text.h"
 #include "api/requests/record_sync_payloads.h"
 #include "services/sync/sync_conflict_support.h"
@@ -191,19 +193,12 @@ void PartyRepository::markSynced(const QString& id)
 
 void PartyRepository::applySyncSuccess(const QString& id, std::optional<qint64> serverVersion)
 {
-    PartiesCompanion c;
-    c.isSynced = true;
-    c.hasConflict = false;
-    if (serverVersion)
-        c.version = *serverVersion;
-    m_db.update(m_db.parties(), c, m_db.parties().id().equals(id));
+    sync_marks::applySyncSuccess<sync_marks::Stamp::Keep>(m_db, m_db.parties(), id, serverVersion);
 }
 
 void PartyRepository::setConflictState(const QString& id, bool hasConflict)
 {
-    PartiesCompanion c;
-    c.hasConflict = hasConflict;
-    m_db.update(m_db.parties(), c, m_db.parties().id().equals(id));
+    sync_marks::setConflictState<sync_marks::Stamp::Keep>(m_db, m_db.parties(), id, hasConflict);
 }
 
 double PartyRepository::getPreviousBalanceForSale(const QDateTime& createdAt, const std::optional<QString>& excludeSaleId,

@@ -1,5 +1,8 @@
 #include "db/repositories/purchase_repository.h"
 
+#include "db/repositories/sync_marks.h"
+#include "db/repositories/document_columns.h"
+#include "db/repositories/document_list_query.h"
 #include "db/repositories/transaction_repository.h"
 #include "db/tables/parties_table.h"
 #include "db/tables/prefix_settings_table.h"
@@ -16,41 +19,11 @@ namespace {
 PurchasesCompanion rowOf(const PurchaseModel& m)
 {
     PurchasesCompanion c;
-    if (m.id)
-        c.id = *m.id;
-    c.companyId = m.companyId;
-    c.type = m.type;
+    document_columns::writeSharedHeader(c, m);
     c.purchaseOrderId = m.purchaseOrderId;
     c.purchaseBillId = m.purchaseBillId;
-    c.orderNo = m.orderNo;
-    c.orderDate = m.orderDate;
-    c.referenceNo = m.referenceNo;
-    c.referenceDate = m.referenceDate;
     c.vendorId = m.vendorId;
-    c.warehouseId = m.warehouseId;
-    c.dueDate = m.dueDate;
-    c.totalAmount = m.totalAmount;
-    c.totalTax = m.totalTax;
-    c.totalDiscount = m.totalDiscount;
-    c.totalAmountWithTax = m.totalAmountWithTax;
-    c.advanceAmount = m.advanceAmount;
-    c.balanceAmount = m.balanceAmount;
-    c.description = m.description;
-    c.referenceNotes = m.referenceNotes;
-    c.termsAndConditions = m.termsAndConditions;
-    c.financialYearId = m.financialYearId;
-    c.prefixId = m.prefixId;
-    c.attachment = m.attachment;
-    c.stateOfSupply = m.stateOfSupply;
-    c.status = m.status;
-    c.priceTaxType = m.priceTaxType;
     c.isSynced = m.isSynced;
-    c.createdBy = m.createdBy;
-    c.createdAt = m.createdAt;
-    c.updatedAt = m.updatedAt;
-    c.deletedAt = m.deletedAt;
-    c.version = m.version;
-    c.hasConflict = m.hasConflict;
     return c;
 }
 
@@ -80,39 +53,10 @@ PurchaseRepository::PurchaseRepository(std::shared_ptr<AppDatabase> database, Co
 PurchaseModel PurchaseRepository::map(const Purchase& r)
 {
     PurchaseModel m;
-    m.id = r.id;
-    m.companyId = r.companyId;
-    m.type = r.type;
+    document_columns::readSharedHeader(m, r);
     m.purchaseOrderId = r.purchaseOrderId;
     m.purchaseBillId = r.purchaseBillId;
-    m.orderNo = r.orderNo;
-    m.orderDate = r.orderDate;
-    m.referenceNo = r.referenceNo;
-    m.referenceDate = r.referenceDate;
     m.vendorId = r.vendorId;
-    m.warehouseId = r.warehouseId;
-    m.dueDate = r.dueDate;
-    m.totalAmount = r.totalAmount;
-    m.totalTax = r.totalTax;
-    m.totalDiscount = r.totalDiscount;
-    m.totalAmountWithTax = r.totalAmountWithTax;
-    m.advanceAmount = r.advanceAmount;
-    m.balanceAmount = r.balanceAmount;
-    m.description = r.description;
-    m.referenceNotes = r.referenceNotes;
-    m.termsAndConditions = r.termsAndConditions;
-    m.financialYearId = r.financialYearId;
-    m.prefixId = r.prefixId;
-    m.attachment = r.attachment;
-    m.stateOfSupply = r.stateOfSupply;
-    m.status = r.status;
-    m.priceTaxType = r.priceTaxType;
-    m.createdBy = r.createdBy;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
-    m.version = r.version;
-    m.hasConflict = r.hasConflict;
     m.isSynced = r.isSynced;
     return m;
 }
@@ -190,20 +134,7 @@ bool PurchaseRepository::isOrderNumberExists(const QString& companyId, const std
 db::Expr PurchaseRepository::listCondition(const PurchaseListFilter& f, bool withSearch) const
 {
     auto& p = m_db->purchases();
-    db::Expr e = f.companyFilter ? p.companyId().equals(*f.companyFilter) : p.companyId().isIn(m_companyAndChildIds(f.companyId));
-    e = e && p.deletedAt().isNull() && p.type().equals(f.type);
-    if (f.status)
-        e = e && p.status().equals(*f.status);
-    if (f.warehouseFilter)
-        e = e && p.warehouseId().equals(*f.warehouseFilter);
-    if (f.fromDate)
-        e = e && p.orderDate().isBiggerOrEqual(*f.fromDate);
-    if (f.toDate)
-        e = e && p.orderDate().isSmallerOrEqual(*f.toDate);
-    if (withSearch && f.searchText && !f.searchText->isEmpty())
-        e = e && documentSearch(p.orderNo().qualified(), p.referenceNo().qualified(), p.vendorId().qualified(), p.prefixId().qualified(),
-                                *f.searchText);
-    return e;
+    return document_list_query::condition(p, p.vendorId(), f, m_companyAndChildIds, withSearch);
 }
 
 db::JoinedSelect PurchaseRepository::listSelect(const PurchaseListFilter& f) const
@@ -225,25 +156,15 @@ db::JoinedSelect PurchaseRepository::listSelect(const PurchaseListFilter& f) con
 std::vector<PurchaseOrderListItem> PurchaseRepository::mapList(const std::vector<db::JoinedRow>& rows) const
 {
     auto& p = m_db->purchases();
-    auto& party = m_db->parties();
     auto& w = m_db->warehouses();
-    auto& ps = m_db->prefixSettings();
-    auto& t = m_db->transactions();
+    const QString unknown = loc("unknownParty");
     std::vector<PurchaseOrderListItem> out;
     for (const db::JoinedRow& r : rows) {
         PurchaseOrderListItem item;
         item.purchase = map(r.read(p));
-        const auto supplier = r.readOrNull(party);
-        item.partyName = supplier ? supplier->name : loc("unknownParty");
-        if (supplier && supplier->businessName && !supplier->businessName->trimmed().isEmpty())
-            item.businessName = supplier->businessName;
-        item.partyMobile = supplier ? supplier->mobileNo.value_or(QString()) : QString();
+        document_list_query::nameListItem(item, *m_db, r, unknown);
         const auto warehouse = r.readOrNull(w);
         item.warehouseName = warehouse ? warehouse->name : loc("unknownWarehouse");
-        const auto prefix = r.readOrNull(ps);
-        item.prefixName = prefix ? prefix->prefix : QString();
-        if (const auto tr = r.readOrNull(t))
-            item.transaction = TransactionRepository::map(*tr);
         out.push_back(std::move(item));
     }
     return out;
@@ -258,32 +179,16 @@ qint64 PurchaseRepository::getTotalCount(const PurchaseListFilter& filter)
 {
     auto& p = m_db->purchases();
     const bool search = filter.searchText && !filter.searchText->isEmpty();
-    auto q = m_db->selectJoined(p);
-    if (search) {
-        auto& party = m_db->parties();
-        auto& ps = m_db->prefixSettings();
-        q.leftJoin(party, party.id().equalsColumn(p.vendorId())).leftJoin(ps, ps.id().equalsColumn(p.prefixId()));
-    }
-    // COUNT(*) counts from an index that holds the filter's columns (a count of the id
-    // column reads every row).
-    const auto rows = q.addColumn(raw(QStringLiteral("COUNT(*)")), QStringLiteral("n"))
-                          .where(listCondition(filter, search)).get();
-    return rows.empty() ? 0 : db::intFromSql(rows.front().value(QStringLiteral("n")));
+    return document_list_query::count(*m_db, p, p.vendorId(), search, listCondition(filter, search));
 }
 
 db::WatchSubscription PurchaseRepository::watchRecentPurchases(const PurchaseListFilter& filter, int limit,
                                                                std::function<void(const std::vector<PurchaseOrderListItem>&)> onList,
                                                                std::function<void(const QString&)> onError)
 {
-    db::JoinedSelect q = listSelect(filter);
-    return q.limit(limit).watch([this, onList, onError](const std::vector<db::JoinedRow>& rows) {
-        try {
-            onList(mapList(rows));
-        } catch (const std::exception& e) {
-            if (onError)
-                onError(QString::fromUtf8(e.what()));
-        }
-    });
+    return document_list_query::watch<PurchaseOrderListItem>(
+        listSelect(filter), limit, [this](const std::vector<db::JoinedRow>& rows) { return mapList(rows); },
+        std::move(onList), std::move(onError));
 }
 
 QVariantMap PurchaseRepository::getPurchaseBillsSummary(const std::optional<QString>& companyFilter, const QString& companyId,
@@ -332,14 +237,7 @@ QVariantMap PurchaseRepository::getPurchaseBillsSummary(const std::optional<QStr
 
 void PurchaseRepository::applySyncSuccess(const QString& id, std::optional<qint64> version)
 {
-    auto& p = m_db->purchases();
-    PurchasesCompanion c;
-    c.isSynced = true;
-    if (version)
-        c.version = *version;
-    c.hasConflict = false;
-    c.updatedAt = std::optional<QDateTime>(now());
-    m_db->update(p, c, p.id().equals(id));
+    sync_marks::applySyncSuccess<sync_marks::Stamp::Now>(*m_db, m_db->purchases(), id, version);
 }
 
 void PurchaseRepository::markSynced(const QString& id)
@@ -352,9 +250,5 @@ void PurchaseRepository::markSynced(const QString& id)
 
 void PurchaseRepository::setConflictState(const QString& id, bool hasConflict)
 {
-    auto& p = m_db->purchases();
-    PurchasesCompanion c;
-    c.hasConflict = hasConflict;
-    c.updatedAt = std::optional<QDateTime>(now());
-    m_db->update(p, c, p.id().equals(id));
+    sync_marks::setConflictState<sync_marks::Stamp::Now>(*m_db, m_db->purchases(), id, hasConflict);
 }

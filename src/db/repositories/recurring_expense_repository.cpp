@@ -1,5 +1,6 @@
 #include "db/repositories/recurring_expense_repository.h"
 
+#include "db/repositories/sync_marks.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/recurring_expenses_table.h"
 #include "utils/logger/logger.h"
@@ -161,14 +162,7 @@ void RecurringExpenseRepository::softDeleteRecurringExpense(const QString& id)
 
 void RecurringExpenseRepository::applySyncSuccess(const QString& id, std::optional<qint64> version)
 {
-    auto& t = m_db->recurringExpenses();
-    RecurringExpensesCompanion c;
-    c.isSynced = true;
-    if (version)
-        c.version = *version;
-    c.hasConflict = false;
-    c.updatedAt = std::optional<QDateTime>(now());
-    m_db->update(t, c, t.id().equals(id));
+    sync_marks::applySyncSuccess<sync_marks::Stamp::Now>(*m_db, m_db->recurringExpenses(), id, version);
 }
 
 void RecurringExpenseRepository::markRecurringExpenseSynced(const QString& id)
@@ -182,9 +176,5 @@ void RecurringExpenseRepository::markRecurringExpenseSynced(const QString& id)
 
 void RecurringExpenseRepository::setConflictState(const QString& id, bool hasConflict)
 {
-    auto& t = m_db->recurringExpenses();
-    RecurringExpensesCompanion c;
-    c.hasConflict = hasConflict;
-    c.updatedAt = std::optional<QDateTime>(now());
-    m_db->update(t, c, t.id().equals(id));
+    sync_marks::setConflictState<sync_marks::Stamp::Now>(*m_db, m_db->recurringExpenses(), id, hasConflict);
 }

@@ -1,5 +1,6 @@
 #include "db/repositories/sale_repository.h"
 
+#include "db/repositories/document_list_query.h"
 #include "db/repositories/transaction_repository.h"
 #include "db/tables/parties_table.h"
 #include "db/tables/prefix_settings_table.h"
@@ -21,21 +22,7 @@ QString SaleOrderListItem::formattedSoNumber() const
 db::Expr SaleRepository::listCondition(const SaleListFilter& f, bool withSearch) const
 {
     auto& s = m_db->sales();
-    db::Expr e = f.companyFilter ? s.companyId().equals(*f.companyFilter)
-                                 : s.companyId().isIn(m_companyAndChildIds(f.companyId));
-    e = e && s.deletedAt().isNull() && s.type().equals(f.type);
-    if (f.status)
-        e = e && s.status().equals(*f.status);
-    if (f.warehouseFilter)
-        e = e && s.warehouseId().equals(*f.warehouseFilter);
-    if (f.fromDate)
-        e = e && s.orderDate().isBiggerOrEqual(*f.fromDate);
-    if (f.toDate)
-        e = e && s.orderDate().isSmallerOrEqual(*f.toDate);
-    if (withSearch && f.searchText && !f.searchText->isEmpty())
-        e = e && documentSearch(s.orderNo().qualified(), s.referenceNo().qualified(), s.customerId().qualified(), s.prefixId().qualified(),
-                                *f.searchText);
-    return e;
+    return document_list_query::condition(s, s.customerId(), f, m_companyAndChildIds, withSearch);
 }
 
 db::JoinedSelect SaleRepository::listSelect(const SaleListFilter& f) const
@@ -59,23 +46,13 @@ db::JoinedSelect SaleRepository::listSelect(const SaleListFilter& f) const
 std::vector<SaleOrderListItem> SaleRepository::mapList(const std::vector<db::JoinedRow>& rows) const
 {
     auto& s = m_db->sales();
-    auto& p = m_db->parties();
-    auto& ps = m_db->prefixSettings();
-    auto& t = m_db->transactions();
+    const QString unknown = loc("unknownCustomer");
     std::vector<SaleOrderListItem> out;
     out.reserve(rows.size());
     for (const db::JoinedRow& r : rows) {
         SaleOrderListItem item;
         item.sale = map(r.read(s));
-        const auto party = r.readOrNull(p);
-        item.partyName = party ? party->name : loc("unknownCustomer");
-        if (party && party->businessName && !party->businessName->trimmed().isEmpty())
-            item.businessName = party->businessName;
-        item.partyMobile = party ? party->mobileNo.value_or(QString()) : QString();
-        const auto prefix = r.readOrNull(ps);
-        item.prefixName = prefix ? prefix->prefix : QString();
-        if (const auto tr = r.readOrNull(t))
-            item.transaction = TransactionRepository::map(*tr);
+        document_list_query::nameListItem(item, *m_db, r, unknown);
         out.push_back(std::move(item));
     }
     return out;
@@ -90,17 +67,7 @@ qint64 SaleRepository::getTotalCount(const SaleListFilter& filter)
 {
     auto& s = m_db->sales();
     const bool search = filter.searchText && !filter.searchText->isEmpty();
-    auto q = m_db->selectJoined(s);
-    if (search) {
-        auto& p = m_db->parties();
-        auto& ps = m_db->prefixSettings();
-        q.leftJoin(p, p.id().equalsColumn(s.customerId())).leftJoin(ps, ps.id().equalsColumn(s.prefixId()));
-    }
-    // COUNT(*) counts from an index that holds the filter's columns (a count of the id
-    // column reads every row).
-    const auto rows = q.addColumn(raw(QStringLiteral("COUNT(*)")), QStringLiteral("n"))
-                          .where(listCondition(filter, search)).get();
-    return rows.empty() ? 0 : db::intFromSql(rows.front().value(QStringLiteral("n")));
+    return document_list_query::count(*m_db, s, s.customerId(), search, listCondition(filter, search));
 }
 
 db::WatchSubscription SaleRepository::watchRecentSales(const SaleListFilter& filter, int limit,
@@ -108,15 +75,9 @@ db::WatchSubscription SaleRepository::watchRecentSales(const SaleListFilter& fil
                                                        std::function<void(const QString&)> onError)
 {
     // The select is built once: the company scope is read when the watch starts.
-    db::JoinedSelect q = listSelect(filter);
-    return q.limit(limit).watch([this, onList, onError](const std::vector<db::JoinedRow>& rows) {
-        try {
-            onList(mapList(rows));
-        } catch (const std::exception& e) {
-            if (onError)
-                onError(QString::fromUtf8(e.what()));
-        }
-    });
+    return document_list_query::watch<SaleOrderListItem>(
+        listSelect(filter), limit, [this](const std::vector<db::JoinedRow>& rows) { return mapList(rows); },
+        std::move(onList), std::move(onError));
 }
 
 QVariantMap SaleRepository::getSaleBillsSummary(const std::optional<QString>& companyFilter, const QString& companyId,

@@ -1,5 +1,7 @@
 #include "db/repositories/sale_repository.h"
 
+#include "db/repositories/sync_marks.h"
+#include "db/repositories/document_columns.h"
 #include "db/tables/sales_table.h"
 
 using namespace txn_support;
@@ -9,42 +11,13 @@ namespace {
 SalesCompanion fullRow(const SaleModel& m)
 {
     SalesCompanion c;
-    c.id = *m.id;
-    c.companyId = m.companyId;
-    c.type = m.type;
+    document_columns::writeSharedHeader(c, m);
     c.saleOrderId = m.saleOrderId;
     c.saleBillId = m.saleBillId;
-    c.orderNo = m.orderNo;
-    c.orderDate = m.orderDate;
-    c.referenceNo = m.referenceNo;
-    c.referenceDate = m.referenceDate;
     c.customerId = m.customerId;
-    c.warehouseId = m.warehouseId;
-    c.dueDate = m.dueDate;
-    c.totalAmount = m.totalAmount;
-    c.totalTax = m.totalTax;
-    c.totalDiscount = m.totalDiscount;
-    c.totalAmountWithTax = m.totalAmountWithTax;
-    c.advanceAmount = m.advanceAmount;
-    c.balanceAmount = m.balanceAmount;
-    c.description = m.description;
-    c.referenceNotes = m.referenceNotes;
     c.advancePaymentNote = m.advancePaymentNote;
-    c.termsAndConditions = m.termsAndConditions;
-    c.financialYearId = m.financialYearId;
-    c.prefixId = m.prefixId;
-    c.attachment = m.attachment;
-    c.stateOfSupply = m.stateOfSupply;
-    c.status = m.status;
-    c.priceTaxType = m.priceTaxType;
-    c.createdBy = m.createdBy;
     c.isPosEntry = m.isPosEntry;
     c.terminalId = m.terminalId;
-    c.createdAt = m.createdAt;
-    c.updatedAt = m.updatedAt;
-    c.deletedAt = m.deletedAt;
-    c.version = m.version;
-    c.hasConflict = m.hasConflict;
     return c;
 }
 
@@ -59,42 +32,13 @@ SaleRepository::SaleRepository(std::shared_ptr<AppDatabase> database, CompanyIds
 SaleModel SaleRepository::map(const Sale& r)
 {
     SaleModel m;
-    m.id = r.id;
-    m.companyId = r.companyId;
-    m.type = r.type;
+    document_columns::readSharedHeader(m, r);
     m.saleOrderId = r.saleOrderId;
     m.saleBillId = r.saleBillId;
-    m.orderNo = r.orderNo;
-    m.orderDate = r.orderDate;
-    m.referenceNo = r.referenceNo;
-    m.referenceDate = r.referenceDate;
     m.customerId = r.customerId;
-    m.warehouseId = r.warehouseId;
-    m.dueDate = r.dueDate;
-    m.totalAmount = r.totalAmount;
-    m.totalTax = r.totalTax;
-    m.totalDiscount = r.totalDiscount;
-    m.totalAmountWithTax = r.totalAmountWithTax;
-    m.advanceAmount = r.advanceAmount;
-    m.balanceAmount = r.balanceAmount;
-    m.description = r.description;
-    m.referenceNotes = r.referenceNotes;
     m.advancePaymentNote = r.advancePaymentNote;
-    m.termsAndConditions = r.termsAndConditions;
-    m.financialYearId = r.financialYearId;
-    m.prefixId = r.prefixId;
-    m.attachment = r.attachment;
-    m.stateOfSupply = r.stateOfSupply;
-    m.status = r.status;
-    m.priceTaxType = r.priceTaxType;
-    m.createdBy = r.createdBy;
     m.isPosEntry = r.isPosEntry;
     m.terminalId = r.terminalId;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
-    m.version = r.version;
-    m.hasConflict = r.hasConflict;
     m.isSynced = false;
     return m;
 }
@@ -238,13 +182,7 @@ void SaleRepository::bumpCreatedAt(const QString& id)
 
 void SaleRepository::applySyncSuccess(const QString& id, std::optional<qint64> version)
 {
-    auto& s = m_db->sales();
-    SalesCompanion c;
-    if (version)
-        c.version = *version;
-    c.hasConflict = false;
-    c.updatedAt = std::optional<QDateTime>(now());
-    m_db->update(s, c, s.id().equals(id));
+    sync_marks::applySyncSuccess<sync_marks::Stamp::Now>(*m_db, m_db->sales(), id, version);
 }
 
 void SaleRepository::markSynced(const QString& id)
@@ -257,9 +195,5 @@ void SaleRepository::markSynced(const QString& id)
 
 void SaleRepository::setConflictState(const QString& id, bool hasConflict)
 {
-    auto& s = m_db->sales();
-    SalesCompanion c;
-    c.hasConflict = hasConflict;
-    c.updatedAt = std::optional<QDateTime>(now());
-    m_db->update(s, c, s.id().equals(id));
+    sync_marks::setConflictState<sync_marks::Stamp::Now>(*m_db, m_db->sales(), id, hasConflict);
 }

@@ -1,4 +1,6 @@
 #include "db/repositories/unit_repository.h"
+
+#include "db/repositories/sync_marks.h"
 #include "services/sync/sync_conflict_support.h"
 #include "services/master_record_push.h"
 
@@ -131,19 +133,12 @@ void UnitRepository::markUnitSynced(const QString& id)
 
 void UnitRepository::applySyncSuccess(const QString& id, std::optional<qint64> serverVersion)
 {
-    UnitsCompanion c;
-    c.isSynced = true;
-    c.hasConflict = false;
-    if (serverVersion)
-        c.version = *serverVersion;
-    m_db.update(m_db.units(), c, m_db.units().id().equals(id));
+    sync_marks::applySyncSuccess<sync_marks::Stamp::Keep>(m_db, m_db.units(), id, serverVersion);
 }
 
 void UnitRepository::setConflictState(const QString& id, bool hasConflict)
 {
-    UnitsCompanion c;
-    c.hasConflict = hasConflict;
-    m_db.update(m_db.units(), c, m_db.units().id().equals(id));
+    sync_marks::setConflictState<sync_marks::Stamp::Keep>(m_db, m_db.units(), id, hasConflict);
 }
 
 StagedSend UnitRepository::stageUnitSync(UnitModel record)

@@ -1,4 +1,6 @@
 #include "db/repositories/warehouse_repository.h"
+
+#include "db/repositories/sync_marks.h"
 #include "services/sync/sync_conflict_support.h"
 #include "services/master_record_push.h"
 
@@ -134,19 +136,12 @@ void WarehouseRepository::markWarehouseSynced(const QString& id)
 
 void WarehouseRepository::applySyncSuccess(const QString& id, std::optional<qint64> serverVersion)
 {
-    WarehousesCompanion c;
-    c.isSynced = true;
-    c.hasConflict = false;
-    if (serverVersion)
-        c.version = *serverVersion;
-    m_db.update(m_db.warehouses(), c, m_db.warehouses().id().equals(id));
+    sync_marks::applySyncSuccess<sync_marks::Stamp::Keep>(m_db, m_db.warehouses(), id, serverVersion);
 }
 
 void WarehouseRepository::setConflictState(const QString& id, bool hasConflict)
 {
-    WarehousesCompanion c;
-    c.hasConflict = hasConflict;
-    m_db.update(m_db.warehouses(), c, m_db.warehouses().id().equals(id));
+    sync_marks::setConflictState<sync_marks::Stamp::Keep>(m_db, m_db.warehouses(), id, hasConflict);
 }
 
 StagedSend WarehouseRepository::stageWarehouseSync(WarehouseModel record)

@@ -17,6 +17,7 @@
 #include "widgets/document_editor/document_editor_leave.h"
 #include "widgets/document_editor/editor_tab_order.h"
 #include "widgets/document_editor/document_summary_card.h"
+#include "widgets/document_editor/document_summary_rows.h"
 #include "widgets/document_editor/line_grid_adapter.h"
 #include "widgets/line_items/additional_charges_section.h"
 #include "widgets/line_items/notes_section.h"
@@ -343,35 +344,9 @@ void DocumentEditorScreenDesktop<Side>::renderGrid()
 template <typename Side>
 void DocumentEditorScreenDesktop<Side>::renderSummary()
 {
-    using Row = DocumentSummaryCard::Row;
-    const State& s = m_cubit->state();
-    const Cubit& c = *m_cubit;
-    std::vector<Row> rows;
-    rows.push_back({Row::Kind::amount, loc("saleEdSubtotal"), c.subtotal(), false, QStringLiteral("subtotalRow")});
-    rows.push_back({Row::Kind::amount, loc("totalDiscount"), c.totalDiscount(), false, QStringLiteral("discountRow")});
-    if (!s.additionalCharges.empty()) {
-        rows.push_back({Row::Kind::amount, loc("saleEdAdditionalCharges"), c.extraChargesAmount(), false, QStringLiteral("chargesRow")});
-        if (c.extraChargesTax() > 0)
-            rows.push_back({Row::Kind::amount,
-                            loc("saleEdAdditionalTax") + QStringLiteral(" (") + document_totals::chargeRateSumText(s.additionalCharges) + QStringLiteral("%)"),
-                            c.extraChargesTax(), false, QStringLiteral("chargesTaxRow")});
-    }
-    rows.push_back({Row::Kind::amount, loc("totalTax"), c.totalTax() + c.extraChargesTax(), false, QStringLiteral("taxRow")});
-    rows.push_back({Row::Kind::roundOff, loc("saleEdRoundOff"), c.roundOffAmount(), false, QStringLiteral("roundOffRow")});
-    rows.push_back({Row::Kind::divider, {}, 0, false, {}});
-    const double total = c.totalAmount();
-    rows.push_back({Row::Kind::amount, loc("totalAmount"), total, true, QStringLiteral("totalRow")});
-    rows.push_back({Row::Kind::divider, {}, 0, false, {}});
     // Returns end with what was received, orders and bills with the advance, quotations with the total.
-    const qint64 type = s.opening.type;
-    if (type == 3) {
-        rows.push_back({Row::Kind::amount, loc("saleEdTotalReceived"), c.totalReceivedAmount(), false, QStringLiteral("receivedRow")});
-        rows.push_back({Row::Kind::amount, loc("balanceAmount"), total - c.totalReceivedAmount(), true, QStringLiteral("balanceRow")});
-    } else if (type != 4) {
-        rows.push_back({Row::Kind::amount, loc("advanceAmount"), c.advanceAmount(), false, QStringLiteral("advanceRow")});
-        rows.push_back({Row::Kind::amount, loc("balanceAmount"), total - c.advanceAmount(), true, QStringLiteral("balanceRow")});
-    }
-    m_summary->setRows(rows, s.roundOffEnabled);
+    const State& s = m_cubit->state();
+    m_summary->setRows(documentSummaryRows(*m_cubit, s, DocumentSummaryLayout{"saleEdSubtotal", true, true, false}), s.roundOffEnabled);
 }
 
 template <typename Side>

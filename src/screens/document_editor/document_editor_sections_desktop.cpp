@@ -18,6 +18,7 @@
 #include "widgets/document_editor/document_editor_leave.h"
 #include "widgets/document_editor/editor_tab_order.h"
 #include "widgets/document_editor/document_summary_card.h"
+#include "widgets/document_editor/editor_prefix_options.h"
 #include "widgets/document_editor/line_grid_adapter.h"
 #include "widgets/line_items/additional_charges_section.h"
 #include "widgets/line_items/notes_section.h"
@@ -120,20 +121,9 @@ void DocumentEditorScreenDesktop<Side>::buildDetails()
     const std::optional<int> prefixType = Side::prefixType(type);
     if (!prefixType)
         return;
-    PrefixTextField::Options po;
+    PrefixTextField::Options po = editorPrefixOptions(m_cubit.get(), &m_rendering, *prefixType);
     po.label = labels.number;
     po.hint = labels.numberHint;
-    po.prefixType = *prefixType;
-    po.selectedPrefixId = QStringLiteral("NONE");
-    po.onPrefixChanged = [this](const QString& id) {
-        if (!m_rendering && id != m_cubit->state().selectedPrefixId.value_or(QStringLiteral("NONE")))
-            m_cubit->selectPrefix(id);
-    };
-    po.onPrefixTextChanged = [this](const QString& text) {
-        if (!m_rendering)
-            m_cubit->setPrefixText(text);
-    };
-    po.onAddPrefix = [this](const QString& text) { m_cubit->addPrefix(text); };
     m_prefix = new PrefixTextField(po, m_details->numberEdit(), m_details);
     m_details->setNumberControl(m_prefix);
 }

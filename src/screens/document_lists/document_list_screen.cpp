@@ -1,6 +1,7 @@
 #include "screens/document_lists/document_list_screen.h"
 
 #include "generated/app_localizations.h"
+#include "platform/layout_mode.h"
 #include "screens/document_lists/document_list_filter_bar.h"
 #include "screens/document_lists/document_list_menus.h"
 #include "screens/document_lists/document_list_model.h"
@@ -13,6 +14,8 @@
 #include "widgets/common/party_rows.h"
 #include "widgets/common/table_pagination_footer.h"
 #include "widgets/empty_state_message.h"
+
+#include <algorithm>
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -115,6 +118,15 @@ public:
     {
     }
 
+    // A row's action buttons keep the style's inset while they fit in it; a strip that needs
+    // more (a phone's finger-sized buttons) takes the whole cell its column was widened to.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+        if (editor->width() < editor->minimumSizeHint().width())
+            editor->setGeometry(option.rect);
+    }
+
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const auto column = Column(index.data(DocumentListModel::ColumnRole).toInt());
@@ -210,7 +222,9 @@ QToolButton* stripButton(DocIcon icon, const QString& tooltip, const QColor& col
     b->setToolTip(tooltip);
     b->setAutoRaise(true);
     b->setCursor(Qt::PointingHandCursor);
-    b->setFixedSize(30, 30);
+    // A finger's 48 on a phone.
+    const int side = LayoutMode::instance().isPhone() ? 48 : 30;
+    b->setFixedSize(side, side);
     return b;
 }
 
@@ -376,7 +390,8 @@ DocumentListScreen::DocumentListScreen(K kind, DocumentListController::Permissio
     m_table->setModel(m_model);
     m_table->setItemDelegate(new DocumentCellDelegate(profile.orderStyle, m_table));
     m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(52);
+    // A row keeps room around its action buttons (a phone's are 48 high).
+    m_table->verticalHeader()->setDefaultSectionSize(LayoutMode::instance().isPhone() ? 64 : 52);
     m_table->horizontalHeader()->setFixedHeight(44);
     m_table->horizontalHeader()->setHighlightSections(false);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
@@ -533,6 +548,7 @@ void DocumentListScreen::rebuildActionCells()
     const int column = m_model->columnOf(Column::actions);
     for (int row = 0; row < m_model->rowCount(); ++row)
         m_table->setIndexWidget(m_model->index(row, column), actionCell(row));
+    layoutColumns();
 }
 
 QWidget* DocumentListScreen::actionCell(int rowIndex)
@@ -605,8 +621,19 @@ void DocumentListScreen::layoutColumns()
     double sum = 0;
     for (int i = 0; i < m_model->columnCount(); ++i)
         sum += m_model->relativeWidth(i);
-    for (int i = 0; i < m_model->columnCount(); ++i)
-        m_table->setColumnWidth(i, int(available * m_model->relativeWidth(i) / sum));
+    // The actions column is never narrower than its buttons (a phone's finger-sized ones need
+    // more than its share); the table then scrolls sideways a little further.
+    const int actions = m_model->columnOf(Column::actions);
+    int actionsNeed = 0;
+    for (int row = 0; actions >= 0 && row < m_model->rowCount(); ++row)
+        if (QWidget* cell = m_table->indexWidget(m_model->index(row, actions))) {
+            cell->ensurePolished();
+            actionsNeed = std::max(actionsNeed, cell->minimumSizeHint().width());
+        }
+    for (int i = 0; i < m_model->columnCount(); ++i) {
+        const int share = int(available * m_model->relativeWidth(i) / sum);
+        m_table->setColumnWidth(i, i == actions ? std::max(share, actionsNeed) : share);
+    }
 }
 
 bool DocumentListScreen::eventFilter(QObject* watched, QEvent* event)

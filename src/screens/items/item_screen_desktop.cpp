@@ -61,14 +61,16 @@ ItemScreenDesktop::ItemScreenDesktop(ItemHolders holders, QWidget* parent)
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(0);
     auto* filterBox = new QWidget(this);
-    filterBox->setFixedSize(34, 30);
+    // On a phone the filter button inside the search field is a finger's size.
+    const bool phone = LayoutMode::instance().isPhone();
+    filterBox->setFixedSize(phone ? 48 : 34, phone ? 48 : 30);
     m_filterButton = invIconButton(InvIcon::filter, AppColors::primaryBlue, loc("itemsFilterItems"), filterBox);
     m_filterButton->setObjectName(QStringLiteral("itemFilterButton"));
     m_filterButton->move(0, 0);
     m_filterBadge = new QLabel(filterBox);
     m_filterBadge->setObjectName(QStringLiteral("itemFilterBadge"));
     m_filterBadge->setPixmap(AppIcons::pixmap(AppIcons::Icon::checkCircle, 14, AppColors::primaryBlue));
-    m_filterBadge->move(20, 0);
+    m_filterBadge->move(phone ? 34 : 20, 0);
     connect(m_filterButton, &QToolButton::clicked, this, [this] { openFilter(); });
     m_search = new DesktopSearchField(loc("itemsSearchItemHint"), [this](const QString& t) {
         m_page = 0;
@@ -355,7 +357,7 @@ void ItemScreenDesktop::renderTable(const std::vector<ItemWithRelational>& rows,
             h->addWidget(cells[size_t(c)]);
             m_table->setCellWidget(i - start, c, holder);
         }
-        m_table->setRowHeight(i - start, 60);
+        m_table->setRowHeight(i - start, LayoutMode::instance().isPhone() ? 72 : 60);
     }
     const int natural = w[0] + w[1] + w[2] + w[3] + w[4] + w[5] + w[6] + 180 + 14;
     const int available = m_table->viewport()->width() > 0 ? m_table->viewport()->width() : width();
@@ -363,6 +365,7 @@ void ItemScreenDesktop::renderTable(const std::vector<ItemWithRelational>& rows,
     const double weights[7] = {2.0, 1.5, 1.0, 0.5, 0.5, 1.0, 1.0};
     for (int c = 0; c < 7; ++c)
         m_table->setColumnWidth(c, int(w[size_t(c)] + weights[c] * extra));
-    m_table->setColumnWidth(7, 180);
+    // The row's four action buttons, each a finger's size on a phone.
+    m_table->setColumnWidth(7, LayoutMode::instance().isPhone() ? 4 * 48 + 3 * 2 + 16 : 180);
     m_pager->setOptions({m_page, total, kPage, m_page > 0, m_page < pages - 1, pages, [this](int p) { goToPage(p); }});
 }

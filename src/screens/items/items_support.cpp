@@ -33,19 +33,6 @@
 
 #include <cmath>
 
-ItemHolders ItemHolders::fromRegistry(bool ownItems)
-{
-    ItemHolders h;
-    h.items = ownItems ? std::make_shared<ItemCubit>() : getIt().get<ItemCubit>();
-    h.warehouses = makeShared<WarehouseCubit>();
-    h.units = getIt().get<UnitCubit>();
-    h.categories = getIt().get<CategoryCubit>();
-    h.conversions = getIt().get<UnitConversationCubit>();
-    h.taxGroups = makeShared<TaxGroupCubit>();
-    h.movements = makeShared<StockTransactionCubit>();
-    return h;
-}
-
 QIcon invIcon(InvIcon icon, const QColor& color, int size)
 {
     const qreal dpr = 2.0;
@@ -162,14 +149,7 @@ QToolButton* invIconButton(InvIcon icon, const QColor& color, const QString& too
     return b;
 }
 
-bool itemsHasRight(const QString& key)
-{
-    struct Check : PermissionMixin {};
-    AppModule m;
-    m.key = key;
-    m.name = key;
-    return Check().hasPermissionFor(m);
-}
+bool itemsHasRight(const QString& key) { return PermissionMixin::hasRightFor(key); }
 
 bool itemsEnsureRight(const QString& key)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cubit/item/item_holders.h"
 #include "service_locator.h"
 #include "utils/decimal_text.h"
 #include "widgets/common/common_text_field.h"
@@ -14,39 +15,9 @@
 #include <memory>
 #include <optional>
 
-class CategoryCubit;
-class ItemCubit;
 class QLabel;
 class QToolButton;
 class QWidget;
-class StockTransactionCubit;
-class TaxGroupCubit;
-class UnitConversationCubit;
-class UnitCubit;
-class WarehouseCubit;
-
-// A new instance of a factory registration, owned jointly (state holders keep themselves alive
-// through weak_from_this while an operation runs).
-template <typename T>
-std::shared_ptr<T> makeShared()
-{
-    return std::shared_ptr<T>(getIt().create<T>().release());
-}
-
-// The state holders the item screens share and hand on to their forms and dialogs.
-struct ItemHolders {
-    std::shared_ptr<ItemCubit> items;
-    std::shared_ptr<WarehouseCubit> warehouses;
-    std::shared_ptr<UnitCubit> units;
-    std::shared_ptr<CategoryCubit> categories;
-    std::shared_ptr<UnitConversationCubit> conversions;
-    std::shared_ptr<TaxGroupCubit> taxGroups;
-    std::shared_ptr<StockTransactionCubit> movements;
-
-    // The registry's shared item, unit, conversion and category holders and new warehouse, tax-group
-    // and movement holders. With `ownItems` the item holder is a new one too.
-    static ItemHolders fromRegistry(bool ownItems = false);
-};
 
 // Small drawn icons of the inventory screens.
 enum class InvIcon { bin, pencil, info, sliders, print, filter, swap, ruler, dots, download, plus, store, calendar, layers, arrowRight, code };
@@ -134,3 +105,14 @@ public:
     void setEntries(const std::vector<Entry>& entries) { setEntries(entries, selectedItem()); }
     QString labelOf(const QString& id) const;
 };
+
+// Puts entries of any kind with an id and a label into a pick list of either layout.
+template <typename PickList, typename Entries>
+void setIdPickEntries(PickList* list, const Entries& entries, const std::optional<QString>& selected)
+{
+    std::vector<typename PickList::Entry> out;
+    out.reserve(entries.size());
+    for (const auto& e : entries)
+        out.push_back({e.id, e.label});
+    list->setEntries(out, selected);
+}

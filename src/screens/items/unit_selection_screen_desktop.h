@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cubit/item/item_form_state.h"
+#include "cubit/item/unit_selection_form.h"
 
 #include <QCoro/QCoroTask>
 #include <QVariantMap>
@@ -29,27 +30,18 @@ public:
     static QCoro::Task<std::optional<QVariantMap>> open(QWidget* context, UnitChoice given, std::shared_ptr<UnitCubit> units,
                                                         std::shared_ptr<UnitConversationCubit> conversions);
 
-    bool canSave() const;
-    QVariantMap result() const;
-    static QVariantMap clearingMap();
-    // The rules both unit pickers share: "Save" needs a primary unit, and a rate other than 0
-    // with a secondary unit; the map "Save" returns.
-    static bool choiceCanSave(const UnitChoice& choice);
-    static QVariantMap resultOf(const UnitChoice& choice);
-    // "Delete" clears a unit the item already has: an item opened without one is offered none.
-    static bool choiceOffersDelete(const UnitChoice& given);
-    const UnitChoice& choice() const { return m_c; }
+    bool canSave() const { return m_form.canSave(); }
+    QVariantMap result() const { return m_form.result(); }
+    static QVariantMap clearingMap() { return UnitSelectionForm::clearingMap(); }
+    const UnitChoice& choice() const { return m_form.choice(); }
     void onPrimary(std::optional<QString> id);
     void onSecondary(std::optional<QString> id);
 
 private:
     void render();
     void renderConversions();
-    QString unitName(const QString& id) const;
 
-    UnitChoice m_c;
-    std::shared_ptr<UnitCubit> m_units;
-    std::shared_ptr<UnitConversationCubit> m_conversions;
+    UnitSelectionForm m_form;
     IdPickList* m_primary;
     IdPickList* m_secondary;
     QWidget* m_primaryStatus;

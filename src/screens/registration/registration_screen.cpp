@@ -19,6 +19,8 @@
 #include "widgets/common/custom_button.h"
 #include "widgets/common/widget_app_logo.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -165,6 +167,8 @@ RegistrationScreen::RegistrationScreen(QWidget* parent)
     m_terms->setObjectName(QStringLiteral("termsCheck"));
     termsRow->addWidget(m_terms);
     m_agree = new QLabel(formHost);
+    // On a phone the words before the link go onto two lines when the row is short of room.
+    m_agree->setWordWrap(phone);
     termsRow->addWidget(m_agree);
     m_termsLink = phone ? phone_auth::linkButton("termsLink", formHost) : linkButton(formHost, "termsLink");
     termsRow->addWidget(m_termsLink);
@@ -238,6 +242,8 @@ void RegistrationScreen::retranslateUi()
     m_industryError->setText(loc("authSelectIndustryType"));
     m_agree->setText(loc("authIAgreeTo"));
     m_termsLink->setText(loc("authTermsAndConditions"));
+    // The link keeps its words whole; the words before it give way.
+    m_termsLink->setMinimumWidth(std::max(48, m_termsLink->sizeHint().width()));
     m_register->setText(loc("authRegister"));
 }
 

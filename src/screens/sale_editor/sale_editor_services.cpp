@@ -43,14 +43,11 @@ QCoro::Task<void> printSavedSale(QWidget*, QString saleId, qint64 type)
         const auto sale = getIt().get<SaleRepository>()->getById(saleId);
         if (!sale)
             throw std::runtime_error("the saved document was not found");
-        const PdfDocumentData data = PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(*sale, saleId);
-        const PurchaseTypeEnum kind = purchase_type::fromSaleType(type).value_or(PurchaseTypeEnum::saleBill);
-        auto repository = getIt().get<PdfRepository>();
-        QCoro::Task<PdfOutput> making = repository->generateSaleOrderPdf(data, true, kind);
+        QCoro::Task<PdfOutput> making = savedSaleInvoicePdf(*sale, saleId, type);
         const PdfOutput out = co_await std::move(making);
         if (!out.saved() || out.path.isEmpty())
             co_return;
-        QCoro::Task<void> printing = repository->printPdf(out.path);
+        QCoro::Task<void> printing = getIt().get<PdfRepository>()->printPdf(out.path);
         co_await std::move(printing);
     } catch (const std::exception& e) {
         CommonSnackbar::showError(loc("printingFailedToPrint") + QString::fromUtf8(e.what()));
@@ -194,6 +191,16 @@ void install()
         DocumentEditorPages::install(false, [](const DocumentEditorRequest& request) -> QWidget* {
             return new CreateSaleOrderScreenDesktop(openingFor(request));
         });
+}
+
+QCoro::Task<PdfOutput> savedSaleInvoicePdf(SaleModel sale, QString saleId, qint64 type)
+{
+    const PdfDocumentData data = PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(sale, saleId);
+    const PurchaseTypeEnum kind = purchase_type::fromSaleType(type).value_or(PurchaseTypeEnum::saleBill);
+    auto repository = getIt().get<PdfRepository>();
+    QCoro::Task<PdfOutput> making = repository->generateSaleOrderPdf(data, true, kind);
+    PdfOutput out = co_await std::move(making);
+    co_return out;
 }
 
 } // namespace sale_editor_services

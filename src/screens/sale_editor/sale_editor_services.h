@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cubit/sale_editor/sale_editor_state.h"
+#include "models/sale_model.h"
+#include "services/pdf/pdf_repository.h"
 #include "models/json_rules.h"
 #include "screens/payments/shared/payment_link.h"
 
@@ -24,5 +26,9 @@ SaleEditorOpening openingFor(const DocumentEditorRequest& request);
 // without a readable transaction id is left out.
 OrderedJson linkMapsOf(const std::vector<PaymentLinkEntry>& entries);
 std::vector<PaymentLinkEntry> linkEntriesOf(const OrderedJson& maps);
+
+// A stored sale made into its invoice PDF (saved, as the print and the share of a saved bill
+// want it); throws what the converter or the PDF repository throws.
+QCoro::Task<PdfOutput> savedSaleInvoicePdf(SaleModel sale, QString saleId, qint64 type);
 
 } // namespace sale_editor_services

@@ -35,7 +35,7 @@ QString amountText(double v)
 // The id of the account entry the cheque list writes when the cheque is deposited.
 QString depositEntryIdOf(const QString& chequeId)
 {
-    return money::linkedEntryId(QStringLiteral("cheque-deposit"), chequeId);
+    return money::chequeDepositEntryId(chequeId);
 }
 
 } // namespace

@@ -17,6 +17,11 @@ QString linkedEntryId(const QString& kind, const QString& recordId)
     return QUuid::createUuidV5(space(), kind + QLatin1Char(':') + recordId).toString(QUuid::WithoutBraces);
 }
 
+QString chequeDepositEntryId(const QString& chequeId)
+{
+    return linkedEntryId(QStringLiteral("cheque-deposit"), chequeId);
+}
+
 QString occurrenceExpenseId(const QString& templateId, const QDate& day)
 {
     return QUuid::createUuidV5(space(), QStringLiteral("recurring:") + templateId + QLatin1Char(':') + day.toString(Qt::ISODate))

@@ -10,6 +10,9 @@ namespace money {
 // its id and two devices never book it twice.
 QString linkedEntryId(const QString& kind, const QString& recordId);
 
+// The id of the entry a cheque's deposit (or withdrawal) books on its account.
+QString chequeDepositEntryId(const QString& chequeId);
+
 // The id of the expense that a recurring template books for the occurrence on `day`.
 QString occurrenceExpenseId(const QString& templateId, const QDate& day);
 

@@ -1,5 +1,6 @@
 #include "widgets/common/common_snackbar.h"
 
+#include "platform/layout_mode.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
@@ -15,7 +16,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -68,6 +71,71 @@ ToastOverlay* ensureOverlay()
         g_overlay->deleteLater();
     g_overlay = new ToastOverlay(host);
     return g_overlay;
+}
+
+// In the phone layout the toasts take no tap of their own: a tap lands on the control beneath
+// them, as if they were not there, and a tap inside a toast also closes them (the toast hears it
+// as its tap once the control has had it). The overlay is made transparent to the mouse and this
+// watcher sees the presses of the overlay's window.
+class PhoneTapWatch : public QObject {
+public:
+    explicit PhoneTapWatch(ToastOverlay* overlay)
+        : QObject(overlay)
+        , m_overlay(overlay)
+    {
+        setObjectName(QStringLiteral("phoneTapWatch"));
+    }
+
+    // Follows the layout: on a phone the overlay lets taps through and the presses are watched.
+    void follow(bool phone)
+    {
+        m_overlay->setAttribute(Qt::WA_TransparentForMouseEvents, phone);
+        watch(phone);
+    }
+
+    void watch(bool on)
+    {
+        if (on == m_watching)
+            return;
+        m_watching = on;
+        if (on)
+            qApp->installEventFilter(this);
+        else
+            qApp->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress || m_pending || !watched->isWidgetType() || !m_overlay->isVisible()
+            || static_cast<QWidget*>(watched)->window() != m_overlay->window())
+            return false;
+        const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        for (ToastCard* card : m_overlay->toasts()) {
+            if (!QRect(card->mapToGlobal(QPoint(0, 0)), card->size()).contains(at))
+                continue;
+            m_pending = true;
+            QTimer::singleShot(0, this, [this, tapped = QPointer<ToastCard>(card)] {
+                m_pending = false;
+                if (tapped)
+                    emit tapped->tapped();
+            });
+            break;
+        }
+        return false;
+    }
+
+private:
+    ToastOverlay* m_overlay;
+    bool m_watching = false;
+    bool m_pending = false;
+};
+
+PhoneTapWatch* tapWatchOf(ToastOverlay* overlay)
+{
+    // The watcher has no meta-object of its own: it is found by its name.
+    QObject* watch = overlay->findChild<QObject*>(QStringLiteral("phoneTapWatch"), Qt::FindDirectChildrenOnly);
+    return watch ? static_cast<PhoneTapWatch*>(watch) : new PhoneTapWatch(overlay);
 }
 
 // Where the phone's top bar (the page bar with its back arrow and actions, or the main bar)
@@ -204,6 +272,7 @@ void ToastCard::mouseReleaseEvent(QMouseEvent* e)
         return;
     m_pressed = false;
     const int dx = int(e->position().x()) - m_pressPos.x();
+    // (On a phone the overlay lets taps through to the page; its tap watch closes the toasts.)
     if (std::abs(dx) > 80)
         emit swiped();
     else
@@ -251,6 +320,7 @@ ToastOverlay::ToastOverlay(QWidget* host)
 
 void ToastOverlay::addToast(ToastCard* card)
 {
+    tapWatchOf(this)->follow(LayoutMode::instance().isPhone());
     card->setParent(this);
     m_layout->insertWidget(0, card);
     card->show();
@@ -264,10 +334,12 @@ void ToastOverlay::removeToast(ToastCard* card)
     m_layout->removeWidget(card);
     card->hide();
     card->deleteLater();
-    if (toasts().isEmpty())
+    if (toasts().isEmpty()) {
         hide();
-    else
+        tapWatchOf(this)->watch(false);
+    } else {
         reposition();
+    }
 }
 
 void ToastOverlay::closeAll()
@@ -306,6 +378,15 @@ void ToastOverlay::reposition()
     adjustSize();
     if (QWidget* host = parentWidget())
         move(host->width() - width(), phoneBarBottom(host));
+    // Only the toasts take taps: the margins around them let a tap through to the page (a toast
+    // swiped away moves right, so each keeps the room to its right).
+    QRegion taps;
+    for (ToastCard* c : toasts())
+        taps += QRect(c->x(), c->y(), width() - c->x(), c->height());
+    if (taps.isEmpty())
+        clearMask();
+    else
+        setMask(taps);
     raise();
 }
 
@@ -317,7 +398,8 @@ void CommonSnackbar::showError(const QString& message, bool isAutoHide, std::fun
         return;
     }
     const int id = g_nextId++;
-    auto* card = new ToastCard(ToastCard::Kind::error, message, isAutoHide, id);
+    // On a phone an error toast closes by itself too: it lies over the page the user works on.
+    auto* card = new ToastCard(ToastCard::Kind::error, message, isAutoHide || LayoutMode::instance().isPhone(), id);
     QPointer<ToastOverlay> o(overlay);
     QObject::connect(card, &ToastCard::tapped, card, [o, onClose] {
         if (o)

@@ -85,8 +85,9 @@ private:
 class CommonSnackbar {
 public:
     // A red toast with a close button; it stays until the user closes it, or closes by itself
-    // after 2 seconds when `isAutoHide`. `onClose(true)` runs when the user closes it (tap, swipe,
-    // close button), never on the automatic close.
+    // after 2 seconds when `isAutoHide` or in the phone layout (where the toasts also let every tap
+    // through to the control beneath them). `onClose(true)` runs when the user closes it (tap,
+    // swipe, close button), never on the automatic close.
     static void showError(const QString& message, bool isAutoHide = false, std::function<void(bool)> onClose = {});
     // A green toast with a countdown bar that closes by itself after 2 seconds. `onOk` runs first.
     static void showSuccess(const QString& message, std::function<void()> onOk = {});

@@ -1,5 +1,6 @@
 #include "widgets/common/common_text_field.h"
 
+#include "platform/layout_mode.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 
@@ -49,7 +50,8 @@ void CommonTextField::build(const QString& label)
         m_line->setPlaceholderText(m_o.hintText);
         m_line->setReadOnly(m_o.readOnly);
         m_line->setEnabled(m_o.enabled);
-        m_line->setMinimumHeight(40);
+        // A finger's target on a phone, a mouse's on the desktop.
+        m_line->setMinimumHeight(LayoutMode::instance().isPhone() ? 48 : 40);
         if (m_o.maxLength)
             m_line->setMaxLength(*m_o.maxLength);
         if (m_o.prefixIcon)
@@ -216,7 +218,7 @@ void CommonTextField::adjustMultiLineHeight()
     if (m_o.minLines)
         lines = std::max(lines, *m_o.minLines);
     const int h = lines * fm.lineSpacing() + 2 * int(m_multi->document()->documentMargin()) + 14;
-    m_multi->setFixedHeight(std::max(40, h));
+    m_multi->setFixedHeight(std::max(LayoutMode::instance().isPhone() ? 48 : 40, h));
 }
 
 void CommonTextField::setErrorState(const std::optional<QString>& error)

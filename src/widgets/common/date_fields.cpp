@@ -1,6 +1,7 @@
 #include "widgets/common/date_fields.h"
 
 #include "generated/app_localizations.h"
+#include "platform/layout_mode.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "utils/shown_dates.h"
@@ -68,7 +69,7 @@ CommonDatePickerField::CommonDatePickerField(Options options, QWidget* parent)
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("datePickerText"));
     m_edit->setReadOnly(true);
-    m_edit->setMinimumHeight(36);
+    m_edit->setMinimumHeight(LayoutMode::instance().isPhone() ? 48 : 36);
     m_edit->setFont(AppTheme::baseFont(14));
     m_edit->setStyleSheet(fieldCss(m_o.enabled));
     m_edit->setCursor(m_o.enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);

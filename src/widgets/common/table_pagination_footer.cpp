@@ -1,5 +1,6 @@
 #include "widgets/common/table_pagination_footer.h"
 
+#include "platform/layout_mode.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/frame_icons.h"
@@ -43,7 +44,8 @@ TablePaginationFooter::TablePaginationFooter(Options options, QWidget* parent)
     , m_o(std::move(options))
 {
     setObjectName(QStringLiteral("tablePaginationFooter"));
-    setFixedHeight(52);
+    // On a phone the page buttons are a finger's size (48) inside the same margins.
+    setFixedHeight(LayoutMode::instance().isPhone() ? 60 : 52);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 6, 16, 6);
     m_range = new QLabel(this);

@@ -5,7 +5,8 @@
 #include "generated/app_localizations.h"
 #include "routes/navigator.h"
 #include "screens/items/items_support.h"
-#include "screens/items/mobile/item_form_mobile.h"
+#include "screens/items/mobile/mobile_id_pick_list.h"
+#include "screens/items/unit_selection_parts.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
 #include "widgets/common/circular_progress_indicator.h"
@@ -23,26 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-void clearLayout(QLayout* layout)
-{
-    while (QLayoutItem* it = layout->takeAt(0)) {
-        if (QWidget* w = it->widget())
-            w->deleteLater();
-        else if (QLayout* l = it->layout())
-            clearLayout(l);
-        delete it;
-    }
-}
-
-QLabel* bold(const QString& text)
-{
-    auto* l = new QLabel(text);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
 
 class UnitPageResult : public QObject {
     Q_OBJECT
@@ -66,15 +47,11 @@ private:
 UnitSelectionScreen::UnitSelectionScreen(UnitChoice given, std::shared_ptr<UnitCubit> units, std::shared_ptr<UnitConversationCubit> conversions,
                                          QWidget* parent)
     : QWidget(parent)
-    , m_c(std::move(given))
-    , m_units(std::move(units))
-    , m_conversions(std::move(conversions))
+    , m_form(std::move(given), std::move(units), std::move(conversions))
 {
     setObjectName(QStringLiteral("unitSelectionScreenMobile"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#unitSelectionScreenMobile { background: #F6F8FA; }"));
-    if (m_c.secondaryUnitId && m_c.secondaryUnitId->isEmpty())
-        m_c.secondaryUnitId.reset();
     loggerDavuveZaz().info(QStringLiteral("[Item] UnitSelectionScreen initState"));
 
     auto* col = new QVBoxLayout(this);
@@ -91,42 +68,16 @@ UnitSelectionScreen::UnitSelectionScreen(UnitChoice given, std::shared_ptr<UnitC
     unitCard->setStyleSheet(QStringLiteral("#unitCard { background: white; border-radius: 12px; }"));
     auto* cardCol = new QVBoxLayout(unitCard);
     auto addRow = [&](InvIcon icon, MobileIdPickList*& pick, QWidget*& status, const QString& label, bool primary) {
-        auto* row = new QHBoxLayout();
-        auto* ic = new QLabel(unitCard);
-        ic->setPixmap(invIcon(icon, AppColors::primaryBlue, 22).pixmap(22, 22));
-        row->addWidget(ic, 0, Qt::AlignVCenter);
         pick = new MobileIdPickList(label, QString(), [this, primary](std::optional<QString> id) { primary ? onPrimary(id) : onSecondary(id); },
                                     unitCard);
-        pick->setObjectName(primary ? QStringLiteral("primaryUnitPick") : QStringLiteral("secondaryUnitPick"));
-        row->addWidget(pick, 1);
-        status = new QWidget(unitCard);
-        status->setLayout(new QHBoxLayout);
-        status->layout()->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(status, 1);
-        cardCol->addLayout(row);
+        status = addUnitPickRow(cardCol, unitCard, icon, pick, primary, Qt::AlignVCenter);
     };
     addRow(InvIcon::ruler, m_primary, m_primaryStatus, loc("itemsPrimaryUnitRequired"), true);
     addRow(InvIcon::swap, m_secondary, m_secondaryStatus, loc("itemsSecondaryUnitOptional"), false);
     inner->addWidget(unitCard);
 
-    m_card = new QFrame(this);
-    m_card->setObjectName(QStringLiteral("conversionCard"));
+    m_card = unitRateCard(this, m_list);
     m_card->setStyleSheet(QStringLiteral("#conversionCard { background: white; border-radius: 12px; }"));
-    auto* convCol = new QVBoxLayout(m_card);
-    auto* convHead = new QHBoxLayout();
-    auto* sync = new QLabel(m_card);
-    sync->setPixmap(invIcon(InvIcon::swap, AppColors::primaryBlue, 20).pixmap(20, 20));
-    convHead->addWidget(sync);
-    convHead->addWidget(bold(loc("conversionRateSection")), 1);
-    convCol->addLayout(convHead);
-    auto* scroll = new QScrollArea(m_card);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* listHost = new QWidget(scroll);
-    m_list = new QVBoxLayout(listHost);
-    m_list->setAlignment(Qt::AlignTop);
-    scroll->setWidget(listHost);
-    convCol->addWidget(scroll, 1);
     inner->addWidget(m_card, 1);
     inner->addStretch(0);
 
@@ -145,26 +96,25 @@ UnitSelectionScreen::UnitSelectionScreen(UnitChoice given, std::shared_ptr<UnitC
     m_save->setStyleSheet(QStringLiteral("QPushButton { background: #2257BF; color: white; border-radius: 8px; font-weight: bold; }"
                                          "QPushButton:disabled { background: #B0BEDA; }"));
     buttons->addWidget(m_delete, 1);
-    m_delete->setVisible(UnitSelectionScreenDesktop::choiceOffersDelete(m_c));
+    m_delete->setVisible(UnitSelectionForm::offersDelete(m_form.choice()));
     buttons->addWidget(m_save, 1);
     col->addWidget(bar);
-    connect(m_delete, &QPushButton::clicked, this, [this] { finish(UnitSelectionScreenDesktop::clearingMap()); });
+    connect(m_delete, &QPushButton::clicked, this, [this] { finish(UnitSelectionForm::clearingMap()); });
     connect(m_save, &QPushButton::clicked, this, [this] {
         if (canSave())
-            finish(UnitSelectionScreenDesktop::resultOf(m_c));
+            finish(m_form.result());
     });
 
-    connect(m_units.get(), &CubitBase::changed, this, [this] { render(); });
-    connect(m_conversions.get(), &CubitBase::changed, this, [this] { renderConversions(); });
+    connect(m_form.unitHolder().get(), &CubitBase::changed, this, [this] { render(); });
+    connect(m_form.conversionHolder().get(), &CubitBase::changed, this, [this] { renderConversions(); });
     render();
 }
 
 UnitSelectionScreen::~UnitSelectionScreen()
 {
-    if (m_conversions) {
-        QObject::disconnect(m_conversions.get(), nullptr, this, nullptr);
-        m_conversions->reset();
-    }
+    if (m_form.conversionHolder())
+        QObject::disconnect(m_form.conversionHolder().get(), nullptr, this, nullptr);
+    m_form.close();
     loggerDavuveZaz().info(QStringLiteral("[Item] UnitSelectionScreen dispose"));
 }
 
@@ -198,149 +148,47 @@ void UnitSelectionScreen::finish(const QVariant& result)
         nav->pop(result);
 }
 
-QString UnitSelectionScreen::unitName(const QString& id) const
-{
-    if (const auto* loaded = std::get_if<UnitLoaded>(&m_units->state()))
-        for (const auto& u : loaded->units)
-            if (u.id && *u.id == id)
-                return u.name;
-    return QString();
-}
-
 void UnitSelectionScreen::render()
 {
-    const auto& st = m_units->state();
-    const auto* loaded = std::get_if<UnitLoaded>(&st);
-    for (auto [pick, status] : {std::pair{m_primary, m_primaryStatus}, std::pair{m_secondary, m_secondaryStatus}}) {
-        clearLayout(status->layout());
-        pick->setVisible(loaded != nullptr);
-        status->setVisible(loaded == nullptr);
-        if (std::holds_alternative<UnitLoading>(st)) {
-            status->layout()->addWidget(new CircularProgressIndicator(status, 22));
-        } else if (std::holds_alternative<UnitFailure>(st)) {
-            auto* e = new QLabel(loc("error"), status);
-            e->setStyleSheet(QStringLiteral("color: #D32F2F;"));
-            status->layout()->addWidget(e);
-        }
-    }
+    const auto status = m_form.unitStatus();
+    showUnitPickStatus(status, {{m_primary, m_primaryStatus}, {m_secondary, m_secondaryStatus}}, loc("error"));
     // Asked after both lists are drawn: the holder answers at once, and its answer draws again.
-    if (std::holds_alternative<UnitInitial>(st)) {
-        m_units->getUnits();
+    if (status == UnitSelectionForm::Status::initial) {
+        m_form.requestUnits();
         return;
     }
-    if (loaded) {
-        std::vector<MobileIdPickList::Entry> entries;
-        for (const auto& u : loaded->units)
-            if (u.id)
-                entries.push_back({*u.id, u.name});
-        m_primary->setEntries(entries, m_c.primaryUnitId);
-        m_secondary->setEntries(entries, m_c.secondaryUnitId);
+    if (status == UnitSelectionForm::Status::loaded) {
+        setIdPickEntries(m_primary, m_form.unitEntries(), m_form.choice().primaryUnitId);
+        setIdPickEntries(m_secondary, m_form.unitEntries(), m_form.choice().secondaryUnitId);
     }
     renderConversions();
 }
 
 void UnitSelectionScreen::renderConversions()
 {
-    const bool both = m_c.primaryUnitId && !m_c.primaryUnitId->isEmpty() && m_c.secondaryUnitId;
-    m_card->setVisible(both);
-    clearLayout(m_list);
-    m_rate = nullptr;
-    if (both) {
-        const auto& st = m_conversions->state();
-        if (std::holds_alternative<UnitConversationInitial>(st)) {
-            m_conversions->loadConversations(*m_c.primaryUnitId, *m_c.secondaryUnitId);
-        } else if (std::holds_alternative<UnitConversationLoading>(st)) {
-            m_list->addWidget(new CircularProgressIndicator(nullptr, 24), 0, Qt::AlignCenter);
-        } else if (const auto* e = std::get_if<UnitConversationError>(&st)) {
-            auto* l = new QLabel(loc("error") + QStringLiteral(": ") + e->message);
-            l->setWordWrap(true);
-            l->setStyleSheet(QStringLiteral("color: #D32F2F;"));
-            m_list->addWidget(l);
-        } else if (const auto* loaded = std::get_if<UnitConversationLoaded>(&st)) {
-            auto* group = new QButtonGroup(m_list);
-            const QString pName = unitName(*m_c.primaryUnitId);
-            const QString sName = unitName(*m_c.secondaryUnitId);
-            auto addRow = [&](bool typed, const UnitConversationModel* conv) {
-                auto* row = new QWidget;
-                auto* h = new QHBoxLayout(row);
-                h->setContentsMargins(0, 4, 0, 4);
-                auto* radio = new QRadioButton(row);
-                radio->setObjectName(typed ? QStringLiteral("typedRateRadio") : QStringLiteral("storedRateRadio"));
-                radio->setMinimumSize(32, 40);
-                radio->setChecked(typed ? !m_c.conversionId || m_c.conversionId->isEmpty() : m_c.conversionId == conv->id);
-                group->addButton(radio);
-                h->addWidget(radio);
-                h->addWidget(new QLabel(QStringLiteral("1")));
-                h->addWidget(bold(pName));
-                h->addWidget(new QLabel(QStringLiteral("=")));
-                auto* field = new QLineEdit(row);
-                field->setFixedWidth(84);
-                field->setMinimumHeight(40);
-                field->setPlaceholderText(loc("itemsRate"));
-                field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-                if (typed) {
-                    field->setObjectName(QStringLiteral("typedRateField"));
-                    const bool editable = radio->isChecked();
-                    field->setReadOnly(!editable);
-                    field->setEnabled(editable);
-                    if (editable && m_c.rate)
-                        field->setText(realText(*m_c.rate));
-                    m_rate = field;
-                    connect(field, &QLineEdit::textEdited, this, [this](const QString& t) {
-                        m_c.rate = readDecimal(t);
-                        m_save->setEnabled(canSave());
-                    });
-                    connect(radio, &QRadioButton::clicked, this, [this] {
-                        m_c.conversionId.reset();
-                        renderConversions();
-                    });
-                } else {
-                    field->setReadOnly(true);
-                    field->setText(realText(conv->conversationRate));
-                    const QString id = conv->id;
-                    const double rate = conv->conversationRate;
-                    connect(radio, &QRadioButton::clicked, this, [this, id, rate] {
-                        m_c.conversionId = id;
-                        m_c.rate = rate;
-                        renderConversions();
-                    });
-                }
-                h->addWidget(field);
-                h->addWidget(bold(sName));
-                h->addStretch(1);
-                m_list->addWidget(row);
-            };
-            addRow(true, nullptr);
-            for (const auto& c : loaded->conversions)
-                if (c.primaryUnitId == *m_c.primaryUnitId && c.secondaryUnitId == *m_c.secondaryUnitId)
-                    addRow(false, &c);
-        }
-    }
+    m_card->setVisible(m_form.offersRates());
+    UnitRateLook look;
+    look.rowMargin = 4;
+    look.fieldWidth = 84;
+    look.touchHeight = 40;
+    look.errorPrefix = loc("error") + QStringLiteral(": ");
+    look.wrapError = true;
+    drawUnitRates(m_form, m_list, look, this, m_rate, [this] { renderConversions(); }, [this] { m_save->setEnabled(canSave()); });
     m_save->setEnabled(canSave());
 }
 
 void UnitSelectionScreen::onPrimary(std::optional<QString> id)
 {
-    m_c.primaryUnitId = id;
+    m_form.pickPrimary(id);
     m_primary->setSelectedItem(id);
-    m_c.primaryUnitName = id ? std::optional<QString>(unitName(*id)) : std::nullopt;
-    m_c.secondaryUnitId.reset();
-    m_c.secondaryUnitName.reset();
-    m_c.conversionId.reset();
-    m_c.rate.reset();
-    m_conversions->reset();
     m_secondary->setSelectedItem(std::nullopt);
     renderConversions();
 }
 
 void UnitSelectionScreen::onSecondary(std::optional<QString> id)
 {
-    m_c.secondaryUnitId = id;
+    m_form.pickSecondary(id);
     m_secondary->setSelectedItem(id);
-    m_c.secondaryUnitName = id ? std::optional<QString>(unitName(*id)) : std::nullopt;
-    m_c.conversionId.reset();
-    m_c.rate.reset();
-    m_conversions->reset();
     renderConversions();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/items/unit_selection_screen_desktop.h"
+#include "cubit/item/unit_selection_form.h"
 
 #include <QCoro/QCoroTask>
 #include <QVariantMap>
@@ -31,8 +31,8 @@ public:
     static QCoro::Task<std::optional<QVariantMap>> open(QWidget* context, UnitChoice given, std::shared_ptr<UnitCubit> units,
                                                         std::shared_ptr<UnitConversationCubit> conversions);
 
-    bool canSave() const { return UnitSelectionScreenDesktop::choiceCanSave(m_c); }
-    const UnitChoice& choice() const { return m_c; }
+    bool canSave() const { return m_form.canSave(); }
+    const UnitChoice& choice() const { return m_form.choice(); }
     void onPrimary(std::optional<QString> id);
     void onSecondary(std::optional<QString> id);
     QLineEdit* rateField() const { return m_rate; }
@@ -41,11 +41,8 @@ private:
     void render();
     void renderConversions();
     void finish(const QVariant& result);
-    QString unitName(const QString& id) const;
 
-    UnitChoice m_c;
-    std::shared_ptr<UnitCubit> m_units;
-    std::shared_ptr<UnitConversationCubit> m_conversions;
+    UnitSelectionForm m_form;
     MobileIdPickList* m_primary;
     MobileIdPickList* m_secondary;
     QWidget* m_primaryStatus;

@@ -278,13 +278,13 @@ PartyDetailsMobile::PartyDetailsMobile(PartyModel party, std::shared_ptr<PartyCu
     m_reminder = new QPushButton(loc("pmnSendReminder"), header);
     m_reminder->setObjectName(QStringLiteral("partySendReminder"));
     m_reminder->setIcon(FrameIcons::icon(FrameIcons::Icon::hourglass, 18, AppColors::primaryBlue));
-    m_reminder->setFixedHeight(40);
+    m_reminder->setFixedHeight(48);
     m_reminder->setFlat(true);
     m_reminder->setStyleSheet(actionLook(AppColors::primaryBlue.name()));
     m_statement = new QPushButton(loc("pmnSendStatement"), header);
     m_statement->setObjectName(QStringLiteral("partySendStatement"));
     m_statement->setIcon(FrameIcons::icon(FrameIcons::Icon::receipt, 18, AppColors::primaryBlue));
-    m_statement->setFixedHeight(40);
+    m_statement->setFixedHeight(48);
     m_statement->setFlat(true);
     m_statement->setStyleSheet(actionLook(AppColors::primaryBlue.name()));
     auto* split = new QFrame(header);

@@ -140,8 +140,9 @@ void touchHeight(CommonDatePickerField* field)
 
 void touchHeight(PrefixTextField* field)
 {
+    // The box's frame stands around the series choice and the number, each a finger's height.
     if (field)
-        field->setBoxHeight(kFieldHeight);
+        field->setBoxHeight(kFieldHeight + 2);
 }
 
 } // namespace money_phone

@@ -271,7 +271,8 @@ void PaymentLinkDialogMobile::render()
         figures->addWidget(balance);
         second->addLayout(figures, 1);
         if (selected) {
-            auto* edit = new QLineEdit(plainDecimalText(linked), card);
+            // The linked amount reads as money: two decimals.
+            auto* edit = new QLineEdit(Utils::toFixed(linked, 2), card);
             edit->setObjectName(QStringLiteral("linkAmount%1").arg(index));
             edit->setFixedWidth(120);
             edit->setPlaceholderText(loc("pmnLinkAmount"));
@@ -316,7 +317,7 @@ void PaymentLinkDialogMobile::typeAmount(int index, const QString& text)
         CommonSnackbar::showError(loc("msLinkOverBalance"));
         // The box shows the amount the card is linked with again.
         if (auto* edit = findChild<QLineEdit*>(QStringLiteral("linkAmount%1").arg(index)))
-            edit->setText(plainDecimalText(m_model->items()[size_t(*item)].linkedAmount));
+            edit->setText(Utils::toFixed(m_model->items()[size_t(*item)].linkedAmount, 2));
     }
     renderFooter();
     const auto& it = m_model->items()[size_t(*item)];

@@ -149,6 +149,7 @@ void PaymentFormLogic::prefillFormFields()
     m_receiptNo = p.receiptNo.value_or(QString());
     m_selectedPrefixId = p.prefixId;
     m_paymentDate = p.transactionDate ? p.transactionDate->toLocalTime() : QDateTime::currentDateTime();
+    m_loadedDate = m_paymentDate;
     if (p.partyId && !p.partyId->isEmpty())
         m_selectedPartyId = p.partyId;
     m_linkedAmount = plainDecimalText(p.amount);
@@ -206,8 +207,10 @@ void PaymentFormLogic::loadPaymentAccount()
             m_selectedAccountId.reset();
             try {
                 if (line->id) {
-                    if (auto cheque = getIt().get<ChequeRepository>()->getByTransactionPaymentId(*line->id))
+                    if (auto cheque = getIt().get<ChequeRepository>()->getByTransactionPaymentId(*line->id)) {
                         m_chequeNo = cheque->chequeNo;
+                        m_storedChequeDate = cheque->issueDate;
+                    }
                 }
             } catch (const std::exception& e) {
                 loggerDavuveZaz().warning(QStringLiteral("Error loading cheque data: ") + errorText(e));
@@ -565,7 +568,9 @@ QCoro::Task<PaymentFormLogic::SaveOutcome> PaymentFormLogic::savePayment()
     form.accountId = cheque ? QString() : m_selectedAccountId.value_or(QString());
     form.paymentDate = m_paymentDate;
     if (cheque) {
-        form.chequeDate = m_paymentDate;
+        // A stored cheque keeps its own date until the user picks another one.
+        const bool dateKept = isEditMode() && m_storedChequeDate && m_paymentDate == m_loadedDate;
+        form.chequeDate = dateKept ? *m_storedChequeDate : m_paymentDate;
         form.chequeNo = m_chequeNo.trimmed();
         form.paymentMode = 2;
     } else {

@@ -150,6 +150,8 @@ private:
     std::optional<QString> m_selectedAccountId;
     std::optional<QString> m_selectedPrefixId;
     QDateTime m_paymentDate;
+    QDateTime m_loadedDate; // the stored payment's date, as the form showed it
+    std::optional<QDateTime> m_storedChequeDate; // the stored cheque's own date
     std::optional<qint64> m_paymentMode;
     double m_totalAmount = 0.0;
     double m_billBalanceDue = 0.0;

@@ -2,7 +2,6 @@
 
 #include "cubit/account/account_cubit.h"
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
-#include "cubit/sale_editor/document_totals.h"
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "generated/app_localizations.h"
 #include "screens/purchase_editor/mobile/purchase_editor_share.h"
@@ -10,26 +9,23 @@
 #include "theme/app_colors.h"
 #include "widgets/common/frame_icons.h"
 #include "utils/logger/logger.h"
-#include "widgets/common/barcode_scan_sheet.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/date_fields.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/document_editor/document_editor_hooks.h"
 #include "widgets/document_editor/document_editor_leave.h"
 #include "widgets/document_editor/document_summary_card.h"
-#include "widgets/layouts/mobile/internal_page_appbar.h"
+#include "widgets/document_editor/editor_prefix_options.h"
 #include "widgets/layouts/mobile/mobile_page.h"
 #include "widgets/line_items/mobile/money_sections_mobile.h"
 #include "widgets/line_items/prefix_text_field.h"
 
-#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScroller>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -53,19 +49,6 @@ QLabel* heading(const QString& text, QWidget* parent)
     return l;
 }
 
-QWidget* captioned(const QString& caption, QWidget* control, QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* col = new QVBoxLayout(box);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(2);
-    auto* label = new QLabel(caption, box);
-    label->setStyleSheet(QStringLiteral("color:%1;font-size:12px;border:none;").arg(AppColors::textGrey.name()));
-    col->addWidget(label);
-    col->addWidget(control);
-    return box;
-}
-
 QLineEdit* textField(QWidget* parent, const QString& name)
 {
     auto* f = new QLineEdit(parent);
@@ -76,26 +59,6 @@ QLineEdit* textField(QWidget* parent, const QString& name)
     return f;
 }
 
-void syncText(QLineEdit* field, const QString& text)
-{
-    if (field && field->text() != text && !field->hasFocus())
-        field->setText(text);
-}
-
-QString partyLabel(const PartyModel& p)
-{
-    const QString business = p.businessName.value_or(QString()).trimmed();
-    return business.isEmpty() ? p.name : business;
-}
-
-QString firmLabel(const CompanyModel& f)
-{
-    if (!f.businessName.isEmpty())
-        return f.businessName;
-    return f.name.value_or(QString());
-}
-
-
 QString kindName(qint64 type)
 {
     return type == 2 ? QStringLiteral("Purchase Bill") : type == 3 ? QStringLiteral("Purchase Return") : QStringLiteral("Purchase Order");
@@ -104,8 +67,7 @@ QString kindName(qint64 type)
 } // namespace
 
 CreatePurchaseOrderScreenMobile::CreatePurchaseOrderScreenMobile(PurchaseEditorOpening opening, QWidget* parent)
-    : QWidget(parent)
-    , m_cubit(std::make_unique<PurchaseEditorCubit>(std::move(opening)))
+    : DocumentEditorScreenMobile(std::move(opening), parent)
 {
     setObjectName(QStringLiteral("createPurchaseOrderScreenMobile"));
     setMinimumWidth(0);
@@ -115,12 +77,7 @@ CreatePurchaseOrderScreenMobile::CreatePurchaseOrderScreenMobile(PurchaseEditorO
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("purchaseEditorScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QScroller::grabGesture(m_scroll->viewport(), QScroller::TouchGesture);
+    makeScrollArea(QStringLiteral("purchaseEditorScroll"));
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("purchaseEditorBody"));
     auto* col = new QVBoxLayout(body);
@@ -143,8 +100,8 @@ CreatePurchaseOrderScreenMobile::CreatePurchaseOrderScreenMobile(PurchaseEditorO
     m_cubit->setGrid(m_items);
     col->addWidget(m_items);
     if (type == 2)
-        col->addWidget(buildChargesCard());
-    col->addWidget(buildPaymentsCard());
+        col->addWidget(makeChargesSection(this));
+    col->addWidget(makePaymentsSection(QStringLiteral("[Purchase Mobile]"), this));
     col->addWidget(buildNotesCard(loc("phPurReferenceNotes"), m_referenceNotes, QStringLiteral("referenceNotesField")));
     connect(m_referenceNotes, &QLineEdit::textEdited, this, [this](const QString& t) { m_cubit->setReferenceNotes(t); });
     col->addWidget(buildNotesCard(loc("phPurTerms"), m_terms, QStringLiteral("termsField")));
@@ -157,24 +114,13 @@ CreatePurchaseOrderScreenMobile::CreatePurchaseOrderScreenMobile(PurchaseEditorO
     outer->addWidget(m_scroll, 1);
     outer->addWidget(buildBottomBar());
 
-    PurchaseEditorCubit* c = m_cubit.get();
-    connect(c, &CubitBase::changed, this, [this] { render(); });
-    connect(c, &PurchaseEditorCubit::errorShown, this, [](const QString& t) { CommonSnackbar::showError(t); });
-    connect(c, &PurchaseEditorCubit::successShown, this, [](const QString& t) { CommonSnackbar::showSuccess(t); });
-    connect(c, &PurchaseEditorCubit::snackBarShown, this, [](const QString& t) { CommonSnackbar::showError(t, true); });
-    connect(c, &PurchaseEditorCubit::scrollToTopRequested, this, [this] { m_scroll->ensureVisible(0, 0); });
+    connect(m_cubit.get(), &CubitBase::changed, this, [this] { render(); });
     render();
     QPointer<CreatePurchaseOrderScreenMobile> self(this);
     QTimer::singleShot(0, this, [self] {
         if (self)
             self->start();
     });
-}
-
-CreatePurchaseOrderScreenMobile::~CreatePurchaseOrderScreenMobile()
-{
-    m_cubit->setGrid(nullptr);
-    m_cubit->close();
 }
 
 QCoro::Task<void> CreatePurchaseOrderScreenMobile::start()
@@ -196,13 +142,13 @@ void CreatePurchaseOrderScreenMobile::focusOpeningField()
 {
     // A new document starts with its supplier; one that has its supplier (edited, duplicated,
     // converted) with the next item's code.
-    MobilePage::focusOpeningField(this, m_cubit->state().opening.purchaseId ? m_items->barcodeField() : m_supplier->lineEdit());
+    MobilePage::focusOpeningField(this, m_cubit->state().opening.purchaseId ? m_items->barcodeField() : m_party->lineEdit());
 }
 
 void CreatePurchaseOrderScreenMobile::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    updateTitle();
+    showTitle(screenTitle());
 }
 
 QString CreatePurchaseOrderScreenMobile::screenTitle() const
@@ -217,30 +163,6 @@ QString CreatePurchaseOrderScreenMobile::screenTitle() const
     if (!o.purchaseId || m_cubit->state().detachedFromStored)
         return pick("phPurTitleAddOrder", "phPurTitleAddBill", "phPurTitleAddReturn");
     return pick("phPurTitleEditOrder", "phPurTitleEditBill", "phPurTitleEditReturn");
-}
-
-void CreatePurchaseOrderScreenMobile::updateTitle()
-{
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (auto* page = qobject_cast<MobilePage*>(w)) {
-            if (page->innerBar())
-                page->innerBar()->setTitle(screenTitle());
-            return;
-        }
-}
-
-QString CreatePurchaseOrderScreenMobile::basicDetailsSummary() const
-{
-    const PurchaseEditorState& s = m_cubit->state();
-    QStringList parts;
-    const QString number = s.orderNo.trimmed();
-    if (!number.isEmpty()) {
-        const QString prefix = s.selectedPrefix.compare(QStringLiteral("none"), Qt::CaseInsensitive) == 0 ? QString() : s.selectedPrefix;
-        parts << prefix + QLatin1Char(' ') + number;
-    }
-    if (s.selectedWarehouse)
-        parts << s.selectedWarehouse->name;
-    return parts.join(QStringLiteral("  •  "));
 }
 
 // --- cards --------------------------------------------------------------------------------
@@ -279,10 +201,10 @@ QWidget* CreatePurchaseOrderScreenMobile::buildPartyCard()
     so.config.focusNextOnSelect = true;
     so.config.onSearchChanged = [this](const QString& t) { m_cubit->searchParties(t); };
     so.config.addNewText = loc("purchaseEditorAddSupplier");
-    so.config.onAddNew = [this] { addSupplier(); };
-    m_supplier = new CustomSearchableDropdownMobile<QString>(so, f);
-    m_supplier->setObjectName(QStringLiteral("supplierPicker"));
-    col->addWidget(m_supplier);
+    so.config.onAddNew = [this] { addParty(); };
+    m_party = new CustomSearchableDropdownMobile<QString>(so, f);
+    m_party->setObjectName(QStringLiteral("supplierPicker"));
+    col->addWidget(m_party);
 
     m_toggle = new QPushButton(f);
     m_toggle->setObjectName(QStringLiteral("basicDetailsToggle"));
@@ -319,57 +241,16 @@ QWidget* CreatePurchaseOrderScreenMobile::buildPartyCard()
     auto* bc = new QVBoxLayout(m_basicBody);
     bc->setContentsMargins(0, 6, 0, 0);
     bc->setSpacing(16);
-    CustomSearchableDropdownMobile<QString>::Options wo;
-    wo.itemLabel = [this](const QString& id) {
-        for (const auto& w : m_cubit->state().warehouses)
-            if (w.id == id)
-                return w.name;
-        return QString();
-    };
-    wo.onChanged = [this](std::optional<QString> id) {
-        if (!m_rendering && id)
-            m_cubit->selectWarehouse(*id);
-    };
-    wo.config.labelText = loc("phPurWarehouse");
-    wo.config.hintText = loc("phPurSelectWarehouse");
-    m_warehouse = new CustomSearchableDropdownMobile<QString>(wo, m_basicBody);
-    m_warehouse->setObjectName(QStringLiteral("warehousePicker"));
-    bc->addWidget(m_warehouse);
-    CustomSearchableDropdownMobile<QString>::Options fo;
-    fo.itemLabel = [this](const QString& id) {
-        for (const auto& w : m_cubit->state().firms)
-            if (w.id.value_or(QString()) == id)
-                return firmLabel(w);
-        return QString();
-    };
-    fo.onChanged = [this](std::optional<QString> id) {
-        if (!m_rendering && id)
-            m_cubit->selectFirm(*id);
-    };
-    fo.config.labelText = loc("phPurFirm");
-    fo.config.hintText = loc("phPurSelectFirm");
-    m_firm = new CustomSearchableDropdownMobile<QString>(fo, m_basicBody);
-    m_firm->setObjectName(QStringLiteral("firmPicker"));
-    bc->addWidget(m_firm);
+    bc->addWidget(makeWarehousePicker(m_basicBody));
+    bc->addWidget(makeFirmPicker(m_basicBody));
 
     auto* numberRow = new QHBoxLayout;
     numberRow->setSpacing(12);
     m_number = textField(m_basicBody, QStringLiteral("documentNumberField"));
     connect(m_number, &QLineEdit::textEdited, this, [this](const QString& t) { m_cubit->setOrderNo(t); });
     if (type == 1) {
-        PrefixTextField::Options po;
+        PrefixTextField::Options po = editorPrefixOptions(m_cubit.get(), &m_rendering, 1);
         po.label = loc("phPurOrderNo");
-        po.prefixType = 1;
-        po.selectedPrefixId = QStringLiteral("NONE");
-        po.onPrefixChanged = [this](const QString& id) {
-            if (!m_rendering && id != m_cubit->state().selectedPrefixId.value_or(QStringLiteral("NONE")))
-                m_cubit->selectPrefix(id);
-        };
-        po.onPrefixTextChanged = [this](const QString& text) {
-            if (!m_rendering)
-                m_cubit->setPrefixText(text);
-        };
-        po.onAddPrefix = [this](const QString& text) { m_cubit->addPrefix(text); };
         m_prefix = new PrefixTextField(po, m_number, m_basicBody);
         m_prefix->setMinimumWidth(0);
         numberRow->addWidget(m_prefix, 1);
@@ -407,24 +288,6 @@ QWidget* CreatePurchaseOrderScreenMobile::buildPartyCard()
     }
     col->addWidget(m_basicBody);
     return f;
-}
-
-QWidget* CreatePurchaseOrderScreenMobile::buildChargesCard()
-{
-    m_charges = new AdditionalChargesSectionMobile([this](std::vector<AdditionalChargeModel> charges) {
-        if (!m_rendering)
-            m_cubit->chargesChanged(std::move(charges));
-    }, this);
-    return m_charges;
-}
-
-QWidget* CreatePurchaseOrderScreenMobile::buildPaymentsCard()
-{
-    m_payments = new PaymentDetailsSectionMobile([this](QList<QVariantMap> rows) {
-        if (!m_rendering)
-            m_cubit->paymentRowsChanged(std::move(rows));
-    }, QStringLiteral("[Purchase Mobile]"), this);
-    return m_payments;
 }
 
 QWidget* CreatePurchaseOrderScreenMobile::buildNotesCard(const QString& title, QLineEdit*& field, const QString& name)
@@ -467,63 +330,15 @@ QWidget* CreatePurchaseOrderScreenMobile::buildSummaryCard()
     return box;
 }
 
-QWidget* CreatePurchaseOrderScreenMobile::buildBottomBar()
-{
-    auto* bar = new QFrame(this);
-    bar->setObjectName(QStringLiteral("purchaseBottomBar"));
-    bar->setStyleSheet(QStringLiteral("QFrame#purchaseBottomBar{background:white;border-top:1px solid %1;}").arg(AppColors::border.name()));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 12, 16, 12);
-    row->setSpacing(12);
-    m_save = new QPushButton(loc("phPurSave"), bar);
-    m_save->setObjectName(QStringLiteral("saveButton"));
-    m_save->setMinimumHeight(kTouch);
-    m_save->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:6px;font-weight:600;}"
-                                         "QPushButton:disabled{background:%2;}")
-                              .arg(AppColors::primaryBlue.name(), AppColors::textGrey.name()));
-    connect(m_save, &QPushButton::clicked, this, [this] { save(false); });
-    // "&" would mark a shortcut letter.
-    m_saveNew = new QPushButton(QString(loc("phPurSaveNew")).replace(QLatin1Char('&'), QStringLiteral("&&")), bar);
-    m_saveNew->setObjectName(QStringLiteral("saveAndNewButton"));
-    m_saveNew->setMinimumHeight(kTouch);
-    m_saveNew->setStyleSheet(QStringLiteral("QPushButton{background:white;color:%1;border:1px solid %1;border-radius:6px;font-weight:600;}").arg(AppColors::primaryBlue.name()));
-    connect(m_saveNew, &QPushButton::clicked, this, [this] { save(true); });
-    m_share = new QToolButton(bar);
-    m_share->setObjectName(QStringLiteral("shareButton"));
-    m_share->setText(QStringLiteral("⇪"));
-    m_share->setToolTip(loc("phPurShare"));
-    m_share->setFixedSize(kTouch, kTouch);
-    m_share->setStyleSheet(QStringLiteral("QToolButton{border:1px solid %1;border-radius:6px;font-size:20px;color:%2;}").arg(AppColors::border.name(), AppColors::primaryBlue.name()));
-    connect(m_share, &QToolButton::clicked, this, [this] { share(); });
-    row->addWidget(m_save, 1);
-    row->addWidget(m_saveNew, 1);
-    row->addWidget(m_share);
-    return bar;
-}
-
 // --- redraw -------------------------------------------------------------------------------
 
 void CreatePurchaseOrderScreenMobile::render()
 {
     m_rendering = true;
-    const PurchaseEditorState& s = m_cubit->state();
-    updateTitle();
+    showTitle(screenTitle());
     renderParty();
     renderItems();
-    if (m_charges) {
-        std::vector<TaxGroupModel> groups;
-        if (m_items && m_items->state()->taxGroups())
-            groups = *m_items->state()->taxGroups();
-        m_charges->setCharges(s.additionalCharges, groups);
-    }
-    if (m_payments)
-        m_payments->setRows(s.paymentRows, s.accounts, std::nullopt);
-    syncText(m_referenceNotes, s.referenceNotes);
-    syncText(m_terms, s.terms);
-    renderSummary();
-    m_save->setEnabled(!s.saving);
-    m_saveNew->setEnabled(!s.saving);
-    m_share->setEnabled(!s.saving);
+    renderSections(m_items ? m_items->state() : nullptr);
     m_rendering = false;
 }
 
@@ -537,9 +352,9 @@ void CreatePurchaseOrderScreenMobile::renderParty()
     // The document's supplier stays offered when it is not in the loaded page.
     if (s.selectedParty && std::find(parties.begin(), parties.end(), chosen) == parties.end())
         parties.insert(parties.begin(), chosen);
-    if (parties != m_supplier->items())
-        m_supplier->setItems(parties);
-    m_supplier->setSelectedItem(s.selectedParty ? std::optional<QString>(chosen) : std::nullopt);
+    if (parties != m_party->items())
+        m_party->setItems(parties);
+    m_party->setSelectedItem(s.selectedParty ? std::optional<QString>(chosen) : std::nullopt);
 
     const QString summary = basicDetailsSummary();
     m_toggleSummary->setText(summary);
@@ -599,38 +414,6 @@ void CreatePurchaseOrderScreenMobile::renderItems()
     }
 }
 
-void CreatePurchaseOrderScreenMobile::renderSummary()
-{
-    using Row = DocumentSummaryCard::Row;
-    const PurchaseEditorState& s = m_cubit->state();
-    const PurchaseEditorCubit& c = *m_cubit;
-    std::vector<Row> rows;
-    rows.push_back({Row::Kind::amount, loc("phPurSubAmount"), c.subtotal(), false, QStringLiteral("subtotalRow")});
-    rows.push_back({Row::Kind::amount, loc("totalDiscount"), c.totalDiscount(), false, QStringLiteral("discountRow")});
-    if (!s.additionalCharges.empty()) {
-        rows.push_back({Row::Kind::amount, loc("saleEdAdditionalCharges"), c.extraChargesAmount(), false, QStringLiteral("chargesRow")});
-        if (c.extraChargesTax() > 0)
-            rows.push_back({Row::Kind::amount,
-                            loc("saleEdAdditionalTax") + QStringLiteral(" (") + document_totals::chargeRateSumText(s.additionalCharges) + QStringLiteral("%)"),
-                            c.extraChargesTax(), false, QStringLiteral("chargesTaxRow")});
-    }
-    rows.push_back({Row::Kind::amount, loc("totalTax"), c.totalTax() + c.extraChargesTax(), false, QStringLiteral("taxRow")});
-    rows.push_back({Row::Kind::roundOff, loc("saleEdRoundOff"), c.roundOffAmount(), false, QStringLiteral("roundOffRow")});
-    rows.push_back({Row::Kind::divider, {}, 0, false, {}});
-    const double total = c.totalAmount();
-    rows.push_back({Row::Kind::amount, loc("totalAmount"), total, true, QStringLiteral("totalRow")});
-    if (s.opening.type == 3) {
-        rows.push_back({Row::Kind::amount, loc("saleEdTotalReceived"), c.totalReceivedAmount(), false, QStringLiteral("receivedRow")});
-        rows.push_back({Row::Kind::divider, {}, 0, false, {}});
-        rows.push_back({Row::Kind::amount, loc("balanceAmount"), total - c.totalReceivedAmount(), true, QStringLiteral("balanceRow")});
-    } else {
-        rows.push_back({Row::Kind::amount, loc("advanceAmount"), c.advanceAmount(), false, QStringLiteral("advanceRow")});
-        rows.push_back({Row::Kind::divider, {}, 0, false, {}});
-        rows.push_back({Row::Kind::amount, loc("balanceAmount"), total - c.totalReceivedAmount(), true, QStringLiteral("balanceRow")});
-    }
-    m_summary->setRows(rows, s.roundOffEnabled);
-}
-
 // --- actions ------------------------------------------------------------------------------
 
 QCoro::Task<void> CreatePurchaseOrderScreenMobile::save(bool newAfter)
@@ -645,23 +428,15 @@ QCoro::Task<void> CreatePurchaseOrderScreenMobile::save(bool newAfter)
         emit saved();
     }
     if (result == PurchaseEditorCubit::SaveResult::savedAndReset) {
-        m_scroll->ensureVisible(0, 0);
-        // The next bill starts at the scan field (a scanner's next code lands there).
-        if (QLineEdit* field = m_items->barcodeField(); field && field->isVisible())
-            field->setFocus(Qt::OtherFocusReason);
+        readyForNext(m_items->barcodeField());
     }
     if (result == PurchaseEditorCubit::SaveResult::savedAndLeave)
         closePage(true);
 }
 
-QCoro::Task<void> CreatePurchaseOrderScreenMobile::scanWithSheet()
+QCoro::Task<void> CreatePurchaseOrderScreenMobile::submitScannedCode(QString code)
 {
-    QPointer<CreatePurchaseOrderScreenMobile> self(this);
-    auto task = BarcodeScanSheet::scan(this);
-    const std::optional<QString> code = co_await task;
-    if (!self || !code || code->trimmed().isEmpty())
-        co_return;
-    auto submitting = m_items->submitBarcode(code->trimmed());
+    auto submitting = m_items->submitBarcode(code);
     co_await submitting;
 }
 
@@ -678,35 +453,6 @@ QCoro::Task<void> CreatePurchaseOrderScreenMobile::share()
     co_await std::move(sharing);
     if (self)
         closePage(true);
-}
-
-void CreatePurchaseOrderScreenMobile::closePage(bool saved)
-{
-    if (Navigator* nav = Navigator::of(this); nav && nav->canPop())
-        nav->pop(saved ? QVariant(true) : QVariant());
-}
-
-QCoro::Task<bool> CreatePurchaseOrderScreenMobile::onWillPop()
-{
-    if (m_cubit->state().saving || !m_cubit->hasUnsavedData())
-        co_return true;
-    QPointer<CreatePurchaseOrderScreenMobile> self(this);
-    QCoro::Task<bool> asking = askToLeaveUnsavedInput(this);
-    const bool leaving = co_await std::move(asking);
-    co_return self && leaving;
-}
-
-QCoro::Task<void> CreatePurchaseOrderScreenMobile::addSupplier()
-{
-    if (!DocumentEditorHooks::addParty()) {
-        CommonSnackbar::showError(loc("purchaseEditorAddSupplierUnavailable"));
-        co_return;
-    }
-    QPointer<CreatePurchaseOrderScreenMobile> self(this);
-    QCoro::Task<std::optional<PartyModel>> adding = DocumentEditorHooks::addParty()(this, 2, m_supplier->typedTextAtAddNew());
-    const auto party = co_await std::move(adding);
-    if (self && party)
-        m_cubit->partyAdded(*party);
 }
 
 QCoro::Task<void> CreatePurchaseOrderScreenMobile::handleLinkPayment()

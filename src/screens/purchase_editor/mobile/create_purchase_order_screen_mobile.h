@@ -1,26 +1,37 @@
 #pragma once
 
 #include "cubit/purchase_editor/purchase_editor_cubit.h"
-#include "routes/navigator.h"
-#include "widgets/common/custom_searchable_dropdown_mobile.h"
+#include "screens/document_editor/mobile/document_editor_screen_mobile.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
-#include <memory>
 #include <optional>
 
-class AdditionalChargesSectionMobile;
-class CommonDatePickerField;
-class DocumentSummaryCard;
-class PaymentDetailsSectionMobile;
-class PrefixTextField;
 class PurchaseOrderItemsSection;
 class QLabel;
-class QLineEdit;
-class QPushButton;
-class QScrollArea;
-class QToolButton;
+
+// The purchase side of the phone document editor: suppliers, the purchase texts and looks, and a
+// bar that waits while a save runs.
+struct PurchaseEditorMobileSide {
+    using Cubit = PurchaseEditorCubit;
+
+    static constexpr qint64 partyType = 2;
+    static constexpr const char* addPartyUnavailable = "purchaseEditorAddSupplierUnavailable";
+    static constexpr DocumentSummaryLayout summaryLayout{"phPurSubAmount", false, false, true};
+    static constexpr bool leavesWhileSaving = true;
+    static constexpr bool barDisabledWhileSaving = true;
+    static constexpr PhoneEditorPickerLook warehousePicker{"phPurWarehouse", "phPurSelectWarehouse", "warehousePicker", false, false};
+    static constexpr PhoneEditorPickerLook firmPicker{"phPurFirm", "phPurSelectFirm", "firmPicker", false, false};
+    static constexpr PhoneEditorBarLook bar{
+        "purchaseBottomBar", 16, 12, "phPurSave", "phPurSaveNew", "⇪", "phPurShare",
+        "saveButton", "saveAndNewButton", "shareButton",
+        "QPushButton{background:%1;color:white;border:none;border-radius:6px;font-weight:600;}QPushButton:disabled{background:%3;}",
+        "QPushButton{background:white;color:%1;border:1px solid %1;border-radius:6px;font-weight:600;}",
+        "QToolButton{border:1px solid %2;border-radius:6px;font-size:20px;color:%1;}", true};
+
+    static std::optional<QString> cashDiscountHint(const PurchaseEditorCubit&) { return std::nullopt; }
+};
 
 // The phone editor of purchase orders, bills and returns (new, edited, duplicated, converted
 // from an order, or a return from a bill): one scrolling column of cards (supplier and basic
@@ -29,37 +40,27 @@ class QToolButton;
 // same state holder the desktop editor drives, and hands every edit and button to it; the item
 // cards are its line grid. A successful "Save" closes the page with true; share saves the
 // document first and then offers its PDF. Leaving with unsaved input asks first.
-class CreatePurchaseOrderScreenMobile : public QWidget, public PageLeaveGuard {
+class CreatePurchaseOrderScreenMobile : public DocumentEditorScreenMobile<PurchaseEditorMobileSide> {
     Q_OBJECT
 public:
     explicit CreatePurchaseOrderScreenMobile(PurchaseEditorOpening opening, QWidget* parent = nullptr);
-    ~CreatePurchaseOrderScreenMobile() override;
 
-    PurchaseEditorCubit* cubit() const { return m_cubit.get(); }
     PurchaseOrderItemsSection* itemsSection() const { return m_items; }
     DocumentSummaryCard* summary() const { return m_summary; }
-    QPushButton* saveButton() const { return m_save; }
-    QPushButton* saveAndNewButton() const { return m_saveNew; }
-    QToolButton* shareButton() const { return m_share; }
     QPushButton* basicDetailsToggle() const { return m_toggle; }
     QWidget* basicDetailsBody() const { return m_basicBody; }
-    SearchableDropdownMobileCore* supplierPicker() const { return m_supplier; }
+    SearchableDropdownMobileCore* supplierPicker() const { return m_party; }
     QPushButton* linkButton() const { return m_link; }
     QPushButton* historyButton() const { return m_history; }
 
     // The app bar title for the opening (convert, duplicate, add or edit, by kind).
     QString screenTitle() const;
-    // The collapsed header's summary: "<prefix> <number>  •  <warehouse>" from what is there.
-    QString basicDetailsSummary() const;
 
     QCoro::Task<void> save(bool newAfter);
     // Saves the document, makes its PDF and offers the ways to share it.
     QCoro::Task<void> share();
-    // The scan sheet (camera, or a typed or USB-scanned code); a code read goes to the items.
-    QCoro::Task<void> scanWithSheet();
     QCoro::Task<void> handleLinkPayment();
     QCoro::Task<void> handlePaymentHistory();
-    QCoro::Task<bool> onWillPop() override;
 
 signals:
     // The document was stored (Save, Save & New or share).
@@ -67,55 +68,32 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void saveClicked(bool newAfter) override { save(newAfter); }
+    void shareClicked() override { share(); }
+    QCoro::Task<void> submitScannedCode(QString code) override;
 
 private:
     QWidget* buildPartyCard();
-    QWidget* buildChargesCard();
-    QWidget* buildPaymentsCard();
     QWidget* buildNotesCard(const QString& title, QLineEdit*& field, const QString& name);
     QWidget* buildSummaryCard();
-    QWidget* buildBottomBar();
     void render();
     void renderParty();
-    void renderSummary();
     void renderItems();
-    void updateTitle();
-    void closePage(bool saved);
     QCoro::Task<void> start();
     // Once opened: the keyboard focus goes to the supplier picker of a new document, or to the
     // scan field of a document that has its supplier, unless the user is in a field already.
     void focusOpeningField();
-    QCoro::Task<void> addSupplier();
 
-    std::unique_ptr<PurchaseEditorCubit> m_cubit;
-    QScrollArea* m_scroll = nullptr;
-    CustomSearchableDropdownMobile<QString>* m_supplier = nullptr;
     QPushButton* m_toggle = nullptr;
     QLabel* m_toggleSummary = nullptr;
     QLabel* m_toggleArrow = nullptr;
     QWidget* m_basicBody = nullptr;
     bool m_basicExpanded = false;
-    CustomSearchableDropdownMobile<QString>* m_warehouse = nullptr;
-    CustomSearchableDropdownMobile<QString>* m_firm = nullptr;
-    QLineEdit* m_number = nullptr;
-    PrefixTextField* m_prefix = nullptr;
-    CommonDatePickerField* m_orderDate = nullptr;
-    CommonDatePickerField* m_dueDate = nullptr;
     QLineEdit* m_poNo = nullptr;
     CommonDatePickerField* m_poDate = nullptr;
     PurchaseOrderItemsSection* m_items = nullptr;
-    AdditionalChargesSectionMobile* m_charges = nullptr;
-    PaymentDetailsSectionMobile* m_payments = nullptr;
-    QLineEdit* m_referenceNotes = nullptr;
-    QLineEdit* m_terms = nullptr;
-    DocumentSummaryCard* m_summary = nullptr;
     QPushButton* m_link = nullptr;
     QPushButton* m_history = nullptr;
-    QPushButton* m_save = nullptr;
-    QPushButton* m_saveNew = nullptr;
-    QToolButton* m_share = nullptr;
-    int m_rowsVersion = 0;
     std::optional<QString> m_shownWarehouse;
-    bool m_rendering = false;
     bool m_started = false;
 };

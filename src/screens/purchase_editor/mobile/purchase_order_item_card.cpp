@@ -3,6 +3,7 @@
 #include "cubit/order_item_table/order_item_table_state.h"
 #include "generated/app_localizations.h"
 #include "theme/app_colors.h"
+#include "utils/amounts/editable_amount.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -330,13 +331,14 @@ void PurchaseOrderItemCard::refresh()
     }
     m_deleted->setVisible(deleted);
     setIfDifferent(m_qty, r.line.qty);
-    setIfDifferent(m_price, r.line.price);
+    // Amounts read as money, but never under the user's fingers.
+    setIfDifferent(m_price, m_price->hasFocus() ? r.line.price : amounts::shownAmount(r.line.price));
     const bool discounts = m_state->discountsEnabled(m_index);
     setIfDifferent(m_discPct, r.line.discPct);
     setIfDifferent(m_discAmt, r.line.discAmt);
     m_discPct->setEnabled(discounts);
     m_discAmt->setEnabled(discounts);
-    setIfDifferent(m_taxAmt, r.line.taxAmt);
+    setIfDifferent(m_taxAmt, m_taxAmt->hasFocus() ? r.line.taxAmt : amounts::shownAmount(r.line.taxAmt));
     if (!r.totalFocused)
         setIfDifferent(m_total, r.line.total);
 

@@ -1,26 +1,23 @@
 #include "screens/sale_editor/mobile/create_sale_order_screen_mobile.h"
 
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
-#include "cubit/sale_editor/document_totals.h"
 #include "cubit/workspace_tabs/workspace_tabs_cubit.h"
 #include "db/repositories/sale_repository.h"
 #include "generated/app_localizations.h"
+#include "screens/sale_editor/sale_editor_services.h"
 #include "widgets/line_items/mobile/money_sections_mobile.h"
 #include "service_locator.h"
-#include "services/pdf/pdf_data_converter.h"
 #include "services/pdf/pdf_repository.h"
 #include "theme/app_colors.h"
 #include "utils/logger/logger.h"
-#include "widgets/common/barcode_scan_sheet.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/custom_searchable_dropdown_mobile.h"
 #include "widgets/common/date_fields.h"
 #include "widgets/common/modal_overlay.h"
 #include "widgets/common/share_bottom_sheet.h"
-#include "widgets/document_editor/document_editor_hooks.h"
 #include "widgets/document_editor/document_editor_leave.h"
 #include "widgets/document_editor/document_summary_card.h"
-#include "widgets/layouts/mobile/internal_page_appbar.h"
+#include "widgets/document_editor/editor_prefix_options.h"
 #include "widgets/layouts/mobile/mobile_page.h"
 #include "widgets/line_items/mobile/line_items_section_mobile.h"
 #include "widgets/line_items/mobile/sale_order_items_host.h"
@@ -31,10 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QScroller>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -58,19 +52,6 @@ QLabel* sectionTitle(const QString& text, QWidget* parent)
     auto* l = new QLabel(text, parent);
     l->setStyleSheet(QStringLiteral("font-size:16px;font-weight:600;color:%1;").arg(AppColors::textDark.name()));
     return l;
-}
-
-QWidget* captioned(const QString& caption, QWidget* field, QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* col = new QVBoxLayout(box);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(2);
-    auto* l = new QLabel(caption, box);
-    l->setStyleSheet(QStringLiteral("font-size:12px;color:%1;").arg(AppColors::textGrey.name()));
-    col->addWidget(l);
-    col->addWidget(field);
-    return box;
 }
 
 // The page's column. A wrapped text inside makes a box layout answer heights for widths, and the
@@ -128,25 +109,6 @@ private:
     int m_width = 0;
 };
 
-QString partyLabel(const PartyModel& p)
-{
-    const QString business = p.businessName.value_or(QString()).trimmed();
-    return business.isEmpty() ? p.name : business;
-}
-
-QString firmLabel(const CompanyModel& f)
-{
-    if (!f.businessName.isEmpty())
-        return f.businessName;
-    return f.name.value_or(QString());
-}
-
-void setIfIdle(QLineEdit* field, const QString& text)
-{
-    if (field && field->text() != text && !field->hasFocus())
-        field->setText(text);
-}
-
 void setItemsIfChanged(CustomSearchableDropdownMobile<QString>* picker, std::vector<QString> ids, const std::optional<QString>& selected)
 {
     if (ids != picker->items())
@@ -164,10 +126,7 @@ QCoro::Task<void> shareSale(QPointer<QWidget> context, QString saleId, qint64 ty
         const auto sale = getIt().get<SaleRepository>()->getById(saleId);
         if (!sale)
             throw std::runtime_error("the saved document was not found");
-        const PdfDocumentData data = PdfSaleDataConverter::convertSaleOrderToPdfWithFetch(*sale, saleId);
-        const PurchaseTypeEnum kind = purchase_type::fromSaleType(type).value_or(PurchaseTypeEnum::saleBill);
-        auto repository = getIt().get<PdfRepository>();
-        QCoro::Task<PdfOutput> making = repository->generateSaleOrderPdf(data, true, kind);
+        QCoro::Task<PdfOutput> making = sale_editor_services::savedSaleInvoicePdf(*sale, saleId, type);
         const PdfOutput out = co_await std::move(making);
         if (!out.saved() || out.path.isEmpty())
             throw std::runtime_error("the invoice PDF could not be made");
@@ -188,8 +147,7 @@ QCoro::Task<void> shareSale(QPointer<QWidget> context, QString saleId, qint64 ty
 } // namespace
 
 CreateSaleOrderScreenMobile::CreateSaleOrderScreenMobile(SaleEditorOpening opening, QWidget* parent)
-    : QWidget(parent)
-    , m_cubit(std::make_unique<SaleEditorCubit>(std::move(opening)))
+    : DocumentEditorScreenMobile(std::move(opening), parent)
 {
     setObjectName(QStringLiteral("createSaleOrderScreenMobile"));
     setStyleSheet(QStringLiteral("#createSaleOrderScreenMobile{background:%1;}").arg(AppColors::scafflodBackground.name()));
@@ -197,12 +155,7 @@ CreateSaleOrderScreenMobile::CreateSaleOrderScreenMobile(SaleEditorOpening openi
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("saleEditorMobileBody"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QScroller::grabGesture(m_scroll->viewport(), QScroller::TouchGesture);
+    makeScrollArea(QStringLiteral("saleEditorMobileBody"));
     auto* content = new QWidget(m_scroll);
     content->setObjectName(QStringLiteral("saleEditorMobileContent"));
     auto* col = new PageColumn(content);
@@ -250,40 +203,9 @@ CreateSaleOrderScreenMobile::CreateSaleOrderScreenMobile(SaleEditorOpening openi
     col->addSpacing(100);
     col->addStretch(1);
 
-    auto* bar = new QFrame(this);
-    bar->setObjectName(QStringLiteral("saleEditorMobileButtons"));
-    bar->setStyleSheet(QStringLiteral("QFrame#saleEditorMobileButtons{background:white;border-top:1px solid %1;}").arg(AppColors::border.name()));
-    auto* b = new QHBoxLayout(bar);
-    b->setContentsMargins(12, 8, 12, 8);
-    b->setSpacing(8);
-    m_save = new QPushButton(loc("gridSave"), bar);
-    m_save->setObjectName(QStringLiteral("phoneSaveButton"));
-    m_save->setMinimumHeight(kTouch);
-    m_save->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border-radius:8px;font-weight:600;}").arg(AppColors::primaryBlue.name()));
-    m_saveNew = new QPushButton(QString(loc("phSaleSaveAndNew")).replace(QLatin1Char('&'), QStringLiteral("&&")), bar);
-    m_saveNew->setObjectName(QStringLiteral("phoneSaveNewButton"));
-    m_saveNew->setMinimumHeight(kTouch);
-    m_saveNew->setStyleSheet(QStringLiteral("QPushButton{background:white;color:%1;border:1px solid %1;border-radius:8px;font-weight:600;}").arg(AppColors::primaryBlue.name()));
-    m_share = new QToolButton(bar);
-    m_share->setObjectName(QStringLiteral("phoneShareButton"));
-    m_share->setText(QStringLiteral("⤴"));
-    m_share->setToolTip(loc("phSaleShare"));
-    m_share->setMinimumSize(kTouch, kTouch);
-    m_share->setStyleSheet(QStringLiteral("QToolButton{font-size:20px;color:%1;border:1px solid %2;border-radius:8px;}").arg(AppColors::primaryBlue.name(), AppColors::border.name()));
-    b->addWidget(m_save, 1);
-    b->addWidget(m_saveNew, 1);
-    b->addWidget(m_share);
-    outer->addWidget(bar);
-    connect(m_save, &QPushButton::clicked, this, [this] { save(false, false); });
-    connect(m_saveNew, &QPushButton::clicked, this, [this] { save(true, false); });
-    connect(m_share, &QToolButton::clicked, this, [this] { save(false, true); });
+    outer->addWidget(buildBottomBar());
 
-    SaleEditorCubit* c = m_cubit.get();
-    connect(c, &CubitBase::changed, this, [this] { render(); });
-    connect(c, &SaleEditorCubit::errorShown, this, [](const QString& t) { CommonSnackbar::showError(t); });
-    connect(c, &SaleEditorCubit::successShown, this, [](const QString& t) { CommonSnackbar::showSuccess(t); });
-    connect(c, &SaleEditorCubit::snackBarShown, this, [](const QString& t) { CommonSnackbar::showError(t, true); });
-    connect(c, &SaleEditorCubit::scrollToTopRequested, this, [this] { m_scroll->verticalScrollBar()->setValue(0); });
+    connect(m_cubit.get(), &CubitBase::changed, this, [this] { render(); });
 
     render();
     QPointer<CreateSaleOrderScreenMobile> self(this);
@@ -291,12 +213,6 @@ CreateSaleOrderScreenMobile::CreateSaleOrderScreenMobile(SaleEditorOpening openi
         if (self)
             self->start();
     });
-}
-
-CreateSaleOrderScreenMobile::~CreateSaleOrderScreenMobile()
-{
-    m_cubit->setGrid(nullptr);
-    m_cubit->close();
 }
 
 QWidget* CreateSaleOrderScreenMobile::page(SaleEditorOpening opening)
@@ -415,42 +331,8 @@ void CreateSaleOrderScreenMobile::buildPartySection(QVBoxLayout* col)
     auto* d = new QVBoxLayout(m_details);
     d->setContentsMargins(0, 0, 0, 0);
     d->setSpacing(8);
-    CustomSearchableDropdownMobile<QString>::Options wo;
-    wo.itemLabel = [this](const QString& id) {
-        for (const auto& w : m_cubit->state().warehouses)
-            if (w.id == id)
-                return w.name;
-        return id;
-    };
-    wo.onChanged = [this](std::optional<QString> id) {
-        if (!m_rendering && id)
-            m_cubit->selectWarehouse(*id);
-    };
-    wo.config.labelText = loc("warehouse");
-    wo.config.hintText = loc("phSaleSelectWarehouse");
-    wo.config.focusNextOnSelect = true;
-    m_warehouse = new CustomSearchableDropdownMobile<QString>(std::move(wo), m_details);
-    m_warehouse->setObjectName(QStringLiteral("phoneWarehousePicker"));
-    d->addWidget(m_warehouse);
-
-    CustomSearchableDropdownMobile<QString>::Options fo;
-    fo.itemLabel = [this](const QString& id) {
-        for (const auto& f : m_cubit->state().firms)
-            if (f.id == id)
-                return firmLabel(f);
-        return id;
-    };
-    fo.onChanged = [this](std::optional<QString> id) {
-        if (!m_rendering && id)
-            m_cubit->selectFirm(*id);
-    };
-    fo.config.labelText = loc("firm");
-    fo.config.hintText = loc("phSaleSelectFirm");
-    fo.config.focusNextOnSelect = true;
-    m_firm = new CustomSearchableDropdownMobile<QString>(std::move(fo), m_details);
-    m_firm->setObjectName(QStringLiteral("phoneFirmPicker"));
-    m_firmBox = m_firm;
-    d->addWidget(m_firm);
+    d->addWidget(makeWarehousePicker(m_details));
+    d->addWidget(makeFirmPicker(m_details));
 
     const SaleEditorState& s = m_cubit->state();
     const qint64 type = s.opening.type;
@@ -459,22 +341,8 @@ void CreateSaleOrderScreenMobile::buildPartySection(QVBoxLayout* col)
     m_number = new QLineEdit(m_details);
     m_number->setObjectName(QStringLiteral("phoneOrderNo"));
     connect(m_number, &QLineEdit::textEdited, this, [this](const QString& t) { m_cubit->setOrderNo(t); });
-    PrefixTextField::Options pf;
     // The field's caption is the page's own, as for the date beside it.
-    pf.label = QString();
-    pf.prefixType = type == 2 ? 5 : type == 3 ? 6 : 4;
-    pf.selectedPrefixId = QStringLiteral("NONE");
-    pf.onPrefixChanged = [this](const QString& id) {
-        if (m_rendering || id == m_cubit->state().selectedPrefixId.value_or(QStringLiteral("NONE")))
-            return;
-        qDebug().noquote() << "Prefix changed to: " + id;
-        m_cubit->selectPrefix(id);
-    };
-    pf.onPrefixTextChanged = [this](const QString& text) {
-        if (!m_rendering)
-            m_cubit->setPrefixText(text);
-    };
-    pf.onAddPrefix = [this](const QString& text) { m_cubit->addPrefix(text); };
+    PrefixTextField::Options pf = editorPrefixOptions(m_cubit.get(), &m_rendering, type == 2 ? 5 : type == 3 ? 6 : 4);
     m_prefix = new PrefixTextField(pf, m_number, m_details);
     numberRow->addWidget(captioned(loc("orderNo"), m_prefix, m_details), 1);
     CommonDatePickerField::Options od;
@@ -530,20 +398,10 @@ void CreateSaleOrderScreenMobile::buildSections(QVBoxLayout* col)
 {
     const qint64 type = m_cubit->state().opening.type;
     QWidget* content = col->parentWidget();
-    if (type == 2) {
-        m_charges = new AdditionalChargesSectionMobile([this](std::vector<AdditionalChargeModel> charges) {
-            if (!m_rendering)
-                m_cubit->chargesChanged(std::move(charges));
-        }, content);
-        col->addWidget(m_charges);
-    }
-    if (type != 4) {
-        m_payments = new PaymentDetailsSectionMobile([this](QList<QVariantMap> rows) {
-            if (!m_rendering)
-                m_cubit->paymentRowsChanged(std::move(rows));
-        }, QString(), content);
-        col->addWidget(m_payments);
-    }
+    if (type == 2)
+        col->addWidget(makeChargesSection(content));
+    if (type != 4)
+        col->addWidget(makePaymentsSection(QString(), content));
     auto notes = [&](const QString& title, const QString& objectName) {
         auto* card = sectionCard(content, objectName);
         auto* c = new QVBoxLayout(card);
@@ -581,33 +439,13 @@ void CreateSaleOrderScreenMobile::setBasicDetailsShown(bool shown)
     render();
 }
 
-QString CreateSaleOrderScreenMobile::basicDetailsSummary() const
-{
-    const SaleEditorState& s = m_cubit->state();
-    QStringList parts;
-    const QString number = s.orderNo.trimmed();
-    if (!number.isEmpty()) {
-        const QString prefix = s.selectedPrefix.compare(QStringLiteral("none"), Qt::CaseInsensitive) == 0 ? QString() : s.selectedPrefix;
-        parts << prefix + QLatin1Char(' ') + number;
-    }
-    if (s.selectedWarehouse)
-        parts << s.selectedWarehouse->name;
-    return parts.join(QStringLiteral("  •  "));
-}
-
 void CreateSaleOrderScreenMobile::render()
 {
     if (m_rendering)
         return;
     m_rendering = true;
     const SaleEditorState& s = m_cubit->state();
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-        if (auto* page = qobject_cast<MobilePage*>(w)) {
-            if (page->innerBar())
-                page->innerBar()->setTitle(screenTitle());
-            break;
-        }
-    }
+    showTitle(screenTitle());
 
     std::vector<QString> parties;
     for (const auto& p : s.parties)
@@ -630,14 +468,14 @@ void CreateSaleOrderScreenMobile::render()
     for (const auto& f : s.firms)
         if (f.id)
             firms.push_back(*f.id);
-    m_firmBox->setVisible(firms.size() > 1);
+    m_firm->setVisible(firms.size() > 1);
     setItemsIfChanged(m_firm, std::move(firms), s.selectedFirm ? s.selectedFirm->id : std::nullopt);
 
-    setIfIdle(m_number, s.orderNo);
+    syncText(m_number, s.orderNo);
     m_prefix->setSelectedPrefixId(s.selectedPrefixId.value_or(QStringLiteral("NONE")));
     m_orderDate->setSelectedDate(s.orderDate);
     m_dueDate->setSelectedDate(s.dueDate);
-    setIfIdle(m_referenceNo, s.referenceNo);
+    syncText(m_referenceNo, s.referenceNo);
     m_referenceNo->setEnabled(!s.isConvertMode);
     m_referenceDate->setSelectedDate(s.referenceDate);
     m_referenceDate->setEnabled(!s.isConvertMode);
@@ -646,18 +484,8 @@ void CreateSaleOrderScreenMobile::render()
     m_itemsError->setVisible(s.itemsError.has_value());
     renderGrid();
 
-    if (m_charges) {
-        std::vector<TaxGroupModel> groups;
-        if (m_items->state()->taxGroups())
-            groups = *m_items->state()->taxGroups();
-        m_charges->setCharges(s.additionalCharges, groups);
-    }
-    if (m_payments)
-        m_payments->setRows(s.paymentRows, s.accounts, s.opening.type == 2 ? m_cubit->cashDiscountHint() : std::nullopt);
-    setIfIdle(m_terms, s.terms);
-    setIfIdle(m_referenceNotes, s.referenceNotes);
-    setIfIdle(m_advanceNote, s.advancePaymentNote);
-    renderSummary();
+    syncText(m_advanceNote, s.advancePaymentNote);
+    renderSections(m_items->state());
     m_rendering = false;
 }
 
@@ -687,39 +515,6 @@ void CreateSaleOrderScreenMobile::renderGrid()
     }
 }
 
-void CreateSaleOrderScreenMobile::renderSummary()
-{
-    using Row = DocumentSummaryCard::Row;
-    const SaleEditorState& s = m_cubit->state();
-    const SaleEditorCubit& c = *m_cubit;
-    std::vector<Row> rows;
-    rows.push_back({Row::Kind::amount, loc("saleEdSubtotal"), c.subtotal(), false, QStringLiteral("subtotalRow")});
-    rows.push_back({Row::Kind::amount, loc("totalDiscount"), c.totalDiscount(), false, QStringLiteral("discountRow")});
-    if (!s.additionalCharges.empty()) {
-        rows.push_back({Row::Kind::amount, loc("saleEdAdditionalCharges"), c.extraChargesAmount(), false, QStringLiteral("chargesRow")});
-        if (c.extraChargesTax() > 0)
-            rows.push_back({Row::Kind::amount,
-                            loc("saleEdAdditionalTax") + QStringLiteral(" (") + document_totals::chargeRateSumText(s.additionalCharges) + QStringLiteral("%)"),
-                            c.extraChargesTax(), false, QStringLiteral("chargesTaxRow")});
-    }
-    rows.push_back({Row::Kind::amount, loc("totalTax"), c.totalTax() + c.extraChargesTax(), false, QStringLiteral("taxRow")});
-    rows.push_back({Row::Kind::roundOff, loc("saleEdRoundOff"), c.roundOffAmount(), false, QStringLiteral("roundOffRow")});
-    rows.push_back({Row::Kind::divider, {}, 0, false, {}});
-    const double total = c.totalAmount();
-    rows.push_back({Row::Kind::amount, loc("totalAmount"), total, true, QStringLiteral("totalRow")});
-    const qint64 type = s.opening.type;
-    if (type == 3) {
-        rows.push_back({Row::Kind::divider, {}, 0, false, {}});
-        rows.push_back({Row::Kind::amount, loc("saleEdTotalReceived"), c.totalReceivedAmount(), false, QStringLiteral("receivedRow")});
-        rows.push_back({Row::Kind::amount, loc("balanceAmount"), total - c.totalReceivedAmount(), true, QStringLiteral("balanceRow")});
-    } else if (type != 4) {
-        rows.push_back({Row::Kind::divider, {}, 0, false, {}});
-        rows.push_back({Row::Kind::amount, loc("advanceAmount"), c.advanceAmount(), false, QStringLiteral("advanceRow")});
-        rows.push_back({Row::Kind::amount, loc("balanceAmount"), total - c.advanceAmount(), true, QStringLiteral("balanceRow")});
-    }
-    m_summary->setRows(rows, s.roundOffEnabled);
-}
-
 QCoro::Task<void> CreateSaleOrderScreenMobile::save(bool newAfter, bool share)
 {
     QPointer<CreateSaleOrderScreenMobile> self(this);
@@ -730,11 +525,7 @@ QCoro::Task<void> CreateSaleOrderScreenMobile::save(bool newAfter, bool share)
     if (result == SaleEditorCubit::SaveResult::savedAndReset || result == SaleEditorCubit::SaveResult::savedAndLeave)
         notifyBillListsOfSave();
     if (result == SaleEditorCubit::SaveResult::savedAndReset) {
-        m_scroll->verticalScrollBar()->setValue(0);
-        // The next bill starts at the scan field: a scanner's next code lands there, not on the
-        // button just pressed.
-        if (QLineEdit* field = m_items->section()->barcodeField(); field && field->isVisible())
-            field->setFocus(Qt::OtherFocusReason);
+        readyForNext(m_items->section()->barcodeField());
         co_return;
     }
     if (result != SaleEditorCubit::SaveResult::savedAndLeave)
@@ -745,16 +536,7 @@ QCoro::Task<void> CreateSaleOrderScreenMobile::save(bool newAfter, bool share)
         if (!self)
             co_return;
     }
-    leaveWithResult(true);
-}
-
-QCoro::Task<void> CreateSaleOrderScreenMobile::scanWithSheet()
-{
-    QPointer<CreateSaleOrderScreenMobile> self(this);
-    auto task = BarcodeScanSheet::scan(this);
-    const std::optional<QString> code = co_await task;
-    if (self && code && !code->trimmed().isEmpty())
-        m_items->submitBarcode(code->trimmed());
+    closePage(true);
 }
 
 QCoro::Task<void> CreateSaleOrderScreenMobile::shareSaved()
@@ -768,32 +550,13 @@ QCoro::Task<void> CreateSaleOrderScreenMobile::shareSaved()
     co_await std::move(sharing);
 }
 
-void CreateSaleOrderScreenMobile::leaveWithResult(bool saved)
+QCoro::Task<void> CreateSaleOrderScreenMobile::submitScannedCode(QString code)
 {
-    // The page closes with true after a save, so that the list it came from reloads.
-    if (Navigator* nav = Navigator::of(this); nav && nav->canPop())
-        nav->pop(saved ? QVariant(true) : QVariant());
+    auto submitting = m_items->submitBarcode(code);
+    co_await submitting;
 }
 
-QCoro::Task<bool> CreateSaleOrderScreenMobile::onWillPop()
+std::optional<QString> SaleEditorMobileSide::cashDiscountHint(const SaleEditorCubit& cubit)
 {
-    if (!m_cubit->hasUnsavedData())
-        co_return true;
-    QPointer<CreateSaleOrderScreenMobile> self(this);
-    QCoro::Task<bool> asking = askToLeaveUnsavedInput(this);
-    const bool leaving = co_await std::move(asking);
-    co_return self && leaving;
-}
-
-QCoro::Task<void> CreateSaleOrderScreenMobile::addParty()
-{
-    if (!DocumentEditorHooks::addParty()) {
-        CommonSnackbar::showError(loc("saleEdAddPartyUnavailable"));
-        co_return;
-    }
-    QPointer<CreateSaleOrderScreenMobile> self(this);
-    QCoro::Task<std::optional<PartyModel>> adding = DocumentEditorHooks::addParty()(this, 1, m_party->typedTextAtAddNew());
-    const auto party = co_await std::move(adding);
-    if (self && party)
-        m_cubit->partyAdded(*party);
+    return cubit.state().opening.type == 2 ? cubit.cashDiscountHint() : std::nullopt;
 }

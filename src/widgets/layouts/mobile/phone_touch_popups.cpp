@@ -2,12 +2,19 @@
 
 #include "platform/layout_mode.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTextEdit>
 
 #include <algorithm>
 
@@ -58,6 +65,35 @@ void keepInWindow(QWidget* list)
     list->setGeometry(r);
 }
 
+// A control a finger taps: a button, a field, a pick box. The toolkit's own parts of a control (a
+// field's clear button, a spin box's arrows, a tab bar's scroll arrows, scroll bars) are sized by
+// the control they belong to.
+bool fingerTarget(const QWidget* w)
+{
+    const bool control = qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)
+                         || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QPlainTextEdit*>(w)
+                         || qobject_cast<const QTextEdit*>(w);
+    if (!control)
+        return false;
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QLineEdit*>(p) || qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QScrollBar*>(p)
+            || qobject_cast<const QTabBar*>(p) || qobject_cast<const QComboBox*>(p))
+            return false;
+    return true;
+}
+
+// At least 48 x 48, whatever size the screen gave it (a fixed smaller size grows to it). A side
+// with no minimum of its own whose content already asks for 48 is left to the content (a button
+// keeps the width its text needs).
+void growToTouch(QWidget* w)
+{
+    const QSize hint = w->minimumSizeHint();
+    auto least = [](int own, int asked) { return own > 0 || asked < kTouch ? std::max(own, kTouch) : own; };
+    const QSize wanted(least(w->minimumWidth(), hint.width()), least(w->minimumHeight(), hint.height()));
+    if (wanted != w->minimumSize())
+        w->setMinimumSize(wanted);
+}
+
 } // namespace
 
 void PhoneTouchPopups::ensureInstalled()
@@ -77,9 +113,16 @@ bool PhoneTouchPopups::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     // A menu is sized from its actions when it pops up; it is given its rows with its first action.
-    if ((event->type() != QEvent::Polish && event->type() != QEvent::ActionAdded) || !LayoutMode::instance().isPhone())
+    // A control is given its size when it is first shown and whenever it is shown again (a page
+    // may have set a smaller size since).
+    if ((event->type() != QEvent::Polish && event->type() != QEvent::ActionAdded && event->type() != QEvent::Show)
+        || !LayoutMode::instance().isPhone())
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && event->type() != QEvent::ActionAdded && !widget->isWindow() && fingerTarget(widget))
+        growToTouch(widget);
+    if (event->type() == QEvent::Show)
+        return false;
     if (!widget || widget->property(kDoneProperty).toBool())
         return false;
     if (auto* menu = qobject_cast<QMenu*>(widget)) {

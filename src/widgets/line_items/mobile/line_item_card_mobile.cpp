@@ -4,6 +4,7 @@
 #include "generated/app_localizations.h"
 #include "theme/app_colors.h"
 #include "utils/amounts/amount_text.h"
+#include "utils/amounts/editable_amount.h"
 #include "widgets/common/custom_searchable_dropdown_mobile.h"
 
 #include <QHBoxLayout>
@@ -349,10 +350,10 @@ void LineItemCardMobile::refresh()
         m_taxPicker->setSelectedItem(group);
 
     setIfIdle(m_qty, r.line.qty);
-    setIfIdle(m_price, r.line.price);
+    setIfIdle(m_price, amounts::shownAmount(r.line.price));
     setIfIdle(m_discPct, r.line.discPct);
     setIfIdle(m_discAmt, r.line.discAmt);
-    setIfIdle(m_taxAmt, r.line.taxAmt);
+    setIfIdle(m_taxAmt, amounts::shownAmount(r.line.taxAmt));
     setIfIdle(m_total, r.line.total);
     const bool discounts = m_state->discountsEnabled(m_row);
     m_discPct->setEnabled(discounts);

@@ -1,0 +1,511 @@
+// The item holder's writes: a new item, an edited one, a basic item typed in a document, and a
+// delete, each in one transaction with its activity log and its sync hand-off.
+
+#include "cubit/item/item_cubit.h"
+#include "cubit/item/item_cubit_support.h"
+
+#include "api/requests/item_sync_payload.h"
+#include "db/app_database.h"
+#include "db/repositories/batch_repository.h"
+#include "db/repositories/item_wholesale_price_repository.h"
+#include "db/repositories/stock_transaction_repository.h"
+#include "db/repositories/unit_conversation_repository.h"
+#include "db/repositories/warehouses_items_repository.h"
+#include "service_locator.h"
+#include "services/activity_logger.h"
+#include "services/money/record_handoff.h"
+#include "services/session_manager.h"
+#include "utils/logger/logger.h"
+
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <stdexcept>
+
+using namespace item_cubit_support;
+
+namespace {
+
+double number(const std::map<QString, QString>& row, const char* key)
+{
+    const auto it = row.find(QString::fromLatin1(key));
+    if (it == row.end())
+        return 0.0;
+    bool ok = false;
+    const double v = it->second.trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0.0;
+}
+
+struct Opening {
+    double total = 0.0; // opening quantity plus batch quantities
+    double value = 0.0;
+};
+
+// Opening stock is valued at what it cost: a batch at its cost price, the rest (and a batch
+// without a cost price) at "As Price Per Unit", else at the purchase price. Never at a selling
+// price: that would book the margin as stock value before anything is sold.
+Opening openingOf(const ItemForm& form)
+{
+    const double p = form.pricePerUnit ? *form.pricePerUnit : form.purchasePrice.value_or(0.0);
+    double batchQty = 0, batchValue = 0;
+    for (const auto& b : form.batches) {
+        batchQty += b.quantity;
+        batchValue += b.quantity * b.costPrice.value_or(p);
+    }
+    const double q = form.openingQuantity.value_or(0.0);
+    return {q + batchQty, q * p + batchValue};
+}
+
+// The opening stock after an edit. The item's batches hold more than the opening stock (a
+// purchase receives into batches, a sale draws from them), and the form's "Opening Stock" showed
+// the opening movement less the batches as stored, so the form's figures count only by what the
+// user changed: the opening field against what it showed, the batch rows against the stored
+// batches (unchanged when the form saved before reading them). The value keeps the form's
+// average cost.
+Opening editedOpening(const ItemForm& form, double storedOpening, const std::vector<BatchModel>& storedBatches)
+{
+    double stored = 0;
+    for (const auto& b : storedBatches)
+        stored += b.quantity;
+    const Opening asTyped = openingOf(form);
+    double typedBatches = asTyped.total - form.openingQuantity.value_or(0.0);
+    if (!form.batchesLoaded)
+        typedBatches = stored;
+    const double shown = std::max(0.0, storedOpening - stored);
+    const double total = storedOpening + (form.openingQuantity.value_or(0.0) - shown) + (typedBatches - stored);
+    const double price = asTyped.total > 0 ? asTyped.value / asTyped.total
+                                           : (form.pricePerUnit ? *form.pricePerUnit : form.purchasePrice.value_or(0.0));
+    return {total, total * price};
+}
+
+// A service keeps no stock: no opening stock, no batches and so no stock movement.
+ItemForm normalised(ItemForm form)
+{
+    if (form.itemType == 2) {
+        form.openingQuantity.reset();
+        form.pricePerUnit.reset();
+        form.batches.clear();
+        form.batchesLoaded = false;
+    }
+    return form;
+}
+
+void validate(const ItemForm& form)
+{
+    if (form.name.trimmed().isEmpty())
+        throw std::invalid_argument("The item name is required");
+    for (double v : {form.sellingPrice, form.purchasePrice.value_or(0.0), form.openingQuantity.value_or(0.0), form.minStock.value_or(0.0)})
+        if (!std::isfinite(v) || v < 0)
+            throw std::invalid_argument("Prices and quantities cannot be negative");
+    for (const auto& b : form.batches)
+        if (!std::isfinite(b.quantity) || b.quantity < 0 || b.batchNumber.trimmed().isEmpty())
+            throw std::invalid_argument("Every batch needs a number and a quantity that is not negative");
+    if (openingOf(form).total > 0 && form.warehouseId.isEmpty())
+        throw std::invalid_argument("Select the warehouse of the opening stock");
+}
+
+// The conversion the form asks for: a stored one, a new one, or none.
+std::optional<UnitConversationModel> newConversion(const ItemForm& form, bool synced)
+{
+    if (form.unitConversionId || !form.primaryUnitId || !form.secondaryUnitId || !form.conversionRate)
+        return std::nullopt;
+    if (*form.primaryUnitId == *form.secondaryUnitId || !(*form.conversionRate > 0))
+        throw std::invalid_argument("Choose two different units and a rate greater than zero");
+    UnitConversationModel c;
+    c.id = db::newUuidV4();
+    c.primaryUnitId = *form.primaryUnitId;
+    c.secondaryUnitId = *form.secondaryUnitId;
+    c.conversationRate = *form.conversionRate;
+    c.isSynced = synced;
+    c.createdAt = c.updatedAt = QDateTime::currentDateTime();
+    repo<UnitConversationRepository>()->insertConversation(c);
+    return c;
+}
+
+void fill(ItemModel& item, const ItemForm& form)
+{
+    item.name = form.name.trimmed();
+    item.itemType = form.itemType;
+    item.categoryId = form.categoryId;
+    item.hsnCode = form.hsnCode;
+    item.description = form.description;
+    item.serialNo = form.serialNo;
+    item.purchasePrice = form.purchasePrice.value_or(0.0);
+    // A form that offers no tax type leaves the stored one (a new item is priced without tax).
+    auto taxType = [](const QString& typed, const std::optional<QString>& stored) {
+        if (!typed.isEmpty())
+            return typed;
+        return stored && !stored->isEmpty() ? *stored : QStringLiteral("without_tax");
+    };
+    item.purchasePriceTaxType = taxType(form.purchasePriceTaxType, item.purchasePriceTaxType);
+    item.sellingPrice = form.sellingPrice;
+    item.sellingPriceTaxType = taxType(form.sellingPriceTaxType, item.sellingPriceTaxType);
+    item.discountOnPrice = form.discountOnPrice.value_or(0.0);
+    item.discountType = form.discountType;
+    item.minStock = form.minStock.value_or(0.0);
+    item.unitId = form.primaryUnitId;
+    item.taxGroupId = form.taxGroupId;
+    item.isLineItem = 0;
+    item.isSynced = false;
+}
+
+} // namespace
+
+StagedRecord ItemCubit::stageItem(const ItemSyncPayload& payload)
+{
+    StagedRecord r;
+    r.endpoint = QStringLiteral("/products/sync");
+    r.queueType = QStringLiteral("item");
+    r.conflictType = QStringLiteral("product");
+    r.recordId = payload.item.id;
+    const QString id = payload.item.id;
+    std::vector<QString> batchIds;
+    for (const auto& b : payload.batches)
+        batchIds.push_back(b.id);
+    r.onAccepted = [id, batchIds](std::optional<qint64> version) {
+        auto items = repo<ItemRepository>();
+        items->markItemSynced(id);
+        for (const auto& b : batchIds)
+            repo<BatchRepository>()->markBatchSynced(b);
+        items->applySyncSuccess(id, version);
+    };
+    r.setConflictState = [id](bool flag) { repo<ItemRepository>()->setConflictState(id, flag); };
+    return RecordHandoff::stage(ItemRepository::versionedSyncPayload(payload), r);
+}
+
+QCoro::Task<void> ItemCubit::saveItem(ItemForm form)
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    auto keep = weak_from_this().lock();
+    BusyGuard guard{m_busy};
+    loggerDavuveZaz().info(QStringLiteral("[Item] ItemCubit saveItem"));
+    emitState(ItemSaving{});
+    const auto company = SessionManager::getCompanyId();
+    if (!company || company->isEmpty()) {
+        emitState(ItemSaveError{QStringLiteral("Company ID not found")});
+        co_return;
+    }
+    std::vector<StagedRecord> staged;
+    ItemModel item;
+    form = normalised(std::move(form));
+    try {
+        validate(form);
+        const QDateTime now = QDateTime::currentDateTime();
+        item.id = db::newUuidV4();
+        item.companyId = *company;
+        fill(item, form);
+        item.version = 1;
+        item.hasConflict = false;
+        item.createdAt = now;
+        item.updatedAt = now;
+        getIt().get<AppDatabase>()->transaction([&] {
+            ItemSyncPayload payload;
+            payload.unitConversation = newConversion(form, false);
+            item.unitConversationId = payload.unitConversation ? std::optional(payload.unitConversation->id) : form.unitConversionId;
+            repo<ItemRepository>()->insertItem(item);
+            for (const auto& row : form.wholesaleRows) {
+                ItemWholesalePriceModel w;
+                w.id = db::newUuidV4();
+                w.itemId = item.id;
+                w.minQuantity = number(row, "qty");
+                w.price = number(row, "price");
+                w.isSynced = false;
+                w.createdAt = w.updatedAt = now;
+                repo<ItemWholesalePriceRepository>()->insert(w);
+                payload.wholesalePrices.push_back(w);
+            }
+            const Opening o = openingOf(form);
+            if (!form.warehouseId.isEmpty() && form.itemType != 2) {
+                WarehousesItemsModel w;
+                w.id = db::newUuidV4();
+                w.warehouseId = form.warehouseId;
+                w.itemId = item.id;
+                w.availableQuantity = o.total;
+                w.isSynced = false;
+                w.createdAt = w.updatedAt = now;
+                repo<WarehousesItemsRepository>()->insertWarehouseItem(w);
+                payload.warehouseItem = w;
+            }
+            if (o.total > 0) {
+                StockTransactionModel m;
+                m.id = db::newUuidV4();
+                m.warehouseId = form.warehouseId;
+                m.itemId = item.id;
+                m.quantity = o.total;
+                m.type = QStringLiteral("in");
+                m.stockValue = o.value;
+                m.pricePerUnit = o.value / o.total;
+                m.transactionType = QStringLiteral("opening_stock");
+                m.isSynced = false;
+                m.unitId = form.primaryUnitId;
+                m.transactionDate = form.openingStockDate.value_or(now);
+                m.createdAt = m.updatedAt = now;
+                repo<StockTransactionRepository>()->insertTransaction(m);
+                payload.openingStockTransaction = m;
+            }
+            if (!form.batches.empty()) {
+                std::vector<BatchModel> copies;
+                for (auto b : form.batches) {
+                    b.itemId = item.id;
+                    b.companyId = *company;
+                    if (!b.warehouseId && !form.warehouseId.isEmpty())
+                        b.warehouseId = form.warehouseId;
+                    copies.push_back(b);
+                }
+                payload.batches = repo<BatchRepository>()->saveAllForItem(item.id, copies).stored;
+            }
+            payload.item = item;
+            staged.push_back(stageItem(payload));
+            ActivityLogger::log(QStringLiteral("create"), item.id, QStringLiteral("product"), item.toJson(), std::nullopt);
+        });
+        loggerDavuveZaz().info(QStringLiteral("[Item] ItemCubit saveItem success"));
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Item] ItemCubit saveItem error:") + errorText(e));
+        emitState(ItemSaveError{errorText(e)});
+        co_return;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    emitState(ItemSaved{item.id});
+}
+
+QCoro::Task<void> ItemCubit::updateItem(QString itemId, ItemForm form, std::vector<ItemWholesalePriceModel> storedWholesale,
+                                        std::optional<StockTransactionWithRelational> currentOpening)
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    auto keep = weak_from_this().lock();
+    BusyGuard guard{m_busy};
+    emitState(ItemSaving{});
+    loggerDavuveZaz().info(QStringLiteral("[Item] ItemCubit updateItem"));
+    const auto company = SessionManager::getCompanyId();
+    if (!company || company->isEmpty()) {
+        emitState(ItemSaveError{QStringLiteral("Company ID not found")});
+        co_return;
+    }
+    std::vector<StagedRecord> staged;
+    form = normalised(std::move(form));
+    try {
+        validate(form);
+        getIt().get<AppDatabase>()->transaction([&] {
+            const QDateTime now = QDateTime::currentDateTime();
+            ItemSyncPayload payload;
+            payload.unitConversation = newConversion(form, false);
+            const auto stored = repo<ItemRepository>()->getSingleItem(itemId);
+            if (!stored || stored->deletedAt)
+                throw std::runtime_error("Item not found");
+            ItemModel item = *stored;
+            item.companyId = *company;
+            fill(item, form);
+            item.unitConversationId = payload.unitConversation ? std::optional(payload.unitConversation->id) : form.unitConversionId;
+            // A form without a unit choice (cleared in the picker, or opened without the item's
+            // unit) keeps the stored unit and conversion: the item's stock movements in a
+            // secondary unit are counted through them.
+            if (!form.primaryUnitId || form.primaryUnitId->isEmpty()) {
+                item.unitId = stored->unitId;
+                item.unitConversationId = stored->unitConversationId;
+            }
+            item.updatedAt = now;
+            repo<ItemRepository>()->updateItem(item);
+            ActivityLogger::log(QStringLiteral("update"), item.id, QStringLiteral("product"), item.toJson(), stored->toJson());
+
+            // Wholesale prices: rows of the form are written, stored rows no longer in it are removed.
+            std::set<QString> known, kept;
+            for (const auto& w : storedWholesale)
+                known.insert(w.id);
+            std::vector<ItemWholesalePriceModel> removed;
+            for (const auto& row : form.wholesaleRows) {
+                ItemWholesalePriceModel w;
+                const auto idIt = row.find(QStringLiteral("id"));
+                const bool update = idIt != row.end() && known.count(idIt->second);
+                w.id = update ? idIt->second : db::newUuidV4();
+                w.itemId = itemId;
+                w.minQuantity = number(row, "qty");
+                w.price = number(row, "price");
+                w.isSynced = false;
+                w.updatedAt = now;
+                if (update) {
+                    repo<ItemWholesalePriceRepository>()->update(w);
+                } else {
+                    w.createdAt = now;
+                    repo<ItemWholesalePriceRepository>()->insert(w);
+                }
+                kept.insert(w.id);
+                payload.wholesalePrices.push_back(w);
+            }
+            for (auto w : storedWholesale)
+                if (!kept.count(w.id)) {
+                    w.deletedAt = now;
+                    w.updatedAt = now;
+                    w.isSynced = false;
+                    repo<ItemWholesalePriceRepository>()->update(w);
+                    removed.push_back(w);
+                }
+            payload.wholesalePrices.insert(payload.wholesalePrices.end(), removed.begin(), removed.end());
+
+            auto stock = repo<WarehousesItemsRepository>();
+            auto movements = repo<StockTransactionRepository>();
+            // The stored opening stock, as it is now (the form's copy may be missing when it was
+            // saved before its read finished).
+            std::optional<StockTransactionModel> old;
+            if (const auto stored = movements->getOpeningStockWithWarehouse(itemId))
+                old = stored->stockTransaction;
+            else if (currentOpening && !currentOpening->stockTransaction.deletedAt)
+                old = movements->getStockTransactionById(currentOpening->stockTransaction.id);
+            const Opening o = editedOpening(form, old ? old->quantity : 0.0, repo<BatchRepository>()->getByItemId(itemId));
+            if (old && o.total > 0) {
+                StockTransactionModel m = *old;
+                m.quantity = o.total;
+                m.unitId = form.primaryUnitId;
+                m.warehouseId = form.warehouseId;
+                m.stockValue = o.value;
+                m.pricePerUnit = o.value / o.total;
+                m.transactionDate = form.openingStockDate.value_or(now);
+                m.updatedAt = now;
+                m.isSynced = false;
+                movements->upsertStockTransaction(m);
+                payload.openingStockTransaction = m;
+            } else if (old) {
+                movements->deleteOpeningStock(old->id);
+                StockTransactionModel gone = *old;
+                gone.deletedAt = now;
+                payload.openingStockTransaction = gone;
+            } else if (o.total > 0) {
+                StockTransactionModel m;
+                m.id = db::newUuidV4();
+                m.warehouseId = form.warehouseId;
+                m.itemId = itemId;
+                m.quantity = o.total;
+                m.type = QStringLiteral("in");
+                m.stockValue = o.value;
+                m.pricePerUnit = o.value / o.total;
+                m.transactionType = QStringLiteral("opening_stock");
+                m.unitId = form.primaryUnitId;
+                m.transactionDate = form.openingStockDate.value_or(now);
+                m.createdAt = m.updatedAt = now;
+                movements->insertTransaction(m);
+                payload.openingStockTransaction = m;
+            }
+            // The warehouse stock follows the movements: the opening stock's old warehouse loses
+            // it, the form's warehouse holds what its movements add up to.
+            if (old && !old->warehouseId.isEmpty() && old->warehouseId != form.warehouseId)
+                stock->refreshFromMovements(itemId, old->warehouseId);
+            if (!form.warehouseId.isEmpty())
+                payload.warehouseItem = stock->refreshFromMovements(itemId, form.warehouseId);
+            if (form.batchesLoaded) {
+                std::vector<BatchModel> copies;
+                for (auto b : form.batches) {
+                    b.itemId = itemId;
+                    b.companyId = *company;
+                    copies.push_back(b);
+                }
+                payload.batches = repo<BatchRepository>()->saveAllForItem(itemId, copies).stored;
+            }
+            payload.item = repo<ItemRepository>()->getSingleItem(itemId).value_or(item);
+            staged.push_back(stageItem(payload));
+        });
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Item] ItemCubit updateItem error:") + errorText(e));
+        emitState(ItemSaveError{errorText(e)});
+        co_return;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    emitState(ItemSaved{std::nullopt});
+}
+
+QCoro::Task<QString> ItemCubit::createBasicItem(QString name, std::optional<QString> taxGroupId, QString warehouseId,
+                                                double purchasePrice, double sellingPrice)
+{
+    loggerDavuveZaz().info(QStringLiteral("[Item] ItemCubit createBasicItem: ") + name);
+    const auto company = SessionManager::getCompanyId();
+    if (!company || company->isEmpty())
+        throw std::runtime_error("Company ID not found");
+    if (name.trimmed().isEmpty())
+        throw std::invalid_argument("The item name is required");
+    const QDateTime now = QDateTime::currentDateTime();
+    ItemModel item;
+    item.id = db::newUuidV4();
+    item.companyId = *company;
+    item.name = name.trimmed();
+    QString code;
+    auto* random = QRandomGenerator::system();
+    for (int i = 0; i < 12; ++i)
+        code += QChar(u'0' + random->bounded(10));
+    item.serialNo = code;
+    item.purchasePrice = purchasePrice;
+    item.purchasePriceTaxType = QStringLiteral("without_tax");
+    item.sellingPrice = sellingPrice;
+    item.sellingPriceTaxType = QStringLiteral("without_tax");
+    item.discountOnPrice = 0;
+    item.minStock = 0;
+    item.taxGroupId = taxGroupId;
+    item.version = 1;
+    item.createdAt = item.updatedAt = now;
+    std::vector<StagedRecord> staged;
+    getIt().get<AppDatabase>()->transaction([&] {
+        repo<ItemRepository>()->insertItem(item);
+        ItemSyncPayload payload;
+        if (!warehouseId.isEmpty()) {
+            WarehousesItemsModel w;
+            w.id = db::newUuidV4();
+            w.warehouseId = warehouseId;
+            w.itemId = item.id;
+            w.availableQuantity = 0;
+            w.createdAt = w.updatedAt = now;
+            repo<WarehousesItemsRepository>()->insertWarehouseItem(w);
+            payload.warehouseItem = w;
+        }
+        payload.item = repo<ItemRepository>()->getSingleItem(item.id).value_or(item);
+        staged.push_back(stageItem(payload));
+        ActivityLogger::log(QStringLiteral("create"), item.id, QStringLiteral("product"), item.toJson(), std::nullopt);
+    });
+    co_await RecordHandoff::send(std::move(staged));
+    loggerDavuveZaz().info(QStringLiteral("[Item] ItemCubit createBasicItem completed: ") + item.id);
+    co_return item.id;
+}
+
+QCoro::Task<void> ItemCubit::deleteItem(QString itemId)
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    auto keep = weak_from_this().lock();
+    BusyGuard guard{m_busy};
+    emitState(PaginatedItemsLoading{m_rows, m_total});
+    std::vector<StagedRecord> staged;
+    try {
+        getIt().get<AppDatabase>()->transaction([&] {
+            const auto stored = repo<ItemRepository>()->getSingleItem(itemId);
+            repo<ItemRepository>()->softDeleteItem(itemId);
+            repo<ItemWholesalePriceRepository>()->deleteByItemId(itemId);
+            repo<WarehousesItemsRepository>()->deleteByItemId(itemId);
+            repo<StockTransactionRepository>()->deleteByItemId(itemId);
+            OrderedJson body = OrderedJson::object();
+            body["id"] = itemId.toStdString();
+            StagedRecord r;
+            r.endpoint = QStringLiteral("/products/sync-delete");
+            r.queueType = QStringLiteral("item_delete");
+            r.recordId = itemId;
+            staged.push_back(RecordHandoff::stage(body, r));
+            if (stored) {
+                ItemModel gone = *stored;
+                gone.deletedAt = gone.updatedAt = QDateTime::currentDateTime();
+                ActivityLogger::log(QStringLiteral("delete"), itemId, QStringLiteral("product"), gone.toJson(), stored->toJson());
+            }
+        });
+        std::erase_if(m_rows, [&](const ItemWithRelational& r) { return r.item.id == itemId; });
+        if (m_companyId)
+            m_total = repo<ItemRepository>()->getTotalItemsCount(filter());
+        m_hasMore = int(m_rows.size()) < m_total;
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Item] ItemCubit deleteItem error:") + errorText(e));
+        emitState(PaginatedItemsLoaded{m_rows, m_hasMore, m_total});
+        co_return;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    emitState(PaginatedItemsLoaded{m_rows, m_hasMore, m_total});
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "db/app_database.h"
+#include "db/repositories/transaction_repository.h"
+#include "db/repositories/transaction_repository_support.h"
+#include "db/tables/parties_table.h"
+#include "db/tables/prefix_settings_table.h"
+#include "db/tables/transactions_table.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The list of sale or purchase documents: the filter's condition, the count of a filtered list, the
+// party, series and ledger of a listed document, and a watched list. Each side passes its table and
+// its party column (customer or vendor).
+namespace document_list_query {
+
+// The company (or the given firm), live documents of the filter's type, then its status, warehouse,
+// dates and, when asked, its search text (number, reference, party name, series).
+template <class Table, class PartyColumn, class Filter>
+db::Expr condition(const Table& d, const PartyColumn& party, const Filter& f,
+                   const txn_support::CompanyIdsFn& companyAndChildIds, bool withSearch)
+{
+    db::Expr e = f.companyFilter ? d.companyId().equals(*f.companyFilter)
+                                 : d.companyId().isIn(companyAndChildIds(f.companyId));
+    e = e && d.deletedAt().isNull() && d.type().equals(f.type);
+    if (f.status)
+        e = e && d.status().equals(*f.status);
+    if (f.warehouseFilter)
+        e = e && d.warehouseId().equals(*f.warehouseFilter);
+    if (f.fromDate)
+        e = e && d.orderDate().isBiggerOrEqual(*f.fromDate);
+    if (f.toDate)
+        e = e && d.orderDate().isSmallerOrEqual(*f.toDate);
+    if (withSearch && f.searchText && !f.searchText->isEmpty())
+        e = e && txn_support::documentSearch(d.orderNo().qualified(), d.referenceNo().qualified(), party.qualified(),
+                                             d.prefixId().qualified(), *f.searchText);
+    return e;
+}
+
+// The number of documents the condition keeps; the party and series join only for a search.
+template <class Table, class PartyColumn>
+qint64 count(AppDatabase& db, const Table& d, const PartyColumn& party, bool search, const db::Expr& where)
+{
+    auto q = db.selectJoined(d);
+    if (search) {
+        auto& p = db.parties();
+        auto& ps = db.prefixSettings();
+        q.leftJoin(p, p.id().equalsColumn(party)).leftJoin(ps, ps.id().equalsColumn(d.prefixId()));
+    }
+    // COUNT(*) counts from an index that holds the filter's columns (a count of the id
+    // column reads every row).
+    const auto rows = q.addColumn(txn_support::raw(QStringLiteral("COUNT(*)")), QStringLiteral("n")).where(where).get();
+    return rows.empty() ? 0 : db::intFromSql(rows.front().value(QStringLiteral("n")));
+}
+
+// The listed document's party (the unknown text without one; a blank business name is none), its
+// series prefix and its live ledger transaction.
+template <class ListItem>
+void nameListItem(ListItem& item, AppDatabase& db, const db::JoinedRow& r, const QString& unknownParty)
+{
+    const auto party = r.readOrNull(db.parties());
+    item.partyName = party ? party->name : unknownParty;
+    if (party && party->businessName && !party->businessName->trimmed().isEmpty())
+        item.businessName = party->businessName;
+    item.partyMobile = party ? party->mobileNo.value_or(QString()) : QString();
+    const auto prefix = r.readOrNull(db.prefixSettings());
+    item.prefixName = prefix ? prefix->prefix : QString();
+    if (const auto tr = r.readOrNull(db.transactions()))
+        item.transaction = TransactionRepository::map(*tr);
+}
+
+// A watched list: each change maps the rows again; a failure goes to onError.
+template <class ListItem>
+db::WatchSubscription watch(db::JoinedSelect q, int limit,
+                            std::function<std::vector<ListItem>(const std::vector<db::JoinedRow>&)> mapRows,
+                            std::function<void(const std::vector<ListItem>&)> onList,
+                            std::function<void(const QString&)> onError)
+{
+    return q.limit(limit).watch([mapRows = std::move(mapRows), onList = std::move(onList),
+                                 onError = std::move(onError)](const std::vector<db::JoinedRow>& rows) {
+        try {
+            onList(mapRows(rows));
+        } catch (const std::exception& e) {
+            if (onError)
+                onError(QString::fromUtf8(e.what()));
+        }
+    });
+}
+
+} // namespace document_list_query

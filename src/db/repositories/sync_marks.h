@@ -1,0 +1,43 @@
+#pragma once
+
+#include "db/database_engine.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// The marks a push leaves on a stored record, written the same way for every table. The master
+// tables (items, parties, units, ...) keep their updated_at; the document and money tables stamp it
+// with now (Stamp::Now), so a list ordered by change shows the record where the user expects it.
+namespace sync_marks {
+
+enum class Stamp { Keep, Now };
+
+// The server took the record: synced (where the table keeps the mark), no conflict, and the
+// server's version when it gave one.
+template <Stamp stamp, class Table>
+void applySyncSuccess(db::DatabaseEngine& db, const Table& t, const QString& id, std::optional<qint64> version)
+{
+    typename Table::Companion c;
+    if constexpr (requires { c.isSynced; })
+        c.isSynced = true;
+    if (version)
+        c.version = *version;
+    c.hasConflict = false;
+    if constexpr (stamp == Stamp::Now)
+        c.updatedAt = std::optional<QDateTime>(QDateTime::currentDateTime());
+    db.update(t, c, t.id().equals(id));
+}
+
+template <Stamp stamp, class Table>
+void setConflictState(db::DatabaseEngine& db, const Table& t, const QString& id, bool hasConflict)
+{
+    typename Table::Companion c;
+    c.hasConflict = hasConflict;
+    if constexpr (stamp == Stamp::Now)
+        c.updatedAt = std::optional<QDateTime>(QDateTime::currentDateTime());
+    db.update(t, c, t.id().equals(id));
+}
+
+} // namespace sync_marks

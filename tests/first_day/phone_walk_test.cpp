@@ -1,0 +1,481 @@
+#include "first_day_fixture.h"
+
+#include "db/app_database.h"
+#include "db/sql_value.h"
+#include "support/touch_targets.h"
+#include "widgets/common/custom_searchable_dropdown_mobile.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QListWidget>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <optional>
+
+namespace {
+
+const QString kPhone = QStringLiteral("9876543210");
+const QString kRice = QStringLiteral("Basmati Rice 1kg");
+const QString kRiceCode = QStringLiteral("8901234567890");
+constexpr QSize kPhoneWindow(360, 640);
+
+} // namespace
+
+// A new install on a 360 x 640 phone, run with taps and typing alone: sign-up, a bank account,
+// an item, two parties, a sale bill with a scanned code, a purchase bill with a batch, a payment
+// in linked over the bill's balance, the bank renamed, the lists and back to the dashboard. Every
+// page it passes is checked for targets a finger can hit, and at the end what the database holds
+// is checked against figures worked out by hand.
+class PhoneWalk : public FirstDayTest {
+protected:
+    // The controls of the window shown now, each at least 48 x 48 and whole inside the window,
+    // but those let off below; a picture of the page as `name`.
+    void checkPage(const QString& name)
+    {
+        // A sheet sliding in or a page fading in is looked at where it comes to rest.
+        auto moving = [&] {
+            QStringList out;
+            // What moves or fades a widget; a badge's endless pulse moves nothing.
+            for (const QPropertyAnimation* a : app->window()->findChildren<QPropertyAnimation*>())
+                if (a->state() == QAbstractAnimation::Running)
+                    out << QString::fromLatin1(a->parent()->metaObject()->className()) + QLatin1Char(' ') + a->parent()->objectName();
+            return out;
+        };
+        EXPECT_TRUE(waitFor([&] { return moving().isEmpty(); })) << name.toStdString() << ": still moving: " << moving().join(QStringLiteral(", ")).toStdString();
+        shot(QStringLiteral("phone-") + name);
+        // A page still laying itself out (a card that grew, a field's room given late) is
+        // waited for; what stays wrong is reported.
+        QStringList faults;
+        waitFor([&] {
+            faults = test_support::touchTargetFaults(app->window(), [](const QWidget* w) { return letOff(w); });
+            return faults.isEmpty();
+        }, 3000);
+        EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(app->window()->size(), kPhoneWindow) << name.toStdString();
+    }
+    // The controls not held to the finger's size, and why.
+    static bool letOff(const QWidget* w)
+    {
+        Q_UNUSED(w);
+        return false;
+    }
+
+    // Clicks the entry `index` of the bottom menu.
+    void bottomMenu(int index, const QString& route)
+    {
+        QWidget* entry = waitForWidget([index]() -> QWidget* {
+            return index == 2 ? shown("appMenuPlus") : shown(QStringLiteral("appMenuItem%1").arg(index));
+        });
+        ASSERT_NE(entry, nullptr) << "no bottom menu entry " << index;
+        click(entry);
+        if (!route.isEmpty())
+            ASSERT_TRUE(waitFor([&] { return routeName() == route; })) << "at " << routeName().toStdString();
+    }
+    // The back arrow of the page bar.
+    void back()
+    {
+        QWidget* arrow = waitForWidget([] { return shown("internalPageAppBarBack"); });
+        ASSERT_NE(arrow, nullptr) << "no back arrow";
+        click(arrow);
+    }
+
+    // A tap into the phone pick list, `search` typed, and a tap on the row whose label starts
+    // with `label`.
+    static void pickOnPhone(SearchableDropdownMobileCore* list, const QString& search, const QString& label)
+    {
+        ASSERT_NE(list, nullptr);
+        click(list->lineEdit());
+        ASSERT_TRUE(waitFor([&] { return focused() == list->lineEdit(); })) << describe(focused());
+        type(search);
+        int at = -1;
+        ASSERT_TRUE(waitFor([&] {
+            const QStringList labels = list->shownLabels();
+            at = -1;
+            for (int i = 0; i < labels.size() && at < 0; ++i)
+                if (labels[i].startsWith(label))
+                    at = i;
+            return list->isOpen() && at >= 0 && list->listWidget() && list->listWidget()->isVisible();
+        })) << "no " << label.toStdString() << " among " << list->shownLabels().join(QStringLiteral(", ")).toStdString();
+        QListWidget* rows = list->listWidget();
+        // An "Add New" row may come first.
+        const int first = rows->count() > 0 && rows->item(0)->data(Qt::UserRole).toInt() == -1 ? 1 : 0;
+        QListWidgetItem* row = rows->item(at + first);
+        rows->scrollToItem(row);
+        QTest::qWait(20);
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(row).center());
+        ASSERT_TRUE(waitFor([&] { return list->currentText().startsWith(label); })) << list->currentText().toStdString();
+        // The list closes; a choice may move the focus on.
+        ASSERT_TRUE(waitFor([&] { return !list->isOpen(); }));
+        QTest::qWait(50);
+    }
+    // Clicks into a field and types `text` over what it holds.
+    static void retype(QWidget* field, const QString& text)
+    {
+        ASSERT_NE(field, nullptr);
+        QWidget* edit = field;
+        if (auto* f = qobject_cast<CommonTextField*>(field))
+            edit = f->editor();
+        click(edit);
+        ASSERT_TRUE(waitFor([&] { return focused() == edit; })) << describe(focused());
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(text);
+    }
+
+    // Adds a party on the open tab with the form's name and GSTIN (the GSTIN names the state).
+    void addParty(const QString& name, const QString& gstin)
+    {
+        clickShown("partyAddButton");
+        ASSERT_TRUE(waitFor([&] { return shown("addPartyScreenMobile") != nullptr; })) << "no phone party form";
+        typeInto("partyName", name);
+        typeInto("partyGstin", gstin);
+        checkPage(QStringLiteral("10-party-form-") + name.section(QLatin1Char(' '), 0, 0).toLower());
+        clickShown("partySave");
+        ASSERT_TRUE(waitFor([&] { return !shown("addPartyScreenMobile"); }, 10000)) << "the party form stayed open for " << name.toStdString();
+        checkPage(QStringLiteral("11-parties-") + name.section(QLatin1Char(' '), 0, 0).toLower());
+    }
+
+    // Opens the calendar of a date field with a tap, taps the day it offers (today) and OK.
+    void tapToday(CommonDatePickerField* field)
+    {
+        ASSERT_NE(field, nullptr);
+        click(field->lineEdit());
+        QPointer<QDialog> dialog = waitForWidget([] { return shown<QDialog>("datePickerDialog"); });
+        ASSERT_NE(dialog, nullptr) << "no calendar";
+        auto* calendar = dialog->findChild<QCalendarWidget*>(QStringLiteral("datePickerCalendar"));
+        ASSERT_NE(calendar, nullptr);
+        EXPECT_EQ(calendar->selectedDate(), QDate::currentDate());
+        auto* days = calendar->findChild<QAbstractItemView*>();
+        ASSERT_NE(days, nullptr);
+        QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(days->currentIndex()).center());
+        QTest::qWait(30);
+        if (dialog && dialog->isVisible())
+            click(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+        ASSERT_TRUE(waitFor([&] { return !dialog || !dialog->isVisible(); }));
+        app->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app->window()));
+        ASSERT_EQ(field->lineEdit()->text(), CommonDatePickerField::dateText(QDateTime(QDate::currentDate(), QTime(0, 0))));
+    }
+
+    static std::vector<db::ResultRow> select(const QString& sql, const std::vector<db::SqlValue>& args = {})
+    {
+        return getIt().get<AppDatabase>()->customSelect(sql, args);
+    }
+};
+
+TEST_F(PhoneWalk, AShopsFirstDayOnA360PxPhone)
+{
+    onPage = [this](const QString& name) { checkPage(name); };
+    tapsMustLand = true;
+    startFresh(kPhoneWindow);
+    ASSERT_NO_FATAL_FAILURE(signUp(QStringLiteral("Asha Patel"), kPhone, QStringLiteral("Asha Stores"), QStringLiteral("24ABCDE1234F1Z5"),
+                                   QStringLiteral("CG Road, Ahmedabad"), QStringLiteral("00-")));
+    ASSERT_TRUE(waitFor([&] { return shown("mobileDashboard") != nullptr; }, 30000)) << "no phone dashboard";
+    checkPage(QStringLiteral("01-dashboard-empty"));
+
+    // ---- The bank account: "State Bank", 5,000 opening, its details printed on bills. ----
+    ASSERT_NO_FATAL_FAILURE(bottomMenu(4, QStringLiteral("/more-actions")));
+    checkPage(QStringLiteral("02-more"));
+    clickShown("moreAccounts");
+    ASSERT_TRUE(waitFor([&] { return shown("bankScreenMobile") != nullptr; })) << "no accounts page";
+    checkPage(QStringLiteral("03-accounts-empty"));
+    clickShown("bankAddButton");
+    ASSERT_TRUE(waitFor([&] { return shown("addBankScreenMobile") != nullptr; })) << "no bank form";
+    typeInto("bankName", QStringLiteral("State Bank"));
+    retype(shown("bankOpening"), QStringLiteral("5000"));
+    click(shown("bankPrintDetails"));
+    ASSERT_TRUE(shown<QCheckBox>("bankPrintDetails")->isChecked());
+    typeInto("bankHolder", QStringLiteral("Asha Patel"));
+    typeInto("bankAccountNumber", QStringLiteral("123456789012"));
+    typeInto("bankIfsc", QStringLiteral("SBIN0001234"));
+    typeInto("bankBranch", QStringLiteral("CG Road"));
+    checkPage(QStringLiteral("04-add-bank"));
+    clickShown("accountSave");
+    ASSERT_TRUE(waitFor([&] { return !shown("addBankScreenMobile"); }, 10000)) << "the bank form stayed open";
+    ASSERT_TRUE(waitFor([&] { return shown("bankCard") != nullptr; })) << "the new bank is not listed";
+    checkPage(QStringLiteral("05-accounts"));
+    ASSERT_NO_FATAL_FAILURE(back());
+
+    // ---- The item: 1 kg packets of rice, code 8901234567890, sold at 145, bought at 120, GST 5 %. ----
+    ASSERT_NO_FATAL_FAILURE(bottomMenu(1, QStringLiteral("/items")));
+    checkPage(QStringLiteral("06-items-empty"));
+    clickShown("addItemButton");
+    ASSERT_TRUE(waitFor([&] { return shown("addItemScreenMobile") != nullptr; })) << "no phone item form";
+    typeInto("itemName", kRice);
+    typeInto("itemCode", kRiceCode);
+    typeInto("itemSalePrice", QStringLiteral("145"));
+    typeInto("itemPurchasePrice", QStringLiteral("120"));
+    ASSERT_NO_FATAL_FAILURE(pickOnPhone(shown<SearchableDropdownMobileCore>("itemTaxGroup"), QStringLiteral("GST@5"), QStringLiteral("GST@5%")));
+    checkPage(QStringLiteral("07-item-form"));
+    clickShown("itemFormSave");
+    ASSERT_TRUE(waitFor([&] { return !shown("addItemScreenMobile"); }, 10000)) << "the item form stayed open";
+    checkPage(QStringLiteral("08-items"));
+
+    // ---- The parties: the customer Mehta Kirana (Gujarat) and the supplier Shah Wholesale. ----
+    ASSERT_NO_FATAL_FAILURE(bottomMenu(3, QStringLiteral("/parties")));
+    checkPage(QStringLiteral("09-customers-empty"));
+    addParty(QStringLiteral("Mehta Kirana"), QStringLiteral("24AAPFM1234C1Z9"));
+    clickShown("tab_1");
+    addParty(QStringLiteral("Shah Wholesale"), QStringLiteral("24AAACS1234K1Z2"));
+    checkPage(QStringLiteral("12-suppliers"));
+    ASSERT_NO_FATAL_FAILURE(bottomMenu(0, QStringLiteral("/dashboard")));
+
+    // ---- The sale bill: the code scanned into the scan sheet (a scanner types it and Enter
+    // where the focus is), then 7 packets: 7 x 145 = 1,015.00 + GST 5 % 50.75 (CGST 25.38 +
+    // SGST 25.37) = 1,065.75. ----
+    ASSERT_NO_FATAL_FAILURE(bottomMenu(2, QString()));
+    clickShown("quickCreate_sale");
+    ASSERT_TRUE(waitFor([&] { return shown("createSaleOrderScreenMobile") != nullptr; }, 15000)) << "no phone sale editor";
+    checkPage(QStringLiteral("13-sale-new"));
+    ASSERT_NO_FATAL_FAILURE(pickOnPhone(shown<SearchableDropdownMobileCore>("phonePartyPicker"), QStringLiteral("Meh"), QStringLiteral("Mehta Kirana")));
+    clickShown("phoneScanButton");
+    ASSERT_TRUE(waitFor([&] { return focused() && focused()->window() == app->window() && focused()->objectName() == QLatin1String("barcodeScanInput"); }))
+        << "the scan sheet took no focus: " << describe(focused());
+    checkPage(QStringLiteral("14-scan-sheet"));
+    type(kRiceCode);
+    key(Qt::Key_Return);
+    // The scanned item's card comes first; an empty one for the next item follows it.
+    QWidget* card = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        const auto cards = app->window()->findChildren<QWidget*>(QStringLiteral("lineItemCard"));
+        card = cards.isEmpty() ? nullptr : cards.first();
+        return card && card->isVisible() && !card->findChild<QLineEdit*>(QStringLiteral("lineItemCardTotal"))->text().isEmpty();
+    })) << "the scanned code filled no card";
+    auto* saleTotal = card->findChild<QLineEdit*>(QStringLiteral("lineItemCardTotal"));
+    EXPECT_EQ(saleTotal->text(), QStringLiteral("152.25")) << "one packet: 145 + GST 7.25";
+    ASSERT_NO_FATAL_FAILURE(retype(card->findChild<QLineEdit*>(QStringLiteral("lineItemCardQty")), QStringLiteral("7")));
+    ASSERT_TRUE(waitFor([&] { return saleTotal->text() == QStringLiteral("1065.75"); })) << saleTotal->text().toStdString();
+    checkPage(QStringLiteral("15-sale-card"));
+    clickShown("phoneSaveButton");
+    ASSERT_TRUE(waitFor([&] { return !shown("createSaleOrderScreenMobile"); }, 15000)) << "the sale bill was not saved";
+    checkPage(QStringLiteral("16-after-sale"));
+
+    // ---- The purchase bill: 50 packets at 120 from Shah Wholesale, received as batch BR-0326
+    // (made today, good for a year, MRP 160, sold at 145), not paid: 6,000 + GST 5 % 300 =
+    // 6,300. ----
+    ASSERT_NO_FATAL_FAILURE(bottomMenu(2, QString()));
+    clickShown("quickCreate_purchase");
+    ASSERT_TRUE(waitFor([&] { return shown("createPurchaseOrderScreenMobile") != nullptr; }, 15000)) << "no phone purchase editor";
+    checkPage(QStringLiteral("17-purchase-new"));
+    ASSERT_NO_FATAL_FAILURE(pickOnPhone(shown<SearchableDropdownMobileCore>("supplierPicker"), QStringLiteral("Shah"), QStringLiteral("Shah Wholesale")));
+    // The supplier's own bill number, typed from the paper bill.
+    clickShown("basicDetailsToggle");
+    ASSERT_TRUE(waitFor([&] { return shown("documentNumberField") != nullptr; })) << "the basic details did not open";
+    typeInto("documentNumberField", QStringLiteral("SW-118"));
+    checkPage(QStringLiteral("17-purchase-details"));
+    QWidget* line = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        const auto cards = app->window()->findChildren<QWidget*>(QStringLiteral("purchaseItemCard"));
+        line = cards.isEmpty() ? nullptr : cards.first();
+        return line && line->isVisible();
+    })) << "no item card";
+    auto in = [&](const char* name) { return line->findChild<QWidget*>(QString::fromLatin1(name)); };
+    ASSERT_NO_FATAL_FAILURE(pickOnPhone(line->findChild<SearchableDropdownMobileCore*>(QStringLiteral("cardItemPicker")), QStringLiteral("Basm"), kRice));
+    ASSERT_NO_FATAL_FAILURE(retype(in("cardQty"), QStringLiteral("50")));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(in("cardPrice"))->text(), QStringLiteral("120.00"));
+    auto* batchButton = qobject_cast<QPushButton*>(in("cardBatchButton"));
+    ASSERT_TRUE(waitFor([&] { return batchButton->isVisible() && batchButton->isEnabled(); })) << "no batch to add";
+    click(batchButton);
+    ASSERT_TRUE(waitFor([&] { return shown("batchNumberField") != nullptr; })) << "no batch sheet";
+    typeInto("batchNumberField", QStringLiteral("BR-0326"));
+    EXPECT_EQ(shown<CommonTextField>("batchQtyField")->text(), QStringLiteral("50"));
+    typeInto("batchMrpField", QStringLiteral("160"));
+    typeInto("batchSellingField", QStringLiteral("145"));
+    ASSERT_NO_FATAL_FAILURE(tapToday(shown<CommonDatePickerField>("batchMfgField")));
+    ASSERT_NO_FATAL_FAILURE(chooseInCombo(shown<QComboBox>("batchQuickExpiry"), QStringLiteral("1 year")));
+    checkPage(QStringLiteral("18-purchase-batch"));
+    clickShown("batchCreationSave");
+    auto* batchText = qobject_cast<QLabel*>(in("cardBatchText"));
+    ASSERT_TRUE(waitFor([&] { return !shown("batchNumberField") && batchText->text() == QStringLiteral("Batch: BR-0326"); }))
+        << "the batch was not taken: " << batchText->text().toStdString();
+    auto* purchaseTotal = qobject_cast<QLineEdit*>(in("cardTotal"));
+    ASSERT_TRUE(waitFor([&] { return purchaseTotal->text() == QStringLiteral("6300.00"); })) << purchaseTotal->text().toStdString();
+    checkPage(QStringLiteral("19-purchase-card"));
+    clickShown("saveButton");
+    ASSERT_TRUE(waitFor([&] { return !shown("createPurchaseOrderScreenMobile"); }, 15000)) << "the purchase bill was not saved";
+
+    // ---- A payment in of 1,200 from Mehta Kirana into the bank, from the party's page, linked
+    // to the bill: a tap on its card links what the bill has open (1,066); 1,200 typed over it
+    // is refused and the card keeps 1,066; 134 stay unused. ----
+    ASSERT_NO_FATAL_FAILURE(bottomMenu(3, QStringLiteral("/parties")));
+    clickShown("partyCardMobile");
+    ASSERT_TRUE(waitFor([&] { return shown("partyDetailsMobile") != nullptr && shown("partyTransactionTile") != nullptr; })) << "no party page";
+    checkPage(QStringLiteral("20-party"));
+    clickShown("partyPaymentIn");
+    ASSERT_TRUE(waitFor([&] { return shown("createPaymentScreenMobile") != nullptr; })) << "no payment page";
+    ASSERT_NO_FATAL_FAILURE(pickOnPhone(shown<SearchableDropdownMobileCore>("paymentAccountPick"), QStringLiteral("State"), QStringLiteral("State Bank")));
+    typeInto("paymentAmount", QStringLiteral("1200"));
+    checkPage(QStringLiteral("21-payment-in"));
+    clickShown("paymentLinkButton");
+    ASSERT_TRUE(waitFor([&] { return shown("paymentLinkDialogMobile") != nullptr && shown("linkCard0") != nullptr; })) << "no link page";
+    checkPage(QStringLiteral("22-link"));
+    clickShown("linkCard0");
+    QLineEdit* linked = waitForWidget([] { return shown<QLineEdit>("linkAmount0"); });
+    ASSERT_NE(linked, nullptr) << "the tapped card took no amount";
+    const QString billOpen = linked->text();
+    EXPECT_EQ(billOpen, QStringLiteral("1066.00")) << "a tap links what the bill has open, as money";
+    ASSERT_NO_FATAL_FAILURE(retype(linked, QStringLiteral("1200")));
+    ASSERT_TRUE(waitFor([&] { return shown<QLineEdit>("linkAmount0") && shown<QLineEdit>("linkAmount0")->text() == billOpen; }))
+        << "after a refused amount the card shows " << (shown<QLineEdit>("linkAmount0") ? shown<QLineEdit>("linkAmount0")->text().toStdString() : "nothing");
+    checkPage(QStringLiteral("23-link-refused"));
+    clickShown("linkDoneButton");
+    ASSERT_TRUE(waitFor([&] { return !shown("paymentLinkDialogMobile") && shown("createPaymentScreenMobile"); })) << "the link page stayed";
+    checkPage(QStringLiteral("24-payment-linked"));
+    clickShown("paymentSave");
+    ASSERT_TRUE(waitFor([&] { return !shown("createPaymentScreenMobile"); }, 10000)) << "the payment was not saved";
+    ASSERT_TRUE(waitFor([&] { return shown("partyDetailsMobile") != nullptr; }));
+    checkPage(QStringLiteral("25-party-paid"));
+    ASSERT_NO_FATAL_FAILURE(back());
+    ASSERT_TRUE(waitFor([&] { return shown("appMenuItem4") != nullptr; })) << "back from the party page at " << routeName().toStdString();
+
+    // ---- The bank renamed "State Bank of India": its details and balance stay. ----
+    ASSERT_NO_FATAL_FAILURE(bottomMenu(4, QStringLiteral("/more-actions")));
+    clickShown("moreAccounts");
+    clickShown("bankCard");
+    ASSERT_TRUE(waitFor([&] { return shown("bankScreenDetailsMobile") != nullptr; })) << "no bank page";
+    checkPage(QStringLiteral("26-bank"));
+    clickShown("bankEditButton");
+    QWidget* bankName = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (bankName = shown<CommonTextField>("bankName") ? shown<CommonTextField>("bankName")->editor() : nullptr) != nullptr; }));
+    EXPECT_EQ(shown<CommonTextField>("bankOpening")->text(), QStringLiteral("5000.00"));
+    ASSERT_NO_FATAL_FAILURE(retype(shown("bankName"), QStringLiteral("State Bank of India")));
+    checkPage(QStringLiteral("27-bank-edit"));
+    clickShown("accountSave");
+    ASSERT_TRUE(waitFor([&] { return !shown<CommonTextField>("bankName"); }, 10000)) << "the bank form stayed open";
+    checkPage(QStringLiteral("28-bank-renamed"));
+    // Back through the bank pages to where the bottom menu is.
+    for (int guard = 0; guard < 3 && !shown("appMenuItem4"); ++guard) {
+        const QString at = routeName();
+        ASSERT_NO_FATAL_FAILURE(back());
+        ASSERT_TRUE(waitFor([&] { return routeName() != at; })) << "the back arrow left the page " << at.toStdString();
+    }
+    ASSERT_TRUE(shown("appMenuItem4") != nullptr) << "no bottom menu at " << routeName().toStdString();
+
+    // ---- The lists: the sale bill, the purchase bill and the payment each listed once. ----
+    for (const char* entry : {"moreSaleBill", "morePurchaseBill", "morePaymentIn"}) {
+        ASSERT_NO_FATAL_FAILURE(bottomMenu(4, QStringLiteral("/more-actions")));
+        clickShown(entry);
+        ASSERT_TRUE(waitFor([&] { return routeName() != QStringLiteral("/more-actions"); }));
+        checkPage(QStringLiteral("29-list-") + QString::fromLatin1(entry));
+        ASSERT_NO_FATAL_FAILURE(back());
+    }
+
+    // ---- Back to the dashboard. ----
+    ASSERT_NO_FATAL_FAILURE(bottomMenu(0, QStringLiteral("/dashboard")));
+    checkPage(QStringLiteral("30-dashboard"));
+
+    // ---- What the day left stored, against the figures worked out above. ----
+    auto one = [](const QString& sql, const std::vector<db::SqlValue>& args = {}) {
+        const auto rows = select(sql, args);
+        EXPECT_EQ(rows.size(), 1u) << sql.toStdString();
+        return rows.empty() ? std::optional<db::ResultRow>() : std::optional<db::ResultRow>(rows.front());
+    };
+    const auto item = one(QStringLiteral("SELECT * FROM items WHERE deleted_at IS NULL"));
+    const auto sale = one(QStringLiteral("SELECT * FROM sales WHERE deleted_at IS NULL"));
+    const auto saleLine = one(QStringLiteral("SELECT * FROM sale_items WHERE deleted_at IS NULL"));
+    const auto purchase = one(QStringLiteral("SELECT * FROM purchases WHERE deleted_at IS NULL"));
+    const auto purchaseLine = one(QStringLiteral("SELECT * FROM purchase_items WHERE deleted_at IS NULL"));
+    const auto batch = one(QStringLiteral("SELECT * FROM batches WHERE deleted_at IS NULL"));
+    const auto bank = one(QStringLiteral("SELECT * FROM accounts WHERE type = 1 AND deleted_at IS NULL"));
+    const auto stock = one(QStringLiteral("SELECT * FROM warehouses_items WHERE deleted_at IS NULL"));
+    ASSERT_TRUE(item && sale && saleLine && purchase && purchaseLine && batch && bank && stock);
+    const QString saleId = sale->readText(QStringLiteral("id"));
+    const QString purchaseId = purchase->readText(QStringLiteral("id"));
+    const auto saleEntry = one(QStringLiteral("SELECT * FROM transactions WHERE sale_id = ?"), {db::SqlValue(saleId)});
+    const auto purchaseEntry = one(QStringLiteral("SELECT * FROM transactions WHERE purchase_id = ?"), {db::SqlValue(purchaseId)});
+    // The payment in: a transaction with no document of its own.
+    const auto payment = one(QStringLiteral("SELECT * FROM transactions WHERE sale_id IS NULL AND purchase_id IS NULL AND deleted_at IS NULL"));
+    ASSERT_TRUE(saleEntry && purchaseEntry && payment);
+    const auto mehta = one(QStringLiteral("SELECT * FROM parties WHERE name = 'Mehta Kirana'"));
+    const auto shah = one(QStringLiteral("SELECT * FROM parties WHERE name = 'Shah Wholesale'"));
+    ASSERT_TRUE(mehta && shah);
+
+    struct Money {
+        const char* what;
+        const std::optional<db::ResultRow>& row;
+        const char* column;
+        double expected;
+    };
+    const Money figures[] = {
+        // 7 x 145 = 1,015.00; GST 5 % 50.75; 1,065.75 rounded off to 1,066.
+        {"sale line quantity", saleLine, "quantity", 7},
+        {"sale line price", saleLine, "price_per_unit", 145},
+        {"sale line subtotal", saleLine, "sub_total", 1015},
+        {"sale line taxable", saleLine, "taxable_amount", 1015},
+        {"sale line tax", saleLine, "total_tax", 50.75},
+        {"sale line total", saleLine, "total_amount", 1065.75},
+        {"sale tax", sale, "total_tax", 50.75},
+        {"sale total", sale, "total_amount", 1066},
+        // The sale's ledger entry: 1,066, all of it paid by the linked payment.
+        {"sale entry amount", saleEntry, "amount", 1066},
+        {"sale entry open", saleEntry, "balance_amount", 0},
+        // 50 x 120 = 6,000.00; GST 5 % 300.00; 6,300.00, not paid.
+        {"purchase line quantity", purchaseLine, "quantity", 50},
+        {"purchase line price", purchaseLine, "price_per_unit", 120},
+        {"purchase line subtotal", purchaseLine, "sub_total", 6000},
+        {"purchase line tax", purchaseLine, "total_tax", 300},
+        {"purchase line total", purchaseLine, "total_amount", 6300},
+        {"purchase total", purchase, "total_amount", 6300},
+        {"purchase entry open", purchaseEntry, "balance_amount", 6300},
+        {"batch quantity", batch, "quantity", 50},
+        {"batch MRP", batch, "mrp", 160},
+        {"batch cost", batch, "cost_price", 120},
+        {"batch selling price", batch, "selling_price", 145},
+        // 1,200 in: 1,066 linked to the bill, 134 left unused.
+        {"payment amount", payment, "amount", 1200},
+        {"payment unused", payment, "balance_amount", 134},
+        // The bank: 5,000 opening + 1,200 in.
+        {"bank opening", bank, "opening_balance", 5000},
+        {"bank balance", bank, "current_balance", 6200},
+        // Stock: 7 sold before 50 came in.
+        {"stock", stock, "available_quantity", 43},
+        // Mehta Kirana paid 134 more than its bill: the shop owes it 134 (direction 2).
+        {"Mehta Kirana balance", mehta, "total_balance", 134},
+        {"Mehta Kirana direction", mehta, "type_of_balance", 2},
+        // The shop owes Shah Wholesale the whole purchase bill.
+        {"Shah Wholesale balance", shah, "total_balance", 6300},
+        {"Shah Wholesale direction", shah, "type_of_balance", 2},
+    };
+    for (const Money& f : figures)
+        EXPECT_NEAR(f.row->readReal(QString::fromLatin1(f.column)), f.expected, 0.005) << f.what;
+
+    EXPECT_EQ(item->readText(QStringLiteral("serial_no")), kRiceCode);
+    EXPECT_EQ(saleLine->readText(QStringLiteral("product_id")), item->readText(QStringLiteral("id")));
+    EXPECT_EQ(sale->readText(QStringLiteral("customer_id")), mehta->readText(QStringLiteral("id")));
+    EXPECT_EQ(sale->readText(QStringLiteral("order_no")), QStringLiteral("001"));
+    // Gujarat to Gujarat: the tax splits into CGST and SGST, the odd paisa to the first.
+    const QJsonObject split = QJsonDocument::fromJson(saleLine->readText(QStringLiteral("tax_rate")).toUtf8()).object();
+    EXPECT_NEAR(split.value(QStringLiteral("cgst")).toObject().value(QStringLiteral("amount")).toDouble(), 25.38, 0.005);
+    EXPECT_NEAR(split.value(QStringLiteral("sgst")).toObject().value(QStringLiteral("amount")).toDouble(), 25.37, 0.005);
+    EXPECT_EQ(purchase->readText(QStringLiteral("vendor_id")), shah->readText(QStringLiteral("id")));
+    EXPECT_EQ(purchase->readText(QStringLiteral("order_no")), QStringLiteral("SW-118"));
+    EXPECT_EQ(batch->readText(QStringLiteral("batch_number")), QStringLiteral("BR-0326"));
+    EXPECT_EQ(batch->readText(QStringLiteral("item_id")), item->readText(QStringLiteral("id")));
+    EXPECT_EQ(batch->readInt(QStringLiteral("manufacturing_date")), QDateTime(QDate::currentDate(), QTime(0, 0)).toSecsSinceEpoch());
+    EXPECT_EQ(batch->readInt(QStringLiteral("expiry_date")), QDateTime(QDate::currentDate().addYears(1), QTime(0, 0)).toSecsSinceEpoch());
+    EXPECT_EQ(payment->readText(QStringLiteral("party_id")), mehta->readText(QStringLiteral("id")));
+    // The link, both ways: 1,066 of the payment to the bill.
+    const auto links = select(QStringLiteral("SELECT * FROM transaction_payments WHERE payment_transaction_id IS NOT NULL AND deleted_at IS NULL"));
+    ASSERT_EQ(links.size(), 2u);
+    for (const auto& link : links) {
+        EXPECT_NEAR(link.readReal(QStringLiteral("amount")), 1066, 0.005);
+        const QStringList ends{link.readText(QStringLiteral("transaction_id")), link.readText(QStringLiteral("payment_transaction_id"))};
+        EXPECT_TRUE(ends.contains(payment->readText(QStringLiteral("id"))) && ends.contains(saleEntry->readText(QStringLiteral("id"))))
+            << ends.join(QStringLiteral(", ")).toStdString();
+    }
+    // Renamed, with every bank detail kept.
+    EXPECT_EQ(bank->readText(QStringLiteral("name")), QStringLiteral("State Bank of India"));
+    const QJsonObject details = QJsonDocument::fromJson(bank->readText(QStringLiteral("details")).toUtf8()).object();
+    EXPECT_TRUE(details.value(QStringLiteral("print_bank_details")).toBool());
+    EXPECT_EQ(details.value(QStringLiteral("account_holder_name")).toString(), QStringLiteral("Asha Patel"));
+    EXPECT_EQ(details.value(QStringLiteral("account_number")).toString(), QStringLiteral("123456789012"));
+    EXPECT_EQ(details.value(QStringLiteral("ifsc_code")).toString(), QStringLiteral("SBIN0001234"));
+    EXPECT_EQ(details.value(QStringLiteral("branch_name")).toString(), QStringLiteral("CG Road"));
+}
