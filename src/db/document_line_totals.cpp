@@ -315,23 +315,24 @@ QStringList rebuildSql(const Documents& d, int offset)
 // The lines of `d` with rowids from ?1 to ?2, just inserted, moved into the totals as the former
 // insert triggers moved each: the keys listed, the missing month rows made carrying the running
 // totals of the month before (as they stood before these lines), then every month row from each
-// line's month on moved by the lines up to that month.
+// line's month on moved by the lines up to that month. Each statement starts from the lines'
+// rowids (CROSS JOIN keeps that order), so that its cost follows the lines written and not the
+// documents or totals already in the file; the month rows moved are found by their whole key.
 QStringList linesAddedSql(const Documents& d)
 {
     const QString side = QString::number(d.side);
-    const QString added = QStringLiteral("FROM %1 l INNER JOIN document_line_bills c ON c.side = %2 AND c.bill_id = l.%3 "
-                                         "WHERE l.rowid BETWEEN ?1 AND ?2 AND %4")
-                              .arg(d.lines, side, d.key, countsSql(QStringLiteral("l")));
+    const QString addedWhere = QStringLiteral("l.rowid BETWEEN ?1 AND ?2 AND %1 AND c.side = %2 AND c.bill_id = l.%3")
+                                   .arg(countsSql(QStringLiteral("l")), side, d.key);
+    const QString added = QStringLiteral("FROM %1 l CROSS JOIN document_line_bills c WHERE %2").arg(d.lines, addedWhere);
     const QString sameKey = QStringLiteral("t.side = %1 AND t.company_id = %2.company_id AND t.kind = %2.kind AND t.product_id = %2.product_id "
                                            "AND t.unit_id = %2.unit_id");
+    const QString target = QStringLiteral("document_line_totals");
     const QStringList figures = lineFigures(QStringLiteral("l"));
-    QStringList sets;
-    QStringList sums;
-    QStringList picked;
+    QStringList columns;
+    QStringList moved;
     for (int i = 0; i < kFigures.size(); ++i) {
-        sets << QStringLiteral("cum_%1 = cum_%1 + x.f%2").arg(kFigures[i]).arg(i);
-        sums << QStringLiteral("SUM(a.f%1) AS f%1").arg(i);
-        picked << QStringLiteral("%1 AS f%2").arg(figures[i]).arg(i);
+        columns << QStringLiteral("cum_%1").arg(kFigures[i]);
+        moved << QStringLiteral("%1.cum_%2 + SUM(%3)").arg(target, kFigures[i], figures[i]);
     }
     return {
         QStringLiteral("INSERT OR IGNORE INTO document_line_keys (company_id, side, kind, product_id, unit_id) "
@@ -345,16 +346,16 @@ QStringList linesAddedSql(const Documents& d)
                  carriedSql(d.side, QStringLiteral("g.company_id"), QStringLiteral("g.kind"), QStringLiteral("g.product_id"),
                             QStringLiteral("g.unit_id"), QStringLiteral("g.month_start")),
                  added, sameKey.arg(side, QStringLiteral("g"))),
-        QStringLiteral("UPDATE document_line_totals SET %1 FROM (SELECT t.company_id AS company_id, t.kind AS kind, t.product_id AS product_id, "
-                       "t.unit_id AS unit_id, t.month_start AS month_start, %2 FROM (SELECT c.company_id AS company_id, c.kind AS kind, "
-                       "l.product_id AS product_id, l.unit_id AS unit_id, c.month_start AS month_start, %3 %4) a "
-                       "INNER JOIN document_line_totals t ON %5 AND t.month_start >= a.month_start "
-                       "GROUP BY t.company_id, t.kind, t.product_id, t.unit_id, t.month_start) x "
-                       "WHERE document_line_totals.side = %6 AND document_line_totals.company_id = x.company_id "
-                       "AND document_line_totals.kind = x.kind AND document_line_totals.product_id = x.product_id "
-                       "AND document_line_totals.unit_id = x.unit_id AND document_line_totals.month_start = x.month_start")
-            .arg(sets.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")), picked.join(QStringLiteral(", ")), added,
-                 sameKey.arg(side, QStringLiteral("a")), side),
+        // Each month row of the lines' keys from a line's month on, found by its whole key, moved
+        // by the lines of its key up to its month.
+        QStringLiteral("UPDATE %1 SET (%2) = (SELECT %3 FROM %4 l CROSS JOIN document_line_bills c WHERE %5 AND l.product_id = %1.product_id "
+                       "AND l.unit_id = %1.unit_id AND c.company_id = %1.company_id AND c.kind = %1.kind AND c.month_start <= %1.month_start) "
+                       "WHERE side = %6 AND (company_id, kind, product_id, unit_id, month_start) IN (SELECT c.company_id, c.kind, l.product_id, "
+                       "l.unit_id, t.month_start %7 CROSS JOIN document_line_totals t WHERE %8 AND t.month_start >= c.month_start)")
+            .arg(target, columns.join(QStringLiteral(", ")), moved.join(QStringLiteral(", ")), d.lines, addedWhere, side,
+                 QStringLiteral("FROM %1 l CROSS JOIN document_line_bills c").arg(d.lines),
+                 addedWhere + QStringLiteral(" AND ") + QStringLiteral("t.side = %1 AND t.company_id = c.company_id AND t.kind = c.kind "
+                                                                        "AND t.product_id = l.product_id AND t.unit_id = l.unit_id").arg(side)),
     };
 }
 

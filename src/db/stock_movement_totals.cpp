@@ -321,17 +321,18 @@ QStringList movementsAddedSql()
                              "MAX(CASE WHEN a.m = t.month_start THEN a.d END) AS ld, MAX(CASE WHEN a.m = t.month_start THEN a.k END) AS lp, "
                              "SUM(a.qin) AS cin, SUM(a.qout) AS cout, MAX(a.k) AS cp FROM (SELECT n.item_id AS item_id, n.unit_id AS unit_id, "
                              "n.unit_conversation_id AS conv, %4 AS m, %5 AS qin, %6 AS qout, n.transaction_date AS d, %7 AS k %8) a "
-                             "INNER JOIN stock_movement_totals t ON %9 AND t.month_start >= a.m GROUP BY t.rowid) x WHERE stock_movement_totals.rowid = x.r")
+                             "CROSS JOIN stock_movement_totals t ON %9 AND t.month_start >= a.m GROUP BY t.rowid) x WHERE stock_movement_totals.rowid = x.r")
                   .arg(greaterSql(QStringLiteral("last_date"), QStringLiteral("x.ld")), greaterSql(QStringLiteral("last_priced"), QStringLiteral("x.lp")),
                        greaterSql(QStringLiteral("cum_priced"), QStringLiteral("x.cp")), month, n.in, n.out, n.key, addedDated,
                        keyOf(QStringLiteral("t"), QStringLiteral("a"), QStringLiteral("conv"))),
         offset
             + QStringLiteral("UPDATE stock_movement_totals SET quantity_in = quantity_in + x.qin, quantity_out = quantity_out + x.qout, "
-                             "movements = movements + x.cnt, last_priced = %1 FROM (SELECT n.item_id AS item_id, n.unit_id AS unit_id, "
-                             "n.unit_conversation_id AS conv, SUM(%2) AS qin, SUM(%3) AS qout, COUNT(*) AS cnt, MAX(%4) AS lp %5 AND EXISTS (SELECT 1 FROM o) "
-                             "GROUP BY n.item_id, n.unit_id, n.unit_conversation_id) x WHERE %6 AND %7.month_start IS NULL")
-                  .arg(greaterSql(QStringLiteral("last_priced"), QStringLiteral("x.lp")), n.in, n.out, n.undatedKey, addedUndated,
-                       keyOf(t, QStringLiteral("x"), QStringLiteral("conv")), t),
+                             "movements = movements + x.cnt, last_priced = %1 FROM (SELECT t.rowid AS r, SUM(%2) AS qin, SUM(%3) AS qout, "
+                             "COUNT(*) AS cnt, MAX(%4) AS lp %5 AND EXISTS (SELECT 1 FROM o) AND %6 AND t.month_start IS NULL GROUP BY t.rowid) x "
+                             "WHERE stock_movement_totals.rowid = x.r")
+                  .arg(greaterSql(QStringLiteral("last_priced"), QStringLiteral("x.lp")), n.in, n.out, n.undatedKey,
+                       QStringLiteral("FROM stock_transaction n CROSS JOIN stock_movement_totals t WHERE n.rowid BETWEEN ?1 AND ?2 AND %1").arg(n.undated),
+                       keyOf(QStringLiteral("t"), QStringLiteral("n"), QStringLiteral("unit_conversation_id"))),
     };
 }
 
