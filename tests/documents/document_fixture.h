@@ -37,6 +37,7 @@
 #include "services/sync/sync_registry.h"
 #include "composition/sync_services.h"
 #include "services/transaction_registrations.h"
+#include "support/fresh_state.h"
 #include "support/temp_app_folders.h"
 
 #include <gtest/gtest.h>
@@ -63,14 +64,7 @@ protected:
 
     void SetUp() override
     {
-        EncryptedPreferences::resetForTests();
-        SessionManager::resetHooksForTests();
-        EnvFile::setValues({});
-        ServiceLocator::instance().resetForTests();
-        SyncTypeRegistry::instance().clearForTests();
-        CompanyPullRegistry::instance().clearForTests();
-        ReferencePullRegistry::instance().clearForTests();
-        ConflictTypeRegistry::instance().clearForTests();
+        test_support::startFresh();
         OrderNumberGenerator::clearReservationsForTests();
         NetworkHelper::setOverrideForTests(false);
         SessionManager::saveSession(QStringLiteral("tok"), kCompany, kUser, QStringLiteral("Test Co"));
@@ -88,15 +82,9 @@ protected:
 
     void TearDown() override
     {
-        ServiceLocator::instance().resetForTests();
-        SyncTypeRegistry::instance().clearForTests();
-        CompanyPullRegistry::instance().clearForTests();
-        ReferencePullRegistry::instance().clearForTests();
-        ConflictTypeRegistry::instance().clearForTests();
-        NetworkHelper::setOverrideForTests(std::nullopt);
+        test_support::endRegistrations();
         database.reset();
-        EncryptedPreferences::resetForTests();
-        SessionManager::resetHooksForTests();
+        test_support::forgetSession();
     }
 
     template <typename T>

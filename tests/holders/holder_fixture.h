@@ -16,6 +16,7 @@
 #include "services/sync/sync_registry.h"
 #include "composition/sync_services.h"
 #include "services/transaction_registrations.h"
+#include "support/fresh_state.h"
 #include "support/temp_app_folders.h"
 #include "test_server/test_server.h"
 
@@ -42,14 +43,7 @@ protected:
 
     void SetUp() override
     {
-        EncryptedPreferences::resetForTests();
-        SessionManager::resetHooksForTests();
-        EnvFile::setValues({});
-        ServiceLocator::instance().resetForTests();
-        SyncTypeRegistry::instance().clearForTests();
-        CompanyPullRegistry::instance().clearForTests();
-        ReferencePullRegistry::instance().clearForTests();
-        ConflictTypeRegistry::instance().clearForTests();
+        test_support::startFresh();
 
         server = std::make_unique<testserver::TestServer>(folders.root() + QStringLiteral("/server"));
         ASSERT_NE(server->listen(), 0);
@@ -71,17 +65,11 @@ protected:
 
     void TearDown() override
     {
-        ServiceLocator::instance().resetForTests();
-        SyncTypeRegistry::instance().clearForTests();
-        CompanyPullRegistry::instance().clearForTests();
-        ReferencePullRegistry::instance().clearForTests();
-        ConflictTypeRegistry::instance().clearForTests();
-        NetworkHelper::setOverrideForTests(std::nullopt);
+        test_support::endRegistrations();
         api.reset();
         database.reset();
         server.reset();
-        EncryptedPreferences::resetForTests();
-        SessionManager::resetHooksForTests();
+        test_support::forgetSession();
     }
 
     template <typename T>

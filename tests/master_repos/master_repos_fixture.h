@@ -7,6 +7,7 @@
 #include "services/session_manager.h"
 #include "services/sync/sync_registry.h"
 #include "composition/sync_services.h"
+#include "support/fresh_state.h"
 #include "support/temp_app_folders.h"
 
 #include <QDateTime>
@@ -28,10 +29,7 @@ protected:
     {
         EncryptedPreferences::resetForTests();
         getIt().resetForTests();
-        SyncTypeRegistry::instance().clearForTests();
-        CompanyPullRegistry::instance().clearForTests();
-        ReferencePullRegistry::instance().clearForTests();
-        ConflictTypeRegistry::instance().clearForTests();
+        test_support::clearSyncRegistries();
         getIt().registerLazySingleton<AppDatabase>([] { return std::make_shared<AppDatabase>(); });
         registerSyncServices(getIt());
         registerMasterDataServices(getIt());
@@ -43,10 +41,7 @@ protected:
     {
         db.reset();
         getIt().resetForTests();
-        SyncTypeRegistry::instance().clearForTests();
-        CompanyPullRegistry::instance().clearForTests();
-        ReferencePullRegistry::instance().clearForTests();
-        ConflictTypeRegistry::instance().clearForTests();
+        test_support::clearSyncRegistries();
         EncryptedPreferences::resetForTests();
     }
 

@@ -3,6 +3,7 @@
 #include "pdf_designs/report/stock_transfer_pdf_design.h"
 #include "services/reports/report_pdf_frame.h"
 #include "support/temp_app_folders.h"
+#include "report_pdf_reading.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,7 @@ using reports::ReportPdfWriter;
 
 namespace {
 
-const report_pdf::ReportTheme kTheme{QColor(0x22, 0x57, 0xBF), QColor(0xF5, 0xF8, 0xFF)};
+using namespace report_pdf_reading;
 
 template <typename Source>
 ReportDocument document(Source source)
@@ -30,10 +31,7 @@ ReportDocument document(Source source)
 
 pdfkit::PagedDocument laid(const ReportDocument& d, const CompanyModel& company)
 {
-    auto paged = ReportPdfWriter::layout(company, d, QStringLiteral("Gujarat"), kTheme);
-    if (!paged)
-        throw std::runtime_error("no design for the document");
-    return *paged;
+    return laidFor(company, d);
 }
 
 CompanyModel company()
@@ -41,53 +39,6 @@ CompanyModel company()
     CompanyModel c;
     c.businessName = QStringLiteral("Shree Ganesh Traders");
     return c;
-}
-
-QStringList allTextsOf(const pdfkit::PagedDocument& doc)
-{
-    QStringList out;
-    for (int p = 0; p < doc.pageCount; ++p)
-        out << doc.textsOnPage(p);
-    return out;
-}
-
-pdfkit::BlockPtr named(const pdfkit::PagedDocument& doc, const QString& name)
-{
-    for (const auto& b : doc.blocks)
-        if (auto f = pdfkit::findNamed(b, name))
-            return f;
-    return nullptr;
-}
-
-std::vector<QStringList> bodyTexts(const pdfkit::TableBlock& table)
-{
-    std::vector<QStringList> out;
-    for (const auto& row : table.rows()) {
-        if (row.header)
-            continue;
-        QStringList cells;
-        for (const auto& c : row.cells)
-            cells << pdfkit::allTexts(c.block).join(QLatin1Char('|'));
-        out.push_back(cells);
-    }
-    return out;
-}
-
-QColor colourOf(const pdfkit::BlockPtr& root, const QString& text)
-{
-    for (const auto& b : pdfkit::findKind(root, QStringLiteral("text")))
-        if (b->text() == text)
-            return static_cast<const pdfkit::TextBlock*>(b.get())->style().color;
-    return QColor();
-}
-
-QByteArray runTool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        throw std::runtime_error((program + QStringLiteral(" failed: ") + QString::fromUtf8(p.readAllStandardError())).toStdString());
-    return p.readAllStandardOutput();
 }
 
 AccountStatementRow entry(qint64 type, double amount, double balance)

@@ -1,6 +1,7 @@
 #include "generated/app_localizations.h"
 #include "pdf_designs/report/day_book_report_pdf_design.h"
 #include "services/reports/report_pdf_frame.h"
+#include "report_pdf_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@ using reports::ReportDocument;
 using reports::ReportPdfWriter;
 
 namespace {
+
+using namespace report_pdf_reading;
 
 DayBookTransactionItem entry(const QString& type, const QString& party, std::optional<QString> business, double in, double out,
                              std::optional<QString> mode = QStringLiteral("Bank"))
@@ -53,14 +56,6 @@ pdfkit::PagedDocument laid(const DayBookReport& report, report_pdf::ReportTheme 
     if (!paged)
         throw std::runtime_error("no day book design");
     return *paged;
-}
-
-pdfkit::BlockPtr named(const pdfkit::PagedDocument& doc, const QString& name)
-{
-    for (const auto& b : doc.blocks)
-        if (auto f = pdfkit::findNamed(b, name))
-            return f;
-    return nullptr;
 }
 
 // The texts of each body row of the table, in order (the header row left out).

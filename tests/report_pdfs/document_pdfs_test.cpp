@@ -8,6 +8,7 @@
 #include "services/reports/report_pdf_frame.h"
 #include "services/reports/stock_party_pdf_entries.h"
 #include "utils/utills.h"
+#include "report_pdfs/report_pdf_reading.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,16 +19,9 @@
 
 namespace {
 
-const qint64 kMs = 1767225600123;
+using namespace report_pdf_reading;
 
-QString pdfText(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        throw std::runtime_error("pdftotext failed");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+const qint64 kMs = 1767225600123;
 
 template <typename Source>
 reports::ReportDocument document(Source source)

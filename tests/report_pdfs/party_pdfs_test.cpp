@@ -2,6 +2,7 @@
 #include "pdf_designs/report/party_pdf_designs.h"
 #include "services/reports/report_pdf_frame.h"
 #include "support/temp_app_folders.h"
+#include "report_pdf_reading.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +18,7 @@ using reports::ReportPdfWriter;
 
 namespace {
 
-const report_pdf::ReportTheme kTheme{QColor(0x22, 0x57, 0xBF), QColor(0xF5, 0xF8, 0xFF)};
+using namespace report_pdf_reading;
 
 CompanyModel company()
 {
@@ -40,72 +41,7 @@ ReportDocument document(Source source, ReportType type = ReportType::allPartyRep
 
 pdfkit::PagedDocument laid(const ReportDocument& d, const report_pdf::ReportTheme& theme = kTheme)
 {
-    auto paged = ReportPdfWriter::layout(company(), d, QStringLiteral("Gujarat"), theme);
-    if (!paged)
-        throw std::runtime_error("no design for the document");
-    return *paged;
-}
-
-QStringList allTextsOf(const pdfkit::PagedDocument& doc)
-{
-    QStringList out;
-    for (int p = 0; p < doc.pageCount; ++p)
-        out << doc.textsOnPage(p);
-    return out;
-}
-
-pdfkit::BlockPtr named(const pdfkit::PagedDocument& doc, const QString& name)
-{
-    for (const auto& b : doc.blocks)
-        if (auto f = pdfkit::findNamed(b, name))
-            return f;
-    return nullptr;
-}
-
-std::vector<QStringList> bodyTexts(const pdfkit::TableBlock& table)
-{
-    std::vector<QStringList> out;
-    for (const auto& row : table.rows()) {
-        if (row.header)
-            continue;
-        QStringList cells;
-        for (const auto& c : row.cells)
-            cells << pdfkit::allTexts(c.block).join(QLatin1Char('|'));
-        out.push_back(cells);
-    }
-    return out;
-}
-
-QColor colourOf(const pdfkit::BlockPtr& root, const QString& text)
-{
-    for (const auto& b : pdfkit::findKind(root, QStringLiteral("text")))
-        if (b->text() == text)
-            return static_cast<const pdfkit::TextBlock*>(b.get())->style().color;
-    return QColor();
-}
-
-// The kinds of the page blocks from the column headers on ("columnHeaders", "piece", "break").
-QStringList tableSequence(const pdfkit::PagedDocument& doc)
-{
-    QStringList out;
-    bool started = false;
-    for (const auto& b : doc.blocks) {
-        const QString what = b->kind() == QStringLiteral("break") ? QStringLiteral("break") : b->name;
-        if (what == QStringLiteral("columnHeaders"))
-            started = true;
-        if (started && (what == QStringLiteral("columnHeaders") || what == QStringLiteral("piece") || what == QStringLiteral("break")))
-            out << what;
-    }
-    return out;
-}
-
-QByteArray runTool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        throw std::runtime_error((program + QStringLiteral(" failed: ") + QString::fromUtf8(p.readAllStandardError())).toStdString());
-    return p.readAllStandardOutput();
+    return laidFor(company(), d, theme);
 }
 
 PartyModel party(int n)

@@ -2,6 +2,7 @@
 #include "generated/app_localizations.h"
 #include "pdf_designs/report/party_statement_report_pdf_design.h"
 #include "services/reports/report_pdf_frame.h"
+#include "report_pdf_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@ using reports::ReportDocument;
 using reports::ReportPdfWriter;
 
 namespace {
+
+using namespace report_pdf_reading;
 
 PartyStatementReportRow row(int day, const QString& type, double debit, double credit, double balance, std::optional<QString> gst = std::nullopt,
                             std::optional<QString> mode = std::nullopt)
@@ -36,8 +39,6 @@ PartyStatementReportLoaded loaded(std::vector<PartyStatementReportRow> rows)
     return l;
 }
 
-const report_pdf::ReportTheme kTheme{QColor(0x22, 0x57, 0xBF), QColor(0xF5, 0xF8, 0xFF)};
-
 pdfkit::PagedDocument laid(const ReportDocument& d)
 {
     CompanyModel c;
@@ -46,22 +47,6 @@ pdfkit::PagedDocument laid(const ReportDocument& d)
     if (!paged)
         throw std::runtime_error("no party statement design");
     return *paged;
-}
-
-pdfkit::BlockPtr named(const pdfkit::PagedDocument& doc, const QString& name)
-{
-    for (const auto& b : doc.blocks)
-        if (auto f = pdfkit::findNamed(b, name))
-            return f;
-    return nullptr;
-}
-
-QStringList allTextsOf(const pdfkit::PagedDocument& doc)
-{
-    QStringList out;
-    for (int p = 0; p < doc.pageCount; ++p)
-        out << doc.textsOnPage(p);
-    return out;
 }
 
 } // namespace

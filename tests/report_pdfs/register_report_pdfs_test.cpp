@@ -4,6 +4,7 @@
 #include "services/reports/report_pdf_frame.h"
 #include "support/temp_app_folders.h"
 #include "theme/app_colors.h"
+#include "report_pdf_reading.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,14 +21,7 @@ using reports::ReportPdfWriter;
 
 namespace {
 
-QByteArray runTool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        throw std::runtime_error((program + QStringLiteral(" failed: ") + QString::fromUtf8(p.readAllStandardError())).toStdString());
-    return p.readAllStandardOutput();
-}
+using namespace report_pdf_reading;
 
 CompanyModel company()
 {
@@ -42,17 +36,6 @@ CompanyModel company()
 QDateTime day(int d)
 {
     return QDateTime(QDate(2026, 4, d), QTime(10, 30));
-}
-
-template <typename Row>
-ReportDocument document(ReportType type, std::vector<Row> rows)
-{
-    ReportDocument d;
-    d.type = type;
-    d.from = QDateTime(QDate(2026, 4, 1), QTime(0, 0));
-    d.to = QDateTime(QDate(2026, 4, 30), QTime(23, 59, 59));
-    d.source = std::move(rows);
-    return d;
 }
 
 InvoiceReportRow bill(int n, const QString& party, std::optional<QString> business, double subtotal)
@@ -88,36 +71,9 @@ std::vector<InvoiceReportRow> bills(int n)
     return rows;
 }
 
-const pdfkit::TextBlock* textBlock(const pdfkit::BlockPtr& root, const QString& text)
-{
-    for (const auto& b : pdfkit::findKind(root, QStringLiteral("text")))
-        if (b->text() == text)
-            return static_cast<const pdfkit::TextBlock*>(b.get());
-    return nullptr;
-}
-
-pdfkit::BlockPtr named(const pdfkit::PagedDocument& doc, const QString& name)
-{
-    for (const auto& b : doc.blocks)
-        if (auto f = pdfkit::findNamed(b, name))
-            return f;
-    return nullptr;
-}
-
-QStringList allTextsOf(const pdfkit::PagedDocument& doc)
-{
-    QStringList out;
-    for (int p = 0; p < doc.pageCount; ++p)
-        out << doc.textsOnPage(p);
-    return out;
-}
-
 pdfkit::PagedDocument laid(const ReportDocument& d, const QString& state = QStringLiteral("Gujarat"))
 {
-    auto paged = ReportPdfWriter::layout(company(), d, state, report_pdf::ReportTheme{QColor(0x22, 0x57, 0xBF), QColor(0xF5, 0xF8, 0xFF)});
-    if (!paged)
-        throw std::runtime_error("no design for the document");
-    return *paged;
+    return laidFor(company(), d, kTheme, state);
 }
 
 class RegisterReportPdfs : public ::testing::Test {

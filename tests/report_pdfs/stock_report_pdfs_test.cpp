@@ -2,6 +2,7 @@
 #include "pdf_designs/report/stock_report_pdf_designs.h"
 #include "services/reports/report_pdf_frame.h"
 #include "support/temp_app_folders.h"
+#include "report_pdf_reading.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +18,7 @@ using reports::ReportPdfWriter;
 
 namespace {
 
-const report_pdf::ReportTheme kTheme{QColor(0x22, 0x57, 0xBF), QColor(0xF5, 0xF8, 0xFF)};
+using namespace report_pdf_reading;
 
 CompanyModel company()
 {
@@ -29,86 +30,9 @@ CompanyModel company()
     return c;
 }
 
-template <typename Source>
-ReportDocument document(ReportType type, Source source)
-{
-    ReportDocument d;
-    d.type = type;
-    d.from = QDateTime(QDate(2026, 4, 1), QTime(0, 0));
-    d.to = QDateTime(QDate(2026, 4, 30), QTime(23, 59, 59));
-    d.source = std::move(source);
-    return d;
-}
-
 pdfkit::PagedDocument laid(const ReportDocument& d, const report_pdf::ReportTheme& theme = kTheme)
 {
-    auto paged = ReportPdfWriter::layout(company(), d, QStringLiteral("Gujarat"), theme);
-    if (!paged)
-        throw std::runtime_error("no design for the document");
-    return *paged;
-}
-
-QStringList allTextsOf(const pdfkit::PagedDocument& doc)
-{
-    QStringList out;
-    for (int p = 0; p < doc.pageCount; ++p)
-        out << doc.textsOnPage(p);
-    return out;
-}
-
-pdfkit::BlockPtr named(const pdfkit::PagedDocument& doc, const QString& name)
-{
-    for (const auto& b : doc.blocks)
-        if (auto f = pdfkit::findNamed(b, name))
-            return f;
-    return nullptr;
-}
-
-std::vector<std::shared_ptr<pdfkit::TableBlock>> tablesNamed(const pdfkit::PagedDocument& doc, const QString& name)
-{
-    std::vector<std::shared_ptr<pdfkit::TableBlock>> out;
-    for (const auto& b : doc.blocks)
-        if (b->name == name)
-            out.push_back(std::static_pointer_cast<pdfkit::TableBlock>(b));
-    return out;
-}
-
-// The texts of each body row of a table, one string per cell.
-std::vector<QStringList> bodyTexts(const pdfkit::TableBlock& table)
-{
-    std::vector<QStringList> out;
-    for (const auto& row : table.rows()) {
-        if (row.header)
-            continue;
-        QStringList cells;
-        for (const auto& c : row.cells)
-            cells << pdfkit::allTexts(c.block).join(QLatin1Char('|'));
-        out.push_back(cells);
-    }
-    return out;
-}
-
-const pdfkit::TextBlock* textBlock(const pdfkit::BlockPtr& root, const QString& text)
-{
-    for (const auto& b : pdfkit::findKind(root, QStringLiteral("text")))
-        if (b->text() == text)
-            return static_cast<const pdfkit::TextBlock*>(b.get());
-    return nullptr;
-}
-
-QColor colourOf(const pdfkit::BlockPtr& root, const QString& text)
-{
-    const auto* t = textBlock(root, text);
-    return t ? t->style().color : QColor();
-}
-
-QByteArray runTool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        throw std::runtime_error((program + QStringLiteral(" failed: ") + QString::fromUtf8(p.readAllStandardError())).toStdString());
-    return p.readAllStandardOutput();
+    return laidFor(company(), d, theme);
 }
 
 StockSummaryReport summaryRow(const QString& name, double stock, double value, const QString& description = QString())

@@ -1,4 +1,4 @@
-#include "services/sync/sync_registry.h"
+#include "support/fresh_state.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -12,10 +12,7 @@ namespace {
 class FreshRegistries : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override
     {
-        SyncTypeRegistry::instance().clearForTests();
-        CompanyPullRegistry::instance().clearForTests();
-        ReferencePullRegistry::instance().clearForTests();
-        ConflictTypeRegistry::instance().clearForTests();
+        test_support::clearSyncRegistries();
     }
 };
 

@@ -12,6 +12,7 @@
 #include "services/session_manager.h"
 #include "services/sync/sync_registry.h"
 #include "composition/sync_services.h"
+#include "support/fresh_state.h"
 #include "support/temp_app_folders.h"
 #include "test_server/test_server.h"
 
@@ -28,13 +29,7 @@ protected:
 
     void SetUp() override
     {
-        EncryptedPreferences::resetForTests();
-        SessionManager::resetHooksForTests();
-        EnvFile::setValues({});
-        ServiceLocator::instance().resetForTests();
-        SyncTypeRegistry::instance().clearForTests();
-        CompanyPullRegistry::instance().clearForTests();
-        ConflictTypeRegistry::instance().clearForTests();
+        test_support::startFresh();
         NetworkHelper::setOverrideForTests(true);
 
         server = std::make_unique<testserver::TestServer>(folders.root() + QStringLiteral("/server"));
@@ -57,16 +52,11 @@ protected:
     {
         queue.reset();
         conflicts.reset();
-        ServiceLocator::instance().resetForTests();
-        SyncTypeRegistry::instance().clearForTests();
-        CompanyPullRegistry::instance().clearForTests();
-        ConflictTypeRegistry::instance().clearForTests();
-        NetworkHelper::setOverrideForTests(std::nullopt);
+        test_support::endRegistrations();
         api.reset();
         database.reset();
         server.reset();
-        EncryptedPreferences::resetForTests();
-        SessionManager::resetHooksForTests();
+        test_support::forgetSession();
     }
 
     int requestsTo(const QString& path) const

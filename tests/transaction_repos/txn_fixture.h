@@ -11,6 +11,7 @@
 #include "services/session_manager.h"
 #include "services/sync/sync_registry.h"
 #include "services/transaction_registrations.h"
+#include "support/fresh_state.h"
 #include "support/temp_app_folders.h"
 
 #include <gtest/gtest.h>
@@ -32,14 +33,7 @@ protected:
 
     void SetUp() override
     {
-        EncryptedPreferences::resetForTests();
-        SessionManager::resetHooksForTests();
-        EnvFile::setValues({});
-        ServiceLocator::instance().resetForTests();
-        SyncTypeRegistry::instance().clearForTests();
-        CompanyPullRegistry::instance().clearForTests();
-        ReferencePullRegistry::instance().clearForTests();
-        ConflictTypeRegistry::instance().clearForTests();
+        test_support::startFresh();
         SessionManager::saveSession(QStringLiteral("tok"), kCompany, kUser, QStringLiteral("Test Co"));
         database = std::make_shared<AppDatabase>();
         getIt().registerLazySingleton<AppDatabase>([db = database] { return db; });
@@ -48,15 +42,9 @@ protected:
 
     void TearDown() override
     {
-        ServiceLocator::instance().resetForTests();
-        SyncTypeRegistry::instance().clearForTests();
-        CompanyPullRegistry::instance().clearForTests();
-        ReferencePullRegistry::instance().clearForTests();
-        ConflictTypeRegistry::instance().clearForTests();
-        NetworkHelper::setOverrideForTests(std::nullopt);
+        test_support::endRegistrations();
         database.reset();
-        EncryptedPreferences::resetForTests();
-        SessionManager::resetHooksForTests();
+        test_support::forgetSession();
     }
 
     template <typename T>

@@ -14,6 +14,7 @@
 #include "services/session_manager.h"
 #include "services/sync/sync_outbox.h"
 #include "services/sync/sync_registry.h"
+#include "support/fresh_state.h"
 #include "support/temp_app_folders.h"
 #include "support/wait_and_shots.h"
 #include "test_server/server_store.h"
@@ -72,10 +73,7 @@ protected:
     static void clearRegistries()
     {
         getIt().resetForTests();
-        SyncTypeRegistry::instance().clearForTests();
-        CompanyPullRegistry::instance().clearForTests();
-        ReferencePullRegistry::instance().clearForTests();
-        ConflictTypeRegistry::instance().clearForTests();
+        test_support::clearSyncRegistries();
     }
 
     // Stores a company record of the signed-in company on the stand-in.

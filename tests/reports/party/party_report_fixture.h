@@ -47,7 +47,9 @@
 #include "services/sync/sync_registry.h"
 #include "composition/sync_services.h"
 #include "services/transaction_registrations.h"
+#include "support/fresh_state.h"
 #include "support/temp_app_folders.h"
+#include "support/staff_seed.h"
 
 #include <gtest/gtest.h>
 
@@ -113,14 +115,7 @@ public:
 
     void SetUp() override
     {
-        EncryptedPreferences::resetForTests();
-        SessionManager::resetHooksForTests();
-        EnvFile::setValues({});
-        ServiceLocator::instance().resetForTests();
-        SyncTypeRegistry::instance().clearForTests();
-        CompanyPullRegistry::instance().clearForTests();
-        ReferencePullRegistry::instance().clearForTests();
-        ConflictTypeRegistry::instance().clearForTests();
+        test_support::startFresh();
         OrderNumberGenerator::clearReservationsForTests();
         NetworkHelper::setOverrideForTests(false);
         SessionManager::saveSession(QStringLiteral("tok"), kCompany, kUser, QStringLiteral("Shree Traders"));
@@ -147,15 +142,9 @@ public:
         UiHost::install(nullptr);
         m_sales.reset();
         m_purchases.reset();
-        ServiceLocator::instance().resetForTests();
-        SyncTypeRegistry::instance().clearForTests();
-        CompanyPullRegistry::instance().clearForTests();
-        ReferencePullRegistry::instance().clearForTests();
-        ConflictTypeRegistry::instance().clearForTests();
-        NetworkHelper::setOverrideForTests(std::nullopt);
+        test_support::endRegistrations();
         database.reset();
-        EncryptedPreferences::resetForTests();
-        SessionManager::resetHooksForTests();
+        test_support::forgetSession();
     }
 
     template <typename T>
@@ -251,46 +240,10 @@ public:
     // The owner, or a staff member whose role grants only `granted` (module keys).
     void signInAs(bool owner, const QStringList& granted = {})
     {
-        const QDateTime t0 = at(3, 1);
-        UserModel u;
-        u.id = kUser;
-        u.userType = owner ? QStringLiteral("admin") : QStringLiteral("staff");
-        u.name = QStringLiteral("Ravi");
-        u.phone = QStringLiteral("9123456780");
-        u.companyId = kCompany;
-        repo<UserRepository>()->upsertUser(u);
-        if (!owner) {
-            repo<ModuleGroupRepository>()->insertModuleGroup({QStringLiteral("g1"), QStringLiteral("All"), true, true, t0, t0, std::nullopt});
-            RoleModel r;
-            r.roleId = QStringLiteral("counter");
-            r.name = QStringLiteral("Counter");
-            r.companyId = kCompany;
-            r.isActive = true;
-            r.createdAt = t0;
-            r.updatedAt = t0;
-            repo<RoleRepository>()->insertRoleAndReturn(r);
-            int n = 0;
-            for (const QString& key : granted) {
-                const QString mid = QStringLiteral("m") + QString::number(++n);
-                repo<ModuleRepository>()->insertModule({mid, QStringLiteral("g1"), key, key, true, true, t0, t0, std::nullopt});
-                repo<RolePermissionRepository>()->insertRolePermission(
-                    {QStringLiteral("p") + QString::number(n), QStringLiteral("counter"), mid, true, true, t0, t0, std::nullopt});
-            }
-            StaffModel s;
-            s.staffId = QStringLiteral("s1");
-            s.userId = kUser;
-            s.name = QStringLiteral("Ravi");
-            s.phone = QStringLiteral("9123456780");
-            s.roleId = QStringLiteral("counter");
-            s.companyId = kCompany;
-            s.isActive = true;
-            s.createdAt = t0;
-            s.updatedAt = t0;
-            repo<StaffRepository>()->insertStaffAndReturn(s);
-        }
-        auto permissions = repo<StaffPermissionService>();
-        permissions->clear();
-        waitForTask(permissions->initialize());
+        test_support::storeUser(kCompany, kUser, owner ? QStringLiteral("admin") : QStringLiteral("staff"));
+        if (!owner)
+            test_support::grantOnly({.company = kCompany, .user = kUser, .at = at(3, 1)}, granted);
+        test_support::reloadPermissions();
     }
 
     // --- writing the books through the program's holders ----------------------------------------

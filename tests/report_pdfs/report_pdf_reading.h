@@ -1,0 +1,175 @@
+#pragma once
+
+// How the report page tests read what a design laid out: the blocks by name, the tables' cells as
+// texts, a text's colour, and the real file read back with the poppler tools. Each test keeps its
+// own company and documents, since what they hold is what its assertions check.
+
+#include "pdf_designs/kit/pdf_document.h"
+#include "services/reports/report_pdf_frame.h"
+
+#include <QProcess>
+
+#include <functional>
+#include <stdexcept>
+
+namespace report_pdf_reading {
+
+inline const report_pdf::ReportTheme kTheme{QColor(0x22, 0x57, 0xBF), QColor(0xF5, 0xF8, 0xFF)};
+
+// The document laid out for `company` in Gujarat, or an exception when no design takes it.
+inline pdfkit::PagedDocument laidFor(const CompanyModel& company, const reports::ReportDocument& d,
+                                     const report_pdf::ReportTheme& theme = kTheme, const QString& state = QStringLiteral("Gujarat"))
+{
+    auto paged = reports::ReportPdfWriter::layout(company, d, state, theme);
+    if (!paged)
+        throw std::runtime_error("no design for the document");
+    return *paged;
+}
+
+// A report of April 2026 over the rows given.
+template <typename Source>
+reports::ReportDocument document(ReportType type, Source source)
+{
+    reports::ReportDocument d;
+    d.type = type;
+    d.from = QDateTime(QDate(2026, 4, 1), QTime(0, 0));
+    d.to = QDateTime(QDate(2026, 4, 30), QTime(23, 59, 59));
+    d.source = std::move(source);
+    return d;
+}
+
+inline QStringList allTextsOf(const pdfkit::PagedDocument& doc)
+{
+    QStringList out;
+    for (int p = 0; p < doc.pageCount; ++p)
+        out << doc.textsOnPage(p);
+    return out;
+}
+
+inline pdfkit::BlockPtr named(const pdfkit::PagedDocument& doc, const QString& name)
+{
+    for (const auto& b : doc.blocks)
+        if (auto f = pdfkit::findNamed(b, name))
+            return f;
+    return nullptr;
+}
+
+inline std::shared_ptr<pdfkit::TableBlock> tableNamed(const pdfkit::PagedDocument& doc, const QString& name = QStringLiteral("reportTable"))
+{
+    return std::dynamic_pointer_cast<pdfkit::TableBlock>(named(doc, name));
+}
+
+// Every page block of that name that is a table, in page order (a long table is laid out as one
+// piece a page).
+inline std::vector<std::shared_ptr<pdfkit::TableBlock>> tablesNamed(const pdfkit::PagedDocument& doc, const QString& name)
+{
+    std::vector<std::shared_ptr<pdfkit::TableBlock>> out;
+    for (const auto& b : doc.blocks)
+        if (b->name == name)
+            out.push_back(std::static_pointer_cast<pdfkit::TableBlock>(b));
+    return out;
+}
+
+// Each row's cells as texts (a cell's lines joined by "|"), header rows left out unless asked for.
+inline std::vector<QStringList> cellTexts(const pdfkit::TableBlock& table, bool withHeaders)
+{
+    std::vector<QStringList> out;
+    for (const auto& row : table.rows()) {
+        if (row.header && !withHeaders)
+            continue;
+        QStringList cells;
+        for (const auto& c : row.cells)
+            cells << pdfkit::allTexts(c.block).join(QLatin1Char('|'));
+        out.push_back(cells);
+    }
+    return out;
+}
+
+inline std::vector<QStringList> bodyTexts(const pdfkit::TableBlock& table)
+{
+    return cellTexts(table, false);
+}
+
+inline std::vector<QStringList> rowTexts(const std::shared_ptr<pdfkit::TableBlock>& table)
+{
+    return table ? cellTexts(*table, true) : std::vector<QStringList>{};
+}
+
+inline const pdfkit::TextBlock* textBlock(const pdfkit::BlockPtr& root, const QString& text)
+{
+    for (const auto& b : pdfkit::findKind(root, QStringLiteral("text")))
+        if (b->text() == text)
+            return static_cast<const pdfkit::TextBlock*>(b.get());
+    return nullptr;
+}
+
+inline QColor colourOf(const pdfkit::BlockPtr& root, const QString& text)
+{
+    const pdfkit::TextBlock* t = textBlock(root, text);
+    return t ? t->style().color : QColor();
+}
+
+// The kinds of the page blocks from the column headers on ("columnHeaders", "piece", "break").
+inline QStringList tableSequence(const pdfkit::PagedDocument& doc)
+{
+    QStringList out;
+    bool started = false;
+    for (const auto& b : doc.blocks) {
+        const QString what = b->kind() == QStringLiteral("break") ? QStringLiteral("break") : b->name;
+        if (what == QStringLiteral("columnHeaders"))
+            started = true;
+        if (started && (what == QStringLiteral("columnHeaders") || what == QStringLiteral("piece") || what == QStringLiteral("break")))
+            out << what;
+    }
+    return out;
+}
+
+// The figures of a summary box: label and value of each, in order.
+inline QStringList figures(const pdfkit::BlockPtr& summary)
+{
+    QStringList out;
+    std::function<void(const pdfkit::BlockPtr&)> walk = [&](const pdfkit::BlockPtr& b) {
+        if (!b)
+            return;
+        if (b->name == QLatin1String("summaryItem")) {
+            out << pdfkit::allTexts(b);
+            return;
+        }
+        for (const auto& c : b->children())
+            walk(c);
+    };
+    walk(summary);
+    return out;
+}
+
+inline QByteArray runTool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        throw std::runtime_error((program + QStringLiteral(" failed: ") + QString::fromUtf8(p.readAllStandardError())).toStdString());
+    return p.readAllStandardOutput();
+}
+
+// The text of a PDF file's pages (all of them, or firstPage to lastPage), in their layout.
+inline QString pdfText(const QString& file, int firstPage = 0, int lastPage = 0)
+{
+    QStringList args;
+    if (firstPage > 0)
+        args << QStringLiteral("-f") << QString::number(firstPage);
+    if (lastPage > 0)
+        args << QStringLiteral("-l") << QString::number(lastPage);
+    args << QStringLiteral("-layout") << file << QStringLiteral("-");
+    return QString::fromUtf8(runTool(QStringLiteral("pdftotext"), args));
+}
+
+inline int pdfPages(const QString& file)
+{
+    const QString info = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {file}));
+    for (const QString& line : info.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+} // namespace report_pdf_reading
