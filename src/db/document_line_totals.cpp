@@ -430,13 +430,18 @@ std::optional<int> bucketOffset(AppDatabase& database)
     return derived_store::storedOffset(database, store());
 }
 
-void linesAdded(AppDatabase& database, Side side, qint64 firstRowid, qint64 lastRowid)
+QStringList linesAddedStatements(Side side)
 {
     static const QStringList sales = linesAddedSql(kSales);
     static const QStringList purchases = linesAddedSql(kPurchases);
+    return side == Side::sale ? sales : purchases;
+}
+
+void linesAdded(AppDatabase& database, Side side, qint64 firstRowid, qint64 lastRowid)
+{
     const std::vector<db::SqlValue> range{db::SqlValue(firstRowid), db::SqlValue(lastRowid)};
     derived_store::followUp(database, [&] {
-        for (const QString& sql : side == Side::sale ? sales : purchases)
+        for (const QString& sql : linesAddedStatements(side))
             database.customStatement(sql, range);
     });
 }

@@ -41,6 +41,8 @@ std::optional<int> bucketOffset(AppDatabase& database);
 // The lines of `side` with rowids from `firstRowid` to `lastRowid`, just inserted, moved into the
 // totals (the lines' inserts have no trigger; see db::insert_follow_ups).
 void linesAdded(AppDatabase& database, Side side, qint64 firstRowid, qint64 lastRowid);
+// The statements linesAdded runs (the rowids bound as ?1 and ?2), for reading their plans.
+QStringList linesAddedStatements(Side side);
 
 // Stored whole millionths back to the value.
 inline double fromStored(qint64 millionths)

@@ -491,12 +491,17 @@ void rebuild(AppDatabase& database)
     });
 }
 
-void movementsAdded(AppDatabase& database, qint64 firstRowid, qint64 lastRowid)
+QStringList movementsAddedStatements()
 {
     static const QStringList statements = movementsAddedSql();
+    return statements;
+}
+
+void movementsAdded(AppDatabase& database, qint64 firstRowid, qint64 lastRowid)
+{
     const std::vector<db::SqlValue> range{db::SqlValue(firstRowid), db::SqlValue(lastRowid)};
     derived_store::followUp(database, [&] {
-        for (const QString& sql : statements)
+        for (const QString& sql : movementsAddedStatements())
             database.customStatement(sql, range);
     });
 }

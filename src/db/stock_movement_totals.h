@@ -50,6 +50,8 @@ void insertInBulk(AppDatabase& database, const QStringList& itemIds, const std::
 // The movements with rowids from `firstRowid` to `lastRowid`, just inserted, moved into the
 // totals (the movements' inserts have no trigger; see db::insert_follow_ups).
 void movementsAdded(AppDatabase& database, qint64 firstRowid, qint64 lastRowid);
+// The statements movementsAdded runs (the rowids bound as ?1 and ?2), for reading their plans.
+QStringList movementsAddedStatements();
 // The UTC offset (seconds) the buckets are shifted by; none when the totals are missing.
 std::optional<int> bucketOffset(AppDatabase& database);
 

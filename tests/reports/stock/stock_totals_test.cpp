@@ -523,3 +523,39 @@ TEST_F(StockTotalsTest, AFileWhoseLineInsertsHadATriggerCountsEachLineOnce)
     EXPECT_EQ(scalar(QStringLiteral("SELECT lines FROM document_line_sums WHERE document_id = ?"), {db::toSql(*c.lastSavedId())}), 2);
     expectBothMatch("a bill saved after the opening");
 }
+
+// What a save's follow-up of its inserted lines and movements costs follows the rows written, not
+// the file: each statement reads those rows by their rowids and every other table by its key (the
+// month rows by item or product, the documents by id), never all rows of a side or of a month.
+TEST_F(StockTotalsTest, TheFollowUpsOfInsertedRowsReadTheRowsWrittenAndTheRowsOfTheirKeysOnly)
+{
+    struct Statement {
+        const char* what;
+        QString sql;
+    };
+    std::vector<Statement> statements;
+    for (const QString& sql : line_totals::linesAddedStatements(line_totals::Side::sale))
+        statements.push_back({"sale lines", sql});
+    for (const QString& sql : line_totals::linesAddedStatements(line_totals::Side::purchase))
+        statements.push_back({"purchase lines", sql});
+    for (const QString& sql : stock_totals::movementsAddedStatements())
+        statements.push_back({"movements", sql});
+    ASSERT_EQ(statements.size(), 11u);
+    const QStringList smallScans{QStringLiteral("SCAN o"), QStringLiteral("SCAN x"), QStringLiteral("SCAN g"),
+                                 QStringLiteral("SCAN stock_movement_totals_meta")};
+    const QStringList keys{QStringLiteral("rowid"), QStringLiteral("bill_id=?"), QStringLiteral("product_id=?"), QStringLiteral("item_id=?")};
+    for (const Statement& s : statements) {
+        const auto plan = database->customSelect(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql, {qint64(1), qint64(2)});
+        bool readsWrittenRows = false;
+        for (const auto& row : plan) {
+            const QString step = row.readText(QStringLiteral("detail"));
+            const std::string where = std::string(s.what) + ": " + step.toStdString() + "\n in " + s.sql.left(160).toStdString();
+            readsWrittenRows = readsWrittenRows || step.contains(QStringLiteral("INTEGER PRIMARY KEY (rowid>? AND rowid<?)"));
+            if (step.startsWith(QStringLiteral("SCAN ")))
+                EXPECT_TRUE(smallScans.contains(step)) << where;
+            if (step.startsWith(QStringLiteral("SEARCH ")))
+                EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [&](const QString& k) { return step.contains(k); })) << where;
+        }
+        EXPECT_TRUE(readsWrittenRows) << s.what << ": " << s.sql.left(160).toStdString();
+    }
+}
