@@ -1,66 +1,19 @@
 #include "document_fixture.h"
 
 #include "db/repositories/sale_item_repository.h"
+#include "support/write_faults.h"
 
 #include <functional>
 
 namespace {
 
-// Makes the n-th write (insert, update or delete on any business table) of the next changes
-// fail, through temporary triggers on the real file's tables. The activity log is left out: a
-// failing log row never fails a change.
-class FaultInjector {
-public:
-    explicit FaultInjector(AppDatabase& db)
-        : m_db(db)
-    {
-        m_db.customStatement(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS fault_countdown (n INTEGER)"));
-        // Ordinary tables only: a full-text table takes no triggers, and the tables SQLite keeps it in are its own.
-        const auto tables = m_db.customSelect(QStringLiteral(
-            "SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table' AND name NOT LIKE 'sqlite_%' AND name <> 'local_activity_logs'"));
-        for (const auto& t : tables) {
-            const QString table = t.readText(QStringLiteral("name"));
-            for (const char* op : {"INSERT", "UPDATE", "DELETE"})
-                m_db.customStatement(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS fault_%1_%2 BEFORE %3 ON main.%1 BEGIN "
-                                                    "UPDATE fault_countdown SET n = n - 1; "
-                                                    "SELECT RAISE(ABORT, 'injected write failure') WHERE (SELECT n FROM fault_countdown) = 0; END")
-                                         .arg(table, QString::fromLatin1(op).toLower(), QString::fromLatin1(op)));
-        }
-    }
-    void arm(int n)
-    {
-        m_db.customStatement(QStringLiteral("DELETE FROM fault_countdown"));
-        m_db.customStatement(QStringLiteral("INSERT INTO fault_countdown (n) VALUES (?)"), {db::toSql(qint64(n))});
-    }
-    void disarm() { m_db.customStatement(QStringLiteral("DELETE FROM fault_countdown")); }
-
-private:
-    AppDatabase& m_db;
-};
+using test_support::FaultInjector;
 
 } // namespace
 
 class DocumentFaults : public DocumentTest {
 protected:
-    // Every row of every table, as text (the rows of a table sorted: the derived totals have no rowid).
-    QString snapshot()
-    {
-        QString out;
-        for (const auto& t : rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"))) {
-            const QString table = t.readText(QStringLiteral("name"));
-            out += table + QLatin1Char('\n');
-            QStringList lines;
-            for (const auto& r : rows(QStringLiteral("SELECT * FROM \"%1\"").arg(table))) {
-                QString line;
-                for (const auto& v : r.values())
-                    line += db::textFromSql(v) + QLatin1Char('|');
-                lines << line;
-            }
-            lines.sort();
-            out += lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-        }
-        return out;
-    }
+    QString snapshot() { return test_support::fileSnapshot(*database); }
 
     // Fails each write of `change` in turn: every failed attempt must report a failure and leave
     // the file exactly as it was; the attempt after the last write succeeds. Returns the number

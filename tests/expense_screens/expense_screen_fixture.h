@@ -23,6 +23,7 @@
 #include "services/staff_permission_service.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/modal_overlay.h"
+#include "support/staff_seed.h"
 
 #include <QDir>
 #include <QTest>
@@ -78,50 +79,20 @@ protected:
         MoneyScreenTest::TearDown();
     }
 
-    void addUser(const QString& type)
-    {
-        UserModel u;
-        u.id = kUser;
-        u.userType = type;
-        u.name = QStringLiteral("Ravi");
-        u.phone = QStringLiteral("9123456780");
-        u.companyId = kCompany;
-        getIt().get<UserRepository>()->upsertUser(u);
-    }
+    void addUser(const QString& type) { test_support::storeUser(kCompany, kUser, type); }
     // Signs the user in again as a staff member whose role grants only `keys`.
     void becomeStaff(const QStringList& keys)
     {
         addUser(QStringLiteral("staff"));
-        const QDateTime t0 = QDateTime::currentDateTimeUtc();
-        repo<ModuleGroupRepository>()->insertModuleGroup({QStringLiteral("g1"), QStringLiteral("Expenses"), true, true, t0, t0, std::nullopt});
-        RoleModel r;
-        r.roleId = QStringLiteral("clerk");
-        r.name = QStringLiteral("Clerk");
-        r.companyId = kCompany;
-        r.isActive = true;
-        r.createdAt = t0;
-        r.updatedAt = t0;
-        repo<RoleRepository>()->insertRoleAndReturn(r);
-        int n = 0;
-        for (const QString& key : keys) {
-            const QString id = QStringLiteral("m-%1").arg(++n);
-            repo<ModuleRepository>()->insertModule({id, QStringLiteral("g1"), key, key, true, true, t0, t0, std::nullopt});
-            repo<RolePermissionRepository>()->insertRolePermission({QStringLiteral("p-%1").arg(n), QStringLiteral("clerk"), id, true, true, t0, t0, std::nullopt});
-        }
-        StaffModel s;
-        s.staffId = QStringLiteral("s1");
-        s.userId = kUser;
-        s.name = QStringLiteral("Ravi");
-        s.phone = QStringLiteral("9123456780");
-        s.roleId = QStringLiteral("clerk");
-        s.companyId = kCompany;
-        s.isActive = true;
-        s.createdAt = t0;
-        s.updatedAt = t0;
-        repo<StaffRepository>()->insertStaffAndReturn(s);
-        auto service = getIt().get<StaffPermissionService>();
-        service->clear();
-        waitForTask(service->initialize());
+        test_support::grantOnly({.company = kCompany,
+                                 .user = kUser,
+                                 .groupName = QStringLiteral("Expenses"),
+                                 .role = QStringLiteral("clerk"),
+                                 .roleName = QStringLiteral("Clerk"),
+                                 .moduleId = QStringLiteral("m-%1"),
+                                 .permissionId = QStringLiteral("p-%1")},
+                                keys);
+        test_support::reloadPermissions();
     }
     void addCategory(const QString& id, const QString& name, std::optional<QString> parent, bool system = false)
     {

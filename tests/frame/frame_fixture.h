@@ -12,6 +12,7 @@
 #include "db/repositories/user_repository.h"
 #include "services/staff_permission_service.h"
 #include "widgets/common/common_snackbar.h"
+#include "support/staff_seed.h"
 
 #include <QDir>
 #include <QMainWindow>
@@ -46,42 +47,9 @@ protected:
     // The signed-in user: the owner, or staff whose role grants only the listed module keys.
     void seedUser(bool owner, const QStringList& grantedKeys = {})
     {
-        UserModel u;
-        u.id = kUserId;
-        u.userType = owner ? QStringLiteral("admin") : QStringLiteral("staff");
-        u.name = QStringLiteral("Ravi");
-        u.phone = QStringLiteral("9123456780");
-        u.companyId = kCompanyId;
-        getIt().get<UserRepository>()->upsertUser(u);
-        if (owner)
-            return;
-        getIt().get<ModuleGroupRepository>()->insertModuleGroup({QStringLiteral("g1"), QStringLiteral("All"), true, true, kT0, kT0, std::nullopt});
-        RoleModel r;
-        r.roleId = QStringLiteral("counter");
-        r.name = QStringLiteral("Counter");
-        r.companyId = kCompanyId;
-        r.isActive = true;
-        r.createdAt = kT0;
-        r.updatedAt = kT0;
-        getIt().get<RoleRepository>()->insertRoleAndReturn(r);
-        int n = 0;
-        for (const QString& key : grantedKeys) {
-            const QString mid = QStringLiteral("m") + QString::number(++n);
-            getIt().get<ModuleRepository>()->insertModule({mid, QStringLiteral("g1"), key, key, true, true, kT0, kT0, std::nullopt});
-            getIt().get<RolePermissionRepository>()->insertRolePermission(
-                {QStringLiteral("p") + QString::number(n), QStringLiteral("counter"), mid, true, true, kT0, kT0, std::nullopt});
-        }
-        StaffModel s;
-        s.staffId = QStringLiteral("s1");
-        s.userId = kUserId;
-        s.name = QStringLiteral("Ravi");
-        s.phone = QStringLiteral("9123456780");
-        s.roleId = QStringLiteral("counter");
-        s.companyId = kCompanyId;
-        s.isActive = true;
-        s.createdAt = kT0;
-        s.updatedAt = kT0;
-        getIt().get<StaffRepository>()->insertStaffAndReturn(s);
+        test_support::storeUser(kCompanyId, kUserId, owner ? QStringLiteral("admin") : QStringLiteral("staff"));
+        if (!owner)
+            test_support::grantOnly({.company = kCompanyId, .user = kUserId, .at = kT0}, grantedKeys);
     }
 
     // Starts the program as main does; the splash screen pulls from the stand-in and opens the

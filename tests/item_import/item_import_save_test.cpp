@@ -11,6 +11,7 @@
 #include "services/item_import/item_import_service.h"
 
 #include "item_import/fault_injector.h"
+#include "support/write_faults.h"
 
 #include <functional>
 
@@ -93,24 +94,7 @@ protected:
         return database->customSelect(sql).at(0).readInt(QStringLiteral("n"));
     }
 
-    QString snapshot()
-    {
-        QString out;
-        for (const auto& t : database->customSelect(QStringLiteral(
-                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"))) {
-            const QString table = t.readText(QStringLiteral("name"));
-            QStringList lines;
-            for (const auto& r : database->customSelect(QStringLiteral("SELECT * FROM \"%1\"").arg(table))) {
-                QString line;
-                for (const auto& v : r.values())
-                    line += db::textFromSql(v) + QLatin1Char('|');
-                lines << line;
-            }
-            lines.sort();
-            out += table + QLatin1Char('\n') + lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-        }
-        return out;
-    }
+    QString snapshot() { return test_support::fileSnapshot(*database); }
 
     ImportOutcome run(ImportJob job)
     {

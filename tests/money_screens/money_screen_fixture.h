@@ -22,6 +22,7 @@
 #include "screens/payments/shared/payment_link.h"
 #include "services/staff_permission_service.h"
 #include "composition/holder_registrations.h"
+#include "support/staff_seed.h"
 #include "widgets/common/common_snackbar.h"
 
 #include <QDir>
@@ -172,43 +173,9 @@ protected:
     }
     void signInAs(bool owner, const QStringList& granted = {})
     {
-        const QDateTime t0(QDate(2025, 4, 1), QTime(9, 0));
-        UserModel u;
-        u.id = kUser;
-        u.userType = owner ? QStringLiteral("admin") : QStringLiteral("staff");
-        u.name = QStringLiteral("Ravi");
-        u.phone = QStringLiteral("9123456780");
-        u.companyId = kCompany;
-        getIt().get<UserRepository>()->upsertUser(u);
-        if (!owner) {
-            getIt().get<ModuleGroupRepository>()->insertModuleGroup({QStringLiteral("g1"), QStringLiteral("All"), true, true, t0, t0, std::nullopt});
-            RoleModel r;
-            r.roleId = QStringLiteral("counter");
-            r.name = QStringLiteral("Counter");
-            r.companyId = kCompany;
-            r.isActive = true;
-            r.createdAt = t0;
-            r.updatedAt = t0;
-            getIt().get<RoleRepository>()->insertRoleAndReturn(r);
-            int n = 0;
-            for (const QString& key : granted) {
-                const QString mid = QStringLiteral("m") + QString::number(++n);
-                getIt().get<ModuleRepository>()->insertModule({mid, QStringLiteral("g1"), key, key, true, true, t0, t0, std::nullopt});
-                getIt().get<RolePermissionRepository>()->insertRolePermission(
-                    {QStringLiteral("p") + QString::number(n), QStringLiteral("counter"), mid, true, true, t0, t0, std::nullopt});
-            }
-            StaffModel s;
-            s.staffId = QStringLiteral("s1");
-            s.userId = kUser;
-            s.name = QStringLiteral("Ravi");
-            s.phone = QStringLiteral("9123456780");
-            s.roleId = QStringLiteral("counter");
-            s.companyId = kCompany;
-            s.isActive = true;
-            s.createdAt = t0;
-            s.updatedAt = t0;
-            getIt().get<StaffRepository>()->insertStaffAndReturn(s);
-        }
+        test_support::storeUser(kCompany, kUser, owner ? QStringLiteral("admin") : QStringLiteral("staff"));
+        if (!owner)
+            test_support::grantOnly({.company = kCompany, .user = kUser, .at = QDateTime(QDate(2025, 4, 1), QTime(9, 0))}, granted);
         waitForTask(getIt().get<StaffPermissionService>()->initialize());
     }
     // What p-1 owes (negative: what the business owes p-1).

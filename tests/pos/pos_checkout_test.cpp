@@ -2,6 +2,7 @@
 
 #include "db/repositories/sale_item_repository.h"
 #include "services/money/holder_permissions.h"
+#include "support/write_faults.h"
 
 namespace {
 
@@ -14,24 +15,7 @@ protected:
     }
 
     // Every row of every table as text, sorted per table.
-    QString snapshot()
-    {
-        QString out;
-        for (const auto& t : rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"))) {
-            const QString table = t.readText(QStringLiteral("name"));
-            out += table + QLatin1Char('\n');
-            QStringList lines;
-            for (const auto& r : rows(QStringLiteral("SELECT * FROM \"%1\"").arg(table))) {
-                QString line;
-                for (const auto& v : r.values())
-                    line += db::textFromSql(v) + QLatin1Char('|');
-                lines << line;
-            }
-            lines.sort();
-            out += lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-        }
-        return out;
-    }
+    QString snapshot() { return test_support::fileSnapshot(*database); }
 
     int sales() { return int(scalar(QStringLiteral("SELECT COUNT(*) FROM sales"))); }
 
@@ -73,26 +57,9 @@ protected:
     }
 
     // Makes the fault injector's temporary triggers fail the n-th write.
-    void armFault(int n)
-    {
-        database->customStatement(QStringLiteral("DELETE FROM fault_countdown"));
-        database->customStatement(QStringLiteral("INSERT INTO fault_countdown (n) VALUES (?)"), {db::toSql(qint64(n))});
-    }
-    void installFaults()
-    {
-        database->customStatement(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS fault_countdown (n INTEGER)"));
-        // The activity log is left out: a failing log row never fails a change. Ordinary tables only:
-        // a full-text table takes no triggers, and the tables SQLite keeps it in are its own.
-        for (const auto& t : rows(QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table' "
-                                                 "AND name NOT LIKE 'sqlite_%' AND name <> 'local_activity_logs'"))) {
-            const QString table = t.readText(QStringLiteral("name"));
-            for (const char* op : {"INSERT", "UPDATE", "DELETE"})
-                database->customStatement(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS fault_%1_%2 BEFORE %3 ON main.\"%1\" BEGIN "
-                                                         "UPDATE fault_countdown SET n = n - 1; "
-                                                         "SELECT RAISE(ABORT, 'injected write failure') WHERE (SELECT n FROM fault_countdown) = 0; END")
-                                              .arg(table, QString::fromLatin1(op).toLower(), QString::fromLatin1(op)));
-        }
-    }
+    void armFault(int n) { faults->arm(n); }
+    void installFaults() { faults.emplace(*database); }
+    std::optional<test_support::FaultInjector> faults;
 };
 
 } // namespace

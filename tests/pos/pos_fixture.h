@@ -24,6 +24,7 @@
 #include "services/sync/sync_helper.h"
 #include "api/api_client.h"
 #include "test_server/test_server.h"
+#include "support/staff_seed.h"
 
 // A signed-in device with the document fixture's shop (items, units, warehouses, accounts,
 // customers), a current financial year, an 18 % tax group, a terminal "Counter 1" on wh-1 and the
@@ -161,44 +162,9 @@ protected:
     // Makes the signed-in user a staff member whose role grants only `keys`.
     void becomeStaff(const QStringList& keys)
     {
-        const QDateTime t0 = QDateTime::currentDateTimeUtc();
-        UserModel u;
-        u.id = kUser;
-        u.userType = QStringLiteral("staff");
-        u.name = QStringLiteral("Ravi");
-        u.phone = QStringLiteral("9123456780");
-        u.companyId = kCompany;
-        repo<UserRepository>()->upsertUser(u);
-        repo<ModuleGroupRepository>()->insertModuleGroup({QStringLiteral("g1"), QStringLiteral("All"), true, true, t0, t0, std::nullopt});
-        RoleModel r;
-        r.roleId = QStringLiteral("counter");
-        r.name = QStringLiteral("Counter");
-        r.companyId = kCompany;
-        r.isActive = true;
-        r.createdAt = t0;
-        r.updatedAt = t0;
-        repo<RoleRepository>()->insertRoleAndReturn(r);
-        int n = 0;
-        for (const QString& key : keys) {
-            const QString mid = QStringLiteral("m") + QString::number(++n);
-            repo<ModuleRepository>()->insertModule({mid, QStringLiteral("g1"), key, key, true, true, t0, t0, std::nullopt});
-            repo<RolePermissionRepository>()->insertRolePermission(
-                {QStringLiteral("p") + QString::number(n), QStringLiteral("counter"), mid, true, true, t0, t0, std::nullopt});
-        }
-        StaffModel s;
-        s.staffId = QStringLiteral("s1");
-        s.userId = kUser;
-        s.name = QStringLiteral("Ravi");
-        s.phone = QStringLiteral("9123456780");
-        s.roleId = QStringLiteral("counter");
-        s.companyId = kCompany;
-        s.isActive = true;
-        s.createdAt = t0;
-        s.updatedAt = t0;
-        repo<StaffRepository>()->insertStaffAndReturn(s);
-        auto service = repo<StaffPermissionService>();
-        service->clear();
-        waitForTask(service->initialize());
+        test_support::storeUser(kCompany, kUser, QStringLiteral("staff"));
+        test_support::grantOnly({.company = kCompany, .user = kUser}, keys);
+        test_support::reloadPermissions();
     }
 
     // Sets an item's price, tax group and selling-price tax word.

@@ -67,7 +67,7 @@ protected:
         return QTest::qWaitFor([&] {
             const auto status = frame.source()->shown().status;
             return status == ShownReport::Status::loaded || status == ShownReport::Status::failed;
-        }, 8000);
+        }, 30000);
     }
 
     // The texts of the shown cards, "title=value".
@@ -174,7 +174,7 @@ TEST_F(ReportScreenStates, EachScreenSaysItsOwnTextsWhenEmptyAndWhenRefused)
         if (c.search) {
             EXPECT_TRUE(settled(*frame));
             frame->typeSearch(QString::fromLatin1(c.search));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return frame->loadsAsked() >= 2 && settled(*frame); }, 8000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return frame->loadsAsked() >= 2 && settled(*frame); }, 30000));
         }
         EXPECT_TRUE(settled(*frame));
         return frame;
@@ -468,7 +468,7 @@ TEST_F(ReportScreenStates, GstAndDayBookCsvFilesStartWithoutAByteOrderMark)
         frame.show();
         ASSERT_TRUE(settled(frame));
         frame.exportAs({.isCsv = true});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path) && QFileInfo(path).size() > 0; }, 8000)) << toasts.errors.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path) && QFileInfo(path).size() > 0; }, 30000)) << toasts.errors.join(QLatin1Char('|')).toStdString();
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();

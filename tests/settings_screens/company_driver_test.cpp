@@ -4,6 +4,7 @@
 #include "frame/frame_fixture.h"
 
 #include "db/app_database.h"
+#include "support/driver_run.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -24,35 +25,11 @@ protected:
 
     Run runDriver(const QStringList& command)
     {
-        const QString driver = QCoreApplication::applicationDirPath() + QStringLiteral("/orvane-device-driver");
-        EXPECT_TRUE(QFileInfo(driver).isExecutable()) << driver.toStdString();
         const QString token = server->issueToken(testserver::AuthContext{kUserId, kCompanyId, QStringLiteral("DRIVER")});
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"ORVANE_APP_SUPPORT_DIR", "ORVANE_DEVICE_TOKEN", "ORVANE_DEVICE_NETWORK"})
-            env.remove(QString::fromLatin1(name));
-        env.insert(QStringLiteral("API_BASE_URL"), server->baseUrl());
-        process.setProcessEnvironment(env);
-        Run run;
-        QEventLoop loop;
-        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-        QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-        process.start(driver, QStringList{QStringLiteral("--folder"), folders.root(), QStringLiteral("--token"), token,
-                                          QStringLiteral("--company"), kCompanyId, QStringLiteral("--user"), kUserId,
-                                          QStringLiteral("--offline")}
-                                  + command);
-        loop.exec();
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(2000);
-            ADD_FAILURE() << "the driver did not finish";
-            return run;
-        }
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.errors = QString::fromUtf8(process.readAllStandardError());
-        run.result = Json::parse(process.readAllStandardOutput().trimmed().toStdString(), nullptr, false);
-        return run;
+        QProcessEnvironment api;
+        api.insert(QStringLiteral("API_BASE_URL"), server->baseUrl());
+        const auto run = test_support::runDriver(test_support::offlineSession(folders.root(), token, kCompanyId, kUserId) + command, api);
+        return {run.exitCode, run.json, run.errors};
     }
 
     qint64 companies() { return getIt().get<AppDatabase>()->customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM companies")).front().readInt(QStringLiteral("n")); }

@@ -17,6 +17,7 @@
 #include "services/staff_permission_service.h"
 #include "widgets/common/common_snackbar.h"
 #include "widgets/common/modal_overlay.h"
+#include "support/write_faults.h"
 
 #include <QStringList>
 #include <QTest>
@@ -160,25 +161,7 @@ protected:
     }
 
     // Every row of every table, each table's rows sorted: equal before and after means nothing was written.
-    QString snapshot()
-    {
-        QString out;
-        for (const auto& t : database->customSelect(
-                 QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"))) {
-            const QString table = t.readText(QStringLiteral("name"));
-            out += table + QLatin1Char('\n');
-            QStringList lines;
-            for (const auto& r : database->customSelect(QStringLiteral("SELECT * FROM \"%1\"").arg(table))) {
-                QString line;
-                for (const auto& v : r.values())
-                    line += db::textFromSql(v) + QLatin1Char('|');
-                lines << line;
-            }
-            lines.sort();
-            out += lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-        }
-        return out;
-    }
+    QString snapshot() { return test_support::fileSnapshot(*database); }
     QString text(const QString& sql)
     {
         const auto rows = database->customSelect(sql);

@@ -3,6 +3,7 @@
 #include "db/repositories/company_repository.h"
 #include "report_command.h"
 #include "services/reports/generic_report_file_writer.h"
+#include "support/driver_run.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -275,30 +276,8 @@ protected:
 
     Run runDriver(const QStringList& command)
     {
-        const QString driver = QCoreApplication::applicationDirPath() + QStringLiteral("/orvane-device-driver");
-        EXPECT_TRUE(QFileInfo(driver).isExecutable()) << driver.toStdString();
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"ORVANE_APP_SUPPORT_DIR", "ORVANE_DEVICE_TOKEN", "ORVANE_DEVICE_NETWORK"})
-            env.remove(QString::fromLatin1(name));
-        process.setProcessEnvironment(env);
-        Run run;
-        QEventLoop loop;
-        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-        QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-        process.start(driver, QStringList{QStringLiteral("--folder"), folders.root() + QStringLiteral("/device")} + command);
-        loop.exec();
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(2000);
-            ADD_FAILURE() << "the driver did not finish";
-            return run;
-        }
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.errors = QString::fromUtf8(process.readAllStandardError());
-        run.result = Json::parse(process.readAllStandardOutput().trimmed().toStdString(), nullptr, false);
-        return run;
+        const auto run = test_support::runDriver(QStringList{QStringLiteral("--folder"), folders.root() + QStringLiteral("/device")} + command);
+        return {run.exitCode, run.json, run.errors};
     }
 };
 

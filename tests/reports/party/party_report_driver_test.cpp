@@ -2,6 +2,7 @@
 // holders load it, and the JSON carries the period, every row and the totals.
 
 #include "party_report_fixture.h"
+#include "support/driver_run.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -22,32 +23,8 @@ protected:
     // The built driver on this test's folder (its database file and key), signed in as user-1.
     Run runDriver(const QStringList& command)
     {
-        const QString driver = QCoreApplication::applicationDirPath() + QStringLiteral("/orvane-device-driver");
-        EXPECT_TRUE(QFileInfo(driver).isExecutable()) << driver.toStdString();
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"ORVANE_APP_SUPPORT_DIR", "ORVANE_DEVICE_TOKEN", "ORVANE_DEVICE_NETWORK"})
-            env.remove(QString::fromLatin1(name));
-        process.setProcessEnvironment(env);
-        Run run;
-        QEventLoop loop;
-        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-        QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-        process.start(driver, QStringList{QStringLiteral("--folder"), folders.root(), QStringLiteral("--token"), QStringLiteral("tok"),
-                                          QStringLiteral("--company"), kCompany, QStringLiteral("--user"), kUser, QStringLiteral("--offline")}
-                                  + command);
-        loop.exec();
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(2000);
-            ADD_FAILURE() << "the driver did not finish";
-            return run;
-        }
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.errors = QString::fromUtf8(process.readAllStandardError());
-        run.result = Json::parse(process.readAllStandardOutput().trimmed().toStdString(), nullptr, false);
-        return run;
+        const auto run = test_support::runDriver(test_support::offlineSession(folders.root(), QStringLiteral("tok"), kCompany, kUser) + command);
+        return {run.exitCode, run.json, run.errors};
     }
 };
 

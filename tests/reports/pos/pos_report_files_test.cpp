@@ -6,6 +6,7 @@
 #include "services/reports/report_pdf_frame.h"
 #include "services/reports/report_sheet_frame.h"
 #include "utils/utills.h"
+#include "support/driver_run.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -190,50 +191,14 @@ TEST_F(PosReportFilesTest, PrintingGoesThroughTheTemporaryFolder)
     EXPECT_TRUE(suggestions.isEmpty());
 }
 
-namespace {
-
-struct DriverRun {
-    int exitCode = -1;
-    QByteArray output;
-    nlohmann::ordered_json json;
-    QString errors;
-};
-
-} // namespace
+using test_support::DriverRun;
 
 class PosReportDriverTest : public PosReportTest {
 protected:
     // The built driver on this test's folder (the same encrypted file), signed in as user-1.
     DriverRun driver(const QStringList& command)
     {
-        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/orvane-device-driver");
-        EXPECT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"ORVANE_APP_SUPPORT_DIR", "ORVANE_DEVICE_TOKEN", "ORVANE_DEVICE_NETWORK"})
-            env.remove(QString::fromLatin1(name));
-        process.setProcessEnvironment(env);
-        DriverRun run;
-        QEventLoop loop;
-        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-        QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-        process.start(program, QStringList{QStringLiteral("--folder"), folders.root(), QStringLiteral("--token"), QStringLiteral("tok"),
-                                           QStringLiteral("--company"), kCompany, QStringLiteral("--user"), kUser,
-                                           QStringLiteral("--offline")}
-                                   + command);
-        loop.exec();
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(2000);
-            ADD_FAILURE() << "the driver did not finish";
-            return run;
-        }
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.errors = QString::fromUtf8(process.readAllStandardError());
-        run.output = process.readAllStandardOutput();
-        run.json = nlohmann::ordered_json::parse(run.output.trimmed().toStdString(), nullptr, false);
-        return run;
+        return test_support::runDriver(test_support::offlineSession(folders.root(), QStringLiteral("tok"), kCompany, kUser) + command);
     }
 };
 

@@ -26,6 +26,7 @@
 #include "services/pdf/pdf_repository.h"
 #include "services/staff_permission_service.h"
 #include "utils/amounts/amount_text.h"
+#include "support/staff_seed.h"
 
 #include <QStringList>
 
@@ -349,50 +350,23 @@ protected:
     // Signs in as the owner, or as a staff member whose role grants only `granted`.
     void signInAs(bool owner, const QStringList& granted = {})
     {
-        const QDateTime t0(QDate(2025, 4, 1), QTime(9, 0));
-        UserModel u;
-        u.id = kUser;
-        u.userType = owner ? QStringLiteral("admin") : QStringLiteral("staff");
-        u.name = QStringLiteral("Ravi");
-        u.phone = QStringLiteral("9123456701");
-        u.companyId = kCompany;
-        repo<UserRepository>()->upsertUser(u);
+        const QString phone = QStringLiteral("9123456701");
+        test_support::storeUser(kCompany, kUser, owner ? QStringLiteral("admin") : QStringLiteral("staff"), QStringLiteral("Ravi"), phone);
         if (!owner) {
             ++m_signIns;
-            const QString role = QStringLiteral("counter-%1").arg(m_signIns);
-            const QString group = QStringLiteral("g-%1").arg(m_signIns);
-            repo<ModuleGroupRepository>()->insertModuleGroup({group, QStringLiteral("All"), true, true, t0, t0, std::nullopt});
-            RoleModel r;
-            r.roleId = role;
-            r.name = QStringLiteral("Counter");
-            r.companyId = kCompany;
-            r.isActive = true;
-            r.createdAt = t0;
-            r.updatedAt = t0;
-            repo<RoleRepository>()->insertRoleAndReturn(r);
-            int n = 0;
-            for (const QString& key : granted) {
-                const QString mid = QStringLiteral("m%1-%2").arg(m_signIns).arg(++n);
-                repo<ModuleRepository>()->insertModule({mid, group, key, key, true, true, t0, t0, std::nullopt});
-                repo<RolePermissionRepository>()->insertRolePermission(
-                    {QStringLiteral("p%1-%2").arg(m_signIns).arg(n), role, mid, true, true, t0, t0, std::nullopt});
-            }
-            database->customStatement(QStringLiteral("DELETE FROM staffs"), {}, {QStringLiteral("staffs")});
-            StaffModel s;
-            s.staffId = QStringLiteral("s-%1").arg(m_signIns);
-            s.userId = kUser;
-            s.name = QStringLiteral("Ravi");
-            s.phone = QStringLiteral("9123456701");
-            s.roleId = role;
-            s.companyId = kCompany;
-            s.isActive = true;
-            s.createdAt = t0;
-            s.updatedAt = t0;
-            repo<StaffRepository>()->insertStaffAndReturn(s);
+            test_support::grantOnly({.company = kCompany,
+                                     .user = kUser,
+                                     .at = QDateTime(QDate(2025, 4, 1), QTime(9, 0)),
+                                     .group = QStringLiteral("g-%1").arg(m_signIns),
+                                     .role = QStringLiteral("counter-%1").arg(m_signIns),
+                                     .staff = QStringLiteral("s-%1").arg(m_signIns),
+                                     .moduleId = QStringLiteral("m%1-%2").arg(m_signIns),
+                                     .permissionId = QStringLiteral("p%1-%2").arg(m_signIns),
+                                     .phone = phone,
+                                     .replacesStaff = true},
+                                    granted);
         }
-        auto permissions = repo<StaffPermissionService>();
-        permissions->clear();
-        waitForTask(permissions->initialize());
+        test_support::reloadPermissions();
     }
 
     // The SELECT statements `work` runs.

@@ -5,6 +5,7 @@
 
 #include "cubit/reports/report_support.h"
 #include "printing/cups_scheduler.h"
+#include "support/driver_run.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,33 +42,8 @@ protected:
     // The built driver on this test's folder (the same encrypted file), signed in as user-1.
     DriverOutput driver(const QStringList& command)
     {
-        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/orvane-device-driver");
-        EXPECT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"ORVANE_APP_SUPPORT_DIR", "ORVANE_DEVICE_TOKEN", "ORVANE_DEVICE_NETWORK"})
-            env.remove(QString::fromLatin1(name));
-        process.setProcessEnvironment(env);
-        QEventLoop loop;
-        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-        QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-        QTimer::singleShot(90000, &loop, &QEventLoop::quit);
-        process.start(program, QStringList{QStringLiteral("--folder"), folders.root(), QStringLiteral("--token"), QStringLiteral("tok"),
-                                           QStringLiteral("--company"), kCompany, QStringLiteral("--user"), kUser,
-                                           QStringLiteral("--offline")}
-                                   + command);
-        loop.exec();
-        DriverOutput run;
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(2000);
-            ADD_FAILURE() << "the driver did not finish";
-            return run;
-        }
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.errors = QString::fromUtf8(process.readAllStandardError());
-        run.json = Json::parse(process.readAllStandardOutput().trimmed().toStdString(), nullptr, false);
-        return run;
+        const auto run = test_support::runDriver(test_support::offlineSession(folders.root(), QStringLiteral("tok"), kCompany, kUser) + command);
+        return {run.exitCode, run.json, run.errors};
     }
     QString out(const QString& name) const { return QDir(folders.root()).filePath(name); }
 };

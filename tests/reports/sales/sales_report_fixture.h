@@ -22,6 +22,7 @@
 #include "db/repositories/staff_company_repository.h"
 #include "services/reports/report_file_writer.h"
 #include "services/staff_permission_service.h"
+#include "support/staff_seed.h"
 
 #include <QDate>
 
@@ -141,38 +142,22 @@ protected:
     void becomeStaff(const QStringList& keys)
     {
         addUser(QStringLiteral("staff"));
-        const QDateTime t0 = QDateTime::currentDateTimeUtc();
-        const QString group = QStringLiteral("g-%1").arg(++m_roles);
+        ++m_roles;
         const QString role = QStringLiteral("role-%1").arg(m_roles);
-        repo<ModuleGroupRepository>()->insertModuleGroup({group, QStringLiteral("Reports"), true, true, t0, t0, std::nullopt});
-        RoleModel r;
-        r.roleId = role;
-        r.name = role;
-        r.companyId = kCompany;
-        r.isActive = true;
-        r.createdAt = t0;
-        r.updatedAt = t0;
-        repo<RoleRepository>()->insertRoleAndReturn(r);
-        for (const QString& key : keys) {
-            const QString id = QStringLiteral("m-%1").arg(++m_modules);
-            repo<ModuleRepository>()->insertModule({id, group, key, key, true, true, t0, t0, std::nullopt});
-            repo<RolePermissionRepository>()->insertRolePermission({QStringLiteral("p-%1").arg(m_modules), role, id, true, true, t0, t0, std::nullopt});
-        }
-        database->customStatement(QStringLiteral("DELETE FROM staffs"), {}, {QStringLiteral("staffs")});
-        StaffModel s;
-        s.staffId = QStringLiteral("s-%1").arg(m_roles);
-        s.userId = kUser;
-        s.name = QStringLiteral("Ravi");
-        s.phone = QStringLiteral("9123456780");
-        s.roleId = role;
-        s.companyId = kCompany;
-        s.isActive = true;
-        s.createdAt = t0;
-        s.updatedAt = t0;
-        repo<StaffRepository>()->insertStaffAndReturn(s);
-        auto service = getIt().get<StaffPermissionService>();
-        service->clear();
-        waitForTask(service->initialize());
+        test_support::grantOnly({.company = kCompany,
+                                 .user = kUser,
+                                 .group = QStringLiteral("g-%1").arg(m_roles),
+                                 .groupName = QStringLiteral("Reports"),
+                                 .role = role,
+                                 .roleName = role,
+                                 .staff = QStringLiteral("s-%1").arg(m_roles),
+                                 .moduleId = QStringLiteral("m-%1"),
+                                 .permissionId = QStringLiteral("p-%1"),
+                                 .firstKey = m_modules + 1,
+                                 .replacesStaff = true},
+                                keys);
+        m_modules += int(keys.size());
+        test_support::reloadPermissions();
     }
 
     void billingAddress(const QString& party, const QString& state)

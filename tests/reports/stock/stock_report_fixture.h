@@ -20,6 +20,8 @@
 #include "db/document_line_totals.h"
 #include "db/stock_movement_totals.h"
 #include "composition/stock_report_registrations.h"
+#include "support/staff_seed.h"
+#include "support/write_faults.h"
 
 #include <QTimeZone>
 
@@ -103,50 +105,20 @@ protected:
         });
     }
 
-    void addUser(const QString& type)
-    {
-        UserModel u;
-        u.id = kUser;
-        u.userType = type;
-        u.name = QStringLiteral("Ravi");
-        u.phone = QStringLiteral("9123456780");
-        u.companyId = kCompany;
-        getIt().get<UserRepository>()->upsertUser(u);
-    }
+    void addUser(const QString& type) { test_support::storeUser(kCompany, kUser, type); }
     // Signs the user in again as a staff member whose role grants only `keys`.
     void becomeStaff(const QStringList& keys)
     {
         addUser(QStringLiteral("staff"));
-        const QDateTime t0 = QDateTime::currentDateTimeUtc();
-        repo<ModuleGroupRepository>()->insertModuleGroup({QStringLiteral("g1"), QStringLiteral("Reports"), true, true, t0, t0, std::nullopt});
-        RoleModel r;
-        r.roleId = QStringLiteral("clerk");
-        r.name = QStringLiteral("Clerk");
-        r.companyId = kCompany;
-        r.isActive = true;
-        r.createdAt = t0;
-        r.updatedAt = t0;
-        repo<RoleRepository>()->insertRoleAndReturn(r);
-        int n = 0;
-        for (const QString& key : keys) {
-            const QString id = QStringLiteral("m-%1").arg(++n);
-            repo<ModuleRepository>()->insertModule({id, QStringLiteral("g1"), key, key, true, true, t0, t0, std::nullopt});
-            repo<RolePermissionRepository>()->insertRolePermission({QStringLiteral("p-%1").arg(n), QStringLiteral("clerk"), id, true, true, t0, t0, std::nullopt});
-        }
-        StaffModel s;
-        s.staffId = QStringLiteral("s1");
-        s.userId = kUser;
-        s.name = QStringLiteral("Ravi");
-        s.phone = QStringLiteral("9123456780");
-        s.roleId = QStringLiteral("clerk");
-        s.companyId = kCompany;
-        s.isActive = true;
-        s.createdAt = t0;
-        s.updatedAt = t0;
-        repo<StaffRepository>()->insertStaffAndReturn(s);
-        auto service = getIt().get<StaffPermissionService>();
-        service->clear();
-        waitForTask(service->initialize());
+        test_support::grantOnly({.company = kCompany,
+                                 .user = kUser,
+                                 .groupName = QStringLiteral("Reports"),
+                                 .role = QStringLiteral("clerk"),
+                                 .roleName = QStringLiteral("Clerk"),
+                                 .moduleId = QStringLiteral("m-%1"),
+                                 .permissionId = QStringLiteral("p-%1")},
+                                keys);
+        test_support::reloadPermissions();
     }
 
     std::shared_ptr<RecordingWriter> writer;
@@ -328,33 +300,6 @@ protected:
     }
 };
 
-// Makes the n-th write of the next change fail (temporary triggers on every table of the file,
-// the movement totals included), so that each step of a save can be made to fail in turn.
-class StockFaultInjector {
-public:
-    explicit StockFaultInjector(AppDatabase& db)
-        : m_db(db)
-    {
-        m_db.customStatement(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS fault_countdown (n INTEGER)"));
-        // Ordinary tables only: a full-text table takes no triggers, and the tables SQLite keeps it in are its own.
-        const auto tables = m_db.customSelect(QStringLiteral(
-            "SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table' AND name NOT LIKE 'sqlite_%' AND name <> 'local_activity_logs'"));
-        for (const auto& t : tables) {
-            const QString table = t.readText(QStringLiteral("name"));
-            for (const char* op : {"INSERT", "UPDATE", "DELETE"})
-                m_db.customStatement(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS fault_%1_%2 BEFORE %3 ON main.%1 BEGIN "
-                                                    "UPDATE fault_countdown SET n = n - 1; "
-                                                    "SELECT RAISE(ABORT, 'injected write failure') WHERE (SELECT n FROM fault_countdown) = 0; END")
-                                         .arg(table, QString::fromLatin1(op).toLower(), QString::fromLatin1(op)));
-        }
-    }
-    void arm(int n)
-    {
-        m_db.customStatement(QStringLiteral("DELETE FROM fault_countdown"));
-        m_db.customStatement(QStringLiteral("INSERT INTO fault_countdown (n) VALUES (?)"), {db::toSql(qint64(n))});
-    }
-    void disarm() { m_db.customStatement(QStringLiteral("DELETE FROM fault_countdown")); }
-
-private:
-    AppDatabase& m_db;
-};
+// Makes the n-th write of the next change fail (the movement totals included), so that each step
+// of a save can be made to fail in turn.
+using StockFaultInjector = test_support::FaultInjector;
