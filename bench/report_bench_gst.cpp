@@ -36,6 +36,8 @@ void addGstPaths(report_bench::Context& c)
              [=] { gstr1->fetchGstr1Report(shop::kCompany, std::nullopt, month.month(), month.year(), month.month(), month.year()); });
     readPath("GSTR-1, the year", 3,
              [=] { gstr1->fetchGstr1Report(shop::kCompany, std::nullopt, first.month(), first.year(), last.month(), last.year()); });
+    readPath("GSTR-1 totals, the year", 10,
+             [=] { gstr1->fetchGstr1Totals(shop::kCompany, std::nullopt, first.month(), first.year(), last.month(), last.year()); });
     readPath("GST rates, a month", 10, [=] { rates->fetchGstRateReport(shop::kCompany, monthFrom, monthTo); });
     readPath("GST rates, the year", 3, [=] { rates->fetchGstRateReport(shop::kCompany, yearFrom, yearTo); });
 }

@@ -1,9 +1,14 @@
 #include "db/app_database.h"
 #include "db/document_line_sums.h"
 #include "db/document_line_totals.h"
+#include "db/gst_report_sums.h"
 #include "db/item_search.h"
 #include "db/stock_movement_totals.h"
 #include "db/database_maintenance.h"
+#include "db/insert_follow_ups.h"
+#include "db/tables/purchase_items_table.h"
+#include "db/tables/sale_items_table.h"
+#include "db/tables/stock_transaction_table.h"
 
 #include "db/database_key.h"
 #include "db/migrations/migration_step.h"
@@ -23,11 +28,30 @@ public:
     using db::DatabaseException::DatabaseException;
 };
 
+void followInserts(AppDatabase& database)
+{
+    // The lines' and movements' inserts keep the derived stores from the rows written, once for
+    // the rows of consecutive inserts (a document's lines, an import's movements).
+    const QString saleLines = database.saleItems().actualTableName();
+    const QString purchaseLines = database.purchaseItems().actualTableName();
+    db::insert_follow_ups::set(database, saleLines, [&database, saleLines](qint64 first, qint64 last) {
+        document_line_sums::linesAdded(database, saleLines, first, last);
+        line_totals::linesAdded(database, line_totals::Side::sale, first, last);
+    });
+    db::insert_follow_ups::set(database, purchaseLines, [&database, purchaseLines](qint64 first, qint64 last) {
+        document_line_sums::linesAdded(database, purchaseLines, first, last);
+        line_totals::linesAdded(database, line_totals::Side::purchase, first, last);
+    });
+    db::insert_follow_ups::set(database, database.stockTransaction().actualTableName(),
+                               [&database](qint64 first, qint64 last) { stock_totals::movementsAdded(database, first, last); });
+}
+
 } // namespace
 
 AppDatabase::AppDatabase()
     : GeneratedDatabase([this](db::DatabaseEngine&) { return openAndMigrate(); })
 {
+    followInserts(*this);
 }
 
 AppDatabase::AppDatabase(DatabaseOpenOptions options)
@@ -35,6 +59,7 @@ AppDatabase::AppDatabase(DatabaseOpenOptions options)
     , m_options(std::move(options))
     , m_optionsResolved(true)
 {
+    followInserts(*this);
 }
 
 int AppDatabase::userVersion()
@@ -159,6 +184,11 @@ void AppDatabase::createIndexes()
         line_totals::ensure(*this);
     } catch (const db::DatabaseException& e) {
         loggerDavuveZaz().warning(QStringLiteral("The document line totals could not be built: ") + QString::fromUtf8(e.what()));
+    }
+    try {
+        gst_report_sums::ensure(*this);
+    } catch (const db::DatabaseException& e) {
+        loggerDavuveZaz().warning(QStringLiteral("The GST report sums could not be built: ") + QString::fromUtf8(e.what()));
     }
     try {
         item_search::ensure(*this);

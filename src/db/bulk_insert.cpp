@@ -1,6 +1,7 @@
 #include "db/bulk_insert.h"
 
 #include "db/expression.h"
+#include "db/insert_follow_ups.h"
 
 namespace db {
 
@@ -60,7 +61,11 @@ void insertRows(DatabaseEngine& database, const TableBase& table, const std::vec
     if (rows.empty())
         return;
     const auto& columns = table.columnList();
-    const std::size_t maxRows = firesInsertTriggers(database, table) ? kMaxRows : 1;
+    // A table whose inserts are followed up (see insert_follow_ups) counts as one
+    // with triggers: its rows go in many to a statement and are followed up together.
+    const bool followed = insert_follow_ups::has(database, table.actualTableName());
+    const std::size_t maxRows = followed || firesInsertTriggers(database, table) ? kMaxRows : 1;
+    bool givenRowids = false;
     std::vector<int> shape;
     std::size_t count = 0;
     std::vector<SqlValue> pending;
@@ -83,8 +88,12 @@ void insertRows(DatabaseEngine& database, const TableBase& table, const std::vec
                 tuples << one;
             sql += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ") + tuples.join(QStringLiteral(", "));
         }
-        database.customStatement(sql, pending, {table.actualTableName()});
+        if (followed && !givenRowids)
+            insert_follow_ups::executeInsert(database, table.actualTableName(), sql, pending, qint64(count));
+        else
+            database.customStatement(sql, pending, {table.actualTableName()});
         pending.clear();
+        givenRowids = false;
         count = 0;
     };
     std::vector<SqlValue> values;
@@ -100,6 +109,7 @@ void insertRows(DatabaseEngine& database, const TableBase& table, const std::vec
         if (count == 0)
             shape = std::move(set);
         pending.insert(pending.end(), values.begin(), values.end());
+        givenRowids = givenRowids || map.rowid.has_value();
         ++count;
         if (shape.empty())
             write();

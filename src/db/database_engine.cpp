@@ -1,9 +1,13 @@
 #include "db/database_engine.h"
 
+#include "db/insert_follow_ups.h"
+
 #include "utils/logger/logger.h"
 
 #include <QCoreApplication>
 #include <QThread>
+
+#include <limits>
 
 namespace db {
 
@@ -41,7 +45,20 @@ DatabaseEngine::DatabaseEngine(ConnectionFactory factory)
 {
 }
 
-DatabaseEngine::~DatabaseEngine() = default;
+DatabaseEngine::~DatabaseEngine()
+{
+    insert_follow_ups::forget(*this);
+}
+
+namespace {
+
+qint64 maxRowid(DatabaseEngine& engine, const QString& table)
+{
+    const QueryResult r = engine.connection().query(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) AS m FROM ") + quoteIdentifier(table));
+    return r.rows.empty() ? 0 : r.rows.front().readInt(QStringLiteral("m"));
+}
+
+} // namespace
 
 SqliteConnection& DatabaseEngine::connection()
 {
@@ -65,7 +82,47 @@ SqliteConnection& DatabaseEngine::connection()
         throw DatabaseException(*m_openFailure);
     }
     m_opening = false;
+    installRowHook();
     return *m_connection;
+}
+
+void DatabaseEngine::onRowChanges(const QStringList& tables, std::function<void(std::vector<RowChange>)> handler)
+{
+    m_rowTables.clear();
+    for (const QString& t : tables)
+        m_rowTables.push_back(t.toStdString());
+    m_rowHandler = std::move(handler);
+    installRowHook();
+}
+
+void DatabaseEngine::installRowHook()
+{
+    if (!m_connection || !m_connection->isOpen() || !m_rowHandler)
+        return;
+    m_connection->setRowHook(
+        [this](int op, const char* table, qint64 rowid) {
+            for (const std::string& t : m_rowTables)
+                if (t == table) {
+                    m_rowChanges.push_back({QString::fromLatin1(table), op, rowid});
+                    return true;
+                }
+            return false;
+        },
+        [this] {
+            if (inTransaction())
+                beforeCommit(&m_rowChanges, [this] { deliverRowChanges(); });
+            else
+                deliverRowChanges();
+        });
+}
+
+void DatabaseEngine::deliverRowChanges()
+{
+    if (m_rowChanges.empty() || !m_rowHandler)
+        return;
+    std::vector<RowChange> changes = std::move(m_rowChanges);
+    m_rowChanges.clear();
+    m_rowHandler(std::move(changes));
 }
 
 namespace {
@@ -154,6 +211,22 @@ qint64 DatabaseEngine::insertColumns(const TableBase& table, const ColumnMap& ma
     if (!failures.empty())
         throw InvalidDataException(std::move(failures));
     deliverIfNoLoop();
+    const QString& name = table.actualTableName();
+    const bool followed = insert_follow_ups::has(*this, name);
+    if (followed && !inTransaction()) {
+        // The row and its follow-up are written together.
+        return transaction([&] { return insertColumns(table, map, mode, upsert, returning); });
+    }
+    // An upsert may update instead, and its rowid then says nothing: its own row is the one above
+    // the greatest rowid before it, followed up at once.
+    const bool open = followed && upsert;
+    qint64 before = 0;
+    if (open) {
+        insert_follow_ups::beforeStatement(*this);
+        before = maxRowid(*this, name);
+    } else {
+        insert_follow_ups::beforeStatement(*this, followed ? name : QString());
+    }
 
     const auto& columns = table.columnList();
     std::vector<const SqlValue*> given(columns.size(), nullptr);
@@ -176,15 +249,24 @@ qint64 DatabaseEngine::insertColumns(const TableBase& table, const ColumnMap& ma
         args.push_back(*map.rowid);
     const QString& sql = insertText(table, states, map.rowid.has_value(), mode, upsert, returning != nullptr);
     SqliteConnection& c = connection();
+    int changes = 0;
     if (returning) {
         *returning = c.query(sql, args);
         markTableUpdated(table.actualTableName());
-        return c.lastInsertRowId();
+        changes = int(returning->rows.size());
+    } else {
+        changes = c.execute(sql, args);
+        if (changes > 0)
+            markTableUpdated(table.actualTableName());
     }
-    const int changes = c.execute(sql, args);
-    if (changes > 0)
-        markTableUpdated(table.actualTableName());
-    return c.lastInsertRowId();
+    const qint64 rowid = c.lastInsertRowId();
+    if (open) {
+        insert_follow_ups::noteInserted(*this, name, before + 1, std::numeric_limits<qint64>::max());
+        insert_follow_ups::runPending(*this);
+    } else if (followed && changes > 0) {
+        insert_follow_ups::noteInserted(*this, name, rowid, rowid);
+    }
+    return rowid;
 }
 
 int DatabaseEngine::updateColumns(const TableBase& table, const ColumnMap& map, const Expr& where)
@@ -195,6 +277,7 @@ int DatabaseEngine::updateColumns(const TableBase& table, const ColumnMap& map, 
     if (map.values.empty())
         return 0;
     deliverIfNoLoop();
+    insert_follow_ups::beforeStatement(*this);
     QString sql = QStringLiteral("UPDATE ") + fromClause(table) + QStringLiteral(" SET ");
     std::vector<SqlValue> args;
     args.reserve(map.values.size() + where.args.size());
@@ -219,6 +302,7 @@ int DatabaseEngine::updateColumns(const TableBase& table, const ColumnMap& map, 
 int DatabaseEngine::deleteWhere(const TableBase& table, const Expr& where)
 {
     deliverIfNoLoop();
+    insert_follow_ups::beforeStatement(*this);
     QString sql = QStringLiteral("DELETE FROM ") + fromClause(table);
     if (!where.empty())
         sql += QStringLiteral(" WHERE ") + where.sql;
@@ -294,6 +378,7 @@ SelectPlan::Built DatabaseEngine::buildSelect(const SelectPlan& plan, bool joine
 QueryResult DatabaseEngine::runBuilt(const SelectPlan::Built& built)
 {
     deliverIfNoLoop();
+    insert_follow_ups::beforeStatement(*this);
     return connection().query(built.sql, built.args);
 }
 
@@ -332,18 +417,40 @@ WatchSubscription JoinedSelect::watch(std::function<void(const std::vector<Joine
 std::vector<ResultRow> DatabaseEngine::customSelect(const QString& sql, const std::vector<SqlValue>& args)
 {
     deliverIfNoLoop();
+    insert_follow_ups::beforeStatement(*this);
     return connection().query(sql, args).rows;
 }
 
 void DatabaseEngine::customSelectEach(const QString& sql, const std::vector<SqlValue>& args, const std::function<void(const RowView&)>& onRow)
 {
     deliverIfNoLoop();
+    insert_follow_ups::beforeStatement(*this);
     connection().queryEach(sql, args, onRow);
 }
 
 int DatabaseEngine::customStatement(const QString& sql, const std::vector<SqlValue>& args, const QStringList& writes)
 {
     deliverIfNoLoop();
+    if (!insert_follow_ups::running(*this)) {
+        const QString target = insert_follow_ups::insertTarget(sql);
+        if (!target.isEmpty() && insert_follow_ups::has(*this, target)) {
+            // The statement's own rows are those above the greatest rowid before it (an upsert's
+            // updated rows are older), followed up at once, in one transaction with the rows.
+            int changes = 0;
+            transaction([&] {
+                insert_follow_ups::beforeStatement(*this);
+                const qint64 before = maxRowid(*this, target);
+                changes = connection().execute(sql, args);
+                if (changes > 0)
+                    insert_follow_ups::noteInserted(*this, target, before + 1, std::numeric_limits<qint64>::max());
+                insert_follow_ups::runPending(*this);
+            });
+            if (!writes.isEmpty())
+                markTablesUpdated(writes);
+            return changes;
+        }
+    }
+    insert_follow_ups::beforeStatement(*this);
     const int changes = connection().execute(sql, args);
     if (!writes.isEmpty())
         markTablesUpdated(writes);
@@ -361,6 +468,7 @@ WatchSubscription DatabaseEngine::watchCustom(const QString& sql, const std::vec
 void DatabaseEngine::beginTransaction()
 {
     deliverIfNoLoop();
+    insert_follow_ups::beforeStatement(*this);
     SqliteConnection& c = connection();
     // The write lock is taken at the start, so that the busy time-out covers waiting for another
     // writer: a deferred transaction that has read first cannot wait for it.
@@ -373,6 +481,7 @@ void DatabaseEngine::beginTransaction()
 
 void DatabaseEngine::commitTransaction()
 {
+    insert_follow_ups::runPending(*this);
     SqliteConnection& c = connection();
     if (m_levels.size() > 1) {
         c.execute(QStringLiteral("RELEASE s%1").arg(m_levels.size() - 1));
@@ -381,6 +490,14 @@ void DatabaseEngine::commitTransaction()
         m_levels.back().unite(touched);
         return;
     }
+    // A step may ask for more steps (or write tables that have their own); each runs once. The
+    // rows a step inserts into a followed table are followed up before the commit too.
+    for (std::size_t i = 0; i < m_beforeCommit.size(); ++i) {
+        const std::function<void()> step = m_beforeCommit[i].second;
+        step();
+    }
+    m_beforeCommit.clear();
+    insert_follow_ups::runPending(*this);
     c.execute(QStringLiteral("COMMIT"));
     QSet<QString> touched = std::move(m_levels.back());
     m_levels.pop_back();
@@ -389,6 +506,8 @@ void DatabaseEngine::commitTransaction()
 
 void DatabaseEngine::rollbackTransaction()
 {
+    // The rows noted since the last follow-up were all written inside this level: they go with it.
+    insert_follow_ups::discardPending(*this);
     if (m_levels.empty())
         return;
     try {
@@ -403,7 +522,23 @@ void DatabaseEngine::rollbackTransaction()
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("Rollback failed"), QString::fromUtf8(e.what()));
     }
+    if (m_levels.size() == 1) {
+        m_beforeCommit.clear();
+        m_rowChanges.clear();
+    }
     m_levels.pop_back();
+}
+
+void DatabaseEngine::beforeCommit(const void* key, std::function<void()> step)
+{
+    if (m_levels.empty()) {
+        step();
+        return;
+    }
+    for (const auto& [k, s] : m_beforeCommit)
+        if (k == key)
+            return;
+    m_beforeCommit.emplace_back(key, std::move(step));
 }
 
 void DatabaseEngine::markTablesUpdated(const QStringList& tables)

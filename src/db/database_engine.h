@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <string>
 #include <vector>
 
 namespace db {
@@ -203,6 +204,19 @@ public:
         }
     }
     bool inTransaction() const { return !m_levels.empty(); }
+    // Runs `step` just before the outermost transaction commits, inside it (a throw rolls the whole
+    // back), once per `key` however often it is asked for; outside a transaction it runs at once.
+    // A rollback forgets the steps asked for. For the derived stores written at the end of a write.
+    void beforeCommit(const void* key, std::function<void()> step);
+    // The rows of `tables` that statements insert, update or delete (op 18, 23, 9 with the rowid),
+    // heard without a trigger (the library's update hook) and handed to `handler` in one batch just
+    // before the outermost commit, or after the statement outside a transaction. One handler.
+    struct RowChange {
+        QString table;
+        int op = 0;
+        qint64 rowid = 0;
+    };
+    void onRowChanges(const QStringList& tables, std::function<void(std::vector<RowChange>)> handler);
 
     // --- watches ---------------------------------------------------------------------------
     // Calls `rerun` after every commit that touched one of `tables` (SQL table names). While an
@@ -226,11 +240,17 @@ public:
 
 protected:
     // Replaces the connection (the opening sequence's fallbacks); nothing else may hold the old one.
-    void setConnection(std::unique_ptr<SqliteConnection> connection) { m_connection = std::move(connection); }
+    void setConnection(std::unique_ptr<SqliteConnection> connection)
+    {
+        m_connection = std::move(connection);
+        installRowHook();
+    }
 
 private:
     qint64 insertColumns(const TableBase& table, const ColumnMap& map, InsertMode mode, bool upsert, QueryResult* returning);
     int updateColumns(const TableBase& table, const ColumnMap& map, const Expr& where);
+    void installRowHook();
+    void deliverRowChanges();
     void beginTransaction();
     void commitTransaction();
     void rollbackTransaction();
@@ -251,6 +271,10 @@ private:
     std::optional<QString> m_openFailure;
     bool m_opening = false;
     std::vector<QSet<QString>> m_levels;
+    std::vector<std::pair<const void*, std::function<void()>>> m_beforeCommit;
+    std::vector<std::string> m_rowTables;
+    std::function<void(std::vector<RowChange>)> m_rowHandler;
+    std::vector<RowChange> m_rowChanges;
     int m_savepointCounter = 0;
     struct Watch {
         QSet<QString> tables;

@@ -1,5 +1,7 @@
 #include "db/database_maintenance.h"
 
+#include "db/gst_report_sums.h"
+
 #include "db/app_database.h"
 #include "db/tables/account_transactions_table.h"
 #include "db/tables/accounts_table.h"
@@ -76,6 +78,7 @@ void wipe(AppDatabase& database, bool previousUserToo)
     database.transaction([&] {
         for (const db::TableBase* table : wipeOrder(database))
             database.deleteAll(*table);
+        gst_report_sums::clear(database);
         if (previousUserToo) {
             database.deleteAll(database.conflicts());
             database.deleteAll(database.localActivityLogs());

@@ -70,4 +70,15 @@ void remake(AppDatabase& database, const Store& store, int offset, const QString
     });
 }
 
+void followUp(AppDatabase& database, const std::function<void()>& statements)
+{
+    (void)database;
+    try {
+        statements();
+    } catch (const db::DatabaseException& e) {
+        if (!QString::fromUtf8(e.what()).contains(QStringLiteral("no such table")))
+            throw;
+    }
+}
+
 } // namespace derived_store

@@ -10,7 +10,9 @@
 class AppDatabase;
 
 // The file's derived stores (per-document line sums, per-month stock and line totals) are tables
-// filled from the documents and kept by triggers in every write's transaction. They are local
+// filled from the documents and kept in every write's transaction: by triggers, and for the
+// inserts of lines and movements by the database object's follow-ups (one pass for the rows of
+// consecutive inserts instead of a trigger run per row). They are local
 // only and can always be made again: when any part of one is missing, or was made by other
 // statements than this build's, all of it is dropped and made again from its sources.
 namespace derived_store {
@@ -45,5 +47,10 @@ Check check(AppDatabase& database, const Store& store);
 // tables and indexes), the meta row with `offset` (when it has a meta table), then `fill` (its
 // triggers and the statements that fill it from the sources).
 void remake(AppDatabase& database, const Store& store, int offset, const QStringList& create, const std::function<void()>& fill);
+
+// Runs the statements keeping a store after an insert of its sources. Without the store (a file
+// being upgraded, a store dropped) there is nothing to keep: it is made from its sources when it
+// is next checked.
+void followUp(AppDatabase& database, const std::function<void()>& statements);
 
 } // namespace derived_store

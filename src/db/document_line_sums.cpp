@@ -16,12 +16,14 @@ struct LineTable {
     const char* link;     // the column naming the document
     const char* watched;  // the columns an update of which changes the sums
     bool charges = false; // additional charges (link: a sale or a purchase)
+    // The lines' inserts are followed up by the program (linesAdded) instead of a trigger per row.
+    bool followedUp = true;
 };
 
 const LineTable kLineTables[] = {
     {"sale_items", "sale_id", "sale_id, quantity, taxable_amount, total_discount, total_amount, tax_rate, total_tax, deleted_at"},
     {"purchase_items", "purchase_id", "purchase_id, quantity, taxable_amount, total_discount, total_amount, tax_rate, total_tax, deleted_at"},
-    {"additional_charges", "sale_id", "sale_id, purchase_id, amount, is_taxable, tax_amount, deleted_at", true},
+    {"additional_charges", "sale_id", "sale_id, purchase_id, amount, is_taxable, tax_amount, deleted_at", true, false},
 };
 
 const char* const kColumns[] = {"lines",         "quantity_milli", "taxable_p",     "discount_p", "total_p",
@@ -118,19 +120,41 @@ QString apply(const LineTable& t, const QString& r, int sign, const QString& con
         + addedOnConflict() + QLatin1Char(';');
 }
 
+// The kinds of trigger a table has: the lines' inserts have none (see linesAdded).
+QStringList triggerKinds(const LineTable& t)
+{
+    if (t.followedUp)
+        return {QStringLiteral("delete"), QStringLiteral("update")};
+    return {QStringLiteral("insert"), QStringLiteral("delete"), QStringLiteral("update")};
+}
+
 QStringList triggerSql(const LineTable& t)
 {
     const QString name = QString::fromLatin1(t.name);
     const QString watched = QString::fromLatin1(t.watched);
-    return {
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_line_sums_insert AFTER INSERT ON %1 BEGIN %2 END")
-            .arg(name, apply(t, QStringLiteral("NEW"), 1, QStringLiteral("NEW.deleted_at IS NULL"))),
+    QStringList out;
+    if (!t.followedUp)
+        out << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_line_sums_insert AFTER INSERT ON %1 BEGIN %2 END")
+                   .arg(name, apply(t, QStringLiteral("NEW"), 1, QStringLiteral("NEW.deleted_at IS NULL")));
+    return out + QStringList{
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_line_sums_delete AFTER DELETE ON %1 BEGIN %2 END")
             .arg(name, apply(t, QStringLiteral("OLD"), -1, QStringLiteral("OLD.deleted_at IS NULL"))),
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_line_sums_update AFTER UPDATE OF %2 ON %1 BEGIN %3 %4 END")
             .arg(name, watched, apply(t, QStringLiteral("OLD"), -1, QStringLiteral("OLD.deleted_at IS NULL")),
                  apply(t, QStringLiteral("NEW"), 1, QStringLiteral("NEW.deleted_at IS NULL"))),
     };
+}
+
+// The sums of the rows of `t` whose rowids lie between ?1 and ?2, added to their documents'.
+QString addedSql(const LineTable& t)
+{
+    QStringList sums;
+    for (const QString& value : contribution(t))
+        sums << QStringLiteral("SUM(%1)").arg(value);
+    return QStringLiteral("INSERT INTO %1 (document_id, %2) SELECT x.doc, %3 FROM (SELECT %4 FROM %5 l WHERE l.rowid BETWEEN ?1 AND ?2 "
+                          "AND l.deleted_at IS NULL LIMIT -1 OFFSET 0) x WHERE x.doc IS NOT NULL GROUP BY x.doc")
+               .arg(kTable, columnNames(), sums.join(QStringLiteral(", ")), selectedColumns(t, QStringLiteral("l")), QLatin1String(t.name))
+        + addedOnConflict();
 }
 
 QString createTable()
@@ -174,13 +198,24 @@ void ensure(AppDatabase& database)
         s.triggerMark = QStringLiteral("_line_sums_");
         for (const LineTable& t : kLineTables) {
             s.sources << QString::fromLatin1(t.name);
-            for (const char* kind : {"insert", "delete", "update"})
-                s.triggers << QStringLiteral("%1_line_sums_%2").arg(QLatin1String(t.name), QLatin1String(kind));
+            for (const QString& kind : triggerKinds(t))
+                s.triggers << QStringLiteral("%1_line_sums_%2").arg(QLatin1String(t.name), kind);
         }
         return s;
     }();
-    if (derived_store::check(database, store) != derived_store::Check::incomplete)
+    const derived_store::Check state = derived_store::check(database, store);
+    if (state == derived_store::Check::noSources)
         return;
+    if (state == derived_store::Check::complete) {
+        // A file of the earlier form kept the lines' inserts by triggers, which the follow-ups
+        // now do: with such a trigger still there its sums are made again without it.
+        bool earlierForm = false;
+        const QSet<QString> triggers = derived_store::schemaNames(database, QStringLiteral("trigger"));
+        for (const LineTable& t : kLineTables)
+            earlierForm = earlierForm || (t.followedUp && triggers.contains(QStringLiteral("%1_line_sums_insert").arg(QLatin1String(t.name))));
+        if (!earlierForm)
+            return;
+    }
     // Whatever part of an older form is there goes, and all is made again.
     derived_store::remake(database, store, 0, {createTable()}, [&] {
         for (const LineTable& t : kLineTables)
@@ -188,6 +223,19 @@ void ensure(AppDatabase& database)
                 database.customStatement(sql);
         fill(database);
     });
+}
+
+void linesAdded(AppDatabase& database, const QString& table, qint64 firstRowid, qint64 lastRowid)
+{
+    for (const LineTable& t : kLineTables) {
+        if (!t.followedUp || table != QLatin1String(t.name))
+            continue;
+        static const QString sale = addedSql(kLineTables[0]);
+        static const QString purchase = addedSql(kLineTables[1]);
+        derived_store::followUp(database, [&] {
+            database.customStatement(&t == &kLineTables[0] ? sale : purchase, {db::SqlValue(firstRowid), db::SqlValue(lastRowid)}, {kTable});
+        });
+    }
 }
 
 QString cgstPaise(const QString& alias, const QString& interStateSql)

@@ -7,9 +7,10 @@ class AppDatabase;
 // Per sale and purchase document, the sums of its live lines (count, quantity, taxable amount,
 // discount, total, and the GST parts of the stored splits in whole paise, with the tax of the
 // lines whose split cannot be read kept apart for the place-of-supply fallback) and of its live
-// additional charges (amount, tax, the CGST half of the tax), kept by triggers on `sale_items`,
-// `purchase_items` and `additional_charges` so that every write's transaction keeps them, whoever
-// writes (the document logic, the sync pull). The sales, invoice and purchase reports read their
+// additional charges (amount, tax, the CGST half of the tax), kept in every write's transaction,
+// whoever writes (the document logic, the sync pull): by triggers on `additional_charges` and on
+// the updates and deletions of `sale_items` and `purchase_items`, and for the lines' inserts by
+// `linesAdded`, once for the rows of consecutive inserts. The sales, invoice and purchase reports read their
 // totals per document from here instead of reading every line's split again.
 //
 // The sums are local only: they are not a table of the sync payloads or of the pulls.
@@ -22,6 +23,10 @@ inline const QString kTable = QStringLiteral("document_line_sums");
 void ensure(AppDatabase& database);
 // Fills the table again from the lines.
 void rebuild(AppDatabase& database);
+// The lines of `table` (sale_items or purchase_items) with rowids from `firstRowid` to
+// `lastRowid`, just inserted, added to their documents' sums: the lines' inserts have no trigger,
+// the database object calls this for every insert (db::insert_follow_ups).
+void linesAdded(AppDatabase& database, const QString& table, qint64 firstRowid, qint64 lastRowid);
 
 // SQL over a joined row of the table under `alias` and an inter-state flag: the document's CGST,
 // SGST, IGST and cess in whole paise, the fallback applied to the lines whose split cannot be read.

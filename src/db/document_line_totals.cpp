@@ -26,13 +26,22 @@ const Documents kSales{int(Side::sale), QStringLiteral("sales"), QStringLiteral(
 const Documents kPurchases{int(Side::purchase), QStringLiteral("purchases"), QStringLiteral("purchase_items"), QStringLiteral("purchase_id"),
                            QStringLiteral("document_line_totals_purchase")};
 
-QStringList triggerSuffixes()
+// Every trigger name of the layout, in the order triggerSql builds them: the first three (a
+// line's insert) are not made, as the lines' inserts are followed up by linesAdded.
+QStringList allTriggerSuffixes()
 {
     return {QStringLiteral("_line_before_insert"), QStringLiteral("_line_insert"),       QStringLiteral("_line_insert_later"),
             QStringLiteral("_line_delete"),        QStringLiteral("_line_delete_later"), QStringLiteral("_line_before_update"),
             QStringLiteral("_line_update"),        QStringLiteral("_line_update_later"), QStringLiteral("_bill_before_insert"),
             QStringLiteral("_bill_list"),          QStringLiteral("_bill_insert"),       QStringLiteral("_bill_delete"),
             QStringLiteral("_bill_update")};
+}
+
+constexpr int kInsertTriggers = 3;
+
+QStringList triggerSuffixes()
+{
+    return allTriggerSuffixes().mid(kInsertTriggers);
 }
 
 // A value as whole millionths.
@@ -229,7 +238,7 @@ QString listSql(const Documents& d, const QString& p, int offset, const QString&
 QStringList triggerSql(const Documents& d, int offset)
 {
     QStringList names;
-    for (const QString& s : triggerSuffixes())
+    for (const QString& s : allTriggerSuffixes())
         names << d.prefix + s;
     const QString lineChanged = QStringLiteral(
         "(OLD.%1 IS NOT NEW.%1 OR OLD.product_id IS NOT NEW.product_id OR OLD.unit_id IS NOT NEW.unit_id "
@@ -244,14 +253,8 @@ QStringList triggerSql(const Documents& d, int offset)
     const QString side = QString::number(d.side);
     const QString one = QStringLiteral("1");
     return {
-        // A line: a missing month row is made before the write; after it, one update in place, and
-        // one more only when later months of its product are there.
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE INSERT ON %2 WHEN %3 BEGIN %4 END")
-            .arg(names[0], d.lines, lineNeedsRowSql(d, QStringLiteral("NEW")), lineCreateSql(d, QStringLiteral("NEW"))),
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 WHEN %3 BEGIN %4 END")
-            .arg(names[1], d.lines, countsSql(QStringLiteral("NEW")), lineMonthSql(d, QStringLiteral("NEW"), 1, one)),
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 WHEN %3 BEGIN %4 END")
-            .arg(names[2], d.lines, lineHasLaterSql(d, QStringLiteral("NEW")), lineLaterSql(d, QStringLiteral("NEW"), 1, one)),
+        // A line's insert has no trigger (see linesAdded). A line's deletion or change: one update
+        // in place, and one more only when later months of its product are there.
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER DELETE ON %2 WHEN %3 BEGIN %4 END")
             .arg(names[3], d.lines, countsSql(QStringLiteral("OLD")), lineMonthSql(d, QStringLiteral("OLD"), -1, one)),
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER DELETE ON %2 WHEN %3 BEGIN %4 END")
@@ -309,6 +312,53 @@ QStringList rebuildSql(const Documents& d, int offset)
     };
 }
 
+// The lines of `d` with rowids from ?1 to ?2, just inserted, moved into the totals as the former
+// insert triggers moved each: the keys listed, the missing month rows made carrying the running
+// totals of the month before (as they stood before these lines), then every month row from each
+// line's month on moved by the lines up to that month. Each statement starts from the lines'
+// rowids (CROSS JOIN keeps that order), so that its cost follows the lines written and not the
+// documents or totals already in the file; the month rows moved are found by their whole key.
+QStringList linesAddedSql(const Documents& d)
+{
+    const QString side = QString::number(d.side);
+    const QString addedWhere = QStringLiteral("l.rowid BETWEEN ?1 AND ?2 AND %1 AND c.side = %2 AND c.bill_id = l.%3")
+                                   .arg(countsSql(QStringLiteral("l")), side, d.key);
+    const QString added = QStringLiteral("FROM %1 l CROSS JOIN document_line_bills c WHERE %2").arg(d.lines, addedWhere);
+    const QString sameKey = QStringLiteral("t.side = %1 AND t.company_id = %2.company_id AND t.kind = %2.kind AND t.product_id = %2.product_id "
+                                           "AND t.unit_id = %2.unit_id");
+    const QString target = QStringLiteral("document_line_totals");
+    const QStringList figures = lineFigures(QStringLiteral("l"));
+    QStringList columns;
+    QStringList moved;
+    for (int i = 0; i < kFigures.size(); ++i) {
+        columns << QStringLiteral("cum_%1").arg(kFigures[i]);
+        moved << QStringLiteral("%1.cum_%2 + SUM(%3)").arg(target, kFigures[i], figures[i]);
+    }
+    return {
+        QStringLiteral("INSERT OR IGNORE INTO document_line_keys (company_id, side, kind, product_id, unit_id) "
+                       "SELECT DISTINCT c.company_id, %1, c.kind, l.product_id, l.unit_id %2")
+            .arg(side, added),
+        QStringLiteral("INSERT INTO document_line_totals (%1) SELECT %2, g.company_id, g.kind, g.product_id, g.unit_id, g.month_start, %3 "
+                       "FROM (SELECT DISTINCT c.company_id AS company_id, c.kind AS kind, l.product_id AS product_id, l.unit_id AS unit_id, "
+                       "c.month_start AS month_start %4) g WHERE NOT EXISTS (SELECT 1 FROM document_line_totals t WHERE %5 "
+                       "AND t.month_start = g.month_start)")
+            .arg(kAllColumns, side,
+                 carriedSql(d.side, QStringLiteral("g.company_id"), QStringLiteral("g.kind"), QStringLiteral("g.product_id"),
+                            QStringLiteral("g.unit_id"), QStringLiteral("g.month_start")),
+                 added, sameKey.arg(side, QStringLiteral("g"))),
+        // Each month row of the lines' keys from a line's month on, found by its whole key, moved
+        // by the lines of its key up to its month.
+        QStringLiteral("UPDATE %1 SET (%2) = (SELECT %3 FROM %4 l CROSS JOIN document_line_bills c WHERE %5 AND l.product_id = %1.product_id "
+                       "AND l.unit_id = %1.unit_id AND c.company_id = %1.company_id AND c.kind = %1.kind AND c.month_start <= %1.month_start) "
+                       "WHERE side = %6 AND (company_id, kind, product_id, unit_id, month_start) IN (SELECT c.company_id, c.kind, l.product_id, "
+                       "l.unit_id, t.month_start %7 CROSS JOIN document_line_totals t WHERE %8 AND t.month_start >= c.month_start)")
+            .arg(target, columns.join(QStringLiteral(", ")), moved.join(QStringLiteral(", ")), d.lines, addedWhere, side,
+                 QStringLiteral("FROM %1 l CROSS JOIN document_line_bills c").arg(d.lines),
+                 addedWhere + QStringLiteral(" AND ") + QStringLiteral("t.side = %1 AND t.company_id = c.company_id AND t.kind = c.kind "
+                                                                        "AND t.product_id = l.product_id AND t.unit_id = l.unit_id").arg(side)),
+    };
+}
+
 // The tables of the totals (ordered by their keys, they need no other index).
 QStringList tablesSql()
 {
@@ -330,7 +380,7 @@ QString layout()
     static const QString text = [] {
         QStringList all = tablesSql();
         for (const Documents* d : {&kSales, &kPurchases})
-            all << triggerSql(*d, 0) << rebuildSql(*d, 0);
+            all << triggerSql(*d, 0) << rebuildSql(*d, 0) << linesAddedSql(*d);
         return derived_store::digest(all);
     }();
     return text;
@@ -378,6 +428,22 @@ const derived_store::Store& store()
 std::optional<int> bucketOffset(AppDatabase& database)
 {
     return derived_store::storedOffset(database, store());
+}
+
+QStringList linesAddedStatements(Side side)
+{
+    static const QStringList sales = linesAddedSql(kSales);
+    static const QStringList purchases = linesAddedSql(kPurchases);
+    return side == Side::sale ? sales : purchases;
+}
+
+void linesAdded(AppDatabase& database, Side side, qint64 firstRowid, qint64 lastRowid)
+{
+    const std::vector<db::SqlValue> range{db::SqlValue(firstRowid), db::SqlValue(lastRowid)};
+    derived_store::followUp(database, [&] {
+        for (const QString& sql : linesAddedStatements(side))
+            database.customStatement(sql, range);
+    });
 }
 
 void ensure(AppDatabase& database)

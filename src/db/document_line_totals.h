@@ -9,9 +9,10 @@ class AppDatabase;
 
 // Per company, document kind (bill or return), product, line unit and month, the running totals of
 // the lines of the sale and purchase bills and returns up to and including the month: the number
-// of lines, the quantity, amount, discount and tax. Kept by triggers on the documents and their
-// lines in every write's transaction (sync pull included); a line moves the running totals of its
-// month and the later ones. A report of a period takes the difference of two months' running
+// of lines, the quantity, amount, discount and tax. Kept in every write's transaction (sync pull
+// included) by triggers on the documents and on the changes and deletions of their lines, and for
+// the lines' inserts by `linesAdded`, which the database object runs once for the rows of
+// consecutive inserts; a line moves the running totals of its month and the later ones. A report of a period takes the difference of two months' running
 // totals for its whole months and reads only the part-months at its ends from the lines.
 //
 // Amounts and quantities are kept as whole millionths, so that adding a line and taking it away
@@ -37,6 +38,11 @@ QStringList triggerNames();
 void ensure(AppDatabase& database);
 // The UTC offset (seconds) the months are shifted by; none when the totals are missing.
 std::optional<int> bucketOffset(AppDatabase& database);
+// The lines of `side` with rowids from `firstRowid` to `lastRowid`, just inserted, moved into the
+// totals (the lines' inserts have no trigger; see db::insert_follow_ups).
+void linesAdded(AppDatabase& database, Side side, qint64 firstRowid, qint64 lastRowid);
+// The statements linesAdded runs (the rowids bound as ?1 and ?2), for reading their plans.
+QStringList linesAddedStatements(Side side);
 
 // Stored whole millionths back to the value.
 inline double fromStored(qint64 millionths)

@@ -41,8 +41,19 @@ const QStringList kTriggers{QStringLiteral("stock_movement_totals_insert_month")
                             QStringLiteral("stock_movement_totals_after_delete_undated"), QStringLiteral("stock_movement_totals_update_month"),
                             QStringLiteral("stock_movement_totals_update_undated"),     QStringLiteral("stock_movement_totals_update_key"),
                             QStringLiteral("stock_movement_totals_after_update")};
-// The triggers a bulk insert sets aside.
+// The insert triggers of the earlier layout: a movement's insert is followed up by movementsAdded
+// instead, once for the rows of consecutive inserts.
 const QList<int> kInsertTriggers{insertMonth, insertUndated, insertKey, afterInsertDated, afterInsertUndated};
+
+// The triggers made: those of the changes and deletions.
+QStringList madeTriggers(const QStringList& all)
+{
+    QStringList out;
+    for (int i = 0; i < all.size(); ++i)
+        if (!kInsertTriggers.contains(i))
+            out << all[i];
+    return out;
+}
 
 // The first second of the bucket of the date `d` (seconds; null stays null).
 QString bucketStartSql(const QString& d, int offset)
@@ -261,7 +272,68 @@ QStringList triggerSql(int offset)
     out[afterUpdate] = trigger(afterUpdate, "AFTER UPDATE", changed,
                                addDatedSql(added, added.counts) + addUndatedSql(added, added.counts) + removeDatedSql(removed, removed.counts)
                                    + removeUndatedSql(removed, removed.counts));
-    return out;
+    return madeTriggers(out);
+}
+
+// The movements with rowids from ?1 to ?2, just inserted, moved into the totals as the insert
+// triggers of the earlier layout moved each: the keys, the undated rows and the month rows they
+// need made first (a month row carrying the running totals of the month before, as they stood
+// before these movements), then each month row moved by the movements of its month and the
+// running totals by those up to it, and the undated rows by the undated movements.
+QStringList movementsAddedSql()
+{
+    const Movement n = movementSql(QStringLiteral("n"), 0);
+    const QString offset = QStringLiteral("WITH o(off) AS (SELECT bucket_offset FROM stock_movement_totals_meta LIMIT 1) ");
+    const QString month = QStringLiteral("(unixepoch(n.transaction_date + o.off, 'unixepoch', 'start of month') - o.off)");
+    const QString added = QStringLiteral("FROM stock_transaction n WHERE n.rowid BETWEEN ?1 AND ?2 AND %1").arg(n.counts);
+    const QString addedDated = QStringLiteral("FROM stock_transaction n CROSS JOIN o WHERE n.rowid BETWEEN ?1 AND ?2 AND %1").arg(n.dated);
+    const QString addedUndated = QStringLiteral("FROM stock_transaction n WHERE n.rowid BETWEEN ?1 AND ?2 AND %1").arg(n.undated);
+    auto keyOf = [](const QString& t, const QString& r, const QString& conv) {
+        return QStringLiteral("%1.item_id = %2.item_id AND %1.unit_id IS %2.unit_id AND %1.unit_conversation_id IS %2.%3").arg(t, r, conv);
+    };
+    auto prior = [&](const QString& column) {
+        return QStringLiteral("(SELECT x.%1 FROM stock_movement_totals x WHERE %2 AND x.month_start < g.m ORDER BY x.month_start DESC LIMIT 1)")
+            .arg(column, keyOf(QStringLiteral("x"), QStringLiteral("g"), QStringLiteral("conv")));
+    };
+    const QString t = QStringLiteral("stock_movement_totals");
+    return {
+        offset
+            + QStringLiteral("INSERT INTO stock_movement_keys (item_id, unit_id, unit_conversation_id) SELECT DISTINCT n.item_id, n.unit_id, "
+                             "n.unit_conversation_id %1 AND EXISTS (SELECT 1 FROM o) AND NOT EXISTS (SELECT 1 FROM stock_movement_keys k WHERE %2)")
+                  .arg(added, keyOf(QStringLiteral("k"), QStringLiteral("n"), QStringLiteral("unit_conversation_id"))),
+        offset
+            + QStringLiteral("INSERT INTO stock_movement_totals (%1) SELECT DISTINCT n.item_id, n.unit_id, n.unit_conversation_id, NULL, 0.0, 0.0, 0, "
+                             "NULL, NULL %2 AND EXISTS (SELECT 1 FROM o) AND NOT EXISTS (SELECT 1 FROM stock_movement_totals x WHERE %3 "
+                             "AND x.month_start IS NULL)")
+                  .arg(kColumns, addedUndated, keyOf(QStringLiteral("x"), QStringLiteral("n"), QStringLiteral("unit_conversation_id"))),
+        offset
+            + QStringLiteral("INSERT INTO stock_movement_totals (%1, cum_in, cum_out, cum_priced) SELECT g.item_id, g.unit_id, g.conv, g.m, 0.0, 0.0, 0, "
+                             "NULL, NULL, COALESCE(%2, 0.0), COALESCE(%3, 0.0), %4 FROM (SELECT DISTINCT n.item_id AS item_id, n.unit_id AS unit_id, "
+                             "n.unit_conversation_id AS conv, %5 AS m %6) g WHERE NOT EXISTS (SELECT 1 FROM stock_movement_totals x WHERE %7 "
+                             "AND x.month_start = g.m)")
+                  .arg(kColumns, prior(QStringLiteral("cum_in")), prior(QStringLiteral("cum_out")), prior(QStringLiteral("cum_priced")), month,
+                       addedDated, keyOf(QStringLiteral("x"), QStringLiteral("g"), QStringLiteral("conv"))),
+        offset
+            + QStringLiteral("UPDATE stock_movement_totals SET quantity_in = quantity_in + x.qin, quantity_out = quantity_out + x.qout, "
+                             "movements = movements + x.cnt, last_date = %1, last_priced = %2, cum_in = cum_in + x.cin, cum_out = cum_out + x.cout, "
+                             "cum_priced = %3 FROM (SELECT t.rowid AS r, SUM(CASE WHEN a.m = t.month_start THEN a.qin ELSE 0.0 END) AS qin, "
+                             "SUM(CASE WHEN a.m = t.month_start THEN a.qout ELSE 0.0 END) AS qout, SUM(CASE WHEN a.m = t.month_start THEN 1 ELSE 0 END) AS cnt, "
+                             "MAX(CASE WHEN a.m = t.month_start THEN a.d END) AS ld, MAX(CASE WHEN a.m = t.month_start THEN a.k END) AS lp, "
+                             "SUM(a.qin) AS cin, SUM(a.qout) AS cout, MAX(a.k) AS cp FROM (SELECT n.item_id AS item_id, n.unit_id AS unit_id, "
+                             "n.unit_conversation_id AS conv, %4 AS m, %5 AS qin, %6 AS qout, n.transaction_date AS d, %7 AS k %8) a "
+                             "CROSS JOIN stock_movement_totals t ON %9 AND t.month_start >= a.m GROUP BY t.rowid) x WHERE stock_movement_totals.rowid = x.r")
+                  .arg(greaterSql(QStringLiteral("last_date"), QStringLiteral("x.ld")), greaterSql(QStringLiteral("last_priced"), QStringLiteral("x.lp")),
+                       greaterSql(QStringLiteral("cum_priced"), QStringLiteral("x.cp")), month, n.in, n.out, n.key, addedDated,
+                       keyOf(QStringLiteral("t"), QStringLiteral("a"), QStringLiteral("conv"))),
+        offset
+            + QStringLiteral("UPDATE stock_movement_totals SET quantity_in = quantity_in + x.qin, quantity_out = quantity_out + x.qout, "
+                             "movements = movements + x.cnt, last_priced = %1 FROM (SELECT t.rowid AS r, SUM(%2) AS qin, SUM(%3) AS qout, "
+                             "COUNT(*) AS cnt, MAX(%4) AS lp %5 AND EXISTS (SELECT 1 FROM o) AND %6 AND t.month_start IS NULL GROUP BY t.rowid) x "
+                             "WHERE stock_movement_totals.rowid = x.r")
+                  .arg(greaterSql(QStringLiteral("last_priced"), QStringLiteral("x.lp")), n.in, n.out, n.undatedKey,
+                       QStringLiteral("FROM stock_transaction n CROSS JOIN stock_movement_totals t WHERE n.rowid BETWEEN ?1 AND ?2 AND %1").arg(n.undated),
+                       keyOf(QStringLiteral("t"), QStringLiteral("n"), QStringLiteral("unit_conversation_id"))),
+    };
 }
 
 // The month rows with their running totals (undated movements make a row of their own, outside
@@ -311,7 +383,7 @@ QStringList tablesSql()
 // made by other statements has them made again.
 QString layout()
 {
-    static const QString text = derived_store::digest(tablesSql() + triggerSql(0) + rebuildSql(0));
+    static const QString text = derived_store::digest(tablesSql() + triggerSql(0) + rebuildSql(0) + movementsAddedSql());
     return text;
 }
 
@@ -329,7 +401,7 @@ QStringList indexNames()
 
 QStringList triggerNames()
 {
-    return kTriggers;
+    return madeTriggers(kTriggers);
 }
 
 namespace {
@@ -337,7 +409,7 @@ namespace {
 const derived_store::Store& store()
 {
     static const derived_store::Store s{QStringLiteral("StockTotals"), {QStringLiteral("stock_transaction")}, tableNames(), indexNames(),
-                                        kTriggers, QStringLiteral("stock_movement_totals_"), kMetaTable, layout()};
+                                        triggerNames(), QStringLiteral("stock_movement_totals_"), kMetaTable, layout()};
     return s;
 }
 
@@ -419,32 +491,29 @@ void rebuild(AppDatabase& database)
     });
 }
 
+QStringList movementsAddedStatements()
+{
+    static const QStringList statements = movementsAddedSql();
+    return statements;
+}
+
+void movementsAdded(AppDatabase& database, qint64 firstRowid, qint64 lastRowid)
+{
+    const std::vector<db::SqlValue> range{db::SqlValue(firstRowid), db::SqlValue(lastRowid)};
+    derived_store::followUp(database, [&] {
+        for (const QString& sql : movementsAddedStatements())
+            database.customStatement(sql, range);
+    });
+}
+
 void insertInBulk(AppDatabase& database, const QStringList& itemIds, const std::function<void()>& write)
 {
-    if (!database.inTransaction())
-        throw std::logic_error("stock_totals::insertInBulk outside a transaction");
-    const std::optional<int> offset = bucketOffset(database);
-    if (!offset || itemIds.isEmpty()) {
-        // No totals to keep (they are made from the movements when the file is next opened).
+    (void)itemIds;
+    // The rows' inserts are followed up together (movementsAdded), whatever their number.
+    if (database.inTransaction())
         write();
-        return;
-    }
-    // The layout's digest covers the statements of every offset alike: the triggers made again
-    // are the ones the file had.
-    const QStringList triggers = triggerSql(*offset);
-    for (int i : kInsertTriggers)
-        database.customStatement(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(kTriggers[i]));
-    write();
-    for (int i : kInsertTriggers)
-        database.customStatement(triggers[i]);
-    QJsonArray ids;
-    for (const QString& id : itemIds)
-        ids.append(id);
-    const db::SqlValue list = db::toSql(QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact)));
-    database.customStatement(QStringLiteral("DELETE FROM stock_movement_totals WHERE item_id IN (SELECT value FROM json_each(?1))"), {list},
-                             {kTable});
-    for (const QString& sql : rebuildSql(*offset, true))
-        database.customStatement(sql, {list}, {kTable, kKeysTable});
+    else
+        database.transaction(write);
 }
 
 void ensure(AppDatabase& database)

@@ -11,9 +11,10 @@
 class AppDatabase;
 
 // Per item, unit and month totals of the live stock-moving movements of `stock_transaction`
-// (quantity in, quantity out, the last date and the last priced movement), kept by triggers on
-// that table so that every write's transaction keeps them, whoever writes (the document logic,
-// stock adjustments, transfers, the sync pull). A stock report reads whole months from here and
+// (quantity in, quantity out, the last date and the last priced movement), kept in every write's
+// transaction, whoever writes (the document logic, stock adjustments, transfers, the sync pull): by
+// triggers on the changes and deletions of that table, and for its inserts by `movementsAdded`,
+// which the database object runs once for the rows of consecutive inserts. A stock report reads whole months from here and
 // only the part-months at the ends of its period from the movements.
 //
 // Each dated row also carries the running totals of its item and unit up to and including its
@@ -43,12 +44,14 @@ QStringList triggerNames();
 void ensure(AppDatabase& database);
 // Fills the totals again from the movements.
 void rebuild(AppDatabase& database);
-// Runs `write`, which inserts many movements of the items `itemIds` (and no others), with the
-// insert triggers off, and then makes the totals of those items again from their movements in
-// one pass: a bulk insert pays for its totals once instead of a trigger run per row (measured on
-// an import of 10,000 items, written many rows to a statement: a quarter more for the whole store
-// with the triggers on). Only inside a transaction (the triggers' absence is never seen outside it).
+// Runs `write`, which inserts many movements of the items `itemIds` (and no others): their totals
+// follow in one pass after the last of them (see movementsAdded), in the same transaction.
 void insertInBulk(AppDatabase& database, const QStringList& itemIds, const std::function<void()>& write);
+// The movements with rowids from `firstRowid` to `lastRowid`, just inserted, moved into the
+// totals (the movements' inserts have no trigger; see db::insert_follow_ups).
+void movementsAdded(AppDatabase& database, qint64 firstRowid, qint64 lastRowid);
+// The statements movementsAdded runs (the rowids bound as ?1 and ?2), for reading their plans.
+QStringList movementsAddedStatements();
 // The UTC offset (seconds) the buckets are shifted by; none when the totals are missing.
 std::optional<int> bucketOffset(AppDatabase& database);
 

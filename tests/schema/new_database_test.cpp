@@ -1,6 +1,7 @@
 #include "schema/expected_create_sql.h"
 #include "schema/schema_fixture.h"
 
+#include "db/gst_report_sums.h"
 #include "db/item_search.h"
 #include "db/tables/financial_years_table.h"
 
@@ -47,7 +48,7 @@ TEST_F(SchemaTest, NewFileHasVersion43AndExactlyTheFiftyTablesAsDescribed)
     for (const db::TableBase* table : tables)
         for (const QString& sql : table->indexSql())
             declared << sql.section(QLatin1Char('"'), 1, 1);
-    declared << stock_totals::indexNames() << line_totals::indexNames();
+    declared << stock_totals::indexNames() << line_totals::indexNames() << gst_report_sums::indexNames();
     declared.sort();
     QStringList stored;
     for (const auto& row : database.customSelect(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name")))
@@ -65,8 +66,7 @@ TEST_F(SchemaTest, NewFileHasVersion43AndExactlyTheFiftyTablesAsDescribed)
     }
     QStringList expectedTriggers = QStringList{QStringLiteral("additional_charges_line_sums_delete"), QStringLiteral("additional_charges_line_sums_insert"),
                                                QStringLiteral("additional_charges_line_sums_update"), QStringLiteral("purchase_items_line_sums_delete"),
-                                               QStringLiteral("purchase_items_line_sums_insert"), QStringLiteral("purchase_items_line_sums_update"),
-                                               QStringLiteral("sale_items_line_sums_delete"), QStringLiteral("sale_items_line_sums_insert"),
+                                               QStringLiteral("purchase_items_line_sums_update"), QStringLiteral("sale_items_line_sums_delete"),
                                                QStringLiteral("sale_items_line_sums_update")}
                                    + stock_totals::triggerNames() + line_totals::triggerNames() + item_search::triggerNames();
     expectedTriggers.sort();

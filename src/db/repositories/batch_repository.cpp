@@ -10,6 +10,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <map>
+
 namespace {
 
 BatchesCompanion columnsOf(const BatchModel& m)
@@ -103,22 +106,37 @@ std::vector<BatchModel> BatchRepository::getByItemId(const QString& itemId)
 
 bool BatchRepository::reduceBatchQuantities(const std::vector<BatchModel>& entries)
 {
+    if (entries.empty())
+        return true;
     return m_db.transaction([&] {
+        // One read of the batches, then one write: each entry must fit the batch as it stood, and
+        // a batch picked twice gives up both quantities in their order.
+        std::vector<QString> ids;
+        for (const auto& e : entries)
+            if (std::find(ids.begin(), ids.end(), e.id) == ids.end())
+                ids.push_back(e.id);
+        auto& t = m_db.batches();
+        std::map<QString, double> quantity;
+        for (const auto& r : m_db.select(t).where(t.id().isIn(ids) && t.deletedAt().isNull()).get())
+            quantity[r.id] = fromRow(r).quantity;
         for (const auto& e : entries) {
-            const auto batch = getById(e.id);
-            if (!batch || batch->quantity < e.quantity)
+            const auto found = quantity.find(e.id);
+            if (found == quantity.end() || found->second < e.quantity)
                 return false;
         }
-        auto& t = m_db.batches();
-        for (const auto& e : entries) {
-            const auto batch = getById(e.id);
-            if (!batch)
-                continue;
-            BatchesCompanion c;
-            c.quantity = batch->quantity - e.quantity;
-            c.updatedAt = std::optional<QDateTime>(db::localNow());
-            m_db.update(t, c, t.id().equals(e.id));
+        for (const auto& e : entries)
+            quantity[e.id] -= e.quantity;
+        QStringList tuples;
+        std::vector<db::SqlValue> args{db::toSql(db::localNow())};
+        for (const QString& id : ids) {
+            tuples << QStringLiteral("(?, ?)");
+            args.push_back(db::toSql(id));
+            args.push_back(db::SqlValue(quantity[id]));
         }
+        m_db.customStatement(QStringLiteral("UPDATE batches SET quantity = x.q, updated_at = ?1 FROM (SELECT column1 AS id, column2 AS q "
+                                            "FROM (VALUES %1)) x WHERE batches.id = x.id")
+                                 .arg(tuples.join(QStringLiteral(", "))),
+                             args, {t.actualTableName()});
         return true;
     });
 }

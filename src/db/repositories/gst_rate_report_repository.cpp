@@ -1,21 +1,18 @@
 #include "db/repositories/gst_rate_report_repository.h"
 
-#include "db/repositories/gst_report_sql.h"
+#include "db/gst_report_sums.h"
 #include "db/tax_split_sql.h"
 #include "generated/app_localizations.h"
 #include "utils/logger/logger.h"
 
 #include <QSet>
 
-#include <algorithm>
-#include <cmath>
 #include <map>
-#include <set>
+#include <optional>
 
 namespace {
 
 using db::toSql;
-using gst_report_sql::DocumentFilter;
 
 struct Sum {
     qint64 taxable = 0;
@@ -41,56 +38,28 @@ struct Sum {
 struct RateRow {
     Sum sale;
     Sum purchase;
-    std::set<std::size_t> bills; // positions of the sale bills in date order
+    QStringList bills; // the sale bills' numbers, oldest first, each once
+    QSet<QString> seen;
 };
 
-// Rates are kept to a thousandth of a percent.
-qint64 rateKey(double rate)
+// Adds the sums of one side's bills of the period to the rows, by the supply of each party.
+void addSide(AppDatabase& db, gst_report_sums::Side side, const QString& companyId, const QString& companyState, qint64 first, qint64 last,
+             std::map<qint64, RateRow>& rates)
 {
-    return std::llround(rate * 1000.0);
-}
-
-struct Documents {
-    std::vector<QString> numbers; // in date order
-    std::unordered_map<qint64, std::size_t> position;
-    gst_report_sql::InterStates inter;
-};
-
-// The filter's documents in date order, with their numbers and the kind of supply (by the
-// party's billing state against the company's).
-Documents readDocuments(AppDatabase& db, const DocumentFilter& filter, const QString& companyState, const QDateTime& from, const QDateTime& to)
-{
-    const QString sql = QStringLiteral("SELECT s.rowid AS doc_key, s.order_no, pf.prefix AS prefix, pa.rowid AS party_key FROM %1 s "
-                                       "LEFT JOIN prefix_settings pf ON pf.id = s.prefix_id LEFT JOIN parties pa ON pa.id = s.%2 "
-                                       "WHERE %3 ORDER BY s.order_date, s.rowid")
-                            .arg(QLatin1String(filter.side.documents), QLatin1String(filter.side.party), filter.sql());
-    Documents d;
-    std::vector<std::pair<qint64, std::optional<qint64>>> parties; // document, party
-    std::vector<qint64> partyKeys;
-    QSet<qint64> seen;
-    for (const db::ResultRow& r : db.customSelect(sql, filter.args(from, to))) {
-        const qint64 key = r.readInt(QStringLiteral("doc_key"));
-        d.position.emplace(key, d.numbers.size());
-        d.numbers.push_back(gst_report_sql::documentNumber(r.readText(QStringLiteral("prefix")), r.readText(QStringLiteral("order_no"))));
-        std::optional<qint64> party;
-        if (!r.isNull(QStringLiteral("party_key"))) {
-            party = r.readInt(QStringLiteral("party_key"));
-            if (!seen.contains(*party)) {
-                seen.insert(*party);
-                partyKeys.push_back(*party);
-            }
-        }
-        parties.emplace_back(key, party);
+    const std::vector<gst_report_sums::Group> groups = gst_report_sums::read(db, side, companyId, 2, first, last);
+    std::vector<QString> parties;
+    parties.reserve(groups.size());
+    for (const gst_report_sums::Group& g : groups)
+        parties.push_back(g.partyId);
+    const std::vector<bool> inter = gst_report_sums::interStates(db, parties, companyState);
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const gst_report_sums::Group& g = groups[i];
+        if (g.rateKey == gst_report_sums::kDocumentRow)
+            continue;
+        const gst_report_sums::Tax t = gst_report_sums::taxOf(g.figures, inter[i]);
+        RateRow& row = rates[g.rateKey];
+        (side == gst_report_sums::Side::sale ? row.sale : row.purchase).add(g.figures.taxableP, t.igstP, t.cgstP, t.sgstP, t.cessP);
     }
-    const auto states = gst_report_sql::readParties(db, partyKeys);
-    for (const auto& [key, party] : parties) {
-        std::optional<QString> state;
-        if (party)
-            if (const auto it = states.find(*party); it != states.end())
-                state = it->second.stateId;
-        d.inter.emplace(key, tax_split_sql::isInterState(state, companyState));
-    }
-    return d;
 }
 
 } // namespace
@@ -107,37 +76,30 @@ GstRateReport GstRateReportRepository::fetchGstRateReport(const QString& company
     report.toDate = to;
     const auto company = m_db->customSelect(QStringLiteral("SELECT state FROM companies WHERE id = ?"), {toSql(companyId)});
     const QString companyState = company.empty() ? QString() : company.front().readText(QStringLiteral("state"));
+    const qint64 first = gst_report_sums::storedSeconds(from);
+    const qint64 last = gst_report_sums::storedSeconds(to);
 
+    // The figures from the GST sums; the bill numbers (and those of bills whose split cannot be
+    // read) from the sums' documents, in date order.
     std::map<qint64, RateRow> rates;
+    addSide(*m_db, gst_report_sums::Side::sale, companyId, companyState, first, last, rates);
+    addSide(*m_db, gst_report_sums::Side::purchase, companyId, companyState, first, last, rates);
+    for (const gst_report_sums::DocumentRow& d : gst_report_sums::documentRates(*m_db, gst_report_sums::Side::sale, companyId, 2, first, last, false)) {
+        const auto it = rates.find(d.rateKey);
+        if (it == rates.end() || d.number.isEmpty() || it->second.seen.contains(d.number))
+            continue;
+        it->second.seen.insert(d.number);
+        it->second.bills << d.number;
+    }
     QStringList unreadable;
-    std::vector<QString> saleNumbers;
-    for (const gst_report_sql::Side* side : {&gst_report_sql::kSales, &gst_report_sql::kPurchases}) {
-        const bool sale = side == &gst_report_sql::kSales;
-        const DocumentFilter filter{*side, companyId, 2, std::nullopt};
-        Documents documents = readDocuments(*m_db, filter, companyState, from, to);
-        std::set<std::size_t> unreadableDocuments;
-        const auto place = [&](qint64 documentKey, double rate) -> RateRow& {
-            RateRow& row = rates[rateKey(rate)];
-            if (sale)
-                if (const auto it = documents.position.find(documentKey); it != documents.position.end())
-                    row.bills.insert(it->second);
-            return row;
-        };
-        gst_report_sql::forEachLine(*m_db, filter, from, to, false, documents.inter, [&](const gst_report_sql::Line& l) {
-            RateRow& row = place(l.documentKey, l.rate);
-            (sale ? row.sale : row.purchase).add(l.taxableP, l.igstP, l.cgstP, l.sgstP, l.cessP);
-            if (!l.readable)
-                if (const auto it = documents.position.find(l.documentKey); it != documents.position.end())
-                    unreadableDocuments.insert(it->second);
-        });
-        for (const gst_report_sql::Charge& c : gst_report_sql::readCharges(*m_db, filter, from, to, documents.inter)) {
-            RateRow& row = place(c.documentKey, c.rate);
-            (sale ? row.sale : row.purchase).add(c.taxableP, c.igstP, c.cgstP, c.sgstP, 0);
+    for (const gst_report_sums::Side side : {gst_report_sums::Side::sale, gst_report_sums::Side::purchase}) {
+        std::optional<qint64> lastDocument;
+        for (const gst_report_sums::DocumentRow& d : gst_report_sums::documentRates(*m_db, side, companyId, 2, first, last, true)) {
+            if (lastDocument == d.documentKey)
+                continue;
+            lastDocument = d.documentKey;
+            unreadable << d.number;
         }
-        for (std::size_t position : unreadableDocuments)
-            unreadable << documents.numbers[position];
-        if (sale)
-            saleNumbers = std::move(documents.numbers);
     }
 
     Sum totalSale;
@@ -151,14 +113,7 @@ GstRateReport GstRateReportRepository::fetchGstRateReport(const QString& company
         item.taxName = gstRateName(item.rate);
         item.sale = row.sale.side();
         item.purchase = row.purchase.side();
-        QSet<QString> seen;
-        for (std::size_t position : row.bills) {
-            const QString& number = saleNumbers[position];
-            if (!number.isEmpty() && !seen.contains(number)) {
-                seen.insert(number);
-                item.invoiceNumbers << number;
-            }
-        }
+        item.invoiceNumbers = std::move(row.bills);
         totalSale.add(row.sale.taxable, row.sale.igst, row.sale.cgst, row.sale.sgst, row.sale.cess);
         totalPurchase.add(row.purchase.taxable, row.purchase.igst, row.purchase.cgst, row.purchase.sgst, row.purchase.cess);
         report.rateItems.push_back(std::move(item));

@@ -10,8 +10,9 @@
 // the company's live sale bills and purchase bills of the period. Each row has its taxable amount
 // once and its tax in IGST, CGST, SGST and cess, summed from each line's stored split (a split
 // that cannot be read, and a charge, take the receiver's or supplier's billing state to choose
-// IGST or CGST + SGST: tax_split_sql). An untaxed charge counts at rate 0. Two statements: the
-// sale side (per bill and rate, for the bill numbers) and the purchase side (per rate).
+// IGST or CGST + SGST: tax_split_sql). An untaxed charge counts at rate 0. Read from the GST sums
+// (gst_report_sums): per party and rate for the whole months, the documents' rows for the
+// part-months at the ends and for the bills' numbers.
 class GstRateReportRepository {
 public:
     explicit GstRateReportRepository(std::shared_ptr<AppDatabase> database);

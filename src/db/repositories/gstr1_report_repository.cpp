@@ -1,5 +1,6 @@
 #include "db/repositories/gstr1_report_repository.h"
 
+#include "db/gst_report_sums.h"
 #include "db/repositories/gst_report_sql.h"
 #include "db/tax_split_sql.h"
 #include "generated/app_localizations.h"
@@ -249,6 +250,29 @@ std::vector<Row> readSection(AppDatabase& db, const gst_report_sql::DocumentFilt
     return rows;
 }
 
+// The totals of one section from the GST sums: each document's value once, the taxable value and
+// tax parts of every line and charge, by the supply of each receiver.
+Sums sectionTotals(AppDatabase& db, const QString& companyId, const std::optional<QString>& customerId, const QString& companyState,
+                   qint64 kind, const QDateTime& from, const QDateTime& to)
+{
+    const std::vector<gst_report_sums::Group> groups = gst_report_sums::read(db, gst_report_sums::Side::sale, companyId, kind,
+                                                                            gst_report_sums::storedSeconds(from),
+                                                                            gst_report_sums::storedSeconds(to), customerId);
+    std::vector<QString> parties;
+    parties.reserve(groups.size());
+    for (const gst_report_sums::Group& g : groups)
+        parties.push_back(g.partyId);
+    const std::vector<bool> inter = gst_report_sums::interStates(db, parties, companyState);
+    Sums sums;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const gst_report_sums::Figures& f = groups[i].figures;
+        sums.valueP += f.valueP;
+        const gst_report_sums::Tax t = gst_report_sums::taxOf(f, inter[i]);
+        sums.add(f.taxableP, t.igstP, t.cgstP, t.sgstP, t.cessP);
+    }
+    return sums;
+}
+
 } // namespace
 
 Gstr1ReportRepository::Gstr1ReportRepository(std::shared_ptr<AppDatabase> database)
@@ -277,8 +301,20 @@ Gstr1Report Gstr1ReportRepository::fetchGstr1Report(const QString& companyId, co
     }
 }
 
-Gstr1Report Gstr1ReportRepository::fetch(const QString& companyId, const std::optional<QString>& customerId, int fromMonth, int fromYear,
-                                         int toMonth, int toYear)
+Gstr1Report Gstr1ReportRepository::fetchGstr1Totals(const QString& companyId, const std::optional<QString>& customerId, int fromMonth,
+                                                    int fromYear, int toMonth, int toYear)
+{
+    try {
+        QString companyState;
+        return totals(companyId, customerId, fromMonth, fromYear, toMonth, toYear, companyState);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[GSTR1] Error fetching report: ") + QString::fromUtf8(e.what()));
+        throw;
+    }
+}
+
+Gstr1Report Gstr1ReportRepository::totals(const QString& companyId, const std::optional<QString>& customerId, int fromMonth, int fromYear,
+                                          int toMonth, int toYear, QString& companyState)
 {
     const auto company = m_db->customSelect(QStringLiteral("SELECT buisness_name, gstin, state FROM companies WHERE id = ?"), {toSql(companyId)});
     if (company.empty())
@@ -296,24 +332,33 @@ Gstr1Report Gstr1ReportRepository::fetch(const QString& companyId, const std::op
     const QDateTime end = report.periodEnd();
     if (!start.isValid() || !end.isValid() || start >= end)
         throw std::invalid_argument("GSTR-1: the months do not form a period");
-
-    const QString companyState = company.front().readText(QStringLiteral("state"));
+    companyState = company.front().readText(QStringLiteral("state"));
     const QDateTime last = end.addSecs(-1);
-    gst_report_sql::DocumentFilter filter{gst_report_sql::kSales, companyId, kSaleBill, customerId};
-    QStringList unreadable;
-
-    Sums saleSums;
-    report.saleLines = readSection<Gstr1SaleItem>(*m_db, filter, companyState, start, last, saleSums, unreadable);
-    Sums returnSums;
-    filter.type = kSaleReturn;
-    report.saleReturnLines = readSection<Gstr1SaleReturnItem>(*m_db, filter, companyState, start, last, returnSums, unreadable);
-
+    const Sums saleSums = sectionTotals(*m_db, companyId, customerId, companyState, kSaleBill, start, last);
+    const Sums returnSums = sectionTotals(*m_db, companyId, customerId, companyState, kSaleReturn, start, last);
     report.totalInvoiceValue = rupees(saleSums.valueP);
     report.totalTaxableValue = rupees(saleSums.taxableP);
     report.saleTax = saleSums.tax();
     report.totalReturnValue = rupees(returnSums.valueP);
     report.totalReturnTaxableValue = rupees(returnSums.taxableP);
     report.returnTax = returnSums.tax();
+    return report;
+}
+
+Gstr1Report Gstr1ReportRepository::fetch(const QString& companyId, const std::optional<QString>& customerId, int fromMonth, int fromYear,
+                                         int toMonth, int toYear)
+{
+    QString companyState;
+    Gstr1Report report = totals(companyId, customerId, fromMonth, fromYear, toMonth, toYear, companyState);
+    const QDateTime start = report.periodStart();
+    const QDateTime last = report.periodEnd().addSecs(-1);
+    gst_report_sql::DocumentFilter filter{gst_report_sql::kSales, companyId, kSaleBill, customerId};
+    QStringList unreadable;
+
+    Sums rowSums; // the totals come from the GST sums
+    report.saleLines = readSection<Gstr1SaleItem>(*m_db, filter, companyState, start, last, rowSums, unreadable);
+    filter.type = kSaleReturn;
+    report.saleReturnLines = readSection<Gstr1SaleReturnItem>(*m_db, filter, companyState, start, last, rowSums, unreadable);
     for (const QString& number : unreadable) {
         loggerDavuveZaz().warning(QStringLiteral("[GSTR1] Tax split of document %1 could not be read; shown by the receiver's state").arg(number));
         report.warnings << locFormat("gstTaxSplitUnreadable", {number});

@@ -16,6 +16,7 @@
 // split; a line whose split cannot be read, and every charge, take IGST when the receiver's
 // billing state differs from the company's, else CGST and SGST halves (tax_split_sql); the
 // "other" part is the cess. Each receiver has one billing address (the first naming a state).
+// The totals come from the GST sums (gst_report_sums), the rows from the lines.
 class Gstr1ReportRepository {
 public:
     explicit Gstr1ReportRepository(std::shared_ptr<AppDatabase> database);
@@ -26,11 +27,19 @@ public:
     Gstr1Report fetchGstr1Report(const QString& companyId, const std::optional<QString>& customerId, int fromMonth, int fromYear,
                                  int toMonth, int toYear);
 
+    // The report's company, period and totals (each section's value, taxable value and tax parts)
+    // without its rows, read from the GST sums: a year is a few hundred sums, not its lines. Throws
+    // as fetchGstr1Report.
+    Gstr1Report fetchGstr1Totals(const QString& companyId, const std::optional<QString>& customerId, int fromMonth, int fromYear,
+                                 int toMonth, int toYear);
+
     // The name a party of the company is shown by (its business name when not empty, else its
     // name; deleted parties included); none when `partyId` is no party of the company.
     std::optional<QString> partyDisplayName(const QString& companyId, const QString& partyId);
 
 private:
+    Gstr1Report totals(const QString& companyId, const std::optional<QString>& customerId, int fromMonth, int fromYear, int toMonth,
+                       int toYear, QString& companyState);
     Gstr1Report fetch(const QString& companyId, const std::optional<QString>& customerId, int fromMonth, int fromYear, int toMonth,
                       int toYear);
 

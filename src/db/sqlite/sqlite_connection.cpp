@@ -321,7 +321,34 @@ QueryResult SqliteConnection::run(const QString& sql, const std::vector<SqlValue
     // Kept statements re-prepare themselves after a schema change, but their column names would be stale.
     if (changesSchema(sql))
         clearCache();
+    if (m_rowsKept && m_afterRows) {
+        m_rowsKept = false;
+        m_afterRows();
+    }
     return result;
+}
+
+void SqliteConnection::setRowHook(RowHook onRow, std::function<void()> afterStatement)
+{
+    using Hook = void* (*)(sqlite3*, void (*)(void*, int, const char*, const char*, long long), void*);
+    const auto hook = reinterpret_cast<Hook>(m_library->symbol("sqlite3_update_hook"));
+    if (!hook || !m_db)
+        return;
+    m_rowHook = std::move(onRow);
+    m_afterRows = std::move(afterStatement);
+    m_rowsKept = false;
+    if (!m_rowHook) {
+        hook(m_db, nullptr, nullptr);
+        return;
+    }
+    hook(
+        m_db,
+        [](void* self, int op, const char*, const char* table, long long rowid) {
+            auto* c = static_cast<SqliteConnection*>(self);
+            if (c->m_rowHook && c->m_rowHook(op, table, qint64(rowid)))
+                c->m_rowsKept = true;
+        },
+        this);
 }
 
 int SqliteConnection::execute(const QString& sql, const std::vector<SqlValue>& args)

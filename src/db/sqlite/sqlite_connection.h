@@ -81,6 +81,12 @@ public:
     using StatementObserver = std::function<void(const QString& sql, const std::vector<SqlValue>& args)>;
     void setStatementObserver(StatementObserver observer) { m_observer = std::move(observer); }
     const std::shared_ptr<SqliteLibrary>& library() const { return m_library; }
+    // Hears every row a statement inserts (18), deletes (9) or updates (23) in a rowid table, by the
+    // library's update hook (no trigger runs): `onRow(op, table, rowid)` may not use the connection
+    // and says whether it kept the change; after a statement that kept any, `afterStatement` runs
+    // (it may). Empty functions take the hook away.
+    using RowHook = std::function<bool(int op, const char* table, qint64 rowid)>;
+    void setRowHook(RowHook onRow, std::function<void()> afterStatement);
     const QString& path() const { return m_path; }
     // The library's connection handle, for plain statements beside this binding (the benchmark floor).
     sqlite3* handle() const { return m_db; }
@@ -109,6 +115,9 @@ private:
     QString m_path;
     std::unordered_map<QString, Cached> m_cache;
     StatementObserver m_observer;
+    RowHook m_rowHook;
+    std::function<void()> m_afterRows;
+    bool m_rowsKept = false;
 };
 
 } // namespace db

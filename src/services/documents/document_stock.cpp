@@ -1,5 +1,8 @@
 #include "services/documents/document_stock.h"
 
+#include "db/app_database.h"
+#include "db/repositories/warehouse_stock_refresh.h"
+
 #include "db/repositories/batch_repository.h"
 #include "db/repositories/item_repository.h"
 #include "db/repositories/purchase_item_batch_repository.h"
@@ -263,6 +266,8 @@ std::vector<StockTransactionModel> DocumentStock::applyMovements(const StockDocu
         std::stable_sort(group.begin(), group.end(), [](const auto& a, const auto& b) { return a.createdAt < b.createdAt; });
 
     std::vector<StockTransactionModel> written;
+    // The new movements go in together, after the rewritten and removed ones.
+    std::vector<StockTransactionModel> inserted;
     auto removeOne = [&](const StockTransactionModel& m) {
         movements->softDeleteById(m.id);
         StockTransactionModel copy = m;
@@ -296,7 +301,7 @@ std::vector<StockTransactionModel> DocumentStock::applyMovements(const StockDocu
                 movements->updateStockTransaction(m);
                 written.push_back(std::move(m));
             } else {
-                movements->insertTransaction(fresh[i]);
+                inserted.push_back(fresh[i]);
                 written.push_back(fresh[i]);
             }
         }
@@ -309,17 +314,28 @@ std::vector<StockTransactionModel> DocumentStock::applyMovements(const StockDocu
         for (const auto& m : storedGroups[key])
             removeOne(m);
     }
+    if (!inserted.empty())
+        movements->insertTransactionsBulk(inserted);
     // The per-warehouse stock of every item and warehouse the document touched (the old
-    // warehouse included) follows the movements as they now stand.
+    // warehouse included) follows the movements as they now stand: one refresh per warehouse.
+    m_refreshed.clear();
     if (moves) {
+        std::vector<QString> warehouses;
+        std::map<QString, QStringList> itemsByWarehouse;
         std::set<QString> refreshed;
         for (const auto* order : {&newOrder, &storedOrder})
             for (const QString& key : *order) {
                 if (!refreshed.insert(key).second)
                     continue;
                 const auto& group = newGroups.count(key) ? newGroups[key] : storedGroups[key];
-                stock->refreshFromMovements(group.front().itemId, group.front().warehouseId);
+                const QString& warehouse = group.front().warehouseId;
+                if (!itemsByWarehouse.count(warehouse))
+                    warehouses.push_back(warehouse);
+                itemsByWarehouse[warehouse] << group.front().itemId;
             }
+        for (const QString& warehouse : warehouses)
+            for (auto& [itemId, row] : refreshWarehouseStock(*getIt().get<AppDatabase>(), itemsByWarehouse[warehouse], warehouse))
+                m_refreshed[{warehouse, itemId}] = std::move(row);
     }
     return written;
 }
@@ -467,7 +483,8 @@ std::vector<nlohmann::ordered_json> DocumentStock::warehouseItemUpdates(const st
     for (const QString& itemId : itemIds) {
         if (!m_items.get(itemId))
             continue;
-        const auto row = stock->getWarehouseItem(itemId, warehouseId);
+        const auto known = m_refreshed.find({warehouseId, itemId});
+        const auto row = known != m_refreshed.end() ? known->second : stock->getWarehouseItem(itemId, warehouseId);
         nlohmann::ordered_json m;
         m["id"] = row ? nlohmann::ordered_json(row->id.toStdString()) : nlohmann::ordered_json(nullptr);
         m["item_id"] = itemId.toStdString();

@@ -5,6 +5,7 @@
 #include "models/purchase_model.h"
 #include "models/sale_model.h"
 #include "models/stock_transaction_model.h"
+#include "models/warehouse_model.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -111,4 +112,7 @@ private:
     std::vector<StockTransactionModel> storedMovements(const StockDocument& doc);
 
     ItemCache& m_items;
+    // The stock rows as the last applyMovements left them, by warehouse and item: the payload's
+    // maps are made from them instead of reading the rows again.
+    std::map<std::pair<QString, QString>, std::optional<WarehousesItemsModel>> m_refreshed;
 };

@@ -1,5 +1,6 @@
 #include "stock_report_fixture.h"
 
+#include "db/document_line_sums.h"
 #include "db/repositories/sale_item_repository.h"
 
 // After every write of the program (bills, returns, orders, edits, deletions, adjustments,
@@ -341,4 +342,220 @@ TEST_F(StockTotalsTest, AFileOfTheEarlierTriggersGetsTodaysWhenOpened)
     EXPECT_EQ(triggers, expected);
     adjust(QStringLiteral("item-a"), QStringLiteral("out"), 2);
     expectTotalsMatchMovements("a write after the opening");
+}
+
+// Documents of many lines, written the way the program writes them (a document's lines and
+// movements one statement or many, the lines' and movements' figures followed up once per run of
+// inserts), and rows written by plain statements: after each step the movement totals, the line
+// totals and each document's line sums are the sums of the rows they are made from.
+TEST_F(StockTotalsTest, TheDerivedStoresEqualTheRowsAfterEveryWriteOfManyLines)
+{
+    auto lineSums = [&] {
+        return rows(QStringLiteral("SELECT * FROM document_line_sums WHERE lines <> 0 OR charges_p <> 0 ORDER BY document_id"));
+    };
+    // The sums kept, against the same sums made again from the lines.
+    auto expectLineSumsMatchLines = [&](const std::string& where) {
+        SCOPED_TRACE(where);
+        const auto kept = lineSums();
+        document_line_sums::rebuild(*database);
+        const auto made = lineSums();
+        ASSERT_EQ(kept.size(), made.size());
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            EXPECT_EQ(kept[i].values(), made[i].values()) << i;
+    };
+    QString bill;
+    QString purchase;
+    QString ret;
+    const QString now = QString::number(QDateTime::currentSecsSinceEpoch());
+    auto rawLine = [&](const QString& id, const QString& sale, const QString& item, double quantity, double amount) {
+        return QStringLiteral("('%1', '%2', '%3', %4, 'u-box', %5, %6, %6, %6, 0, 0, 0, 0, %7, %7)")
+            .arg(id, sale, item, QString::number(quantity), QString::number(amount / quantity), QString::number(amount), now);
+    };
+    const QString columns = QStringLiteral(" INTO sale_items (id, sale_id, product_id, quantity, unit_id, price_per_unit, sub_total, taxable_amount, "
+                                           "total_amount, total_discount, total_tax, discount_percentage, tax_percentage, created_at, updated_at) VALUES ");
+    const QString rawLines = QStringLiteral("INSERT") + columns;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const std::vector<Step> steps = {
+        {"a purchase bill of five lines, two items in both units",
+         [&] {
+             PurchaseCubit c(repo<PurchaseRepository>());
+             waitForTask(c.createPurchaseOrder({}, {},
+                                               {purchaseLine(QStringLiteral("item-a"), 10, 50), purchaseLine(QStringLiteral("item-b"), 24, 5, QStringLiteral("u-pcs")),
+                                                purchaseLine(QStringLiteral("item-a"), 6, 4, QStringLiteral("u-pcs")), purchaseLine(QStringLiteral("item-b"), 3, 60),
+                                                purchaseLine(QStringLiteral("item-a"), 2, 50)},
+                                               Json::array(), {}, purchaseHeader(2, 1004, QStringLiteral("PB-M"))));
+             ASSERT_TRUE(std::holds_alternative<PurchaseSuccess>(c.state())) << failureOfPurchase(c).toStdString();
+             purchase = *c.lastSavedId();
+         }},
+        {"a sale bill of four lines, two of them of one item and unit",
+         [&] {
+             SaleCubit c(repo<SaleRepository>());
+             SaleItemModel discounted = saleLine(QStringLiteral("item-b"), 5, 10, QStringLiteral("u-pcs"));
+             discounted.totalDiscount = 5;
+             discounted.totalTax = 4.5;
+             discounted.totalAmount = 49.5;
+             waitForTask(c.createSaleOrder({saleLine(QStringLiteral("item-a"), 3, 100), saleLine(QStringLiteral("item-a"), 1, 100), discounted,
+                                            saleLine(QStringLiteral("item-b"), 1, 60)},
+                                           Json::array(), {}, saleHeader(2, 509.5, QStringLiteral("INV-M"))));
+             ASSERT_TRUE(std::holds_alternative<SaleSuccess>(c.state())) << failureOf(c).toStdString();
+             bill = *c.lastSavedId();
+         }},
+        {"a sale return of two lines",
+         [&] {
+             SaleCubit c(repo<SaleRepository>());
+             waitForTask(c.createSaleOrder({saleLine(QStringLiteral("item-a"), 1, 100), saleLine(QStringLiteral("item-b"), 2, 10, QStringLiteral("u-pcs"))},
+                                           Json::array(), {}, saleHeader(3, 120, QStringLiteral("SR-M"))));
+             ASSERT_TRUE(std::holds_alternative<SaleSuccess>(c.state())) << failureOf(c).toStdString();
+             ret = *c.lastSavedId();
+         }},
+        {"a sale order of two lines (summed per document, counted in no totals)",
+         [&] {
+             SaleCubit c(repo<SaleRepository>());
+             waitForTask(c.createSaleOrder({saleLine(QStringLiteral("item-a"), 4, 100), saleLine(QStringLiteral("item-b"), 4, 60)}, Json::array(), {},
+                                           saleHeader(1, 640, QStringLiteral("SO-M"))));
+             ASSERT_TRUE(std::holds_alternative<SaleSuccess>(c.state())) << failureOf(c).toStdString();
+         }},
+        {"the bill edited: a line's quantity changed, a line removed, two lines added",
+         [&] {
+             SaleModel header = *repo<SaleRepository>()->getById(bill);
+             auto lines = repo<SaleItemRepository>()->getBySaleId(bill);
+             ASSERT_EQ(lines.size(), 4u);
+             lines[0].quantity = 2;
+             lines[0].subTotal = lines[0].totalAmount = lines[0].taxableAmount = 200;
+             lines.erase(lines.begin() + 1);
+             lines.push_back(saleLine(QStringLiteral("item-a"), 7, 4, QStringLiteral("u-pcs")));
+             lines.push_back(saleLine(QStringLiteral("item-b"), 2, 60));
+             header.totalAmount = header.totalAmountWithTax = 200 + 49.5 + 60 + 28 + 120;
+             SaleCubit c(repo<SaleRepository>());
+             waitForTask(c.updateSale(header, lines, {}, Json::array(), {}));
+             ASSERT_TRUE(std::holds_alternative<SaleSuccess>(c.state())) << failureOf(c).toStdString();
+         }},
+        {"two lines of the bill and one of the return written by one plain statement",
+         [&] {
+             database->customStatement(rawLines + QStringList{rawLine(QStringLiteral("raw-1"), bill, QStringLiteral("item-a"), 2, 30),
+                                                              rawLine(QStringLiteral("raw-2"), bill, QStringLiteral("item-b"), 1, 15),
+                                                              rawLine(QStringLiteral("raw-3"), ret, QStringLiteral("item-a"), 1, 10)}
+                                                      .join(QStringLiteral(", ")));
+         }},
+        {"an upsert of a plain line changes it (no second line), with a new line in the same statement",
+         [&] {
+             database->customStatement(rawLines + rawLine(QStringLiteral("raw-2"), bill, QStringLiteral("item-b"), 1, 15) + QStringLiteral(", ")
+                                       + rawLine(QStringLiteral("raw-4"), bill, QStringLiteral("item-a"), 3, 30)
+                                       + QStringLiteral(" ON CONFLICT (id) DO UPDATE SET quantity = excluded.quantity + 2, total_amount = 45"));
+         }},
+        {"movements of two items in one plain statement, one undated",
+         [&] {
+             database->customStatement(QStringLiteral(
+                 "INSERT INTO stock_transaction (id, warehouse_id, item_id, quantity, type, stock_value, price_per_unit, transaction_type, unit_id, "
+                 "transaction_date, created_at, updated_at) VALUES ('mv-r1', 'wh-1', 'item-a', 2, 'in', 0, 5, 'stock_adjustment', 'u-box', %1, %1, %1), "
+                 "('mv-r2', 'wh-1', 'item-b', 3, 'out', 0, 0, 'stock_adjustment', 'u-pcs', %1, %1, %1), "
+                 "('mv-r3', 'wh-1', 'item-b', 1, 'in', 0, 7, 'stock_adjustment', 'u-box', NULL, %1, %1)")
+                                           .arg(now));
+         }},
+        {"a save that fails after its lines and movements are written leaves nothing behind",
+         [&] {
+             const QString dead = QStringLiteral("sale-dead");
+             EXPECT_THROW(database->transaction([&] {
+                 SaleModel header = saleHeader(2, 100, QStringLiteral("INV-DEAD"));
+                 header.id = dead;
+                 header.createdAt = QDateTime::currentDateTimeUtc();
+                 repo<SaleRepository>()->insert(header);
+                 SaleItemModel line = saleLine(QStringLiteral("item-a"), 1, 100);
+                 line.id = QStringLiteral("line-dead");
+                 line.saleId = dead;
+                 line.createdAt = QDateTime::currentDateTimeUtc();
+                 repo<SaleItemRepository>()->insert(line);
+                 throw std::runtime_error("the save stops here");
+             }),
+                          std::runtime_error);
+             EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sale_items WHERE id = 'line-dead'")), 0);
+         }},
+        {"the return deleted",
+         [&] {
+             SaleCubit c(repo<SaleRepository>());
+             ASSERT_TRUE(waitForTask(c.deleteSaleOrder(ret)).has_value());
+         }},
+        {"the purchase deleted",
+         [&] {
+             PurchaseCubit c(repo<PurchaseRepository>());
+             ASSERT_TRUE(waitForTask(c.deletePurchaseOrder(purchase)).has_value());
+         }},
+        {"a purchase return of three lines after the deletion",
+         [&] {
+             PurchaseCubit c(repo<PurchaseRepository>());
+             waitForTask(c.createPurchaseOrder({}, {},
+                                               {purchaseLine(QStringLiteral("item-a"), 1, 50), purchaseLine(QStringLiteral("item-b"), 12, 5, QStringLiteral("u-pcs")),
+                                                purchaseLine(QStringLiteral("item-a"), 1, 50)},
+                                               Json::array(), {}, purchaseHeader(3, 160, QStringLiteral("PR-M"))));
+             ASSERT_TRUE(std::holds_alternative<PurchaseSuccess>(c.state())) << failureOfPurchase(c).toStdString();
+         }},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        expectBothMatch(step.what);
+        expectLineSumsMatchLines(step.what);
+    }
+    // The steps left bills and returns of both sides counted, and the movements of both items.
+    EXPECT_GE(scalar(QStringLiteral("SELECT COUNT(DISTINCT side) FROM document_line_totals WHERE cum_lines > 0")), 2);
+    EXPECT_GE(scalar(QStringLiteral("SELECT COUNT(*) FROM document_line_totals WHERE kind = 3 AND cum_lines > 0")), 1);
+    EXPECT_GE(scalar(QStringLiteral("SELECT COUNT(DISTINCT item_id) FROM stock_movement_totals WHERE movements > 0")), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT lines FROM document_line_sums WHERE document_id = ?"), {db::toSql(bill)}), 8);
+}
+
+// A file whose line sums were kept by a trigger on the lines' inserts (the earlier form) has them
+// made again without it when it is opened: a line saved afterwards counts once.
+TEST_F(StockTotalsTest, AFileWhoseLineInsertsHadATriggerCountsEachLineOnce)
+{
+    database->customStatement(QStringLiteral("CREATE TRIGGER sale_items_line_sums_insert AFTER INSERT ON sale_items BEGIN "
+                                             "INSERT INTO document_line_sums (document_id, lines) VALUES (NEW.sale_id, 1) "
+                                             "ON CONFLICT(document_id) DO UPDATE SET lines = lines + 1; END"));
+    {
+        AppDatabase reopened;
+        EXPECT_EQ(reopened.customSelect(QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'sale_items_line_sums_insert'")).size(), 0u);
+    }
+    SaleCubit c(repo<SaleRepository>());
+    waitForTask(c.createSaleOrder({saleLine(QStringLiteral("item-a"), 2, 100), saleLine(QStringLiteral("item-b"), 3, 10, QStringLiteral("u-pcs"))},
+                                  Json::array(), {}, saleHeader(2, 230, QStringLiteral("INV-E"))));
+    ASSERT_TRUE(std::holds_alternative<SaleSuccess>(c.state())) << failureOf(c).toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT lines FROM document_line_sums WHERE document_id = ?"), {db::toSql(*c.lastSavedId())}), 2);
+    expectBothMatch("a bill saved after the opening");
+}
+
+// What a save's follow-up of its inserted lines and movements costs follows the rows written, not
+// the file: each statement reads those rows by their rowids and every other table by its key (the
+// month rows by item or product, the documents by id), never all rows of a side or of a month.
+TEST_F(StockTotalsTest, TheFollowUpsOfInsertedRowsReadTheRowsWrittenAndTheRowsOfTheirKeysOnly)
+{
+    struct Statement {
+        const char* what;
+        QString sql;
+    };
+    std::vector<Statement> statements;
+    for (const QString& sql : line_totals::linesAddedStatements(line_totals::Side::sale))
+        statements.push_back({"sale lines", sql});
+    for (const QString& sql : line_totals::linesAddedStatements(line_totals::Side::purchase))
+        statements.push_back({"purchase lines", sql});
+    for (const QString& sql : stock_totals::movementsAddedStatements())
+        statements.push_back({"movements", sql});
+    ASSERT_EQ(statements.size(), 11u);
+    const QStringList smallScans{QStringLiteral("SCAN o"), QStringLiteral("SCAN x"), QStringLiteral("SCAN g"),
+                                 QStringLiteral("SCAN stock_movement_totals_meta")};
+    const QStringList keys{QStringLiteral("rowid"), QStringLiteral("bill_id=?"), QStringLiteral("product_id=?"), QStringLiteral("item_id=?")};
+    for (const Statement& s : statements) {
+        const auto plan = database->customSelect(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql, {qint64(1), qint64(2)});
+        bool readsWrittenRows = false;
+        for (const auto& row : plan) {
+            const QString step = row.readText(QStringLiteral("detail"));
+            const std::string where = std::string(s.what) + ": " + step.toStdString() + "\n in " + s.sql.left(160).toStdString();
+            readsWrittenRows = readsWrittenRows || step.contains(QStringLiteral("INTEGER PRIMARY KEY (rowid>? AND rowid<?)"));
+            if (step.startsWith(QStringLiteral("SCAN ")))
+                EXPECT_TRUE(smallScans.contains(step)) << where;
+            if (step.startsWith(QStringLiteral("SEARCH ")))
+                EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [&](const QString& k) { return step.contains(k); })) << where;
+        }
+        EXPECT_TRUE(readsWrittenRows) << s.what << ": " << s.sql.left(160).toStdString();
+    }
 }

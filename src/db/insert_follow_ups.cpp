@@ -1,0 +1,137 @@
+#include "db/insert_follow_ups.h"
+
+#include "db/database_engine.h"
+
+#include <QRegularExpression>
+
+#include <limits>
+#include <unordered_map>
+
+namespace db::insert_follow_ups {
+
+namespace {
+
+struct InsertedRows {
+    QString table;
+    qint64 first;
+    qint64 last;
+};
+
+struct State {
+    std::unordered_map<QString, FollowUp> followUps;
+    std::vector<InsertedRows> pending;
+    bool running = false;
+};
+
+std::unordered_map<const DatabaseEngine*, State>& states()
+{
+    static std::unordered_map<const DatabaseEngine*, State> s;
+    return s;
+}
+
+State* stateOf(const DatabaseEngine& engine)
+{
+    auto& all = states();
+    const auto found = all.find(&engine);
+    return found == all.end() ? nullptr : &found->second;
+}
+
+} // namespace
+
+void set(DatabaseEngine& engine, const QString& table, FollowUp followUp)
+{
+    State& s = states()[&engine];
+    if (followUp)
+        s.followUps[table] = std::move(followUp);
+    else
+        s.followUps.erase(table);
+}
+
+bool has(const DatabaseEngine& engine, const QString& table)
+{
+    const State* s = stateOf(engine);
+    return s && s->followUps.count(table) > 0;
+}
+
+bool running(const DatabaseEngine& engine)
+{
+    const State* s = stateOf(engine);
+    return s && s->running;
+}
+
+void noteInserted(DatabaseEngine& engine, const QString& table, qint64 first, qint64 last)
+{
+    State* s = stateOf(engine);
+    if (!s || first > last)
+        return;
+    if (!s->pending.empty() && s->pending.back().table == table && s->pending.back().last != std::numeric_limits<qint64>::max()
+        && first == s->pending.back().last + 1) {
+        s->pending.back().last = last;
+        return;
+    }
+    s->pending.push_back({table, first, last});
+}
+
+void runPending(DatabaseEngine& engine)
+{
+    State* s = stateOf(engine);
+    if (!s || s->pending.empty() || s->running)
+        return;
+    // Taken first: a failing follow-up fails its transaction and is not run again.
+    std::vector<InsertedRows> rows = std::move(s->pending);
+    s->pending.clear();
+    s->running = true;
+    try {
+        for (const InsertedRows& r : rows)
+            if (const auto f = s->followUps.find(r.table); f != s->followUps.end())
+                f->second(r.first, r.last);
+    } catch (...) {
+        s->running = false;
+        throw;
+    }
+    s->running = false;
+}
+
+void beforeStatement(DatabaseEngine& engine, const QString& insertTable)
+{
+    State* s = stateOf(engine);
+    if (!s || s->pending.empty() || s->running)
+        return;
+    if (!insertTable.isEmpty() && s->pending.front().table == insertTable && s->pending.back().table == insertTable)
+        return;
+    runPending(engine);
+}
+
+void discardPending(DatabaseEngine& engine)
+{
+    if (State* s = stateOf(engine))
+        s->pending.clear();
+}
+
+void forget(DatabaseEngine& engine)
+{
+    states().erase(&engine);
+}
+
+int executeInsert(DatabaseEngine& engine, const QString& table, const QString& sql, const std::vector<SqlValue>& args, qint64 rows)
+{
+    if (!has(engine, table) || !engine.inTransaction())
+        return engine.customStatement(sql, args, {table});
+    beforeStatement(engine, table);
+    SqliteConnection& c = engine.connection();
+    const int changes = c.execute(sql, args);
+    engine.markTablesUpdated({table});
+    if (changes > 0)
+        noteInserted(engine, table, c.lastInsertRowId() - rows + 1, c.lastInsertRowId());
+    return changes;
+}
+
+QString insertTarget(const QString& sql)
+{
+    static const QRegularExpression insert(QStringLiteral("^\\s*(?:INSERT|REPLACE)(?:\\s+OR\\s+[A-Za-z]+)?\\s+INTO\\s+(?:main\\.)?\"?([A-Za-z_0-9]+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = insert.match(sql);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+} // namespace db::insert_follow_ups

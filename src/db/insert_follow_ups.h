@@ -1,0 +1,45 @@
+#pragma once
+
+#include "db/sql_value.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace db {
+
+class DatabaseEngine;
+
+// Work that every insert into a table calls for (the derived stores kept from a table's rows),
+// given the rowids of the rows written. Consecutive inserts into one table are followed up once,
+// before the engine's next other statement and before the transaction ends (rows of a rolled-back
+// level are forgotten), so that a document's lines written one after the other cost one pass.
+// Every insert the engine runs is followed up: typed inserts, `insertRows`, and custom statements
+// that begin with INSERT or REPLACE (their rows: those above the greatest rowid before them).
+namespace insert_follow_ups {
+
+using FollowUp = std::function<void(qint64 firstRowid, qint64 lastRowid)>;
+
+void set(DatabaseEngine& engine, const QString& table, FollowUp followUp);
+bool has(const DatabaseEngine& engine, const QString& table);
+
+// Runs a statement inserting `rows` rows into `table` (no rowids given: they are consecutive, the
+// last one reported) and notes them, without running the pending follow-ups of the same table.
+int executeInsert(DatabaseEngine& engine, const QString& table, const QString& sql, const std::vector<SqlValue>& args, qint64 rows);
+
+// For the engine: before a statement, the pending follow-ups run unless they are all of
+// `insertTable` (an insert into that table); the rows an insert wrote; a rollback; the end.
+void beforeStatement(DatabaseEngine& engine, const QString& insertTable = QString());
+void noteInserted(DatabaseEngine& engine, const QString& table, qint64 first, qint64 last);
+void runPending(DatabaseEngine& engine);
+void discardPending(DatabaseEngine& engine);
+void forget(DatabaseEngine& engine);
+// The table an INSERT or REPLACE statement writes to; empty for other statements.
+QString insertTarget(const QString& sql);
+// Whether follow-ups are running now (their own statements are not followed up).
+bool running(const DatabaseEngine& engine);
+
+} // namespace insert_follow_ups
+
+} // namespace db
