@@ -1,5 +1,6 @@
 #pragma once
 
+#include "service_locator.h"
 #include "services/money/holder_permissions.h"
 #include "utils/logger/logger.h"
 
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <exception>
+#include <memory>
 #include <optional>
 
 // Marks a state holder busy for the length of one change: a change asked for while another is
@@ -39,7 +41,33 @@ private:
     bool m_engaged;
 };
 
+// One change of a state holder: the holder kept alive to the change's end and marked busy for
+// its length (a BusyScope, reset before the holder is let go). Not engaged while another change
+// of the holder is being written.
+class ChangeScope {
+public:
+    template <typename Holder>
+    ChangeScope(Holder& holder, bool& busy)
+        : m_keep(holder.weak_from_this().lock())
+        , m_busy(busy)
+    {
+    }
+
+    explicit operator bool() const { return bool(m_busy); }
+
+private:
+    std::shared_ptr<const void> m_keep;
+    BusyScope m_busy;
+};
+
 namespace holder_support {
+
+// The repository (or service) of type `T` the program registered.
+template <typename T>
+std::shared_ptr<T> repo()
+{
+    return getIt().get<T>();
+}
 
 inline QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 

@@ -1,5 +1,6 @@
 #include "cubit/add_bank_account/add_bank_account_cubit.h"
 
+#include "cubit/holder_support.h"
 #include "db/app_database.h"
 #include "db/repositories/account_repository.h"
 #include "db/repositories/account_transaction_repository.h"
@@ -21,7 +22,7 @@ struct SavingGuard {
     ~SavingGuard() { flag = false; }
 };
 
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+using holder_support::errorText;
 
 std::optional<QString> company()
 {

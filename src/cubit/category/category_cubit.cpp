@@ -68,9 +68,8 @@ QCoro::Task<void> CategoryCubit::write(CategoryModel category, std::optional<Cat
 
 QCoro::Task<void> CategoryCubit::addCategory(QString name)
 {
-    auto keep = weak_from_this().lock();
-    BusyScope busy(m_busy);
-    if (!busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
     const auto company = SessionManager::getCompanyId();
     if (!company || company->isEmpty()) {
@@ -94,9 +93,8 @@ QCoro::Task<void> CategoryCubit::addCategory(QString name)
 
 QCoro::Task<void> CategoryCubit::updateCategory(CategoryModel category)
 {
-    auto keep = weak_from_this().lock();
-    BusyScope busy(m_busy);
-    if (!busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
     try {
         if (!category.id)
@@ -119,9 +117,8 @@ QCoro::Task<void> CategoryCubit::updateCategory(CategoryModel category)
 
 QCoro::Task<void> CategoryCubit::softDeleteCategory(QString categoryId)
 {
-    auto keep = weak_from_this().lock();
-    BusyScope busy(m_busy);
-    if (!busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
     try {
         const auto it = std::find_if(m_loaded.begin(), m_loaded.end(), [&](const CategoryModel& c) { return c.id == categoryId; });

@@ -1,5 +1,6 @@
 #include "cubit/cheque/cheque_cubit.h"
 
+#include "cubit/holder_support.h"
 #include "db/app_database.h"
 #include "db/repositories/account_transaction_repository.h"
 #include "db/repositories/cheque_repository.h"
@@ -17,19 +18,13 @@
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 
-
 #include <algorithm>
 #include <map>
 #include <stdexcept>
 
 namespace {
 
-struct BusyGuard {
-    bool& flag;
-    ~BusyGuard() { flag = false; }
-};
-
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+using holder_support::errorText;
 
 } // namespace
 
@@ -202,11 +197,9 @@ std::optional<PartyModel> ChequeCubit::moveBounceBalance(const ChequeModel& cheq
 
 QCoro::Task<bool> ChequeCubit::updateChequeStatus(QString chequeId, qint64 status)
 {
-    if (m_busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return false;
-    m_busy = true;
-    auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
     std::vector<StagedRecord> staged;
     ChequeModel changed;
     try {
@@ -261,11 +254,9 @@ QCoro::Task<bool> ChequeCubit::updateChequeStatus(QString chequeId, qint64 statu
 QCoro::Task<bool> ChequeCubit::transferCheque(QString accountId, QString chequeId, std::optional<QString> description,
                                               QDateTime date)
 {
-    if (m_busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return false;
-    m_busy = true;
-    auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
     const auto company = SessionManager::getCompanyId();
     if (!company || company->isEmpty()) {
         emitState(ChequeError{QStringLiteral("No company ID found")}, true);

@@ -1,6 +1,7 @@
 #include "cubit/create_role/create_role_cubit.h"
 
 #include "api/requests/record_sync_payloads.h"
+#include "cubit/holder_support.h"
 #include "db/app_database.h"
 #include "db/repositories/module_group_repository.h"
 #include "db/repositories/module_repository.h"
@@ -17,16 +18,11 @@
 
 namespace {
 
-struct BusyGuard {
-    bool& flag;
-    ~BusyGuard() { flag = false; }
-};
-
 struct Refused : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+using holder_support::errorText;
 
 const QStringList& actionPrefixes()
 {
@@ -174,11 +170,9 @@ void CreateRoleCubit::toggleModule(const QString& moduleId)
 
 QCoro::Task<void> CreateRoleCubit::saveRole()
 {
-    if (m_busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
-    m_busy = true;
-    auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
     if (!co_await m_online())
         co_return;
     // A shared role (no company) comes from the server and stays as it is.

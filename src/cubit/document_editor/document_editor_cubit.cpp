@@ -6,6 +6,7 @@
 
 #include "cubit/account/account_cubit.h"
 #include "cubit/firm/firm_cubit.h"
+#include "cubit/holder_support.h"
 #include "cubit/party/party_cubit.h"
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
 #include "cubit/purchase_editor/purchase_editor_grid.h"
@@ -32,11 +33,7 @@
 
 namespace {
 
-template <typename T>
-std::shared_ptr<T> repo()
-{
-    return getIt().get<T>();
-}
+using holder_support::repo;
 
 QString normalized(const QVariant& v)
 {

@@ -3,6 +3,7 @@
 
 #include "cubit/document_editor/document_editor_cubit.h"
 
+#include "cubit/holder_support.h"
 #include "cubit/party/party_cubit.h"
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
 #include "cubit/purchase_editor/purchase_editor_grid.h"
@@ -19,11 +20,7 @@
 
 namespace {
 
-template <typename T>
-std::shared_ptr<T> repo()
-{
-    return getIt().get<T>();
-}
+using holder_support::repo;
 
 } // namespace
 

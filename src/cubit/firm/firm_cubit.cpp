@@ -2,6 +2,7 @@
 
 #include "api/requests/record_sync_payloads.h"
 #include "cubit/company/company_cubit.h"
+#include "cubit/holder_support.h"
 #include "db/app_database.h"
 #include "db/repositories/firm_repository.h"
 #include "generated/app_localizations.h"
@@ -16,19 +17,7 @@
 
 namespace {
 
-struct BusyGuard {
-    bool& flag;
-    ~BusyGuard() { flag = false; }
-};
-
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
-
-std::optional<QString> trimmedOrNone(const std::optional<QString>& v)
-{
-    if (!v || v->trimmed().isEmpty())
-        return std::nullopt;
-    return v->trimmed();
-}
+using holder_support::errorText;
 
 bool isFirmOf(FirmRepository& firms, const QString& firmId, const QString& companyId)
 {
@@ -70,11 +59,9 @@ QCoro::Task<void> FirmCubit::searchFirms(std::optional<QString> query)
 
 QCoro::Task<void> FirmCubit::addOrUpdateFirm(FirmForm form)
 {
-    if (m_busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
-    m_busy = true;
-    auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
     emitState(FirmLoading{}, true);
     const auto company = SessionManager::getCompanyId();
     if (!company || company->isEmpty()) {
@@ -94,10 +81,10 @@ QCoro::Task<void> FirmCubit::addOrUpdateFirm(FirmForm form)
         if (form.firmId && !isFirmOf(*m_firms, *form.firmId, *company))
             throw std::invalid_argument("Firm not found");
         getIt().get<AppDatabase>()->transaction([&] {
-            const CompanyModel firm = m_firms->addOrUpdateFirm(trimmedOrNone(form.email), trimmedOrNone(form.gstin), form.firmId,
-                                                               trimmedOrNone(form.location), trimmedOrNone(form.logo),
-                                                               form.name.trimmed(), *company, trimmedOrNone(form.phoneNo),
-                                                               trimmedOrNone(form.stateId));
+            const CompanyModel firm = m_firms->addOrUpdateFirm(holder_support::nonEmpty(form.email), holder_support::nonEmpty(form.gstin), form.firmId,
+                                                               holder_support::nonEmpty(form.location), holder_support::nonEmpty(form.logo),
+                                                               form.name.trimmed(), *company, holder_support::nonEmpty(form.phoneNo),
+                                                               holder_support::nonEmpty(form.stateId));
             loggerDavuveZaz().info(QStringLiteral("[Company] FirmCubit addOrUpdateFirm added successfully>>>") + firm.businessName);
             StagedRecord r = CompanyCubit::stageCompany(firm, std::nullopt, std::nullopt, false, true);
             const QString id = firm.id.value_or(QString());
@@ -118,11 +105,9 @@ QCoro::Task<void> FirmCubit::addOrUpdateFirm(FirmForm form)
 
 QCoro::Task<void> FirmCubit::deleteFirm(QString firmId, std::function<void(bool)> done)
 {
-    if (m_busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
-    m_busy = true;
-    auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
     emitState(FirmLoading{}, true);
     loggerDavuveZaz().info(QStringLiteral("[Company] FirmCubit deleteFirm id:") + firmId);
     if (!co_await holder_permissions::allows(ModuleKey::companySettings)) {

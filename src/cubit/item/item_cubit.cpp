@@ -1,5 +1,5 @@
 #include "cubit/item/item_cubit.h"
-#include "cubit/item/item_cubit_support.h"
+#include "cubit/holder_support.h"
 #include "utils/search_text.h"
 
 #include "db/repositories/batch_repository.h"
@@ -7,11 +7,11 @@
 #include "services/session_manager.h"
 #include "utils/logger/logger.h"
 
-
 #include <algorithm>
 #include <stdexcept>
 
-using namespace item_cubit_support;
+using holder_support::errorText;
+using holder_support::repo;
 
 ItemCubit::ItemCubit()
     : Cubit<ItemState>(ItemInitial{})
@@ -81,10 +81,9 @@ ItemListFilter ItemCubit::filter() const
 
 QCoro::Task<void> ItemCubit::loadInitialItems(QString search, std::optional<QString> categoryId, ItemSortColumn sortBy, bool ascending)
 {
-    if (m_firstPage)
+    BusyScope first(m_firstPage);
+    if (!first)
         co_return;
-    m_firstPage = true;
-    BusyGuard first{m_firstPage};
     m_search = SearchText::fromInput(search).trimmed();
     m_category = categoryId && !categoryId->isEmpty() ? categoryId : std::nullopt;
     m_sortBy = sortBy;

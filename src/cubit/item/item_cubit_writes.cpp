@@ -2,7 +2,7 @@
 // delete, each in one transaction with its activity log and its sync hand-off.
 
 #include "cubit/item/item_cubit.h"
-#include "cubit/item/item_cubit_support.h"
+#include "cubit/holder_support.h"
 
 #include "api/requests/item_sync_payload.h"
 #include "db/app_database.h"
@@ -24,7 +24,8 @@
 #include <set>
 #include <stdexcept>
 
-using namespace item_cubit_support;
+using holder_support::errorText;
+using holder_support::repo;
 
 namespace {
 
@@ -177,11 +178,9 @@ StagedRecord ItemCubit::stageItem(const ItemSyncPayload& payload)
 
 QCoro::Task<void> ItemCubit::saveItem(ItemForm form)
 {
-    if (m_busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
-    m_busy = true;
-    auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
     loggerDavuveZaz().info(QStringLiteral("[Item] ItemCubit saveItem"));
     emitState(ItemSaving{});
     const auto company = SessionManager::getCompanyId();
@@ -275,11 +274,9 @@ QCoro::Task<void> ItemCubit::saveItem(ItemForm form)
 QCoro::Task<void> ItemCubit::updateItem(QString itemId, ItemForm form, std::vector<ItemWholesalePriceModel> storedWholesale,
                                         std::optional<StockTransactionWithRelational> currentOpening)
 {
-    if (m_busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
-    m_busy = true;
-    auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
     emitState(ItemSaving{});
     loggerDavuveZaz().info(QStringLiteral("[Item] ItemCubit updateItem"));
     const auto company = SessionManager::getCompanyId();
@@ -470,11 +467,9 @@ QCoro::Task<QString> ItemCubit::createBasicItem(QString name, std::optional<QStr
 
 QCoro::Task<void> ItemCubit::deleteItem(QString itemId)
 {
-    if (m_busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
-    m_busy = true;
-    auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
     emitState(PaginatedItemsLoading{m_rows, m_total});
     std::vector<StagedRecord> staged;
     try {

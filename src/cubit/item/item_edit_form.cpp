@@ -1,6 +1,7 @@
 #include "cubit/item/item_edit_form.h"
 
 #include "cubit/category/category_cubit.h"
+#include "cubit/holder_support.h"
 #include "cubit/tax_group/tax_group_cubit.h"
 #include "cubit/warehouse/warehouse_cubit.h"
 #include "db/repositories/batch_repository.h"
@@ -24,7 +25,7 @@ namespace {
 
 QString realOrEmpty(const std::optional<double>& v) { return v ? realText(*v) : QString(); }
 
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+using holder_support::errorText;
 
 } // namespace
 

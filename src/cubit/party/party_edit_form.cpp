@@ -1,5 +1,6 @@
 #include "cubit/party/party_edit_form.h"
 
+#include "cubit/holder_support.h"
 #include "db/app_database.h"
 #include "db/repositories/party_address_repository.h"
 #include "db/repositories/state_repository.h"
@@ -31,10 +32,7 @@ std::optional<QString> blankOrMatching(const QString& text, const QRegularExpres
     return loc(message);
 }
 
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
+using holder_support::errorText;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "cubit/party_group/party_group_cubit.h"
 
+#include "cubit/holder_support.h"
 #include "db/app_database.h"
 #include "db/repositories/party_group_repository.h"
 #include "service_locator.h"
@@ -11,10 +12,6 @@
 #include <stdexcept>
 
 namespace {
-struct BusyGuard {
-    bool& flag;
-    ~BusyGuard() { flag = false; }
-};
 } // namespace
 
 PartyGroupCubit::PartyGroupCubit(std::shared_ptr<PartyGroupRepository> repository)
@@ -36,11 +33,9 @@ QCoro::Task<void> PartyGroupCubit::getGroups(qint64 partyType)
 
 QCoro::Task<void> PartyGroupCubit::addGroup(QString name, qint64 partyType)
 {
-    if (m_busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
-    m_busy = true;
-    auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
     emitState(PartyGroupLoading{}, true);
     const auto company = SessionManager::getCompanyId();
     if (!company || company->isEmpty()) {

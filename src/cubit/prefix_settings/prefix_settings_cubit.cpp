@@ -1,5 +1,6 @@
 #include "cubit/prefix_settings/prefix_settings_cubit.h"
 
+#include "cubit/holder_support.h"
 #include "db/app_database.h"
 #include "db/repositories/financial_year_repository.h"
 #include "db/repositories/prefix_settings_repository.h"
@@ -11,12 +12,7 @@
 
 namespace {
 
-struct BusyGuard {
-    bool& flag;
-    ~BusyGuard() { flag = false; }
-};
-
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+using holder_support::errorText;
 
 // The session's company and the current financial year; throws with the user's text when either
 // is missing.
@@ -53,11 +49,9 @@ QCoro::Task<void> PrefixSettingsCubit::getPrefixSettings()
 
 QCoro::Task<std::optional<QString>> PrefixSettingsCubit::addPrefixSettings(QString prefix, qint64 type)
 {
-    if (m_busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return std::nullopt;
-    m_busy = true;
-    auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
     emitState(PrefixSettingsLoading{}, true);
     std::vector<StagedRecord> staged;
     PrefixSettingsModel p;

@@ -2,6 +2,7 @@
 // bill, a bill turned into a return.
 
 #include "cubit/document_editor/document_editor_rows.h"
+#include "cubit/holder_support.h"
 #include "cubit/purchase/purchase_cubit.h"
 #include "cubit/purchase_editor/purchase_editor_cubit.h"
 #include "cubit/purchase_editor/purchase_editor_grid.h"
@@ -16,11 +17,7 @@
 
 namespace {
 
-template <typename T>
-std::shared_ptr<T> repo()
-{
-    return getIt().get<T>();
-}
+using holder_support::repo;
 
 // The batch a stored line arrived in, as the grid holds it (its quantity in the line's unit: the
 // store keeps base units); a copy gets a batch id of its own.

@@ -3,6 +3,7 @@
 // batches inside its own transaction).
 
 #include "cubit/document_editor/document_editor_rows.h"
+#include "cubit/holder_support.h"
 #include "cubit/purchase/purchase_cubit.h"
 #include "cubit/purchase_editor/purchase_editor_cubit.h"
 #include "cubit/purchase_editor/purchase_editor_grid.h"
@@ -18,11 +19,7 @@ using namespace document_rows;
 
 namespace {
 
-template <typename T>
-std::shared_ptr<T> repo()
-{
-    return getIt().get<T>();
-}
+using holder_support::repo;
 
 // How a row's batch tells rows of the same item apart.
 QString batchKey(const std::optional<BatchModel>& b)

@@ -1,5 +1,6 @@
 #include "cubit/sale_editor/sale_editor_cubit.h"
 
+#include "cubit/holder_support.h"
 #include "cubit/sale/sale_cubit.h"
 #include "db/repositories/company_repository.h"
 #include "db/repositories/template_settings_repository.h"
@@ -12,11 +13,7 @@
 
 namespace {
 
-template <typename T>
-std::shared_ptr<T> repo()
-{
-    return getIt().get<T>();
-}
+using holder_support::repo;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // and from the sale orders it combines into one bill.
 
 #include "cubit/document_editor/document_editor_rows.h"
+#include "cubit/holder_support.h"
 #include "cubit/sale/sale_cubit.h"
 #include "cubit/sale_editor/sale_editor_cubit.h"
 #include "cubit/sale_editor/sale_editor_grid.h"
@@ -17,11 +18,7 @@
 
 namespace {
 
-template <typename T>
-std::shared_ptr<T> repo()
-{
-    return getIt().get<T>();
-}
+using holder_support::repo;
 
 using document_totals::decimalText;
 using document_rows::textOrNull;

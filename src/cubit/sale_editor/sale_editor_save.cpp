@@ -2,6 +2,7 @@
 // the sale document handed to the sale holder, the number check and the converted quotation.
 
 #include "cubit/document_editor/document_editor_rows.h"
+#include "cubit/holder_support.h"
 #include "cubit/sale/sale_cubit.h"
 #include "cubit/sale_editor/sale_editor_cubit.h"
 #include "db/repositories/sale_repository.h"
@@ -15,11 +16,7 @@ using namespace document_rows;
 
 namespace {
 
-template <typename T>
-std::shared_ptr<T> repo()
-{
-    return getIt().get<T>();
-}
+using holder_support::repo;
 
 // The right a save needs: create_… for a new document, edit_… for an update.
 QString rightKey(qint64 type, bool edit)

@@ -1,6 +1,7 @@
 #include "cubit/stock_internal_transfer/stock_internal_transfer_cubit.h"
 
 #include "api/requests/record_sync_payloads.h"
+#include "cubit/holder_support.h"
 #include "db/app_database.h"
 #include "db/repositories/batch_repository.h"
 #include "db/repositories/stock_internal_transfer_item_repository.h"
@@ -20,16 +21,7 @@
 
 namespace {
 
-struct BusyGuard {
-    bool& flag;
-    ~BusyGuard() { flag = false; }
-};
-
-template <typename T>
-std::shared_ptr<T> repo()
-{
-    return getIt().get<T>();
-}
+using holder_support::repo;
 
 } // namespace
 
@@ -95,11 +87,9 @@ std::vector<StockInternalTransferCubit::BatchMove> StockInternalTransferCubit::m
 QCoro::Task<void> StockInternalTransferCubit::completeTransfer(std::optional<WarehouseModel> from, std::optional<WarehouseModel> to,
                                                                std::vector<TransferItem> items)
 {
-    if (m_busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
-    m_busy = true;
-    auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
     loggerDavuveZaz().info(QStringLiteral("[Warehouse] StockInternalTransferCubit completeTransfer"));
     if (!from || !to || items.empty()) {
         UiHost::instance().showError(loc("stockTransferFillRequired"));

@@ -1,6 +1,7 @@
 #include "cubit/stock_transaction_history/stock_transaction_history_cubit.h"
 
 #include "api/requests/record_sync_payloads.h"
+#include "cubit/holder_support.h"
 #include "db/app_database.h"
 #include "db/repositories/batch_repository.h"
 #include "db/repositories/item_repository.h"
@@ -21,16 +22,7 @@
 
 namespace {
 
-struct BusyGuard {
-    bool& flag;
-    ~BusyGuard() { flag = false; }
-};
-
-template <typename T>
-std::shared_ptr<T> repo()
-{
-    return getIt().get<T>();
-}
+using holder_support::repo;
 
 QDateTime midnight(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
 
@@ -181,11 +173,9 @@ StockTransferPreviewData StockTransactionHistoryCubit::fetchTransferPreviewData(
 
 QCoro::Task<void> StockTransactionHistoryCubit::deleteTransfer(QString transferId)
 {
-    if (m_busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
-    m_busy = true;
-    auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
     emitState(StockTransactionHistoryLoading{}, true);
     std::vector<StagedRecord> staged;
     try {

@@ -87,9 +87,8 @@ QCoro::Task<void> UnitCubit::write(UnitModel unit, std::optional<UnitModel> old,
 
 QCoro::Task<void> UnitCubit::addUnit(QString name, QString shortName)
 {
-    auto keep = weak_from_this().lock();
-    BusyScope busy(m_busy);
-    if (!busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
     emitState(UnitLoading{}, true);
     loggerDavuveZaz().info(QStringLiteral("[Item] UnitCubit addUnit"));
@@ -117,9 +116,8 @@ QCoro::Task<void> UnitCubit::addUnit(QString name, QString shortName)
 
 QCoro::Task<void> UnitCubit::updateUnit(QString unitId, QString name, QString shortName)
 {
-    auto keep = weak_from_this().lock();
-    BusyScope busy(m_busy);
-    if (!busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
     emitState(UnitLoading{}, true);
     loggerDavuveZaz().info(QStringLiteral("[Item] UnitCubit updateUnit"));
@@ -150,9 +148,8 @@ QCoro::Task<void> UnitCubit::updateUnit(QString unitId, QString name, QString sh
 
 QCoro::Task<void> UnitCubit::deleteUnit(QString unitId)
 {
-    auto keep = weak_from_this().lock();
-    BusyScope busy(m_busy);
-    if (!busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
     emitState(UnitLoading{}, true);
     loggerDavuveZaz().info(QStringLiteral("[Item] UnitCubit deleteUnit"));

@@ -1,5 +1,6 @@
 #include "cubit/unit_conversation/unit_conversation_cubit.h"
 
+#include "cubit/holder_support.h"
 #include "db/app_database.h"
 #include "db/repositories/unit_conversation_repository.h"
 #include "service_locator.h"
@@ -10,7 +11,7 @@
 #include <stdexcept>
 
 namespace {
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+using holder_support::errorText;
 } // namespace
 
 UnitConversationCubit::UnitConversationCubit(std::shared_ptr<UnitConversationRepository> repository)
