@@ -105,6 +105,44 @@ std::unique_ptr<T> fromRegistry()
     return getIt().isRegistered<T>() ? getIt().create<T>() : nullptr;
 }
 
+// What the list shows of its holder's state `s`; `writeIsLoading`: a write in progress shows as
+// loading too.
+template <typename Row>
+void readHolderState(const typename DocumentStates<Row>::State& s, bool writeIsLoading, DocumentListView& v)
+{
+    using States = DocumentStates<Row>;
+    if (std::holds_alternative<typename States::ListLoading>(s) || (writeIsLoading && std::holds_alternative<typename States::Loading>(s))) {
+        v.phase = DocumentListView::Phase::loading;
+    } else if (const auto* f = std::get_if<typename States::Failure>(&s)) {
+        v.phase = DocumentListView::Phase::failure;
+        v.error = f->error;
+    } else if (const auto* l = std::get_if<typename States::ListLoaded>(&s)) {
+        v.phase = DocumentListView::Phase::loaded;
+        v.totalCount = l->totalCount;
+        v.page = l->currentPage;
+        v.pageSize = l->pageSize;
+        v.rows.reserve(l->rows.size());
+        for (const auto& r : l->rows)
+            v.rows.push_back(DocumentListRow{r});
+    }
+}
+
+// A firm filter of none or "": every firm.
+std::optional<QString> firmFilter(std::optional<QString> firmId)
+{
+    if (firmId && firmId->isEmpty())
+        firmId.reset();
+    return firmId;
+}
+
+// A warehouse filter of none, "" or "all": every warehouse.
+std::optional<QString> warehouseFilter(std::optional<QString> warehouseId)
+{
+    if (warehouseId && (warehouseId->isEmpty() || *warehouseId == QStringLiteral("all")))
+        warehouseId.reset();
+    return warehouseId;
+}
+
 WarehouseModel allWarehousesEntry()
 {
     WarehouseModel w;
@@ -124,20 +162,19 @@ DocumentListController::DocumentListController(DocumentListKind kind, Permission
     , m_profile(DocumentListProfile::of(kind))
     , m_check(permissions ? std::move(permissions) : userRights())
 {
+    const auto follow = [this](auto& holder) {
+        holder.setReplaceShownPageOnChange(true);
+        connect(&holder, &CubitBase::changed, this, [this] {
+            m_loadingMore = false;
+            emit changed();
+        });
+    };
     if (m_profile.purchase) {
         m_purchase = std::make_unique<PurchaseCubit>(getIt().get<PurchaseRepository>());
-        m_purchase->setReplaceShownPageOnChange(true);
-        connect(m_purchase.get(), &CubitBase::changed, this, [this] {
-            m_loadingMore = false;
-            emit changed();
-        });
+        follow(*m_purchase);
     } else {
         m_sale = std::make_unique<SaleCubit>(getIt().get<SaleRepository>());
-        m_sale->setReplaceShownPageOnChange(true);
-        connect(m_sale.get(), &CubitBase::changed, this, [this] {
-            m_loadingMore = false;
-            emit changed();
-        });
+        follow(*m_sale);
     }
     m_firmCubit = fromRegistry<FirmCubit>();
     if (m_profile.hasWarehouse)
@@ -193,39 +230,11 @@ DocumentListView DocumentListController::view() const
 {
     DocumentListView v;
     v.pageSize = currentPageSize();
-    if (m_sale) {
-        const auto& s = m_sale->state();
-        if (std::holds_alternative<SaleListLoading>(s) || (m_profile.kind == DocumentListKind::quotations && std::holds_alternative<SaleLoading>(s))) {
-            v.phase = DocumentListView::Phase::loading;
-        } else if (const auto* f = std::get_if<SaleFailure>(&s)) {
-            v.phase = DocumentListView::Phase::failure;
-            v.error = f->error;
-        } else if (const auto* l = std::get_if<SaleListLoaded>(&s)) {
-            v.phase = DocumentListView::Phase::loaded;
-            v.totalCount = l->totalCount;
-            v.page = l->currentPage;
-            v.pageSize = l->pageSize;
-            v.rows.reserve(l->rows.size());
-            for (const auto& r : l->rows)
-                v.rows.push_back(DocumentListRow{r});
-        }
-    } else {
-        const auto& s = m_purchase->state();
-        if (std::holds_alternative<PurchaseListLoading>(s)) {
-            v.phase = DocumentListView::Phase::loading;
-        } else if (const auto* f = std::get_if<PurchaseFailure>(&s)) {
-            v.phase = DocumentListView::Phase::failure;
-            v.error = f->error;
-        } else if (const auto* l = std::get_if<PurchaseListLoaded>(&s)) {
-            v.phase = DocumentListView::Phase::loaded;
-            v.totalCount = l->totalCount;
-            v.page = l->currentPage;
-            v.pageSize = l->pageSize;
-            v.rows.reserve(l->rows.size());
-            for (const auto& r : l->rows)
-                v.rows.push_back(DocumentListRow{r});
-        }
-    }
+    // The quotations list also shows a write of its holder (a status change) as loading.
+    if (m_sale)
+        readHolderState<SaleOrderListItem>(m_sale->state(), m_profile.kind == DocumentListKind::quotations, v);
+    else
+        readHolderState<PurchaseOrderListItem>(m_purchase->state(), false, v);
     return v;
 }
 
@@ -309,17 +318,12 @@ void DocumentListController::applySheetFilters(std::optional<qint64> status, std
                                                std::optional<QString> warehouseId, std::optional<QDate> fromDay,
                                                std::optional<QDate> toDay)
 {
-    if (firmId && firmId->isEmpty())
-        firmId.reset();
-    if (warehouseId && (warehouseId->isEmpty() || *warehouseId == QStringLiteral("all")))
-        warehouseId.reset();
     m_filters.status = status;
-    m_filters.firm = firmId;
-    m_filters.warehouse = warehouseId;
+    m_filters.firm = firmFilter(std::move(firmId));
+    m_filters.warehouse = warehouseFilter(std::move(warehouseId));
     m_filters.fromDay = fromDay;
     m_filters.toDay = toDay;
-    m_filters.page = 0;
-    loadData();
+    reloadFromFirstPage();
 }
 
 void DocumentListController::loadSummary()
@@ -403,6 +407,11 @@ void DocumentListController::setSearchText(const QString& raw)
 {
     const QString text = SearchText::fromInput(raw);
     m_filters.searchText = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+    reloadFromFirstPage();
+}
+
+void DocumentListController::reloadFromFirstPage()
+{
     m_filters.page = 0;
     loadData();
 }
@@ -416,40 +425,31 @@ void DocumentListController::setPage(int page)
 void DocumentListController::setFromDay(std::optional<QDate> day)
 {
     m_filters.fromDay = day;
-    m_filters.page = 0;
-    loadData();
+    reloadFromFirstPage();
 }
 
 void DocumentListController::setToDay(std::optional<QDate> day)
 {
     m_filters.toDay = day;
-    m_filters.page = 0;
-    loadData();
+    reloadFromFirstPage();
 }
 
 void DocumentListController::setFirm(std::optional<QString> firmId)
 {
-    if (firmId && firmId->isEmpty())
-        firmId.reset();
-    m_filters.firm = firmId;
-    m_filters.page = 0;
-    loadData();
+    m_filters.firm = firmFilter(std::move(firmId));
+    reloadFromFirstPage();
 }
 
 void DocumentListController::setWarehouse(std::optional<QString> warehouseId)
 {
-    if (warehouseId && (warehouseId->isEmpty() || *warehouseId == QStringLiteral("all")))
-        warehouseId.reset();
-    m_filters.warehouse = warehouseId;
-    m_filters.page = 0;
-    loadData();
+    m_filters.warehouse = warehouseFilter(std::move(warehouseId));
+    reloadFromFirstPage();
 }
 
 void DocumentListController::setStatus(std::optional<qint64> status)
 {
     m_filters.status = status;
-    m_filters.page = 0;
-    loadData();
+    reloadFromFirstPage();
 }
 
 void DocumentListController::resetFilters()

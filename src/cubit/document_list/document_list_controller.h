@@ -154,6 +154,7 @@ private:
     void loadWarehouses();
     void onBillsChanged();
     void refreshPermissions();
+    void reloadFromFirstPage();
 
     DocumentListProfile m_profile;
     PermissionCheck m_check;
