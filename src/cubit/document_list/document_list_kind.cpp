@@ -39,52 +39,32 @@ std::optional<DocumentListKind> DocumentListProfile::forRoute(const QString& rou
 DocumentListPermissions DocumentListPermissions::compute(DocumentListKind kind, const std::function<bool(const QStringList&)>& anyOf)
 {
     DocumentListPermissions p;
-    auto one = [&](const char* key) { return anyOf({QString::fromLatin1(key)}); };
+    auto one = [&](const QString& key) { return anyOf({key}); };
+    // A list's own rights are "create_", "edit_" and "delete_" with the name of its documents.
+    const DocumentListProfile& profile = DocumentListProfile::of(kind);
+    const QString documents = kind == K::quotations ? QStringLiteral("quotations") : profile.kindText;
+    p.canCreate = one(QStringLiteral("create_") + documents);
+    p.canEdit = one(QStringLiteral("edit_") + documents);
+    p.canDelete = one(QStringLiteral("delete_") + documents);
+    const QString side = profile.purchase ? QStringLiteral("purchase") : QStringLiteral("sale");
+    const QString payments = profile.purchase ? QStringLiteral("payments_out") : QStringLiteral("payments_in");
     switch (kind) {
     case K::saleOrders:
-        p.canCreate = one("create_sale_order");
-        p.canEdit = one("edit_sale_order");
-        p.canDelete = one("delete_sale_order");
-        p.canConvertToBill = anyOf({QStringLiteral("edit_sale_bill"), QStringLiteral("create_sale_bill")});
+    case K::purchaseOrders:
+        p.canConvertToBill = anyOf({QStringLiteral("edit_%1_bill").arg(side), QStringLiteral("create_%1_bill").arg(side)});
         break;
     case K::saleBills:
-        p.canCreate = one("create_sale_bill");
-        p.canEdit = one("edit_sale_bill");
-        p.canDelete = one("delete_sale_bill");
-        p.canReturn = anyOf({QStringLiteral("edit_sale_return"), QStringLiteral("create_sale_return")});
-        p.canMakePayment = one("payments_in");
+    case K::purchaseBills:
+        p.canReturn = anyOf({QStringLiteral("edit_%1_return").arg(side), QStringLiteral("create_%1_return").arg(side)});
+        p.canMakePayment = one(payments);
         break;
     case K::saleReturns:
-        p.canCreate = one("create_sale_return");
-        p.canEdit = one("edit_sale_return");
-        p.canDelete = one("delete_sale_return");
-        p.canMakePayment = one("payments_in");
+    case K::purchaseReturns:
+        p.canMakePayment = one(payments);
         break;
     case K::quotations:
-        p.canCreate = one("create_quotations");
-        p.canEdit = one("edit_quotations");
-        p.canDelete = one("delete_quotations");
-        p.canConvertToBill = one("create_sale_bill");
-        p.canConvertToOrder = one("create_sale_order");
-        break;
-    case K::purchaseOrders:
-        p.canCreate = one("create_purchase_order");
-        p.canEdit = one("edit_purchase_order");
-        p.canDelete = one("delete_purchase_order");
-        p.canConvertToBill = anyOf({QStringLiteral("edit_purchase_bill"), QStringLiteral("create_purchase_bill")});
-        break;
-    case K::purchaseBills:
-        p.canCreate = one("create_purchase_bill");
-        p.canEdit = one("edit_purchase_bill");
-        p.canDelete = one("delete_purchase_bill");
-        p.canReturn = anyOf({QStringLiteral("edit_purchase_return"), QStringLiteral("create_purchase_return")});
-        p.canMakePayment = one("payments_out");
-        break;
-    case K::purchaseReturns:
-        p.canCreate = one("create_purchase_return");
-        p.canEdit = one("edit_purchase_return");
-        p.canDelete = one("delete_purchase_return");
-        p.canMakePayment = one("payments_out");
+        p.canConvertToBill = one(QStringLiteral("create_sale_bill"));
+        p.canConvertToOrder = one(QStringLiteral("create_sale_order"));
         break;
     }
     return p;
