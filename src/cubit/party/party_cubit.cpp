@@ -1,4 +1,5 @@
 #include "cubit/party/party_cubit.h"
+#include "cubit/holder_support.h"
 #include "utils/search_text.h"
 
 #include "api/requests/record_sync_payloads.h"
@@ -21,23 +22,48 @@
 
 namespace {
 
-struct BusyGuard {
-    bool& flag;
-    ~BusyGuard() { flag = false; }
-};
-
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+using holder_support::errorText;
 
 bool present(const std::optional<QString>& text) { return text && !text->trimmed().isEmpty(); }
 
-std::optional<QString> trimmedOrNone(const std::optional<QString>& v)
+QString entityType(qint64 partyType) { return partyType == 1 ? QStringLiteral("customer") : QStringLiteral("supplier"); }
+
+// The form's own fields on the party: its group, name, contact details (the GSTIN in capitals)
+// and credit limit.
+void applyForm(PartyModel& party, const PartyForm& form)
 {
-    if (!v || v->trimmed().isEmpty())
-        return std::nullopt;
-    return v->trimmed();
+    party.partyGroupId = form.partyGroupId;
+    party.name = form.name.trimmed();
+    party.businessName = holder_support::nonEmpty(form.businessName);
+    party.email = holder_support::nonEmpty(form.email);
+    party.mobileNo = holder_support::nonEmpty(form.mobileNo);
+    party.gstin = holder_support::nonEmpty(form.gstin);
+    if (party.gstin)
+        party.gstin = party.gstin->toUpper();
+    party.creditLimit = form.creditLimit;
 }
 
-QString entityType(qint64 partyType) { return partyType == 1 ? QStringLiteral("customer") : QStringLiteral("supplier"); }
+// The ledger transaction of the form's opening balance (of type `typeId`), dated as the form
+// says or now.
+TransactionModel openingEntry(const QString& company, const QString& typeId, const PartyModel& party, const PartyForm& form,
+                              const QDateTime& now)
+{
+    TransactionModel t;
+    t.id = db::newUuidV4();
+    t.companyId = company;
+    t.transactionTypeId = typeId;
+    t.partyId = party.id;
+    t.transactionType = form.balanceDirection;
+    t.amount = form.openingBalance;
+    t.balanceAmount = form.openingBalance;
+    t.details = QStringLiteral("Opening balance");
+    t.paymentStatus = 1;
+    t.isSynced = false;
+    t.transactionDate = form.asOfDate ? form.asOfDate->toUTC() : now;
+    t.createdAt = now;
+    t.updatedAt = now;
+    return t;
+}
 
 // The party's balance with its direction as a sign: what it owes is positive.
 double signedBalance(const PartyModel& p)
@@ -214,9 +240,9 @@ void PartyCubit::writeAddress(const PartyModel& party, qint64 addressType, const
         a.createdAt = now;
     }
     a.address = input.address.value_or(QString()).trimmed();
-    a.city = trimmedOrNone(input.city);
-    a.pincode = trimmedOrNone(input.pincode);
-    a.stateId = trimmedOrNone(input.stateId);
+    a.city = holder_support::nonEmpty(input.city);
+    a.pincode = holder_support::nonEmpty(input.pincode);
+    a.stateId = holder_support::nonEmpty(input.stateId);
     // A billing address without a state takes the state the party's GSTIN names.
     if (!a.stateId && addressType == 1 && party.gstin && getIt().isRegistered<StateRepository>())
         if (const auto state = place_of_supply::stateOfGstin(*party.gstin, getIt().get<StateRepository>()->getAll()))
@@ -229,20 +255,26 @@ void PartyCubit::writeAddress(const PartyModel& party, qint64 addressType, const
         m_addresses->insert(a);
 }
 
-QCoro::Task<void> PartyCubit::addParty(PartyForm form)
+std::optional<QString> PartyCubit::startChange(const QString& step)
 {
-    if (m_busy)
-        co_return;
-    m_busy = true;
-    auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
     emitState(PartyLoading{}, true);
-    loggerDavuveZaz().info(QStringLiteral("[Party] PartyCubit addParty try"));
+    loggerDavuveZaz().info(QStringLiteral("[Party] PartyCubit %1 try").arg(step));
     const auto company = SessionManager::getCompanyId();
     if (!company || company->isEmpty()) {
         emitState(PartyFailure{QStringLiteral("No company ID in session")}, true);
-        co_return;
+        return std::nullopt;
     }
+    return company;
+}
+
+QCoro::Task<void> PartyCubit::addParty(PartyForm form)
+{
+    const ChangeScope change(*this, m_busy);
+    if (!change)
+        co_return;
+    const auto company = startChange(QStringLiteral("addParty"));
+    if (!company)
+        co_return;
     std::vector<StagedRecord> staged;
     PartyModel party;
     try {
@@ -252,16 +284,8 @@ QCoro::Task<void> PartyCubit::addParty(PartyForm form)
         const QDateTime now = QDateTime::currentDateTime();
         party.id = db::newUuidV4();
         party.companyId = *company;
-        party.partyGroupId = form.partyGroupId;
-        party.name = form.name.trimmed();
-        party.businessName = trimmedOrNone(form.businessName);
-        party.email = trimmedOrNone(form.email);
-        party.mobileNo = trimmedOrNone(form.mobileNo);
-        party.gstin = trimmedOrNone(form.gstin);
-        if (party.gstin)
-            party.gstin = party.gstin->toUpper();
+        applyForm(party, form);
         party.type = form.partyType;
-        party.creditLimit = form.creditLimit;
         party.totalBalance = form.openingBalance;
         party.typeOfBalance = form.balanceDirection;
         party.createdAt = now;
@@ -274,23 +298,8 @@ QCoro::Task<void> PartyCubit::addParty(PartyForm form)
             writeAddress(party, 2, form.shipping, std::nullopt);
             if (form.openingBalance > 0) {
                 const auto type = m_types->getTransactionType(form.balanceDirection, QStringLiteral("parties"));
-                if (type && type->id) {
-                    TransactionModel t;
-                    t.id = db::newUuidV4();
-                    t.companyId = *company;
-                    t.transactionTypeId = *type->id;
-                    t.partyId = party.id;
-                    t.transactionType = form.balanceDirection;
-                    t.amount = form.openingBalance;
-                    t.balanceAmount = form.openingBalance;
-                    t.details = QStringLiteral("Opening balance");
-                    t.paymentStatus = 1;
-                    t.isSynced = false;
-                    t.transactionDate = form.asOfDate ? form.asOfDate->toUTC() : now;
-                    t.createdAt = now;
-                    t.updatedAt = now;
-                    m_transactions->insert(t);
-                }
+                if (type && type->id)
+                    m_transactions->insert(openingEntry(*company, *type->id, party, form, now));
             }
             staged.push_back(stageParty(party));
             ActivityLogger::log(QStringLiteral("create"), party.id, entityType(party.type), logData(party), std::nullopt);
@@ -307,18 +316,12 @@ QCoro::Task<void> PartyCubit::addParty(PartyForm form)
 
 QCoro::Task<void> PartyCubit::updateParty(PartyModel party, PartyForm form)
 {
-    if (m_busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
-    m_busy = true;
-    auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
-    emitState(PartyLoading{}, true);
-    loggerDavuveZaz().info(QStringLiteral("[Party] PartyCubit updateParty try"));
-    const auto company = SessionManager::getCompanyId();
-    if (!company || company->isEmpty()) {
-        emitState(PartyFailure{QStringLiteral("No company ID in session")}, true);
+    const auto company = startChange(QStringLiteral("updateParty"));
+    if (!company)
         co_return;
-    }
     std::vector<StagedRecord> staged;
     try {
         validate(form);
@@ -330,15 +333,7 @@ QCoro::Task<void> PartyCubit::updateParty(PartyModel party, PartyForm form)
             throw std::runtime_error("Party not found");
         const QDateTime now = QDateTime::currentDateTime();
         PartyModel changed = *stored;
-        changed.partyGroupId = form.partyGroupId;
-        changed.name = form.name.trimmed();
-        changed.businessName = trimmedOrNone(form.businessName);
-        changed.email = trimmedOrNone(form.email);
-        changed.mobileNo = trimmedOrNone(form.mobileNo);
-        changed.gstin = trimmedOrNone(form.gstin);
-        if (changed.gstin)
-            changed.gstin = changed.gstin->toUpper();
-        changed.creditLimit = form.creditLimit;
+        applyForm(changed, form);
         changed.updatedAt = now;
         changed.isSynced = false;
         getIt().get<AppDatabase>()->transaction([&] {
@@ -362,20 +357,7 @@ QCoro::Task<void> PartyCubit::updateParty(PartyModel party, PartyForm form)
             if (openingChanged) {
                 const auto type = m_types->getTransactionType(form.balanceDirection, QStringLiteral("parties"));
                 if (!opening && form.openingBalance > 0 && type && type->id) {
-                    TransactionModel t;
-                    t.id = db::newUuidV4();
-                    t.companyId = *company;
-                    t.transactionTypeId = *type->id;
-                    t.partyId = party.id;
-                    t.transactionType = form.balanceDirection;
-                    t.amount = form.openingBalance;
-                    t.balanceAmount = form.openingBalance;
-                    t.details = QStringLiteral("Opening balance");
-                    t.paymentStatus = 1;
-                    t.transactionDate = form.asOfDate ? form.asOfDate->toUTC() : now;
-                    t.createdAt = now;
-                    t.updatedAt = now;
-                    m_transactions->insert(t);
+                    m_transactions->insert(openingEntry(*company, *type->id, changed, form, now));
                 } else if (opening) {
                     // What earlier payments settled of the opening balance stays settled.
                     const double settled = opening->amount - opening->balanceAmount;
@@ -424,11 +406,9 @@ QCoro::Task<void> PartyCubit::updateParty(PartyModel party, PartyForm form)
 
 QCoro::Task<void> PartyCubit::deleteParty(PartyModel party)
 {
-    if (m_busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
-    m_busy = true;
-    auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
     loggerDavuveZaz().info(QStringLiteral("[Party] PartyCubit deleteParty"));
     if (!party.id) {
         emitState(PartyUpdateFailure{QStringLiteral("Party ID is null")}, true);

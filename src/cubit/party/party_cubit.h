@@ -71,6 +71,9 @@ private:
     OrderedJson logData(const PartyModel& party);
     void writeAddress(const PartyModel& party, qint64 addressType, const PartyAddressInput& input,
                       const std::optional<PartyAddressModel>& existing);
+    // Publishes the loading of a write (`step` names it in the log); the session's company, or
+    // none with the failure published.
+    std::optional<QString> startChange(const QString& step);
 
     std::shared_ptr<PartyRepository> m_parties;
     std::shared_ptr<PartyAddressRepository> m_addresses;
