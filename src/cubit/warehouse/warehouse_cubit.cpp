@@ -1,5 +1,6 @@
 #include "cubit/warehouse/warehouse_cubit.h"
 
+#include "cubit/holder_support.h"
 #include "db/app_database.h"
 #include "db/repositories/warehouse_repository.h"
 #include "generated/app_localizations.h"
@@ -14,19 +15,7 @@
 
 namespace {
 
-struct BusyGuard {
-    bool& flag;
-    ~BusyGuard() { flag = false; }
-};
-
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
-
-std::optional<QString> trimmedOrNone(const std::optional<QString>& v)
-{
-    if (!v || v->trimmed().isEmpty())
-        return std::nullopt;
-    return v->trimmed();
-}
+using holder_support::errorText;
 
 // Whether anything still stands in the warehouse: stock, batches with quantity, stock movements,
 // transfers or bills. Such a warehouse is kept, so no stock or document loses its place.
@@ -129,22 +118,41 @@ void WarehouseCubit::searchWarehouses(const QString& text)
     emitState(WarehouseLoaded{std::move(out)}, true);
 }
 
-QCoro::Task<void> WarehouseCubit::addWarehouse(WarehouseForm form)
+std::optional<QString> WarehouseCubit::sessionCompany()
 {
-    if (m_busy)
-        co_return;
-    m_busy = true;
-    auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
-    emitState(WarehouseLoading{}, true);
-    loggerDavuveZaz().info(QStringLiteral("[Warehouse] WarehouseCubit addWarehouse try"));
     const auto company = SessionManager::getCompanyId();
     if (!company || company->isEmpty()) {
         emitState(WarehouseFailure{QStringLiteral("No company ID in session")}, true);
-        co_return;
+        return std::nullopt;
     }
+    return company;
+}
+
+QCoro::Task<void> WarehouseCubit::runWrite(QString step, std::function<void(std::vector<StagedRecord>&)> write)
+{
     std::vector<StagedRecord> staged;
     try {
+        write(staged);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[Warehouse] WarehouseCubit %1 catch ").arg(step) + errorText(e));
+        emitState(WarehouseFailure{errorText(e)}, true);
+        co_return;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    emitState(WarehouseSuccess{}, true);
+}
+
+QCoro::Task<void> WarehouseCubit::addWarehouse(WarehouseForm form)
+{
+    const ChangeScope change(*this, m_busy);
+    if (!change)
+        co_return;
+    emitState(WarehouseLoading{}, true);
+    loggerDavuveZaz().info(QStringLiteral("[Warehouse] WarehouseCubit addWarehouse try"));
+    const auto company = sessionCompany();
+    if (!company)
+        co_return;
+    const std::function<void(std::vector<StagedRecord>&)> write = [&](std::vector<StagedRecord>& staged) {
         if (form.name.trimmed().isEmpty())
             throw std::invalid_argument("The warehouse name is required");
         const QDateTime now = QDateTime::currentDateTime();
@@ -153,9 +161,9 @@ QCoro::Task<void> WarehouseCubit::addWarehouse(WarehouseForm form)
         w.companyId = *company;
         w.name = form.name.trimmed();
         w.type = form.type;
-        w.phoneNo = trimmedOrNone(form.phoneNo);
-        w.emailId = trimmedOrNone(form.emailId);
-        w.address = trimmedOrNone(form.address);
+        w.phoneNo = holder_support::nonEmpty(form.phoneNo);
+        w.emailId = holder_support::nonEmpty(form.emailId);
+        w.address = holder_support::nonEmpty(form.address);
         w.isDefault = form.isDefault;
         w.isSynced = false;
         w.version = 1;
@@ -170,30 +178,21 @@ QCoro::Task<void> WarehouseCubit::addWarehouse(WarehouseForm form)
             ActivityLogger::log(QStringLiteral("create"), w.id, QStringLiteral("warehouse"), w.toJson(), std::nullopt);
         });
         loggerDavuveZaz().info(QStringLiteral("[Warehouse] WarehouseCubit addWarehouse success"));
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Warehouse] WarehouseCubit addWarehouse catch ") + errorText(e));
-        emitState(WarehouseFailure{errorText(e)}, true);
-        co_return;
-    }
-    co_await RecordHandoff::send(std::move(staged));
-    emitState(WarehouseSuccess{}, true);
+    };
+    auto writing = runWrite(QStringLiteral("addWarehouse"), write);
+    co_await std::move(writing);
 }
 
 QCoro::Task<void> WarehouseCubit::updateWarehouse(WarehouseModel warehouse)
 {
-    if (m_busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
-    m_busy = true;
-    auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
     emitState(WarehouseLoading{}, true);
-    const auto company = SessionManager::getCompanyId();
-    if (!company || company->isEmpty()) {
-        emitState(WarehouseFailure{QStringLiteral("No company ID in session")}, true);
+    const auto company = sessionCompany();
+    if (!company)
         co_return;
-    }
-    std::vector<StagedRecord> staged;
-    try {
+    const std::function<void(std::vector<StagedRecord>&)> write = [&](std::vector<StagedRecord>& staged) {
         warehouse.name = warehouse.name.trimmed();
         if (warehouse.name.isEmpty())
             throw std::invalid_argument("The warehouse name is required");
@@ -211,26 +210,19 @@ QCoro::Task<void> WarehouseCubit::updateWarehouse(WarehouseModel warehouse)
             staged.push_back(stage(warehouse));
             ActivityLogger::log(QStringLiteral("update"), warehouse.id, QStringLiteral("warehouse"), warehouse.toJson(), stored->toJson());
         });
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Warehouse] WarehouseCubit updateWarehouse catch ") + errorText(e));
-        emitState(WarehouseFailure{errorText(e)}, true);
-        co_return;
-    }
-    co_await RecordHandoff::send(std::move(staged));
-    emitState(WarehouseSuccess{}, true);
+    };
+    auto writing = runWrite(QStringLiteral("updateWarehouse"), write);
+    co_await std::move(writing);
 }
 
 QCoro::Task<void> WarehouseCubit::softDeleteWarehouse(QString warehouseId)
 {
-    if (m_busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
-    m_busy = true;
-    auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
     emitState(WarehouseLoading{}, true);
     loggerDavuveZaz().info(QStringLiteral("[Warehouse] WarehouseCubit softDeleteWarehouse"));
-    std::vector<StagedRecord> staged;
-    try {
+    const std::function<void(std::vector<StagedRecord>&)> write = [&](std::vector<StagedRecord>& staged) {
         const auto stored = m_repository->getWarehouseById(warehouseId);
         if (!stored || stored->deletedAt)
             throw std::runtime_error("Warehouse not found");
@@ -245,11 +237,7 @@ QCoro::Task<void> WarehouseCubit::softDeleteWarehouse(QString warehouseId)
             ActivityLogger::log(QStringLiteral("delete"), warehouseId, QStringLiteral("warehouse"), gone.toJson(), stored->toJson());
         });
         loggerDavuveZaz().info(QStringLiteral("[Warehouse] WarehouseCubit softDeleteWarehouse success"));
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Warehouse] WarehouseCubit softDeleteWarehouse catch ") + errorText(e));
-        emitState(WarehouseFailure{errorText(e)}, true);
-        co_return;
-    }
-    co_await RecordHandoff::send(std::move(staged));
-    emitState(WarehouseSuccess{}, true);
+    };
+    auto writing = runWrite(QStringLiteral("softDeleteWarehouse"), write);
+    co_await std::move(writing);
 }

@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 
 #include <algorithm>
+#include <functional>
 
 #include <memory>
 #include <optional>
@@ -70,6 +71,11 @@ public:
 private:
     StagedRecord stage(const WarehouseModel& warehouse);
     void clearPreviousDefault(const QString& companyId, const std::optional<QString>& keepId, std::vector<StagedRecord>& staged);
+    // The session's company; none with the failure published.
+    std::optional<QString> sessionCompany();
+    // Runs one write (`write` writes it in one transaction and stages its records), then sends
+    // them and publishes success. What it throws is logged under `step` and published.
+    QCoro::Task<void> runWrite(QString step, std::function<void(std::vector<StagedRecord>&)> write);
 
     std::shared_ptr<WarehouseRepository> m_repository;
     std::vector<WarehouseModel> m_loaded;
