@@ -175,6 +175,17 @@ protected:
         std::vector<StockTransactionModel> movements;
     };
     static Removal startRemoval(const Model& stored, DocumentStock& stock, const QDateTime& now);
+    // Removes the stored document's own rows, in its transaction: its header (under `header`),
+    // lines and stock movements into `parts`, `undoPicks` run to give its batch picks back, its
+    // ledger taken away from `partyId` (the bodies of its cheques staged), its payment lines,
+    // ledger transaction and lines soft-deleted.
+    template <typename Parts, typename UndoPicks>
+    static Removal removeInto(Parts& parts, Model Parts::*header, const Model& stored, const QString& partyId, const QDateTime& now,
+                              DocumentStock& stock, DocumentLedger& ledger, Written& written, UndoPicks undoPicks);
+    // Ends the removal: the header soft-deleted and, for a bill or a return, the stock per
+    // warehouse of its items into `parts`.
+    template <typename Parts>
+    void finishRemoval(Parts& parts, const Removal& removal, const Model& stored, const QDateTime& now, DocumentStock& stock);
     // Takes the ledger of the removed document away (when it has one) and stages the bodies of
     // its cheques.
     static std::optional<document_write::LedgerRemoval> removeLedgerOf(DocumentLedger& ledger, const Model& stored,

@@ -226,6 +226,33 @@ typename DocumentCubit<Side>::Removal DocumentCubit<Side>::startRemoval(const Mo
 }
 
 template <typename Side>
+template <typename Parts, typename UndoPicks>
+typename DocumentCubit<Side>::Removal DocumentCubit<Side>::removeInto(Parts& parts, Model Parts::*header, const Model& stored,
+                                                                     const QString& partyId, const QDateTime& now, DocumentStock& stock,
+                                                                     DocumentLedger& ledger, Written& written, UndoPicks undoPicks)
+{
+    auto removal = startRemoval(stored, stock, now);
+    parts.*header = removal.deleted;
+    parts.lines = removal.lines;
+    parts.movements = removal.movements;
+    undoPicks();
+    if (const auto removed = removeLedgerOf(ledger, stored, partyId, now, written.sends))
+        document_write::takeRemoval(parts, *removed);
+    softDeleteRows(stored.id.value_or(QString()), now);
+    return removal;
+}
+
+template <typename Side>
+template <typename Parts>
+void DocumentCubit<Side>::finishRemoval(Parts& parts, const Removal& removal, const Model& stored, const QDateTime& now,
+                                        DocumentStock& stock)
+{
+    m_store->softDelete(stored.id.value_or(QString()), now);
+    if (stored.type == 2 || stored.type == 3)
+        parts.warehouseUpdates = stock.warehouseItemUpdates(removal.itemIds, stored.warehouseId);
+}
+
+template <typename Side>
 std::optional<document_write::LedgerRemoval> DocumentCubit<Side>::removeLedgerOf(DocumentLedger& ledger, const Model& stored,
                                                                                   const QString& partyId, const QDateTime& now,
                                                                                   std::vector<DocumentSend>& sends)

@@ -1,6 +1,7 @@
 #include "cubit/document/document_write_steps.h"
 
 #include "api/requests/record_sync_payloads.h"
+#include "cubit/holder_support.h"
 #include "db/app_database.h"
 #include "db/repositories/batch_repository.h"
 #include "db/repositories/cheque_repository.h"
@@ -15,6 +16,8 @@
 #include <set>
 
 namespace document_write {
+
+using holder_support::repo;
 
 std::runtime_error failure(const QString& text)
 {

@@ -25,12 +25,6 @@ class DocumentStock;
 // transaction and throw on failure, so the change rolls back whole.
 namespace document_write {
 
-template <typename T>
-std::shared_ptr<T> repo()
-{
-    return getIt().get<T>();
-}
-
 std::runtime_error failure(const QString& text);
 
 // A document needs at least one line that names an item; the editor checks this before saving,

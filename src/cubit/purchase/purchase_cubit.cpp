@@ -3,6 +3,7 @@
 #include "api/requests/record_sync_payloads.h"
 #include "cubit/document/document_cubit_impl.h"
 #include "cubit/document/document_cubit_lists.h"
+#include "cubit/holder_support.h"
 #include "db/repositories/batch_repository.h"
 #include "db/repositories/prefix_settings_repository.h"
 #include "db/repositories/purchase_additional_charge_repository.h"
@@ -18,6 +19,7 @@
 template class DocumentCubit<PurchaseSide>;
 
 using namespace document_write;
+using holder_support::repo;
 
 namespace {
 
@@ -257,20 +259,12 @@ QCoro::Task<std::optional<PurchaseModel>> PurchaseCubit::deletePurchaseOrder(QSt
     };
     const RemoveBody body = [&](const PurchaseModel& stored, const QDateTime& now, DocumentStock& stock, DocumentLedger& ledger,
                                 Written& written) {
-        auto removal = startRemoval(stored, stock, now);
         PurchaseParts parts;
-        parts.purchase = removal.deleted;
-        parts.lines = removal.lines;
-        parts.movements = removal.movements;
         // The body carries the removed batch rows and their batches as they stand after.
-        parts.rows = stock.undoPurchaseRows(id, stored.type);
-        if (const auto removed = removeLedgerOf(ledger, stored, stored.vendorId, now, written.sends))
-            takeRemoval(parts, *removed);
-        softDeleteRows(id, now);
+        const auto undoRows = [&] { parts.rows = stock.undoPurchaseRows(id, stored.type); };
+        const auto removal = removeInto(parts, &PurchaseParts::purchase, stored, stored.vendorId, now, stock, ledger, written, undoRows);
         repo<PurchaseAdditionalChargeRepository>()->saveAllForPurchase(id, {});
-        m_store->softDelete(id, now);
-        if (stored.type == 2 || stored.type == 3)
-            parts.warehouseUpdates = stock.warehouseItemUpdates(removal.itemIds, stored.warehouseId);
+        finishRemoval(parts, removal, stored, now, stock);
         if (stored.purchaseOrderId && !stored.purchaseOrderId->isEmpty())
             if (auto source = m_store->getById(*stored.purchaseOrderId))
                 reopenSource(*source, 1, 1, ledger, narrationOf(*source), now);

@@ -3,6 +3,7 @@
 #include "api/requests/record_sync_payloads.h"
 #include "cubit/document/document_cubit_impl.h"
 #include "cubit/document/document_cubit_lists.h"
+#include "cubit/holder_support.h"
 #include "db/repositories/account_transaction_repository.h"
 #include "db/repositories/party_repository.h"
 #include "db/repositories/sale_additional_charge_repository.h"
@@ -20,6 +21,7 @@
 template class DocumentCubit<SaleSide>;
 
 using namespace document_write;
+using holder_support::repo;
 
 namespace {
 
@@ -317,21 +319,13 @@ QCoro::Task<std::optional<SaleModel>> SaleCubit::deleteSaleOrder(QString id)
     };
     const RemoveBody body = [&](const SaleModel& stored, const QDateTime& now, DocumentStock& stock, DocumentLedger& ledger,
                                 Written& written) {
-        auto removal = startRemoval(stored, stock, now);
         SaleParts parts;
-        parts.sale = removal.deleted;
-        parts.lines = removal.lines;
-        parts.movements = removal.movements;
         // The body carries the removed picks and their batches as they stand after.
-        parts.picks = stock.undoSalePicks(id, stored.type);
-        if (const auto removed = removeLedgerOf(ledger, stored, stored.customerId, now, written.sends))
-            takeRemoval(parts, *removed);
-        softDeleteRows(id, now);
+        const auto undoPicks = [&] { parts.picks = stock.undoSalePicks(id, stored.type); };
+        const auto removal = removeInto(parts, &SaleParts::sale, stored, stored.customerId, now, stock, ledger, written, undoPicks);
         parts.charges = repo<SaleAdditionalChargeRepository>()->getBySaleId(id);
         repo<SaleAdditionalChargeRepository>()->saveAllForSale(id, {});
-        m_store->softDelete(id, now);
-        if (stored.type == 2 || stored.type == 3)
-            parts.warehouseUpdates = stock.warehouseItemUpdates(removal.itemIds, stored.warehouseId);
+        finishRemoval(parts, removal, stored, now, stock);
 
         // The converted source gets back what the conversion took from it.
         if (stored.saleOrderId && !stored.saleOrderId->isEmpty())
