@@ -2,6 +2,7 @@
 
 #include "service_locator.h"
 #include "services/money/holder_permissions.h"
+#include "services/money/record_handoff.h"
 #include "utils/logger/logger.h"
 
 #include "db/table_base.h"
@@ -11,8 +12,10 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // Marks a state holder busy for the length of one change: a change asked for while another is
 // being written is not made (the scope is then not engaged). Declare it after the holder's
@@ -90,6 +93,25 @@ QCoro::Task<bool> allowsOr(ModuleKey key, Refuse refuse)
     if (!allowed)
         refuse(holder_permissions::refusedText());
     co_return allowed;
+}
+
+// Runs `write`, which writes one change in its transaction and stages the records to send
+// (false: it refused the change and published why), then sends what it staged. What `write`
+// throws goes to `fail` with `doing` (what the change is, for the log) and nothing is sent.
+// True when the change was written.
+inline QCoro::Task<bool> writeAndSend(QString doing, std::function<bool(std::vector<StagedRecord>&)> write,
+                                      std::function<void(const QString& doing, const std::exception&)> fail)
+{
+    std::vector<StagedRecord> staged;
+    try {
+        if (!write(staged))
+            co_return false;
+    } catch (const std::exception& e) {
+        fail(doing, e);
+        co_return false;
+    }
+    co_await RecordHandoff::send(std::move(staged));
+    co_return true;
 }
 
 // Logs "[<holder>] Error <doing>: <text>" and returns the failure's text.

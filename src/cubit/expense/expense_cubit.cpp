@@ -23,6 +23,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -305,17 +306,15 @@ void ExpenseCubit::validate(RecurringExpenseForm& form)
 
 QCoro::Task<void> ExpenseCubit::addExpense(ExpenseForm form)
 {
-    auto keep = weak_from_this().lock();
-    BusyScope busy(m_busy);
-    if (!busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
     auto checking = changeSession(QStringLiteral("Required data not found"), ModuleKey::addExpenses);
     const auto session = co_await std::move(checking);
     if (!session)
         co_return;
-    std::vector<StagedRecord> staged;
     ExpenseModel expense;
-    try {
+    const std::function<bool(std::vector<StagedRecord>&)> write = [&](std::vector<StagedRecord>& staged) {
         validate(form);
         expense = newFromForm(session->company, session->user, form, 3);
         expense.expenseNo = expenseNumber();
@@ -328,31 +327,31 @@ QCoro::Task<void> ExpenseCubit::addExpense(ExpenseForm form)
             staged.push_back(stageExpense(expense, entries));
             ActivityLogger::log(QStringLiteral("create"), expense.id, QStringLiteral("expense"), expense.toJson(), std::nullopt);
         });
-    } catch (const std::exception& e) {
-        fail(QStringLiteral("adding expense"), e);
+        return true;
+    };
+    const auto onFailure = std::bind_front(&ExpenseCubit::fail, this);
+    auto committing = holder_support::writeAndSend(QStringLiteral("adding expense"), write, onFailure);
+    const bool committed = co_await std::move(committing);
+    if (!committed)
         co_return;
-    }
-    co_await RecordHandoff::send(std::move(staged));
     co_await load(expense.expenseCategoryId, false);
 }
 
 QCoro::Task<void> ExpenseCubit::updateExpense(QString expenseId, ExpenseForm form)
 {
-    auto keep = weak_from_this().lock();
-    BusyScope busy(m_busy);
-    if (!busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
     auto checking = changeSession(QStringLiteral("Required data not found"), ModuleKey::editExpenses);
     const auto session = co_await std::move(checking);
     if (!session)
         co_return;
-    std::vector<StagedRecord> staged;
     ExpenseModel changed;
-    try {
+    const std::function<bool(std::vector<StagedRecord>&)> write = [&](std::vector<StagedRecord>& staged) {
         const auto stored = m_expenses->getExpenseById(expenseId);
         if (!stored) {
             emitState(ExpenseError{QStringLiteral("Expense not found")}, true);
-            co_return;
+            return false;
         }
         validate(form);
         changed = *stored;
@@ -385,19 +384,20 @@ QCoro::Task<void> ExpenseCubit::updateExpense(QString expenseId, ExpenseForm for
             staged.push_back(stageExpense(changed, entries));
             ActivityLogger::log(QStringLiteral("update"), changed.id, QStringLiteral("expense"), changed.toJson(), stored->toJson());
         });
-    } catch (const std::exception& e) {
-        fail(QStringLiteral("updating expense"), e);
+        return true;
+    };
+    const auto onFailure = std::bind_front(&ExpenseCubit::fail, this);
+    auto committing = holder_support::writeAndSend(QStringLiteral("updating expense"), write, onFailure);
+    const bool committed = co_await std::move(committing);
+    if (!committed)
         co_return;
-    }
-    co_await RecordHandoff::send(std::move(staged));
     co_await load(changed.expenseCategoryId, false);
 }
 
 QCoro::Task<void> ExpenseCubit::deleteExpense(QString expenseId)
 {
-    auto keep = weak_from_this().lock();
-    BusyScope busy(m_busy);
-    if (!busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
     std::vector<StagedRecord> staged;
     try {

@@ -18,6 +18,7 @@
 #include "services/session_manager.h"
 #include "utils/logger/logger.h"
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -119,17 +120,15 @@ int ExpenseCubit::bookDueOccurrences(const QDate& today)
 
 QCoro::Task<void> ExpenseCubit::addRecurringExpense(RecurringExpenseForm form)
 {
-    auto keep = weak_from_this().lock();
-    BusyScope busy(m_busy);
-    if (!busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
     auto checking = changeSession(QStringLiteral("Session data not found"), ModuleKey::addExpenses);
     const auto session = co_await std::move(checking);
     if (!session)
         co_return;
-    std::vector<StagedRecord> staged;
     ExpenseModel tmpl;
-    try {
+    const std::function<bool(std::vector<StagedRecord>&)> write = [&](std::vector<StagedRecord>& staged) {
         validate(form);
         const QDate today = QDate::currentDate();
         const QDate start = form.startDate.toLocalTime().date();
@@ -157,19 +156,20 @@ QCoro::Task<void> ExpenseCubit::addRecurringExpense(RecurringExpenseForm form)
         if (days.empty())
             loggerDavuveZaz().info(QStringLiteral("[ExpenseCubit] Skipping first expense entry - start date is in future: ")
                                    + form.startDate.toString(Qt::ISODate));
-    } catch (const std::exception& e) {
-        fail(QStringLiteral("adding recurring expense"), e);
+        return true;
+    };
+    const auto onFailure = std::bind_front(&ExpenseCubit::fail, this);
+    auto committing = holder_support::writeAndSend(QStringLiteral("adding recurring expense"), write, onFailure);
+    const bool committed = co_await std::move(committing);
+    if (!committed)
         co_return;
-    }
-    co_await RecordHandoff::send(std::move(staged));
     co_await load(tmpl.expenseCategoryId, false);
 }
 
 QCoro::Task<void> ExpenseCubit::updateRecurringExpense(QString templateId, RecurringExpenseForm form)
 {
-    auto keep = weak_from_this().lock();
-    BusyScope busy(m_busy);
-    if (!busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
     loggerDavuveZaz().info(QStringLiteral("[ExpenseCubit] Updating recurring expense: ") + templateId);
     const auto company = SessionManager::getCompanyId();
@@ -180,12 +180,11 @@ QCoro::Task<void> ExpenseCubit::updateRecurringExpense(QString templateId, Recur
     const bool allowed = co_await permitted(ModuleKey::editExpenses);
     if (!allowed)
         co_return;
-    std::vector<StagedRecord> staged;
-    try {
+    const std::function<bool(std::vector<StagedRecord>&)> write = [&](std::vector<StagedRecord>& staged) {
         const auto stored = m_recurring->getRecurringExpenseById(templateId);
         if (!stored) {
             emitState(ExpenseError{QStringLiteral("Recurring expense not found")}, true);
-            co_return;
+            return false;
         }
         validate(form);
         const QDate start = form.startDate.toLocalTime().date();
@@ -208,26 +207,26 @@ QCoro::Task<void> ExpenseCubit::updateRecurringExpense(QString templateId, Recur
             ActivityLogger::log(QStringLiteral("update"), templateId, QStringLiteral("recurring_expense"), changed.toJson(), stored->toJson());
         });
         loggerDavuveZaz().info(QStringLiteral("[ExpenseCubit] Recurring expense updated successfully: ") + templateId);
-    } catch (const std::exception& e) {
-        fail(QStringLiteral("updating recurring expense"), e);
+        return true;
+    };
+    const auto onFailure = std::bind_front(&ExpenseCubit::fail, this);
+    auto committing = holder_support::writeAndSend(QStringLiteral("updating recurring expense"), write, onFailure);
+    const bool committed = co_await std::move(committing);
+    if (!committed)
         co_return;
-    }
-    co_await RecordHandoff::send(std::move(staged));
     co_await refreshLoaded();
 }
 
 QCoro::Task<void> ExpenseCubit::updateRecurringExpenseStatus(QString templateId, qint64 status)
 {
-    auto keep = weak_from_this().lock();
-    BusyScope busy(m_busy);
-    if (!busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
     const bool allowed = co_await permitted(ModuleKey::editExpenses);
     if (!allowed)
         co_return;
-    std::vector<StagedRecord> staged;
     const QString action = status == 1 ? QStringLiteral("resume") : status == 2 ? QStringLiteral("pause") : QStringLiteral("stop");
-    try {
+    const std::function<bool(std::vector<StagedRecord>&)> write = [&](std::vector<StagedRecord>& staged) {
         if (status < 1 || status > 3)
             throw std::invalid_argument("Unknown recurring expense status");
         getIt().get<AppDatabase>()->transaction([&] {
@@ -254,11 +253,13 @@ QCoro::Task<void> ExpenseCubit::updateRecurringExpenseStatus(QString templateId,
         loggerDavuveZaz().info(QStringLiteral("[ExpenseCubit] Recurring expense %1: %2")
                                    .arg(status == 1 ? QStringLiteral("resumed") : status == 2 ? QStringLiteral("paused") : QStringLiteral("stopped"),
                                         templateId));
-    } catch (const std::exception& e) {
-        fail(QStringLiteral("updating recurring expense status"), e);
+        return true;
+    };
+    const auto onFailure = std::bind_front(&ExpenseCubit::fail, this);
+    auto committing = holder_support::writeAndSend(QStringLiteral("updating recurring expense status"), write, onFailure);
+    const bool committed = co_await std::move(committing);
+    if (!committed)
         co_return;
-    }
-    co_await RecordHandoff::send(std::move(staged));
     co_await refreshLoaded();
 }
 
@@ -275,16 +276,14 @@ std::optional<qint64> ExpenseCubit::getRecurringExpenseStatus(const QString& tem
 
 QCoro::Task<void> ExpenseCubit::deleteRecurringExpense(QString templateId)
 {
-    auto keep = weak_from_this().lock();
-    BusyScope busy(m_busy);
-    if (!busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
     loggerDavuveZaz().info(QStringLiteral("[ExpenseCubit] Deleting recurring expense: ") + templateId);
     const bool allowed = co_await permitted(ModuleKey::deleteExpenses);
     if (!allowed)
         co_return;
-    std::vector<StagedRecord> staged;
-    try {
+    const std::function<bool(std::vector<StagedRecord>&)> write = [&](std::vector<StagedRecord>& staged) {
         getIt().get<AppDatabase>()->transaction([&] {
             const auto stored = m_recurring->getRecurringExpenseById(templateId);
             m_recurring->softDeleteRecurringExpense(templateId);
@@ -296,11 +295,13 @@ QCoro::Task<void> ExpenseCubit::deleteRecurringExpense(QString templateId)
             }
         });
         loggerDavuveZaz().info(QStringLiteral("[ExpenseCubit] Recurring expense deleted successfully: ") + templateId);
-    } catch (const std::exception& e) {
-        fail(QStringLiteral("deleting recurring expense"), e);
+        return true;
+    };
+    const auto onFailure = std::bind_front(&ExpenseCubit::fail, this);
+    auto committing = holder_support::writeAndSend(QStringLiteral("deleting recurring expense"), write, onFailure);
+    const bool committed = co_await std::move(committing);
+    if (!committed)
         co_return;
-    }
-    co_await RecordHandoff::send(std::move(staged));
     UiHost::instance().showSuccess(loc("recurringExpenseDeletedSuccessfully"));
     co_await refreshLoaded();
 }

@@ -11,6 +11,7 @@
 #include "services/sync/sync_helper.h"
 #include "utils/logger/logger.h"
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -105,8 +106,7 @@ QCoro::Task<void> ExpenseCategoryCubit::loadCategories()
         emitState(ExpenseCategoryError{QStringLiteral("Company ID not found")}, true);
         co_return;
     }
-    std::vector<StagedRecord> staged;
-    try {
+    const std::function<bool(std::vector<StagedRecord>&)> write = [&](std::vector<StagedRecord>& staged) {
         const QString user = SessionManager::getUserId().value_or(QStringLiteral("system"));
         getIt().get<AppDatabase>()->transaction([&] {
             for (const auto& system : m_categories->ensureSystemCategories(*company, user))
@@ -114,11 +114,13 @@ QCoro::Task<void> ExpenseCategoryCubit::loadCategories()
                 if (!system.isSynced && !SyncHelper::hasUnsentChanges(QStringLiteral("expense_category"), system.id))
                     staged.push_back(stage(system, false));
         });
-    } catch (const std::exception& e) {
-        fail(QStringLiteral("loading categories"), e);
+        return true;
+    };
+    const auto onFailure = std::bind_front(&ExpenseCategoryCubit::fail, this);
+    auto committing = holder_support::writeAndSend(QStringLiteral("loading categories"), write, onFailure);
+    const bool committed = co_await std::move(committing);
+    if (!committed)
         co_return;
-    }
-    co_await RecordHandoff::send(std::move(staged));
     try {
         emitState(ExpenseCategoryLoaded{m_categories->getAllCategories(*company), std::nullopt}, true);
     } catch (const std::exception& e) {
@@ -137,9 +139,8 @@ void ExpenseCategoryCubit::selectCategory(std::optional<ExpenseCategoryModel> ca
 QCoro::Task<void> ExpenseCategoryCubit::addCategory(std::optional<QString> description, QString name,
                                                     std::optional<QString> parentCategoryId)
 {
-    auto keep = weak_from_this().lock();
-    BusyScope busy(m_busy);
-    if (!busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
     const auto company = SessionManager::getCompanyId();
     const auto user = SessionManager::getUserId();
@@ -150,9 +151,8 @@ QCoro::Task<void> ExpenseCategoryCubit::addCategory(std::optional<QString> descr
     const bool allowed = co_await permitted(ModuleKey::addExpensesCategory);
     if (!allowed)
         co_return;
-    std::vector<StagedRecord> staged;
     ExpenseCategoryModel c;
-    try {
+    const std::function<bool(std::vector<StagedRecord>&)> write = [&](std::vector<StagedRecord>& staged) {
         const QDateTime now = QDateTime::currentDateTimeUtc();
         c.id = db::newUuidV4();
         c.companyId = *company;
@@ -170,19 +170,20 @@ QCoro::Task<void> ExpenseCategoryCubit::addCategory(std::optional<QString> descr
             m_categories->upsertCategory(c);
             staged.push_back(stage(c, false));
         });
-    } catch (const std::exception& e) {
-        fail(QStringLiteral("adding category"), e);
+        return true;
+    };
+    const auto onFailure = std::bind_front(&ExpenseCategoryCubit::fail, this);
+    auto committing = holder_support::writeAndSend(QStringLiteral("adding category"), write, onFailure);
+    const bool committed = co_await std::move(committing);
+    if (!committed)
         co_return;
-    }
-    co_await RecordHandoff::send(std::move(staged));
     emitState(ExpenseCategoryAdded{c}, true);
 }
 
 QCoro::Task<void> ExpenseCategoryCubit::updateCategory(ExpenseCategoryModel category)
 {
-    auto keep = weak_from_this().lock();
-    BusyScope busy(m_busy);
-    if (!busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
     std::vector<StagedRecord> staged;
     ExpenseCategoryModel copy;
@@ -222,9 +223,8 @@ QCoro::Task<void> ExpenseCategoryCubit::updateCategory(ExpenseCategoryModel cate
 
 QCoro::Task<void> ExpenseCategoryCubit::deleteCategory(QString categoryId)
 {
-    auto keep = weak_from_this().lock();
-    BusyScope busy(m_busy);
-    if (!busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
     std::vector<StagedRecord> staged;
     try {

@@ -1,6 +1,7 @@
 #include "cubit/stock_transaction/stock_transaction_cubit.h"
 
 #include "api/requests/item_sync_payload.h"
+#include "cubit/holder_support.h"
 #include "db/app_database.h"
 #include "db/repositories/batch_repository.h"
 #include "db/repositories/item_repository.h"
@@ -13,16 +14,12 @@
 #include "utils/logger/logger.h"
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 namespace {
 
-struct BusyGuard {
-    bool& flag;
-    ~BusyGuard() { flag = false; }
-};
-
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+using holder_support::errorText;
 
 bool hasBatch(const std::optional<QString>& id) { return id && !id->isEmpty(); }
 
@@ -129,15 +126,18 @@ void StockTransactionCubit::validate(const StockAdjustmentForm& form)
         throw std::invalid_argument("Choose stock in or stock out");
 }
 
+void StockTransactionCubit::fail(const QString& doing, const std::exception& e)
+{
+    loggerDavuveZaz().error(QStringLiteral("[Item] StockTransactionCubit %1 error:").arg(doing) + errorText(e));
+    emitState(StockTransactionError{errorText(e)});
+}
+
 QCoro::Task<void> StockTransactionCubit::insertStockAdjustment(StockAdjustmentForm form)
 {
-    if (m_busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
-    m_busy = true;
-    auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
-    std::vector<StagedRecord> staged;
-    try {
+    const std::function<bool(std::vector<StagedRecord>&)> write = [&](std::vector<StagedRecord>& staged) {
         validate(form);
         const QDateTime now = QDateTime::currentDateTime();
         StockTransactionModel m;
@@ -167,33 +167,30 @@ QCoro::Task<void> StockTransactionCubit::insertStockAdjustment(StockAdjustmentFo
             ActivityLogger::log(QStringLiteral("create"), m.id, QStringLiteral("stock_adjustment"), m.toJson(), std::nullopt);
         });
         loggerDavuveZaz().info(QStringLiteral("[Item] StockTransactionCubit insertStockAdjustment success"));
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Item] StockTransactionCubit insertStockAdjustment error:") + errorText(e));
-        emitState(StockTransactionError{errorText(e)});
-        co_return;
-    }
-    co_await RecordHandoff::send(std::move(staged));
-    emitState(StockTransactionSuccess{});
+        return true;
+    };
+    const auto onFailure = std::bind_front(&StockTransactionCubit::fail, this);
+    auto committing = holder_support::writeAndSend(QStringLiteral("insertStockAdjustment"), write, onFailure);
+    const bool committed = co_await std::move(committing);
+    if (committed)
+        emitState(StockTransactionSuccess{});
 }
 
 QCoro::Task<void> StockTransactionCubit::editStockAdjustment(QString movementId, StockAdjustmentForm form)
 {
-    if (m_busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
-    m_busy = true;
-    auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
     emitState(StockTransactionLoading{{}, true});
-    std::vector<StagedRecord> staged;
-    try {
+    const std::function<bool(std::vector<StagedRecord>&)> write = [&](std::vector<StagedRecord>& staged) {
         const auto stored = m_movements->getStockTransactionById(movementId);
         if (!stored || stored->transactionType != QStringLiteral("stock_adjustment")) {
             emitState(StockTransactionError{QStringLiteral("Original transaction not found.")});
-            co_return;
+            return false;
         }
         if (!m_items->getSingleItem(stored->itemId)) {
             emitState(StockTransactionError{QStringLiteral("Item not found for transaction.")});
-            co_return;
+            return false;
         }
         // The item of a stored movement never changes.
         form.itemId = stored->itemId;
@@ -227,25 +224,22 @@ QCoro::Task<void> StockTransactionCubit::editStockAdjustment(QString movementId,
             m_stock->refreshFromMovements(changed.itemId, changed.warehouseId);
             staged.push_back(stageMovement(changed));
         });
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Item] StockTransactionCubit editStockAdjustment error:") + errorText(e));
-        emitState(StockTransactionError{errorText(e)});
-        co_return;
-    }
-    co_await RecordHandoff::send(std::move(staged));
-    emitState(StockTransactionSuccess{});
+        return true;
+    };
+    const auto onFailure = std::bind_front(&StockTransactionCubit::fail, this);
+    auto committing = holder_support::writeAndSend(QStringLiteral("editStockAdjustment"), write, onFailure);
+    const bool committed = co_await std::move(committing);
+    if (committed)
+        emitState(StockTransactionSuccess{});
 }
 
 QCoro::Task<void> StockTransactionCubit::deleteStockAdjustment(QString movementId)
 {
-    if (m_busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
-    m_busy = true;
-    auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
     emitState(StockTransactionLoading{{}, true});
-    std::vector<StagedRecord> staged;
-    try {
+    const std::function<bool(std::vector<StagedRecord>&)> write = [&](std::vector<StagedRecord>& staged) {
         getIt().get<AppDatabase>()->transaction([&] {
             const auto stored = m_movements->getStockTransactionById(movementId);
             if (!stored || stored->transactionType != QStringLiteral("stock_adjustment"))
@@ -264,11 +258,11 @@ QCoro::Task<void> StockTransactionCubit::deleteStockAdjustment(QString movementI
             m_stock->refreshFromMovements(stored->itemId, stored->warehouseId);
             staged.push_back(stageMovement(gone));
         });
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[Item] StockTransactionCubit deleteStockAdjustment error:") + errorText(e));
-        emitState(StockTransactionError{errorText(e)});
-        co_return;
-    }
-    co_await RecordHandoff::send(std::move(staged));
-    emitState(StockTransactionSuccess{});
+        return true;
+    };
+    const auto onFailure = std::bind_front(&StockTransactionCubit::fail, this);
+    auto committing = holder_support::writeAndSend(QStringLiteral("deleteStockAdjustment"), write, onFailure);
+    const bool committed = co_await std::move(committing);
+    if (committed)
+        emitState(StockTransactionSuccess{});
 }

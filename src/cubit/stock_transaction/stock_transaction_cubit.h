@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -76,6 +77,8 @@ private:
     double signedBase(const StockTransactionModel& movement, std::optional<QString>* conversionId = nullptr);
     StagedRecord stageMovement(const StockTransactionModel& movement);
     void validate(const StockAdjustmentForm& form);
+    // Logs the failure of `doing` and publishes its text.
+    void fail(const QString& doing, const std::exception& e);
 
     std::shared_ptr<StockTransactionRepository> m_movements;
     std::shared_ptr<ItemRepository> m_items;
