@@ -20,20 +20,18 @@ void SettingsCubit::loadSettings()
 
 void SettingsCubit::updateLanguage(const QString& languageCode)
 {
-    const auto* loaded = std::get_if<SettingsLoaded>(&state());
-    if (!loaded)
-        return;
-    const SettingsModel before = loaded->settings;
-    emitState(SettingsUpdating{before});
-    try {
-        m_repository->updateLanguage(languageCode);
-        emitState(SettingsLoaded{before.copyWith(languageCode)});
-    } catch (const std::exception& e) {
-        emitState(SettingsError{QStringLiteral("Failed to update language: ") + QString::fromUtf8(e.what())});
-    }
+    change(QStringLiteral("Failed to update language: "), [&] { m_repository->updateLanguage(languageCode); },
+           [&](const SettingsModel& before) { return before.copyWith(languageCode); });
 }
 
 void SettingsCubit::updatePasscodeEnabled(bool enabled)
+{
+    change(QStringLiteral("Failed to update passcode setting: "), [&] { m_repository->updatePasscodeEnabled(enabled); },
+           [&](const SettingsModel& before) { return before.copyWith(std::nullopt, enabled); });
+}
+
+void SettingsCubit::change(const QString& failText, const std::function<void()>& store,
+                           const std::function<SettingsModel(const SettingsModel&)>& changed)
 {
     const auto* loaded = std::get_if<SettingsLoaded>(&state());
     if (!loaded)
@@ -41,9 +39,9 @@ void SettingsCubit::updatePasscodeEnabled(bool enabled)
     const SettingsModel before = loaded->settings;
     emitState(SettingsUpdating{before});
     try {
-        m_repository->updatePasscodeEnabled(enabled);
-        emitState(SettingsLoaded{before.copyWith(std::nullopt, enabled)});
+        store();
+        emitState(SettingsLoaded{changed(before)});
     } catch (const std::exception& e) {
-        emitState(SettingsError{QStringLiteral("Failed to update passcode setting: ") + QString::fromUtf8(e.what())});
+        emitState(SettingsError{failText + QString::fromUtf8(e.what())});
     }
 }

@@ -3,6 +3,7 @@
 #include "cubit/cubit.h"
 #include "db/repositories/settings_repository.h"
 
+#include <functional>
 #include <memory>
 #include <variant>
 
@@ -38,5 +39,10 @@ public:
     void updatePasscodeEnabled(bool enabled);
 
 private:
+    // Stores one change of the loaded settings (nothing without loaded settings): `store` writes
+    // it, `changed` gives the settings shown after; a failure is published after `failText`.
+    void change(const QString& failText, const std::function<void()>& store,
+                const std::function<SettingsModel(const SettingsModel&)>& changed);
+
     std::shared_ptr<SettingsRepository> m_repository;
 };
