@@ -107,8 +107,9 @@ ChequeModel newCheque(const QString& companyId, const QString& lineId, const Pay
 
 } // namespace
 
-std::optional<QString> PaymentCubit::signedInCompany()
+std::optional<QString> PaymentCubit::startChange()
 {
+    emitState(PaymentLoading{}, true);
     const auto company = SessionManager::getCompanyId();
     if (!company || company->isEmpty()) {
         emitState(PaymentError{QStringLiteral("No company ID found")}, true);
@@ -252,12 +253,10 @@ void PaymentCubit::restoreDocument(const QString& documentId, double amount, con
 
 QCoro::Task<void> PaymentCubit::createPayment(PaymentForm form)
 {
-    auto keep = weak_from_this().lock();
-    BusyScope saving(m_saving);
+    const ChangeScope saving(*this, m_saving);
     if (!saving)
         co_return;
-    emitState(PaymentLoading{}, true);
-    const auto company = signedInCompany();
+    const auto company = startChange();
     if (!company)
         co_return;
     std::vector<StagedRecord> staged;
@@ -340,12 +339,10 @@ QCoro::Task<void> PaymentCubit::createPayment(PaymentForm form)
 
 QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm form)
 {
-    auto keep = weak_from_this().lock();
-    BusyScope saving(m_saving);
+    const ChangeScope saving(*this, m_saving);
     if (!saving)
         co_return;
-    emitState(PaymentLoading{}, true);
-    const auto company = signedInCompany();
+    const auto company = startChange();
     if (!company)
         co_return;
     std::vector<StagedRecord> staged;
@@ -511,8 +508,7 @@ QCoro::Task<void> PaymentCubit::updatePayment(QString paymentId, PaymentForm for
 
 QCoro::Task<void> PaymentCubit::deletePayment(QString paymentId)
 {
-    auto keep = weak_from_this().lock();
-    BusyScope saving(m_saving);
+    const ChangeScope saving(*this, m_saving);
     if (!saving)
         co_return;
     std::vector<StagedRecord> staged;

@@ -81,8 +81,8 @@ private:
     AccountTransactionModel accountEntry(const TransactionModel& payment, const PaymentForm& form, const QDateTime& date,
                                          const QDateTime& now) const;
 
-    // The signed-in company; publishes the failure when there is none.
-    std::optional<QString> signedInCompany();
+    // Publishes the loading of a change; the signed-in company, or none with the failure published.
+    std::optional<QString> startChange();
     // Logs the failure of `method` and publishes "Failed to <action> payment: <text>".
     void fail(const QString& method, const QString& action, const std::exception& e);
 
