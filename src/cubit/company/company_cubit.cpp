@@ -2,6 +2,7 @@
 
 #include "api/bounded_json.h"
 #include "api/requests/record_sync_payloads.h"
+#include "cubit/holder_support.h"
 #include "db/app_database.h"
 #include "db/repositories/account_repository.h"
 #include "db/repositories/company_repository.h"
@@ -20,12 +21,7 @@
 
 namespace {
 
-struct BusyGuard {
-    bool& flag;
-    ~BusyGuard() { flag = false; }
-};
-
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+using holder_support::errorText;
 
 bool isWebAddress(const QString& text)
 {
@@ -120,19 +116,22 @@ QCoro::Task<void> CompanyCubit::selectCompany(CompanyModel company)
     co_return;
 }
 
+QCoro::Task<bool> CompanyCubit::permitted(CompanyStatus refusedStatus)
+{
+    return holder_support::allowsOr(ModuleKey::companySettings, [this, refusedStatus](const QString& refused) {
+        UiHost::instance().showError(refused);
+        emitState(state().copyWith(refusedStatus, std::nullopt, std::nullopt, refused));
+    });
+}
+
 QCoro::Task<void> CompanyCubit::addCompany(QString businessName)
 {
-    if (m_busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
-    m_busy = true;
-    auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
-    auto rightTask = holder_permissions::allows(ModuleKey::companySettings);
-    if (!co_await std::move(rightTask)) {
-        UiHost::instance().showError(holder_permissions::refusedText());
-        emitState(state().copyWith(CompanyStatus::addFailed, std::nullopt, std::nullopt, holder_permissions::refusedText()));
+    auto rightTask = permitted(CompanyStatus::addFailed);
+    if (!co_await std::move(rightTask))
         co_return;
-    }
     std::vector<StagedRecord> staged;
     CompanyModel company;
     try {
@@ -205,17 +204,12 @@ QCoro::Task<void> CompanyCubit::addCompany(QString businessName)
 
 QCoro::Task<void> CompanyCubit::updateCompany(CompanyModel company, bool isRemoveLogo)
 {
-    if (m_busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
-    m_busy = true;
-    auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
-    auto rightTask = holder_permissions::allows(ModuleKey::companySettings);
-    if (!co_await std::move(rightTask)) {
-        UiHost::instance().showError(holder_permissions::refusedText());
-        emitState(state().copyWith(CompanyStatus::failure, std::nullopt, std::nullopt, holder_permissions::refusedText()));
+    auto rightTask = permitted(CompanyStatus::failure);
+    if (!co_await std::move(rightTask))
         co_return;
-    }
     emitState(state().copyWith(CompanyStatus::loading));
     std::vector<StagedRecord> staged;
     try {

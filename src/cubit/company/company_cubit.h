@@ -60,6 +60,9 @@ public:
 
 private:
     void switchTo(const QString& id, const QString& name);
+    // Whether the user may change the company settings; when not, the refusal is shown and
+    // published with `refusedStatus`.
+    QCoro::Task<bool> permitted(CompanyStatus refusedStatus);
 
     std::shared_ptr<CompanyRepository> m_companies;
     std::shared_ptr<WarehouseRepository> m_warehouses;
