@@ -1,6 +1,7 @@
 #include "cubit/staff/staff_cubit.h"
 
 #include "api/requests/record_sync_payloads.h"
+#include "cubit/holder_support.h"
 #include "db/app_database.h"
 #include "db/repositories/role_repository.h"
 #include "db/repositories/staff_company_repository.h"
@@ -16,12 +17,7 @@
 
 namespace {
 
-struct BusyGuard {
-    bool& flag;
-    ~BusyGuard() { flag = false; }
-};
-
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+using holder_support::errorText;
 
 // Carries a refusal out of the write transaction (so nothing of it stays).
 struct Refused : std::runtime_error {
@@ -50,21 +46,27 @@ StaffCubit::StaffCubit(OnlineCheck online)
 {
 }
 
-QCoro::Task<void> StaffCubit::loadStaff()
+void StaffCubit::showList(const QString& doing, const std::function<std::vector<StaffModel>(const QString& company)>& read)
 {
     emitState(StaffLoading{}, true);
     const auto company = SessionManager::getCompanyId();
     if (!company || company->isEmpty()) {
         emitState(StaffError{QStringLiteral("No company in session")}, true);
-        co_return;
+        return;
     }
     try {
-        m_list = m_staff->getAllStaff(*company);
+        m_list = read(*company);
         emitState(StaffLoaded{m_list, m_list.empty() ? std::nullopt : std::optional(m_list.front())}, true);
     } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[StaffCubit] Error loading staff: ") + errorText(e));
+        loggerDavuveZaz().error(QStringLiteral("[StaffCubit] Error %1 staff: ").arg(doing) + errorText(e));
         emitState(StaffError{errorText(e)}, true);
     }
+}
+
+QCoro::Task<void> StaffCubit::loadStaff()
+{
+    showList(QStringLiteral("loading"), [this](const QString& company) { return m_staff->getAllStaff(company); });
+    co_return;
 }
 
 QCoro::Task<void> StaffCubit::searchStaff(QString text)
@@ -73,19 +75,8 @@ QCoro::Task<void> StaffCubit::searchStaff(QString text)
         co_await loadStaff();
         co_return;
     }
-    emitState(StaffLoading{}, true);
-    const auto company = SessionManager::getCompanyId();
-    if (!company || company->isEmpty()) {
-        emitState(StaffError{QStringLiteral("No company in session")}, true);
-        co_return;
-    }
-    try {
-        m_list = m_staff->searchStaff(*company, text.trimmed());
-        emitState(StaffLoaded{m_list, m_list.empty() ? std::nullopt : std::optional(m_list.front())}, true);
-    } catch (const std::exception& e) {
-        loggerDavuveZaz().error(QStringLiteral("[StaffCubit] Error searching staff: ") + errorText(e));
-        emitState(StaffError{errorText(e)}, true);
-    }
+    const QString needle = text.trimmed();
+    showList(QStringLiteral("searching"), [this, &needle](const QString& company) { return m_staff->searchStaff(company, needle); });
 }
 
 void StaffCubit::selectStaff(StaffModel staff)
@@ -107,11 +98,9 @@ std::optional<QString> StaffCubit::getRoleNameById(const QString& roleId)
 
 QCoro::Task<void> StaffCubit::saveStaff(StaffForm form)
 {
-    if (m_busy)
+    const ChangeScope change(*this, m_busy);
+    if (!change)
         co_return;
-    m_busy = true;
-    auto keep = weak_from_this().lock();
-    BusyGuard guard{m_busy};
     if (!co_await m_online())
         co_return;
     const bool editing = form.staffId && !form.staffId->isEmpty();

@@ -71,6 +71,9 @@ public:
     QCoro::Task<std::optional<QString>> removeDevice(QString staffId, QString deviceRecordId);
 
 private:
+    // Publishes the company's staff as `read` finds them (`doing` names the read in the log).
+    void showList(const QString& doing, const std::function<std::vector<StaffModel>(const QString& company)>& read);
+
     std::shared_ptr<StaffRepository> m_staff;
     std::shared_ptr<RoleRepository> m_roles;
     std::shared_ptr<StaffCompanyRepository> m_links;
