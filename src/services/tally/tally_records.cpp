@@ -320,4 +320,20 @@ std::optional<TallyBillPayment> billPayment(const TallyVoucher& v)
     return b;
 }
 
+void InventoryTexts::fill(const TallyItem& item, std::int64_t paise, void (*appendText)(std::string&, const QString&))
+{
+    unit.clear();
+    appendText(unit, item.unit);
+    amount.clear();
+    appendPaise(amount, paise);
+    quantity.assign(1, ' ');
+    appendQty(quantity, item.quantity);
+    quantity.push_back(' ');
+    quantity += unit;
+    rate.clear();
+    appendAmt(rate, item.rate);
+    rate.push_back('/');
+    rate += unit;
+}
+
 } // namespace tally

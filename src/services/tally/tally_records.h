@@ -127,6 +127,14 @@ struct PostedItem {
     std::int64_t paise = 0;
 };
 
+// The texts of one inventory entry, in buffers a file writer reuses from line to line: the unit
+// (escaped as the writer's format needs), the signed amount, " <quantity> <unit>" and
+// "<rate>/<unit>".
+struct InventoryTexts {
+    std::string unit, amount, quantity, rate;
+    void fill(const TallyItem& item, std::int64_t paise, void (*appendText)(std::string&, const QString&));
+};
+
 // One invoice voucher's entries. The party takes `grand`; every other entry stands on the other
 // side with its value. Lines without an item name get no entry and their value goes to
 // "Additional Charges", so party = taxes + charges + additional + items, to the paisa.
