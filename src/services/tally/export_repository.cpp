@@ -316,6 +316,26 @@ std::string idList(const std::vector<PageDocument>& page)
     return ids.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// Where a walk over the rows stands: first the undated ones by id, then the dated ones by date
+// and id, a page at a time.
+struct PageCursor {
+    bool undated = true;
+    qint64 lastDate = std::numeric_limits<qint64>::min();
+    QString lastId;
+    // After a page of `rows` rows of at most `pageSize`: false when the walk is done. A short page
+    // of undated rows starts the dated ones.
+    bool next(int rows, int pageSize)
+    {
+        if (rows < pageSize) {
+            if (!undated)
+                return false;
+            undated = false;
+            lastId.clear();
+        }
+        return true;
+    }
+};
+
 } // namespace
 
 QCoro::Task<void> ExportRepository::streamDocuments(QString companyId, bool sales, int type, QString voucherType, Output& out)
@@ -353,9 +373,7 @@ QCoro::Task<void> ExportRepository::streamDocuments(QString companyId, bool sale
         "SELECT t.%1, t.transaction_date FROM transactions t WHERE t.deleted_at IS NULL AND t.%1 IN (SELECT value FROM json_each(?)) "
         "ORDER BY t.%1, t.rowid").arg(documentColumn);
 
-    bool undatedPhase = true;
-    qint64 lastDate = std::numeric_limits<qint64>::min();
-    QString lastId;
+    PageCursor cursor;
     std::vector<PageDocument> page;
     RepeatedTexts texts;
     while (true) {
@@ -377,12 +395,12 @@ QCoro::Task<void> ExportRepository::streamDocuments(QString companyId, bool sale
             v.totalTax = r.real(7);
             v.advanceAmount = r.real(8);
         };
-        if (undatedPhase)
-            m_db->customSelectEach(undated, {db::toSql(companyId), db::toSql(qint64(type)), db::toSql(lastId), db::toSql(qint64(m_options.pageSize))},
+        if (cursor.undated)
+            m_db->customSelectEach(undated, {db::toSql(companyId), db::toSql(qint64(type)), db::toSql(cursor.lastId), db::toSql(qint64(m_options.pageSize))},
                                    onHead);
         else
-            m_db->customSelectEach(dated, {db::toSql(companyId), db::toSql(qint64(type)), db::toSql(lastDate), db::toSql(lastDate),
-                                           db::toSql(lastId), db::toSql(qint64(m_options.pageSize))},
+            m_db->customSelectEach(dated, {db::toSql(companyId), db::toSql(qint64(type)), db::toSql(cursor.lastDate), db::toSql(cursor.lastDate),
+                                           db::toSql(cursor.lastId), db::toSql(qint64(m_options.pageSize))},
                                    onHead);
 
         if (!page.empty()) {
@@ -454,16 +472,12 @@ QCoro::Task<void> ExportRepository::streamDocuments(QString companyId, bool sale
                 out.spill.add(*payment);
         }
         if (!page.empty()) {
-            lastId = QString::fromStdString(page.back().id);
-            if (!undatedPhase)
-                lastDate = page.back().orderDate;
+            cursor.lastId = QString::fromStdString(page.back().id);
+            if (!cursor.undated)
+                cursor.lastDate = page.back().orderDate;
         }
-        if (int(page.size()) < m_options.pageSize) {
-            if (!undatedPhase)
-                break;
-            undatedPhase = false;
-            lastId.clear();
-        }
+        if (!cursor.next(int(page.size()), m_options.pageSize))
+            break;
         co_await yieldToEventLoop();
     }
 }
@@ -476,13 +490,11 @@ QCoro::Task<void> ExportRepository::streamExpenses(QString companyId, Output& ou
         "WHERE e.deleted_at IS NULL AND e.company_id = ? AND e.status = 3 ");
     const QString undated = head + QStringLiteral("AND e.expense_date IS NULL AND e.id > ? ORDER BY e.id LIMIT ?");
     const QString dated = head + QStringLiteral("AND e.expense_date >= ? AND (e.expense_date > ? OR e.id > ?) ORDER BY e.expense_date, e.id LIMIT ?");
-    bool undatedPhase = true;
-    qint64 lastDate = std::numeric_limits<qint64>::min();
-    QString lastId;
+    PageCursor cursor;
     while (true) {
-        const auto page = undatedPhase
-            ? m_db->customSelect(undated, {db::toSql(companyId), db::toSql(lastId), db::toSql(qint64(m_options.pageSize))})
-            : m_db->customSelect(dated, {db::toSql(companyId), db::toSql(lastDate), db::toSql(lastDate), db::toSql(lastId),
+        const auto page = cursor.undated
+            ? m_db->customSelect(undated, {db::toSql(companyId), db::toSql(cursor.lastId), db::toSql(qint64(m_options.pageSize))})
+            : m_db->customSelect(dated, {db::toSql(companyId), db::toSql(cursor.lastDate), db::toSql(cursor.lastDate), db::toSql(cursor.lastId),
                                          db::toSql(qint64(m_options.pageSize))});
         for (const auto& r : page) {
             TallyExpense e;
@@ -494,16 +506,12 @@ QCoro::Task<void> ExportRepository::streamExpenses(QString companyId, Output& ou
             e.amount = r.readReal(QStringLiteral("total_amount"));
             out.masters.addExpense(e);
             out.expense(e);
-            lastId = r.readText(QStringLiteral("id"));
-            if (!undatedPhase)
-                lastDate = r.readInt(QStringLiteral("expense_date"));
+            cursor.lastId = r.readText(QStringLiteral("id"));
+            if (!cursor.undated)
+                cursor.lastDate = r.readInt(QStringLiteral("expense_date"));
         }
-        if (int(page.size()) < m_options.pageSize) {
-            if (!undatedPhase)
-                break;
-            undatedPhase = false;
-            lastId.clear();
-        }
+        if (!cursor.next(int(page.size()), m_options.pageSize))
+            break;
         co_await yieldToEventLoop();
     }
 }
