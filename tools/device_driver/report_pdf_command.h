@@ -1,5 +1,7 @@
 #pragma once
 
+#include "command_output.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
@@ -27,10 +29,7 @@ using ReportInputs = Built;
 std::optional<ReportInputs> readInputs(ReportType type, const nlohmann::ordered_json& inputs);
 
 bool isCommand(const QString& name);
-struct Output {
-    int exitCode = 2;
-    nlohmann::ordered_json json;
-};
+using Output = CommandOutputJson;
 // Never throws.
 QCoro::Task<Output> run(QStringList arguments);
 QString usage();
