@@ -30,6 +30,11 @@ std::optional<ReportInputs> readInputs(ReportType type, const nlohmann::ordered_
 
 bool isCommand(const QString& name);
 using Output = CommandOutputJson;
+// {"ok": false, "error": message} with the exit code.
+Output failure(int code, const std::string& message);
+// The JSON object of the inputs file at `path` into `inputs`; the failure to answer with (exit
+// code 2) when the file cannot be read or holds no JSON object.
+std::optional<Output> readInputsFile(const QString& path, nlohmann::ordered_json& inputs);
 // Never throws.
 QCoro::Task<Output> run(QStringList arguments);
 QString usage();
