@@ -5,6 +5,7 @@
 #include "db/repositories/tax_group_repository.h"
 #include "db/repositories/tax_rate_repository.h"
 #include "services/printing/thermal_receipt_document.h"
+#include "support/fixture_tax_rows.h"
 #include "utils/amounts/amount_text.h"
 
 namespace {
@@ -17,25 +18,7 @@ protected:
     {
         PdfTest::SetUp();
         const QDateTime t0 = QDateTime::currentDateTimeUtc();
-        for (const auto& [id, type, rate] : {std::tuple{"cgst9", 3, 9.0}, std::tuple{"sgst9", 2, 9.0}, std::tuple{"igst18", 1, 18.0}}) {
-            TaxRateModel r;
-            r.id = QString::fromLatin1(id);
-            r.name = QString::fromLatin1(id).toUpper();
-            r.type = type;
-            r.rate = rate;
-            r.createdAt = t0;
-            repo<TaxRateRepository>()->insert(r);
-        }
-        for (const auto& [id, name, rates] : {std::tuple{"gst18", "GST@18%", QStringList{"cgst9", "sgst9"}},
-                                              std::tuple{"igst18", "IGST@18%", QStringList{"igst18"}}}) {
-            TaxGroupModel g;
-            g.id = QString::fromLatin1(id);
-            g.name = QString::fromLatin1(name);
-            g.rate = 18;
-            g.taxRates = rates;
-            g.createdAt = t0;
-            repo<TaxGroupRepository>()->insert(g);
-        }
+        test_support::insertGst18(*repo<TaxRateRepository>(), *repo<TaxGroupRepository>(), QStringLiteral("gst18"), QStringLiteral("igst18"), t0);
     }
 
     struct Parts {

@@ -10,6 +10,7 @@
 #include "screens/sale_editor/create_sale_order_screen_desktop.h"
 #include "widgets/document_editor/line_grid_adapter.h"
 #include "widgets/line_items/order_item_table.h"
+#include "support/fixture_tax_rows.h"
 #include "support/wait_and_shots.h"
 
 #include <QTest>
@@ -88,25 +89,7 @@ protected:
         party("supp-mh", 2, "st-mh", "");
         party("supp-gstin-mh", 2, "", "27AAACS2222B1Z2");
 
-        for (const auto& [id, type, rate] : {std::tuple{"cgst9", 3, 9.0}, std::tuple{"sgst9", 2, 9.0}, std::tuple{"igst18", 1, 18.0}}) {
-            TaxRateModel r;
-            r.id = QString::fromLatin1(id);
-            r.name = QString::fromLatin1(id).toUpper();
-            r.type = type;
-            r.rate = rate;
-            r.createdAt = t0;
-            repo<TaxRateRepository>()->insert(r);
-        }
-        for (const auto& [id, name, rates] : {std::tuple{"g-gst18", "GST@18%", QStringList{"cgst9", "sgst9"}},
-                                              std::tuple{"g-igst18", "IGST@18%", QStringList{"igst18"}}}) {
-            TaxGroupModel g;
-            g.id = QString::fromLatin1(id);
-            g.name = QString::fromLatin1(name);
-            g.rate = 18;
-            g.taxRates = rates;
-            g.createdAt = t0;
-            repo<TaxGroupRepository>()->insert(g);
-        }
+        test_support::insertGst18(*repo<TaxRateRepository>(), *repo<TaxGroupRepository>(), QStringLiteral("g-gst18"), QStringLiteral("g-igst18"), t0);
         ItemModel tea;
         tea.id = QStringLiteral("tea");
         tea.companyId = kCompany;

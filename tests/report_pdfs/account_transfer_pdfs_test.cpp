@@ -196,13 +196,8 @@ TEST_F(AccountTransferPdfs, TheStockTransferShowsEachItemWithItsUnit)
         co.email = QStringLiteral("shree@example.in");
         StockTransferPreviewData one;
         one.rows = {item(QStringLiteral("R-1"), QStringLiteral("Rice"), QStringLiteral("kg"), 12, 5)};
-        QFile f(QDir(folders.temp()).filePath(QStringLiteral("transfer.pdf")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(ReportPdfWriter(nullptr).render(co, document(one), reports::ReportFileFormat::pdf));
-        f.close();
-        if (const QString out = qEnvironmentVariable("ORVANE_REPORT_PDF_OUT"); !out.isEmpty())
-            QFile::copy(f.fileName(), QDir(out).filePath(QStringLiteral("stock_transfer.pdf")));
-        const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), f.fileName(), QStringLiteral("-")}));
+        const QString file = renderedPdf(co, document(one), folders.temp(), QStringLiteral("transfer.pdf"), QStringLiteral("stock_transfer.pdf"));
+        const QString text = pdfText(file);
         for (const char* t : {"Shree Ganesh Traders", "Phone: -", "Email: shree@example.in", "Stock Transfer Detail", "12 kg"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t << "\n" << text.toStdString();
     }
@@ -222,20 +217,13 @@ TEST_F(AccountTransferPdfs, TheAccountStatementReadsBackFromTheFile)
     s.account.name = QStringLiteral("SBI Current");
     s.account.currentBalance = 150000;
     s.rows = {entry(1, 150000, 150000)};
-    ReportPdfWriter writer(nullptr);
-    const QByteArray bytes = writer.render(company(), document(s), reports::ReportFileFormat::pdf);
-    QFile f(QDir(folders.temp()).filePath(QStringLiteral("account.pdf")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.close();
-    if (const QString out = qEnvironmentVariable("ORVANE_REPORT_PDF_OUT"); !out.isEmpty())
-        QFile::copy(f.fileName(), QDir(out).filePath(QStringLiteral("account_statement.pdf")));
-    const QString info = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {f.fileName()}));
+    const QString file = renderedPdf(company(), document(s), folders.temp(), QStringLiteral("account.pdf"), QStringLiteral("account_statement.pdf"));
+    const QString info = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {file}));
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595 pts")))) << info.toStdString();
-    const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {f.fileName(), QStringLiteral("-")}));
+    const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}));
     for (const char* t : {"Bank Account Statement", "Account: SBI Current", "₹1,50,000.00", "Current Balance"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t;
-    const QStringList fontLines = QString::fromUtf8(runTool(QStringLiteral("pdffonts"), {f.fileName()})).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    const QStringList fontLines = QString::fromUtf8(runTool(QStringLiteral("pdffonts"), {file})).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
     ASSERT_FALSE(fontLines.isEmpty());
     for (const QString& line : fontLines)
         EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("\\byes\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$")))) << line.toStdString();

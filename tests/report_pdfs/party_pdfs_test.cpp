@@ -22,9 +22,7 @@ using namespace report_pdf_reading;
 
 CompanyModel company()
 {
-    CompanyModel c;
-    c.id = QStringLiteral("c1");
-    c.businessName = QStringLiteral("Shree Ganesh Traders");
+    CompanyModel c = shreeGanesh();
     c.phoneNo = QStringLiteral("9876543210");
     c.email = QStringLiteral("shree@example.in");
     return c;
@@ -370,21 +368,14 @@ TEST_F(PartyPdfs, ThePartyListReadsBackFromTheFile)
 {
     report_pdf::PartyListPdfInput input = partyList(31, QStringLiteral("Receivable"));
     input.parties[0].name = QStringLiteral("રમેશભાઈ પટેલ");
-    ReportPdfWriter writer(nullptr);
-    const QByteArray bytes = writer.render(company(), document(input), reports::ReportFileFormat::pdf);
-    QFile f(QDir(folders.temp()).filePath(QStringLiteral("parties.pdf")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.close();
-    if (const QString out = qEnvironmentVariable("ORVANE_REPORT_PDF_OUT"); !out.isEmpty())
-        QFile::copy(f.fileName(), QDir(out).filePath(QStringLiteral("party_list.pdf")));
-    const QString info = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {f.fileName()}));
+    const QString file = renderedPdf(company(), document(input), folders.temp(), QStringLiteral("parties.pdf"), QStringLiteral("party_list.pdf"));
+    const QString info = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {file}));
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595\\.\\d* x 841\\.\\d* pts|Page size:\\s+595 x 842 pts"))))
         << info.toStdString();
     const auto page = [&](int n) {
         return QString::fromUtf8(runTool(QStringLiteral("pdftotext"),
-                                         {QStringLiteral("-f"), QString::number(n), QStringLiteral("-l"), QString::number(n), f.fileName(), QStringLiteral("-")}));
+                                         {QStringLiteral("-f"), QString::number(n), QStringLiteral("-l"), QString::number(n), file, QStringLiteral("-")}));
     };
     const QString first = page(1), second = page(2);
     for (const char* t : {"Shree Ganesh Traders", "Party List", "Filter: Receivable", "Business Name", "રમેશભાઈ પટેલ", "Party 30"})
@@ -392,8 +383,7 @@ TEST_F(PartyPdfs, ThePartyListReadsBackFromTheFile)
     EXPECT_TRUE(second.contains(QStringLiteral("Business Name")));
     EXPECT_TRUE(second.contains(QStringLiteral("Party 31")));
     EXPECT_FALSE(second.contains(QStringLiteral("Shree Ganesh Traders")));
-    EXPECT_TRUE(QString::fromUtf8(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), f.fileName()}))
-                    .contains(QStringLiteral("No syntax or stream encoding errors")));
+    EXPECT_TRUE(qpdfCheck(file).contains(QStringLiteral("No syntax or stream encoding errors")));
 }
 
 // The party report and the party statement as real files.
@@ -415,16 +405,10 @@ TEST_F(PartyPdfs, TheReportAndTheStatementReadBackFromTheirFiles)
         {"party_statement.pdf", document(statement),
          {"Party Statement", "Mehta & Sons", "mehta@example.in", "₹1,000.00", "₹600.00", "Total Receivable balance:", "₹400.00"}},
     };
-    ReportPdfWriter writer(nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        QFile f(QDir(folders.temp()).filePath(QString::fromLatin1(c.file)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(writer.render(company(), c.doc, reports::ReportFileFormat::pdf));
-        f.close();
-        if (const QString out = qEnvironmentVariable("ORVANE_REPORT_PDF_OUT"); !out.isEmpty())
-            QFile::copy(f.fileName(), QDir(out).filePath(QString::fromLatin1(c.file)));
-        const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), f.fileName(), QStringLiteral("-")}));
+        const QString file = renderedPdf(company(), c.doc, folders.temp(), QString::fromLatin1(c.file));
+        const QString text = pdfText(file);
         for (const QString& t : c.texts)
             EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
     }

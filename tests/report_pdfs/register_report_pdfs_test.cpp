@@ -25,9 +25,7 @@ using namespace report_pdf_reading;
 
 CompanyModel company()
 {
-    CompanyModel c;
-    c.id = QStringLiteral("c1");
-    c.businessName = QStringLiteral("Shree Ganesh Traders");
+    CompanyModel c = shreeGanesh();
     c.location = QStringLiteral("12 Station Road, Surat");
     c.gstin = QStringLiteral("24ABCDE1234F1Z5");
     return c;
@@ -84,13 +82,6 @@ protected:
         AppColors::primaryBlue = QColor::fromRgba(0xFF2257BF);
         AppColors::lightBlue = QColor::fromRgba(0xFFF5F8FF);
         LocalizationX::instance().setLocale(QStringLiteral("en"));
-    }
-    QString save(const QString& name, const QByteArray& bytes)
-    {
-        QFile f(QDir(folders.temp()).filePath(name));
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            throw std::runtime_error("cannot write the test file");
-        return f.fileName();
     }
     TempAppFolders folders;
 };
@@ -263,12 +254,8 @@ TEST_F(RegisterReportPdfs, ALongInvoiceRegisterReadsBackFromTheFile)
 {
     const auto rows = bills(150);
     const ReportDocument d = document(ReportType::invoiceReport, rows);
-    ReportPdfWriter writer(nullptr);
-    const QString file = save(QStringLiteral("invoices.pdf"), writer.render(company(), d, reports::ReportFileFormat::pdf));
+    const QString file = renderedPdf(company(), d, folders.temp(), QStringLiteral("invoices.pdf"));
     const pdfkit::PagedDocument doc = laid(d, QString());
-    // ORVANE_REPORT_PDF_OUT names a folder that keeps a copy to look at.
-    if (const QString out = qEnvironmentVariable("ORVANE_REPORT_PDF_OUT"); !out.isEmpty())
-        QFile::copy(file, QDir(out).filePath(QStringLiteral("invoices.pdf")));
     const QString info = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {file}));
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595 pts")))) << info.toStdString();
     const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
@@ -295,7 +282,7 @@ TEST_F(RegisterReportPdfs, ALongInvoiceRegisterReadsBackFromTheFile)
     const QString second = QString::fromUtf8(
         runTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"), QStringLiteral("2"), file, QStringLiteral("-")}));
     EXPECT_FALSE(second.contains(QStringLiteral("Subtotal"))) << "the header row is printed once";
-    EXPECT_TRUE(QString::fromUtf8(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file})).contains(QStringLiteral("No syntax or stream encoding errors")));
+    EXPECT_TRUE(qpdfCheck(file).contains(QStringLiteral("No syntax or stream encoding errors")));
     const QString fonts = QString::fromUtf8(runTool(QStringLiteral("pdffonts"), {file}));
     const QStringList fontLines = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
     ASSERT_FALSE(fontLines.isEmpty());

@@ -7,6 +7,8 @@
 #include "pdf_designs/kit/pdf_document.h"
 #include "services/reports/report_pdf_frame.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 
 #include <functional>
@@ -15,6 +17,16 @@
 namespace report_pdf_reading {
 
 inline const report_pdf::ReportTheme kTheme{QColor(0x22, 0x57, 0xBF), QColor(0xF5, 0xF8, 0xFF)};
+
+// The company the report pages are laid out for, with its id and name; each test adds the lines
+// of its letterhead that its assertions read.
+inline CompanyModel shreeGanesh()
+{
+    CompanyModel c;
+    c.id = QStringLiteral("c1");
+    c.businessName = QStringLiteral("Shree Ganesh Traders");
+    return c;
+}
 
 // The document laid out for `company` in Gujarat, or an exception when no design takes it.
 inline pdfkit::PagedDocument laidFor(const CompanyModel& company, const reports::ReportDocument& d,
@@ -161,6 +173,36 @@ inline QString pdfText(const QString& file, int firstPage = 0, int lastPage = 0)
         args << QStringLiteral("-l") << QString::number(lastPage);
     args << QStringLiteral("-layout") << file << QStringLiteral("-");
     return QString::fromUtf8(runTool(QStringLiteral("pdftotext"), args));
+}
+
+// What qpdf --check says of a PDF file.
+inline QString qpdfCheck(const QString& file)
+{
+    return QString::fromUtf8(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file}));
+}
+
+// `bytes` written to a real file `name` in `folder`, its path returned (an exception when it
+// cannot be written). ORVANE_REPORT_PDF_OUT names a folder that keeps a copy to look at, under
+// `keptAs` where given.
+inline QString writtenFile(const QString& folder, const QString& name, const QByteArray& bytes, const QString& keptAs = QString())
+{
+    QFile f(QDir(folder).filePath(name));
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write the test file");
+    f.close();
+    if (const QString out = qEnvironmentVariable("ORVANE_REPORT_PDF_OUT"); !out.isEmpty()) {
+        const QString copy = QDir(out).filePath(keptAs.isEmpty() ? name : keptAs);
+        QFile::remove(copy);
+        QFile::copy(f.fileName(), copy);
+    }
+    return f.fileName();
+}
+
+// The document rendered as a PDF by the report writer into a real file (see writtenFile).
+inline QString renderedPdf(const CompanyModel& company, const reports::ReportDocument& d, const QString& folder, const QString& name,
+                           const QString& keptAs = QString())
+{
+    return writtenFile(folder, name, reports::ReportPdfWriter(nullptr).render(company, d, reports::ReportFileFormat::pdf), keptAs);
 }
 
 inline int pdfPages(const QString& file)

@@ -22,9 +22,7 @@ using namespace report_pdf_reading;
 
 CompanyModel company()
 {
-    CompanyModel c;
-    c.id = QStringLiteral("c1");
-    c.businessName = QStringLiteral("Shree Ganesh Traders");
+    CompanyModel c = shreeGanesh();
     c.location = QStringLiteral("12 Station Road, Surat");
     c.phoneNo = QStringLiteral("9876543210");
     return c;
@@ -390,23 +388,15 @@ TEST_F(StockReportPdfs, LanguageAndThemeSwitch)
 TEST_F(StockReportPdfs, LowStockReadsBackFromTheFile)
 {
     const ReportDocument d = document(ReportType::lowStock, lowRows(26));
-    ReportPdfWriter writer(nullptr);
-    const QByteArray bytes = writer.render(company(), d, reports::ReportFileFormat::pdf);
-    QFile f(QDir(folders.temp()).filePath(QStringLiteral("low.pdf")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.close();
-    if (const QString out = qEnvironmentVariable("ORVANE_REPORT_PDF_OUT"); !out.isEmpty())
-        QFile::copy(f.fileName(), QDir(out).filePath(QStringLiteral("low_stock.pdf")));
-    const QString info = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {f.fileName()}));
+    const QString file = renderedPdf(company(), d, folders.temp(), QStringLiteral("low.pdf"), QStringLiteral("low_stock.pdf"));
+    const QString info = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {file}));
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595 pts")))) << info.toStdString();
-    const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {f.fileName(), QStringLiteral("-")}));
+    const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}));
     EXPECT_EQ(text.count(QStringLiteral("Last Purchase\nRate")), 2) << "one header row per group";
     for (int i = 1; i <= 26; ++i)
         EXPECT_TRUE(text.contains(QStringLiteral("Item %1\n").arg(i))) << i;
     EXPECT_TRUE(text.contains(QStringLiteral("Total Items Below Stock:")));
-    EXPECT_TRUE(QString::fromUtf8(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), f.fileName()}))
-                    .contains(QStringLiteral("No syntax or stream encoding errors")));
+    EXPECT_TRUE(qpdfCheck(file).contains(QStringLiteral("No syntax or stream encoding errors")));
 }
 
 // The other stock pages as real files: each reads back with its title, its figures and a clean
@@ -438,19 +428,12 @@ TEST_F(StockReportPdfs, TheStockPagesReadBackFromTheirFiles)
         {"todays_stock.pdf", today, {"Todays Stock Report", "Date: 16/12/2026", "Grocery | kg", "12.50", "Closing Balance"}},
         {"item_detail.pdf", document(ReportType::itemDetail, item), {"Item Detail Report", "Item name: Rice", "02/04/2026", "10.0", "7.0"}},
     };
-    ReportPdfWriter writer(nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        QFile f(QDir(folders.temp()).filePath(QString::fromLatin1(c.file)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(writer.render(company(), c.doc, reports::ReportFileFormat::pdf));
-        f.close();
-        if (const QString out = qEnvironmentVariable("ORVANE_REPORT_PDF_OUT"); !out.isEmpty())
-            QFile::copy(f.fileName(), QDir(out).filePath(QString::fromLatin1(c.file)));
-        const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), f.fileName(), QStringLiteral("-")}));
+        const QString file = renderedPdf(company(), c.doc, folders.temp(), QString::fromLatin1(c.file));
+        const QString text = pdfText(file);
         for (const QString& t : c.texts)
             EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
-        EXPECT_TRUE(QString::fromUtf8(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), f.fileName()}))
-                        .contains(QStringLiteral("No syntax or stream encoding errors")));
+        EXPECT_TRUE(qpdfCheck(file).contains(QStringLiteral("No syntax or stream encoding errors")));
     }
 }

@@ -24,9 +24,7 @@ using namespace report_pdf_reading;
 
 inline CompanyModel company()
 {
-    CompanyModel c;
-    c.id = QStringLiteral("c1");
-    c.businessName = QStringLiteral("Shree Ganesh Traders");
+    CompanyModel c = shreeGanesh();
     c.location = QStringLiteral("12 Station Road, Surat");
     c.phoneNo = QStringLiteral("9876543210");
     c.gstin = QStringLiteral("24ABCDE1234F1Z5");
@@ -60,17 +58,7 @@ inline bool columnOnOneLine(const pdfkit::TableBlock& table, size_t column, doub
 // The document rendered to a real file in `folder`; ORVANE_REPORT_PDF_OUT keeps a copy to look at.
 inline QString renderedFile(const reports::ReportDocument& d, const QString& folder, const QString& name)
 {
-    reports::ReportPdfWriter writer(nullptr);
-    const QByteArray bytes = writer.render(company(), d, reports::ReportFileFormat::pdf);
-    QFile f(QDir(folder).filePath(name));
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        throw std::runtime_error("cannot write the test file");
-    f.close();
-    if (const QString out = qEnvironmentVariable("ORVANE_REPORT_PDF_OUT"); !out.isEmpty()) {
-        QFile::remove(QDir(out).filePath(name));
-        QFile::copy(f.fileName(), QDir(out).filePath(name));
-    }
-    return f.fileName();
+    return renderedPdf(company(), d, folder, name);
 }
 
 class TaxPosPdfTest : public ::testing::Test {

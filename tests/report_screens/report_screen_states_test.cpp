@@ -4,7 +4,7 @@
 // the payment holder, the CSV bytes of the GST and day book screens, and texts that fit their
 // widgets in the hub at 1366 x 768.
 
-#include "reports/sales/sales_report_fixture.h"
+#include "report_screens_fixture.h"
 
 #include "cubit/payment/payment_cubit.h"
 #include "composition/party_reports_registrations.h"
@@ -45,30 +45,15 @@ namespace {
 
 using report_screens::ShownReport;
 
-class ReportScreenStates : public SalesReportTest {
+class ReportScreenStates : public ReportScreenTest {
 protected:
-    void SetUp() override
-    {
-        SalesReportTest::SetUp();
-        registerStockReportServices(getIt());
-        registerPosReportServices(getIt());
-        registerReportFrameServices(getIt());
-        registerGstReportServices(getIt());
-        registerPartyReportServices(getIt());
-    }
     void TearDown() override
     {
         LocalizationX::instance().setLocale(QStringLiteral("en"));
-        SalesReportTest::TearDown();
+        ReportScreenTest::TearDown();
     }
 
-    static bool settled(ReportFrame& frame)
-    {
-        return QTest::qWaitFor([&] {
-            const auto status = frame.source()->shown().status;
-            return status == ShownReport::Status::loaded || status == ShownReport::Status::failed;
-        }, 30000);
-    }
+    static bool settled(ReportFrame& frame) { return settledWithin(frame, 30000); }
 
     // The texts of the shown cards, "title=value".
     static QStringList cards(const ReportFrame& frame)
@@ -79,13 +64,6 @@ protected:
         for (const QWidget* card : frame.cards()->findChildren<QWidget*>(QStringLiteral("reportCard")))
             out << card->findChild<QLabel*>(QStringLiteral("reportCardTitle"))->text() + QLatin1Char('=')
                        + card->findChild<QLabel*>(QStringLiteral("reportCardValue"))->text();
-        return out;
-    }
-    static QStringList headings(const ReportFrame& frame)
-    {
-        QStringList out;
-        for (int c = 0; c < frame.model()->columnCount(); ++c)
-            out << frame.model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         return out;
     }
     static QStringList row(const ReportFrame& frame, int r)

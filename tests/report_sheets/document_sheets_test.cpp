@@ -1,3 +1,4 @@
+#include "report_sheets/sheet_contexts.h"
 #include "report_sheets/sheet_read_back.h"
 
 #include "services/reports/report_sheet_frame.h"
@@ -13,18 +14,8 @@ namespace {
 
 sheets::SheetContext contextOf(bool full)
 {
-    sheets::SheetContext c;
-    c.company.businessName = QStringLiteral("Shree \"Om\" Traders");
-    if (full) {
-        c.company.location = QStringLiteral("Ring Road, Surat");
-        c.company.phoneNo = QStringLiteral("9825012345");
-        c.company.email = QStringLiteral("shree@example.in");
-        c.company.gstin = QStringLiteral("24ABCDE1234F1Z5");
-        c.stateName = QStringLiteral("Gujarat");
-    }
-    c.now = QDateTime(QDate(2026, 5, 2), QTime(21, 5));
-    c.from = QDateTime(QDate(2026, 4, 1), QTime(0, 0));
-    c.to = QDateTime(QDate(2026, 4, 30), QTime(23, 59));
+    sheets::SheetContext c = sheet_contexts::forCompany(QStringLiteral("Shree \"Om\" Traders"), full);
+    sheet_contexts::madeForApril(c, QTime(21, 5));
     c.themePrimary = QStringLiteral("#2F80ED");
     c.themeLight = QStringLiteral("#E8F1FD");
     return c;

@@ -1,3 +1,4 @@
+#include "report_sheets/sheet_contexts.h"
 #include "report_sheets/sheet_read_back.h"
 
 #include "models/reports_model/expanse_category_report_row.h"
@@ -25,9 +26,7 @@ protected:
         c.company.gstin = QStringLiteral("24ABCDE1234F1Z5");
         if (state)
             c.stateName = QStringLiteral("Gujarat");
-        c.now = QDateTime(QDate(2026, 5, 2), QTime(9, 7));
-        c.from = QDateTime(QDate(2026, 4, 1), QTime(0, 0));
-        c.to = QDateTime(QDate(2026, 4, 30), QTime(23, 59));
+        sheet_contexts::madeForApril(c, QTime(9, 7));
         reports::ReportDocument d;
         d.type = type;
         d.source = rows;

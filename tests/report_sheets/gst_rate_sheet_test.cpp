@@ -1,3 +1,4 @@
+#include "report_sheets/sheet_contexts.h"
 #include "report_sheets/sheet_read_back.h"
 
 #include "models/report_models/gst_rate_report.h"
@@ -16,16 +17,8 @@ class GstRateSheets : public AppFoldersTest {
 protected:
     static QByteArray build(const GstRateReport& report, reports::ReportFileFormat format, bool full)
     {
-        sheets::SheetContext c;
+        sheets::SheetContext c = sheet_contexts::forCompany(QStringLiteral("Shree Traders"), full);
         c.company.name = QStringLiteral("Shree \"Om\" Traders, Surat");
-        c.company.businessName = QStringLiteral("Shree Traders");
-        if (full) {
-            c.company.location = QStringLiteral("Ring Road, Surat");
-            c.company.phoneNo = QStringLiteral("9825012345");
-            c.company.email = QStringLiteral("shree@example.in");
-            c.company.gstin = QStringLiteral("24ABCDE1234F1Z5");
-            c.stateName = QStringLiteral("Gujarat");
-        }
         c.now = QDateTime(QDate(2026, 5, 2), QTime(9, 7));
         reports::ReportDocument d;
         d.type = ReportType::gstrRateReport;

@@ -1,3 +1,4 @@
+#include "report_sheets/sheet_contexts.h"
 #include "report_sheets/sheet_read_back.h"
 
 #include "models/reports_model/party_report_row.h"
@@ -20,9 +21,7 @@ protected:
         c.company.businessName = QStringLiteral("Shree Traders");
         c.company.phoneNo = QStringLiteral("9825012345");
         c.stateName = QStringLiteral("Gujarat");
-        c.now = QDateTime(QDate(2026, 5, 2), QTime(21, 5));
-        c.from = QDateTime(QDate(2026, 4, 1), QTime(0, 0));
-        c.to = QDateTime(QDate(2026, 4, 30), QTime(23, 59));
+        sheet_contexts::madeForApril(c, QTime(21, 5));
         return c;
     }
     static QByteArray build(const reports::ReportDocument& d, reports::ReportFileFormat format)

@@ -1,3 +1,4 @@
+#include "report_sheets/sheet_contexts.h"
 #include "report_sheets/sheet_read_back.h"
 
 #include "db/repositories/stock_transaction_repository.h"
@@ -23,9 +24,7 @@ protected:
         c.company.businessName = QStringLiteral("Shree Traders");
         c.company.phoneNo = QStringLiteral("9825012345");
         c.company.email = QString(); // present but empty
-        c.now = QDateTime(QDate(2026, 5, 2), QTime(21, 5));
-        c.from = QDateTime(QDate(2026, 4, 1), QTime(0, 0));
-        c.to = QDateTime(QDate(2026, 4, 30), QTime(23, 59));
+        sheet_contexts::madeForApril(c, QTime(21, 5));
         reports::ReportDocument d;
         d.type = type;
         d.source = rows;

@@ -81,17 +81,14 @@ StagedSend stageParty(const PartyModel& party)
     return getIt().get<PartyRepository>()->stagePartySync(std::move(addresses), std::move(opening), party);
 }
 
-QCoro::Task<Json> addParty(DeviceCommand command)
+// A new customer of the company with no balance, not yet synced.
+PartyModel newCustomer(const QString& companyId, const QString& name, const std::optional<QString>& mobile, const QDateTime& now)
 {
-    const QString companyId = requireCompany();
-    const QString name = argument(command, 0, "a name");
-    auto parties = getIt().get<PartyRepository>();
-    const QDateTime now = db::localNow();
     PartyModel party;
     party.id = db::newUuidV4();
     party.companyId = companyId;
     party.name = name;
-    party.mobileNo = command.mobile;
+    party.mobileNo = mobile;
     party.type = 1;
     party.totalBalance = 0.0;
     party.typeOfBalance = 1;
@@ -99,17 +96,42 @@ QCoro::Task<Json> addParty(DeviceCommand command)
     party.updatedAt = now;
     party.version = 1;
     party.isSynced = false;
-    // The record and its queue row commit together; the send follows the commit.
-    StagedSend staged = getIt().get<AppDatabase>()->transaction([&] {
-        parties->insert(party);
+    return party;
+}
+
+// The party written (inserted when new) with its queue row in one transaction; the send follows
+// the commit.
+StagedSend writeParty(PartyRepository& parties, const PartyModel& party, bool isNew)
+{
+    return getIt().get<AppDatabase>()->transaction([&] {
+        if (isNew)
+            parties.insert(party);
+        else
+            parties.upsert(party);
         return stageParty(party);
     });
-    co_await SyncOutbox::sendStaged(std::move(staged));
+}
+
+// The activity log's line for a party written, as the party screens log it.
+QCoro::Task<void> logPartyChange(QString action, PartyModel party, std::optional<Json> oldData = std::nullopt)
+{
     const std::optional<QString> entityId = party.id;
     const std::optional<Json> data = party.toJson();
-    const QString action = QStringLiteral("create");
     const QString entityType = partyEntityType(party);
-    auto logging = ActivityLogger::logSafely(action, entityId, entityType, data);
+    auto logging = ActivityLogger::logSafely(action, entityId, entityType, data, oldData);
+    co_await std::move(logging);
+}
+
+QCoro::Task<Json> addParty(DeviceCommand command)
+{
+    const QString companyId = requireCompany();
+    const QString name = argument(command, 0, "a name");
+    auto parties = getIt().get<PartyRepository>();
+    const QDateTime now = db::localNow();
+    const PartyModel party = newCustomer(companyId, name, command.mobile, now);
+    StagedSend staged = writeParty(*parties, party, true);
+    co_await SyncOutbox::sendStaged(std::move(staged));
+    auto logging = logPartyChange(QStringLiteral("create"), party);
     co_await std::move(logging);
 
     const auto stored = parties->getById(*party.id);
@@ -128,25 +150,10 @@ QCoro::Task<Json> addParties(DeviceCommand command)
         throw DeviceCommandError("add-parties needs a count");
     const QString prefix = command.arguments.size() > 1 ? command.arguments.at(1) : QStringLiteral("Customer");
     auto parties = getIt().get<PartyRepository>();
-    auto database = getIt().get<AppDatabase>();
     for (int i = 0; i < count; ++i) {
-        const QDateTime now = db::localNow();
-        PartyModel party;
-        party.id = db::newUuidV4();
-        party.companyId = companyId;
-        party.name = prefix + QStringLiteral(" %1").arg(i);
-        party.mobileNo = QStringLiteral("98%1").arg(10000000 + (i * 7919) % 90000000);
-        party.type = 1;
-        party.totalBalance = 0.0;
-        party.typeOfBalance = 1;
-        party.createdAt = now;
-        party.updatedAt = now;
-        party.version = 1;
-        party.isSynced = false;
-        StagedSend staged = database->transaction([&] {
-            parties->insert(party);
-            return stageParty(party);
-        });
+        const PartyModel party = newCustomer(companyId, prefix + QStringLiteral(" %1").arg(i),
+                                             QStringLiteral("98%1").arg(10000000 + (i * 7919) % 90000000), db::localNow());
+        StagedSend staged = writeParty(*parties, party, true);
         if (command.progress)
             command.progress(Json{{"committed", text(*party.id)}});
         co_await SyncOutbox::sendStaged(std::move(staged));
@@ -200,17 +207,9 @@ QCoro::Task<Json> editParty(DeviceCommand command)
         changed.mobileNo = command.mobile;
     changed.updatedAt = db::localNow();
     changed.isSynced = false;
-    StagedSend staged = getIt().get<AppDatabase>()->transaction([&] {
-        parties->upsert(changed);
-        return stageParty(changed);
-    });
+    StagedSend staged = writeParty(*parties, changed, false);
     co_await SyncOutbox::sendStaged(std::move(staged));
-    const std::optional<QString> entityId = changed.id;
-    const std::optional<Json> data = changed.toJson();
-    const std::optional<Json> oldData = before->toJson();
-    const QString action = QStringLiteral("update");
-    const QString entityType = partyEntityType(*before);
-    auto logging = ActivityLogger::logSafely(action, entityId, entityType, data, oldData);
+    auto logging = logPartyChange(QStringLiteral("update"), changed, before->toJson());
     co_await std::move(logging);
 
     const auto stored = parties->getById(id);

@@ -1,6 +1,8 @@
 #include "editor_lines_command.h"
 #include "sale_lines_command.h"
 
+#include "line_state_grid.h"
+
 #include "cubit/order_item_table/order_item_table_state.h"
 #include "cubit/item/item_cubit.h"
 #include "cubit/purchase_editor/purchase_editor_cubit.h"
@@ -33,14 +35,6 @@ QString qtext(const Json& j, const char* key)
     return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString::fromStdString(v.dump());
 }
 
-QVariantMap mapOf(const LineRecord& record)
-{
-    QVariantMap map;
-    for (const auto& [key, value] : record.entries())
-        map[key] = value ? QVariant(*value) : QVariant();
-    return map;
-}
-
 QCoro::Task<void> pause(int ms)
 {
     QTimer timer;
@@ -51,36 +45,22 @@ QCoro::Task<void> pause(int ms)
 
 // The editor's grid over the shared line state (what the phone section and the desktop adapter
 // do for their widgets).
-class StateGrid : public PurchaseEditorGrid {
+// The purchase side asks besides for the typed names to create and the batches drafted on rows.
+class StateGrid : public line_state_grid::StateGrid<PurchaseEditorGrid> {
 public:
-    explicit StateGrid(OrderItemTableParams params) : state(std::move(params)) {}
+    explicit StateGrid(OrderItemTableState& state) : line_state_grid::StateGrid<PurchaseEditorGrid>(state) {}
 
     QList<QVariantMap> getNewItemsToCreate() const override
     {
         QList<QVariantMap> out;
-        for (const auto& n : state.getNewItemsToCreate())
+        for (const auto& n : m_state.getNewItemsToCreate())
             out << QVariantMap{{QStringLiteral("rowIndex"), n.rowIndex}, {QStringLiteral("itemName"), n.itemName},
                                {QStringLiteral("purchasePrice"), n.purchasePrice},
                                {QStringLiteral("taxGroupId"), n.taxGroupId ? QVariant(*n.taxGroupId) : QVariant()}};
         return out;
     }
-    std::vector<std::vector<BatchModel>> getSelectedBatches() const override { return state.getSelectedBatches(); }
-    QCoro::Task<QStringList> validateBatchQuantities() override
-    {
-        QCoro::Task<QStringList> checking = state.validateBatchQuantities();
-        QStringList problems = co_await std::move(checking);
-        co_return problems;
-    }
-    void setPersistedBatchesForRow(int row, const std::vector<BatchModel>& b) override { state.setPersistedBatchesForRow(row, b); }
-    void updateItemSelection(int row, const ItemWithAvailableQuantity& c) override { state.updateItemSelection(row, c); }
-    void updateItemQuantity(int row, const QString& q) override { state.updateItemQuantity(row, q); }
-    void addNewRow() override { state.addNewRow(); }
-    void clearRows() override {}
-    void setInterState(bool inter, bool reevaluate) override { state.setInterState(inter, reevaluate); }
-    std::vector<std::optional<BatchModel>> getCreatedBatchPerRow() const override { return state.getCreatedBatchPerRow(); }
+    std::vector<std::optional<BatchModel>> getCreatedBatchPerRow() const override { return m_state.getCreatedBatchPerRow(); }
     void setInitialRows(const QList<QVariantMap>&, const std::vector<QString>&, const std::vector<std::optional<BatchModel>>&) override {}
-
-    OrderItemTableState state;
 };
 
 Json rowsOf(const QList<QVariantMap>& rows)
@@ -192,14 +172,10 @@ QCoro::Task<Json> runPurchase(Json input)
     params.type = int(opening.type);
     params.isSale = false;
     params.enableBatchSelection = opening.type == 3;
-    StateGrid grid(params);
+    OrderItemTableState lines(params);
+    StateGrid grid(lines);
     editor->setGrid(&grid);
-    grid.state.setOnChanged([&](const std::vector<LineRecord>& records) {
-        QList<QVariantMap> rows;
-        for (const auto& r : records)
-            rows << mapOf(r);
-        editor->rowsChanged(std::move(rows));
-    });
+    lines.setOnChanged([&](const std::vector<LineRecord>& records) { editor->rowsChanged(line_state_grid::rowMaps(records)); });
     QCoro::Task<void> opening_ = editor->initialize();
     co_await std::move(opening_);
     for (int i = 0; i < 200 && (editor->state().warehouses.empty() || editor->state().parties.empty()); ++i) {
@@ -213,21 +189,21 @@ QCoro::Task<Json> runPurchase(Json input)
     if (input.contains("number"))
         editor->setOrderNo(qtext(input, "number"));
     const qint64 type = editor->state().opening.type;
-    grid.state.setBatchOptions(type == 3, type == 2 && editor->state().canCreateBatch, type == 2 && editor->state().canEditBatch);
-    grid.state.setWarehouse(editor->state().selectedWarehouse);
-    grid.state.start();
-    for (int i = 0; i < 300 && (!grid.state.taxGroups() || grid.state.itemChoices().empty()); ++i) {
+    lines.setBatchOptions(type == 3, type == 2 && editor->state().canCreateBatch, type == 2 && editor->state().canEditBatch);
+    lines.setWarehouse(editor->state().selectedWarehouse);
+    lines.start();
+    for (int i = 0; i < 300 && (!lines.taxGroups() || lines.itemChoices().empty()); ++i) {
         QCoro::Task<void> waiting = pause(10);
         co_await std::move(waiting);
     }
     if (input.contains("priceTaxType")) {
         editor->setPriceTaxType(input.at("priceTaxType").get<qint64>());
-        grid.state.setPriceTaxType(int(editor->state().priceTaxType));
+        lines.setPriceTaxType(int(editor->state().priceTaxType));
     }
     for (const Json& step : input.value("steps", Json::array())) {
         if (step.contains("priceTaxType"))
-            grid.state.setPriceTaxType(step.at("priceTaxType").get<int>());
-        QCoro::Task<void> applying = applyStep(*editor, grid.state, step);
+            lines.setPriceTaxType(step.at("priceTaxType").get<int>());
+        QCoro::Task<void> applying = applyStep(*editor, lines, step);
         co_await std::move(applying);
     }
     Json out{{"ok", true}, {"side", "purchase"}, {"rows", rowsOf(editor->state().orderItems)}, {"totals", totalsOf(*editor)}};

@@ -27,6 +27,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <functional>
+#include <map>
+
 #include <cups/cups.h>
 
 namespace export_pdf_command {
@@ -164,6 +167,23 @@ CompanyModel sessionCompany()
     return *company;
 }
 
+// The document of that kind, one of `kinds` (`id` names the party, account, transfer or item);
+// none for another kind.
+std::optional<Built> documentOf(const QString& kind, const QString& id, std::initializer_list<const char*> kinds)
+{
+    static const std::map<QString, std::function<Built(const QString&)>> builders = {
+        {QStringLiteral("party-list"), [](const QString&) { return partyList(); }},
+        {QStringLiteral("party-details"), &partyDetails},
+        {QStringLiteral("account-statement"), &accountStatement},
+        {QStringLiteral("stock-transfer"), &stockTransfer},
+        {QStringLiteral("item-stock"), &itemStock},
+    };
+    for (const char* k : kinds)
+        if (kind == QLatin1String(k))
+            return builders.at(kind)(id);
+    return std::nullopt;
+}
+
 int pageCount(const QByteArray& pdf)
 {
     return int(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
@@ -203,29 +223,13 @@ QCoro::Task<nlohmann::ordered_json> run(DeviceCommand command)
     const bool withId = kind != QLatin1String("party-list");
     if (args.size() != (withId ? 2 : 1))
         throw DeviceCommandError(withId ? "export-pdf " + text(kind) + " needs <id> <out.pdf>" : std::string("export-pdf party-list needs <out.pdf>"));
-    Built built;
-    if (kind == QLatin1String("party-list"))
-        built = partyList();
-    else if (kind == QLatin1String("party-details"))
-        built = partyDetails(args[0]);
-    else if (kind == QLatin1String("account-statement"))
-        built = accountStatement(args[0]);
-    else if (kind == QLatin1String("stock-transfer"))
-        built = stockTransfer(args[0]);
-    else
+    std::optional<Built> document = documentOf(kind, args[0], {"party-list", "party-details", "account-statement", "stock-transfer"});
+    if (!document)
         throw DeviceCommandError("the document must be party-list, party-details, account-statement or stock-transfer");
-    const auto companyId = SessionManager::getCompanyId();
-    if (!companyId || companyId->isEmpty())
-        throw DeviceCommandError("no company in the session");
-    // The stored company row, else (a device that has not pulled it) the session's company name.
-    std::optional<CompanyModel> company = getIt().get<CompanyRepository>()->getCompanyById(*companyId);
-    if (!company) {
-        company = CompanyModel{};
-        company->id = *companyId;
-        company->businessName = SessionManager::getCompanyName().value_or(QString());
-    }
+    const Built built = std::move(*document);
+    const CompanyModel company = sessionCompany();
     reports::ReportPdfWriter writer(nullptr);
-    const QByteArray bytes = writer.render(*company, built.document, reports::ReportFileFormat::pdf);
+    const QByteArray bytes = writer.render(company, built.document, reports::ReportFileFormat::pdf);
     const QString path = writer.writeRendered(built.document, reports::ReportFileFormat::pdf, bytes, args.back());
     Json out{{"ok", true}, {"file", text(path)}, {"pages", pageCount(bytes)}, {"rows", built.rows}, {"totals", built.totals}};
     if (print)
@@ -252,17 +256,10 @@ QCoro::Task<nlohmann::ordered_json> runSheet(DeviceCommand command)
     if (formatName != QLatin1String("csv") && formatName != QLatin1String("xlsx"))
         throw DeviceCommandError("the format must be csv or xlsx, not " + text(formatName));
     const reports::ReportFileFormat format = formatName == QLatin1String("csv") ? reports::ReportFileFormat::csv : reports::ReportFileFormat::xlsx;
-    Built built;
-    if (kind == QLatin1String("party-list"))
-        built = partyList();
-    else if (kind == QLatin1String("account-statement"))
-        built = accountStatement(args[0]);
-    else if (kind == QLatin1String("stock-transfer"))
-        built = stockTransfer(args[0]);
-    else if (kind == QLatin1String("item-stock"))
-        built = itemStock(args[0]);
-    else
+    std::optional<Built> document = documentOf(kind, args[0], {"party-list", "account-statement", "stock-transfer", "item-stock"});
+    if (!document)
         throw DeviceCommandError("the document must be party-list, account-statement, stock-transfer or item-stock");
+    const Built built = std::move(*document);
     const reports::ReportSheetEntry* entry = reports::reportSheetEntry(built.document);
     if (!entry)
         throw DeviceCommandError("no spreadsheet design for " + text(kind));

@@ -78,6 +78,22 @@ QString optionOrEnv(const QCommandLineParser& parser, const QCommandLineOption& 
     return qEnvironmentVariable(env);
 }
 
+// The answer of a command that chooses its own exit code; none for any other command.
+std::optional<CommandOutputJson> ownCodeCommand(const DeviceCommand& command)
+{
+    if (item_form_command::isCommand(command.name))
+        return waitForTask(item_form_command::run(command.arguments));
+    if (party_commands::isCommand(command.name))
+        return party_commands::run(command.name, command.arguments);
+    if (tally_command::isCommand(command.name))
+        return waitForTask(tally_command::run(command.arguments));
+    if (report_pdf_command::isCommand(command.name))
+        return waitForTask(report_pdf_command::run(command.arguments));
+    if (report_sheet_command::isCommand(command.name))
+        return waitForTask(report_sheet_command::run(command.arguments));
+    return std::nullopt;
+}
+
 // The instance's start-up: the steps of the program's own start-up that concern a headless
 // instance. Push messaging, application links and the start-up sync work are left out: the queue
 // replay and the pulls are commands of their own here.
@@ -242,26 +258,9 @@ int main(int argc, char** argv)
             const Json result = waitForTask(import_commands::runCommand(command.name, command.arguments));
             printResult(result);
             code = result.value("ok", false) ? 0 : 1;
-        } else if (item_form_command::isCommand(command.name)) {
-            const item_form_command::Output out = waitForTask(item_form_command::run(command.arguments));
-            printResult(out.json);
-            code = out.exitCode;
-        } else if (party_commands::isCommand(command.name)) {
-            const party_commands::Output out = party_commands::run(command.name, command.arguments);
-            printResult(out.json);
-            code = out.exitCode;
-        } else if (tally_command::isCommand(command.name)) {
-            const tally_command::Output out = waitForTask(tally_command::run(command.arguments));
-            printResult(out.json);
-            code = out.exitCode;
-        } else if (report_pdf_command::isCommand(command.name)) {
-            const report_pdf_command::Output out = waitForTask(report_pdf_command::run(command.arguments));
-            printResult(out.json);
-            code = out.exitCode;
-        } else if (report_sheet_command::isCommand(command.name)) {
-            const report_pdf_command::Output out = waitForTask(report_sheet_command::run(command.arguments));
-            printResult(out.json);
-            code = out.exitCode;
+        } else if (std::optional<CommandOutputJson> out = ownCodeCommand(command)) {
+            printResult(out->json);
+            code = out->exitCode;
         } else if (report_runner::isReportCommand(command.name)) {
             const report_runner::CommandOutput out = waitForTask(report_runner::runCommand(command.arguments));
             writeResult(out.output);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "command_output.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,10 +18,7 @@
 namespace party_commands {
 
 bool isCommand(const QString& name);
-struct Output {
-    int exitCode = 2;
-    nlohmann::ordered_json json;
-};
+using Output = CommandOutputJson;
 // Never throws.
 Output run(const QString& name, const QStringList& arguments);
 QString usage();

@@ -14,6 +14,7 @@
 #include "services/session_manager.h"
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -337,21 +338,14 @@ bool isPosCommand(const QString& name)
 
 QCoro::Task<Json> runPosCommand(DeviceCommand command)
 {
-    const QString name = command.name;
-    if (name == QLatin1String("pos-terminal")) {
-        auto task = terminalCommand(std::move(command));
-        co_return co_await std::move(task);
-    }
-    if (name == QLatin1String("pos-open-session")) {
-        auto task = openSession(std::move(command));
-        co_return co_await std::move(task);
-    }
-    if (name == QLatin1String("pos-checkout")) {
-        auto task = checkout(std::move(command));
-        co_return co_await std::move(task);
-    }
-    if (name == QLatin1String("pos-close-session")) {
-        auto task = closeSession(std::move(command));
+    static const std::map<QString, QCoro::Task<Json> (*)(DeviceCommand)> runners = {
+        {QStringLiteral("pos-terminal"), &terminalCommand},
+        {QStringLiteral("pos-open-session"), &openSession},
+        {QStringLiteral("pos-checkout"), &checkout},
+        {QStringLiteral("pos-close-session"), &closeSession},
+    };
+    if (const auto runner = runners.find(command.name); runner != runners.end()) {
+        auto task = runner->second(std::move(command));
         co_return co_await std::move(task);
     }
     co_return showSession(command);

@@ -8,6 +8,7 @@
 #include "services/reports/generic_report_file_writer.h"
 #include "services/reports/report_pdf_frame.h"
 #include "services/session_manager.h"
+#include "session_company.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -258,18 +259,6 @@ CommandOutput jsonOutput(int exitCode, Json json)
 CommandOutput failure(int exitCode, const std::string& message)
 {
     return jsonOutput(exitCode, Json{{"ok", false}, {"error", message}});
-}
-
-CompanyModel sessionCompany()
-{
-    const std::optional<QString> id = SessionManager::getCompanyId();
-    if (id && !id->isEmpty() && getIt().isRegistered<CompanyRepository>()) {
-        if (std::optional<CompanyModel> company = getIt().get<CompanyRepository>()->getCompanyById(*id))
-            return *company;
-    }
-    CompanyModel none;
-    none.businessName = SessionManager::getCompanyName().value_or(QString());
-    return none;
 }
 
 // The registered report file writer (every report's own design), else the generic one.

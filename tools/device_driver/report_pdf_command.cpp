@@ -15,6 +15,7 @@
 #include "services/reports/report_pdf_frame.h"
 #include "services/reports/stock_party_pdf_entries.h"
 #include "services/session_manager.h"
+#include "session_company.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -191,23 +192,6 @@ const std::map<ReportType, Reader>& readers()
     return table;
 }
 
-CompanyModel sessionCompany()
-{
-    const std::optional<QString> id = SessionManager::getCompanyId();
-    if (id && !id->isEmpty() && getIt().isRegistered<CompanyRepository>()) {
-        if (std::optional<CompanyModel> company = getIt().get<CompanyRepository>()->getCompanyById(*id))
-            return *company;
-    }
-    CompanyModel none;
-    none.businessName = SessionManager::getCompanyName().value_or(QString());
-    return none;
-}
-
-Output failure(int code, const std::string& message)
-{
-    return Output{code, Json{{"ok", false}, {"error", message}}};
-}
-
 int pageCount(const QByteArray& pdf)
 {
     static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
@@ -215,6 +199,22 @@ int pageCount(const QByteArray& pdf)
 }
 
 } // namespace
+
+Output failure(int code, const std::string& message)
+{
+    return Output{code, Json{{"ok", false}, {"error", message}}};
+}
+
+std::optional<Output> readInputsFile(const QString& path, Json& inputs)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failure(2, "cannot read " + path.toStdString());
+    inputs = Json::parse(file.readAll().toStdString(), nullptr, false);
+    if (!inputs.is_object())
+        return failure(2, path.toStdString() + " holds no JSON object");
+    return std::nullopt;
+}
 
 std::optional<ReportInputs> readInputs(ReportType type, const nlohmann::ordered_json& inputs)
 {
@@ -245,12 +245,9 @@ QCoro::Task<Output> run(QStringList arguments)
             co_return failure(2, "report-pdf has no JSON inputs for the report " + arguments[0].toStdString());
         reader = found->second;
     }
-    QFile file(arguments[1]);
-    if (!file.open(QIODevice::ReadOnly))
-        co_return failure(2, "cannot read " + arguments[1].toStdString());
-    const Json inputs = Json::parse(file.readAll().toStdString(), nullptr, false);
-    if (!inputs.is_object())
-        co_return failure(2, arguments[1].toStdString() + " holds no JSON object");
+    Json inputs;
+    if (std::optional<Output> unread = readInputsFile(arguments[1], inputs))
+        co_return *unread;
     Built built;
     try {
         built = reader(inputs);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "command_output.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
@@ -27,10 +29,12 @@ using ReportInputs = Built;
 std::optional<ReportInputs> readInputs(ReportType type, const nlohmann::ordered_json& inputs);
 
 bool isCommand(const QString& name);
-struct Output {
-    int exitCode = 2;
-    nlohmann::ordered_json json;
-};
+using Output = CommandOutputJson;
+// {"ok": false, "error": message} with the exit code.
+Output failure(int code, const std::string& message);
+// The JSON object of the inputs file at `path` into `inputs`; the failure to answer with (exit
+// code 2) when the file cannot be read or holds no JSON object.
+std::optional<Output> readInputsFile(const QString& path, nlohmann::ordered_json& inputs);
 // Never throws.
 QCoro::Task<Output> run(QStringList arguments);
 QString usage();

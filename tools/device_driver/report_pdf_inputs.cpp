@@ -33,19 +33,48 @@ namespace {
 #define OPT(field) r.field = optionalText(j, #field)
 #define DAY(field) r.field = date(j, #field).value_or(QDateTime())
 
-template <typename Row>
-Built rowsBuilt(ReportType type, const Json& inputs, Row (*read)(const Json&))
+// A document of `type` over the inputs' period (read first, so a bad period is the one told).
+Built periodBuilt(ReportType type, const Json& inputs)
 {
     Built b;
     b.document.type = type;
     period(b.document, inputs);
+    return b;
+}
+
+template <typename Row>
+std::vector<Row> readRows(const Json& inputs, Row (*read)(const Json&))
+{
     std::vector<Row> rows;
     for (const Json& j : rowsOf(inputs))
         rows.push_back(read(j));
-    b.rows = int(rows.size());
+    return rows;
+}
+
+// `source` as the document's source: `count` rows, the totals the inputs' rows' figures summed.
+template <typename Source>
+Built holding(Built b, Source source, std::size_t count, const Json& inputs)
+{
+    b.rows = int(count);
     b.totals = numberSums(rowsOf(inputs));
-    b.document.source = std::move(rows);
+    b.document.source = std::move(source);
     return b;
+}
+
+// A report whose inputs are one list of rows of its kind over a period.
+template <typename Row>
+Built rowsBuilt(ReportType type, const Json& inputs, Row (*read)(const Json&))
+{
+    Built b = periodBuilt(type, inputs);
+    std::vector<Row> rows = readRows(inputs, read);
+    const std::size_t count = rows.size();
+    return holding(std::move(b), std::move(rows), count, inputs);
+}
+
+template <typename Row>
+void addRowsReader(std::map<ReportType, Reader>& readers, ReportType type, Row (*read)(const Json&))
+{
+    readers[type] = [type, read](const Json& in) { return rowsBuilt(type, in, read); };
 }
 
 // The bill registers (sale bills and purchase bills) share their figures.
@@ -440,13 +469,13 @@ Built document(std::any source, int rows, Json totals)
 
 void addReportReaders(std::map<ReportType, Reader>& readers)
 {
-    readers[ReportType::invoiceReport] = [](const Json& in) { return rowsBuilt(ReportType::invoiceReport, in, &invoiceRow); };
-    readers[ReportType::purchaseBillReport] = [](const Json& in) { return rowsBuilt(ReportType::purchaseBillReport, in, &purchaseBillRow); };
-    readers[ReportType::salesReport] = [](const Json& in) { return rowsBuilt(ReportType::salesReport, in, &saleRow); };
-    readers[ReportType::purchaseReport] = [](const Json& in) { return rowsBuilt(ReportType::purchaseReport, in, &purchaseRow); };
-    readers[ReportType::stockSummary] = [](const Json& in) { return rowsBuilt(ReportType::stockSummary, in, &stockSummaryRow); };
-    readers[ReportType::stockDetail] = [](const Json& in) { return rowsBuilt(ReportType::stockDetail, in, &stockDetailRow); };
-    readers[ReportType::lowStock] = [](const Json& in) { return rowsBuilt(ReportType::lowStock, in, &lowStockRow); };
+    addRowsReader(readers, ReportType::invoiceReport, &invoiceRow);
+    addRowsReader(readers, ReportType::purchaseBillReport, &purchaseBillRow);
+    addRowsReader(readers, ReportType::salesReport, &saleRow);
+    addRowsReader(readers, ReportType::purchaseReport, &purchaseRow);
+    addRowsReader(readers, ReportType::stockSummary, &stockSummaryRow);
+    addRowsReader(readers, ReportType::stockDetail, &stockDetailRow);
+    addRowsReader(readers, ReportType::lowStock, &lowStockRow);
     readers[ReportType::todaysStockReport] = [](const Json& in) {
         Built b = rowsBuilt(ReportType::todaysStockReport, in, &todaysStockRow);
         // The report's day is the period's start.
@@ -455,29 +484,19 @@ void addReportReaders(std::map<ReportType, Reader>& readers)
         return b;
     };
     readers[ReportType::itemDetail] = [](const Json& in) {
-        Built b;
-        b.document.type = ReportType::itemDetail;
-        period(b.document, in);
+        Built b = periodBuilt(ReportType::itemDetail, in);
         report_pdf::ItemDetailPdfInput input{text(in, "itemName"), {}};
-        for (const Json& j : rowsOf(in))
-            input.rows.push_back(itemDayRow(j));
-        b.rows = int(input.rows.size());
-        b.totals = numberSums(rowsOf(in));
-        b.document.source = std::move(input);
-        return b;
+        input.rows = readRows(in, &itemDayRow);
+        const std::size_t count = input.rows.size();
+        return holding(std::move(b), std::move(input), count, in);
     };
     readers[ReportType::partyStatementReport] = [](const Json& in) {
-        Built b;
-        b.document.type = ReportType::partyStatementReport;
-        period(b.document, in);
+        Built b = periodBuilt(ReportType::partyStatementReport, in);
         report_pdf::PartyStatementPdfInput input{text(in, "partyName"), {}};
-        for (const Json& j : rowsOf(in))
-            input.rows.push_back(partyStatementRow(j));
-        b.rows = int(input.rows.size());
-        b.totals = numberSums(rowsOf(in));
+        input.rows = readRows(in, &partyStatementRow);
         b.document.stem = QStringLiteral("party_statement_");
-        b.document.source = std::move(input);
-        return b;
+        const std::size_t count = input.rows.size();
+        return holding(std::move(b), std::move(input), count, in);
     };
     readers[ReportType::allPartyReport] = [](const Json& in) {
         Built b;
@@ -485,12 +504,9 @@ void addReportReaders(std::map<ReportType, Reader>& readers)
         report_pdf::PartyReportPdfInput input;
         input.filterLabel = optionalText(in, "filterLabel");
         input.generatedAt = date(in, "generatedAt").value_or(QDateTime::currentDateTime());
-        for (const Json& j : rowsOf(in))
-            input.rows.push_back(partyReportRow(j));
-        b.rows = int(input.rows.size());
-        b.totals = numberSums(rowsOf(in));
-        b.document.source = std::move(input);
-        return b;
+        input.rows = readRows(in, &partyReportRow);
+        const std::size_t count = input.rows.size();
+        return holding(std::move(b), std::move(input), count, in);
     };
     readers[ReportType::dayBook] = &dayBook;
     readers[ReportType::gstr1] = &gstr1;

@@ -178,7 +178,31 @@ QCoro::Task<ReportResult> paged(std::function<QCoro::Task<void>(Holder&)> load, 
     co_return r;
 }
 
-QCoro::Task<ReportResult> salesReport(ReportArgs args)
+// Loads a report through its holder: the holder's error message refuses it; `answer` fills the
+// result from the loaded state after the period it covers.
+template <typename Holder, typename Loaded, typename Failure>
+QCoro::Task<ReportResult> loadedReport(std::function<QCoro::Task<void>(Holder&)> load,
+                                       std::function<void(const Holder&, const Loaded&, ReportResult&)> answer)
+{
+    auto holder = make<Holder>();
+    auto loading = load(*holder);
+    co_await std::move(loading);
+    if (const auto message = failureOf<Failure>(holder->state()))
+        co_return refused(*message);
+    const auto& loaded = std::get<Loaded>(holder->state());
+    ReportResult r;
+    r.ok = true;
+    r.json["period"] = periodJson(loaded.period);
+    answer(*holder, loaded, r);
+    co_return r;
+}
+
+// The item-wise registers of sales and of purchases: --payment-mode narrows them, and each line
+// names its bill by `number`.
+template <typename Holder, typename Loaded, typename Failure, typename Row>
+QCoro::Task<ReportResult> lineReport(ReportArgs args,
+                                     std::function<QCoro::Task<void>(Holder&, reports::ReportPeriod, std::optional<qint64>)> fetch,
+                                     QString Row::*number)
 {
     std::optional<qint64> mode;
     try {
@@ -187,140 +211,135 @@ QCoro::Task<ReportResult> salesReport(ReportArgs args)
         co_return refused(refusal.message());
     }
     const auto period = periodOf(args);
-    auto task = paged<SaleReportCubit, SaleReportLoaded, SaleReportError>(
-        [period, mode](SaleReportCubit& h) { return h.fetchSaleReports(period.from, mode, period.to); },
-        [](const SaleReportRow& r) { return lineRow(r, r.invoiceNo); });
+    auto task = paged<Holder, Loaded, Failure>([fetch, period, mode](Holder& h) { return fetch(h, period, mode); },
+                                               [number](const Row& r) { return lineRow(r, r.*number); });
     ReportResult result = co_await std::move(task);
     co_return result;
+}
+
+// The bill-wise registers of sale bills and of purchase bills, each bill named by `number`.
+template <typename Holder, typename Loaded, typename Failure, typename Row>
+QCoro::Task<ReportResult> billReport(ReportArgs args, std::function<QCoro::Task<void>(Holder&, reports::ReportPeriod)> fetch,
+                                     QString Row::*number)
+{
+    const auto period = periodOf(args);
+    auto task = paged<Holder, Loaded, Failure>([fetch, period](Holder& h) { return fetch(h, period); },
+                                               [number](const Row& r) { return billRow(r, r.*number); });
+    ReportResult result = co_await std::move(task);
+    co_return result;
+}
+
+QCoro::Task<ReportResult> salesReport(ReportArgs args)
+{
+    return lineReport<SaleReportCubit, SaleReportLoaded, SaleReportError, SaleReportRow>(
+        std::move(args),
+        [](SaleReportCubit& h, reports::ReportPeriod p, std::optional<qint64> mode) { return h.fetchSaleReports(p.from, mode, p.to); },
+        &SaleReportRow::invoiceNo);
 }
 
 QCoro::Task<ReportResult> purchaseReport(ReportArgs args)
 {
-    std::optional<qint64> mode;
-    try {
-        mode = paymentModeOf(args);
-    } catch (const reports::ReportRefusal& refusal) {
-        co_return refused(refusal.message());
-    }
-    const auto period = periodOf(args);
-    auto task = paged<PurchaseReportCubit, PurchaseReportLoaded, PurchaseReportFailure>(
-        [period, mode](PurchaseReportCubit& h) { return h.fetchReport(period.from, mode, period.to); },
-        [](const PurchaseReportRow& r) { return lineRow(r, r.billNo); });
-    ReportResult result = co_await std::move(task);
-    co_return result;
+    return lineReport<PurchaseReportCubit, PurchaseReportLoaded, PurchaseReportFailure, PurchaseReportRow>(
+        std::move(args),
+        [](PurchaseReportCubit& h, reports::ReportPeriod p, std::optional<qint64> mode) { return h.fetchReport(p.from, mode, p.to); },
+        &PurchaseReportRow::billNo);
 }
 
 QCoro::Task<ReportResult> invoiceReport(ReportArgs args)
 {
-    const auto period = periodOf(args);
-    auto task = paged<InvoiceReportCubit, InvoiceReportLoaded, InvoiceReportError>(
-        [period](InvoiceReportCubit& h) { return h.fetchInvoiceReports(period.from, period.to); },
-        [](const InvoiceReportRow& r) { return billRow(r, r.invoiceNo); });
-    ReportResult result = co_await std::move(task);
-    co_return result;
+    return billReport<InvoiceReportCubit, InvoiceReportLoaded, InvoiceReportError, InvoiceReportRow>(
+        std::move(args), [](InvoiceReportCubit& h, reports::ReportPeriod p) { return h.fetchInvoiceReports(p.from, p.to); },
+        &InvoiceReportRow::invoiceNo);
 }
 
 QCoro::Task<ReportResult> purchaseBillReport(ReportArgs args)
 {
-    const auto period = periodOf(args);
-    auto task = paged<PurchaseBillReportCubit, PurchaseBillReportLoaded, PurchaseBillReportError>(
-        [period](PurchaseBillReportCubit& h) { return h.fetchPurchaseBillReports(period.from, period.to); },
-        [](const PurchaseBillReportRow& r) { return billRow(r, r.billNo); });
-    ReportResult result = co_await std::move(task);
-    co_return result;
+    return billReport<PurchaseBillReportCubit, PurchaseBillReportLoaded, PurchaseBillReportError, PurchaseBillReportRow>(
+        std::move(args), [](PurchaseBillReportCubit& h, reports::ReportPeriod p) { return h.fetchPurchaseBillReports(p.from, p.to); },
+        &PurchaseBillReportRow::billNo);
 }
 
 QCoro::Task<ReportResult> salesReturn(ReportArgs args)
 {
     const auto period = periodOf(args);
-    auto holder = make<SaleReturnReportCubit>();
-    auto loading = holder->fetchSaleReturnReports(period.from, period.to);
-    co_await std::move(loading);
-    if (const auto message = failureOf<SaleReturnReportFailure>(holder->state()))
-        co_return refused(*message);
-    const auto& loaded = std::get<SaleReturnReportLoaded>(holder->state());
-    ReportResult r;
-    r.ok = true;
-    r.json["period"] = periodJson(loaded.period);
-    Json rows = Json::array();
-    for (const auto& row : loaded.rows)
-        rows.push_back(Json{{"srNo", row.srNo},
-                            {"returnDate", when(row.returnDate)},
-                            {"partyName", text(row.partyName)},
-                            {"businessName", optionalText(row.businessName)},
-                            {"returnNo", text(row.returnNo)},
-                            {"originalInvoiceNo", text(row.originalInvoiceNo)},
-                            {"originalInvoiceDate", when(row.originalInvoiceDate)},
-                            {"itemName", text(row.itemName)},
-                            {"description", text(row.description)},
-                            {"quantity", row.quantity},
-                            {"amount", row.amount},
-                            {"gstPercent", row.gstPercent},
-                            {"totalRefund", row.totalRefund}});
-    r.json["rows"] = std::move(rows);
-    r.json["totals"] = Json{{"quantity", loaded.totals.quantity}, {"amount", loaded.totals.amount}, {"totalRefund", loaded.totals.totalRefund}};
-    r.document = holder->document();
-    co_return r;
+    auto task = loadedReport<SaleReturnReportCubit, SaleReturnReportLoaded, SaleReturnReportFailure>(
+        [period](SaleReturnReportCubit& h) { return h.fetchSaleReturnReports(period.from, period.to); },
+        [](const SaleReturnReportCubit& holder, const SaleReturnReportLoaded& loaded, ReportResult& r) {
+            Json rows = Json::array();
+            for (const auto& row : loaded.rows)
+                rows.push_back(Json{{"srNo", row.srNo},
+                                    {"returnDate", when(row.returnDate)},
+                                    {"partyName", text(row.partyName)},
+                                    {"businessName", optionalText(row.businessName)},
+                                    {"returnNo", text(row.returnNo)},
+                                    {"originalInvoiceNo", text(row.originalInvoiceNo)},
+                                    {"originalInvoiceDate", when(row.originalInvoiceDate)},
+                                    {"itemName", text(row.itemName)},
+                                    {"description", text(row.description)},
+                                    {"quantity", row.quantity},
+                                    {"amount", row.amount},
+                                    {"gstPercent", row.gstPercent},
+                                    {"totalRefund", row.totalRefund}});
+            r.json["rows"] = std::move(rows);
+            r.json["totals"] =
+                Json{{"quantity", loaded.totals.quantity}, {"amount", loaded.totals.amount}, {"totalRefund", loaded.totals.totalRefund}};
+            r.document = holder.document();
+        });
+    ReportResult result = co_await std::move(task);
+    co_return result;
 }
 
 QCoro::Task<ReportResult> expenseCategoryReport(ReportArgs args)
 {
     const auto period = periodOf(args);
-    auto holder = make<ExpanseCategoryReportCubit>();
-    auto loading = holder->fetchExpanseCategoryReports(args.category.value_or(QStringLiteral("All")), period.from, period.to);
-    co_await std::move(loading);
-    if (const auto message = failureOf<ExpanseCategoryReportFailure>(holder->state()))
-        co_return refused(*message);
-    const auto& loaded = std::get<ExpanseCategoryReportLoaded>(holder->state());
-    ReportResult r;
-    r.ok = true;
-    r.json["period"] = periodJson(loaded.period);
-    r.json["categoryType"] = text(loaded.categoryType);
-    r.json["categoryId"] = optionalText(loaded.categoryId);
-    Json rows = Json::array();
-    double total = 0.0;
-    for (const auto& row : loaded.rows) {
-        rows.push_back(Json{{"categoryName", text(row.categoryName)}, {"totalAmount", row.totalAmount}});
-        total += row.totalAmount;
-    }
-    r.json["rows"] = std::move(rows);
-    r.json["totals"] = Json{{"totalAmount", report_sql::paise(total)}};
-    r.document = sales_report_documents::expanseCategoryReport(loaded.rows, loaded.period, loaded.categoryType, loaded.categoryName);
-    co_return r;
+    const QString category = args.category.value_or(QStringLiteral("All"));
+    auto task = loadedReport<ExpanseCategoryReportCubit, ExpanseCategoryReportLoaded, ExpanseCategoryReportFailure>(
+        [category, period](ExpanseCategoryReportCubit& h) { return h.fetchExpanseCategoryReports(category, period.from, period.to); },
+        [](const ExpanseCategoryReportCubit&, const ExpanseCategoryReportLoaded& loaded, ReportResult& r) {
+            r.json["categoryType"] = text(loaded.categoryType);
+            r.json["categoryId"] = optionalText(loaded.categoryId);
+            Json rows = Json::array();
+            double total = 0.0;
+            for (const auto& row : loaded.rows) {
+                rows.push_back(Json{{"categoryName", text(row.categoryName)}, {"totalAmount", row.totalAmount}});
+                total += row.totalAmount;
+            }
+            r.json["rows"] = std::move(rows);
+            r.json["totals"] = Json{{"totalAmount", report_sql::paise(total)}};
+            r.document = sales_report_documents::expanseCategoryReport(loaded.rows, loaded.period, loaded.categoryType, loaded.categoryName);
+        });
+    ReportResult result = co_await std::move(task);
+    co_return result;
 }
 
 QCoro::Task<ReportResult> expenseTransactionReport(ReportArgs args)
 {
     const auto period = periodOf(args);
-    auto holder = make<ExpanseTransactionReportCubit>();
-    auto loading = holder->fetchExpanseTransactionReports(period.from, period.to);
-    co_await std::move(loading);
-    if (const auto message = failureOf<ExpanseTransactionReportFailure>(holder->state()))
-        co_return refused(*message);
-    const auto& loaded = std::get<ExpanseTransactionReportLoaded>(holder->state());
-    ReportResult r;
-    r.ok = true;
-    r.json["period"] = periodJson(loaded.period);
-    Json rows = Json::array();
-    double total = 0.0, paid = 0.0, balance = 0.0;
-    for (const auto& row : loaded.rows) {
-        rows.push_back(Json{{"date", when(row.date)},
-                            {"refNo", text(row.refNo)},
-                            {"partyName", text(row.partyName)},
-                            {"categoryName", text(row.categoryName)},
-                            {"totalAmount", row.totalAmount},
-                            {"paymentType", text(row.paymentType)},
-                            {"paidAmount", row.paidAmount},
-                            {"balanceAmount", row.balanceAmount}});
-        total += row.totalAmount;
-        paid += row.paidAmount;
-        balance += row.balanceAmount;
-    }
-    r.json["rows"] = std::move(rows);
-    r.json["totals"] = Json{{"totalAmount", report_sql::paise(total)}, {"paidAmount", report_sql::paise(paid)},
-                            {"balanceAmount", report_sql::paise(balance)}};
-    r.document = holder->document();
-    co_return r;
+    auto task = loadedReport<ExpanseTransactionReportCubit, ExpanseTransactionReportLoaded, ExpanseTransactionReportFailure>(
+        [period](ExpanseTransactionReportCubit& h) { return h.fetchExpanseTransactionReports(period.from, period.to); },
+        [](const ExpanseTransactionReportCubit& holder, const ExpanseTransactionReportLoaded& loaded, ReportResult& r) {
+            Json rows = Json::array();
+            double total = 0.0, paid = 0.0, balance = 0.0;
+            for (const auto& row : loaded.rows) {
+                rows.push_back(Json{{"date", when(row.date)},
+                                    {"refNo", text(row.refNo)},
+                                    {"partyName", text(row.partyName)},
+                                    {"categoryName", text(row.categoryName)},
+                                    {"totalAmount", row.totalAmount},
+                                    {"paymentType", text(row.paymentType)},
+                                    {"paidAmount", row.paidAmount},
+                                    {"balanceAmount", row.balanceAmount}});
+                total += row.totalAmount;
+                paid += row.paidAmount;
+                balance += row.balanceAmount;
+            }
+            r.json["rows"] = std::move(rows);
+            r.json["totals"] = Json{{"totalAmount", report_sql::paise(total)}, {"paidAmount", report_sql::paise(paid)},
+                                    {"balanceAmount", report_sql::paise(balance)}};
+            r.document = holder.document();
+        });
+    ReportResult result = co_await std::move(task);
+    co_return result;
 }
 
 const bool kRegistered = report_runner::registerRunner(ReportType::salesReport, salesReport)

@@ -7,6 +7,7 @@
 #include "services/reports/generic_report_file_writer.h"
 #include "services/reports/report_sheet_frame.h"
 #include "services/session_manager.h"
+#include "session_company.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,24 +17,8 @@ namespace report_sheet_command {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using report_pdf_command::failure;
 using report_pdf_command::Output;
-
-Output failure(int code, const std::string& message)
-{
-    return Output{code, Json{{"ok", false}, {"error", message}}};
-}
-
-CompanyModel sessionCompany()
-{
-    const std::optional<QString> id = SessionManager::getCompanyId();
-    if (id && !id->isEmpty() && getIt().isRegistered<CompanyRepository>()) {
-        if (std::optional<CompanyModel> company = getIt().get<CompanyRepository>()->getCompanyById(*id))
-            return *company;
-    }
-    CompanyModel none;
-    none.businessName = SessionManager::getCompanyName().value_or(QString());
-    return none;
-}
 
 } // namespace
 
@@ -52,12 +37,9 @@ QCoro::Task<Output> run(QStringList arguments)
     if (arguments[1] != QLatin1String("csv") && arguments[1] != QLatin1String("xlsx"))
         co_return failure(2, "the format must be csv or xlsx, not " + arguments[1].toStdString());
     const reports::ReportFileFormat format = arguments[1] == QLatin1String("csv") ? reports::ReportFileFormat::csv : reports::ReportFileFormat::xlsx;
-    QFile file(arguments[2]);
-    if (!file.open(QIODevice::ReadOnly))
-        co_return failure(2, "cannot read " + arguments[2].toStdString());
-    const Json inputs = Json::parse(file.readAll().toStdString(), nullptr, false);
-    if (!inputs.is_object())
-        co_return failure(2, arguments[2].toStdString() + " holds no JSON object");
+    Json inputs;
+    if (std::optional<Output> unread = report_pdf_command::readInputsFile(arguments[2], inputs))
+        co_return *unread;
     std::optional<report_pdf_command::ReportInputs> built;
     try {
         built = report_pdf_command::readInputs(*type, inputs);

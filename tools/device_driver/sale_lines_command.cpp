@@ -1,5 +1,7 @@
 #include "sale_lines_command.h"
 
+#include "line_state_grid.h"
+
 #include "api/bounded_json.h"
 #include "cubit/item/item_cubit.h"
 #include "cubit/order_item_table/order_item_table_state.h"
@@ -18,38 +20,6 @@ namespace sale_lines_command {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-QVariantMap toMap(const LineRecord& record)
-{
-    QVariantMap map;
-    for (const auto& [key, value] : record.entries())
-        map[key] = value ? QVariant(*value) : QVariant();
-    return map;
-}
-
-// The editor's view of a line grid state with no widgets over it.
-class StateGrid : public SaleEditorGrid {
-public:
-    explicit StateGrid(OrderItemTableState& state) : m_state(state) {}
-
-    QList<QVariantMap> getNewItemsToCreate() const override { return {}; }
-    std::vector<std::vector<BatchModel>> getSelectedBatches() const override { return m_state.getSelectedBatches(); }
-    QCoro::Task<QStringList> validateBatchQuantities() override
-    {
-        QCoro::Task<QStringList> checking = m_state.validateBatchQuantities();
-        QStringList problems = co_await std::move(checking);
-        co_return problems;
-    }
-    void setPersistedBatchesForRow(int row, const std::vector<BatchModel>& batches) override { m_state.setPersistedBatchesForRow(row, batches); }
-    void updateItemSelection(int row, const ItemWithAvailableQuantity& candidate) override { m_state.updateItemSelection(row, candidate); }
-    void updateItemQuantity(int row, const QString& quantity) override { m_state.updateItemQuantity(row, quantity); }
-    void addNewRow() override { m_state.addNewRow(); }
-    void clearRows() override {}
-    void setInterState(bool interState, bool reevaluateLoaded) override { m_state.setInterState(interState, reevaluateLoaded); }
-
-private:
-    OrderItemTableState& m_state;
-};
 
 void settle(int ms = 50)
 {
@@ -119,13 +89,8 @@ QCoro::Task<Output> run(QStringList arguments)
         params.isSale = true;
         params.enableBatchSelection = opening.type == 2 || opening.type == 3;
         OrderItemTableState grid(params);
-        grid.setOnChanged([&editor](const std::vector<LineRecord>& records) {
-            QList<QVariantMap> rows;
-            for (const auto& r : records)
-                rows << toMap(r);
-            editor.rowsChanged(std::move(rows));
-        });
-        StateGrid view(grid);
+        grid.setOnChanged([&editor](const std::vector<LineRecord>& records) { editor.rowsChanged(line_state_grid::rowMaps(records)); });
+        line_state_grid::StateGrid<> view(grid);
         editor.setGrid(&view);
         QCoro::Task<void> opening_ = editor.initialize();
         co_await std::move(opening_);

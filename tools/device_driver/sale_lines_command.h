@@ -1,5 +1,7 @@
 #pragma once
 
+#include "command_output.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
@@ -18,10 +20,7 @@
 // the save refused; 2 a wrong invocation.
 namespace sale_lines_command {
 
-struct Output {
-    int exitCode = 2;
-    nlohmann::ordered_json json;
-};
+using Output = CommandOutputJson;
 // Never throws.
 QCoro::Task<Output> run(QStringList arguments);
 QString usage();

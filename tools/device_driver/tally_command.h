@@ -1,5 +1,7 @@
 #pragma once
 
+#include "command_output.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
@@ -13,10 +15,7 @@
 namespace tally_command {
 
 bool isCommand(const QString& name);
-struct Output {
-    int exitCode = 2;
-    nlohmann::ordered_json json;
-};
+using Output = CommandOutputJson;
 // Never throws.
 QCoro::Task<Output> run(QStringList arguments);
 QString usage();

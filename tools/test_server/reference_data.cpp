@@ -73,23 +73,6 @@ const struct {
     {"10", "Payment Out", 2, 10}, {"11", "Quotation", 1, 11},
 };
 
-// Returns the server change time given to the new record, or 0 when it was already there.
-qint64 putOnce(ServerStore& store, const char* type, const QString& id, ordered_json data)
-{
-    if (store.record(QString::fromLatin1(type), id))
-        return 0;
-    const std::string now = ServerStore::nowIso().toStdString();
-    data["created_at"] = now;
-    data["updated_at"] = now;
-    data["deleted_at"] = nullptr;
-    ServerStore::Record r;
-    r.type = QString::fromLatin1(type);
-    r.id = id;
-    r.data = std::move(data);
-    store.putRecord(r);
-    return store.record(r.type, r.id)->serverUpdatedAtMs;
-}
-
 } // namespace
 
 void addReferenceData(TestServer& server)
@@ -98,19 +81,19 @@ void addReferenceData(TestServer& server)
     qint64 latest = 0;
     store.transaction([&] {
         for (const NamedCode& s : kStates)
-            latest = std::max(latest, putOnce(store, "state", QString::fromLatin1(s.code),
-                                              {{"id", s.code}, {"name", s.name}, {"state_code", s.code}}));
+            latest = std::max(latest, putMissing(store, "state", s.code, QString(),
+                                                 {{"id", s.code}, {"name", s.name}, {"state_code", s.code}}));
         for (const auto& t : kTransactionTypes)
-            latest = std::max(latest, putOnce(store, "transaction_type", QString::fromLatin1(t.id),
-                                              {{"id", t.id}, {"name", t.name}, {"type", t.type}, {"module_type", t.moduleType}}));
+            latest = std::max(latest, putMissing(store, "transaction_type", t.id, QString(),
+                                                 {{"id", t.id}, {"name", t.name}, {"type", t.type}, {"module_type", t.moduleType}}));
         for (const Group& g : kGroups) {
-            latest = std::max(latest, putOnce(store, "module_group", QString::fromLatin1(g.id),
-                                              {{"id", g.id}, {"name", g.name}, {"is_active", true}}));
+            latest = std::max(latest, putMissing(store, "module_group", g.id, QString(),
+                                                 {{"id", g.id}, {"name", g.name}, {"is_active", true}}));
             for (const NamedCode& m : g.modules) {
                 const std::string id = std::string("mod-") + m.code;
-                latest = std::max(latest, putOnce(store, "module", QString::fromStdString(id),
-                                                  {{"id", id}, {"module_group_id", g.id}, {"name", m.name},
-                                                   {"module_key", m.code}, {"is_active", true}}));
+                latest = std::max(latest, putMissing(store, "module", id, QString(),
+                                                     {{"id", id}, {"module_group_id", g.id}, {"name", m.name},
+                                                      {"module_key", m.code}, {"is_active", true}}));
             }
         }
         latest = std::max(latest, addStandardTaxes(store));

@@ -52,8 +52,20 @@ std::string percentName(const char* prefix, double rate)
     return std::string(prefix) + "@" + number(rate) + "%";
 }
 
-// Stores the record unless one of that type and id is there (live or deleted). Returns the
-// server change time it got, or 0.
+qint64 putRate(ServerStore& store, const char* kind, const char* label, int type, double rate)
+{
+    const std::string id = rateId(kind, rate);
+    return putMissing(store, "tax_rate", id, QString(),
+                      {{"id", id}, {"name", percentName(label, rate)}, {"type", type}, {"rate", rate}});
+}
+
+qint64 putGroup(ServerStore& store, const std::string& id, const std::string& name, double rate, ordered_json rateIds)
+{
+    return putMissing(store, "tax_group", id, QString(), {{"id", id}, {"name", name}, {"rate", rate}, {"tax_rates", std::move(rateIds)}});
+}
+
+} // namespace
+
 qint64 putMissing(ServerStore& store, const char* type, const std::string& id, const QString& companyId, ordered_json data)
 {
     const QString recordType = QString::fromLatin1(type);
@@ -72,20 +84,6 @@ qint64 putMissing(ServerStore& store, const char* type, const std::string& id, c
     store.putRecord(r);
     return store.record(recordType, recordId)->serverUpdatedAtMs;
 }
-
-qint64 putRate(ServerStore& store, const char* kind, const char* label, int type, double rate)
-{
-    const std::string id = rateId(kind, rate);
-    return putMissing(store, "tax_rate", id, QString(),
-                      {{"id", id}, {"name", percentName(label, rate)}, {"type", type}, {"rate", rate}});
-}
-
-qint64 putGroup(ServerStore& store, const std::string& id, const std::string& name, double rate, ordered_json rateIds)
-{
-    return putMissing(store, "tax_group", id, QString(), {{"id", id}, {"name", name}, {"rate", rate}, {"tax_rates", std::move(rateIds)}});
-}
-
-} // namespace
 
 qint64 addStandardTaxes(ServerStore& store)
 {

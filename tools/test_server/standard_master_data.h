@@ -3,6 +3,10 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <nlohmann/json.hpp>
+
+#include <string>
+
 namespace testserver {
 
 class ServerStore;
@@ -26,5 +30,10 @@ class ServerStore;
 // transaction of their own: callers wrap them in one.
 qint64 addStandardTaxes(ServerStore& store);
 qint64 addStandardUnits(ServerStore& store, const QString& companyId);
+
+// Stores the record (its created and updated times now, not deleted) unless one of that type and
+// id is there, live or deleted. Returns the server change time it got, or 0. `companyId` is empty
+// for shared reference data.
+qint64 putMissing(ServerStore& store, const char* type, const std::string& id, const QString& companyId, nlohmann::ordered_json data);
 
 } // namespace testserver

@@ -8,6 +8,7 @@
 #include "services/reports/generic_report_file_writer.h"
 #include "services/reports/report_export.h"
 #include "utils/utills.h"
+#include "support/fixture_toast_recorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -198,14 +199,7 @@ protected:
     CompanyModel company;
 };
 
-class FrameRecordingHost : public UiHost {
-public:
-    bool hasCurrentScreen() const override { return true; }
-    void showSuccess(const QString& message) override { successes << message; }
-    void showError(const QString& message, bool) override { errors << message; }
-    QStringList successes;
-    QStringList errors;
-};
+using FrameRecordingHost = test_support::ToastRecorder;
 
 } // namespace
 

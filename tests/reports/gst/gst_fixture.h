@@ -10,6 +10,9 @@
 #include "db/repositories/state_repository.h"
 #include "db/repositories/tax_group_repository.h"
 #include "db/repositories/tax_rate_repository.h"
+#include "support/fixture_toast_recorder.h"
+#include "support/fixture_document_holders.h"
+#include "support/fixture_tax_rows.h"
 #include "platform/ui_host.h"
 #include "services/line_items/line_arithmetic.h"
 #include "composition/gst_report_registrations.h"
@@ -23,7 +26,7 @@
 // of supply (one with a cess), items with HSN codes, number series, and the GST report services.
 // Documents are written through the program's sale and purchase state holders, their lines worked
 // out by the grid's line arithmetic, so that stored splits, charges and returns are the program's.
-class GstReportTest : public SaleEditorTest {
+class GstReportTest : public SaleEditorTest, public test_support::DocumentHolders {
 protected:
     static inline const QString kGujarat = QStringLiteral("st-gj");
     static inline const QString kMaharashtra = QStringLiteral("st-mh");
@@ -89,8 +92,7 @@ protected:
     void TearDown() override
     {
         UiHost::install(nullptr);
-        m_sales.reset();
-        m_purchases.reset();
+        resetDocumentHolders();
         SaleEditorTest::TearDown();
     }
 
@@ -111,23 +113,11 @@ protected:
     }
     void rate(const QString& id, qint64 type, double value)
     {
-        TaxRateModel r;
-        r.id = id;
-        r.name = id;
-        r.type = type;
-        r.rate = value;
-        r.createdAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
-        repo<TaxRateRepository>()->insert(r);
+        repo<TaxRateRepository>()->insert(test_support::taxRateRow(id, id, type, value, QDateTime(QDate(2026, 3, 1), QTime(9, 0))));
     }
     void group(const QString& id, double value, const QStringList& rates)
     {
-        TaxGroupModel g;
-        g.id = id;
-        g.name = id;
-        g.rate = value;
-        g.taxRates = rates;
-        g.createdAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
-        repo<TaxGroupRepository>()->insert(g);
+        repo<TaxGroupRepository>()->insert(test_support::taxGroupRow(id, id, value, rates, QDateTime(QDate(2026, 3, 1), QTime(9, 0))));
     }
     void item(const QString& id, const QString& name, const QString& hsn, const std::optional<QString>& description)
     {
@@ -222,19 +212,6 @@ protected:
         h.totalAmount = h.totalAmountWithTax = pre + document_totals::roundOff(pre, true);
         h.totalTax = tax + document_totals::extraChargesTax(charges);
         h.totalDiscount = discount;
-    }
-
-    SaleCubit& sales()
-    {
-        if (!m_sales)
-            m_sales = std::make_unique<SaleCubit>(repo<SaleRepository>());
-        return *m_sales;
-    }
-    PurchaseCubit& purchases()
-    {
-        if (!m_purchases)
-            m_purchases = std::make_unique<PurchaseCubit>(repo<PurchaseRepository>());
-        return *m_purchases;
     }
 
     struct SaleSpec {
@@ -350,16 +327,11 @@ protected:
         getIt().get<StaffPermissionService>()->clear();
     }
 
-    std::unique_ptr<SaleCubit> m_sales;
-    std::unique_ptr<PurchaseCubit> m_purchases;
     int m_addresses = 0;
 };
 
 // Records the toasts an export shows.
-class GstRecordingUiHost : public UiHost {
+class GstRecordingUiHost : public test_support::ToastRecorder {
 public:
-    void showSuccess(const QString& message) override { successes << message; }
-    void showError(const QString& message, bool) override { errors << message; }
-    QStringList successes;
-    QStringList errors;
+    GstRecordingUiHost() : ToastRecorder(false) {}
 };

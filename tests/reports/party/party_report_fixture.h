@@ -47,6 +47,7 @@
 #include "services/sync/sync_registry.h"
 #include "composition/sync_services.h"
 #include "services/transaction_registrations.h"
+#include "support/fixture_document_holders.h"
 #include "support/fresh_state.h"
 #include "support/temp_app_folders.h"
 #include "support/staff_seed.h"
@@ -106,7 +107,7 @@ public:
 // registry, and the master data documents need: a unit, an item, a warehouse, a cash and a bank
 // account, an expense category, the current financial year and every ledger transaction type.
 // Documents, payments, parties and expenses are written through the program's own holders.
-class PartyReportsTest : public ::testing::Test {
+class PartyReportsTest : public ::testing::Test, public test_support::DocumentHolders {
 public:
     using Json = nlohmann::ordered_json;
     static inline const QString kCompany = QStringLiteral("company-1");
@@ -140,8 +141,7 @@ public:
     void TearDown() override
     {
         UiHost::install(nullptr);
-        m_sales.reset();
-        m_purchases.reset();
+        resetDocumentHolders();
         test_support::endRegistrations();
         database.reset();
         test_support::forgetSession();
@@ -280,17 +280,35 @@ public:
         return p;
     }
 
-    SaleCubit& sales()
+    // What a sale and a purchase document of the books here share: the company, warehouse wh-1,
+    // year fy-1, the signed-in user as the author and the totals; and their one line of item-a
+    // worth `taxable` with `tax` on top.
+    template <typename Document>
+    static void fillDocument(Document& d, qint64 type, const QString& number, const QDateTime& when, double taxable, double tax)
     {
-        if (!m_sales)
-            m_sales = std::make_unique<SaleCubit>(repo<SaleRepository>());
-        return *m_sales;
+        d.companyId = kCompany;
+        d.type = type;
+        d.orderNo = number;
+        d.orderDate = when;
+        d.warehouseId = QStringLiteral("wh-1");
+        d.totalAmount = taxable;
+        d.totalTax = tax;
+        d.totalAmountWithTax = taxable + tax;
+        d.financialYearId = QStringLiteral("fy-1");
+        d.createdBy = kUser;
     }
-    PurchaseCubit& purchases()
+    template <typename Line>
+    static Line oneLine(double taxable, double tax)
     {
-        if (!m_purchases)
-            m_purchases = std::make_unique<PurchaseCubit>(repo<PurchaseRepository>());
-        return *m_purchases;
+        Line l;
+        l.productId = QStringLiteral("item-a");
+        l.quantity = 1;
+        l.unitId = QStringLiteral("u-pcs");
+        l.pricePerUnit = taxable;
+        l.subTotal = l.taxableAmount = taxable;
+        l.totalTax = tax;
+        l.totalAmount = taxable + tax;
+        return l;
     }
 
     // A sale document (1 order, 2 bill, 3 return, 4 quotation) of one line worth `taxable`, with
@@ -300,29 +318,12 @@ public:
                  std::optional<QString> prefixId = std::nullopt)
     {
         SaleModel s;
-        s.companyId = kCompany;
-        s.type = type;
+        fillDocument(s, type, number, when, taxable, tax);
         s.status = type == 4 ? 3 : 1;
-        s.orderNo = number;
-        s.orderDate = when;
         s.customerId = party;
-        s.warehouseId = QStringLiteral("wh-1");
-        s.totalAmount = taxable;
-        s.totalTax = tax;
-        s.totalAmountWithTax = taxable + tax;
-        s.financialYearId = QStringLiteral("fy-1");
-        s.createdBy = kUser;
         s.saleBillId = returnOf;
         s.prefixId = prefixId;
-        SaleItemModel l;
-        l.productId = QStringLiteral("item-a");
-        l.quantity = 1;
-        l.unitId = QStringLiteral("u-pcs");
-        l.pricePerUnit = taxable;
-        l.subTotal = l.taxableAmount = taxable;
-        l.totalTax = tax;
-        l.totalAmount = taxable + tax;
-        waitForTask(sales().createSaleOrder({l}, Json::array(), std::move(payments), s));
+        waitForTask(sales().createSaleOrder({oneLine<SaleItemModel>(taxable, tax)}, Json::array(), std::move(payments), s));
         if (const auto* f = std::get_if<SaleFailure>(&sales().state()))
             ADD_FAILURE() << "sale " << number.toStdString() << ": " << f->error.toStdString();
         return sales().lastSavedId().value_or(QString());
@@ -332,26 +333,9 @@ public:
                      std::vector<TransactionPaymentModel> payments = {})
     {
         PurchaseModel p;
-        p.companyId = kCompany;
-        p.type = type;
-        p.orderNo = number;
-        p.orderDate = when;
+        fillDocument(p, type, number, when, taxable, tax);
         p.vendorId = party;
-        p.warehouseId = QStringLiteral("wh-1");
-        p.totalAmount = taxable;
-        p.totalTax = tax;
-        p.totalAmountWithTax = taxable + tax;
-        p.financialYearId = QStringLiteral("fy-1");
-        p.createdBy = kUser;
-        PurchaseItemModel l;
-        l.productId = QStringLiteral("item-a");
-        l.quantity = 1;
-        l.unitId = QStringLiteral("u-pcs");
-        l.pricePerUnit = taxable;
-        l.subTotal = l.taxableAmount = taxable;
-        l.totalTax = tax;
-        l.totalAmount = taxable + tax;
-        waitForTask(purchases().createPurchaseOrder({}, {}, {l}, Json::array(), std::move(payments), p));
+        waitForTask(purchases().createPurchaseOrder({}, {}, {oneLine<PurchaseItemModel>(taxable, tax)}, Json::array(), std::move(payments), p));
         if (const auto* f = std::get_if<PurchaseFailure>(&purchases().state()))
             ADD_FAILURE() << "purchase " << number.toStdString() << ": " << f->error.toStdString();
         return purchases().lastSavedId().value_or(QString());
@@ -446,8 +430,4 @@ public:
     std::shared_ptr<party_reports_test::PartyRecordingWriter> writer;
     party_reports_test::PartyRecordingUiHost ui;
     TempAppFolders folders;
-
-private:
-    std::unique_ptr<SaleCubit> m_sales;
-    std::unique_ptr<PurchaseCubit> m_purchases;
 };

@@ -26,6 +26,8 @@
 #include "services/pdf/pdf_repository.h"
 #include "services/staff_permission_service.h"
 #include "utils/amounts/amount_text.h"
+#include "support/fixture_toast_recorder.h"
+#include "support/fixture_tax_rows.h"
 #include "support/staff_seed.h"
 
 #include <QStringList>
@@ -64,22 +66,7 @@ private:
 };
 
 // Toasts as the screens would show them.
-class PosRecordingUiHost : public UiHost {
-public:
-    bool hasCurrentScreen() const override { return true; }
-    void showSuccess(const QString& message) override { successes << message; }
-    void showError(const QString& message, bool) override { errors << message; }
-    void showInfo(const QString& message) override { infos << message; }
-    void clear()
-    {
-        successes.clear();
-        errors.clear();
-        infos.clear();
-    }
-    QStringList successes;
-    QStringList errors;
-    QStringList infos;
-};
+using PosRecordingUiHost = test_support::ToastRecorder;
 
 // A shop in India (Asia/Kolkata) with two counters, cash and bank accounts, tax groups at 0, 5, 12
 // and 18 %, a firm, and one busy day of point-of-sale bills written through the program's own
@@ -163,25 +150,12 @@ protected:
         terminal(QStringLiteral("T2"), kCompany, QStringLiteral("Counter 2"), std::nullopt);
         terminal(QStringLiteral("T9"), kOtherCompany, QStringLiteral("Their Counter"), std::nullopt);
 
-        for (const auto& [id, type, rate] : {std::tuple{"cgst", 3, 0.0}, std::tuple{"sgst", 2, 0.0}}) {
-            TaxRateModel r;
-            r.id = QString::fromLatin1(id);
-            r.name = QString::fromLatin1(id).toUpper();
-            r.type = type;
-            r.rate = rate;
-            r.createdAt = t0;
-            repo<TaxRateRepository>()->insert(r);
-        }
+        for (const auto& [id, type, rate] : {std::tuple{"cgst", 3, 0.0}, std::tuple{"sgst", 2, 0.0}})
+            repo<TaxRateRepository>()->insert(test_support::taxRateRow(QString::fromLatin1(id), QString::fromLatin1(id).toUpper(), type, rate, t0));
         for (const auto& [id, name, rate] : {std::tuple{"g0", "Nil rated", 0.0}, std::tuple{"g5", "GST@5%", 5.0},
-                                             std::tuple{"g12", "GST@12%", 12.0}, std::tuple{"g18", "GST@18%", 18.0}}) {
-            TaxGroupModel g;
-            g.id = QString::fromLatin1(id);
-            g.name = QString::fromLatin1(name);
-            g.rate = rate;
-            g.taxRates = {QStringLiteral("cgst"), QStringLiteral("sgst")};
-            g.createdAt = t0;
-            repo<TaxGroupRepository>()->insert(g);
-        }
+                                             std::tuple{"g12", "GST@12%", 12.0}, std::tuple{"g18", "GST@18%", 18.0}})
+            repo<TaxGroupRepository>()->insert(
+                test_support::taxGroupRow(QString::fromLatin1(id), QString::fromLatin1(name), rate, {QStringLiteral("cgst"), QStringLiteral("sgst")}, t0));
 
         bills[QStringLiteral("POS-0")] = save(2, QStringLiteral("POS-0"), at(QTime(23, 59, 59), -1), QStringLiteral("T1"), kUser,
                                               {line(QStringLiteral("svc"), 1, 70)}, {cash(70)});

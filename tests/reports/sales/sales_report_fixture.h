@@ -22,6 +22,8 @@
 #include "db/repositories/staff_company_repository.h"
 #include "services/reports/report_file_writer.h"
 #include "services/staff_permission_service.h"
+#include "support/fixture_toast_recorder.h"
+#include "support/fixture_document_holders.h"
 #include "support/staff_seed.h"
 
 #include <QDate>
@@ -31,17 +33,10 @@
 // supp-1 in Gujarat, cust-2 in Maharashtra), document prefixes, the GST groups whose splits the
 // lines store, and the report services in the registry. Documents are written through the sale
 // and purchase state holders, as the editors save them.
-class SalesReportTest : public DocumentTest {
+class SalesReportTest : public DocumentTest, public test_support::DocumentHolders {
 protected:
     // What the state holders told the user.
-    class Toasts : public UiHost {
-    public:
-        bool hasCurrentScreen() const override { return true; }
-        void showSuccess(const QString& message) override { successes << message; }
-        void showError(const QString& message, bool) override { errors << message; }
-        QStringList successes;
-        QStringList errors;
-    };
+    using Toasts = test_support::ToastRecorder;
 
     // Keeps the documents it is given instead of writing files.
     class KeptWriter : public reports::ReportFileWriter {
@@ -90,8 +85,7 @@ protected:
     void TearDown() override
     {
         UiHost::install(nullptr);
-        m_sales.reset();
-        m_purchases.reset();
+        resetDocumentHolders();
         DocumentTest::TearDown();
     }
 
@@ -192,18 +186,6 @@ protected:
         return c;
     }
 
-    SaleCubit& sales()
-    {
-        if (!m_sales)
-            m_sales = std::make_unique<SaleCubit>(repo<SaleRepository>());
-        return *m_sales;
-    }
-    PurchaseCubit& purchases()
-    {
-        if (!m_purchases)
-            m_purchases = std::make_unique<PurchaseCubit>(repo<PurchaseRepository>());
-        return *m_purchases;
-    }
     // Saves a sale document dated `when` and returns its id.
     QString saveSale(qint64 type, const QString& number, const QDateTime& when, const QString& customer, double total,
                      std::vector<SaleItemModel> lines, std::vector<AdditionalChargeModel> charges = {},
@@ -291,8 +273,6 @@ protected:
     }
 
     Toasts toasts;
-    std::unique_ptr<SaleCubit> m_sales;
-    std::unique_ptr<PurchaseCubit> m_purchases;
     int m_roles = 0;
     int m_modules = 0;
 };

@@ -13,6 +13,7 @@
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/report_export.h"
 #include "services/session_manager.h"
+#include "support/fixture_toast_recorder.h"
 #include "support/temp_app_folders.h"
 
 #include <QCoro/QCoroTimer>
@@ -45,14 +46,7 @@ QCoro::Task<bool> answerNow(bool answer)
     co_return answer;
 }
 
-class RecordingHost : public UiHost {
-public:
-    bool hasCurrentScreen() const override { return true; }
-    void showSuccess(const QString& message) override { successes << message; }
-    void showError(const QString& message, bool) override { errors << message; }
-    QStringList successes;
-    QStringList errors;
-};
+using RecordingHost = test_support::ToastRecorder;
 
 // A writer that answers what the test asks for and remembers what it was given.
 class ScriptedWriter : public reports::ReportFileWriter {

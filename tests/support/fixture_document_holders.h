@@ -1,0 +1,42 @@
+#pragma once
+
+// The sale and purchase state holders a report test saves its documents through, as the editors
+// save them: each made when first asked for, over the registry's repositories, and dropped by
+// resetDocumentHolders() while the registry is still there.
+
+#include "cubit/purchase/purchase_cubit.h"
+#include "cubit/sale/sale_cubit.h"
+#include "db/repositories/purchase_repository.h"
+#include "db/repositories/sale_repository.h"
+#include "service_locator.h"
+
+#include <memory>
+
+namespace test_support {
+
+class DocumentHolders {
+public:
+    SaleCubit& sales()
+    {
+        if (!m_sales)
+            m_sales = std::make_unique<SaleCubit>(getIt().get<SaleRepository>());
+        return *m_sales;
+    }
+    PurchaseCubit& purchases()
+    {
+        if (!m_purchases)
+            m_purchases = std::make_unique<PurchaseCubit>(getIt().get<PurchaseRepository>());
+        return *m_purchases;
+    }
+    void resetDocumentHolders()
+    {
+        m_sales.reset();
+        m_purchases.reset();
+    }
+
+private:
+    std::unique_ptr<SaleCubit> m_sales;
+    std::unique_ptr<PurchaseCubit> m_purchases;
+};
+
+} // namespace test_support
