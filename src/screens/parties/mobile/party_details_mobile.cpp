@@ -170,6 +170,7 @@ QString privateTemplate()
 PartyDetailsMobile::PartyDetailsMobile(PartyModel party, std::shared_ptr<PartyCubit> parties, std::shared_ptr<PartyGroupCubit> groups,
                                        QWidget* parent)
     : QWidget(parent)
+    , PartyTransactionHost(this, &showCreatePaymentScreenMobile)
     , m_party(std::move(party))
     , m_parties(parties ? std::move(parties) : std::shared_ptr<PartyCubit>(getIt().create<PartyCubit>().release()))
     , m_groups(groups ? std::move(groups) : std::shared_ptr<PartyGroupCubit>(getIt().create<PartyGroupCubit>().release()))
@@ -550,25 +551,8 @@ QWidget* PartyDetailsMobile::tile(const TransactionModel& t, int index)
     right->addWidget(date);
     right->addWidget(amount);
     first->addLayout(right);
-    if (TransactionActionService::hasActionsForTransaction(t)) {
-        auto* more = new QToolButton(card);
-        more->setObjectName(QStringLiteral("partyRowActions%1").arg(index));
-        more->setText(QStringLiteral("⋮"));
-        more->setAutoRaise(true);
-        more->setPopupMode(QToolButton::InstantPopup);
-        auto* menu = new QMenu(more);
-        for (const auto& action : TransactionActionService::getActionsForTransaction(t)) {
-            QAction* a = menu->addAction(TransactionActionService::localizedLabel(action));
-            connect(a, &QAction::triggered, this, [this, key = action.key, t] {
-                QPointer<PartyDetailsMobile> self(this);
-                TransactionActionService::handleTransactionAction(*this, key, t, m_party, [self] {
-                    if (self)
-                        self->reload();
-                });
-            });
-        }
-        popup_placement::keepInsideWindow(menu, more);
-        more->setMenu(menu);
+    if (QToolButton* more = rowActionsButton(t, QStringLiteral("partyRowActions%1").arg(index), card)) {
+        popup_placement::keepInsideWindow(more->menu(), more);
         first->addWidget(more, 0, Qt::AlignTop);
     }
     col->addLayout(first);
