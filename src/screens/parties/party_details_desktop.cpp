@@ -414,13 +414,8 @@ QCoro::Task<void> PartyDetailsDesktop::openPayment(qint64 paymentType)
     QPointer<PartyDetailsDesktop> self(this);
     loggerDavuveZaz().info(paymentType == 1 ? QStringLiteral("[Party] PartyDetailsDesktop _PartyDetailsDesktopState build showCreatePaymentDialog")
                                             : QStringLiteral("[Party] PartyDetailsDesktop _PartyDetailsDesktopState build showCreatePaymentDialog paymentOut"));
-    QCoro::Task<bool> allowed = money_rights::allows(money_rights::paymentKey(paymentType));
-    if (!co_await std::move(allowed)) {
-        if (self)
-            money_rights::showRefused();
-        co_return;
-    }
-    if (!self)
+    auto allowed = money_rights::allowedOn(this, money_rights::paymentKey(paymentType));
+    if (!co_await std::move(allowed))
         co_return;
     PaymentFormArgs args;
     args.paymentType = paymentType;
@@ -439,13 +434,8 @@ QCoro::Task<void> PartyDetailsDesktop::onEdit()
     if (!m_party || !m_parties || isWalkingCustomer())
         co_return;
     const bool customer = m_party->type == 1;
-    QCoro::Task<bool> allowed = money_rights::allows(customer ? QStringLiteral("edit_customer") : QStringLiteral("edit_supplier"));
-    if (!co_await std::move(allowed)) {
-        if (self)
-            money_rights::showRefused();
-        co_return;
-    }
-    if (!self)
+    auto allowed = money_rights::allowedOn(this, customer ? QStringLiteral("edit_customer") : QStringLiteral("edit_supplier"));
+    if (!co_await std::move(allowed))
         co_return;
     auto parties = m_parties;
     const PartyModel party = *m_party;
@@ -462,13 +452,8 @@ QCoro::Task<void> PartyDetailsDesktop::onDelete()
         co_return;
     loggerDavuveZaz().info(QStringLiteral("[Party] PartyDetailsDesktop _PartyDetailsDesktopState _buildHeader delete"));
     const bool customer = m_party->type == 1;
-    QCoro::Task<bool> allowed = money_rights::allows(customer ? QStringLiteral("delete_customer") : QStringLiteral("delete_supplier"));
-    if (!co_await std::move(allowed)) {
-        if (self)
-            money_rights::showRefused();
-        co_return;
-    }
-    if (!self)
+    auto allowed = money_rights::allowedOn(this, customer ? QStringLiteral("delete_customer") : QStringLiteral("delete_supplier"));
+    if (!co_await std::move(allowed))
         co_return;
     DeleteAlertDialog::Options o;
     o.title = loc("msDeleteParty");

@@ -34,14 +34,8 @@ QCoro::Task<bool> PartyTransactionHost::showCreatePaymentDialog(qint64 direction
                                                                 std::optional<PartyModel> party, std::optional<QString> purchaseId,
                                                                 std::optional<QString> saleId)
 {
-    QPointer<QWidget> self(m_screen);
-    QCoro::Task<bool> allowed = money_rights::allows(money_rights::paymentKey(direction));
-    if (!co_await std::move(allowed)) {
-        if (self)
-            money_rights::showRefused();
-        co_return false;
-    }
-    if (!self)
+    auto allowed = money_rights::allowedOn(m_screen, money_rights::paymentKey(direction));
+    if (!co_await std::move(allowed))
         co_return false;
     PaymentFormArgs args;
     args.paymentType = direction;

@@ -561,23 +561,11 @@ QWidget* PartyDetailsMobile::tile(const TransactionModel& t, int index)
     return card;
 }
 
-QCoro::Task<bool> PartyDetailsMobile::allowedHere(QString key)
-{
-    QPointer<PartyDetailsMobile> self(this);
-    QCoro::Task<bool> check = money_rights::allows(std::move(key));
-    const bool allowed = co_await std::move(check);
-    if (!self)
-        co_return false;
-    if (!allowed)
-        money_rights::showRefused();
-    co_return allowed;
-}
-
 QCoro::Task<void> PartyDetailsMobile::confirmDeleteParty()
 {
     QPointer<PartyDetailsMobile> self(this);
     const bool customer = m_party.type == 1;
-    QCoro::Task<bool> allowed = allowedHere(customer ? QStringLiteral("delete_customer") : QStringLiteral("delete_supplier"));
+    QCoro::Task<bool> allowed = money_rights::allowedOn(this, customer ? QStringLiteral("delete_customer") : QStringLiteral("delete_supplier"));
     if (!co_await std::move(allowed))
         co_return;
     DeleteAlertDialog::Options o;
@@ -616,7 +604,7 @@ QCoro::Task<void> PartyDetailsMobile::openEdit()
 {
     QPointer<PartyDetailsMobile> self(this);
     const bool customer = m_party.type == 1;
-    QCoro::Task<bool> allowed = allowedHere(customer ? QStringLiteral("edit_customer") : QStringLiteral("edit_supplier"));
+    QCoro::Task<bool> allowed = money_rights::allowedOn(this, customer ? QStringLiteral("edit_customer") : QStringLiteral("edit_supplier"));
     if (!co_await std::move(allowed))
         co_return;
     auto* form = new EditPartyScreenMobile(m_party, customer ? 1 : 2, m_parties, m_groups);
@@ -629,7 +617,7 @@ QCoro::Task<void> PartyDetailsMobile::openEdit()
 QCoro::Task<void> PartyDetailsMobile::openPayment(qint64 paymentType)
 {
     QPointer<PartyDetailsMobile> self(this);
-    QCoro::Task<bool> allowed = allowedHere(money_rights::paymentKey(paymentType));
+    QCoro::Task<bool> allowed = money_rights::allowedOn(this, money_rights::paymentKey(paymentType));
     if (!co_await std::move(allowed))
         co_return;
     PaymentFormArgs args;

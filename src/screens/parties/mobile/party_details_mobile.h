@@ -87,9 +87,6 @@ protected:
     std::optional<PartyModel> shownParty() const override { return m_party; }
 
 private:
-    // Whether the user may use the module `key`, the refusal shown as an error toast; false also
-    // when the page went away meanwhile.
-    QCoro::Task<bool> allowedHere(QString key);
     void render();
     void buildMoreTiles();
     QWidget* tile(const TransactionModel& t, int index);
