@@ -128,4 +128,61 @@ QString groupDateText(const QString& iso)
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(parsed->date(), QStringLiteral("MMM d, yyyy"));
 }
 
+bool anyItem(const PdfDocumentData& d, double PdfOrderItem::*field)
+{
+    for (const auto& i : d.items)
+        if (i.*field > 0)
+            return true;
+    return false;
+}
+
+QuotationNotes quotationNotes(const InvoiceContext& ctx)
+{
+    QuotationNotes n;
+    n.advance = advancePaymentNote(ctx);
+    n.reference = referenceNotes(ctx);
+    n.showAdvance = ctx.data.type == 4 && ctx.kind == PurchaseTypeEnum::quotation && ctx.on(&PdfTemplateSettingsData::showAdvancePaymentNote)
+                    && !n.advance.isEmpty();
+    n.showReference = ctx.on(&PdfTemplateSettingsData::showReferenceNotes) && !n.reference.isEmpty();
+    return n;
+}
+
 } // namespace invoice_text
+
+namespace invoice_blocks {
+
+using namespace pdfkit;
+
+TableBlock::Row row(std::vector<BlockPtr> cells, QColor fill, bool header)
+{
+    TableBlock::Row r;
+    for (auto& c : cells)
+        r.cells.push_back({std::move(c)});
+    r.fill = fill;
+    r.header = header;
+    return r;
+}
+
+BlockPtr paymentTransactionsTable(const InvoiceContext& ctx, BlockPtr title, const std::function<BlockPtr(const QString&, Align, bool)>& cell,
+                                  QColor fill)
+{
+    using invoice_text::amount;
+    auto c = [&](const QString& t, Align a = Align::Center, bool bold = false) { return cell(t, a, bold); };
+    std::vector<TableBlock::Row> rows;
+    rows.push_back(row({std::move(title), c(QString()), c(QString()), c(QString()), c(QString())}, fill, true));
+    rows.push_back(row({c(QStringLiteral("Date"), Align::Center, true), c(QStringLiteral("Mode"), Align::Center, true),
+                        c(QStringLiteral("Reference No."), Align::Center, true), c(QStringLiteral("Amount (\u20B9)"), Align::Center, true),
+                        c(QStringLiteral("Balance (\u20B9)"), Align::Center, true)},
+                       fill, true));
+    double total = 0;
+    for (const auto& p : ctx.data.paymentTransactions) {
+        total += p.amount;
+        rows.push_back(row({c(p.date), c(p.mode), c(p.refNo), c(amount(p.amount), Align::Right), c(amount(p.balance), Align::Right)}));
+    }
+    rows.push_back(row({c(QString()), c(QString()), c(QStringLiteral("Total"), Align::Center, true), c(amount(total), Align::Right, true), c(QString())},
+                       fill));
+    return named(std::make_shared<TableBlock>(std::vector<TableBlock::Column>{{1.5}, {1.2}, {1.5}, {1.5}, {1}}, rows),
+                 QStringLiteral("paymentsTable"));
+}
+
+} // namespace invoice_blocks

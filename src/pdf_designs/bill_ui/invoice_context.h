@@ -9,7 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 // The company's first bank account as the invoice prints it.
 struct PdfBankDetails {
@@ -69,4 +71,25 @@ QString advancePaymentNote(const InvoiceContext& ctx);
 QString terms(const InvoiceContext& ctx);
 // "Jan 5, 2025" for an ISO date text, else the text unchanged.
 QString groupDateText(const QString& iso);
+// True when some item's `field` (a tax amount) is above zero.
+bool anyItem(const PdfDocumentData& d, double PdfOrderItem::*field);
+// The quotation notes a page prints: each text with whether it shows (the advance payment note
+// only on a quotation document, each only when switched on and not empty).
+struct QuotationNotes {
+    QString advance;
+    QString reference;
+    bool showAdvance = false;
+    bool showReference = false;
+};
+QuotationNotes quotationNotes(const InvoiceContext& ctx);
 } // namespace invoice_text
+
+namespace invoice_blocks {
+// A table row of `cells`, filled with `fill` when it is valid; a header row repeats on each page.
+pdfkit::TableBlock::Row row(std::vector<pdfkit::BlockPtr> cells, QColor fill = QColor(), bool header = false);
+// The table of the document's payments: `title` over the column heads, a row a payment and the
+// total, each cell made by `cell` (its text, alignment and boldness), the head and total rows
+// filled with `fill`.
+pdfkit::BlockPtr paymentTransactionsTable(const InvoiceContext& ctx, pdfkit::BlockPtr title,
+                                          const std::function<pdfkit::BlockPtr(const QString&, pdfkit::Align, bool)>& cell, QColor fill);
+} // namespace invoice_blocks

@@ -3,6 +3,7 @@
 #include <cmath>
 
 using namespace pdfkit;
+using invoice_blocks::row;
 
 namespace {
 
@@ -21,16 +22,6 @@ BlockPtr gridCell(const InvoiceContext& ctx, const QString& t, bool bold = false
     auto b = box(text(t.isEmpty() ? QStringLiteral(" ") : t, st(ctx, 7, bold), a));
     b->padding(pad);
     return b;
-}
-
-TableBlock::Row row(std::vector<BlockPtr> cells, QColor fill = QColor(), bool header = false)
-{
-    TableBlock::Row r;
-    for (auto& c : cells)
-        r.cells.push_back({std::move(c)});
-    r.fill = fill;
-    r.header = header;
-    return r;
 }
 
 const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};

@@ -3,6 +3,7 @@
 #include <map>
 
 using namespace pdfkit;
+using invoice_blocks::row;
 
 namespace {
 
@@ -33,16 +34,6 @@ BlockPtr cell(const InvoiceContext& ctx, const QString& t, Align a = Align::Cent
     return b;
 }
 
-TableBlock::Row row(std::vector<BlockPtr> cells, QColor fill = QColor(), bool header = false)
-{
-    TableBlock::Row r;
-    for (auto& c : cells)
-        r.cells.push_back({std::move(c)});
-    r.fill = fill;
-    r.header = header;
-    return r;
-}
-
 BlockPtr titleBox(const InvoiceContext& ctx, const QString& t, QColor fill)
 {
     auto b = box(text(t, st(ctx, 8, true)));
@@ -50,27 +41,9 @@ BlockPtr titleBox(const InvoiceContext& ctx, const QString& t, QColor fill)
     return b;
 }
 
-bool hasCgst(const PdfDocumentData& d)
-{
-    for (const auto& i : d.items)
-        if (i.cgstAmount > 0)
-            return true;
-    return false;
-}
-bool hasSgst(const PdfDocumentData& d)
-{
-    for (const auto& i : d.items)
-        if (i.sgstAmount > 0)
-            return true;
-    return false;
-}
-bool hasIgst(const PdfDocumentData& d)
-{
-    for (const auto& i : d.items)
-        if (i.igstAmount > 0)
-            return true;
-    return false;
-}
+bool hasCgst(const PdfDocumentData& d) { return invoice_text::anyItem(d, &PdfOrderItem::cgstAmount); }
+bool hasSgst(const PdfDocumentData& d) { return invoice_text::anyItem(d, &PdfOrderItem::sgstAmount); }
+bool hasIgst(const PdfDocumentData& d) { return invoice_text::anyItem(d, &PdfOrderItem::igstAmount); }
 
 } // namespace
 
@@ -493,12 +466,8 @@ BlockPtr PurchaseSaleThemeUiDefault::buildTaxSummary(const InvoiceContext& ctx, 
 
 BlockPtr PurchaseSaleThemeUiDefault::buildQuotationNotes(const InvoiceContext& ctx)
 {
-    const QString advance = invoice_text::advancePaymentNote(ctx);
-    const QString reference = invoice_text::referenceNotes(ctx);
-    const bool showAdvance = ctx.data.type == 4 && ctx.kind == PurchaseTypeEnum::quotation
-                             && ctx.on(&PdfTemplateSettingsData::showAdvancePaymentNote) && !advance.isEmpty();
-    const bool showRef = ctx.on(&PdfTemplateSettingsData::showReferenceNotes) && !reference.isEmpty();
-    if (!showAdvance && !showRef)
+    const invoice_text::QuotationNotes notes = invoice_text::quotationNotes(ctx);
+    if (!notes.showAdvance && !notes.showReference)
         return nullptr;
     auto note = [&](const QString& title, const QString& body) {
         auto head = box(text(title, script(ctx, 8, true)));
@@ -510,12 +479,12 @@ BlockPtr PurchaseSaleThemeUiDefault::buildQuotationNotes(const InvoiceContext& c
         return frame;
     };
     std::vector<RowBlock::Item> items;
-    if (showAdvance)
-        items.push_back({note(QStringLiteral("Advance Payment Note:"), advance), 1});
-    if (showAdvance && showRef)
+    if (notes.showAdvance)
+        items.push_back({note(QStringLiteral("Advance Payment Note:"), notes.advance), 1});
+    if (notes.showAdvance && notes.showReference)
         items.push_back({space(0, 10), 0, 10});
-    if (showRef)
-        items.push_back({note(QStringLiteral("Reference Notes:"), reference), 1});
+    if (notes.showReference)
+        items.push_back({note(QStringLiteral("Reference Notes:"), notes.reference), 1});
     return named(std::make_shared<RowBlock>(items, 0, VAlign::Top), QStringLiteral("notes"));
 }
 
@@ -586,27 +555,10 @@ BlockPtr PurchaseSaleThemeUiDefault::buildTermsAndSignature(const InvoiceContext
 
 BlockPtr PurchaseSaleThemeUiDefault::buildPaymentTransactionsTable(const InvoiceContext& ctx)
 {
-    using namespace invoice_text;
-    const auto& d = ctx.data;
-    std::vector<TableBlock::Row> rows;
     auto title = box(text(QStringLiteral("Payment Transactions:"), st(ctx, 8, true), Align::Left, 1));
     title->padding(6, 3, 6, 3);
-    rows.push_back(row({title, cell(ctx, QString()), cell(ctx, QString()), cell(ctx, QString()), cell(ctx, QString())}, kLight, true));
-    rows.push_back(row({cell(ctx, QStringLiteral("Date"), Align::Center, true), cell(ctx, QStringLiteral("Mode"), Align::Center, true),
-                        cell(ctx, QStringLiteral("Reference No."), Align::Center, true), cell(ctx, QStringLiteral("Amount (\u20B9)"), Align::Center, true),
-                        cell(ctx, QStringLiteral("Balance (\u20B9)"), Align::Center, true)},
-                       kLight, true));
-    double total = 0;
-    for (const auto& p : d.paymentTransactions) {
-        total += p.amount;
-        rows.push_back(row({cell(ctx, p.date), cell(ctx, p.mode), cell(ctx, p.refNo), cell(ctx, amount(p.amount), Align::Right),
-                            cell(ctx, amount(p.balance), Align::Right)}));
-    }
-    rows.push_back(row({cell(ctx, QString()), cell(ctx, QString()), cell(ctx, QStringLiteral("Total"), Align::Center, true),
-                        cell(ctx, amount(total), Align::Right, true), cell(ctx, QString())},
-                       kLight));
-    return named(std::make_shared<TableBlock>(std::vector<TableBlock::Column>{{1.5}, {1.2}, {1.5}, {1.5}, {1}}, rows),
-                 QStringLiteral("paymentsTable"));
+    return invoice_blocks::paymentTransactionsTable(
+        ctx, title, [&](const QString& t, Align a, bool bold) { return cell(ctx, t, a, bold); }, kLight);
 }
 
 // --- page assembly -----------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <map>
 
 using namespace pdfkit;
+using invoice_blocks::row;
 
 namespace {
 
@@ -36,16 +37,6 @@ BlockPtr cell(const InvoiceContext& ctx, const QString& t, Align a = Align::Righ
     return b;
 }
 
-TableBlock::Row row(std::vector<BlockPtr> cells, QColor fill = QColor(), bool header = false)
-{
-    TableBlock::Row r;
-    for (auto& c : cells)
-        r.cells.push_back({std::move(c)});
-    r.fill = fill;
-    r.header = header;
-    return r;
-}
-
 BlockPtr titleBox(const InvoiceContext& ctx, const QString& t, Align a = Align::Left, Borders b = {0.5, 0.5, 0.5, 0})
 {
     auto x = box(text(t, st(ctx, 8, true), a));
@@ -54,14 +45,6 @@ BlockPtr titleBox(const InvoiceContext& ctx, const QString& t, Align a = Align::
 }
 
 QString plainAmount(double v) { return QStringLiteral("\u20B9 ") + QString::number(v, 'f', 2); }
-
-bool any(const PdfDocumentData& d, double PdfOrderItem::*f)
-{
-    for (const auto& i : d.items)
-        if (i.*f > 0)
-            return true;
-    return false;
-}
 
 } // namespace
 
@@ -271,7 +254,7 @@ std::vector<BlockPtr> PurchaseSaleThemeUiModern::buildTaxSummary(const InvoiceCo
 {
     using namespace invoice_text;
     const auto& d = ctx.data;
-    const bool cg = any(d, &PdfOrderItem::cgstAmount), sg = any(d, &PdfOrderItem::sgstAmount), ig = any(d, &PdfOrderItem::igstAmount);
+    const bool cg = invoice_text::anyItem(d, &PdfOrderItem::cgstAmount), sg = invoice_text::anyItem(d, &PdfOrderItem::sgstAmount), ig = invoice_text::anyItem(d, &PdfOrderItem::igstAmount);
     if (!cg && !sg && !ig && d.additionalCharges.empty())
         return {};
     std::vector<BlockPtr> out;
@@ -369,12 +352,8 @@ std::vector<BlockPtr> PurchaseSaleThemeUiModern::buildTaxSummary(const InvoiceCo
 
 BlockPtr PurchaseSaleThemeUiModern::buildQuotationNotes(const InvoiceContext& ctx)
 {
-    const QString advance = invoice_text::advancePaymentNote(ctx);
-    const QString reference = invoice_text::referenceNotes(ctx);
-    const bool showAdvance = ctx.data.type == 4 && ctx.kind == PurchaseTypeEnum::quotation
-                             && ctx.on(&PdfTemplateSettingsData::showAdvancePaymentNote) && !advance.isEmpty();
-    const bool showRef = ctx.on(&PdfTemplateSettingsData::showReferenceNotes) && !reference.isEmpty();
-    if (!showAdvance && !showRef)
+    const invoice_text::QuotationNotes notes = invoice_text::quotationNotes(ctx);
+    if (!notes.showAdvance && !notes.showReference)
         return nullptr;
     auto part = [&](const QString& title, const QString& body) {
         auto head = box(text(title, script(ctx, 9, true), Align::Center));
@@ -384,10 +363,10 @@ BlockPtr PurchaseSaleThemeUiModern::buildQuotationNotes(const InvoiceContext& ct
         return column({head, content});
     };
     std::vector<RowBlock::Item> items;
-    if (showAdvance)
-        items.push_back({part(QStringLiteral("Advance Payment Note"), advance), 1});
-    if (showRef)
-        items.push_back({part(QStringLiteral("Reference Notes"), reference), 1});
+    if (notes.showAdvance)
+        items.push_back({part(QStringLiteral("Advance Payment Note"), notes.advance), 1});
+    if (notes.showReference)
+        items.push_back({part(QStringLiteral("Reference Notes"), notes.reference), 1});
     auto r = std::make_shared<RowBlock>(items, 0, VAlign::Top);
     r->dividers(0.5);
     auto frame = box(r);
@@ -476,27 +455,12 @@ BlockPtr PurchaseSaleThemeUiModern::buildTermsAndSignature(const InvoiceContext&
 
 BlockPtr PurchaseSaleThemeUiModern::buildPaymentTransactionsTable(const InvoiceContext& ctx)
 {
-    using namespace invoice_text;
-    std::vector<TableBlock::Row> rows;
-    auto c = [&](const QString& t, Align a = Align::Center, bool bold = false) {
+    auto c = [&](const QString& t, Align a, bool bold) {
         auto b = box(text(t.isEmpty() ? QStringLiteral(" ") : t, st(ctx, 8, bold), a));
         b->padding(6);
         return b;
     };
-    auto title = c(QStringLiteral("Payment Transactions:"), Align::Left, true);
-    rows.push_back(row({title, c(QString()), c(QString()), c(QString()), c(QString())}, kFill, true));
-    rows.push_back(row({c(QStringLiteral("Date"), Align::Center, true), c(QStringLiteral("Mode"), Align::Center, true),
-                        c(QStringLiteral("Reference No."), Align::Center, true), c(QStringLiteral("Amount (\u20B9)"), Align::Center, true),
-                        c(QStringLiteral("Balance (\u20B9)"), Align::Center, true)},
-                       kFill, true));
-    double total = 0;
-    for (const auto& p : ctx.data.paymentTransactions) {
-        total += p.amount;
-        rows.push_back(row({c(p.date), c(p.mode), c(p.refNo), c(amount(p.amount), Align::Right), c(amount(p.balance), Align::Right)}));
-    }
-    rows.push_back(row({c(QString()), c(QString()), c(QStringLiteral("Total"), Align::Center, true), c(amount(total), Align::Right, true), c(QString())}, kFill));
-    return named(std::make_shared<TableBlock>(std::vector<TableBlock::Column>{{1.5}, {1.2}, {1.5}, {1.5}, {1}}, rows),
-                 QStringLiteral("paymentsTable"));
+    return invoice_blocks::paymentTransactionsTable(ctx, c(QStringLiteral("Payment Transactions:"), Align::Left, true), c, kFill);
 }
 
 std::vector<BlockPtr> PurchaseSaleThemeUiModern::dataContain(const InvoiceContext& ctx)

@@ -13,11 +13,6 @@ using pdfkit::BlockPtr;
 
 namespace {
 
-pdfkit::TextStyle style(double size, bool bold, QColor color)
-{
-    return textStyle(size, bold, color);
-}
-
 QColor scaffold()
 {
     return QColor::fromRgb(0xF6, 0xF8, 0xFA);
@@ -36,7 +31,7 @@ QString filledOrDash(const QString& text)
 // A list cell: regular text of at most two lines, padding 3.
 BlockPtr listCell(const QString& text, double size, Align align, QColor colour = QColor())
 {
-    auto b = pdfkit::box(pdfkit::text(text, style(size, false, colour.isValid() ? colour : darkText()), align, 2));
+    auto b = pdfkit::box(pdfkit::text(text, textStyle(size, false, colour.isValid() ? colour : darkText()), align, 2));
     b->padding(3);
     return b;
 }
@@ -142,10 +137,10 @@ double payableOf(const PartyReport& r)
 BlockPtr reportNameCell(const PartyReport& r)
 {
     const bool business = r.businessName && !r.businessName->isEmpty();
-    std::vector<BlockPtr> lines{pdfkit::text(business ? *r.businessName : r.name, style(9, false, darkText()))};
+    std::vector<BlockPtr> lines{pdfkit::text(business ? *r.businessName : r.name, textStyle(9, false, darkText()))};
     if (business && *r.businessName != r.name) {
         lines.push_back(pdfkit::space(1));
-        lines.push_back(pdfkit::text(r.name, style(7, false, greyText())));
+        lines.push_back(pdfkit::text(r.name, textStyle(7, false, greyText())));
     }
     auto b = pdfkit::box(pdfkit::column(std::move(lines)));
     b->padding(3);
@@ -171,14 +166,14 @@ BlockPtr reportSummary(const std::vector<PartyReport>& rows, const ReportTheme& 
     for (size_t i = 0; i < items.size(); ++i) {
         if (i > 0)
             spread.push_back({pdfkit::space(0), 1, -1});
-        auto one = pdfkit::column({pdfkit::text(items[i].label, style(9, false, greyText())), pdfkit::space(2, 0),
-                                   pdfkit::text(items[i].value, style(11, true, items[i].valueColor.isValid() ? items[i].valueColor : darkText()))});
+        auto one = pdfkit::column({pdfkit::text(items[i].label, textStyle(9, false, greyText())), pdfkit::space(2, 0),
+                                   pdfkit::text(items[i].value, textStyle(11, true, items[i].valueColor.isValid() ? items[i].valueColor : darkText()))});
         one->name = QStringLiteral("summaryItem");
         spread.push_back({one, 0, -1});
     }
     auto figures = std::make_shared<pdfkit::RowBlock>(std::move(spread), 0, pdfkit::VAlign::Center);
     figures->name = QStringLiteral("summaryItems");
-    auto b = pdfkit::box(pdfkit::column({pdfkit::text(loc("rpdfSummary"), style(14, true, theme.primary)), pdfkit::space(8), figures}));
+    auto b = pdfkit::box(pdfkit::column({pdfkit::text(loc("rpdfSummary"), textStyle(14, true, theme.primary)), pdfkit::space(8), figures}));
     b->padding(12).fill(theme.light).border(pdfkit::Borders::all(1, theme.primary)).radius(8);
     b->name = QStringLiteral("summary");
     return b;
@@ -193,7 +188,7 @@ QString amountOrDash(double value)
 
 BlockPtr detailColumn(const QString& label, const QString& value, bool bold)
 {
-    return pdfkit::column({pdfkit::text(label, style(10, false, greyText())), pdfkit::space(2), pdfkit::text(value, style(12, bold, Qt::black))});
+    return pdfkit::column({pdfkit::text(label, textStyle(10, false, greyText())), pdfkit::space(2), pdfkit::text(value, textStyle(12, bold, Qt::black))});
 }
 
 } // namespace
@@ -202,7 +197,7 @@ std::vector<BlockPtr> partyListPage(const PageHeading& heading, const PartyListP
 {
     std::vector<BlockPtr> out{headerBlock(heading)};
     if (input.filterLabel)
-        out.push_back(pdfkit::named(pdfkit::text(loc("rpspFilterLabel") + *input.filterLabel, style(11, true, darkText())),
+        out.push_back(pdfkit::named(pdfkit::text(loc("rpspFilterLabel") + *input.filterLabel, textStyle(11, true, darkText())),
                                     QStringLiteral("filter")));
     out.push_back(divider());
     const auto columns = partyListColumns();
@@ -238,13 +233,13 @@ std::vector<BlockPtr> partyListPage(const PageHeading& heading, const PartyListP
 std::vector<BlockPtr> partyReportPage(const PageHeading& heading, const PartyReportPdfInput& input)
 {
     BlockPtr filter = input.filterLabel
-                          ? pdfkit::named(pdfkit::text(loc("rpspFilterLabel") + *input.filterLabel, style(11, true, darkText())), QStringLiteral("filter"))
+                          ? pdfkit::named(pdfkit::text(loc("rpspFilterLabel") + *input.filterLabel, textStyle(11, true, darkText())), QStringLiteral("filter"))
                           : pdfkit::space(0, 0);
     auto filterRow = std::make_shared<pdfkit::RowBlock>(
         std::vector<pdfkit::RowBlock::Item>{
             {filter, 1, -1},
             {pdfkit::named(pdfkit::text(loc("rpspGeneratedOn") + Utils::formatDate(input.generatedAt, QStringLiteral("dd/MM/yyyy HH:mm")),
-                                        style(10, false, greyText()), Align::Right),
+                                        textStyle(10, false, greyText()), Align::Right),
                            QStringLiteral("generatedOn")),
              0, -1}},
         10, pdfkit::VAlign::Center);
@@ -258,9 +253,9 @@ std::vector<BlockPtr> partyReportPage(const PageHeading& heading, const PartyRep
     const auto widest = [&](size_t c, const QStringList& body) {
         double w = 0;
         for (const QString& line : layout[c].header.split(QLatin1Char('\n')))
-            w = std::max(w, pdfkit::text(line, style(8, true, darkText()))->naturalWidth() + 8);
+            w = std::max(w, pdfkit::text(line, textStyle(8, true, darkText()))->naturalWidth() + 8);
         for (const QString& t : body)
-            w = std::max(w, pdfkit::text(t, style(columns[c].size, false, darkText()))->naturalWidth() + 6);
+            w = std::max(w, pdfkit::text(t, textStyle(columns[c].size, false, darkText()))->naturalWidth() + 6);
         return w;
     };
     layout[2].fixed = widest(2, {loc("rpspCustomer"), loc("rpspSupplier")});
@@ -315,14 +310,14 @@ std::vector<BlockPtr> partyDetailsPage(const PageHeading& heading, const PartyDe
 {
     const ReportTheme& theme = heading.theme;
     const CompanyModel& company = heading.company;
-    auto badge = pdfkit::box(pdfkit::text(heading.title, style(16, true, Qt::white), Align::Center));
+    auto badge = pdfkit::box(pdfkit::text(heading.title, textStyle(16, true, Qt::white), Align::Center));
     badge->padding(16, 12, 16, 12).fill(theme.primary);
     badge->name = QStringLiteral("titleBadge");
     auto header = std::make_shared<pdfkit::RowBlock>(
         std::vector<pdfkit::RowBlock::Item>{
-            {pdfkit::column({pdfkit::named(pdfkit::text(company.businessName, style(16, true, theme.primary)), QStringLiteral("businessName")),
+            {pdfkit::column({pdfkit::named(pdfkit::text(company.businessName, textStyle(16, true, theme.primary)), QStringLiteral("businessName")),
                              pdfkit::space(4),
-                             pdfkit::text(loc("rpspPhoneLabel") + company.phoneNo.value_or(QString()), style(12, false, darkText()))}),
+                             pdfkit::text(loc("rpspPhoneLabel") + company.phoneNo.value_or(QString()), textStyle(12, false, darkText()))}),
              1, -1},
             {badge, 0, -1}},
         10, pdfkit::VAlign::Center);
@@ -335,12 +330,12 @@ std::vector<BlockPtr> partyDetailsPage(const PageHeading& heading, const PartyDe
                                             {detailColumn(loc("rpspPhoneNumberLabel"), filledOrDash(party.mobileNo), false), 1, -1}},
         0, pdfkit::VAlign::Top);
     auto partyBlock = pdfkit::named(
-        pdfkit::column({pdfkit::text(loc("rpspPartyDetails"), style(14, true, theme.primary)), pdfkit::space(10), details}),
+        pdfkit::column({pdfkit::text(loc("rpspPartyDetails"), textStyle(14, true, theme.primary)), pdfkit::space(10), details}),
         QStringLiteral("partyDetails"));
 
-    std::vector<BlockPtr> tableBlock{pdfkit::text(loc("rpspTransactionTable"), style(14, true, theme.primary)), pdfkit::space(10)};
+    std::vector<BlockPtr> tableBlock{pdfkit::text(loc("rpspTransactionTable"), textStyle(14, true, theme.primary)), pdfkit::space(10)};
     if (input.transactions.empty()) {
-        auto message = pdfkit::box(pdfkit::text(loc("rpdfNoTransactions"), style(12, false, Qt::black)));
+        auto message = pdfkit::box(pdfkit::text(loc("rpdfNoTransactions"), textStyle(12, false, Qt::black)));
         message->padding(20);
         message->name = QStringLiteral("emptyData");
         tableBlock.push_back(message);
@@ -378,8 +373,8 @@ std::vector<BlockPtr> partyDetailsPage(const PageHeading& heading, const PartyDe
     }
 
     auto total = pdfkit::box(std::make_shared<pdfkit::RowBlock>(
-        std::vector<pdfkit::RowBlock::Item>{{pdfkit::text(loc("rpspTotalReceivableBalance"), style(12, true, Qt::black)), 0, -1},
-                                            {pdfkit::text(amountText(input.receivableBalance), style(12, true, green())), 0, -1}},
+        std::vector<pdfkit::RowBlock::Item>{{pdfkit::text(loc("rpspTotalReceivableBalance"), textStyle(12, true, Qt::black)), 0, -1},
+                                            {pdfkit::text(amountText(input.receivableBalance), textStyle(12, true, green())), 0, -1}},
         0, pdfkit::VAlign::Center));
     total->padding(16, 8, 16, 8).border(pdfkit::Borders::all(0.5, lineColor())).radius(4);
     total->name = QStringLiteral("summary");

@@ -9,11 +9,6 @@ using pdfkit::BlockPtr;
 
 namespace {
 
-pdfkit::TextStyle style(double size, bool bold, QColor color)
-{
-    return textStyle(size, bold, color);
-}
-
 QString orDash(const std::optional<QString>& text)
 {
     return text ? *text : QStringLiteral("-");
@@ -29,9 +24,9 @@ BlockPtr partyBox(const QString& partyName, const std::optional<QDateTime>& from
 {
     auto row = std::make_shared<pdfkit::RowBlock>(
         std::vector<pdfkit::RowBlock::Item>{
-            {pdfkit::text(loc("rpdfPartyNameLabel") + partyName, style(12, true, Qt::black)), 1, -1},
+            {pdfkit::text(loc("rpdfPartyNameLabel") + partyName, textStyle(12, true, Qt::black)), 1, -1},
             {pdfkit::text(locFormat("rpdfPeriodLine", {from ? dateText(*from) : QString(), to ? dateText(*to) : QString()}),
-                          style(10, false, greyText()), Align::Right),
+                          textStyle(10, false, greyText()), Align::Right),
              0, -1}},
         10, pdfkit::VAlign::Center);
     auto b = pdfkit::box(row);
@@ -52,13 +47,13 @@ BlockPtr totals(const std::vector<PartyStatementReportRow>& rows, const ReportTh
     auto row = std::make_shared<pdfkit::RowBlock>(
         std::vector<pdfkit::RowBlock::Item>{
             {pdfkit::space(0), 1, -1},
-            {pdfkit::text(loc("rpdfTotalColon"), style(12, true, Qt::black)), 0, -1},
+            {pdfkit::text(loc("rpdfTotalColon"), textStyle(12, true, Qt::black)), 0, -1},
             gap(),
-            {pdfkit::text(loc("rpdfDebitColon") + amountText(debit), style(11, true, red())), 0, -1},
+            {pdfkit::text(loc("rpdfDebitColon") + amountText(debit), textStyle(11, true, red())), 0, -1},
             gap(),
-            {pdfkit::text(loc("rpdfCreditColon") + amountText(credit), style(11, true, green())), 0, -1},
+            {pdfkit::text(loc("rpdfCreditColon") + amountText(credit), textStyle(11, true, green())), 0, -1},
             gap(),
-            {pdfkit::text(loc("rpdfBalanceColon") + amountText(balance), style(11, true, theme.primary)), 0, -1}},
+            {pdfkit::text(loc("rpdfBalanceColon") + amountText(balance), textStyle(11, true, theme.primary)), 0, -1}},
         0, pdfkit::VAlign::Center);
     auto b = pdfkit::box(row);
     b->padding(12).border(pdfkit::Borders::all(0.5, lineColor())).radius(4);
@@ -73,7 +68,7 @@ std::vector<BlockPtr> partyStatementReportPage(const PageHeading& heading, const
 {
     BlockPtr body;
     if (input.rows.empty()) {
-        auto message = pdfkit::box(pdfkit::text(loc("rpdfNoTransactions"), style(12, false, Qt::black)));
+        auto message = pdfkit::box(pdfkit::text(loc("rpdfNoTransactions"), textStyle(12, false, Qt::black)));
         message->padding(20);
         message->name = QStringLiteral("emptyData");
         body = message;

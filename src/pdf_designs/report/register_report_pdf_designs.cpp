@@ -9,11 +9,6 @@ using pdfkit::BlockPtr;
 
 namespace {
 
-pdfkit::TextStyle style(double size, bool bold, QColor color)
-{
-    return textStyle(size, bold, color);
-}
-
 // --- item-wise registers ---------------------------------------------------------------------
 
 struct LineTotals {
@@ -73,9 +68,9 @@ CellRow lineRow(const std::vector<ColumnSpec>& columns, const Row& r, const QStr
 BlockPtr purchaseItem(const QString& label, const QString& value)
 {
     return std::make_shared<pdfkit::RowBlock>(
-        std::vector<pdfkit::RowBlock::Item>{{pdfkit::text(label, style(11, true, greyText())), 0, -1},
+        std::vector<pdfkit::RowBlock::Item>{{pdfkit::text(label, textStyle(11, true, greyText())), 0, -1},
                                             {pdfkit::space(0, 6), 0, 6},
-                                            {pdfkit::text(value, style(11, true, darkText())), 0, -1}},
+                                            {pdfkit::text(value, textStyle(11, true, darkText())), 0, -1}},
         0, pdfkit::VAlign::Center);
 }
 
@@ -97,14 +92,14 @@ BlockPtr purchaseSummary(const LineTotals& t, const ReportTheme& theme)
     divider->padding(0, 7.5, 0, 7.5);
     auto grand = std::make_shared<pdfkit::RowBlock>(
         std::vector<pdfkit::RowBlock::Item>{{pdfkit::space(0), 1, -1},
-                                            {pdfkit::text(loc("rpdfGrandTotal"), style(14, true, darkText())), 0, -1},
-                                            {pdfkit::named(pdfkit::text(amountText(t.total), style(16, true, theme.primary)),
+                                            {pdfkit::text(loc("rpdfGrandTotal"), textStyle(14, true, darkText())), 0, -1},
+                                            {pdfkit::named(pdfkit::text(amountText(t.total), textStyle(16, true, theme.primary)),
                                                            QStringLiteral("grandTotal")),
                                              0, -1}},
         0, pdfkit::VAlign::Center);
     SummaryLook look;
     look.fillOpacity = 0.2;
-    return summaryFrame(pdfkit::column({pdfkit::text(loc("rpdfSummary"), style(14, true, darkText())), pdfkit::space(10),
+    return summaryFrame(pdfkit::column({pdfkit::text(loc("rpdfSummary"), textStyle(14, true, darkText())), pdfkit::space(10),
                                         spreadRow({purchaseItem(loc("rpdfTotalQuantityColon"), fixed2(t.quantity)),
                                                    purchaseItem(loc("rpdfTotalDiscountColon"), amountText(t.discount)),
                                                    purchaseItem(loc("rpdfTotalTaxableColon"), amountText(t.taxable))}),

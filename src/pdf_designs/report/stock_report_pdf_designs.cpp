@@ -11,11 +11,6 @@ using pdfkit::BlockPtr;
 
 namespace {
 
-pdfkit::TextStyle style(double size, bool bold, QColor color)
-{
-    return textStyle(size, bold, color);
-}
-
 QString fixed1(double value)
 {
     return QString::number(value, 'f', 1);
@@ -24,10 +19,10 @@ QString fixed1(double value)
 // The item's name over its description (grey, at most ten lines); the name alone without one.
 BlockPtr itemCell(const QString& name, const QString& description)
 {
-    std::vector<BlockPtr> lines{pdfkit::text(name, style(10, false, darkText()))};
+    std::vector<BlockPtr> lines{pdfkit::text(name, textStyle(10, false, darkText()))};
     if (!description.isEmpty()) {
         lines.push_back(pdfkit::space(2));
-        lines.push_back(pdfkit::text(description, style(8, false, greyText()), Align::Left, 10));
+        lines.push_back(pdfkit::text(description, textStyle(8, false, greyText()), Align::Left, 10));
     }
     auto b = pdfkit::box(pdfkit::column(std::move(lines)));
     b->padding(8, 6, 8, 6).childVAlign(pdfkit::VAlign::Center);
@@ -38,8 +33,8 @@ BlockPtr itemCell(const QString& name, const QString& description)
 // A centred figure: the grey label over the bold value.
 BlockPtr centredItem(const SummaryItem& item)
 {
-    auto one = pdfkit::column({pdfkit::text(item.label, style(10, false, greyText()), Align::Center), pdfkit::space(4, 0),
-                               pdfkit::text(item.value, style(12, true, item.valueColor.isValid() ? item.valueColor : darkText()),
+    auto one = pdfkit::column({pdfkit::text(item.label, textStyle(10, false, greyText()), Align::Center), pdfkit::space(4, 0),
+                               pdfkit::text(item.value, textStyle(12, true, item.valueColor.isValid() ? item.valueColor : darkText()),
                                             Align::Center)},
                               0, Align::Center);
     one->name = QStringLiteral("summaryItem");
@@ -64,7 +59,7 @@ BlockPtr spreadSummary(const std::vector<SummaryItem>& items, const ReportTheme&
 {
     SummaryLook look;
     look.padding = 12;
-    return summaryFrame(pdfkit::column({pdfkit::text(loc("rpdfTotalSummary"), style(14, true, darkText())), pdfkit::space(8), evenRow(items)}),
+    return summaryFrame(pdfkit::column({pdfkit::text(loc("rpdfTotalSummary"), textStyle(14, true, darkText())), pdfkit::space(8), evenRow(items)}),
                         look, theme);
 }
 
@@ -95,8 +90,8 @@ BlockPtr lowStockSummary(const std::vector<LowStockReportRow>& rows, const Repor
         shortage += r.shortage;
     }
     auto item = [](const QString& label, const QString& value, QColor colour) {
-        auto one = pdfkit::column({pdfkit::text(label, style(10, false, greyText())), pdfkit::space(4, 0),
-                                   pdfkit::text(value, style(12, true, colour))});
+        auto one = pdfkit::column({pdfkit::text(label, textStyle(10, false, greyText())), pdfkit::space(4, 0),
+                                   pdfkit::text(value, textStyle(12, true, colour))});
         one->name = QStringLiteral("summaryItem");
         return one;
     };
@@ -111,12 +106,12 @@ BlockPtr lowStockSummary(const std::vector<LowStockReportRow>& rows, const Repor
     auto divider = pdfkit::box(pdfkit::rule(1, lineColor()));
     divider->padding(0, 7.5, 0, 7.5);
     auto count = std::make_shared<pdfkit::RowBlock>(
-        std::vector<pdfkit::RowBlock::Item>{{pdfkit::text(loc("rpspTotalItemsBelowStock"), style(14, true, theme.primary)), 1, -1},
-                                            {pdfkit::named(pdfkit::text(QString::number(rows.size()), style(16, true, theme.primary), Align::Right),
+        std::vector<pdfkit::RowBlock::Item>{{pdfkit::text(loc("rpspTotalItemsBelowStock"), textStyle(14, true, theme.primary)), 1, -1},
+                                            {pdfkit::named(pdfkit::text(QString::number(rows.size()), textStyle(16, true, theme.primary), Align::Right),
                                                            QStringLiteral("itemCount")),
                                              0, -1}},
         0, pdfkit::VAlign::Center);
-    auto b = pdfkit::box(pdfkit::column({pdfkit::text(loc("rpdfSummary"), style(12, true, darkText())), pdfkit::space(4), figures, divider, count}));
+    auto b = pdfkit::box(pdfkit::column({pdfkit::text(loc("rpdfSummary"), textStyle(12, true, darkText())), pdfkit::space(4), figures, divider, count}));
     b->padding(6).fill(theme.light).border(pdfkit::Borders::all(1, lineColor())).radius(4);
     b->name = QStringLiteral("summary");
     return b;
@@ -218,15 +213,15 @@ std::vector<BlockPtr> lowStockReportPage(const PageHeading& heading, const Perio
     badge.badgePaddingY = 10;
     // The period box of this report: full light fill, a 1-point frame, smaller texts.
     auto information = pdfkit::box(pdfkit::column(
-        {pdfkit::text(loc("rpdfReportInformation"), style(12, true, darkText())), pdfkit::space(6),
+        {pdfkit::text(loc("rpdfReportInformation"), textStyle(12, true, darkText())), pdfkit::space(6),
          pdfkit::text(locFormat("rpdfDuration", {period.from ? dateText(*period.from) : QString(), period.to ? dateText(*period.to) : QString()}),
-                      style(10, false, darkText()))}));
+                      textStyle(10, false, darkText()))}));
     information->padding(10).fill(theme.light).border(pdfkit::Borders::all(1, lineColor())).radius(4);
     information->name = QStringLiteral("reportInformation");
 
     std::vector<BlockPtr> out{headerBlock(badge), pdfkit::space(15), information, pdfkit::space(15)};
     if (rows.empty()) {
-        auto empty = pdfkit::box(pdfkit::text(loc("rpspNoLowStock"), style(12, false, greyText()), Align::Center));
+        auto empty = pdfkit::box(pdfkit::text(loc("rpspNoLowStock"), textStyle(12, false, greyText()), Align::Center));
         empty->padding(20).border(pdfkit::Borders::all(1, lineColor())).radius(4);
         empty->name = QStringLiteral("emptyData");
         out.push_back(empty);
@@ -305,15 +300,15 @@ std::vector<BlockPtr> itemDetailReportPage(const PageHeading& heading, const Per
 {
     std::vector<BlockPtr> out{
         headerBlock(heading), pdfkit::space(10),
-        pdfkit::named(pdfkit::text(loc("rpspItemNameLabel") + input.itemName, style(11, true, darkText())), QStringLiteral("itemLine")),
+        pdfkit::named(pdfkit::text(loc("rpspItemNameLabel") + input.itemName, textStyle(11, true, darkText())), QStringLiteral("itemLine")),
         pdfkit::space(10),
         pdfkit::named(pdfkit::text(locFormat("rpdfDuration", {period.from ? dateText(*period.from) : QString(),
                                                                 period.to ? dateText(*period.to) : QString()}),
-                                   style(11, true, darkText())),
+                                   textStyle(11, true, darkText())),
                       QStringLiteral("periodLine")),
         pdfkit::space(10)};
     if (input.rows.empty()) {
-        auto empty = pdfkit::box(pdfkit::text(loc("rpspNoItemTransactions"), style(12, false, greyText()), Align::Center));
+        auto empty = pdfkit::box(pdfkit::text(loc("rpspNoItemTransactions"), textStyle(12, false, greyText()), Align::Center));
         empty->padding(20);
         empty->name = QStringLiteral("emptyData");
         out.push_back(empty);

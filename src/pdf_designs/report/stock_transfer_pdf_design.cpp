@@ -10,11 +10,6 @@ using pdfkit::BlockPtr;
 
 namespace {
 
-pdfkit::TextStyle style(double size, bool bold, QColor color)
-{
-    return textStyle(size, bold, color);
-}
-
 QString withUnit(const QString& quantity, const QString& unit)
 {
     return unit.isEmpty() ? quantity : quantity + QLatin1Char(' ') + unit;
@@ -22,8 +17,8 @@ QString withUnit(const QString& quantity, const QString& unit)
 
 BlockPtr tile(const QString& label, const QString& value)
 {
-    auto b = pdfkit::box(pdfkit::column({pdfkit::text(label, style(9, false, greyText())), pdfkit::space(4),
-                                         pdfkit::text(value, style(11, true, darkText()), Align::Left, 2)}));
+    auto b = pdfkit::box(pdfkit::column({pdfkit::text(label, textStyle(9, false, greyText())), pdfkit::space(4),
+                                         pdfkit::text(value, textStyle(11, true, darkText()), Align::Left, 2)}));
     b->padding(8).fill(Qt::white).border(pdfkit::Borders::all(0.3, lineColor())).radius(6);
     b->name = QStringLiteral("tile");
     return b;
@@ -31,17 +26,17 @@ BlockPtr tile(const QString& label, const QString& value)
 
 BlockPtr plainCell(const QString& text, bool header)
 {
-    auto b = pdfkit::box(pdfkit::text(text, style(header ? 10 : 9, header, darkText())));
+    auto b = pdfkit::box(pdfkit::text(text, textStyle(header ? 10 : 9, header, darkText())));
     b->padding(6, 8, 6, 8);
     return b;
 }
 
 BlockPtr itemCell(const QString& name, const std::optional<QString>& description)
 {
-    std::vector<BlockPtr> lines{pdfkit::text(name, style(9, false, darkText()))};
+    std::vector<BlockPtr> lines{pdfkit::text(name, textStyle(9, false, darkText()))};
     if (description && !description->isEmpty()) {
         lines.push_back(pdfkit::space(2));
-        lines.push_back(pdfkit::text(*description, style(8, false, greyText()), Align::Left, 10));
+        lines.push_back(pdfkit::text(*description, textStyle(8, false, greyText()), Align::Left, 10));
     }
     auto b = pdfkit::box(pdfkit::column(std::move(lines)));
     b->padding(6);
@@ -55,14 +50,14 @@ std::vector<BlockPtr> stockTransferPage(const PageHeading& heading, const StockT
 {
     const ReportTheme& theme = heading.theme;
     const CompanyModel& c = heading.company;
-    std::vector<BlockPtr> lines{pdfkit::named(pdfkit::text(c.businessName, style(18, true, theme.primary)), QStringLiteral("businessName")),
+    std::vector<BlockPtr> lines{pdfkit::named(pdfkit::text(c.businessName, textStyle(18, true, theme.primary)), QStringLiteral("businessName")),
                                 pdfkit::space(4, 0),
-                                pdfkit::text(loc("rpspPhoneLabel") + (c.phoneNo ? *c.phoneNo : QStringLiteral("-")), style(10, false, darkText()))};
+                                pdfkit::text(loc("rpspPhoneLabel") + (c.phoneNo ? *c.phoneNo : QStringLiteral("-")), textStyle(10, false, darkText()))};
     if (c.email && !c.email->isEmpty()) {
         lines.push_back(pdfkit::space(2, 0));
-        lines.push_back(pdfkit::text(loc("rpspEmailLabel") + *c.email, style(10, false, darkText())));
+        lines.push_back(pdfkit::text(loc("rpspEmailLabel") + *c.email, textStyle(10, false, darkText())));
     }
-    auto badge = pdfkit::box(pdfkit::text(heading.title, style(14, true, Qt::white), Align::Center));
+    auto badge = pdfkit::box(pdfkit::text(heading.title, textStyle(14, true, Qt::white), Align::Center));
     badge->padding(16, 8, 16, 8).fill(theme.primary).radius(6);
     badge->name = QStringLiteral("titleBadge");
     auto header = std::make_shared<pdfkit::RowBlock>(

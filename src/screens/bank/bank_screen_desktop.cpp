@@ -479,13 +479,8 @@ QCoro::Task<void> BankScreenDesktop::openEdit(AccountModel account)
 {
     QPointer<BankScreenDesktop> self(this);
     const QString right = m_cash ? money_rights::cash : money_rights::bank;
-    auto allowed = money_rights::allows(right);
-    if (!co_await std::move(allowed)) {
-        if (self)
-            money_rights::showRefused();
-        co_return;
-    }
-    if (!self)
+    auto allowed = money_rights::allowedOn(this, right);
+    if (!co_await std::move(allowed))
         co_return;
     QCoro::Task<QVariant> form = m_cash ? showRightSideModal([account] { return new EditCashScreenDesktop(account); }, this, 0.5)
                                         : showRightSideModal([account] { return new AddBankScreenDesktop(account); }, this, 0.82);

@@ -2,6 +2,7 @@
 
 #include "generated/app_localizations.h"
 #include "screens/company/company_category_pick.h"
+#include "screens/company/company_edit_fields.h"
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/app_icons.h"
@@ -23,13 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-CommonTextField* textField(const QString& label, const QString& value, QWidget* parent, CommonTextField::Options o = {})
-{
-    o.initialValue = value;
-    o.maxLines = 1;
-    return new CommonTextField(label, o, parent);
-}
 
 QWidget* sectionHeading(const QPixmap& icon, const QString& text, QWidget* parent)
 {
@@ -57,7 +51,6 @@ EditCompanyScreenDesktop::EditCompanyScreenDesktop(CompanyModel company, QWidget
     : QWidget(parent)
     , m_form(std::move(company))
 {
-    const CompanyEditForm::Texts start = m_form.startTexts();
     setObjectName(QStringLiteral("editCompanyScreen"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#editCompanyScreen{background:white;}"));
@@ -108,78 +101,32 @@ EditCompanyScreenDesktop::EditCompanyScreenDesktop(CompanyModel company, QWidget
     form->setSpacing(14);
     form->addWidget(sectionHeading(AppIcons::pixmap(AppIcons::Icon::info, 20, AppColors::primaryBlue), loc("companyDetails"), card));
 
-    ImageSelectorWidget::Options lo;
-    lo.initialPath = m_form.logo();
-    lo.title = loc("companyLogo") + QStringLiteral(" (png, jpg, jpeg)");
-    lo.buttonText = loc("companySelectLogo");
-    lo.height = 140;
-    lo.maxFileSizeBytes = 2097152;
-    lo.showRemoveButton = true;
-    lo.showEditButton = true;
-    lo.onChanged = [this](std::optional<QString> path) { m_form.setLogo(path.value_or(QString())); };
-    m_logoPick = new ImageSelectorWidget(lo, card);
-    m_logoPick->setObjectName(QStringLiteral("editCompanyLogo"));
-
-    CommonTextField::Options no;
-    no.validator = [](const QString& t) { return CompanyEditForm::checkBusinessName(t); };
-    m_name = textField(loc("businessName"), start.businessName, card, no);
-    m_name->setObjectName(QStringLiteral("editCompanyName"));
-    CommonTextField::Options eo;
-    eo.keyboardType = CommonTextField::KeyboardType::email;
-    eo.validator = [](const QString& t) { return CompanyEditForm::checkEmail(t); };
-    m_email = textField(loc("email"), start.email, card, eo);
-    m_email->setObjectName(QStringLiteral("editCompanyEmail"));
-    CommonTextField::Options po;
-    po.keyboardType = CommonTextField::KeyboardType::phone;
-    po.enabled = false;
-    m_phone = textField(loc("phoneNo"), start.phoneNo, card, po);
-    m_phone->setObjectName(QStringLiteral("editCompanyPhone"));
-    BusinessCategoryDropdown::Options co;
-    co.label = loc("authIndustryType");
-    co.onChanged = [this](const BusinessCategoryModel& c) { m_form.pickCategory(c); };
-    m_categoryPick = new BusinessCategoryDropdown(co, card);
-    m_categoryPick->setObjectName(QStringLiteral("editCompanyCategory"));
-    CommonTextField::Options ao;
-    ao.maxLength = 350;
-    m_location = textField(loc("address"), start.location, card, ao);
-    m_location->setObjectName(QStringLiteral("editCompanyAddress"));
-    CustomSearchableDropdownDesktop<StateModel>::Options so;
-    so.itemLabel = [](const StateModel& s) { return s.name; };
-    so.onChanged = [this](std::optional<StateModel> s) {
-        m_form.pickState(s);
-        m_statePick->setSelectedItem(std::move(s));
-    };
-    so.config.labelText = loc("msState");
-    so.config.hintText = loc("msSelectState");
-    m_statePick = new CustomSearchableDropdownDesktop<StateModel>(so, card);
-    m_statePick->setObjectName(QStringLiteral("editCompanyState"));
-    CommonTextField::Options go;
-    go.validator = [](const QString& t) { return checkGstin(t); };
-    m_gstin = textField(QStringLiteral("GSTIN"), start.gstin, card, go);
-    m_gstin->setObjectName(QStringLiteral("editCompanyGstin"));
+    m_fields.makeDetails(m_form, 140, false, card);
+    m_statePick = makeCompanyStatePick<CustomSearchableDropdownDesktop<StateModel>>(m_form, card);
+    m_fields.makeGstin(m_form, false, card);
 
     auto* top = new QHBoxLayout;
     top->setSpacing(16);
-    top->addWidget(m_logoPick, 1, Qt::AlignTop);
+    top->addWidget(m_fields.logo, 1, Qt::AlignTop);
     auto* right = new QVBoxLayout;
     right->setSpacing(12);
-    right->addWidget(m_name);
-    right->addWidget(m_email);
+    right->addWidget(m_fields.name);
+    right->addWidget(m_fields.email);
     auto* pair = new QHBoxLayout;
     pair->setSpacing(12);
-    pair->addWidget(m_phone, 1);
-    pair->addWidget(m_categoryPick, 1);
+    pair->addWidget(m_fields.phone, 1);
+    pair->addWidget(m_fields.category, 1);
     right->addLayout(pair);
     top->addLayout(right, 2);
     form->addLayout(top);
     auto* addressRow = new QHBoxLayout;
     addressRow->setSpacing(12);
-    addressRow->addWidget(m_location, 1);
+    addressRow->addWidget(m_fields.location, 1);
     addressRow->addWidget(m_statePick, 1);
     form->addLayout(addressRow);
     form->addWidget(sectionHeading(FrameIcons::pixmap(FrameIcons::Icon::accountBalance, 20, AppColors::primaryBlue), loc("companyTaxDetails"), card));
     auto* gstRow = new QHBoxLayout;
-    gstRow->addWidget(m_gstin, 1);
+    gstRow->addWidget(m_fields.gstin, 1);
     gstRow->addStretch(1);
     form->addLayout(gstRow);
     innerCol->addWidget(card);
@@ -205,12 +152,12 @@ void EditCompanyScreenDesktop::loadLists()
             m_statePick->setSelectedItem(m_form.state());
     }
     if (m_form.loadCategories())
-        m_categoryPick = replaceCategoryPick(m_form, m_categoryPick);
+        m_fields.category = replaceCategoryPick(m_form, m_fields.category);
 }
 
 CompanyEditForm::Texts EditCompanyScreenDesktop::texts() const
 {
-    return {m_name->text(), m_email->text(), m_phone->text(), m_location->text(), m_gstin->text()};
+    return m_fields.texts();
 }
 
 CompanyModel EditCompanyScreenDesktop::editedCompany() const
@@ -222,10 +169,7 @@ QCoro::Task<void> EditCompanyScreenDesktop::save()
 {
     if (m_saving)
         co_return;
-    bool ok = m_name->validate();
-    ok = m_email->validate() && ok;
-    ok = m_gstin->validate() && ok;
-    if (!ok)
+    if (!m_fields.validate())
         co_return;
     m_saving = true;
     QPointer<EditCompanyScreenDesktop> self(this);

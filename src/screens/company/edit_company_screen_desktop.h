@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cubit/company/company_edit_form.h"
+#include "screens/company/company_edit_fields.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -11,7 +12,6 @@
 
 class BusinessCategoryDropdown;
 class CommonTextField;
-class ImageSelectorWidget;
 template <typename T>
 class CustomSearchableDropdownDesktop;
 
@@ -31,12 +31,12 @@ public:
     CompanyModel editedCompany() const;
     static std::optional<QString> checkGstin(const QString& text);
 
-    CommonTextField* businessNameField() const { return m_name; }
-    CommonTextField* emailField() const { return m_email; }
-    CommonTextField* gstinField() const { return m_gstin; }
-    CommonTextField* addressField() const { return m_location; }
+    CommonTextField* businessNameField() const { return m_fields.name; }
+    CommonTextField* emailField() const { return m_fields.email; }
+    CommonTextField* gstinField() const { return m_fields.gstin; }
+    CommonTextField* addressField() const { return m_fields.location; }
     CustomSearchableDropdownDesktop<StateModel>* statePick() const { return m_statePick; }
-    BusinessCategoryDropdown* categoryPick() const { return m_categoryPick; }
+    BusinessCategoryDropdown* categoryPick() const { return m_fields.category; }
     bool isCategoryFixed() const { return m_form.categoryFixed(); }
     const std::optional<StateModel>& selectedState() const { return m_form.state(); }
 
@@ -52,12 +52,6 @@ private:
     CompanyEditForm m_form;
     bool m_loaded = false;
     bool m_saving = false;
-    ImageSelectorWidget* m_logoPick;
-    CommonTextField* m_name;
-    CommonTextField* m_email;
-    CommonTextField* m_phone;
-    CommonTextField* m_location;
-    CommonTextField* m_gstin;
+    CompanyEditFields m_fields;
     CustomSearchableDropdownDesktop<StateModel>* m_statePick;
-    BusinessCategoryDropdown* m_categoryPick;
 };

@@ -2,6 +2,7 @@
 
 #include "widgets/common/app_icons.h"
 #include "widgets/common/frame_icons.h"
+#include "widgets/common/grid_icon.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -111,15 +112,7 @@ QPixmap docListPixmap(DocIcon icon, int size, const QColor& color)
     case DocIcon::add: return AppIcons::pixmap(AppIcons::Icon::add, size, color);
     default: break;
     }
-    const qreal dpr = 2.0;
-    QPixmap pm(int(size * dpr), int(size * dpr));
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 24.0, size / 24.0);
-    paintIcon(p, icon, color);
-    return pm;
+    return gridIconPixmap(size, 2.0, [&](QPainter& p) { paintIcon(p, icon, color); });
 }
 
 QIcon docListIcon(DocIcon icon, int size, const QColor& color)

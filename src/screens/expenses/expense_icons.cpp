@@ -1,5 +1,7 @@
 #include "screens/expenses/expense_icons.h"
 
+#include "widgets/common/grid_icon.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -135,15 +137,7 @@ void draw(QPainter& p, Glyph glyph, const QColor& color)
 
 QPixmap pixmap(Glyph glyph, int size, const QColor& color)
 {
-    const qreal ratio = 2.0;
-    QPixmap pm(QSize(size, size) * ratio);
-    pm.setDevicePixelRatio(ratio);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 24.0, size / 24.0);
-    draw(p, glyph, color);
-    return pm;
+    return gridIconPixmap(size, 2.0, [&](QPainter& p) { draw(p, glyph, color); });
 }
 
 QIcon icon(Glyph glyph, int size, const QColor& color) { return QIcon(pixmap(glyph, size, color)); }

@@ -76,6 +76,7 @@ QString typeNameOf(const TransactionModel& t)
 
 PartyDetailsDesktop::PartyDetailsDesktop(std::optional<PartyModel> party, std::shared_ptr<PartyCubit> parties, QWidget* parent)
     : QWidget(parent)
+    , PartyTransactionHost(this, &::showCreatePaymentDialog)
     , m_party(std::move(party))
     , m_parties(std::move(parties))
     , m_transactions(std::shared_ptr<TransactionCubit>(getIt().create<TransactionCubit>().release()))
@@ -361,25 +362,8 @@ void PartyDetailsDesktop::renderPage()
         amount->setForeground(t.transactionType == 2 ? AppColors::errorRed : AppColors::successGreen);
         m_table->setItem(r, 3, amount);
         m_table->setItem(r, 4, new QTableWidgetItem(t.balanceAmount > 0 ? Utils::formatAmount(t.balanceAmount) : QStringLiteral("-")));
-        if (TransactionActionService::hasActionsForTransaction(t)) {
-            auto* more = new QToolButton(m_table);
-            more->setObjectName(QStringLiteral("partyRowActions%1").arg(r));
-            more->setText(QStringLiteral("⋮"));
+        if (QToolButton* more = rowActionsButton(t, QStringLiteral("partyRowActions%1").arg(r), m_table)) {
             more->setToolTip(loc("actions"));
-            more->setAutoRaise(true);
-            more->setPopupMode(QToolButton::InstantPopup);
-            auto* menu = new QMenu(more);
-            for (const auto& action : TransactionActionService::getActionsForTransaction(t)) {
-                QAction* a = menu->addAction(TransactionActionService::localizedLabel(action));
-                connect(a, &QAction::triggered, this, [this, key = action.key, t] {
-                    QPointer<PartyDetailsDesktop> self(this);
-                    TransactionActionService::handleTransactionAction(*this, key, t, m_party, [self] {
-                        if (self)
-                            self->reload();
-                    });
-                });
-            }
-            more->setMenu(menu);
             m_table->setCellWidget(r, 5, more);
         }
     }
@@ -430,13 +414,8 @@ QCoro::Task<void> PartyDetailsDesktop::openPayment(qint64 paymentType)
     QPointer<PartyDetailsDesktop> self(this);
     loggerDavuveZaz().info(paymentType == 1 ? QStringLiteral("[Party] PartyDetailsDesktop _PartyDetailsDesktopState build showCreatePaymentDialog")
                                             : QStringLiteral("[Party] PartyDetailsDesktop _PartyDetailsDesktopState build showCreatePaymentDialog paymentOut"));
-    QCoro::Task<bool> allowed = money_rights::allows(money_rights::paymentKey(paymentType));
-    if (!co_await std::move(allowed)) {
-        if (self)
-            money_rights::showRefused();
-        co_return;
-    }
-    if (!self)
+    auto allowed = money_rights::allowedOn(this, money_rights::paymentKey(paymentType));
+    if (!co_await std::move(allowed))
         co_return;
     PaymentFormArgs args;
     args.paymentType = paymentType;
@@ -455,13 +434,8 @@ QCoro::Task<void> PartyDetailsDesktop::onEdit()
     if (!m_party || !m_parties || isWalkingCustomer())
         co_return;
     const bool customer = m_party->type == 1;
-    QCoro::Task<bool> allowed = money_rights::allows(customer ? QStringLiteral("edit_customer") : QStringLiteral("edit_supplier"));
-    if (!co_await std::move(allowed)) {
-        if (self)
-            money_rights::showRefused();
-        co_return;
-    }
-    if (!self)
+    auto allowed = money_rights::allowedOn(this, customer ? QStringLiteral("edit_customer") : QStringLiteral("edit_supplier"));
+    if (!co_await std::move(allowed))
         co_return;
     auto parties = m_parties;
     const PartyModel party = *m_party;
@@ -478,13 +452,8 @@ QCoro::Task<void> PartyDetailsDesktop::onDelete()
         co_return;
     loggerDavuveZaz().info(QStringLiteral("[Party] PartyDetailsDesktop _PartyDetailsDesktopState _buildHeader delete"));
     const bool customer = m_party->type == 1;
-    QCoro::Task<bool> allowed = money_rights::allows(customer ? QStringLiteral("delete_customer") : QStringLiteral("delete_supplier"));
-    if (!co_await std::move(allowed)) {
-        if (self)
-            money_rights::showRefused();
-        co_return;
-    }
-    if (!self)
+    auto allowed = money_rights::allowedOn(this, customer ? QStringLiteral("delete_customer") : QStringLiteral("delete_supplier"));
+    if (!co_await std::move(allowed))
         co_return;
     DeleteAlertDialog::Options o;
     o.title = loc("msDeleteParty");
@@ -497,86 +466,4 @@ QCoro::Task<void> PartyDetailsDesktop::onDelete()
     auto parties = m_parties;
     const PartyModel party = *m_party;
     co_await parties->deleteParty(party);
-}
-
-void PartyDetailsDesktop::showError(const QString& text)
-{
-    CommonSnackbar::showError(text);
-}
-
-void PartyDetailsDesktop::showSuccess(const QString& text)
-{
-    CommonSnackbar::showSuccess(text);
-}
-
-QCoro::Task<bool> PartyDetailsDesktop::showCreatePaymentDialog(qint64 direction, std::optional<TransactionModel> payment,
-                                                               std::optional<PartyModel> party, std::optional<QString> purchaseId,
-                                                               std::optional<QString> saleId)
-{
-    QPointer<PartyDetailsDesktop> self(this);
-    QCoro::Task<bool> allowed = money_rights::allows(money_rights::paymentKey(direction));
-    if (!co_await std::move(allowed)) {
-        if (self)
-            money_rights::showRefused();
-        co_return false;
-    }
-    if (!self)
-        co_return false;
-    PaymentFormArgs args;
-    args.paymentType = direction;
-    args.payment = std::move(payment);
-    args.party = std::move(party);
-    args.purchaseId = std::move(purchaseId);
-    args.saleId = std::move(saleId);
-    co_return co_await ::showCreatePaymentDialog(this, args);
-}
-
-QCoro::Task<void> PartyDetailsDesktop::showPaymentHistoryDialog(QString title, std::optional<QString> purchaseId, std::optional<QString> saleId)
-{
-    PaymentHistoryArgs args;
-    args.partyName = title;
-    args.purchaseId = purchaseId;
-    args.saleId = saleId;
-    co_await ::showPaymentHistoryDialog(this, args);
-}
-
-QCoro::Task<bool> PartyDetailsDesktop::confirmDelete(QString title, QString message)
-{
-    DeleteAlertDialog::Options o;
-    o.title = title;
-    o.message = message;
-    const auto confirmed = co_await DeleteAlertDialog::show(this, o);
-    co_return confirmed && *confirmed;
-}
-
-QCoro::Task<void> PartyDetailsDesktop::downloadPaymentPdf(TransactionModel payment, qint64 direction, bool print)
-{
-    if (!payment.partyName && m_party)
-        payment.partyName = m_party->name;
-    co_await payment_receipt::downloadPaymentPdf(this, payment, direction, print);
-}
-
-QCoro::Task<void> PartyDetailsDesktop::deletePayment(QString transactionId)
-{
-    QPointer<PartyDetailsDesktop> self(this);
-    const auto stored = getIt().get<TransactionRepository>()->getById(transactionId);
-    const qint64 direction = stored && stored->transactionType == 2 ? 2 : 1;
-    QCoro::Task<bool> allowed = money_rights::allows(money_rights::paymentKey(direction));
-    if (!co_await std::move(allowed)) {
-        if (self)
-            money_rights::showRefused();
-        co_return;
-    }
-    auto cubit = std::shared_ptr<PaymentCubit>(getIt().create<PaymentCubit>().release());
-    co_await cubit->deletePayment(transactionId);
-    if (self) {
-        if (const auto* e = std::get_if<PaymentError>(&cubit->state()))
-            CommonSnackbar::showError(e->message);
-    }
-    cubit->close();
-}
-
-QCoro::Task<void> PartyDetailsDesktop::wait(int milliseconds)
-{
-    co_await QCoro::sleepFor(std::chrono::milliseconds(milliseconds));
 }

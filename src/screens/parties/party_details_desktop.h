@@ -3,7 +3,7 @@
 #include "db/database_engine.h"
 #include "models/party_model.h"
 #include "models/transaction_model.h"
-#include "services/documents/transaction_action_service.h"
+#include "screens/parties/party_transaction_host.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -23,7 +23,7 @@ class TransactionCubit;
 // The right-hand pane of the desktop party list: who the party is, its live balance, credit limit
 // and transaction total, its transactions (searchable, ten a page, with their row actions), the
 // statement print, edit and delete, and the payment-in and payment-out shortcuts.
-class PartyDetailsDesktop : public QWidget, public TransactionActionHost {
+class PartyDetailsDesktop : public QWidget, public PartyTransactionHost {
     Q_OBJECT
 public:
     PartyDetailsDesktop(std::optional<PartyModel> party, std::shared_ptr<PartyCubit> parties, QWidget* parent = nullptr);
@@ -36,7 +36,7 @@ public:
     QString balanceText() const;
     QString balanceCaptionText() const;
     QString totalText() const;
-    void reload();
+    void reload() override;
     void onSearch(const QString& text);
     QCoro::Task<void> openPayment(qint64 paymentType);
     QCoro::Task<void> onEdit();
@@ -45,16 +45,8 @@ public:
     // print dialog; the file's path (empty after a refusal or failure, which is shown).
     QCoro::Task<QString> printStatement(bool openPrintDialog = true);
 
-    // TransactionActionHost
-    void showError(const QString& text) override;
-    void showSuccess(const QString& text) override;
-    QCoro::Task<bool> showCreatePaymentDialog(qint64 direction, std::optional<TransactionModel> payment, std::optional<PartyModel> party,
-                                              std::optional<QString> purchaseId, std::optional<QString> saleId) override;
-    QCoro::Task<void> showPaymentHistoryDialog(QString title, std::optional<QString> purchaseId, std::optional<QString> saleId) override;
-    QCoro::Task<bool> confirmDelete(QString title, QString message) override;
-    QCoro::Task<void> downloadPaymentPdf(TransactionModel payment, qint64 direction, bool print) override;
-    QCoro::Task<void> deletePayment(QString transactionId) override;
-    QCoro::Task<void> wait(int milliseconds) override;
+protected:
+    std::optional<PartyModel> shownParty() const override { return m_party; }
 
 private:
     void render();

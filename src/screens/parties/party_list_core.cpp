@@ -98,12 +98,7 @@ bool PartyListCore::mayCreate() const
 
 QCoro::Task<bool> PartyListCore::mayAdd(QObject* context, qint64 type)
 {
-    QPointer<QObject> self(context);
-    QCoro::Task<bool> asking = money_rights::allows(createRight(type));
-    const bool allowed = co_await std::move(asking);
-    if (!allowed && self)
-        money_rights::showRefused();
-    co_return allowed && !self.isNull();
+    return money_rights::allowedOn(context, createRight(type));
 }
 
 PartyListCore::Shown PartyListCore::shown(QString* error) const

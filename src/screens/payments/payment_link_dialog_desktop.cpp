@@ -44,18 +44,9 @@ QString receiptText(const TransactionModel& t)
 
 } // namespace
 
-std::vector<qint64> PaymentLinkDialogDesktop::moduleTypesFor(qint64 paymentType)
-{
-    if (paymentType == 2)
-        return {2, 9, 6, 8};
-    return {5, 3, 10, 7};
-}
-
 PaymentLinkDialogDesktop::PaymentLinkDialogDesktop(PaymentLinkArgs args, QWidget* parent)
     : QWidget(parent)
-    , m_args(std::move(args))
-    , m_cubit(std::shared_ptr<TransactionCubit>(getIt().create<TransactionCubit>().release()))
-    , m_model(std::make_unique<PaymentLinkModel>(m_args.paidAmount, std::vector<TransactionModel>{}))
+    , m_link(std::move(args))
 {
     setObjectName(QStringLiteral("paymentLinkDialog"));
     // White also where the dialog is shown without its card (a plain widget paints a style sheet
@@ -68,8 +59,8 @@ PaymentLinkDialogDesktop::PaymentLinkDialogDesktop(PaymentLinkArgs args, QWidget
     auto* header = new QHBoxLayout();
     auto* titles = new QVBoxLayout();
     titles->addWidget(money_ui::pageTitle(loc("msLinkTitle"), this));
-    titles->addWidget(new QLabel(loc("msParty") + QStringLiteral(": ") + m_args.party.name, this));
-    titles->addWidget(new QLabel(loc("msLinkPaidAmount") + QStringLiteral(": ") + Utils::formatAmount(m_args.paidAmount), this));
+    titles->addWidget(new QLabel(loc("msParty") + QStringLiteral(": ") + m_link.args().party.name, this));
+    titles->addWidget(new QLabel(loc("msLinkPaidAmount") + QStringLiteral(": ") + Utils::formatAmount(m_link.args().paidAmount), this));
     header->addLayout(titles, 1);
     auto* autoLink = money_ui::outlineButton(loc("msLinkAutoLink"), this);
     autoLink->setObjectName(QStringLiteral("linkAutoButton"));
@@ -135,54 +126,37 @@ PaymentLinkDialogDesktop::PaymentLinkDialogDesktop(PaymentLinkArgs args, QWidget
     connect(reset, &QPushButton::clicked, this, &PaymentLinkDialogDesktop::onReset);
     connect(close, &QPushButton::clicked, this, [this] { emit finished(std::nullopt); });
     connect(m_done, &QPushButton::clicked, this, &PaymentLinkDialogDesktop::onDone);
-    connect(m_cubit.get(), &CubitBase::changed, this, &PaymentLinkDialogDesktop::onTransactions);
+    connect(m_link.reader(), &CubitBase::changed, this, &PaymentLinkDialogDesktop::onTransactions);
 
     render();
-    m_cubit->fetchByPartyAndModuleTypes(m_args.party.id.value_or(QString()), moduleTypesFor(m_args.paymentType),
-                                        m_args.avoidTransactionId, m_args.exceptionTransactionId);
+    m_link.fetch();
 }
 
-PaymentLinkDialogDesktop::~PaymentLinkDialogDesktop()
-{
-    m_cubit->close();
-}
+PaymentLinkDialogDesktop::~PaymentLinkDialogDesktop() = default;
 
 void PaymentLinkDialogDesktop::onTransactions()
 {
-    if (const auto* loaded = std::get_if<TransactionLoaded>(&m_cubit->state())) {
-        std::vector<TransactionModel> offered = loaded->transactions;
-        if (m_args.onlyModuleTypes) {
-            const auto codes = moduleTypesFor(m_args.paymentType);
-            std::erase_if(offered, [&](const TransactionModel& t) {
-                if (m_args.exceptionTransactionId && t.id == m_args.exceptionTransactionId)
-                    return false;
-                return !t.moduleType || std::find(codes.begin(), codes.end(), *t.moduleType) == codes.end();
-            });
-        }
-        m_model = std::make_unique<PaymentLinkModel>(m_args.paidAmount, std::move(offered));
-        m_model->prePopulate(m_args.existingLinks);
-        m_loading = false;
-        render();
-    } else if (const auto* failed = std::get_if<TransactionFailure>(&m_cubit->state())) {
-        m_loading = false;
-        CommonSnackbar::showError(failed->message);
-        render();
-    }
+    std::optional<QString> failure;
+    if (!m_link.takeLoaded(&failure))
+        return;
+    if (failure)
+        CommonSnackbar::showError(*failure);
+    render();
 }
 
 void PaymentLinkDialogDesktop::render()
 {
-    const double unused = m_model->unusedBalance();
+    const double unused = m_link.model()->unusedBalance();
     m_unused->setText(loc("msLinkUnusedBalance") + QStringLiteral(": ") + Utils::formatAmount(unused));
     m_unused->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;")
                                 .arg((unused < -0.0049 ? AppColors::errorRed : AppColors::textDark).name()));
     m_overWarning->setVisible(unused < -0.0049);
     m_done->setEnabled(unused >= -0.0049);
-    if (m_loading) {
+    if (m_link.loading()) {
         m_body->setCurrentIndex(0);
         return;
     }
-    const auto& offered = m_model->offered();
+    const auto& offered = m_link.model()->offered();
     if (offered.empty()) {
         m_body->setCurrentIndex(1);
         return;
@@ -191,12 +165,12 @@ void PaymentLinkDialogDesktop::render()
     m_table->setRowCount(int(offered.size()));
     for (int row = 0; row < int(offered.size()); ++row) {
         const TransactionModel& t = offered[size_t(row)];
-        const int item = m_model->itemFor(row);
-        const auto& it = m_model->items()[size_t(item)];
+        const int item = m_link.model()->itemFor(row);
+        const auto& it = m_link.model()->items()[size_t(item)];
         auto* check = new QCheckBox(m_table);
         check->setObjectName(QStringLiteral("linkCheck%1").arg(row));
         check->setChecked(it.isSelected);
-        check->setEnabled(m_model->canToggle(item));
+        check->setEnabled(m_link.model()->canToggle(item));
         connect(check, &QCheckBox::clicked, this, [this, row] { toggleRow(row); });
         auto* holder = new QWidget(m_table);
         auto* hl = new QHBoxLayout(holder);
@@ -222,7 +196,7 @@ void PaymentLinkDialogDesktop::render()
             edit->setObjectName(QStringLiteral("linkAmount%1").arg(row));
             edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), edit));
             connect(edit, &QLineEdit::textEdited, this, [this, row](const QString& text) { typeAmount(row, text); });
-            connect(edit, &QLineEdit::editingFinished, this, [this, row] { m_model->settle(m_model->itemFor(row)); });
+            connect(edit, &QLineEdit::editingFinished, this, [this, row] { m_link.model()->settle(m_link.model()->itemFor(row)); });
             delete m_table->takeItem(row, 6);
             m_table->setCellWidget(row, 6, edit);
         } else {
@@ -234,32 +208,32 @@ void PaymentLinkDialogDesktop::render()
 
 void PaymentLinkDialogDesktop::toggleRow(int row)
 {
-    if (row < 0 || row >= int(m_model->offered().size()))
+    if (row < 0 || row >= int(m_link.model()->offered().size()))
         return;
-    m_model->toggle(m_model->itemFor(row));
+    m_link.model()->toggle(m_link.model()->itemFor(row));
     render();
 }
 
 void PaymentLinkDialogDesktop::typeAmount(int row, const QString& text)
 {
-    const int item = m_model->itemFor(row);
+    const int item = m_link.model()->itemFor(row);
     const double amount = readAmount(text).value_or(0.0);
-    const auto result = m_model->setLinkedAmount(item, amount);
+    const auto result = m_link.model()->setLinkedAmount(item, amount);
     if (result == PaymentLinkModel::AmountResult::overBalance) {
         CommonSnackbar::showError(loc("msLinkOverBalance"));
         // The refused amount does not stay in the box: it shows the amount the row is linked with.
         if (auto* edit = qobject_cast<QLineEdit*>(m_table->cellWidget(row, 6)))
-            edit->setText(amounts::editableAmount(m_model->items()[size_t(item)].linkedAmount));
+            edit->setText(amounts::editableAmount(m_link.model()->items()[size_t(item)].linkedAmount));
     }
     // Only the numbers around the box change while the user types in it.
-    const double unused = m_model->unusedBalance();
+    const double unused = m_link.model()->unusedBalance();
     m_unused->setText(loc("msLinkUnusedBalance") + QStringLiteral(": ") + Utils::formatAmount(unused));
     m_unused->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;")
                                 .arg((unused < -0.0049 ? AppColors::errorRed : AppColors::textDark).name()));
     m_overWarning->setVisible(unused < -0.0049);
     m_done->setEnabled(unused >= -0.0049);
-    const TransactionModel& t = m_model->offered()[size_t(row)];
-    const double left = t.balanceAmount - m_model->items()[size_t(item)].linkedAmount;
+    const TransactionModel& t = m_link.model()->offered()[size_t(row)];
+    const double left = t.balanceAmount - m_link.model()->items()[size_t(item)].linkedAmount;
     if (auto* i = m_table->item(row, 5)) {
         i->setText(Utils::formatAmount(left));
         i->setForeground(left > 0.0049 ? AppColors::errorRed : AppColors::successGreen);
@@ -267,31 +241,28 @@ void PaymentLinkDialogDesktop::typeAmount(int row, const QString& text)
     for (int r = 0; r < m_table->rowCount(); ++r) {
         if (auto* holder = m_table->cellWidget(r, 0)) {
             if (auto* check = holder->findChild<QCheckBox*>())
-                check->setEnabled(m_model->canToggle(m_model->itemFor(r)));
+                check->setEnabled(m_link.model()->canToggle(m_link.model()->itemFor(r)));
         }
     }
 }
 
 void PaymentLinkDialogDesktop::onAutoLink()
 {
-    m_model->autoLink();
+    m_link.model()->autoLink();
     render();
 }
 
 void PaymentLinkDialogDesktop::onReset()
 {
-    m_model->reset();
+    m_link.model()->reset();
     render();
 }
 
 void PaymentLinkDialogDesktop::onDone()
 {
-    const auto links = m_model->done();
-    if (!links) {
-        CommonSnackbar::showError(loc("msLinkTotalOverPaid"));
-        return;
-    }
-    emit finished(links);
+    const auto links = m_link.done();
+    if (links)
+        emit finished(links);
 }
 
 QCoro::Task<std::optional<std::vector<PaymentLinkEntry>>> showPaymentLinkDialogDesktop(QWidget* context, PaymentLinkArgs args,

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "models/party_model.h"
-#include "screens/payments/shared/payment_link.h"
+#include "screens/payments/shared/payment_link_session.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -13,20 +12,6 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTableWidget;
-class TransactionCubit;
-
-// What the link dialog settles: `paidAmount` against the party's open transactions.
-struct PaymentLinkArgs {
-    PartyModel party;
-    double paidAmount = 0.0;
-    qint64 paymentType = 1; // 2 offers what a payment out settles, anything else a payment in
-    std::vector<PaymentLinkEntry> existingLinks;
-    std::optional<QString> exceptionTransactionId;
-    std::optional<QString> avoidTransactionId;
-    // Offers only the transactions the payment type settles (a payment in never settles a bill
-    // the business has to pay).
-    bool onlyModuleTypes = false;
-};
 
 // The link dialog: the party's open transactions with a tick and an amount each, Auto Link, Reset
 // and Done. It writes nothing; Done closes it with the chosen links.
@@ -37,9 +22,9 @@ public:
     ~PaymentLinkDialogDesktop() override;
 
     // The module codes offered for a payment type.
-    static std::vector<qint64> moduleTypesFor(qint64 paymentType);
+    static std::vector<qint64> moduleTypesFor(qint64 paymentType) { return PaymentLinkSession::moduleTypesFor(paymentType); }
 
-    PaymentLinkModel* model() const { return m_model.get(); }
+    PaymentLinkModel* model() const { return m_link.model(); }
     QTableWidget* table() const { return m_table; }
     void onAutoLink();
     void onReset();
@@ -55,10 +40,7 @@ private:
     void onTransactions();
     void render();
 
-    PaymentLinkArgs m_args;
-    std::shared_ptr<TransactionCubit> m_cubit;
-    std::unique_ptr<PaymentLinkModel> m_model;
-    bool m_loading = true;
+    PaymentLinkSession m_link;
     QStackedWidget* m_body;
     QTableWidget* m_table;
     QLabel* m_unused;

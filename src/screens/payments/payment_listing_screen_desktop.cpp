@@ -376,13 +376,8 @@ QMenu* PaymentListingScreenDesktop::rowMenu(const TransactionModel& payment, boo
 QCoro::Task<void> PaymentListingScreenDesktop::createPayment()
 {
     QPointer<PaymentListingScreenDesktop> self(this);
-    QCoro::Task<bool> allowed = money_rights::allows(money_rights::paymentKey(m_paymentType));
-    if (!co_await std::move(allowed)) {
-        if (self)
-            money_rights::showRefused();
-        co_return;
-    }
-    if (!self)
+    auto allowed = money_rights::allowedOn(this, money_rights::paymentKey(m_paymentType));
+    if (!co_await std::move(allowed))
         co_return;
     PaymentFormArgs args;
     args.paymentType = m_paymentType;
@@ -401,13 +396,8 @@ QCoro::Task<void> PaymentListingScreenDesktop::handleMenuAction(QString key, Tra
         co_await std::move(download);
         co_return;
     }
-    QCoro::Task<bool> allowed = money_rights::allows(money_rights::paymentKey(type));
-    if (!co_await std::move(allowed)) {
-        if (self)
-            money_rights::showRefused();
-        co_return;
-    }
-    if (!self)
+    auto allowed = money_rights::allowedOn(this, money_rights::paymentKey(type));
+    if (!co_await std::move(allowed))
         co_return;
     if (key == QStringLiteral("view_edit")) {
         PaymentFormArgs args;

@@ -1,16 +1,16 @@
 #include "widgets/common/app_icons.h"
 
+#include "widgets/common/grid_icon.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
-QPixmap AppIcons::pixmap(Icon icon, int size, const QColor& color, qreal dpr)
+namespace {
+
+// Draws `icon` on the 24 x 24 grid.
+void paintIcon(QPainter& p, AppIcons::Icon icon, const QColor& color)
 {
-    QPixmap pm(int(size * dpr), int(size * dpr));
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 24.0, size / 24.0); // drawn on a 24 x 24 grid
+    using Icon = AppIcons::Icon;
     QPen pen(color, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
@@ -106,7 +106,13 @@ QPixmap AppIcons::pixmap(Icon icon, int size, const QColor& color, qreal dpr)
         break;
     }
     }
-    return pm;
+}
+
+} // namespace
+
+QPixmap AppIcons::pixmap(Icon icon, int size, const QColor& color, qreal dpr)
+{
+    return gridIconPixmap(size, dpr, [&](QPainter& p) { paintIcon(p, icon, color); });
 }
 
 QIcon AppIcons::icon(Icon icon, int size, const QColor& color)

@@ -1,5 +1,7 @@
 #include "widgets/common/frame_icons.h"
 
+#include "widgets/common/grid_icon.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -26,16 +28,10 @@ void sheet(QPainter& p)
     p.drawRoundedRect(QRectF(5, 3, 14, 18), 2, 2);
 }
 
-} // namespace
-
-QPixmap FrameIcons::pixmap(Icon icon, int size, const QColor& color, qreal dpr)
+// Draws `icon` on the 24 x 24 grid.
+void paintIcon(QPainter& p, FrameIcons::Icon icon, const QColor& color)
 {
-    QPixmap pm(int(size * dpr), int(size * dpr));
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 24.0, size / 24.0);
+    using Icon = FrameIcons::Icon;
     p.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     switch (icon) {
@@ -280,7 +276,13 @@ QPixmap FrameIcons::pixmap(Icon icon, int size, const QColor& color, qreal dpr)
         p.drawRoundedRect(QRectF(17.5, 8, 4.5, 11), 1, 1);
         break;
     }
-    return pm;
+}
+
+} // namespace
+
+QPixmap FrameIcons::pixmap(Icon icon, int size, const QColor& color, qreal dpr)
+{
+    return gridIconPixmap(size, dpr, [&](QPainter& p) { paintIcon(p, icon, color); });
 }
 
 QIcon FrameIcons::icon(Icon icon, int size, const QColor& color)

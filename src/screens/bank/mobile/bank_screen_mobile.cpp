@@ -233,13 +233,8 @@ void BankScreenMobile::render()
 QCoro::Task<void> BankScreenMobile::openAdd()
 {
     QPointer<BankScreenMobile> self(this);
-    auto allowed = money_rights::allows(money_rights::bank);
-    if (!co_await std::move(allowed)) {
-        if (self)
-            money_rights::showRefused();
-        co_return;
-    }
-    if (!self)
+    auto allowed = money_rights::allowedOn(this, money_rights::bank);
+    if (!co_await std::move(allowed))
         co_return;
     auto opening = showAddBankScreenMobile(this, std::nullopt);
     const bool saved = co_await std::move(opening);
@@ -551,13 +546,8 @@ QCoro::Task<void> BankScreenDetailsMobile::openEdit()
     if (!m_account)
         co_return;
     // The right is asked again as the edit starts, not only when the list was shown.
-    auto allowed = money_rights::allows(m_cash ? money_rights::cash : money_rights::bank);
-    if (!co_await std::move(allowed)) {
-        if (self)
-            money_rights::showRefused();
-        co_return;
-    }
-    if (!self)
+    auto allowed = money_rights::allowedOn(this, m_cash ? money_rights::cash : money_rights::bank);
+    if (!co_await std::move(allowed))
         co_return;
     const AccountModel account = *m_account;
     if (!m_cash) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cubit/company/company_edit_form.h"
+#include "screens/company/company_edit_fields.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -30,14 +31,14 @@ public:
     QCoro::Task<void> save();
     const CompanyEditForm& form() const { return m_form; }
 
-    CommonTextField* businessNameField() const { return m_name; }
-    CommonTextField* emailField() const { return m_email; }
-    CommonTextField* phoneField() const { return m_phone; }
-    CommonTextField* addressField() const { return m_location; }
-    CommonTextField* gstinField() const { return m_gstin; }
-    BusinessCategoryDropdown* categoryPick() const { return m_categoryPick; }
+    CommonTextField* businessNameField() const { return m_fields.name; }
+    CommonTextField* emailField() const { return m_fields.email; }
+    CommonTextField* phoneField() const { return m_fields.phone; }
+    CommonTextField* addressField() const { return m_fields.location; }
+    CommonTextField* gstinField() const { return m_fields.gstin; }
+    BusinessCategoryDropdown* categoryPick() const { return m_fields.category; }
     CustomSearchableDropdownMobile<StateModel>* statePick() const { return m_statePick; }
-    ImageSelectorWidget* logoPick() const { return m_logoPick; }
+    ImageSelectorWidget* logoPick() const { return m_fields.logo; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -52,12 +53,6 @@ private:
     bool m_loaded = false;
     bool m_saving = false;
     AppBarSaveButton* m_saveButton;
-    ImageSelectorWidget* m_logoPick;
-    CommonTextField* m_name;
-    CommonTextField* m_email;
-    CommonTextField* m_phone;
-    BusinessCategoryDropdown* m_categoryPick;
-    CommonTextField* m_location;
+    CompanyEditFields m_fields;
     CustomSearchableDropdownMobile<StateModel>* m_statePick;
-    CommonTextField* m_gstin;
 };

@@ -4,6 +4,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "widgets/common/circular_progress_indicator.h"
+#include "widgets/common/popup_placement.h"
 #include "widgets/common/pull_to_refresh.h"
 #include "widgets/common/search_field.h"
 
@@ -11,6 +12,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -90,6 +92,89 @@ QWidget* phoneSearchRow(SearchField* search, QWidget* parent)
         m.setRight(kListEdge);
         own->setContentsMargins(m);
     }
+    return row;
+}
+
+PhoneListSearch phoneListSearch(DocumentListController* controller, const QString& hint, std::function<void()> onFilter,
+                                std::function<void()> onAdd, const QString& objectName, QWidget* parent)
+{
+    auto* filter = new PhoneFilterButton(parent);
+    QObject::connect(filter, &QToolButton::clicked, parent, std::move(onFilter));
+    SearchField::Options o;
+    o.hintText = hint;
+    o.onChanged = [controller](const QString& text) { controller->setSearchText(text); };
+    o.onClear = [controller] { controller->setSearchText(QString()); };
+    o.trailing = filter;
+    o.onAdd = std::move(onAdd);
+    auto* search = new SearchField(o, parent);
+    search->setObjectName(objectName);
+    return {search, filter};
+}
+
+QVBoxLayout* phoneCardColumn(PhoneCard* card)
+{
+    auto* col = new QVBoxLayout(card);
+    // The header's 48 x 48 buttons carry their own padding, so the card's top and right edges are
+    // narrow there; the rows under them keep their distance from the right edge.
+    col->setContentsMargins(14, 4, 2, 12);
+    col->setSpacing(8);
+    return col;
+}
+
+QHBoxLayout* phoneCardHead(PhoneCard* card, const QString& titleText, const std::optional<QString>& subtitle, QWidget* badge,
+                           std::function<void(QString)> onAction, std::function<std::vector<DocumentAction>()> entries)
+{
+    auto* head = new QHBoxLayout;
+    head->setSpacing(0);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(0);
+    auto* title = new QLabel(titleText, card);
+    title->setObjectName(QStringLiteral("cardTitle"));
+    title->setFont(AppTheme::baseFont(15, QFont::Bold));
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    names->addWidget(title);
+    if (badge)
+        names->addWidget(badge, 0, Qt::AlignLeft);
+    if (subtitle) {
+        auto* second = new QLabel(*subtitle, card);
+        second->setObjectName(QStringLiteral("cardSubtitle"));
+        second->setFont(AppTheme::baseFont(12));
+        second->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::textGrey)));
+        second->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        names->addWidget(second);
+    }
+    head->addLayout(names, 1);
+    auto* share = phoneCardButton(DocIcon::send, AppColors::primaryBlue, QStringLiteral("shareButton"), card);
+    share->setToolTip(loc("phlShare"));
+    QObject::connect(share, &QToolButton::clicked, card, [onAction] { onAction(QStringLiteral("share")); });
+    auto* print = phoneCardButton(DocIcon::print, AppColors::primaryBlue, QStringLiteral("printButton"), card);
+    print->setToolTip(loc("phlPrint"));
+    QObject::connect(print, &QToolButton::clicked, card, [onAction] { onAction(QStringLiteral("print")); });
+    auto* more = phoneCardButton(DocIcon::more, AppColors::textGrey, QStringLiteral("menuButton"), card);
+    QObject::connect(more, &QToolButton::clicked, card, [onAction, more, entries = std::move(entries)] {
+        // The entries are worked out as the menu opens.
+        QMenu menu(more);
+        menu.setObjectName(QStringLiteral("cardMenu"));
+        for (const DocumentAction& a : entries()) {
+            QAction* act = menu.addAction(docListIcon(a.icon, 18, a.red ? AppColors::errorRed : AppColors::textDark), a.label);
+            act->setData(a.key);
+        }
+        if (QAction* chosen = popup_placement::execFrom(menu, more))
+            onAction(chosen->data().toString());
+    });
+    head->addWidget(share);
+    head->addWidget(print);
+    head->addWidget(more);
+    return head;
+}
+
+QHBoxLayout* phoneCardPair(QWidget* left, QWidget* right)
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 12, 0);
+    row->addWidget(left);
+    row->addStretch(1);
+    row->addWidget(right);
     return row;
 }
 
@@ -423,6 +508,13 @@ void PhoneSummaryBar::setItems(const QString& leftLabel, const QString& leftValu
     m_rightLabel->setText(rightLabel);
     m_rightValue->setText(rightValue);
     m_rightValue->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(rightColor)));
+}
+
+bool PhoneSummaryBar::showWhenLoaded(const DocumentListController& controller)
+{
+    const bool loaded = controller.view().phase == DocumentListView::Phase::loaded;
+    setVisible(loaded);
+    return loaded;
 }
 
 QString PhoneSummaryBar::leftValue() const

@@ -8,9 +8,13 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
+class PhoneCard;
+class PhoneFilterButton;
 class PullToRefresh;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -28,6 +32,25 @@ QLabel* phoneStatusPill(const QString& text, const QColor& color, QWidget* paren
 QToolButton* phoneCardButton(DocIcon icon, const QColor& color, const QString& objectName, QWidget* parent);
 // The row holding a phone list's search bar, its box lined up with the cards' left edge.
 QWidget* phoneSearchRow(SearchField* search, QWidget* parent);
+// The search field of a phone list with a filter button at its end: typing filters the
+// controller's list, the button calls `onFilter`, and `onAdd` (when set) shows the add button.
+struct PhoneListSearch {
+    SearchField* search;
+    PhoneFilterButton* filter;
+};
+PhoneListSearch phoneListSearch(DocumentListController* controller, const QString& hint, std::function<void()> onFilter,
+                                std::function<void()> onAdd, const QString& objectName, QWidget* parent);
+
+// The column of a document card, its top and right edges narrow for the header's buttons.
+QVBoxLayout* phoneCardColumn(PhoneCard* card);
+// The header of a document card: the title (the subtitle under it when given, `badge`
+// between them when given), then the share, print and menu buttons. The buttons and a chosen
+// menu entry go to `onAction` with their key; `entries` makes the menu as it opens.
+QHBoxLayout* phoneCardHead(PhoneCard* card, const QString& title, const std::optional<QString>& subtitle, QWidget* badge,
+                           std::function<void(QString key)> onAction, std::function<std::vector<DocumentAction>()> entries);
+// A row of a document card: `left` at its start, `right` at its end.
+QHBoxLayout* phoneCardPair(QWidget* left, QWidget* right);
+
 // The filter button of a search bar, with the check-circle badge while a filter is active.
 class PhoneFilterButton : public QToolButton {
     Q_OBJECT
@@ -120,6 +143,8 @@ public:
                   const QString& rightValue, const QColor& rightColor);
     QString leftValue() const;
     QString rightValue() const;
+    // Shows the bar once the controller's first page is loaded (hides it before); true when shown.
+    bool showWhenLoaded(const DocumentListController& controller);
 
 private:
     QLabel* m_leftLabel;

@@ -8,15 +8,9 @@
 #include "theme/app_colors.h"
 #include "theme/app_theme.h"
 #include "utils/utills.h"
-#include "widgets/common/search_field.h"
-#include "widgets/common/popup_placement.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
 #include <QPointer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 QuotationScreenMobile::QuotationScreenMobile(DocumentListController::PermissionCheck permissions, QWidget* parent)
@@ -33,17 +27,13 @@ QuotationScreenMobile::QuotationScreenMobile(DocumentListController::PermissionC
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    m_filter = new PhoneFilterButton(this);
-    connect(m_filter, &QToolButton::clicked, this, [this] { openFilter(); });
-    SearchField::Options o;
-    o.hintText = loc("searchQuotationByNumberOrCustomer");
-    o.onChanged = [this](const QString& text) { m_controller->setSearchText(text); };
-    o.onClear = [this] { m_controller->setSearchText(QString()); };
-    o.trailing = m_filter;
+    std::function<void()> onAdd;
     if (m_controller->permissions().canCreate)
-        o.onAdd = [this] { m_flows->createNew(); };
-    m_search = new SearchField(o, this);
-    m_search->setObjectName(QStringLiteral("quotationSearch"));
+        onAdd = [this] { m_flows->createNew(); };
+    const PhoneListSearch bar = phoneListSearch(m_controller.get(), loc("searchQuotationByNumberOrCustomer"), [this] { openFilter(); },
+                                                std::move(onAdd), QStringLiteral("quotationSearch"), this);
+    m_search = bar.search;
+    m_filter = bar.filter;
     col->addWidget(phoneSearchRow(m_search, this));
 
     m_list = new PhoneDocumentList(m_controller.get(), [this](const DocumentListRow& row) { return makeCard(row); }, this);
@@ -130,9 +120,7 @@ void QuotationScreenMobile::render()
     const DocumentListFilters& f = m_controller->filters();
     m_filter->setActive(f.status || f.firm || f.warehouse || f.fromDay || f.toDay);
     m_list->render();
-    const bool loaded = m_controller->view().phase == DocumentListView::Phase::loaded;
-    m_summary->setVisible(loaded);
-    if (loaded) {
+    if (m_summary->showWhenLoaded(*m_controller)) {
         const LoadedRowsSummary s = m_controller->loadedSummary();
         m_summary->setItems(loc("phlTotalQuotations"), QString::number(s.count), AppColors::primaryBlue, loc("totalAmount"),
                             Utils::formatAmount(s.totalWithTax), AppColors::successGreen);
@@ -144,81 +132,33 @@ QWidget* QuotationScreenMobile::makeCard(const DocumentListRow& row)
     auto* card = new PhoneCard;
     card->setObjectName(QStringLiteral("phoneDocumentCard"));
     card->setProperty("documentId", row.id());
-    auto* col = new QVBoxLayout(card);
-    // The header's 48 x 48 buttons carry their own padding, so the card's top and right edges are
-    // narrow there; the rows under them keep their distance from the right edge.
-    col->setContentsMargins(14, 4, 2, 12);
-    col->setSpacing(8);
-
-    auto* head = new QHBoxLayout;
-    head->setSpacing(0);
-    auto* names = new QVBoxLayout;
-    names->setSpacing(0);
+    auto* col = phoneCardColumn(card);
     const auto business = row.businessName();
     const bool hasBusiness = business && !business->trimmed().isEmpty();
     const QString customer = row.partyName().isEmpty() ? QStringLiteral("Unknown Customer") : row.partyName();
-    auto* title = new QLabel(hasBusiness ? *business : customer, card);
-    title->setObjectName(QStringLiteral("cardTitle"));
-    title->setFont(AppTheme::baseFont(15, QFont::Bold));
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    names->addWidget(title);
-    if (hasBusiness) {
-        auto* second = new QLabel(customer, card);
-        second->setObjectName(QStringLiteral("cardSubtitle"));
-        second->setFont(AppTheme::baseFont(12));
-        second->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::textGrey)));
-        second->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        names->addWidget(second);
-    }
-    head->addLayout(names, 1);
     QPointer<QuotationScreenMobile> self(this);
-    auto* share = phoneCardButton(DocIcon::send, AppColors::primaryBlue, QStringLiteral("shareButton"), card);
-    share->setToolTip(loc("phlShare"));
-    connect(share, &QToolButton::clicked, this, [self, row] { if (self) self->runAction(QStringLiteral("share"), row); });
-    auto* print = phoneCardButton(DocIcon::print, AppColors::primaryBlue, QStringLiteral("printButton"), card);
-    print->setToolTip(loc("phlPrint"));
-    connect(print, &QToolButton::clicked, this, [self, row] { if (self) self->runAction(QStringLiteral("print"), row); });
-    auto* more = phoneCardButton(DocIcon::more, AppColors::textGrey, QStringLiteral("menuButton"), card);
-    connect(more, &QToolButton::clicked, this, [self, row, more] {
-        if (!self)
-            return;
-        // The entries are worked out as the menu opens.
-        QMenu menu(more);
-        menu.setObjectName(QStringLiteral("cardMenu"));
-        for (const DocumentAction& a : menuItems(self->m_controller->permissions(), row.status())) {
-            QAction* act = menu.addAction(docListIcon(a.icon, 18, a.red ? AppColors::errorRed : AppColors::textDark), a.label);
-            act->setData(a.key);
-        }
-        QAction* chosen = popup_placement::execFrom(menu, more);
-        if (chosen && self)
-            self->runAction(chosen->data().toString(), row);
-    });
-    head->addWidget(share);
-    head->addWidget(print);
-    head->addWidget(more);
-    col->addLayout(head);
+    col->addLayout(phoneCardHead(
+        card, hasBusiness ? *business : customer, hasBusiness ? std::optional<QString>(customer) : std::nullopt, nullptr,
+        [self, row](QString key) {
+            if (self)
+                self->runAction(std::move(key), row);
+        },
+        [self, status = row.status()] {
+            return self ? menuItems(self->m_controller->permissions(), status) : std::vector<DocumentAction>{};
+        }));
 
-    auto* amounts = new QHBoxLayout;
-    amounts->setContentsMargins(0, 0, 12, 0);
-    amounts->addWidget(phoneLabelOverValue(loc("totalAmount"), Utils::formatAmount(row.totalAmountWithTax()), AppColors::textDark, false, 16,
-                                           card, QStringLiteral("cardTotal")));
-    amounts->addStretch(1);
+    auto* total = phoneLabelOverValue(loc("totalAmount"), Utils::formatAmount(row.totalAmountWithTax()), AppColors::textDark, false, 16,
+                                      card, QStringLiteral("cardTotal"));
     const auto number = row.orderNo();
     const QString numberText = QStringLiteral("# ") + row.prefixName() + (number && !number->isEmpty() ? *number : QStringLiteral("N/A"));
-    amounts->addWidget(phoneLabelOverValue(loc("quotationNo"), numberText, AppColors::primaryBlue, true, 14, card,
-                                           QStringLiteral("cardNumber")));
-    col->addLayout(amounts);
-
-    auto* dates = new QHBoxLayout;
-    dates->setContentsMargins(0, 0, 12, 0);
-    dates->addWidget(phoneLabelOverValue(loc("date"), Utils::formatDate(row.orderDate(), QStringLiteral("MMM d, yyyy"), true),
-                                         AppColors::textDark, false, 13, card));
-    dates->addStretch(1);
+    col->addLayout(phoneCardPair(total, phoneLabelOverValue(loc("quotationNo"), numberText, AppColors::primaryBlue, true, 14, card,
+                                                            QStringLiteral("cardNumber"))));
+    auto* date = phoneLabelOverValue(loc("date"), Utils::formatDate(row.orderDate(), QStringLiteral("MMM d, yyyy"), true),
+                                     AppColors::textDark, false, 13, card);
     const auto due = row.dueDate();
-    dates->addWidget(phoneLabelOverValue(loc("phlValidUntil"),
-                                         due ? Utils::formatDate(*due, QStringLiteral("MMM d, yyyy"), true) : QStringLiteral("N/A"),
-                                         AppColors::textDark, true, 13, card, QStringLiteral("cardValidUntil")));
-    col->addLayout(dates);
+    col->addLayout(phoneCardPair(date, phoneLabelOverValue(loc("phlValidUntil"),
+                                                           due ? Utils::formatDate(*due, QStringLiteral("MMM d, yyyy"), true) : QStringLiteral("N/A"),
+                                                           AppColors::textDark, true, 13, card, QStringLiteral("cardValidUntil"))));
     col->addWidget(phoneStatusPill(statusLabel(row.status()), statusColor(row.status()), card), 0, Qt::AlignLeft);
     connect(card, &PhoneCard::tapped, this, [self, row] { if (self) self->onCardTapped(row); });
     return card;

@@ -10,12 +10,8 @@
 #include "theme/app_theme.h"
 #include "utils/utills.h"
 #include "widgets/common/common_snackbar.h"
-#include "widgets/common/search_field.h"
-#include "widgets/common/popup_placement.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -120,78 +116,28 @@ QWidget* SaleCardMobile::build(const DocumentListRow& row, const SaleCardFlags& 
     auto* card = new PhoneCard(parent);
     card->setProperty("documentId", row.id());
     card->setConflict(row.hasConflict());
-    auto* col = new QVBoxLayout(card);
-    // The header's 48 x 48 buttons carry their own padding, so the card's top and right edges are
-    // narrow there; the rows under them keep their distance from the right edge.
-    col->setContentsMargins(14, 4, 2, 12);
-    col->setSpacing(8);
-
-    auto* head = new QHBoxLayout;
-    head->setSpacing(0);
-    auto* names = new QVBoxLayout;
-    names->setSpacing(0);
+    auto* col = phoneCardColumn(card);
     const auto business = row.businessName();
     const bool hasBusiness = business && !business->trimmed().isEmpty();
-    auto* title = new QLabel(hasBusiness ? *business : row.partyName(), card);
-    title->setObjectName(QStringLiteral("cardTitle"));
-    title->setFont(AppTheme::baseFont(15, QFont::Bold));
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    names->addWidget(title);
+    QLabel* conflict = nullptr;
     if (row.hasConflict()) {
-        auto* conflict = phoneStatusPill(QStringLiteral("Conflict"), AppColors::errorRed, card);
+        conflict = phoneStatusPill(QStringLiteral("Conflict"), AppColors::errorRed, card);
         conflict->setObjectName(QStringLiteral("conflictBadge"));
-        names->addWidget(conflict, 0, Qt::AlignLeft);
     }
-    if (hasBusiness) {
-        auto* second = new QLabel(row.partyName(), card);
-        second->setObjectName(QStringLiteral("cardSubtitle"));
-        second->setFont(AppTheme::baseFont(12));
-        second->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::textGrey)));
-        second->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        names->addWidget(second);
-    }
-    head->addLayout(names, 1);
-    auto* share = phoneCardButton(DocIcon::send, AppColors::primaryBlue, QStringLiteral("shareButton"), card);
-    share->setToolTip(loc("phlShare"));
-    QObject::connect(share, &QToolButton::clicked, card, [onAction] { onAction(QStringLiteral("share")); });
-    auto* print = phoneCardButton(DocIcon::print, AppColors::primaryBlue, QStringLiteral("printButton"), card);
-    print->setToolTip(loc("phlPrint"));
-    QObject::connect(print, &QToolButton::clicked, card, [onAction] { onAction(QStringLiteral("print")); });
-    auto* more = phoneCardButton(DocIcon::more, AppColors::textGrey, QStringLiteral("menuButton"), card);
     const double balance = balanceOf(row);
-    QObject::connect(more, &QToolButton::clicked, card, [onAction, more, type = row.type(), status = row.status(), balance, flags] {
-        QMenu menu(more);
-        menu.setObjectName(QStringLiteral("cardMenu"));
-        for (const DocumentAction& a : menuItems(type, status, balance, flags)) {
-            QAction* act = menu.addAction(docListIcon(a.icon, 18, a.red ? AppColors::errorRed : AppColors::textDark), a.label);
-            act->setData(a.key);
-        }
-        if (QAction* chosen = popup_placement::execFrom(menu, more))
-            onAction(chosen->data().toString());
-    });
-    head->addWidget(share);
-    head->addWidget(print);
-    head->addWidget(more);
-    col->addLayout(head);
+    col->addLayout(phoneCardHead(card, hasBusiness ? *business : row.partyName(),
+                                 hasBusiness ? std::optional<QString>(row.partyName()) : std::nullopt, conflict, onAction,
+                                 [type = row.type(), status = row.status(), balance, flags] { return menuItems(type, status, balance, flags); }));
 
-    auto* amounts = new QHBoxLayout;
-    amounts->setContentsMargins(0, 0, 12, 0);
-    amounts->addWidget(phoneLabelOverValue(loc("totalAmount"), Utils::formatAmount(row.totalAmount()), AppColors::textDark, false, 16, card,
-                                           QStringLiteral("cardTotal")));
-    amounts->addStretch(1);
-    amounts->addWidget(phoneLabelOverValue(loc("phlBalance"), Utils::formatAmount(balance),
-                                           balance > 0 ? QColor::fromRgb(0xD32F2F) : QColor::fromRgb(0x43A047), true, 16, card,
-                                           QStringLiteral("cardBalance")));
-    col->addLayout(amounts);
-
-    auto* dates = new QHBoxLayout;
-    dates->setContentsMargins(0, 0, 12, 0);
-    dates->addWidget(phoneLabelOverValue(loc("orderDate"), Utils::formatDate(row.orderDate(), QStringLiteral("MMM dd,yyyy"), true),
-                                         AppColors::textDark, false, 13, card));
-    dates->addStretch(1);
-    dates->addWidget(phoneLabelOverValue(loc("orderNo"), row.formattedNumber(), AppColors::primaryBlue, true, 13, card,
-                                         QStringLiteral("cardNumber")));
-    col->addLayout(dates);
+    auto* total = phoneLabelOverValue(loc("totalAmount"), Utils::formatAmount(row.totalAmount()), AppColors::textDark, false, 16, card,
+                                      QStringLiteral("cardTotal"));
+    col->addLayout(phoneCardPair(total, phoneLabelOverValue(loc("phlBalance"), Utils::formatAmount(balance),
+                                                            balance > 0 ? QColor::fromRgb(0xD32F2F) : QColor::fromRgb(0x43A047), true, 16,
+                                                            card, QStringLiteral("cardBalance"))));
+    auto* date = phoneLabelOverValue(loc("orderDate"), Utils::formatDate(row.orderDate(), QStringLiteral("MMM dd,yyyy"), true),
+                                     AppColors::textDark, false, 13, card);
+    col->addLayout(phoneCardPair(date, phoneLabelOverValue(loc("orderNo"), row.formattedNumber(), AppColors::primaryBlue, true, 13, card,
+                                                           QStringLiteral("cardNumber"))));
     const auto due = row.dueDate();
     auto* dueLine = new QLabel(loc("dueDate") + QStringLiteral(": ") + (due ? Utils::formatDate(*due, QStringLiteral("MMM d, yyyy"), true) : QString()),
                                card);
@@ -231,17 +177,13 @@ SaleScreenMobile::SaleScreenMobile(qint64 type, DocumentListController::Permissi
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    m_filter = new PhoneFilterButton(this);
-    connect(m_filter, &QToolButton::clicked, this, [this] { openFilter(); });
-    SearchField::Options o;
-    o.hintText = loc("phlSearchSales");
-    o.onChanged = [this](const QString& text) { m_controller->setSearchText(text); };
-    o.onClear = [this] { m_controller->setSearchText(QString()); };
-    o.trailing = m_filter;
+    std::function<void()> onAdd;
     if (m_controller->currentPermissions().canCreate)
-        o.onAdd = [this] { m_flows->createNew(); };
-    m_search = new SearchField(o, this);
-    m_search->setObjectName(QStringLiteral("saleSearch"));
+        onAdd = [this] { m_flows->createNew(); };
+    const PhoneListSearch bar =
+        phoneListSearch(m_controller.get(), loc("phlSearchSales"), [this] { openFilter(); }, std::move(onAdd), QStringLiteral("saleSearch"), this);
+    m_search = bar.search;
+    m_filter = bar.filter;
     col->addWidget(phoneSearchRow(m_search, this));
     if (m_type == 1 && m_controller->currentPermissions().canConvertToBill) {
         // An action of the page's bar; it stays hidden here until the page around the list takes it.
@@ -312,9 +254,7 @@ void SaleScreenMobile::render()
     // Active while anything bounds the list: days or a firm.
     m_filter->setActive(f.fromDay || f.toDay || f.firm);
     m_list->render();
-    const bool loaded = m_controller->view().phase == DocumentListView::Phase::loaded;
-    m_summary->setVisible(loaded);
-    if (loaded) {
+    if (m_summary->showWhenLoaded(*m_controller)) {
         const LoadedRowsSummary s = m_controller->loadedSummary();
         m_summary->setItems(loc("phlTotalSales"), Utils::formatAmount(s.totalAmount), AppColors::primaryBlue, loc("phlBalanceDue"),
                             Utils::formatAmount(s.balance), AppColors::errorRed);

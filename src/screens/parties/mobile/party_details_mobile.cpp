@@ -170,6 +170,7 @@ QString privateTemplate()
 PartyDetailsMobile::PartyDetailsMobile(PartyModel party, std::shared_ptr<PartyCubit> parties, std::shared_ptr<PartyGroupCubit> groups,
                                        QWidget* parent)
     : QWidget(parent)
+    , PartyTransactionHost(this, &showCreatePaymentScreenMobile)
     , m_party(std::move(party))
     , m_parties(parties ? std::move(parties) : std::shared_ptr<PartyCubit>(getIt().create<PartyCubit>().release()))
     , m_groups(groups ? std::move(groups) : std::shared_ptr<PartyGroupCubit>(getIt().create<PartyGroupCubit>().release()))
@@ -550,25 +551,8 @@ QWidget* PartyDetailsMobile::tile(const TransactionModel& t, int index)
     right->addWidget(date);
     right->addWidget(amount);
     first->addLayout(right);
-    if (TransactionActionService::hasActionsForTransaction(t)) {
-        auto* more = new QToolButton(card);
-        more->setObjectName(QStringLiteral("partyRowActions%1").arg(index));
-        more->setText(QStringLiteral("⋮"));
-        more->setAutoRaise(true);
-        more->setPopupMode(QToolButton::InstantPopup);
-        auto* menu = new QMenu(more);
-        for (const auto& action : TransactionActionService::getActionsForTransaction(t)) {
-            QAction* a = menu->addAction(TransactionActionService::localizedLabel(action));
-            connect(a, &QAction::triggered, this, [this, key = action.key, t] {
-                QPointer<PartyDetailsMobile> self(this);
-                TransactionActionService::handleTransactionAction(*this, key, t, m_party, [self] {
-                    if (self)
-                        self->reload();
-                });
-            });
-        }
-        popup_placement::keepInsideWindow(menu, more);
-        more->setMenu(menu);
+    if (QToolButton* more = rowActionsButton(t, QStringLiteral("partyRowActions%1").arg(index), card)) {
+        popup_placement::keepInsideWindow(more->menu(), more);
         first->addWidget(more, 0, Qt::AlignTop);
     }
     col->addLayout(first);
@@ -577,23 +561,11 @@ QWidget* PartyDetailsMobile::tile(const TransactionModel& t, int index)
     return card;
 }
 
-QCoro::Task<bool> PartyDetailsMobile::allowedHere(QString key)
-{
-    QPointer<PartyDetailsMobile> self(this);
-    QCoro::Task<bool> check = money_rights::allows(std::move(key));
-    const bool allowed = co_await std::move(check);
-    if (!self)
-        co_return false;
-    if (!allowed)
-        money_rights::showRefused();
-    co_return allowed;
-}
-
 QCoro::Task<void> PartyDetailsMobile::confirmDeleteParty()
 {
     QPointer<PartyDetailsMobile> self(this);
     const bool customer = m_party.type == 1;
-    QCoro::Task<bool> allowed = allowedHere(customer ? QStringLiteral("delete_customer") : QStringLiteral("delete_supplier"));
+    QCoro::Task<bool> allowed = money_rights::allowedOn(this, customer ? QStringLiteral("delete_customer") : QStringLiteral("delete_supplier"));
     if (!co_await std::move(allowed))
         co_return;
     DeleteAlertDialog::Options o;
@@ -632,7 +604,7 @@ QCoro::Task<void> PartyDetailsMobile::openEdit()
 {
     QPointer<PartyDetailsMobile> self(this);
     const bool customer = m_party.type == 1;
-    QCoro::Task<bool> allowed = allowedHere(customer ? QStringLiteral("edit_customer") : QStringLiteral("edit_supplier"));
+    QCoro::Task<bool> allowed = money_rights::allowedOn(this, customer ? QStringLiteral("edit_customer") : QStringLiteral("edit_supplier"));
     if (!co_await std::move(allowed))
         co_return;
     auto* form = new EditPartyScreenMobile(m_party, customer ? 1 : 2, m_parties, m_groups);
@@ -645,7 +617,7 @@ QCoro::Task<void> PartyDetailsMobile::openEdit()
 QCoro::Task<void> PartyDetailsMobile::openPayment(qint64 paymentType)
 {
     QPointer<PartyDetailsMobile> self(this);
-    QCoro::Task<bool> allowed = allowedHere(money_rights::paymentKey(paymentType));
+    QCoro::Task<bool> allowed = money_rights::allowedOn(this, money_rights::paymentKey(paymentType));
     if (!co_await std::move(allowed))
         co_return;
     PaymentFormArgs args;

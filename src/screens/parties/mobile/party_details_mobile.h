@@ -3,7 +3,7 @@
 #include "db/database_engine.h"
 #include "models/party_model.h"
 #include "models/transaction_model.h"
-#include "services/documents/transaction_action_service.h"
+#include "screens/parties/party_transaction_host.h"
 
 #include <QCoro/QCoroTask>
 #include <QImage>
@@ -30,7 +30,7 @@ class TransactionCubit;
 // and the payment-in and payment-out buttons. Edit, delete and the chat link are in the bar.
 // The reminder image and the statement are written into a private folder of the page, removed
 // with it.
-class PartyDetailsMobile : public QWidget, public TransactionActionHost {
+class PartyDetailsMobile : public QWidget, public PartyTransactionHost {
     Q_OBJECT
 public:
     // How many tiles are built at first and at each step as the list is scrolled.
@@ -81,23 +81,12 @@ public:
     QCoro::Task<void> openPayment(qint64 paymentType);
     void chatOnWhatsApp();
     void sendSms();
-    void reload();
+    void reload() override;
 
-    // TransactionActionHost
-    void showError(const QString& text) override;
-    void showSuccess(const QString& text) override;
-    QCoro::Task<bool> showCreatePaymentDialog(qint64 direction, std::optional<TransactionModel> payment, std::optional<PartyModel> party,
-                                              std::optional<QString> purchaseId, std::optional<QString> saleId) override;
-    QCoro::Task<void> showPaymentHistoryDialog(QString title, std::optional<QString> purchaseId, std::optional<QString> saleId) override;
-    QCoro::Task<bool> confirmDelete(QString title, QString message) override;
-    QCoro::Task<void> downloadPaymentPdf(TransactionModel payment, qint64 direction, bool print) override;
-    QCoro::Task<void> deletePayment(QString transactionId) override;
-    QCoro::Task<void> wait(int milliseconds) override;
+protected:
+    std::optional<PartyModel> shownParty() const override { return m_party; }
 
 private:
-    // Whether the user may use the module `key`, the refusal shown as an error toast; false also
-    // when the page went away meanwhile.
-    QCoro::Task<bool> allowedHere(QString key);
     void render();
     void buildMoreTiles();
     QWidget* tile(const TransactionModel& t, int index);

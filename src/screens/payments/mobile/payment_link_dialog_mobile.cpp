@@ -55,9 +55,7 @@ QLabel* plain(const QString& text, QWidget* parent, const QString& style = {})
 
 PaymentLinkDialogMobile::PaymentLinkDialogMobile(PaymentLinkArgs args, QWidget* parent)
     : QWidget(parent)
-    , m_args(std::move(args))
-    , m_cubit(std::shared_ptr<TransactionCubit>(getIt().create<TransactionCubit>().release()))
-    , m_model(std::make_unique<PaymentLinkModel>(m_args.paidAmount, std::vector<TransactionModel>{}))
+    , m_link(std::move(args))
 {
     setObjectName(QStringLiteral("paymentLinkDialogMobile"));
     auto* root = new QVBoxLayout(this);
@@ -78,8 +76,8 @@ PaymentLinkDialogMobile::PaymentLinkDialogMobile(PaymentLinkArgs args, QWidget* 
     title->setObjectName(QStringLiteral("linkHeaderTitle"));
     titleRow->addWidget(title, 1);
     hcol->addLayout(titleRow);
-    hcol->addWidget(plain(loc("msParty") + QStringLiteral(": ") + m_args.party.name, header));
-    hcol->addWidget(plain(loc("msLinkPaidAmount") + QStringLiteral(": ") + Utils::formatAmount(m_args.paidAmount), header));
+    hcol->addWidget(plain(loc("msParty") + QStringLiteral(": ") + m_link.args().party.name, header));
+    hcol->addWidget(plain(loc("msLinkPaidAmount") + QStringLiteral(": ") + Utils::formatAmount(m_link.args().paidAmount), header));
     auto* hrow = new QHBoxLayout();
     auto* autoLink = new QPushButton(FrameIcons::icon(FrameIcons::Icon::autoLink, 18, AppColors::primaryBlue), loc("msLinkAutoLink"), header);
     autoLink->setObjectName(QStringLiteral("linkAutoButton"));
@@ -141,50 +139,31 @@ PaymentLinkDialogMobile::PaymentLinkDialogMobile(PaymentLinkArgs args, QWidget* 
     connect(autoLink, &QPushButton::clicked, this, &PaymentLinkDialogMobile::onAutoLink);
     connect(reset, &QPushButton::clicked, this, &PaymentLinkDialogMobile::onReset);
     connect(m_done, &QPushButton::clicked, this, &PaymentLinkDialogMobile::onDone);
-    connect(m_cubit.get(), &CubitBase::changed, this, &PaymentLinkDialogMobile::onTransactions);
+    connect(m_link.reader(), &CubitBase::changed, this, &PaymentLinkDialogMobile::onTransactions);
     render();
-    m_cubit->fetchByPartyAndModuleTypes(m_args.party.id.value_or(QString()), PaymentLinkDialogDesktop::moduleTypesFor(m_args.paymentType),
-                                        m_args.avoidTransactionId, m_args.exceptionTransactionId);
+    m_link.fetch();
 }
 
-PaymentLinkDialogMobile::~PaymentLinkDialogMobile()
-{
-    m_cubit->close();
-}
+PaymentLinkDialogMobile::~PaymentLinkDialogMobile() = default;
 
 void PaymentLinkDialogMobile::onTransactions()
 {
-    if (const auto* loaded = std::get_if<TransactionLoaded>(&m_cubit->state())) {
-        std::vector<TransactionModel> offered = loaded->transactions;
-        if (m_args.onlyModuleTypes) {
-            const auto codes = PaymentLinkDialogDesktop::moduleTypesFor(m_args.paymentType);
-            std::erase_if(offered, [&](const TransactionModel& t) {
-                if (m_args.exceptionTransactionId && t.id == m_args.exceptionTransactionId)
-                    return false;
-                return !t.moduleType || std::find(codes.begin(), codes.end(), *t.moduleType) == codes.end();
-            });
-        }
-        m_model = std::make_unique<PaymentLinkModel>(m_args.paidAmount, std::move(offered));
-        m_model->prePopulate(m_args.existingLinks);
-        m_loading = false;
+    // A failed read shows the empty list.
+    if (m_link.takeLoaded(nullptr))
         render();
-    } else if (std::holds_alternative<TransactionFailure>(m_cubit->state())) {
-        m_loading = false;
-        render();
-    }
 }
 
 int PaymentLinkDialogMobile::cardCount() const
 {
-    return int(m_model->offered().size());
+    return int(m_link.model()->offered().size());
 }
 
 std::optional<int> PaymentLinkDialogMobile::itemOf(int offeredIndex) const
 {
-    const auto& offered = m_model->offered();
+    const auto& offered = m_link.model()->offered();
     if (offeredIndex < 0 || offeredIndex >= int(offered.size()))
         return std::nullopt;
-    const auto& items = m_model->items();
+    const auto& items = m_link.model()->items();
     for (size_t i = 0; i < items.size(); ++i) {
         if (items[i].transaction.id == offered[size_t(offeredIndex)].id)
             return int(i);
@@ -194,7 +173,7 @@ std::optional<int> PaymentLinkDialogMobile::itemOf(int offeredIndex) const
 
 void PaymentLinkDialogMobile::renderFooter()
 {
-    const double unused = m_model->unusedBalance();
+    const double unused = m_link.model()->unusedBalance();
     const bool over = unused < -money::kAmountEpsilon;
     m_unused->setText(Utils::formatAmount(unused));
     const QString style = QStringLiteral("font-weight: 600; color: %1;").arg((over ? AppColors::errorRed : AppColors::textDark).name());
@@ -212,20 +191,20 @@ void PaymentLinkDialogMobile::render()
             w->deleteLater();
         delete item;
     }
-    if (m_loading) {
+    if (m_link.loading()) {
         m_body->setCurrentIndex(0);
         return;
     }
-    const auto& offered = m_model->offered();
+    const auto& offered = m_link.model()->offered();
     if (offered.empty()) {
         m_body->setCurrentIndex(1);
         return;
     }
     m_body->setCurrentIndex(2);
-    const double unused = m_model->unusedBalance();
+    const double unused = m_link.model()->unusedBalance();
     for (int index = 0; index < int(offered.size()); ++index) {
         const auto item = itemOf(index);
-        const PaymentLinkModel::Item* it = item ? &m_model->items()[size_t(*item)] : nullptr;
+        const PaymentLinkModel::Item* it = item ? &m_link.model()->items()[size_t(*item)] : nullptr;
         const TransactionModel& t = it ? it->transaction : offered[size_t(index)];
         const bool selected = it && it->isSelected;
         const double linked = it ? it->linkedAmount : 0.0;
@@ -280,7 +259,7 @@ void PaymentLinkDialogMobile::render()
             connect(edit, &QLineEdit::textEdited, this, [this, index](const QString& text) { typeAmount(index, text); });
             connect(edit, &QLineEdit::editingFinished, this, [this, index] {
                 if (const auto item = itemOf(index))
-                    m_model->settle(*item);
+                    m_link.model()->settle(*item);
             });
             second->addWidget(edit);
         } else {
@@ -298,11 +277,11 @@ void PaymentLinkDialogMobile::tapCard(int index)
         return;
     const auto item = itemOf(index);
     if (!item) {
-        if (m_model->unusedBalance() <= money::kAmountEpsilon)
+        if (m_link.model()->unusedBalance() <= money::kAmountEpsilon)
             return;
-        m_model->toggle(m_model->itemFor(index));
+        m_link.model()->toggle(m_link.model()->itemFor(index));
     } else {
-        m_model->toggle(*item);
+        m_link.model()->toggle(*item);
     }
     render();
 }
@@ -313,14 +292,14 @@ void PaymentLinkDialogMobile::typeAmount(int index, const QString& text)
     if (!item)
         return;
     const double amount = readAmount(text).value_or(0.0);
-    if (m_model->setLinkedAmount(*item, amount) == PaymentLinkModel::AmountResult::overBalance) {
+    if (m_link.model()->setLinkedAmount(*item, amount) == PaymentLinkModel::AmountResult::overBalance) {
         CommonSnackbar::showError(loc("msLinkOverBalance"));
         // The box shows the amount the card is linked with again.
         if (auto* edit = findChild<QLineEdit*>(QStringLiteral("linkAmount%1").arg(index)))
-            edit->setText(Utils::toFixed(m_model->items()[size_t(*item)].linkedAmount, 2));
+            edit->setText(Utils::toFixed(m_link.model()->items()[size_t(*item)].linkedAmount, 2));
     }
     renderFooter();
-    const auto& it = m_model->items()[size_t(*item)];
+    const auto& it = m_link.model()->items()[size_t(*item)];
     const double left = it.transaction.balanceAmount - it.linkedAmount;
     if (auto* balance = findChild<QLabel*>(QStringLiteral("linkBalance%1").arg(index))) {
         balance->setText(loc("msPayBalance") + QStringLiteral(": ") + Utils::formatAmount(left));
@@ -331,24 +310,21 @@ void PaymentLinkDialogMobile::typeAmount(int index, const QString& text)
 
 void PaymentLinkDialogMobile::onAutoLink()
 {
-    m_model->autoLink();
+    m_link.model()->autoLink();
     render();
 }
 
 void PaymentLinkDialogMobile::onReset()
 {
-    m_model->reset();
+    m_link.model()->reset();
     render();
 }
 
 void PaymentLinkDialogMobile::onDone()
 {
-    const auto links = m_model->done();
-    if (!links) {
-        CommonSnackbar::showError(loc("msLinkTotalOverPaid"));
-        return;
-    }
-    emit finished(links);
+    const auto links = m_link.done();
+    if (links)
+        emit finished(links);
 }
 
 QCoro::Task<std::optional<std::vector<PaymentLinkEntry>>> showPaymentLinkDialogMobile(QWidget* context, PaymentLinkArgs args)

@@ -12,7 +12,6 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
-class TransactionCubit;
 
 // The phone link page: the party's open transactions as cards, Auto Link, Reset and Done. The
 // arithmetic is the link model's, as on the desktop: a card takes at most its open balance, and
@@ -23,7 +22,7 @@ public:
     explicit PaymentLinkDialogMobile(PaymentLinkArgs args, QWidget* parent = nullptr);
     ~PaymentLinkDialogMobile() override;
 
-    PaymentLinkModel* model() const { return m_model.get(); }
+    PaymentLinkModel* model() const { return m_link.model(); }
     int cardCount() const;
     // A tap on the card of offered transaction `index`.
     void tapCard(int index);
@@ -45,10 +44,7 @@ private:
     void renderFooter();
     std::optional<int> itemOf(int offeredIndex) const;
 
-    PaymentLinkArgs m_args;
-    std::shared_ptr<TransactionCubit> m_cubit;
-    std::unique_ptr<PaymentLinkModel> m_model;
-    bool m_loading = true;
+    PaymentLinkSession m_link;
     QStackedWidget* m_body;
     QVBoxLayout* m_cards;
     QLabel* m_unusedCaption;

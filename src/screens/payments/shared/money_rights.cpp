@@ -18,6 +18,17 @@ QCoro::Task<bool> allows(QString key)
     co_return service->isOwner() || service->hasModulePermissionByKey(key);
 }
 
+QCoro::Task<bool> allowedOn(QPointer<QObject> screen, QString key)
+{
+    QCoro::Task<bool> asking = allows(std::move(key));
+    const bool allowed = co_await std::move(asking);
+    if (!screen)
+        co_return false;
+    if (!allowed)
+        showRefused();
+    co_return allowed;
+}
+
 QCoro::Task<bool> allowsAny(QStringList keys)
 {
     for (const QString& key : keys) {

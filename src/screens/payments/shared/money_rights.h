@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QString>
 
 // The rights of the money screens, checked where an action runs (not only by the menu that led
@@ -15,6 +16,9 @@ inline const QString cash = QStringLiteral("cash_account");
 // True when the signed-in user may use the module `key`: the owner always, staff by their role.
 // A program without the permission service (a headless tool) allows everything.
 QCoro::Task<bool> allows(QString key);
+// `allows` for an action of `screen`: true when the module is allowed and the screen is still
+// there; a refusal is shown while the screen is.
+QCoro::Task<bool> allowedOn(QPointer<QObject> screen, QString key);
 // True when any of the keys is allowed.
 QCoro::Task<bool> allowsAny(QStringList keys);
 // The key of payments in (1) or out (2).
