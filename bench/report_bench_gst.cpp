@@ -3,12 +3,94 @@
 #include "bench_paths.h"
 #include "report_bench.h"
 
+#include "cubit/reports/gstr1_report_cubit.h"
 #include "db/repositories/gst_rate_report_repository.h"
 #include "db/repositories/gstr1_report_repository.h"
+#include "services/reports/gstr1_report_stream.h"
+#include "services/reports/report_sheet_frame.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
 namespace {
+
+long memoryKb(const char* field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field)) + 1).trimmed().split(' ').front().toLong();
+    return 0;
+}
+
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// Runs `work` and prints how much the resident memory grew at its peak.
+void withPeak(const std::string& name, const std::function<void()>& work)
+{
+    resetPeak();
+    const long before = memoryKb("VmRSS:");
+    work();
+    std::fprintf(stderr, "%s: peak memory growth %ld MB\n", name.c_str(), (memoryKb("VmHWM:") - before) / 1024);
+}
+
+// The year's GSTR-1 file, the whole report laid out at once (as before streaming) and written a
+// page of documents at a time, each against the statements it ran, replayed plainly.
+void addGstr1ExportPaths(report_bench::Context& c, const std::shared_ptr<Gstr1ReportRepository>& gstr1, const QDate& first,
+                         const QDate& last)
+{
+    auto dir = std::make_shared<QTemporaryDir>();
+    CompanyModel company;
+    company.id = shop::kCompany;
+    company.businessName = QStringLiteral("Bench Traders");
+    company.gstin = QStringLiteral("24ABCDE1234F1Z5");
+    const reports::Gstr1Period year{std::nullopt, first.month(), first.year(), last.month(), last.year()};
+    for (const reports::ReportFileFormat format : {reports::ReportFileFormat::csv, reports::ReportFileFormat::xlsx}) {
+        const std::string kind = format == reports::ReportFileFormat::csv ? "CSV" : "XLSX";
+        const std::string whole = "GSTR-1 export, the year, " + kind + " (whole report)";
+        benchpaths::addReadPath(*c.db, c.plain, whole, 1, [=] {
+            withPeak(whole, [&] {
+                Gstr1ReportLoaded loaded;
+                loaded.report = gstr1->fetchGstr1Report(shop::kCompany, std::nullopt, year.fromMonth, year.fromYear, year.toMonth, year.toYear);
+                const reports::ReportDocument document = Gstr1ReportCubit::documentOf(loaded);
+                const sheets::SheetContext context = reports::ReportSheetWriter::contextOf(company, document, 0);
+                const QByteArray bytes = reports::ReportSheetWriter::build(*reports::reportSheetEntry(ReportType::gstr1), context, document, format);
+                QFile out(dir->filePath(QStringLiteral("whole")));
+                if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+                    std::fprintf(stderr, "%s: the file could not be written\n", whole.c_str());
+            });
+        });
+        const std::string streamed = "GSTR-1 export, the year, " + kind + " (streamed)";
+        benchpaths::addReadPath(*c.db, c.plain, streamed, 1, [=] {
+            withPeak(streamed, [&] {
+                auto stream = reports::openGstr1Stream(*gstr1, shop::kCompany, year, company, format);
+                QFile out(dir->filePath(QStringLiteral("streamed")));
+                if (!out.open(QIODevice::WriteOnly))
+                    return;
+                while (stream->writeNext(out)) {
+                }
+            });
+        });
+    }
+    // What the screen waits for before its bar moves: the documents read and the first page written.
+    benchpaths::addReadPath(*c.db, c.plain, "GSTR-1 export, the year: first page", 5, [=] {
+        auto stream = reports::openGstr1Stream(*gstr1, shop::kCompany, year, company, reports::ReportFileFormat::xlsx);
+        QFile out(dir->filePath(QStringLiteral("first")));
+        if (!out.open(QIODevice::WriteOnly))
+            return;
+        stream->writeNext(out); // the head
+        stream->writeNext(out); // the first page of bills
+    });
+}
 
 void addGstPaths(report_bench::Context& c)
 {
@@ -40,6 +122,7 @@ void addGstPaths(report_bench::Context& c)
              [=] { gstr1->fetchGstr1Totals(shop::kCompany, std::nullopt, first.month(), first.year(), last.month(), last.year()); });
     readPath("GST rates, a month", 10, [=] { rates->fetchGstRateReport(shop::kCompany, monthFrom, monthTo); });
     readPath("GST rates, the year", 3, [=] { rates->fetchGstRateReport(shop::kCompany, yearFrom, yearTo); });
+    addGstr1ExportPaths(c, gstr1, first, last);
 }
 
 const bool kRegistered = report_bench::registerPaths("gst", addGstPaths);

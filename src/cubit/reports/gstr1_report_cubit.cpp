@@ -2,6 +2,9 @@
 
 #include "generated/app_localizations.h"
 #include "models/report_models/report_type.h"
+#include "service_locator.h"
+#include "services/reports/gstr1_report_stream.h"
+#include "services/session_manager.h"
 
 #include <QDate>
 
@@ -184,9 +187,26 @@ QCoro::Task<void> Gstr1ReportCubit::generateExport(reports::ExportScreen screen,
     flags.isCsv = isCsv;
     flags.isPrint = isPrint;
     flags.isXlsx = isXlsx;
+    const auto* loaded = std::get_if<Gstr1ReportLoaded>(&state());
+    // A year's lines are streamed to the file a page at a time where the file designs can, unless
+    // the rows are to be put in an order of the screen's own.
+    const std::shared_ptr<reports::ReportFileWriter> writer =
+        getIt().isRegistered<reports::ReportFileWriter>() ? getIt().get<reports::ReportFileWriter>() : nullptr;
+    if (!screen.arrange && writer && writer->streams(ReportType::gstr1, flags.format())) {
+        std::optional<reports::StreamedReport> report;
+        if (loaded) {
+            const Gstr1Report& r = loaded->report;
+            report = reports::gstr1StreamedReport(m_repository, SessionManager::getCompanyId().value_or(QString()),
+                                                  reports::Gstr1Period{loaded->customerId, r.fromMonth, r.fromYear, r.toMonth, r.toYear});
+        }
+        auto task = reports::runStreamedExport(this, reportSectionKey(ReportType::gstr1), std::move(report), flags, std::move(texts),
+                                               std::move(screen));
+        co_await std::move(task);
+        co_return;
+    }
     // The report as it stands when the export starts, whatever a later load brings.
     std::function<std::optional<reports::ReportDocument>()> document = [] { return std::optional<reports::ReportDocument>(); };
-    if (const auto* loaded = std::get_if<Gstr1ReportLoaded>(&state()))
+    if (loaded)
         document = [kept = *loaded] { return std::optional<reports::ReportDocument>(documentOf(kept)); };
     auto task = reports::runExport(this, reportSectionKey(ReportType::gstr1), std::move(document), flags, std::move(texts), std::move(screen));
     co_await std::move(task);

@@ -96,15 +96,24 @@ bool interOf(const InterStates& interStates, qint64 documentKey)
 
 } // namespace
 
-void forEachLine(AppDatabase& db, const DocumentFilter& filter, const QDateTime& from, const QDateTime& to, bool withItems,
-                 const InterStates& interStates, const std::function<void(const Line&)>& onLine)
+namespace {
+
+// The columns and joins every read of lines shares: doc_key, [item_key,] quantity, taxable_p, t,
+// tax, pct, ordered by document (date, then rowid) and the lines' order.
+QString lineSql(const Side& side, bool withItems, const QString& condition)
 {
-    const QString sql = QStringLiteral("SELECT s.rowid AS doc_key%1, l.quantity AS quantity, %2 AS taxable_p, l.tax_rate AS t, "
-                                       "l.total_tax AS tax, l.tax_percentage AS pct FROM %3 s JOIN %4 l ON l.%5 = s.id AND l.deleted_at IS NULL%6 "
-                                       "WHERE %7 ORDER BY s.order_date, s.rowid, l.rowid")
-                            .arg(withItems ? QStringLiteral(", i.rowid AS item_key") : QString(), tax_split_sql::paise(QStringLiteral("l.taxable_amount")),
-                                 QLatin1String(filter.side.documents), QLatin1String(filter.side.lines), QLatin1String(filter.side.link),
-                                 withItems ? QStringLiteral(" LEFT JOIN items i ON i.id = l.product_id") : QString(), filter.sql());
+    return QStringLiteral("SELECT s.rowid AS doc_key%1, l.quantity AS quantity, %2 AS taxable_p, l.tax_rate AS t, "
+                          "l.total_tax AS tax, l.tax_percentage AS pct FROM %3 s JOIN %4 l ON l.%5 = s.id AND l.deleted_at IS NULL%6 "
+                          "WHERE %7 ORDER BY s.order_date, s.rowid, l.rowid")
+        .arg(withItems ? QStringLiteral(", i.rowid AS item_key") : QString(), tax_split_sql::paise(QStringLiteral("l.taxable_amount")),
+             QLatin1String(side.documents), QLatin1String(side.lines), QLatin1String(side.link),
+             withItems ? QStringLiteral(" LEFT JOIN items i ON i.id = l.product_id") : QString(), condition);
+}
+
+// Runs the line statement once per set of values and hands over each line, its tax resolved.
+void eachLine(AppDatabase& db, const QString& sql, const std::vector<std::vector<db::SqlValue>>& runs, bool withItems,
+              const InterStates& interStates, const std::function<void(const Line&)>& onLine)
+{
     // Parsed once per distinct text (NULL reads as the empty text, which is no more readable).
     struct TextHash {
         using is_transparent = void;
@@ -140,22 +149,45 @@ void forEachLine(AppDatabase& db, const DocumentFilter& filter, const QDateTime&
         l.readable = tax.readable;
         onLine(l);
     };
-    // A month at a time keeps each statement's temporary sort small on a busy year.
-    for (QDateTime start = from; start <= to; start = start.addMonths(1))
-        db.customSelectEach(sql, filter.args(start, std::min(start.addMonths(1).addSecs(-1), to)), onRow);
+    for (const std::vector<db::SqlValue>& args : runs)
+        db.customSelectEach(sql, args, onRow);
 }
 
-std::vector<Charge> readCharges(AppDatabase& db, const DocumentFilter& filter, const QDateTime& from, const QDateTime& to,
-                                const InterStates& interStates)
+const QString kKeyCondition = QStringLiteral("s.rowid IN (SELECT value FROM json_each(?))");
+
+} // namespace
+
+void forEachLine(AppDatabase& db, const DocumentFilter& filter, const QDateTime& from, const QDateTime& to, bool withItems,
+                 const InterStates& interStates, const std::function<void(const Line&)>& onLine)
+{
+    // A month at a time keeps each statement's temporary sort small on a busy year.
+    std::vector<std::vector<db::SqlValue>> runs;
+    for (QDateTime start = from; start <= to; start = start.addMonths(1))
+        runs.push_back(filter.args(start, std::min(start.addMonths(1).addSecs(-1), to)));
+    eachLine(db, lineSql(filter.side, withItems, filter.sql()), runs, withItems, interStates, onLine);
+}
+
+void forEachLineOf(AppDatabase& db, const Side& side, const std::vector<qint64>& documentKeys, bool withItems,
+                   const InterStates& interStates, const std::function<void(const Line&)>& onLine)
+{
+    if (documentKeys.empty())
+        return;
+    eachLine(db, lineSql(side, withItems, kKeyCondition), {{db::toSql(keyList(documentKeys))}}, withItems, interStates, onLine);
+}
+
+namespace {
+
+std::vector<Charge> chargesOf(AppDatabase& db, const Side& side, const QString& condition, const std::vector<db::SqlValue>& args,
+                              const InterStates& interStates)
 {
     const QString sql = QStringLiteral("SELECT s.rowid AS doc_key, c.name AS name, %1 AS taxable_p, "
                                        "(CASE WHEN c.is_taxable THEN c.tax_rate ELSE 0 END) AS rate, "
                                        "(CASE WHEN c.is_taxable THEN c.tax_amount ELSE 0 END) AS tax FROM %2 s "
                                        "JOIN additional_charges c ON c.%3 = s.id AND c.deleted_at IS NULL WHERE %4 ORDER BY s.order_date, s.rowid, c.rowid")
-                            .arg(tax_split_sql::paise(QStringLiteral("c.amount")), QLatin1String(filter.side.documents),
-                                 QLatin1String(filter.side.link), filter.sql());
+                            .arg(tax_split_sql::paise(QStringLiteral("c.amount")), QLatin1String(side.documents),
+                                 QLatin1String(side.link), condition);
     std::vector<Charge> out;
-    for (const db::ResultRow& r : db.customSelect(sql, filter.args(from, to))) {
+    for (const db::ResultRow& r : db.customSelect(sql, args)) {
         Charge c;
         c.documentKey = r.readInt(QStringLiteral("doc_key"));
         c.name = r.readText(QStringLiteral("name"));
@@ -168,6 +200,21 @@ std::vector<Charge> readCharges(AppDatabase& db, const DocumentFilter& filter, c
         out.push_back(std::move(c));
     }
     return out;
+}
+
+} // namespace
+
+std::vector<Charge> readCharges(AppDatabase& db, const DocumentFilter& filter, const QDateTime& from, const QDateTime& to,
+                                const InterStates& interStates)
+{
+    return chargesOf(db, filter.side, filter.sql(), filter.args(from, to), interStates);
+}
+
+std::vector<Charge> readChargesOf(AppDatabase& db, const Side& side, const std::vector<qint64>& documentKeys, const InterStates& interStates)
+{
+    if (documentKeys.empty())
+        return {};
+    return chargesOf(db, side, kKeyCondition, {db::toSql(keyList(documentKeys))}, interStates);
 }
 
 } // namespace gst_report_sql

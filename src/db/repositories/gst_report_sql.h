@@ -86,6 +86,9 @@ using InterStates = std::unordered_map<qint64, bool>;
 // split is parsed once. `withItems`: each line also names its item's rowid.
 void forEachLine(AppDatabase& db, const DocumentFilter& filter, const QDateTime& from, const QDateTime& to, bool withItems,
                  const InterStates& interStates, const std::function<void(const Line&)>& onLine);
+// The same for the documents of these rowids (one statement), in document order.
+void forEachLineOf(AppDatabase& db, const Side& side, const std::vector<qint64>& documentKeys, bool withItems,
+                   const InterStates& interStates, const std::function<void(const Line&)>& onLine);
 
 // One live additional charge of a document: the tax of a taxed charge to IGST or halved by the
 // document's supply, in paise; an untaxed charge at rate 0.
@@ -101,5 +104,7 @@ struct Charge {
 // The charges of the filter's documents dated within [from, to], in document and storage order.
 std::vector<Charge> readCharges(AppDatabase& db, const DocumentFilter& filter, const QDateTime& from, const QDateTime& to,
                                 const InterStates& interStates);
+// The charges of the documents of these rowids, in document and storage order.
+std::vector<Charge> readChargesOf(AppDatabase& db, const Side& side, const std::vector<qint64>& documentKeys, const InterStates& interStates);
 
 } // namespace gst_report_sql

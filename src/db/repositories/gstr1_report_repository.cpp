@@ -117,136 +117,179 @@ struct Sums {
     Gstr1TaxTotals tax() const { return {rupees(igstP), rupees(cgstP), rupees(sgstP), rupees(cessP)}; }
 };
 
-// One section (bills or returns): its documents, then their lines streamed into rows in document
-// order (a document without lines gives one empty row), each document's charges after its lines.
+// One section (bills or returns) read a number of documents at a time: its documents, then the
+// lines of a page of them in document order (a document without lines gives one empty row), each
+// document's charges after its lines. Every page holds the rows of whole documents.
 template <typename Row>
-std::vector<Row> readSection(AppDatabase& db, const gst_report_sql::DocumentFilter& filter, const QString& companyState,
-                             const QDateTime& from, const QDateTime& to, Sums& sums, QStringList& unreadable)
-{
-    std::vector<Document> documents = readDocuments(db, filter, from, to);
-
-    // Receivers: names, numbers and billing states, and from those the kind of each supply.
-    std::vector<qint64> partyKeys;
-    QSet<qint64> seenParties;
-    for (const Document& d : documents)
-        if (d.partyKey && !seenParties.contains(*d.partyKey)) {
-            seenParties.insert(*d.partyKey);
-            partyKeys.push_back(*d.partyKey);
+class Gstr1SectionPages {
+public:
+    Gstr1SectionPages(AppDatabase& db, const gst_report_sql::DocumentFilter& filter, const QString& companyState, const QDateTime& from,
+                      const QDateTime& to)
+        : m_db(db)
+        , m_side(filter.side)
+        , m_documents(readDocuments(db, filter, from, to))
+    {
+        // Receivers: names, numbers and billing states, and from those the kind of each supply.
+        std::vector<qint64> partyKeys;
+        QSet<qint64> seenParties;
+        for (const Document& d : m_documents)
+            if (d.partyKey && !seenParties.contains(*d.partyKey)) {
+                seenParties.insert(*d.partyKey);
+                partyKeys.push_back(*d.partyKey);
+            }
+        const std::unordered_map<qint64, Party> parties = gst_report_sql::readParties(db, partyKeys);
+        m_inter.reserve(m_documents.size());
+        for (Document& d : m_documents) {
+            const Party* party = nullptr;
+            if (d.partyKey)
+                if (const auto it = parties.find(*d.partyKey); it != parties.end())
+                    party = &it->second;
+            if (party) {
+                d.part->customerName = party->name;
+                d.part->customerBusinessName = party->businessName;
+                d.part->gstin = party->gstin;
+                d.part->placeOfSupply = party->stateName;
+            }
+            m_inter.emplace(d.key, tax_split_sql::isInterState(party ? std::optional<QString>(party->stateId) : std::nullopt, companyState));
         }
-    const std::unordered_map<qint64, Party> parties = gst_report_sql::readParties(db, partyKeys);
-    gst_report_sql::InterStates inter;
-    inter.reserve(documents.size());
-    for (Document& d : documents) {
-        const Party* party = nullptr;
-        if (d.partyKey)
-            if (const auto it = parties.find(*d.partyKey); it != parties.end())
-                party = &it->second;
-        if (party) {
-            d.part->customerName = party->name;
-            d.part->customerBusinessName = party->businessName;
-            d.part->gstin = party->gstin;
-            d.part->placeOfSupply = party->stateName;
-        }
-        inter.emplace(d.key, tax_split_sql::isInterState(party ? std::optional<QString>(party->stateId) : std::nullopt, companyState));
-        sums.valueP += d.valueP;
     }
 
-    std::unordered_map<qint64, std::vector<Charge>> charges;
-    for (Charge& c : gst_report_sql::readCharges(db, filter, from, to, inter))
-        charges[c.documentKey].push_back(std::move(c));
+    qint64 documents() const { return qint64(m_documents.size()); }
+    qint64 documentsRead() const { return qint64(m_next); }
+    const QStringList& unreadable() const { return m_unreadable; }
 
-    const auto noItem = std::make_shared<const Gstr1ItemInfo>();
-    std::vector<Row> rows;
-    rows.reserve(documents.size());
-    std::vector<std::pair<std::size_t, qint64>> itemRows; // rows whose item is filled in afterwards
-    std::size_t next = 0;  // the next document to open
-    bool open = false;     // whether documents[next - 1] is open
-    bool anyLine = false;
-    bool warned = false;
-    const auto closeDocument = [&] {
-        if (!open)
-            return;
-        const Document& d = documents[next - 1];
-        Row base;
-        base.document = d.part;
-        base.item = noItem;
-        if (!anyLine)
-            rows.push_back(base);
-        if (const auto it = charges.find(d.key); it != charges.end())
-            for (const Charge& c : it->second) {
-                Row& row = rows.emplace_back(base);
-                auto name = std::make_shared<Gstr1ItemInfo>();
-                name->itemName = c.name;
-                row.item = std::move(name);
-                row.taxableValue = rupees(c.taxableP);
-                row.rate = c.rate;
-                row.igst = rupees(c.igstP);
-                row.cgst = rupees(c.cgstP);
-                row.sgst = rupees(c.sgstP);
-                row.isAdditionalCharge = true;
-                sums.add(c.taxableP, c.igstP, c.cgstP, c.sgstP, 0);
+    // The rows of the next `count` documents appended to `rows`; false when none are left.
+    bool next(std::size_t count, std::vector<Row>& rows)
+    {
+        if (m_next >= m_documents.size())
+            return false;
+        const std::size_t first = m_next;
+        const std::size_t end = std::min(m_documents.size(), first + std::max<std::size_t>(1, count));
+        m_next = end;
+        std::vector<qint64> keys;
+        keys.reserve(end - first);
+        for (std::size_t i = first; i < end; ++i)
+            keys.push_back(m_documents[i].key);
+
+        std::unordered_map<qint64, std::vector<Charge>> charges;
+        for (Charge& c : gst_report_sql::readChargesOf(m_db, m_side, keys, m_inter))
+            charges[c.documentKey].push_back(std::move(c));
+
+        std::vector<std::pair<std::size_t, qint64>> itemRows; // rows whose item is filled in afterwards
+        std::size_t next = first; // the next document to open
+        bool open = false;        // whether m_documents[next - 1] is open
+        bool anyLine = false;
+        bool warned = false;
+        const auto closeDocument = [&] {
+            if (!open)
+                return;
+            const Document& d = m_documents[next - 1];
+            Row base;
+            base.document = d.part;
+            base.item = m_noItem;
+            if (!anyLine)
+                rows.push_back(base);
+            if (const auto it = charges.find(d.key); it != charges.end())
+                for (const Charge& c : it->second) {
+                    Row& row = rows.emplace_back(base);
+                    auto name = std::make_shared<Gstr1ItemInfo>();
+                    name->itemName = c.name;
+                    row.item = std::move(name);
+                    row.taxableValue = rupees(c.taxableP);
+                    row.rate = c.rate;
+                    row.igst = rupees(c.igstP);
+                    row.cgst = rupees(c.cgstP);
+                    row.sgst = rupees(c.sgstP);
+                    row.isAdditionalCharge = true;
+                }
+            open = false;
+        };
+        // Opens the document of `key`, closing those before it (lines come in document order).
+        const auto openDocument = [&](qint64 key) {
+            if (open && m_documents[next - 1].key == key)
+                return true;
+            while (next < end) {
+                closeDocument();
+                open = true;
+                anyLine = false;
+                warned = false;
+                if (m_documents[next++].key == key)
+                    return true;
             }
-        open = false;
-    };
-    // Opens the document of `key`, closing those before it (lines come in document order).
-    const auto openDocument = [&](qint64 key) {
-        if (open && documents[next - 1].key == key)
-            return true;
-        while (next < documents.size()) {
+            closeDocument();
+            return false;
+        };
+        gst_report_sql::forEachLineOf(m_db, m_side, keys, true, m_inter, [&](const Line& l) {
+            if (!openDocument(l.documentKey))
+                return;
+            Row& row = rows.emplace_back();
+            row.document = m_documents[next - 1].part;
+            if (l.itemKey)
+                itemRows.emplace_back(rows.size() - 1, *l.itemKey); // its item is filled in below
+            else
+                row.item = m_noItem;
+            row.quantity = l.quantity;
+            row.taxableValue = rupees(l.taxableP);
+            row.rate = l.rate;
+            row.igst = rupees(l.igstP);
+            row.cgst = rupees(l.cgstP);
+            row.sgst = rupees(l.sgstP);
+            row.cess = rupees(l.cessP);
+            anyLine = true;
+            if (!l.readable && !warned) {
+                m_unreadable << m_documents[next - 1].part->number;
+                warned = true;
+            }
+        });
+        while (next < end) {
             closeDocument();
             open = true;
             anyLine = false;
-            warned = false;
-            if (documents[next++].key == key)
-                return true;
+            ++next;
         }
         closeDocument();
-        return false;
-    };
-    gst_report_sql::forEachLine(db, filter, from, to, true, inter, [&](const Line& l) {
-        if (!openDocument(l.documentKey))
-            return;
-        Row& row = rows.emplace_back();
-        row.document = documents[next - 1].part;
-        if (l.itemKey)
-            itemRows.emplace_back(rows.size() - 1, *l.itemKey); // its item is filled in below
-        else
-            row.item = noItem;
-        row.quantity = l.quantity;
-        row.taxableValue = rupees(l.taxableP);
-        row.rate = l.rate;
-        row.igst = rupees(l.igstP);
-        row.cgst = rupees(l.cgstP);
-        row.sgst = rupees(l.sgstP);
-        row.cess = rupees(l.cessP);
-        sums.add(l.taxableP, l.igstP, l.cgstP, l.sgstP, l.cessP);
-        anyLine = true;
-        if (!l.readable && !warned) {
-            unreadable << documents[next - 1].part->number;
-            warned = true;
-        }
-    });
-    while (next < documents.size()) {
-        closeDocument();
-        open = true;
-        anyLine = false;
-        ++next;
-    }
-    closeDocument();
 
-    // The items, once each.
-    std::vector<qint64> itemKeys;
-    QSet<qint64> seenItems;
-    for (const auto& [row, key] : itemRows)
-        if (!seenItems.contains(key)) {
-            seenItems.insert(key);
-            itemKeys.push_back(key);
+        // The items, each read once for the whole section.
+        std::vector<qint64> missing;
+        QSet<qint64> asked;
+        for (const auto& [row, key] : itemRows)
+            if (!m_items.contains(key) && !asked.contains(key)) {
+                asked.insert(key);
+                missing.push_back(key);
+            }
+        for (auto& [key, info] : readItems(m_db, missing))
+            m_items.emplace(key, std::move(info));
+        for (const auto& [row, key] : itemRows) {
+            const auto it = m_items.find(key);
+            rows[row].item = it != m_items.end() ? it->second : m_noItem;
         }
-    const auto items = readItems(db, itemKeys);
-    for (const auto& [row, key] : itemRows) {
-        const auto it = items.find(key);
-        rows[row].item = it != items.end() ? it->second : noItem;
+        return true;
     }
+
+private:
+    AppDatabase& m_db;
+    gst_report_sql::Side m_side;
+    std::vector<Document> m_documents;
+    gst_report_sql::InterStates m_inter;
+    std::size_t m_next = 0;
+    QStringList m_unreadable;
+    std::unordered_map<qint64, std::shared_ptr<const Gstr1ItemInfo>> m_items;
+    const std::shared_ptr<const Gstr1ItemInfo> m_noItem = std::make_shared<const Gstr1ItemInfo>();
+};
+
+// The documents a whole read takes at a time: a few statements for a year, each sort small.
+constexpr std::size_t kWholeReadDocuments = 4096;
+
+template <typename Row>
+std::vector<Row> readSection(AppDatabase& db, const gst_report_sql::DocumentFilter& filter, const QString& companyState,
+                             const QDateTime& from, const QDateTime& to, QStringList& unreadable)
+{
+    Gstr1SectionPages<Row> pages(db, filter, companyState, from, to);
+    std::vector<Row> rows;
+    rows.reserve(std::size_t(pages.documents()));
+    while (pages.next(kWholeReadDocuments, rows)) {
+    }
+    unreadable << pages.unreadable();
     return rows;
 }
 
@@ -274,6 +317,44 @@ Sums sectionTotals(AppDatabase& db, const QString& companyId, const std::optiona
 }
 
 } // namespace
+
+struct Gstr1RowPages::Impl {
+    Gstr1Report report;
+    Gstr1SectionPages<Gstr1SaleItem> sales;
+    Gstr1SectionPages<Gstr1SaleReturnItem> returns;
+};
+
+Gstr1RowPages::Gstr1RowPages(std::unique_ptr<Impl> impl)
+    : m(std::move(impl))
+{
+}
+
+Gstr1RowPages::~Gstr1RowPages() = default;
+
+const Gstr1Report& Gstr1RowPages::report() const
+{
+    return m->report;
+}
+
+bool Gstr1RowPages::nextSales(std::size_t documents, std::vector<Gstr1SaleItem>& rows)
+{
+    return m->sales.next(documents, rows);
+}
+
+bool Gstr1RowPages::nextReturns(std::size_t documents, std::vector<Gstr1SaleReturnItem>& rows)
+{
+    return m->returns.next(documents, rows);
+}
+
+qint64 Gstr1RowPages::documents() const
+{
+    return m->sales.documents() + m->returns.documents();
+}
+
+qint64 Gstr1RowPages::documentsRead() const
+{
+    return m->sales.documentsRead() + m->returns.documentsRead();
+}
 
 Gstr1ReportRepository::Gstr1ReportRepository(std::shared_ptr<AppDatabase> database)
     : m_db(std::move(database))
@@ -307,6 +388,26 @@ Gstr1Report Gstr1ReportRepository::fetchGstr1Totals(const QString& companyId, co
     try {
         QString companyState;
         return totals(companyId, customerId, fromMonth, fromYear, toMonth, toYear, companyState);
+    } catch (const std::exception& e) {
+        loggerDavuveZaz().error(QStringLiteral("[GSTR1] Error fetching report: ") + QString::fromUtf8(e.what()));
+        throw;
+    }
+}
+
+std::unique_ptr<Gstr1RowPages> Gstr1ReportRepository::openRowPages(const QString& companyId, const std::optional<QString>& customerId,
+                                                                 int fromMonth, int fromYear, int toMonth, int toYear)
+{
+    try {
+        QString companyState;
+        Gstr1Report report = totals(companyId, customerId, fromMonth, fromYear, toMonth, toYear, companyState);
+        const QDateTime start = report.periodStart();
+        const QDateTime last = report.periodEnd().addSecs(-1);
+        gst_report_sql::DocumentFilter filter{gst_report_sql::kSales, companyId, kSaleBill, customerId};
+        Gstr1SectionPages<Gstr1SaleItem> sales(*m_db, filter, companyState, start, last);
+        filter.type = kSaleReturn;
+        Gstr1SectionPages<Gstr1SaleReturnItem> returns(*m_db, filter, companyState, start, last);
+        return std::make_unique<Gstr1RowPages>(
+            std::unique_ptr<Gstr1RowPages::Impl>(new Gstr1RowPages::Impl{std::move(report), std::move(sales), std::move(returns)}));
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("[GSTR1] Error fetching report: ") + QString::fromUtf8(e.what()));
         throw;
@@ -355,10 +456,10 @@ Gstr1Report Gstr1ReportRepository::fetch(const QString& companyId, const std::op
     gst_report_sql::DocumentFilter filter{gst_report_sql::kSales, companyId, kSaleBill, customerId};
     QStringList unreadable;
 
-    Sums rowSums; // the totals come from the GST sums
-    report.saleLines = readSection<Gstr1SaleItem>(*m_db, filter, companyState, start, last, rowSums, unreadable);
+    // The totals come from the GST sums.
+    report.saleLines = readSection<Gstr1SaleItem>(*m_db, filter, companyState, start, last, unreadable);
     filter.type = kSaleReturn;
-    report.saleReturnLines = readSection<Gstr1SaleReturnItem>(*m_db, filter, companyState, start, last, rowSums, unreadable);
+    report.saleReturnLines = readSection<Gstr1SaleReturnItem>(*m_db, filter, companyState, start, last, unreadable);
     for (const QString& number : unreadable) {
         loggerDavuveZaz().warning(QStringLiteral("[GSTR1] Tax split of document %1 could not be read; shown by the receiver's state").arg(number));
         report.warnings << locFormat("gstTaxSplitUnreadable", {number});

@@ -5,6 +5,31 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
+
+// The rows of one GSTR-1 report read a number of documents at a time, in the order
+// fetchGstr1Report gives them (every sale row, then every return row); a page holds the rows of
+// whole documents. It keeps the period's documents (not their lines) while it lives.
+class Gstr1RowPages {
+public:
+    struct Impl;
+    explicit Gstr1RowPages(std::unique_ptr<Impl> impl);
+    ~Gstr1RowPages();
+    Gstr1RowPages(const Gstr1RowPages&) = delete;
+    Gstr1RowPages& operator=(const Gstr1RowPages&) = delete;
+
+    // The report's company, period and totals, without rows.
+    const Gstr1Report& report() const;
+    // Appends the rows of the next `documents` bills (then returns); false once none are left.
+    bool nextSales(std::size_t documents, std::vector<Gstr1SaleItem>& rows);
+    bool nextReturns(std::size_t documents, std::vector<Gstr1SaleReturnItem>& rows);
+    // The bills and returns of the period, and how many of them the pages have read.
+    qint64 documents() const;
+    qint64 documentsRead() const;
+
+private:
+    std::unique_ptr<Impl> m;
+};
 
 // The GSTR-1 report of one company and a range of whole months, read with a few set-based
 // statements: the company, the documents of each section, their lines (a month at a time), their
@@ -32,6 +57,11 @@ public:
     // as fetchGstr1Report.
     Gstr1Report fetchGstr1Totals(const QString& companyId, const std::optional<QString>& customerId, int fromMonth, int fromYear,
                                  int toMonth, int toYear);
+
+    // The rows of the report a page at a time (with its totals, as fetchGstr1Totals); throws as
+    // fetchGstr1Report.
+    std::unique_ptr<Gstr1RowPages> openRowPages(const QString& companyId, const std::optional<QString>& customerId, int fromMonth,
+                                                int fromYear, int toMonth, int toYear);
 
     // The name a party of the company is shown by (its business name when not empty, else its
     // name; deleted parties included); none when `partyId` is no party of the company.

@@ -317,6 +317,15 @@ public:
     double paintRows(QPainter& p, const QRectF& rect, int from, int to, bool withHeader) const;
     // How many times a row was measured (the cache's misses).
     int measuredRows() const { return m_measured; }
+    // Rows added under the others (a table fed a page of rows at a time). Column widths once
+    // worked out stay as they are: the added rows take them.
+    void appendRows(std::vector<Row> rows);
+    // Works out the column widths at `width` over the rows and `sample` (rows that stand for
+    // those still to come, such as the totals row, measured and not kept); later rows take them.
+    void settleWidths(double width, std::vector<Row> sample);
+    // Lets go of the cells of body rows [headers, upTo) once they are painted (their heights are
+    // kept); they paint nothing after.
+    void releaseRows(int upTo);
 
 private:
     std::vector<Column> m_columns;

@@ -37,6 +37,38 @@ TableBlock::TableBlock(std::vector<Column> columns, std::vector<Row> rows, doubl
     }
 }
 
+void TableBlock::appendRows(std::vector<Row> rows)
+{
+    m_rows.reserve(m_rows.size() + rows.size());
+    for (auto& r : rows) {
+        r.cells.resize(m_columns.size());
+        for (auto& c : r.cells)
+            if (!c.block)
+                c.block = empty();
+        m_rows.push_back(std::move(r));
+    }
+    if (!m_heightWidths.empty())
+        m_heights.resize(m_rows.size(), -1);
+}
+
+void TableBlock::settleWidths(double width, std::vector<Row> sample)
+{
+    const std::size_t kept = m_rows.size();
+    appendRows(std::move(sample));
+    m_widthsFor = -1;
+    columnWidths(width);
+    m_rows.resize(kept);
+    if (m_heights.size() > kept)
+        m_heights.resize(kept);
+}
+
+void TableBlock::releaseRows(int upTo)
+{
+    for (int i = headerRowCount(); i < upTo && i < int(m_rows.size()); ++i) {
+        std::vector<Cell>().swap(m_rows[size_t(i)].cells);
+    }
+}
+
 std::vector<BlockPtr> TableBlock::children() const
 {
     std::vector<BlockPtr> out;

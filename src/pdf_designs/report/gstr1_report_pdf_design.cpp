@@ -109,9 +109,8 @@ struct LineTexts {
     QString date, number, value, item;
 };
 
-template <typename Line>
-std::shared_ptr<TableBlock> linesTable(const std::vector<Line>& lines, LineTexts (*textsOf)(const Line&), double totalValue,
-                                       double totalTaxable, const ReportTheme& theme, const QString& name)
+// The lines table with its header row alone; its rows come after.
+std::shared_ptr<TableBlock> linesTableHead(const ReportTheme& theme, const QString& name)
 {
     const auto& layout = lineColumns();
     std::vector<TableBlock::Column> cols;
@@ -123,9 +122,19 @@ std::shared_ptr<TableBlock> linesTable(const std::vector<Line>& lines, LineTexts
         header.cells.push_back({headerCell(loc(c.header)), Align::Center});
     }
     std::vector<TableBlock::Row> rows;
-    rows.reserve(lines.size() + 2);
     rows.push_back(std::move(header));
-    double igst = 0, cgst = 0, sgst = 0;
+    auto t = std::make_shared<TableBlock>(std::move(cols), std::move(rows), 0.5, lineColor());
+    t->repeatHeader(false);
+    t->name = name;
+    return t;
+}
+
+template <typename Line>
+std::vector<TableBlock::Row> lineRows(const std::vector<Line>& lines, LineTexts (*textsOf)(const Line&), Gstr1PdfSums& sums)
+{
+    const auto& layout = lineColumns();
+    std::vector<TableBlock::Row> rows;
+    rows.reserve(lines.size());
     for (const Line& l : lines) {
         const LineTexts t = textsOf(l);
         const QStringList texts = {QString(), l.gstin(), l.placeOfSupply(), t.date, t.number, t.value, l.hsnCode(), t.item, l.unitName(),
@@ -135,23 +144,37 @@ std::shared_ptr<TableBlock> linesTable(const std::vector<Line>& lines, LineTexts
         for (size_t i = 0; i < layout.size(); ++i)
             row.cells.push_back({i == 0 ? t.receiver : dataCell(texts[qsizetype(i)], false, layout[i].align), layout[i].align});
         rows.push_back(std::move(row));
-        igst += l.igst;
-        cgst += l.cgst;
-        sgst += l.sgst;
+        sums.igst += l.igst;
+        sums.cgst += l.cgst;
+        sums.sgst += l.sgst;
     }
+    return rows;
+}
+
+TableBlock::Row totalsRow(double totalValue, double totalTaxable, const Gstr1PdfSums& sums, const ReportTheme& theme)
+{
     TableBlock::Row totals;
     totals.fill = theme.light;
     const QStringList texts = {QString(), QString(), loc("rpd2Totals"), QString(), QString(), plain(totalValue), QString(), QString(),
-                               QString(), QString(), plain(totalTaxable), QString(), plain(igst), plain(cgst), plain(sgst), plain(0)};
+                               QString(), QString(), plain(totalTaxable), QString(), plain(sums.igst), plain(sums.cgst), plain(sums.sgst),
+                               plain(0)};
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const bool filled = !texts[i].isEmpty();
         const Align a = filled && i != 2 ? Align::Right : Align::Left;
         totals.cells.push_back({dataCell(texts[i], filled, a), a});
     }
-    rows.push_back(std::move(totals));
-    auto t = std::make_shared<TableBlock>(std::move(cols), std::move(rows), 0.5, lineColor());
-    t->repeatHeader(false);
-    t->name = name;
+    return totals;
+}
+
+template <typename Line>
+std::shared_ptr<TableBlock> linesTable(const std::vector<Line>& lines, LineTexts (*textsOf)(const Line&), double totalValue,
+                                       double totalTaxable, const ReportTheme& theme, const QString& name)
+{
+    auto t = linesTableHead(theme, name);
+    Gstr1PdfSums sums;
+    std::vector<TableBlock::Row> rows = lineRows(lines, textsOf, sums);
+    rows.push_back(totalsRow(totalValue, totalTaxable, sums, theme));
+    t->appendRows(std::move(rows));
     return t;
 }
 
@@ -183,7 +206,7 @@ QString gstr1MonthName(int month)
     return QString::fromLatin1(names[month - 1]);
 }
 
-std::vector<BlockPtr> gstr1ReportPage(const PageHeading& heading, const Gstr1Report& report)
+std::vector<BlockPtr> gstr1PageHead(const PageHeading& heading, const Gstr1Report& report)
 {
     const QString fromMonth = gstr1MonthName(report.fromMonth);
     const QString toMonth = gstr1MonthName(report.toMonth);
@@ -200,21 +223,55 @@ std::vector<BlockPtr> gstr1ReportPage(const PageHeading& heading, const Gstr1Rep
                               {infoCell(loc("rpd2TurnoverLastYear"), true), infoCell(QString(), false)},
                               {infoCell(loc("rpd2TurnoverAprilJune"), true), infoCell(QString(), false)}},
                              QStringLiteral("gstr1Company"));
-    return {headerBlock(heading),
-            pdfkit::space(15),
-            period,
-            pdfkit::space(20),
-            details,
-            pdfkit::space(30),
-            heading14(loc("rpd2Sale")),
-            pdfkit::space(10),
-            linesTable<Gstr1SaleItem>(report.saleLines, &saleTexts, report.totalInvoiceValue, report.totalTaxableValue, heading.theme,
-                                      QStringLiteral("gstr1Sales")),
-            pdfkit::space(30),
-            heading14(loc("rpd2SaleReturn")),
-            pdfkit::space(10),
-            linesTable<Gstr1SaleReturnItem>(report.saleReturnLines, &returnTexts, report.totalReturnValue, report.totalReturnTaxableValue,
-                                            heading.theme, QStringLiteral("gstr1Returns"))};
+    return {headerBlock(heading), pdfkit::space(15), period,   pdfkit::space(20), details,
+            pdfkit::space(30),    heading14(loc("rpd2Sale")), pdfkit::space(10)};
+}
+
+std::shared_ptr<TableBlock> gstr1SalesTable(const PageHeading& heading)
+{
+    return linesTableHead(heading.theme, QStringLiteral("gstr1Sales"));
+}
+
+std::shared_ptr<TableBlock> gstr1ReturnsTable(const PageHeading& heading)
+{
+    return linesTableHead(heading.theme, QStringLiteral("gstr1Returns"));
+}
+
+std::vector<TableBlock::Row> gstr1Rows(const std::vector<Gstr1SaleItem>& lines, Gstr1PdfSums& sums)
+{
+    return lineRows<Gstr1SaleItem>(lines, &saleTexts, sums);
+}
+
+std::vector<TableBlock::Row> gstr1Rows(const std::vector<Gstr1SaleReturnItem>& lines, Gstr1PdfSums& sums)
+{
+    return lineRows<Gstr1SaleReturnItem>(lines, &returnTexts, sums);
+}
+
+TableBlock::Row gstr1SalesTotals(const PageHeading& heading, const Gstr1Report& report, const Gstr1PdfSums& sums)
+{
+    return totalsRow(report.totalInvoiceValue, report.totalTaxableValue, sums, heading.theme);
+}
+
+TableBlock::Row gstr1ReturnsTotals(const PageHeading& heading, const Gstr1Report& report, const Gstr1PdfSums& sums)
+{
+    return totalsRow(report.totalReturnValue, report.totalReturnTaxableValue, sums, heading.theme);
+}
+
+std::vector<BlockPtr> gstr1BetweenTables()
+{
+    return {pdfkit::space(30), heading14(loc("rpd2SaleReturn")), pdfkit::space(10)};
+}
+
+std::vector<BlockPtr> gstr1ReportPage(const PageHeading& heading, const Gstr1Report& report)
+{
+    std::vector<BlockPtr> blocks = gstr1PageHead(heading, report);
+    blocks.push_back(linesTable<Gstr1SaleItem>(report.saleLines, &saleTexts, report.totalInvoiceValue, report.totalTaxableValue,
+                                               heading.theme, QStringLiteral("gstr1Sales")));
+    for (BlockPtr& b : gstr1BetweenTables())
+        blocks.push_back(std::move(b));
+    blocks.push_back(linesTable<Gstr1SaleReturnItem>(report.saleReturnLines, &returnTexts, report.totalReturnValue,
+                                                     report.totalReturnTaxableValue, heading.theme, QStringLiteral("gstr1Returns")));
+    return blocks;
 }
 
 } // namespace report_pdf

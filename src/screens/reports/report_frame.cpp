@@ -23,6 +23,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
+
+#include <algorithm>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -119,6 +122,33 @@ ReportFrame::ReportFrame(report_screens::ReportDeclaration declaration, QWidget*
     cardGrid->setVerticalSpacing(8);
     m_cards->hide();
     col->addWidget(m_cards);
+
+    // A file written a page at a time shows how far it is and may be stopped.
+    m_exportRow = new QFrame(this);
+    m_exportRow->setObjectName(QStringLiteral("reportExportProgress"));
+    m_exportRow->setStyleSheet(QStringLiteral("#reportExportProgress { background: #F5F8FF; border: 1px solid #D6E0F5; border-radius: 6px; }"));
+    auto* exportLine = new QHBoxLayout(m_exportRow);
+    exportLine->setContentsMargins(12, 6, 12, 6);
+    exportLine->setSpacing(12);
+    auto* exportText = new QLabel(loc("rfExportWriting"), m_exportRow);
+    exportText->setObjectName(QStringLiteral("reportExportText"));
+    exportLine->addWidget(exportText);
+    m_exportBar = new QProgressBar(m_exportRow);
+    m_exportBar->setObjectName(QStringLiteral("reportExportBar"));
+    m_exportBar->setRange(0, 0);
+    m_exportBar->setTextVisible(true);
+    m_exportBar->setMinimumWidth(160);
+    exportLine->addWidget(m_exportBar, 1);
+    m_exportCancel = new QPushButton(loc("rfExportCancel"), m_exportRow);
+    m_exportCancel->setObjectName(QStringLiteral("reportExportCancel"));
+    exportLine->addWidget(m_exportCancel);
+    connect(m_exportCancel, &QPushButton::clicked, this, [this] {
+        if (m_exportCancelled)
+            *m_exportCancelled = true;
+        m_exportRow->hide();
+    });
+    m_exportRow->hide();
+    col->addWidget(m_exportRow);
 
     m_stack = new QStackedWidget(this);
     auto* loading = new QWidget(m_stack);
@@ -395,7 +425,40 @@ void ReportFrame::exportAs(reports::ExportFlags flags)
                 self->m_model->arrange(doc.tables[size_t(tab)]);
         };
     }
-    m_source->exportReport(flags, std::move(screen));
+    if (m_exportCancelled)
+        return; // one file at a time
+    runExport(flags, std::move(screen));
+}
+
+QCoro::Task<void> ReportFrame::runExport(reports::ExportFlags flags, reports::ExportScreen screen)
+{
+    QPointer<ReportFrame> self(this);
+    auto cancelled = std::make_shared<bool>(false);
+    m_exportCancelled = cancelled;
+    screen.progress = [self](qint64 done, qint64 total) {
+        if (self)
+            self->showExportProgress(done, total);
+    };
+    screen.cancelled = [cancelled] { return *cancelled; };
+    auto task = m_source->exportReport(flags, std::move(screen));
+    co_await std::move(task);
+    if (!self)
+        co_return;
+    m_exportCancelled.reset();
+    m_exportRow->hide();
+}
+
+void ReportFrame::showExportProgress(qint64 done, qint64 total)
+{
+    if (!m_exportCancelled || *m_exportCancelled)
+        return;
+    if (total > 0) {
+        m_exportBar->setRange(0, 1000);
+        m_exportBar->setValue(int(std::clamp<qint64>(done * 1000 / total, 0, 1000)));
+    } else {
+        m_exportBar->setRange(0, 0);
+    }
+    m_exportRow->show();
 }
 
 QString ReportFrame::messageText() const

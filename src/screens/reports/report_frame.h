@@ -12,6 +12,8 @@
 class CommonDatePickerField;
 class DateFilterDropdown;
 class QLabel;
+class QProgressBar;
+class QPushButton;
 class QStackedWidget;
 class QTableView;
 class QHBoxLayout;
@@ -84,6 +86,12 @@ public:
     int loadsAsked() const { return m_loadsAsked; }
     void goToPage(int page);
     void exportAs(reports::ExportFlags flags);
+    // The row shown while a file is written a page at a time: what it says, its bar, its cancel.
+    QWidget* exportProgress() const { return m_exportRow; }
+    QProgressBar* exportBar() const { return m_exportBar; }
+    QPushButton* exportCancel() const { return m_exportCancel; }
+    // Whether an export started here is still running.
+    bool exporting() const { return m_exportCancelled != nullptr; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -100,6 +108,8 @@ private:
     void renderCards(const reports::ReportDocument& doc);
     // A picked From (or To, `end`) day; the preset becomes "Custom".
     void chooseEnd(bool end, const QDateTime& day);
+    QCoro::Task<void> runExport(reports::ExportFlags flags, reports::ExportScreen screen);
+    void showExportProgress(qint64 done, qint64 total);
 
     report_screens::ReportDeclaration m_d;
     std::unique_ptr<report_screens::ReportSource> m_source;
@@ -123,6 +133,11 @@ private:
     QLabel* m_tabEmpty = nullptr;
     DesktopSearchField* m_search = nullptr;
     QTimer* m_searchPause = nullptr;
+    QWidget* m_exportRow = nullptr;
+    QProgressBar* m_exportBar = nullptr;
+    QPushButton* m_exportCancel = nullptr;
+    // Set by the cancel of the export running; none while no export runs.
+    std::shared_ptr<bool> m_exportCancelled;
     int m_loadsAsked = 0;
     bool m_opened = false;
     // A pick list over `choices` with a clear button beside it while something is chosen; a typed

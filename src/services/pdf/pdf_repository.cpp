@@ -291,15 +291,9 @@ QCoro::Task<PdfOutput> PdfRepository::savePdfFile(QByteArray bytes, QString file
     co_return co_await std::move(task);
 }
 
-QCoro::Task<PdfOutput> PdfRepository::saveFile(QByteArray bytes, QString fileName, QString extension, bool isTemp)
+QCoro::Task<std::optional<QString>> PdfRepository::askSavePath(QString fileName, QString extension)
 {
     fileName = FileNames::fitted(fileName);
-    if (isTemp) {
-        QString folder = Utils::fileTempPath();
-        if (folder.isEmpty())
-            folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        co_return PdfOutput{PdfOutput::Status::Saved, writeFileIn(folder, fileName, bytes)};
-    }
     std::optional<QString> chosen;
     if (saveDialog()) {
         auto dialog = saveDialog();
@@ -315,6 +309,20 @@ QCoro::Task<PdfOutput> PdfRepository::saveFile(QByteArray bytes, QString fileNam
         chosen = co_await std::move(asked);
     }
     loggerDavuveZaz().debug(QStringLiteral("Generated ") + fileName + QStringLiteral(": ") + (chosen ? QStringLiteral("true") : QStringLiteral("false")));
+    co_return chosen;
+}
+
+QCoro::Task<PdfOutput> PdfRepository::saveFile(QByteArray bytes, QString fileName, QString extension, bool isTemp)
+{
+    fileName = FileNames::fitted(fileName);
+    if (isTemp) {
+        QString folder = Utils::fileTempPath();
+        if (folder.isEmpty())
+            folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        co_return PdfOutput{PdfOutput::Status::Saved, writeFileIn(folder, fileName, bytes)};
+    }
+    auto asking = askSavePath(fileName, extension);
+    const std::optional<QString> chosen = co_await std::move(asking);
     if (!chosen)
         co_return PdfOutput{PdfOutput::Status::Cancelled, QString()};
     const QFileInfo target(*chosen);

@@ -72,6 +72,9 @@ public:
     // temporary folder is Utils::fileTempPath() (the documents folder when there is none).
     // Throws std::runtime_error when the file cannot be written.
     QCoro::Task<PdfOutput> saveFile(QByteArray bytes, QString fileName, QString extension, bool isTemp);
+    // Where the user wants a file of `extension` saved (the save dialog, as saveFile asks); none
+    // when the dialog was cancelled.
+    static QCoro::Task<std::optional<QString>> askSavePath(QString fileName, QString extension);
 
     // The print dialog is a screen matter: the UI installs it. Without one printing fails.
     using PrintHandler = std::function<QCoro::Task<void>(QString filePath)>;

@@ -329,6 +329,11 @@ QString ReportFileWriter::failureText(const ReportDocument&, ReportFileFormat, c
     return cause;
 }
 
+bool ReportFileWriter::streams(ReportType, ReportFileFormat) const
+{
+    return false;
+}
+
 QString ReportFileWriter::writeRendered(const ReportDocument& document, ReportFileFormat format, const QByteArray& bytes,
                                        const QString& path) const
 {

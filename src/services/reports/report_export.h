@@ -21,6 +21,10 @@ struct ExportScreen {
     // Puts the rows in the order the screen shows them (a column the user sorted by); none: the
     // report's own order.
     std::function<void(ReportDocument&)> arrange;
+    // A file written a page at a time: the work done of the whole after each page, and whether
+    // the user asked to stop (asked between pages). None: no progress shown, never stopped.
+    std::function<void(qint64 done, qint64 total)> progress;
+    std::function<bool()> cancelled;
 };
 
 // The texts of one report's export (English-only ones stay English, as the screens show them).

@@ -39,6 +39,9 @@ public:
     // name parts that come from the data pass PdfRepository::safeFileComponent.
     virtual QCoro::Task<ReportFileOutcome> write(CompanyModel company, ReportDocument document, ReportFileFormat format,
                                                  bool temporary) = 0;
+    // Whether the file of a report of `type` in `format` is written a page at a time
+    // (ReportFileStream) by the designs behind this writer; the report's holder then streams it.
+    virtual bool streams(ReportType type, ReportFileFormat format) const;
     // The bytes of the file as write() would store them (device driver, tests).
     virtual QByteArray render(const CompanyModel& company, const ReportDocument& document, ReportFileFormat format) = 0;
     // The text write() throws for a file it cannot make, around its cause ("Failed to generate

@@ -18,6 +18,7 @@
 #include "service_locator.h"
 #include "services/pdf/pdf_repository.h"
 #include "services/reports/stock_party_pdf_entries.h"
+#include "services/reports/report_stream.h"
 #include "utils/logger/logger.h"
 #include "utils/utills.h"
 
@@ -356,6 +357,13 @@ QCoro::Task<ReportFileOutcome> ReportPdfWriter::write(CompanyModel company, Repo
     if (!output.saved())
         co_return ReportFileOutcome{ReportFileOutcome::Status::cancelled, QString()};
     co_return ReportFileOutcome{temporary ? ReportFileOutcome::Status::temporary : ReportFileOutcome::Status::saved, output.path};
+}
+
+bool ReportPdfWriter::streams(ReportType type, ReportFileFormat format) const
+{
+    if (format == ReportFileFormat::pdf)
+        return hasStreamedDesign(type, format);
+    return m_fallback && m_fallback->streams(type, format);
 }
 
 } // namespace reports

@@ -66,6 +66,7 @@ public:
                                          bool temporary) override;
     QByteArray render(const CompanyModel& company, const ReportDocument& document, ReportFileFormat format) override;
     QString failureText(const ReportDocument& document, ReportFileFormat format, const QString& cause) const override;
+    bool streams(ReportType type, ReportFileFormat format) const override;
 
     // Whether the document goes through a design of this frame.
     static bool designs(const ReportDocument& document, ReportFileFormat format);

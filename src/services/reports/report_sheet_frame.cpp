@@ -22,6 +22,7 @@
 #include "sheet_designs/report/register_sheet_designs.h"
 #include "sheet_designs/report/stock_sheet_designs.h"
 #include "generated/app_localizations.h"
+#include "services/reports/report_stream.h"
 #include "utils/logger/logger.h"
 
 #include <QDateTime>
@@ -409,7 +410,7 @@ QString ReportSheetWriter::fileName(const ReportSheetEntry& entry, const ReportD
     return FileNames::fitted(PdfRepository::safeFileComponent(prefix), QString::number(epochMs) + QLatin1Char('.') + extensionOf(format));
 }
 
-sheets::SheetContext ReportSheetWriter::contextOf(const CompanyModel& company, const ReportDocument& document, qint64 epochMs) const
+sheets::SheetContext ReportSheetWriter::contextOf(const CompanyModel& company, const ReportDocument& document, qint64 epochMs)
 {
     sheets::SheetContext c;
     c.company = company;
@@ -538,6 +539,13 @@ QCoro::Task<ReportFileOutcome> ReportSheetWriter::write(CompanyModel company, Re
     loggerDavuveZaz().info(log + QStringLiteral(" Generated ") + e.reportName + QLatin1Char(' ') + formatName(format) + QStringLiteral(": ")
                            + output.path);
     co_return ReportFileOutcome{temporary ? ReportFileOutcome::Status::temporary : ReportFileOutcome::Status::saved, output.path};
+}
+
+bool ReportSheetWriter::streams(ReportType type, ReportFileFormat format) const
+{
+    if (format != ReportFileFormat::pdf)
+        return hasStreamedDesign(type, format);
+    return m_fallback && m_fallback->streams(type, format);
 }
 
 } // namespace reports

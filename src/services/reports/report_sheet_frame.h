@@ -62,6 +62,7 @@ public:
                                          bool temporary) override;
     QByteArray render(const CompanyModel& company, const ReportDocument& document, ReportFileFormat format) override;
     QString failureText(const ReportDocument& document, ReportFileFormat format, const QString& cause) const override;
+    bool streams(ReportType type, ReportFileFormat format) const override;
 
     // Whether the document goes through a design of this frame.
     static bool designs(const ReportDocument& document, ReportFileFormat format);
@@ -71,9 +72,11 @@ public:
     // The worksheet of a designed report (tests read it).
     static sheets::Sheet sheet(const ReportSheetEntry& entry, const sheets::SheetContext& context, const ReportDocument& document);
     static QString fileName(const ReportSheetEntry& entry, const ReportDocument& document, ReportFileFormat format, qint64 epochMs);
+    // What a design reads besides the report: the company and its state, the period, the time of
+    // the file (`epochMs`) and the theme's colours.
+    static sheets::SheetContext contextOf(const CompanyModel& company, const ReportDocument& document, qint64 epochMs);
 
 private:
-    sheets::SheetContext contextOf(const CompanyModel& company, const ReportDocument& document, qint64 epochMs) const;
     qint64 now() const;
 
     std::shared_ptr<ReportFileWriter> m_fallback;

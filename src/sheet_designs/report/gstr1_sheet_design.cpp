@@ -61,23 +61,19 @@ std::vector<LineView> viewsOf(const std::vector<Gstr1SaleReturnItem>& lines)
     return v;
 }
 
-struct Sums {
-    double igst = 0, cgst = 0, sgst = 0;
-};
-
-Sums sumsOf(const std::vector<LineView>& lines)
+void addLines(Gstr1LineSums& sums, const std::vector<LineView>& lines)
 {
-    Sums s;
     for (const LineView& l : lines) {
-        s.igst += l.row->igst;
-        s.cgst += l.row->cgst;
-        s.sgst += l.row->sgst;
+        sums.igst += l.row->igst;
+        sums.cgst += l.row->cgst;
+        sums.sgst += l.row->sgst;
     }
-    // Whole paise, as every amount of the return.
-    s.igst = std::round(s.igst * 100) / 100;
-    s.cgst = std::round(s.cgst * 100) / 100;
-    s.sgst = std::round(s.sgst * 100) / 100;
-    return s;
+}
+
+// Whole paise, as every amount of the return.
+Gstr1LineSums rounded(const Gstr1LineSums& sums)
+{
+    return {std::round(sums.igst * 100) / 100, std::round(sums.cgst * 100) / 100, std::round(sums.sgst * 100) / 100};
 }
 
 QString receiverOf(const Gstr1Row& r)
@@ -85,12 +81,16 @@ QString receiverOf(const Gstr1Row& r)
     return sheets::customerLabel(r.customerName(), r.customerBusinessName());
 }
 
-void csvTable(sheets::CsvText& out, const std::vector<LineView>& lines, double totalValue, double totalTaxable)
+void csvHeader(sheets::CsvText& out)
 {
     std::vector<sheets::CsvCell> header;
     for (const QString& t : kTitles)
         header.push_back(figure(t));
     out.row(header);
+}
+
+void csvLines(sheets::CsvText& out, const std::vector<LineView>& lines, Gstr1LineSums& sums)
+{
     for (const LineView& l : lines) {
         const Gstr1Row& r = *l.row;
         out.row({receiverOf(r), r.gstin(), r.placeOfSupply(), figure(gstDateText(l.date)), l.number, figure(sheets::plainText(r.value())),
@@ -98,7 +98,12 @@ void csvTable(sheets::CsvText& out, const std::vector<LineView>& lines, double t
                  figure(sheets::plainText(r.rate)), figure(sheets::plainText(r.igst)), figure(sheets::plainText(r.cgst)),
                  figure(sheets::plainText(r.sgst)), figure(sheets::plainText(0))});
     }
-    const Sums s = sumsOf(lines);
+    addLines(sums, lines);
+}
+
+void csvTotals(sheets::CsvText& out, const Gstr1LineSums& sums, double totalValue, double totalTaxable)
+{
+    const Gstr1LineSums s = rounded(sums);
     out.row({QString(), QString(), figure(QStringLiteral("Totals")), QString(), QString(), figure(sheets::plainText(totalValue)), QString(),
              QString(), QString(), QString(), figure(sheets::plainText(totalTaxable)), QString(), figure(sheets::plainText(s.igst)),
              figure(sheets::plainText(s.cgst)), figure(sheets::plainText(s.sgst)), figure(sheets::plainText(0))});
@@ -141,8 +146,8 @@ void headerRow(sheets::Sheet& sheet, int row)
     });
 }
 
-// The lines from `row` on and the Totals row under them; returns the Totals row.
-int sheetTable(sheets::Sheet& sheet, int row, const std::vector<LineView>& lines, double totalValue, double totalTaxable)
+// The lines from `row` on; returns the row after them.
+int sheetLines(sheets::Sheet& sheet, int row, const std::vector<LineView>& lines, Gstr1LineSums& sums)
 {
     for (const LineView& l : lines) {
         const Gstr1Row& r = *l.row;
@@ -169,7 +174,14 @@ int sheetTable(sheets::Sheet& sheet, int row, const std::vector<LineView>& lines
         border(sheet, row, 1, 16);
         ++row;
     }
-    const Sums s = sumsOf(lines);
+    addLines(sums, lines);
+    return row;
+}
+
+// The Totals row at `row`.
+void sheetTotals(sheets::Sheet& sheet, int row, const Gstr1LineSums& sums, double totalValue, double totalTaxable)
+{
+    const Gstr1LineSums s = rounded(sums);
     sheet.setText(row, 3, QStringLiteral("Totals"));
     sheet.style(row, 3, [](Style& st) {
         st.bold = true;
@@ -182,12 +194,11 @@ int sheetTable(sheets::Sheet& sheet, int row, const std::vector<LineView>& lines
     figureCell(sheet, row, 15, s.sgst, true);
     figureCell(sheet, row, 16, 0, true);
     border(sheet, row, 1, 16);
-    return row;
 }
 
 } // namespace
 
-void gstr1Csv(const sheets::SheetContext& context, const Gstr1Report& report, sheets::CsvText& out)
+void gstr1CsvHead(const sheets::SheetContext& context, const Gstr1Report& report, sheets::CsvText& out)
 {
     const QString fromMonth = report_pdf::gstr1MonthName(report.fromMonth);
     const QString toMonth = report_pdf::gstr1MonthName(report.toMonth);
@@ -206,15 +217,46 @@ void gstr1Csv(const sheets::SheetContext& context, const Gstr1Report& report, sh
     out.emptyLine();
     out.line(QStringLiteral("Sale"));
     out.emptyLine();
-    csvTable(out, viewsOf(report.saleLines), report.totalInvoiceValue, report.totalTaxableValue);
+    csvHeader(out);
+}
+
+void gstr1CsvLines(sheets::CsvText& out, const std::vector<Gstr1SaleItem>& lines, Gstr1LineSums& sums)
+{
+    csvLines(out, viewsOf(lines), sums);
+}
+
+void gstr1CsvLines(sheets::CsvText& out, const std::vector<Gstr1SaleReturnItem>& lines, Gstr1LineSums& sums)
+{
+    csvLines(out, viewsOf(lines), sums);
+}
+
+void gstr1CsvSalesEnd(const Gstr1Report& report, const Gstr1LineSums& sums, sheets::CsvText& out)
+{
+    csvTotals(out, sums, report.totalInvoiceValue, report.totalTaxableValue);
     out.emptyLine();
     out.emptyLine();
     out.line(QStringLiteral("Sale Return"));
     out.emptyLine();
-    csvTable(out, viewsOf(report.saleReturnLines), report.totalReturnValue, report.totalReturnTaxableValue);
+    csvHeader(out);
 }
 
-void gstr1Sheet(const sheets::SheetContext& context, const Gstr1Report& report, Sheet& sheet)
+void gstr1CsvReturnsEnd(const Gstr1Report& report, const Gstr1LineSums& sums, sheets::CsvText& out)
+{
+    csvTotals(out, sums, report.totalReturnValue, report.totalReturnTaxableValue);
+}
+
+void gstr1Csv(const sheets::SheetContext& context, const Gstr1Report& report, sheets::CsvText& out)
+{
+    gstr1CsvHead(context, report, out);
+    Gstr1LineSums sales;
+    gstr1CsvLines(out, report.saleLines, sales);
+    gstr1CsvSalesEnd(report, sales, out);
+    Gstr1LineSums returns;
+    gstr1CsvLines(out, report.saleReturnLines, returns);
+    gstr1CsvReturnsEnd(report, returns, out);
+}
+
+int gstr1SheetHead(const sheets::SheetContext& context, const Gstr1Report& report, Sheet& sheet)
 {
     const QString fromMonth = report_pdf::gstr1MonthName(report.fromMonth);
     const QString toMonth = report_pdf::gstr1MonthName(report.toMonth);
@@ -271,11 +313,42 @@ void gstr1Sheet(const sheets::SheetContext& context, const Gstr1Report& report, 
     }
     sectionTitle(sheet, s + 13, QStringLiteral("Sale"));
     headerRow(sheet, s + 15);
-    const int t = sheetTable(sheet, s + 16, viewsOf(report.saleLines), report.totalInvoiceValue, report.totalTaxableValue);
-    sectionTitle(sheet, t + 3, QStringLiteral("Sale Return"));
-    headerRow(sheet, t + 5);
-    sheetTable(sheet, t + 6, viewsOf(report.saleReturnLines), report.totalReturnValue, report.totalReturnTaxableValue);
-    sheets::fitColumns(sheet, 16);
+    return s + 16;
+}
+
+int gstr1SheetLines(Sheet& sheet, int row, const std::vector<Gstr1SaleItem>& lines, Gstr1LineSums& sums)
+{
+    return sheetLines(sheet, row, viewsOf(lines), sums);
+}
+
+int gstr1SheetLines(Sheet& sheet, int row, const std::vector<Gstr1SaleReturnItem>& lines, Gstr1LineSums& sums)
+{
+    return sheetLines(sheet, row, viewsOf(lines), sums);
+}
+
+int gstr1SheetSalesEnd(Sheet& sheet, int row, const Gstr1Report& report, const Gstr1LineSums& sums)
+{
+    sheetTotals(sheet, row, sums, report.totalInvoiceValue, report.totalTaxableValue);
+    sectionTitle(sheet, row + 3, QStringLiteral("Sale Return"));
+    headerRow(sheet, row + 5);
+    return row + 6;
+}
+
+void gstr1SheetReturnsEnd(Sheet& sheet, int row, const Gstr1Report& report, const Gstr1LineSums& sums)
+{
+    sheetTotals(sheet, row, sums, report.totalReturnValue, report.totalReturnTaxableValue);
+}
+
+void gstr1Sheet(const sheets::SheetContext& context, const Gstr1Report& report, Sheet& sheet)
+{
+    const int first = gstr1SheetHead(context, report, sheet);
+    Gstr1LineSums sales;
+    const int t = gstr1SheetLines(sheet, first, report.saleLines, sales);
+    const int returnsFrom = gstr1SheetSalesEnd(sheet, t, report, sales);
+    Gstr1LineSums returns;
+    const int r = gstr1SheetLines(sheet, returnsFrom, report.saleReturnLines, returns);
+    gstr1SheetReturnsEnd(sheet, r, report, returns);
+    sheets::fitColumns(sheet, kGstr1SheetColumns);
 }
 
 } // namespace report_sheets

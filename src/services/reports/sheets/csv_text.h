@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 // The one CSV writer of the report files: UTF-8, every line ending in a line feed alone, cells
@@ -50,6 +51,9 @@ public:
     void row(std::initializer_list<CsvCell> cells) { row(std::vector<CsvCell>(cells)); }
 
     const QString& text() const { return m_text; }
+    // The text written since the last take(), handed over and cleared (a file written a part at
+    // a time: the parts' bytes joined are the whole file's).
+    QString take() { return std::exchange(m_text, QString()); }
     // The encoded file, with the byte order mark in front when asked.
     QByteArray bytes(bool byteOrderMark) const;
 

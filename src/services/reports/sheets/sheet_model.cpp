@@ -262,6 +262,94 @@ void Sheet::setRowHeight(int row, double points)
     m_heights[std::size_t(row - 1)] = points;
 }
 
+namespace {
+
+// Writes one cell in its type; a text is always a string cell (a text starting with "=" stays
+// text, never a formula).
+void writeCellTo(lxw_worksheet* ws, lxw_format* f, int r, int c, const Cell& cell)
+{
+    const lxw_row_t row = lxw_row_t(r - 1);
+    const lxw_col_t col = lxw_col_t(c - 1);
+    switch (cell.kind) {
+    case Cell::Kind::empty:
+        if (f)
+            check(worksheet_write_blank(ws, row, col, f));
+        break;
+    case Cell::Kind::text: {
+        const QByteArray utf8 = cell.text.toUtf8();
+        check(worksheet_write_string(ws, row, col, utf8.constData(), f));
+        break;
+    }
+    case Cell::Kind::number:
+    case Cell::Kind::date: check(worksheet_write_number(ws, row, col, cell.number, f)); break;
+    }
+}
+
+// The cells of `sheet` (its rows placed `offset` rows down) into the worksheet: merged ranges
+// first (they style every cell of the range with the first cell's style), then every cell outside
+// them; the first cell of a range gets its value last. `ordered`: row by row, each row's merges
+// and cells together (as a worksheet in constant memory takes them).
+void writeCells(lxw_worksheet* ws, const Sheet& sheet, int offset, bool ordered,
+                const std::function<lxw_format*(std::uint32_t)>& formatOf)
+{
+    std::vector<std::vector<bool>> covered;
+    const auto cover = [&covered](const Merge& m) {
+        for (int r = m.firstRow; r <= m.lastRow; ++r) {
+            if (r > int(covered.size()))
+                covered.resize(std::size_t(r));
+            auto& cols = covered[std::size_t(r - 1)];
+            if (m.lastColumn > int(cols.size()))
+                cols.resize(std::size_t(m.lastColumn), false);
+            for (int c = m.firstColumn; c <= m.lastColumn; ++c)
+                cols[std::size_t(c - 1)] = true;
+        }
+    };
+    const auto mergeRange = [&](const Merge& m) {
+        const Cell* first = sheet.cell(m.firstRow, m.firstColumn);
+        check(worksheet_merge_range(ws, lxw_row_t(offset + m.firstRow - 1), lxw_col_t(m.firstColumn - 1), lxw_row_t(offset + m.lastRow - 1),
+                                    lxw_col_t(m.lastColumn - 1), "", first ? formatOf(first->style) : nullptr));
+    };
+    const auto isCovered = [&covered](int r, int c) {
+        return r <= int(covered.size()) && c <= int(covered[std::size_t(r - 1)].size()) && covered[std::size_t(r - 1)][std::size_t(c - 1)];
+    };
+    const auto rowCells = [&](int r) {
+        const auto& cells = sheet.rows()[std::size_t(r - 1)];
+        for (int c = 1; c <= int(cells.size()); ++c)
+            if (!isCovered(r, c))
+                writeCellTo(ws, formatOf(cells[std::size_t(c - 1)].style), offset + r, c, cells[std::size_t(c - 1)]);
+    };
+    const auto firstValue = [&](const Merge& m) {
+        if (const Cell* first = sheet.cell(m.firstRow, m.firstColumn); first && first->kind != Cell::Kind::empty)
+            writeCellTo(ws, formatOf(first->style), offset + m.firstRow, m.firstColumn, *first);
+    };
+    if (!ordered) {
+        for (const Merge& m : sheet.merges()) {
+            mergeRange(m);
+            cover(m);
+        }
+        for (int r = 1; r <= sheet.lastRow(); ++r)
+            rowCells(r);
+        for (const Merge& m : sheet.merges())
+            firstValue(m);
+        return;
+    }
+    for (const Merge& m : sheet.merges())
+        cover(m);
+    for (int r = 1; r <= sheet.lastRow(); ++r) {
+        if (std::size_t(r) <= sheet.rowHeights().size() && sheet.rowHeights()[std::size_t(r - 1)] >= 0)
+            check(worksheet_set_row(ws, lxw_row_t(offset + r - 1), sheet.rowHeights()[std::size_t(r - 1)], nullptr));
+        for (const Merge& m : sheet.merges())
+            if (m.firstRow == r)
+                mergeRange(m);
+        rowCells(r);
+        for (const Merge& m : sheet.merges())
+            if (m.firstRow == r)
+                firstValue(m);
+    }
+}
+
+} // namespace
+
 QByteArray toXlsx(const Sheet& sheet)
 {
     if (sheet.lastRow() > kMaxRows)
@@ -281,56 +369,7 @@ QByteArray toXlsx(const Sheet& sheet)
             formats[id] = cache.get(sheet.styles()[id]);
         return formats[id];
     };
-
-    const auto writeCell = [&](int r, int c, const Cell& cell) {
-        lxw_format* f = formatOf(cell.style);
-        const lxw_row_t row = lxw_row_t(r - 1);
-        const lxw_col_t col = lxw_col_t(c - 1);
-        switch (cell.kind) {
-        case Cell::Kind::empty:
-            if (f)
-                check(worksheet_write_blank(ws, row, col, f));
-            break;
-        case Cell::Kind::text: {
-            // Always a string cell: a text starting with "=" stays text, never a formula.
-            const QByteArray utf8 = cell.text.toUtf8();
-            check(worksheet_write_string(ws, row, col, utf8.constData(), f));
-            break;
-        }
-        case Cell::Kind::number:
-        case Cell::Kind::date: check(worksheet_write_number(ws, row, col, cell.number, f)); break;
-        }
-    };
-
-    // Merged ranges first (they style every cell of the range with the first cell's style),
-    // then every cell outside them; the first cell of a range gets its value last.
-    std::vector<std::vector<bool>> covered;
-    for (const Merge& m : sheet.merges()) {
-        const Cell* first = sheet.cell(m.firstRow, m.firstColumn);
-        check(worksheet_merge_range(ws, lxw_row_t(m.firstRow - 1), lxw_col_t(m.firstColumn - 1), lxw_row_t(m.lastRow - 1),
-                                    lxw_col_t(m.lastColumn - 1), "", first ? formatOf(first->style) : nullptr));
-        for (int r = m.firstRow; r <= m.lastRow; ++r) {
-            if (r > int(covered.size()))
-                covered.resize(std::size_t(r));
-            auto& cols = covered[std::size_t(r - 1)];
-            if (m.lastColumn > int(cols.size()))
-                cols.resize(std::size_t(m.lastColumn), false);
-            for (int c = m.firstColumn; c <= m.lastColumn; ++c)
-                cols[std::size_t(c - 1)] = true;
-        }
-    }
-    const auto isCovered = [&covered](int r, int c) {
-        return r <= int(covered.size()) && c <= int(covered[std::size_t(r - 1)].size()) && covered[std::size_t(r - 1)][std::size_t(c - 1)];
-    };
-    for (int r = 1; r <= sheet.lastRow(); ++r) {
-        const auto& cells = sheet.rows()[std::size_t(r - 1)];
-        for (int c = 1; c <= int(cells.size()); ++c)
-            if (!isCovered(r, c))
-                writeCell(r, c, cells[std::size_t(c - 1)]);
-    }
-    for (const Merge& m : sheet.merges())
-        if (const Cell* first = sheet.cell(m.firstRow, m.firstColumn); first && first->kind != Cell::Kind::empty)
-            writeCell(m.firstRow, m.firstColumn, *first);
+    writeCells(ws, sheet, 0, false, formatOf);
 
     for (std::size_t c = 0; c < sheet.columnWidths().size(); ++c)
         if (sheet.columnWidths()[c] >= 0)
@@ -340,6 +379,77 @@ QByteArray toXlsx(const Sheet& sheet)
             check(worksheet_set_row(ws, lxw_row_t(r), sheet.rowHeights()[r], nullptr));
     book.keepCentred(cache.centredWithIndent());
     return book.finish();
+}
+
+SheetStream::SheetStream(const QString& name)
+    : m_book(std::make_unique<WorkbookFile>(QString(), true))
+    , m_cache(std::make_unique<FormatCache>(m_book->book()))
+{
+    const QByteArray utf8 = safeSheetName(name).toUtf8();
+    m_sheet = workbook_add_worksheet(m_book->book(), utf8.constData());
+    if (!m_sheet)
+        throw std::runtime_error("the worksheet could not be added");
+}
+
+SheetStream::~SheetStream() = default;
+
+void SheetStream::write(const Sheet& part, int firstRow)
+{
+    if (firstRow <= m_lastRow)
+        throw std::logic_error("a worksheet part before rows already written");
+    const int offset = firstRow - 1;
+    if (offset + part.lastRow() > kMaxRows)
+        throw std::runtime_error(tooManyRowsText(offset + part.lastRow()).toStdString());
+    std::vector<lxw_format*> formats(part.styles().size(), nullptr);
+    const auto formatOf = [&](std::uint32_t id) -> lxw_format* {
+        if (id == 0)
+            return nullptr;
+        if (!formats[id])
+            formats[id] = m_cache->get(part.styles()[id]);
+        return formats[id];
+    };
+    writeCells(m_sheet, part, offset, true, formatOf);
+    // The widest text of each column, as Sheet::fitColumn measures it over the whole sheet.
+    for (int c = 1; c <= part.lastColumn(); ++c) {
+        if (c > int(m_widest.size()))
+            m_widest.resize(std::size_t(c), 0);
+        for (int r = 1; r <= part.lastRow(); ++r) {
+            const Cell* cell = part.cell(r, c);
+            if (!cell)
+                continue;
+            const bool inWideMerge = std::any_of(part.merges().begin(), part.merges().end(), [r, c](const Merge& m) {
+                return m.firstRow <= r && r <= m.lastRow && m.firstColumn <= c && c <= m.lastColumn && m.firstColumn != m.lastColumn;
+            });
+            if (!inWideMerge)
+                m_widest[std::size_t(c - 1)] = std::max(m_widest[std::size_t(c - 1)], part.textWidth(*cell));
+        }
+    }
+    for (std::size_t c = 0; c < part.columnWidths().size(); ++c)
+        if (part.columnWidths()[c] >= 0) {
+            if (c >= m_widths.size())
+                m_widths.resize(c + 1, -1);
+            m_widths[c] = part.columnWidths()[c];
+        }
+    m_lastRow = std::max(m_lastRow, offset + part.lastRow());
+}
+
+void SheetStream::fitColumns(int columns)
+{
+    for (int c = 1; c <= columns; ++c) {
+        if (c > int(m_widths.size()))
+            m_widths.resize(std::size_t(c), -1);
+        m_widths[std::size_t(c - 1)] = fittedWidth(c <= int(m_widest.size()) ? m_widest[std::size_t(c - 1)] : 0);
+    }
+}
+
+QString SheetStream::close()
+{
+    for (std::size_t c = 0; c < m_widths.size(); ++c)
+        if (m_widths[c] >= 0)
+            check(worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c), m_widths[c], nullptr));
+    m_book->keepCentred(m_cache->centredWithIndent());
+    m_book->close();
+    return m_book->path();
 }
 
 } // namespace sheets

@@ -7,7 +7,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
+
+struct lxw_worksheet;
 
 // A worksheet held in memory while a design fills it: typed cells, one style per cell (kept once
 // per distinct style), merges, column widths and row heights. Designs restyle ranges after
@@ -113,6 +116,39 @@ private:
 // temporary folder (the writer's own temporary files too), read back and removed on every path.
 // Throws std::runtime_error with the cause (a sheet over kMaxRows rows, a write failure).
 QByteArray toXlsx(const Sheet& sheet);
+
+class WorkbookFile;
+class FormatCache;
+
+// One worksheet written to its file a part at a time, in constant memory: each part is a sheet
+// of a few rows (numbered from 1) placed at a row of the whole; parts come in row order. The file
+// holds the same cells, styles, merges and widths as toXlsx() of the whole sheet gives (strings
+// are written in their cells instead of a shared table). Throws std::runtime_error with the cause.
+class SheetStream {
+public:
+    explicit SheetStream(const QString& name);
+    ~SheetStream();
+    SheetStream(const SheetStream&) = delete;
+    SheetStream& operator=(const SheetStream&) = delete;
+
+    // Writes the rows of `part` as the rows from `firstRow` on (after every row written before).
+    // Merges of a part lie within its rows; its column widths and row heights are taken as well.
+    void write(const Sheet& part, int firstRow);
+    // Fits columns 1 to `columns` to their widest text over every row written (as Sheet::fitColumn).
+    void fitColumns(int columns);
+    // The rows written so far.
+    int lastRow() const { return m_lastRow; }
+    // Writes the file and answers its path (inside a private folder that goes with the object).
+    QString close();
+
+private:
+    std::unique_ptr<WorkbookFile> m_book;
+    std::unique_ptr<FormatCache> m_cache;
+    ::lxw_worksheet* m_sheet = nullptr;
+    std::vector<double> m_widest;   // by column - 1: the widest text written
+    std::vector<double> m_widths;   // by column - 1: widths set by the parts (<0: unset)
+    int m_lastRow = 0;
+};
 
 // The error text of a report too long for one worksheet.
 QString tooManyRowsText(qint64 rows);

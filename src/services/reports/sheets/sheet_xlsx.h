@@ -31,6 +31,8 @@ public:
     void keepCentred(bool centredWithIndent) { m_centred = centredWithIndent; }
     // Writes the file; throws std::runtime_error with the writer's cause.
     void close();
+    // The file's path (inside the private folder when no output path was given).
+    QString path() const { return QString::fromLocal8Bit(m_path); }
     // close(), then the bytes of a workbook without an output path (the file is removed).
     QByteArray finish();
 

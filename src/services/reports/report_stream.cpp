@@ -1,0 +1,203 @@
+#include "services/reports/report_stream.h"
+
+#include "db/repositories/company_repository.h"
+#include "platform/ui_host.h"
+#include "service_locator.h"
+#include "services/pdf/pdf_repository.h"
+#include "services/reports/report_pdf_frame.h"
+#include "services/reports/report_rights.h"
+#include "services/session_manager.h"
+#include "utils/file_names.h"
+#include "utils/logger/logger.h"
+#include "utils/utills.h"
+
+#include <QCoro/QCoroTimer>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <chrono>
+#include <exception>
+#include <stdexcept>
+
+namespace reports {
+
+namespace {
+
+// A name in `folder` no file holds yet: the name itself, else with _1, _2, ... before the extension.
+QString unusedName(const QString& folder, const QString& name)
+{
+    const QFileInfo info(name);
+    QString candidate = name;
+    for (int n = 1; QFileInfo::exists(QDir(folder).filePath(candidate)); ++n)
+        candidate = FileNames::fitted(info.completeBaseName(),
+                                      QLatin1Char('_') + QString::number(n) + (info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix()));
+    return candidate;
+}
+
+QString extensionOf(ReportFileFormat format)
+{
+    switch (format) {
+    case ReportFileFormat::pdf: return QStringLiteral("pdf");
+    case ReportFileFormat::xlsx: return QStringLiteral("xlsx");
+    case ReportFileFormat::csv: return QStringLiteral("csv");
+    }
+    return QStringLiteral("pdf");
+}
+
+QString savedText(const ExportTexts& texts, ReportFileFormat format, const QString& path)
+{
+    const QString& own = format == ReportFileFormat::xlsx ? texts.savedXlsx
+        : format == ReportFileFormat::csv                 ? texts.savedCsv
+                                                          : texts.savedPdf;
+    if (own.isEmpty())
+        return fileDownloadedText();
+    return own.contains(QLatin1String("%1")) ? own.arg(path) : own;
+}
+
+} // namespace
+
+bool hasStreamedDesign(ReportType type, ReportFileFormat)
+{
+    return type == ReportType::gstr1;
+}
+
+QCoro::Task<bool> writeStreamed(ReportFileStream& stream, QString path, std::function<void(qint64 done, qint64 total)> progress,
+                                std::function<bool()> cancelled)
+{
+    // QSaveFile writes beside the target under a temporary name, renames it into place on commit
+    // and removes it when destroyed uncommitted.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error(("cannot write " + path + ": " + file.errorString()).toStdString());
+    // The stream lets go of the file before the file goes, on every path.
+    struct Release {
+        ReportFileStream& stream;
+        ~Release() { stream.release(); }
+    } release{stream};
+    if (progress)
+        progress(stream.done(), stream.total());
+    while (true) {
+        bool more = false;
+        try {
+            more = stream.writeNext(file);
+        } catch (...) {
+            stream.release();
+            file.cancelWriting();
+            throw;
+        }
+        if (file.error() != QFileDevice::NoError) {
+            const QString cause = file.errorString();
+            stream.release();
+            file.cancelWriting();
+            throw std::runtime_error(("cannot write " + path + ": " + cause).toStdString());
+        }
+        if (!more)
+            break;
+        if (progress)
+            progress(stream.done(), stream.total());
+        // The window answers between two pages: the progress paints, a cancel is heard.
+        auto pause = QCoro::sleepFor(std::chrono::milliseconds(0));
+        co_await std::move(pause);
+        if (cancelled && cancelled()) {
+            stream.release();
+            file.cancelWriting();
+            co_return false;
+        }
+    }
+    if (progress)
+        progress(stream.total(), stream.total());
+    stream.release();
+    if (!file.commit())
+        throw std::runtime_error(("cannot write " + path + ": " + file.errorString()).toStdString());
+    co_return true;
+}
+
+QCoro::Task<void> runStreamedExport(QObject* owner, ModuleKey section, std::optional<StreamedReport> report, ExportFlags flags,
+                                    ExportTexts texts, ExportScreen screen)
+{
+    QPointer<QObject> guard(owner);
+    UiHost& ui = UiHost::instance();
+    const ReportFileFormat format = flags.format();
+    try {
+        auto rightTask = mayOpen(section);
+        const bool allowed = co_await std::move(rightTask);
+        if (!guard)
+            co_return;
+        if (!allowed) {
+            ui.showError(refusedText());
+            co_return;
+        }
+        if (!report) {
+            ui.showError(texts.notLoaded);
+            co_return;
+        }
+        const std::optional<QString> companyId = SessionManager::getCompanyId();
+        if (!companyId || companyId->isEmpty()) {
+            if (!texts.noCompanyId.isEmpty())
+                ui.showError(texts.noCompanyId);
+            co_return;
+        }
+        std::optional<CompanyModel> company = getIt().get<CompanyRepository>()->getCompanyById(*companyId);
+        if (!company) {
+            ui.showError(texts.noCompanyRow);
+            co_return;
+        }
+        const QString name = FileNames::fitted(report->fileName(format, QDateTime::currentMSecsSinceEpoch()));
+        const bool temporary = flags.prints();
+        QString path;
+        if (temporary) {
+            QString folder = Utils::fileTempPath();
+            if (folder.isEmpty())
+                folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            QDir().mkpath(folder);
+            path = QDir(folder).filePath(unusedName(folder, name));
+        } else {
+            auto asking = PdfRepository::askSavePath(name, extensionOf(format));
+            const std::optional<QString> chosen = co_await std::move(asking);
+            if (!guard || !chosen)
+                co_return;
+            path = QFileInfo(*chosen).absoluteFilePath();
+        }
+        bool written = false;
+        try {
+            std::unique_ptr<ReportFileStream> stream = report->open(*company, format);
+            // A closed screen stops the export as a cancel does.
+            const std::function<bool()> stopped = [guard, cancelled = screen.cancelled] { return !guard || (cancelled && cancelled()); };
+            auto writing = writeStreamed(*stream, path, screen.progress, stopped);
+            written = co_await std::move(writing);
+        } catch (const ExportRefused&) {
+            throw;
+        } catch (const std::exception& e) {
+            const QString cause = QString::fromUtf8(e.what());
+            throw std::runtime_error(report->failureText(format, cause).toStdString());
+        }
+        loggerDavuveZaz().info(texts.logTag + QStringLiteral(" filePath:") + (written ? path : QString()));
+        if (!written || !guard)
+            co_return;
+        if (temporary) {
+            std::shared_ptr<PdfRepository> pdf =
+                getIt().isRegistered<PdfRepository>() ? getIt().get<PdfRepository>() : std::make_shared<PdfRepository>();
+            auto printTask = pdf->printPdf(path);
+            co_await std::move(printTask);
+            co_return;
+        }
+        if (texts.toastOnSave && screen.isShown())
+            ui.showSuccess(savedText(texts, format, path));
+    } catch (const ExportRefused& refusal) {
+        ui.showError(QString::fromUtf8(refusal.what()));
+    } catch (const std::exception& e) {
+        const QString text = QString::fromUtf8(e.what());
+        loggerDavuveZaz().error(texts.logTag + QStringLiteral(" e:") + text);
+        ui.showError(texts.failurePrefix + text);
+    } catch (...) {
+        loggerDavuveZaz().error(texts.logTag + QStringLiteral(" e: unknown"));
+        ui.showError(texts.failurePrefix + QStringLiteral("unknown error"));
+    }
+}
+
+} // namespace reports

@@ -1,0 +1,279 @@
+// The GSTR-1 file of a year written a page of documents at a time: each file (CSV, XLSX, PDF)
+// reads back as the file of the whole report; the report screen shows how far the writing is, a
+// cancel and a failed write leave no file behind, and a failure says so.
+
+#include "reports/golden_bills_fixture.h"
+
+#include "report_sheets/sheet_read_back.h"
+
+#include "cubit/reports/gstr1_report_cubit.h"
+#include "db/repositories/company_repository.h"
+#include "db/repositories/gstr1_report_repository.h"
+#include "generated/app_localizations.h"
+#include "screens/reports/report_declaration.h"
+#include "screens/reports/report_frame.h"
+#include "services/reports/gstr1_report_stream.h"
+#include "support/wait_and_shots.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QProcess>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using reports::ReportFileFormat;
+using test_support::waitFor;
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// What a reader finds in a file, the line naming the minute it was made left out.
+QString readBack(const QString& path, ReportFileFormat format)
+{
+    const auto generated = [](const QString& text) { return text.startsWith(QStringLiteral("Generated on ")); };
+    switch (format) {
+    case ReportFileFormat::csv: {
+        QStringList lines = QString::fromUtf8(fileBytes(path)).split(QLatin1Char('\n'));
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [&](const QString& l) { return generated(QString(l).remove(QLatin1Char('"'))); }),
+                    lines.end());
+        return lines.join(QLatin1Char('\n'));
+    }
+    case ReportFileFormat::xlsx: {
+        QJsonObject sheet = sheet_read_back::readSheet(path);
+        QJsonObject cells = sheet.value(QStringLiteral("cells")).toObject();
+        for (const QString& key : cells.keys())
+            if (generated(cells.value(key).toObject().value(QStringLiteral("v")).toString()))
+                cells.remove(key);
+        sheet.insert(QStringLiteral("cells"), cells);
+        return QString::fromUtf8(QJsonDocument(sheet).toJson());
+    }
+    case ReportFileFormat::pdf: {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0)
+            ADD_FAILURE() << "pdftotext failed on " << path.toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    }
+    return {};
+}
+
+// Every figure of a text ("1541.00", "18.00"), sorted.
+QStringList figuresOf(const QString& text)
+{
+    static const QRegularExpression figure(QStringLiteral("-?\\d+\\.\\d\\d"));
+    QStringList out;
+    for (auto it = figure.globalMatch(text); it.hasNext();)
+        out << it.next().captured(0);
+    out.sort();
+    return out;
+}
+
+const char* nameOf(ReportFileFormat f)
+{
+    return f == ReportFileFormat::pdf ? "PDF" : f == ReportFileFormat::csv ? "CSV" : "XLSX";
+}
+
+class Gstr1StreamTest : public GoldenBillsTest {
+protected:
+    // `count` more bills like SB/1 in the year (their lines copied), for a file of many pages.
+    void copyBills(int count)
+    {
+        const auto copy = [&](const QString& table, const QString& key, const QString& value, const QString& where) {
+            QStringList columns;
+            QStringList values;
+            for (const auto& c : database->customSelect(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {db::toSql(table)})) {
+                const QString name = c.readText(QStringLiteral("name"));
+                columns << name;
+                values << (name == QLatin1String("id")  ? QStringLiteral("'%1-' || n.i || '-' || t.rowid").arg(table)
+                           : name == key                ? value
+                                                        : QStringLiteral("t.") + name);
+            }
+            database->customStatement(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                                     "INSERT INTO %2 (%3) SELECT %4 FROM %2 t, n WHERE %5")
+                                          .arg(QString::number(count), table, columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')),
+                                               where),
+                                      {db::toSql(sb1)}, {table});
+        };
+        copy(QStringLiteral("sales"), QStringLiteral("order_no"), QStringLiteral("'C' || n.i"), QStringLiteral("t.id = ?"));
+        const QString firstSale = database->customSelect(QStringLiteral("SELECT rowid FROM sales WHERE id = ?"), {db::toSql(sb1)})
+                                      .front()
+                                      .readText(QStringLiteral("rowid"));
+        copy(QStringLiteral("sale_items"), QStringLiteral("sale_id"), QStringLiteral("'sales-' || n.i || '-' || ") + firstSale,
+             QStringLiteral("t.sale_id = ?"));
+    }
+
+    std::unique_ptr<ReportFrame> openYear()
+    {
+        auto frame = std::make_unique<ReportFrame>(report_screens::declarationFor(ReportType::gstr1));
+        frame->resize(1280, 720);
+        frame->show();
+        frame->chooseMonths(QDate(2026, 4, 1), QDate(2027, 3, 1));
+        EXPECT_TRUE(waitFor([&] { return frame->source()->shown().status == report_screens::ShownReport::Status::loaded; }, 60000));
+        return frame;
+    }
+
+    // The files under the temporary folder (where a printed PDF goes) and its folders.
+    QStringList tempFiles() const
+    {
+        QStringList out;
+        for (QDirIterator it(folders.temp(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories); it.hasNext();)
+            out << QFileInfo(it.next()).fileName();
+        return out;
+    }
+};
+
+// Whole-report files and files written a page (of one or many documents) at a time read back
+// the same, for each format, over the year of the small shop.
+TEST_F(Gstr1StreamTest, EachStreamedFileReadsBackAsTheWholeReportsFile)
+{
+    writeGoldenBills();
+    auto cubit = getIt().create<Gstr1ReportCubit>();
+    waitForTask(cubit->fetchReport(std::nullopt, 4, 2026, 3, 2027));
+    ASSERT_TRUE(std::holds_alternative<Gstr1ReportLoaded>(cubit->state()));
+    const Gstr1ReportLoaded& loaded = std::get<Gstr1ReportLoaded>(cubit->state());
+    ASSERT_EQ(loaded.report.saleLines.size(), 5u); // SB/1: its line and two charges; SB/2: its line and its charge
+    const reports::ReportDocument whole = Gstr1ReportCubit::documentOf(loaded);
+    const CompanyModel company = *getIt().get<CompanyRepository>()->getCompanyById(kCompany);
+    const auto writer = getIt().get<reports::ReportFileWriter>();
+    const auto repository = getIt().get<Gstr1ReportRepository>();
+    const reports::Gstr1Period year{std::nullopt, 4, 2026, 3, 2027};
+
+    // The row pages together are the rows of the whole report.
+    {
+        auto pages = repository->openRowPages(kCompany, std::nullopt, 4, 2026, 3, 2027);
+        std::vector<Gstr1SaleItem> sales;
+        int pageCount = 0;
+        while (pages->nextSales(1, sales))
+            ++pageCount;
+        std::vector<Gstr1SaleReturnItem> returns;
+        while (pages->nextReturns(1, returns))
+            ++pageCount;
+        EXPECT_EQ(pageCount, 3);
+        EXPECT_EQ(pages->documents(), 3);
+        EXPECT_EQ(pages->documentsRead(), 3);
+        EXPECT_EQ(sales, loaded.report.saleLines);
+        EXPECT_EQ(returns, loaded.report.saleReturnLines);
+        EXPECT_DOUBLE_EQ(pages->report().totalInvoiceValue, loaded.report.totalInvoiceValue);
+    }
+
+    const QString dir = folders.downloads();
+    for (const ReportFileFormat format : {ReportFileFormat::csv, ReportFileFormat::xlsx, ReportFileFormat::pdf})
+        for (const std::size_t perPage : {std::size_t(1), reports::kGstr1StreamDocuments}) {
+            SCOPED_TRACE(std::string(nameOf(format)) + ", documents a page: " + std::to_string(perPage));
+            const QString old = QDir(dir).filePath(QStringLiteral("whole.") + QString::fromLatin1(nameOf(format)).toLower());
+            writeBytes(old, writer->render(company, whole, format));
+            const QString streamed = QDir(dir).filePath(QStringLiteral("streamed.") + QString::fromLatin1(nameOf(format)).toLower());
+            auto stream = reports::openGstr1Stream(*repository, kCompany, year, company, format, perPage);
+            std::vector<std::pair<qint64, qint64>> progress;
+            EXPECT_TRUE(waitForTask(reports::writeStreamed(*stream, streamed,
+                                                           [&](qint64 done, qint64 total) { progress.emplace_back(done, total); }, {})));
+            ASSERT_FALSE(progress.empty());
+            EXPECT_EQ(progress.front(), std::make_pair(qint64(0), qint64(3)));
+            EXPECT_EQ(progress.back(), std::make_pair(qint64(3), qint64(3)));
+            const QString expected = readBack(old, format);
+            ASSERT_FALSE(expected.isEmpty());
+            if (format == ReportFileFormat::pdf && perPage == 1) {
+                // Its columns are as wide as the first page of lines and the totals ask: the same
+                // figures, the lines maybe broken elsewhere.
+                EXPECT_EQ(figuresOf(readBack(streamed, format)), figuresOf(expected));
+            } else {
+                EXPECT_EQ(readBack(streamed, format).toStdString(), expected.toStdString());
+            }
+            if (format == ReportFileFormat::csv)
+                EXPECT_TRUE(expected.contains(QStringLiteral("\"1541.00\"")));
+            // Nothing but the two files is left in the folder.
+            EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 2) << QDir(dir).entryList(QDir::Files | QDir::Hidden).join(u',').toStdString();
+            forgetSavedFiles();
+        }
+}
+
+// The print of a year from the screen: the bar shows how far the file is; a cancel stops it and
+// leaves no file, printed or half written.
+TEST_F(Gstr1StreamTest, TheScreenShowsTheProgressAndACancelLeavesNoFile)
+{
+    writeGoldenBills();
+    copyBills(3000);
+    QStringList printed;
+    PdfRepository::setPrintHandler([&](QString path) -> QCoro::Task<void> {
+        printed << path;
+        co_return;
+    });
+    auto frame = openYear();
+    auto* print = frame->findChild<QPushButton*>(QStringLiteral("reportPrint"));
+    ASSERT_TRUE(print);
+    EXPECT_FALSE(frame->exportProgress()->isVisible());
+    QTest::mouseClick(print, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return frame->exportProgress()->isVisible(); }));
+    // Only the laying out of the shown row runs before the click: no page of the file is written.
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(frame->exportBar()->maximum(), 1000);
+    EXPECT_LT(frame->exportBar()->value(), 1000);
+    EXPECT_TRUE(frame->exportCancel()->isVisible());
+    EXPECT_EQ(frame->exportCancel()->text(), loc("rfExportCancel"));
+    test_support::frameShot(*frame, QStringLiteral("gstr1_export_progress"));
+    QTest::mouseClick(frame->exportCancel(), Qt::LeftButton);
+    EXPECT_FALSE(frame->exportProgress()->isVisible());
+    ASSERT_TRUE(waitFor([&] { return !frame->exporting(); }, 60000));
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(u',').toStdString();
+    EXPECT_TRUE(toasts.errors.isEmpty()) << toasts.errors.join(u'|').toStdString();
+    EXPECT_TRUE(toasts.successes.isEmpty());
+
+    // Not cancelled, the same print runs to its end and is printed.
+    QTest::mouseClick(print, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !frame->exporting(); }, 300000));
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_TRUE(QFileInfo(printed.front()).size() > 0);
+    EXPECT_EQ(tempFiles(), QStringList{QFileInfo(printed.front()).fileName()});
+    EXPECT_FALSE(frame->exportProgress()->isVisible());
+    EXPECT_TRUE(toasts.errors.isEmpty()) << toasts.errors.join(u'|').toStdString();
+    PdfRepository::setPrintHandler({});
+}
+
+// The folder the file goes to is taken away while the year is written: the file cannot be put in
+// place, none is left, and the error says why.
+TEST_F(Gstr1StreamTest, AFailedWriteLeavesNoFileAndSaysSo)
+{
+    writeGoldenBills();
+    copyBills(3000);
+    QStringList printed;
+    PdfRepository::setPrintHandler([&](QString path) -> QCoro::Task<void> {
+        printed << path;
+        co_return;
+    });
+    auto frame = openYear();
+    auto* print = frame->findChild<QPushButton*>(QStringLiteral("reportPrint"));
+    ASSERT_TRUE(print);
+    QTest::mouseClick(print, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return frame->exportProgress()->isVisible(); }));
+    ASSERT_TRUE(QDir(folders.temp()).removeRecursively());
+    ASSERT_TRUE(waitFor([&] { return !frame->exporting(); }, 300000));
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folders.temp()));
+    ASSERT_EQ(toasts.errors.size(), 1) << toasts.errors.join(u'|').toStdString();
+    EXPECT_TRUE(toasts.errors[0].startsWith(QStringLiteral("Failed to generate file: Failed to generate GSTR1 Report PDF: cannot write ")))
+        << toasts.errors[0].toStdString();
+    EXPECT_FALSE(frame->exportProgress()->isVisible());
+    QDir().mkpath(folders.temp());
+    PdfRepository::setPrintHandler({});
+}
+
+} // namespace
