@@ -1,4 +1,5 @@
 #include "db/repositories/batch_repository.h"
+#include "db/repositories/sync_marks.h"
 #include "models/json_rules.h"
 #include "utils/logger/logger.h"
 #include "services/sync/sync_helper.h"
@@ -209,9 +210,7 @@ void BatchRepository::softDelete(const QString& batchId, const QDateTime& at)
 
 void BatchRepository::markBatchSynced(const QString& id)
 {
-    BatchesCompanion c;
-    c.isSynced = true;
-    m_db.update(m_db.batches(), c, m_db.batches().id().equals(id));
+    sync_marks::markSynced(m_db, m_db.batches(), id);
 }
 
 StagedSend BatchRepository::stageBatchDeleteSync(const QString& batchId, const QDateTime& deletedAt)

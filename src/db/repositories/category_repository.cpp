@@ -120,9 +120,7 @@ db::WatchSubscription CategoryRepository::watchCategoryStockSummary(
 
 void CategoryRepository::markCategorySynced(const QString& id)
 {
-    CategoriesCompanion c;
-    c.isSynced = true;
-    m_db.update(m_db.categories(), c, m_db.categories().id().equals(id));
+    sync_marks::markSynced(m_db, m_db.categories(), id);
 }
 
 void CategoryRepository::applySyncSuccess(const QString& id, std::optional<qint64> serverVersion)

@@ -1,4 +1,5 @@
 #include "db/repositories/cheque_repository.h"
+#include "db/repositories/sync_marks.h"
 
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/cheques_table.h"
@@ -107,8 +108,5 @@ void ChequeRepository::softDelete(const QString& id)
 
 void ChequeRepository::markSynced(const QString& id)
 {
-    auto& t = m_db->cheques();
-    ChequesCompanion c;
-    c.isSynced = true;
-    m_db->update(t, c, t.id().equals(id));
+    sync_marks::markSynced(*m_db, m_db->cheques(), id);
 }

@@ -1,4 +1,5 @@
 #include "db/repositories/expense_category_repository.h"
+#include "db/repositories/sync_marks.h"
 
 #include "db/tables/expense_categories_table.h"
 #include "utils/logger/logger.h"
@@ -139,8 +140,5 @@ std::vector<ExpenseCategoryModel> ExpenseCategoryRepository::ensureSystemCategor
 void ExpenseCategoryRepository::markExpenseCategorySynced(const QString& id)
 {
     loggerDavuveZaz().info(QStringLiteral("[ExpenseCategory] markExpenseCategorySynced: ") + id);
-    auto& t = m_db->expenseCategories();
-    ExpenseCategoriesCompanion c;
-    c.isSynced = true;
-    m_db->update(t, c, t.id().equals(id));
+    sync_marks::markSynced(*m_db, m_db->expenseCategories(), id);
 }

@@ -198,10 +198,7 @@ void ExpenseRepository::applySyncSuccess(const QString& id, std::optional<qint64
 void ExpenseRepository::markExpenseSynced(const QString& id)
 {
     loggerDavuveZaz().info(QStringLiteral("[Expense] markExpenseSynced: ") + id);
-    auto& e = m_db->expenses();
-    ExpensesCompanion c;
-    c.isSynced = true;
-    m_db->update(e, c, e.id().equals(id));
+    sync_marks::markSynced(*m_db, m_db->expenses(), id);
 }
 
 void ExpenseRepository::setConflictState(const QString& id, bool hasConflict)

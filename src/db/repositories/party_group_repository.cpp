@@ -90,9 +90,7 @@ std::optional<PartyGroupModel> PartyGroupRepository::getById(const QString& id)
 
 void PartyGroupRepository::markSynced(const QString& id)
 {
-    PartyGroupsCompanion c;
-    c.isSynced = true;
-    m_db.update(m_db.partyGroups(), c, m_db.partyGroups().id().equals(id));
+    sync_marks::markSynced(m_db, m_db.partyGroups(), id);
 }
 
 void PartyGroupRepository::applySyncSuccess(const QString& id, std::optional<qint64> serverVersion)

@@ -186,9 +186,7 @@ void PartyRepository::restageQueuedBody(const PartyModel& party)
 
 void PartyRepository::markSynced(const QString& id)
 {
-    PartiesCompanion c;
-    c.isSynced = true;
-    m_db.update(m_db.parties(), c, m_db.parties().id().equals(id));
+    sync_marks::markSynced(m_db, m_db.parties(), id);
 }
 
 void PartyRepository::applySyncSuccess(const QString& id, std::optional<qint64> serverVersion)

@@ -1,4 +1,5 @@
 #include "db/repositories/pos_terminal_repository.h"
+#include "db/repositories/sync_marks.h"
 
 #include "api/api_client.h"
 #include "api/api_endpoints.h"
@@ -186,9 +187,7 @@ void PosTerminalRepository::remove(const QString& id)
 
 void PosTerminalRepository::markPosTerminalSynced(const QString& id)
 {
-    PosTerminalsCompanion c;
-    c.isSynced = true;
-    m_db.update(m_db.posTerminals(), c, m_db.posTerminals().id().equals(id));
+    sync_marks::markSynced(m_db, m_db.posTerminals(), id);
 }
 
 std::vector<PosTerminalModel> PosTerminalRepository::unsyncedTerminals(const QString& companyId, const std::optional<QString>& excludeId)

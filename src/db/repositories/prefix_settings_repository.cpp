@@ -1,4 +1,5 @@
 #include "db/repositories/prefix_settings_repository.h"
+#include "db/repositories/sync_marks.h"
 
 #include "db/app_database.h"
 #include "db/tables/prefix_settings_table.h"
@@ -93,7 +94,5 @@ std::optional<PrefixSettingsModel> PrefixSettingsRepository::getPrefixSettingsBy
 
 void PrefixSettingsRepository::markPrefixSettingsSynced(const QString& id)
 {
-    PrefixSettingsCompanion c;
-    c.isSynced = true;
-    m_db.update(m_db.prefixSettings(), c, m_db.prefixSettings().id().equals(id));
+    sync_marks::markSynced(m_db, m_db.prefixSettings(), id);
 }

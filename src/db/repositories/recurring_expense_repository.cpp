@@ -168,10 +168,7 @@ void RecurringExpenseRepository::applySyncSuccess(const QString& id, std::option
 void RecurringExpenseRepository::markRecurringExpenseSynced(const QString& id)
 {
     loggerDavuveZaz().info(QStringLiteral("[RecurringExpense] markRecurringExpenseSynced: ") + id);
-    auto& t = m_db->recurringExpenses();
-    RecurringExpensesCompanion c;
-    c.isSynced = true;
-    m_db->update(t, c, t.id().equals(id));
+    sync_marks::markSynced(*m_db, m_db->recurringExpenses(), id);
 }
 
 void RecurringExpenseRepository::setConflictState(const QString& id, bool hasConflict)

@@ -1,4 +1,5 @@
 #include "db/repositories/transaction_payment_repository.h"
+#include "db/repositories/sync_marks.h"
 
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/transaction_payments_table.h"
@@ -198,8 +199,5 @@ void TransactionPaymentRepository::softDeleteByPurchaseId(const QString& purchas
 
 void TransactionPaymentRepository::markPaymentSynced(const QString& id)
 {
-    auto& tp = m_db->transactionPayments();
-    TransactionPaymentsCompanion c;
-    c.isSynced = true;
-    m_db->update(tp, c, tp.id().equals(id));
+    sync_marks::markSynced(*m_db, m_db->transactionPayments(), id);
 }

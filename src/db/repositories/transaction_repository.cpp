@@ -1,4 +1,5 @@
 #include "db/repositories/transaction_repository.h"
+#include "db/repositories/sync_marks.h"
 
 #include "db/repositories/account_transaction_repository.h"
 #include "db/repositories/transaction_repository_support.h"
@@ -226,8 +227,5 @@ std::optional<TransactionModel> TransactionRepository::getOpeningBalanceByParty(
 
 void TransactionRepository::markSynced(const QString& id)
 {
-    auto& t = m_db->transactions();
-    TransactionsCompanion c;
-    c.isSynced = true;
-    m_db->update(t, c, t.id().equals(id));
+    sync_marks::markSynced(*m_db, m_db->transactions(), id);
 }

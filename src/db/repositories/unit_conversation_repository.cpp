@@ -1,4 +1,5 @@
 #include "db/repositories/unit_conversation_repository.h"
+#include "db/repositories/sync_marks.h"
 
 #include "db/app_database.h"
 #include "db/repositories/unit_repository.h"
@@ -93,7 +94,5 @@ std::vector<UnitConversationModel> UnitConversationRepository::getConversationsW
 
 void UnitConversationRepository::markConversationSynced(const QString& id)
 {
-    UnitConversationsCompanion c;
-    c.isSynced = true;
-    m_db.update(m_db.unitConversations(), c, m_db.unitConversations().id().equals(id));
+    sync_marks::markSynced(m_db, m_db.unitConversations(), id);
 }

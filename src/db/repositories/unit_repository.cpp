@@ -126,9 +126,7 @@ std::vector<UnitModel> UnitRepository::getUnitsForStockAdjustment(const std::opt
 
 void UnitRepository::markUnitSynced(const QString& id)
 {
-    UnitsCompanion c;
-    c.isSynced = true;
-    m_db.update(m_db.units(), c, m_db.units().id().equals(id));
+    sync_marks::markSynced(m_db, m_db.units(), id);
 }
 
 void UnitRepository::applySyncSuccess(const QString& id, std::optional<qint64> serverVersion)

@@ -129,9 +129,7 @@ void WarehouseRepository::softDeleteWarehouse(const QString& id)
 
 void WarehouseRepository::markWarehouseSynced(const QString& id)
 {
-    WarehousesCompanion c;
-    c.isSynced = true;
-    m_db.update(m_db.warehouses(), c, m_db.warehouses().id().equals(id));
+    sync_marks::markSynced(m_db, m_db.warehouses(), id);
 }
 
 void WarehouseRepository::applySyncSuccess(const QString& id, std::optional<qint64> serverVersion)
