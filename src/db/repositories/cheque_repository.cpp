@@ -1,6 +1,8 @@
 #include "db/repositories/cheque_repository.h"
 #include "db/repositories/sync_marks.h"
 
+#include "db/repositories/record_rows.h"
+
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/cheques_table.h"
 
@@ -14,9 +16,7 @@ ChequesCompanion rowOf(const ChequeModel& m)
     if (m.id)
         c.id = *m.id;
     c.isSynced = m.isSynced;
-    c.createdAt = m.createdAt;
-    c.updatedAt = m.updatedAt;
-    c.deletedAt = m.deletedAt;
+    record_rows::stampsToCompanion(m, c);
     return c;
 }
 
@@ -38,10 +38,7 @@ ChequeModel ChequeRepository::map(const Cheque& r)
     m.issueDate = r.issueDate;
     m.accountId = r.accountId;
     m.chequeStatus = r.chequeStatus;
-    m.isSynced = r.isSynced;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
+    record_rows::marksToModel(r, m);
     return m;
 }
 

@@ -1,6 +1,8 @@
 #include "db/repositories/expense_category_repository.h"
 #include "db/repositories/sync_marks.h"
 
+#include "db/repositories/record_rows.h"
+
 #include "db/tables/expense_categories_table.h"
 #include "utils/logger/logger.h"
 
@@ -19,11 +21,8 @@ ExpenseCategoryModel ExpenseCategoryRepository::map(const ExpenseCategory& r)
     m.parentCategoryId = r.parentCategoryId;
     m.isSystem = r.isSystem;
     m.isActive = r.isActive;
-    m.isSynced = r.isSynced;
     m.createdBy = r.createdBy;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
+    record_rows::marksToModel(r, m);
     return m;
 }
 
@@ -68,9 +67,7 @@ void ExpenseCategoryRepository::insertCategory(const ExpenseCategoryModel& m)
     c.isSystem = m.isSystem;
     c.isActive = m.isActive;
     c.isSynced = m.isSynced;
-    c.createdAt = m.createdAt;
-    c.updatedAt = m.updatedAt;
-    c.deletedAt = m.deletedAt;
+    record_rows::stampsToCompanion(m, c);
     m_db->insert(m_db->expenseCategories(), c);
 }
 

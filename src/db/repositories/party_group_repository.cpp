@@ -1,5 +1,7 @@
 #include "db/repositories/party_group_repository.h"
 
+#include "db/repositories/record_rows.h"
+
 #include "db/repositories/sync_marks.h"
 #include "services/sync/sync_conflict_support.h"
 #include "services/master_record_push.h"
@@ -20,12 +22,7 @@ PartyGroupModel PartyGroupRepository::fromRow(const PartyGroup& r)
     m.companyId = r.companyId;
     m.name = r.name;
     m.type = r.type;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
-    m.version = r.version;
-    m.hasConflict = r.hasConflict;
-    m.isSynced = r.isSynced;
+    record_rows::marksToModel(r, m);
     return m;
 }
 

@@ -1,5 +1,7 @@
 #include "db/repositories/party_repository.h"
 
+#include "db/repositories/record_rows.h"
+
 #include "db/repositories/sync_marks.h"
 #include "utils/search_text.h"
 #include "api/requests/record_sync_payloads.h"
@@ -65,13 +67,8 @@ PartyModel PartyRepository::fromRow(const Party& r)
     m.typeOfBalance = r.typeOfBalance;
     m.gstin = r.gstin;
     m.gstType = r.gstType;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
-    m.version = r.version;
-    m.hasConflict = r.hasConflict;
-    m.isSynced = r.isSynced;
     m.walkingCustomer = r.walkingCustomer;
+    record_rows::marksToModel(r, m);
     return m;
 }
 

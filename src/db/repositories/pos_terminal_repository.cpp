@@ -1,6 +1,8 @@
 #include "db/repositories/pos_terminal_repository.h"
 #include "db/repositories/sync_marks.h"
 
+#include "db/repositories/record_rows.h"
+
 #include "api/api_client.h"
 #include "api/api_endpoints.h"
 #include "api/api_response.h"
@@ -36,9 +38,7 @@ PosTerminalsCompanion fullCompanion(const PosTerminalModel& m)
     c.isDefault = m.isDefault;
     c.description = m.description;
     c.isSynced = m.isSynced;
-    c.createdAt = m.createdAt;
-    c.updatedAt = m.updatedAt;
-    c.deletedAt = m.deletedAt;
+    record_rows::stampsToCompanion(m, c);
     return c;
 }
 

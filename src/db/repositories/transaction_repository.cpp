@@ -1,6 +1,8 @@
 #include "db/repositories/transaction_repository.h"
 #include "db/repositories/sync_marks.h"
 
+#include "db/repositories/record_rows.h"
+
 #include "db/repositories/account_transaction_repository.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/transaction_types_table.h"
@@ -30,9 +32,7 @@ TransactionsCompanion rowOf(const TransactionModel& m)
     c.saleId = m.saleId;
     c.transactionDate = m.transactionDate;
     c.isSynced = m.isSynced;
-    c.createdAt = m.createdAt;
-    c.updatedAt = m.updatedAt;
-    c.deletedAt = m.deletedAt;
+    record_rows::stampsToCompanion(m, c);
     return c;
 }
 
@@ -67,10 +67,7 @@ TransactionModel TransactionRepository::map(const Transaction& r)
     m.purchaseId = r.purchaseId;
     m.saleId = r.saleId;
     m.transactionDate = r.transactionDate;
-    m.isSynced = r.isSynced;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
+    record_rows::marksToModel(r, m);
     return m;
 }
 
