@@ -29,6 +29,30 @@ const auto kStockTransactionFields = jf::table<Move>(
     jf::field("updated_at", &Move::updatedAt, jf::requiredDate),
     jf::field("deleted_at", &Move::deletedAt, jf::optDate));
 
+// A transfer's conflict counts only as the boolean true.
+bool readTransferConflict(const OrderedJson& j, const char* key)
+{
+    const auto conflict = j.find(key);
+    return conflict != j.end() && conflict->is_boolean() && conflict->get<bool>();
+}
+
+using Transfer = StockInternalTransferModel;
+const auto kTransferFields = jf::table<Transfer>(
+    jf::field("id", &Transfer::id, jf::requiredText),
+    jf::field("from_warehouse_id", &Transfer::fromWarehouseId, jf::requiredText),
+    jf::field("to_warehouse_id", &Transfer::toWarehouseId, jf::requiredText),
+    jf::field("created_by", &Transfer::createdBy, jf::requiredText),
+    jf::field("remark", &Transfer::remark, jf::optText),
+    jf::field("transfer_date", &Transfer::transferDate, jf::requiredDate),
+    jf::field("total_quantity", &Transfer::totalQuantity, jf::optReal),
+    jf::field("total_items", &Transfer::totalItems, jf::optInteger),
+    jf::field("is_synced", &Transfer::isSynced, jf::flag),
+    jf::field("version", &Transfer::version, jf::version),
+    jf::field("has_conflict", &Transfer::hasConflict, readTransferConflict),
+    jf::field("created_at", &Transfer::createdAt, jf::requiredDate),
+    jf::field("updated_at", &Transfer::updatedAt, jf::requiredDate),
+    jf::field("deleted_at", &Transfer::deletedAt, jf::optDate));
+
 using TransferLine = StockInternalTransferItemModel;
 const auto kStockInternalTransferItemFields = jf::table<TransferLine>(
     jf::field("id", &TransferLine::id, jf::requiredText),
@@ -91,46 +115,10 @@ QString StockTransactionModel::displayType() const
 
 StockInternalTransferModel StockInternalTransferModel::fromJson(const OrderedJson& j)
 {
-    StockInternalTransferModel m;
-    m.id = jr::requiredText(j, "id");
-    m.fromWarehouseId = jr::requiredText(j, "from_warehouse_id");
-    m.toWarehouseId = jr::requiredText(j, "to_warehouse_id");
-    m.createdBy = jr::requiredText(j, "created_by");
-    m.remark = jr::optText(j, "remark");
-    m.transferDate = jr::requiredDateTime(j, "transfer_date");
-    m.totalQuantity = jr::optReal(j, "total_quantity");
-    m.totalItems = jr::optInteger(j, "total_items");
-    m.isSynced = jr::flag(j, "is_synced");
-    m.version = jr::truncatedInteger(j, "version", 1);
-    const auto conflict = j.find("has_conflict");
-    m.hasConflict = conflict != j.end() && conflict->is_boolean() && conflict->get<bool>();
-    m.createdAt = jr::requiredDateTime(j, "created_at");
-    m.updatedAt = jr::requiredDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
+    return kTransferFields.read(j);
 }
 
-OrderedJson StockInternalTransferModel::toJson() const
-{
-    OrderedJson j = OrderedJson::object();
-    j["id"] = id.toStdString();
-    j["from_warehouse_id"] = fromWarehouseId.toStdString();
-    j["to_warehouse_id"] = toWarehouseId.toStdString();
-    j["created_by"] = createdBy.toStdString();
-    j["remark"] = jr::textValue(remark);
-    j["transfer_date"] = jr::dateTimeValue(transferDate);
-    j["total_quantity"] = jr::realValue(totalQuantity);
-    j["total_items"] = jr::integerValue(totalItems);
-    j["is_synced"] = isSynced;
-    j["version"] = version;
-    j["has_conflict"] = hasConflict;
-    j["created_at"] = jr::dateTimeValue(createdAt);
-    j["updated_at"] = jr::dateTimeValue(updatedAt);
-    j["deleted_at"] = jr::dateTimeValue(deletedAt);
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
-}
+OrderedJson StockInternalTransferModel::toJson() const { return kTransferFields.write(*this); }
 
 StockInternalTransferModel StockInternalTransferModel::copyWith(const Patch& p) const
 {
