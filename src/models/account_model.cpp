@@ -1,15 +1,18 @@
 #include "models/account_model.h"
 
+#include "models/json_fields.h"
+
 #include "api/bounded_json.h"
 
 namespace jr = json_rules;
+namespace jf = json_fields;
 
 namespace {
 
-std::optional<OrderedJson> readDetails(const OrderedJson& j)
+std::optional<OrderedJson> readDetails(const OrderedJson& j, const char* key)
 {
-    if (jr::isAbsent(j, "details")) return std::nullopt;
-    const OrderedJson& v = j.at("details");
+    if (jr::isAbsent(j, key)) return std::nullopt;
+    const OrderedJson& v = j.at(key);
     if (v.is_object()) return v;
     if (v.is_string()) {
         // The text came from the server: it is read like any answer, within the depth and size limits.
@@ -21,6 +24,54 @@ std::optional<OrderedJson> readDetails(const OrderedJson& j)
                         std::string("JSON key 'details' holds ") + v.type_name() + ", expected an object");
 }
 
+// The details go to the server as the text of their object.
+OrderedJson writeDetails(const std::optional<OrderedJson>& details)
+{
+    return details ? OrderedJson(details->dump()) : OrderedJson(nullptr);
+}
+
+using Entry = AccountTransactionModel;
+const auto kAccountTransactionFields = jf::table<Entry>(
+    jf::field("id", &Entry::id, jf::optText),
+    jf::field("account_id", &Entry::accountId, jf::text),
+    jf::field("date", &Entry::date, jf::requiredDate),
+    jf::field("type", &Entry::type, jf::integer<1>),
+    jf::field("amount", &Entry::amount, jf::real),
+    jf::field("is_opening_balance", &Entry::isOpeningBalance, jf::integer<1>),
+    jf::field("narration", &Entry::narration, jf::optText),
+    jf::field("transaction_id", &Entry::transactionId, jf::optText),
+    jf::field("is_synced", &Entry::isSynced, jf::integer<1>),
+    jf::field("created_by", &Entry::createdBy, jf::text),
+    jf::stamps<Entry>());
+
+using Cheque = ChequeModel;
+const auto kChequeFields = jf::table<Cheque>(
+    jf::field("id", &Cheque::id, jf::optText),
+    jf::field("company_id", &Cheque::companyId, jf::text),
+    jf::field("transaction_payment_id", &Cheque::transactionPaymentId, jf::text),
+    jf::field("amount", &Cheque::amount, jf::real),
+    jf::field("cheque_no", &Cheque::chequeNo, jf::text),
+    jf::field("issue_date", &Cheque::issueDate, jf::requiredDate),
+    jf::field("account_id", &Cheque::accountId, jf::text),
+    jf::field("cheque_status", &Cheque::chequeStatus, jf::integer<1>),
+    jf::synced<Cheque>(),
+    jf::stamps<Cheque>());
+
+using Account = AccountModel;
+const auto kAccountFields = jf::table<Account>(
+    jf::field("id", &Account::id, jf::optText),
+    jf::field("company_id", &Account::companyId, jf::text),
+    jf::field("type", &Account::type, jf::integer<1>),
+    jf::field("name", &Account::name, jf::text),
+    jf::field("opening_balance", &Account::openingBalance, jf::real),
+    jf::field("initial_balance_date", &Account::initialBalanceDate, jf::requiredDate),
+    jf::field("current_balance", &Account::currentBalance, jf::real),
+    jf::field("details", &Account::details, readDetails, writeDetails),
+    jf::field("is_default", &Account::isDefault, jf::flag, jf::asNumber),
+    jf::versionMarks<Account>(),
+    jf::synced<Account>(),
+    jf::stamps<Account>());
+
 }  // namespace
 
 std::optional<QString> AccountModel::detailsKey() const
@@ -30,49 +81,9 @@ std::optional<QString> AccountModel::detailsKey() const
     return QString::fromStdString(nlohmann::json(*details).dump());
 }
 
-AccountModel AccountModel::fromJson(const OrderedJson& j)
-{
-    AccountModel m;
-    m.id = jr::optText(j, "id");
-    m.companyId = jr::text(j, "company_id");
-    m.type = jr::integer(j, "type", 1);
-    m.name = jr::text(j, "name");
-    m.openingBalance = jr::real(j, "opening_balance");
-    m.initialBalanceDate = jr::requiredDateTime(j, "initial_balance_date");
-    m.currentBalance = jr::real(j, "current_balance");
-    m.details = readDetails(j);
-    m.isDefault = jr::flag(j, "is_default");
-    m.createdAt = jr::requiredDateTime(j, "created_at");
-    m.updatedAt = jr::optDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
-    m.version = jr::truncatedInteger(j, "version", 1);
-    m.hasConflict = jr::conflictFlag(j);
-    m.isSynced = jr::flag(j, "is_synced");
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
-}
+AccountModel AccountModel::fromJson(const OrderedJson& j) { return kAccountFields.read(j); }
 
-OrderedJson AccountModel::toJson() const
-{
-    OrderedJson j = OrderedJson::object();
-    j["id"] = jr::textValue(id);
-    j["company_id"] = companyId.toStdString();
-    j["type"] = type;
-    j["name"] = name.toStdString();
-    j["opening_balance"] = openingBalance;
-    j["initial_balance_date"] = jr::dateTimeValue(initialBalanceDate);
-    j["current_balance"] = currentBalance;
-    j["details"] = details ? OrderedJson(details->dump()) : OrderedJson(nullptr);
-    j["is_default"] = isDefault ? 1 : 0;
-    j["version"] = version;
-    j["has_conflict"] = hasConflict;
-    j["is_synced"] = isSynced ? 1 : 0;
-    j["created_at"] = jr::dateTimeValue(createdAt);
-    j["updated_at"] = jr::dateTimeValue(updatedAt);
-    j["deleted_at"] = jr::dateTimeValue(deletedAt);
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
-}
+OrderedJson AccountModel::toJson() const { return kAccountFields.write(*this); }
 
 AccountModel AccountModel::copyWith(const Patch& p) const
 {
@@ -87,43 +98,10 @@ AccountModel AccountModel::copyWith(const Patch& p) const
 
 AccountTransactionModel AccountTransactionModel::fromJson(const OrderedJson& j)
 {
-    AccountTransactionModel m;
-    m.id = jr::optText(j, "id");
-    m.accountId = jr::text(j, "account_id");
-    m.date = jr::requiredDateTime(j, "date");
-    m.type = jr::integer(j, "type", 1);
-    m.amount = jr::real(j, "amount");
-    m.isOpeningBalance = jr::integer(j, "is_opening_balance", 1);
-    m.narration = jr::optText(j, "narration");
-    m.transactionId = jr::optText(j, "transaction_id");
-    m.isSynced = jr::integer(j, "is_synced", 1);
-    m.createdBy = jr::text(j, "created_by");
-    m.createdAt = jr::requiredDateTime(j, "created_at");
-    m.updatedAt = jr::optDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
+    return kAccountTransactionFields.read(j);
 }
 
-OrderedJson AccountTransactionModel::toJson() const
-{
-    OrderedJson j = OrderedJson::object();
-    j["id"] = jr::textValue(id);
-    j["account_id"] = accountId.toStdString();
-    j["date"] = jr::dateTimeValue(date);
-    j["type"] = type;
-    j["amount"] = amount;
-    j["is_opening_balance"] = isOpeningBalance;
-    j["narration"] = jr::textValue(narration);
-    j["transaction_id"] = jr::textValue(transactionId);
-    j["is_synced"] = isSynced;
-    j["created_by"] = createdBy.toStdString();
-    j["created_at"] = jr::dateTimeValue(createdAt);
-    j["updated_at"] = jr::dateTimeValue(updatedAt);
-    j["deleted_at"] = jr::dateTimeValue(deletedAt);
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
-}
+OrderedJson AccountTransactionModel::toJson() const { return kAccountTransactionFields.write(*this); }
 
 AccountTransactionModel AccountTransactionModel::copyWith(const Patch& p) const
 {
@@ -141,43 +119,9 @@ AccountTransactionModel AccountTransactionModel::copyWith(const Patch& p) const
     return m;
 }
 
-ChequeModel ChequeModel::fromJson(const OrderedJson& j)
-{
-    ChequeModel m;
-    m.id = jr::optText(j, "id");
-    m.companyId = jr::text(j, "company_id");
-    m.transactionPaymentId = jr::text(j, "transaction_payment_id");
-    m.amount = jr::real(j, "amount");
-    m.chequeNo = jr::text(j, "cheque_no");
-    m.issueDate = jr::requiredDateTime(j, "issue_date");
-    m.accountId = jr::text(j, "account_id");
-    m.chequeStatus = jr::integer(j, "cheque_status", 1);
-    m.isSynced = jr::flag(j, "is_synced");
-    m.createdAt = jr::requiredDateTime(j, "created_at");
-    m.updatedAt = jr::optDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
-}
+ChequeModel ChequeModel::fromJson(const OrderedJson& j) { return kChequeFields.read(j); }
 
-OrderedJson ChequeModel::toJson() const
-{
-    OrderedJson j = OrderedJson::object();
-    j["id"] = jr::textValue(id);
-    j["company_id"] = companyId.toStdString();
-    j["transaction_payment_id"] = transactionPaymentId.toStdString();
-    j["amount"] = amount;
-    j["cheque_no"] = chequeNo.toStdString();
-    j["issue_date"] = jr::dateTimeValue(issueDate);
-    j["account_id"] = accountId.toStdString();
-    j["cheque_status"] = chequeStatus;
-    j["is_synced"] = isSynced ? 1 : 0;
-    j["created_at"] = jr::dateTimeValue(createdAt);
-    j["updated_at"] = jr::dateTimeValue(updatedAt);
-    j["deleted_at"] = jr::dateTimeValue(deletedAt);
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
-}
+OrderedJson ChequeModel::toJson() const { return kChequeFields.write(*this); }
 
 ChequeModel ChequeModel::copyWith(const Patch& p) const
 {

@@ -1,6 +1,31 @@
 #include "models/batch_model.h"
 
-namespace jr = json_rules;
+#include "models/json_fields.h"
+
+namespace jf = json_fields;
+
+namespace {
+
+using B = BatchModel;
+const auto kBatchFields = jf::table<B>(
+    jf::field("id", &B::id, jf::text),
+    jf::field("company_id", &B::companyId, jf::text),
+    jf::field("item_id", &B::itemId, jf::text),
+    jf::field("batch_number", &B::batchNumber, jf::text),
+    jf::field("manufacturing_date", &B::manufacturingDate, jf::lenientDate),
+    jf::field("expiry_date", &B::expiryDate, jf::lenientDate),
+    jf::field("quantity", &B::quantity, jf::numericTextReal),
+    jf::field("mrp", &B::mrp, jf::optNumericTextReal),
+    jf::field("cost_price", &B::costPrice, jf::optNumericTextReal),
+    jf::field("selling_price", &B::sellingPrice, jf::optNumericTextReal),
+    jf::field("warehouse_id", &B::warehouseId, jf::optText),
+    jf::field("notes", &B::notes, jf::optText),
+    jf::field("is_synced", &B::isSynced, jf::boolean),
+    jf::field("created_at", &B::createdAt, jf::lenientDate),
+    jf::field("updated_at", &B::updatedAt, jf::lenientDate),
+    jf::field("deleted_at", &B::deletedAt, jf::lenientDate));
+
+}  // namespace
 
 BatchModel BatchModel::create(const NewBatch& f)
 {
@@ -21,51 +46,9 @@ BatchModel BatchModel::create(const NewBatch& f)
     return m;
 }
 
-BatchModel BatchModel::fromJson(const OrderedJson& j)
-{
-    BatchModel m;
-    m.id = jr::text(j, "id");
-    m.companyId = jr::text(j, "company_id");
-    m.itemId = jr::text(j, "item_id");
-    m.batchNumber = jr::text(j, "batch_number");
-    m.manufacturingDate = jr::lenientDateTime(j, "manufacturing_date");
-    m.expiryDate = jr::lenientDateTime(j, "expiry_date");
-    m.quantity = jr::optNumericTextReal(j, "quantity").value_or(0.0);
-    m.mrp = jr::optNumericTextReal(j, "mrp");
-    m.costPrice = jr::optNumericTextReal(j, "cost_price");
-    m.sellingPrice = jr::optNumericTextReal(j, "selling_price");
-    m.warehouseId = jr::optText(j, "warehouse_id");
-    m.notes = jr::optText(j, "notes");
-    m.isSynced = jr::boolean(j, "is_synced");
-    m.createdAt = jr::lenientDateTime(j, "created_at");
-    m.updatedAt = jr::lenientDateTime(j, "updated_at");
-    m.deletedAt = jr::lenientDateTime(j, "deleted_at");
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
-}
+BatchModel BatchModel::fromJson(const OrderedJson& j) { return kBatchFields.read(j); }
 
-OrderedJson BatchModel::toJson() const
-{
-    OrderedJson j = OrderedJson::object();
-    j["id"] = id.toStdString();
-    j["company_id"] = companyId.toStdString();
-    j["item_id"] = itemId.toStdString();
-    j["batch_number"] = batchNumber.toStdString();
-    j["manufacturing_date"] = jr::dateTimeValue(manufacturingDate);
-    j["expiry_date"] = jr::dateTimeValue(expiryDate);
-    j["quantity"] = quantity;
-    j["mrp"] = jr::realValue(mrp);
-    j["cost_price"] = jr::realValue(costPrice);
-    j["selling_price"] = jr::realValue(sellingPrice);
-    j["warehouse_id"] = jr::textValue(warehouseId);
-    j["notes"] = jr::textValue(notes);
-    j["is_synced"] = isSynced;
-    j["created_at"] = jr::dateTimeValue(createdAt);
-    j["updated_at"] = jr::dateTimeValue(updatedAt);
-    j["deleted_at"] = jr::dateTimeValue(deletedAt);
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
-}
+OrderedJson BatchModel::toJson() const { return kBatchFields.write(*this); }
 
 BatchModel BatchModel::copyWith(const Patch& p) const
 {

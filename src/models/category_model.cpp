@@ -1,38 +1,27 @@
 #include "models/category_model.h"
 
-namespace jr = json_rules;
+#include "models/json_fields.h"
 
-CategoryModel CategoryModel::fromJson(const OrderedJson& j)
-{
-    CategoryModel m;
-    m.id = jr::text(j, "id");
-    m.companyId = jr::text(j, "company_id");
-    m.name = jr::text(j, "name");
-    m.version = jr::truncatedInteger(j, "version", 1);
-    m.hasConflict = jr::conflictFlag(j);
-    m.isSynced = jr::flag(j, "is_synced");
-    m.createdAt = jr::requiredDateTime(j, "created_at");
-    m.updatedAt = jr::requiredDateTime(j, "updated_at");
-    m.deletedAt = jr::lenientDateTime(j, "deleted_at");
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
-}
+namespace jf = json_fields;
 
-OrderedJson CategoryModel::toJson() const
-{
-    OrderedJson j = OrderedJson::object();
-    j["id"] = jr::textValue(id);
-    j["company_id"] = companyId.toStdString();
-    j["name"] = name.toStdString();
-    j["version"] = version;
-    j["has_conflict"] = hasConflict;
-    j["is_synced"] = isSynced ? 1 : 0;
-    j["created_at"] = jr::dateTimeValue(createdAt);
-    j["updated_at"] = jr::dateTimeValue(updatedAt);
-    j["deleted_at"] = jr::dateTimeValue(deletedAt);
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
-}
+namespace {
+
+using Cat = CategoryModel;
+const auto kCategoryFields = jf::table<Cat>(
+    jf::field("id", &Cat::id, jf::text),
+    jf::field("company_id", &Cat::companyId, jf::text),
+    jf::field("name", &Cat::name, jf::text),
+    jf::versionMarks<Cat>(),
+    jf::synced<Cat>(),
+    jf::field("created_at", &Cat::createdAt, jf::requiredDate),
+    jf::field("updated_at", &Cat::updatedAt, jf::requiredDate),
+    jf::field("deleted_at", &Cat::deletedAt, jf::lenientDate));
+
+}  // namespace
+
+CategoryModel CategoryModel::fromJson(const OrderedJson& j) { return kCategoryFields.read(j); }
+
+OrderedJson CategoryModel::toJson() const { return kCategoryFields.write(*this); }
 
 CategoryModel CategoryModel::copyWith(const Patch& p) const
 {

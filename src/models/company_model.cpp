@@ -1,6 +1,28 @@
 #include "models/company_model.h"
 
+#include "models/json_fields.h"
+
 namespace jr = json_rules;
+namespace jf = json_fields;
+
+namespace {
+
+using State = StateModel;
+const auto kStateFields = jf::table<State>(
+    jf::field("id", &State::id, jf::optText),
+    jf::field("name", &State::name, jf::text),
+    jf::stamps<State>(),
+    jf::field("is_synced", &State::isSynced, jf::flag));
+
+using Year = FinancialYearModel;
+const auto kYearFields = jf::table<Year>(
+    jf::field("id", &Year::id, jf::optText),
+    jf::field("year", &Year::year, jf::text),
+    jf::field("is_current_year", &Year::isCurrentYear, jf::flag),
+    jf::stamps<Year>(),
+    jf::field("is_synced", &Year::isSynced, jf::flag));
+
+}  // namespace
 
 namespace {
 
@@ -143,59 +165,16 @@ CompanyModel CompanyModel::copyWith(const Patch& p) const
     return m;
 }
 
-StateModel StateModel::fromJson(const OrderedJson& j)
-{
-    StateModel m;
-    m.id = jr::optText(j, "id");
-    m.name = jr::text(j, "name");
-    m.createdAt = jr::requiredDateTime(j, "created_at");
-    m.updatedAt = jr::optDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
-    m.isSynced = jr::flag(j, "is_synced");
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
-}
+StateModel StateModel::fromJson(const OrderedJson& j) { return kStateFields.read(j); }
 
-OrderedJson StateModel::toJson() const
-{
-    OrderedJson j = OrderedJson::object();
-    j["id"] = jr::textValue(id);
-    j["name"] = name.toStdString();
-    j["created_at"] = jr::dateTimeValue(createdAt);
-    j["updated_at"] = jr::dateTimeValue(updatedAt);
-    j["deleted_at"] = jr::dateTimeValue(deletedAt);
-    j["is_synced"] = isSynced;
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
-}
+OrderedJson StateModel::toJson() const { return kStateFields.write(*this); }
 
-FinancialYearModel FinancialYearModel::fromJson(const OrderedJson& j)
-{
-    FinancialYearModel m;
-    m.id = jr::optText(j, "id");
-    m.year = jr::text(j, "year");
-    m.isCurrentYear = jr::flag(j, "is_current_year");
-    m.createdAt = jr::requiredDateTime(j, "created_at");
-    m.updatedAt = jr::optDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
-    m.isSynced = jr::flag(j, "is_synced");
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
-}
+FinancialYearModel FinancialYearModel::fromJson(const OrderedJson& j) { return kYearFields.read(j); }
 
 OrderedJson FinancialYearModel::toJson() const
 {
     if (!id) throw JsonWriteError("financial year without id cannot be written");
-    OrderedJson j = OrderedJson::object();
-    j["id"] = id->toStdString();
-    j["year"] = year.toStdString();
-    j["is_current_year"] = isCurrentYear;
-    j["created_at"] = jr::dateTimeValue(createdAt);
-    j["updated_at"] = jr::dateTimeValue(updatedAt);
-    j["deleted_at"] = jr::dateTimeValue(deletedAt);
-    j["is_synced"] = isSynced;
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
+    return kYearFields.write(*this);
 }
 
 FinancialYearModel FinancialYearModel::copyWith() const

@@ -1,70 +1,60 @@
 #include "models/item_model.h"
 
+#include "models/json_fields.h"
+
 namespace jr = json_rules;
+namespace jf = json_fields;
 
-ItemModel ItemModel::fromJson(const OrderedJson& j)
-{
-    ItemModel m;
-    m.id = jr::requiredText(j, "id");
-    m.itemType = jr::integer(j, "item_type", 1);
-    m.companyId = jr::requiredText(j, "company_id");
-    m.name = jr::requiredText(j, "name");
-    m.categoryId = jr::text(j, "category_id");
-    m.hsnCode = jr::optText(j, "hsn_code");
-    m.description = jr::optText(j, "description");
-    m.serialNo = jr::optText(j, "serial_no");
-    m.purchasePrice = jr::requiredReal(j, "purchase_price");
-    m.purchasePriceTaxType = jr::optText(j, "purchase_price_tax_type");
-    m.sellingPrice = jr::requiredReal(j, "selling_price");
-    m.sellingPriceTaxType = jr::optText(j, "selling_price_tax_type");
-    m.discountOnPrice = jr::optReal(j, "discount_on_price");
-    m.discountType = jr::optText(j, "discount_type");
-    m.minStock = jr::optReal(j, "min_stock");
-    m.unitId = jr::optText(j, "unit_id");
-    m.unitConversationId = jr::optText(j, "unit_conversation_id");
-    m.taxGroupId = jr::optText(j, "tax_group_id");
-    m.version = jr::integer(j, "version", 1);
-    m.hasConflict = jr::conflictFlag(j);
-    m.isSynced = jr::flag(j, "is_synced");
-    m.isLineItem = jr::integer(j, "is_line_item", 0);
-    m.createdAt = jr::optDateTime(j, "created_at");
-    m.updatedAt = jr::requiredDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
-}
+namespace {
 
-OrderedJson ItemModel::toJson() const
-{
-    OrderedJson j = OrderedJson::object();
-    j["id"] = id.toStdString();
-    j["item_type"] = jr::integerValue(itemType);
-    j["company_id"] = companyId.toStdString();
-    j["name"] = name.toStdString();
-    j["category_id"] = jr::textValue(categoryId);
-    j["hsn_code"] = jr::textValue(hsnCode);
-    j["description"] = jr::textValue(description);
-    j["serial_no"] = jr::textValue(serialNo);
-    j["purchase_price"] = jr::realValue(purchasePrice);
-    j["purchase_price_tax_type"] = jr::textValue(purchasePriceTaxType);
-    j["selling_price"] = sellingPrice;
-    j["selling_price_tax_type"] = jr::textValue(sellingPriceTaxType);
-    j["discount_on_price"] = jr::realValue(discountOnPrice);
-    j["discount_type"] = jr::textValue(discountType);
-    j["min_stock"] = jr::realValue(minStock);
-    j["unit_id"] = jr::textValue(unitId);
-    j["unit_conversation_id"] = jr::textValue(unitConversationId);
-    j["tax_group_id"] = jr::textValue(taxGroupId);
-    j["version"] = version;
-    j["has_conflict"] = hasConflict;
-    j["is_synced"] = isSynced;
-    j["is_line_item"] = jr::integerValue(isLineItem);
-    j["created_at"] = jr::dateTimeValue(createdAt);
-    j["updated_at"] = jr::dateTimeValue(updatedAt);
-    j["deleted_at"] = jr::dateTimeValue(deletedAt);
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
-}
+using It = ItemModel;
+const auto kItemFields = jf::table<It>(
+    jf::field("id", &It::id, jf::requiredText),
+    jf::field("item_type", &It::itemType, jf::integer<1>),
+    jf::field("company_id", &It::companyId, jf::requiredText),
+    jf::field("name", &It::name, jf::requiredText),
+    jf::field("category_id", &It::categoryId, jf::text),
+    jf::field("hsn_code", &It::hsnCode, jf::optText),
+    jf::field("description", &It::description, jf::optText),
+    jf::field("serial_no", &It::serialNo, jf::optText),
+    jf::field("purchase_price", &It::purchasePrice, jf::requiredReal),
+    jf::field("purchase_price_tax_type", &It::purchasePriceTaxType, jf::optText),
+    jf::field("selling_price", &It::sellingPrice, jf::requiredReal),
+    jf::field("selling_price_tax_type", &It::sellingPriceTaxType, jf::optText),
+    jf::field("discount_on_price", &It::discountOnPrice, jf::optReal),
+    jf::field("discount_type", &It::discountType, jf::optText),
+    jf::field("min_stock", &It::minStock, jf::optReal),
+    jf::field("unit_id", &It::unitId, jf::optText),
+    jf::field("unit_conversation_id", &It::unitConversationId, jf::optText),
+    jf::field("tax_group_id", &It::taxGroupId, jf::optText),
+    jf::field("version", &It::version, jf::integer<1>),
+    jf::field("has_conflict", &It::hasConflict, jf::conflict),
+    jf::field("is_synced", &It::isSynced, jf::flag),
+    jf::field("is_line_item", &It::isLineItem, jf::integer<0>),
+    jf::field("created_at", &It::createdAt, jf::optDate),
+    jf::field("updated_at", &It::updatedAt, jf::requiredDate),
+    jf::field("deleted_at", &It::deletedAt, jf::optDate));
+
+// Every price row needs its own key: a missing id must not become a shared placeholder text.
+QString readPriceId(const OrderedJson& j, const char* key) { return jr::optAnyText(j, key).value_or(newUuid()); }
+std::optional<QString> readItemId(const OrderedJson& j, const char* key) { return jr::optAnyText(j, key); }
+
+using Wholesale = ItemWholesalePriceModel;
+const auto kWholesaleFields = jf::table<Wholesale>(
+    jf::field("id", &Wholesale::id, readPriceId),
+    jf::field("item_id", &Wholesale::itemId, readItemId),
+    jf::field("min_quantity", &Wholesale::minQuantity, jf::requiredReal),
+    jf::field("price", &Wholesale::price, jf::requiredReal),
+    jf::field("is_synced", &Wholesale::isSynced, jf::flag),
+    jf::field("created_at", &Wholesale::createdAt, jf::optDate),
+    jf::field("updated_at", &Wholesale::updatedAt, jf::requiredDate),
+    jf::field("deleted_at", &Wholesale::deletedAt, jf::optDate));
+
+}  // namespace
+
+ItemModel ItemModel::fromJson(const OrderedJson& j) { return kItemFields.read(j); }
+
+OrderedJson ItemModel::toJson() const { return kItemFields.write(*this); }
 
 ItemModel ItemModel::copyWith(const Patch& p) const
 {
@@ -95,33 +85,6 @@ ItemModel ItemModel::copyWith(const Patch& p) const
     return m;
 }
 
-ItemWholesalePriceModel ItemWholesalePriceModel::fromJson(const OrderedJson& j)
-{
-    ItemWholesalePriceModel m;
-    // Every price row needs its own key: a missing id must not become a shared placeholder text.
-    m.id = jr::optAnyText(j, "id").value_or(newUuid());
-    m.itemId = jr::optAnyText(j, "item_id");
-    m.minQuantity = jr::requiredReal(j, "min_quantity");
-    m.price = jr::requiredReal(j, "price");
-    m.isSynced = jr::flag(j, "is_synced");
-    m.createdAt = jr::optDateTime(j, "created_at");
-    m.updatedAt = jr::requiredDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
-}
+ItemWholesalePriceModel ItemWholesalePriceModel::fromJson(const OrderedJson& j) { return kWholesaleFields.read(j); }
 
-OrderedJson ItemWholesalePriceModel::toJson() const
-{
-    OrderedJson j = OrderedJson::object();
-    j["id"] = id.toStdString();
-    j["item_id"] = jr::textValue(itemId);
-    j["min_quantity"] = minQuantity;
-    j["price"] = price;
-    j["is_synced"] = isSynced;
-    j["created_at"] = jr::dateTimeValue(createdAt);
-    j["updated_at"] = jr::dateTimeValue(updatedAt);
-    j["deleted_at"] = jr::dateTimeValue(deletedAt);
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
-}
+OrderedJson ItemWholesalePriceModel::toJson() const { return kWholesaleFields.write(*this); }

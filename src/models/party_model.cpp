@@ -1,75 +1,74 @@
 #include "models/party_model.h"
 
+#include "models/json_fields.h"
+
 #include <cmath>
 
 namespace jr = json_rules;
+namespace jf = json_fields;
 
 namespace {
 
-bool readWalkingCustomer(const OrderedJson& j)
+std::optional<bool> readWalkingCustomer(const OrderedJson& j, const char* key)
 {
-    if (jr::isAbsent(j, "walking_customer")) return false;
-    const OrderedJson& v = j.at("walking_customer");
+    if (jr::isAbsent(j, key)) return false;
+    const OrderedJson& v = j.at(key);
     if (v.is_string()) return v.get<std::string>() == "true";
-    return jr::flag(j, "walking_customer");
+    return jr::flag(j, key);
 }
+
+OrderedJson writeWalkingCustomer(const std::optional<bool>& value) { return value.value_or(false) ? 1 : 0; }
+
+using P = PartyModel;
+const auto kPartyFields = jf::table<P>(
+    jf::field("id", &P::id, jf::optText),
+    jf::field("company_id", &P::companyId, jf::text),
+    jf::field("party_group_id", &P::partyGroupId, jf::text),
+    jf::readOnly("group_name", &P::groupName, jf::optText),
+    jf::field("name", &P::name, jf::text),
+    jf::field("business_name", &P::businessName, jf::optText),
+    jf::field("email", &P::email, jf::optText),
+    jf::field("type", &P::type, jf::integer<1>),
+    jf::field("mobile_no", &P::mobileNo, jf::optText),
+    jf::field("credit_limit", &P::creditLimit, jf::optReal),
+    jf::field("total_balance", &P::totalBalance, jf::optReal),
+    jf::field("type_of_balance", &P::typeOfBalance, jf::optInteger),
+    jf::field("gstin", &P::gstin, jf::optText),
+    jf::field("gst_type", &P::gstType, jf::optInteger),
+    jf::stamps<P>(),
+    jf::versionMarks<P>(),
+    jf::synced<P>(),
+    jf::field("walking_customer", &P::walkingCustomer, readWalkingCustomer, writeWalkingCustomer));
+
+using Address = PartyAddressModel;
+const auto kPartyAddressFields = jf::table<Address>(
+    jf::field("id", &Address::id, jf::optText),
+    jf::field("company_id", &Address::companyId, jf::text),
+    jf::field("party_id", &Address::partyId, jf::text),
+    jf::field("address_type", &Address::addressType, jf::integer<1>),
+    jf::field("type", &Address::type, jf::integer<1>),
+    jf::field("address", &Address::address, jf::text),
+    jf::field("pincode", &Address::pincode, jf::optText),
+    jf::field("city", &Address::city, jf::optText),
+    jf::field("state_id", &Address::stateId, jf::optText),
+    jf::stamps<Address>(),
+    jf::synced<Address>());
+
+using Group = PartyGroupModel;
+const auto kPartyGroupFields = jf::table<Group>(
+    jf::field("id", &Group::id, jf::optText),
+    jf::field("company_id", &Group::companyId, jf::text),
+    jf::field("name", &Group::name, jf::text),
+    jf::field("type", &Group::type, jf::integer<1>),
+    jf::stamps<Group>(),
+    jf::versionMarks<Group>(),
+    jf::synced<Group>());
 
 }  // namespace
 
-PartyModel PartyModel::fromJson(const OrderedJson& j)
-{
-    PartyModel m;
-    m.id = jr::optText(j, "id");
-    m.companyId = jr::text(j, "company_id");
-    m.partyGroupId = jr::text(j, "party_group_id");
-    m.groupName = jr::optText(j, "group_name");
-    m.name = jr::text(j, "name");
-    m.businessName = jr::optText(j, "business_name");
-    m.email = jr::optText(j, "email");
-    m.type = jr::integer(j, "type", 1);
-    m.mobileNo = jr::optText(j, "mobile_no");
-    m.creditLimit = jr::optReal(j, "credit_limit");
-    m.totalBalance = jr::optReal(j, "total_balance");
-    m.typeOfBalance = jr::optInteger(j, "type_of_balance");
-    m.gstin = jr::optText(j, "gstin");
-    m.gstType = jr::optInteger(j, "gst_type");
-    m.createdAt = jr::requiredDateTime(j, "created_at");
-    m.updatedAt = jr::optDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
-    m.version = jr::truncatedInteger(j, "version", 1);
-    m.hasConflict = jr::conflictFlag(j);
-    m.isSynced = jr::flag(j, "is_synced");
-    m.walkingCustomer = readWalkingCustomer(j);
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
-}
+PartyModel PartyModel::fromJson(const OrderedJson& j) { return kPartyFields.read(j); }
 
-OrderedJson PartyModel::toJson() const
-{
-    OrderedJson j = OrderedJson::object();
-    j["id"] = jr::textValue(id);
-    j["company_id"] = companyId.toStdString();
-    j["party_group_id"] = partyGroupId.toStdString();
-    j["name"] = name.toStdString();
-    j["business_name"] = jr::textValue(businessName);
-    j["email"] = jr::textValue(email);
-    j["type"] = type;
-    j["mobile_no"] = jr::textValue(mobileNo);
-    j["credit_limit"] = jr::realValue(creditLimit);
-    j["total_balance"] = jr::realValue(totalBalance);
-    j["type_of_balance"] = jr::integerValue(typeOfBalance);
-    j["gstin"] = jr::textValue(gstin);
-    j["gst_type"] = jr::integerValue(gstType);
-    j["created_at"] = jr::dateTimeValue(createdAt);
-    j["updated_at"] = jr::dateTimeValue(updatedAt);
-    j["deleted_at"] = jr::dateTimeValue(deletedAt);
-    j["version"] = version;
-    j["has_conflict"] = hasConflict;
-    j["is_synced"] = isSynced ? 1 : 0;
-    j["walking_customer"] = walkingCustomer.value_or(false) ? 1 : 0;
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
-}
+OrderedJson PartyModel::toJson() const { return kPartyFields.write(*this); }
 
 PartyModel PartyModel::copyWith(const Patch& p) const
 {
@@ -112,45 +111,9 @@ QString PartyModel::balanceTypeName() const
     }
 }
 
-PartyAddressModel PartyAddressModel::fromJson(const OrderedJson& j)
-{
-    PartyAddressModel m;
-    m.id = jr::optText(j, "id");
-    m.companyId = jr::text(j, "company_id");
-    m.partyId = jr::text(j, "party_id");
-    m.addressType = jr::integer(j, "address_type", 1);
-    m.type = jr::integer(j, "type", 1);
-    m.address = jr::text(j, "address");
-    m.pincode = jr::optText(j, "pincode");
-    m.city = jr::optText(j, "city");
-    m.stateId = jr::optText(j, "state_id");
-    m.createdAt = jr::requiredDateTime(j, "created_at");
-    m.updatedAt = jr::optDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
-    m.isSynced = jr::flag(j, "is_synced");
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
-}
+PartyAddressModel PartyAddressModel::fromJson(const OrderedJson& j) { return kPartyAddressFields.read(j); }
 
-OrderedJson PartyAddressModel::toJson() const
-{
-    OrderedJson j = OrderedJson::object();
-    j["id"] = jr::textValue(id);
-    j["company_id"] = companyId.toStdString();
-    j["party_id"] = partyId.toStdString();
-    j["address_type"] = addressType;
-    j["type"] = type;
-    j["address"] = address.toStdString();
-    j["pincode"] = jr::textValue(pincode);
-    j["city"] = jr::textValue(city);
-    j["state_id"] = jr::textValue(stateId);
-    j["created_at"] = jr::dateTimeValue(createdAt);
-    j["updated_at"] = jr::dateTimeValue(updatedAt);
-    j["deleted_at"] = jr::dateTimeValue(deletedAt);
-    j["is_synced"] = isSynced ? 1 : 0;
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
-}
+OrderedJson PartyAddressModel::toJson() const { return kPartyAddressFields.write(*this); }
 
 PartyAddressModel PartyAddressModel::copyWith(const Patch& p) const
 {
@@ -173,39 +136,9 @@ QString PartyAddressModel::addressTypeNameFrom(qint64 addressType)
     }
 }
 
-PartyGroupModel PartyGroupModel::fromJson(const OrderedJson& j)
-{
-    PartyGroupModel m;
-    m.id = jr::optText(j, "id");
-    m.companyId = jr::text(j, "company_id");
-    m.name = jr::text(j, "name");
-    m.type = jr::integer(j, "type", 1);
-    m.createdAt = jr::requiredDateTime(j, "created_at");
-    m.updatedAt = jr::optDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
-    m.version = jr::truncatedInteger(j, "version", 1);
-    m.hasConflict = jr::conflictFlag(j);
-    m.isSynced = jr::flag(j, "is_synced");
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
-}
+PartyGroupModel PartyGroupModel::fromJson(const OrderedJson& j) { return kPartyGroupFields.read(j); }
 
-OrderedJson PartyGroupModel::toJson() const
-{
-    OrderedJson j = OrderedJson::object();
-    j["id"] = jr::textValue(id);
-    j["company_id"] = companyId.toStdString();
-    j["name"] = name.toStdString();
-    j["type"] = type;
-    j["created_at"] = jr::dateTimeValue(createdAt);
-    j["updated_at"] = jr::dateTimeValue(updatedAt);
-    j["deleted_at"] = jr::dateTimeValue(deletedAt);
-    j["version"] = version;
-    j["has_conflict"] = hasConflict;
-    j["is_synced"] = isSynced ? 1 : 0;
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
-}
+OrderedJson PartyGroupModel::toJson() const { return kPartyGroupFields.write(*this); }
 
 PartyGroupModel PartyGroupModel::copyWith(const Patch& p) const
 {

@@ -1,40 +1,30 @@
 #include "models/prefix_settings_model.h"
 
-namespace jr = json_rules;
+#include "models/json_fields.h"
 
-PrefixSettingsModel PrefixSettingsModel::fromJson(const OrderedJson& j)
-{
-    PrefixSettingsModel m;
-    m.id = jr::optText(j, "id");
-    m.companyId = jr::text(j, "company_id");
-    m.type = jr::integer(j, "type", 0);
-    m.financialYearId = jr::text(j, "financial_year_id");
-    m.prefix = jr::text(j, "prefix");
-    m.lastNumber = jr::optInteger(j, "last_number");
-    m.isSynced = jr::flag(j, "is_synced");
-    m.createdAt = jr::requiredDateTime(j, "created_at");
-    m.updatedAt = jr::optDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
-}
+namespace jf = json_fields;
+
+namespace {
+
+using Prefix = PrefixSettingsModel;
+const auto kPrefixFields = jf::table<Prefix>(
+    jf::field("id", &Prefix::id, jf::optText),
+    jf::field("company_id", &Prefix::companyId, jf::text),
+    jf::field("type", &Prefix::type, jf::integer<0>),
+    jf::field("financial_year_id", &Prefix::financialYearId, jf::text),
+    jf::field("prefix", &Prefix::prefix, jf::text),
+    jf::field("last_number", &Prefix::lastNumber, jf::optInteger),
+    jf::field("is_synced", &Prefix::isSynced, jf::flag),
+    jf::stamps<Prefix>());
+
+}  // namespace
+
+PrefixSettingsModel PrefixSettingsModel::fromJson(const OrderedJson& j) { return kPrefixFields.read(j); }
 
 OrderedJson PrefixSettingsModel::toJson() const
 {
     if (!id) throw JsonWriteError("prefix settings without id cannot be written");
-    OrderedJson j = OrderedJson::object();
-    j["id"] = id->toStdString();
-    j["company_id"] = companyId.toStdString();
-    j["type"] = type;
-    j["financial_year_id"] = financialYearId.toStdString();
-    j["prefix"] = prefix.toStdString();
-    j["last_number"] = jr::integerValue(lastNumber);
-    j["is_synced"] = isSynced;
-    j["created_at"] = jr::dateTimeValue(createdAt);
-    j["updated_at"] = jr::dateTimeValue(updatedAt);
-    j["deleted_at"] = jr::dateTimeValue(deletedAt);
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
+    return kPrefixFields.write(*this);
 }
 
 QString formatDocumentNumber(const std::optional<QString>& prefix, const std::optional<QString>& number)

@@ -1,58 +1,76 @@
 #include "models/stock_transaction_model.h"
 
+#include "models/json_fields.h"
+
 namespace jr = json_rules;
+namespace jf = json_fields;
 
-StockTransactionModel StockTransactionModel::fromJson(const OrderedJson& j)
+namespace {
+
+using Move = StockTransactionModel;
+const auto kStockTransactionFields = jf::table<Move>(
+    jf::field("id", &Move::id, jf::requiredText),
+    jf::field("warehouse_id", &Move::warehouseId, jf::requiredText),
+    jf::field("item_id", &Move::itemId, jf::requiredText),
+    jf::field("quantity", &Move::quantity, jf::requiredReal),
+    jf::field("type", &Move::type, jf::requiredText),
+    jf::field("stock_value", &Move::stockValue, jf::requiredReal),
+    jf::field("price_per_unit", &Move::pricePerUnit, jf::requiredReal),
+    jf::field("transaction_type", &Move::transactionType, jf::requiredText),
+    jf::field("stock_internal_transfer_id", &Move::stockInternalTransferId, jf::optText),
+    jf::field("is_synced", &Move::isSynced, jf::flag),
+    jf::field("unit_id", &Move::unitId, jf::optText),
+    jf::field("unit_conversation_id", &Move::unitConversationId, jf::optText),
+    jf::field("purchase_id", &Move::purchaseId, jf::optText),
+    jf::field("sale_id", &Move::saleId, jf::optText),
+    jf::field("batch_id", &Move::batchId, jf::optText),
+    jf::field("transaction_date", &Move::transactionDate, jf::optDate),
+    jf::field("created_at", &Move::createdAt, jf::requiredDate),
+    jf::field("updated_at", &Move::updatedAt, jf::requiredDate),
+    jf::field("deleted_at", &Move::deletedAt, jf::optDate));
+
+// A transfer's conflict counts only as the boolean true.
+bool readTransferConflict(const OrderedJson& j, const char* key)
 {
-    StockTransactionModel m;
-    m.id = jr::requiredText(j, "id");
-    m.warehouseId = jr::requiredText(j, "warehouse_id");
-    m.itemId = jr::requiredText(j, "item_id");
-    m.quantity = jr::requiredReal(j, "quantity");
-    m.type = jr::requiredText(j, "type");
-    m.stockValue = jr::requiredReal(j, "stock_value");
-    m.pricePerUnit = jr::requiredReal(j, "price_per_unit");
-    m.transactionType = jr::requiredText(j, "transaction_type");
-    m.stockInternalTransferId = jr::optText(j, "stock_internal_transfer_id");
-    m.isSynced = jr::flag(j, "is_synced");
-    m.unitId = jr::optText(j, "unit_id");
-    m.unitConversationId = jr::optText(j, "unit_conversation_id");
-    m.purchaseId = jr::optText(j, "purchase_id");
-    m.saleId = jr::optText(j, "sale_id");
-    m.batchId = jr::optText(j, "batch_id");
-    m.transactionDate = jr::optDateTime(j, "transaction_date");
-    m.createdAt = jr::requiredDateTime(j, "created_at");
-    m.updatedAt = jr::requiredDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
+    const auto conflict = j.find(key);
+    return conflict != j.end() && conflict->is_boolean() && conflict->get<bool>();
 }
 
-OrderedJson StockTransactionModel::toJson() const
-{
-    OrderedJson j = OrderedJson::object();
-    j["id"] = id.toStdString();
-    j["warehouse_id"] = warehouseId.toStdString();
-    j["item_id"] = itemId.toStdString();
-    j["quantity"] = quantity;
-    j["type"] = type.toStdString();
-    j["stock_value"] = stockValue;
-    j["price_per_unit"] = pricePerUnit;
-    j["transaction_type"] = transactionType.toStdString();
-    j["stock_internal_transfer_id"] = jr::textValue(stockInternalTransferId);
-    j["is_synced"] = isSynced;
-    j["unit_id"] = jr::textValue(unitId);
-    j["unit_conversation_id"] = jr::textValue(unitConversationId);
-    j["purchase_id"] = jr::textValue(purchaseId);
-    j["sale_id"] = jr::textValue(saleId);
-    j["batch_id"] = jr::textValue(batchId);
-    j["transaction_date"] = jr::dateTimeValue(transactionDate);
-    j["created_at"] = jr::dateTimeValue(createdAt);
-    j["updated_at"] = jr::dateTimeValue(updatedAt);
-    j["deleted_at"] = jr::dateTimeValue(deletedAt);
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
-}
+using Transfer = StockInternalTransferModel;
+const auto kTransferFields = jf::table<Transfer>(
+    jf::field("id", &Transfer::id, jf::requiredText),
+    jf::field("from_warehouse_id", &Transfer::fromWarehouseId, jf::requiredText),
+    jf::field("to_warehouse_id", &Transfer::toWarehouseId, jf::requiredText),
+    jf::field("created_by", &Transfer::createdBy, jf::requiredText),
+    jf::field("remark", &Transfer::remark, jf::optText),
+    jf::field("transfer_date", &Transfer::transferDate, jf::requiredDate),
+    jf::field("total_quantity", &Transfer::totalQuantity, jf::optReal),
+    jf::field("total_items", &Transfer::totalItems, jf::optInteger),
+    jf::field("is_synced", &Transfer::isSynced, jf::flag),
+    jf::field("version", &Transfer::version, jf::version),
+    jf::field("has_conflict", &Transfer::hasConflict, readTransferConflict),
+    jf::field("created_at", &Transfer::createdAt, jf::requiredDate),
+    jf::field("updated_at", &Transfer::updatedAt, jf::requiredDate),
+    jf::field("deleted_at", &Transfer::deletedAt, jf::optDate));
+
+using TransferLine = StockInternalTransferItemModel;
+const auto kStockInternalTransferItemFields = jf::table<TransferLine>(
+    jf::field("id", &TransferLine::id, jf::requiredText),
+    jf::field("stock_internal_transfer_id", &TransferLine::stockInternalTransferId, jf::requiredText),
+    jf::field("item_id", &TransferLine::itemId, jf::requiredText),
+    jf::field("quantity", &TransferLine::quantity, jf::requiredReal),
+    jf::field("remark", &TransferLine::remark, jf::optText),
+    jf::field("unit", &TransferLine::unit, jf::optText),
+    jf::field("is_synced", &TransferLine::isSynced, jf::flag),
+    jf::field("created_at", &TransferLine::createdAt, jf::requiredDate),
+    jf::field("updated_at", &TransferLine::updatedAt, jf::requiredDate),
+    jf::field("deleted_at", &TransferLine::deletedAt, jf::optDate));
+
+}  // namespace
+
+StockTransactionModel StockTransactionModel::fromJson(const OrderedJson& j) { return kStockTransactionFields.read(j); }
+
+OrderedJson StockTransactionModel::toJson() const { return kStockTransactionFields.write(*this); }
 
 StockTransactionModel StockTransactionModel::copyWith(const Patch& p) const
 {
@@ -97,46 +115,10 @@ QString StockTransactionModel::displayType() const
 
 StockInternalTransferModel StockInternalTransferModel::fromJson(const OrderedJson& j)
 {
-    StockInternalTransferModel m;
-    m.id = jr::requiredText(j, "id");
-    m.fromWarehouseId = jr::requiredText(j, "from_warehouse_id");
-    m.toWarehouseId = jr::requiredText(j, "to_warehouse_id");
-    m.createdBy = jr::requiredText(j, "created_by");
-    m.remark = jr::optText(j, "remark");
-    m.transferDate = jr::requiredDateTime(j, "transfer_date");
-    m.totalQuantity = jr::optReal(j, "total_quantity");
-    m.totalItems = jr::optInteger(j, "total_items");
-    m.isSynced = jr::flag(j, "is_synced");
-    m.version = jr::truncatedInteger(j, "version", 1);
-    const auto conflict = j.find("has_conflict");
-    m.hasConflict = conflict != j.end() && conflict->is_boolean() && conflict->get<bool>();
-    m.createdAt = jr::requiredDateTime(j, "created_at");
-    m.updatedAt = jr::requiredDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
+    return kTransferFields.read(j);
 }
 
-OrderedJson StockInternalTransferModel::toJson() const
-{
-    OrderedJson j = OrderedJson::object();
-    j["id"] = id.toStdString();
-    j["from_warehouse_id"] = fromWarehouseId.toStdString();
-    j["to_warehouse_id"] = toWarehouseId.toStdString();
-    j["created_by"] = createdBy.toStdString();
-    j["remark"] = jr::textValue(remark);
-    j["transfer_date"] = jr::dateTimeValue(transferDate);
-    j["total_quantity"] = jr::realValue(totalQuantity);
-    j["total_items"] = jr::integerValue(totalItems);
-    j["is_synced"] = isSynced;
-    j["version"] = version;
-    j["has_conflict"] = hasConflict;
-    j["created_at"] = jr::dateTimeValue(createdAt);
-    j["updated_at"] = jr::dateTimeValue(updatedAt);
-    j["deleted_at"] = jr::dateTimeValue(deletedAt);
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
-}
+OrderedJson StockInternalTransferModel::toJson() const { return kTransferFields.write(*this); }
 
 StockInternalTransferModel StockInternalTransferModel::copyWith(const Patch& p) const
 {
@@ -150,37 +132,10 @@ StockInternalTransferModel StockInternalTransferModel::copyWith(const Patch& p) 
 
 StockInternalTransferItemModel StockInternalTransferItemModel::fromJson(const OrderedJson& j)
 {
-    StockInternalTransferItemModel m;
-    m.id = jr::requiredText(j, "id");
-    m.stockInternalTransferId = jr::requiredText(j, "stock_internal_transfer_id");
-    m.itemId = jr::requiredText(j, "item_id");
-    m.quantity = jr::requiredReal(j, "quantity");
-    m.remark = jr::optText(j, "remark");
-    m.unit = jr::optText(j, "unit");
-    m.isSynced = jr::flag(j, "is_synced");
-    m.createdAt = jr::requiredDateTime(j, "created_at");
-    m.updatedAt = jr::requiredDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
+    return kStockInternalTransferItemFields.read(j);
 }
 
-OrderedJson StockInternalTransferItemModel::toJson() const
-{
-    OrderedJson j = OrderedJson::object();
-    j["id"] = id.toStdString();
-    j["stock_internal_transfer_id"] = stockInternalTransferId.toStdString();
-    j["item_id"] = itemId.toStdString();
-    j["quantity"] = quantity;
-    j["remark"] = jr::textValue(remark);
-    j["unit"] = jr::textValue(unit);
-    j["is_synced"] = isSynced;
-    j["created_at"] = jr::dateTimeValue(createdAt);
-    j["updated_at"] = jr::dateTimeValue(updatedAt);
-    j["deleted_at"] = jr::dateTimeValue(deletedAt);
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
-}
+OrderedJson StockInternalTransferItemModel::toJson() const { return kStockInternalTransferItemFields.write(*this); }
 
 OrderedJson TransferItem::toJson() const
 {

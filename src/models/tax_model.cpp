@@ -1,74 +1,59 @@
 #include "models/tax_model.h"
 
+#include "models/json_fields.h"
+
 namespace jr = json_rules;
+namespace jf = json_fields;
 
-TaxGroupModel TaxGroupModel::fromJson(const OrderedJson& j)
+namespace {
+
+// The rates of a group: the server sends their ids, a non-text element as its JSON text.
+QStringList readTaxRates(const OrderedJson& j, const char* key)
 {
-    TaxGroupModel m;
-    m.id = jr::optText(j, "id");
-    m.name = jr::text(j, "name");
-    m.rate = jr::real(j, "rate");
-    if (!jr::isAbsent(j, "tax_rates")) {
-        const OrderedJson& list = j.at("tax_rates");
-        if (!list.is_array())
-            throw JsonReadError(JsonReadError::Kind::Type, "tax_rates",
-                                std::string("JSON key 'tax_rates' holds ") + list.type_name() + ", expected an array");
-        for (const OrderedJson& element : list) {
-            m.taxRates.append(element.is_string() ? QString::fromStdString(element.get<std::string>())
-                                                  : QString::fromStdString(element.dump()));
-        }
+    QStringList rates;
+    if (jr::isAbsent(j, key)) return rates;
+    const OrderedJson& list = j.at(key);
+    if (!list.is_array())
+        throw JsonReadError(JsonReadError::Kind::Type, key,
+                            std::string("JSON key 'tax_rates' holds ") + list.type_name() + ", expected an array");
+    for (const OrderedJson& element : list) {
+        rates.append(element.is_string() ? QString::fromStdString(element.get<std::string>())
+                                         : QString::fromStdString(element.dump()));
     }
-    m.createdAt = jr::requiredDateTime(j, "created_at");
-    m.updatedAt = jr::optDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
-    m.isSynced = jr::flag(j, "is_synced");
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
+    return rates;
 }
 
-OrderedJson TaxGroupModel::toJson() const
+OrderedJson writeTaxRates(const QStringList& rates)
 {
-    OrderedJson j = OrderedJson::object();
-    j["id"] = jr::textValue(id);
-    j["name"] = name.toStdString();
-    j["rate"] = rate;
     OrderedJson list = OrderedJson::array();
-    for (const QString& rateId : taxRates) list.push_back(rateId.toStdString());
-    j["tax_rates"] = list;
-    j["created_at"] = jr::dateTimeValue(createdAt);
-    j["updated_at"] = jr::dateTimeValue(updatedAt);
-    j["deleted_at"] = jr::dateTimeValue(deletedAt);
-    j["is_synced"] = isSynced ? 1 : 0;
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
+    for (const QString& rateId : rates) list.push_back(rateId.toStdString());
+    return list;
 }
 
-TaxRateModel TaxRateModel::fromJson(const OrderedJson& j)
-{
-    TaxRateModel m;
-    m.id = jr::optText(j, "id");
-    m.name = jr::text(j, "name");
-    m.type = jr::integer(j, "type", 4);
-    m.rate = jr::real(j, "rate");
-    m.createdAt = jr::requiredDateTime(j, "created_at");
-    m.updatedAt = jr::optDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
-    m.isSynced = jr::flag(j, "is_synced");
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
-}
+using Group = TaxGroupModel;
+const auto kTaxGroupFields = jf::table<Group>(
+    jf::field("id", &Group::id, jf::optText),
+    jf::field("name", &Group::name, jf::text),
+    jf::field("rate", &Group::rate, jf::real),
+    jf::field("tax_rates", &Group::taxRates, readTaxRates, writeTaxRates),
+    jf::stamps<Group>(),
+    jf::synced<Group>());
 
-OrderedJson TaxRateModel::toJson() const
-{
-    OrderedJson j = OrderedJson::object();
-    j["id"] = jr::textValue(id);
-    j["name"] = name.toStdString();
-    j["type"] = type;
-    j["rate"] = rate;
-    j["created_at"] = jr::dateTimeValue(createdAt);
-    j["updated_at"] = jr::dateTimeValue(updatedAt);
-    j["deleted_at"] = jr::dateTimeValue(deletedAt);
-    j["is_synced"] = isSynced ? 1 : 0;
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
-}
+using Rate = TaxRateModel;
+const auto kTaxRateFields = jf::table<Rate>(
+    jf::field("id", &Rate::id, jf::optText),
+    jf::field("name", &Rate::name, jf::text),
+    jf::field("type", &Rate::type, jf::integer<4>),
+    jf::field("rate", &Rate::rate, jf::real),
+    jf::stamps<Rate>(),
+    jf::synced<Rate>());
+
+}  // namespace
+
+TaxGroupModel TaxGroupModel::fromJson(const OrderedJson& j) { return kTaxGroupFields.read(j); }
+
+OrderedJson TaxGroupModel::toJson() const { return kTaxGroupFields.write(*this); }
+
+TaxRateModel TaxRateModel::fromJson(const OrderedJson& j) { return kTaxRateFields.read(j); }
+
+OrderedJson TaxRateModel::toJson() const { return kTaxRateFields.write(*this); }

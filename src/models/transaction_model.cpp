@@ -1,62 +1,62 @@
 #include "models/transaction_model.h"
 
-namespace jr = json_rules;
+#include "models/json_fields.h"
 
-TransactionModel TransactionModel::fromJson(const OrderedJson& j)
-{
-    TransactionModel m;
-    m.id = jr::optText(j, "id");
-    m.companyId = jr::text(j, "company_id");
-    m.transactionTypeId = jr::text(j, "transaction_type_id");
-    m.financialYearId = jr::optText(j, "financial_year_id");
-    m.prefixId = jr::optText(j, "prefix_id");
-    m.prefix = jr::optText(j, "prefix");
-    m.receiptNo = jr::optText(j, "receipt_no");
-    m.partyId = jr::optText(j, "party_id");
-    m.transactionType = jr::integer(j, "transaction_type", 1);
-    m.amount = jr::real(j, "amount");
-    m.balanceAmount = jr::real(j, "balance_amount");
-    m.details = jr::optText(j, "details");
-    m.attachment = jr::optText(j, "attachment");
-    m.paymentStatus = jr::integer(j, "payment_status", 1);
-    m.purchaseId = jr::optText(j, "purchase_id");
-    m.saleId = jr::optText(j, "sale_id");
-    m.transactionDate = jr::optDateTime(j, "transaction_date");
-    m.isSynced = jr::flag(j, "is_synced");
-    m.createdAt = jr::requiredDateTime(j, "created_at");
-    m.updatedAt = jr::optDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
-}
+namespace jf = json_fields;
 
-OrderedJson TransactionModel::toJson() const
-{
-    OrderedJson j = OrderedJson::object();
-    j["id"] = jr::textValue(id);
-    j["company_id"] = companyId.toStdString();
-    j["transaction_type_id"] = transactionTypeId.toStdString();
-    j["financial_year_id"] = jr::textValue(financialYearId);
-    j["prefix_id"] = jr::textValue(prefixId);
-    j["prefix"] = jr::textValue(prefix);
-    j["receipt_no"] = jr::textValue(receiptNo);
-    j["party_id"] = jr::textValue(partyId);
-    j["transaction_type"] = transactionType;
-    j["amount"] = amount;
-    j["balance_amount"] = balanceAmount;
-    j["details"] = jr::textValue(details);
-    j["attachment"] = jr::textValue(attachment);
-    j["payment_status"] = paymentStatus;
-    j["purchase_id"] = jr::textValue(purchaseId);
-    j["sale_id"] = jr::textValue(saleId);
-    j["transaction_date"] = jr::dateTimeValue(transactionDate);
-    j["is_synced"] = isSynced ? 1 : 0;
-    j["created_at"] = jr::dateTimeValue(createdAt);
-    j["updated_at"] = jr::dateTimeValue(updatedAt);
-    j["deleted_at"] = jr::dateTimeValue(deletedAt);
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
-}
+namespace {
+
+using Tx = TransactionModel;
+const auto kTransactionFields = jf::table<Tx>(
+    jf::field("id", &Tx::id, jf::optText),
+    jf::field("company_id", &Tx::companyId, jf::text),
+    jf::field("transaction_type_id", &Tx::transactionTypeId, jf::text),
+    jf::field("financial_year_id", &Tx::financialYearId, jf::optText),
+    jf::field("prefix_id", &Tx::prefixId, jf::optText),
+    jf::field("prefix", &Tx::prefix, jf::optText),
+    jf::field("receipt_no", &Tx::receiptNo, jf::optText),
+    jf::field("party_id", &Tx::partyId, jf::optText),
+    jf::field("transaction_type", &Tx::transactionType, jf::integer<1>),
+    jf::field("amount", &Tx::amount, jf::real),
+    jf::field("balance_amount", &Tx::balanceAmount, jf::real),
+    jf::field("details", &Tx::details, jf::optText),
+    jf::field("attachment", &Tx::attachment, jf::optText),
+    jf::field("payment_status", &Tx::paymentStatus, jf::integer<1>),
+    jf::field("purchase_id", &Tx::purchaseId, jf::optText),
+    jf::field("sale_id", &Tx::saleId, jf::optText),
+    jf::field("transaction_date", &Tx::transactionDate, jf::optDate),
+    jf::synced<Tx>(),
+    jf::stamps<Tx>());
+
+using Payment = TransactionPaymentModel;
+const auto kTransactionPaymentFields = jf::table<Payment>(
+    jf::field("id", &Payment::id, jf::optText),
+    jf::field("transaction_id", &Payment::transactionId, jf::text),
+    jf::field("payment_type", &Payment::paymentType, jf::integer<1>),
+    jf::field("account_id", &Payment::accountId, jf::optText),
+    jf::field("cheque_id", &Payment::chequeId, jf::optText),
+    jf::field("amount", &Payment::amount, jf::real),
+    jf::field("ref_no", &Payment::refNo, jf::optText),
+    jf::field("payment_date", &Payment::paymentDate, jf::requiredDate),
+    jf::field("payment_status", &Payment::paymentStatus, jf::integer<1>),
+    jf::field("payment_transaction_id", &Payment::paymentTransactionId, jf::optText),
+    jf::synced<Payment>(),
+    jf::stamps<Payment>());
+
+using TxType = TransactionTypeModel;
+const auto kTransactionTypeFields = jf::table<TxType>(
+    jf::field("id", &TxType::id, jf::optText),
+    jf::field("name", &TxType::name, jf::text),
+    jf::field("type", &TxType::type, jf::integer<1>),
+    jf::field("module_type", &TxType::moduleType, jf::integer<1>),
+    jf::stamps<TxType>(),
+    jf::synced<TxType>());
+
+}  // namespace
+
+TransactionModel TransactionModel::fromJson(const OrderedJson& j) { return kTransactionFields.read(j); }
+
+OrderedJson TransactionModel::toJson() const { return kTransactionFields.write(*this); }
 
 TransactionModel TransactionModel::copyWith(const Patch& p) const
 {
@@ -108,45 +108,10 @@ QString TransactionModel::formattedReceiptNo() const
 
 TransactionPaymentModel TransactionPaymentModel::fromJson(const OrderedJson& j)
 {
-    TransactionPaymentModel m;
-    m.id = jr::optText(j, "id");
-    m.transactionId = jr::text(j, "transaction_id");
-    m.paymentType = jr::integer(j, "payment_type", 1);
-    m.accountId = jr::optText(j, "account_id");
-    m.chequeId = jr::optText(j, "cheque_id");
-    m.amount = jr::real(j, "amount");
-    m.refNo = jr::optText(j, "ref_no");
-    m.paymentDate = jr::requiredDateTime(j, "payment_date");
-    m.paymentStatus = jr::integer(j, "payment_status", 1);
-    m.paymentTransactionId = jr::optText(j, "payment_transaction_id");
-    m.isSynced = jr::flag(j, "is_synced");
-    m.createdAt = jr::requiredDateTime(j, "created_at");
-    m.updatedAt = jr::optDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
+    return kTransactionPaymentFields.read(j);
 }
 
-OrderedJson TransactionPaymentModel::toJson() const
-{
-    OrderedJson j = OrderedJson::object();
-    j["id"] = jr::textValue(id);
-    j["transaction_id"] = transactionId.toStdString();
-    j["payment_type"] = paymentType;
-    j["account_id"] = jr::textValue(accountId);
-    j["cheque_id"] = jr::textValue(chequeId);
-    j["amount"] = amount;
-    j["ref_no"] = jr::textValue(refNo);
-    j["payment_date"] = jr::dateTimeValue(paymentDate);
-    j["payment_status"] = paymentStatus;
-    j["payment_transaction_id"] = jr::textValue(paymentTransactionId);
-    j["is_synced"] = isSynced ? 1 : 0;
-    j["created_at"] = jr::dateTimeValue(createdAt);
-    j["updated_at"] = jr::dateTimeValue(updatedAt);
-    j["deleted_at"] = jr::dateTimeValue(deletedAt);
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
-}
+OrderedJson TransactionPaymentModel::toJson() const { return kTransactionPaymentFields.write(*this); }
 
 TransactionPaymentModel TransactionPaymentModel::copyWith(const Patch& p) const
 {
@@ -166,35 +131,9 @@ TransactionPaymentModel TransactionPaymentModel::copyWith(const Patch& p) const
     return m;
 }
 
-TransactionTypeModel TransactionTypeModel::fromJson(const OrderedJson& j)
-{
-    TransactionTypeModel m;
-    m.id = jr::optText(j, "id");
-    m.name = jr::text(j, "name");
-    m.type = jr::integer(j, "type", 1);
-    m.moduleType = jr::integer(j, "module_type", 1);
-    m.createdAt = jr::requiredDateTime(j, "created_at");
-    m.updatedAt = jr::optDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
-    m.isSynced = jr::flag(j, "is_synced");
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
-}
+TransactionTypeModel TransactionTypeModel::fromJson(const OrderedJson& j) { return kTransactionTypeFields.read(j); }
 
-OrderedJson TransactionTypeModel::toJson() const
-{
-    OrderedJson j = OrderedJson::object();
-    j["id"] = jr::textValue(id);
-    j["name"] = name.toStdString();
-    j["type"] = type;
-    j["module_type"] = moduleType;
-    j["created_at"] = jr::dateTimeValue(createdAt);
-    j["updated_at"] = jr::dateTimeValue(updatedAt);
-    j["deleted_at"] = jr::dateTimeValue(deletedAt);
-    j["is_synced"] = isSynced ? 1 : 0;
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
-}
+OrderedJson TransactionTypeModel::toJson() const { return kTransactionTypeFields.write(*this); }
 
 std::optional<qint64> TransactionTypeModel::getModuleTypeId(const QString& moduleKey, qint64 documentType)
 {

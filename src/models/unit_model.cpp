@@ -1,40 +1,43 @@
 #include "models/unit_model.h"
 
-namespace jr = json_rules;
+#include "models/json_fields.h"
 
-UnitModel UnitModel::fromJson(const OrderedJson& j)
-{
-    UnitModel m;
-    m.id = jr::optText(j, "id");
-    m.companyId = jr::text(j, "company_id");
-    m.name = jr::text(j, "name");
-    m.shortName = jr::text(j, "short_name");
-    m.version = jr::truncatedInteger(j, "version", 1);
-    m.hasConflict = jr::conflictFlag(j);
-    m.createdAt = jr::requiredDateTime(j, "created_at");
-    m.updatedAt = jr::optDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
-    m.isSynced = jr::flag(j, "is_synced");
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
-}
+namespace jf = json_fields;
+
+namespace {
+
+using Unit = UnitModel;
+const auto kUnitFields = jf::table<Unit>(
+    jf::field("id", &Unit::id, jf::optText),
+    jf::field("company_id", &Unit::companyId, jf::text),
+    jf::field("name", &Unit::name, jf::text),
+    jf::field("short_name", &Unit::shortName, jf::text),
+    jf::versionMarks<Unit>(),
+    jf::stamps<Unit>(),
+    jf::synced<Unit>());
+
+// A conversion without its rate converts one to one.
+double readRate(const OrderedJson& j, const char* key) { return json_rules::real(j, key, 1.0); }
+
+using Conversion = UnitConversationModel;
+const auto kConversationFields = jf::table<Conversion>(
+    jf::field("id", &Conversion::id, jf::requiredText),
+    jf::field("primary_unit_id", &Conversion::primaryUnitId, jf::requiredText),
+    jf::field("secondary_unit_id", &Conversion::secondaryUnitId, jf::requiredText),
+    jf::field("conversation_rate", &Conversion::conversationRate, readRate),
+    jf::synced<Conversion>(),
+    jf::field("created_at", &Conversion::createdAt, jf::requiredDate),
+    jf::field("updated_at", &Conversion::updatedAt, jf::requiredDate),
+    jf::field("deleted_at", &Conversion::deletedAt, jf::optDate));
+
+}  // namespace
+
+UnitModel UnitModel::fromJson(const OrderedJson& j) { return kUnitFields.read(j); }
 
 OrderedJson UnitModel::toJson() const
 {
     if (!id) throw JsonWriteError("unit without id cannot be written");
-    OrderedJson j = OrderedJson::object();
-    j["id"] = id->toStdString();
-    j["company_id"] = companyId.toStdString();
-    j["name"] = name.toStdString();
-    j["short_name"] = shortName.toStdString();
-    j["version"] = version;
-    j["has_conflict"] = hasConflict;
-    j["created_at"] = jr::dateTimeValue(createdAt);
-    j["updated_at"] = jr::dateTimeValue(updatedAt);
-    j["deleted_at"] = jr::dateTimeValue(deletedAt);
-    j["is_synced"] = isSynced ? 1 : 0;
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
+    return kUnitFields.write(*this);
 }
 
 UnitModel UnitModel::copyWith(const Patch& p) const
@@ -50,32 +53,6 @@ UnitModel UnitModel::copyWith(const Patch& p) const
     return m;
 }
 
-UnitConversationModel UnitConversationModel::fromJson(const OrderedJson& j)
-{
-    UnitConversationModel m;
-    m.id = jr::requiredText(j, "id");
-    m.primaryUnitId = jr::requiredText(j, "primary_unit_id");
-    m.secondaryUnitId = jr::requiredText(j, "secondary_unit_id");
-    m.conversationRate = jr::real(j, "conversation_rate", 1.0);
-    m.isSynced = jr::flag(j, "is_synced");
-    m.createdAt = jr::requiredDateTime(j, "created_at");
-    m.updatedAt = jr::requiredDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
-}
+UnitConversationModel UnitConversationModel::fromJson(const OrderedJson& j) { return kConversationFields.read(j); }
 
-OrderedJson UnitConversationModel::toJson() const
-{
-    OrderedJson j = OrderedJson::object();
-    j["id"] = id.toStdString();
-    j["primary_unit_id"] = primaryUnitId.toStdString();
-    j["secondary_unit_id"] = secondaryUnitId.toStdString();
-    j["conversation_rate"] = conversationRate;
-    j["is_synced"] = isSynced ? 1 : 0;
-    j["created_at"] = jr::dateTimeValue(createdAt);
-    j["updated_at"] = jr::dateTimeValue(updatedAt);
-    j["deleted_at"] = jr::dateTimeValue(deletedAt);
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
-}
+OrderedJson UnitConversationModel::toJson() const { return kConversationFields.write(*this); }

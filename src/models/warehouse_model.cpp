@@ -1,48 +1,43 @@
 #include "models/warehouse_model.h"
 
-namespace jr = json_rules;
+#include "models/json_fields.h"
 
-WarehouseModel WarehouseModel::fromJson(const OrderedJson& j)
-{
-    WarehouseModel m;
-    m.id = jr::requiredText(j, "id");
-    m.companyId = jr::requiredText(j, "company_id");
-    m.name = jr::requiredText(j, "name");
-    m.type = jr::requiredInteger(j, "type");
-    m.phoneNo = jr::optText(j, "phone_no");
-    m.emailId = jr::optText(j, "email_id");
-    m.address = jr::optText(j, "address");
-    m.isDefault = jr::flag(j, "is_default");
-    m.isSynced = jr::flag(j, "is_synced");
-    m.version = jr::truncatedInteger(j, "version", 1);
-    m.hasConflict = jr::conflictFlag(j);
-    m.createdAt = jr::requiredDateTime(j, "created_at");
-    m.updatedAt = jr::requiredDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
-}
+namespace jf = json_fields;
 
-OrderedJson WarehouseModel::toJson() const
-{
-    OrderedJson j = OrderedJson::object();
-    j["id"] = id.toStdString();
-    j["company_id"] = companyId.toStdString();
-    j["name"] = name.toStdString();
-    j["type"] = type;
-    j["phone_no"] = jr::textValue(phoneNo);
-    j["email_id"] = jr::textValue(emailId);
-    j["address"] = jr::textValue(address);
-    j["is_default"] = isDefault;
-    j["is_synced"] = isSynced;
-    j["version"] = version;
-    j["has_conflict"] = hasConflict;
-    j["created_at"] = jr::dateTimeValue(createdAt);
-    j["updated_at"] = jr::dateTimeValue(updatedAt);
-    j["deleted_at"] = jr::dateTimeValue(deletedAt);
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
-}
+namespace {
+
+using Wh = WarehouseModel;
+const auto kWarehouseFields = jf::table<Wh>(
+    jf::field("id", &Wh::id, jf::requiredText),
+    jf::field("company_id", &Wh::companyId, jf::requiredText),
+    jf::field("name", &Wh::name, jf::requiredText),
+    jf::field("type", &Wh::type, jf::requiredInteger),
+    jf::field("phone_no", &Wh::phoneNo, jf::optText),
+    jf::field("email_id", &Wh::emailId, jf::optText),
+    jf::field("address", &Wh::address, jf::optText),
+    jf::field("is_default", &Wh::isDefault, jf::flag),
+    jf::field("is_synced", &Wh::isSynced, jf::flag),
+    jf::versionMarks<Wh>(),
+    jf::field("created_at", &Wh::createdAt, jf::requiredDate),
+    jf::field("updated_at", &Wh::updatedAt, jf::requiredDate),
+    jf::field("deleted_at", &Wh::deletedAt, jf::optDate));
+
+using WhItem = WarehousesItemsModel;
+const auto kWarehousesItemsFields = jf::table<WhItem>(
+    jf::field("id", &WhItem::id, jf::requiredText),
+    jf::field("warehouse_id", &WhItem::warehouseId, jf::requiredText),
+    jf::field("item_id", &WhItem::itemId, jf::requiredText),
+    jf::field("available_quantity", &WhItem::availableQuantity, jf::requiredReal),
+    jf::field("is_synced", &WhItem::isSynced, jf::flag),
+    jf::field("created_at", &WhItem::createdAt, jf::requiredDate),
+    jf::field("updated_at", &WhItem::updatedAt, jf::requiredDate),
+    jf::field("deleted_at", &WhItem::deletedAt, jf::optDate));
+
+}  // namespace
+
+WarehouseModel WarehouseModel::fromJson(const OrderedJson& j) { return kWarehouseFields.read(j); }
+
+OrderedJson WarehouseModel::toJson() const { return kWarehouseFields.write(*this); }
 
 WarehouseModel WarehouseModel::copyWith(const Patch& p) const
 {
@@ -74,35 +69,9 @@ QString WarehouseModel::typeNameFrom(qint64 type)
     }
 }
 
-WarehousesItemsModel WarehousesItemsModel::fromJson(const OrderedJson& j)
-{
-    WarehousesItemsModel m;
-    m.id = jr::requiredText(j, "id");
-    m.warehouseId = jr::requiredText(j, "warehouse_id");
-    m.itemId = jr::requiredText(j, "item_id");
-    m.availableQuantity = jr::requiredReal(j, "available_quantity");
-    m.isSynced = jr::flag(j, "is_synced");
-    m.createdAt = jr::requiredDateTime(j, "created_at");
-    m.updatedAt = jr::requiredDateTime(j, "updated_at");
-    m.deletedAt = jr::optDateTime(j, "deleted_at");
-    m.serverMicroseconds = jr::serverMicroseconds(j);
-    return m;
-}
+WarehousesItemsModel WarehousesItemsModel::fromJson(const OrderedJson& j) { return kWarehousesItemsFields.read(j); }
 
-OrderedJson WarehousesItemsModel::toJson() const
-{
-    OrderedJson j = OrderedJson::object();
-    j["id"] = id.toStdString();
-    j["warehouse_id"] = warehouseId.toStdString();
-    j["item_id"] = itemId.toStdString();
-    j["available_quantity"] = availableQuantity;
-    j["is_synced"] = isSynced;
-    j["created_at"] = jr::dateTimeValue(createdAt);
-    j["updated_at"] = jr::dateTimeValue(updatedAt);
-    j["deleted_at"] = jr::dateTimeValue(deletedAt);
-    jr::restoreServerMicroseconds(j, serverMicroseconds);
-    return j;
-}
+OrderedJson WarehousesItemsModel::toJson() const { return kWarehousesItemsFields.write(*this); }
 
 WarehousesItemsModel WarehousesItemsModel::copyWith(const Patch& p) const
 {

@@ -9,6 +9,8 @@
 #include "db/tables/additional_charges_table.h"
 #include "db/tables/purchases_table.h"
 
+#include <algorithm>
+
 namespace {
 
 class PurchaseDocumentsTest : public TxnTest {
@@ -121,6 +123,52 @@ TEST_F(PurchaseDocumentsTest, BatchRowsOfOneLineNeverOverwriteEachOther)
     const auto stored = rows->getBatchesForPurchase(QStringLiteral("pb"));
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_NE(stored[0].id, stored[1].id);
+}
+
+TEST_F(PurchaseDocumentsTest, ABatchRowKeepsEveryFieldOfItsBatch)
+{
+    auto rows = repo<PurchaseItemBatchRepository>();
+    PurchaseItemBatchModel full;
+    full.purchaseItemId = QStringLiteral("line-1");
+    full.purchaseId = QStringLiteral("pb");
+    full.batchId = QStringLiteral("b1");
+    full.itemId = QStringLiteral("i1");
+    full.quantity = 4;
+    full.unitPrice = 12.5;
+    full.totalAmount = 50;
+    full.batchNumber = QStringLiteral("L1");
+    full.batchMrp = 15;
+    full.batchCostPrice = 11;
+    full.batchSellingPrice = 13.5;
+    full.batchManufacturingDate = at(1);
+    full.batchExpiryDate = at(9);
+    full.batchNotes = QStringLiteral("cold store");
+    full.itemName = QStringLiteral("Rice");
+    full.itemCode = QStringLiteral("R-1");
+    full.itemUnit = QStringLiteral("kg");
+    full.createdAt = at(2);
+    full.updatedAt = at(3);
+    PurchaseItemBatchModel bare = full;
+    bare.batchId = QStringLiteral("b2");
+    bare.batchMrp.reset();
+    bare.batchCostPrice.reset();
+    bare.batchSellingPrice.reset();
+    bare.batchManufacturingDate.reset();
+    bare.batchExpiryDate.reset();
+    bare.batchNotes.reset();
+    bare.itemCode.reset();
+    bare.itemUnit.reset();
+    rows->insertPurchaseItemBatches({full, bare});
+    const auto stored = rows->getBatchesForPurchase(QStringLiteral("pb"));
+    ASSERT_EQ(stored.size(), 2u);
+    for (const auto* written : {&full, &bare}) {
+        const auto back = std::find_if(stored.begin(), stored.end(),
+                                       [&](const PurchaseItemBatchModel& m) { return m.batchId == written->batchId; });
+        ASSERT_NE(back, stored.end());
+        PurchaseItemBatchModel expected = *written;
+        expected.id = back->id;  // a new row takes an id of its own
+        EXPECT_EQ(back->toJson().dump(), expected.toJson().dump());
+    }
 }
 
 TEST_F(PurchaseDocumentsTest, ChargesComputeTheirTaxAndFollowTheDocumentsList)

@@ -8,6 +8,8 @@
 #include "db/tables/sale_item_batches_table.h"
 #include "db/tables/sales_table.h"
 
+#include <algorithm>
+
 namespace {
 
 class SaleDocumentsTest : public TxnTest {
@@ -253,6 +255,48 @@ TEST_F(SaleDocumentsTest, PicksKeepTheirOwnIdsAndMatchOnSaleLineAndBatch)
     EXPECT_EQ(picks->getBatchesForSale(QStringLiteral("s1"))[2].batchMrp, 50);
     picks->softDeleteBatchesForSale(QStringLiteral("s1"));
     EXPECT_TRUE(picks->getBatchesForSale(QStringLiteral("s1")).empty());
+}
+
+TEST_F(SaleDocumentsTest, APickKeepsEveryFieldOfItsBatch)
+{
+    auto picks = repo<SaleItemBatchRepository>();
+    SaleItemBatchModel full;
+    full.saleItemId = QStringLiteral("line-1");
+    full.saleId = QStringLiteral("s1");
+    full.batchId = QStringLiteral("b1");
+    full.itemId = QStringLiteral("i1");
+    full.quantity = 3;
+    full.unitPrice = 20;
+    full.totalAmount = 60;
+    full.batchNumber = QStringLiteral("B-2");
+    full.batchMrp = 25;
+    full.batchCostPrice = 18;
+    full.batchSellingPrice = 21.5;
+    full.batchExpiryDate = at(9);
+    full.itemName = QStringLiteral("Banana");
+    full.itemCode = QStringLiteral("BN");
+    full.itemUnit = QStringLiteral("dozen");
+    full.createdAt = at(2);
+    full.updatedAt = at(3);
+    SaleItemBatchModel bare = full;
+    bare.batchId = QStringLiteral("b2");
+    bare.batchMrp.reset();
+    bare.batchCostPrice.reset();
+    bare.batchSellingPrice.reset();
+    bare.batchExpiryDate.reset();
+    bare.itemCode.reset();
+    bare.itemUnit.clear();
+    picks->insertSaleItemBatches({full, bare});
+    const auto stored = picks->getBatchesForSale(QStringLiteral("s1"));
+    ASSERT_EQ(stored.size(), 2u);
+    auto& t = database->saleItemBatches();
+    EXPECT_FALSE(database->select(t).where(t.batchId().equals(QStringLiteral("b2"))).getSingle().itemUnit);
+    for (const auto* written : {&full, &bare}) {
+        const auto back = std::find_if(stored.begin(), stored.end(),
+                                       [&](const SaleItemBatchModel& m) { return m.batchId == written->batchId; });
+        ASSERT_NE(back, stored.end());
+        EXPECT_EQ(back->toJson().dump(), written->toJson().dump());
+    }
 }
 
 TEST_F(SaleDocumentsTest, LinesWithNamesShowTheirOwnBatchNumbers)

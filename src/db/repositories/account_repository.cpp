@@ -1,5 +1,7 @@
 #include "db/repositories/account_repository.h"
 
+#include "db/repositories/record_rows.h"
+
 #include "db/repositories/sync_marks.h"
 #include "api/bounded_json.h"
 #include "db/repositories/transaction_repository_support.h"
@@ -18,9 +20,7 @@ AccountsCompanion rowOf(const AccountModel& m)
         c.id = *m.id;
     c.details = m.details ? std::optional<QString>(QString::fromStdString(m.details->dump())) : std::nullopt;
     c.isDefault = m.isDefault;
-    c.createdAt = m.createdAt;
-    c.updatedAt = m.updatedAt;
-    c.deletedAt = m.deletedAt;
+    record_rows::stampsToCompanion(m, c);
     c.version = m.version;
     c.hasConflict = m.hasConflict;
     c.isSynced = m.isSynced;
@@ -51,12 +51,7 @@ AccountModel AccountRepository::map(const Account& r)
         m.details = std::move(details);
     }
     m.isDefault = r.isDefault;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
-    m.version = r.version;
-    m.hasConflict = r.hasConflict;
-    m.isSynced = r.isSynced;
+    record_rows::marksToModel(r, m);
     return m;
 }
 

@@ -1,5 +1,7 @@
 #include "db/repositories/account_transaction_repository.h"
 
+#include "db/repositories/record_rows.h"
+
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/account_transactions_table.h"
 #include "db/tables/accounts_table.h"
@@ -22,9 +24,7 @@ AccountTransactionsCompanion rowOf(const AccountTransactionModel& m)
     c.narration = m.narration;
     c.transactionId = m.transactionId;
     c.isSynced = m.isSynced;
-    c.createdAt = m.createdAt;
-    c.updatedAt = m.updatedAt;
-    c.deletedAt = m.deletedAt;
+    record_rows::stampsToCompanion(m, c);
     return c;
 }
 
@@ -50,11 +50,8 @@ AccountTransactionModel AccountTransactionRepository::map(const AccountTransacti
     m.isOpeningBalance = r.isOpeningBalance;
     m.narration = r.narration;
     m.transactionId = r.transactionId;
-    m.isSynced = r.isSynced;
     m.createdBy = r.createdBy;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
+    record_rows::marksToModel(r, m);
     return m;
 }
 

@@ -1,4 +1,7 @@
 #include "db/repositories/batch_repository.h"
+#include "db/repositories/sync_marks.h"
+
+#include "db/repositories/record_rows.h"
 #include "models/json_rules.h"
 #include "utils/logger/logger.h"
 #include "services/sync/sync_helper.h"
@@ -56,10 +59,7 @@ BatchModel BatchRepository::fromRow(const Batch& r)
     m.sellingPrice = r.sellingPrice;
     m.warehouseId = r.warehouseId;
     m.notes = r.notes;
-    m.isSynced = r.isSynced;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
+    record_rows::marksToModel(r, m);
     return m;
 }
 
@@ -209,9 +209,7 @@ void BatchRepository::softDelete(const QString& batchId, const QDateTime& at)
 
 void BatchRepository::markBatchSynced(const QString& id)
 {
-    BatchesCompanion c;
-    c.isSynced = true;
-    m_db.update(m_db.batches(), c, m_db.batches().id().equals(id));
+    sync_marks::markSynced(m_db, m_db.batches(), id);
 }
 
 StagedSend BatchRepository::stageBatchDeleteSync(const QString& batchId, const QDateTime& deletedAt)

@@ -1,5 +1,7 @@
 #include "db/repositories/category_repository.h"
 
+#include "db/repositories/record_rows.h"
+
 #include "db/repositories/sync_marks.h"
 #include "services/sync/sync_conflict_support.h"
 #include "services/master_record_push.h"
@@ -22,12 +24,7 @@ CategoryModel CategoryRepository::fromRow(const Category& r)
     m.id = r.id;
     m.companyId = r.companyId;
     m.name = r.name;
-    m.version = r.version;
-    m.hasConflict = r.hasConflict;
-    m.isSynced = r.isSynced;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
+    record_rows::marksToModel(r, m);
     return m;
 }
 
@@ -55,9 +52,7 @@ void CategoryRepository::upsertCategory(const CategoryModel& m)
     c.version = stored && stored->version >= m.version ? stored->version : m.version;
     c.hasConflict = m.hasConflict;
     c.isSynced = m.isSynced;
-    c.createdAt = m.createdAt;
-    c.updatedAt = m.updatedAt;
-    c.deletedAt = m.deletedAt;
+    record_rows::stampsToCompanion(m, c);
     if (m_db.update(t, c, t.id().equals(id)) == 0)
         insertCategory(m);
 }
@@ -120,9 +115,7 @@ db::WatchSubscription CategoryRepository::watchCategoryStockSummary(
 
 void CategoryRepository::markCategorySynced(const QString& id)
 {
-    CategoriesCompanion c;
-    c.isSynced = true;
-    m_db.update(m_db.categories(), c, m_db.categories().id().equals(id));
+    sync_marks::markSynced(m_db, m_db.categories(), id);
 }
 
 void CategoryRepository::applySyncSuccess(const QString& id, std::optional<qint64> serverVersion)

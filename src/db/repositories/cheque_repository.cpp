@@ -1,4 +1,7 @@
 #include "db/repositories/cheque_repository.h"
+#include "db/repositories/sync_marks.h"
+
+#include "db/repositories/record_rows.h"
 
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/cheques_table.h"
@@ -13,9 +16,7 @@ ChequesCompanion rowOf(const ChequeModel& m)
     if (m.id)
         c.id = *m.id;
     c.isSynced = m.isSynced;
-    c.createdAt = m.createdAt;
-    c.updatedAt = m.updatedAt;
-    c.deletedAt = m.deletedAt;
+    record_rows::stampsToCompanion(m, c);
     return c;
 }
 
@@ -37,10 +38,7 @@ ChequeModel ChequeRepository::map(const Cheque& r)
     m.issueDate = r.issueDate;
     m.accountId = r.accountId;
     m.chequeStatus = r.chequeStatus;
-    m.isSynced = r.isSynced;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
+    record_rows::marksToModel(r, m);
     return m;
 }
 
@@ -107,8 +105,5 @@ void ChequeRepository::softDelete(const QString& id)
 
 void ChequeRepository::markSynced(const QString& id)
 {
-    auto& t = m_db->cheques();
-    ChequesCompanion c;
-    c.isSynced = true;
-    m_db->update(t, c, t.id().equals(id));
+    sync_marks::markSynced(*m_db, m_db->cheques(), id);
 }

@@ -1,4 +1,5 @@
 #include "db/repositories/company_repository.h"
+#include "db/repositories/sync_marks.h"
 
 #include "db/app_database.h"
 #include "db/tables/business_categories_table.h"
@@ -155,8 +156,5 @@ std::vector<CompanyModel> CompanyRepository::getAllCompanies()
 
 void CompanyRepository::markCompanySynced(const QString& id)
 {
-    auto& t = m_db->companies();
-    CompaniesCompanion c;
-    c.isSynced = true;
-    m_db->update(t, c, t.id().equals(id));
+    sync_marks::markSynced(*m_db, m_db->companies(), id);
 }

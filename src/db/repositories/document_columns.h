@@ -17,76 +17,82 @@
 // after it (its party, the order and bill a document came from, a line's document) and its own.
 namespace document_columns {
 
+// The document columns a model and its row share but the id, copied from one to the other (a
+// model into a change set, a row into a model).
+template <class To, class From>
+void copySharedHeader(To& to, const From& from)
+{
+    to.companyId = from.companyId;
+    to.type = from.type;
+    to.orderNo = from.orderNo;
+    to.orderDate = from.orderDate;
+    to.referenceNo = from.referenceNo;
+    to.referenceDate = from.referenceDate;
+    to.warehouseId = from.warehouseId;
+    to.dueDate = from.dueDate;
+    to.totalAmount = from.totalAmount;
+    to.totalTax = from.totalTax;
+    to.totalDiscount = from.totalDiscount;
+    to.totalAmountWithTax = from.totalAmountWithTax;
+    to.advanceAmount = from.advanceAmount;
+    to.balanceAmount = from.balanceAmount;
+    to.description = from.description;
+    to.referenceNotes = from.referenceNotes;
+    to.termsAndConditions = from.termsAndConditions;
+    to.financialYearId = from.financialYearId;
+    to.prefixId = from.prefixId;
+    to.attachment = from.attachment;
+    to.stateOfSupply = from.stateOfSupply;
+    to.status = from.status;
+    to.priceTaxType = from.priceTaxType;
+    to.createdBy = from.createdBy;
+    to.createdAt = from.createdAt;
+    to.updatedAt = from.updatedAt;
+    to.deletedAt = from.deletedAt;
+    to.version = from.version;
+    to.hasConflict = from.hasConflict;
+}
+
 // A document's shared columns, model -> row; the id only when the model has one.
 template <class Companion, class Document>
 void writeSharedHeader(Companion& c, const Document& m)
 {
     if (m.id)
         c.id = *m.id;
-    c.companyId = m.companyId;
-    c.type = m.type;
-    c.orderNo = m.orderNo;
-    c.orderDate = m.orderDate;
-    c.referenceNo = m.referenceNo;
-    c.referenceDate = m.referenceDate;
-    c.warehouseId = m.warehouseId;
-    c.dueDate = m.dueDate;
-    c.totalAmount = m.totalAmount;
-    c.totalTax = m.totalTax;
-    c.totalDiscount = m.totalDiscount;
-    c.totalAmountWithTax = m.totalAmountWithTax;
-    c.advanceAmount = m.advanceAmount;
-    c.balanceAmount = m.balanceAmount;
-    c.description = m.description;
-    c.referenceNotes = m.referenceNotes;
-    c.termsAndConditions = m.termsAndConditions;
-    c.financialYearId = m.financialYearId;
-    c.prefixId = m.prefixId;
-    c.attachment = m.attachment;
-    c.stateOfSupply = m.stateOfSupply;
-    c.status = m.status;
-    c.priceTaxType = m.priceTaxType;
-    c.createdBy = m.createdBy;
-    c.createdAt = m.createdAt;
-    c.updatedAt = m.updatedAt;
-    c.deletedAt = m.deletedAt;
-    c.version = m.version;
-    c.hasConflict = m.hasConflict;
+    copySharedHeader(c, m);
 }
 
 template <class Document, class Row>
 void readSharedHeader(Document& m, const Row& r)
 {
     m.id = r.id;
-    m.companyId = r.companyId;
-    m.type = r.type;
-    m.orderNo = r.orderNo;
-    m.orderDate = r.orderDate;
-    m.referenceNo = r.referenceNo;
-    m.referenceDate = r.referenceDate;
-    m.warehouseId = r.warehouseId;
-    m.dueDate = r.dueDate;
-    m.totalAmount = r.totalAmount;
-    m.totalTax = r.totalTax;
-    m.totalDiscount = r.totalDiscount;
-    m.totalAmountWithTax = r.totalAmountWithTax;
-    m.advanceAmount = r.advanceAmount;
-    m.balanceAmount = r.balanceAmount;
-    m.description = r.description;
-    m.referenceNotes = r.referenceNotes;
-    m.termsAndConditions = r.termsAndConditions;
-    m.financialYearId = r.financialYearId;
-    m.prefixId = r.prefixId;
-    m.attachment = r.attachment;
-    m.stateOfSupply = r.stateOfSupply;
-    m.status = r.status;
-    m.priceTaxType = r.priceTaxType;
-    m.createdBy = r.createdBy;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
-    m.version = r.version;
-    m.hasConflict = r.hasConflict;
+    copySharedHeader(m, r);
+}
+
+// The line columns a model and its row share but the id, copied from one to the other (a
+// model into a change set, a row into a model).
+template <class To, class From>
+void copySharedLine(To& to, const From& from)
+{
+    to.productId = from.productId;
+    to.quantity = from.quantity;
+    to.unitId = from.unitId;
+    to.pricePerUnit = from.pricePerUnit;
+    to.priceTaxType = from.priceTaxType;
+    to.discountPercentage = from.discountPercentage;
+    to.subTotal = from.subTotal;
+    to.totalDiscount = from.totalDiscount;
+    to.taxableAmount = from.taxableAmount;
+    to.taxGroupId = from.taxGroupId;
+    to.taxRate = from.taxRate;
+    to.totalTax = from.totalTax;
+    to.additionalCess = from.additionalCess;
+    to.totalAmount = from.totalAmount;
+    to.taxPercentage = from.taxPercentage;
+    to.description = from.description;
+    to.createdAt = from.createdAt;
+    to.updatedAt = from.updatedAt;
+    to.deletedAt = from.deletedAt;
 }
 
 // A line's shared columns, model -> row.
@@ -95,50 +101,14 @@ void writeSharedLine(Companion& c, const Line& m)
 {
     if (m.id)
         c.id = *m.id;
-    c.productId = m.productId;
-    c.quantity = m.quantity;
-    c.unitId = m.unitId;
-    c.pricePerUnit = m.pricePerUnit;
-    c.priceTaxType = m.priceTaxType;
-    c.discountPercentage = m.discountPercentage;
-    c.subTotal = m.subTotal;
-    c.totalDiscount = m.totalDiscount;
-    c.taxableAmount = m.taxableAmount;
-    c.taxGroupId = m.taxGroupId;
-    c.taxRate = m.taxRate;
-    c.totalTax = m.totalTax;
-    c.additionalCess = m.additionalCess;
-    c.totalAmount = m.totalAmount;
-    c.taxPercentage = m.taxPercentage;
-    c.description = m.description;
-    c.createdAt = m.createdAt;
-    c.updatedAt = m.updatedAt;
-    c.deletedAt = m.deletedAt;
+    copySharedLine(c, m);
 }
 
 template <class Line, class Row>
 void readSharedLine(Line& m, const Row& r)
 {
     m.id = r.id;
-    m.productId = r.productId;
-    m.quantity = r.quantity;
-    m.unitId = r.unitId;
-    m.pricePerUnit = r.pricePerUnit;
-    m.priceTaxType = r.priceTaxType;
-    m.discountPercentage = r.discountPercentage;
-    m.subTotal = r.subTotal;
-    m.totalDiscount = r.totalDiscount;
-    m.taxableAmount = r.taxableAmount;
-    m.taxGroupId = r.taxGroupId;
-    m.taxRate = r.taxRate;
-    m.totalTax = r.totalTax;
-    m.additionalCess = r.additionalCess;
-    m.totalAmount = r.totalAmount;
-    m.taxPercentage = r.taxPercentage;
-    m.description = r.description;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
+    copySharedLine(m, r);
 }
 
 // The unit conversions of the items on the joined line rows, by id (one query, none without any).

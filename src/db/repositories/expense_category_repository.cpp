@@ -1,4 +1,7 @@
 #include "db/repositories/expense_category_repository.h"
+#include "db/repositories/sync_marks.h"
+
+#include "db/repositories/record_rows.h"
 
 #include "db/tables/expense_categories_table.h"
 #include "utils/logger/logger.h"
@@ -18,11 +21,8 @@ ExpenseCategoryModel ExpenseCategoryRepository::map(const ExpenseCategory& r)
     m.parentCategoryId = r.parentCategoryId;
     m.isSystem = r.isSystem;
     m.isActive = r.isActive;
-    m.isSynced = r.isSynced;
     m.createdBy = r.createdBy;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
+    record_rows::marksToModel(r, m);
     return m;
 }
 
@@ -67,9 +67,7 @@ void ExpenseCategoryRepository::insertCategory(const ExpenseCategoryModel& m)
     c.isSystem = m.isSystem;
     c.isActive = m.isActive;
     c.isSynced = m.isSynced;
-    c.createdAt = m.createdAt;
-    c.updatedAt = m.updatedAt;
-    c.deletedAt = m.deletedAt;
+    record_rows::stampsToCompanion(m, c);
     m_db->insert(m_db->expenseCategories(), c);
 }
 
@@ -139,8 +137,5 @@ std::vector<ExpenseCategoryModel> ExpenseCategoryRepository::ensureSystemCategor
 void ExpenseCategoryRepository::markExpenseCategorySynced(const QString& id)
 {
     loggerDavuveZaz().info(QStringLiteral("[ExpenseCategory] markExpenseCategorySynced: ") + id);
-    auto& t = m_db->expenseCategories();
-    ExpenseCategoriesCompanion c;
-    c.isSynced = true;
-    m_db->update(t, c, t.id().equals(id));
+    sync_marks::markSynced(*m_db, m_db->expenseCategories(), id);
 }

@@ -1,5 +1,7 @@
 #include "db/repositories/expense_repository.h"
 
+#include "db/repositories/record_rows.h"
+
 #include "db/repositories/sync_marks.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/expenses_table.h"
@@ -28,9 +30,7 @@ ExpensesCompanion rowOf(const ExpenseModel& m)
     c.version = m.version;
     c.hasConflict = m.hasConflict;
     c.isSynced = m.isSynced;
-    c.createdAt = m.createdAt;
-    c.updatedAt = m.updatedAt;
-    c.deletedAt = m.deletedAt;
+    record_rows::stampsToCompanion(m, c);
     return c;
 }
 
@@ -64,13 +64,8 @@ ExpenseModel ExpenseRepository::map(const Expense& r)
     m.notes = r.notes;
     m.prefixId = r.prefixId;
     m.recurringExpenseId = r.recurringExpenseId;
-    m.version = r.version;
-    m.hasConflict = r.hasConflict;
-    m.isSynced = r.isSynced;
     m.createdBy = r.createdBy;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
+    record_rows::marksToModel(r, m);
     return m;
 }
 
@@ -198,10 +193,7 @@ void ExpenseRepository::applySyncSuccess(const QString& id, std::optional<qint64
 void ExpenseRepository::markExpenseSynced(const QString& id)
 {
     loggerDavuveZaz().info(QStringLiteral("[Expense] markExpenseSynced: ") + id);
-    auto& e = m_db->expenses();
-    ExpensesCompanion c;
-    c.isSynced = true;
-    m_db->update(e, c, e.id().equals(id));
+    sync_marks::markSynced(*m_db, m_db->expenses(), id);
 }
 
 void ExpenseRepository::setConflictState(const QString& id, bool hasConflict)

@@ -321,9 +321,7 @@ void ItemRepository::softDeleteItem(const QString& id)
 
 void ItemRepository::markItemSynced(const QString& id)
 {
-    ItemsCompanion c;
-    c.isSynced = true;
-    m_db.update(m_db.items(), c, m_db.items().id().equals(id));
+    sync_marks::markSynced(m_db, m_db.items(), id);
 }
 
 void ItemRepository::applySyncSuccess(const QString& id, std::optional<qint64> serverVersion)

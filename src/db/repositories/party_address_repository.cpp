@@ -1,5 +1,7 @@
 #include "db/repositories/party_address_repository.h"
 
+#include "db/repositories/record_rows.h"
+
 #include "db/app_database.h"
 #include "db/tables/party_addresses_table.h"
 
@@ -20,10 +22,7 @@ PartyAddressModel PartyAddressRepository::fromRow(const PartyAddressesData& r)
     m.pincode = r.pincode;
     m.city = r.city;
     m.stateId = r.stateId;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
-    m.isSynced = r.isSynced;
+    record_rows::marksToModel(r, m);
     return m;
 }
 

@@ -1,5 +1,7 @@
 #include "db/repositories/party_group_repository.h"
 
+#include "db/repositories/record_rows.h"
+
 #include "db/repositories/sync_marks.h"
 #include "services/sync/sync_conflict_support.h"
 #include "services/master_record_push.h"
@@ -20,12 +22,7 @@ PartyGroupModel PartyGroupRepository::fromRow(const PartyGroup& r)
     m.companyId = r.companyId;
     m.name = r.name;
     m.type = r.type;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
-    m.version = r.version;
-    m.hasConflict = r.hasConflict;
-    m.isSynced = r.isSynced;
+    record_rows::marksToModel(r, m);
     return m;
 }
 
@@ -90,9 +87,7 @@ std::optional<PartyGroupModel> PartyGroupRepository::getById(const QString& id)
 
 void PartyGroupRepository::markSynced(const QString& id)
 {
-    PartyGroupsCompanion c;
-    c.isSynced = true;
-    m_db.update(m_db.partyGroups(), c, m_db.partyGroups().id().equals(id));
+    sync_marks::markSynced(m_db, m_db.partyGroups(), id);
 }
 
 void PartyGroupRepository::applySyncSuccess(const QString& id, std::optional<qint64> serverVersion)

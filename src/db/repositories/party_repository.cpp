@@ -1,5 +1,7 @@
 #include "db/repositories/party_repository.h"
 
+#include "db/repositories/record_rows.h"
+
 #include "db/repositories/sync_marks.h"
 #include "utils/search_text.h"
 #include "api/requests/record_sync_payloads.h"
@@ -65,13 +67,8 @@ PartyModel PartyRepository::fromRow(const Party& r)
     m.typeOfBalance = r.typeOfBalance;
     m.gstin = r.gstin;
     m.gstType = r.gstType;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
-    m.version = r.version;
-    m.hasConflict = r.hasConflict;
-    m.isSynced = r.isSynced;
     m.walkingCustomer = r.walkingCustomer;
+    record_rows::marksToModel(r, m);
     return m;
 }
 
@@ -186,9 +183,7 @@ void PartyRepository::restageQueuedBody(const PartyModel& party)
 
 void PartyRepository::markSynced(const QString& id)
 {
-    PartiesCompanion c;
-    c.isSynced = true;
-    m_db.update(m_db.parties(), c, m_db.parties().id().equals(id));
+    sync_marks::markSynced(m_db, m_db.parties(), id);
 }
 
 void PartyRepository::applySyncSuccess(const QString& id, std::optional<qint64> serverVersion)

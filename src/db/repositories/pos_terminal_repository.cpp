@@ -1,4 +1,7 @@
 #include "db/repositories/pos_terminal_repository.h"
+#include "db/repositories/sync_marks.h"
+
+#include "db/repositories/record_rows.h"
 
 #include "api/api_client.h"
 #include "api/api_endpoints.h"
@@ -35,9 +38,7 @@ PosTerminalsCompanion fullCompanion(const PosTerminalModel& m)
     c.isDefault = m.isDefault;
     c.description = m.description;
     c.isSynced = m.isSynced;
-    c.createdAt = m.createdAt;
-    c.updatedAt = m.updatedAt;
-    c.deletedAt = m.deletedAt;
+    record_rows::stampsToCompanion(m, c);
     return c;
 }
 
@@ -186,9 +187,7 @@ void PosTerminalRepository::remove(const QString& id)
 
 void PosTerminalRepository::markPosTerminalSynced(const QString& id)
 {
-    PosTerminalsCompanion c;
-    c.isSynced = true;
-    m_db.update(m_db.posTerminals(), c, m_db.posTerminals().id().equals(id));
+    sync_marks::markSynced(m_db, m_db.posTerminals(), id);
 }
 
 std::vector<PosTerminalModel> PosTerminalRepository::unsyncedTerminals(const QString& companyId, const std::optional<QString>& excludeId)

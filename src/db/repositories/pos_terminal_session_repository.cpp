@@ -1,4 +1,5 @@
 #include "db/repositories/pos_terminal_session_repository.h"
+#include "db/repositories/sync_marks.h"
 
 #include "api/bounded_json.h"
 #include "db/app_database.h"
@@ -272,9 +273,7 @@ void PosTerminalSessionRepository::insert(const PosTerminalSessionModel& m)
 
 void PosTerminalSessionRepository::markPosSessionSynced(const QString& id)
 {
-    PosTerminalSessionsCompanion c;
-    c.isSynced = true;
-    m_db.update(m_db.posTerminalSessions(), c, m_db.posTerminalSessions().id().equals(id));
+    sync_marks::markSynced(m_db, m_db.posTerminalSessions(), id);
 }
 
 bool PosTerminalSessionRepository::applyPulled(const PosTerminalSessionModel& incoming, const QString& thisDeviceId)

@@ -1,4 +1,7 @@
 #include "db/repositories/prefix_settings_repository.h"
+#include "db/repositories/sync_marks.h"
+
+#include "db/repositories/record_rows.h"
 
 #include "db/app_database.h"
 #include "db/tables/prefix_settings_table.h"
@@ -17,10 +20,7 @@ PrefixSettingsModel PrefixSettingsRepository::fromRow(const PrefixSetting& r)
     m.financialYearId = r.financialYearId;
     m.prefix = r.prefix;
     m.lastNumber = r.lastNumber;
-    m.isSynced = r.isSynced;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
+    record_rows::marksToModel(r, m);
     return m;
 }
 
@@ -47,9 +47,7 @@ void PrefixSettingsRepository::upsertPrefixSettings(const PrefixSettingsModel& m
     c.prefix = m.prefix;
     c.lastNumber = m.lastNumber;
     c.isSynced = m.isSynced;
-    c.createdAt = m.createdAt;
-    c.updatedAt = m.updatedAt;
-    c.deletedAt = m.deletedAt;
+    record_rows::stampsToCompanion(m, c);
     if (m_db.update(t, c, t.id().equals(m.id.value_or(QString()))) == 0)
         insertPrefixSettings(m);
 }
@@ -93,7 +91,5 @@ std::optional<PrefixSettingsModel> PrefixSettingsRepository::getPrefixSettingsBy
 
 void PrefixSettingsRepository::markPrefixSettingsSynced(const QString& id)
 {
-    PrefixSettingsCompanion c;
-    c.isSynced = true;
-    m_db.update(m_db.prefixSettings(), c, m_db.prefixSettings().id().equals(id));
+    sync_marks::markSynced(m_db, m_db.prefixSettings(), id);
 }

@@ -1,5 +1,6 @@
 #include "db/repositories/purchase_item_batch_repository.h"
 
+#include "db/repositories/document_batch_rows.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/purchase_item_batches_table.h"
 
@@ -15,31 +16,7 @@ PurchaseItemBatchesCompanion PurchaseItemBatchRepository::toCompanion(const Purc
     PurchaseItemBatchesCompanion c;
     c.purchaseItemId = m.purchaseItemId;
     c.purchaseId = m.purchaseId;
-    c.batchId = m.batchId;
-    c.itemId = m.itemId;
-    c.quantity = m.quantity;
-    c.unitPrice = m.unitPrice;
-    c.totalAmount = m.totalAmount;
-    c.batchNumber = m.batchNumber;
-    if (m.batchMrp)
-        c.batchMrp = m.batchMrp;
-    if (m.batchCostPrice)
-        c.batchCostPrice = m.batchCostPrice;
-    if (m.batchSellingPrice)
-        c.batchSellingPrice = m.batchSellingPrice;
-    if (m.batchManufacturingDate)
-        c.batchManufacturingDate = m.batchManufacturingDate;
-    if (m.batchExpiryDate)
-        c.batchExpiryDate = m.batchExpiryDate;
-    if (m.batchNotes)
-        c.batchNotes = m.batchNotes;
-    c.itemName = m.itemName;
-    if (m.itemCode)
-        c.itemCode = m.itemCode;
-    c.itemUnit = m.itemUnit;
-    c.createdAt = m.createdAt;
-    c.updatedAt = m.updatedAt;
-    c.deletedAt = m.deletedAt;
+    document_batch_rows::toCompanion(m, c);
     return c;
 }
 
@@ -49,24 +26,7 @@ PurchaseItemBatchModel PurchaseItemBatchRepository::toModel(const PurchaseItemBa
     m.id = r.id;
     m.purchaseItemId = r.purchaseItemId;
     m.purchaseId = r.purchaseId;
-    m.batchId = r.batchId;
-    m.itemId = r.itemId;
-    m.quantity = r.quantity;
-    m.unitPrice = r.unitPrice;
-    m.totalAmount = r.totalAmount;
-    m.batchNumber = r.batchNumber;
-    m.batchMrp = r.batchMrp;
-    m.batchCostPrice = r.batchCostPrice;
-    m.batchSellingPrice = r.batchSellingPrice;
-    m.batchManufacturingDate = r.batchManufacturingDate;
-    m.batchExpiryDate = r.batchExpiryDate;
-    m.batchNotes = r.batchNotes;
-    m.itemName = r.itemName;
-    m.itemCode = r.itemCode;
-    m.itemUnit = r.itemUnit;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
+    document_batch_rows::toModel(r, m);
     return m;
 }
 

@@ -1,5 +1,7 @@
 #include "db/repositories/recurring_expense_repository.h"
 
+#include "db/repositories/record_rows.h"
+
 #include "db/repositories/sync_marks.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/recurring_expenses_table.h"
@@ -59,13 +61,7 @@ ExpenseModel RecurringExpenseRepository::map(const RecurringExpense& r)
     m.paymentMode = r.paymentMode;
     m.status = r.status;
     m.notes = r.notes;
-    m.version = r.version;
-    m.hasConflict = r.hasConflict;
-    m.isSynced = r.isSynced;
     m.createdBy = r.createdBy;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
     m.frequency = r.frequency;
     m.dayOfMonth = r.dayOfMonth;
     m.dayOfWeek = r.dayOfWeek;
@@ -74,6 +70,7 @@ ExpenseModel RecurringExpenseRepository::map(const RecurringExpense& r)
     m.lastExecutedDate = r.lastExecutedDate;
     m.nextExecutionDate = r.nextExecutionDate;
     m.autoApprove = r.autoApprove;
+    record_rows::marksToModel(r, m);
     return m;
 }
 
@@ -109,9 +106,7 @@ void RecurringExpenseRepository::insertRecurringExpense(const ExpenseModel& m)
     c.version = m.version;
     c.hasConflict = m.hasConflict;
     c.createdBy = m.createdBy;
-    c.createdAt = m.createdAt;
-    c.updatedAt = m.updatedAt;
-    c.deletedAt = m.deletedAt;
+    record_rows::stampsToCompanion(m, c);
     m_db->insert(m_db->recurringExpenses(), c);
 }
 
@@ -168,10 +163,7 @@ void RecurringExpenseRepository::applySyncSuccess(const QString& id, std::option
 void RecurringExpenseRepository::markRecurringExpenseSynced(const QString& id)
 {
     loggerDavuveZaz().info(QStringLiteral("[RecurringExpense] markRecurringExpenseSynced: ") + id);
-    auto& t = m_db->recurringExpenses();
-    RecurringExpensesCompanion c;
-    c.isSynced = true;
-    m_db->update(t, c, t.id().equals(id));
+    sync_marks::markSynced(*m_db, m_db->recurringExpenses(), id);
 }
 
 void RecurringExpenseRepository::setConflictState(const QString& id, bool hasConflict)

@@ -1,5 +1,6 @@
 #include "db/repositories/sale_item_batch_repository.h"
 
+#include "db/repositories/document_batch_rows.h"
 #include "db/repositories/transaction_repository_support.h"
 #include "db/bulk_insert.h"
 #include "db/tables/sale_item_batches_table.h"
@@ -18,27 +19,7 @@ SaleItemBatchesCompanion rowOf(const SaleItemBatchModel& m)
     SaleItemBatchesCompanion c;
     c.saleItemId = m.saleItemId;
     c.saleId = m.saleId;
-    c.batchId = m.batchId;
-    c.itemId = m.itemId;
-    c.quantity = m.quantity;
-    c.unitPrice = m.unitPrice;
-    c.totalAmount = m.totalAmount;
-    c.batchNumber = m.batchNumber;
-    if (m.batchMrp)
-        c.batchMrp = m.batchMrp;
-    if (m.batchCostPrice)
-        c.batchCostPrice = m.batchCostPrice;
-    if (m.batchSellingPrice)
-        c.batchSellingPrice = m.batchSellingPrice;
-    if (m.batchExpiryDate)
-        c.batchExpiryDate = m.batchExpiryDate;
-    c.itemName = m.itemName;
-    if (m.itemCode)
-        c.itemCode = m.itemCode;
-    c.itemUnit = m.itemUnit.isEmpty() ? std::nullopt : std::optional<QString>(m.itemUnit);
-    c.createdAt = m.createdAt;
-    c.updatedAt = m.updatedAt;
-    c.deletedAt = m.deletedAt;
+    document_batch_rows::toCompanion(m, c);
     return c;
 }
 
@@ -54,22 +35,7 @@ SaleItemBatchModel SaleItemBatchRepository::toModel(const SaleItemBatche& r)
     SaleItemBatchModel m;
     m.saleItemId = r.saleItemId;
     m.saleId = r.saleId;
-    m.batchId = r.batchId;
-    m.itemId = r.itemId;
-    m.quantity = r.quantity;
-    m.unitPrice = r.unitPrice;
-    m.totalAmount = r.totalAmount;
-    m.batchNumber = r.batchNumber;
-    m.batchMrp = r.batchMrp;
-    m.batchCostPrice = r.batchCostPrice;
-    m.batchSellingPrice = r.batchSellingPrice;
-    m.batchExpiryDate = r.batchExpiryDate;
-    m.itemName = r.itemName;
-    m.itemCode = r.itemCode;
-    m.itemUnit = r.itemUnit.value_or(QString());
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
+    document_batch_rows::toModel(r, m);
     return m;
 }
 

@@ -1,5 +1,7 @@
 #include "db/repositories/stock_internal_transfer_item_repository.h"
 
+#include "db/repositories/record_rows.h"
+
 #include "db/app_database.h"
 #include "db/tables/stock_internal_transfer_item_table.h"
 
@@ -17,10 +19,7 @@ StockInternalTransferItemModel StockInternalTransferItemRepository::fromRow(cons
     m.quantity = r.quantity;
     m.remark = r.remark;
     m.unit = r.unit;
-    m.isSynced = r.isSynced;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
+    record_rows::marksToModel(r, m);
     return m;
 }
 

@@ -1,5 +1,7 @@
 #include "db/repositories/stock_internal_transfer_repository.h"
 
+#include "db/repositories/record_rows.h"
+
 #include "db/app_database.h"
 #include "db/tables/stock_internal_transfer_table.h"
 #include "db/tables/warehouses_table.h"
@@ -21,12 +23,7 @@ StockInternalTransferModel StockInternalTransferRepository::fromRow(const StockI
     m.transferDate = r.transferDate;
     m.totalQuantity = r.totalQuantity;
     m.totalItems = r.totalItems;
-    m.isSynced = r.isSynced;
-    m.version = r.version;
-    m.hasConflict = r.hasConflict;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
+    record_rows::marksToModel(r, m);
     return m;
 }
 

@@ -1,4 +1,6 @@
 #include "db/repositories/stock_transaction_repository.h"
+
+#include "db/repositories/record_rows.h"
 #include "services/sync/sync_helper.h"
 #include "services/sync/sync_outbox.h"
 #include "service_locator.h"
@@ -57,16 +59,13 @@ StockTransactionModel StockTransactionRepository::fromRow(const StockTransaction
     m.pricePerUnit = r.pricePerUnit;
     m.transactionType = r.transactionType;
     m.stockInternalTransferId = r.stockInternalTransferId;
-    m.isSynced = r.isSynced;
     m.unitId = r.unitId;
     m.unitConversationId = r.unitConversationId;
     m.purchaseId = r.purchaseId;
     m.saleId = r.saleId;
     m.batchId = r.batchId;
     m.transactionDate = r.transactionDate;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
+    record_rows::marksToModel(r, m);
     return m;
 }
 

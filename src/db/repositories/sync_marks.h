@@ -30,6 +30,15 @@ void applySyncSuccess(db::DatabaseEngine& db, const Table& t, const QString& id,
     db.update(t, c, t.id().equals(id));
 }
 
+// The server has the record: only the synced mark changes.
+template <class Table>
+void markSynced(db::DatabaseEngine& db, const Table& t, const QString& id)
+{
+    typename Table::Companion c;
+    c.isSynced = true;
+    db.update(t, c, t.id().equals(id));
+}
+
 template <Stamp stamp, class Table>
 void setConflictState(db::DatabaseEngine& db, const Table& t, const QString& id, bool hasConflict)
 {

@@ -1,5 +1,7 @@
 #include "db/repositories/tax_group_repository.h"
 
+#include "db/repositories/record_rows.h"
+
 #include "api/bounded_json.h"
 #include "db/app_database.h"
 #include "db/tables/tax_groups_table.h"
@@ -36,10 +38,7 @@ TaxGroupModel TaxGroupRepository::fromRow(const TaxGroup& r)
             throw JsonReadError(JsonReadError::Kind::Type, "tax_rates", "stored tax_rates holds a non-text id");
         m.taxRates.append(QString::fromStdString(e.get<std::string>()));
     }
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
-    m.isSynced = r.isSynced;
+    record_rows::marksToModel(r, m);
     return m;
 }
 
@@ -48,12 +47,7 @@ void TaxGroupRepository::insert(const TaxGroupModel& m)
     auto c = TaxGroupsCompanion::insert(m.name, m.rate, rateIdsText(m.taxRates));
     if (m.id)
         c.id = *m.id;
-    if (m.createdAt.isValid())
-        c.createdAt = m.createdAt;
-    if (m.updatedAt)
-        c.updatedAt = m.updatedAt;
-    if (m.deletedAt)
-        c.deletedAt = m.deletedAt;
+    record_rows::givenStampsToCompanion(m, c);
     c.isSynced = false;
     m_db.insert(m_db.taxGroups(), c);
 }
@@ -65,9 +59,7 @@ void TaxGroupRepository::upsert(const TaxGroupModel& m)
     c.name = m.name;
     c.rate = m.rate;
     c.taxRates = rateIdsText(m.taxRates);
-    c.createdAt = m.createdAt;
-    c.updatedAt = m.updatedAt;
-    c.deletedAt = m.deletedAt;
+    record_rows::stampsToCompanion(m, c);
     c.isSynced = true;
     if (m_db.update(t, c, t.id().equals(m.id.value_or(QString()))) == 0)
         insert(m);

@@ -1,5 +1,7 @@
 #include "db/repositories/tax_rate_repository.h"
 
+#include "db/repositories/record_rows.h"
+
 #include "db/app_database.h"
 #include "db/tables/tax_rates_table.h"
 
@@ -15,10 +17,7 @@ TaxRateModel TaxRateRepository::fromRow(const TaxRate& r)
     m.name = r.name;
     m.type = r.type;
     m.rate = r.rate;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
-    m.isSynced = r.isSynced;
+    record_rows::marksToModel(r, m);
     return m;
 }
 
@@ -27,12 +26,7 @@ void TaxRateRepository::insert(const TaxRateModel& m)
     auto c = TaxRatesCompanion::insert(m.name, m.type, m.rate);
     if (m.id)
         c.id = *m.id;
-    if (m.createdAt.isValid())
-        c.createdAt = m.createdAt;
-    if (m.updatedAt)
-        c.updatedAt = m.updatedAt;
-    if (m.deletedAt)
-        c.deletedAt = m.deletedAt;
+    record_rows::givenStampsToCompanion(m, c);
     c.isSynced = false;
     m_db.insert(m_db.taxRates(), c);
 }
@@ -44,9 +38,7 @@ void TaxRateRepository::upsert(const TaxRateModel& m)
     c.name = m.name;
     c.type = m.type;
     c.rate = m.rate;
-    c.createdAt = m.createdAt;
-    c.updatedAt = m.updatedAt;
-    c.deletedAt = m.deletedAt;
+    record_rows::stampsToCompanion(m, c);
     c.isSynced = true;
     if (m_db.update(t, c, t.id().equals(m.id.value_or(QString()))) == 0)
         insert(m);

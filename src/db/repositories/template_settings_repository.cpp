@@ -149,34 +149,44 @@ TemplateSetting TemplateSettingsRepository::saveTemplateSettings(const QString& 
             del.deletedAt = std::optional<QDateTime>(now);
             m_db.update(t, del, t.id().equals(rows[i].id));
         }
-        if (rows.empty()) {
-            auto c = TemplateSettingsCompanion::insert(companyId, kind->code, json);
-            const QString id = db::newUuidV4();
-            c.id = id;
-            c.isSynced = false;
-            c.createdAt = now;
-            c.updatedAt = std::optional<QDateTime>(now);
-            m_db.insert(t, c);
-            const auto stored = m_db.select(t).where(t.id().equals(id)).getSingleOrNull();
-            if (!stored)
-                throw std::runtime_error("Failed to retrieve inserted template settings");
-            return *stored;
-        }
-        TemplateSettingsCompanion c;
-        c.details = json;
-        c.isSynced = false;
-        c.updatedAt = std::optional<QDateTime>(now);
-        m_db.update(t, c, t.id().equals(rows.front().id));
-        if (auto stored = m_db.select(t).where(t.id().equals(rows.front().id)).getSingleOrNull())
-            return *stored;
-        TemplateSetting fallback = rows.front();
-        fallback.details = json;
-        fallback.updatedAt = now;
-        return fallback;
+        return writeSettingsRow(companyId, kind->code, json,
+                                rows.empty() ? std::nullopt : std::optional<TemplateSetting>(rows.front()), now,
+                                "Failed to retrieve inserted template settings");
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("Error saving template settings: ") + QString::fromUtf8(e.what()));
         throw;
     }
+}
+
+TemplateSetting TemplateSettingsRepository::writeSettingsRow(const QString& companyId, int typeCode, const QString& details,
+                                                             const std::optional<TemplateSetting>& stored,
+                                                             const QDateTime& now, const char* notReadBack)
+{
+    auto& t = m_db.templateSettings();
+    if (!stored) {
+        auto c = TemplateSettingsCompanion::insert(companyId, typeCode, details);
+        const QString id = db::newUuidV4();
+        c.id = id;
+        c.isSynced = false;
+        c.createdAt = now;
+        c.updatedAt = std::optional<QDateTime>(now);
+        m_db.insert(t, c);
+        const auto inserted = m_db.select(t).where(t.id().equals(id)).getSingleOrNull();
+        if (!inserted)
+            throw std::runtime_error(notReadBack);
+        return *inserted;
+    }
+    TemplateSettingsCompanion c;
+    c.details = details;
+    c.isSynced = false;
+    c.updatedAt = std::optional<QDateTime>(now);
+    m_db.update(t, c, t.id().equals(stored->id));
+    if (auto written = m_db.select(t).where(t.id().equals(stored->id)).getSingleOrNull())
+        return *written;
+    TemplateSetting fallback = *stored;
+    fallback.details = details;
+    fallback.updatedAt = now;
+    return fallback;
 }
 
 void TemplateSettingsRepository::upsertFromSync(const TemplateSettingsSyncValues& v)

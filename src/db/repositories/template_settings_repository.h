@@ -52,6 +52,12 @@ public:
     // Stores the server's copy: matched by id, else by company and kind; keeps a stored
     // item-table configuration and text sizes the server's copy lacks. Stored synced.
     void upsertFromSync(const TemplateSettingsSyncValues& values);
+    // Writes `details` as the company's settings of the kind, not synced: a new row when `stored`
+    // is none, else over the stored row; returns the row as stored. Throws std::runtime_error
+    // with `notReadBack` when a new row cannot be read back.
+    TemplateSetting writeSettingsRow(const QString& companyId, int typeCode, const QString& details,
+                                     const std::optional<TemplateSetting>& stored, const QDateTime& now,
+                                     const char* notReadBack);
     // Marks every row of the kind synced; -1 (nothing written) for no kind.
     int markSettingsSynced(std::optional<int> typeCode);
 

@@ -40,30 +40,8 @@ TemplateSetting ThermalPrinterSettingsRepository::saveThermalPrinterSettings(con
                              .where(t.companyId().equals(companyId) && t.type().equals(qint64(kind->code)) && t.deletedAt().isNull())
                              .getSingleOrNull();
         const QDateTime now = db::localNow();
-        if (!row) {
-            auto c = TemplateSettingsCompanion::insert(companyId, kind->code, json);
-            const QString id = db::newUuidV4();
-            c.id = id;
-            c.isSynced = false;
-            c.createdAt = now;
-            c.updatedAt = std::optional<QDateTime>(now);
-            m_db.insert(t, c);
-            const auto stored = m_db.select(t).where(t.id().equals(id)).getSingleOrNull();
-            if (!stored)
-                throw std::runtime_error("Failed to retrieve inserted thermal printer settings");
-            return *stored;
-        }
-        TemplateSettingsCompanion c;
-        c.details = json;
-        c.isSynced = false;
-        c.updatedAt = std::optional<QDateTime>(now);
-        m_db.update(t, c, t.id().equals(row->id));
-        if (auto stored = m_db.select(t).where(t.id().equals(row->id)).getSingleOrNull())
-            return *stored;
-        TemplateSetting fallback = *row;
-        fallback.details = json;
-        fallback.updatedAt = now;
-        return fallback;
+        return TemplateSettingsRepository(m_db).writeSettingsRow(companyId, kind->code, json, row, now,
+                                                                 "Failed to retrieve inserted thermal printer settings");
     } catch (const std::exception& e) {
         loggerDavuveZaz().error(QStringLiteral("Error saving thermal printer settings: ") + QString::fromUtf8(e.what()));
         throw;

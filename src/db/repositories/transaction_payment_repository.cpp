@@ -1,4 +1,7 @@
 #include "db/repositories/transaction_payment_repository.h"
+#include "db/repositories/sync_marks.h"
+
+#include "db/repositories/record_rows.h"
 
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/transaction_payments_table.h"
@@ -18,9 +21,7 @@ TransactionPaymentsCompanion rowOf(const TransactionPaymentModel& m)
     c.refNo = m.refNo;
     c.paymentTransactionId = m.paymentTransactionId;
     c.isSynced = m.isSynced;
-    c.createdAt = m.createdAt;
-    c.updatedAt = m.updatedAt;
-    c.deletedAt = m.deletedAt;
+    record_rows::stampsToCompanion(m, c);
     return c;
 }
 
@@ -44,10 +45,7 @@ TransactionPaymentModel TransactionPaymentRepository::map(const TransactionPayme
     m.paymentDate = r.paymentDate;
     m.paymentStatus = r.paymentStatus;
     m.paymentTransactionId = r.paymentTransactionId;
-    m.isSynced = r.isSynced;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
+    record_rows::marksToModel(r, m);
     return m;
 }
 
@@ -198,8 +196,5 @@ void TransactionPaymentRepository::softDeleteByPurchaseId(const QString& purchas
 
 void TransactionPaymentRepository::markPaymentSynced(const QString& id)
 {
-    auto& tp = m_db->transactionPayments();
-    TransactionPaymentsCompanion c;
-    c.isSynced = true;
-    m_db->update(tp, c, tp.id().equals(id));
+    sync_marks::markSynced(*m_db, m_db->transactionPayments(), id);
 }

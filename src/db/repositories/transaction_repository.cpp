@@ -1,4 +1,7 @@
 #include "db/repositories/transaction_repository.h"
+#include "db/repositories/sync_marks.h"
+
+#include "db/repositories/record_rows.h"
 
 #include "db/repositories/account_transaction_repository.h"
 #include "db/repositories/transaction_repository_support.h"
@@ -29,9 +32,7 @@ TransactionsCompanion rowOf(const TransactionModel& m)
     c.saleId = m.saleId;
     c.transactionDate = m.transactionDate;
     c.isSynced = m.isSynced;
-    c.createdAt = m.createdAt;
-    c.updatedAt = m.updatedAt;
-    c.deletedAt = m.deletedAt;
+    record_rows::stampsToCompanion(m, c);
     return c;
 }
 
@@ -66,10 +67,7 @@ TransactionModel TransactionRepository::map(const Transaction& r)
     m.purchaseId = r.purchaseId;
     m.saleId = r.saleId;
     m.transactionDate = r.transactionDate;
-    m.isSynced = r.isSynced;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
+    record_rows::marksToModel(r, m);
     return m;
 }
 
@@ -226,8 +224,5 @@ std::optional<TransactionModel> TransactionRepository::getOpeningBalanceByParty(
 
 void TransactionRepository::markSynced(const QString& id)
 {
-    auto& t = m_db->transactions();
-    TransactionsCompanion c;
-    c.isSynced = true;
-    m_db->update(t, c, t.id().equals(id));
+    sync_marks::markSynced(*m_db, m_db->transactions(), id);
 }

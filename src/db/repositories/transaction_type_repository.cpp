@@ -1,5 +1,7 @@
 #include "db/repositories/transaction_type_repository.h"
 
+#include "db/repositories/record_rows.h"
+
 #include "db/repositories/transaction_repository_support.h"
 #include "db/tables/transaction_types_table.h"
 
@@ -17,10 +19,7 @@ TransactionTypeModel TransactionTypeRepository::map(const TransactionType& r)
     m.name = r.name;
     m.type = r.type;
     m.moduleType = r.moduleType;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
-    m.isSynced = r.isSynced;
+    record_rows::marksToModel(r, m);
     return m;
 }
 

@@ -1,4 +1,7 @@
 #include "db/repositories/unit_conversation_repository.h"
+#include "db/repositories/sync_marks.h"
+
+#include "db/repositories/record_rows.h"
 
 #include "db/app_database.h"
 #include "db/repositories/unit_repository.h"
@@ -17,10 +20,7 @@ UnitConversationModel UnitConversationRepository::fromRow(const UnitConversation
     m.primaryUnitId = r.primaryUnitId;
     m.secondaryUnitId = r.secondaryUnitId;
     m.conversationRate = r.conversationRate;
-    m.isSynced = r.isSynced;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
+    record_rows::marksToModel(r, m);
     return m;
 }
 
@@ -32,9 +32,7 @@ void UnitConversationRepository::insertConversation(const UnitConversationModel&
     c.secondaryUnitId = m.secondaryUnitId;
     c.conversationRate = m.conversationRate;
     c.isSynced = m.isSynced;
-    c.createdAt = m.createdAt;
-    c.updatedAt = m.updatedAt;
-    c.deletedAt = m.deletedAt;
+    record_rows::stampsToCompanion(m, c);
     m_db.insert(m_db.unitConversations(), c, db::InsertMode::InsertOrReplace);
 }
 
@@ -46,9 +44,7 @@ void UnitConversationRepository::upsertConversation(const UnitConversationModel&
     c.secondaryUnitId = m.secondaryUnitId;
     c.conversationRate = m.conversationRate;
     c.isSynced = m.isSynced;
-    c.createdAt = m.createdAt;
-    c.updatedAt = m.updatedAt;
-    c.deletedAt = m.deletedAt;
+    record_rows::stampsToCompanion(m, c);
     if (m_db.update(t, c, t.id().equals(m.id)) == 0)
         insertConversation(m);
 }
@@ -93,7 +89,5 @@ std::vector<UnitConversationModel> UnitConversationRepository::getConversationsW
 
 void UnitConversationRepository::markConversationSynced(const QString& id)
 {
-    UnitConversationsCompanion c;
-    c.isSynced = true;
-    m_db.update(m_db.unitConversations(), c, m_db.unitConversations().id().equals(id));
+    sync_marks::markSynced(m_db, m_db.unitConversations(), id);
 }

@@ -1,5 +1,7 @@
 #include "db/repositories/unit_repository.h"
 
+#include "db/repositories/record_rows.h"
+
 #include "db/repositories/sync_marks.h"
 #include "services/sync/sync_conflict_support.h"
 #include "services/master_record_push.h"
@@ -29,12 +31,7 @@ UnitModel UnitRepository::fromRow(const Unit& r)
     m.companyId = r.companyId;
     m.name = r.name;
     m.shortName = r.shortName;
-    m.version = r.version;
-    m.hasConflict = r.hasConflict;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
-    m.isSynced = r.isSynced;
+    record_rows::marksToModel(r, m);
     return m;
 }
 
@@ -45,12 +42,7 @@ void UnitRepository::insertUnit(const UnitModel& m)
         c.id = *m.id;
     c.version = m.version;
     c.hasConflict = m.hasConflict;
-    if (m.createdAt.isValid())
-        c.createdAt = m.createdAt;
-    if (m.updatedAt)
-        c.updatedAt = m.updatedAt;
-    if (m.deletedAt)
-        c.deletedAt = m.deletedAt;
+    record_rows::givenStampsToCompanion(m, c);
     c.isSynced = false;
     m_db.insert(m_db.units(), c);
 }
@@ -67,9 +59,7 @@ void UnitRepository::upsertUnit(const UnitModel& m)
     c.version = stored && stored->version >= m.version ? stored->version : m.version;
     c.hasConflict = m.hasConflict;
     c.isSynced = true;
-    c.createdAt = m.createdAt;
-    c.updatedAt = m.updatedAt;
-    c.deletedAt = m.deletedAt;
+    record_rows::stampsToCompanion(m, c);
     if (m_db.update(t, c, t.id().equals(id)) == 0)
         insertUnit(m);
 }
@@ -126,9 +116,7 @@ std::vector<UnitModel> UnitRepository::getUnitsForStockAdjustment(const std::opt
 
 void UnitRepository::markUnitSynced(const QString& id)
 {
-    UnitsCompanion c;
-    c.isSynced = true;
-    m_db.update(m_db.units(), c, m_db.units().id().equals(id));
+    sync_marks::markSynced(m_db, m_db.units(), id);
 }
 
 void UnitRepository::applySyncSuccess(const QString& id, std::optional<qint64> serverVersion)

@@ -1,4 +1,5 @@
 #include "db/repositories/user_repository.h"
+#include "db/repositories/sync_marks.h"
 
 #include "db/app_database.h"
 #include "db/tables/users_table.h"
@@ -105,8 +106,5 @@ bool UserRepository::updateUserPin(const QString& userId, const std::optional<QS
 
 void UserRepository::markUserSynced(const QString& id)
 {
-    auto& t = m_db->users();
-    UsersCompanion c;
-    c.isSynced = true;
-    m_db->update(t, c, t.id().equals(id));
+    sync_marks::markSynced(*m_db, m_db->users(), id);
 }

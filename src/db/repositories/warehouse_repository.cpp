@@ -1,5 +1,7 @@
 #include "db/repositories/warehouse_repository.h"
 
+#include "db/repositories/record_rows.h"
+
 #include "db/repositories/sync_marks.h"
 #include "services/sync/sync_conflict_support.h"
 #include "services/master_record_push.h"
@@ -23,12 +25,7 @@ WarehouseModel WarehouseRepository::fromRow(const Warehouse& r)
     m.emailId = r.emailId;
     m.address = r.address;
     m.isDefault = r.isDefault;
-    m.isSynced = r.isSynced;
-    m.version = r.version;
-    m.hasConflict = r.hasConflict;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
+    record_rows::marksToModel(r, m);
     return m;
 }
 
@@ -70,9 +67,7 @@ void WarehouseRepository::upsertWarehouse(const WarehouseModel& m)
     c.isSynced = m.isSynced;
     c.version = stored && stored->version >= m.version ? stored->version : m.version;
     c.hasConflict = m.hasConflict;
-    c.createdAt = m.createdAt;
-    c.updatedAt = m.updatedAt;
-    c.deletedAt = m.deletedAt;
+    record_rows::stampsToCompanion(m, c);
     if (m_db.update(t, c, t.id().equals(m.id)) == 0)
         insertWarehouse(m);
 }
@@ -129,9 +124,7 @@ void WarehouseRepository::softDeleteWarehouse(const QString& id)
 
 void WarehouseRepository::markWarehouseSynced(const QString& id)
 {
-    WarehousesCompanion c;
-    c.isSynced = true;
-    m_db.update(m_db.warehouses(), c, m_db.warehouses().id().equals(id));
+    sync_marks::markSynced(m_db, m_db.warehouses(), id);
 }
 
 void WarehouseRepository::applySyncSuccess(const QString& id, std::optional<qint64> serverVersion)

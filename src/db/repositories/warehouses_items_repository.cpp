@@ -1,5 +1,7 @@
 #include "db/repositories/warehouses_items_repository.h"
 
+#include "db/repositories/record_rows.h"
+
 #include "db/app_database.h"
 #include "db/bulk_insert.h"
 #include "db/repositories/stock_transaction_repository.h"
@@ -33,10 +35,7 @@ WarehousesItemsModel WarehousesItemsRepository::fromRow(const WarehousesItem& r)
     m.warehouseId = r.warehouseId;
     m.itemId = r.itemId;
     m.availableQuantity = r.availableQuantity;
-    m.isSynced = r.isSynced;
-    m.createdAt = r.createdAt;
-    m.updatedAt = r.updatedAt;
-    m.deletedAt = r.deletedAt;
+    record_rows::marksToModel(r, m);
     return m;
 }
 

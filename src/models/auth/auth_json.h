@@ -1,6 +1,9 @@
 #pragma once
 
+#include "models/json_fields.h"
+
 #include <QDateTime>
+#include <QHashFunctions>
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -39,4 +42,24 @@ std::optional<QDateTime> optionalDateTime(const nlohmann::ordered_json& object, 
 nlohmann::ordered_json textJson(const std::optional<QString>& text);
 nlohmann::ordered_json dateTimeJson(const std::optional<QDateTime>& at);
 
+// The date-time text of toIso8601 as a JSON value.
+inline nlohmann::ordered_json isoText(const QDateTime& at) { return toIso8601(at).toStdString(); }
+
+// created_at .. deleted_at, as every access record reads and writes them.
+template <class M>
+constexpr auto stamps()
+{
+    return std::tuple{json_fields::field("created_at", &M::createdAt, dateTimeOrNow, isoText),
+                      json_fields::field("updated_at", &M::updatedAt, dateTimeOrNow, isoText),
+                      json_fields::field("deleted_at", &M::deletedAt, optionalDateTime, dateTimeJson)};
+}
+
+// The hash h continued over the record's stamps.
+template <class M>
+size_t hashStamps(size_t h, const M& v, size_t seed)
+{
+    h = h * 31 + qHash(v.createdAt.toMSecsSinceEpoch(), seed);
+    h = h * 31 + qHash(v.updatedAt.toMSecsSinceEpoch(), seed);
+    return h * 31 + (v.deletedAt ? qHash(v.deletedAt->toMSecsSinceEpoch(), seed) : size_t(0x7f4a));
+}
 } // namespace AuthJson

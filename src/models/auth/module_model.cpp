@@ -3,36 +3,25 @@
 #include "models/auth/auth_json.h"
 
 using nlohmann::ordered_json;
+namespace jf = json_fields;
 
-ModuleModel ModuleModel::fromJson(const ordered_json& json)
-{
-    ModuleModel v;
-    v.moduleId = AuthJson::textOrEmpty(json, "module_id");
-    v.moduleGroupId = AuthJson::textOrEmpty(json, "module_group_id");
-    v.name = AuthJson::textOrEmpty(json, "name");
-    v.moduleKey = AuthJson::textOrEmpty(json, "module_key");
-    v.isActive = AuthJson::truthy(json, "is_active");
-    v.isSync = AuthJson::truthy(json, "is_sync");
-    v.createdAt = AuthJson::dateTimeOrNow(json, "created_at");
-    v.updatedAt = AuthJson::dateTimeOrNow(json, "updated_at");
-    v.deletedAt = AuthJson::optionalDateTime(json, "deleted_at");
-    return v;
-}
+namespace {
 
-ordered_json ModuleModel::toJson() const
-{
-    ordered_json json = ordered_json::object();
-    json["module_id"] = moduleId.toStdString();
-    json["module_group_id"] = moduleGroupId.toStdString();
-    json["name"] = name.toStdString();
-    json["module_key"] = moduleKey.toStdString();
-    json["is_active"] = isActive;
-    json["is_sync"] = isSync;
-    json["created_at"] = AuthJson::toIso8601(createdAt).toStdString();
-    json["updated_at"] = AuthJson::toIso8601(updatedAt).toStdString();
-    json["deleted_at"] = AuthJson::dateTimeJson(deletedAt);
-    return json;
-}
+using Module = ModuleModel;
+const auto kFields = jf::table<Module>(
+    jf::field("module_id", &Module::moduleId, AuthJson::textOrEmpty),
+    jf::field("module_group_id", &Module::moduleGroupId, AuthJson::textOrEmpty),
+    jf::field("name", &Module::name, AuthJson::textOrEmpty),
+    jf::field("module_key", &Module::moduleKey, AuthJson::textOrEmpty),
+    jf::field("is_active", &Module::isActive, AuthJson::truthy),
+    jf::field("is_sync", &Module::isSync, AuthJson::truthy),
+    AuthJson::stamps<Module>());
+
+}  // namespace
+
+ModuleModel ModuleModel::fromJson(const ordered_json& json) { return kFields.read(json); }
+
+ordered_json ModuleModel::toJson() const { return kFields.write(*this); }
 
 size_t qHash(const ModuleModel& v, size_t seed)
 {
@@ -43,8 +32,5 @@ size_t qHash(const ModuleModel& v, size_t seed)
     h = h * 31 + qHash(v.moduleKey, seed);
     h = h * 31 + qHash(v.isActive, seed);
     h = h * 31 + qHash(v.isSync, seed);
-    h = h * 31 + qHash(v.createdAt.toMSecsSinceEpoch(), seed);
-    h = h * 31 + qHash(v.updatedAt.toMSecsSinceEpoch(), seed);
-    h = h * 31 + (v.deletedAt ? qHash(v.deletedAt->toMSecsSinceEpoch(), seed) : size_t(0x7f4a));
-    return h;
+    return AuthJson::hashStamps(h, v, seed);
 }

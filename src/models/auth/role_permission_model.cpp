@@ -3,34 +3,24 @@
 #include "models/auth/auth_json.h"
 
 using nlohmann::ordered_json;
+namespace jf = json_fields;
 
-RolePermissionModel RolePermissionModel::fromJson(const ordered_json& json)
-{
-    RolePermissionModel v;
-    v.rolePermissionId = AuthJson::textOrEmpty(json, "role_permission_id");
-    v.roleId = AuthJson::textOrEmpty(json, "role_id");
-    v.moduleId = AuthJson::textOrEmpty(json, "module_id");
-    v.isActive = AuthJson::truthy(json, "is_active");
-    v.isSync = AuthJson::truthy(json, "is_sync");
-    v.createdAt = AuthJson::dateTimeOrNow(json, "created_at");
-    v.updatedAt = AuthJson::dateTimeOrNow(json, "updated_at");
-    v.deletedAt = AuthJson::optionalDateTime(json, "deleted_at");
-    return v;
-}
+namespace {
 
-ordered_json RolePermissionModel::toJson() const
-{
-    ordered_json json = ordered_json::object();
-    json["role_permission_id"] = rolePermissionId.toStdString();
-    json["role_id"] = roleId.toStdString();
-    json["module_id"] = moduleId.toStdString();
-    json["is_active"] = isActive;
-    json["is_sync"] = isSync;
-    json["created_at"] = AuthJson::toIso8601(createdAt).toStdString();
-    json["updated_at"] = AuthJson::toIso8601(updatedAt).toStdString();
-    json["deleted_at"] = AuthJson::dateTimeJson(deletedAt);
-    return json;
-}
+using Permission = RolePermissionModel;
+const auto kFields = jf::table<Permission>(
+    jf::field("role_permission_id", &Permission::rolePermissionId, AuthJson::textOrEmpty),
+    jf::field("role_id", &Permission::roleId, AuthJson::textOrEmpty),
+    jf::field("module_id", &Permission::moduleId, AuthJson::textOrEmpty),
+    jf::field("is_active", &Permission::isActive, AuthJson::truthy),
+    jf::field("is_sync", &Permission::isSync, AuthJson::truthy),
+    AuthJson::stamps<Permission>());
+
+}  // namespace
+
+RolePermissionModel RolePermissionModel::fromJson(const ordered_json& json) { return kFields.read(json); }
+
+ordered_json RolePermissionModel::toJson() const { return kFields.write(*this); }
 
 size_t qHash(const RolePermissionModel& v, size_t seed)
 {
@@ -40,8 +30,5 @@ size_t qHash(const RolePermissionModel& v, size_t seed)
     h = h * 31 + qHash(v.moduleId, seed);
     h = h * 31 + qHash(v.isActive, seed);
     h = h * 31 + qHash(v.isSync, seed);
-    h = h * 31 + qHash(v.createdAt.toMSecsSinceEpoch(), seed);
-    h = h * 31 + qHash(v.updatedAt.toMSecsSinceEpoch(), seed);
-    h = h * 31 + (v.deletedAt ? qHash(v.deletedAt->toMSecsSinceEpoch(), seed) : size_t(0x7f4a));
-    return h;
+    return AuthJson::hashStamps(h, v, seed);
 }

@@ -3,40 +3,27 @@
 #include "models/auth/auth_json.h"
 
 using nlohmann::ordered_json;
+namespace jf = json_fields;
 
-StaffModel StaffModel::fromJson(const ordered_json& json)
-{
-    StaffModel v;
-    v.staffId = AuthJson::textOrEmpty(json, "staff_id");
-    v.userId = AuthJson::optionalText(json, "user_id");
-    v.name = AuthJson::textOrEmpty(json, "name");
-    v.phone = AuthJson::textOrEmpty(json, "phone");
-    v.roleId = AuthJson::optionalText(json, "role_id");
-    v.companyId = AuthJson::textOrEmpty(json, "company_id");
-    v.isActive = AuthJson::truthy(json, "is_active");
-    v.isSync = AuthJson::truthy(json, "is_sync");
-    v.createdAt = AuthJson::dateTimeOrNow(json, "created_at");
-    v.updatedAt = AuthJson::dateTimeOrNow(json, "updated_at");
-    v.deletedAt = AuthJson::optionalDateTime(json, "deleted_at");
-    return v;
-}
+namespace {
 
-ordered_json StaffModel::toJson() const
-{
-    ordered_json json = ordered_json::object();
-    json["staff_id"] = AuthJson::textJson(staffId);
-    json["user_id"] = AuthJson::textJson(userId);
-    json["name"] = name.toStdString();
-    json["phone"] = phone.toStdString();
-    json["role_id"] = AuthJson::textJson(roleId);
-    json["company_id"] = companyId.toStdString();
-    json["is_active"] = isActive;
-    json["is_sync"] = isSync;
-    json["created_at"] = AuthJson::toIso8601(createdAt).toStdString();
-    json["updated_at"] = AuthJson::toIso8601(updatedAt).toStdString();
-    json["deleted_at"] = AuthJson::dateTimeJson(deletedAt);
-    return json;
-}
+using Staff = StaffModel;
+const auto kFields = jf::table<Staff>(
+    jf::field("staff_id", &Staff::staffId, AuthJson::textOrEmpty),
+    jf::field("user_id", &Staff::userId, AuthJson::optionalText),
+    jf::field("name", &Staff::name, AuthJson::textOrEmpty),
+    jf::field("phone", &Staff::phone, AuthJson::textOrEmpty),
+    jf::field("role_id", &Staff::roleId, AuthJson::optionalText),
+    jf::field("company_id", &Staff::companyId, AuthJson::textOrEmpty),
+    jf::field("is_active", &Staff::isActive, AuthJson::truthy),
+    jf::field("is_sync", &Staff::isSync, AuthJson::truthy),
+    AuthJson::stamps<Staff>());
+
+}  // namespace
+
+StaffModel StaffModel::fromJson(const ordered_json& json) { return kFields.read(json); }
+
+ordered_json StaffModel::toJson() const { return kFields.write(*this); }
 
 size_t qHash(const StaffModel& v, size_t seed)
 {
@@ -49,8 +36,5 @@ size_t qHash(const StaffModel& v, size_t seed)
     h = h * 31 + qHash(v.companyId, seed);
     h = h * 31 + qHash(v.isActive, seed);
     h = h * 31 + qHash(v.isSync, seed);
-    h = h * 31 + qHash(v.createdAt.toMSecsSinceEpoch(), seed);
-    h = h * 31 + qHash(v.updatedAt.toMSecsSinceEpoch(), seed);
-    h = h * 31 + (v.deletedAt ? qHash(v.deletedAt->toMSecsSinceEpoch(), seed) : size_t(0x7f4a));
-    return h;
+    return AuthJson::hashStamps(h, v, seed);
 }

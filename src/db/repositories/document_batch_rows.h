@@ -1,0 +1,80 @@
+#pragma once
+
+#include "db/repositories/record_rows.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <type_traits>
+
+// The row mapping of a batch on a document line, shared by the batch picks of sale lines and the
+// batches purchase lines bring in. Each side maps its own document and line ids; the copy of the
+// batch (its number, prices and dates, the item's name, code and unit) is mapped here once, the
+// stamps as every record maps them. The optional copies go into a change set only when the model
+// has them, so an update keeps what is stored.
+namespace document_batch_rows {
+
+template <class Model, class Companion>
+void toCompanion(const Model& m, Companion& c)
+{
+    c.batchId = m.batchId;
+    c.itemId = m.itemId;
+    c.quantity = m.quantity;
+    c.unitPrice = m.unitPrice;
+    c.totalAmount = m.totalAmount;
+    c.batchNumber = m.batchNumber;
+    if (m.batchMrp)
+        c.batchMrp = m.batchMrp;
+    if (m.batchCostPrice)
+        c.batchCostPrice = m.batchCostPrice;
+    if (m.batchSellingPrice)
+        c.batchSellingPrice = m.batchSellingPrice;
+    if constexpr (requires { m.batchManufacturingDate; }) {
+        if (m.batchManufacturingDate)
+            c.batchManufacturingDate = m.batchManufacturingDate;
+    }
+    if (m.batchExpiryDate)
+        c.batchExpiryDate = m.batchExpiryDate;
+    if constexpr (requires { m.batchNotes; }) {
+        if (m.batchNotes)
+            c.batchNotes = m.batchNotes;
+    }
+    c.itemName = m.itemName;
+    if (m.itemCode)
+        c.itemCode = m.itemCode;
+    // A model that keeps the unit as plain text stores an empty unit as none.
+    if constexpr (std::is_same_v<decltype(m.itemUnit), QString>)
+        c.itemUnit = m.itemUnit.isEmpty() ? std::nullopt : std::optional<QString>(m.itemUnit);
+    else
+        c.itemUnit = m.itemUnit;
+    record_rows::stampsToCompanion(m, c);
+}
+
+template <class Row, class Model>
+void toModel(const Row& r, Model& m)
+{
+    m.batchId = r.batchId;
+    m.itemId = r.itemId;
+    m.quantity = r.quantity;
+    m.unitPrice = r.unitPrice;
+    m.totalAmount = r.totalAmount;
+    m.batchNumber = r.batchNumber;
+    m.batchMrp = r.batchMrp;
+    m.batchCostPrice = r.batchCostPrice;
+    m.batchSellingPrice = r.batchSellingPrice;
+    if constexpr (requires { m.batchManufacturingDate; })
+        m.batchManufacturingDate = r.batchManufacturingDate;
+    m.batchExpiryDate = r.batchExpiryDate;
+    if constexpr (requires { m.batchNotes; })
+        m.batchNotes = r.batchNotes;
+    m.itemName = r.itemName;
+    m.itemCode = r.itemCode;
+    if constexpr (std::is_same_v<decltype(m.itemUnit), QString>)
+        m.itemUnit = r.itemUnit.value_or(QString());
+    else
+        m.itemUnit = r.itemUnit;
+    record_rows::marksToModel(r, m);
+}
+
+}  // namespace document_batch_rows

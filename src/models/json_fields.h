@@ -1,0 +1,191 @@
+#pragma once
+
+#include "models/json_rules.h"
+
+#include <tuple>
+#include <type_traits>
+
+// A model's server JSON declared once, as a table of fields: each names its key, the member it
+// fills, the rule it is read by and the form it is written in. The table reads a body (in its own
+// order) and writes one (keys in the table's order), so a model's reading and writing can never
+// drift apart. A model whose record keeps the server's microseconds has them read and put back.
+namespace json_fields {
+
+template <class T>
+using Reader = T (*)(const OrderedJson&, const char*);
+template <class T>
+using Writer = OrderedJson (*)(const T&);
+
+// The written form a member takes unless its field says otherwise.
+template <class T>
+OrderedJson plain(const T& value)
+{
+    if constexpr (std::is_same_v<T, QString>)
+        return value.toStdString();
+    else if constexpr (std::is_same_v<T, std::optional<QString>>)
+        return json_rules::textValue(value);
+    else if constexpr (std::is_same_v<T, QDateTime> || std::is_same_v<T, std::optional<QDateTime>>)
+        return json_rules::dateTimeValue(value);
+    else if constexpr (std::is_same_v<T, std::optional<double>>)
+        return json_rules::realValue(value);
+    else if constexpr (std::is_same_v<T, std::optional<qint64>>)
+        return json_rules::integerValue(value);
+    else
+        return value;
+}
+
+// A flag written as the number 1 or 0.
+inline OrderedJson asNumber(const bool& value) { return value ? 1 : 0; }
+
+// The readers, each one of the shared rules with its fallback.
+inline QString text(const OrderedJson& j, const char* key) { return json_rules::text(j, key); }
+inline std::optional<QString> optText(const OrderedJson& j, const char* key) { return json_rules::optText(j, key); }
+inline QString requiredText(const OrderedJson& j, const char* key) { return json_rules::requiredText(j, key); }
+inline QString anyText(const OrderedJson& j, const char* key) { return json_rules::anyText(j, key); }
+template <qint64 fallback>
+qint64 integer(const OrderedJson& j, const char* key) { return json_rules::integer(j, key, fallback); }
+inline std::optional<qint64> optInteger(const OrderedJson& j, const char* key)
+{
+    return json_rules::optInteger(j, key);
+}
+inline qint64 requiredInteger(const OrderedJson& j, const char* key) { return json_rules::requiredInteger(j, key); }
+inline qint64 version(const OrderedJson& j, const char* key) { return json_rules::truncatedInteger(j, key, 1); }
+inline double real(const OrderedJson& j, const char* key) { return json_rules::real(j, key); }
+inline std::optional<double> optReal(const OrderedJson& j, const char* key) { return json_rules::optReal(j, key); }
+inline double requiredReal(const OrderedJson& j, const char* key) { return json_rules::requiredReal(j, key); }
+inline std::optional<double> optNumericTextReal(const OrderedJson& j, const char* key)
+{
+    return json_rules::optNumericTextReal(j, key);
+}
+inline double numericTextReal(const OrderedJson& j, const char* key)
+{
+    return json_rules::optNumericTextReal(j, key).value_or(0.0);
+}
+inline bool flag(const OrderedJson& j, const char* key) { return json_rules::flag(j, key); }
+inline bool boolean(const OrderedJson& j, const char* key) { return json_rules::boolean(j, key); }
+inline bool conflict(const OrderedJson& j, const char*) { return json_rules::conflictFlag(j); }
+inline QDateTime requiredDate(const OrderedJson& j, const char* key) { return json_rules::requiredDateTime(j, key); }
+inline std::optional<QDateTime> optDate(const OrderedJson& j, const char* key)
+{
+    return json_rules::optDateTime(j, key);
+}
+inline QDateTime dateOrNow(const OrderedJson& j, const char* key) { return json_rules::dateTimeOrNow(j, key); }
+inline std::optional<QDateTime> lenientDate(const OrderedJson& j, const char* key)
+{
+    return json_rules::lenientDateTime(j, key);
+}
+
+// The reader gives a U that the member of type T takes (a QString for a nullable text member reads
+// it always present).
+template <class M, class T, class U>
+struct Field {
+    const char* key;
+    T M::*member;
+    Reader<U> read;
+    Writer<T> write;
+};
+
+template <class M, class T, class U>
+constexpr Field<M, T, U> field(const char* key, T M::*member, Reader<U> read,
+                               std::type_identity_t<Writer<T>> writeAs = &plain<T>)
+{
+    static_assert(std::is_assignable_v<T&, U>);
+    return {key, member, read, writeAs};
+}
+
+// A field the server sends and the record keeps but never writes back.
+template <class M, class T, class U>
+constexpr Field<M, T, U> readOnly(const char* key, T M::*member, Reader<U> read)
+{
+    return {key, member, read, nullptr};
+}
+
+// The record's stamps as most tables keep them: created (required), updated and deleted.
+template <class M>
+constexpr auto stamps()
+{
+    return std::tuple{field("created_at", &M::createdAt, requiredDate), field("updated_at", &M::updatedAt, optDate),
+                      field("deleted_at", &M::deletedAt, optDate)};
+}
+
+// The version and conflict marks of a record the server versions.
+template <class M>
+constexpr auto versionMarks()
+{
+    return std::tuple{field("version", &M::version, version), field("has_conflict", &M::hasConflict, conflict)};
+}
+
+// is_synced read as a flag and written as 1 or 0.
+template <class M>
+constexpr auto synced()
+{
+    return field("is_synced", &M::isSynced, flag, asNumber);
+}
+
+template <class M, class... Fields>
+class Table {
+public:
+    constexpr explicit Table(std::tuple<Fields...> fields)
+        : m_fields(fields)
+    {
+    }
+
+    void readInto(const OrderedJson& j, M& m) const
+    {
+        std::apply([&](const auto&... f) { ((m.*f.member = f.read(j, f.key)), ...); }, m_fields);
+        if constexpr (requires { m.serverMicroseconds; })
+            m.serverMicroseconds = json_rules::serverMicroseconds(j);
+    }
+
+    M read(const OrderedJson& j) const
+    {
+        M m;
+        readInto(j, m);
+        return m;
+    }
+
+    void writeInto(OrderedJson& j, const M& m) const
+    {
+        std::apply([&](const auto&... f) { ((f.write ? void(j[f.key] = f.write(m.*f.member)) : void()), ...); },
+                   m_fields);
+        if constexpr (requires { m.serverMicroseconds; })
+            json_rules::restoreServerMicroseconds(j, m.serverMicroseconds);
+    }
+
+    OrderedJson write(const M& m) const
+    {
+        OrderedJson j = OrderedJson::object();
+        writeInto(j, m);
+        return j;
+    }
+
+private:
+    std::tuple<Fields...> m_fields;
+};
+
+namespace detail {
+template <class M, class T, class U>
+constexpr std::tuple<Field<M, T, U>> asTuple(const Field<M, T, U>& f)
+{
+    return std::tuple{f};
+}
+template <class... F>
+constexpr std::tuple<F...> asTuple(const std::tuple<F...>& t)
+{
+    return t;
+}
+template <class M, class... F>
+constexpr Table<M, F...> makeTable(std::tuple<F...> fields)
+{
+    return Table<M, F...>(fields);
+}
+}  // namespace detail
+
+// The table of model M from its fields and groups of fields (stamps(), versionMarks()), in key order.
+template <class M, class... Parts>
+constexpr auto table(const Parts&... parts)
+{
+    return detail::makeTable<M>(std::tuple_cat(detail::asTuple(parts)...));
+}
+
+}  // namespace json_fields
