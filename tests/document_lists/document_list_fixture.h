@@ -11,6 +11,7 @@
 #include "db/repositories/transaction_repository.h"
 #include "db/repositories/warehouse_repository.h"
 #include "db/tables/transaction_types_table.h"
+#include "support/shop_seed.h"
 
 #include <QSet>
 
@@ -55,26 +56,11 @@ protected:
         }
         seedUser(true);
         signIn();
-        for (const QString& id : {QStringLiteral("wh-1"), QStringLiteral("wh-2")}) {
-            WarehouseModel w;
-            w.id = id;
-            w.companyId = kCompanyId;
-            w.name = id == QStringLiteral("wh-1") ? QStringLiteral("Main Godown") : QStringLiteral("Shop Floor");
-            w.createdAt = w.updatedAt = kT0;
-            getIt().get<WarehouseRepository>()->insertWarehouse(w);
-        }
-        for (int i = 0; i < kNames.size(); ++i) {
-            for (qint64 type : {1, 2}) {
-                PartyModel p;
-                p.id = QStringLiteral("%1-%2").arg(type == 1 ? "cust" : "supp").arg(i);
-                p.companyId = kCompanyId;
-                p.partyGroupId = QStringLiteral("g");
-                p.name = kNames[i];
-                p.type = type;
-                p.createdAt = kT0;
-                getIt().get<PartyRepository>()->insert(p);
-            }
-        }
+        test_support::seedWarehouse({.id = QStringLiteral("wh-1"), .name = QStringLiteral("Main Godown"), .at = kT0});
+        test_support::seedWarehouse({.id = QStringLiteral("wh-2"), .name = QStringLiteral("Shop Floor"), .at = kT0});
+        for (int i = 0; i < kNames.size(); ++i)
+            for (qint64 type : {1, 2})
+                test_support::seedParty({.id = QStringLiteral("%1-%2").arg(type == 1 ? "cust" : "supp").arg(i), .name = kNames[i], .type = type, .at = kT0});
     }
 
     std::shared_ptr<AppDatabase> db() { return getIt().get<AppDatabase>(); }
@@ -82,12 +68,7 @@ protected:
     // The kinds a pull from the server brings: the seeded ledger rows' own and the payments'.
     void seedLedgerAndPaymentKinds()
     {
-        for (auto [id, name, module, type] : {std::tuple{"tt", "Sale Bill", 5, 1}, std::tuple{"tt-pay-in", "Payment In", 9, 1},
-                                              std::tuple{"tt-pay-out", "Payment Out", 10, 2}}) {
-            auto c = TransactionTypesCompanion::insert(QString::fromLatin1(name), type, module);
-            c.id = QString::fromLatin1(id);
-            db()->insert(db()->transactionTypes(), c);
-        }
+        test_support::seedTransactionTypes(*db(), {{"tt", 5, 1, "Sale Bill"}, {"tt-pay-in", 9, 1, "Payment In"}, {"tt-pay-out", 10, 2, "Payment Out"}});
     }
 
     static QDateTime day(int n, int hour = 10, int minute = 0)

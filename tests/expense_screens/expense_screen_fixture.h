@@ -53,12 +53,7 @@ protected:
         c.updatedAt = QDateTime::currentDateTimeUtc();
         getIt().get<CompanyRepository>()->insertCompany(c);
         addUser(QStringLiteral("admin"));
-        FinancialYearModel year;
-        year.id = QStringLiteral("fy-1");
-        year.year = QStringLiteral("2026-27");
-        year.isCurrentYear = true;
-        year.createdAt = QDateTime::currentDateTimeUtc();
-        repo<FinancialYearRepository>()->insert(year);
+        test_support::seedFinancialYear({.at = QDateTime::currentDateTimeUtc()});
         waitForTask(getIt().get<StaffPermissionService>()->initialize());
         addCategory(QStringLiteral("direct"), QStringLiteral("Direct Expense"), std::nullopt, true);
         addCategory(QStringLiteral("indirect"), QStringLiteral("Indirect Expense"), std::nullopt, true);
@@ -96,28 +91,11 @@ protected:
     }
     void addCategory(const QString& id, const QString& name, std::optional<QString> parent, bool system = false)
     {
-        ExpenseCategoryModel c;
-        c.id = id;
-        c.companyId = kCompany;
-        c.name = name;
-        c.parentCategoryId = parent;
-        c.isSystem = system;
-        c.isActive = true;
-        c.createdBy = kUser;
-        c.createdAt = QDateTime::currentDateTimeUtc();
-        repo<ExpenseCategoryRepository>()->insertCategory(c);
+        test_support::seedExpenseCategory({.id = id, .name = name, .parent = std::move(parent), .system = system, .createdBy = kUser, .company = kCompany});
     }
     std::shared_ptr<ExpenseCubit> expenseCubit() { return std::shared_ptr<ExpenseCubit>(getIt().create<ExpenseCubit>().release()); }
     std::shared_ptr<AccountCubit> accountCubit() { return std::shared_ptr<AccountCubit>(getIt().create<AccountCubit>().release()); }
-    QStringList toasts(ToastCard::Kind kind) const
-    {
-        QStringList out;
-        if (auto* overlay = CommonSnackbar::overlay())
-            for (auto* t : overlay->toasts())
-                if (t->kind() == kind)
-                    out << t->message();
-        return out;
-    }
+    QStringList toasts(ToastCard::Kind kind) const { return test_support::toastMessages(kind); }
     std::vector<ExpenseModel> liveExpenses() { return repo<ExpenseRepository>()->getPaginatedExpenses(std::nullopt, std::nullopt, kCompany); }
     // The dialog of the topmost modal layer, once it shows.
     template <typename T>

@@ -23,13 +23,13 @@ protected:
     void SetUp() override
     {
         HolderTest::SetUp();
-        addType(QStringLiteral("t-in"), QStringLiteral("Payment In"), 9, 1);
-        addType(QStringLiteral("t-out"), QStringLiteral("Payment Out"), 10, 2);
-        addType(QStringLiteral("t-sale"), QStringLiteral("Sale"), 4, 1);
-        addParty(QStringLiteral("p-1"), QStringLiteral("Ramesh Traders"), 1000);
-        addParty(QStringLiteral("p-2"), QStringLiteral("Suresh Stores"), 0);
-        addAccount(QStringLiteral("bank-1"), 1);
-        addAccount(QStringLiteral("cash-1"), 2);
+        addTransactionType(QStringLiteral("t-in"), 1, 9, QStringLiteral("Payment In"));
+        addTransactionType(QStringLiteral("t-out"), 2, 10, QStringLiteral("Payment Out"));
+        addTransactionType(QStringLiteral("t-sale"), 1, 4, QStringLiteral("Sale"));
+        addOwingCustomer(QStringLiteral("p-1"), QStringLiteral("Ramesh Traders"), 1000);
+        addOwingCustomer(QStringLiteral("p-2"), QStringLiteral("Suresh Stores"), 0);
+        addAccount(QStringLiteral("bank-1"), 1, QStringLiteral("bank-1"));
+        addAccount(QStringLiteral("cash-1"), 2, QStringLiteral("cash-1"));
         cubit = std::make_shared<PaymentCubit>();
         seen = record(*cubit);
     }
@@ -40,32 +40,6 @@ protected:
         HolderTest::TearDown();
     }
 
-    void addType(const QString& id, const QString& name, qint64 moduleType, qint64 type)
-    {
-        auto c = TransactionTypesCompanion::insert(name, type, moduleType);
-        c.id = id;
-        database->insert(database->transactionTypes(), c);
-    }
-    // A customer who owes `owes`.
-    void addParty(const QString& id, const QString& name, double owes)
-    {
-        auto c = PartiesCompanion::insert(kCompany, QStringLiteral("g"), name, 1);
-        c.id = id;
-        c.totalBalance = owes;
-        c.typeOfBalance = 1;
-        database->insert(database->parties(), c);
-    }
-    void addAccount(const QString& id, qint64 type)
-    {
-        AccountModel a;
-        a.id = id;
-        a.companyId = kCompany;
-        a.type = type;
-        a.name = id;
-        a.initialBalanceDate = QDateTime::currentDateTimeUtc();
-        a.createdAt = a.initialBalanceDate;
-        repo<AccountRepository>()->insert(a);
-    }
     // An open sale bill of `amount` with `balance` still open.
     void addBill(const QString& id, double amount, double balance)
     {

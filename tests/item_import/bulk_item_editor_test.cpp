@@ -66,13 +66,8 @@ protected:
     MyApp& startShop()
     {
         MyApp& a = start();
-        for (auto [id, rate] : {std::pair{"gst-5", 5.0}, std::pair{"gst-18", 18.0}}) {
-            TaxGroupModel g;
-            g.id = QString::fromLatin1(id);
-            g.name = QStringLiteral("GST %1%").arg(rate);
-            g.rate = rate;
-            getIt().get<TaxGroupRepository>()->insert(g);
-        }
+        for (auto [id, rate] : {std::pair{"gst-5", 5.0}, std::pair{"gst-18", 18.0}})
+            test_support::seedTaxGroup({.id = QString::fromLatin1(id), .name = QStringLiteral("GST %1%").arg(rate), .rate = rate});
         CategoryModel c;
         c.id = QStringLiteral("cat-grocery");
         c.companyId = kCompanyId;

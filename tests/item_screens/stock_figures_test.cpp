@@ -47,28 +47,11 @@ class StockFiguresTest : public ItemScreensTest {
 protected:
     void seedBooks()
     {
-        const struct {
-            const char* id;
-            qint64 module;
-            qint64 type;
-        } types[] = {{"tt-pb", 2, 2}, {"tt-pr", 3, 1}, {"tt-sb", 5, 1}, {"tt-sr", 6, 2}};
-        for (const auto& t : types) {
-            auto c = TransactionTypesCompanion::insert(QString::fromLatin1(t.id), t.type, t.module);
-            c.id = QString::fromLatin1(t.id);
-            getIt().get<AppDatabase>()->insert(getIt().get<AppDatabase>()->transactionTypes(), c);
-        }
-        for (auto [id, type] : {std::pair{"cust-1", 1}, std::pair{"supp-1", 2}}) {
-            PartyModel p;
-            p.id = QString::fromLatin1(id);
-            p.companyId = kCompanyId;
-            p.partyGroupId = QStringLiteral("g");
-            p.name = QString::fromLatin1(id);
-            p.type = type;
-            p.totalBalance = 0;
-            p.typeOfBalance = 1;
-            p.createdAt = QDateTime::currentDateTime();
-            getIt().get<PartyRepository>()->insert(p);
-        }
+        test_support::seedTransactionTypes(*getIt().get<AppDatabase>(),
+                                           {{"tt-pb", 2, 2, "tt-pb"}, {"tt-pr", 3, 1, "tt-pr"}, {"tt-sb", 5, 1, "tt-sb"}, {"tt-sr", 6, 2, "tt-sr"}});
+        for (auto [id, type] : {std::pair{"cust-1", 1}, std::pair{"supp-1", 2}})
+            test_support::seedParty({.id = QString::fromLatin1(id), .name = QString::fromLatin1(id), .type = type, .at = QDateTime::currentDateTime(),
+                                     .totalBalance = 0, .typeOfBalance = 1});
     }
 
     // The item: Box with Pieces (10 to a box), bought at 20, sold at 30, an opening batch of 100.
