@@ -106,42 +106,38 @@ protected:
         return out;
     }
 
+    // What a seeded sale and purchase header share.
+    template <typename Doc>
+    Doc header(qint64 type, const SeededDoc& d, const QDateTime& created) const
+    {
+        Doc m;
+        m.id = d.id;
+        m.companyId = d.companyId;
+        m.type = type;
+        m.status = d.status;
+        m.orderNo = d.orderNo;
+        m.orderDate = d.orderDate;
+        m.warehouseId = d.warehouseId;
+        m.financialYearId = QStringLiteral("fy-1");
+        m.createdBy = kUserId;
+        m.createdAt = created;
+        m.totalAmountWithTax = d.total;
+        m.balanceAmount = d.ledgerBalance;
+        return m;
+    }
+
     void store(bool purchase, qint64 type, const SeededDoc& d, int i)
     {
         const QString party = QStringLiteral("%1-%2").arg(purchase ? "supp" : "cust").arg(i % kNames.size());
         const QDateTime created = d.orderDate.addSecs(i);
         if (purchase) {
-            PurchaseModel m;
-            m.id = d.id;
-            m.companyId = d.companyId;
-            m.type = type;
-            m.status = d.status;
-            m.orderNo = d.orderNo;
-            m.orderDate = d.orderDate;
+            auto m = header<PurchaseModel>(type, d, created);
             m.vendorId = party;
-            m.warehouseId = d.warehouseId;
-            m.financialYearId = QStringLiteral("fy-1");
-            m.createdBy = kUserId;
-            m.createdAt = created;
-            m.totalAmountWithTax = d.total;
-            m.balanceAmount = d.ledgerBalance;
             getIt().get<PurchaseRepository>()->insert(m);
         } else {
-            SaleModel m;
-            m.id = d.id;
-            m.companyId = d.companyId;
-            m.type = type;
-            m.status = d.status;
-            m.orderNo = d.orderNo;
-            m.orderDate = d.orderDate;
+            auto m = header<SaleModel>(type, d, created);
             m.customerId = party;
-            m.warehouseId = d.warehouseId;
-            m.financialYearId = QStringLiteral("fy-1");
-            m.createdBy = kUserId;
-            m.createdAt = created;
             m.totalAmount = d.total;
-            m.totalAmountWithTax = d.total;
-            m.balanceAmount = d.ledgerBalance;
             getIt().get<SaleRepository>()->insert(m);
         }
         if (!d.ledgerAmount)

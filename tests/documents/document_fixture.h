@@ -162,11 +162,12 @@ protected:
     }
 
     // --- building documents ---------------------------------------------------------------
-    static SaleItemModel saleLine(const QString& item, double qty, double price, const QString& unit = QStringLiteral("u-box"),
-                                  std::optional<QString> id = std::nullopt)
+    // A line of either side: the quantity at the price, untaxed.
+    template <typename Line>
+    static Line documentLine(const QString& item, double qty, double price, const QString& unit, std::optional<QString> id)
     {
-        SaleItemModel l;
-        l.id = id;
+        Line l;
+        l.id = std::move(id);
         l.productId = item;
         l.quantity = qty;
         l.unitId = unit;
@@ -174,17 +175,15 @@ protected:
         l.subTotal = l.totalAmount = l.taxableAmount = qty * price;
         return l;
     }
+    static SaleItemModel saleLine(const QString& item, double qty, double price, const QString& unit = QStringLiteral("u-box"),
+                                  std::optional<QString> id = std::nullopt)
+    {
+        return documentLine<SaleItemModel>(item, qty, price, unit, std::move(id));
+    }
     static PurchaseItemModel purchaseLine(const QString& item, double qty, double price, const QString& unit = QStringLiteral("u-box"),
                                           std::optional<QString> id = std::nullopt)
     {
-        PurchaseItemModel l;
-        l.id = id;
-        l.productId = item;
-        l.quantity = qty;
-        l.unitId = unit;
-        l.pricePerUnit = price;
-        l.subTotal = l.totalAmount = l.taxableAmount = qty * price;
-        return l;
+        return documentLine<PurchaseItemModel>(item, qty, price, unit, std::move(id));
     }
     static TransactionPaymentModel pay(qint64 type, double amount, std::optional<QString> account, std::optional<QString> ref = std::nullopt)
     {

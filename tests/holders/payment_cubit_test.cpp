@@ -344,33 +344,27 @@ TEST_F(PaymentCubitTest, ABillsOwnBalanceFollowsTheLinkedPayments)
         const QString doc = QStringLiteral("doc-%1").arg(++n);
         const QString bill = QStringLiteral("bill-%1").arg(n);
         const QDateTime now = QDateTime::currentDateTimeUtc();
+        // The bill of 1066 either side, unpaid.
+        auto bill1066 = [&](auto m) {
+            m.id = doc;
+            m.companyId = kCompany;
+            m.type = 2;
+            m.orderDate = now;
+            m.warehouseId = QStringLiteral("w-1");
+            m.totalAmount = 1066;
+            m.balanceAmount = 1066;
+            m.financialYearId = QStringLiteral("fy-1");
+            m.createdBy = QStringLiteral("u-1");
+            m.createdAt = now;
+            return m;
+        };
         if (side.paymentType == 1) {
-            SaleModel s;
-            s.id = doc;
-            s.companyId = kCompany;
-            s.type = 2;
-            s.orderDate = now;
+            SaleModel s = bill1066(SaleModel{});
             s.customerId = QStringLiteral("p-1");
-            s.warehouseId = QStringLiteral("w-1");
-            s.totalAmount = 1066;
-            s.balanceAmount = 1066;
-            s.financialYearId = QStringLiteral("fy-1");
-            s.createdBy = QStringLiteral("u-1");
-            s.createdAt = now;
             repo<SaleRepository>()->insert(s);
         } else {
-            PurchaseModel p;
-            p.id = doc;
-            p.companyId = kCompany;
-            p.type = 2;
-            p.orderDate = now;
+            PurchaseModel p = bill1066(PurchaseModel{});
             p.vendorId = QStringLiteral("p-1");
-            p.warehouseId = QStringLiteral("w-1");
-            p.totalAmount = 1066;
-            p.balanceAmount = 1066;
-            p.financialYearId = QStringLiteral("fy-1");
-            p.createdBy = QStringLiteral("u-1");
-            p.createdAt = now;
             repo<PurchaseRepository>()->insert(p);
         }
         addBill(bill, 1066, 1066);

@@ -82,6 +82,21 @@ protected:
         cubit->close();
     }
 
+    // Stock taken out of the opening batch in the main godown, today.
+    StockAdjustmentForm outOfOpeningBatch(double quantity, double pricePerUnit, const QString& unit) const
+    {
+        StockAdjustmentForm f;
+        f.itemId = item;
+        f.warehouseId = kMain;
+        f.type = QStringLiteral("out");
+        f.quantity = quantity;
+        f.pricePerUnit = pricePerUnit;
+        f.unitId = unit;
+        f.date = QDateTime::currentDateTime();
+        f.batchId = QStringLiteral("batch-open");
+        return f;
+    }
+
     static BatchModel pick(const QString& id, double quantity)
     {
         BatchModel b;
@@ -389,32 +404,10 @@ TEST_F(StockFiguresTest, EveryPlaceShowsTheStockTheMovementsAddUpToAfterEachKind
          },
          250, 250},
         {"stock adjustment: 10 out of AMX-01",
-         [&] {
-             StockAdjustmentForm f;
-             f.itemId = item;
-             f.warehouseId = kMain;
-             f.type = QStringLiteral("out");
-             f.quantity = 10;
-             f.pricePerUnit = 20;
-             f.unitId = QStringLiteral("u-box");
-             f.date = QDateTime::currentDateTime();
-             f.batchId = QStringLiteral("batch-open");
-             adjust(f);
-         },
+         [&] { adjust(outOfOpeningBatch(10, 20, QStringLiteral("u-box"))); },
          240, 240},
         {"that adjustment changed to 40 pieces",
-         [&] {
-             StockAdjustmentForm f;
-             f.itemId = item;
-             f.warehouseId = kMain;
-             f.type = QStringLiteral("out");
-             f.quantity = 40;
-             f.pricePerUnit = 2;
-             f.unitId = QStringLiteral("u-pcs");
-             f.date = QDateTime::currentDateTime();
-             f.batchId = QStringLiteral("batch-open");
-             adjust(f, adjustmentId());
-         },
+         [&] { adjust(outOfOpeningBatch(40, 2, QStringLiteral("u-pcs")), adjustmentId()); },
          246, 246},
         {"transfer of 20 boxes of AMX-02 to the shop",
          [&] {
