@@ -83,6 +83,8 @@ protected:
 
     void TearDown() override
     {
+        m_sales.reset();
+        m_purchases.reset();
         test_support::endRegistrations();
         database.reset();
         test_support::forgetSession();
@@ -242,6 +244,20 @@ protected:
         p.financialYearId = kYear;
         p.createdBy = kUser;
         return p;
+    }
+
+    // One sale and one purchase holder for the test, made when first asked for.
+    SaleCubit& sales()
+    {
+        if (!m_sales)
+            m_sales = std::make_unique<SaleCubit>(repo<SaleRepository>());
+        return *m_sales;
+    }
+    PurchaseCubit& purchases()
+    {
+        if (!m_purchases)
+            m_purchases = std::make_unique<PurchaseCubit>(repo<PurchaseRepository>());
+        return *m_purchases;
     }
 
     template <typename C>
@@ -409,4 +425,8 @@ protected:
     std::shared_ptr<AppDatabase> database;
     TempAppFolders folders;
     std::map<QString, double> initialBatch;
+
+private:
+    std::unique_ptr<SaleCubit> m_sales;
+    std::unique_ptr<PurchaseCubit> m_purchases;
 };
